@@ -1,0 +1,90 @@
+# Shared build settings and helper functions.
+include_guard(GLOBAL)
+
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "" FORCE)
+endif()
+
+find_program(SORVIK_CCACHE ccache)
+if(SORVIK_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${SORVIK_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORVIK_CCACHE})
+endif()
+
+if(SORVIK_UNITY)
+  set(CMAKE_UNITY_BUILD ON)
+  set(CMAKE_UNITY_BUILD_BATCH_SIZE 16)
+endif()
+
+add_compile_options(-Wall -Wextra -Wno-unused-parameter -Wno-missing-field-initializers)
+if(SORVIK_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(PkgConfig REQUIRED)
+find_package(Threads REQUIRED)
+
+set(SORVIK_SOURCE_ROOT ${CMAKE_SOURCE_DIR})
+
+# Adds every direct sub-folder of DIR that has a CMakeLists.txt (targets may refer
+# to one another in any order).
+function(sorvik_add_folders dir)
+  file(GLOB children RELATIVE ${CMAKE_SOURCE_DIR}/${dir} ${CMAKE_SOURCE_DIR}/${dir}/*/CMakeLists.txt)
+  list(SORT children)
+  foreach(c ${children})
+    get_filename_component(d ${c} DIRECTORY)
+    add_subdirectory(${CMAKE_SOURCE_DIR}/${dir}/${d} ${CMAKE_BINARY_DIR}/${dir}/${d})
+  endforeach()
+endfunction()
+
+function(sorvik_add_folders_flat)
+  foreach(d ${ARGN})
+    if(EXISTS ${CMAKE_SOURCE_DIR}/${d}/CMakeLists.txt)
+      add_subdirectory(${d})
+    endif()
+  endforeach()
+endfunction()
+
+# sorvik_library(NAME [SHARED] SOURCES ... PUBLIC_LIBS ... PRIVATE_LIBS ...)
+# Public headers live in <folder>/include; everything else is private.
+function(sorvik_library name)
+  cmake_parse_arguments(A "SHARED" "" "SOURCES;PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(A_SHARED)
+    add_library(${name} SHARED ${A_SOURCES})
+  else()
+    add_library(${name} STATIC ${A_SOURCES})
+  endif()
+  if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+  endif()
+  target_include_directories(${name} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+  target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} PRIVATE ${A_PRIVATE_LIBS})
+endfunction()
+
+# sorvik_test(NAME SOURCES ... LIBS ...): one GoogleTest program, run by ctest.
+# Every test runs with no display, with its own empty home folder.
+function(sorvik_test name)
+  cmake_parse_arguments(A "" "TIMEOUT" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} sorvik_test_support)
+  add_test(NAME ${name} COMMAND ${name})
+  if(NOT A_TIMEOUT)
+    set(A_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${A_TIMEOUT}
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1:abort_on_error=0;UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0")
+endfunction()
+
+# sorvik_bench(NAME SOURCES ... LIBS ...): one Google Benchmark program (never run by ctest).
+function(sorvik_bench name)
+  cmake_parse_arguments(A "" "" "SOURCES;LIBS" ${ARGN})
+  add_executable(${name} ${A_SOURCES})
+  target_link_libraries(${name} PRIVATE ${A_LIBS} benchmark::benchmark)
+endfunction()
+
+# The sources of a library: every .cpp under its src/ folder (new files are
+# picked up at the next build).
+macro(sorvik_glob_sources var)
+  file(GLOB_RECURSE ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+endmacro()

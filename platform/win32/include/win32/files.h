@@ -1,0 +1,41 @@
+#pragma once
+// Program and home folders, Windows-style paths, and the atomic save that every
+// settings writer uses.
+#include "win32/types.h"
+
+#include <string>
+#include <string_view>
+
+namespace win32 {
+
+// The folder of the installed program (read-only at run time): the folder of
+// the running executable, or $SORVIK_PROGRAM_DIR when set.
+std::string ProgramFolder();
+
+// The user's writable tree: $SORVIK_HOME when set, else $XDG_DATA_HOME/sorvik
+// (~/.local/share/sorvik). Created on first use.
+std::string HomeFolder();
+
+// The home folder's copy of the program folder (<home>/program): files that are
+// kept beside the program and also written (qv.ini, Qvs.cfg, downloads) live here,
+// and are read before the installed ones.
+std::string HomeProgramFolder();
+
+// Turns a Windows path ('\' or '/' separators) into a native one. Relative
+// paths stay relative.
+std::string NativePath(std::string_view windowsPath);
+
+// Resolves each component of `path` case-insensitively against what exists on
+// disk ("LOG\\a.TXT" finds "Log/a.txt"); components that do not exist are kept
+// as written. Returns a native path.
+std::string ResolvePath(std::string_view path);
+
+// Writes `data` to a temporary file beside `path`, flushes it to disk and renames
+// it over `path`. On any failure the old file is left as it was, the temporary
+// file is removed, and `error` (when given) says why.
+bool AtomicSave(const std::string& path, std::string_view data, std::string* error = nullptr);
+
+// Reads a whole file; false when it cannot be read.
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
+
+} // namespace win32

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything with AddressSanitizer and
+# UndefinedBehaviorSanitizer, and runs every test; then builds the fuzz targets
+# with clang's libFuzzer and runs each for a fixed number of inputs.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+bash scripts/setup.sh
+BUILD=${SORVIK_TEST_BUILD:-build-test}
+JOBS=${JOBS:-$(nproc)}
+cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_SANITIZE=ON \
+      -DSORVIK_UNITY=${SORVIK_UNITY:-OFF} -DSORVIK_BENCH=OFF >/dev/null
+cmake --build "$BUILD" -j "$JOBS"
+(cd "$BUILD" && ctest --output-on-failure -j "$JOBS" "$@")
+
+if [ -z "${SORVIK_NO_FUZZ:-}" ] && [ -f tests/fuzz/CMakeLists.txt ]; then
+  FUZZ=${SORVIK_FUZZ_BUILD:-build-fuzz}
+  CC=clang CXX=clang++ cmake -S . -B "$FUZZ" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DSORVIK_FUZZ=ON \
+      -DSORVIK_TESTS=ON -DSORVIK_BENCH=OFF >/dev/null
+  cmake --build "$FUZZ" -j "$JOBS" --target sorvik_fuzz_all
+  (cd "$FUZZ" && ctest --output-on-failure -j "$JOBS" -L fuzz)
+fi
