@@ -38,4 +38,14 @@ bool AtomicSave(const std::string& path, std::string_view data, std::string* err
 // Reads a whole file; false when it cannot be read.
 bool ReadWholeFile(const std::string& path, std::string& out, std::string* error = nullptr);
 
+// Creates `path` and every missing parent folder (Windows or native path).
+// True when the folder exists afterwards.
+bool CreateFolders(const std::string& path, std::string* error = nullptr);
+
+// Tests only: when set, AtomicSave calls the hook before each step ("write",
+// "fsync", "rename") and fails that step when it returns false. Pass nullptr to
+// clear.
+using AtomicSaveHook = bool (*)(const char* step);
+void SetAtomicSaveHook(AtomicSaveHook hook);
+
 } // namespace win32

@@ -1,0 +1,321 @@
+// Program and home folders, path translation and the atomic save.
+#include "win32/files.h"
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <limits.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace win32 {
+
+namespace {
+
+std::atomic<AtomicSaveHook> g_saveHook{nullptr};
+
+std::string Errno(const std::string& what, const std::string& path, int err) {
+    return what + " " + path + ": " + std::strerror(err);
+}
+
+bool HookAllows(const char* step) {
+    AtomicSaveHook hook = g_saveHook.load();
+    return !hook || hook(step);
+}
+
+std::string DirName(const std::string& p) {
+    size_t slash = p.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    if (slash == 0)
+        return "/";
+    return p.substr(0, slash);
+}
+
+std::string BaseName(const std::string& p) {
+    size_t slash = p.find_last_of('/');
+    return slash == std::string::npos ? p : p.substr(slash + 1);
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        unsigned char x = static_cast<unsigned char>(a[i]);
+        unsigned char y = static_cast<unsigned char>(b[i]);
+        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+bool MakeDir(const std::string& p, mode_t mode, std::string* error) {
+    if (::mkdir(p.c_str(), mode) == 0)
+        return true;
+    int err = errno;
+    struct stat st;
+    if (err == EEXIST && ::stat(p.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+        return true;
+    if (error)
+        *error = Errno("cannot create folder", p, err);
+    return false;
+}
+
+bool MakeDirs(const std::string& native, mode_t mode, std::string* error) {
+    if (native.empty())
+        return false;
+    struct stat st;
+    if (::stat(native.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return true;
+        if (error)
+            *error = "not a folder: " + native;
+        return false;
+    }
+    std::string parent = DirName(native);
+    if (parent != native && parent != "." && parent != "/" && !MakeDirs(parent, 0755, error))
+        return false;
+    return MakeDir(native, mode, error);
+}
+
+std::string Getenv(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? std::string(v) : std::string();
+}
+
+std::string StripTrailingSlash(std::string p) {
+    while (p.size() > 1 && p.back() == '/')
+        p.pop_back();
+    return p;
+}
+
+} // namespace
+
+std::string ProgramFolder() {
+    std::string env = Getenv("SORVIK_PROGRAM_DIR");
+    if (!env.empty())
+        return StripTrailingSlash(NativePath(env));
+    char buf[PATH_MAX];
+    ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return ".";
+    buf[n] = '\0';
+    return DirName(buf);
+}
+
+std::string HomeFolder() {
+    std::string home = Getenv("SORVIK_HOME");
+    if (home.empty()) {
+        std::string xdg = Getenv("XDG_DATA_HOME");
+        if (!xdg.empty() && xdg[0] == '/') {
+            home = xdg + "/sorvik";
+        } else {
+            std::string userHome = Getenv("HOME");
+            if (userHome.empty()) {
+                if (struct passwd* pw = ::getpwuid(::getuid()))
+                    userHome = pw->pw_dir;
+            }
+            if (userHome.empty())
+                userHome = "/tmp";
+            home = userHome + "/.local/share/sorvik";
+        }
+    }
+    home = StripTrailingSlash(NativePath(home));
+    MakeDirs(home, 0700, nullptr);
+    return home;
+}
+
+std::string HomeProgramFolder() {
+    std::string p = HomeFolder() + "/program";
+    MakeDirs(p, 0755, nullptr);
+    return p;
+}
+
+std::string NativePath(std::string_view windowsPath) {
+    std::string out(windowsPath);
+    for (char& c : out)
+        if (c == '\\')
+            c = '/';
+    return out;
+}
+
+std::string ResolvePath(std::string_view path) {
+    std::string native = NativePath(path);
+    if (native.empty())
+        return native;
+    bool absolute = native[0] == '/';
+    bool trailing = native.size() > 1 && native.back() == '/';
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= native.size()) {
+        size_t end = native.find('/', start);
+        if (end == std::string::npos)
+            end = native.size();
+        if (end > start)
+            parts.push_back(native.substr(start, end - start));
+        start = end + 1;
+    }
+    std::string cur = absolute ? "/" : "";
+    bool lookup = true;
+    for (const std::string& part : parts) {
+        std::string chosen = part;
+        if (lookup && part != "." && part != "..") {
+            std::string candidate = cur + part;
+            struct stat st;
+            if (::lstat(candidate.c_str(), &st) != 0) {
+                std::string best;
+                if (DIR* d = ::opendir(cur.empty() ? "." : cur.c_str())) {
+                    while (struct dirent* e = ::readdir(d)) {
+                        std::string_view name(e->d_name);
+                        if (EqualNoCase(name, part) && (best.empty() || name < best))
+                            best = std::string(name);
+                    }
+                    ::closedir(d);
+                }
+                if (best.empty())
+                    lookup = false;
+                else
+                    chosen = best;
+            }
+        }
+        cur += chosen;
+        cur += '/';
+    }
+    if (!cur.empty() && !(trailing || cur == "/"))
+        cur.pop_back();
+    if (cur.empty())
+        return absolute ? "/" : native;
+    return cur;
+}
+
+bool AtomicSave(const std::string& path, std::string_view data, std::string* error) {
+    std::string target = ResolvePath(path);
+    if (target.empty() || target.back() == '/') {
+        if (error)
+            *error = "not a file name: " + path;
+        return false;
+    }
+    // Saving through a symbolic link replaces the file it points at.
+    struct stat st;
+    bool exists = false;
+    if (::lstat(target.c_str(), &st) == 0) {
+        if (S_ISLNK(st.st_mode)) {
+            char real[PATH_MAX];
+            if (::realpath(target.c_str(), real))
+                target = real;
+        }
+        exists = ::stat(target.c_str(), &st) == 0;
+        if (exists && S_ISDIR(st.st_mode)) {
+            if (error)
+                *error = "is a folder: " + target;
+            return false;
+        }
+    }
+    std::string dir = DirName(target);
+    std::string tmp = dir + "/." + BaseName(target) + ".tmp-XXXXXX";
+    int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = Errno("cannot create a temporary file in", dir, errno);
+        return false;
+    }
+    auto fail = [&](const std::string& msg) {
+        if (fd >= 0)
+            ::close(fd);
+        ::unlink(tmp.c_str());
+        if (error)
+            *error = msg;
+        return false;
+    };
+    if (exists)
+        ::fchmod(fd, st.st_mode & 07777);
+    if (!HookAllows("write"))
+        return fail("cannot write " + tmp + ": simulated failure");
+    size_t off = 0;
+    while (off < data.size()) {
+        ssize_t n = ::write(fd, data.data() + off, data.size() - off);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return fail(Errno("cannot write", tmp, errno));
+        }
+        off += static_cast<size_t>(n);
+    }
+    if (!HookAllows("fsync"))
+        return fail("cannot flush " + tmp + ": simulated failure");
+    if (::fsync(fd) != 0)
+        return fail(Errno("cannot flush", tmp, errno));
+    int rc = ::close(fd);
+    fd = -1;
+    if (rc != 0)
+        return fail(Errno("cannot close", tmp, errno));
+    if (!HookAllows("rename"))
+        return fail("cannot rename " + tmp + ": simulated failure");
+    if (::rename(tmp.c_str(), target.c_str()) != 0)
+        return fail(Errno("cannot replace", target, errno));
+    int dfd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        ::fsync(dfd);
+        ::close(dfd);
+    }
+    return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& out, std::string* error) {
+    out.clear();
+    std::string native = ResolvePath(path);
+    int fd = ::open(native.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = Errno("cannot open", native, errno);
+        return false;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+        ::close(fd);
+        if (error)
+            *error = "is a folder: " + native;
+        return false;
+    }
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            int err = errno;
+            ::close(fd);
+            out.clear();
+            if (error)
+                *error = Errno("cannot read", native, err);
+            return false;
+        }
+        if (n == 0)
+            break;
+        out.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return true;
+}
+
+bool CreateFolders(const std::string& path, std::string* error) {
+    std::string native = StripTrailingSlash(ResolvePath(path));
+    if (native.empty()) {
+        if (error)
+            *error = "empty folder name";
+        return false;
+    }
+    return MakeDirs(native, 0755, error);
+}
+
+void SetAtomicSaveHook(AtomicSaveHook hook) { g_saveHook.store(hook); }
+
+} // namespace win32

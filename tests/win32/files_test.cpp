@@ -1,0 +1,145 @@
+#include "win32/files.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using namespace win32;
+namespace fs = std::filesystem;
+
+namespace {
+
+void WriteFile(const fs::path& p, const std::string& text) {
+    fs::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << text;
+}
+
+std::string Read(const fs::path& p) {
+    std::string s;
+    EXPECT_TRUE(ReadWholeFile(p.string(), s));
+    return s;
+}
+
+size_t CountEntries(const fs::path& dir) {
+    size_t n = 0;
+    for ([[maybe_unused]] auto& e : fs::directory_iterator(dir))
+        ++n;
+    return n;
+}
+
+} // namespace
+
+TEST(Files, HomeFolderFollowsTheEnvironmentAndIsCreated) {
+    sorvik::test::TempHome home;
+    std::string sub = home.str() + "/nested/home";
+    setenv("SORVIK_HOME", sub.c_str(), 1);
+    EXPECT_EQ(HomeFolder(), sub);
+    EXPECT_TRUE(fs::is_directory(sub));
+    EXPECT_EQ(HomeProgramFolder(), sub + "/program");
+    EXPECT_TRUE(fs::is_directory(sub + "/program"));
+    setenv("SORVIK_HOME", home.str().c_str(), 1);
+}
+
+TEST(Files, ProgramFolderIsTheExecutablesFolder) {
+    unsetenv("SORVIK_PROGRAM_DIR");
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    ASSERT_GT(n, 0);
+    EXPECT_EQ(ProgramFolder(), fs::path(std::string(buf, n)).parent_path().string());
+    setenv("SORVIK_PROGRAM_DIR", "/opt/x\\bin", 1);
+    EXPECT_EQ(ProgramFolder(), "/opt/x/bin");
+    unsetenv("SORVIK_PROGRAM_DIR");
+}
+
+TEST(Files, ResolvePathMatchesEachComponentIgnoringCase) {
+    sorvik::test::TempHome home;
+    WriteFile(home.path() / "Log" / "a.txt", "x");
+    WriteFile(home.path() / "Data" / "QV.ini", "y");
+    const std::string h = home.str();
+    struct Case {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {h + "\\LOG\\A.TXT", h + "/Log/a.txt"},
+        {h + "/log/a.txt", h + "/Log/a.txt"},
+        {h + "/data/qv.INI", h + "/Data/QV.ini"},
+        {h + "/LOG/new/B.txt", h + "/Log/new/B.txt"},   // missing parts kept as written
+        {h + "/Nope\\a.txt", h + "/Nope/a.txt"},
+        {h + "/log/", h + "/Log/"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;
+    EXPECT_EQ(NativePath("a\\b/c"), "a/b/c");
+}
+
+TEST(Files, AtomicSaveReplacesTheFileWhole) {
+    sorvik::test::TempHome home;
+    fs::path p = home.path() / "settings.ini";
+    std::string err;
+    ASSERT_TRUE(AtomicSave(p.string(), "first", &err)) << err;
+    ASSERT_TRUE(AtomicSave(p.string(), "second", &err)) << err;
+    EXPECT_EQ(Read(p), "second");
+    EXPECT_EQ(CountEntries(home.path()), 1u);  // no temporary file left
+}
+
+TEST(Files, AtomicSaveFailureLeavesTheOldFileAndNoTemporary) {
+    sorvik::test::TempHome home;
+    fs::path p = home.path() / "settings.ini";
+    ASSERT_TRUE(AtomicSave(p.string(), "old"));
+    static const char* failStep = nullptr;
+    for (const char* step : {"write", "fsync", "rename"}) {
+        SCOPED_TRACE(step);
+        failStep = step;
+        SetAtomicSaveHook([](const char* s) { return std::string(s) != failStep; });
+        std::string err;
+        EXPECT_FALSE(AtomicSave(p.string(), "new", &err));
+        EXPECT_NE(err.find("simulated"), std::string::npos);
+        EXPECT_EQ(Read(p), "old");
+        EXPECT_EQ(CountEntries(home.path()), 1u);
+    }
+    SetAtomicSaveHook(nullptr);
+}
+
+TEST(Files, AtomicSaveIntoAReadOnlyFolderFailsCleanly) {
+    if (geteuid() == 0)
+        GTEST_SKIP() << "root ignores folder permissions";
+    sorvik::test::TempHome home;
+    fs::path dir = home.path() / "ro";
+    fs::create_directories(dir);
+    ASSERT_TRUE(AtomicSave((dir / "f").string(), "old"));
+    chmod(dir.c_str(), 0555);
+    std::string err;
+    EXPECT_FALSE(AtomicSave((dir / "f").string(), "new", &err));
+    EXPECT_FALSE(err.empty());
+    chmod(dir.c_str(), 0755);
+    EXPECT_EQ(Read(dir / "f"), "old");
+    EXPECT_EQ(CountEntries(dir), 1u);
+}
+
+TEST(Files, AtomicSaveKeepsTheModeAndFindsTheFileIgnoringCase) {
+    sorvik::test::TempHome home;
+    fs::path p = home.path() / "Qv.ini";
+    WriteFile(p, "old");
+    chmod(p.c_str(), 0640);
+    ASSERT_TRUE(AtomicSave((home.path() / "QV.INI").string(), "new"));
+    EXPECT_EQ(Read(p), "new");
+    struct stat st;
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(CountEntries(home.path()), 1u);
+}
+
+TEST(Files, ReadWholeFileReportsMissingFiles) {
+    sorvik::test::TempHome home;
+    std::string out = "junk", err;
+    EXPECT_FALSE(ReadWholeFile((home.path() / "missing").string(), out, &err));
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(err.find("missing"), std::string::npos);
+    EXPECT_TRUE(CreateFolders(home.str() + "\\a\\b\\c", &err)) << err;
+    EXPECT_TRUE(fs::is_directory(home.path() / "a/b/c"));
+}
