@@ -1,0 +1,98 @@
+#include "gzip/gzip.h"
+#include "gzip/gzip2.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+namespace {
+
+std::string Sample() {
+    std::string s;
+    for (int i = 0; i < 2000; ++i) s += "<Row Code='" + std::to_string(i) + "' Name='\xe5\x8f\xb0\xe7\xa9\x8d\xe9\x9b\xbb'/>\n";
+    return s;
+}
+
+bool Unpack(const std::string& packed, std::string& out) {
+    BYTE* buffer = nullptr;
+    DWORD length = 123;
+    BOOL ok = Gzip2A(packed.size(), reinterpret_cast<const BYTE*>(packed.data()), &buffer, &length);
+    if (!ok) {
+        EXPECT_EQ(buffer, nullptr);
+        EXPECT_EQ(length, 0u);
+        return false;
+    }
+    EXPECT_EQ(buffer[length], 0);  // readable as a C string
+    out.assign(reinterpret_cast<char*>(buffer), length);
+    Gzip2Free(buffer);
+    return true;
+}
+
+TEST(Gzip, RoundTripThroughGzip2A) {
+    const std::string text = Sample();
+    for (int level : {-1, 0, 1, 9}) {
+        std::string packed = gzip::Compress(text, level);
+        ASSERT_GE(packed.size(), 18u);
+        EXPECT_EQ(static_cast<unsigned char>(packed[0]), 0x1f);
+        std::string out;
+        ASSERT_TRUE(Unpack(packed, out)) << level;
+        EXPECT_EQ(out, text);
+    }
+    std::string out = "x";
+    ASSERT_TRUE(Unpack(gzip::Compress(""), out));
+    EXPECT_EQ(out, "");
+}
+
+TEST(Gzip, ConcatenatedMembers) {
+    std::string packed = gzip::Compress("first,") + gzip::Compress("second");
+    std::string out;
+    ASSERT_TRUE(gzip::Decompress(packed, out));
+    EXPECT_EQ(out, "first,second");
+}
+
+TEST(Gzip, DamagedOrTruncatedIsAnErrorNeverPartial) {
+    const std::string packed = gzip::Compress(Sample());
+    std::string corruptCrc = packed;
+    corruptCrc[corruptCrc.size() - 6] ^= 0x55;
+    std::string corruptData = packed;
+    corruptData[packed.size() / 2] ^= 0xff;
+    std::string wrongLength = packed;
+    wrongLength[wrongLength.size() - 1] ^= 0x01;
+    const std::pair<const char*, std::string> cases[] = {
+        {"truncated in the middle", packed.substr(0, packed.size() / 2)},
+        {"truncated trailer", packed.substr(0, packed.size() - 3)},
+        {"header only", packed.substr(0, 10)},
+        {"bad crc", corruptCrc},
+        {"bad length", wrongLength},
+        {"damaged data", corruptData},
+        {"trailing garbage", packed + "xyz"},
+        {"plain text", std::string("Hello, this is not gzip at all.")},
+        {"zlib not gzip", std::string("\x78\x9c\xcb\x48\xcd\xc9\xc9\x07\x00\x06\x2c\x02\x15", 13)},
+    };
+    for (const auto& [name, data] : cases) {
+        std::string out, error;
+        EXPECT_FALSE(gzip::Decompress(data, out, gzip::kDefaultMaxOutput, &error)) << name;
+        EXPECT_TRUE(out.empty()) << name;
+        EXPECT_FALSE(error.empty()) << name;
+        EXPECT_FALSE(Unpack(data, out)) << name;
+    }
+    BYTE* buffer = reinterpret_cast<BYTE*>(1);
+    DWORD length = 5;
+    EXPECT_FALSE(Gzip2A(0, reinterpret_cast<const BYTE*>(packed.data()), &buffer, &length));
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_FALSE(Gzip2A(packed.size(), nullptr, &buffer, &length));
+}
+
+TEST(Gzip, OutputLimit) {
+    const std::string big(1 << 20, 'a');  // packs to about 1 KB
+    const std::string packed = gzip::Compress(big);
+    std::string out, error;
+    EXPECT_FALSE(gzip::Decompress(packed, out, big.size() - 1, &error));
+    EXPECT_TRUE(out.empty());
+    EXPECT_NE(error.find("larger"), std::string::npos);
+    ASSERT_TRUE(gzip::Decompress(packed, out, big.size()));
+    EXPECT_EQ(out, big);
+}
+
+} // namespace
