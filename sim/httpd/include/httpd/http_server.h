@@ -1,0 +1,92 @@
+#pragma once
+// A small HTTP/1.1 server on 127.0.0.1 for the simulated broker and the tests.
+//
+// One thread accepts connections and one thread serves each connection (keep-
+// alive, pipelining, Content-Length bodies; chunked request bodies are refused
+// with 411). Requests beyond the size limits are answered with 431 or 413 and
+// the connection is closed. Handlers run on the connection's thread and may be
+// called from several threads at once.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sim {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+struct HttpRequest {
+    std::string method;   // as sent ("POST")
+    std::string target;   // as sent ("/api/eOrder.aspx?a=1")
+    std::string path;     // target up to '?'
+    std::string query;    // after '?', without it
+    std::string version;  // "HTTP/1.1"
+    HttpHeaders headers;  // in arrival order
+    std::string body;
+
+    // Value of the first header of that name (any case); empty when absent.
+    std::string Header(std::string_view name) const;
+    bool HasHeader(std::string_view name) const;
+};
+
+struct HttpResponse {
+    int status = 200;
+    HttpHeaders headers;  // Content-Length is added by the server
+    std::string body;
+
+    // Replaces the value of a header of that name (any case) or adds it.
+    void SetHeader(std::string_view name, std::string_view value);
+    static HttpResponse Text(int status, std::string body,
+                             std::string contentType = "text/plain; charset=utf-8");
+};
+
+using HttpHandler = std::function<HttpResponse(const HttpRequest&)>;
+
+struct HttpServerOptions {
+    std::size_t maxHeaderBytes = 64 * 1024;        // request line and headers
+    std::size_t maxBodyBytes = 16 * 1024 * 1024;   // Content-Length limit
+    int idleTimeoutMs = 15000;                     // a connection silent this long is closed
+    int maxConnections = 64;                       // more are closed at once
+};
+
+class HttpServer {
+public:
+    explicit HttpServer(HttpServerOptions options = {});
+    ~HttpServer();  // stops
+    HttpServer(const HttpServer&) = delete;
+    HttpServer& operator=(const HttpServer&) = delete;
+
+    // Handler for one exact path (any method); replaces an earlier one.
+    void Handle(std::string path, HttpHandler handler);
+    // Handler for paths without their own (by default 404 "Not Found").
+    void SetFallback(HttpHandler handler);
+
+    // Listens on 127.0.0.1 on a port the system chooses (or `port`).
+    bool Start(std::string* error = nullptr, std::uint16_t port = 0);
+    // Stops accepting, wakes idle connections and waits for every connection
+    // thread (a running handler is waited for). Safe to call twice.
+    void Stop();
+
+    bool IsRunning() const;
+    std::uint16_t Port() const;
+    std::string BaseUrl() const;  // "http://127.0.0.1:<port>"
+    std::size_t RequestCount() const;
+
+    // For handlers that delay: waits up to `timeout`; true as soon as the
+    // server is stopping.
+    bool WaitForStop(std::chrono::milliseconds timeout) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+// The reason phrase of a status code ("OK", "Not Found", ...).
+const char* HttpReason(int status);
+
+} // namespace sim
