@@ -130,6 +130,13 @@ int ReadKeyFile(const std::string& path, Key& key, std::string* error) {
     return 0;
 }
 
+// The associated data of a record: the file header and the record's length
+// field (one buffer: GCM takes the associated data in a single call).
+void MakeAad(const FileCipher& fc, const std::uint8_t* lengthField, std::uint8_t out[kHeaderSize + 4]) {
+    std::memcpy(out, fc.header.data(), kHeaderSize);
+    std::memcpy(out + kHeaderSize, lengthField, 4);
+}
+
 } // namespace
 
 bool RandomBytes(void* out, size_t n) {
@@ -247,8 +254,9 @@ std::string SealRecord(const FileCipher& fc, std::string_view plain) {
     gcm_aes256_ctx ctx;
     gcm_aes256_set_key(&ctx, fc.fileKey.data());
     gcm_aes256_set_iv(&ctx, kNonceSize, nonce);
-    gcm_aes256_update(&ctx, kHeaderSize, fc.header.data());
-    gcm_aes256_update(&ctx, 4, p);
+    std::uint8_t aad[kHeaderSize + 4];
+    MakeAad(fc, p, aad);
+    gcm_aes256_update(&ctx, sizeof aad, aad);
     gcm_aes256_encrypt(&ctx, plain.size(), p + 4 + kNonceSize,
                        reinterpret_cast<const std::uint8_t*>(plain.data()));
     gcm_aes256_digest(&ctx, kTagSize, p + 4 + kNonceSize + plain.size());
@@ -275,8 +283,9 @@ OpenResult OpenRecord(const FileCipher& fc, const std::uint8_t* rec, size_t avai
     gcm_aes256_ctx ctx;
     gcm_aes256_set_key(&ctx, fc.fileKey.data());
     gcm_aes256_set_iv(&ctx, kNonceSize, nonce);
-    gcm_aes256_update(&ctx, kHeaderSize, fc.header.data());
-    gcm_aes256_update(&ctx, 4, rec);
+    std::uint8_t aad[kHeaderSize + 4];
+    MakeAad(fc, rec, aad);
+    gcm_aes256_update(&ctx, sizeof aad, aad);
     gcm_aes256_decrypt(&ctx, len, reinterpret_cast<std::uint8_t*>(plain.data()), cipher);
     std::uint8_t want[kTagSize];
     gcm_aes256_digest(&ctx, kTagSize, want);

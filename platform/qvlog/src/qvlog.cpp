@@ -574,6 +574,7 @@ BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt
     }
     std::string error;
     std::lock_guard<std::mutex> lock(st.mu);
+    st.haveKey = false;   // the key file is read again at each set-up
     if (bEncrypt) {
         qvlog::detail::Key key;
         if (!KeyLocked(st, key, &error)) {
@@ -607,6 +608,8 @@ void QVLogFini() {
         g_on = false;
         st.initialised = false;
         st.settings.generation++;
+        st.defaultSink = nullptr;
+        st.defaultTag = "-";
         for (auto& s : st.sinks)
             sinks.push_back(s.get());
     }

@@ -47,7 +47,8 @@
 BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt, BOOL bPurge,
                UINT nOptions);
 
-// Closes every file; later entries are dropped until the next QVLogInit.
+// Closes every file; later entries are dropped until the next QVLogInit. The
+// program log is chosen again by the first storage given after that.
 void QVLogFini();
 
 // Retention period in days for the purge (default 30; <= 0 keeps every file).
