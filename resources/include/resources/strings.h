@@ -1,0 +1,53 @@
+#pragma once
+// String resources: texts by id, in the traditional-Chinese (zh_TW) and the
+// simplified-Chinese (zh_CN) edition, built into the program from the tables
+// in resources/strings/.
+//
+// Table format (UTF-8): one string per line, "id<TAB>text"; in the text \n,
+// \r, \t and \\ stand for a line feed, a carriage return, a tab and a
+// backslash. Lines that start with '#' and blank lines are skipped. Ids are
+// 1..65535, each at most once, and a text is never empty.
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace sorvik::res {
+
+enum class Edition { Traditional, Simplified };
+
+// The edition of the program's own strings before one is chosen: simplified
+// when the locale ($LC_ALL, else $LC_MESSAGES, else $LANG) names zh_CN, zh_SG
+// or zh_Hans, else traditional.
+Edition SystemEdition();
+
+// Chooses the edition of every later lookup, and the edition's code page
+// (Big5 or GB2312, win32::SetACP). Installs the CString loader.
+void SelectEdition(Edition edition);
+Edition CurrentEdition();
+
+// "TW" or "CN".
+const char* EditionRegion(Edition edition);
+
+// The text of `id` in the current edition / in the given one; false when the
+// table has no such id (out is then left empty).
+bool FindString(UINT id, std::string& out);
+bool FindString(Edition edition, UINT id, std::string& out);
+
+// Makes CString::LoadString read these tables (SetStringResourceLoader).
+void InstallStringLoader();
+
+// Parses a table; false with the line number and reason in `error`.
+bool ParseStringTable(std::string_view text, std::map<UINT, std::string>& out, std::string* error);
+
+} // namespace sorvik::res
+
+// The utility library's string-resource helpers.
+class CStrUtil {
+public:
+    // The text of string `nID` in the current edition; empty when there is none.
+    static CString LoadResourceString(UINT nID);
+    static BOOL LoadResourceString(UINT nID, CString& text);
+};
