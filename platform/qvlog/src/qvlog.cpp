@@ -444,7 +444,9 @@ unsigned CurrentGeneration(Settings* out = nullptr) {
     return st.initialised ? st.settings.generation : 0;
 }
 
-void AppendLocked(Sink& sink, const std::string& entry, unsigned options) {
+// Every entry is handed to the kernel at once (one write call, so the entry
+// survives a crash of the process); error entries may also be synced to disk.
+void AppendLocked(Sink& sink, const std::string& entry, unsigned options, bool sync) {
     std::string bytes;
     if (sink.enciphered) {
         bytes = qvlog::detail::SealRecord(sink.cipher, entry);
@@ -460,7 +462,7 @@ void AppendLocked(Sink& sink, const std::string& entry, unsigned options) {
         return;
     }
     sink.size += static_cast<long long>(bytes.size());
-    if (options & QVLOG_OPT_FLUSH)
+    if (sync && (options & QVLOG_OPT_SYNC_ERRORS))
         ::fdatasync(sink.fd);
 }
 
@@ -550,12 +552,12 @@ void WriteEntry(Sink* sink, const std::string& tag, bool multiLine, int level, s
                 sink->limitNoted = true;
                 std::string note = CleanTag(tag) + "\t" + TimeField(lt, sink->daily, set.options & QVLOG_OPT_MSEC) +
                                    "\twarn\tQVLog: the file has reached its size limit; later entries of the day are dropped";
-                AppendLocked(*sink, note, set.options);
+                AppendLocked(*sink, note, set.options, false);
             }
             return;
         }
     }
-    AppendLocked(*sink, entry, set.options);
+    AppendLocked(*sink, entry, set.options, level == QVLOG_ERROR);
 }
 
 } // namespace

@@ -28,9 +28,9 @@
 #define QVLOG_TRACE 256
 
 // Options: the last argument of QVLogInit.
-#define QVLOG_OPT_THREADID 0x1   // "[tid] " in front of each text
-#define QVLOG_OPT_MSEC 0x2       // milliseconds in the time field
-#define QVLOG_OPT_FLUSH 0x4      // each entry reaches the disk before the call returns (fdatasync)
+#define QVLOG_OPT_THREADID 0x1     // "[tid] " in front of each text
+#define QVLOG_OPT_MSEC 0x2         // milliseconds in the time field
+#define QVLOG_OPT_SYNC_ERRORS 0x4  // error entries (level 8) reach the disk before the call returns
 
 // Sets the library up.
 //   pszFolder   log folder (Windows or native path; created 0700 when missing)
