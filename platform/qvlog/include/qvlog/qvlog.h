@@ -84,7 +84,8 @@ public:
     // first field of each line. With bMultiLine an entry keeps its inner line
     // breaks (continuation lines are written as "\t| ..."); otherwise inner
     // line breaks become blanks. FALSE for an empty folder or a prefix that
-    // is not a plain file name.
+    // is not a plain file name. Give a logger its storage before other
+    // threads write through it.
     BOOL storage(LPCTSTR pszFolder, LPCTSTR pszPrefix, LPCTSTR pszTag, BOOL bDaily, BOOL bMultiLine);
 
     // Formats and writes one entry at the level. Trailing line breaks of the
