@@ -83,6 +83,7 @@ TEST_F(QVLogTest, FileIsNamedByPrefixAndDateAndLinesHaveTagTimeLevelText) {
     ASSERT_TRUE(fs::exists(file));
     EXPECT_EQ(Slurp(file), "Qv\t09:08:07.123\tinfo\tCFrameMgr::Init 5 ok\n");
     EXPECT_EQ(fs::status(file).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_FALSE(fs::exists(qvlog::KeyFilePath()));   // plain logs need no key
 }
 
 TEST_F(QVLogTest, WindowsStyleFolderAndOptionsShapeTheLine) {

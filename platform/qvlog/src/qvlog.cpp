@@ -269,9 +269,9 @@ bool KeyLocked(State& st, qvlog::detail::Key& key, std::string* error) {
     return true;
 }
 
-// Snapshot of the settings, the user key when needed, and the purge of the
-// folder once a day. False when the library is not set up.
-bool PrepareOpen(Sink& sink, int day, Settings& out, qvlog::detail::Key& key, bool& haveKey) {
+// Snapshot of the settings and the purge of the folder once a day. False when
+// the library is not set up.
+bool PrepareOpen(Sink& sink, int day, Settings& out) {
     State& st = S();
     std::lock_guard<std::mutex> lock(st.mu);
     if (!st.initialised)
@@ -282,8 +282,14 @@ bool PrepareOpen(Sink& sink, int day, Settings& out, qvlog::detail::Key& key, bo
         if (st.purged.insert(mark).second)
             PurgeFolder(sink.folder, day, g_period.load());
     }
-    haveKey = KeyLocked(st, key, nullptr);
     return true;
+}
+
+// The user's key, read (or made) only when a file is to be enciphered.
+bool UserKey(qvlog::detail::Key& key) {
+    State& st = S();
+    std::lock_guard<std::mutex> lock(st.mu);
+    return KeyLocked(st, key, nullptr);
 }
 
 void Report(const std::string& text) { std::fprintf(stderr, "QVLog: %s\n", text.c_str()); }
@@ -359,9 +365,7 @@ int CreateEncipheredFile(const std::string& path, const qvlog::detail::Key& key,
 bool OpenLocked(Sink& sink, int day) {
     sink.CloseLocked();
     Settings set;
-    qvlog::detail::Key key{};
-    bool haveKey = false;
-    if (!PrepareOpen(sink, day, set, key, haveKey))
+    if (!PrepareOpen(sink, day, set))
         return false;
     sink.generation = set.generation;
     sink.day = day;
@@ -383,6 +387,8 @@ bool OpenLocked(Sink& sink, int day) {
     if (exists && !S_ISREG(st.st_mode))
         return fail("not a regular file: " + path);
     bool enc = exists ? (st.st_size > 0 ? qvlog::IsEnciphered(path) : set.encrypt) : set.encrypt;
+    qvlog::detail::Key key{};
+    bool haveKey = (enc || set.encrypt) && UserKey(key);
     if (exists && st.st_size > 0 && !enc && set.encrypt) {
         // A plain file of the day meets a logger that must encipher.
         if (!haveKey)
