@@ -2,6 +2,7 @@
 #include "qvlog/qvlogfile.h"
 
 #include "test_home.h"
+#include "win32/timeutil.h"
 
 #include <atomic>
 #include <ctime>
@@ -21,9 +22,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::atomic<long long> g_now{0};
-long long FakeNow() { return g_now.load(); }
-
 long long LocalMs(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     struct tm tm{};
     tm.tm_year = y - 1900;
@@ -35,6 +33,8 @@ long long LocalMs(int y, int mo, int d, int h, int mi, int s, int ms = 0) {
     tm.tm_isdst = -1;
     return static_cast<long long>(mktime(&tm)) * 1000 + ms;
 }
+
+void SetNow(long long ms) { win32::Clock::SetTestTime(ms * 1000); }
 
 std::string Slurp(const fs::path& p) {
     std::ifstream in(p, std::ios::binary);
@@ -48,14 +48,13 @@ void Touch(const fs::path& p) { std::ofstream(p) << "x\n"; }
 class QVLogTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        QVLogSetClock(&FakeNow);
         QVLogSetPeriod(30);
-        g_now = LocalMs(2024, 3, 5, 9, 8, 7, 123);
+        SetNow(LocalMs(2024, 3, 5, 9, 8, 7, 123));
         folder_ = home_.path() / "Log";
     }
     void TearDown() override {
         QVLogFini();
-        QVLogSetClock(nullptr);
+        win32::Clock::ClearTestTime();
         QVLogSetPeriod(30);
     }
     bool InitPlain(UINT mask = 255, UINT options = QVLOG_OPT_MSEC, int maxMB = 15) {
@@ -228,13 +227,13 @@ TEST_F(QVLogTest, PurgeOffOrPeriodZeroKeepsEverything) {
 }
 
 TEST_F(QVLogTest, DayRollOverStartsANewFileAndPurgesAgain) {
-    g_now = LocalMs(2024, 3, 5, 23, 59, 59, 900);
+    SetNow(LocalMs(2024, 3, 5, 23, 59, 59, 900));
     ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, FALSE, TRUE, QVLOG_OPT_MSEC));
     Touch(folder_ / "QV20240204.log");   // kept on the 5th, too old on the 6th
     CQVLog log;
     ASSERT_TRUE(log.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
     log.Write(QVLOG_INFO, "late");
-    g_now = LocalMs(2024, 3, 6, 0, 0, 0, 100);
+    SetNow(LocalMs(2024, 3, 6, 0, 0, 0, 100));
     EXPECT_EQ(log.GetFilePath(), (folder_ / "QV20240306.log").string());
     log.Write(QVLOG_INFO, "early");
     EXPECT_EQ(Slurp(folder_ / "QV20240305.log"), "Qv\t23:59:59.900\tinfo\tlate\n");
@@ -253,7 +252,7 @@ TEST_F(QVLogTest, SizeLimitWritesOneNoticeThenDropsUntilTheNextDay) {
     ASSERT_EQ(lines.size(), 11u);   // ten chunks fit in 1 MB, then the notice
     EXPECT_NE(lines.back().find("size limit"), std::string::npos);
     EXPECT_LE(fs::file_size(folder_ / "QV20240305.log"), (1u << 20) + 200);
-    g_now = LocalMs(2024, 3, 6, 8, 0, 0);
+    SetNow(LocalMs(2024, 3, 6, 8, 0, 0));
     log.WriteText(QVLOG_INFO, "next day");
     EXPECT_EQ(Entries(folder_ / "QV20240306.log").size(), 1u);
 }
@@ -428,7 +427,7 @@ TEST_F(QVLogTest, TimeCostLineAtTraceLevel) {
     ASSERT_TRUE(program.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
     {
         CTimeCostLog t("CFrameMgr::Init");
-        g_now += 1234;
+        win32::Clock::AdvanceMillis(1234);
         EXPECT_EQ(t.Elapsed(), 1234);
     }
     EXPECT_EQ(Slurp(folder_ / "QV20240305.log"), "Qv\t09:08:08\tdebug\tCFrameMgr::Init\t\tTimeCost: 1234\n");

@@ -4,10 +4,10 @@
 #include "logcipher.h"
 #include "qvlog/qvlogfile.h"
 #include "win32/files.h"
+#include "win32/timeutil.h"
 
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,19 +26,14 @@ namespace {
 constexpr size_t kMaxEntry = 1u << 20;   // longer texts are cut
 constexpr char kTruncated[] = " ...(truncated)";
 
-long long SystemNowMs() {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-}
-
-std::atomic<QVLogClock> g_clock{nullptr};
 std::atomic<bool> g_on{false};
 std::atomic<unsigned> g_mask{255};
 std::atomic<int> g_period{30};
 
+// Wall time from the program's one clock (which tests can set).
 long long NowMs() {
-    QVLogClock c = g_clock.load();
-    return c ? c() : SystemNowMs();
+    long long us = win32::Clock::NowMicros();
+    return us >= 0 ? us / 1000 : (us - 999) / 1000;
 }
 
 struct LocalTime {
@@ -632,7 +627,6 @@ int QVLogGetPeriod() { return g_period.load(); }
 UINT QVLogGetLevelMask() { return g_mask.load(); }
 void QVLogSetLevelMask(UINT nMask) { g_mask = nMask; }
 std::string QVLogDefaultFolder() { return win32::HomeFolder() + "/Log"; }
-void QVLogSetClock(QVLogClock clock) { g_clock = clock; }
 
 CQVLog::CQVLog(LPCTSTR pszName) : name_(pszName ? pszName : "") {}
 
@@ -714,12 +708,7 @@ std::string CQVLog::GetFilePath() const {
 
 namespace {
 
-long long TimingNowMs() {
-    if (QVLogClock c = g_clock.load())
-        return c();
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-}
+long long TimingNowMs() { return static_cast<long long>(win32::Clock::SteadyMillis()); }
 
 CQVLog& ProgramLog() {
     static CQVLog* log = new CQVLog();

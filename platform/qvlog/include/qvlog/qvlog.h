@@ -13,7 +13,8 @@
 // entries are sealed one by one (see qvlog/qvlogfile.h for reading them back).
 //
 // Nothing is written before QVLogInit or after QVLogFini. The library is
-// thread-safe; a file changes at local midnight.
+// thread-safe; a file changes at local midnight. Times come from the program's
+// one clock (win32::Clock, which tests can set).
 #include "win32/types.h"
 
 #include <cstdarg>
@@ -61,12 +62,6 @@ void QVLogSetLevelMask(UINT nMask);
 
 // The conventional log folder: the home folder's "Log".
 std::string QVLogDefaultFolder();
-
-// The time source, milliseconds since 1970-01-01 UTC; local time is taken from
-// it with the process's time zone. Tests set their own clock; nullptr restores
-// the system clock. The same source times CTimeCostLog when set.
-using QVLogClock = long long (*)();
-void QVLogSetClock(QVLogClock clock);
 
 // One logger. Give it a storage to have a file of its own; a logger without
 // storage writes to the program log, the storage of the first logger that was
