@@ -231,6 +231,10 @@ std::uint32_t Transfer::Finish(int code) {
         error_ = ERROR_INTERNET_OPERATION_CANCELLED;
     } else if (code == CURLE_UNSUPPORTED_PROTOCOL && redirects_ > 0) {
         error_ = url_.rfind("https:", 0) == 0 ? ERROR_INTERNET_HTTPS_TO_HTTP_ON_REDIR : ERROR_HTTP_REDIRECT_FAILED;
+    } else if (code == CURLE_UNSUPPORTED_PROTOCOL) {
+        // Only http and https are ever asked for: an answer without a status
+        // line (HTTP/0.9 style) is what curl refuses this way.
+        error_ = ERROR_HTTP_INVALID_SERVER_RESPONSE;
     } else {
         long verify = 0;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
