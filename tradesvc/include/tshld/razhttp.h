@@ -1,0 +1,106 @@
+#pragma once
+// HTTP transport of the trading-service library: RAZHttpSender applies the
+// library's rules (headers, "M1" encryption, gzip, error codes, timing);
+// RAZHttpSession is one short-lived internet session per POST.
+#include "tshld/razrequest.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+// Failure codes of one POST (the job's client error is set from them).
+enum : int {
+    RAZ_FAIL_NONE = 0,
+    RAZ_FAIL_NETWORK = 1,   // E001
+    RAZ_FAIL_STATUS = 2,    // E002
+    RAZ_FAIL_ENCRYPT = 3,   // E006
+    RAZ_FAIL_GZIP = 4,      // E007
+    RAZ_FAIL_DECRYPT = 5,   // E008
+};
+
+class RAZHttpSession {
+public:
+    RAZHttpSession();
+    ~RAZHttpSession();
+    RAZHttpSession(const RAZHttpSession&) = delete;
+    RAZHttpSession& operator=(const RAZHttpSession&) = delete;
+
+    // Opens the internet session: the system's settings without a proxy text,
+    // else the named proxy with the bypass list. False when it cannot be opened.
+    bool Open(const char* proxy, const char* bypass);
+    // Adds a request header; a name already there has its value replaced.
+    void AddHeader(const char* name, const char* value);
+    // POSTs the body; returns the HTTP status, or 0 when none could be had.
+    int Post(const char* url, const void* body, size_t length, DWORD timeoutMs);
+
+    int GetStatus() const { return status_; }
+    size_t GetAnswerLength() const { return answer_.size(); }
+    const std::string& GetAnswer() const { return answer_; }
+    DWORD GetLastSysError() const { return lastError_; }
+    // Answer header by name (any case); empty when absent.
+    CString GetAnswerHeader(const char* name) const;
+    const std::vector<std::pair<CString, CString>>& GetAnswerHeaders() const { return answerHeaders_; }
+
+private:
+    void ParseRawHeaders(const std::string& raw);
+
+    void* internet_ = nullptr;
+    std::string answer_;
+    int status_ = 0;
+    DWORD lastError_ = 0;
+    std::vector<std::pair<CString, CString>> requestHeaders_;
+    std::vector<std::pair<CString, CString>> answerHeaders_;
+};
+
+class RAZHttpSender {
+public:
+    // `method` empty means "M1".
+    RAZHttpSender(int httpEncrypt, int socketEncrypt, const char* method);
+
+    void SetProxy(const char* proxy, const char* bypass, const char* text3, const char* text4);
+    // One complete POST of the job; 1 on success, 0 on failure (the job then
+    // holds the client error code and message, or code 0 when no session
+    // could be opened).
+    int Send(RAZJob& job);
+    // The body and headers of a socket request; 1, or 0 with the job's client
+    // error set (E006).
+    int PrepareSocketBody(RAZJob& job, RAZTextList& headers, std::vector<unsigned char>& body);
+    // Decodes an answer received on the socket from the job's received bytes:
+    // gunzip when the headers say so, then decipher "M1"; 1, or 0 with the
+    // job's client error set (E007 or E008).
+    int DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders);
+
+    const CString& GetMethod() const { return method_; }
+    int GetHttpEncrypt() const { return httpEncrypt_; }
+    int GetSocketEncrypt() const { return socketEncrypt_; }
+
+    // Body of a request: the parameter text, enciphered with "M1" (and the
+    // encryption headers added, as name, value pairs) when `pathSwitch` is on,
+    // the request allows it and the method is "M1". RAZ_FAIL_NONE or
+    // RAZ_FAIL_ENCRYPT.
+    int EncryptBody(const char* params, int pathSwitch, int allowEncrypt, std::string& body,
+                    RAZTextList& headers) const;
+    // Enciphers a text with the "M1" key of the current adjusted time.
+    static int EncryptM1(const std::string& text, std::string& body, RAZTextList& headers);
+    // Deciphers an answer when its method header is exactly "M1", with the key
+    // named by its key header ("<date>-<number>"). RAZ_FAIL_NONE or
+    // RAZ_FAIL_DECRYPT.
+    static int DecryptM1Key(const std::string& bytes, const CString& method, const CString& key, std::string& out);
+    // Sets the job's client error (8200 and the message) from a failure code.
+    static void SetTSClientError(RAZJob& job, int failure, int detail);
+
+private:
+    int PostOnce(RAZHttpSession& session, RAZJob& job, std::string& answer, int& detail);
+
+    CString proxy_;
+    CString bypass_;
+    CString text3_;
+    CString text4_;
+    int acceptGzip_ = 1;
+    int httpEncrypt_ = 1;
+    int socketEncrypt_ = 0;
+    CString method_;
+};
+
+// Header value by name (any case) from a list of name, value, ... texts.
+CString RAZHeaderValue(const RAZTextList& headers, const char* name);

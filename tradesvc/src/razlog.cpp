@@ -1,0 +1,26 @@
+#include "tshld/razlog.h"
+
+#include <string>
+
+CQVLog& RAZLogQV() {
+    static CQVLog log;
+    return log;
+}
+
+CQVLog& RAZLogTS() {
+    static CQVLog log;
+    return log;
+}
+
+bool RAZOpenLogs(const char* folder, const char* brokerCode) {
+    std::string code = brokerCode ? brokerCode : "";
+    bool ok = RAZLogQV().storage(folder, ("QV" + code).c_str(), "QV", TRUE, FALSE) &&
+              RAZLogTS().storage(folder, ("TS" + code).c_str(), "TS", TRUE, TRUE);
+    if (!ok)
+        return false;
+    // When no one has set logging up in this process yet, set it up here:
+    // enciphered files, every level.
+    if (RAZLogQV().GetFilePath().empty())
+        QVLogInit(folder, 0, 0xFFFFFFFFu, TRUE, FALSE, QVLOG_OPT_MSEC);
+    return true;
+}
