@@ -122,6 +122,11 @@ protected:
             for (const auto& [n, v] : r.headers) text += n + "=" + v + "\n";
             return sim::HttpResponse::Text(200, text);
         });
+        server_.Handle("/moved", [](const sim::HttpRequest&) {
+            auto resp = sim::HttpResponse::Text(302, "moved");
+            resp.SetHeader("Location", "/echo?from=moved");
+            return resp;
+        });
         ASSERT_TRUE(server_.Start());
         session_ = InternetOpen(nullptr, INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, INTERNET_FLAG_NO_CACHE_WRITE);
         ASSERT_NE(session_, nullptr);
@@ -360,6 +365,25 @@ TEST_F(Inet, OpenUrlGetWithHeadersCookiesAndHttp10) {
     EXPECT_NE(text.find("Referer=http://ref/\n"), std::string::npos);
     EXPECT_EQ(text.find("Cookie="), std::string::npos);
     InternetCloseHandle(connect);
+}
+
+TEST_F(Inet, Redirections) {
+    HINTERNET request = InternetOpenUrl(session_, (server_.BaseUrl() + "/moved").c_str(), nullptr, 0, kPlainFlags, 0);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Query(request, HTTP_QUERY_STATUS_CODE), "200");
+    EXPECT_NE(ReadAll(request).find("GET /echo?from=moved HTTP/1.1"), std::string::npos);
+    char url[256];
+    DWORD len = sizeof url;
+    ASSERT_TRUE(InternetQueryOption(request, INTERNET_OPTION_URL, url, &len));
+    EXPECT_EQ(std::string(url), server_.BaseUrl() + "/echo?from=moved");
+    InternetCloseHandle(request);
+    request = InternetOpenUrl(session_, (server_.BaseUrl() + "/moved").c_str(), nullptr, 0,
+                              kPlainFlags | INTERNET_FLAG_NO_AUTO_REDIRECT, 0);
+    ASSERT_NE(request, nullptr);
+    EXPECT_EQ(Query(request, HTTP_QUERY_STATUS_CODE), "302");
+    EXPECT_EQ(Query(request, HTTP_QUERY_LOCATION), "/echo?from=moved");
+    EXPECT_EQ(ReadAll(request), "moved");
+    InternetCloseHandle(request);
 }
 
 TEST_F(Inet, HandleMisuseAndQueryBuffers) {

@@ -73,6 +73,13 @@ TEST(CrackUrl, Components) {
     r = Crack("http://h/page.aspx?a=1", false);
     ASSERT_TRUE(r.ok);
     EXPECT_EQ(r.path, "/page.aspx?a=1");
+    // Decoding leaves the query's escapes alone.
+    r = Crack("http://h/my%20page.aspx?v=a%26b%3Dc", false);
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.path, "/my page.aspx?v=a%26b%3Dc");
+    r = Crack("http://h/p?v=a%26b");
+    ASSERT_TRUE(r.ok);
+    EXPECT_EQ(r.extra, "?v=a%26b");
 }
 
 TEST(CrackUrl, Failures) {

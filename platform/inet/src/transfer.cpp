@@ -388,7 +388,11 @@ std::uint32_t Transfer::Start() {
     if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
     added_ = true;
     Pump([this] { return headDone_; });
-    if (headDone_) return 0;
+    if (headDone_) {
+        char* effective = nullptr;
+        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) url_ = effective;
+        return 0;
+    }
     return error_ ? error_ : ERROR_INTERNET_INTERNAL_ERROR;
 }
 

@@ -201,18 +201,30 @@ BOOL InternetCrackUrlA(LPCSTR url, DWORD urlLength, DWORD flags, LPURL_COMPONENT
     std::uint32_t error = 0;
     if (!SplitUrl(text, p, &error)) return Fail(error);
     const bool decode = (flags & (ICU_ESCAPE | ICU_DECODE)) != 0;
-    // Without an extra-info component the path keeps the query.
-    std::string_view path = p.path;
+    // Without an extra-info component the path keeps the query. Decoding
+    // touches the path only: a query keeps its escapes, so that an encoded
+    // '&' or '=' in a value is not turned into a separator.
     const bool wantsExtra = c->lpszExtraInfo || c->dwExtraInfoLength;
-    if (!wantsExtra && !p.extra.empty())
-        path = std::string_view(p.path.empty() ? p.extra.data() : p.path.data(), p.path.size() + p.extra.size());
     bool tooSmall = false;
     bool ok = SetComponent(text, p.scheme, false, c->lpszScheme, c->dwSchemeLength, tooSmall) &&
               SetComponent(text, p.host, false, c->lpszHostName, c->dwHostNameLength, tooSmall) &&
               SetComponent(text, p.user, decode, c->lpszUserName, c->dwUserNameLength, tooSmall) &&
               SetComponent(text, p.password, decode, c->lpszPassword, c->dwPasswordLength, tooSmall) &&
-              SetComponent(text, path, decode, c->lpszUrlPath, c->dwUrlPathLength, tooSmall) &&
-              SetComponent(text, p.extra, decode, c->lpszExtraInfo, c->dwExtraInfoLength, tooSmall);
+              SetComponent(text, p.extra, false, c->lpszExtraInfo, c->dwExtraInfoLength, tooSmall);
+    if (ok && (c->lpszUrlPath || c->dwUrlPathLength)) {
+        if (!wantsExtra && !p.extra.empty()) {
+            if (!c->lpszUrlPath) {
+                // A pointer into the text: path and query as written.
+                std::string_view both(p.path.empty() ? p.extra.data() : p.path.data(), p.path.size() + p.extra.size());
+                ok = SetComponent(text, both, false, c->lpszUrlPath, c->dwUrlPathLength, tooSmall);
+            } else {
+                std::string both = (decode ? PercentDecode(p.path) : std::string(p.path)) + std::string(p.extra);
+                ok = SetComponent(text, both, false, c->lpszUrlPath, c->dwUrlPathLength, tooSmall);
+            }
+        } else {
+            ok = SetComponent(text, p.path, decode, c->lpszUrlPath, c->dwUrlPathLength, tooSmall);
+        }
+    }
     if (!ok) return Fail(ERROR_INVALID_PARAMETER);
     if (tooSmall) return Fail(ERROR_INSUFFICIENT_BUFFER);
     c->nScheme = p.schemeKind;
