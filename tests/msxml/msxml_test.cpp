@@ -435,3 +435,28 @@ TEST(Documents, CreateInstanceAcceptsKnownClassesOnly) {
     EXPECT_FALSE(doc);
     EXPECT_EQ(CreateDOMDocument()->setProperty("SelectionLanguage", "XPath"), S_OK);
 }
+
+TEST(Idioms, CodeWrittenForComSmartPointersCompilesAndBehaves) {
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_EQ(doc.CreateInstance(MSXML2::CLSID_DOMDocument30), S_OK);
+    doc->put_async(VARIANT_FALSE);
+    doc->put_validateOnParse(VARIANT_FALSE);
+    ASSERT_EQ(doc->loadXML("<Mode Version='111'><Data/></Mode>"), VARIANT_TRUE);
+    MSXML2::IXMLDOMNodeListPtr nodes = doc->selectNodes("/Mode");
+    MSXML2::IXMLDOMElementPtr el = nodes->Getitem(0);
+    ASSERT_FALSE(el == NULL);
+    EXPECT_TRUE(el != NULL);
+    MSXML2::_variant_t v = el->getAttribute("Version");
+    ASSERT_EQ(v.vt, MSXML2::VT_BSTR);
+    EXPECT_EQ(v.ChangeType(MSXML2::VT_I4), S_OK);
+    EXPECT_EQ(v.ToString(), "111");
+    CString xml;
+    EXPECT_EQ(el->get_xml(&xml), S_OK);
+    EXPECT_EQ(xml, el->Getxml());
+    el = NULL;
+    EXPECT_TRUE(el == nullptr);
+    MSXML2::IXMLDOMNodePtr data = doc->selectSingleNode("//Data");
+    data.Release();
+    EXPECT_FALSE(data);
+    EXPECT_THROW(_com_issue_error(E_FAIL), _com_error);
+}
