@@ -1,0 +1,75 @@
+#pragma once
+// The simulated broker: serves the trading-service protocol over HTTP on
+// 127.0.0.1 (form-encoded POSTs, "M1" bodies, gzip and XML answers) from its
+// SQLite books. It shares its settings with the trading-service library: the
+// secrets file of the home folder (created with fresh values when missing)
+// and the set-up text it hands out (SetupXml).
+#include "simbroker/page.h"
+#include "tshld/razsecrets.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace sim {
+
+struct BrokerOptions {
+    std::string dbPath = ":memory:";  // the books
+    std::string secretsPath;          // default: the home folder's secrets file
+    bool gzipAnswers = true;          // when the request accepts gzip
+    bool encryptAnswers = true;       // "M1" answers to "M1" requests
+    std::uint16_t port = 0;           // 0: chosen by the system
+    int tokenWindowSeconds = 600;     // accepted clock difference of t0
+};
+
+// Faults a test can make a page answer with.
+enum class BrokerFault {
+    None,
+    Http500,        // status 500
+    Delay,          // answer after `delayMs`
+    TruncatedGzip,  // gzip body cut short
+    BadKeyHeader,   // "X-Vexo-EncKey" without its hyphen
+    WrongKey,       // enciphered under another key than the header names
+    NoResultRoot,   // well-formed XML whose root is not Result
+    Malformed,      // not well-formed XML
+};
+
+struct BrokerFaultSpec {
+    BrokerFault kind = BrokerFault::None;
+    int delayMs = 0;
+};
+
+class SimBroker {
+public:
+    explicit SimBroker(BrokerOptions options = {});
+    ~SimBroker();
+    SimBroker(const SimBroker&) = delete;
+    SimBroker& operator=(const SimBroker&) = delete;
+
+    bool Start(std::string* error = nullptr);
+    void Stop();
+
+    // Server prefixes for the set-up text ("http://127.0.0.1:<port>/ts/" and ".../hk/").
+    std::string StockServer() const;
+    std::string OverseasServer() const;
+    // A TSInitData text for the library pointing at this broker.
+    std::string SetupXml(int encrypt = 1, int httpTimeoutSeconds = 30) const;
+
+    BrokerStore& Store();
+    const RAZSecrets& Secrets() const;
+
+    // Adds or replaces a page at run time (tests).
+    void SetPage(const BrokerPageInfo& page);
+    void SetFault(const std::string& page, BrokerFaultSpec fault);
+    void ClearFaults();
+
+    std::size_t RequestCount() const;
+    // The last request's decoded fields of a page (tests).
+    std::map<std::string, std::string> LastParams(const std::string& page) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sim

@@ -1,0 +1,58 @@
+#pragma once
+// Pages of the simulated broker. A page is one function in its own file under
+// src/pages/, listed in the page table (src/pages/page_table.cpp):
+//
+//     BrokerAnswer PageCheck(BrokerCall& call);      // src/pages/check.cpp
+//     {"check.aspx", false, PageCheck},              // the table
+//
+// The broker decodes the request (deciphering "M1" bodies), checks the
+// credential block when the page asks for a login, calls the page, and
+// encodes its answer (the edition's code page, "M1" when the request was
+// enciphered, gzip when the request accepts it).
+#include "simbroker/store.h"
+
+#include <map>
+#include <string>
+
+namespace sim {
+
+struct BrokerCall {
+    std::string page;                           // "eOrder.aspx"
+    std::map<std::string, std::string> params;  // decoded fields (UTF-8)
+    std::string loginId;                        // the authenticated login id (pages with a login)
+    std::vector<std::string> loginIds;          // every login id of u0 (multi-account requests)
+    BrokerStore* store = nullptr;
+    bool enciphered = false;                    // the request came enciphered
+
+    // A field's value, empty when absent.
+    std::string Param(const std::string& name) const;
+    bool Has(const std::string& name) const { return params.count(name) != 0; }
+};
+
+struct BrokerAnswer {
+    int status = 200;
+    std::string xml;  // UTF-8 answer text
+};
+
+using BrokerPageFn = BrokerAnswer (*)(BrokerCall& call);
+
+struct BrokerPageInfo {
+    const char* page;
+    bool needsLogin;
+    BrokerPageFn fn;
+};
+
+// The page table.
+const BrokerPageInfo* BrokerPages(size_t* count);
+
+// Helpers for pages.
+std::string BrokerXmlEscape(const std::string& text);
+// "<Result ServerTime='...'>" + inner + "</Result>"
+std::string BrokerResult(const std::string& inner);
+// "<Result ServerTime='...'><Error Code='..' Msg='..' /></Result>"
+std::string BrokerError(const std::string& code, const std::string& message);
+// The broker's clock: "YYYYMMDD hhmmss" and "YYYYMMDD".
+std::string BrokerNow();
+std::string BrokerToday();
+
+} // namespace sim

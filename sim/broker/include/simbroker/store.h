@@ -1,0 +1,98 @@
+#pragma once
+// The simulated broker's books: users, accounts, orders, fills and positions
+// in SQLite. Every value goes in through bound parameters. Thread-safe.
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+struct BrokerAccount {
+    std::string accountId;
+    std::string loginId;
+    std::string market;  // "S", "F" or "HK"
+    std::string name;
+};
+
+struct BrokerOrder {
+    std::int64_t id = 0;
+    std::string orderNo;     // the broker's order number
+    std::string accountId;
+    std::string market;      // "S", "F", "HK"
+    std::string symbol;
+    std::string side;        // "B" or "S"
+    std::string priceType;   // free text of the page ("L" limit, "M" market, ...)
+    double price = 0;
+    std::int64_t quantity = 0;
+    std::int64_t matched = 0;
+    std::int64_t cancelled = 0;
+    std::string state;       // "NEW", "PARTIAL", "FILLED", "CANCELLED", "REJECTED"
+    std::string tradeDate;   // YYYYMMDD
+    std::string createTime;  // "YYYYMMDD hhmmss"
+    std::string updateTime;
+    std::string clientId;    // the host's own order id, when it sends one
+};
+
+struct BrokerFill {
+    std::int64_t id = 0;
+    std::int64_t orderId = 0;
+    std::string accountId;
+    std::string symbol;
+    std::string side;
+    double price = 0;
+    std::int64_t quantity = 0;
+    std::string time;        // "YYYYMMDD hhmmss"
+};
+
+struct BrokerPosition {
+    std::string accountId;
+    std::string market;
+    std::string symbol;
+    std::int64_t quantity = 0;  // signed: negative for a short position
+    double averagePrice = 0;
+};
+
+class BrokerStore {
+public:
+    BrokerStore();
+    ~BrokerStore();
+    BrokerStore(const BrokerStore&) = delete;
+    BrokerStore& operator=(const BrokerStore&) = delete;
+
+    // Opens (creating) the database and its tables; ":memory:" for a private one.
+    bool Open(const std::string& path, std::string* error = nullptr);
+
+    // Users log in with a login id and a password (kept as a salted digest).
+    bool AddUser(const std::string& loginId, const std::string& password, const std::string& name);
+    bool CheckPassword(const std::string& loginId, const std::string& password);
+    bool HasUser(const std::string& loginId);
+    std::string UserName(const std::string& loginId);
+    bool AddAccount(const BrokerAccount& account);
+    std::vector<BrokerAccount> Accounts(const std::string& loginId);
+    std::optional<BrokerAccount> FindAccount(const std::string& accountId);
+
+    // Orders: the id and order number are assigned here; state "NEW".
+    std::optional<BrokerOrder> AddOrder(BrokerOrder order);
+    std::optional<BrokerOrder> FindOrder(const std::string& orderNo);
+    std::vector<BrokerOrder> Orders(const std::string& accountId, const std::string& tradeDate = {});
+    // Cancels what is left of an order; false when nothing is left.
+    bool CancelOrder(const std::string& orderNo, const std::string& time);
+    // Records a fill against an order and updates the order and the position;
+    // false when the quantity is more than what is left.
+    bool AddFill(const std::string& orderNo, std::int64_t quantity, double price, const std::string& time);
+    std::vector<BrokerFill> Fills(const std::string& accountId, const std::string& tradeDate = {});
+    std::vector<BrokerPosition> Positions(const std::string& accountId);
+
+    const std::string& LastError() const { return error_; }
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::mutex mutex_;
+    std::string error_;
+};
+
+} // namespace sim

@@ -1,0 +1,370 @@
+#include "simbroker/broker.h"
+
+#include "gzip/gzip.h"
+#include "httpd/http_server.h"
+#include "tshld/razcrypto.h"
+#include "tshld/raztext.h"
+#include "win32/encoding.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <map>
+#include <mutex>
+
+namespace sim {
+
+// ---------------------------------------------------------------------------
+// Page helpers
+
+std::string BrokerCall::Param(const std::string& name) const {
+    auto it = params.find(name);
+    return it == params.end() ? std::string() : it->second;
+}
+
+std::string BrokerXmlEscape(const std::string& text) { return XmlEscaped(text.c_str()).str(); }
+
+std::string BrokerNow() {
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d %H%M%S", &t);
+    return buf;
+}
+
+std::string BrokerToday() { return BrokerNow().substr(0, 8); }
+
+std::string BrokerResult(const std::string& inner) {
+    return "<Result ServerTime='" + BrokerNow() + "'>" + inner + "</Result>";
+}
+
+std::string BrokerError(const std::string& code, const std::string& message) {
+    return BrokerResult("<Error Code='" + BrokerXmlEscape(code) + "' Msg='" + BrokerXmlEscape(message) + "' />");
+}
+
+// ---------------------------------------------------------------------------
+// The broker
+
+struct SimBroker::Impl {
+    BrokerOptions options;
+    RAZSecrets secrets;
+    BrokerStore store;
+    HttpServer server;
+    mutable std::mutex mutex;
+    std::map<std::string, BrokerPageInfo> pages;
+    std::map<std::string, BrokerFaultSpec> faults;
+    std::map<std::string, std::map<std::string, std::string>> lastParams;
+
+    HttpResponse Serve(const HttpRequest& request);
+    bool Authenticate(BrokerCall& call, std::string& why);
+};
+
+namespace broker_detail {
+
+std::map<std::string, std::string> ParseForm(const std::string& text) {
+    std::map<std::string, std::string> out;
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t amp = text.find('&', pos);
+        std::string field = text.substr(pos, amp == std::string::npos ? std::string::npos : amp - pos);
+        size_t eq = field.find('=');
+        if (!field.empty()) {
+            std::string name = eq == std::string::npos ? field : field.substr(0, eq);
+            std::string value = eq == std::string::npos ? std::string() : field.substr(eq + 1);
+            out[win32::ToUtf8(UrlDecodeBytes(name), CP_ACP)] = win32::ToUtf8(UrlDecodeBytes(value), CP_ACP);
+        }
+        if (amp == std::string::npos)
+            break;
+        pos = amp + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> Split(const std::string& text, char sep) {
+    std::vector<std::string> out;
+    size_t pos = 0;
+    for (;;) {
+        size_t p = text.find(sep, pos);
+        out.push_back(text.substr(pos, p == std::string::npos ? std::string::npos : p - pos));
+        if (p == std::string::npos)
+            break;
+        pos = p + 1;
+    }
+    return out;
+}
+
+// "YYYYMMDDhhmm-ss" or "YYYYMMDDhhmmss" to a calendar time; -1 when malformed.
+std::time_t StampTime(const std::string& stamp) {
+    std::string digits;
+    for (char c : stamp)
+        if (c != '-')
+            digits += c;
+    if (digits.size() != 14)
+        return -1;
+    for (char c : digits)
+        if (c < '0' || c > '9')
+            return -1;
+    std::tm t{};
+    t.tm_year = std::atoi(digits.substr(0, 4).c_str()) - 1900;
+    t.tm_mon = std::atoi(digits.substr(4, 2).c_str()) - 1;
+    t.tm_mday = std::atoi(digits.substr(6, 2).c_str());
+    t.tm_hour = std::atoi(digits.substr(8, 2).c_str());
+    t.tm_min = std::atoi(digits.substr(10, 2).c_str());
+    t.tm_sec = std::atoi(digits.substr(12, 2).c_str());
+    t.tm_isdst = -1;
+    return std::mktime(&t);
+}
+
+// Enciphers an answer with the "M1" key of now; false when it cannot.
+bool EncipherAnswer(const RAZSecrets& secrets, int shiftNumber, const std::string& plain, std::string& body,
+                    std::string& keyHeader) {
+    RAZCrypto& crypto = RAZAppCrypto();
+    if (crypto.Open() != 0)
+        return false;
+    std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    int date = (t.tm_year + 1900) * 10000 + (t.tm_mon + 1) * 100 + t.tm_mday;
+    int number = t.tm_min + t.tm_sec;
+    std::string key;
+    if (crypto.BuildM1Key(date, number + shiftNumber, secrets, key) != 0 || crypto.EncryptBytes(key, plain, body) != 0)
+        return false;
+    char header[32];
+    std::snprintf(header, sizeof header, "%d-%d", date, number);
+    keyHeader = header;
+    return true;
+}
+
+} // namespace broker_detail
+
+bool SimBroker::Impl::Authenticate(BrokerCall& call, std::string& why) {
+    using namespace broker_detail;
+    std::string u0 = call.Param("u0");
+    if (u0.empty()) {
+        why = "no login";
+        return false;
+    }
+    call.loginIds = Split(u0, ',');
+    for (const auto& id : call.loginIds)
+        if (!store.HasUser(id)) {
+            why = "unknown login";
+            return false;
+        }
+    call.loginId = call.loginIds.back();
+    RAZCrypto& crypto = RAZAppCrypto();
+    crypto.Open();
+    std::time_t now = std::time(nullptr);
+    if (call.Has("t0")) {
+        // Scheme 100: the password in u3, the token t1 over login, time and salt.
+        std::string t0 = call.Param("t0");
+        std::time_t at = StampTime(t0);
+        if (at < 0 || std::llabs(static_cast<long long>(now - at)) > options.tokenWindowSeconds) {
+            why = "stale token";
+            return false;
+        }
+        std::string digest;
+        std::string wireU0 = win32::FromUtf8(u0, CP_ACP);
+        if (!secrets.HasTokenSalt() || crypto.Sha1Base64(wireU0 + t0 + secrets.tokenSalt, digest) != 0 ||
+            digest.substr(0, 16) != call.Param("t1")) {
+            why = "bad token";
+            return false;
+        }
+        if (!store.CheckPassword(call.loginId, call.Param("u3"))) {
+            why = "bad password";
+            return false;
+        }
+        return true;
+    }
+    if (call.Has("s2")) {
+        // Scheme 101: the password enciphered under the time stamp and key suffix.
+        std::string s2 = call.Param("s2");
+        std::time_t at = StampTime(s2);
+        if (at < 0 || std::llabs(static_cast<long long>(now - at)) > options.tokenWindowSeconds) {
+            why = "stale token";
+            return false;
+        }
+        std::string key;
+        std::string bytes;
+        std::string password;
+        if (!secrets.HasKeySuffix() || crypto.DeriveKeyText(s2 + secrets.keySuffix, key) != 0 ||
+            !Base64Decode(call.Param("s0"), bytes) || crypto.DecryptBytes(key, bytes, password) != 0 ||
+            !store.CheckPassword(call.loginId, win32::ToUtf8(password, CP_ACP))) {
+            why = "bad password";
+            return false;
+        }
+        return true;
+    }
+    why = "no credentials";
+    return false;
+}
+
+HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
+    using namespace broker_detail;
+    if (request.method != "POST")
+        return HttpResponse::Text(405, "POST only");
+    std::string page = request.path.substr(request.path.rfind('/') + 1);
+
+    BrokerPageInfo info{};
+    BrokerFaultSpec fault;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        auto it = pages.find(page);
+        if (it == pages.end())
+            return HttpResponse::Text(404, "no such page");
+        info = it->second;
+        auto f = faults.find(page);
+        if (f != faults.end())
+            fault = f->second;
+    }
+    if (fault.kind == BrokerFault::Http500)
+        return HttpResponse::Text(500, "Internal Server Error");
+    if (fault.kind == BrokerFault::Delay && server.WaitForStop(std::chrono::milliseconds(fault.delayMs)))
+        return HttpResponse::Text(503, "stopping");
+
+    // The body: deciphered when the request says "M1".
+    BrokerCall call;
+    call.page = page;
+    call.store = &store;
+    std::string form = request.body;
+    if (request.Header("X-Vexo-EncMethod") == "M1") {
+        std::string key = request.Header("X-Vexo-EncKey");
+        size_t dash = key.find('-');
+        std::string m1key;
+        std::string plain;
+        RAZCrypto& crypto = RAZAppCrypto();
+        crypto.Open();
+        if (dash == std::string::npos ||
+            crypto.BuildM1Key(std::atoi(key.substr(0, dash).c_str()), std::atoi(key.substr(dash + 1).c_str()),
+                              secrets, m1key) != 0 ||
+            crypto.DecryptBytes(m1key, form, plain) != 0)
+            return HttpResponse::Text(400, "cannot decipher");
+        const std::string tail = "&Enc=M1";
+        if (plain.size() < tail.size() || plain.compare(plain.size() - tail.size(), tail.size(), tail) != 0)
+            return HttpResponse::Text(400, "cannot decipher");
+        form = plain.substr(0, plain.size() - tail.size());
+        call.enciphered = true;
+    }
+    call.params = ParseForm(form);
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        lastParams[page] = call.params;
+    }
+
+    BrokerAnswer answer;
+    std::string why;
+    if (info.needsLogin && !Authenticate(call, why))
+        answer.xml = BrokerError("E01", "登入失敗");
+    else
+        answer = info.fn(call);
+    if (answer.status != 200)
+        return HttpResponse::Text(answer.status, answer.xml);
+
+    if (fault.kind == BrokerFault::NoResultRoot)
+        answer.xml = "<Answer ServerTime='" + BrokerNow() + "'><Data /></Answer>";
+    else if (fault.kind == BrokerFault::Malformed)
+        answer.xml = "<Result><Data><Row A='1'></Data>";
+
+    HttpResponse response;
+    response.status = 200;
+    std::string body = "<?xml version='1.0' encoding='big5' ?>" + answer.xml;
+    body = win32::FromUtf8(body, CP_ACP);
+    bool encipher = call.enciphered && options.encryptAnswers;
+    if (fault.kind == BrokerFault::BadKeyHeader || fault.kind == BrokerFault::WrongKey)
+        encipher = true;
+    if (encipher) {
+        std::string cipher;
+        std::string keyHeader;
+        if (!EncipherAnswer(secrets, fault.kind == BrokerFault::WrongKey ? 1 : 0, body, cipher, keyHeader))
+            return HttpResponse::Text(500, "cannot encipher");
+        body = std::move(cipher);
+        if (fault.kind == BrokerFault::BadKeyHeader)
+            keyHeader = keyHeader.substr(0, keyHeader.find('-'));
+        response.SetHeader("X-Vexo-EncMethod", "M1");
+        response.SetHeader("X-Vexo-EncKey", keyHeader);
+    }
+    bool gzip = options.gzipAnswers && request.Header("Accept-Encoding").find("gzip") != std::string::npos;
+    if (fault.kind == BrokerFault::TruncatedGzip)
+        gzip = true;
+    if (gzip) {
+        body = gzip::Compress(body);
+        if (fault.kind == BrokerFault::TruncatedGzip)
+            body.resize(body.size() / 2);
+        response.SetHeader("Content-Encoding", "gzip");
+    }
+    response.SetHeader("Content-Type", "text/xml; charset=big5");
+    response.body = std::move(body);
+    return response;
+}
+
+SimBroker::SimBroker(BrokerOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+    size_t count = 0;
+    const BrokerPageInfo* table = BrokerPages(&count);
+    for (size_t i = 0; i < count; ++i)
+        impl_->pages[table[i].page] = table[i];
+}
+
+SimBroker::~SimBroker() { Stop(); }
+
+bool SimBroker::Start(std::string* error) {
+    std::string path = impl_->options.secretsPath.empty() ? RAZSecretsFilePath() : impl_->options.secretsPath;
+    RAZSecrets secrets;
+    if (!RAZLoadSecretsFile(path, secrets) || !secrets.HasPassPhrases() || !secrets.HasKeySuffix() ||
+        !secrets.HasTokenSalt()) {
+        // First start: fresh values, shared with the library through the file.
+        secrets = RAZGenerateSecrets();
+        if (!RAZSaveSecretsFile(path, secrets, error))
+            return false;
+    }
+    impl_->secrets = secrets;
+    if (!impl_->store.Open(impl_->options.dbPath, error))
+        return false;
+    impl_->server.SetFallback([this](const HttpRequest& r) { return impl_->Serve(r); });
+    return impl_->server.Start(error, impl_->options.port);
+}
+
+void SimBroker::Stop() { impl_->server.Stop(); }
+
+std::string SimBroker::StockServer() const { return impl_->server.BaseUrl() + "/ts/"; }
+std::string SimBroker::OverseasServer() const { return impl_->server.BaseUrl() + "/hk/"; }
+
+std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
+    char buf[1024];
+    std::snprintf(buf, sizeof buf,
+                  "<?xml version='1.0' encoding='big5' ?><TSInitData><StockServer>%s</StockServer>"
+                  "<HKStockServer>%s</HKStockServer><Encrypt>%d</Encrypt><EncryptMethod>M1</EncryptMethod>"
+                  "<HttpTimeout>%d</HttpTimeout><SocketTimeout>%d</SocketTimeout>"
+                  "<StockTradeCheckPeriod>0</StockTradeCheckPeriod></TSInitData>",
+                  StockServer().c_str(), OverseasServer().c_str(), encrypt, httpTimeoutSeconds, httpTimeoutSeconds);
+    return buf;
+}
+
+BrokerStore& SimBroker::Store() { return impl_->store; }
+const RAZSecrets& SimBroker::Secrets() const { return impl_->secrets; }
+
+void SimBroker::SetPage(const BrokerPageInfo& page) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->pages[page.page] = page;
+}
+
+void SimBroker::SetFault(const std::string& page, BrokerFaultSpec fault) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->faults[page] = fault;
+}
+
+void SimBroker::ClearFaults() {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->faults.clear();
+}
+
+std::size_t SimBroker::RequestCount() const { return impl_->server.RequestCount(); }
+
+std::map<std::string, std::string> SimBroker::LastParams(const std::string& page) const {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    auto it = impl_->lastParams.find(page);
+    return it == impl_->lastParams.end() ? std::map<std::string, std::string>() : it->second;
+}
+
+} // namespace sim

@@ -1,0 +1,318 @@
+#include "simbroker/store.h"
+
+#include "crypt/crypto.h"
+#include "sqlite/sqlite.h"
+
+#include <cstdio>
+
+namespace sim {
+
+struct BrokerStore::Impl {
+    sqlite::Database db;
+};
+
+namespace store_detail {
+
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS users(
+  login_id TEXT PRIMARY KEY,
+  name TEXT NOT NULL DEFAULT '',
+  pwd_salt TEXT NOT NULL,
+  pwd_hash TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS accounts(
+  account_id TEXT PRIMARY KEY,
+  login_id TEXT NOT NULL REFERENCES users(login_id),
+  market TEXT NOT NULL,
+  name TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS orders(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_no TEXT UNIQUE,
+  account_id TEXT NOT NULL,
+  market TEXT NOT NULL,
+  symbol TEXT NOT NULL,
+  side TEXT NOT NULL,
+  price_type TEXT NOT NULL DEFAULT '',
+  price REAL NOT NULL DEFAULT 0,
+  quantity INTEGER NOT NULL,
+  matched INTEGER NOT NULL DEFAULT 0,
+  cancelled INTEGER NOT NULL DEFAULT 0,
+  state TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  create_time TEXT NOT NULL,
+  update_time TEXT NOT NULL,
+  client_id TEXT NOT NULL DEFAULT '');
+CREATE TABLE IF NOT EXISTS fills(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_id INTEGER NOT NULL REFERENCES orders(id),
+  account_id TEXT NOT NULL,
+  symbol TEXT NOT NULL,
+  side TEXT NOT NULL,
+  price REAL NOT NULL,
+  quantity INTEGER NOT NULL,
+  time TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS positions(
+  account_id TEXT NOT NULL,
+  market TEXT NOT NULL,
+  symbol TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  avg_price REAL NOT NULL,
+  PRIMARY KEY(account_id, symbol));
+CREATE INDEX IF NOT EXISTS orders_by_account ON orders(account_id, trade_date);
+CREATE INDEX IF NOT EXISTS fills_by_account ON fills(account_id, time);
+)SQL";
+
+std::string Digest(const std::string& salt, const std::string& password) {
+    return crypto::HexLower(crypto::Sha1(salt + "\n" + password));
+}
+
+const char* kOrderColumns =
+    "id, order_no, account_id, market, symbol, side, price_type, price, quantity, matched, cancelled, state, "
+    "trade_date, create_time, update_time, client_id";
+
+BrokerOrder ReadOrder(const sqlite::Statement& q) {
+    BrokerOrder o;
+    o.id = q.GetInt64(0);
+    o.orderNo = q.GetText(1);
+    o.accountId = q.GetText(2);
+    o.market = q.GetText(3);
+    o.symbol = q.GetText(4);
+    o.side = q.GetText(5);
+    o.priceType = q.GetText(6);
+    o.price = q.GetDouble(7);
+    o.quantity = q.GetInt64(8);
+    o.matched = q.GetInt64(9);
+    o.cancelled = q.GetInt64(10);
+    o.state = q.GetText(11);
+    o.tradeDate = q.GetText(12);
+    o.createTime = q.GetText(13);
+    o.updateTime = q.GetText(14);
+    o.clientId = q.GetText(15);
+    return o;
+}
+
+} // namespace store_detail
+
+BrokerStore::BrokerStore() : impl_(std::make_unique<Impl>()) {}
+BrokerStore::~BrokerStore() = default;
+
+bool BrokerStore::Open(const std::string& path, std::string* error) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!impl_->db.Open(path, &error_) || !impl_->db.Exec(store_detail::kSchema, &error_)) {
+        if (error)
+            *error = error_;
+        return false;
+    }
+    return true;
+}
+
+bool BrokerStore::AddUser(const std::string& loginId, const std::string& password, const std::string& name) {
+    unsigned char raw[12];
+    if (!crypto::RandomBytes(raw, sizeof raw))
+        return false;
+    std::string salt = crypto::HexLower(raw, sizeof raw);
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool ok = impl_->db.Execute("INSERT OR REPLACE INTO users(login_id, name, pwd_salt, pwd_hash) VALUES(?, ?, ?, ?)",
+                                loginId, name, salt, store_detail::Digest(salt, password));
+    if (!ok)
+        error_ = impl_->db.LastError();
+    return ok;
+}
+
+bool BrokerStore::CheckPassword(const std::string& loginId, const std::string& password) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Statement q = impl_->db.Query("SELECT pwd_salt, pwd_hash FROM users WHERE login_id = ?", loginId);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return false;
+    return store_detail::Digest(q.GetText(0), password) == q.GetText(1);
+}
+
+bool BrokerStore::HasUser(const std::string& loginId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Statement q = impl_->db.Query("SELECT 1 FROM users WHERE login_id = ?", loginId);
+    return q && q.Step() == sqlite::StepResult::Row;
+}
+
+std::string BrokerStore::UserName(const std::string& loginId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Statement q = impl_->db.Query("SELECT name FROM users WHERE login_id = ?", loginId);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::string();
+    return q.GetText(0);
+}
+
+bool BrokerStore::AddAccount(const BrokerAccount& a) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool ok = impl_->db.Execute("INSERT OR REPLACE INTO accounts(account_id, login_id, market, name) VALUES(?, ?, ?, ?)",
+                                a.accountId, a.loginId, a.market, a.name);
+    if (!ok)
+        error_ = impl_->db.LastError();
+    return ok;
+}
+
+std::vector<BrokerAccount> BrokerStore::Accounts(const std::string& loginId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BrokerAccount> out;
+    sqlite::Statement q = impl_->db.Query(
+        "SELECT account_id, login_id, market, name FROM accounts WHERE login_id = ? ORDER BY account_id", loginId);
+    while (q && q.Step() == sqlite::StepResult::Row)
+        out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3)});
+    return out;
+}
+
+std::optional<BrokerAccount> BrokerStore::FindAccount(const std::string& accountId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Statement q =
+        impl_->db.Query("SELECT account_id, login_id, market, name FROM accounts WHERE account_id = ?", accountId);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    return BrokerAccount{q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3)};
+}
+
+std::optional<BrokerOrder> BrokerStore::AddOrder(BrokerOrder o) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Transaction tx(impl_->db);
+    o.matched = 0;
+    o.cancelled = 0;
+    o.state = "NEW";
+    if (o.updateTime.empty())
+        o.updateTime = o.createTime;
+    bool ok = impl_->db.Execute(
+        "INSERT INTO orders(account_id, market, symbol, side, price_type, price, quantity, matched, cancelled, "
+        "state, trade_date, create_time, update_time, client_id) VALUES(?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
+        o.accountId, o.market, o.symbol, o.side, o.priceType, o.price, static_cast<long long>(o.quantity), o.state,
+        o.tradeDate, o.createTime, o.updateTime, o.clientId);
+    if (!ok) {
+        error_ = impl_->db.LastError();
+        return std::nullopt;
+    }
+    o.id = impl_->db.LastInsertRowId();
+    char no[32];
+    std::snprintf(no, sizeof no, "%c%06lld", o.market.empty() ? 'X' : o.market[0], static_cast<long long>(o.id));
+    o.orderNo = no;
+    if (!impl_->db.Execute("UPDATE orders SET order_no = ? WHERE id = ?", o.orderNo, static_cast<long long>(o.id)) ||
+        !tx.Commit()) {
+        error_ = impl_->db.LastError();
+        return std::nullopt;
+    }
+    return o;
+}
+
+std::optional<BrokerOrder> BrokerStore::FindOrder(const std::string& orderNo) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::string sql = std::string("SELECT ") + store_detail::kOrderColumns + " FROM orders WHERE order_no = ?";
+    sqlite::Statement q = impl_->db.Query(sql, orderNo);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    return store_detail::ReadOrder(q);
+}
+
+std::vector<BrokerOrder> BrokerStore::Orders(const std::string& accountId, const std::string& tradeDate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BrokerOrder> out;
+    std::string sql = std::string("SELECT ") + store_detail::kOrderColumns +
+                      " FROM orders WHERE account_id = ? AND (? = '' OR trade_date = ?) ORDER BY id";
+    sqlite::Statement q = impl_->db.Query(sql, accountId, tradeDate, tradeDate);
+    while (q && q.Step() == sqlite::StepResult::Row)
+        out.push_back(store_detail::ReadOrder(q));
+    return out;
+}
+
+bool BrokerStore::CancelOrder(const std::string& orderNo, const std::string& time) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    bool ok = impl_->db.Execute(
+        "UPDATE orders SET cancelled = quantity - matched, state = 'CANCELLED', update_time = ? "
+        "WHERE order_no = ? AND quantity - matched - cancelled > 0",
+        time, orderNo);
+    return ok && impl_->db.Changes() == 1;
+}
+
+bool BrokerStore::AddFill(const std::string& orderNo, std::int64_t quantity, double price, const std::string& time) {
+    if (quantity <= 0)
+        return false;
+    std::lock_guard<std::mutex> lock(mutex_);
+    sqlite::Transaction tx(impl_->db);
+    std::string sql = std::string("SELECT ") + store_detail::kOrderColumns + " FROM orders WHERE order_no = ?";
+    sqlite::Statement q = impl_->db.Query(sql, orderNo);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return false;
+    BrokerOrder o = store_detail::ReadOrder(q);
+    q = sqlite::Statement();
+    if (quantity > o.quantity - o.matched - o.cancelled)
+        return false;
+    std::int64_t matched = o.matched + quantity;
+    const char* state = matched == o.quantity ? "FILLED" : "PARTIAL";
+    bool ok = impl_->db.Execute("UPDATE orders SET matched = ?, state = ?, update_time = ? WHERE id = ?",
+                                static_cast<long long>(matched), state, time, static_cast<long long>(o.id)) &&
+              impl_->db.Execute("INSERT INTO fills(order_id, account_id, symbol, side, price, quantity, time) "
+                                "VALUES(?, ?, ?, ?, ?, ?, ?)",
+                                static_cast<long long>(o.id), o.accountId, o.symbol, o.side, price,
+                                static_cast<long long>(quantity), time);
+    if (!ok) {
+        error_ = impl_->db.LastError();
+        return false;
+    }
+    // Position: buys add, sells subtract; the average price follows buys.
+    std::int64_t signedQty = o.side == "S" ? -quantity : quantity;
+    sqlite::Statement p = impl_->db.Query(
+        "SELECT quantity, avg_price FROM positions WHERE account_id = ? AND symbol = ?", o.accountId, o.symbol);
+    std::int64_t have = 0;
+    double avg = 0;
+    if (p && p.Step() == sqlite::StepResult::Row) {
+        have = p.GetInt64(0);
+        avg = p.GetDouble(1);
+    }
+    p = sqlite::Statement();
+    std::int64_t now = have + signedQty;
+    double newAvg = avg;
+    if (now == 0)
+        newAvg = 0;
+    else if ((have >= 0 && signedQty > 0) || (have <= 0 && signedQty < 0))
+        newAvg = (avg * static_cast<double>(have < 0 ? -have : have) + price * static_cast<double>(quantity)) /
+                 static_cast<double>(now < 0 ? -now : now);
+    else if ((have > 0 && now < 0) || (have < 0 && now > 0))
+        newAvg = price;
+    ok = impl_->db.Execute("INSERT OR REPLACE INTO positions(account_id, market, symbol, quantity, avg_price) "
+                           "VALUES(?, ?, ?, ?, ?)",
+                           o.accountId, o.market, o.symbol, static_cast<long long>(now), newAvg);
+    if (!ok || !tx.Commit()) {
+        error_ = impl_->db.LastError();
+        return false;
+    }
+    return true;
+}
+
+std::vector<BrokerFill> BrokerStore::Fills(const std::string& accountId, const std::string& tradeDate) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BrokerFill> out;
+    sqlite::Statement q = impl_->db.Query(
+        "SELECT id, order_id, account_id, symbol, side, price, quantity, time FROM fills "
+        "WHERE account_id = ? AND (? = '' OR substr(time, 1, 8) = ?) ORDER BY id",
+        accountId, tradeDate, tradeDate);
+    while (q && q.Step() == sqlite::StepResult::Row) {
+        BrokerFill f;
+        f.id = q.GetInt64(0);
+        f.orderId = q.GetInt64(1);
+        f.accountId = q.GetText(2);
+        f.symbol = q.GetText(3);
+        f.side = q.GetText(4);
+        f.price = q.GetDouble(5);
+        f.quantity = q.GetInt64(6);
+        f.time = q.GetText(7);
+        out.push_back(f);
+    }
+    return out;
+}
+
+std::vector<BrokerPosition> BrokerStore::Positions(const std::string& accountId) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<BrokerPosition> out;
+    sqlite::Statement q = impl_->db.Query(
+        "SELECT account_id, market, symbol, quantity, avg_price FROM positions WHERE account_id = ? AND quantity != 0 "
+        "ORDER BY symbol",
+        accountId);
+    while (q && q.Step() == sqlite::StepResult::Row)
+        out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetDouble(4)});
+    return out;
+}
+
+} // namespace sim
