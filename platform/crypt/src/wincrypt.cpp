@@ -14,10 +14,8 @@
 
 namespace {
 
-thread_local DWORD t_lastError = 0;
-
 BOOL Fail(DWORD code) {
-    t_lastError = code;
+    SetLastError(code);
     return FALSE;
 }
 BOOL Fail(HRESULT code) { return Fail(static_cast<DWORD>(code)); }
@@ -103,10 +101,6 @@ Table& Objects() {
 }
 
 } // namespace
-
-namespace crypto {
-DWORD LastError() { return t_lastError; }
-} // namespace crypto
 
 BOOL CryptAcquireContextA(HCRYPTPROV* phProv, LPCSTR container, LPCSTR provider, DWORD provType,
                           DWORD flags) {

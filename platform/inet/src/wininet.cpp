@@ -21,8 +21,6 @@ using namespace inet::detail;
 
 namespace {
 
-thread_local DWORD t_lastError = 0;
-
 struct Timeouts {
     DWORD connect = 60000;
     DWORD send = 30000;
@@ -334,13 +332,9 @@ BOOL ReturnText(const std::string& value, bool asNumber, LPVOID buffer, LPDWORD 
 
 } // namespace
 
-namespace inet {
-DWORD LastError() { return t_lastError; }
-} // namespace inet
-
 namespace inet::detail {
 BOOL Fail(DWORD code) {
-    t_lastError = code;
+    SetLastError(code);
     return FALSE;
 }
 } // namespace inet::detail

@@ -3,9 +3,10 @@
 // keys derived from a hash, and random bytes.
 //
 // Handles are identifiers from a table (never pointers): a destroyed or unknown
-// handle fails with ERROR_INVALID_HANDLE. A failing call returns FALSE and keeps
-// its error code for crypto::LastError() (per thread).
+// handle fails with ERROR_INVALID_HANDLE. A failing call returns FALSE and sets
+// the thread's last error (GetLastError).
 #include "win32/types.h"
+#include "win32/winerror.h"
 
 using ALG_ID = unsigned int;
 using HCRYPTPROV = ULONG_PTR;
@@ -44,25 +45,7 @@ using HCRYPTKEY = ULONG_PTR;
 #define CRYPT_CREATE_SALT 0x00000004u
 #define CRYPT_NO_SALT 0x00000010u
 
-// Error codes.
-#ifndef ERROR_INVALID_HANDLE
-#define ERROR_INVALID_HANDLE 6L
-#endif
-#ifndef ERROR_NOT_ENOUGH_MEMORY
-#define ERROR_NOT_ENOUGH_MEMORY 8L
-#endif
-#ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87L
-#endif
-#ifndef ERROR_MORE_DATA
-#define ERROR_MORE_DATA 234L
-#endif
-#ifndef E_FAIL
-#define E_FAIL static_cast<HRESULT>(0x80004005u)
-#endif
-#ifndef E_INVALIDARG
-#define E_INVALIDARG static_cast<HRESULT>(0x80070057u)
-#endif
+// Error codes (the general ones are in win32/winerror.h).
 #ifndef NTE_BAD_UID
 #define NTE_BAD_UID static_cast<HRESULT>(0x80090001u)
 #define NTE_BAD_HASH static_cast<HRESULT>(0x80090002u)
@@ -120,7 +103,6 @@ BOOL CryptDecrypt(HCRYPTKEY hKey, HCRYPTHASH hHash, BOOL final, DWORD flags, BYT
 BOOL CryptGenRandom(HCRYPTPROV hProv, DWORD length, BYTE* buffer);
 
 namespace crypto {
-// The error code of the calling thread's last failing call above (successful
-// calls leave it as it was).
-DWORD LastError();
+// GetLastError(): the code of the calling thread's last failing call.
+inline DWORD LastError() { return GetLastError(); }
 } // namespace crypto

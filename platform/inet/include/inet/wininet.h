@@ -8,9 +8,10 @@
 // another thread. TLS is used when the request has INTERNET_FLAG_SECURE (or the
 // address is https://), never because of a port number, and the server's
 // certificate is always checked (the IGNORE_CERT flags are not honoured). A
-// failing call returns FALSE or null and keeps its error code for
-// inet::LastError() (per thread). Nothing of a request is logged.
+// failing call returns FALSE or null and sets the thread's last error
+// (GetLastError). Nothing of a request is logged.
 #include "win32/types.h"
+#include "win32/winerror.h"
 
 struct HINTERNET__;
 using HINTERNET = HINTERNET__*;
@@ -199,22 +200,7 @@ using INTERNET_SCHEME = int;
 #define INTERNET_CONNECTION_OFFLINE 0x20
 #define INTERNET_CONNECTION_CONFIGURED 0x40
 
-// Error codes.
-#ifndef ERROR_INVALID_HANDLE
-#define ERROR_INVALID_HANDLE 6L
-#endif
-#ifndef ERROR_NOT_ENOUGH_MEMORY
-#define ERROR_NOT_ENOUGH_MEMORY 8L
-#endif
-#ifndef ERROR_INVALID_PARAMETER
-#define ERROR_INVALID_PARAMETER 87L
-#endif
-#ifndef ERROR_INSUFFICIENT_BUFFER
-#define ERROR_INSUFFICIENT_BUFFER 122L
-#endif
-#ifndef ERROR_NO_MORE_ITEMS
-#define ERROR_NO_MORE_ITEMS 259L
-#endif
+// Error codes (the general ones are in win32/winerror.h).
 #define INTERNET_ERROR_BASE 12000
 #define ERROR_INTERNET_OUT_OF_HANDLES 12001L
 #define ERROR_INTERNET_TIMEOUT 12002L
@@ -353,7 +339,6 @@ BOOL InternetGetCookieA(LPCSTR url, LPCSTR name, LPSTR data, LPDWORD dataLength)
 #define InternetGetCookie InternetGetCookieA
 
 namespace inet {
-// The error code of the calling thread's last failing call above (successful
-// calls leave it as it was).
-DWORD LastError();
+// GetLastError(): the code of the calling thread's last failing call.
+inline DWORD LastError() { return GetLastError(); }
 } // namespace inet
