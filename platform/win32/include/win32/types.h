@@ -279,3 +279,8 @@ inline BOOL InflateRect(RECT* r, int dx, int dy) { static_cast<CRect*>(r)->Infla
 inline BOOL IntersectRect(RECT* d, const RECT* a, const RECT* b) { return static_cast<CRect*>(d)->IntersectRect(a, b); }
 inline BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) { return static_cast<CRect*>(d)->UnionRect(a, b); }
 inline BOOL EqualRect(const RECT* a, const RECT* b) { return CRect(a).EqualRect(b); }
+
+// A position in an MFC collection (list node or map entry); null past the end.
+struct SorvikPositionTag;
+using POSITION = SorvikPositionTag*;
+#define BEFORE_START_POSITION (reinterpret_cast<POSITION>(static_cast<intptr_t>(-1)))

@@ -16,7 +16,7 @@
 
 namespace win32::kernel {
 
-enum class Kind { Event, Mutex, Semaphore, Thread, Process, Find, ChangeNotification, Other };
+enum class Kind { Event, Mutex, Semaphore, Thread, Process, Find, ChangeNotification, File, Other };
 
 struct Waiter {
     std::condition_variable cv;

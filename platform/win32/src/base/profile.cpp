@@ -1,0 +1,475 @@
+// Profile (".ini") files.
+#include "win32/profile.h"
+
+#include "win32/encoding.h"
+#include "win32/files.h"
+#include "kernel.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+enum class Kind { Blank, Comment, Section, Key, Other };
+
+struct Line {
+    Kind kind = Kind::Blank;
+    std::string raw;     // the line as in the file (UTF-8), without the line end
+    std::string name;    // section name, or key
+    std::string value;   // key's value, trimmed
+};
+
+enum class Encoding { CodePage, Utf8Bom, Utf16Le };
+
+struct IniFile {
+    Encoding encoding = Encoding::CodePage;
+    bool crlf = true;
+    bool exists = false;
+    std::vector<Line> lines;
+};
+
+std::mutex g_mutex;
+
+std::string Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && (s[b] == ' ' || s[b] == '\t'))
+        ++b;
+    while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
+        --e;
+    return std::string(s.substr(b, e - b));
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+Line ParseLine(std::string raw) {
+    Line l;
+    std::string t = Trim(raw);
+    if (t.empty()) {
+        l.kind = Kind::Blank;
+    } else if (t[0] == '[') {
+        size_t close = t.find(']');
+        l.kind = Kind::Section;
+        l.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+    } else if (t[0] == ';') {
+        l.kind = Kind::Comment;
+    } else {
+        size_t eq = t.find('=');
+        if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
+            l.kind = Kind::Other;
+        } else {
+            l.kind = Kind::Key;
+            l.name = Trim(t.substr(0, eq));
+            l.value = Trim(t.substr(eq + 1));
+        }
+    }
+    l.raw = std::move(raw);
+    return l;
+}
+
+std::string FilePath(LPCSTR fileName) {
+    std::string name = fileName;
+    if (name.find_first_of("\\/") == std::string::npos)
+        return win32::ResolvePath(win32::HomeFolder() + "/" + name);
+    return win32::ResolvePath(name);
+}
+
+// Reads and splits the file. False (with the last error) when it exists but
+// cannot be read.
+bool Load(const std::string& path, IniFile& f) {
+    f = IniFile{};
+    std::string bytes, err;
+    if (!win32::ReadWholeFile(path, bytes, &err)) {
+        struct stat st;
+        if (::stat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR)) {
+            SetLastError(ERROR_FILE_NOT_FOUND);
+            return true;
+        }
+        SetLastError(win32::ErrorFromErrno(errno));
+        return false;
+    }
+    f.exists = true;
+    std::string text;
+    if (bytes.size() >= 3 && bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        f.encoding = Encoding::Utf8Bom;
+        text = bytes.substr(3);
+    } else if (bytes.size() >= 2 && bytes[0] == '\xFF' && bytes[1] == '\xFE') {
+        f.encoding = Encoding::Utf16Le;
+        std::u16string u16;
+        for (size_t i = 2; i + 1 < bytes.size(); i += 2)
+            u16 += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                         (static_cast<unsigned char>(bytes[i + 1]) << 8));
+        text = win32::Utf16ToUtf8(u16);
+    } else {
+        text = win32::ToUtf8(bytes, CP_ACP);
+    }
+    f.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        f.lines.push_back(ParseLine(std::move(line)));
+        if (nl == std::string::npos)
+            break;
+        start = nl + 1;
+    }
+    return true;
+}
+
+bool Save(const std::string& path, const IniFile& f) {
+    std::string text;
+    const char* eol = f.crlf ? "\r\n" : "\n";
+    for (const Line& l : f.lines) {
+        text += l.raw;
+        text += eol;
+    }
+    std::string bytes;
+    switch (f.encoding) {
+    case Encoding::Utf8Bom:
+        bytes = "\xEF\xBB\xBF" + text;
+        break;
+    case Encoding::Utf16Le: {
+        bytes = "\xFF\xFE";
+        for (char16_t c : win32::Utf8ToUtf16(text)) {
+            bytes += static_cast<char>(c & 0xFF);
+            bytes += static_cast<char>(c >> 8);
+        }
+        break;
+    }
+    case Encoding::CodePage:
+        if (!win32::FromUtf8(text, CP_ACP, bytes)) {
+            SetLastError(ERROR_NO_UNICODE_TRANSLATION);
+            return false;
+        }
+        break;
+    }
+    std::string err;
+    if (!win32::AtomicSave(path, bytes, &err)) {
+        SetLastError(errno ? win32::ErrorFromErrno(errno) : ERROR_WRITE_FAULT);
+        return false;
+    }
+    return true;
+}
+
+// [begin, end) of a section's lines after its header; begin = header index.
+bool FindSection(const IniFile& f, std::string_view name, size_t& header, size_t& end) {
+    for (size_t i = 0; i < f.lines.size(); ++i) {
+        if (f.lines[i].kind == Kind::Section && EqualNoCase(f.lines[i].name, name)) {
+            header = i;
+            end = i + 1;
+            while (end < f.lines.size() && f.lines[end].kind != Kind::Section)
+                ++end;
+            return true;
+        }
+    }
+    return false;
+}
+
+long FindKey(const IniFile& f, size_t header, size_t end, std::string_view key) {
+    for (size_t i = header + 1; i < end; ++i)
+        if (f.lines[i].kind == Kind::Key && EqualNoCase(f.lines[i].name, key))
+            return static_cast<long>(i);
+    return -1;
+}
+
+std::string Unquote(const std::string& v) {
+    if (v.size() >= 2 && (v[0] == '"' || v[0] == '\'') && v.back() == v[0])
+        return v.substr(1, v.size() - 2);
+    return v;
+}
+
+DWORD CopyText(const std::string& text, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0)
+        return 0;
+    if (text.size() < size) {
+        std::memcpy(buffer, text.c_str(), text.size() + 1);
+        return static_cast<DWORD>(text.size());
+    }
+    size_t n = win32::EncodedBoundary(text, CP_UTF8, size - 1);
+    std::memcpy(buffer, text.data(), n);
+    std::memset(buffer + n, 0, size - n);
+    return size - 1;
+}
+
+DWORD CopyList(const std::vector<std::string>& items, LPSTR buffer, DWORD size) {
+    if (!buffer || size == 0)
+        return 0;
+    std::string all;
+    for (const auto& s : items) {
+        all += s;
+        all += '\0';
+    }
+    if (all.size() + 1 <= size) {
+        std::memcpy(buffer, all.data(), all.size());
+        buffer[all.size()] = '\0';
+        if (all.empty() && size > 1)
+            buffer[1] = '\0';
+        return static_cast<DWORD>(all.size());
+    }
+    if (size < 2) {
+        buffer[0] = '\0';
+        return 0;
+    }
+    size_t n = win32::EncodedBoundary(all, CP_UTF8, size - 2);
+    std::memcpy(buffer, all.data(), n);
+    std::memset(buffer + n, 0, size - n);
+    return size - 2;
+}
+
+// Serialises writers of one file, within this process and with others.
+class FileLock {
+public:
+    explicit FileLock(const std::string& path) {
+        std::string dir = win32::kernel::RuntimeFolder();
+        if (dir.empty())
+            return;
+        std::string name = dir + "/" + win32::kernel::LockFileName("ini", path);
+        fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~FileLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+
+private:
+    int fd_ = -1;
+};
+
+bool HasLineBreak(LPCSTR s) { return s && std::strpbrk(s, "\r\n") != nullptr; }
+
+template <class F>
+BOOL Modify(LPCSTR fileName, F change) {
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string path = FilePath(fileName);
+    std::lock_guard<std::mutex> lk(g_mutex);
+    FileLock lock(path);
+    IniFile f;
+    if (!Load(path, f))
+        return FALSE;
+    if (!change(f))
+        return TRUE;  // nothing to change
+    if (!Save(path, f))
+        return FALSE;
+    SetLastError(ERROR_SUCCESS);
+    return TRUE;
+}
+
+Line KeyLine(const std::string& key, const std::string& value) {
+    Line l;
+    l.kind = Kind::Key;
+    l.name = key;
+    l.value = Trim(value);
+    l.raw = key + "=" + value;
+    return l;
+}
+
+Line SectionLine(const std::string& name) {
+    Line l;
+    l.kind = Kind::Section;
+    l.name = name;
+    l.raw = "[" + name + "]";
+    return l;
+}
+
+// Where a new key goes: after the section's last line that is not blank.
+size_t InsertPoint(const IniFile& f, size_t header, size_t end) {
+    size_t at = header + 1;
+    for (size_t i = header + 1; i < end; ++i)
+        if (f.lines[i].kind != Kind::Blank)
+            at = i + 1;
+    return at;
+}
+
+} // namespace
+
+DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, LPSTR buffer, DWORD size,
+                              LPCSTR fileName) {
+    if (!buffer || size == 0)
+        return 0;
+    std::string def = defaultValue ? defaultValue : "";
+    while (!def.empty() && def.back() == ' ')
+        def.pop_back();
+    if (!fileName || !*fileName) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return section && key ? CopyText(def, buffer, size) : CopyList({}, buffer, size);
+    }
+    IniFile f;
+    bool readable;
+    {
+        std::lock_guard<std::mutex> lk(g_mutex);
+        readable = Load(FilePath(fileName), f);
+    }
+    if (!section) {
+        std::vector<std::string> names;
+        for (const Line& l : f.lines)
+            if (l.kind == Kind::Section)
+                names.push_back(l.name);
+        return CopyList(names, buffer, size);
+    }
+    size_t header, end;
+    bool found = readable && FindSection(f, section, header, end);
+    if (!key) {
+        std::vector<std::string> keys;
+        if (found)
+            for (size_t i = header + 1; i < end; ++i)
+                if (f.lines[i].kind == Kind::Key)
+                    keys.push_back(f.lines[i].name);
+        return CopyList(keys, buffer, size);
+    }
+    long at = found ? FindKey(f, header, end, key) : -1;
+    if (at < 0)
+        return CopyText(def, buffer, size);
+    SetLastError(ERROR_SUCCESS);
+    return CopyText(Unquote(f.lines[static_cast<size_t>(at)].value), buffer, size);
+}
+
+UINT GetPrivateProfileInt(LPCSTR section, LPCSTR key, INT defaultValue, LPCSTR fileName) {
+    if (!section || !key)
+        return static_cast<UINT>(defaultValue);
+    static const char kMissing[] = "\x01missing";
+    char buf[64];
+    GetPrivateProfileString(section, key, kMissing, buf, sizeof buf, fileName);
+    if (std::strcmp(buf, kMissing) == 0)
+        return static_cast<UINT>(defaultValue);
+    const char* p = buf;
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = *p++ == '-';
+    long long v = 0;
+    while (*p >= '0' && *p <= '9') {
+        v = v * 10 + (*p++ - '0');
+        if (v > 0xFFFFFFFFLL)
+            v = 0xFFFFFFFFLL;
+    }
+    return static_cast<UINT>(negative ? -v : v);
+}
+
+DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR fileName) {
+    if (!buffer || size == 0)
+        return 0;
+    if (!section || !fileName || !*fileName)
+        return CopyList({}, buffer, size);
+    IniFile f;
+    {
+        std::lock_guard<std::mutex> lk(g_mutex);
+        Load(FilePath(fileName), f);
+    }
+    std::vector<std::string> items;
+    size_t header, end;
+    if (FindSection(f, section, header, end))
+        for (size_t i = header + 1; i < end; ++i)
+            if (f.lines[i].kind == Kind::Key)
+                items.push_back(f.lines[i].name + "=" + f.lines[i].value);
+    return CopyList(items, buffer, size);
+}
+
+DWORD GetPrivateProfileSectionNames(LPSTR buffer, DWORD size, LPCSTR fileName) {
+    return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
+
+BOOL WritePrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR value, LPCSTR fileName) {
+    if (!section && !key && !value)
+        return TRUE;  // flushing: every write is already on disk
+    if (!section || HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value) ||
+        (key && Trim(key).empty())) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::string sec = Trim(section);
+    return Modify(fileName, [&](IniFile& f) {
+        size_t header, end;
+        bool found = FindSection(f, sec, header, end);
+        if (!key) {
+            if (!found)
+                return false;
+            f.lines.erase(f.lines.begin() + static_cast<long>(header), f.lines.begin() + static_cast<long>(end));
+            return true;
+        }
+        std::string k = Trim(key);
+        long at = found ? FindKey(f, header, end, k) : -1;
+        if (!value) {
+            if (at < 0)
+                return false;
+            f.lines.erase(f.lines.begin() + at);
+            return true;
+        }
+        if (at >= 0) {
+            Line& l = f.lines[static_cast<size_t>(at)];
+            if (l.value == Trim(value))
+                return false;
+            l = KeyLine(l.name, value);
+            return true;
+        }
+        if (!found) {
+            f.lines.push_back(SectionLine(sec));
+            f.lines.push_back(KeyLine(k, value));
+            return true;
+        }
+        f.lines.insert(f.lines.begin() + static_cast<long>(InsertPoint(f, header, end)), KeyLine(k, value));
+        return true;
+    });
+}
+
+BOOL WritePrivateProfileSection(LPCSTR section, LPCSTR lines, LPCSTR fileName) {
+    if (!section || HasLineBreak(section)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    std::vector<Line> fresh;
+    for (const char* p = lines; p && *p; p += std::strlen(p) + 1) {
+        if (HasLineBreak(p)) {
+            SetLastError(ERROR_INVALID_PARAMETER);
+            return FALSE;
+        }
+        fresh.push_back(ParseLine(p));
+    }
+    std::string sec = Trim(section);
+    return Modify(fileName, [&](IniFile& f) {
+        size_t header, end;
+        bool found = FindSection(f, sec, header, end);
+        if (!lines) {
+            if (!found)
+                return false;
+            f.lines.erase(f.lines.begin() + static_cast<long>(header), f.lines.begin() + static_cast<long>(end));
+            return true;
+        }
+        if (!found) {
+            f.lines.push_back(SectionLine(sec));
+            f.lines.insert(f.lines.end(), fresh.begin(), fresh.end());
+            return true;
+        }
+        // Keep the blank lines that separate this section from the next.
+        size_t last = InsertPoint(f, header, end);
+        f.lines.erase(f.lines.begin() + static_cast<long>(header + 1), f.lines.begin() + static_cast<long>(last));
+        f.lines.insert(f.lines.begin() + static_cast<long>(header + 1), fresh.begin(), fresh.end());
+        return true;
+    });
+}

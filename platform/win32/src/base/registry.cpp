@@ -1,0 +1,1332 @@
+// The emulated registry: two hives kept as text files in the home folder.
+//
+// Store file format (UTF-8 text, one record per line):
+//   SORVIK-REGISTRY 1
+//   K "Software" "Velmora"              a key, by its path components
+//   V "Name" 1 s"text"                   a value of the last key: name, type, data
+//   END <records> <fnv-1a-64 of everything before this line, 16 hex digits>
+// Data is s"..." (texts), d"<decimal>" (4-byte DWORD), q"<decimal>" (8-byte
+// QWORD) or x"<hex>" (anything else). In quoted texts '"' and '\' are escaped
+// with '\', and control bytes are written as \xHH.
+#include "win32/registry.h"
+
+#include "win32/files.h"
+#include "win32/profile.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#ifndef ERROR_UNSUPPORTED_TYPE
+#define ERROR_UNSUPPORTED_TYPE 1630L
+#endif
+
+namespace {
+
+// ---------------------------------------------------------------- tree
+
+struct Value {
+    std::string name;
+    DWORD type = REG_NONE;
+    std::string data;
+};
+
+struct Key {
+    std::string name;
+    std::vector<Value> values;
+    std::map<std::string, std::unique_ptr<Key>> subkeys;  // by folded name
+};
+
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Fold(a) == Fold(b); }
+
+std::vector<std::string> SplitPath(std::string_view path) {
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        if (end == std::string_view::npos)
+            end = path.size();
+        if (end > start)
+            parts.emplace_back(path.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+std::string JoinPath(const std::string& base, LPCSTR sub) {
+    if (!sub || !*sub)
+        return base;
+    if (base.empty())
+        return sub;
+    return base + "\\" + sub;
+}
+
+Key* Find(Key& root, const std::vector<std::string>& parts) {
+    Key* k = &root;
+    for (const auto& p : parts) {
+        auto it = k->subkeys.find(Fold(p));
+        if (it == k->subkeys.end())
+            return nullptr;
+        k = it->second.get();
+    }
+    return k;
+}
+
+Value* FindValue(Key& k, LPCSTR name) {
+    std::string_view n = name ? name : "";
+    for (Value& v : k.values)
+        if (EqualNoCase(v.name, n))
+            return &v;
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- store files
+
+constexpr const char* kHeader = "SORVIK-REGISTRY 1";
+
+uint64_t Fnv1a(std::string_view s) {
+    uint64_t h = 1469598103934665603ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
+    return h;
+}
+
+void Quote(std::string& out, std::string_view s) {
+    static const char* hex = "0123456789abcdef";
+    out += '"';
+    for (unsigned char c : s) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += static_cast<char>(c);
+        } else if (c < 0x20 || c == 0x7f) {
+            out += "\\x";
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    out += '"';
+}
+
+void WriteData(std::string& out, const Value& v) {
+    static const char* hex = "0123456789abcdef";
+    if (v.type == REG_SZ || v.type == REG_EXPAND_SZ || v.type == REG_MULTI_SZ) {
+        out += 's';
+        Quote(out, v.data);
+    } else if (v.type == REG_DWORD && v.data.size() == 4) {
+        uint32_t d;
+        std::memcpy(&d, v.data.data(), 4);
+        out += "d\"" + std::to_string(d) + "\"";
+    } else if (v.type == REG_QWORD && v.data.size() == 8) {
+        uint64_t q;
+        std::memcpy(&q, v.data.data(), 8);
+        out += "q\"" + std::to_string(q) + "\"";
+    } else {
+        out += "x\"";
+        for (unsigned char c : v.data) {
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+        out += '"';
+    }
+}
+
+void WriteKey(std::string& out, const Key& k, std::vector<const std::string*>& path, size_t& records) {
+    if (!path.empty() || !k.values.empty()) {
+        out += 'K';
+        for (const std::string* p : path) {
+            out += ' ';
+            Quote(out, *p);
+        }
+        out += '\n';
+        ++records;
+    }
+    for (const Value& v : k.values) {
+        out += "V ";
+        Quote(out, v.name);
+        out += ' ' + std::to_string(v.type) + ' ';
+        WriteData(out, v);
+        out += '\n';
+        ++records;
+    }
+    for (const auto& [folded, child] : k.subkeys) {
+        path.push_back(&child->name);
+        WriteKey(out, *child, path, records);
+        path.pop_back();
+    }
+}
+
+std::string Serialize(const Key& root) {
+    std::string out = kHeader;
+    out += '\n';
+    std::vector<const std::string*> path;
+    size_t records = 0;
+    WriteKey(out, root, path, records);
+    char end[64];
+    std::snprintf(end, sizeof end, "END %zu %016llx\n", records, static_cast<unsigned long long>(Fnv1a(out)));
+    return out + end;
+}
+
+class LineParser {
+public:
+    explicit LineParser(std::string_view line) : s_(line) {}
+    void Spaces() { while (i_ < s_.size() && s_[i_] == ' ') ++i_; }
+    bool AtEnd() { Spaces(); return i_ >= s_.size(); }
+    bool Peek(char c) { Spaces(); return i_ < s_.size() && s_[i_] == c; }
+    bool Char(char c) {
+        if (i_ < s_.size() && s_[i_] == c) { ++i_; return true; }
+        return false;
+    }
+    bool Quoted(std::string& out) {
+        Spaces();
+        out.clear();
+        if (!Char('"'))
+            return false;
+        while (i_ < s_.size()) {
+            char c = s_[i_++];
+            if (c == '"')
+                return true;
+            if (c != '\\') {
+                out += c;
+                continue;
+            }
+            if (i_ >= s_.size())
+                return false;
+            char e = s_[i_++];
+            if (e == '"' || e == '\\') {
+                out += e;
+            } else if (e == 'x' && i_ + 2 <= s_.size()) {
+                int hi = Hex(s_[i_]), lo = Hex(s_[i_ + 1]);
+                if (hi < 0 || lo < 0)
+                    return false;
+                out += static_cast<char>(hi * 16 + lo);
+                i_ += 2;
+            } else {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool Number(unsigned long long& v) {
+        Spaces();
+        size_t start = i_;
+        v = 0;
+        while (i_ < s_.size() && s_[i_] >= '0' && s_[i_] <= '9') {
+            unsigned long long next = v * 10 + static_cast<unsigned>(s_[i_] - '0');
+            if (next / 10 != v)
+                return false;
+            v = next;
+            ++i_;
+        }
+        return i_ > start;
+    }
+    static int Hex(char c) {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        return -1;
+    }
+
+private:
+    std::string_view s_;
+    size_t i_ = 0;
+};
+
+bool ParseData(LineParser& p, Value& v) {
+    p.Spaces();
+    char kind = 0;
+    for (char k : {'s', 'd', 'q', 'x'})
+        if (p.Char(k)) { kind = k; break; }
+    std::string text;
+    if (!kind || !p.Quoted(text))
+        return false;
+    if (kind == 's') {
+        v.data = text;
+        return true;
+    }
+    if (kind == 'x') {
+        if (text.size() % 2)
+            return false;
+        v.data.clear();
+        for (size_t i = 0; i < text.size(); i += 2) {
+            int hi = LineParser::Hex(text[i]), lo = LineParser::Hex(text[i + 1]);
+            if (hi < 0 || lo < 0)
+                return false;
+            v.data += static_cast<char>(hi * 16 + lo);
+        }
+        return true;
+    }
+    LineParser np(text);
+    unsigned long long n;
+    if (!np.Number(n) || !np.AtEnd())
+        return false;
+    if (kind == 'd') {
+        if (n > 0xFFFFFFFFull)
+            return false;
+        uint32_t d = static_cast<uint32_t>(n);
+        v.data.assign(reinterpret_cast<const char*>(&d), 4);
+    } else {
+        uint64_t q = n;
+        v.data.assign(reinterpret_cast<const char*>(&q), 8);
+    }
+    return true;
+}
+
+// Parses a whole store file; on failure `why` says what is wrong.
+bool Parse(const std::string& text, Key& root, std::string& why) {
+    root = Key{};
+    if (text.compare(0, std::strlen(kHeader), kHeader) != 0 || text.size() <= std::strlen(kHeader) ||
+        text[std::strlen(kHeader)] != '\n') {
+        why = "not a registry store (bad first line)";
+        return false;
+    }
+    size_t endPos = text.rfind("\nEND ");
+    if (endPos == std::string::npos) {
+        why = "the end line is missing (file cut short)";
+        return false;
+    }
+    std::string_view body(text.data(), endPos + 1);
+    {
+        LineParser p(std::string_view(text).substr(endPos + 5));
+        unsigned long long records;
+        std::string rest(text.substr(endPos + 5));
+        size_t space = rest.find(' ');
+        if (space == std::string::npos || !p.Number(records)) {
+            why = "bad end line";
+            return false;
+        }
+        std::string sum = rest.substr(space + 1);
+        while (!sum.empty() && (sum.back() == '\n' || sum.back() == '\r'))
+            sum.pop_back();
+        char expect[24];
+        std::snprintf(expect, sizeof expect, "%016llx", static_cast<unsigned long long>(Fnv1a(body)));
+        if (sum != expect) {
+            why = "checksum mismatch (file damaged or edited)";
+            return false;
+        }
+    }
+    Key* current = &root;
+    size_t pos = std::strlen(kHeader) + 1;
+    size_t lineNo = 1;
+    while (pos < body.size()) {
+        size_t nl = body.find('\n', pos);
+        std::string_view line = body.substr(pos, nl - pos);
+        pos = nl + 1;
+        ++lineNo;
+        LineParser p(line);
+        if (p.Char('K')) {
+            current = &root;
+            std::string comp;
+            while (!p.AtEnd()) {
+                if (!p.Quoted(comp) || comp.empty() || comp.find('\\') != std::string::npos) {
+                    why = "bad key on line " + std::to_string(lineNo);
+                    return false;
+                }
+                auto& slot = current->subkeys[Fold(comp)];
+                if (!slot) {
+                    slot = std::make_unique<Key>();
+                    slot->name = comp;
+                }
+                current = slot.get();
+            }
+        } else if (p.Char('V')) {
+            Value v;
+            unsigned long long type;
+            if (!p.Quoted(v.name) || !p.Number(type) || type > 0xFFFFFFFFull || !ParseData(p, v) || !p.AtEnd()) {
+                why = "bad value on line " + std::to_string(lineNo);
+                return false;
+            }
+            v.type = static_cast<DWORD>(type);
+            if (Value* old = FindValue(*current, v.name.c_str()))
+                *old = std::move(v);
+            else
+                current->values.push_back(std::move(v));
+        } else if (!line.empty()) {
+            why = "unknown record on line " + std::to_string(lineNo);
+            return false;
+        }
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------- hives
+
+struct FileId {
+    bool exists = false;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    struct timespec mtim {};
+    struct timespec ctim {};
+    bool operator==(const FileId& o) const {
+        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
+               mtim.tv_sec == o.mtim.tv_sec && mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec &&
+               ctim.tv_nsec == o.ctim.tv_nsec;
+    }
+};
+
+FileId IdOf(const struct stat& st) {
+    FileId id;
+    id.exists = true;
+    id.dev = st.st_dev;
+    id.ino = st.st_ino;
+    id.size = st.st_size;
+    id.mtim = st.st_mtim;
+    id.ctim = st.st_ctim;
+    return id;
+}
+
+FileId StatFile(const std::string& path) {
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0)
+        return FileId{};
+    return IdOf(st);
+}
+
+struct Hive {
+    std::string file;
+    Key root;
+    FileId id;
+    bool loaded = false;
+};
+
+enum { kHKCU = 0, kHKLM = 1 };
+const char* const kHiveFiles[] = {"HKCU.reg", "HKLM.reg"};
+
+std::mutex g_mutex;  // guards everything below, and every registry call
+Hive g_hives[2];
+std::string g_problem;
+
+void Report(const std::string& text) {
+    g_problem = text;
+    std::fprintf(stderr, "sorvik: registry: %s\n", text.c_str());
+}
+
+// An exclusive lock between processes for one hive's read-modify-write.
+class StoreLock {
+public:
+    explicit StoreLock(const std::string& file) {
+        std::string lockPath = file.substr(0, file.find_last_of('/') + 1) + "." +
+                               file.substr(file.find_last_of('/') + 1) + ".lock";
+        fd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
+    }
+    ~StoreLock() {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    bool ok() const { return fd_ >= 0; }
+
+private:
+    int fd_ = -1;
+};
+
+// Reads the file with the identity of what was read. 0 read, 1 missing, -1 error.
+int ReadStore(const std::string& file, std::string& text, FileId& id, int& err) {
+    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        err = errno;
+        return errno == ENOENT ? 1 : -1;
+    }
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        err = errno;
+        ::close(fd);
+        return -1;
+    }
+    id = IdOf(st);
+    text.clear();
+    char buf[65536];
+    for (;;) {
+        ssize_t n = ::read(fd, buf, sizeof buf);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            err = errno;
+            ::close(fd);
+            return -1;
+        }
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+    }
+    ::close(fd);
+    return 0;
+}
+
+std::string SetAsideName(const std::string& file) {
+    char stamp[32];
+    std::time_t now = std::time(nullptr);
+    struct tm tm {};
+    localtime_r(&now, &tm);
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &tm);
+    std::string base = file + ".bad-" + stamp;
+    std::string name = base;
+    struct stat st;
+    for (int i = 1; ::lstat(name.c_str(), &st) == 0; ++i)
+        name = base + "-" + std::to_string(i);
+    return name;
+}
+
+// Brings the hive up to date with its file. Call with g_mutex held; `locked`
+// tells whether the caller holds the store lock.
+LSTATUS Refresh(int which, bool locked) {
+    Hive& h = g_hives[which];
+    std::string file = win32::RegistryFolder() + "/" + kHiveFiles[which];
+    if (file != h.file) {
+        h = Hive{};
+        h.file = file;
+    }
+    FileId now = StatFile(file);
+    if (h.loaded && now == h.id)
+        return ERROR_SUCCESS;
+    std::string text;
+    FileId id;
+    int err = 0;
+    int r = ReadStore(file, text, id, err);
+    if (r == 1) {
+        h.root = Key{};
+        h.id = FileId{};
+        h.loaded = true;
+        return ERROR_SUCCESS;
+    }
+    if (r < 0) {
+        h.loaded = false;
+        Report("cannot read " + file + ": " + std::strerror(err) + "; it is left as it is");
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    Key root;
+    std::string why;
+    if (Parse(text, root, why)) {
+        h.root = std::move(root);
+        h.id = id;
+        h.loaded = true;
+        return ERROR_SUCCESS;
+    }
+    if (!locked) {
+        // Check again under the store lock, so that only one process sets the
+        // file aside, and not while another one is replacing it.
+        StoreLock lock(file);
+        h.loaded = false;
+        return Refresh(which, true);
+    }
+    std::string bad = SetAsideName(file);
+    if (::rename(file.c_str(), bad.c_str()) != 0) {
+        h.loaded = false;
+        Report("store " + file + " is corrupt (" + why + ") and cannot be set aside: " + std::strerror(errno));
+        return ERROR_REGISTRY_CORRUPT;
+    }
+    Report("store " + file + " is corrupt (" + why + "); kept as " + bad + "; starting with an empty store");
+    h.root = Key{};
+    h.id = FileId{};
+    h.loaded = true;
+    return ERROR_REGISTRY_CORRUPT;
+}
+
+// Runs `change` on the up-to-date tree under the store lock and saves the
+// result. `change` returns a status and whether it changed anything; it must
+// leave the tree as it was when it fails.
+template <class F>
+LSTATUS Mutate(int which, F change) {
+    std::string file = win32::RegistryFolder() + "/" + kHiveFiles[which];
+    StoreLock lock(file);
+    if (!lock.ok()) {
+        Report("cannot lock " + file + ": " + std::strerror(errno));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    LSTATUS r = Refresh(which, true);
+    if (r != ERROR_SUCCESS)
+        return r;
+    Hive& h = g_hives[which];
+    bool changed = false;
+    r = change(h.root, changed);
+    if (r != ERROR_SUCCESS || !changed)
+        return r;
+    std::string error;
+    if (!win32::AtomicSave(h.file, Serialize(h.root), &error)) {
+        Report("cannot save " + h.file + ": " + error);
+        h.loaded = false;  // the next call reads the file again, without this change
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    h.id = StatFile(h.file);
+    return ERROR_SUCCESS;
+}
+
+// ---------------------------------------------------------------- handles
+
+struct KeyRef {
+    int hive = kHKCU;
+    std::string path;     // below the hive's root, components joined by '\'
+    REGSAM access = KEY_ALL_ACCESS;
+    bool predefined = false;
+};
+
+struct Slot {
+    std::unique_ptr<KeyRef> ref;
+    uint32_t gen = 1;
+};
+std::vector<Slot> g_slots;
+std::vector<uint32_t> g_free;
+
+HKEY NewHandle(KeyRef ref) {
+    uint32_t index;
+    if (!g_free.empty()) {
+        index = g_free.back();
+        g_free.pop_back();
+    } else {
+        index = static_cast<uint32_t>(g_slots.size());
+        g_slots.emplace_back();
+    }
+    g_slots[index].ref = std::make_unique<KeyRef>(std::move(ref));
+    uintptr_t v = ((static_cast<uintptr_t>(g_slots[index].gen) << 24) | (index + 1)) << 4;
+    return reinterpret_cast<HKEY>(v);
+}
+
+bool DecodeHandle(HKEY h, uint32_t& index) {
+    uintptr_t v = reinterpret_cast<uintptr_t>(h);
+    if (v == 0 || (v & 0xF) != 0)
+        return false;
+    v >>= 4;
+    uintptr_t idx = v & 0xFFFFFF;
+    if (idx == 0 || idx > g_slots.size())
+        return false;
+    index = static_cast<uint32_t>(idx - 1);
+    return g_slots[index].ref && g_slots[index].gen == static_cast<uint32_t>(v >> 24);
+}
+
+bool Resolve(HKEY h, KeyRef& out) {
+    if (h == HKEY_CURRENT_USER) {
+        out = KeyRef{kHKCU, "", KEY_ALL_ACCESS, true};
+        return true;
+    }
+    if (h == HKEY_LOCAL_MACHINE) {
+        out = KeyRef{kHKLM, "", KEY_ALL_ACCESS, true};
+        return true;
+    }
+    if (h == HKEY_CLASSES_ROOT) {
+        out = KeyRef{kHKLM, "SOFTWARE\\Classes", KEY_ALL_ACCESS, true};
+        return true;
+    }
+    uint32_t index;
+    if (!DecodeHandle(h, index))
+        return false;
+    out = *g_slots[index].ref;
+    return true;
+}
+
+bool ValidSubKey(LPCSTR sub) {
+    if (!sub)
+        return true;
+    for (const std::string& part : SplitPath(sub))
+        if (part.size() > 255)
+            return false;
+    return true;
+}
+
+// Opens the key of a handle (and sub-key) on an up-to-date tree. Sets `key`
+// to null and returns the status when it cannot.
+LSTATUS Locate(HKEY h, LPCSTR sub, KeyRef& ref, Key*& key, REGSAM need = 0) {
+    key = nullptr;
+    if (!Resolve(h, ref))
+        return ERROR_INVALID_HANDLE;
+    if ((ref.access & need) != need)
+        return ERROR_ACCESS_DENIED;
+    if (!ValidSubKey(sub))
+        return ERROR_INVALID_PARAMETER;
+    LSTATUS r = Refresh(ref.hive, false);
+    if (r != ERROR_SUCCESS)
+        return r;
+    Key& root = g_hives[ref.hive].root;
+    Key* base = Find(root, SplitPath(ref.path));
+    if (!base)
+        return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+    key = sub && *sub ? Find(*base, SplitPath(sub)) : base;
+    return key ? ERROR_SUCCESS : ERROR_FILE_NOT_FOUND;
+}
+
+// The path of `parts` below `root` in the case the keys were made with.
+std::string CanonicalPath(Key& root, const std::vector<std::string>& parts) {
+    std::string out;
+    Key* k = &root;
+    for (const auto& p : parts) {
+        auto it = k->subkeys.find(Fold(p));
+        if (it == k->subkeys.end()) {
+            out += (out.empty() ? "" : "\\") + p;
+            continue;
+        }
+        k = it->second.get();
+        out += (out.empty() ? "" : "\\") + k->name;
+    }
+    return out;
+}
+
+FILETIME StoreTime(int hive) {
+    const FileId& id = g_hives[hive].id;
+    long long ns = id.exists ? static_cast<long long>(id.mtim.tv_sec) * 1000000000LL + id.mtim.tv_nsec : 0;
+    return win32::FileTimeFromUnixNanos(ns);
+}
+
+LSTATUS CopyValue(const Value& v, LPDWORD type, LPBYTE data, LPDWORD size) {
+    if (data && !size)
+        return ERROR_INVALID_PARAMETER;
+    if (type)
+        *type = v.type;
+    if (!size)
+        return ERROR_SUCCESS;
+    DWORD need = static_cast<DWORD>(v.data.size());
+    if (!data) {
+        *size = need;
+        return ERROR_SUCCESS;
+    }
+    if (*size < need) {
+        *size = need;
+        return ERROR_MORE_DATA;
+    }
+    std::memcpy(data, v.data.data(), need);
+    if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && *size > need && (need == 0 || v.data.back() != '\0'))
+        data[need] = 0;
+    *size = need;
+    return ERROR_SUCCESS;
+}
+
+LSTATUS CopyName(const std::string& name, LPSTR buf, LPDWORD size) {
+    if (!buf || !size)
+        return ERROR_INVALID_PARAMETER;
+    if (name.size() + 1 > *size)
+        return ERROR_MORE_DATA;
+    std::memcpy(buf, name.c_str(), name.size() + 1);
+    *size = static_cast<DWORD>(name.size());
+    return ERROR_SUCCESS;
+}
+
+LSTATUS Finish(LSTATUS r) {
+    SetLastError(static_cast<DWORD>(r));
+    return r;
+}
+
+LSTATUS DeleteSubtree(HKEY h, LPCSTR sub, bool keepKey, bool allowSelf) {
+    KeyRef ref;
+    if (!Resolve(h, ref))
+        return ERROR_INVALID_HANDLE;
+    if (!ValidSubKey(sub))
+        return ERROR_INVALID_PARAMETER;
+    std::vector<std::string> parts = SplitPath(ref.path);
+    std::vector<std::string> subParts = SplitPath(sub ? sub : "");
+    bool self = subParts.empty();
+    if (self && !keepKey && (!allowSelf || parts.empty()))
+        return parts.empty() ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER;
+    parts.insert(parts.end(), subParts.begin(), subParts.end());
+    return Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+        Key* base = Find(root, SplitPath(ref.path));
+        if (!base)
+            return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        Key* target = Find(root, parts);
+        if (!target)
+            return ERROR_FILE_NOT_FOUND;
+        if (keepKey) {
+            changed = !target->values.empty() || !target->subkeys.empty();
+            target->values.clear();
+            target->subkeys.clear();
+            return ERROR_SUCCESS;
+        }
+        std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
+        Key* parent = Find(root, parentParts);
+        parent->subkeys.erase(Fold(parts.back()));
+        changed = true;
+        return ERROR_SUCCESS;
+    });
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- API
+
+LSTATUS RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result) {
+    if (!result)
+        return Finish(ERROR_INVALID_PARAMETER);
+    *result = nullptr;
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, subKey, ref, k);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    std::vector<std::string> parts = SplitPath(JoinPath(ref.path, subKey));
+    KeyRef opened{ref.hive, CanonicalPath(g_hives[ref.hive].root, parts), access, false};
+    *result = NewHandle(std::move(opened));
+    return Finish(ERROR_SUCCESS);
+}
+
+LSTATUS RegOpenKey(HKEY key, LPCSTR subKey, PHKEY result) {
+    return RegOpenKeyEx(key, subKey, 0, KEY_ALL_ACCESS, result);
+}
+
+LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM access, const SECURITY_ATTRIBUTES*,
+                       PHKEY result, LPDWORD disposition) {
+    if (!result)
+        return Finish(ERROR_INVALID_PARAMETER);
+    *result = nullptr;
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, subKey, ref, k);
+    std::vector<std::string> parts = SplitPath(JoinPath(ref.path, subKey));
+    if (r == ERROR_SUCCESS) {
+        if (disposition)
+            *disposition = REG_OPENED_EXISTING_KEY;
+    } else if (r == ERROR_FILE_NOT_FOUND) {
+        if ((ref.access & KEY_CREATE_SUB_KEY) == 0)
+            return Finish(ERROR_ACCESS_DENIED);
+        bool created = false;
+        r = Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+            if (!ref.predefined && !Find(root, SplitPath(ref.path)))
+                return ERROR_KEY_DELETED;
+            Key* cur = &root;
+            for (const auto& p : parts) {
+                auto& slot = cur->subkeys[Fold(p)];
+                if (!slot) {
+                    slot = std::make_unique<Key>();
+                    slot->name = p;
+                    created = true;
+                }
+                cur = slot.get();
+            }
+            changed = created;
+            return ERROR_SUCCESS;
+        });
+        if (r != ERROR_SUCCESS)
+            return Finish(r);
+        if (disposition)
+            *disposition = created ? REG_CREATED_NEW_KEY : REG_OPENED_EXISTING_KEY;
+    } else {
+        return Finish(r);
+    }
+    KeyRef opened{ref.hive, CanonicalPath(g_hives[ref.hive].root, parts), access, false};
+    *result = NewHandle(std::move(opened));
+    return Finish(ERROR_SUCCESS);
+}
+
+LSTATUS RegCreateKey(HKEY key, LPCSTR subKey, PHKEY result) {
+    return RegCreateKeyEx(key, subKey, 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr, result,
+                          nullptr);
+}
+
+LSTATUS RegCloseKey(HKEY key) {
+    if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT ||
+        key == HKEY_USERS || key == HKEY_CURRENT_CONFIG)
+        return ERROR_SUCCESS;
+    std::lock_guard<std::mutex> lk(g_mutex);
+    uint32_t index;
+    if (!DecodeHandle(key, index))
+        return Finish(ERROR_INVALID_HANDLE);
+    g_slots[index].ref.reset();
+    g_slots[index].gen = (g_slots[index].gen + 1) & 0x0FFFFFFFu;
+    if (g_slots[index].gen == 0)
+        g_slots[index].gen = 1;
+    g_free.push_back(index);
+    return ERROR_SUCCESS;
+}
+
+LSTATUS RegFlushKey(HKEY key) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    return Finish(Resolve(key, ref) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
+}
+
+LSTATUS RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    Value* v = FindValue(*k, name);
+    if (!v)
+        return Finish(ERROR_FILE_NOT_FOUND);
+    return Finish(CopyValue(*v, type, data, dataSize));
+}
+
+LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data, DWORD dataSize) {
+    if (!data && dataSize > 0)
+        return Finish(ERROR_NOACCESS);
+    if (name && std::strlen(name) > 16383)
+        return Finish(ERROR_INVALID_PARAMETER);
+    Value nv;
+    nv.name = name ? name : "";
+    nv.type = type;
+    nv.data.assign(reinterpret_cast<const char*>(data ? data : reinterpret_cast<const BYTE*>("")), dataSize);
+    if ((type == REG_SZ || type == REG_EXPAND_SZ) && (nv.data.empty() || nv.data.back() != '\0'))
+        nv.data += '\0';
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    if (!Resolve(key, ref))
+        return Finish(ERROR_INVALID_HANDLE);
+    if ((ref.access & KEY_SET_VALUE) == 0)
+        return Finish(ERROR_ACCESS_DENIED);
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+        Key* k = Find(root, SplitPath(ref.path));
+        if (!k)
+            return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        if (Value* v = FindValue(*k, name)) {
+            changed = v->type != nv.type || v->data != nv.data;
+            v->type = nv.type;
+            v->data = nv.data;
+        } else {
+            k->values.push_back(nv);
+            changed = true;
+        }
+        return ERROR_SUCCESS;
+    }));
+}
+
+LSTATUS RegGetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD flags, LPDWORD type, PVOID data,
+                    LPDWORD dataSize) {
+    if (data && !dataSize)
+        return Finish(ERROR_INVALID_PARAMETER);
+    Value v;
+    {
+        std::lock_guard<std::mutex> lk(g_mutex);
+        KeyRef ref;
+        Key* k;
+        LSTATUS r = Locate(key, subKey, ref, k, 0);
+        if (r == ERROR_SUCCESS && (ref.access & KEY_QUERY_VALUE) == 0)
+            r = ERROR_ACCESS_DENIED;
+        Value* found = r == ERROR_SUCCESS ? FindValue(*k, name) : nullptr;
+        if (r == ERROR_SUCCESS && !found)
+            r = ERROR_FILE_NOT_FOUND;
+        if (r != ERROR_SUCCESS) {
+            if ((flags & RRF_ZEROONFAILURE) && data && dataSize)
+                std::memset(data, 0, *dataSize);
+            return Finish(r);
+        }
+        v = *found;
+    }
+    if (v.type == REG_EXPAND_SZ && !(flags & RRF_NOEXPAND)) {
+        std::string src(v.data.c_str());
+        DWORD need = ExpandEnvironmentStrings(src.c_str(), nullptr, 0);
+        std::string out(need, '\0');
+        ExpandEnvironmentStrings(src.c_str(), out.data(), need);
+        v.data = out;
+        v.type = REG_SZ;
+    }
+    DWORD allowed = 0;
+    switch (v.type) {
+    case REG_NONE: allowed = RRF_RT_REG_NONE; break;
+    case REG_SZ: allowed = RRF_RT_REG_SZ; break;
+    case REG_EXPAND_SZ: allowed = RRF_RT_REG_EXPAND_SZ; break;
+    case REG_BINARY:
+        allowed = RRF_RT_REG_BINARY;
+        if ((flags & RRF_RT_ANY) == RRF_RT_DWORD && v.data.size() == 4) allowed = RRF_RT_DWORD;
+        if ((flags & RRF_RT_ANY) == RRF_RT_QWORD && v.data.size() == 8) allowed = RRF_RT_QWORD;
+        break;
+    case REG_DWORD: allowed = RRF_RT_REG_DWORD; break;
+    case REG_MULTI_SZ: allowed = RRF_RT_REG_MULTI_SZ; break;
+    case REG_QWORD: allowed = RRF_RT_REG_QWORD; break;
+    default: allowed = 0; break;
+    }
+    if ((flags & allowed) == 0) {
+        if ((flags & RRF_ZEROONFAILURE) && data && dataSize)
+            std::memset(data, 0, *dataSize);
+        return Finish(ERROR_UNSUPPORTED_TYPE);
+    }
+    if ((v.type == REG_SZ || v.type == REG_EXPAND_SZ) && (v.data.empty() || v.data.back() != '\0'))
+        v.data += '\0';
+    LSTATUS r = CopyValue(v, type, static_cast<LPBYTE>(data), dataSize);
+    if (r != ERROR_SUCCESS && (flags & RRF_ZEROONFAILURE) && data && dataSize)
+        std::memset(data, 0, std::min<size_t>(*dataSize, v.data.size()));
+    return Finish(r);
+}
+
+LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    if (!Resolve(key, ref))
+        return Finish(ERROR_INVALID_HANDLE);
+    if ((ref.access & KEY_SET_VALUE) == 0)
+        return Finish(ERROR_ACCESS_DENIED);
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+        Key* k = Find(root, SplitPath(ref.path));
+        if (!k)
+            return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
+        std::string_view n = name ? name : "";
+        for (auto it = k->values.begin(); it != k->values.end(); ++it) {
+            if (EqualNoCase(it->name, n)) {
+                k->values.erase(it);
+                changed = true;
+                return ERROR_SUCCESS;
+            }
+        }
+        return ERROR_FILE_NOT_FOUND;
+    }));
+}
+
+LSTATUS RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR keyClass,
+                     LPDWORD classSize, FILETIME* lastWriteTime) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, nullptr, ref, k, KEY_ENUMERATE_SUB_KEYS);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    if (index >= k->subkeys.size())
+        return Finish(ERROR_NO_MORE_ITEMS);
+    auto it = k->subkeys.begin();
+    std::advance(it, index);
+    r = CopyName(it->second->name, name, nameSize);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    if (keyClass && classSize && *classSize > 0)
+        keyClass[0] = '\0';
+    if (classSize)
+        *classSize = 0;
+    if (lastWriteTime)
+        *lastWriteTime = StoreTime(ref.hive);
+    return Finish(ERROR_SUCCESS);
+}
+
+LSTATUS RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
+    return RegEnumKeyEx(key, index, name, &nameSize, nullptr, nullptr, nullptr, nullptr);
+}
+
+LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
+                     LPDWORD dataSize) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    if (index >= k->values.size())
+        return Finish(ERROR_NO_MORE_ITEMS);
+    const Value& v = k->values[index];
+    r = CopyName(v.name, name, nameSize);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    return Finish(CopyValue(v, type, data, dataSize));
+}
+
+LSTATUS RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD, LPDWORD subKeys, LPDWORD maxSubKeyLen,
+                        LPDWORD maxClassLen, LPDWORD values, LPDWORD maxValueNameLen, LPDWORD maxValueLen,
+                        LPDWORD securityDescriptor, FILETIME* lastWriteTime) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    Key* k;
+    LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
+    if (r != ERROR_SUCCESS)
+        return Finish(r);
+    DWORD maxSub = 0, maxName = 0, maxData = 0;
+    for (const auto& [f, child] : k->subkeys)
+        maxSub = std::max<DWORD>(maxSub, static_cast<DWORD>(child->name.size()));
+    for (const Value& v : k->values) {
+        maxName = std::max<DWORD>(maxName, static_cast<DWORD>(v.name.size()));
+        maxData = std::max<DWORD>(maxData, static_cast<DWORD>(v.data.size()));
+    }
+    if (keyClass && classSize && *classSize > 0)
+        keyClass[0] = '\0';
+    if (classSize) *classSize = 0;
+    if (subKeys) *subKeys = static_cast<DWORD>(k->subkeys.size());
+    if (maxSubKeyLen) *maxSubKeyLen = maxSub;
+    if (maxClassLen) *maxClassLen = 0;
+    if (values) *values = static_cast<DWORD>(k->values.size());
+    if (maxValueNameLen) *maxValueNameLen = maxName;
+    if (maxValueLen) *maxValueLen = maxData;
+    if (securityDescriptor) *securityDescriptor = 0;
+    if (lastWriteTime) *lastWriteTime = StoreTime(ref.hive);
+    return Finish(ERROR_SUCCESS);
+}
+
+LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
+    if (!subKey)
+        return Finish(ERROR_INVALID_PARAMETER);
+    std::lock_guard<std::mutex> lk(g_mutex);
+    KeyRef ref;
+    if (!Resolve(key, ref))
+        return Finish(ERROR_INVALID_HANDLE);
+    if (!ValidSubKey(subKey))
+        return Finish(ERROR_INVALID_PARAMETER);
+    std::vector<std::string> parts = SplitPath(JoinPath(ref.path, subKey));
+    if (parts.empty() || (!*subKey && ref.predefined))
+        return Finish(ERROR_ACCESS_DENIED);
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+        if (!ref.predefined && !Find(root, SplitPath(ref.path)))
+            return ERROR_KEY_DELETED;
+        Key* target = Find(root, parts);
+        if (!target)
+            return ERROR_FILE_NOT_FOUND;
+        if (!target->subkeys.empty())
+            return ERROR_ACCESS_DENIED;
+        std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
+        Find(root, parentParts)->subkeys.erase(Fold(parts.back()));
+        changed = true;
+        return ERROR_SUCCESS;
+    }));
+}
+
+LSTATUS RegDeleteKeyEx(HKEY key, LPCSTR subKey, REGSAM, DWORD) { return RegDeleteKey(key, subKey); }
+
+LSTATUS RegDeleteTree(HKEY key, LPCSTR subKey) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    bool keep = !subKey || !*subKey;
+    return Finish(DeleteSubtree(key, subKey, keep, false));
+}
+
+LSTATUS SHDeleteKey(HKEY key, LPCSTR subKey) {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    return Finish(DeleteSubtree(key, subKey, false, true));
+}
+
+LSTATUS SHDeleteValue(HKEY key, LPCSTR subKey, LPCSTR name) {
+    HKEY k;
+    LSTATUS r = RegOpenKeyEx(key, subKey, 0, KEY_SET_VALUE, &k);
+    if (r != ERROR_SUCCESS)
+        return r;
+    r = RegDeleteValue(k, name);
+    RegCloseKey(k);
+    return Finish(r);
+}
+
+LSTATUS SHGetValue(HKEY key, LPCSTR subKey, LPCSTR name, LPDWORD type, LPVOID data, LPDWORD dataSize) {
+    HKEY k;
+    LSTATUS r = RegOpenKeyEx(key, subKey, 0, KEY_QUERY_VALUE, &k);
+    if (r != ERROR_SUCCESS)
+        return r;
+    r = RegQueryValueEx(k, name, nullptr, type, static_cast<LPBYTE>(data), dataSize);
+    RegCloseKey(k);
+    return Finish(r);
+}
+
+LSTATUS SHSetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD type, LPCVOID data, DWORD dataSize) {
+    HKEY k;
+    LSTATUS r = RegCreateKeyEx(key, subKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &k, nullptr);
+    if (r != ERROR_SUCCESS)
+        return r;
+    r = RegSetValueEx(k, name, 0, type, static_cast<const BYTE*>(data), dataSize);
+    RegCloseKey(k);
+    return Finish(r);
+}
+
+// ---------------------------------------------------------------- win32::
+
+namespace win32 {
+
+std::string RegistryFolder() {
+    std::string dir = HomeFolder() + "/registry";
+    if (::mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST)
+        CreateFolders(dir);
+    return dir;
+}
+
+std::string RegistryStoreProblem() {
+    std::lock_guard<std::mutex> lk(g_mutex);
+    return g_problem;
+}
+
+// ---- application profile ----
+
+void AppProfile::SetRegistryKey(LPCSTR registryKey) { m_registryKey = registryKey ? registryKey : ""; }
+
+void AppProfile::SetProfileName(LPCSTR profileName) { m_profileName = profileName ? profileName : ""; }
+
+CString AppProfile::GetAppKeyPath() const {
+    return CString("Software\\") + m_registryKey + "\\" + m_profileName;
+}
+
+HKEY AppProfile::GetAppRegistryKey() const {
+    if (m_registryKey.IsEmpty())
+        return nullptr;
+    HKEY k = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, GetAppKeyPath(), 0, nullptr, REG_OPTION_NON_VOLATILE,
+                       KEY_READ | KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return k;
+}
+
+HKEY AppProfile::GetSectionKey(LPCSTR section) const {
+    if (m_registryKey.IsEmpty() || !section)
+        return nullptr;
+    HKEY k = nullptr;
+    if (RegCreateKeyEx(HKEY_CURRENT_USER, GetAppKeyPath() + "\\" + section, 0, nullptr, REG_OPTION_NON_VOLATILE,
+                       KEY_READ | KEY_WRITE, nullptr, &k, nullptr) != ERROR_SUCCESS)
+        return nullptr;
+    return k;
+}
+
+CString AppProfile::ProfileFile() const {
+    return CString(WindowsPath(HomeFolder())) + "\\" + (m_profileName.IsEmpty() ? "sorvik" : m_profileName.GetString()) +
+           ".ini";
+}
+
+namespace {
+
+// Reads a value of a section without creating anything.
+bool ReadProfileValue(const AppProfile& p, LPCSTR section, LPCSTR entry, DWORD& type, std::string& data) {
+    if (!section || !entry)
+        return false;
+    HKEY k;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, p.GetAppKeyPath() + "\\" + section, 0, KEY_READ, &k) != ERROR_SUCCESS)
+        return false;
+    DWORD size = 0;
+    bool ok = RegQueryValueEx(k, entry, nullptr, &type, nullptr, &size) == ERROR_SUCCESS;
+    if (ok) {
+        data.assign(size, '\0');
+        ok = RegQueryValueEx(k, entry, nullptr, &type, reinterpret_cast<LPBYTE>(data.data()), &size) ==
+             ERROR_SUCCESS;
+        data.resize(size);
+    }
+    RegCloseKey(k);
+    return ok;
+}
+
+} // namespace
+
+UINT AppProfile::GetProfileInt(LPCSTR section, LPCSTR entry, int defaultValue) const {
+    if (m_registryKey.IsEmpty())
+        return GetPrivateProfileInt(section, entry, defaultValue, ProfileFile());
+    DWORD type;
+    std::string data;
+    if (ReadProfileValue(*this, section, entry, type, data) && type == REG_DWORD && data.size() == 4) {
+        DWORD v;
+        std::memcpy(&v, data.data(), 4);
+        return v;
+    }
+    return static_cast<UINT>(defaultValue);
+}
+
+CString AppProfile::GetProfileString(LPCSTR section, LPCSTR entry, LPCSTR defaultValue) const {
+    if (m_registryKey.IsEmpty()) {
+        std::string buf(4096, '\0');
+        for (;;) {
+            DWORD n = GetPrivateProfileString(section, entry, defaultValue ? defaultValue : "", buf.data(),
+                                              static_cast<DWORD>(buf.size()), ProfileFile());
+            if (n + 1 < buf.size() || buf.size() > (1u << 24))
+                return CString(buf.c_str(), static_cast<int>(n));
+            buf.assign(buf.size() * 4, '\0');
+        }
+    }
+    DWORD type;
+    std::string data;
+    if (ReadProfileValue(*this, section, entry, type, data) && (type == REG_SZ || type == REG_EXPAND_SZ))
+        return CString(data.c_str());
+    return CString(defaultValue ? defaultValue : "");
+}
+
+BOOL AppProfile::GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT* bytes) const {
+    if (!data || !bytes)
+        return FALSE;
+    *data = nullptr;
+    *bytes = 0;
+    std::string raw;
+    if (m_registryKey.IsEmpty()) {
+        // In a profile file each byte is two letters 'A' + nibble.
+        CString text = GetProfileString(section, entry, nullptr);
+        if (text.IsEmpty() || text.GetLength() % 2)
+            return FALSE;
+        for (int i = 0; i < text.GetLength(); i += 2) {
+            int hi = text[i] - 'A', lo = text[i + 1] - 'A';
+            if (hi < 0 || hi > 15 || lo < 0 || lo > 15)
+                return FALSE;
+            raw += static_cast<char>(hi * 16 + lo);
+        }
+    } else {
+        DWORD type;
+        if (!ReadProfileValue(*this, section, entry, type, raw) || type != REG_BINARY)
+            return FALSE;
+    }
+    *data = new BYTE[raw.size() ? raw.size() : 1];
+    std::memcpy(*data, raw.data(), raw.size());
+    *bytes = static_cast<UINT>(raw.size());
+    return TRUE;
+}
+
+BOOL AppProfile::WriteProfileInt(LPCSTR section, LPCSTR entry, int value) const {
+    if (!section || !entry)
+        return FALSE;
+    if (m_registryKey.IsEmpty()) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%d", value);
+        return WritePrivateProfileString(section, entry, buf, ProfileFile());
+    }
+    HKEY k = GetSectionKey(section);
+    if (!k)
+        return FALSE;
+    DWORD v = static_cast<DWORD>(value);
+    LSTATUS r = RegSetValueEx(k, entry, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v);
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+BOOL AppProfile::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) const {
+    if (!section)
+        return FALSE;
+    if (m_registryKey.IsEmpty())
+        return WritePrivateProfileString(section, entry, value, ProfileFile());
+    if (!entry) {
+        HKEY app = GetAppRegistryKey();
+        if (!app)
+            return FALSE;
+        LSTATUS r = SHDeleteKey(app, section);
+        RegCloseKey(app);
+        return r == ERROR_SUCCESS || r == ERROR_FILE_NOT_FOUND;
+    }
+    HKEY k = GetSectionKey(section);
+    if (!k)
+        return FALSE;
+    LSTATUS r;
+    if (!value) {
+        r = RegDeleteValue(k, entry);
+        if (r == ERROR_FILE_NOT_FOUND)
+            r = ERROR_SUCCESS;
+    } else {
+        r = RegSetValueEx(k, entry, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                          static_cast<DWORD>(std::strlen(value) + 1));
+    }
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+BOOL AppProfile::WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT bytes) const {
+    if (!section || !entry || (!data && bytes))
+        return FALSE;
+    if (m_registryKey.IsEmpty()) {
+        std::string text;
+        for (UINT i = 0; i < bytes; ++i) {
+            text += static_cast<char>('A' + (data[i] >> 4));
+            text += static_cast<char>('A' + (data[i] & 15));
+        }
+        return WritePrivateProfileString(section, entry, text.c_str(), ProfileFile());
+    }
+    HKEY k = GetSectionKey(section);
+    if (!k)
+        return FALSE;
+    LSTATUS r = RegSetValueEx(k, entry, 0, REG_BINARY, data, bytes);
+    RegCloseKey(k);
+    return r == ERROR_SUCCESS;
+}
+
+AppProfile& TheAppProfile() {
+    static AppProfile profile;
+    return profile;
+}
+
+} // namespace win32

@@ -1,0 +1,305 @@
+#include "win32/files.h"
+#include "win32/registry.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+HKEY Create(HKEY root, const char* path, DWORD* disposition = nullptr, REGSAM access = KEY_ALL_ACCESS) {
+    HKEY k = nullptr;
+    EXPECT_EQ(RegCreateKeyEx(root, path, 0, nullptr, REG_OPTION_NON_VOLATILE, access, nullptr, &k, disposition),
+              ERROR_SUCCESS)
+        << path;
+    return k;
+}
+
+void SetString(HKEY k, const char* name, const char* value) {
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value),
+                            static_cast<DWORD>(std::strlen(value) + 1)),
+              ERROR_SUCCESS);
+}
+
+void SetDword(HKEY k, const char* name, DWORD v) {
+    ASSERT_EQ(RegSetValueEx(k, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&v), sizeof v), ERROR_SUCCESS);
+}
+
+std::string GetString(HKEY root, const char* path, const char* name) {
+    char buf[256] = {};
+    DWORD size = sizeof buf;
+    DWORD type = 0;
+    LSTATUS r = RegGetValue(root, path, name, RRF_RT_REG_SZ, &type, buf, &size);
+    return r == ERROR_SUCCESS ? std::string(buf) : "<" + std::to_string(r) + ">";
+}
+
+std::vector<std::string> SubKeys(HKEY k) {
+    std::vector<std::string> out;
+    char name[256];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        LSTATUS r = RegEnumKeyEx(k, i, name, &n, nullptr, nullptr, nullptr, nullptr);
+        if (r == ERROR_NO_MORE_ITEMS)
+            break;
+        EXPECT_EQ(r, ERROR_SUCCESS);
+        out.emplace_back(name, n);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Registry, CreateSetQueryEnumerate) {
+    sorvik::test::TempHome home;
+    DWORD disp = 0;
+    HKEY app = Create(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik", &disp);
+    EXPECT_EQ(disp, REG_CREATED_NEW_KEY);
+    HKEY again = Create(HKEY_CURRENT_USER, "SOFTWARE\\velmora\\SORVIK", &disp);
+    EXPECT_EQ(disp, REG_OPENED_EXISTING_KEY);
+    RegCloseKey(again);
+
+    SetString(app, "LastServer", "台北 1");
+    SetDword(app, "Count", 42);
+    const BYTE blob[] = {0, 1, 2, 0xff};
+    ASSERT_EQ(RegSetValueEx(app, "Blob", 0, REG_BINARY, blob, sizeof blob), ERROR_SUCCESS);
+    // A text stored without its zero still reads back terminated.
+    ASSERT_EQ(RegSetValueEx(app, "NoZero", 0, REG_SZ, reinterpret_cast<const BYTE*>("abc"), 3), ERROR_SUCCESS);
+
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "software\\VELMORA\\sorvik", "lastserver"), "台北 1");
+    EXPECT_EQ(GetString(app, nullptr, "NoZero"), "abc");
+
+    DWORD type = 0, value = 0, size = sizeof value;
+    ASSERT_EQ(RegQueryValueEx(app, "count", nullptr, &type, reinterpret_cast<LPBYTE>(&value), &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(value, 42u);
+
+    // Size queries and a buffer that is too small.
+    size = 0;
+    EXPECT_EQ(RegQueryValueEx(app, "Blob", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+    EXPECT_EQ(size, 4u);
+    BYTE small[2];
+    size = sizeof small;
+    EXPECT_EQ(RegQueryValueEx(app, "Blob", nullptr, &type, small, &size), ERROR_MORE_DATA);
+    EXPECT_EQ(size, 4u);
+    EXPECT_EQ(RegQueryValueEx(app, "Missing", nullptr, &type, nullptr, &size), ERROR_FILE_NOT_FOUND);
+
+    // Values enumerate in the order they were made.
+    std::vector<std::string> names;
+    char name[64];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        if (RegEnumValue(app, i, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"LastServer", "Count", "Blob", "NoZero"}));
+    DWORD tiny = 3;
+    EXPECT_EQ(RegEnumValue(app, 0, name, &tiny, nullptr, nullptr, nullptr, nullptr), ERROR_MORE_DATA);
+
+    // Sub-keys enumerate in name order, with the case they were made with.
+    RegCloseKey(Create(app, "zeta"));
+    RegCloseKey(Create(app, "Alpha\\Inner"));
+    RegCloseKey(Create(app, "beta"));
+    EXPECT_EQ(SubKeys(app), (std::vector<std::string>{"Alpha", "beta", "zeta"}));
+    DWORD subKeys = 0, values = 0;
+    ASSERT_EQ(RegQueryInfoKey(app, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr,
+                              nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 3u);
+    EXPECT_EQ(values, 4u);
+    RegCloseKey(app);
+    EXPECT_EQ(RegCloseKey(app), ERROR_INVALID_HANDLE);
+}
+
+TEST(Registry, OpenMissingAndAccessRights) {
+    sorvik::test::TempHome home;
+    HKEY k = reinterpret_cast<HKEY>(1);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Nope", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(k, nullptr);
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\Velmora"));
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "software\\velmora", 0, KEY_READ, &k), ERROR_SUCCESS);
+    DWORD v = 1;
+    EXPECT_EQ(RegSetValueEx(k, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_ACCESS_DENIED);
+    RegCloseKey(k);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "software\\velmora", 0, KEY_WRITE, &k), ERROR_SUCCESS);
+    EXPECT_EQ(RegSetValueEx(k, "x", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_SUCCESS);
+    DWORD size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, "x", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_ACCESS_DENIED);
+    RegCloseKey(k);
+    // The hives are apart.
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "SOFTWARE\\Velmora", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+}
+
+TEST(Registry, DeleteKeyValueAndTree) {
+    sorvik::test::TempHome home;
+    HKEY root = Create(HKEY_CURRENT_USER, "Software\\T");
+    RegCloseKey(Create(root, "A\\B\\C"));
+    HKEY a = Create(root, "A");
+    SetDword(a, "v", 1);
+
+    EXPECT_EQ(RegDeleteKey(root, "A"), ERROR_ACCESS_DENIED);          // has sub-keys
+    EXPECT_EQ(RegDeleteValue(a, "V"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteValue(a, "V"), ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegDeleteKey(root, "A\\B\\C"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteKey(root, "A\\B\\C"), ERROR_FILE_NOT_FOUND);
+
+    RegCloseKey(Create(root, "A\\B\\C\\D"));
+    EXPECT_EQ(RegDeleteTree(root, "a"), ERROR_SUCCESS);
+    EXPECT_TRUE(SubKeys(root).empty());
+    // The handle of a deleted key says so.
+    EXPECT_EQ(RegSetValueEx(a, "v", 0, REG_SZ, reinterpret_cast<const BYTE*>("x"), 2), ERROR_KEY_DELETED);
+    RegCloseKey(a);
+
+    // An empty sub-key name deletes the open key itself.
+    HKEY leaf = Create(root, "Leaf");
+    EXPECT_EQ(RegDeleteKey(leaf, ""), ERROR_SUCCESS);
+    RegCloseKey(leaf);
+    EXPECT_TRUE(SubKeys(root).empty());
+    EXPECT_EQ(RegDeleteKey(HKEY_CURRENT_USER, ""), ERROR_ACCESS_DENIED);
+
+    // RegDeleteTree with no sub-key empties the key and keeps it.
+    RegCloseKey(Create(root, "X\\Y"));
+    SetDword(root, "keep", 1);
+    EXPECT_EQ(RegDeleteTree(root, nullptr), ERROR_SUCCESS);
+    DWORD subKeys = 9, values = 9;
+    RegQueryInfoKey(root, nullptr, nullptr, nullptr, &subKeys, nullptr, nullptr, &values, nullptr, nullptr, nullptr,
+                    nullptr);
+    EXPECT_EQ(subKeys, 0u);
+    EXPECT_EQ(values, 0u);
+    EXPECT_EQ(SHDeleteKey(HKEY_CURRENT_USER, "Software\\T"), ERROR_SUCCESS);
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\T", "x"), "<2>");
+    RegCloseKey(root);
+}
+
+TEST(Registry, PersistsAcrossProcessesAndSeesTheirChanges) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\P");
+    SetString(k, "Quote \"x\"\\y", "line1\nline2\x01");
+    SetDword(k, "n", 7);
+    ASSERT_TRUE(fs::exists(home.path() / "registry" / "HKCU.reg"));
+
+    // Another process changes the store; this process sees it at the next call.
+    pid_t pid = fork();
+    if (pid == 0) {
+        HKEY c;
+        bool ok = RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\P", 0, KEY_ALL_ACCESS, &c) == ERROR_SUCCESS;
+        std::string got = GetString(HKEY_CURRENT_USER, "Software\\P", "Quote \"x\"\\y");
+        ok = ok && got == "line1\nline2\x01";
+        DWORD v = 8;
+        ok = ok && RegSetValueEx(c, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4) == ERROR_SUCCESS;
+        _exit(ok ? 0 : 1);
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    DWORD v = 0, size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, "N", nullptr, nullptr, reinterpret_cast<BYTE*>(&v), &size), ERROR_SUCCESS);
+    EXPECT_EQ(v, 8u);
+    RegCloseKey(k);
+}
+
+TEST(Registry, CorruptStoreIsKeptAsideAndReported) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\C");
+    SetString(k, "v", "precious");
+    RegCloseKey(k);
+    fs::path store = home.path() / "registry" / "HKCU.reg";
+    std::string original;
+    ASSERT_TRUE(win32::ReadWholeFile(store.string(), original));
+
+    // Damage one byte of the value.
+    std::string damaged = original;
+    damaged[damaged.find("precious")] = 'P';
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
+
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\C", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
+    EXPECT_NE(win32::RegistryStoreProblem().find("corrupt"), std::string::npos);
+    // The damaged file is kept, byte for byte, beside the new store.
+    std::vector<fs::path> bad;
+    for (auto& e : fs::directory_iterator(home.path() / "registry"))
+        if (e.path().filename().string().rfind("HKCU.reg.bad-", 0) == 0)
+            bad.push_back(e.path());
+    ASSERT_EQ(bad.size(), 1u);
+    std::string kept;
+    ASSERT_TRUE(win32::ReadWholeFile(bad[0].string(), kept));
+    EXPECT_EQ(kept, damaged);
+    // Work goes on with an empty store that is saved anew.
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\C", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    k = Create(HKEY_CURRENT_USER, "Software\\New");
+    RegCloseKey(k);
+    EXPECT_TRUE(fs::exists(store));
+    EXPECT_TRUE(fs::exists(bad[0]));
+}
+
+TEST(Registry, TruncatedStoreIsCorrupt) {
+    sorvik::test::TempHome home;
+    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\A"));
+    fs::path store = home.path() / "registry" / "HKLM.reg";
+    std::string text;
+    ASSERT_TRUE(win32::ReadWholeFile(store.string(), text));
+    std::ofstream(store, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
+    HKEY k;
+    EXPECT_EQ(RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE\\A", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
+}
+
+TEST(Registry, FailedSaveKeepsTheStoreAndTheOldValue) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\S");
+    SetDword(k, "n", 1);
+    win32::SetAtomicSaveHook([](const char* step) { return std::string(step) != "rename"; });
+    DWORD v = 2;
+    EXPECT_EQ(RegSetValueEx(k, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_REGISTRY_IO_FAILED);
+    win32::SetAtomicSaveHook(nullptr);
+    DWORD got = 0, size = 4;
+    EXPECT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
+    EXPECT_EQ(got, 1u);
+    RegCloseKey(k);
+}
+
+TEST(Registry, AppProfileReadsAndWritesSections) {
+    sorvik::test::TempHome home;
+    win32::AppProfile p;
+    p.SetRegistryKey("Velmora");
+    p.SetProfileName("Sorvik");
+    EXPECT_EQ(p.GetAppKeyPath(), "Software\\Velmora\\Sorvik");
+    EXPECT_EQ(p.GetProfileInt("Settings", "Missing", -5), static_cast<UINT>(-5));
+    // Reading creates nothing.
+    EXPECT_FALSE(fs::exists(home.path() / "registry" / "HKCU.reg"));
+    EXPECT_TRUE(p.WriteProfileInt("Settings", "LastMonitorOpened", 2));
+    EXPECT_TRUE(p.WriteProfileString("Settings", "Name", "凱基"));
+    const BYTE bytes[] = {1, 2, 3};
+    EXPECT_TRUE(p.WriteProfileBinary("Bars", "State", bytes, 3));
+    EXPECT_EQ(p.GetProfileInt("settings", "lastmonitoropened", 0), 2u);
+    EXPECT_EQ(p.GetProfileString("Settings", "Name"), "凱基");
+    EXPECT_EQ(p.GetProfileString("Settings", "Nope", "def"), "def");
+    LPBYTE data = nullptr;
+    UINT n = 0;
+    ASSERT_TRUE(p.GetProfileBinary("Bars", "State", &data, &n));
+    EXPECT_EQ(n, 3u);
+    EXPECT_EQ(data[2], 3);
+    delete[] data;
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings", "Name"), "凱基");
+    EXPECT_TRUE(p.WriteProfileString("Settings", "Name", nullptr));
+    EXPECT_EQ(p.GetProfileString("Settings", "Name", "gone"), "gone");
+    EXPECT_TRUE(p.WriteProfileString("Settings", nullptr, nullptr));
+    EXPECT_EQ(p.GetProfileInt("Settings", "LastMonitorOpened", 0), 0u);
+
+    // Without a registry key the profile is a file in the home folder.
+    win32::AppProfile ini;
+    ini.SetProfileName("Tool");
+    EXPECT_TRUE(ini.WriteProfileInt("S", "k", 12));
+    EXPECT_EQ(ini.GetProfileInt("S", "k", 0), 12u);
+    EXPECT_TRUE(fs::exists(home.path() / "Tool.ini"));
+}
