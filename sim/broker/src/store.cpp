@@ -315,4 +315,11 @@ std::vector<BrokerPosition> BrokerStore::Positions(const std::string& accountId)
     return out;
 }
 
+bool BrokerStore::WithDatabase(const std::function<bool(sqlite::Database&)>& work) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (!work || !impl_->db.IsOpen())
+        return false;
+    return work(impl_->db);
+}
+
 } // namespace sim

@@ -2,11 +2,16 @@
 // The simulated broker's books: users, accounts, orders, fills and positions
 // in SQLite. Every value goes in through bound parameters. Thread-safe.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
+
+namespace sqlite {
+class Database;
+}
 
 namespace sim {
 
@@ -87,6 +92,12 @@ public:
     std::vector<BrokerPosition> Positions(const std::string& accountId);
 
     const std::string& LastError() const { return error_; }
+
+    // Runs `work` on the books' connection while holding the store's lock, for
+    // pages that keep tables of their own (created and used there with bound
+    // values only; `work` must not call back into the store). False when the
+    // store is not open or `work` returns false.
+    bool WithDatabase(const std::function<bool(sqlite::Database&)>& work);
 
 private:
     struct Impl;

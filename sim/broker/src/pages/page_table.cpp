@@ -2,11 +2,16 @@
 // file of this folder. A new page adds its declaration and one table row.
 #include "simbroker/page.h"
 
+#include <iterator>
+#include <vector>
+
 namespace sim {
 
 BrokerAnswer PageCheck(BrokerCall& call);
 BrokerAnswer PageAccountStatusHtm(BrokerCall& call);
 BrokerAnswer PageQueryAccountHtm(BrokerCall& call);
+// The overseas pages keep their own table (overseas/overseas_pages.cpp).
+const BrokerPageInfo* OverseasBrokerPages(size_t* count);
 
 namespace {
 
@@ -20,9 +25,16 @@ const BrokerPageInfo kPages[] = {
 } // namespace
 
 const BrokerPageInfo* BrokerPages(size_t* count) {
+    static const std::vector<BrokerPageInfo> all = [] {
+        std::vector<BrokerPageInfo> v(std::begin(kPages), std::end(kPages));
+        size_t n = 0;
+        const BrokerPageInfo* overseas = OverseasBrokerPages(&n);
+        v.insert(v.end(), overseas, overseas + n);
+        return v;
+    }();
     if (count)
-        *count = sizeof kPages / sizeof kPages[0];
-    return kPages;
+        *count = all.size();
+    return all.data();
 }
 
 } // namespace sim
