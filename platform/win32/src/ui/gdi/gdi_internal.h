@@ -1,0 +1,330 @@
+#pragma once
+// Internal structures of the GDI layer: the handle table, the objects behind
+// the handles, the DC state and the drawing surfaces.
+#include "gdi/dc_backend.h"
+#include "win32/gdi.h"
+
+#include <QFont>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRegion>
+#include <QTransform>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win32::gdi::detail {
+
+enum class Kind : std::uint8_t { Pen, ExtPen, Brush, Font, Bitmap, Region, Palette, DC };
+
+// ---- objects ---------------------------------------------------------------
+
+struct Object {
+    explicit Object(Kind k) : kind(k) {}
+    virtual ~Object();
+    Kind kind;
+    bool stock = false;
+    CGdiObject* wrapper = nullptr;             // permanent wrapper (Attach)
+    std::unique_ptr<CGdiObject> tempWrapper;   // made by FromHandle, lives with the object
+};
+
+struct PenData {
+    int style = PS_SOLID;          // PS_STYLE_MASK part
+    int width = 0;                 // logical units; 0 = one device pixel
+    COLORREF color = 0;
+    bool geometric = false;
+    int endcap = PS_ENDCAP_ROUND;
+    int join = PS_JOIN_ROUND;
+    bool dcPen = false;            // DC_PEN stock: colour from the DC
+    std::vector<DWORD> user;       // PS_USERSTYLE dash lengths
+    DWORD fullStyle = 0;           // as created (GetObject)
+};
+
+struct BrushData {
+    UINT style = BS_SOLID;
+    COLORREF color = 0;
+    int hatch = 0;
+    bool dcBrush = false;          // DC_BRUSH stock
+    QImage pattern;                // BS_PATTERN: 32-bit pixels
+    bool patternMono = false;      // monochrome pattern: text colour / bk colour
+    HBITMAP patternBitmap = nullptr;
+};
+
+struct PenObject : Object {
+    explicit PenObject(Kind k) : Object(k) {}
+    PenData pen;
+};
+struct BrushObject : Object {
+    BrushObject() : Object(Kind::Brush) {}
+    BrushData brush;
+};
+
+// A font as drawn: the Qt font with the face mapped to installed families and
+// the metrics reported to callers. Resolved on first use (Qt's font database
+// needs the application object, which a DC's default font must not).
+struct FontData {
+    LOGFONT lf{};
+    std::uint64_t id = 0;          // key of cached shaped text
+
+    const QFont& qfont() { resolve(); return font_; }
+    const TEXTMETRIC& metrics() { resolve(); return tm_; }
+    bool cjkMetrics() { resolve(); return cjk_; }
+
+private:
+    void resolve();
+    std::once_flag once_;
+    QFont font_;
+    TEXTMETRIC tm_{};
+    bool cjk_ = false;
+};
+struct FontObject : Object {
+    FontObject() : Object(Kind::Font) {}
+    std::shared_ptr<FontData> font;
+};
+
+struct DcImpl;
+
+// One QImage drawn on by one or more DCs. The QPainter is shared; `owner` is
+// the DC whose clip and transform it currently holds.
+struct Surface {
+    QImage* image = nullptr;
+    std::unique_ptr<QPainter> painter;
+    DcImpl* owner = nullptr;
+    int dcCount = 0;
+    bool mono = false;
+
+    QPainter* begin();
+    void end();
+    // Pixels for direct access, consistent with the active painter.
+    std::uint32_t* line(int y);
+};
+
+struct BitmapData {
+    QImage image;                  // Format_RGB32 (or ARGB32_Premultiplied for images with alpha)
+    int bitsPixel = 32;            // as reported: 1 for monochrome bitmaps
+    Surface surface;
+    HDC selectedInto = nullptr;
+    SIZE dimension{0, 0};
+    BitmapData() { surface.image = &image; }
+};
+struct BitmapObject : Object {
+    BitmapObject() : Object(Kind::Bitmap) {}
+    std::shared_ptr<BitmapData> bitmap;
+};
+
+struct RegionObject : Object {
+    RegionObject() : Object(Kind::Region) {}
+    QRegion rgn;
+};
+
+// ---- DC state ----------------------------------------------------------------
+
+struct DcState {
+    HGDIOBJ hPen = nullptr;
+    HGDIOBJ hBrush = nullptr;
+    HGDIOBJ hFont = nullptr;
+    HGDIOBJ hBitmap = nullptr;
+    PenData pen;
+    BrushData brush;
+    std::shared_ptr<FontData> font;
+    std::shared_ptr<BitmapData> bitmap;
+    COLORREF textColor = 0x000000;
+    COLORREF bkColor = 0xFFFFFF;
+    COLORREF dcBrushColor = 0xFFFFFF;
+    COLORREF dcPenColor = 0x000000;
+    int bkMode = OPAQUE;
+    int rop2 = R2_COPYPEN;
+    UINT textAlign = TA_LEFT | TA_TOP;
+    int polyFill = ALTERNATE;
+    int stretchMode = BLACKONWHITE;
+    int arcDirection = AD_COUNTERCLOCKWISE;
+    POINT brushOrg{0, 0};
+    POINT pos{0, 0};
+    int mapMode = MM_TEXT;
+    POINT winOrg{0, 0};
+    POINT vpOrg{0, 0};
+    SIZE winExt{1, 1};
+    SIZE vpExt{1, 1};
+    std::optional<QRegion> clip;   // application clip region, device coordinates of the DC
+};
+
+struct DcImpl {
+    DcKind kind = DcKind::Memory;
+    DcState st;
+    std::vector<DcState> saved;
+
+    Surface* surface = nullptr;    // image surfaces (window images, bitmaps)
+    QPainter* extPainter = nullptr;  // painter DCs
+    QRect extRect;                 // painter DCs: page in device pixels
+    QTransform extBase;            // painter DCs: the painter's transform at creation
+    bool extApplied = false;       // painter DCs: clip and transform applied
+    int dpi = 96;
+    QPoint origin;                 // device (0,0) in surface pixels
+    std::optional<QRegion> sysClip;  // DC device coordinates
+    HWND hwnd = nullptr;
+    std::vector<std::pair<int, int>> capOverrides;
+    HDC self = nullptr;
+    CDC* wrapper = nullptr;
+    std::unique_ptr<CDC> tempWrapper;
+
+    int linePhase = 0;             // position in the pen's dash pattern (reset by MoveTo)
+
+    // Path recording (device coordinates)
+    bool pathOpen = false;
+    bool pathDone = false;
+    QPainterPath path;
+
+    // Derived, recomputed when dirty
+    bool xformDirty = true;
+    double sx = 1, sy = 1, tx = 0, ty = 0;   // logical -> surface pixels
+    double dtx = 0, dty = 0;                 // logical -> DC device pixels (without origin)
+    bool translateOnly = true;
+    int ox = 0, oy = 0;                      // integral translation when translateOnly
+    bool clipDirty = true;
+    QRegion effClip;                          // surface pixels
+    bool effClipWhole = true;                 // effClip covers the whole surface
+    QRect effBounds;
+
+    // ---- helpers (dc.cpp) ----
+    void updateXform();
+    void updateClip();
+    const QRegion& clipRegion() { if (clipDirty) updateClip(); return effClip; }
+    bool hasTarget() const { return surface != nullptr || extPainter != nullptr; }
+    QImage* image() const { return surface ? surface->image : nullptr; }
+    QSize deviceSize() const;        // size of the device surface seen from the DC
+    bool mono() const { return surface && surface->mono; }
+
+    QPoint toDevice(int x, int y) {
+        if (xformDirty) updateXform();
+        if (translateOnly) return QPoint(x + ox, y + oy);
+        return QPoint(static_cast<int>(std::lround(x * sx + tx)), static_cast<int>(std::lround(y * sy + ty)));
+    }
+    QPointF toDeviceF(double x, double y) {
+        if (xformDirty) updateXform();
+        return QPointF(x * sx + tx, y * sy + ty);
+    }
+    // A logical rectangle as a normalised surface rectangle (right/bottom exclusive).
+    QRect toDeviceRect(int l, int t, int r, int b);
+    QPoint toLogical(int dx, int dy);   // surface pixels -> logical
+    QTransform transform() { if (xformDirty) updateXform(); return QTransform(sx, 0, 0, sy, tx, ty); }
+
+    // The QPainter for this DC with its clip and transform applied; nullptr
+    // without a target.
+    QPainter* painter();
+    void invalidatePainterState() {
+        if (surface && surface->owner == this) surface->owner = nullptr;
+        extApplied = false;
+    }
+    ~DcImpl();
+    // Rebinds a memory DC to the surface of its selected bitmap.
+    void bindSurface(Surface* s);
+    // The area a DC may draw in, in DC device coordinates.
+    QRegion deviceArea() const;
+    void markClipDirty() { clipDirty = true; invalidatePainterState(); }
+    void markXformDirty() { xformDirty = true; invalidatePainterState(); }
+
+    // Colour as drawn on this DC's surface (monochrome surfaces: black or white).
+    QRgb devColor(COLORREF c) const;
+    COLORREF penColor() const { return st.pen.dcPen ? st.dcPenColor : st.pen.color; }
+    COLORREF brushColor() const { return st.brush.dcBrush ? st.dcBrushColor : st.brush.color; }
+};
+
+struct DcObject : Object {
+    DcObject() : Object(Kind::DC) {}
+    std::unique_ptr<DcImpl> dc;
+};
+
+// ---- handle table -------------------------------------------------------------
+
+HGDIOBJ Insert(std::unique_ptr<Object> object);
+Object* Lookup(const void* handle);
+template <class T> T* LookupAs(const void* handle, Kind k) {
+    Object* o = Lookup(handle);
+    return (o && o->kind == k) ? static_cast<T*>(o) : nullptr;
+}
+std::unique_ptr<Object> Remove(const void* handle);
+
+DcImpl* GetDc(HDC hdc);
+HDC CreateDc(DcKind kind);
+bool CloseDc(HDC hdc);
+PenObject* GetPen(const void* h);        // Pen or ExtPen
+BrushObject* GetBrush(const void* h);
+FontObject* GetFont(const void* h);
+BitmapObject* GetBitmap(const void* h);
+RegionObject* GetRegion(const void* h);
+
+// Stock objects (created once)
+HGDIOBJ Stock(int index);
+HBITMAP DefaultBitmap();             // 1x1 monochrome bitmap of new memory DCs
+
+// ---- helpers shared by the drawing files -----------------------------------------
+inline QRgb ToRgb(COLORREF c) {
+    return 0xFF000000u | (static_cast<QRgb>(GetRValue(c)) << 16) | (static_cast<QRgb>(GetGValue(c)) << 8) | GetBValue(c);
+}
+inline COLORREF FromRgb(QRgb p) {
+    return RGB(static_cast<BYTE>((p >> 16) & 0xFF), static_cast<BYTE>((p >> 8) & 0xFF), static_cast<BYTE>(p & 0xFF));
+}
+inline QRgb MonoOf(QRgb p) {
+    int sum = static_cast<int>((p >> 16) & 0xFF) + static_cast<int>((p >> 8) & 0xFF) + static_cast<int>(p & 0xFF);
+    return sum >= 383 ? 0xFFFFFFFFu : 0xFF000000u;
+}
+// Applies a binary raster operation (R2_*) to a pen pixel and a destination pixel.
+inline std::uint32_t Rop2(int rop, std::uint32_t p, std::uint32_t d) {
+    unsigned t = static_cast<unsigned>(rop - 1) & 15u;
+    std::uint32_t r = 0;
+    if (t & 1) r |= ~p & ~d;
+    if (t & 2) r |= ~p & d;
+    if (t & 4) r |= p & ~d;
+    if (t & 8) r |= p & d;
+    return r | 0xFF000000u;
+}
+// Applies a ternary raster operation (the index byte of a ROP3 code).
+inline std::uint32_t Rop3(unsigned idx, std::uint32_t p, std::uint32_t s, std::uint32_t d) {
+    std::uint32_t r = 0;
+    for (unsigned i = 0; i < 8; ++i) {
+        if (!(idx & (1u << i))) continue;
+        std::uint32_t term = ((i & 4) ? p : ~p) & ((i & 2) ? s : ~s) & ((i & 1) ? d : ~d);
+        r |= term;
+    }
+    return r | 0xFF000000u;
+}
+
+// Fills surface-pixel rectangle `r` (already clipped by the caller or not) with
+// the DC's clip applied, in a solid surface pixel value, with an R2 mix mode.
+void FillDeviceRect(DcImpl* dc, const QRect& r, QRgb color, int rop2);
+// Fills `r` with a brush (solid, hatched or pattern) and mix mode.
+void FillDeviceRectBrush(DcImpl* dc, const QRect& r, const BrushData& brush, int rop2);
+// Fills a region (surface pixels) with a brush; clipped by the DC.
+void FillDeviceRegion(DcImpl* dc, const QRegion& rgn, const BrushData& brush, int rop2);
+// Applies a ROP3 with the DC's brush as pattern over `r` (no source).
+void PatBltDevice(DcImpl* dc, const QRect& r, DWORD rop);
+// The brush pixel at surface position (x, y): false where a hatched brush
+// leaves the background untouched (transparent mode).
+bool BrushPixel(DcImpl* dc, const BrushData& brush, int x, int y, QRgb* out);
+// Runs `fn` with the DC's painter set to surface/device pixels (clip kept).
+template <class Fn> void WithDevicePainter(DcImpl* dc, Fn fn) {
+    QPainter* p = dc->painter();
+    if (!p) return;
+    QTransform t = p->transform();
+    p->setTransform(dc->extPainter ? dc->extBase : QTransform());
+    fn(p);
+    p->setTransform(t);
+}
+// Raster composition mode standing in for a mix mode on painter DCs.
+QPainter::CompositionMode CompositionFor(int rop2);
+
+// Fonts (fonts.cpp)
+std::shared_ptr<FontData> MakeFont(const LOGFONT& lf);
+std::shared_ptr<FontData> StockFont(int index);
+HBITMAP MakeBitmap(QImage image, int bitsPixel);
+QStringList FamiliesFor(const char* face, BYTE pitchAndFamily, bool* cjk);
+bool IsTraditionalEdition();
+
+} // namespace win32::gdi::detail

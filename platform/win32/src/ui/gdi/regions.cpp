@@ -1,0 +1,150 @@
+// Regions: rectangles, ellipses, rounded rectangles and polygons as pixel
+// sets (right and bottom edges excluded, as Windows regions are), combined
+// with the RGN_* operations.
+#include "gdi/gdi_internal.h"
+
+#include <QPolygon>
+
+namespace win32::gdi::detail {
+namespace {
+
+HRGN makeRegion(QRegion rgn) {
+    auto o = std::make_unique<RegionObject>();
+    o->rgn = std::move(rgn);
+    return static_cast<HRGN>(Insert(std::move(o)));
+}
+
+QRect normRect(int l, int t, int r, int b) {
+    if (l > r) std::swap(l, r);
+    if (t > b) std::swap(t, b);
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+int typeOf(const QRegion& r) {
+    if (r.isEmpty()) return NULLREGION;
+    return r.rectCount() == 1 ? SIMPLEREGION : COMPLEXREGION;
+}
+
+} // namespace
+} // namespace win32::gdi::detail
+
+using namespace win32::gdi::detail;
+
+HRGN CreateRectRgn(int left, int top, int right, int bottom) {
+    QRect r = normRect(left, top, right, bottom);
+    return makeRegion(r.isEmpty() ? QRegion() : QRegion(r));
+}
+
+HRGN CreateRectRgnIndirect(const RECT* rect) {
+    if (!rect) return nullptr;
+    return CreateRectRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
+    QRect r = normRect(left, top, right, bottom);
+    return makeRegion(r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse));
+}
+
+HRGN CreateEllipticRgnIndirect(const RECT* rect) {
+    if (!rect) return nullptr;
+    return CreateEllipticRgn(rect->left, rect->top, rect->right, rect->bottom);
+}
+
+HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllipse, int heightEllipse) {
+    QRect r = normRect(left, top, right, bottom);
+    if (r.isEmpty()) return makeRegion(QRegion());
+    QPainterPath path;
+    double rx = std::min<double>(std::abs(widthEllipse), r.width()) / 2.0;
+    double ry = std::min<double>(std::abs(heightEllipse), r.height()) / 2.0;
+    path.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height()), rx, ry);
+    QRegion rgn;
+    for (const QPolygonF& p : path.toFillPolygons()) rgn |= QRegion(p.toPolygon(), Qt::WindingFill);
+    return makeRegion(rgn);
+}
+
+HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int fillMode) {
+    if (!points || !counts || polygons <= 0 || (fillMode != ALTERNATE && fillMode != WINDING)) return nullptr;
+    Qt::FillRule rule = fillMode == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
+    QRegion rgn;
+    size_t off = 0;
+    for (int i = 0; i < polygons; ++i) {
+        if (counts[i] < 2) return nullptr;
+        QPolygon poly;
+        for (int k = 0; k < counts[i]; ++k) poly << QPoint(points[off + static_cast<size_t>(k)].x, points[off + static_cast<size_t>(k)].y);
+        off += static_cast<size_t>(counts[i]);
+        QRegion part(poly, rule);
+        rgn = (polygons == 1 || rule == Qt::WindingFill) ? (rgn | part) : (rgn ^ part);
+    }
+    return makeRegion(rgn);
+}
+
+HRGN CreatePolygonRgn(const POINT* points, int count, int fillMode) {
+    INT n = count;
+    return CreatePolyPolygonRgn(points, &n, 1, fillMode);
+}
+
+int CombineRgn(HRGN dest, HRGN src1, HRGN src2, int mode) {
+    RegionObject* d = GetRegion(dest);
+    RegionObject* a = GetRegion(src1);
+    if (!d || !a) return RGN_ERROR;
+    if (mode == RGN_COPY) {
+        d->rgn = a->rgn;
+        return typeOf(d->rgn);
+    }
+    RegionObject* b = GetRegion(src2);
+    if (!b) return RGN_ERROR;
+    switch (mode) {
+    case RGN_AND: d->rgn = a->rgn & b->rgn; break;
+    case RGN_OR: d->rgn = a->rgn | b->rgn; break;
+    case RGN_XOR: d->rgn = a->rgn ^ b->rgn; break;
+    case RGN_DIFF: d->rgn = a->rgn - b->rgn; break;
+    default: return RGN_ERROR;
+    }
+    return typeOf(d->rgn);
+}
+
+BOOL EqualRgn(HRGN a, HRGN b) {
+    RegionObject* ra = GetRegion(a);
+    RegionObject* rb = GetRegion(b);
+    if (!ra || !rb) return FALSE;
+    return ra->rgn == rb->rgn ? TRUE : FALSE;
+}
+
+int OffsetRgn(HRGN rgn, int dx, int dy) {
+    RegionObject* r = GetRegion(rgn);
+    if (!r) return RGN_ERROR;
+    r->rgn.translate(dx, dy);
+    return typeOf(r->rgn);
+}
+
+BOOL PtInRegion(HRGN rgn, int x, int y) {
+    RegionObject* r = GetRegion(rgn);
+    return (r && r->rgn.contains(QPoint(x, y))) ? TRUE : FALSE;
+}
+
+BOOL RectInRegion(HRGN rgn, const RECT* rect) {
+    RegionObject* r = GetRegion(rgn);
+    if (!r || !rect) return FALSE;
+    QRect q = normRect(rect->left, rect->top, rect->right, rect->bottom);
+    return (!q.isEmpty() && r->rgn.intersects(q)) ? TRUE : FALSE;
+}
+
+int GetRgnBox(HRGN rgn, RECT* rect) {
+    RegionObject* r = GetRegion(rgn);
+    if (!r || !rect) return RGN_ERROR;
+    if (r->rgn.isEmpty()) {
+        *rect = RECT{0, 0, 0, 0};
+        return NULLREGION;
+    }
+    QRect b = r->rgn.boundingRect();
+    *rect = RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    return typeOf(r->rgn);
+}
+
+BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
+    RegionObject* r = GetRegion(rgn);
+    if (!r) return FALSE;
+    QRect q = normRect(left, top, right, bottom);
+    r->rgn = q.isEmpty() ? QRegion() : QRegion(q);
+    return TRUE;
+}

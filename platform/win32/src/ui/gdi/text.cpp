@@ -1,0 +1,746 @@
+// Text output and measurement: TextOut, ExtTextOut, DrawText, extents and
+// metrics.
+//
+// Text is shaped once per (font, string) into glyph runs kept in a bounded
+// per-thread LRU cache; drawing a cached string is a glyph-run blit. Shaping
+// maps each character to the first font of the face's family chain that has
+// it (Latin face, then the edition's CJK face), which is all that the
+// program's scripts (Latin, digits, Chinese) need; strings with characters
+// none of them has go through Qt's full text layout instead.
+#include "gdi/gdi_internal.h"
+
+#include <QGlyphRun>
+#include <QRawFont>
+#include <QTextLayout>
+
+#include <cmath>
+#include <cstring>
+#include <list>
+#include <unordered_map>
+
+namespace win32::gdi::detail {
+namespace {
+
+struct Shaped {
+    QList<QGlyphRun> runs;       // positions relative to (0, baseline)
+    double width = 0;
+    std::vector<float> charX;    // x at each character boundary (characters + 1 values)
+    std::vector<int> charByte;   // byte offset of each character (characters + 1 values)
+};
+
+struct KeyView {
+    std::uint64_t font;
+    std::string_view text;
+};
+struct Key {
+    std::uint64_t font;
+    std::string text;
+};
+struct KeyHash {
+    using is_transparent = void;
+    size_t operator()(const KeyView& k) const noexcept {
+        return std::hash<std::string_view>()(k.text) ^ (k.font * 0x9E3779B97F4A7C15ull);
+    }
+    size_t operator()(const Key& k) const noexcept { return (*this)(KeyView{k.font, k.text}); }
+};
+struct KeyEq {
+    using is_transparent = void;
+    bool operator()(const KeyView& a, const KeyView& b) const noexcept { return a.font == b.font && a.text == b.text; }
+    bool operator()(const Key& a, const Key& b) const noexcept { return a.font == b.font && a.text == b.text; }
+    bool operator()(const Key& a, const KeyView& b) const noexcept { return a.font == b.font && a.text == b.text; }
+    bool operator()(const KeyView& a, const Key& b) const noexcept { return a.font == b.font && a.text == b.text; }
+};
+
+struct FontChain {
+    std::vector<QRawFont> fonts;
+};
+
+constexpr size_t kCacheEntries = 8192;
+constexpr size_t kChainEntries = 256;
+
+class TextCache {
+public:
+    const Shaped& get(FontData& font, std::string_view text) {
+        auto it = map_.find(KeyView{font.id, text});
+        if (it != map_.end()) {
+            if (it->second != lru_.begin()) lru_.splice(lru_.begin(), lru_, it->second);
+            return it->second->second;
+        }
+        if (lru_.size() >= kCacheEntries) {
+            map_.erase(lru_.back().first);
+            lru_.pop_back();
+        }
+        lru_.emplace_front(Key{font.id, std::string(text)}, shape(font, text));
+        map_.emplace(lru_.front().first, lru_.begin());
+        return lru_.front().second;
+    }
+
+private:
+    using Entry = std::pair<Key, Shaped>;
+    std::list<Entry> lru_;
+    std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEq> map_;
+    std::unordered_map<std::uint64_t, FontChain> chains_;
+
+    FontChain& chain(FontData& font) {
+        auto it = chains_.find(font.id);
+        if (it != chains_.end()) return it->second;
+        if (chains_.size() >= kChainEntries) chains_.clear();
+        FontChain c;
+        const QFont& qf = font.qfont();
+        c.fonts.push_back(QRawFont::fromFont(qf));
+        const QStringList fams = qf.families();
+        for (qsizetype i = 1; i < fams.size(); ++i) {
+            QFont f(qf);
+            f.setFamilies({fams[i]});
+            f.setFamily(fams[i]);
+            QRawFont r = QRawFont::fromFont(f);
+            if (r.isValid()) c.fonts.push_back(r);
+        }
+        return chains_.emplace(font.id, std::move(c)).first->second;
+    }
+
+    Shaped shape(FontData& font, std::string_view text);
+    Shaped shapeWithLayout(FontData& font, const QString& s, std::string_view text);
+};
+
+TextCache& cache() {
+    thread_local TextCache c;
+    return c;
+}
+
+// UTF-8 byte offsets of the code points of `text`, as QString walks them.
+void byteOffsets(std::string_view text, std::vector<int>& out) {
+    out.clear();
+    for (size_t i = 0; i < text.size();) {
+        out.push_back(static_cast<int>(i));
+        auto c = static_cast<unsigned char>(text[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+        if (i + len > text.size()) len = 1;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) { len = k; break; }
+        i += len;
+    }
+    out.push_back(static_cast<int>(text.size()));
+}
+
+Shaped TextCache::shape(FontData& font, std::string_view text) {
+    Shaped out;
+    QString s = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+    FontChain& ch = chain(font);
+    std::vector<int> bytes;
+    byteOffsets(text, bytes);
+    // Code points of the QString (invalid UTF-8 bytes become U+FFFD one by one).
+    std::vector<char32_t> cps;
+    std::vector<int> cpIndex;   // QChar index of each code point
+    for (qsizetype i = 0; i < s.size();) {
+        char32_t c = s[i].unicode();
+        int len = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size() && s[i + 1].isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(s[i], s[i + 1]);
+            len = 2;
+        }
+        cps.push_back(c);
+        cpIndex.push_back(static_cast<int>(i));
+        i += len;
+    }
+    if (cps.size() + 1 != bytes.size() || ch.fonts.empty()) return shapeWithLayout(font, s, text);
+    // Font of each code point; control characters take no room.
+    std::vector<int> which(cps.size());
+    for (size_t i = 0; i < cps.size(); ++i) {
+        if (cps[i] < 0x20 || cps[i] == 0x7F) { which[i] = -1; continue; }
+        int f = -1;
+        for (size_t k = 0; k < ch.fonts.size(); ++k)
+            if (ch.fonts[k].supportsCharacter(static_cast<uint>(cps[i]))) { f = static_cast<int>(k); break; }
+        if (f < 0) return shapeWithLayout(font, s, text);
+        which[i] = f;
+    }
+    out.charByte = bytes;
+    out.charX.assign(cps.size() + 1, 0.f);
+    const QFont& qf = font.qfont();
+    double x = 0;
+    size_t i = 0;
+    while (i < cps.size()) {
+        if (which[i] < 0) {
+            out.charX[i + 1] = static_cast<float>(x);
+            ++i;
+            continue;
+        }
+        size_t j = i;
+        while (j < cps.size() && which[j] == which[i]) ++j;
+        const QRawFont& raw = ch.fonts[static_cast<size_t>(which[i])];
+        int qBegin = cpIndex[i];
+        int qEnd = j < cps.size() ? cpIndex[j] : static_cast<int>(s.size());
+        int n = qEnd - qBegin;
+        QList<quint32> glyphs(n);
+        int numGlyphs = n;
+        raw.glyphIndexesForChars(s.constData() + qBegin, n, glyphs.data(), &numGlyphs);
+        glyphs.resize(numGlyphs);
+        QList<QPointF> adv(numGlyphs);
+        raw.advancesForGlyphIndexes(glyphs.constData(), adv.data(), numGlyphs, QRawFont::SeparateAdvances);
+        QList<QPointF> pos(numGlyphs);
+        for (int g = 0; g < numGlyphs; ++g) {
+            pos[g] = QPointF(x, 0);
+            x += adv[g].x();
+            if (i + static_cast<size_t>(g) < cps.size()) out.charX[i + static_cast<size_t>(g) + 1] = static_cast<float>(x);
+        }
+        for (size_t k = i + static_cast<size_t>(numGlyphs); k < j; ++k) out.charX[k + 1] = static_cast<float>(x);
+        QGlyphRun run;
+        run.setRawFont(raw);
+        run.setGlyphIndexes(glyphs);
+        run.setPositions(pos);
+        run.setUnderline(qf.underline());
+        run.setStrikeOut(qf.strikeOut());
+        out.runs.push_back(run);
+        i = j;
+    }
+    out.width = x;
+    return out;
+}
+
+Shaped TextCache::shapeWithLayout(FontData& font, const QString& s, std::string_view text) {
+    Shaped out;
+    QTextLayout layout(s, font.qfont());
+    QTextOption opt;
+    opt.setWrapMode(QTextOption::NoWrap);
+    layout.setTextOption(opt);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    if (line.isValid()) line.setLineWidth(1e7);
+    layout.endLayout();
+    if (!line.isValid()) return out;
+    double ascent = line.ascent();
+    for (QGlyphRun run : line.glyphRuns()) {
+        QList<QPointF> pos = run.positions();
+        for (QPointF& p : pos) p.ry() -= ascent;
+        run.setPositions(pos);
+        out.runs.push_back(run);
+    }
+    out.width = line.naturalTextWidth();
+    std::vector<int> bytes;
+    byteOffsets(text, bytes);
+    out.charByte = bytes;
+    out.charX.assign(bytes.size(), 0.f);
+    int q = 0;
+    for (size_t i = 0; i + 1 < bytes.size(); ++i) {
+        // Advance in the QString by the code point's UTF-16 length.
+        char32_t c = q < s.size() ? s[q].unicode() : 0;
+        q += (QChar::isHighSurrogate(c) && q + 1 < s.size()) ? 2 : 1;
+        out.charX[i + 1] = static_cast<float>(line.cursorToX(std::min<int>(q, static_cast<int>(s.size()))));
+    }
+    return out;
+}
+
+struct TextCtx {
+    DcImpl* dc;
+    FontData* font;
+    const TEXTMETRIC* tm;
+};
+
+bool textCtx(HDC hdc, TextCtx& t) {
+    t.dc = GetDc(hdc);
+    if (!t.dc || !t.dc->st.font) return false;
+    t.font = t.dc->st.font.get();
+    t.tm = &t.font->metrics();
+    return true;
+}
+
+int widthOf(const Shaped& s) { return static_cast<int>(std::lround(s.width)); }
+
+// Draws shaped text with its left end at logical x and its baseline at logical
+// y, in the DC's text colour; `clip` (logical) limits it when given.
+void drawRuns(DcImpl* dc, FontData* font, const Shaped& sh, double x, double baseline, const QRect* clip) {
+    if (sh.runs.isEmpty() || !dc->hasTarget()) return;
+    QPainter* p = dc->painter();
+    if (!p) return;
+    bool clipped = clip != nullptr;
+    int esc = font->lf.lfEscapement;
+    if (clipped || esc != 0) p->save();
+    if (clipped) p->setClipRect(*clip, Qt::IntersectClip);
+    p->setPen(QColor(dc->devColor(dc->st.textColor)));
+    QPointF origin(x, baseline);
+    if (esc != 0) {
+        p->translate(origin);
+        p->rotate(-esc / 10.0);
+        origin = QPointF(0, 0);
+    }
+    for (const QGlyphRun& run : sh.runs) p->drawGlyphRun(origin, run);
+    if (clipped || esc != 0) {
+        p->restore();
+        // restore() brings back the DC's own clip and transform.
+    }
+}
+
+// Fills a logical rectangle with the background colour (opaque text backgrounds).
+void fillBk(DcImpl* dc, int l, int t, int r, int b, const QRect* clipLogical) {
+    if (r <= l || b <= t) return;
+    QRect d = dc->toDeviceRect(l, t, r, b);
+    if (clipLogical) d &= dc->toDeviceRect(clipLogical->left(), clipLogical->top(), clipLogical->right() + 1, clipLogical->bottom() + 1);
+    FillDeviceRect(dc, d, dc->devColor(dc->st.bkColor), R2_COPYPEN);
+}
+
+// Applies lpDx: each character's advance is the sum of its bytes' entries.
+Shaped withDx(const Shaped& sh, const INT* dx) {
+    Shaped out = sh;
+    size_t nChars = sh.charByte.size() - 1;
+    std::vector<double> newX(nChars + 1, 0.0);
+    for (size_t i = 0; i < nChars; ++i) {
+        double adv = 0;
+        for (int b = sh.charByte[i]; b < sh.charByte[i + 1]; ++b) adv += dx[b];
+        newX[i + 1] = newX[i] + adv;
+    }
+    // Map each glyph back to its character by its old position.
+    out.runs.clear();
+    for (QGlyphRun run : sh.runs) {
+        QList<QPointF> pos = run.positions();
+        for (QPointF& p : pos) {
+            size_t c = 0;
+            while (c + 1 < sh.charX.size() && sh.charX[c + 1] <= p.x() + 0.01) ++c;
+            if (c < nChars) p.setX(newX[c] + (p.x() - sh.charX[c]));
+        }
+        run.setPositions(pos);
+        out.runs.push_back(run);
+    }
+    for (size_t i = 0; i <= nChars; ++i) out.charX[i] = static_cast<float>(newX[i]);
+    out.width = newX[nChars];
+    return out;
+}
+
+} // namespace
+} // namespace win32::gdi::detail
+
+using namespace win32::gdi::detail;
+
+BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCSTR text, UINT count, const INT* dx) {
+    TextCtx t;
+    if (!textCtx(hdc, t)) return FALSE;
+    DcImpl* dc = t.dc;
+    if (!text) count = 0;
+    QRect clipRect;
+    bool hasRect = rect != nullptr;
+    if (hasRect) {
+        CRect r(*rect);
+        r.NormalizeRect();
+        clipRect = QRect(QPoint(r.left, r.top), QPoint(r.right - 1, r.bottom - 1));
+    }
+    if ((options & ETO_OPAQUE) && hasRect && !clipRect.isEmpty()) {
+        FillDeviceRect(dc, dc->toDeviceRect(clipRect.left(), clipRect.top(), clipRect.right() + 1, clipRect.bottom() + 1),
+                       dc->devColor(dc->st.bkColor), R2_COPYPEN);
+    }
+    if (count == 0) return TRUE;
+    if ((options & ETO_CLIPPED) && hasRect && clipRect.isEmpty()) return TRUE;
+    std::string_view str(text, count);
+    const Shaped* sh = &cache().get(*t.font, str);
+    Shaped adjusted;
+    if (dx && !sh->charByte.empty()) {
+        adjusted = withDx(*sh, dx);
+        sh = &adjusted;
+    }
+    int w = widthOf(*sh);
+    UINT align = dc->st.textAlign;
+    if (align & TA_UPDATECP) {
+        x = dc->st.pos.x;
+        y = dc->st.pos.y;
+    }
+    int left = x;
+    switch (align & TA_CENTER) {
+    case TA_RIGHT: left = x - w; break;
+    case TA_CENTER: left = x - w / 2; break;
+    default: break;
+    }
+    int top = y;
+    switch (align & TA_BASELINE) {
+    case TA_BOTTOM: top = y - t.tm->tmHeight; break;
+    case TA_BASELINE: top = y - t.tm->tmAscent; break;
+    default: break;
+    }
+    const QRect* clip = ((options & ETO_CLIPPED) && hasRect) ? &clipRect : nullptr;
+    if (dc->st.bkMode == OPAQUE && t.font->lf.lfEscapement == 0) fillBk(dc, left, top, left + w, top + t.tm->tmHeight, clip);
+    drawRuns(dc, t.font, *sh, left, top + t.tm->tmAscent, clip);
+    if (align & TA_UPDATECP) {
+        if ((align & TA_CENTER) == TA_LEFT) dc->st.pos.x = x + w;
+        else if ((align & TA_CENTER) == TA_RIGHT) dc->st.pos.x = x - w;
+    }
+    return TRUE;
+}
+
+BOOL TextOut(HDC hdc, int x, int y, LPCSTR text, int count) {
+    if (count < 0) return FALSE;
+    return ExtTextOut(hdc, x, y, 0, nullptr, text, static_cast<UINT>(count), nullptr);
+}
+
+BOOL GetTextExtentPoint32(HDC hdc, LPCSTR text, int count, SIZE* size) {
+    TextCtx t;
+    if (!textCtx(hdc, t) || !size || count < 0 || (!text && count > 0)) return FALSE;
+    size->cy = t.tm->tmHeight;
+    size->cx = count == 0 ? 0 : widthOf(cache().get(*t.font, std::string_view(text, static_cast<size_t>(count))));
+    return TRUE;
+}
+
+BOOL GetTextExtentPoint(HDC hdc, LPCSTR text, int count, SIZE* size) { return GetTextExtentPoint32(hdc, text, count, size); }
+
+BOOL GetTextExtentExPoint(HDC hdc, LPCSTR text, int count, int maxExtent, INT* fit, INT* dx, SIZE* size) {
+    TextCtx t;
+    if (!textCtx(hdc, t) || count < 0 || (!text && count > 0)) return FALSE;
+    if (count == 0) {
+        if (fit) *fit = 0;
+        if (size) *size = SIZE{0, t.tm->tmHeight};
+        return TRUE;
+    }
+    const Shaped& sh = cache().get(*t.font, std::string_view(text, static_cast<size_t>(count)));
+    size_t nChars = sh.charByte.size() - 1;
+    int fitBytes = 0;
+    for (size_t i = 0; i < nChars; ++i) {
+        int end = static_cast<int>(std::lround(sh.charX[i + 1]));
+        for (int b = sh.charByte[i]; b < sh.charByte[i + 1]; ++b)
+            if (dx) dx[b] = end;
+        if (maxExtent < 0 || end <= maxExtent) fitBytes = sh.charByte[i + 1];
+        else if (!dx) break;
+    }
+    if (fit) *fit = fitBytes;
+    if (size) *size = SIZE{widthOf(sh), t.tm->tmHeight};
+    return TRUE;
+}
+
+BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* metrics) {
+    TextCtx t;
+    if (!textCtx(hdc, t) || !metrics) return FALSE;
+    *metrics = *t.tm;
+    return TRUE;
+}
+
+int GetTextFace(HDC hdc, int count, LPSTR face) {
+    DcImpl* dc = GetDc(hdc);
+    if (!dc || !dc->st.font) return 0;
+    const char* f = dc->st.font->lf.lfFaceName;
+    int len = static_cast<int>(std::strlen(f));
+    if (!face) return len + 1;
+    if (count <= 0) return 0;
+    int n = std::min(len, count - 1);
+    std::memcpy(face, f, static_cast<size_t>(n));
+    face[n] = '\0';
+    return n;
+}
+
+BOOL GetCharWidth32(HDC hdc, UINT first, UINT last, INT* widths) {
+    TextCtx t;
+    if (!textCtx(hdc, t) || !widths || last < first || last - first > 0x10000) return FALSE;
+    for (UINT c = first; c <= last; ++c) {
+        char buf[5] = {};
+        int n;
+        if (c < 0x80) { buf[0] = static_cast<char>(c); n = 1; }
+        else if (c < 0x800) { buf[0] = static_cast<char>(0xC0 | (c >> 6)); buf[1] = static_cast<char>(0x80 | (c & 0x3F)); n = 2; }
+        else if (c < 0x10000) {
+            buf[0] = static_cast<char>(0xE0 | (c >> 12)); buf[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            buf[2] = static_cast<char>(0x80 | (c & 0x3F)); n = 3;
+        } else {
+            buf[0] = static_cast<char>(0xF0 | (c >> 18)); buf[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            buf[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F)); buf[3] = static_cast<char>(0x80 | (c & 0x3F)); n = 4;
+        }
+        widths[c - first] = c < 0x20 ? 0 : widthOf(cache().get(*t.font, std::string_view(buf, static_cast<size_t>(n))));
+    }
+    return TRUE;
+}
+
+BOOL GetCharWidth(HDC hdc, UINT first, UINT last, INT* widths) { return GetCharWidth32(hdc, first, last, widths); }
+
+// ---- DrawText ------------------------------------------------------------------------------------
+
+namespace {
+
+struct Line {
+    std::string text;
+    int width = 0;
+    int prefixChar = -1;    // byte offset (in text) of the character to underline
+};
+
+bool isWideBreak(std::string_view s, size_t i) {
+    // Chinese characters (3-byte UTF-8 from U+2E80 on) may be broken between.
+    auto c = static_cast<unsigned char>(s[i]);
+    return c >= 0xE2 && c < 0xF0 && !(c == 0xE2 && i + 1 < s.size() && static_cast<unsigned char>(s[i + 1]) < 0xBA);
+}
+
+size_t nextChar(std::string_view s, size_t i) {
+    auto c = static_cast<unsigned char>(s[i]);
+    size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    return std::min(s.size(), i + len);
+}
+
+class DrawTextJob {
+public:
+    DrawTextJob(const TextCtx& t, UINT fmt) : t_(t), fmt_(fmt) {
+        tab_ = 8 * t.tm->tmAveCharWidth;
+        if (fmt & DT_TABSTOP) tab_ = static_cast<int>((fmt >> 8) & 0xFF) * t.tm->tmAveCharWidth;
+        if (tab_ <= 0) tab_ = 8 * std::max<LONG>(1, t.tm->tmAveCharWidth);
+    }
+
+    int measure(std::string_view s) {
+        if (s.empty()) return 0;
+        if ((fmt_ & DT_EXPANDTABS) && s.find('\t') != std::string_view::npos) {
+            int x = 0;
+            size_t start = 0;
+            while (true) {
+                size_t tab = s.find('\t', start);
+                std::string_view part = s.substr(start, tab == std::string_view::npos ? std::string_view::npos : tab - start);
+                if (!part.empty()) x += widthOf(cache().get(*t_.font, part));
+                if (tab == std::string_view::npos) break;
+                x = (x / tab_ + 1) * tab_;
+                start = tab + 1;
+            }
+            return x;
+        }
+        return widthOf(cache().get(*t_.font, s));
+    }
+
+    // Splits into lines, wraps and fits.
+    std::vector<Line> layout(std::string_view text, int width) {
+        std::vector<Line> lines;
+        std::vector<std::string_view> paras;
+        if (fmt_ & DT_SINGLELINE) {
+            paras.push_back(text);
+        } else {
+            size_t start = 0;
+            for (size_t i = 0; i <= text.size(); ++i) {
+                if (i == text.size() || text[i] == '\n' || text[i] == '\r') {
+                    paras.push_back(text.substr(start, i - start));
+                    if (i < text.size() && text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ++i;
+                    start = i + 1;
+                }
+            }
+        }
+        for (std::string_view para : paras) {
+            std::string clean;
+            int prefix = -1;
+            stripPrefix(para, clean, prefix);
+            if ((fmt_ & DT_SINGLELINE)) {
+                std::string no;
+                for (char c : clean)
+                    if (c != '\r' && c != '\n') no += c;
+                clean.swap(no);
+            }
+            if ((fmt_ & DT_WORDBREAK) && !(fmt_ & DT_SINGLELINE) && width > 0) wrap(clean, prefix, width, lines);
+            else lines.push_back(Line{clean, measure(clean), prefix});
+        }
+        if (fmt_ & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) {
+            for (Line& l : lines)
+                if (l.width > width) ellipsis(l, width);
+        }
+        return lines;
+    }
+
+private:
+    const TextCtx& t_;
+    UINT fmt_;
+    int tab_;
+
+    void stripPrefix(std::string_view in, std::string& out, int& prefix) {
+        out.clear();
+        prefix = -1;
+        if (fmt_ & DT_NOPREFIX) {
+            out.assign(in);
+            return;
+        }
+        for (size_t i = 0; i < in.size(); ++i) {
+            if (in[i] == '&') {
+                if (i + 1 < in.size() && in[i + 1] == '&') {
+                    out += '&';
+                    ++i;
+                } else if (i + 1 < in.size()) {
+                    if (!(fmt_ & DT_HIDEPREFIX)) prefix = static_cast<int>(out.size());
+                }
+                continue;
+            }
+            out += in[i];
+        }
+    }
+
+    void wrap(const std::string& s, int prefix, int width, std::vector<Line>& lines) {
+        if (s.empty()) {
+            lines.push_back(Line{s, 0, -1});
+            return;
+        }
+        // Widths come from the shaped paragraph: x at each character boundary.
+        const Shaped& sh = cache().get(*t_.font, s);
+        std::vector<float> xAt(s.size() + 1, 0.f);
+        for (size_t c = 0; c + 1 < sh.charByte.size(); ++c)
+            for (int b = sh.charByte[c]; b <= sh.charByte[c + 1] && b <= static_cast<int>(s.size()); ++b)
+                xAt[static_cast<size_t>(b)] = sh.charX[c];
+        if (!sh.charX.empty()) xAt[s.size()] = sh.charX.back();
+        auto span = [&](size_t a, size_t b) { return static_cast<int>(std::lround(xAt[b] - xAt[a])); };
+        auto addLine = [&](size_t a, size_t b) {
+            size_t e = b;
+            while (e > a && s[e - 1] == ' ') --e;
+            std::string part = s.substr(a, e - a);
+            int pf = (prefix >= static_cast<int>(a) && prefix < static_cast<int>(e)) ? prefix - static_cast<int>(a) : -1;
+            lines.push_back(Line{part, measure(part), pf});
+        };
+        size_t start = 0;
+        while (start < s.size()) {
+            size_t breakEnd = std::string::npos, resume = std::string::npos;
+            size_t i = start;
+            bool overflow = false;
+            while (i < s.size()) {
+                if (s[i] == ' ') {
+                    breakEnd = i;
+                    size_t r = i;
+                    while (r < s.size() && s[r] == ' ') ++r;
+                    resume = r;
+                    i = r;
+                    continue;
+                }
+                size_t n = nextChar(s, i);
+                if (span(start, n) > width) {
+                    overflow = true;
+                    break;
+                }
+                bool wide = isWideBreak(s, i);
+                if (wide && i > start) {   // a Chinese character may start the next line
+                    breakEnd = i;
+                    resume = i;
+                }
+                if (wide) {                // ... or end this one
+                    breakEnd = n;
+                    resume = n;
+                }
+                i = n;
+            }
+            if (!overflow) {
+                addLine(start, s.size());
+                break;
+            }
+            if (breakEnd == std::string::npos || breakEnd <= start) {
+                // A word wider than the line stays whole, unless an edit
+                // control's rule cuts it at the edge.
+                size_t e;
+                if (fmt_ & DT_EDITCONTROL) {
+                    e = i > start ? i : nextChar(s, start);
+                } else {
+                    e = i;
+                    while (e < s.size() && s[e] != ' ' && !isWideBreak(s, e)) e = nextChar(s, e);
+                    if (e <= start) e = nextChar(s, start);
+                }
+                breakEnd = e;
+                resume = e;
+                while (resume < s.size() && s[resume] == ' ') ++resume;
+            }
+            addLine(start, breakEnd);
+            start = resume > start ? resume : nextChar(s, start);
+        }
+    }
+
+    void ellipsis(Line& l, int width) {
+        static const std::string dots = "...";
+        int dw = measure(dots);
+        const std::string& s = l.text;
+        if (fmt_ & DT_PATH_ELLIPSIS) {
+            size_t slash = s.find_last_of("\\/");
+            if (slash != std::string::npos && slash > 0) {
+                std::string tail = s.substr(slash);
+                int tw = measure(tail);
+                size_t keep = 0;
+                for (size_t i = 0; i < slash; i = nextChar(s, i)) {
+                    size_t n = nextChar(s, i);
+                    if (measure(std::string_view(s.data(), n)) + dw + tw > width) break;
+                    keep = n;
+                }
+                l.text = s.substr(0, keep) + dots + tail;
+                l.width = measure(l.text);
+                l.prefixChar = -1;
+                return;
+            }
+        }
+        const Shaped& sh = cache().get(*t_.font, s);
+        size_t keep = 0;
+        for (size_t c = 0; c + 1 < sh.charByte.size(); ++c) {
+            if (std::lround(sh.charX[c + 1]) + dw > width) break;
+            keep = static_cast<size_t>(sh.charByte[c + 1]);
+        }
+        if ((fmt_ & DT_WORD_ELLIPSIS) && !(fmt_ & DT_END_ELLIPSIS)) {
+            size_t sp = s.rfind(' ', keep);
+            if (sp != std::string::npos && sp > 0) keep = sp;
+        }
+        while (keep > 0 && s[keep - 1] == ' ') --keep;
+        l.text = s.substr(0, keep) + dots;
+        l.width = measure(l.text);
+        if (l.prefixChar >= static_cast<int>(keep)) l.prefixChar = -1;
+    }
+};
+
+} // namespace
+
+int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
+    TextCtx t;
+    if (!textCtx(hdc, t) || !rect || (!text && count != 0)) return 0;
+    DcImpl* dc = t.dc;
+    std::string_view str = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(count));
+    DrawTextJob job(t, format);
+    int lineH = t.tm->tmHeight + ((format & DT_EXTERNALLEADING) ? t.tm->tmExternalLeading : 0);
+    int width = rect->right - rect->left;
+    std::vector<Line> lines = str.empty() ? std::vector<Line>() : job.layout(str, width);
+    int total = static_cast<int>(lines.size()) * lineH;
+    if (format & DT_CALCRECT) {
+        int maxW = 0;
+        for (const Line& l : lines) maxW = std::max(maxW, l.width);
+        if (lines.empty()) {
+            rect->right = rect->left;
+            rect->bottom = rect->top;
+            return 0;
+        }
+        rect->right = rect->left + maxW;
+        rect->bottom = rect->top + total;
+        return total;
+    }
+    if (lines.empty()) return 0;
+    int y = rect->top;
+    bool single = (format & DT_SINGLELINE) != 0;
+    if (single && (format & DT_VCENTER)) y = (rect->top + rect->bottom - lineH) / 2;
+    else if (single && (format & DT_BOTTOM)) y = rect->bottom - lineH;
+    QRect clipRect(QPoint(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom)),
+                   QPoint(std::max(rect->left, rect->right) - 1, std::max(rect->top, rect->bottom) - 1));
+    const QRect* clip = (format & DT_NOCLIP) ? nullptr : &clipRect;
+    if (clip && clipRect.isEmpty()) return (single && (format & (DT_VCENTER | DT_BOTTOM))) ? y + total - rect->top : total;
+    bool prefixOnly = (format & DT_PREFIXONLY) != 0;
+    for (const Line& l : lines) {
+        int x = rect->left;
+        if (format & DT_CENTER) x = (rect->left + rect->right - l.width) / 2;
+        else if (format & DT_RIGHT) x = rect->right - l.width;
+        if (!prefixOnly) {
+            if (dc->st.bkMode == OPAQUE) fillBk(dc, x, y, x + l.width, y + lineH, clip);
+            if ((format & DT_EXPANDTABS) && l.text.find('\t') != std::string::npos) {
+                int cx = 0;
+                size_t start = 0;
+                while (true) {
+                    size_t tab = l.text.find('\t', start);
+                    std::string_view part(l.text.data() + start, (tab == std::string::npos ? l.text.size() : tab) - start);
+                    if (!part.empty()) {
+                        const Shaped& sh = cache().get(*t.font, part);
+                        drawRuns(dc, t.font, sh, x + cx, y + t.tm->tmAscent, clip);
+                        cx += widthOf(sh);
+                    }
+                    if (tab == std::string::npos) break;
+                    int tabW = std::max(1, job.measure("\t") > 0 ? job.measure("\t") : 8 * std::max<LONG>(1, t.tm->tmAveCharWidth));
+                    cx = (cx / tabW + 1) * tabW;
+                    start = tab + 1;
+                }
+            } else {
+                const Shaped& sh = cache().get(*t.font, l.text);
+                drawRuns(dc, t.font, sh, x, y + t.tm->tmAscent, clip);
+            }
+        }
+        if (l.prefixChar >= 0 && static_cast<size_t>(l.prefixChar) < l.text.size()) {
+            const Shaped& sh = cache().get(*t.font, l.text);
+            size_t c = 0;
+            while (c + 1 < sh.charByte.size() && sh.charByte[c] < l.prefixChar) ++c;
+            if (c + 1 < sh.charByte.size()) {
+                int ux0 = x + static_cast<int>(std::lround(sh.charX[c]));
+                int ux1 = x + static_cast<int>(std::lround(sh.charX[c + 1]));
+                int uy = y + t.tm->tmAscent + 1;
+                QRect u = dc->toDeviceRect(ux0, uy, ux1, uy + 1);
+                if (clip) u &= dc->toDeviceRect(clip->left(), clip->top(), clip->right() + 1, clip->bottom() + 1);
+                FillDeviceRect(dc, u, dc->devColor(dc->st.textColor), R2_COPYPEN);
+            }
+        }
+        y += lineH;
+    }
+    if (single && (format & (DT_VCENTER | DT_BOTTOM))) return y - rect->top;
+    return total;
+}

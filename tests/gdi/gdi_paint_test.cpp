@@ -1,0 +1,393 @@
+// Pixel checks of fills, lines, mix modes, object selection, clipping, blits
+// and mapping modes on memory DCs.
+#include "gdi_test_util.h"
+
+#include <QGuiApplication>
+
+#include <memory>
+
+using gditest::Canvas;
+
+namespace {
+
+// Fonts need the application object; every GDI test program makes one.
+class QtEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override {
+        static int argc = 1;
+        static char name[] = "test_gdi";
+        static char* argv[] = {name, nullptr};
+        app_ = std::make_unique<QGuiApplication>(argc, argv);
+    }
+    void TearDown() override { app_.reset(); }
+
+private:
+    std::unique_ptr<QGuiApplication> app_;
+};
+const auto* g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+
+constexpr COLORREF kWhite = RGB(255, 255, 255);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+// A background of varied pixels, so that mix modes are checked on more than one value.
+void noise(Canvas& c, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) c.dc.SetPixel(x, y, RGB((x * 37 + y * 11) & 0xFF, (x * 5 + y * 71) & 0xFF, (x ^ y) & 0xFF));
+}
+
+} // namespace
+
+TEST(GdiFill, FillSolidRectPaintsExactlyTheRectangleAndSetsTheBackgroundColour) {
+    Canvas c(40, 30);
+    c.dc.FillSolidRect(5, 6, 10, 4, kRed);
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 40, 30}), 40);
+    EXPECT_EQ(c.count(kRed, RECT{5, 6, 15, 10}), 40);
+    EXPECT_EQ(c.dc.GetBkColor(), kRed);   // MFC leaves the colour as background
+    // Negative extents are normalised: the column left of x.
+    c.dc.FillSolidRect(20, 0, -1, 3, kBlue);
+    EXPECT_EQ(c.count(kBlue, RECT{19, 0, 20, 3}), 3);
+    EXPECT_EQ(c.count(kBlue, RECT{0, 0, 40, 30}), 3);
+}
+
+TEST(GdiFill, Draw3dRectFramesWithTwoColours) {
+    Canvas c(20, 20);
+    c.dc.Draw3dRect(2, 3, 10, 8, kRed, kBlue);
+    EXPECT_EQ(c.at(2, 3), kRed);      // top-left corner
+    EXPECT_EQ(c.at(10, 3), kRed);     // top row up to cx - 1
+    EXPECT_EQ(c.at(11, 3), kBlue);    // top-right corner belongs to the right edge
+    EXPECT_EQ(c.at(11, 10), kBlue);   // bottom-right
+    EXPECT_EQ(c.at(2, 10), kBlue);    // bottom row
+    EXPECT_EQ(c.at(5, 5), kWhite);    // inside untouched
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 20, 20}) + c.count(kBlue, RECT{0, 0, 20, 20}), 2 * 10 + 2 * 8 - 4);
+}
+
+TEST(GdiFill, RectangleWithPenAndBrushFollowsWindowsEdges) {
+    Canvas c(20, 20);
+    CPen pen(PS_SOLID, 1, kRed);
+    CBrush brush(kBlue);
+    CPen* oldPen = c.dc.SelectObject(&pen);
+    CBrush* oldBrush = c.dc.SelectObject(&brush);
+    c.dc.Rectangle(2, 2, 8, 6);           // right and bottom exclusive
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 20, 20}), 2 * 6 + 2 * 4 - 4);
+    EXPECT_EQ(c.count(kBlue, RECT{0, 0, 20, 20}), 4 * 2);
+    EXPECT_EQ(c.at(7, 5), kRed);
+    EXPECT_EQ(c.at(8, 5), kWhite);
+    c.dc.SelectStockObject(NULL_PEN);     // without a pen one pixel less each way
+    c.dc.Rectangle(10, 10, 14, 14);
+    EXPECT_EQ(c.count(kBlue, RECT{10, 10, 15, 15}), 9);
+    c.dc.SelectObject(oldPen);
+    c.dc.SelectObject(oldBrush);
+}
+
+TEST(GdiLines, LineToExcludesItsEndPoint) {
+    Canvas c(20, 20);
+    CPen pen(PS_SOLID, 0, kRed);
+    CPen* old = c.dc.SelectObject(&pen);
+    c.dc.MoveTo(2, 5);
+    c.dc.LineTo(12, 5);
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 20, 20}), 10);
+    EXPECT_EQ(c.at(11, 5), kRed);
+    EXPECT_EQ(c.at(12, 5), kWhite);
+    EXPECT_EQ(c.dc.GetCurrentPosition(), CPoint(12, 5));
+    c.dc.SelectObject(old);
+}
+
+TEST(GdiLines, XorAndNotDrawingTwiceRestoresTheBackgroundExactly) {
+    Canvas c(64, 48);
+    noise(c, 64, 48);
+    const QImage before = c.image();
+    CPen white(PS_SOLID, 1, kWhite);
+    CPen wide(PS_SOLID, 3, RGB(10, 200, 30));
+    CPen dotted(PS_DOT, 1, RGB(200, 10, 30));
+    struct Case {
+        int rop;
+        CPen* pen;
+    } cases[] = {{R2_XORPEN, &white}, {R2_NOT, &white}, {R2_XORPEN, &wide}, {R2_NOT, &dotted}, {R2_XORPEN, &dotted}};
+    for (const Case& k : cases) {
+        CPen* old = c.dc.SelectObject(k.pen);
+        int oldRop = c.dc.SetROP2(k.rop);
+        for (int pass = 0; pass < 2; ++pass) {
+            c.dc.MoveTo(3, 0);
+            c.dc.LineTo(3, 48);                // the column drag line of a grid
+            c.dc.MoveTo(0, 2);
+            c.dc.LineTo(60, 40);               // a slanted trend line
+            POINT tri[] = {{10, 10}, {50, 20}, {20, 40}};
+            c.dc.Polyline(tri, 3);
+        }
+        EXPECT_EQ(c.image(), before) << "rop " << k.rop;
+        c.dc.SetROP2(oldRop);
+        c.dc.SelectObject(old);
+    }
+    // Inverting figures the same way.
+    c.dc.SetROP2(R2_NOT);
+    c.dc.SelectStockObject(NULL_BRUSH);
+    for (int pass = 0; pass < 2; ++pass) {
+        c.dc.Rectangle(5, 5, 40, 30);
+        c.dc.Ellipse(10, 8, 50, 40);
+    }
+    c.dc.SetROP2(R2_COPYPEN);
+    CRect r(4, 4, 30, 20);
+    c.dc.DrawFocusRect(r);
+    c.dc.DrawFocusRect(r);
+    c.dc.InvertRect(r);
+    c.dc.InvertRect(r);
+    EXPECT_EQ(c.image(), before);
+    // One XOR pass does change pixels.
+    CPen* old = c.dc.SelectObject(&white);
+    c.dc.SetROP2(R2_XORPEN);
+    c.dc.MoveTo(3, 0);
+    c.dc.LineTo(3, 48);
+    EXPECT_NE(c.image(), before);
+    c.dc.SelectObject(old);
+}
+
+TEST(GdiObjects, SelectObjectReturnsThePreviousObject) {
+    Canvas c(8, 8);
+    CPen a(PS_SOLID, 1, kRed), b(PS_DASH, 1, kBlue);
+    CPen* first = c.dc.SelectObject(&a);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->m_hObject, GetStockObject(BLACK_PEN));   // a new DC starts with the stock black pen
+    EXPECT_EQ(CPen::FromHandle(static_cast<HPEN>(GetStockObject(BLACK_PEN))), first);   // same temporary wrapper
+    EXPECT_EQ(c.dc.SelectObject(&b), &a);                      // permanent wrappers come back as themselves
+    EXPECT_EQ(c.dc.SelectObject(first), &b);
+    // Handle form.
+    CBrush br(kRed);
+    HGDIOBJ prev = SelectObject(c.dc.m_hDC, br.m_hObject);
+    EXPECT_EQ(prev, GetStockObject(WHITE_BRUSH));
+    EXPECT_EQ(SelectObject(c.dc.m_hDC, prev), br.m_hObject);
+    // Nested scoped selections restore in reverse order.
+    CFont f1, f2;
+    LOGFONT lf{};
+    lf.lfHeight = -12;
+    f1.CreateFontIndirect(&lf);
+    lf.lfHeight = -20;
+    f2.CreateFontIndirect(&lf);
+    CGdiObject* s1 = CDC::SelectGdiObject(c.dc.m_hDC, f1.m_hObject);
+    CGdiObject* s2 = CDC::SelectGdiObject(c.dc.m_hDC, f2.m_hObject);
+    EXPECT_EQ(s2, &f1);
+    CDC::SelectGdiObject(c.dc.m_hDC, s2->m_hObject);
+    EXPECT_EQ(c.dc.GetCurrentFont(), &f1);
+    CDC::SelectGdiObject(c.dc.m_hDC, s1->m_hObject);
+    EXPECT_EQ(c.dc.GetCurrentFont()->m_hObject, GetStockObject(SYSTEM_FONT));
+    // Selecting a region sets the clip and reports its type.
+    CRgn rgn;
+    rgn.CreateRectRgn(0, 0, 4, 4);
+    EXPECT_EQ(c.dc.SelectObject(&rgn), SIMPLEREGION);
+}
+
+TEST(GdiObjects, DeletedHandlesStayInvalidAndSelectedBitmapsCannotBeDeleted) {
+    HPEN pen = CreatePen(PS_SOLID, 1, kRed);
+    ASSERT_NE(pen, nullptr);
+    EXPECT_EQ(GetObjectType(pen), OBJ_PEN);
+    EXPECT_TRUE(DeleteObject(pen));
+    EXPECT_EQ(GetObjectType(pen), 0u);
+    EXPECT_FALSE(DeleteObject(pen));
+    HPEN again = CreatePen(PS_SOLID, 1, kBlue);   // may reuse the slot, never the handle
+    EXPECT_NE(again, pen);
+    DeleteObject(again);
+    EXPECT_TRUE(DeleteObject(GetStockObject(BLACK_PEN)));   // stock objects survive
+    EXPECT_EQ(GetObjectType(GetStockObject(BLACK_PEN)), OBJ_PEN);
+
+    Canvas c(4, 4);
+    EXPECT_FALSE(DeleteObject(c.bitmap.m_hObject));
+    BITMAP bm{};
+    ASSERT_EQ(c.bitmap.GetBitmap(&bm), static_cast<int>(sizeof bm));
+    EXPECT_EQ(bm.bmWidth, 4);
+    EXPECT_EQ(bm.bmBitsPixel, 32);
+    // A bitmap compatible with a fresh memory DC is monochrome, as on Windows.
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap mono;
+    mono.CreateCompatibleBitmap(&mem, 8, 8);
+    mono.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmBitsPixel, 1);
+    EXPECT_EQ(GetObjectType(mem.m_hDC), OBJ_MEMDC);
+}
+
+TEST(GdiClip, ClippingLimitsEveryKindOfDrawing) {
+    Canvas c(40, 40);
+    CRgn rgn;
+    rgn.CreateRectRgn(10, 10, 20, 20);
+    c.dc.SelectClipRgn(&rgn);
+    c.dc.ExcludeClipRect(12, 12, 14, 14);
+    CRect box;
+    EXPECT_EQ(c.dc.GetClipBox(&box), COMPLEXREGION);
+    EXPECT_EQ(box, CRect(10, 10, 20, 20));
+    c.dc.FillSolidRect(0, 0, 40, 40, kRed);
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 40, 40}), 100 - 4);
+    EXPECT_EQ(c.at(12, 12), kWhite);
+
+    int saved = c.dc.SaveDC();
+    c.dc.IntersectClipRect(0, 0, 15, 40);
+    CPen pen(PS_SOLID, 1, kBlue);
+    c.dc.SelectObject(&pen);
+    c.dc.MoveTo(0, 15);
+    c.dc.LineTo(40, 15);
+    EXPECT_EQ(c.count(kBlue, RECT{0, 0, 40, 40}), 5);
+    c.dc.RestoreDC(saved);                      // back to the 10..20 clip and the old pen
+    c.dc.MoveTo(0, 16);
+    c.dc.LineTo(40, 16);
+    EXPECT_EQ(c.count(RGB(0, 0, 0), RECT{0, 16, 40, 17}), 10);
+
+    c.dc.SelectClipRgn(nullptr);
+    EXPECT_EQ(c.dc.GetClipBox(&box), SIMPLEREGION);
+    EXPECT_EQ(box, CRect(0, 0, 40, 40));
+    c.dc.FillSolidRect(30, 30, 2, 2, kBlue);
+    EXPECT_EQ(c.at(31, 31), kBlue);
+}
+
+TEST(GdiRegion, CombinationsAndHitTests) {
+    CRgn a, b, u;
+    a.CreateRectRgn(0, 0, 10, 10);
+    b.CreateEllipticRgn(5, 5, 25, 25);
+    u.CreateRectRgn(0, 0, 0, 0);
+    EXPECT_EQ(u.CombineRgn(&a, &b, RGN_OR), COMPLEXREGION);
+    EXPECT_TRUE(u.PtInRegion(1, 1));
+    EXPECT_TRUE(u.PtInRegion(15, 15));
+    EXPECT_FALSE(u.PtInRegion(24, 5));
+    EXPECT_EQ(u.CombineRgn(&a, &a, RGN_DIFF), NULLREGION);
+    POINT tri[] = {{0, 0}, {20, 0}, {0, 20}};
+    CRgn t;
+    t.CreatePolygonRgn(tri, 3, ALTERNATE);
+    EXPECT_TRUE(t.PtInRegion(2, 2));
+    EXPECT_FALSE(t.PtInRegion(15, 15));
+    t.OffsetRgn(100, 0);
+    CRect box;
+    t.GetRgnBox(&box);
+    EXPECT_EQ(box.left, 100);
+    EXPECT_FALSE(a.PtInRegion(10, 5));          // right edge excluded
+}
+
+TEST(GdiBlit, BitBltCopiesAndInverts) {
+    Canvas src(16, 16), dst(32, 32);
+    noise(src, 16, 16);
+    const QImage s = src.image();
+    dst.dc.BitBlt(8, 4, 16, 16, &src.dc, 0, 0, SRCCOPY);
+    QImage d = dst.image();
+    EXPECT_EQ(d.copy(8, 4, 16, 16), s);
+    EXPECT_EQ(dst.at(7, 4), kWhite);
+    // SRCINVERT twice restores; once it XORs.
+    const QImage before = dst.image();
+    dst.dc.BitBlt(0, 0, 16, 16, &src.dc, 0, 0, SRCINVERT);
+    QRgb x = dst.image().pixel(3, 3) & 0xFFFFFF;
+    EXPECT_EQ(x, (s.pixel(3, 3) ^ before.pixel(3, 3)) & 0xFFFFFF);
+    dst.dc.BitBlt(0, 0, 16, 16, &src.dc, 0, 0, SRCINVERT);
+    EXPECT_EQ(dst.image(), before);
+    // Pattern and destination-only codes.
+    dst.dc.PatBlt(0, 0, 4, 4, DSTINVERT);
+    QRgb b0 = before.pixel(0, 0);
+    EXPECT_EQ(dst.at(0, 0), RGB(255 - qRed(b0), 255 - qGreen(b0), 255 - qBlue(b0)));
+    CBrush red(kRed);
+    dst.dc.SelectObject(&red);
+    dst.dc.PatBlt(0, 28, 4, 4, PATCOPY);
+    EXPECT_EQ(dst.count(kRed, RECT{0, 28, 4, 32}), 16);
+    // Overlapping copy within one image (scrolling).
+    dst.dc.BitBlt(1, 0, 31, 32, &dst.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(dst.count(kRed, RECT{1, 28, 5, 32}), 16);
+    // Stretching doubles the pixels.
+    Canvas big(32, 32);
+    big.dc.StretchBlt(0, 0, 32, 32, &src.dc, 0, 0, 16, 16, SRCCOPY);
+    EXPECT_EQ(big.image().pixel(5, 9), s.pixel(2, 4));
+}
+
+TEST(GdiBlit, MonochromeBitmapsMapThroughTextAndBackgroundColours) {
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap mono;
+    mono.CreateBitmap(8, 8, 1, 1, nullptr);
+    CBitmap* old = mem.SelectObject(&mono);
+    mem.PatBlt(0, 0, 8, 8, WHITENESS);
+    mem.PatBlt(0, 0, 4, 8, BLACKNESS);
+    Canvas c(8, 8);
+    c.dc.SetTextColor(kRed);
+    c.dc.SetBkColor(kBlue);
+    c.dc.BitBlt(0, 0, 8, 8, &mem, 0, 0, SRCCOPY);
+    EXPECT_EQ(c.at(1, 1), kRed);    // black bits take the text colour
+    EXPECT_EQ(c.at(6, 1), kBlue);   // white bits the background colour
+    // Colour to monochrome: the source's background colour becomes white.
+    c.dc.FillSolidRect(0, 0, 8, 8, kRed);
+    c.dc.FillSolidRect(0, 0, 2, 8, kBlue);
+    c.dc.SetBkColor(kRed);
+    mem.BitBlt(0, 0, 8, 8, &c.dc, 0, 0, SRCCOPY);
+    EXPECT_EQ(mem.GetPixel(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(mem.GetPixel(5, 0), RGB(255, 255, 255));
+    mem.SelectObject(old);
+}
+
+TEST(GdiMapping, AnisotropicAndIsotropicScaling) {
+    Canvas c(200, 100);
+    c.dc.SetMapMode(MM_ANISOTROPIC);
+    c.dc.SetWindowExt(1000, 1000);
+    c.dc.SetViewportExt(100, 50);
+    CPoint p(500, 500);
+    c.dc.LPtoDP(&p);
+    EXPECT_EQ(p, CPoint(50, 25));
+    c.dc.FillSolidRect(0, 0, 1000, 1000, kRed);
+    EXPECT_EQ(c.count(kRed, RECT{0, 0, 200, 100}), 100 * 50);
+    c.dc.SetViewportOrg(100, 0);
+    c.dc.FillSolidRect(0, 0, 200, 200, kBlue);
+    EXPECT_EQ(c.count(kBlue, RECT{100, 0, 120, 10}), 200);
+    CPoint q(120, 10);
+    c.dc.DPtoLP(&q);
+    EXPECT_EQ(q, CPoint(200, 200));
+
+    // Isotropic: the smaller scale wins on both axes.
+    c.dc.SetMapMode(MM_ISOTROPIC);
+    c.dc.SetViewportOrg(0, 0);
+    c.dc.SetWindowExt(100, 100);
+    c.dc.SetViewportExt(200, 100);
+    CSize e = c.dc.GetViewportExt();
+    EXPECT_EQ(e, CSize(100, 100));
+    // Back to pixels; the window origin moves logical coordinates.
+    c.dc.SetMapMode(MM_TEXT);
+    c.dc.SetWindowOrg(10, 10);
+    c.dc.FillSolidRect(10, 10, 1, 1, kWhite);
+    EXPECT_EQ(c.at(0, 0), kWhite);
+    EXPECT_EQ(c.dc.GetDeviceCaps(LOGPIXELSY), 96);
+    EXPECT_GT(c.dc.GetDeviceCaps(HORZRES), 0);
+}
+
+TEST(GdiBackend, ImageDCsShareOnePainterAndHonourTheSystemClip) {
+    QImage backing(50, 40, QImage::Format_ARGB32_Premultiplied);
+    backing.fill(0xFFFFFFFF);
+    QRegion update(QRect(0, 0, 25, 40));
+    HDC paint = win32::gdi::CreateImageDC(&backing, QPoint(0, 0), &update, win32::gdi::DcKind::Paint);
+    HDC client = win32::gdi::CreateImageDC(&backing, QPoint(0, 0), nullptr, win32::gdi::DcKind::Window);
+    ASSERT_NE(paint, nullptr);
+    ASSERT_NE(client, nullptr);
+    EXPECT_TRUE(win32::gdi::ImageHasDCs(&backing));
+    CDC pdc, cdc;
+    pdc.Attach(paint);
+    cdc.Attach(client);
+    pdc.FillSolidRect(0, 0, 50, 40, kRed);          // only the update region
+    CPen white(PS_SOLID, 1, kWhite);
+    cdc.SelectObject(&white);
+    cdc.SetROP2(R2_XORPEN);
+    cdc.MoveTo(30, 0);
+    cdc.LineTo(30, 40);                             // drawn outside the update region
+    CRect r(2, 2, 20, 20);
+    pdc.DrawText("AB", &r, DT_LEFT | DT_TOP | DT_SINGLELINE);
+    win32::gdi::FlushImage(&backing);
+    EXPECT_EQ(backing.pixel(10, 30), 0xFFFF0000u);
+    EXPECT_EQ(backing.pixel(40, 30), 0xFFFFFFFFu);
+    EXPECT_EQ(backing.pixel(30, 5), 0xFF000000u);   // white XOR white
+    cdc.SelectStockObject(BLACK_PEN);
+    win32::gdi::ReleaseImageDC(pdc.Detach());
+    win32::gdi::ReleaseImageDC(cdc.Detach());
+    EXPECT_FALSE(win32::gdi::ImageHasDCs(&backing));
+    EXPECT_EQ(CDC::FromHandle(paint), nullptr);
+    // Not a 32-bit image: refused.
+    QImage gray(4, 4, QImage::Format_Grayscale8);
+    EXPECT_EQ(win32::gdi::CreateImageDC(&gray, QPoint(), nullptr, win32::gdi::DcKind::Window), nullptr);
+}
+
+TEST(GdiGradient, HorizontalGradientRunsBetweenTheVertexColours) {
+    Canvas c(11, 4);
+    TRIVERTEX v[2] = {{0, 0, 0, 0, 0, 0}, {11, 4, 0xff00, 0, 0, 0}};
+    GRADIENT_RECT g{0, 1};
+    EXPECT_TRUE(c.dc.GradientFill(v, 2, &g, 1, GRADIENT_FILL_RECT_H));
+    EXPECT_EQ(c.at(0, 0), RGB(0, 0, 0));
+    EXPECT_EQ(c.at(10, 3), RGB(255, 0, 0));
+    EXPECT_EQ(GetRValue(c.at(5, 2)), 128);
+}
