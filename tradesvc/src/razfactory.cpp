@@ -217,6 +217,21 @@ RAZRequestCreator RAZFindRequestClass(const char* page, int variant) {
     return it == r.creators.end() ? nullptr : it->second;
 }
 
+RAZRequestCreator RAZReplaceRequestClass(const char* page, int variant, RAZRequestCreator creator) {
+    if (!page)
+        return nullptr;
+    auto& r = razfactory_detail::TheRegistry();
+    std::lock_guard<std::mutex> lock(r.mutex);
+    auto key = std::make_pair(std::string(page), variant);
+    auto it = r.creators.find(key);
+    RAZRequestCreator previous = it == r.creators.end() ? nullptr : it->second;
+    if (creator)
+        r.creators[key] = creator;
+    else if (it != r.creators.end())
+        r.creators.erase(it);
+    return previous;
+}
+
 int CreateTSRequests(int productMask, int type, int subCmd, RAZRequestList& list) {
     if (!RAZGateOpen(productMask, type))
         return 0;

@@ -22,6 +22,11 @@ void RAZResult::Mirror(int index, const CString& text) {
         block_->text[index] = text;
 }
 
+void RAZResult::SetCallerBlock(RAZCallerBlock* block) {
+    block_ = block;
+    SetCode(code_, clientError_);
+}
+
 void RAZResult::SetCode(int code, int clientError) {
     code_ = code;
     clientError_ = clientError;

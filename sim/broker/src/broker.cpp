@@ -49,6 +49,8 @@ std::string BrokerError(const std::string& code, const std::string& message) {
 
 struct SimBroker::Impl {
     BrokerOptions options;
+    std::atomic<bool> gzipAnswers{true};
+    std::atomic<bool> encryptAnswers{true};
     RAZSecrets secrets;
     BrokerStore store;
     HttpServer server;
@@ -270,7 +272,7 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
     response.status = 200;
     std::string body = "<?xml version='1.0' encoding='big5' ?>" + answer.xml;
     body = win32::FromUtf8(body, CP_ACP);
-    bool encipher = call.enciphered && options.encryptAnswers;
+    bool encipher = call.enciphered && encryptAnswers;
     if (fault.kind == BrokerFault::BadKeyHeader || fault.kind == BrokerFault::WrongKey)
         encipher = true;
     if (encipher) {
@@ -284,7 +286,7 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
         response.SetHeader("X-Vexo-EncMethod", "M1");
         response.SetHeader("X-Vexo-EncKey", keyHeader);
     }
-    bool gzip = options.gzipAnswers && request.Header("Accept-Encoding").find("gzip") != std::string::npos;
+    bool gzip = gzipAnswers && request.Header("Accept-Encoding").find("gzip") != std::string::npos;
     if (fault.kind == BrokerFault::TruncatedGzip)
         gzip = true;
     if (gzip) {
@@ -300,6 +302,8 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
 
 SimBroker::SimBroker(BrokerOptions options) : impl_(std::make_unique<Impl>()) {
     impl_->options = std::move(options);
+    impl_->gzipAnswers = impl_->options.gzipAnswers;
+    impl_->encryptAnswers = impl_->options.encryptAnswers;
     size_t count = 0;
     const BrokerPageInfo* table = BrokerPages(&count);
     for (size_t i = 0; i < count; ++i)
@@ -335,8 +339,7 @@ std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
     std::snprintf(buf, sizeof buf,
                   "<?xml version='1.0' encoding='big5' ?><TSInitData><StockServer>%s</StockServer>"
                   "<HKStockServer>%s</HKStockServer><Encrypt>%d</Encrypt><EncryptMethod>M1</EncryptMethod>"
-                  "<HttpTimeout>%d</HttpTimeout><SocketTimeout>%d</SocketTimeout>"
-                  "<StockTradeCheckPeriod>0</StockTradeCheckPeriod></TSInitData>",
+                  "<HttpTimeout>%d</HttpTimeout><SocketTimeout>%d</SocketTimeout></TSInitData>",
                   StockServer().c_str(), OverseasServer().c_str(), encrypt, httpTimeoutSeconds, httpTimeoutSeconds);
     return buf;
 }
@@ -358,6 +361,9 @@ void SimBroker::ClearFaults() {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->faults.clear();
 }
+
+void SimBroker::SetGzipAnswers(bool on) { impl_->gzipAnswers = on; }
+void SimBroker::SetEncryptAnswers(bool on) { impl_->encryptAnswers = on; }
 
 std::size_t SimBroker::RequestCount() const { return impl_->server.RequestCount(); }
 

@@ -58,6 +58,9 @@ bool RAZGateOpen(int productMask, int type);
 bool RAZRegisterRequestClass(const char* page, int variant, RAZRequestCreator creator);
 // The registered creator, or null.
 RAZRequestCreator RAZFindRequestClass(const char* page, int variant);
+// Puts `creator` (null: none) in place of a page's class and returns the one
+// that was there (for tests that stand in for a page).
+RAZRequestCreator RAZReplaceRequestClass(const char* page, int variant, RAZRequestCreator creator);
 
 #define RAZ_REGISTER_CONCAT2(a, b) a##b
 #define RAZ_REGISTER_CONCAT(a, b) RAZ_REGISTER_CONCAT2(a, b)

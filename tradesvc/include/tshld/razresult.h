@@ -54,7 +54,9 @@ public:
     void SetSummaryText(const char* text);
     void SetOrderBlocksText(const char* text);
 
-    void SetCallerBlock(RAZCallerBlock* block) { block_ = block; }
+    // Attaches the host's block; it receives the current code and client flag
+    // at once and every later change.
+    void SetCallerBlock(RAZCallerBlock* block);
     RAZCallerBlock* GetCallerBlock() const { return block_; }
     // Entry `index` of the caller block; the last one for -1 or an index past
     // the end; null without a block or entries.

@@ -12,6 +12,7 @@
 // caller block, the socket record and the result XML text.
 #include "win32/cstring.h"
 
+#include <cstdlib>
 #include <map>
 #include <stdexcept>
 #include <memory>
@@ -27,13 +28,14 @@ using RAZAccountList = std::vector<const RAZTextList*>;
 
 // Typed record that request classes put into the caller block. Members are
 // numbered from 1; members 1 to 4 belong to every record (1 the account id,
-// 2 and 3 the server's error code and message in batch answers).
+// 2 and 3 the server's error code and message in batch answers). Defined
+// wholly here, so that the host has the same record types as the library.
 class RAZRecord {
 public:
-    RAZRecord();
-    virtual ~RAZRecord();
-    virtual long GetDate() const;   // 0 in the base
-    virtual long GetTime() const;   // 0 in the base
+    RAZRecord() : texts_(4) {}
+    virtual ~RAZRecord() = default;
+    virtual long GetDate() const { return 0; }
+    virtual long GetTime() const { return 0; }
 
     // Member n (1-based). Throws std::out_of_range for a number the record lacks.
     CString& M(int n) { return texts_.at(static_cast<size_t>(n - 1)); }
@@ -41,8 +43,13 @@ public:
     int MemberCount() const { return static_cast<int>(texts_.size()); }
 
 protected:
-    explicit RAZRecord(int memberCount);
-    long MemberAsNumber(int n) const;
+    explicit RAZRecord(int memberCount) : texts_(static_cast<size_t>(memberCount < 4 ? 4 : memberCount)) {}
+    // Member n read as a decimal (0 when it is not a number or not there).
+    long MemberAsNumber(int n) const {
+        if (n < 1 || n > MemberCount())
+            return 0;
+        return std::strtol(M(n).GetString(), nullptr, 10);
+    }
 
 private:
     std::vector<CString> texts_;
@@ -52,10 +59,9 @@ private:
 // GetTime member 19; two host pointers follow, null at first.
 class RAZStockOrderRecord : public RAZRecord {
 public:
-    RAZStockOrderRecord();
-    ~RAZStockOrderRecord() override;
-    long GetDate() const override;
-    long GetTime() const override;
+    RAZStockOrderRecord() : RAZRecord(39) {}
+    long GetDate() const override { return MemberAsNumber(18); }
+    long GetTime() const override { return MemberAsNumber(19); }
     void* ptr40 = nullptr;
     void* ptr41 = nullptr;
 };
@@ -64,10 +70,9 @@ public:
 // member 23, GetTime member 24.
 class RAZFutureOrderRecord : public RAZRecord {
 public:
-    RAZFutureOrderRecord();
-    ~RAZFutureOrderRecord() override;
-    long GetDate() const override;
-    long GetTime() const override;
+    RAZFutureOrderRecord() : RAZRecord(39) {}
+    long GetDate() const override { return MemberAsNumber(23); }
+    long GetTime() const override { return MemberAsNumber(24); }
 };
 
 // Six quantity texts that position records hold as one unit.

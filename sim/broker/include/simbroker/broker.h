@@ -62,6 +62,9 @@ public:
     void SetPage(const BrokerPageInfo& page);
     void SetFault(const std::string& page, BrokerFaultSpec fault);
     void ClearFaults();
+    // Switches the answer encodings while running.
+    void SetGzipAnswers(bool on);
+    void SetEncryptAnswers(bool on);
 
     std::size_t RequestCount() const;
     // The last request's decoded fields of a page (tests).

@@ -1,0 +1,551 @@
+// Units of the library: text helpers, parameter text, message crypto, result
+// XML, the row parser, the request base and the factory.
+#include "core_env.h"
+#include "crypt/crypto.h"
+#include "tshld/razcrypto.h"
+#include "tshld/razfactory.h"
+#include "tshld/razhttp.h"
+#include "tshld/razparam.h"
+#include "tshld/raztext.h"
+#include "tshost.h"
+
+#include <regex>
+
+// ---------------------------------------------------------------------------
+// Text buffer and helpers
+
+TEST(RAZText, BufferGrowsInWholeStepsAndFormatsLongTexts) {
+    RAZTextBuffer b(1024, 1024);
+    std::string big(3000, 'x');
+    b.Append(big.c_str(), static_cast<long>(big.size()));
+    EXPECT_EQ(b.GetCapacity(), 3072u);
+    EXPECT_EQ(std::string(b.GetText()), big);
+    b.Reset();
+    // A formatted text longer than the scratch size is appended in full.
+    b.AppendFormat("F0='%s'", big.c_str());
+    EXPECT_EQ(b.GetLength(), big.size() + 5);
+    b.Append("", 0);
+    b.Append(nullptr, 5);
+    EXPECT_EQ(b.GetLength(), big.size() + 5);
+}
+
+TEST(RAZText, EncodingsAndSmallHelpers) {
+    EXPECT_EQ(UrlDecodeBytes("a+b%41%4"), "a bA");
+    EXPECT_EQ(UrlDecodeBytes("x%00y"), "x");
+    EXPECT_EQ(UrlDecodeBytes("%4a"), "");  // lower-case hexadecimal is not an escape
+    EXPECT_EQ(UrlEncode("A B&C"), "A+B%26C");
+    EXPECT_EQ(UrlEncode("x-y.z_*"), "x%2Dy%2Ez%5F%2A");
+    EXPECT_EQ(UrlEncode("中"), "%A4%A4");  // the wire is Big5
+    EXPECT_EQ(UrlDecode("%A4%A4"), "中");
+    CString b64;
+    ASSERT_TRUE(Base64Encode(reinterpret_cast<const unsigned char*>("abc"), 3, b64));
+    EXPECT_EQ(b64, "YWJj");
+    ASSERT_TRUE(Base64Encode(reinterpret_cast<const unsigned char*>("ab"), 2, b64));
+    EXPECT_EQ(b64, "YWI=");
+    EXPECT_FALSE(Base64Encode(nullptr, 2, b64));
+    EXPECT_EQ(ComparePairs(20260101, 900, 20260101, 1000), -1);
+    EXPECT_EQ(ComparePairs(20260101, 900, 20260101, 900), 0);
+    EXPECT_EQ(ComparePairs(20260102, 0, 20260101, 900), 1);
+    EXPECT_EQ(XmlEscaped("a&b<c"), "a&amp;b&lt;c");
+    EXPECT_EQ(XmlEscaped("\"'>"), "&quot;&apos;&gt;");
+}
+
+TEST(RAZText, FieldWriter) {
+    RAZFieldWriter single(',', 0);
+    single.AddText("A");
+    single.AddText("B");
+    single.AddText("C");
+    EXPECT_EQ(single.GetText(), "A,B,C");
+    RAZFieldWriter pairs('&', '=', true);
+    pairs.AddText("t0");
+    pairs.AddNumber(1);
+    pairs.AddText("t1");
+    pairs.AddDigit('x');
+    EXPECT_EQ(pairs.GetText(), "t0=1&t1=0");
+    RAZFieldWriter dates(' ', 0);
+    std::tm t{};
+    t.tm_year = 2026 - 1900;
+    t.tm_mon = 11;
+    t.tm_mday = 16;
+    t.tm_hour = 9;
+    t.tm_min = 5;
+    t.tm_sec = 7;
+    dates.AddDate(t, false);
+    dates.AddDate(t, true);
+    dates.AddTime(&t);
+    dates.AddTime(nullptr);
+    dates.AddSecondsOfDay(3 * 3600 + 4 * 60 + 5);
+    EXPECT_EQ(dates.GetText(), "1151216 20261216 090507 000000 030405");
+}
+
+// ---------------------------------------------------------------------------
+// Parameter text
+
+TEST(RAZParam, FieldsAndBlocks) {
+    RAZParamBuilder b;
+    b.AddField("p0", "A B&C");
+    b.AddField("p1", "x-y.z");
+    b.AddField("p2", nullptr);
+    b.AddField("", "v");
+    b.AddField("p3", "");
+    EXPECT_STREQ(b.GetText(), "p0=A+B%26C&p1=x%2Dy%2Ez&p3=");
+
+    RAZParamBuilder ca;
+    RAZTextList cert{"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
+    ca.AddCABlock(&cert);
+    EXPECT_STREQ(ca.GetText(), "ca0=c3&ca1=c0&ca2=c1&ca3=c5&ca5=c2&ca6=c6&ca7=c4");
+
+    RAZParamBuilder rows;
+    RAZTextList row{"a|b", "c"};
+    rows.AddJoinedField("p1", &row);
+    EXPECT_STREQ(rows.GetText(), "p1=a%7Cb%7Cc");
+    EXPECT_EQ(rows.AddRowFields(nullptr), 0);
+}
+
+TEST(RAZParam, CredentialBlocks) {
+    RAZTextList a1(7), a2(7);
+    a1[1] = "A1";
+    a1[2] = "pw1";
+    a2[1] = "A2";
+    a2[2] = "pw2";
+    a2[6] = "7";
+    RAZAccountList one{&a1};
+    RAZAccountList two{&a1, nullptr, &a2};
+
+    RAZParamBuilder b;
+    RAZTextList tags{"x", "y", "x"};
+    b.SetClientTag("");
+    b.MergeClientLists(&tags, nullptr, "z");
+    ASSERT_EQ(b.AddAccountBlock(&one, false), 1);
+    std::string text = b.GetText();
+    EXPECT_TRUE(std::regex_match(
+        text, std::regex("u0=A1&u1=&u5=x%2Cy&u6=5&u7=0&u8=&u9=z&u3=pw1&t0=[0-9]{12}%2D[0-9]{2}&t1=.*")))
+        << text;
+    EXPECT_EQ(text.find("u4="), std::string::npos);
+
+    RAZParamBuilder m;
+    ASSERT_EQ(m.AddMultiAccountBlock(&two, true), 1);
+    text = m.GetText();
+    EXPECT_EQ(text.rfind("u0=A1%2CA2&", 0), 0u) << text;
+    EXPECT_NE(text.find("&u4="), std::string::npos);
+    EXPECT_NE(text.find("&u6=7&"), std::string::npos);
+    EXPECT_NE(text.find("&u3=pw2&"), std::string::npos);
+
+    RAZParamBuilder none;
+    RAZAccountList empty;
+    EXPECT_EQ(none.AddAccountBlock(&empty, false), 0);
+    RAZAccountList nullFirst{nullptr};
+    EXPECT_EQ(none.AddAccountBlock(&nullFirst, false), 0);
+    EXPECT_EQ(none.AddMultiAccountBlock(nullptr, false), 0);
+    EXPECT_STREQ(none.GetText(), "");
+}
+
+TEST(RAZParam, LogTextBlanksCredentialValues) {
+    CString log = RAZParamBuilder::LogText("u0=A1&u3=secret&u4=abc%2B&t0=1%2D2&t1=tok&s0=x&s1=y&p0=%A4%A4+b");
+    EXPECT_EQ(log, "u0=A1&u3=&u4=&t0=1-2&t1=&s0=&s1=&p0=中 b");
+}
+
+// ---------------------------------------------------------------------------
+// Message crypto
+
+TEST(RAZCryptoTest, KeysAreForty_BitRc4FromMd5WithZeroSalt) {
+    RAZCrypto& c = RAZAppCrypto();
+    ASSERT_EQ(c.Open(), 0);
+    std::string cipher;
+    ASSERT_EQ(c.EncryptBytes("key text", "hello", cipher), 0);
+    ASSERT_EQ(cipher.size(), 6u);  // the terminating zero is enciphered too
+    // The same bytes with an RC4 key of the first five MD5 bytes and eleven zero bytes.
+    crypto::Md5Digest md5 = crypto::Md5("key text");
+    std::string key(reinterpret_cast<const char*>(md5.data()), 5);
+    key.append(11, '\0');
+    std::string expected("hello", 6);
+    crypto::Rc4Apply(key, reinterpret_cast<std::uint8_t*>(expected.data()), expected.size());
+    EXPECT_EQ(cipher, expected);
+    std::string plain;
+    ASSERT_EQ(c.DecryptBytes("key text", cipher, plain), 0);
+    EXPECT_EQ(plain, "hello");
+    EXPECT_NE(c.EncryptBytes("", "x", cipher), 0);
+}
+
+TEST(RAZCryptoTest, DerivedKeysAndDigests) {
+    RAZCrypto& c = RAZAppCrypto();
+    ASSERT_EQ(c.Open(), 0);
+    // Seeds of six characters and more (every seed the protocol builds) give
+    // 16 characters; shorter ones give what the two rounds leave.
+    for (const char* seed : {"abcdef", "20260305-35-Phrase three.", "a much longer seed text than usual"}) {
+        std::string k;
+        ASSERT_EQ(c.DeriveKeyText(seed, k), 0);
+        EXPECT_EQ(k.size(), 16u) << seed;
+    }
+    std::string shortKey;
+    ASSERT_EQ(c.DeriveKeyText("a", shortKey), 0);
+    EXPECT_EQ(shortKey.size(), 8u);
+    std::string d;
+    ASSERT_EQ(c.Sha1Base64("abc", d), 0);
+    EXPECT_EQ(d, "qZk+NkcGgWq6PiVxeFDCbJzQ2J0=");
+    RAZSecrets none;
+    std::string k;
+    EXPECT_NE(c.BuildM1Key(20260305, 35, none, k), 0);  // no pass phrases configured
+}
+
+TEST(RAZCryptoTest, M1BodiesRoundTripAndNameTheirKey) {
+    RAZCrypto& c = RAZAppCrypto();
+    ASSERT_EQ(c.Open(), 0);
+    auto saved = RAZCurrentSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(RAZGenerateSecrets()));
+    RAZSetClockOffset(3600);
+    std::tm before = AdjustedNow();
+    std::string body;
+    RAZTextList headers;
+    ASSERT_EQ(RAZHttpSender::EncryptM1("p0=1&Enc=M1", body, headers), RAZ_FAIL_NONE);
+    std::tm after = AdjustedNow();
+    RAZSetClockOffset(0);
+    EXPECT_EQ(body.size(), std::string("p0=1&Enc=M1").size() + 1);
+    ASSERT_EQ(headers.size(), 4u);
+    EXPECT_EQ(headers[0], "X-Vexo-EncMethod");
+    EXPECT_EQ(headers[1], "M1");
+    auto keyOf = [](const std::tm& t) {
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "%04d%02d%02d-%d", t.tm_year + 1900, t.tm_mon + 1, t.tm_mday,
+                      t.tm_min + t.tm_sec);
+        return std::string(buf);
+    };
+    EXPECT_TRUE(headers[3].str() == keyOf(before) || headers[3].str() == keyOf(after)) << headers[3].str();
+
+    std::string plain;
+    EXPECT_EQ(RAZHttpSender::DecryptM1Key(body, "M1", headers[3], plain), RAZ_FAIL_NONE);
+    EXPECT_EQ(plain, "p0=1&Enc=M1");
+    EXPECT_EQ(RAZHttpSender::DecryptM1Key(body, "M1", headers[3].Left(8), plain), RAZ_FAIL_DECRYPT);
+    EXPECT_EQ(RAZHttpSender::DecryptM1Key(body, "M1", "20260101--3", plain), RAZ_FAIL_DECRYPT);
+    EXPECT_EQ(RAZHttpSender::DecryptM1Key("plain", "m1", "", plain), RAZ_FAIL_NONE);
+    EXPECT_EQ(plain, "plain");
+    RAZSetCurrentSecrets(saved);
+}
+
+// ---------------------------------------------------------------------------
+// Result XML
+
+TEST(RAZResultTest, FreshAndFailedResults) {
+    RAZResult r;
+    EXPECT_EQ(r.ToXml(), "<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='0'>\r\n\t<Data>\r\n"
+                         "\t\t<ServerTime></ServerTime>\r\n\t</Data>\r\n</Result>");
+    RAZCallerBlock block;
+    r.SetCallerBlock(&block);
+    r.SetCode(8003, 1);
+    EXPECT_EQ(r.ToXml(), "<?xml version='1.0' encoding='big5' ?>\r\n<Result Code='8003'>\r\n\t<Error>\r\n"
+                         "\t\t<ErrCode></ErrCode>\r\n\t\t<Desc></Desc>\r\n\t\t<ClientError>1</ClientError>\r\n"
+                         "\t</Error>\r\n\t<Data>\r\n\t\t<ServerTime></ServerTime>\r\n\t</Data>\r\n</Result>");
+    EXPECT_EQ(block.text[0], "8003");
+    EXPECT_EQ(block.text[4], "1");
+    r.SetErrCode("E<1>");
+    r.SetMessage("a&b");
+    EXPECT_EQ(block.text[1], "E<1>");  // the host gets the text itself
+    EXPECT_NE(r.ToXml().Find("<ErrCode>E&lt;1&gt;</ErrCode>"), -1);
+    EXPECT_EQ(r.GetOutcome(), 0);
+}
+
+TEST(RAZResultTest, RecordsDetailsSummaryAndBlocks) {
+    RAZResult r;
+    r.AddRecord({"a<b", "2"});
+    auto rec = std::make_unique<RAZResult::Record>();
+    rec->fields = {"x"};
+    rec->details = {{"d1"}, {"d2", "d3"}};
+    r.AddRecordPtr(std::move(rec));
+    r.SetSummary({"s"});
+    r.SetServerTime("20260101 090000");
+    r.AddOrderBlock("g1", "S");
+    r.AddOrderBlock("g2", "F");
+    r.GetLastOrderBlockRecords()->push_back({"0", "", ""});
+    CString xml = r.ToXml();
+    EXPECT_NE(xml.Find("\t\t\t<Record   F0='a&lt;b'  F1='2'  />\r\n"), -1) << xml.str();
+    EXPECT_NE(xml.Find("\t\t\t<Record   F0='x'  >\r\n\t\t\t\t<Detail  F0='d1'  />\r\n"), -1) << xml.str();
+    EXPECT_NE(xml.Find("\t\t\t</Record>\r\n\t\t</Records>\r\n"), -1);
+    EXPECT_NE(xml.Find("\t\t<Summary   F0='s'  />\r\n"), -1);
+    EXPECT_EQ(xml.Find("id='g1'"), -1);  // a block without records is left out
+    EXPECT_NE(xml.Find("<OrderBlocks>\r\n<OrderBlock id='g2' mk='F'>\r\n<Record  F0='0'  F1=''  F2=''  />"), -1);
+    EXPECT_TRUE(tshost::ReadResult(xml).wellFormed);
+
+    RAZResult only;
+    only.AddOrderBlock("g", "S");
+    EXPECT_NE(only.ToXml().Find("<OrderBlocks>\r\n</OrderBlocks>\r\n"), -1);
+}
+
+TEST(RAZResultTest, FollowUpRequest) {
+    RAZResult r;
+    r.SetFollowUp(100, {"12", "3", "x&y"});
+    EXPECT_EQ(r.GetOutcome(), 2);
+    EXPECT_EQ(r.ToXml(), "<Request Cmd='12' SubCmd= '3'>\r\n\t<ParametersArray Count='1'>\r\n"
+                         "\t\t<Parameters Count='1'>\r\n\t\t\t<P0>x&amp;y</P0>\r\n\t\t</Parameters>\r\n"
+                         "\t</ParametersArray>\r\n</Request>\r\n");
+}
+
+// ---------------------------------------------------------------------------
+// Row parser
+
+namespace {
+
+class Sink : public RAZRequest {
+public:
+    int dropRow = -1;
+    std::vector<std::string> hiddenSeen;
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        hiddenSeen.push_back(p->GetHidden(0).str());
+        return rowIndex == dropRow ? 0 : 1;
+    }
+    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+        return ComparePairs(LeadingInt(GetAttrOr(a, "D", "")), LeadingInt(GetAttrOr(a, "T", "")),
+                            LeadingInt(GetAttrOr(b, "D", "")), LeadingInt(GetAttrOr(b, "T", "")));
+    }
+};
+
+const ColumnDesc kTable[] = {
+    {"A", 1, 0, -1},
+    {"B", 1, 1, -1},
+    {"C", 1, 3, -1},
+    {"H", 1, -1, 0},
+    {"X", 1, -1, -1},
+    {"", 0, 0, 0},
+};
+
+std::string Parse(const char* answer, Sink& sink, int mode, bool sort = false) {
+    MSXML2::IXMLDOMDocumentPtr doc;
+    EXPECT_TRUE(LoadXmlText(answer, doc));
+    RAZRowParser p;
+    RAZResult r;
+    p.SetResult(&r);
+    if (sort)
+        p.SetSort(&sink, 1, -1);
+    EXPECT_EQ(p.ParseRows(doc, kTable, &sink, mode, nullptr), 1);
+    return p.GetText();
+}
+
+} // namespace
+
+TEST(RAZRowParserTest, ColumnsHiddenValuesAndEscaping) {
+    Sink sink;
+    std::string text =
+        Parse("<Result><Data><Row A='1' C='&amp;&lt;&gt;&quot;&apos;' H='h1' X='x'/><Row A='2' B='b'/></Data></Result>",
+              sink, RAZ_PARSE_RECORDS);
+    EXPECT_EQ(text, "<Records><Record F0='1' F1='' F3='&amp;&lt;&gt;&quot;&apos;'  /><Record F0='2' F1='b' F3=''  />"
+                    "</Records>");
+    EXPECT_EQ(sink.hiddenSeen, (std::vector<std::string>{"h1", ""}));
+}
+
+TEST(RAZRowParserTest, DroppedRowsSummaryAndSorting) {
+    Sink sink;
+    sink.dropRow = 1;
+    EXPECT_EQ(Parse("<Result><Data><Row A='1'/><Row A='2'/><Row A='3'/></Data></Result>", sink, RAZ_PARSE_RECORDS),
+              "<Records><Record F0='1' F1='' F3=''  /><Record F0='3' F1='' F3=''  /></Records>");
+    Sink s2;
+    EXPECT_EQ(Parse("<Result><Data><Row A='1'/><Row A='2'/></Data></Result>", s2, RAZ_PARSE_SUMMARY), "");
+    EXPECT_EQ(Parse("<Result><Data><Row A='1'/></Data></Result>", s2, RAZ_PARSE_SUMMARY),
+              "<Summary F0='1' F1='' F3=''  />");
+    EXPECT_EQ(Parse("<Result><Other/></Result>", s2, RAZ_PARSE_RECORDS), "");
+    Sink s3;
+    EXPECT_EQ(Parse("<Result><Data><Row A='old' D='20260101' T='900'/><Row A='new' D='20260102' T='100'/>"
+                    "<Row A='mid' D='20260101' T='1000'/></Data></Result>",
+                    s3, RAZ_PARSE_RECORDS, true),
+              "<Records><Record F0='new' F1='' F3=''  /><Record F0='mid' F1='' F3=''  />"
+              "<Record F0='old' F1='' F3=''  /></Records>");
+}
+
+TEST(RAZRowParserTest, DetailsAndRequiredAttributes) {
+    const ColumnDesc required[] = {{"A", 0, 0, -1}, {"", 0, 0, 0}};
+    const ColumnDesc detail[] = {{"Q", 1, 0, -1}, {"", 0, 0, 0}};
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_TRUE(LoadXmlText("<Result><Data><Row A='1'><Detail><Subrow Q='q1'/><Subrow Q='q2'/></Detail></Row>"
+                            "<Row/></Data></Result>",
+                            doc));
+    Sink sink;
+    RAZRowParser p;
+    EXPECT_EQ(p.ParseRows(doc, required, &sink, RAZ_PARSE_RECORDS, detail), 1);
+    EXPECT_STREQ(p.GetText(), "<Records><Record F0='1'  ><Detail F0='q1'  /><Detail F0='q2'  /></Record></Records>");
+    EXPECT_EQ(p.ParseRows(nullptr, required, &sink, RAZ_PARSE_RECORDS, nullptr), 0);
+    EXPECT_EQ(p.ParseRows(doc, required, &sink, 7, nullptr), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Request base
+
+namespace {
+
+class RowsRequest : public RAZRequest {
+public:
+    int rowsResult = 1;
+    bool rowsCalled = false;
+    int listParams = 0;
+    CString GetPageName() const override { return "eTest.aspx"; }
+    int HasXmlAnswer() const override { return 1; }
+    int HasRowListParams() const override { return listParams; }
+    int ParseRows(const MSXML2::IXMLDOMNodePtr&, RAZResult*) override {
+        rowsCalled = true;
+        return rowsResult;
+    }
+};
+
+} // namespace
+
+TEST(RAZRequestTest, XmlAnswers) {
+    struct Case {
+        const char* answer;
+        int rows;
+        int ok;
+        int code;
+        const char* errCode;
+        const char* desc;
+        bool rowsCalled;
+    };
+    const Case cases[] = {
+        {"<Result><Error Code='E12' Msg='x'/></Result>", 1, 0, 8200, "E12", "x", false},
+        {"not xml", 1, 0, 8200, "8200", "(E003)處理錯誤：不正確的資料格式。", false},
+        {"<Result><Data/></Result>", 0, 0, 8200, "8200", "(E004)處理錯誤：非預期的資料格式。", true},
+        {"<html><body>proxy error</body></html>", 1, 0, 8200, "8200", "(E003)處理錯誤：不正確的資料格式。", false},
+        {"<Result ServerTime='20260101 090000'><Data/></Result>", 1, 1, 0, "", "", true},
+    };
+    for (const Case& c : cases) {
+        RowsRequest r;
+        r.rowsResult = c.rows;
+        RAZResult result;
+        RAZJob job;
+        job.answer = c.answer;
+        EXPECT_EQ(r.ParseAnswer(&job, &result), c.ok) << c.answer;
+        EXPECT_EQ(result.GetCode(), c.code) << c.answer;
+        EXPECT_EQ(result.GetErrCode(), c.errCode) << c.answer;
+        EXPECT_EQ(result.GetMessage(), c.desc) << c.answer;
+        EXPECT_EQ(r.rowsCalled, c.rowsCalled) << c.answer;
+        EXPECT_EQ(result.GetClientError(), 0);
+    }
+}
+
+TEST(RAZRequestTest, ParameterForms) {
+    RAZTextList a1(7), a2(7);
+    a1[1] = "A1";
+    a2[1] = "A2";
+    RAZAccountList two{&a1, &a2};
+    RAZRowList rows{{"1", "a"}, {"2", "b"}, {"3", "c"}};
+    RowsRequest r;
+    RAZResult result;
+    CString text = r.BuildParams(0, &two, nullptr, &rows, &result, 0);
+    EXPECT_EQ(text.Find("u0="), -1);  // several accounts, no multi-account block
+    EXPECT_EQ(text.Find("p"), -1);    // three rows in the single-row form: no parameters
+    r.listParams = 1;
+    text = r.BuildParams(0, nullptr, nullptr, &rows, &result, 0);
+    EXPECT_EQ(text, "p0=3&p1=1%7Ca&p2=2%7Cb&p3=3%7Cc");
+    r.Build(0, "http://s/ts/", nullptr, nullptr, &rows, &result);
+    EXPECT_EQ(r.GetUrl(), "http://s/ts/eTest.aspx");
+}
+
+TEST(RAZRequestTest, BatchFormEscapesItsValues) {
+    RowsRequest r;
+    RAZBatchMap map;
+    RAZBatchGroup g;
+    g.ca = {"c0", "c1", "c2", "c3", "c4", "c5", "c6"};
+    g.rows = {{"A1", "x'y", "<z>"}};
+    g.extras = {{"e"}};
+    g.descs = {{"G1", 3}};
+    map[CString("0")] = g;
+    RAZResult result;
+    RAZCallerBlock block;
+    result.SetCallerBlock(&block);
+    r.BuildBatch(0, "http://s/", nullptr, nullptr, &map, &result);
+    EXPECT_EQ(block.entries.size(), 1u);
+    CString decoded = UrlDecode(r.GetParamText());
+    EXPECT_EQ(decoded, "p0=<Result><Data id='G1' mk='HK'><Row aid='A1'  p0='x&apos;y' p1='&lt;z&gt;' />"
+                       "<CA0>c3</CA0><CA1>c0</CA1><CA2>c1</CA2><CA3>c5</CA3><CA5>c2</CA5><CA6>c6</CA6>"
+                       "<CA7>c4</CA7></Data></Result>");
+}
+
+TEST(RAZRequestTest, Converters) {
+    EXPECT_EQ(RAZRequest::SideToCode("MS"), "4");
+    EXPECT_EQ(RAZRequest::SideToCode("X"), "");
+    EXPECT_EQ(RAZRequest::CodeToSide("6"), "OS");
+    EXPECT_EQ(RAZRequest::CodeToSide("7"), "");
+    EXPECT_EQ(RAZRequest::TifToCode(""), "99");
+    EXPECT_EQ(RAZRequest::TifToCode("IOC"), "2");
+    EXPECT_EQ(RAZRequest::CodeToTif("1"), "F");
+    EXPECT_EQ(RAZRequest::MarketToCode("1"), "F");
+    EXPECT_EQ(RAZRequest::OneTwoToCode("3"), "0");
+    EXPECT_EQ(RAZRequest::YesFlags4("Y", "n", "y", "N"), "9");
+    EXPECT_EQ(RAZRequest::YesFlags3("n", "Y", "y"), "6");
+    EXPECT_EQ(RAZRequest::CentsToText("12345"), "123.45");
+    EXPECT_EQ(RAZRequest::ProductText("1.5", "2"), "3.00");
+    EXPECT_EQ(RAZRequest::SumDiffText("10", "5", "3"), "12");
+    EXPECT_EQ(RAZRequest::RemainText("10", "4", "3", "97"), "7");
+    EXPECT_EQ(RAZRequest::RemainText("10", "4", "3", "95"), "0");
+    EXPECT_EQ(RAZRequest::RemainText("10", "4", "3", "10"), "6");
+    EXPECT_EQ(RAZRequest::RemainText("10", "4", "3", "50"), "7");
+    EXPECT_EQ(RAZRequest::RemainText2("10", "4", "95"), "0");
+    EXPECT_EQ(RAZRequest::TestStatusSetA("95"), "1");
+    EXPECT_EQ(RAZRequest::TestStatusSetA("98"), "0");
+    EXPECT_EQ(RAZRequest::TestStatusSetA("A95"), "0");
+    EXPECT_EQ(RAZRequest::TestStatusSetB("25"), "0");
+    EXPECT_EQ(RAZRequest::TestStatusSetC("25"), "1");
+    CString code = "30";
+    EXPECT_EQ(RAZRequest::CheckCodeSetA(code), 1);
+    code = "31";
+    EXPECT_EQ(RAZRequest::CheckCodeSetA(code), 0);
+    EXPECT_EQ(code, "99");
+    code = "69";
+    EXPECT_EQ(RAZRequest::CheckCodeSetB(code), 1);
+    CString d = "x", t = "y";
+    EXPECT_EQ(RAZRequest::SplitDateTime("20260101 093000", d, t), 1);
+    EXPECT_EQ(d, "20260101");
+    EXPECT_EQ(t, "093000");
+    d = "x";
+    EXPECT_EQ(RAZRequest::SplitDateTime("2026010 1093000", d, t), 0);
+    EXPECT_EQ(d, "x");
+    EXPECT_EQ(RAZRequest::DatePart("a b c"), "a");
+    EXPECT_EQ(RAZRequest::TimePart("a b c"), "b c");
+    EXPECT_EQ(RAZRequest::TimePart("abc"), "abc");
+}
+
+TEST(RAZRequestTest, LogMaskAndRowCursor) {
+    RowsRequest r;
+    EXPECT_EQ(r.MatchesLogLevel(7), 0);
+    EXPECT_EQ(r.SelectRow(0), 0);  // no list
+    RAZRowList list{{"a"}, {"b"}};
+    EXPECT_EQ(r.SetRowList(nullptr), 0);
+    EXPECT_EQ(r.SetRowList(&list), 1);
+    EXPECT_EQ(r.SelectRow(1), 1);
+    EXPECT_EQ((*r.GetRow())[0], "b");
+    EXPECT_EQ(r.SelectRow(2), 0);
+    EXPECT_EQ(r.GetRow(), nullptr);
+    EXPECT_EQ(r.GetRow(0), &list[0]);
+}
+
+// ---------------------------------------------------------------------------
+// Factory
+
+TEST(RAZFactoryTest, PageTableAndGates) {
+    EXPECT_FALSE(RAZGateOpen(0, RAZ_TYPE_STOCK));
+    EXPECT_TRUE(RAZGateOpen(RAZ_PRODUCT_OPTIONS, RAZ_TYPE_FUTURES));
+    EXPECT_TRUE(RAZGateOpen(0, RAZ_TYPE_BATCH));
+    EXPECT_FALSE(RAZGateOpen(RAZ_PRODUCT_STOCK, RAZ_TYPE_OVERSEAS));
+    auto page = [](int type, int sub) {
+        auto e = RAZPageEntries(type, sub);
+        std::string s;
+        for (const auto& x : e)
+            s += std::string(s.empty() ? "" : ",") + x.page + "#" + std::to_string(x.variant);
+        return s;
+    };
+    EXPECT_EQ(page(2, 3), "eQueryAll.aspx#1");
+    EXPECT_EQ(page(2, 48), "eQueryAll.aspx#1");
+    EXPECT_EQ(page(2, 16), "");
+    EXPECT_EQ(page(2, 62), "");
+    EXPECT_EQ(page(2, 7), "eCredit.aspx#1,ePositionlist.aspx#1");
+    EXPECT_EQ(page(2, 43), "ePositionList.aspx#1");
+    EXPECT_EQ(page(4, 38), "eIExecute.aspx#2");
+    EXPECT_EQ(page(5, 19), "eHKBankBalance.aspx#2");
+    EXPECT_EQ(page(6, 6), "%s.aspx#1");
+    EXPECT_EQ(page(6, 7), "");
+    EXPECT_EQ(RAZPageEntries(2, 6)[0].flag, 1);
+    EXPECT_EQ(RAZPageEntries(2, 18)[0].flag, 0);
+
+    RAZRequestList list;
+    EXPECT_EQ(CreateTSRequests(0, RAZ_TYPE_GENERAL, 10, list), 1);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0]->GetPageName(), "eAccountStatusHtm.aspx");
+    EXPECT_EQ(CreateTSRequests(0, RAZ_TYPE_STOCK, 1, list), 0);
+    EXPECT_EQ(list.size(), 1u);
+    EXPECT_FALSE(RAZRegisterRequestClass("eAccountStatusHtm.aspx", 1, [](int) -> RAZRequest* { return nullptr; }));
+}
