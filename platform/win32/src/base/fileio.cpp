@@ -3,6 +3,7 @@
 
 #include "win32/files.h"
 #include "kernel.h"
+#include "ipc/pipe_io.h"
 
 #include <cerrno>
 #include <string>
@@ -51,6 +52,8 @@ HANDLE CreateFile(LPCSTR name, DWORD access, DWORD shareMode, SECURITY_ATTRIBUTE
         SetLastError(ERROR_PATH_NOT_FOUND);
         return INVALID_HANDLE_VALUE;
     }
+    if (win32::pipeio::IsPipePath(name))
+        return win32::pipeio::Open(name, access, shareMode, disposition, flags);
     std::string path = win32::ResolvePath(name);
     bool read = (access & (GENERIC_READ | GENERIC_ALL)) != 0;
     bool write = (access & (GENERIC_WRITE | GENERIC_ALL | FILE_APPEND_DATA)) != 0;
@@ -131,7 +134,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
         return Fail(ERROR_NOT_SUPPORTED);
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Read(file, buffer, toRead, read) : Fail(ERROR_INVALID_HANDLE);
     if (!buffer && toRead)
         return Fail(ERROR_INVALID_PARAMETER);
     DWORD total = 0;
@@ -160,7 +163,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOV
         return Fail(ERROR_NOT_SUPPORTED);
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Write(file, buffer, toWrite, written) : Fail(ERROR_INVALID_HANDLE);
     if (!buffer && toWrite)
         return Fail(ERROR_INVALID_PARAMETER);
     if (f->append)
@@ -244,7 +247,7 @@ BOOL SetEndOfFile(HANDLE file) {
 BOOL FlushFileBuffers(HANDLE file) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Flush(file) : Fail(ERROR_INVALID_HANDLE);
     if (::fsync(f->fd) != 0 && errno != EINVAL)
         return Fail(win32::ErrorFromErrno(errno));
     return TRUE;
