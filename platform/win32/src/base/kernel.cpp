@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include <pthread.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -169,9 +170,19 @@ std::shared_ptr<Object> Remove(HANDLE h) {
     return obj;  // destroyed here, outside the table lock, when last
 }
 
+namespace {
+thread_local DWORD t_tid = 0;
+}
+
 DWORD CurrentThreadId() {
-    thread_local DWORD tid = static_cast<DWORD>(::syscall(SYS_gettid));
-    return tid;
+    if (t_tid == 0) {
+        // A forked child continues in a copy of the forking thread: forget
+        // the parent's id there.
+        static std::once_flag once;
+        std::call_once(once, [] { ::pthread_atfork(nullptr, nullptr, [] { t_tid = 0; }); });
+        t_tid = static_cast<DWORD>(::syscall(SYS_gettid));
+    }
+    return t_tid;
 }
 
 long WaitObjects(const std::vector<std::shared_ptr<Object>>& objects, bool waitAll, DWORD timeoutMs) {
