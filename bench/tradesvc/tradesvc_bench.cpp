@@ -1,0 +1,181 @@
+// What the trading-service library adds to a request on top of the HTTP
+// round trip: parameter text with the credential block, "M1" encipherment,
+// gzip and "M1" decoding of the answer, the row parse and the result XML.
+//
+//   BM_BareRoundTrip     one POST and its (packed) answer over loopback, no library work
+//   BM_ServiceRequest    RAZService::Request end to end against the same server
+//   BM_LibraryOverhead   the library's own work of one request, without the network
+//
+// The answer is a query of 50 rows, gzip-compressed and enciphered, served as
+// canned bytes so that the server's own work stays the same in every case.
+#include "gzip/gzip.h"
+#include "httpd/http_server.h"
+#include "inet/wininet.h"
+#include "tshld/razcrypto.h"
+#include "tshld/razfactory.h"
+#include "tshld/razhttp.h"
+#include "tshld/razparam.h"
+#include "tshld/razservice.h"
+#include "win32/encoding.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace {
+
+const ColumnDesc kColumns[] = {
+    {"OrderNo", 1, 0, -1}, {"StockID", 1, 1, -1}, {"BS", 1, 2, -1},    {"Price", 1, 3, -1},
+    {"Qty", 1, 4, -1},     {"TDate", 1, 5, -1},   {"Mode", 1, -1, 0},  {"State", 1, 6, -1},
+    {"", 0, 0, 0},
+};
+
+class QueryRequest : public RAZRequest {
+public:
+    CString GetPageName() const override { return "eQueryAll.aspx"; }
+    int HasXmlAnswer() const override { return 1; }
+    int IsQueryAllKind() const override { return 1; }
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        RAZRowParser parser;
+        parser.SetResult(result);
+        if (!parser.ParseRows(root, kColumns, this, RAZ_PARSE_RECORDS, nullptr))
+            return 0;
+        result->SetRecordsText(parser.GetText());
+        return 1;
+    }
+};
+
+std::string AnswerXml() {
+    std::string xml = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='20260305 090708'><Data>";
+    char row[256];
+    for (int i = 0; i < 50; ++i) {
+        std::snprintf(row, sizeof row,
+                      "<Row OrderNo='B%05d' StockID='%d' BS='B' Price='%d.50' Qty='1000' TDate='20260305' "
+                      "Mode='1' State='全部成交' />",
+                      i, 2300 + i, 500 + i);
+        xml += row;
+    }
+    return xml + "</Data></Result>";
+}
+
+struct Fixture {
+    std::unique_ptr<sim::HttpServer> server;
+    std::string body;     // gzip of the enciphered answer
+    std::string keyHeader;
+    RAZTextList account = RAZTextList(7);
+
+    Fixture() {
+        std::string home = (std::filesystem::temp_directory_path() / "sorvik-bench-tshld").string();
+        std::filesystem::create_directories(home);
+        setenv("SORVIK_HOME", home.c_str(), 1);
+        RAZSaveSecretsFile(RAZSecretsFilePath(), RAZGenerateSecrets());
+        RAZReplaceRequestClass("eQueryAll.aspx", 1, [](int) -> RAZRequest* { return new QueryRequest(); });
+
+        server = std::make_unique<sim::HttpServer>();
+        server->SetFallback([this](const sim::HttpRequest&) {
+            sim::HttpResponse r;
+            r.body = body;
+            r.SetHeader("Content-Encoding", "gzip");
+            r.SetHeader("X-Vexo-EncMethod", "M1");
+            r.SetHeader("X-Vexo-EncKey", keyHeader);
+            r.SetHeader("Content-Type", "text/xml; charset=big5");
+            return r;
+        });
+        server->Start();
+        std::string setup = "<TSInitData><StockServer>" + server->BaseUrl() +
+                            "/ts/</StockServer><Encrypt>1</Encrypt><LogLevel>0</LogLevel></TSInitData>";
+        RAZService::Instance().Init(setup.c_str());
+        RAZService::Instance().SetProductMask(RAZ_PRODUCT_STOCK);
+
+        // The canned answer: Big5, enciphered under the key of a fixed date and
+        // number, then gzip.
+        RAZCrypto& crypto = RAZAppCrypto();
+        std::string key;
+        crypto.BuildM1Key(20260305, 35, *RAZCurrentSecrets(), key);
+        std::string cipher;
+        crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(), CP_ACP), cipher);
+        body = gzip::Compress(cipher);
+        keyHeader = "20260305-35";
+
+        account[1] = "A123456789";
+        account[2] = "password";
+    }
+};
+
+Fixture& Fix() {
+    static Fixture f;
+    return f;
+}
+
+} // namespace
+
+// One POST through the internet API surface and the answer read whole.
+static void BM_BareRoundTrip(benchmark::State& state) {
+    Fixture& f = Fix();
+    std::string url = f.server->BaseUrl() + "/ts/eQueryAll.aspx";
+    std::string params = "p0=1&u0=A123456789";
+    for (auto _ : state) {
+        RAZHttpSession session;
+        session.Open(nullptr, nullptr);
+        session.AddHeader("Accept-Encoding", "gzip");
+        session.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+        int status = session.Post(url.c_str(), params.data(), params.size(), 10000);
+        if (status != 200)
+            state.SkipWithError("round trip failed");
+        benchmark::DoNotOptimize(session.GetAnswerLength());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_BareRoundTrip)->UseRealTime();
+
+// The whole service call: build, encipher, POST, gunzip, decipher, parse, write.
+static void BM_ServiceRequest(benchmark::State& state) {
+    Fixture& f = Fix();
+    RAZAccountList accounts{&f.account};
+    RAZRowList rows{{"9801234", "20260305"}};
+    for (auto _ : state) {
+        CString xml;
+        int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml,
+                                                     nullptr);
+        if (outcome != RAZ_OUTCOME_OK)
+            state.SkipWithError("request failed");
+        benchmark::DoNotOptimize(xml.GetLength());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ServiceRequest)->UseRealTime();
+
+// The same work without the network: what the library adds to a round trip.
+static void BM_LibraryOverhead(benchmark::State& state) {
+    Fixture& f = Fix();
+    RAZAccountList accounts{&f.account};
+    RAZRowList rows{{"9801234", "20260305"}};
+    RAZHttpSender sender(1, 1, "M1");
+    RAZTextList answerHeaders{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey", f.keyHeader};
+    for (auto _ : state) {
+        QueryRequest request;
+        RAZResult result;
+        request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
+        RAZJob job;
+        job.params = request.GetParamText();
+        job.allowEncrypt = 1;
+        job.logText = RAZParamBuilder::LogText(job.params);
+        std::string body;
+        RAZTextList headers;
+        sender.EncryptBody(job.params, 1, 1, body, headers);
+        job.received = f.body;
+        sender.DecodeAnswer(job, answerHeaders);
+        if (!request.ParseAnswer(&job, &result))
+            state.SkipWithError("parse failed");
+        CString xml = result.ToXml();
+        benchmark::DoNotOptimize(xml.GetLength());
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LibraryOverhead);
+
+BENCHMARK_MAIN();
