@@ -32,10 +32,11 @@ using PHKEY = HKEY*;
 #define HKEY_USERS (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000003))))
 #define HKEY_CURRENT_CONFIG (reinterpret_cast<HKEY>(static_cast<ULONG_PTR>(static_cast<LONG>(0x80000005))))
 
-#define DELETE 0x00010000u
-#define READ_CONTROL 0x00020000u
-#define WRITE_DAC 0x00040000u
-#define WRITE_OWNER 0x00080000u
+// (Constants rather than macros: these names are common words elsewhere.)
+inline constexpr DWORD DELETE = 0x00010000u;
+inline constexpr DWORD READ_CONTROL = 0x00020000u;
+inline constexpr DWORD WRITE_DAC = 0x00040000u;
+inline constexpr DWORD WRITE_OWNER = 0x00080000u;
 #define KEY_QUERY_VALUE 0x0001u
 #define KEY_SET_VALUE 0x0002u
 #define KEY_CREATE_SUB_KEY 0x0004u
