@@ -1,0 +1,34 @@
+// "eHKMultiCancelOrder.aspx" (type 5, sub-command 11): cancels a list of
+// overseas orders; each answer row carries its own outcome.
+#include "hkentry.h"
+#include "tshld/razfactory.h"
+
+namespace {
+
+const ColumnDesc kHKMultiCancelTable[] = {
+    {"ErrCode", 1, 1, -1}, {"ErrMsg", 1, 2, -1}, {"OrderNo", 1, 4, -1}, {"OID", 1, 5, -1},
+    {"TDate", 1, 6, -1},   {"ODID", 1, 7, -1},   {"Mode", 1, -1, 0},    {"", 0, -1, -1},
+};
+
+} // namespace
+
+class eHKMultiCancelOrder : public RAZHKMultiEntryRequest {
+public:
+    CString GetPageName() const override { return "eHKMultiCancelOrder.aspx"; }
+    void PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) override {
+        hk::ConvertSide(row, 6);
+        GuardSeparators(row);
+    }
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return hk::ParseRecords(*this, root, result, kHKMultiCancelTable);
+    }
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+        bool failed = !parser->GetColumn(1).IsEmpty() || !parser->GetColumn(2).IsEmpty();
+        parser->SetColumn(0, failed ? "8200" : "0");
+        parser->SetColumn(3, "0");
+        parser->SetColumn(8, hk::OrZero(parser->GetHidden(0)));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eHKMultiCancelOrder, "eHKMultiCancelOrder.aspx", 1)

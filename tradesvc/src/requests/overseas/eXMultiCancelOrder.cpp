@@ -1,0 +1,172 @@
+// "eXMultiCancelOrder.aspx" (type 6, sub-commands 2 and 4): cancellations of
+// orders of several accounts and markets in one batch.
+#include "hkbatch.h"
+#include "hkrecords.h"
+#include "tshld/razfactory.h"
+
+namespace {
+
+// Hidden slots of the "S" cancel table.
+enum { sMode, sIsPreOrder, sUpdateTime, sType, sCreateTime, sTT, sOT, sClosed, sBS, sStockID, sQoriginal, sPrice,
+       sPriceType, sQcurrent, sQnext, sQmatched, sConfirmTime, sCode, sCodeMsg, sCanCancel, sCanModify, sSource,
+       sPayType, sAvgPrice, sState, sStateMsg, sCID };
+// Hidden slots of the "F" cancel table.
+enum { fType, fMode, fIsPreOrder, fUpdateTime, fProductType, fCommID, fCommName, fBS, fCommID2, fCommName2, fBS2,
+       fPriceType, fPrice, fCreateTime, fCond, fOffset, fQoriginal, fQcurrent, fQmatched, fConfirmTime, fCode,
+       fCodeMsg, fCanCancel, fCanModify, fSource, fOrgID, fAvgPrice, fState, fStateMsg, fODID, fCID };
+// Hidden slots of the "HK" cancel table.
+enum { hType, hMode };
+
+const std::vector<ColumnDesc>& StockTable() {
+    static const std::vector<ColumnDesc> t = HKBuildTable(
+        {{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"TDate", 5}, {"OID", 6}},
+        {"Mode", "IsPreOrder", "UpdateTime", "Type", "CreateTime", "TT", "OT", "Closed", "BS", "StockID",
+         "Qoriginal", "Price", "PriceType", "Qcurrent", "Qnext", "Qmatched", "ConfirmTime", "Code", "CodeMsg",
+         "CanCancel", "CanModify", "Source", "PayType", "AvgPrice", "State", "StateMsg", "CID"});
+    return t;
+}
+
+const std::vector<ColumnDesc>& FuturesTable() {
+    static const std::vector<ColumnDesc> t = HKBuildTable(
+        {{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"TDate", 5}, {"OID", 6}},
+        {"Type", "Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID", "CommName", "BS", "CommID2",
+         "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal", "Qcurrent",
+         "Qmatched", "ConfirmTime", "Code", "CodeMsg", "CanCancel", "CanModify", "Source", "OrgID", "AvgPrice",
+         "State", "StateMsg", "ODID", "CID"});
+    return t;
+}
+
+const std::vector<ColumnDesc>& OverseasTable() {
+    static const std::vector<ColumnDesc> t = HKBuildTable(
+        {{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"TDate", 5}, {"OID", 6}, {"ODID", 8}}, {"Type", "Mode"});
+    return t;
+}
+
+} // namespace
+
+class eXMultiCancelOrder : public RAZCrossMarketBatch {
+public:
+    CString GetPageName() const override { return "eXMultiCancelOrder.aspx"; }
+    CString GetApiName() const override { return "eXMultiCancelOrder"; }
+
+protected:
+    const ColumnDesc* Table(int kind) const override {
+        switch (kind) {
+        case 1: return StockTable().data();
+        case 2: return FuturesTable().data();
+        case 3: return OverseasTable().data();
+        default: return nullptr;
+        }
+    }
+
+    void StoreBatchOrder(RAZResult* result, const RAZTextList& row, int kind) override {
+        if (!result || !result->GetCallerEntry(-1))
+            return;
+        std::unique_ptr<RAZRecord> record;
+        if (kind == 1) {
+            static const Copy copies[] = {{0, 1}, {2, 5}, {3, 6}, {4, 9}, {5, 23}, {6, 13}, {7, 7}, {8, 8}, {12, 14}};
+            record = std::make_unique<RAZStockOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+        } else if (kind == 2) {
+            static const Copy copies[] = {{0, 1}, {2, 5}, {3, 28}, {4, 19}, {6, 6}, {9, 18}};
+            record = std::make_unique<RAZFutureOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+            if (const RAZTextList* extras = GetRow(-1)) {
+                record->M(7) = hk::TextAt(*extras, 1);
+                record->M(15) = hk::TextAt(*extras, 2);
+            }
+        } else if (kind == 3) {
+            static const Copy copies[] = {{0, 1}, {2, 5}, {3, 6}, {5, 22}, {11, 29}};
+            record = std::make_unique<CTSHKOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+        } else {
+            return;
+        }
+        AppendToEntry(result, std::move(record));
+    }
+
+    void ConvertRow(RAZTextList& row, int kind) override {
+        if (kind == 1 || kind == 3)
+            hk::ConvertSide(row, 8);
+    }
+
+    void SetRowFields(RAZRowParser* p, int kind, int j) override {
+        bool failed = SetOutcome(p);
+        RAZRecord* stored = StoredOrder(p->GetResult(), j);
+        if (kind == 1) {
+            CString type = p->GetHidden(sType);
+            if (type.IsEmpty())
+                type = hk::OrZero(MemberOr(stored, 14));
+            p->SetColumn(3, type);
+            p->SetColumn(7, hk::OrZero(p->GetHidden(sMode)));
+            SetCodeFields(p, p->GetHidden(sCode), p->GetHidden(sCodeMsg));
+        } else if (kind == 2) {
+            if (!failed) {
+                CString type = p->GetHidden(fType);
+                p->SetColumn(3, !type.IsEmpty() ? type : MemberOr(stored, 18));
+            }
+            p->SetColumn(7, hk::OrZero(p->GetHidden(fMode)));
+            SetCodeFields(p, p->GetHidden(fCode), p->GetHidden(fCodeMsg));
+        } else {
+            if (!failed)
+                p->SetColumn(3, hk::OrZero(p->GetHidden(hType)));
+            p->SetColumn(7, hk::OrZero(p->GetHidden(hMode)));
+        }
+    }
+
+    int MergeBatchAnswer(RAZResult* result, int j, RAZRowParser* p, int kind) override {
+        if (!result || !result->GetCallerBlock())
+            return 0;
+        RAZRecord* stored = StoredOrder(result, j);
+        if (!stored)
+            return 0;
+        if (kind == 1) {
+            auto* r = dynamic_cast<RAZStockOrderRecord*>(stored);
+            if (!r)
+                return 0;
+            r->M(2) = p->GetColumn(1);
+            r->M(3) = p->GetColumn(2);
+            if (LeadingInt(p->GetColumn(0)) != 0)
+                return 1;
+            r->M(34) = p->GetHidden(sMode);
+            SplitInto(*r, 32, 33, p->GetHidden(sUpdateTime));
+            if (LeadingInt(r->M(34)) == 1) {
+                r->M(28) = p->GetHidden(sQcurrent);
+                SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
+                r->M(26) = p->GetHidden(sCode);
+                r->M(27) = p->GetHidden(sCodeMsg);
+            }
+            return 1;
+        }
+        if (kind == 2) {
+            auto* r = dynamic_cast<RAZFutureOrderRecord*>(stored);
+            if (!r)
+                return 0;
+            r->M(2) = p->GetColumn(1);
+            r->M(3) = p->GetColumn(2);
+            if (LeadingInt(p->GetColumn(0)) != 0)
+                return 1;
+            r->M(36) = p->GetHidden(fMode);
+            SplitInto(*r, 34, 35, p->GetHidden(fUpdateTime));
+            if (LeadingInt(r->M(36)) == 1) {
+                r->M(7) = p->GetHidden(fCommID);
+                r->M(8) = p->GetHidden(fCommName);
+                r->M(15) = p->GetHidden(fCommID2);
+                r->M(16) = p->GetHidden(fCommName2);
+                r->M(31) = p->GetHidden(fQcurrent);
+                SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
+                r->M(38) = p->GetHidden(fCode);
+                r->M(39) = p->GetHidden(fCodeMsg);
+            }
+            return 1;
+        }
+        auto* r = dynamic_cast<CTSHKOrderRecord*>(stored);
+        if (!r)
+            return 0;
+        r->M(2) = p->GetColumn(1);
+        r->M(3) = p->GetColumn(2);
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eXMultiCancelOrder, "eXMultiCancelOrder.aspx", 1)

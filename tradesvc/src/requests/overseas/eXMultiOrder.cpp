@@ -1,0 +1,223 @@
+// "eXMultiOrder.aspx" (type 6, sub-commands 1 and 3): new orders of several
+// accounts and markets in one batch.
+#include "hkbatch.h"
+#include "hkrecords.h"
+#include "tshld/razfactory.h"
+
+#include <cstdio>
+
+namespace {
+
+// Hidden slots of the "S" table.
+enum { sMode, sIsPreOrder, sUpdateTime, sType, sCreateTime, sTT, sOT, sClosed, sBS, sStockID, sQoriginal, sPrice,
+       sPriceType, sQcurrent, sQnext, sQmatched, sConfirmTime, sCode, sCodeMsg, sCanCancel, sCanModify, sSource,
+       sPayType, sAvgPrice, sState, sStateMsg, sPromoteBroker, sCID };
+// Hidden slots of the "F" table.
+enum { fType, fMode, fIsPreOrder, fUpdateTime, fProductType, fCommID, fCommName, fBS, fCommID2, fCommName2, fBS2,
+       fPriceType, fPrice, fCreateTime, fCond, fOffset, fQoriginal, fQcurrent, fQmatched, fConfirmTime, fCode,
+       fCodeMsg, fCanCancel, fCanModify, fSource, fOrgID, fAvgPrice, fState, fStateMsg, fCID };
+// Hidden slots of the "HK" table.
+enum { hType, hMode };
+
+const std::vector<ColumnDesc>& StockTable() {
+    static const std::vector<ColumnDesc> t = HKBuildTable(
+        {{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"TDate", 5}, {"OID", 6}},
+        {"Mode", "IsPreOrder", "UpdateTime", "Type", "CreateTime", "TT", "OT", "Closed", "BS", "StockID",
+         "Qoriginal", "Price", "PriceType", "Qcurrent", "Qnext", "Qmatched", "ConfirmTime", "Code", "CodeMsg",
+         "CanCancel", "CanModify", "Source", "PayType", "AvgPrice", "State", "StateMsg", "PromoteBroker", "CID"});
+    return t;
+}
+
+const std::vector<ColumnDesc>& FuturesTable() {
+    static const std::vector<ColumnDesc> t = HKBuildTable(
+        {{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"TDate", 5}, {"OID", 6}},
+        {"Type", "Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID", "CommName", "BS", "CommID2",
+         "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal", "Qcurrent",
+         "Qmatched", "ConfirmTime", "Code", "CodeMsg", "CanCancel", "CanModify", "Source", "OrgID", "AvgPrice",
+         "State", "StateMsg", "CID"});
+    return t;
+}
+
+const std::vector<ColumnDesc>& OverseasTable() {
+    // Note: order id in F5 and trade date in F6 here.
+    static const std::vector<ColumnDesc> t =
+        HKBuildTable({{"ErrCode", 1}, {"ErrMsg", 2}, {"OrderNo", 4}, {"OID", 5}, {"TDate", 6}}, {"Type", "Mode"});
+    return t;
+}
+
+} // namespace
+
+class eXMultiOrder : public RAZCrossMarketBatch {
+public:
+    CString GetPageName() const override { return "eXMultiOrder.aspx"; }
+    CString GetApiName() const override { return "eXMultiOrder"; }
+
+protected:
+    const ColumnDesc* Table(int kind) const override {
+        switch (kind) {
+        case 1: return StockTable().data();
+        case 2: return FuturesTable().data();
+        case 3: return OverseasTable().data();
+        default: return nullptr;
+        }
+    }
+
+    void StoreBatchOrder(RAZResult* result, const RAZTextList& row, int kind) override {
+        if (!result || !result->GetCallerEntry(-1))
+            return;
+        std::unique_ptr<RAZRecord> record;
+        if (kind == 1) {
+            static const Copy copies[] = {{0, 1}, {2, 6}, {3, 9}, {4, 8}, {5, 7}, {6, 12}, {8, 11}, {10, 25}};
+            record = std::make_unique<RAZStockOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+            if (hk::TextAt(row, 2) == "5") {
+                record->M(36) = hk::TextAt(row, 11);
+                record->M(30) = hk::TextAt(row, 12);
+            }
+            // Quantities of board-lot trade types are in lots: the copy keeps shares.
+            int tradeType = LeadingInt(record->M(6));
+            if (tradeType == 0 || tradeType == 2) {
+                long long shares = static_cast<long long>(LeadingInt(record->M(12))) *
+                                   static_cast<long long>(GetLotSize(1, record->M(7)));
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%lld", shares);
+                record->M(12) = buf;
+            }
+        } else if (kind == 2) {
+            static const Copy copies[] = {{0, 1}, {2, 6},  {3, 7},   {4, 9},   {5, 10},  {6, 11},
+                                          {7, 12}, {8, 13}, {9, 14}, {10, 15}, {11, 17}, {13, 30}};
+            record = std::make_unique<RAZFutureOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+        } else if (kind == 3) {
+            static const Copy copies[] = {{0, 1}, {1, 5}, {2, 6}};
+            record = std::make_unique<CTSHKOrderRecord>();
+            CopyTexts(*record, row, copies, std::size(copies));
+        } else {
+            return;
+        }
+        AppendToEntry(result, std::move(record));
+    }
+
+    void ConvertRow(RAZTextList& row, int kind) override {
+        if (kind == 1 || kind == 3) {
+            hk::ConvertSide(row, 4);
+        } else if (kind == 2) {
+            hk::ConvertSide(row, 4);
+            if (row.size() > 9)
+                row[9] = CodeToTif(row[9]);
+            if (row.size() > 11 && !row[11].IsEmpty())
+                row[11] = CodeToSide(row[11]);
+        }
+    }
+
+    void SetRowFields(RAZRowParser* p, int kind, int) override {
+        bool failed = SetOutcome(p);
+        if (kind == 1) {
+            CString type = p->GetHidden(sType);
+            p->SetColumn(3, !type.IsEmpty() ? type : CString(hk::IsYes(p->GetHidden(sIsPreOrder)) ? "1" : "0"));
+            p->SetColumn(7, hk::OrZero(p->GetHidden(sMode)));
+            SetCodeFields(p, p->GetHidden(sCode), p->GetHidden(sCodeMsg));
+        } else if (kind == 2) {
+            if (!failed) {
+                CString type = p->GetHidden(fType);
+                p->SetColumn(3, !type.IsEmpty() ? type : CString(hk::IsYes(p->GetHidden(fIsPreOrder)) ? "1" : "0"));
+            }
+            p->SetColumn(7, hk::OrZero(p->GetHidden(fMode)));
+            SetCodeFields(p, p->GetHidden(fCode), p->GetHidden(fCodeMsg));
+        } else {
+            if (!failed && !p->GetHidden(hType).IsEmpty())
+                p->SetColumn(3, p->GetHidden(hType));
+            p->SetColumn(7, hk::OrZero(p->GetHidden(hMode)));
+        }
+    }
+
+    int MergeBatchAnswer(RAZResult* result, int j, RAZRowParser* p, int kind) override {
+        if (!result || !result->GetCallerBlock())
+            return 0;
+        RAZRecord* stored = StoredOrder(result, j);
+        if (!stored)
+            return 0;
+        if (kind == 1) {
+            auto* r = dynamic_cast<RAZStockOrderRecord*>(stored);
+            if (!r)
+                return 0;
+            r->M(2) = p->GetColumn(1);
+            r->M(3) = p->GetColumn(2);
+            if (LeadingInt(p->GetColumn(0)) != 0)
+                return 1;
+            r->M(34) = p->GetHidden(sMode);
+            r->M(14) = p->GetColumn(3);
+            r->M(13) = p->GetColumn(4);
+            r->M(5) = p->GetColumn(5);
+            r->M(23) = p->GetColumn(6);
+            SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
+            if (LeadingInt(r->M(34)) == 1) {
+                r->M(15) = p->GetHidden(sQmatched);
+                r->M(16) = DiffText(p->GetHidden(sQoriginal), p->GetHidden(sQnext));
+                r->M(17) = YesFlags4(p->GetHidden(sCanCancel), p->GetHidden(sCanModify), "", "");
+                SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
+                r->M(21) = p->GetHidden(sState);
+                r->M(22) = p->GetHidden(sStateMsg);
+                r->M(20) = TestStatusSetA(r->M(21));
+                r->M(24) = p->GetHidden(sSource);
+                r->M(26) = p->GetHidden(sCode);
+                r->M(27) = p->GetHidden(sCodeMsg);
+                r->M(28) = p->GetHidden(sQcurrent);
+                r->M(29) = DiffText(r->M(28), r->M(15));
+                r->M(30) = p->GetHidden(sPayType);
+                r->M(31) = p->GetHidden(sAvgPrice);
+                SplitInto(*r, 32, 33, p->GetHidden(sUpdateTime));
+                r->M(10) = p->GetHidden(sPriceType);
+                r->M(11) = p->GetHidden(sPrice);
+                r->M(25) = p->GetHidden(sCID);
+            }
+            return 1;
+        }
+        if (kind == 2) {
+            auto* r = dynamic_cast<RAZFutureOrderRecord*>(stored);
+            if (!r)
+                return 0;
+            r->M(2) = p->GetColumn(1);
+            r->M(3) = p->GetColumn(2);
+            if (LeadingInt(p->GetColumn(0)) != 0)
+                return 1;
+            r->M(36) = p->GetHidden(fMode);
+            r->M(18) = p->GetColumn(3);
+            r->M(19) = p->GetColumn(4);
+            r->M(5) = p->GetColumn(5);
+            r->M(28) = p->GetColumn(6);
+            SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
+            if (LeadingInt(r->M(36)) == 1) {
+                r->M(8) = p->GetHidden(fCommName);
+                r->M(16) = p->GetHidden(fCommName2);
+                r->M(20) = p->GetHidden(fQmatched);
+                r->M(21) = DiffText(p->GetHidden(fQoriginal), p->GetHidden(fQcurrent));
+                r->M(22) = YesFlags4(p->GetHidden(fCanCancel), p->GetHidden(fCanModify), "", "");
+                SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
+                r->M(26) = p->GetHidden(fState);
+                r->M(27) = p->GetHidden(fStateMsg);
+                r->M(25) = TestStatusSetA(r->M(26));
+                r->M(29) = p->GetHidden(fSource);
+                r->M(31) = p->GetHidden(fQcurrent);
+                r->M(32) = DiffText(r->M(31), r->M(20));
+                r->M(33) = p->GetHidden(fAvgPrice);
+                SplitInto(*r, 34, 35, p->GetHidden(fUpdateTime));
+                r->M(10) = p->GetHidden(fPriceType);
+                r->M(11) = p->GetHidden(fPrice);
+                r->M(38) = p->GetHidden(fCode);
+                r->M(39) = p->GetHidden(fCodeMsg);
+                r->M(30) = p->GetHidden(fCID);
+            }
+            return 1;
+        }
+        // Overseas copies take the server's verdict on the order only.
+        auto* r = dynamic_cast<CTSHKOrderRecord*>(stored);
+        if (!r)
+            return 0;
+        r->M(2) = p->GetColumn(1);
+        r->M(3) = p->GetColumn(2);
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eXMultiOrder, "eXMultiOrder.aspx", 1)
