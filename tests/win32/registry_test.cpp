@@ -303,3 +303,47 @@ TEST(Registry, AppProfileReadsAndWritesSections) {
     EXPECT_EQ(ini.GetProfileInt("S", "k", 0), 12u);
     EXPECT_TRUE(fs::exists(home.path() / "Tool.ini"));
 }
+
+TEST(Registry, ValuesComeBackFromTheStoreFile) {
+    sorvik::test::TempHome home;
+    HKEY k = Create(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings");
+    SetString(k, "Text", "line1\nline2 \"q\" \\ 台");
+    SetDword(k, "Dword", 0xFFFFFFFF);
+    const BYTE blob[] = {0, 10, 13, 255};
+    ASSERT_EQ(RegSetValueEx(k, "Blob", 0, REG_BINARY, blob, sizeof blob), ERROR_SUCCESS);
+    ULONGLONG q = 0x0123456789ABCDEFull;
+    ASSERT_EQ(RegSetValueEx(k, "", 0, REG_QWORD, reinterpret_cast<BYTE*>(&q), sizeof q), ERROR_SUCCESS);
+    const char multi[] = "a\0b\0";
+    ASSERT_EQ(RegSetValueEx(k, "Multi", 0, REG_MULTI_SZ, reinterpret_cast<const BYTE*>(multi), sizeof multi),
+              ERROR_SUCCESS);
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\Empty Key"));
+    RegCloseKey(k);
+
+    // Another home folder: nothing there.
+    {
+        sorvik::test::TempHome other;
+        EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings", "Text"), "<2>");
+    }
+    // Back in the first home the store is read from its file again.
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings", 0, KEY_READ, &k),
+              ERROR_SUCCESS);
+    EXPECT_EQ(GetString(k, nullptr, "text"), "line1\nline2 \"q\" \\ 台");
+    BYTE buf[16];
+    DWORD type = 0, size = sizeof buf;
+    ASSERT_EQ(RegQueryValueEx(k, "Dword", nullptr, &type, buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_DWORD);
+    EXPECT_EQ(*reinterpret_cast<DWORD*>(buf), 0xFFFFFFFFu);
+    size = sizeof buf;
+    ASSERT_EQ(RegQueryValueEx(k, "Blob", nullptr, &type, buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size), std::string("\0\n\r\xff", 4));
+    size = sizeof buf;
+    ASSERT_EQ(RegQueryValueEx(k, nullptr, nullptr, &type, buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(type, REG_QWORD);
+    EXPECT_EQ(*reinterpret_cast<ULONGLONG*>(buf), q);
+    size = sizeof buf;
+    ASSERT_EQ(RegQueryValueEx(k, "Multi", nullptr, &type, buf, &size), ERROR_SUCCESS);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size), std::string(multi, sizeof multi));
+    RegCloseKey(k);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\empty key", 0, KEY_READ, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
