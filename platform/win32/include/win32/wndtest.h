@@ -1,0 +1,52 @@
+#pragma once
+// Test and debugging support for the window layer: rendering windows to PNG
+// files, pumping messages until a condition holds, simulated input through the
+// windows' Qt peers, answers for pop-up menus, and monitor layouts.
+//
+// Tests run with QT_QPA_PLATFORM=offscreen; EnsureTestApplication() creates the
+// Qt application object once (windows created before it have no peer).
+#include "win32/winuser.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace win32ui {
+
+// Creates the process's Qt application object when there is none (offscreen
+// platform unless QT_QPA_PLATFORM says otherwise). Call on the thread that
+// is to be the UI thread.
+void EnsureTestApplication();
+
+// Paints whatever is pending in the window and its visible children and writes
+// the composed picture of the window (non-client area included) to a PNG file.
+BOOL RenderWindowToPng(HWND hWnd, const char* path);
+
+// Runs the calling thread's messages (and, on the UI thread, Qt's events)
+// until `done` returns true or `timeoutMs` has passed; returns whether `done`
+// became true.
+bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+// Runs the messages that are waiting now, then returns.
+void PumpPendingMessages();
+
+// Input through the window's peer, as a person's mouse and keyboard would give
+// it (client coordinates). Returns false when the window has no peer.
+bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags = 0);
+bool SimulateKey(HWND hWnd, UINT vk, bool down, UINT modifiersMk = 0, const char* text = nullptr);
+bool SimulateWheel(HWND hWnd, int x, int y, int delta);
+
+// Pop-up menus (TrackPopupMenu) ask this responder instead of showing a menu:
+// it gets the menu and returns the chosen command id (0: dismissed). Without a
+// responder, on the offscreen platform, menus are dismissed at once.
+using PopupMenuResponder = std::function<UINT(HMENU menu)>;
+void SetPopupMenuResponder(PopupMenuResponder responder);
+
+// Replaces the monitors that the monitor calls report (screen rectangles and
+// work areas, the first one primary); an empty list goes back to Qt's screens.
+struct TestMonitor {
+    RECT rect;
+    RECT work;
+};
+void SetTestMonitors(const std::vector<TestMonitor>& monitors);
+
+} // namespace win32ui

@@ -1,0 +1,121 @@
+// Window handles: an index into a table of slots plus the slot's generation.
+// A slot's state packs generation (32 bits), a live bit and the owner thread id,
+// so that IsWindow and the owner test need one atomic load and no lock.
+#include "core/wndcore.h"
+
+#include <array>
+
+namespace win32ui {
+
+namespace {
+
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kMaxChunks = 4096;          // 16M slots
+constexpr uint64_t kLive = 1ull << 31;
+constexpr uint64_t kTidMask = 0x7FFFFFFFull;
+
+struct Slot {
+    std::atomic<uint64_t> state{0};   // gen << 32 | live | tid
+    WindowRec* rec = nullptr;
+};
+
+std::array<std::atomic<Slot*>, kMaxChunks> g_chunks{};
+std::vector<uint32_t> g_free;      // TreeLock
+uint32_t g_next = 0;               // TreeLock
+std::vector<HWND> g_topLevel;      // TreeLock
+
+Slot* SlotAt(uint32_t index) {
+    uint32_t c = index >> kChunkBits;
+    if (c >= kMaxChunks) return nullptr;
+    Slot* chunk = g_chunks[c].load(std::memory_order_acquire);
+    return chunk ? &chunk[index & (kChunkSize - 1)] : nullptr;
+}
+
+inline void Decode(HWND h, uint32_t& index, uint32_t& gen) {
+    uint64_t v = reinterpret_cast<uint64_t>(h);
+    index = static_cast<uint32_t>(v & 0xFFFFFFu);
+    gen = static_cast<uint32_t>(v >> 24);
+}
+
+} // namespace
+
+std::recursive_mutex& TreeLock() {
+    static auto* m = new std::recursive_mutex;  // never destroyed: used by thread-exit clean-up
+    return *m;
+}
+
+std::vector<HWND>& TopLevelList() { return g_topLevel; }
+
+HWND AllocHandle(WindowRec* rec, DWORD tid) {
+    std::lock_guard lk(TreeLock());
+    uint32_t index;
+    Slot* s = nullptr;
+    uint32_t gen = 1;
+    while (!g_free.empty()) {
+        index = g_free.back();
+        g_free.pop_back();
+        s = SlotAt(index);
+        uint32_t old = static_cast<uint32_t>(s->state.load(std::memory_order_relaxed) >> 32);
+        if (old < 0xFFFFFFFEu) { gen = old + 1; break; }
+        s = nullptr;  // generation exhausted: the slot is retired for good
+    }
+    if (!s) {
+        index = g_next++;
+        uint32_t c = index >> kChunkBits;
+        if (c >= kMaxChunks) return nullptr;
+        if (!g_chunks[c].load(std::memory_order_acquire)) g_chunks[c].store(new Slot[kChunkSize], std::memory_order_release);
+        s = SlotAt(index);
+        gen = 1;
+    }
+    s->rec = rec;
+    HWND h = reinterpret_cast<HWND>((static_cast<uint64_t>(gen) << 24) | index);
+    rec->hwnd = h;
+    s->state.store((static_cast<uint64_t>(gen) << 32) | kLive | (tid & kTidMask), std::memory_order_release);
+    return h;
+}
+
+void RetireHandle(HWND h) {
+    std::lock_guard lk(TreeLock());
+    uint32_t index, gen;
+    Decode(h, index, gen);
+    Slot* s = SlotAt(index);
+    if (!s) return;
+    uint64_t st = s->state.load(std::memory_order_relaxed);
+    if ((st >> 32) != gen || !(st & kLive)) return;
+    s->state.store(static_cast<uint64_t>(gen) << 32, std::memory_order_release);
+    s->rec = nullptr;
+    g_free.push_back(index);
+}
+
+DWORD OwnerOf(HWND h) {
+    uint32_t index, gen;
+    Decode(h, index, gen);
+    if (gen == 0) return 0;
+    Slot* s = SlotAt(index);
+    if (!s) return 0;
+    uint64_t st = s->state.load(std::memory_order_acquire);
+    if ((st >> 32) != gen || !(st & kLive)) return 0;
+    return static_cast<DWORD>(st & kTidMask);
+}
+
+WindowRec* Lookup(HWND h) {
+    uint32_t index, gen;
+    Decode(h, index, gen);
+    if (gen == 0) return nullptr;
+    Slot* s = SlotAt(index);
+    if (!s) return nullptr;
+    uint64_t st = s->state.load(std::memory_order_acquire);
+    if ((st >> 32) != gen || !(st & kLive)) return nullptr;
+    return s->rec;
+}
+
+void ForEachWindow(const std::function<void(WindowRec*)>& fn) {
+    std::lock_guard lk(TreeLock());
+    for (uint32_t i = 0; i < g_next; ++i) {
+        Slot* s = SlotAt(i);
+        if (s && (s->state.load(std::memory_order_relaxed) & kLive) && s->rec) fn(s->rec);
+    }
+}
+
+} // namespace win32ui

@@ -1,0 +1,162 @@
+// Monitors from Qt's screens (or a layout set by tests).
+#include "core/wndcore.h"
+#include "win32/monitor.h"
+#include "win32/wndtest.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <cstdio>
+#include <cstring>
+
+namespace win32ui {
+
+namespace {
+
+std::mutex g_monLock;
+std::vector<TestMonitor> g_testMonitors;   // g_monLock
+std::vector<TestMonitor> g_lastScreens;    // g_monLock: last seen on the UI thread
+
+constexpr uintptr_t kMonitorBase = 0x4D0000;
+
+std::vector<TestMonitor> Monitors() {
+    std::lock_guard lk(g_monLock);
+    if (!g_testMonitors.empty()) return g_testMonitors;
+    if (IsUiThread()) {
+        std::vector<TestMonitor> list;
+        QScreen* primary = QGuiApplication::primaryScreen();
+        QList<QScreen*> screens = QGuiApplication::screens();
+        if (primary) screens.removeAll(primary), screens.prepend(primary);
+        for (QScreen* s : screens) {
+            QRect g = s->geometry(), a = s->availableGeometry();
+            list.push_back(TestMonitor{RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1},
+                                       RECT{a.left(), a.top(), a.right() + 1, a.bottom() + 1}});
+        }
+        if (!list.empty()) g_lastScreens = list;
+    }
+    if (!g_lastScreens.empty()) return g_lastScreens;
+    // No display known yet: one monitor of a common size.
+    return {TestMonitor{RECT{0, 0, 1920, 1080}, RECT{0, 0, 1920, 1040}}};
+}
+
+HMONITOR HandleOf(size_t index) { return reinterpret_cast<HMONITOR>(kMonitorBase + index); }
+
+long Distance(const RECT& r, POINT p) {
+    long dx = p.x < r.left ? r.left - p.x : p.x >= r.right ? p.x - r.right + 1 : 0;
+    long dy = p.y < r.top ? r.top - p.y : p.y >= r.bottom ? p.y - r.bottom + 1 : 0;
+    return dx * dx + dy * dy;
+}
+
+HMONITOR FromRect(const RECT& rc, DWORD flags) {
+    std::vector<TestMonitor> mons = Monitors();
+    long bestArea = 0;
+    size_t best = 0;
+    bool found = false;
+    for (size_t i = 0; i < mons.size(); ++i) {
+        RECT x;
+        if (IntersectRect(&x, &rc, &mons[i].rect)) {
+            long a = static_cast<long>(x.right - x.left) * (x.bottom - x.top);
+            if (!found || a > bestArea) {
+                bestArea = a;
+                best = i;
+                found = true;
+            }
+        }
+    }
+    if (!found && rc.left == rc.right && rc.top == rc.bottom) {
+        POINT p{rc.left, rc.top};
+        for (size_t i = 0; i < mons.size(); ++i)
+            if (PtInRect(&mons[i].rect, p)) return HandleOf(i);
+    }
+    if (found) return HandleOf(best);
+    if (flags == MONITOR_DEFAULTTOPRIMARY) return HandleOf(0);
+    if (flags == MONITOR_DEFAULTTONEAREST) {
+        POINT c{(rc.left + rc.right) / 2, (rc.top + rc.bottom) / 2};
+        size_t n = 0;
+        long d = -1;
+        for (size_t i = 0; i < mons.size(); ++i) {
+            long di = Distance(mons[i].rect, c);
+            if (d < 0 || di < d) {
+                d = di;
+                n = i;
+            }
+        }
+        return HandleOf(n);
+    }
+    return nullptr;
+}
+
+} // namespace
+
+void SetTestMonitors(const std::vector<TestMonitor>& monitors) {
+    std::lock_guard lk(g_monLock);
+    g_testMonitors = monitors;
+}
+
+int MonitorCount() { return static_cast<int>(Monitors().size()); }
+
+RECT PrimaryScreenRect() { return Monitors().front().rect; }
+
+RECT PrimaryWorkArea() { return Monitors().front().work; }
+
+RECT VirtualScreenRect() {
+    std::vector<TestMonitor> mons = Monitors();
+    RECT u = mons.front().rect;
+    for (const TestMonitor& m : mons) UnionRect(&u, &u, &m.rect);
+    return u;
+}
+
+RECT WorkAreaOfRect(const RECT& r) {
+    HMONITOR m = FromRect(r, MONITOR_DEFAULTTONEAREST);
+    MONITORINFO mi{sizeof(mi), {}, {}, 0};
+    if (!GetMonitorInfo(m, &mi)) return PrimaryWorkArea();
+    return mi.rcWork;
+}
+
+} // namespace win32ui
+
+using namespace win32ui;
+
+BOOL EnumDisplayMonitors(HDC, LPCRECT clip, MONITORENUMPROC proc, LPARAM data) {
+    if (!proc) return FALSE;
+    std::vector<TestMonitor> mons = Monitors();
+    for (size_t i = 0; i < mons.size(); ++i) {
+        RECT r = mons[i].rect;
+        if (clip) {
+            RECT x;
+            if (!IntersectRect(&x, clip, &r)) continue;
+            r = x;
+        }
+        if (!proc(HandleOf(i), nullptr, &r, data)) return TRUE;
+    }
+    return TRUE;
+}
+
+HMONITOR MonitorFromWindow(HWND hWnd, DWORD flags) {
+    RECT r;
+    if (!GetWindowRect(hWnd, &r)) return flags == MONITOR_DEFAULTTONULL ? nullptr : FromRect(RECT{0, 0, 0, 0}, flags);
+    return FromRect(r, flags);
+}
+
+HMONITOR MonitorFromPoint(POINT pt, DWORD flags) { return FromRect(RECT{pt.x, pt.y, pt.x, pt.y}, flags); }
+
+HMONITOR MonitorFromRect(LPCRECT rect, DWORD flags) {
+    if (!rect) return nullptr;
+    return FromRect(*rect, flags);
+}
+
+BOOL GetMonitorInfo(HMONITOR monitor, LPMONITORINFO info) {
+    if (!info) return FALSE;
+    uintptr_t v = reinterpret_cast<uintptr_t>(monitor);
+    std::vector<TestMonitor> mons = Monitors();
+    if (v < kMonitorBase || v - kMonitorBase >= mons.size()) return FALSE;
+    size_t i = v - kMonitorBase;
+    info->rcMonitor = mons[i].rect;
+    info->rcWork = mons[i].work;
+    info->dwFlags = i == 0 ? MONITORINFOF_PRIMARY : 0;
+    if (info->cbSize >= sizeof(MONITORINFOEX)) {
+        auto* ex = static_cast<MONITORINFOEX*>(info);
+        std::snprintf(ex->szDevice, sizeof(ex->szDevice), "\\\\.\\DISPLAY%zu", i + 1);
+    }
+    return TRUE;
+}

@@ -1,0 +1,518 @@
+// Painting: update regions, WM_PAINT / WM_NCPAINT, window and paint DCs over
+// each window's image, and rendering windows to PNG files.
+#include "core/wndcore.h"
+#include "gdi/dc_backend.h"
+#include "win32/gdi.h"
+#include "win32/wnddc.h"
+#include "win32/wndtest.h"
+
+#include <QPainter>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace win32ui {
+
+namespace {
+
+thread_local HWND t_paintingPeer = nullptr;   // window whose peer is in paintEvent
+HWND g_lockedUpdate = nullptr;
+
+QRect ClientBounds(const WindowRec* r) {
+    return QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+}
+
+void SchedulePeerUpdate(WindowRec* r, const QRegion& clientRegion) {
+    if (!r->peer || r->redrawOff || r->hwnd == g_lockedUpdate) return;
+    if (t_paintingPeer == r->hwnd) return;  // the running paint event shows it
+    r->peer->update(clientRegion.translated(r->client.left, r->client.top));
+}
+
+void AddPaintPending(WindowRec* r) {
+    if (r->peer || !r->thread) return;
+    ThreadState* t = r->thread;
+    if (OwnerOf(r->hwnd) == CurrentThreadId()) {
+        if (std::find(t->paintPending.begin(), t->paintPending.end(), r->hwnd) == t->paintPending.end())
+            t->paintPending.push_back(r->hwnd);
+    } else {
+        // Another thread's window: its thread picks the paint up from its queue.
+        PostMessage(r->hwnd, WM_NULL, 0, 0);
+    }
+}
+
+} // namespace
+
+void EnsureImage(WindowRec* r) {
+    int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
+    if (w <= 0 || h <= 0) {
+        if (!r->image.isNull() && !win32::gdi::ImageHasDCs(&r->image)) r->image = QImage();
+        return;
+    }
+    if (r->image.width() == w && r->image.height() == h) return;
+    if (!r->image.isNull() && win32::gdi::ImageHasDCs(&r->image)) return;  // resized after the open DCs close
+    QImage img(w, h, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    if (!r->image.isNull()) {
+        win32::gdi::FlushImage(&r->image);
+        QPainter p(&img);
+        p.drawImage(0, 0, r->image);
+    }
+    r->image = img;
+}
+
+void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children) {
+    std::vector<HWND> kids;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return;
+        QRegion add = region.isEmpty() ? QRegion(ClientBounds(r)) : region.intersected(ClientBounds(r));
+        if (region.isEmpty()) r->ncInvalid = true;
+        if (!add.isEmpty()) {
+            r->invalid += add;
+            if (erase) r->eraseNeeded = true;
+            SchedulePeerUpdate(r, add);
+            AddPaintPending(r);
+        } else if (r->ncInvalid && r->peer && t_paintingPeer != h) {
+            r->peer->update();
+        }
+        if (children) kids = r->children;
+    }
+    for (HWND c : kids) InvalidateInternal(c, QRegion(), erase, true);
+}
+
+void PaintNow(HWND h) {
+    WindowRec* r = Lookup(h);
+    if (!r || OwnerOf(h) != CurrentThreadId() || r->inPaint) return;
+    {
+        std::lock_guard lk(TreeLock());
+        EnsureImage(r);
+        if (r->image.isNull()) {
+            r->invalid = QRegion();
+            r->ncInvalid = false;
+            return;
+        }
+    }
+    HWND oldPainting = t_paintingPeer;
+    if (r->peer) t_paintingPeer = h;
+    r->inPaint = true;
+    if (r->ncInvalid) {
+        r->ncInvalid = false;
+        SendToWindow(h, WM_NCPAINT, 1, 0);
+    }
+    r = Lookup(h);
+    if (r && !r->invalid.isEmpty()) {
+        r->begunPaint = false;
+        SendToWindow(h, WM_PAINT, 0, 0);
+        r = Lookup(h);
+        if (r && !r->begunPaint) {  // the handler never painted: validate, as DefWindowProc would
+            r->invalid = QRegion();
+            r->eraseNeeded = false;
+        }
+    }
+    if (r) {
+        r->inPaint = false;
+        ThreadState& me = CurrentThread();
+        me.paintPending.erase(std::remove(me.paintPending.begin(), me.paintPending.end(), h), me.paintPending.end());
+    }
+    t_paintingPeer = oldPainting;
+}
+
+BOOL DefaultErase(HWND h, HDC hdc) {
+    HBRUSH brush = reinterpret_cast<HBRUSH>(GetClassLongPtr(h, GCLP_HBRBACKGROUND));
+    if (!brush || !hdc) return FALSE;
+    RECT rc;
+    GetClientRect(h, &rc);
+    ::FillRect(hdc, &rc, brush);
+    return TRUE;
+}
+
+void DefaultPaint(HWND h) {
+    PAINTSTRUCT ps;
+    if (BeginPaint(h, &ps)) EndPaint(h, &ps);
+}
+
+void DefaultNcPaint(HWND h) {
+    RECT wr, cr;
+    DWORD style, ex;
+    std::string title;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return;
+        wr = RECT{0, 0, r->rect.right - r->rect.left, r->rect.bottom - r->rect.top};
+        cr = r->client;
+        style = r->style;
+        ex = r->exStyle;
+        title = r->text;
+    }
+    if (cr.left == 0 && cr.top == 0 && cr.right == wr.right && cr.bottom == wr.bottom) return;  // no frame
+    HDC dc = GetWindowDC(h);
+    if (!dc) return;
+    RECT rc = wr;
+    if (ex & WS_EX_CLIENTEDGE) {
+        ::DrawEdge(dc, &rc, EDGE_SUNKEN, BF_RECT | BF_ADJUST);
+    } else if (ex & WS_EX_STATICEDGE) {
+        ::DrawEdge(dc, &rc, BDR_SUNKENOUTER, BF_RECT | BF_ADJUST);
+    }
+    if ((style & WS_THICKFRAME) || (style & WS_DLGFRAME)) {
+        ::DrawEdge(dc, &rc, EDGE_RAISED, BF_RECT | BF_ADJUST);
+        RECT band = RECT{rc.left, rc.top, rc.right, cr.top};
+        if (band.bottom > band.top) ::FillRect(dc, &band, GetSysColorBrush(COLOR_BTNFACE));
+    } else if (style & WS_BORDER) {
+        ::FrameRect(dc, &rc, reinterpret_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    }
+    if ((style & WS_CAPTION) == WS_CAPTION && cr.top >= 18) {
+        RECT cap{cr.left, cr.top - 18, cr.right, cr.top};
+        ::FillRect(dc, &cap, GetSysColorBrush(COLOR_ACTIVECAPTION));
+        ::SetBkMode(dc, TRANSPARENT);
+        ::SetTextColor(dc, GetSysColor(COLOR_CAPTIONTEXT));
+        RECT tr = cap;
+        tr.left += 4;
+        ::DrawText(dc, title.c_str(), -1, &tr, DT_SINGLELINE | DT_VCENTER | DT_LEFT | DT_END_ELLIPSIS | DT_NOPREFIX);
+    }
+    ReleaseDC(h, dc);
+}
+
+LRESULT DefaultCtlColor(HDC hdc, UINT msg) {
+    int back = (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW : COLOR_BTNFACE;
+    if (hdc) {
+        ::SetTextColor(hdc, GetSysColor(COLOR_WINDOWTEXT));
+        ::SetBkColor(hdc, GetSysColor(back));
+    }
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(back));
+}
+
+namespace {
+
+void ComposeInto(HWND h, QPainter& p, const QPoint& at) {
+    std::vector<HWND> kids;
+    QPoint clientAt;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r || r->image.isNull()) return;
+        win32::gdi::FlushImage(&r->image);
+        p.drawImage(at, r->image);
+        kids = r->children;
+        clientAt = at + QPoint(r->client.left, r->client.top);
+    }
+    QRegion clipSave = p.clipRegion();
+    bool hadClip = p.hasClipping();
+    // Children are drawn bottom-most first, clipped to this window's client area.
+    for (auto it = kids.rbegin(); it != kids.rend(); ++it) {
+        RECT cr;
+        bool vis;
+        QRect clientArea;
+        {
+            std::lock_guard lk(TreeLock());
+            WindowRec* c = Lookup(*it);
+            WindowRec* r = Lookup(h);
+            if (!c || !r) continue;
+            vis = (c->style & WS_VISIBLE) != 0;
+            cr = c->rect;
+            clientArea = QRect(clientAt, QSize(r->client.right - r->client.left, r->client.bottom - r->client.top));
+        }
+        if (!vis) continue;
+        p.save();
+        p.setClipRect(clientArea, hadClip ? Qt::IntersectClip : Qt::ReplaceClip);
+        ComposeInto(*it, p, clientAt + QPoint(cr.left, cr.top));
+        p.restore();
+    }
+    if (hadClip) p.setClipRegion(clipSave);
+}
+
+void PaintTree(HWND h) {
+    PaintNow(h);
+    std::vector<HWND> kids;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return;
+        kids = r->children;
+    }
+    for (HWND c : kids)
+        if (IsWindow(c) && (GetWindowLongPtr(c, GWL_STYLE) & WS_VISIBLE)) PaintTree(c);
+}
+
+} // namespace
+
+QImage RenderWindow(HWND h) {
+    if (OwnerOf(h) != CurrentThreadId()) return QImage();
+    PaintTree(h);
+    RECT wr;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return QImage();
+        wr = r->rect;
+    }
+    int w = wr.right - wr.left, ht = wr.bottom - wr.top;
+    if (w <= 0 || ht <= 0) return QImage();
+    QImage out(w, ht, QImage::Format_RGB32);
+    out.fill(Qt::white);
+    {
+        QPainter p(&out);
+        ComposeInto(h, p, QPoint(0, 0));
+    }
+    return out;
+}
+
+BOOL RenderWindowToPng(HWND hWnd, const char* path) {
+    if (!path) return FALSE;
+    QImage img = RenderWindow(hWnd);
+    if (img.isNull()) return FALSE;
+    return img.save(QString::fromUtf8(path), "PNG") ? TRUE : FALSE;
+}
+
+} // namespace win32ui
+
+using namespace win32ui;
+
+// ----------------------------------------------------------------------------
+// Update regions
+
+BOOL InvalidateRect(HWND hWnd, const RECT* rect, BOOL erase) {
+    if (!hWnd) return FALSE;
+    if (!IsWindow(hWnd)) return FALSE;
+    QRegion reg;
+    if (rect) {
+        QRect q(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+        if (q.isEmpty()) return TRUE;
+        reg = QRegion(q);
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (!r) return FALSE;
+        reg = reg.intersected(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
+        if (reg.isEmpty()) return TRUE;
+    }
+    InvalidateInternal(hWnd, reg, erase != FALSE, false);
+    return TRUE;
+}
+
+BOOL ValidateRect(HWND hWnd, const RECT* rect) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (!r) return FALSE;
+    if (!rect) {
+        r->invalid = QRegion();
+        r->eraseNeeded = false;
+    } else {
+        r->invalid -= QRegion(rect->left, rect->top, rect->right - rect->left, rect->bottom - rect->top);
+    }
+    r->begunPaint = true;
+    return TRUE;
+}
+
+BOOL UpdateWindow(HWND hWnd) {
+    if (!IsWindow(hWnd)) return FALSE;
+    PaintNow(hWnd);
+    return TRUE;
+}
+
+BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN region, UINT flags) {
+    if (!IsWindow(hWnd)) return FALSE;
+    QRegion reg;
+    if (region) {
+        RECT box;
+        if (GetRgnBox(region, &box) != 0) reg = QRegion(box.left, box.top, box.right - box.left, box.bottom - box.top);
+    } else if (update) {
+        reg = QRegion(update->left, update->top, update->right - update->left, update->bottom - update->top);
+    }
+    bool all = (flags & RDW_ALLCHILDREN) != 0;
+    if (flags & RDW_INVALIDATE) {
+        InvalidateInternal(hWnd, reg, (flags & RDW_ERASE) != 0, all);
+        if (flags & RDW_FRAME) {
+            std::lock_guard lk(TreeLock());
+            if (WindowRec* r = Lookup(hWnd)) {
+                r->ncInvalid = true;
+                if (r->peer) r->peer->update();
+            }
+        }
+    }
+    if (flags & RDW_VALIDATE) {
+        if (update && !region)
+            ValidateRect(hWnd, update);
+        else
+            ValidateRect(hWnd, nullptr);
+    }
+    if (flags & (RDW_UPDATENOW | RDW_ERASENOW)) {
+        std::function<void(HWND)> now = [&](HWND h) {
+            PaintNow(h);
+            if (!all) return;
+            std::vector<HWND> kids;
+            {
+                std::lock_guard lk(TreeLock());
+                if (WindowRec* r = Lookup(h)) kids = r->children;
+            }
+            for (HWND c : kids) now(c);
+        };
+        now(hWnd);
+    }
+    return TRUE;
+}
+
+BOOL GetUpdateRect(HWND hWnd, LPRECT rect, BOOL erase) {
+    bool any;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (!r) return FALSE;
+        QRect b = r->invalid.boundingRect();
+        any = !b.isEmpty();
+        if (rect) *rect = any ? RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1} : RECT{0, 0, 0, 0};
+    }
+    if (any && erase) {
+        HDC dc = GetDC(hWnd);
+        if (dc) {
+            SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+            ReleaseDC(hWnd, dc);
+        }
+        std::lock_guard lk(TreeLock());
+        if (WindowRec* r = Lookup(hWnd)) r->eraseNeeded = false;
+    }
+    return any ? TRUE : FALSE;
+}
+
+BOOL LockWindowUpdate(HWND hWnd) {
+    HWND old = g_lockedUpdate;
+    if (hWnd && old && old != hWnd) return FALSE;
+    g_lockedUpdate = hWnd;
+    if (!hWnd && old && IsWindow(old)) InvalidateInternal(old, QRegion(), true, true);
+    return TRUE;
+}
+
+// ----------------------------------------------------------------------------
+// DCs
+
+HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps) {
+    if (!ps) return nullptr;
+    *ps = PAINTSTRUCT{};
+    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    WindowRec* r = Lookup(hWnd);
+    QRegion upd;
+    bool erase;
+    QPoint origin;
+    {
+        std::lock_guard lk(TreeLock());
+        EnsureImage(r);
+        if (r->image.isNull()) {
+            r->invalid = QRegion();
+            r->begunPaint = true;
+            return nullptr;
+        }
+        upd = r->invalid.intersected(QRect(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top));
+        erase = r->eraseNeeded;
+        r->invalid = QRegion();
+        r->eraseNeeded = false;
+        r->begunPaint = true;
+        origin = QPoint(r->client.left, r->client.top);
+    }
+    HDC hdc = win32::gdi::CreateImageDC(&r->image, origin, &upd, win32::gdi::DcKind::Paint);
+    if (!hdc) return nullptr;
+    win32::gdi::SetDCWindow(hdc, hWnd);
+    QRect b = upd.boundingRect();
+    ps->hdc = hdc;
+    ps->rcPaint = upd.isEmpty() ? RECT{0, 0, 0, 0} : RECT{b.left(), b.top(), b.right() + 1, b.bottom() + 1};
+    ps->fErase = FALSE;
+    if (erase && !upd.isEmpty()) ps->fErase = SendMessage(hWnd, WM_ERASEBKGND, reinterpret_cast<WPARAM>(hdc), 0) ? FALSE : TRUE;
+    return hdc;
+}
+
+BOOL EndPaint(HWND hWnd, const PAINTSTRUCT* ps) {
+    if (!ps || !ps->hdc) return FALSE;
+    win32::gdi::ReleaseImageDC(ps->hdc);
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (r) {
+        QRect q(ps->rcPaint.left, ps->rcPaint.top, ps->rcPaint.right - ps->rcPaint.left, ps->rcPaint.bottom - ps->rcPaint.top);
+        if (!q.isEmpty()) SchedulePeerUpdate(r, QRegion(q));
+    }
+    return TRUE;
+}
+
+namespace {
+
+QImage& MeasureImage() {
+    static thread_local QImage img(16, 16, QImage::Format_RGB32);
+    return img;
+}
+
+HDC WindowDC(HWND hWnd, bool whole) {
+    if (!hWnd) {
+        HDC dc = win32::gdi::CreateImageDC(&MeasureImage(), QPoint(0, 0), nullptr, win32::gdi::DcKind::Window);
+        return dc;
+    }
+    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    WindowRec* r = Lookup(hWnd);
+    QRegion clip;
+    QPoint origin;
+    {
+        std::lock_guard lk(TreeLock());
+        EnsureImage(r);
+        if (r->image.isNull()) return nullptr;
+        if (whole) {
+            clip = QRegion(0, 0, r->image.width(), r->image.height());
+        } else {
+            origin = QPoint(r->client.left, r->client.top);
+            clip = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+        }
+    }
+    HDC dc = win32::gdi::CreateImageDC(&r->image, origin, &clip, win32::gdi::DcKind::Window);
+    if (dc) win32::gdi::SetDCWindow(dc, hWnd);
+    return dc;
+}
+
+} // namespace
+
+HDC GetDC(HWND hWnd) { return WindowDC(hWnd, false); }
+HDC GetWindowDC(HWND hWnd) { return WindowDC(hWnd, true); }
+
+int ReleaseDC(HWND hWnd, HDC hdc) {
+    if (!hdc) return 0;
+    if (!win32::gdi::ReleaseImageDC(hdc)) return 0;
+    if (hWnd) {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (r && r->peer && t_paintingPeer != hWnd && !r->redrawOff) r->peer->update();
+    }
+    return 1;
+}
+
+HWND WindowFromDC(HDC hdc) { return win32::gdi::GetDCWindow(hdc); }
+
+CPaintDC::CPaintDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr) {
+    HDC dc = ::BeginPaint(m_hWnd, &m_ps);
+    if (dc) Attach(dc);
+}
+
+CPaintDC::~CPaintDC() {
+    if (m_hDC) {
+        Detach();
+        ::EndPaint(m_hWnd, &m_ps);
+    }
+}
+
+CClientDC::CClientDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr) {
+    HDC dc = ::GetDC(m_hWnd);
+    if (dc) Attach(dc);
+}
+
+CClientDC::~CClientDC() {
+    if (m_hDC) {
+        HDC dc = Detach();
+        ::ReleaseDC(m_hWnd, dc);
+    }
+}
+
+CWindowDC::CWindowDC(CWnd* pWnd) : m_hWnd(pWnd ? pWnd->GetSafeHwnd() : nullptr) {
+    HDC dc = ::GetWindowDC(m_hWnd);
+    if (dc) Attach(dc);
+}
+
+CWindowDC::~CWindowDC() {
+    if (m_hDC) {
+        HDC dc = Detach();
+        ::ReleaseDC(m_hWnd, dc);
+    }
+}

@@ -1,0 +1,584 @@
+// Qt peers of visible windows.
+#include "core/peer.h"
+#include "gdi/dc_backend.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QWheelEvent>
+#include <QWindow>
+
+#include <cstdio>
+
+namespace win32ui {
+
+namespace {
+
+thread_local bool t_syncing = false;
+
+struct SyncGuard {
+    bool old;
+    SyncGuard() : old(t_syncing) { t_syncing = true; }
+    ~SyncGuard() { t_syncing = old; }
+};
+
+// Event filter on widgets adopted from the controls (their own Qt widgets):
+// focus and activation reach the window core.
+class AdoptedFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        HWND h = HwndOfWidget(w);
+        if (!h || !IsWindow(h)) return false;
+        if (e->type() == QEvent::FocusIn && !t_syncing) SetFocusInternal(h, true);
+        return false;
+    }
+};
+
+AdoptedFilter* Filter() {
+    static AdoptedFilter* f = new AdoptedFilter;
+    return f;
+}
+
+void UpdateKeyStateFromModifiers(ThreadState& me, Qt::KeyboardModifiers mods) {
+    auto set = [&](int vk, bool down) {
+        if (down)
+            me.keyState[vk] |= 0x80;
+        else
+            me.keyState[vk] &= static_cast<BYTE>(~0x80);
+    };
+    set(VK_SHIFT, mods & Qt::ShiftModifier);
+    set(VK_CONTROL, mods & Qt::ControlModifier);
+    set(VK_MENU, mods & Qt::AltModifier);
+}
+
+} // namespace
+
+bool& SyncingPeers() { return t_syncing; }
+
+HWND HwndOfWidget(const QWidget* w) {
+    if (!w) return nullptr;
+    QVariant v = w->property("win32_hwnd");
+    return v.isValid() ? reinterpret_cast<HWND>(static_cast<quintptr>(v.toULongLong())) : nullptr;
+}
+
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods) {
+    WPARAM f = 0;
+    if (buttons & Qt::LeftButton) f |= MK_LBUTTON;
+    if (buttons & Qt::RightButton) f |= MK_RBUTTON;
+    if (buttons & Qt::MiddleButton) f |= MK_MBUTTON;
+    if (mods & Qt::ShiftModifier) f |= MK_SHIFT;
+    if (mods & Qt::ControlModifier) f |= MK_CONTROL;
+    return f;
+}
+
+UINT VirtualKeyOf(const QKeyEvent* e) {
+    int k = e->key();
+    bool keypad = e->modifiers() & Qt::KeypadModifier;
+    if (k >= Qt::Key_A && k <= Qt::Key_Z) return static_cast<UINT>('A' + (k - Qt::Key_A));
+    if (k >= Qt::Key_0 && k <= Qt::Key_9) return keypad ? static_cast<UINT>(VK_NUMPAD0 + (k - Qt::Key_0)) : static_cast<UINT>('0' + (k - Qt::Key_0));
+    if (k >= Qt::Key_F1 && k <= Qt::Key_F24) return static_cast<UINT>(VK_F1 + (k - Qt::Key_F1));
+    switch (k) {
+    case Qt::Key_Left: return VK_LEFT;
+    case Qt::Key_Right: return VK_RIGHT;
+    case Qt::Key_Up: return VK_UP;
+    case Qt::Key_Down: return VK_DOWN;
+    case Qt::Key_Home: return VK_HOME;
+    case Qt::Key_End: return VK_END;
+    case Qt::Key_PageUp: return VK_PRIOR;
+    case Qt::Key_PageDown: return VK_NEXT;
+    case Qt::Key_Insert: return VK_INSERT;
+    case Qt::Key_Delete: return VK_DELETE;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return VK_RETURN;
+    case Qt::Key_Escape: return VK_ESCAPE;
+    case Qt::Key_Backspace: return VK_BACK;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return VK_TAB;
+    case Qt::Key_Space: return VK_SPACE;
+    case Qt::Key_Shift: return VK_SHIFT;
+    case Qt::Key_Control: return VK_CONTROL;
+    case Qt::Key_Alt: return VK_MENU;
+    case Qt::Key_Meta: return VK_LWIN;
+    case Qt::Key_CapsLock: return VK_CAPITAL;
+    case Qt::Key_NumLock: return VK_NUMLOCK;
+    case Qt::Key_ScrollLock: return VK_SCROLL;
+    case Qt::Key_Pause: return VK_PAUSE;
+    case Qt::Key_Print: return VK_SNAPSHOT;
+    case Qt::Key_Menu: return VK_APPS;
+    case Qt::Key_Help: return VK_HELP;
+    case Qt::Key_Clear: return VK_CLEAR;
+    case Qt::Key_Plus: return keypad ? VK_ADD : VK_OEM_PLUS;
+    case Qt::Key_Minus: return keypad ? VK_SUBTRACT : VK_OEM_MINUS;
+    case Qt::Key_Asterisk: return keypad ? VK_MULTIPLY : static_cast<UINT>('8');
+    case Qt::Key_Slash: return keypad ? VK_DIVIDE : VK_OEM_2;
+    case Qt::Key_Period: return keypad ? VK_DECIMAL : VK_OEM_PERIOD;
+    case Qt::Key_Comma: return VK_OEM_COMMA;
+    case Qt::Key_Equal: return VK_OEM_PLUS;
+    case Qt::Key_Semicolon:
+    case Qt::Key_Colon: return VK_OEM_1;
+    case Qt::Key_QuoteLeft:
+    case Qt::Key_AsciiTilde: return VK_OEM_3;
+    case Qt::Key_BracketLeft:
+    case Qt::Key_BraceLeft: return VK_OEM_4;
+    case Qt::Key_Backslash:
+    case Qt::Key_Bar: return VK_OEM_5;
+    case Qt::Key_BracketRight:
+    case Qt::Key_BraceRight: return VK_OEM_6;
+    case Qt::Key_Apostrophe:
+    case Qt::Key_QuoteDbl: return VK_OEM_7;
+    case Qt::Key_Exclam: return '1';
+    case Qt::Key_At: return '2';
+    case Qt::Key_NumberSign: return '3';
+    case Qt::Key_Dollar: return '4';
+    case Qt::Key_Percent: return '5';
+    case Qt::Key_AsciiCircum: return '6';
+    case Qt::Key_Ampersand: return '7';
+    case Qt::Key_ParenLeft: return '9';
+    case Qt::Key_ParenRight: return '0';
+    case Qt::Key_Underscore: return VK_OEM_MINUS;
+    case Qt::Key_Less: return VK_OEM_COMMA;
+    case Qt::Key_Greater: return VK_OEM_PERIOD;
+    case Qt::Key_Question: return VK_OEM_2;
+    default: return VK_PROCESSKEY;
+    }
+}
+
+bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
+    ThreadState& me = CurrentThread();
+    UpdateKeyStateFromModifiers(me, e->modifiers());
+    QPoint global = e->globalPosition().toPoint();
+    POINT screen{global.x(), global.y()};
+    HWND target = me.capture;
+    if (!target) {
+        // Without capture the message goes to the window under the mouse (Qt
+        // keeps sending to the pressed widget while a button is down).
+        QPoint local = e->position().toPoint();
+        target = w->rect().contains(local) ? h : WindowFromPoint(screen);
+        if (!target) target = h;
+        // Descend to a child window under the point that has no peer of its own.
+        for (;;) {
+            POINT cp = screen;
+            ScreenToClient(target, &cp);
+            HWND c = ChildWindowFromPoint(target, cp);
+            if (!c || c == target || !IsWindowVisible(c)) break;
+            target = c;
+        }
+    }
+    if (!target || !IsWindow(target)) return false;
+    Qt::MouseButton b = e->button();
+    UINT down = WM_LBUTTONDOWN, up = WM_LBUTTONUP, dbl = WM_LBUTTONDBLCLK;
+    if (b == Qt::RightButton) {
+        down = WM_RBUTTONDOWN;
+        up = WM_RBUTTONUP;
+        dbl = WM_RBUTTONDBLCLK;
+    } else if (b == Qt::MiddleButton) {
+        down = WM_MBUTTONDOWN;
+        up = WM_MBUTTONUP;
+        dbl = WM_MBUTTONDBLCLK;
+    } else if (kind != 3 && b != Qt::LeftButton) {
+        return false;
+    }
+    UINT msg = kind == 0 ? down : kind == 1 ? up : kind == 2 ? dbl : WM_MOUSEMOVE;
+    if (kind == 2 && !(GetClassLongPtr(target, GCL_STYLE) & CS_DBLCLKS)) msg = down;
+    int hit = HTCLIENT;
+    if (!me.capture) hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
+    if (hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR) return true;
+    if (!IsWindow(target)) return true;
+    if (kind != 1 && kind != 3) {
+        HWND top = TopLevelOf(target);
+        LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, msg));
+        if (ma != MA_NOACTIVATE && ma != MA_NOACTIVATEANDEAT && top && me.active != top) ActivateInternal(top, false);
+        if (ma == MA_ACTIVATEANDEAT || ma == MA_NOACTIVATEANDEAT) return true;
+        if (!IsWindow(target)) return true;
+    }
+    if (hit == HTCLIENT || hit == HTERROR) {
+        SendMessage(target, WM_SETCURSOR, reinterpret_cast<WPARAM>(target), MAKELPARAM(HTCLIENT, msg));
+        if (!IsWindow(target)) return true;
+    }
+    WPARAM flags = MouseKeyFlags(e->buttons(), e->modifiers());
+    MSG m{};
+    m.time = NowTicks();
+    m.pt = screen;
+    m.hwnd = target;
+    if (hit != HTCLIENT) {
+        m.message = msg - WM_MOUSEMOVE + WM_NCMOUSEMOVE;
+        m.wParam = static_cast<WPARAM>(hit);
+        m.lParam = MAKELPARAM(screen.x, screen.y);
+    } else {
+        POINT cp = screen;
+        ScreenToClient(target, &cp);
+        m.message = msg;
+        m.wParam = flags;
+        m.lParam = MAKELPARAM(cp.x, cp.y);
+    }
+    me.lastMouseWnd = target;
+    PumpOne(m);
+    if (msg != WM_MOUSEMOVE) RequestIdle();
+    return true;
+}
+
+bool DeliverWheelEvent(HWND h, QWidget* w, QWheelEvent* e) {
+    ThreadState& me = CurrentThread();
+    UpdateKeyStateFromModifiers(me, e->modifiers());
+    QPoint g = e->globalPosition().toPoint();
+    int delta = e->angleDelta().y();
+    UINT msg = WM_MOUSEWHEEL;
+    if (delta == 0) {
+        delta = e->angleDelta().x();
+        msg = WM_MOUSEHWHEEL;
+    }
+    HWND target = me.focus && IsWindow(me.focus) && !w->rect().contains(e->position().toPoint()) ? me.focus : h;
+    WPARAM flags = MouseKeyFlags(e->buttons(), e->modifiers());
+    MSG m{target, msg, MAKEWPARAM(flags, static_cast<WORD>(static_cast<short>(delta))), MAKELPARAM(g.x(), g.y()),
+          NowTicks(), POINT{g.x(), g.y()}};
+    PumpOne(m);
+    return true;
+}
+
+bool DeliverKeyEvent(HWND h, QKeyEvent* e, bool press) {
+    ThreadState& me = CurrentThread();
+    UINT vk = VirtualKeyOf(e);
+    UpdateKeyStateFromModifiers(me, e->modifiers());
+    if (press)
+        me.keyState[vk & 0xFF] |= 0x80;
+    else
+        me.keyState[vk & 0xFF] &= static_cast<BYTE>(~0x80);
+    if (press && !e->isAutoRepeat() && vk < 256) me.keyState[vk] ^= 0x01;  // toggle bit
+    bool alt = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    UINT msg = press ? ((alt || vk == VK_F10) ? WM_SYSKEYDOWN : WM_KEYDOWN) : ((alt || vk == VK_F10) ? WM_SYSKEYUP : WM_KEYUP);
+    HWND target = me.focus && IsWindow(me.focus) ? me.focus : h;
+    if (!target) return false;
+    UINT scan = static_cast<UINT>(e->nativeScanCode() & 0xFF);
+    LPARAM lp = 1 | (static_cast<LPARAM>(scan) << 16);
+    bool extended = vk == VK_INSERT || vk == VK_DELETE || vk == VK_HOME || vk == VK_END || vk == VK_PRIOR ||
+                    vk == VK_NEXT || (vk >= VK_LEFT && vk <= VK_DOWN) || vk == VK_DIVIDE;
+    if (extended) lp |= 1 << 24;
+    if (alt) lp |= 1 << 29;
+    if (press && e->isAutoRepeat()) lp |= 1 << 30;
+    if (!press) lp |= (1 << 30) | (static_cast<LPARAM>(1) << 31);
+    if (press) {
+        QByteArray text = e->text().toUtf8();
+        std::string t(text.constData(), static_cast<size_t>(text.size()));
+        if (vk == VK_DELETE) t.clear();  // Delete gives no character on Windows
+        SetPendingKeyText(vk, t);
+    }
+    MSG m{target, msg, vk, lp, NowTicks(), {}};
+    PumpOne(m);
+    SetPendingKeyText(0, std::string());
+    RequestIdle();
+    return true;
+}
+
+// ----------------------------------------------------------------------------
+
+PeerWidget::PeerWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWidget(parent, flags), hwnd_(hwnd) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setAttribute(Qt::WA_InputMethodEnabled);
+    setAttribute(Qt::WA_KeyCompression, false);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::NoFocus);
+    setContextMenuPolicy(Qt::PreventContextMenu);
+    setProperty("win32_hwnd", static_cast<qulonglong>(reinterpret_cast<quintptr>(hwnd)));
+}
+
+bool PeerWidget::event(QEvent* e) {
+    if (!hwnd_ || !IsWindow(hwnd_)) return QWidget::event(e);
+    try {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), true);
+        case QEvent::KeyRelease:
+            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), false);
+        case QEvent::ShortcutOverride:
+            e->accept();  // every key reaches the window as a message
+            return true;
+        case QEvent::WindowActivate:
+            if (!t_syncing) ActivateInternal(hwnd_, true);
+            break;
+        default: break;
+        }
+        return QWidget::event(e);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "win32ui: exception in window event: %s\n", ex.what());
+        return true;
+    }
+}
+
+void PeerWidget::paintEvent(QPaintEvent* e) {
+    if (!hwnd_ || !IsWindow(hwnd_)) return;
+    try {
+        PaintNow(hwnd_);
+    } catch (const std::exception& ex) {
+        std::fprintf(stderr, "win32ui: exception while painting: %s\n", ex.what());
+    }
+    WindowRec* rec = Lookup(hwnd_);
+    if (!rec) return;
+    QPainter p(this);
+    if (!rec->image.isNull()) {
+        win32::gdi::FlushImage(&rec->image);
+        for (const QRect& r : e->region()) p.drawImage(r, rec->image, r);
+    } else {
+        p.fillRect(e->rect(), Qt::white);
+    }
+    PaintCaret(hwnd_, p);
+}
+
+void PeerWidget::mousePressEvent(QMouseEvent* e) { DeliverMouseEvent(hwnd_, this, e, 0); }
+void PeerWidget::mouseReleaseEvent(QMouseEvent* e) { DeliverMouseEvent(hwnd_, this, e, 1); }
+void PeerWidget::mouseDoubleClickEvent(QMouseEvent* e) { DeliverMouseEvent(hwnd_, this, e, 2); }
+void PeerWidget::mouseMoveEvent(QMouseEvent* e) { DeliverMouseEvent(hwnd_, this, e, 3); }
+void PeerWidget::wheelEvent(QWheelEvent* e) { DeliverWheelEvent(hwnd_, this, e); }
+
+void PeerWidget::leaveEvent(QEvent*) {
+    if (!hwnd_ || !IsWindow(hwnd_)) return;
+    bool post = false;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hwnd_);
+        if (r && r->trackLeave) {
+            r->trackLeave = false;
+            post = true;
+        }
+    }
+    if (post) PostMessage(hwnd_, WM_MOUSELEAVE, 0, 0);
+}
+
+void PeerWidget::keyPressEvent(QKeyEvent* e) { DeliverKeyEvent(hwnd_, e, true); }
+void PeerWidget::keyReleaseEvent(QKeyEvent* e) { DeliverKeyEvent(hwnd_, e, false); }
+
+void PeerWidget::inputMethodEvent(QInputMethodEvent* e) {
+    if (!hwnd_ || !IsWindow(hwnd_)) return;
+    QByteArray text = e->commitString().toUtf8();
+    if (text.isEmpty()) return;
+    ThreadState& me = CurrentThread();
+    HWND target = me.focus && IsWindow(me.focus) ? me.focus : hwnd_;
+    for (char c : text) PostMessage(target, WM_CHAR, static_cast<unsigned char>(c), 1);
+}
+
+void PeerWidget::focusInEvent(QFocusEvent*) {
+    if (!hwnd_ || t_syncing || !IsWindow(hwnd_)) return;
+    SetFocusInternal(hwnd_, true);
+}
+
+void PeerWidget::focusOutEvent(QFocusEvent*) {}
+
+void PeerWidget::resizeEvent(QResizeEvent*) {
+    if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
+    // The window system resized a top-level window.
+    QRect g = geometry();
+    RECT r;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* rec = Lookup(hwnd_);
+        if (!rec) return;
+        r = rec->rect;
+    }
+    if (g.width() == r.right - r.left && g.height() == r.bottom - r.top) return;
+    SyncGuard guard;
+    SetWindowPos(hwnd_, nullptr, g.x(), g.y(), g.width(), g.height(), SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PeerWidget::moveEvent(QMoveEvent*) {
+    if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
+    QRect g = geometry();
+    RECT r;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* rec = Lookup(hwnd_);
+        if (!rec) return;
+        r = rec->rect;
+    }
+    if (g.x() == r.left && g.y() == r.top) return;
+    SyncGuard guard;
+    SetWindowPos(hwnd_, nullptr, g.x(), g.y(), 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void PeerWidget::closeEvent(QCloseEvent* e) {
+    e->ignore();  // the window decides: WM_SYSCOMMAND SC_CLOSE -> WM_CLOSE -> DestroyWindow
+    if (hwnd_ && IsWindow(hwnd_)) PostMessage(hwnd_, WM_SYSCOMMAND, SC_CLOSE, 0);
+}
+
+void PeerWidget::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() != QEvent::WindowStateChange || !hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
+    Qt::WindowStates st = windowState();
+    SyncGuard guard;
+    if (st & Qt::WindowMinimized)
+        ShowWindow(hwnd_, SW_SHOWMINNOACTIVE);
+    else if (st & Qt::WindowMaximized)
+        ShowWindow(hwnd_, SW_SHOWMAXIMIZED);
+    else if (IsIconic(hwnd_) || IsZoomed(hwnd_))
+        ShowWindow(hwnd_, SW_RESTORE);
+}
+
+// ----------------------------------------------------------------------------
+// Peer management (TreeLock held by callers where noted in wndcore.h)
+
+void CreatePeer(WindowRec* rec) {
+    if (rec->peer || rec->messageOnly || !QtAvailable()) return;
+    QWidget* parentW = nullptr;
+    Qt::WindowFlags flags;
+    if (rec->parent) {
+        WindowRec* p = Lookup(rec->parent);
+        if (!p || !p->peer) return;
+        parentW = p->peer.data();
+        flags = Qt::Widget;
+    } else {
+        flags = Qt::Window;
+        if ((rec->style & WS_POPUP) && (rec->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+        if (rec->exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+        if (rec->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+        if (rec->owner)
+            if (WindowRec* o = Lookup(rec->owner)) parentW = o->peer.data();
+    }
+    QWidget* w = PendingPeer();
+    SyncGuard guard;
+    if (w) {
+        PendingPeer() = nullptr;
+        w->setParent(parentW, flags | (w->windowFlags() & ~Qt::WindowType_Mask));
+        w->setProperty("win32_hwnd", static_cast<qulonglong>(reinterpret_cast<quintptr>(rec->hwnd)));
+        w->installEventFilter(Filter());
+        rec->ownsPeer = true;
+    } else {
+        w = new PeerWidget(rec->hwnd, parentW, flags);
+    }
+    rec->peer = w;
+    if (!rec->parent) w->setWindowTitle(QString::fromStdString(rec->text));
+    w->hide();
+    SyncPeerGeometry(rec);
+    if (parentW && rec->parent) w->lower();  // new children go to the bottom of their siblings
+    w->setEnabled(!(rec->style & WS_DISABLED));
+}
+
+void DestroyPeer(WindowRec* rec) {
+    QWidget* w = rec->peer.data();
+    rec->peer = nullptr;
+    if (!w) return;
+    if (auto* pw = dynamic_cast<PeerWidget*>(w)) pw->detach();
+    w->setProperty("win32_hwnd", QVariant());
+    SyncGuard guard;
+    w->hide();
+    // Children's peers of other windows must not die with this one.
+    for (QObject* o : w->children()) {
+        auto* cw = qobject_cast<QWidget*>(o);
+        if (cw && HwndOfWidget(cw) && IsWindow(HwndOfWidget(cw)) && !cw->isWindow()) {
+            // A child window being destroyed too: it goes with the parent.
+        }
+    }
+    w->deleteLater();
+}
+
+void SyncPeerGeometry(WindowRec* rec) {
+    QWidget* w = rec->peer.data();
+    if (!w) return;
+    QRect g(rec->rect.left, rec->rect.top, rec->rect.right - rec->rect.left, rec->rect.bottom - rec->rect.top);
+    if (rec->parent) {
+        if (WindowRec* p = Lookup(rec->parent)) g.translate(p->client.left, p->client.top);
+    }
+    SyncGuard guard;
+    if (w->geometry() != g) w->setGeometry(g);
+}
+
+void SyncPeerVisibility(WindowRec* rec) {
+    QWidget* w = rec->peer.data();
+    if (!w) return;
+    SyncGuard guard;
+    w->setEnabled(!(rec->style & WS_DISABLED));
+    bool vis = (rec->style & WS_VISIBLE) != 0;
+    if (vis && !w->isVisibleTo(w->parentWidget() ? w->parentWidget() : w)) {
+        if (!rec->parent && (rec->style & WS_MAXIMIZE))
+            w->showMaximized();
+        else if (!rec->parent && (rec->style & WS_MINIMIZE))
+            w->showMinimized();
+        else
+            w->show();
+    } else if (!vis && !w->isHidden()) {
+        w->hide();
+    }
+}
+
+void RestackPeers(HWND parent) {
+    std::lock_guard lk(TreeLock());
+    if (!parent) return;  // top-level stacking is the window system's
+    WindowRec* p = Lookup(parent);
+    if (!p) return;
+    SyncGuard guard;
+    for (auto it = p->children.rbegin(); it != p->children.rend(); ++it) {
+        WindowRec* c = Lookup(*it);
+        if (c && c->peer) c->peer->raise();
+    }
+}
+
+void FocusPeer(QWidget* w) {
+    SyncGuard guard;
+    w->setFocus(Qt::OtherFocusReason);
+}
+
+void ActivatePeer(QWidget* w) {
+    SyncGuard guard;
+    if (w->isVisible()) w->activateWindow();
+}
+
+void GrabPeerMouse(HWND h) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(h);
+    if (r && r->peer && r->peer->isVisible()) r->peer->grabMouse();
+}
+
+void ReleasePeerMouse(HWND h) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(h);
+    if (r && r->peer) r->peer->releaseMouse();
+    if (QWidget* g = QWidget::mouseGrabber()) {
+        if (HwndOfWidget(g) == h || !HwndOfWidget(g)) g->releaseMouse();
+    }
+}
+
+void SetPeerState(WindowRec* r, int state) {
+    QWidget* w = r->peer.data();
+    if (!w || r->parent) return;
+    SyncGuard guard;
+    Qt::WindowStates st = w->windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized);
+    if (state == 1) st |= Qt::WindowMinimized;
+    if (state == 2) st |= Qt::WindowMaximized;
+    w->setWindowState(st);
+}
+
+void SetPeerTitle(QWidget* w, const std::string& text) { w->setWindowTitle(QString::fromStdString(text)); }
+
+void StartPeerMoveResize(HWND h, bool move, UINT edge) {
+    HWND top = TopLevelOf(h);
+    QWidget* w = nullptr;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(top);
+        if (r) w = r->peer.data();
+    }
+    if (!w || !w->windowHandle()) return;
+    if (move) {
+        w->windowHandle()->startSystemMove();
+        return;
+    }
+    Qt::Edges edges;
+    switch (edge) {  // SC_SIZE + WMSZ_ edge
+    case 1: edges = Qt::LeftEdge; break;
+    case 2: edges = Qt::RightEdge; break;
+    case 3: edges = Qt::TopEdge; break;
+    case 4: edges = Qt::TopEdge | Qt::LeftEdge; break;
+    case 5: edges = Qt::TopEdge | Qt::RightEdge; break;
+    case 6: edges = Qt::BottomEdge; break;
+    case 7: edges = Qt::BottomEdge | Qt::LeftEdge; break;
+    default: edges = Qt::BottomEdge | Qt::RightEdge; break;
+    }
+    w->windowHandle()->startSystemResize(edges);
+}
+
+} // namespace win32ui

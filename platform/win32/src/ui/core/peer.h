@@ -1,0 +1,51 @@
+#pragma once
+// The Qt widget that shows a window on the UI thread and turns Qt's input,
+// focus, geometry and close events into the window's messages.
+#include "core/wndcore.h"
+
+#include <QWidget>
+
+namespace win32ui {
+
+class PeerWidget : public QWidget {
+public:
+    PeerWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags);
+    HWND hwnd() const { return hwnd_; }
+    void detach() { hwnd_ = nullptr; }
+
+protected:
+    bool event(QEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void mouseMoveEvent(QMouseEvent* e) override;
+    void wheelEvent(QWheelEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void keyReleaseEvent(QKeyEvent* e) override;
+    void inputMethodEvent(QInputMethodEvent* e) override;
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    HWND hwnd_;
+};
+
+// Mouse and keyboard events of any peer (ours or a control's own widget) as
+// messages: used by PeerWidget and by the filter on adopted widgets.
+bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind);  // kind 0 press, 1 release, 2 dblclk, 3 move
+bool DeliverKeyEvent(HWND h, QKeyEvent* e, bool press);
+bool DeliverWheelEvent(HWND h, QWidget* w, QWheelEvent* e);
+UINT VirtualKeyOf(const QKeyEvent* e);
+WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
+HWND HwndOfWidget(const QWidget* w);
+// True while the window core itself moves the Qt focus or geometry.
+bool& SyncingPeers();
+
+} // namespace win32ui

@@ -1,0 +1,257 @@
+#pragma once
+// Private core of the window layer: window records behind generation-counted
+// handles, per-thread message queues, and the hooks by which the MFC layer and
+// the Qt peers plug in.
+//
+// Locking: one process-wide recursive mutex (TreeLock) guards window records,
+// the window tree and the class registry. It is never held while a message is
+// sent. The owner thread of a window may read that window's immutable fields
+// (proc, thread) without it; everything else takes it.
+#include "win32/cstring.h"
+#include "win32/winuser.h"
+
+#include <QImage>
+#include <QPointer>
+#include <QRegion>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+class CWnd;
+class QWidget;
+class QEventLoop;
+
+namespace win32ui {
+
+class PeerWidget;
+class QueueBridge;
+struct ThreadState;
+
+// ----------------------------------------------------------------------------
+// Classes
+using PeerFactory = QWidget* (*)(HWND hwnd, QWidget* parent);
+
+struct ClassRec {
+    std::string name;
+    WNDCLASSEX wc{};
+    std::string menuName;
+    ATOM atom = 0;
+    std::vector<BYTE> classExtra;
+};
+
+// ----------------------------------------------------------------------------
+// Windows
+struct WindowRec {
+    HWND hwnd = nullptr;
+    DWORD threadId = 0;
+    ThreadState* thread = nullptr;     // kept alive by the thread registry while the window lives
+    WNDPROC proc = nullptr;            // current procedure (after subclassing)
+    ClassRec* cls = nullptr;
+    CWnd* wnd = nullptr;               // attached CWnd
+    CWnd* tempWnd = nullptr;           // wrapper made by FromHandle, owned here
+
+    HWND parent = nullptr;             // for WS_CHILD windows
+    HWND owner = nullptr;              // for owned top-level windows
+    std::vector<HWND> children;        // z-order, topmost first
+    bool messageOnly = false;
+    bool destroying = false;
+
+    DWORD style = 0;
+    DWORD exStyle = 0;
+    UINT_PTR id = 0;                   // control id of a child
+    HMENU menu = nullptr;              // menu of a top-level window
+    HINSTANCE instance = nullptr;
+    std::string text;
+    RECT rect{};                       // window rectangle: parent's client coordinates (child) or screen
+    RECT client{};                     // client rectangle relative to the window's top-left
+    RECT normalRect{};                 // rectangle to restore to from minimised / maximised
+    std::vector<LONG_PTR> extra;       // cbWndExtra, by LONG_PTR
+    std::vector<BYTE> extraBytes;
+    LONG_PTR userData = 0;
+    std::vector<std::pair<std::string, HANDLE>> props;
+    bool trackLeave = false;
+    bool redrawOff = false;
+    HFONT font = nullptr;
+
+    // Painting
+    QImage image;                      // window content (whole window rectangle)
+    QRegion invalid;                   // client coordinates
+    bool eraseNeeded = false;
+    bool ncInvalid = false;
+    bool inPaint = false;
+    bool begunPaint = false;           // BeginPaint or ValidateRect ran during the current WM_PAINT
+
+    QPointer<QWidget> peer;            // Qt peer on the UI thread (null for message-only windows)
+    bool ownsPeer = true;              // false when the peer was given by the caller
+};
+
+std::recursive_mutex& TreeLock();
+// Text typed with the key being pumped (UTF-8), for TranslateMessage.
+void SetPendingKeyText(UINT vk, const std::string& text);
+
+// Handle table
+HWND AllocHandle(WindowRec* rec, DWORD tid);
+void RetireHandle(HWND h);
+// The owner thread of a live window, 0 when `h` is not a window. Lock-free.
+DWORD OwnerOf(HWND h);
+// The record of a live window, or null. The caller is the owner thread or holds TreeLock.
+WindowRec* Lookup(HWND h);
+// All live windows (snapshot); caller holds TreeLock.
+void ForEachWindow(const std::function<void(WindowRec*)>& fn);
+std::vector<HWND>& TopLevelList();   // z-order of top-level windows, topmost first (TreeLock)
+
+// Class registry
+ClassRec* FindClass(LPCSTR nameOrAtom);
+void EnsureSystemClasses();
+
+// ----------------------------------------------------------------------------
+// Threads and queues
+struct SentMessage {
+    HWND hwnd = nullptr;
+    UINT msg = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+    std::shared_ptr<ThreadState> sender;   // null: no answer awaited (SendNotifyMessage)
+    LRESULT result = 0;
+    bool done = false;                     // guarded by sender->m
+    bool replied = false;                  // receiver side: ReplyMessage already answered
+};
+
+struct TimerRec {
+    HWND hwnd = nullptr;
+    UINT_PTR id = 0;
+    UINT elapse = 0;
+    TIMERPROC proc = nullptr;
+    std::chrono::steady_clock::time_point due;
+    int qtTimer = 0;
+    bool queued = false;
+};
+
+struct ModalLoop {
+    QEventLoop* loop = nullptr;   // UI thread
+    bool modal = false;
+    bool* stopFlag = nullptr;     // worker threads
+};
+
+struct ThreadState : std::enable_shared_from_this<ThreadState> {
+    DWORD tid = 0;
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<MSG> posted;
+    std::deque<std::shared_ptr<SentMessage>> incoming;
+    bool quitPosted = false;
+    int quitCode = 0;
+    bool exiting = false;
+
+    // Owner-thread state (no lock)
+    std::vector<TimerRec> timers;
+    std::vector<SentMessage*> receiving;  // sends being answered, innermost last
+    std::vector<ModalLoop> loops;
+    int explicitPump = 0;                 // depth of GetMessage/PeekMessage callers on the UI thread
+    HWND focus = nullptr;
+    HWND active = nullptr;
+    HWND capture = nullptr;
+    HWND lastMouseWnd = nullptr;
+    BYTE keyState[256] = {};
+    DWORD msgTime = 0;
+    POINT msgPos{};
+    std::vector<HWND> paintPending;       // windows without a peer waiting for WM_PAINT
+    std::atomic<QueueBridge*> bridge{nullptr};  // Qt side of the UI thread's queue
+    std::atomic<bool> wakePending{false};
+    UINT_PTR nextTimerId = 1;
+};
+
+DWORD CurrentThreadId();
+ThreadState& CurrentThread();
+std::shared_ptr<ThreadState> FindThread(DWORD tid);
+// True on the thread that runs Qt's event loop (the QApplication's thread).
+bool IsUiThread();
+bool QtAvailable();
+
+// Posting and sending
+bool PostToThread(ThreadState& target, const MSG& msg);
+LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+// Answers every message that other threads have sent to this thread.
+bool ProcessIncomingSends(ThreadState& me);
+// Wakes the thread: its condition variable and, on the UI thread, Qt's loop.
+void WakeThread(ThreadState& t);
+// One message through the thread's pre-translation, TranslateMessage and DispatchMessage.
+void PumpOne(MSG& msg);
+// Called by the Qt bridge on the UI thread: drains sends and posted messages.
+void DrainUiQueue();
+DWORD NowTicks();
+
+// Hooks installed by the MFC layer (app.cpp)
+using PreTranslateHook = BOOL (*)(MSG* msg);
+using IdleHook = BOOL (*)(LONG count);
+void SetThreadHooks(PreTranslateHook preTranslate, IdleHook idle);
+PreTranslateHook GetPreTranslateHook();
+IdleHook GetIdleHook();
+void RequestIdle();
+bool IsIdleMessage(const MSG& msg);
+
+// Timers
+void KillWindowTimers(ThreadState& me, HWND h);
+bool NextTimerMessage(ThreadState& me, MSG* out, bool remove, std::chrono::steady_clock::time_point* nextDue);
+
+// ----------------------------------------------------------------------------
+// Window operations used across files
+POINT ClientOriginOnScreen(WindowRec* rec);   // TreeLock held
+void RecalcClient(HWND h);                     // sends WM_NCCALCSIZE
+void SyncPeerGeometry(WindowRec* rec);
+void SyncPeerVisibility(WindowRec* rec);
+void RestackPeers(HWND parent);
+void CreatePeer(WindowRec* rec);
+void DestroyPeer(WindowRec* rec);
+void EnsureImage(WindowRec* rec);
+// Runs WM_NCPAINT / WM_PAINT for an invalid window now.
+void PaintNow(HWND h);
+void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children);
+HWND SetFocusInternal(HWND h, bool fromQt);
+void ActivateInternal(HWND top, bool fromQt);
+void ReleaseCaptureInternal();
+HWND TopLevelOf(HWND h);
+void DeliverMouseFromPeer(HWND h, UINT msg, WPARAM wp, POINT clientPt);
+
+// Current window creation hook (CWnd attaching itself before WM_NCCREATE)
+using CreateHook = void (*)(HWND h, WindowRec* rec);
+void SetCreateHook(CreateHook hook);
+CreateHook GetCreateHook();
+
+// The peer widget to adopt for the next window this thread creates (controls
+// that wrap an existing Qt widget), see wndpeer.h.
+QWidget*& PendingPeer();
+
+// Implemented beside the files that own them
+void DetachDeadWnd(CWnd* w, HWND h);                 // cwnd.cpp: window gone, CWnd still attached
+void DeleteTempWnd(CWnd* w);                         // cwnd.cpp
+void FocusPeer(QWidget* w);                          // peer.cpp
+void ActivatePeer(QWidget* w);
+void GrabPeerMouse(HWND h);
+void ReleasePeerMouse(HWND h);
+void SetPeerState(WindowRec* r, int state);          // 0 normal, 1 minimised, 2 maximised
+void SetPeerTitle(QWidget* w, const std::string& text);
+void StartPeerMoveResize(HWND h, bool move, UINT edge);
+LRESULT CALLBACK MdiClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);  // mdi.cpp
+RECT PrimaryWorkArea();                              // monitor.cpp
+RECT WorkAreaOfRect(const RECT& r);
+BOOL DefaultErase(HWND h, HDC hdc);                  // paint.cpp
+void DefaultPaint(HWND h);
+void DefaultNcPaint(HWND h);
+LRESULT DefaultCtlColor(HDC hdc, UINT msg);
+
+// Caret, cursor
+void CaretOnDestroy(HWND h);
+void PaintCaret(HWND h, QPainter& p);
+void ApplyCursor(HWND h);
+
+} // namespace win32ui
