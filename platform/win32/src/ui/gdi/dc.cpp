@@ -35,6 +35,11 @@ std::uint32_t* Surface::line(int y) {
     return reinterpret_cast<std::uint32_t*>(image->scanLine(y));
 }
 
+std::uint8_t* Surface::bits() {
+    if (painter && painter->isActive()) return const_cast<std::uint8_t*>(image->constBits());
+    return image->bits();
+}
+
 namespace {
 
 struct ImageSurfaces {

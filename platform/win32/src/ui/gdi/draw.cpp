@@ -48,8 +48,10 @@ inline int mod(int a, int m) {
 // pixel value and mix mode.
 void fillSpan(Surface* s, const QRect& r, QRgb c, int rop2) {
     int x0 = r.left(), w = r.width();
+    std::uint8_t* base = s->bits();
+    const qsizetype bpl = s->image->bytesPerLine();
     for (int y = r.top(); y <= r.bottom(); ++y) {
-        std::uint32_t* p = s->line(y) + x0;
+        std::uint32_t* p = reinterpret_cast<std::uint32_t*>(base + y * bpl) + x0;
         switch (rop2) {
         case R2_COPYPEN:
             for (int i = 0; i < w; ++i) p[i] = c;
@@ -347,20 +349,6 @@ QPen qtPen(DcImpl* dc, double scale) {
     return pen;
 }
 
-QBrush qtBrush(DcImpl* dc) {
-    const BrushData& b = dc->st.brush;
-    switch (b.style) {
-    case BS_SOLID: return QBrush(QColor(dc->devColor(dc->brushColor())));
-    case BS_HATCHED: {
-        static const Qt::BrushStyle hatch[6] = {Qt::HorPattern, Qt::VerPattern, Qt::FDiagPattern,
-                                                Qt::BDiagPattern, Qt::CrossPattern, Qt::DiagCrossPattern};
-        return QBrush(QColor(dc->devColor(b.color)), hatch[b.hatch]);
-    }
-    case BS_PATTERN: return QBrush(b.pattern);
-    default: return QBrush(Qt::NoBrush);
-    }
-}
-
 double penScale(DcImpl* dc) {
     if (dc->xformDirty) dc->updateXform();
     return std::max(std::fabs(dc->sx), std::fabs(dc->sy));
@@ -523,9 +511,8 @@ BOOL LineTo(HDC hdc, int x, int y) {
         dc->path.lineTo(b);
         return TRUE;
     }
-    int phase = dc->linePhase;
+    // The dash pattern goes on from the previous LineTo (MoveTo restarts it).
     strokePolylines(dc, {QPolygon({a, b})}, false);
-    (void)phase;
     return TRUE;
 }
 
@@ -996,7 +983,6 @@ BOOL finishPath(HDC hdc, bool fill, bool stroke) {
     }
     if (stroke && dc->st.pen.style != PS_NULL) {
         std::vector<QPolygon> polys;
-        bool closedAll = true;
         for (const QPolygonF& p : path.toSubpathPolygons()) {
             QPolygon q;
             for (const QPointF& pt : p) {
@@ -1005,7 +991,6 @@ BOOL finishPath(HDC hdc, bool fill, bool stroke) {
             }
             polys.push_back(q);
         }
-        (void)closedAll;
         dc->linePhase = 0;
         strokePolylines(dc, polys, false);
     }

@@ -104,6 +104,11 @@ struct Surface {
     void end();
     // Pixels for direct access, consistent with the active painter.
     std::uint32_t* line(int y);
+    // Start of the pixels and bytes per line, for loops over many lines.
+    std::uint8_t* bits();
+    std::uint32_t* row(std::uint8_t* base, int y) const {
+        return reinterpret_cast<std::uint32_t*>(base + static_cast<std::ptrdiff_t>(y) * image->bytesPerLine());
+    }
 };
 
 struct BitmapData {

@@ -21,8 +21,18 @@
 namespace win32::gdi::detail {
 namespace {
 
+// One glyph of shaped text: the font of the face's chain that has it, the
+// glyph and its pen position (whole pixels from the start of the text).
+struct GlyphRef {
+    std::uint32_t glyph;
+    std::int32_t font;
+    std::int32_t x;
+};
+
 struct Shaped {
     QList<QGlyphRun> runs;       // positions relative to (0, baseline)
+    std::vector<GlyphRef> glyphs;   // the same glyphs for the direct blitter
+    bool direct = false;         // `glyphs` is usable (shaped by the font chain)
     double width = 0;
     std::vector<float> charX;    // x at each character boundary (characters + 1 values)
     std::vector<int> charByte;   // byte offset of each character (characters + 1 values)
@@ -75,8 +85,61 @@ public:
         return lru_.front().second;
     }
 
+    // Coverage mask of a glyph, rendered once by Qt's rasteriser.
+    struct Mask {
+        int left = 0, top = 0, w = 0, h = 0;   // relative to the pen position on the baseline
+        std::vector<std::uint8_t> alpha;
+    };
+    const Mask& mask(FontData& font, const GlyphRef& g) {
+        std::uint64_t key = (font.id << 36) ^ (static_cast<std::uint64_t>(g.font) << 32) ^ g.glyph;
+        auto it = masks_.find(key);
+        if (it != masks_.end()) return it->second;
+        if (masks_.size() >= 32768) masks_.clear();
+        return masks_.emplace(key, renderMask(chain(font).fonts[static_cast<size_t>(g.font)], g.glyph)).first->second;
+    }
+
 private:
     using Entry = std::pair<Key, Shaped>;
+    std::unordered_map<std::uint64_t, Mask> masks_;
+
+    static Mask renderMask(const QRawFont& raw, std::uint32_t glyph) {
+        Mask m;
+        QRectF br = raw.boundingRect(glyph);
+        int pad = 3;
+        int ox = pad - static_cast<int>(std::floor(br.left()));
+        int oy = pad - static_cast<int>(std::floor(br.top()));
+        int w = static_cast<int>(std::ceil(br.width())) + 2 * pad + 1;
+        int h = static_cast<int>(std::ceil(br.height())) + 2 * pad + 1;
+        if (w <= 0 || h <= 0 || w > 4096 || h > 4096) return m;
+        QImage img(w, h, QImage::Format_ARGB32_Premultiplied);
+        img.fill(0);
+        {
+            QPainter p(&img);
+            p.setPen(Qt::white);
+            QGlyphRun run;
+            run.setRawFont(raw);
+            run.setGlyphIndexes({glyph});
+            run.setPositions({QPointF(0, 0)});
+            p.drawGlyphRun(QPointF(ox, oy), run);
+        }
+        int x0 = w, y0 = h, x1 = -1, y1 = -1;
+        for (int y = 0; y < h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y));
+            for (int x = 0; x < w; ++x)
+                if (qAlpha(line[x])) { x0 = std::min(x0, x); x1 = std::max(x1, x); y0 = std::min(y0, y); y1 = std::max(y1, y); }
+        }
+        if (x1 < 0) return m;   // blank glyph (space)
+        m.left = x0 - ox;
+        m.top = y0 - oy;
+        m.w = x1 - x0 + 1;
+        m.h = y1 - y0 + 1;
+        m.alpha.resize(static_cast<size_t>(m.w * m.h));
+        for (int y = 0; y < m.h; ++y) {
+            const auto* line = reinterpret_cast<const QRgb*>(img.constScanLine(y0 + y));
+            for (int x = 0; x < m.w; ++x) m.alpha[static_cast<size_t>(y * m.w + x)] = static_cast<std::uint8_t>(qAlpha(line[x0 + x]));
+        }
+        return m;
+    }
     std::list<Entry> lru_;
     std::unordered_map<Key, std::list<Entry>::iterator, KeyHash, KeyEq> map_;
     std::unordered_map<std::uint64_t, FontChain> chains_;
@@ -184,6 +247,8 @@ Shaped TextCache::shape(FontData& font, std::string_view text) {
             if (i + static_cast<size_t>(g) < cps.size()) out.charX[i + static_cast<size_t>(g) + 1] = static_cast<float>(x);
         }
         for (size_t k = i + static_cast<size_t>(numGlyphs); k < j; ++k) out.charX[k + 1] = static_cast<float>(x);
+        for (int g = 0; g < numGlyphs; ++g)
+            out.glyphs.push_back(GlyphRef{glyphs[g], which[i], static_cast<std::int32_t>(std::lround(pos[g].x()))});
         QGlyphRun run;
         run.setRawFont(raw);
         run.setGlyphIndexes(glyphs);
@@ -194,6 +259,7 @@ Shaped TextCache::shape(FontData& font, std::string_view text) {
         i = j;
     }
     out.width = x;
+    out.direct = true;
     return out;
 }
 
@@ -248,8 +314,71 @@ int widthOf(const Shaped& s) { return static_cast<int>(std::lround(s.width)); }
 
 // Draws shaped text with its left end at logical x and its baseline at logical
 // y, in the DC's text colour; `clip` (logical) limits it when given.
+// d * (255 - a) / 255 + c * a / 255 per channel, red and blue together.
+inline std::uint32_t blend(std::uint32_t d, std::uint32_t c, std::uint32_t a) {
+    std::uint32_t na = 255 - a;
+    std::uint32_t rb = (c & 0xFF00FFu) * a + (d & 0xFF00FFu) * na;
+    rb = ((rb + 0x800080u + ((rb >> 8) & 0xFF00FFu)) >> 8) & 0xFF00FFu;
+    std::uint32_t g = (c & 0x00FF00u) * a + (d & 0x00FF00u) * na;
+    g = ((g + 0x008000u + ((g >> 8) & 0x00FF00u)) >> 8) & 0x00FF00u;
+    return 0xFF000000u | rb | g;
+}
+
+// Blits cached glyph masks straight into the surface pixels (image surfaces
+// with a pixel mapping): no painter state, one blend loop per glyph.
+void blitGlyphs(DcImpl* dc, FontData* font, const Shaped& sh, int x, int baseline, const QRect* clip) {
+    Surface* s = dc->surface;
+    QRgb color = dc->devColor(dc->st.textColor);
+    bool mono = dc->mono();
+    const QRegion& region = dc->clipRegion();
+    QRect textClip;
+    if (clip) textClip = dc->toDeviceRect(clip->left(), clip->top(), clip->right() + 1, clip->bottom() + 1);
+    int ox = x + dc->ox, oy = baseline + dc->oy;
+    TextCache& tc = cache();
+    std::uint8_t* base = s->bits();
+    const qsizetype bpl = s->image->bytesPerLine();
+    auto blitRect = [&](const TextCache::Mask& m, int gx, int gy, const QRect& r) {
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+            auto* line = reinterpret_cast<std::uint32_t*>(base + y * bpl);
+            const std::uint8_t* a = m.alpha.data() + static_cast<size_t>((y - gy) * m.w + (r.left() - gx));
+            for (int i = r.left(); i <= r.right(); ++i, ++a) {
+                unsigned av = *a;
+                if (!av) continue;
+                if (mono) { if (av >= 128) line[i] = color; continue; }
+                line[i] = av == 255 ? color : blend(line[i], color, av);
+            }
+        }
+    };
+    bool simple = region.rectCount() <= 1;
+    QRect single = region.boundingRect();
+    if (clip) single &= textClip;
+    for (const GlyphRef& g : sh.glyphs) {
+        const TextCache::Mask& m = tc.mask(*font, g);
+        if (m.w == 0) continue;
+        int gx = ox + g.x + m.left, gy = oy + m.top;
+        QRect gr(gx, gy, m.w, m.h);
+        if (simple) {
+            QRect r = gr & single;
+            if (!r.isEmpty()) blitRect(m, gx, gy, r);
+        } else {
+            for (const QRect& c : region) {
+                QRect r = gr & c;
+                if (clip) r &= textClip;
+                if (!r.isEmpty()) blitRect(m, gx, gy, r);
+            }
+        }
+    }
+}
+
 void drawRuns(DcImpl* dc, FontData* font, const Shaped& sh, double x, double baseline, const QRect* clip) {
     if (sh.runs.isEmpty() || !dc->hasTarget()) return;
+    if (sh.direct && dc->surface && font->lf.lfEscapement == 0 && !font->lf.lfUnderline && !font->lf.lfStrikeOut) {
+        if (dc->xformDirty) dc->updateXform();
+        if (dc->translateOnly) {
+            blitGlyphs(dc, font, sh, static_cast<int>(std::lround(x)), static_cast<int>(std::lround(baseline)), clip);
+            return;
+        }
+    }
     QPainter* p = dc->painter();
     if (!p) return;
     bool clipped = clip != nullptr;
@@ -281,6 +410,8 @@ void fillBk(DcImpl* dc, int l, int t, int r, int b, const QRect* clipLogical) {
 // Applies lpDx: each character's advance is the sum of its bytes' entries.
 Shaped withDx(const Shaped& sh, const INT* dx) {
     Shaped out = sh;
+    out.direct = false;
+    out.glyphs.clear();
     size_t nChars = sh.charByte.size() - 1;
     std::vector<double> newX(nChars + 1, 0.0);
     for (size_t i = 0; i < nChars; ++i) {
@@ -472,6 +603,8 @@ public:
         if (fmt & DT_TABSTOP) tab_ = static_cast<int>((fmt >> 8) & 0xFF) * t.tm->tmAveCharWidth;
         if (tab_ <= 0) tab_ = 8 * std::max<LONG>(1, t.tm->tmAveCharWidth);
     }
+
+    int tabWidth() const { return tab_; }
 
     int measure(std::string_view s) {
         if (s.empty()) return 0;
@@ -672,8 +805,38 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
     if (!textCtx(hdc, t) || !rect || (!text && count != 0)) return 0;
     DcImpl* dc = t.dc;
     std::string_view str = count < 0 ? std::string_view(text) : std::string_view(text, static_cast<size_t>(count));
-    DrawTextJob job(t, format);
     int lineH = t.tm->tmHeight + ((format & DT_EXTERNALLEADING) ? t.tm->tmExternalLeading : 0);
+    // The common case of grids and buttons: one line without prefixes, tabs or
+    // breaks that fits (or needs no ellipsis). No allocation when cached.
+    bool plain = (format & DT_SINGLELINE) && !(format & (DT_EXPANDTABS | DT_PREFIXONLY)) && !str.empty() &&
+                 str.find_first_of((format & DT_NOPREFIX) ? std::string_view("\r\n") : std::string_view("&\r\n")) ==
+                     std::string_view::npos;
+    if (plain) {
+        const Shaped& sh = cache().get(*t.font, str);
+        int w = widthOf(sh);
+        if (!(format & (DT_END_ELLIPSIS | DT_PATH_ELLIPSIS | DT_WORD_ELLIPSIS)) || w <= rect->right - rect->left) {
+            if (format & DT_CALCRECT) {
+                rect->right = rect->left + w;
+                rect->bottom = rect->top + lineH;
+                return lineH;
+            }
+            int y = rect->top;
+            if (format & DT_VCENTER) y = (rect->top + rect->bottom - lineH) / 2;
+            else if (format & DT_BOTTOM) y = rect->bottom - lineH;
+            int x = rect->left;
+            if (format & DT_CENTER) x = (rect->left + rect->right - w) / 2;
+            else if (format & DT_RIGHT) x = rect->right - w;
+            QRect clipRect(QPoint(std::min(rect->left, rect->right), std::min(rect->top, rect->bottom)),
+                           QPoint(std::max(rect->left, rect->right) - 1, std::max(rect->top, rect->bottom) - 1));
+            const QRect* clip = (format & DT_NOCLIP) ? nullptr : &clipRect;
+            if (!clip || !clipRect.isEmpty()) {
+                if (dc->st.bkMode == OPAQUE) fillBk(dc, x, y, x + w, y + lineH, clip);
+                drawRuns(dc, t.font, sh, x, y + t.tm->tmAscent, clip);
+            }
+            return (format & (DT_VCENTER | DT_BOTTOM)) ? y + lineH - rect->top : lineH;
+        }
+    }
+    DrawTextJob job(t, format);
     int width = rect->right - rect->left;
     std::vector<Line> lines = str.empty() ? std::vector<Line>() : job.layout(str, width);
     int total = static_cast<int>(lines.size()) * lineH;
@@ -717,8 +880,7 @@ int DrawText(HDC hdc, LPCSTR text, int count, RECT* rect, UINT format) {
                         cx += widthOf(sh);
                     }
                     if (tab == std::string::npos) break;
-                    int tabW = std::max(1, job.measure("\t") > 0 ? job.measure("\t") : 8 * std::max<LONG>(1, t.tm->tmAveCharWidth));
-                    cx = (cx / tabW + 1) * tabW;
+                    cx = (cx / job.tabWidth() + 1) * job.tabWidth();
                     start = tab + 1;
                 }
             } else {
