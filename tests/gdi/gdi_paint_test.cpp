@@ -2,6 +2,7 @@
 // and mapping modes on memory DCs.
 #include "gdi_test_util.h"
 
+#include <QBuffer>
 #include <QGuiApplication>
 
 #include <memory>
@@ -390,4 +391,71 @@ TEST(GdiGradient, HorizontalGradientRunsBetweenTheVertexColours) {
     EXPECT_EQ(c.at(0, 0), RGB(0, 0, 0));
     EXPECT_EQ(c.at(10, 3), RGB(255, 0, 0));
     EXPECT_EQ(GetRValue(c.at(5, 2)), 128);
+}
+
+TEST(GdiShapes, ArcFromAPointBackToItselfIsAWholeEllipseAndPathsBecomeRegions) {
+    Canvas c(40, 40);
+    CPen pen(PS_SOLID, 1, kRed);
+    c.dc.SelectObject(&pen);
+    c.dc.Arc(5, 5, 35, 35, 20, 5, 20, 5);
+    // Ink on all four sides of the circle.
+    EXPECT_GT(c.count(kRed, RECT{0, 0, 40, 8}), 0);
+    EXPECT_GT(c.count(kRed, RECT{0, 32, 40, 40}), 0);
+    EXPECT_GT(c.count(kRed, RECT{0, 0, 8, 40}), 0);
+    EXPECT_GT(c.count(kRed, RECT{32, 0, 40, 40}), 0);
+    EXPECT_EQ(c.at(20, 20), kWhite);
+    // A quarter arc counterclockwise from 3 o'clock to 12 o'clock stays in the top-right quarter.
+    Canvas q(40, 40);
+    q.dc.SelectObject(&pen);
+    q.dc.Arc(5, 5, 35, 35, 35, 20, 20, 5);
+    EXPECT_GT(q.count(kRed, RECT{20, 0, 40, 21}), 10);
+    EXPECT_EQ(q.count(kRed, RECT{0, 0, 19, 40}) + q.count(kRed, RECT{0, 22, 40, 40}), 0);
+    // A hit region from a path.
+    POINT tri[] = {{0, 0}, {30, 0}, {0, 30}};
+    c.dc.BeginPath();
+    c.dc.Polygon(tri, 3);
+    c.dc.EndPath();
+    CRgn hit;
+    ASSERT_TRUE(hit.CreateFromPath(&c.dc));
+    EXPECT_TRUE(hit.PtInRegion(5, 5));
+    EXPECT_FALSE(hit.PtInRegion(25, 25));
+    // PATINVERT twice (the splitter's inverted bar) restores the pixels.
+    const QImage before = c.image();
+    CBrush gray(RGB(128, 128, 128));
+    c.dc.SelectObject(&gray);
+    c.dc.PatBlt(10, 0, 4, 40, PATINVERT);
+    EXPECT_NE(c.image(), before);
+    c.dc.PatBlt(10, 0, 4, 40, PATINVERT);
+    EXPECT_EQ(c.image(), before);
+}
+
+TEST(GdiObjects, PointFontsAndBitmapResources) {
+    CFont f;
+    ASSERT_TRUE(f.CreatePointFont(90, "新細明體"));
+    LOGFONT lf{};
+    f.GetLogFont(&lf);
+    EXPECT_EQ(lf.lfHeight, -12);   // 9 points at 96 pixels per inch
+    EXPECT_STREQ(lf.lfFaceName, "新細明體");
+
+    // LoadBitmap decodes what the resource module's loader gives.
+    static QByteArray png;
+    QImage img(3, 2, QImage::Format_RGB32);
+    img.fill(0xFF00FF00u);
+    QBuffer buf(&png);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    win32::SetBitmapResourceLoader([](UINT id, const char*, const unsigned char** data, size_t* size) {
+        if (id != 30996) return false;
+        *data = reinterpret_cast<const unsigned char*>(png.constData());
+        *size = static_cast<size_t>(png.size());
+        return true;
+    });
+    CBitmap bm, missing;
+    EXPECT_TRUE(bm.LoadBitmap(30996));
+    EXPECT_FALSE(missing.LoadBitmap(30997));
+    BITMAP info{};
+    bm.GetBitmap(&info);
+    EXPECT_EQ(info.bmWidth, 3);
+    EXPECT_EQ(info.bmHeight, 2);
+    win32::SetBitmapResourceLoader(nullptr);
 }

@@ -324,10 +324,12 @@ HDC CreateCompatibleDC(HDC hdc) {
     HDC h = CreateDc(DcKind::Memory);
     DcImpl* dc = GetDc(h);
     if (!dc) return nullptr;
+    // The default 1x1 monochrome bitmap is shared by every new memory DC (on
+    // any thread), so it gets no surface: drawing before a bitmap is selected
+    // goes nowhere.
     HBITMAP def = DefaultBitmap();
     dc->st.hBitmap = def;
     dc->st.bitmap = GetBitmap(def)->bitmap;
-    dc->bindSurface(&dc->st.bitmap->surface);
     return h;
 }
 
@@ -350,9 +352,11 @@ BOOL RestoreDC(HDC hdc, int savedDC) {
     dc->saved.resize(static_cast<size_t>(level - 1));
     if (dc->kind == DcKind::Memory && restored.bitmap != dc->st.bitmap) {
         if (dc->st.bitmap && dc->st.bitmap->selectedInto == hdc) dc->st.bitmap->selectedInto = nullptr;
-        if (restored.bitmap) {
-            if (restored.bitmap->bitsPixel != 1 || restored.hBitmap != DefaultBitmap()) restored.bitmap->selectedInto = hdc;
+        if (restored.bitmap && restored.hBitmap != DefaultBitmap()) {
+            restored.bitmap->selectedInto = hdc;
             dc->bindSurface(&restored.bitmap->surface);
+        } else {
+            dc->bindSurface(nullptr);
         }
     }
     dc->st = std::move(restored);
@@ -448,7 +452,7 @@ HGDIOBJ SelectObject(HDC hdc, HGDIOBJ object) {
         st.hBitmap = object;
         st.bitmap = bm;
         if (!o->stock) bm->selectedInto = hdc;
-        dc->bindSurface(&bm->surface);
+        dc->bindSurface(o->stock ? nullptr : &bm->surface);
         // A bitmap's clip starts anew: the application clip is kept, the
         // surface bounds change.
         dc->markClipDirty();
