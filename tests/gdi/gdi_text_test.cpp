@@ -63,6 +63,9 @@ TEST(GdiText, LatinFacesAndTextAlignment) {
     c.dc.GetTextMetrics(&tm);
     EXPECT_EQ(s.cy, tm.tmHeight);
     EXPECT_GE(tm.tmHeight, 14);
+    // Chinese characters in a Latin face come from the edition's Chinese face.
+    EXPECT_EQ(c.dc.GetTextExtent("台積電").cx, 3 * 14);
+    EXPECT_EQ(c.dc.GetTextExtent("2330台積電").cx, c.dc.GetTextExtent("2330").cx + 3 * 14);
     // Right-aligned at x = 150: the ink ends at or just before 150.
     c.dc.SetTextAlign(TA_RIGHT | TA_TOP);
     c.dc.SetBkMode(TRANSPARENT);

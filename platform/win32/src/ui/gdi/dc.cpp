@@ -96,19 +96,26 @@ DcImpl::~DcImpl() {
 void DcImpl::bindSurface(Surface* s) {
     if (surface == s) return;
     if (surface) {
-        if (surface->owner == this) surface->owner = nullptr;
-        if (--surface->dcCount <= 0) {
-            surface->dcCount = 0;
-            surface->end();
-            if (kind != DcKind::Memory) {
-                auto& reg = imageSurfaces();
-                std::lock_guard<std::mutex> lock(reg.mu);
+        if (kind == DcKind::Memory) {
+            // Bitmap surfaces: a bitmap is selected into one DC at a time.
+            if (surface->owner == this) surface->owner = nullptr;
+            if (--surface->dcCount <= 0) {
+                surface->dcCount = 0;
+                surface->end();
+            }
+        } else {
+            // Window images: shared by the DCs open on them, registered by image.
+            auto& reg = imageSurfaces();
+            std::lock_guard<std::mutex> lock(reg.mu);
+            if (surface->owner == this) surface->owner = nullptr;
+            if (--surface->dcCount <= 0) {
+                surface->end();
                 reg.map.erase(surface->image);
             }
         }
     }
     surface = s;
-    if (surface) ++surface->dcCount;
+    if (surface && kind == DcKind::Memory) ++surface->dcCount;   // image DCs are counted at creation
     markClipDirty();
 }
 
@@ -241,7 +248,11 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
     if (!image || image->isNull()) return nullptr;
     auto f = image->format();
     if (f != QImage::Format_RGB32 && f != QImage::Format_ARGB32 && f != QImage::Format_ARGB32_Premultiplied) return nullptr;
-    Surface* s;
+    auto dc = std::make_unique<DcImpl>();
+    dc->kind = kind == DcKind::Memory ? DcKind::Window : kind;
+    dc->origin = origin;
+    if (systemClip) dc->sysClip = *systemClip;
+    setDefaults(dc.get());
     {
         auto& reg = imageSurfaces();
         std::lock_guard<std::mutex> lock(reg.mu);
@@ -250,14 +261,9 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
             slot = std::make_unique<Surface>();
             slot->image = image;
         }
-        s = slot.get();
+        ++slot->dcCount;
+        dc->surface = slot.get();
     }
-    auto dc = std::make_unique<DcImpl>();
-    dc->kind = kind == DcKind::Memory ? DcKind::Window : kind;
-    dc->origin = origin;
-    if (systemClip) dc->sysClip = *systemClip;
-    setDefaults(dc.get());
-    dc->bindSurface(s);
     return insertDc(std::move(dc));
 }
 

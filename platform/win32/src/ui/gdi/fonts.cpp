@@ -158,8 +158,7 @@ void FontData::resolve() {
         bool cjk = false;
         QStringList families = FamiliesFor(lf.lfFaceName, lf.lfPitchAndFamily, &cjk);
         QFont f;
-        f.setFamilies(families);
-        if (!families.isEmpty()) f.setFamily(families.front());
+        f.setFamilies(families);   // (setFamily would replace the whole list)
         f.setStyleStrategy(lf.lfQuality == NONANTIALIASED_QUALITY ? QFont::NoAntialias : QFont::PreferAntialias);
         f.setHintingPreference(QFont::PreferFullHinting);
         f.setKerning(false);

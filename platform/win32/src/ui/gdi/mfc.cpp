@@ -1,6 +1,8 @@
 // The MFC drawing classes over the GDI handles.
 #include "gdi/gdi_internal.h"
 
+#include "win32/encoding.h"
+
 #include <cmath>
 #include <cstring>
 
@@ -128,7 +130,7 @@ BOOL CFont::CreatePointFont(int pointSize, LPCTSTR face, CDC* dc) {
     lf.lfCharSet = DEFAULT_CHARSET;
     lf.lfHeight = pointSize;
     if (face) {
-        size_t n = std::min<size_t>(std::strlen(face), LF_FACESIZE - 1);
+        size_t n = win32::PrefixFittingBytes(face, CP_UTF8, LF_FACESIZE - 1);
         std::memcpy(lf.lfFaceName, face, n);
     }
     return CreatePointFontIndirect(&lf, dc);

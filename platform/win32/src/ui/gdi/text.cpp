@@ -155,7 +155,6 @@ private:
         for (qsizetype i = 1; i < fams.size(); ++i) {
             QFont f(qf);
             f.setFamilies({fams[i]});
-            f.setFamily(fams[i]);
             QRawFont r = QRawFont::fromFont(f);
             if (r.isValid()) c.fonts.push_back(r);
         }
