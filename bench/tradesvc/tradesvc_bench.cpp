@@ -6,8 +6,9 @@
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
 //   BM_LibraryOverhead   the library's own work of one request, without the network
 //
-// The answer is a query of 50 rows, gzip-compressed and enciphered, served as
-// canned bytes so that the server's own work stays the same in every case.
+// The answer (argument: 1 row, as an order's, or 50 rows, as a query's) is
+// gzip-compressed and enciphered, served as canned bytes so that the server's
+// own work stays the same in every case.
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
 #include "inet/wininet.h"
@@ -49,10 +50,10 @@ public:
     }
 };
 
-std::string AnswerXml() {
+std::string AnswerXml(int rows) {
     std::string xml = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='20260305 090708'><Data>";
     char row[256];
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < rows; ++i) {
         std::snprintf(row, sizeof row,
                       "<Row OrderNo='B%05d' StockID='%d' BS='B' Price='%d.50' Qty='1000' TDate='20260305' "
                       "Mode='1' State='全部成交' />",
@@ -64,7 +65,7 @@ std::string AnswerXml() {
 
 struct Fixture {
     std::unique_ptr<sim::HttpServer> server;
-    std::string body;     // gzip of the enciphered answer
+    std::string bodies[2];  // gzip of the enciphered answer: 1 row, 50 rows
     std::string keyHeader;
     RAZTextList account = RAZTextList(7);
 
@@ -76,9 +77,9 @@ struct Fixture {
         RAZReplaceRequestClass("eQueryAll.aspx", 1, [](int) -> RAZRequest* { return new QueryRequest(); });
 
         server = std::make_unique<sim::HttpServer>();
-        server->SetFallback([this](const sim::HttpRequest&) {
+        server->SetFallback([this](const sim::HttpRequest& q) {
             sim::HttpResponse r;
-            r.body = body;
+            r.body = bodies[q.path.find("/big/") != std::string::npos ? 1 : 0];
             r.SetHeader("Content-Encoding", "gzip");
             r.SetHeader("X-Vexo-EncMethod", "M1");
             r.SetHeader("X-Vexo-EncKey", keyHeader);
@@ -96,9 +97,11 @@ struct Fixture {
         RAZCrypto& crypto = RAZAppCrypto();
         std::string key;
         crypto.BuildM1Key(20260305, 35, *RAZCurrentSecrets(), key);
-        std::string cipher;
-        crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(), CP_ACP), cipher);
-        body = gzip::Compress(cipher);
+        for (int i = 0; i < 2; ++i) {
+            std::string cipher;
+            crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(i ? 50 : 1), CP_ACP), cipher);
+            bodies[i] = gzip::Compress(cipher);
+        }
         keyHeader = "20260305-35";
 
         account[1] = "A123456789";
@@ -116,7 +119,7 @@ Fixture& Fix() {
 // One POST through the internet API surface and the answer read whole.
 static void BM_BareRoundTrip(benchmark::State& state) {
     Fixture& f = Fix();
-    std::string url = f.server->BaseUrl() + "/ts/eQueryAll.aspx";
+    std::string url = f.server->BaseUrl() + (state.range(0) > 1 ? "/big/eQueryAll.aspx" : "/ts/eQueryAll.aspx");
     std::string params = "p0=1&u0=A123456789";
     for (auto _ : state) {
         RAZHttpSession session;
@@ -130,13 +133,15 @@ static void BM_BareRoundTrip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BareRoundTrip)->UseRealTime();
+BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->UseRealTime();
 
 // The whole service call: build, encipher, POST, gunzip, decipher, parse, write.
 static void BM_ServiceRequest(benchmark::State& state) {
     Fixture& f = Fix();
     RAZAccountList accounts{&f.account};
     RAZRowList rows{{"9801234", "20260305"}};
+    RAZService::Instance().SetServers((f.server->BaseUrl() + (state.range(0) > 1 ? "/big/" : "/ts/")).c_str(), "",
+                                      "", "");
     for (auto _ : state) {
         CString xml;
         int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml,
@@ -147,7 +152,7 @@ static void BM_ServiceRequest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ServiceRequest)->UseRealTime();
+BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->UseRealTime();
 
 // The same work without the network: what the library adds to a round trip.
 static void BM_LibraryOverhead(benchmark::State& state) {
@@ -167,7 +172,7 @@ static void BM_LibraryOverhead(benchmark::State& state) {
         std::string body;
         RAZTextList headers;
         sender.EncryptBody(job.params, 1, 1, body, headers);
-        job.received = f.body;
+        job.received = f.bodies[state.range(0) > 1 ? 1 : 0];
         sender.DecodeAnswer(job, answerHeaders);
         if (!request.ParseAnswer(&job, &result))
             state.SkipWithError("parse failed");
@@ -176,6 +181,6 @@ static void BM_LibraryOverhead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LibraryOverhead);
+BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50);
 
 BENCHMARK_MAIN();

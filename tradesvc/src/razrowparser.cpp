@@ -37,8 +37,16 @@ inline void Store(std::vector<CString>& v, int index, const char* text) {
 
 inline void AppendField(RAZTextBuffer& out, int column, const char* text) {
     char buf[24];
-    int n = std::snprintf(buf, sizeof buf, "F%d='", column);
-    out.Append(buf, n);
+    char* p = buf + sizeof buf;
+    *--p = '\'';
+    *--p = '=';
+    unsigned v = static_cast<unsigned>(column);
+    do {
+        *--p = static_cast<char>('0' + v % 10);
+        v /= 10;
+    } while (v);
+    *--p = 'F';
+    out.Append(p, static_cast<long>(buf + sizeof buf - p));
     XmlEscapeAppend(out, text ? text : "");
     out.Append("' ", 2);
 }

@@ -41,6 +41,16 @@ public:
 private:
     HRESULT Cipher(std::string_view key, std::string& data) const;
 
+    // Recently built "M1" keys: a key changes only with the date and number,
+    // so requests and answers of the same second share it.
+    struct M1KeyEntry {
+        std::string seed;
+        std::string key;
+    };
+    mutable std::mutex keyMutex_;
+    mutable M1KeyEntry keyCache_[8];
+    mutable unsigned keyNext_ = 0;
+
     mutable std::mutex mutex_;
     unsigned long provider_ = 0;
     bool open_ = false;

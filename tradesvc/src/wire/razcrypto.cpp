@@ -161,7 +161,22 @@ HRESULT RAZCrypto::BuildM1Key(int date, int number, const RAZSecrets& secrets, s
     if (n < 0)
         return E_FAIL;
     seed.resize(static_cast<size_t>(std::min<int>(n, static_cast<int>(seed.size()))));
-    return DeriveKeyText(seed, out);
+    {
+        std::lock_guard<std::mutex> lock(keyMutex_);
+        for (const M1KeyEntry& e : keyCache_)
+            if (!e.key.empty() && e.seed == seed) {
+                out = e.key;
+                return 0;
+            }
+    }
+    HRESULT hr = DeriveKeyText(seed, out);
+    if (hr == 0) {
+        std::lock_guard<std::mutex> lock(keyMutex_);
+        M1KeyEntry& e = keyCache_[keyNext_++ % 8];
+        e.seed = seed;
+        e.key = out;
+    }
+    return hr;
 }
 
 RAZCrypto& RAZAppCrypto() {
