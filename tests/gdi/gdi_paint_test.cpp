@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <memory>
 
@@ -49,6 +50,9 @@ TEST(GdiFill, FillSolidRectPaintsExactlyTheRectangleAndSetsTheBackgroundColour) 
     c.dc.FillSolidRect(20, 0, -1, 3, kBlue);
     EXPECT_EQ(c.count(kBlue, RECT{19, 0, 20, 3}), 3);
     EXPECT_EQ(c.count(kBlue, RECT{0, 0, 40, 30}), 3);
+    // Absurd coordinates are limited, not overflowed.
+    c.dc.FillSolidRect(CRect(-2147483647, 25, 2147483647, 30), kBlue);
+    EXPECT_EQ(c.count(kBlue, RECT{0, 25, 40, 30}), 200);
 }
 
 TEST(GdiFill, Draw3dRectFramesWithTwoColours) {
@@ -115,6 +119,8 @@ TEST(GdiLines, XorAndNotDrawingTwiceRestoresTheBackgroundExactly) {
             c.dc.LineTo(60, 40);               // a slanted trend line
             POINT tri[] = {{10, 10}, {50, 20}, {20, 40}};
             c.dc.Polyline(tri, 3);
+            c.dc.MoveTo(-100000, -50010);      // a trend line extended far past the area
+            c.dc.LineTo(100000, 49990);
         }
         EXPECT_EQ(c.image(), before) << "rop " << k.rop;
         c.dc.SetROP2(oldRop);
@@ -458,4 +464,38 @@ TEST(GdiObjects, PointFontsAndBitmapResources) {
     EXPECT_EQ(info.bmWidth, 3);
     EXPECT_EQ(info.bmHeight, 2);
     win32::SetBitmapResourceLoader(nullptr);
+}
+
+TEST(GdiBackend, PainterDCsDrawScaledThroughTheGivenPainter) {
+    // A page of 600 x 400 device pixels at 300 dpi, drawn the way printing
+    // scales a screen layout: MM_ISOTROPIC from 96-dpi units.
+    QImage page(600, 400, QImage::Format_RGB32);
+    page.fill(0xFFFFFFFFu);
+    QPainter painter(&page);
+    HDC h = win32::gdi::CreatePainterDC(&painter, QRect(0, 0, 600, 400), 300, win32::gdi::DcKind::Printer);
+    ASSERT_NE(h, nullptr);
+    CDC dc;
+    dc.Attach(h);
+    EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSX), 300);
+    EXPECT_EQ(dc.GetDeviceCaps(HORZRES), 600);
+    EXPECT_EQ(dc.GetDeviceCaps(TECHNOLOGY), DT_RASPRINTER);
+    win32::gdi::SetDeviceCap(h, NUMCOLORS, 2);
+    EXPECT_EQ(dc.GetDeviceCaps(NUMCOLORS), 2);
+    dc.SetMapMode(MM_ISOTROPIC);
+    dc.SetWindowExt(96, 96);
+    dc.SetViewportExt(300, 300);
+    dc.FillSolidRect(10, 10, 20, 10, kRed);       // 31..94 x 31..62 on the page
+    CFont f;
+    f.CreatePointFont(120, "新細明體", &dc);
+    dc.SelectObject(&f);
+    dc.SetBkMode(TRANSPARENT);
+    dc.TextOut(10, 50, "列印");
+    win32::gdi::ReleasePainterDC(dc.Detach());
+    painter.end();
+    EXPECT_EQ(page.pixel(60, 45), 0xFFFF0000u);
+    EXPECT_EQ(page.pixel(20, 45), 0xFFFFFFFFu);
+    int ink = 0;
+    for (int y = 150; y < 260; ++y)
+        for (int x = 25; x < 150; ++x) ink += (page.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF;
+    EXPECT_GT(ink, 200);
 }

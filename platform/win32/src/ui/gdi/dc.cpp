@@ -170,10 +170,6 @@ void DcImpl::updateClip() {
 
 QRect DcImpl::toDeviceRect(int l, int t, int r, int b) {
     if (xformDirty) updateXform();
-    if (translateOnly) {
-        QRect out(QPoint(std::min(l, r) + ox, std::min(t, b) + oy), QPoint(std::max(l, r) + ox - 1, std::max(t, b) + oy - 1));
-        return out;
-    }
     QPoint a = toDevice(l, t), c = toDevice(r, b);
     int x0 = std::min(a.x(), c.x()), x1 = std::max(a.x(), c.x());
     int y0 = std::min(a.y(), c.y()), y1 = std::max(a.y(), c.y());

@@ -284,11 +284,12 @@ struct LineWriter {
     }
     // From a to b (surface pixels), b excluded unless `last`.
     void line(QPoint a, QPoint b, bool last) {
+        int n0 = std::max(std::abs(b.x() - a.x()), std::abs(b.y() - a.y()));
+        if (n0 > 4096 && !clipLong(a, b, last, n0)) return;
         int x0 = a.x(), y0 = a.y(), x1 = b.x(), y1 = b.y();
         int dx = std::abs(x1 - x0), dy = std::abs(y1 - y0);
         int sxs = x0 < x1 ? 1 : -1, sys = y0 < y1 ? 1 : -1;
         int n = std::max(dx, dy);
-        if (n > 1 << 20) return;   // absurd lengths: nothing sensible to draw
         if (dash.count == 0 && rop == R2_COPYPEN && (dy == 0 || dx == 0)) {
             // Straight lines: spans clipped in one go.
             int len = last ? n + 1 : n;
@@ -308,6 +309,32 @@ struct LineWriter {
             if (e2 < dy) { err += dx; y += sys; }
         }
         if (last) plot(x1, y1);
+    }
+
+    // Cuts a long line to the part near the clip (lines extended across a
+    // chart reach far outside it); the dash pattern skips the cut part.
+    // False when nothing of it is visible.
+    bool clipLong(QPoint& a, QPoint& b, bool& last, int n0) {
+        QRectF box = QRectF(single).adjusted(-2, -2, 2, 2);
+        double t0 = 0, t1 = 1;
+        double x0 = a.x(), y0 = a.y(), ddx = b.x() - a.x(), ddy = b.y() - a.y();
+        auto edge = [&](double p, double q) {
+            if (p == 0) return q >= 0;
+            double r = q / p;
+            if (p < 0) { if (r > t1) return false; if (r > t0) t0 = r; }
+            else { if (r < t0) return false; if (r < t1) t1 = r; }
+            return true;
+        };
+        if (!edge(-ddx, x0 - box.left()) || !edge(ddx, box.right() - x0) || !edge(-ddy, y0 - box.top()) ||
+            !edge(ddy, box.bottom() - y0))
+            return false;
+        QPoint na(static_cast<int>(std::lround(x0 + t0 * ddx)), static_cast<int>(std::lround(y0 + t0 * ddy)));
+        QPoint nb(static_cast<int>(std::lround(x0 + t1 * ddx)), static_cast<int>(std::lround(y0 + t1 * ddy)));
+        if (dash.count) dc->linePhase += static_cast<int>(std::lround(t0 * n0));
+        if (t1 < 1) last = true;
+        a = na;
+        b = nb;
+        return true;
     }
 };
 

@@ -206,10 +206,20 @@ struct DcImpl {
     QSize deviceSize() const;        // size of the device surface seen from the DC
     bool mono() const { return surface && surface->mono; }
 
+    // Device coordinates are kept within +-2^28 (as Windows limits them), so
+    // that no later arithmetic overflows whatever the caller passes.
+    static int clampCoord(long long v) {
+        constexpr long long lim = 1LL << 28;
+        return static_cast<int>(v < -lim ? -lim : (v > lim ? lim : v));
+    }
+    static int clampCoord(double v) {
+        constexpr double lim = static_cast<double>(1LL << 28);
+        return static_cast<int>(std::lround(v < -lim ? -lim : (v > lim ? lim : v)));
+    }
     QPoint toDevice(int x, int y) {
         if (xformDirty) updateXform();
-        if (translateOnly) return QPoint(x + ox, y + oy);
-        return QPoint(static_cast<int>(std::lround(x * sx + tx)), static_cast<int>(std::lround(y * sy + ty)));
+        if (translateOnly) return QPoint(clampCoord(static_cast<long long>(x) + ox), clampCoord(static_cast<long long>(y) + oy));
+        return QPoint(clampCoord(x * sx + tx), clampCoord(y * sy + ty));
     }
     QPointF toDeviceF(double x, double y) {
         if (xformDirty) updateXform();
