@@ -1,0 +1,206 @@
+// Windows of other processes: a second process finds this process's window by
+// class name, its WM_COPYDATA arrives with the right bytes on the window's
+// thread and the answer goes back; posts, restore and foreground cross; other
+// messages are refused; the single-instance start-up forwards its command line.
+#include "win32/ipc.h"
+#include "win32/sync.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include "ipc_test_util.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Received {
+    std::vector<std::string> copies;
+    std::vector<ULONG_PTR> tags;
+    std::vector<WPARAM> senders;
+    std::vector<UINT> posted;
+    std::vector<std::pair<WPARAM, LPARAM>> postedArgs;
+    DWORD copyThread = 0;
+};
+Received g_rx;
+
+LRESULT CALLBACK TestProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_COPYDATA) {
+        auto* cds = reinterpret_cast<COPYDATASTRUCT*>(lp);
+        g_rx.copies.emplace_back(static_cast<const char*>(cds->lpData), cds->cbData);
+        g_rx.tags.push_back(cds->dwData);
+        g_rx.senders.push_back(wp);
+        g_rx.copyThread = GetCurrentThreadId();
+        return 42;
+    }
+    if (msg == 0x784 || msg == WM_APP + 7) {
+        g_rx.posted.push_back(msg);
+        g_rx.postedArgs.emplace_back(wp, lp);
+        return 1;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class RemoteWindows : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        g_rx = Received{};
+        className_ = "SorvikIpcTest" + std::to_string(::getpid());
+        WNDCLASSEX wc{};
+        wc.cbSize = sizeof wc;
+        wc.lpfnWndProc = TestProc;
+        wc.lpszClassName = className_.c_str();
+        RegisterClassEx(&wc);
+        hwnd_ = CreateWindowEx(0, className_.c_str(), "Frame manager", WS_OVERLAPPEDWINDOW, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+        ASSERT_NE(hwnd_, nullptr);
+        ASSERT_TRUE(win32::ipc::ShareWindows());
+    }
+    void TearDown() override {
+        win32::ipc::StopSharingWindows();
+        if (hwnd_)
+            DestroyWindow(hwnd_);
+        UnregisterClass(className_.c_str(), nullptr);
+    }
+
+    // Runs ipc_peer with `args` while this thread answers its window's
+    // messages; returns the peer's exit code (-1 when it had to be stopped).
+    int RunPeer(std::vector<std::string> args) {
+        args.insert(args.begin(), IPC_PEER_PATH);
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            std::vector<char*> argv;
+            for (auto& a : args)
+                argv.push_back(a.data());
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            ::_exit(127);
+        }
+        int status = 0;
+        bool ended = win32ui::PumpMessagesUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, 20000);
+        if (!ended) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
+        }
+        // Posted messages may still be on their way to the queue.
+        win32ui::PumpPendingMessages();
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+    }
+
+    sorvik::ipctest::RuntimeDir rt_;
+    std::string className_;
+    HWND hwnd_ = nullptr;
+};
+
+std::string Hex(const std::string& s) {
+    static const char* d = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : s) {
+        out += d[c >> 4];
+        out += d[c & 15];
+    }
+    return out;
+}
+
+TEST_F(RemoteWindows, CopyDataArrivesWithItsBytesAndTheAnswerGoesBack) {
+    // Bytes that a text would lose: a zero, high bytes (Big5), no terminating zero.
+    std::string payload = std::string("ShellCmd:x,tick,") + '\0' + "\xA5\x78\xC6\x57,2330.TW,";
+    ASSERT_EQ(RunPeer({"copydata", className_, Hex(payload), "7"}), 0);
+    ASSERT_EQ(g_rx.copies.size(), 1u);
+    EXPECT_EQ(g_rx.copies[0], payload);
+    EXPECT_EQ(g_rx.tags[0], 7u);
+    EXPECT_EQ(g_rx.senders[0], 0u);
+    // Delivered on the window's own thread.
+    EXPECT_EQ(g_rx.copyThread, GetWindowThreadProcessId(hwnd_, nullptr));
+
+    // Empty copied data crosses too.
+    ASSERT_EQ(RunPeer({"copydata", className_, "", "0"}), 0);
+    ASSERT_EQ(g_rx.copies.size(), 2u);
+    EXPECT_EQ(g_rx.copies[1], "");
+}
+
+TEST_F(RemoteWindows, UnknownClassIsNotFoundAndLeftoverSocketsGo) {
+    EXPECT_EQ(RunPeer({"missing", "NoSuchClassAnywhere"}), 0);
+    // A socket file of a process that has ended is removed by the next search.
+    std::string stale = rt_.path() + "/sorvik/wnd-999999.sock";
+    {
+        int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", stale.c_str());
+        ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+        ::close(fd);
+    }
+    if (::kill(999999, 0) != 0) {
+        EXPECT_EQ(win32::ipc::FindRemoteWindow(className_.c_str(), nullptr), nullptr);   // our own window is local
+        EXPECT_NE(::access(stale.c_str(), F_OK), 0);
+    }
+}
+
+TEST_F(RemoteWindows, PlainMessagesCrossAndPointerMessagesAreRefused) {
+    ASSERT_EQ(RunPeer({"refused", className_}), 0);
+    ASSERT_EQ(g_rx.posted.size(), 1u);
+    EXPECT_EQ(g_rx.posted[0], static_cast<UINT>(WM_APP + 7));
+    EXPECT_EQ(g_rx.postedArgs[0], std::make_pair(WPARAM(11), LPARAM(22)));
+    EXPECT_TRUE(g_rx.copies.empty());
+}
+
+TEST_F(RemoteWindows, RestoreAndForegroundAreCarriedOutByTheOwner) {
+    ShowWindow(hwnd_, SW_MINIMIZE);
+    ASSERT_TRUE(IsIconic(hwnd_));
+    ASSERT_EQ(RunPeer({"restore", className_}), 0);
+    EXPECT_FALSE(IsIconic(hwnd_));
+    EXPECT_TRUE(IsWindowVisible(hwnd_));
+}
+
+TEST_F(RemoteWindows, SecondInstanceForwardsItsCommandLine) {
+    std::string mutexName = "E24078EE-475B-4031-B3AF-52DACD68BE42Test" + std::to_string(::getpid());
+    win32::ipc::InstanceCheck first = win32::ipc::CheckSingleInstance(mutexName.c_str());
+    ASSERT_NE(first.mutex, nullptr);
+    EXPECT_FALSE(first.AnotherInstanceRuns());
+
+    ASSERT_EQ(RunPeer({"instance", mutexName, className_, "x", "tick", "2330.TW"}), 0);
+    ASSERT_EQ(g_rx.copies.size(), 1u);
+    EXPECT_EQ(g_rx.copies[0], "ShellCmd:x,tick,2330.TW,");
+    EXPECT_EQ(g_rx.tags[0], 0u);
+
+    // Without arguments it asks for another main frame.
+    ASSERT_EQ(RunPeer({"instance", mutexName, className_}), 0);
+    ASSERT_EQ(g_rx.posted.size(), 1u);
+    EXPECT_EQ(g_rx.posted[0], 0x784u);
+
+    // With the first instance gone, the next start is the first again.
+    CloseHandle(first.mutex);
+    EXPECT_EQ(RunPeer({"instance", mutexName, className_, "x"}), 5);
+}
+
+TEST(SingleInstance, JoinsArgumentsEachWithAComma) {
+    const char* none[] = {"prog"};
+    EXPECT_EQ(win32::ipc::JoinArguments(1, none), "");
+    const char* three[] = {"prog", "x", "tick", "2330.TW"};
+    EXPECT_EQ(win32::ipc::JoinArguments(4, three), "x,tick,2330.TW,");
+    const char* spaced[] = {"prog", "a b", ""};
+    EXPECT_EQ(win32::ipc::JoinArguments(3, spaced), "a b,,");
+}
+
+TEST(SingleInstance, ForwardingWithoutAWindowFails) {
+    sorvik::ipctest::RuntimeDir rt;
+    EXPECT_FALSE(win32::ipc::ForwardCopyData("SorvikNoSuchFrame", nullptr, 0, "x", 1));
+    EXPECT_FALSE(win32::ipc::PostToWindow("SorvikNoSuchFrame", nullptr, 0x784, 0, 0));
+    EXPECT_FALSE(win32::ipc::IsRemoteWindow(nullptr));
+    EXPECT_EQ(win32::ipc::SendRemoteMessage(reinterpret_cast<HWND>(uintptr_t(1) << 62 | 999), WM_NULL, 0, 0), 0);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_WINDOW_HANDLE));
+}
+
+} // namespace
