@@ -108,7 +108,7 @@ int RAZRowParser::ParseRows(const MSXML2::IXMLDOMNodePtr& answer, const ColumnDe
     try {
         data = answer->selectSingleNode("/Result/Data");
     } catch (const std::exception&) {
-        data = nullptr;
+        return 0;  // the answer could not be read: an error, never "no rows"
     }
     if (data == nullptr)
         return 1;
@@ -150,7 +150,7 @@ int RAZRowParser::ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const Column
                 rows.push_back(el);
         }
     } catch (const std::exception&) {
-        return 1;
+        return 0;  // the rows could not be read: an error, never "no rows"
     }
     if (rows.empty())
         return 1;

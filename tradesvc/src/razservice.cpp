@@ -126,11 +126,19 @@ void RAZService::Uninit() {
 }
 
 int RAZService::GetBrokerID(char* buffer, int size) {
-    return razservice_detail::CopyOut(RAZLoadString(IDS_TS_BROKER_ID), buffer, size);
+    try {
+        return razservice_detail::CopyOut(RAZLoadString(IDS_TS_BROKER_ID), buffer, size);
+    } catch (...) {
+        return 0;
+    }
 }
 
 int RAZService::GetBrokerName(char* buffer, int size) {
-    return razservice_detail::CopyOut(RAZLoadString(IDS_TS_BROKER_NAME), buffer, size);
+    try {
+        return razservice_detail::CopyOut(RAZLoadString(IDS_TS_BROKER_NAME), buffer, size);
+    } catch (...) {
+        return 0;
+    }
 }
 
 CString RAZService::BrokerCode() { return RAZLoadString(IDS_TS_BROKER_ID); }
@@ -200,11 +208,15 @@ int RAZService::Init(const char* setupXml) {
 }
 
 int RAZService::SetProxy(const char* proxy, const char* bypass, const char* text3, const char* text4) {
-    std::shared_ptr<RAZHttpSender> sender = Sender();
-    if (!sender)
+    try {
+        std::shared_ptr<RAZHttpSender> sender = Sender();
+        if (!sender)
+            return 0;
+        sender->SetProxy(proxy, bypass, text3, text4);
+        return 1;
+    } catch (...) {
         return 0;
-    sender->SetProxy(proxy, bypass, text3, text4);
-    return 1;
+    }
 }
 
 void RAZService::ComputeResetMoments() {
@@ -645,6 +657,15 @@ const char* RAZService::GetConfigText(int index) {
 }
 
 int RAZService::LoadConfigTexts() {
+    try {
+        LoadConfigTextsOnce();
+    } catch (...) {
+        // A text that could not be copied stays as it was.
+    }
+    return 1;
+}
+
+void RAZService::LoadConfigTextsOnce() {
     static const int resources[4] = {3001, 3000, 3002, 3003};
     std::vector<std::unique_ptr<char[]>> loaded(4);
     for (int i = 0; i < 4; ++i) {
@@ -665,7 +686,6 @@ int RAZService::LoadConfigTexts() {
             retiredTexts_.push_back(std::move(configTexts_[i]));
         configTexts_[i] = std::move(loaded[i]);
     }
-    return 1;
 }
 
 // ---------------------------------------------------------------------------
@@ -686,20 +706,29 @@ void RAZService::GetProductMask(int* mask) {
 void RAZService::SetClockOffset(int seconds) { RAZSetClockOffset(seconds); }
 
 void RAZService::SetReservedText(const char* text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    settings_.reservedText = text ? text : "";
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        settings_.reservedText = text ? text : "";
+    } catch (...) {
+    }
 }
 
 void RAZService::SetClientTag(const char* text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    settings_.clientTag = text ? text : "";
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        settings_.clientTag = text ? text : "";
+    } catch (...) {
+    }
 }
 
 void RAZService::SetClientLists(const RAZTextList* list1, const RAZTextList* list2, const char* text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    RAZMergeUnique(settings_.clientList1, list1);
-    RAZMergeUnique(settings_.clientList2, list2);
-    settings_.clientText = text ? text : "";
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        RAZMergeUnique(settings_.clientList1, list1);
+        RAZMergeUnique(settings_.clientList2, list2);
+        settings_.clientText = text ? text : "";
+    } catch (...) {
+    }
 }
 
 int RAZService::GetQVSEncrypt() {
@@ -708,8 +737,12 @@ int RAZService::GetQVSEncrypt() {
 }
 
 CString RAZService::GetQVSEncryptMethod() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return settings_.qvsEncryptMethod;
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return settings_.qvsEncryptMethod;
+    } catch (...) {
+        return CString();
+    }
 }
 
 int RAZService::GetStockOrderExpireTime() {
@@ -741,14 +774,17 @@ int RAZService::GetLotSize(int market, const char* symbol) {
 }
 
 void RAZService::SetServers(const char* stock, const char* stockTrade, const char* hk, const char* hkTrade) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    if (stock && *stock) {
-        settings_.stockServer = stock;
-        settings_.stockTradeServer = (stockTrade && *stockTrade) ? stockTrade : stock;
-    }
-    if (hk && *hk) {
-        settings_.hkServer = hk;
-        settings_.hkTradeServer = (hkTrade && *hkTrade) ? hkTrade : hk;
+    try {
+        std::lock_guard<std::mutex> lock(mutex_);
+        if (stock && *stock) {
+            settings_.stockServer = stock;
+            settings_.stockTradeServer = (stockTrade && *stockTrade) ? stockTrade : stock;
+        }
+        if (hk && *hk) {
+            settings_.hkServer = hk;
+            settings_.hkTradeServer = (hkTrade && *hkTrade) ? hkTrade : hk;
+        }
+    } catch (...) {
     }
 }
 

@@ -119,6 +119,7 @@ private:
                    const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList,
                    RAZBatchMap* batchMap, RAZSocketRecord* record, CString* resultXml, RAZCallerBlock* block);
     void ComputeResetMoments();
+    void LoadConfigTextsOnce();
     static void WriteResult(const RAZResult& result, CString* resultXml);
 
     mutable std::mutex mutex_;
