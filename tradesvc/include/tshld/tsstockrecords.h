@@ -142,3 +142,61 @@ class TSOrderActionRecord : public TSChildRecordBase {
 public:
     TSOrderActionRecord() : TSChildRecordBase(23) {}
 };
+
+// One stock fill: texts 1 to 23. Text 4 is "1" when the combined trade query
+// made it. The first number getter is the fill date (text 15), the second
+// the fill time of day (text 16).
+class TSMatchRecord : public TSRecordBase {
+public:
+    TSMatchRecord() : TSRecordBase(23) {}
+    long GetDate() const override { return MemberAsNumber(15); }
+    long GetTime() const override { return MemberAsNumber(16); }
+};
+
+// One stock holding: texts 1 to 42. Texts 8 to 13, 14 to 19 and 20 to 25 are
+// the three quantity groups, each Info1 total, net quantity, Info2, Info4,
+// Info3 and Info5 totals in this order. Text 4 is "2" when the combined trade
+// query made it. Both number getters answer 0.
+class TSPositionRecord : public TSRecordBase {
+public:
+    // First text of quantity group g (1 to 3).
+    static constexpr int GroupFirst(int g) { return 8 + (g - 1) * 6; }
+
+    TSPositionRecord() : TSRecordBase(42) {}
+};
+
+// One child order of a conditional or SA order: texts 1 to 30, kept in the
+// detail list of its TSCondOrderRecord.
+class TSChildOrderRecord : public TSChildRecordBase {
+public:
+    TSChildOrderRecord() : TSChildRecordBase(30) {}
+};
+
+// One conditional or SA order that the server keeps and works: texts 1 to 40
+// and 42 to 56; member 41 is the detail list of its child orders
+// (`Details()`, owned, null until the first child arrives; the text at 41 is
+// never used). The first number getter is the creation date (text 21), the
+// second the creation time of day (text 22). Quantities are in shares.
+class TSCondOrderRecord : public TSRecordBase {
+public:
+    TSCondOrderRecord() : TSRecordBase(56) {}
+    ~TSCondOrderRecord() override { delete details_; }
+    TSCondOrderRecord(const TSCondOrderRecord&) = delete;
+    TSCondOrderRecord& operator=(const TSCondOrderRecord&) = delete;
+
+    long GetDate() const override { return MemberAsNumber(21); }
+    long GetTime() const override { return MemberAsNumber(22); }
+
+    TSDetailList* Details() const { return details_; }
+    TSChildRecordBase* AddDetail(std::unique_ptr<TSChildRecordBase> record) {
+        if (!record)
+            return nullptr;
+        if (!details_)
+            details_ = new TSDetailList();
+        details_->push_back(std::move(record));
+        return details_->back().get();
+    }
+
+private:
+    TSDetailList* details_ = nullptr;
+};

@@ -1,0 +1,62 @@
+// "eModifyOrder.aspx" (type 2, sub-command 2): changes one stock order. The
+// item names the order (trade date, order id, order number) and carries its
+// quantities, in trading units for trade types 0 and 2; the record holds
+// shares.
+#include "stockorders.h"
+
+using namespace tsstock;
+
+class eModifyOrder : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "eModifyOrder.aspx"; }
+    CString GetApiName() const override { return "eModifyOrder"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        using R = TSOrderRecord;
+        if (TSGetRecordList(result)) {
+            auto r = std::make_unique<TSOrderRecord>();
+            r->M(R::AID) = FirstAccount(context);
+            r->M(R::TDate) = Field(row, 1);
+            r->M(R::TT) = Field(row, 2);
+            r->M(R::OT) = Field(row, 3);
+            r->M(R::OID) = Field(row, 4);
+            r->M(R::OrderNo) = Field(row, 5);
+            r->M(R::StockID) = Field(row, 6);
+            r->M(R::BS) = Field(row, 7);
+            r->M(R::Qoriginal) = Shares(r->M(R::TT), Field(row, 8), r->M(R::StockID));
+            r->M(R::Qcurrent) = Shares(r->M(R::TT), Field(row, 9), r->M(R::StockID));
+            r->M(R::Qmatched) = Shares(r->M(R::TT), Field(row, 10), r->M(R::StockID));
+            r->M(R::Type) = Field(row, 11);
+            cursor_.Add(result, std::move(r));
+        }
+        SetField(row, 7, CodeToSide(Field(row, 7)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            AddOrderSlots(t, false);
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
+        CString type = p->GetHidden(kType);
+        if (type.IsEmpty())
+            type = (r && !r->M(TSOrderRecord::Type).IsEmpty()) ? r->M(TSOrderRecord::Type) : CString("0");
+        p->SetColumn(0, type);
+        p->SetColumn(4, OrZero(p->GetHidden(kMode)));
+        p->SetColumn(5, CodeOk(p->GetHidden(kCode)));
+        p->SetColumn(6, p->GetHidden(kCode));
+        p->SetColumn(7, p->GetHidden(kCodeMsg));
+        if (r)
+            CompleteChange(*r, p, type);
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eModifyOrder, "eModifyOrder.aspx", 1)

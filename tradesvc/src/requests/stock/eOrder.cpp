@@ -1,0 +1,62 @@
+// "eOrder.aspx" (type 2, sub-command 1): places one stock order. The record
+// handed to the host holds the quantity in shares; the page gets the item's
+// own unit and the side as letters.
+#include "stockorders.h"
+
+using namespace tsstock;
+
+class eOrder : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "eOrder.aspx"; }
+    CString GetApiName() const override { return "eOrder"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        using R = TSOrderRecord;
+        if (TSGetRecordList(result)) {
+            auto r = NewOrderRecord(row, {1, 2, 3, 4, 5, 6});
+            r->M(R::AID) = FirstAccount(context);
+            r->M(R::Price) = Field(row, 7);
+            r->M(R::CID) = Field(row, 9);
+            if (Int(r->M(R::TT)) == 5) {
+                r->M(R::PromoteBroker) = Field(row, 10);
+                r->M(R::PayType) = Field(row, 11);
+            }
+            cursor_.Add(result, std::move(r));
+        }
+        SetField(row, 3, CodeToSide(Field(row, 3)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            AddOrderSlots(t, true);
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        using R = TSOrderRecord;
+        p->SetColumn(0, NewOrderType(p));
+        p->SetColumn(4, OrZero(p->GetHidden(kMode)));
+        p->SetColumn(5, CodeOk(p->GetHidden(kCode)));
+        p->SetColumn(6, p->GetHidden(kCode));
+        p->SetColumn(7, p->GetHidden(kCodeMsg));
+        TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
+        if (!r)
+            return 1;
+        r->M(R::Mode) = p->GetHidden(kMode);
+        r->M(R::Type) = p->GetColumn(0);
+        r->M(R::OrderNo) = p->GetColumn(1);
+        r->M(R::TDate) = p->GetColumn(2);
+        r->M(R::OID) = p->GetColumn(3);
+        SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
+        if (Int(r->M(R::Mode)) == 1)
+            CompleteNewOrderState(*r, p, false);
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eOrder, "eOrder.aspx", 1)

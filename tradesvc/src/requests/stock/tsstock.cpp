@@ -1,0 +1,313 @@
+#include "tsstock.h"
+
+#include "tshld/razxml.h"
+#include "win32/encoding.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <string>
+
+namespace tsstock {
+
+const CString& Field(const RAZTextList& row, size_t i) {
+    static const CString empty;
+    return i < row.size() ? row[i] : empty;
+}
+
+void SetField(RAZTextList& row, size_t i, const CString& text) {
+    if (i < row.size())
+        row[i] = text;
+}
+
+long long Int(const char* text) { return TSTextInt(text); }
+
+CString Dec(long long value) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", value);
+    return CString(buf);
+}
+
+CString Shares(const CString& tt, const CString& quantity, const CString& symbol) {
+    long long t = Int(tt);
+    if (t != 0 && t != 2)
+        return quantity;
+    long long unit = RAZRequest::GetLotSize(1, symbol);
+    return Dec(Int(quantity) * unit);
+}
+
+CString FirstAccount(const RAZRowContext& context) {
+    if (!context.accounts || context.accounts->empty() || !(*context.accounts)[0])
+        return CString();
+    return Field(*(*context.accounts)[0], 1);
+}
+
+bool IsYes(const char* text) { return text && (text[0] == 'Y' || text[0] == 'y') && text[1] == '\0'; }
+
+CString OrZero(const CString& text) { return text.IsEmpty() ? CString("0") : text; }
+
+CString CodeOk(const CString& code) { return (!code.IsEmpty() && code != "0") ? CString("0") : CString("1"); }
+
+CString ErrorMark(const CString& code, const CString& message) {
+    return (!code.IsEmpty() || !message.IsEmpty()) ? CString("8200") : CString("0");
+}
+
+CString Left6(const CString& text) { return text.GetLength() > 6 ? text.Left(6) : text; }
+
+CString ReachFlag(const CString& text) { return text.CompareNoCase("10") == 0 ? CString("1") : CString("0"); }
+
+bool SplitInto(const CString& text, CString& date, CString& time) {
+    return RAZRequest::SplitDateTime(text, date, time) != 0;
+}
+
+void DateTimeKey(const CString& text, long long& date, long long& time) {
+    CString d, t;
+    if (SplitInto(text, d, t)) {
+        date = Int(d);
+        time = Int(t);
+    } else {
+        date = 0;
+        time = 0;
+    }
+}
+
+int CompareDateTimeTexts(const CString& dateA, const CString& timeA, const CString& dateB, const CString& timeB) {
+    long long da = Int(dateA), ta = Int(timeA), db = Int(dateB), tb = Int(timeB);
+    if (da == db && ta == tb)
+        return 0;
+    if (da < db || (da == db && ta < tb))
+        return -1;
+    return 1;
+}
+
+namespace {
+
+// Length of the UTF-8 sequence at `i` (1 for a stray byte).
+size_t SeqLen(const std::string& s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
+    if (i + n > s.size())
+        return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+            return 1;
+    return n;
+}
+
+unsigned CodePoint(const std::string& s, size_t i, size_t n) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    if (n == 1)
+        return c;
+    unsigned cp = c & (0xFF >> (n + 1));
+    for (size_t k = 1; k < n; ++k)
+        cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
+    return cp;
+}
+
+} // namespace
+
+void WireSafe(RAZTextList& row) {
+    for (CString& field : row) {
+        const std::string& s = field.str();
+        if (win32::IsEncodable(s))
+            continue;
+        std::string out;
+        out.reserve(s.size() + 16);
+        for (size_t i = 0; i < s.size();) {
+            size_t n = SeqLen(s, i);
+            std::string_view piece(s.data() + i, n);
+            if (n > 1 && !win32::IsEncodable(piece)) {
+                char ref[24];
+                std::snprintf(ref, sizeof ref, "&#%u;", CodePoint(s, i, n));
+                out += ref;
+            } else {
+                out.append(piece);
+            }
+            i += n;
+        }
+        field = CString(std::move(out));
+    }
+}
+
+bool HasSeparator(const RAZTextList& row) {
+    for (const CString& text : row)
+        if (text.Find('|') >= 0)
+            return true;
+    return false;
+}
+
+CString CData(const CString& text) {
+    CString inner = text;
+    inner.Replace("]]>", "]]]]><![CDATA[>");
+    return "<![CDATA[" + inner + "]]>";
+}
+
+TableBuilder& TableBuilder::F(const char* name, int field) {
+    ColumnDesc d{};
+    std::snprintf(d.name, sizeof d.name, "%s", name);
+    d.optional = 1;
+    d.column = field;
+    d.hidden = -1;
+    columns_.push_back(d);
+    return *this;
+}
+
+TableBuilder& TableBuilder::W(const char* name, int slot) {
+    ColumnDesc d{};
+    std::snprintf(d.name, sizeof d.name, "%s", name);
+    d.optional = 1;
+    d.column = -1;
+    d.hidden = slot;
+    columns_.push_back(d);
+    return *this;
+}
+
+TableBuilder& TableBuilder::Fields(std::initializer_list<const char*> names, int first) {
+    for (const char* n : names)
+        F(n, first++);
+    return *this;
+}
+
+TableBuilder& TableBuilder::Slots(std::initializer_list<const char*> names, int first) {
+    for (const char* n : names)
+        W(n, first++);
+    return *this;
+}
+
+std::vector<ColumnDesc> TableBuilder::Done() const {
+    std::vector<ColumnDesc> out = columns_;
+    ColumnDesc end{};
+    end.column = -1;
+    end.hidden = -1;
+    out.push_back(end);
+    return out;
+}
+
+namespace {
+
+CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name) {
+    if (row == nullptr)
+        return CString();
+    MSXML2::Variant v = row->getAttribute(name);
+    if (v.IsNull() || v.IsEmpty())
+        return CString();
+    return v.ToString();
+}
+
+} // namespace
+
+int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+    long long da, ta, db, tb;
+    DateTimeKey(Attr(a, "CreateTime"), da, ta);
+    DateTimeKey(Attr(b, "CreateTime"), db, tb);
+    return ComparePairs(static_cast<long>(da), static_cast<long>(ta), static_cast<long>(db), static_cast<long>(tb));
+}
+
+int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+    return CompareDateTimeTexts(Attr(a, "TDate"), Attr(a, "MatchTime"), Attr(b, "TDate"), Attr(b, "MatchTime"));
+}
+
+int CompareStockId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+    int r = std::strcmp(Attr(a, "StockID"), Attr(b, "StockID"));
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+} // namespace tsstock
+
+// ---------------------------------------------------------------------------
+// TSStockRequest
+
+CString TSStockRequest::BuildParams(int pwdLevel, const RAZAccountList* accounts, const RAZTextList* ca,
+                                    const RAZRowList* rows, RAZResult* result, int socketFlag) {
+    itemIndex_ = 0;
+    return RAZRequest::BuildParams(pwdLevel, accounts, ca, rows, result, socketFlag);
+}
+
+void TSStockRequest::PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
+    BuildItem(row, context, result);
+    ++itemIndex_;
+    tsstock::WireSafe(row);
+    // In the multi-item form a "|" inside a value would shift every later
+    // value of its item on the server: such an item goes out empty, and the
+    // server answers it with that item's error.
+    if (HasRowListParams() && tsstock::HasSeparator(row))
+        row.clear();
+}
+
+void TSStockRequest::BuildItem(RAZTextList&, const RAZRowContext&, RAZResult*) {}
+
+int TSStockRequest::ReadRecords(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+                                const ColumnDesc* detail, int sort) {
+    RAZRowParser parser(1);
+    parser.SetResult(result);
+    if (sort != 0)
+        parser.SetSort(this, 1, sort);
+    if (!parser.ParseRows(root, table, this, RAZ_PARSE_RECORDS, detail))
+        return 0;
+    if (result)
+        result->SetRecordsText(parser.GetText());
+    return 1;
+}
+
+int TSStockRequest::ReadSummary(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table) {
+    RAZRowParser parser(1);
+    parser.SetResult(result);
+    if (!parser.ParseRows(root, table, this, RAZ_PARSE_SUMMARY, nullptr))
+        return 0;
+    if (result)
+        result->SetSummaryText(parser.GetText());
+    return 1;
+}
+
+int TSStockRequest::ReadInfoData(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    if (root == nullptr)
+        return 0;
+    MSXML2::IXMLDOMNodePtr data;
+    try {
+        data = root->selectSingleNode("Data");
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (data == nullptr)
+        return 0;
+    CString markup = NodeXml(data);
+    if (markup.IsEmpty())
+        return 0;
+    if (result)
+        result->SetInfoText("<Info>" + markup + "</Info>");
+    return 1;
+}
+
+int TSStockRequest::ReadWholeText(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    if (root == nullptr)
+        return 0;
+    CString text;
+    try {
+        text = root->text();
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (result)
+        result->SetRecordsText("<Info><Data>" + tsstock::CData(text) + "</Data></Info>");
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// TSStockTradeRequest
+
+int TSStockTradeRequest::ParseXmlAnswer(const char* answer, RAZResult* result) {
+    int ok = RAZRequest::ParseXmlAnswer(answer, result);
+    if (ok || (errCode_.IsEmpty() && errMsg_.IsEmpty()) || cursor_.Count() == 0)
+        return ok;
+    // The order went nowhere: the records that no answer row completed carry
+    // the error, so that a host reading only its records sees it.
+    for (size_t i = 0; i < cursor_.Count(); ++i) {
+        TSRecordBase* record = cursor_.ForRow(result, static_cast<int>(i));
+        if (!record || !record->M(2).IsEmpty() || !record->M(3).IsEmpty())
+            continue;
+        record->M(2) = errCode_;
+        record->M(3) = errMsg_;
+    }
+    return ok;
+}
