@@ -234,8 +234,9 @@ BOOL GradientFill(HDC hdc, TRIVERTEX* vertices, ULONG vertexCount, void* mesh, U
             }
             double den = (p[1].y() - p[2].y()) * (p[0].x() - p[2].x()) + (p[2].x() - p[1].x()) * (p[0].y() - p[2].y());
             if (std::fabs(den) < 1e-9) continue;
-            QPolygon poly({p[0].toPoint(), p[1].toPoint(), p[2].toPoint()});
-            QRegion area(poly);
+            QPolygon poly;
+            poly << p[0].toPoint() << p[1].toPoint() << p[2].toPoint();
+            QRegion area = PolygonRegion(poly, Qt::OddEvenFill, dc->clipRegion().boundingRect() & RegionLimit());
             for (const QRect& r : area) {
                 for (int y = r.top(); y <= r.bottom(); ++y) {
                     for (int x = r.left(); x <= r.right(); ++x) {

@@ -376,18 +376,24 @@ QPen qtPen(DcImpl* dc, double scale) {
     return pen;
 }
 
+// The area drawing can reach: the clip's bounds with a margin.
+QRect drawBox(DcImpl* dc) {
+    return dc->clipRegion().boundingRect().adjusted(-4, -4, 4, 4) & RegionLimit();
+}
+
 double penScale(DcImpl* dc) {
     if (dc->xformDirty) dc->updateXform();
     return std::max(std::fabs(dc->sx), std::fabs(dc->sy));
 }
 
 // Strokes polylines given in surface pixels with the DC's pen.
-void strokePolylines(DcImpl* dc, const std::vector<QPolygon>& lines, bool closed) {
+void strokePolylines(DcImpl* dc, const QPolygon* lines, size_t count, bool closed) {
     const PenData& pen = dc->st.pen;
     if (pen.style == PS_NULL || !dc->hasTarget()) return;
     if (dc->surface && cosmetic(dc)) {
         LineWriter w(dc);
-        for (const QPolygon& poly : lines) {
+        for (size_t k = 0; k < count; ++k) {
+            const QPolygon& poly = lines[k];
             int n = poly.size();
             if (n < 2) continue;
             for (int i = 0; i + 1 < n; ++i) w.line(poly[i], poly[i + 1], false);
@@ -396,7 +402,8 @@ void strokePolylines(DcImpl* dc, const std::vector<QPolygon>& lines, bool closed
         return;
     }
     QPainterPath path;
-    for (const QPolygon& poly : lines) {
+    for (size_t k = 0; k < count; ++k) {
+        const QPolygon& poly = lines[k];
         if (poly.size() < 2) continue;
         path.moveTo(poly[0]);
         for (int i = 1; i < poly.size(); ++i) path.lineTo(poly[i]);
@@ -414,12 +421,14 @@ void strokePolylines(DcImpl* dc, const std::vector<QPolygon>& lines, bool closed
     // Other mix modes: the stroke as a region, each pixel once.
     QPainterPathStroker stroker(qp);
     if (qp.widthF() <= 0) stroker.setWidth(1);
-    QPainterPath outline = stroker.createStroke(path).simplified();
-    QRegion rgn;
-    for (const QPolygonF& poly : outline.toFillPolygons()) rgn |= QRegion(poly.toPolygon(), Qt::WindingFill);
+    QRegion rgn = PathRegion(stroker.createStroke(path), Qt::WindingFill, drawBox(dc));
     BrushData solid;
     solid.color = dc->penColor();
     FillDeviceRegion(dc, rgn, solid, dc->st.rop2);
+}
+
+void strokePolylines(DcImpl* dc, const std::vector<QPolygon>& lines, bool closed) {
+    strokePolylines(dc, lines.data(), lines.size(), closed);
 }
 
 // Fills a region (surface pixels) with the DC's brush and mix mode.
@@ -439,14 +448,8 @@ QPolygon flatten(const QPainterPath& path) {
     return out;
 }
 
-QRegion regionOfPath(const QPainterPath& path, Qt::FillRule rule) {
-    QRegion rgn;
-    QPainterPath p = path;
-    p.setFillRule(rule);
-    const QList<QPolygonF> polys = p.toFillPolygons();
-    for (const QPolygonF& poly : polys) rgn ^= QRegion(poly.toPolygon(), rule);
-    if (polys.size() == 1) return QRegion(polys.front().toPolygon(), rule);
-    return rgn;
+QRegion regionOfPath(DcImpl* dc, const QPainterPath& path, Qt::FillRule rule) {
+    return PathRegion(path, rule, drawBox(dc));
 }
 
 // Device geometry of an ellipse-based figure.
@@ -539,7 +542,15 @@ BOOL LineTo(HDC hdc, int x, int y) {
         return TRUE;
     }
     // The dash pattern goes on from the previous LineTo (MoveTo restarts it).
-    strokePolylines(dc, {QPolygon({a, b})}, false);
+    if (dc->st.pen.style == PS_NULL || !dc->hasTarget()) return TRUE;
+    if (dc->surface && cosmetic(dc)) {
+        LineWriter w(dc);   // the common case, without allocating
+        w.line(a, b, false);
+        return TRUE;
+    }
+    QPolygon seg;
+    seg << a << b;
+    strokePolylines(dc, &seg, 1, false);
     return TRUE;
 }
 
@@ -564,7 +575,7 @@ BOOL Polyline(HDC hdc, const POINT* points, int count) {
         return TRUE;
     }
     dc->linePhase = 0;
-    strokePolylines(dc, {poly}, false);
+    strokePolylines(dc, &poly, 1, false);
     return TRUE;
 }
 
@@ -582,7 +593,7 @@ BOOL PolylineTo(HDC hdc, const POINT* points, DWORD count) {
         for (int i = 1; i < poly.size(); ++i) dc->path.lineTo(poly[i]);
         return TRUE;
     }
-    strokePolylines(dc, {poly}, false);
+    strokePolylines(dc, &poly, 1, false);
     return TRUE;
 }
 
@@ -618,9 +629,9 @@ BOOL PolyPolygon(HDC hdc, const POINT* points, const INT* counts, int polygons) 
     if (!dc->pathOpen && dc->st.brush.style != BS_NULL) {
         if (polygons == 1) {
             QPolygon poly = devicePoly(dc, points, counts[0]);
-            interior = QRegion(poly, rule);
+            interior = PolygonRegion(poly, rule, drawBox(dc));
         } else {
-            interior = regionOfPath(outline, rule);
+            interior = regionOfPath(dc, outline, rule);
         }
     }
     drawFigure(dc, outline, interior);
@@ -649,13 +660,14 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
     }
     if (cosmetic(dc) && dc->surface) {
         fillRegion(dc, QRegion(r.adjusted(1, 1, -1, -1)));
-        QPolygon frame({r.topLeft(), r.topRight(), r.bottomRight(), r.bottomLeft()});
+        QPolygon frame;
+        frame << r.topLeft() << r.topRight() << r.bottomRight() << r.bottomLeft();
         dc->linePhase = 0;
         if (r.width() == 1 || r.height() == 1) {
             LineWriter w(dc);
             w.line(r.topLeft(), r.bottomRight(), true);
         } else {
-            strokePolylines(dc, {frame}, true);
+            strokePolylines(dc, &frame, 1, true);
         }
         return TRUE;
     }
@@ -676,7 +688,7 @@ BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom) {
         });
     } else {
         QPainterPathStroker stroker(qp);
-        QRegion rgn = regionOfPath(stroker.createStroke(path).simplified(), Qt::WindingFill);
+        QRegion rgn = regionOfPath(dc, stroker.createStroke(path), Qt::WindingFill);
         BrushData solid;
         solid.color = dc->penColor();
         FillDeviceRegion(dc, rgn, solid, dc->st.rop2);
@@ -692,7 +704,7 @@ BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom) {
     QPainterPath outline;
     outline.addEllipse(QRectF(r.left(), r.top(), r.width() - 1, r.height() - 1));
     QRegion interior;
-    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = QRegion(r.adjusted(0, 0, -1, -1), QRegion::Ellipse);
+    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = EllipseRegion(r.adjusted(0, 0, -1, -1), drawBox(dc));
     drawFigure(dc, outline, interior);
     return TRUE;
 }
@@ -708,7 +720,7 @@ BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int width, int
     QPainterPath outline;
     outline.addRoundedRect(f, std::min(ew, f.width()) / 2, std::min(eh, f.height()) / 2);
     QRegion interior;
-    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(outline, Qt::WindingFill);
+    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(dc, outline, Qt::WindingFill);
     drawFigure(dc, outline, interior);
     return TRUE;
 }
@@ -726,7 +738,7 @@ BOOL Arc(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     }
     QPolygon poly = flatten(path);
     dc->linePhase = 0;
-    strokePolylines(dc, {poly}, false);
+    strokePolylines(dc, &poly, 1, false);
     return TRUE;
 }
 
@@ -739,7 +751,7 @@ BOOL Pie(HDC hdc, int left, int top, int right, int bottom, int xStart, int ySta
     path.arcTo(g.rect, g.start, g.sweep);
     path.closeSubpath();
     QRegion interior;
-    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(path, Qt::WindingFill);
+    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(dc, path, Qt::WindingFill);
     drawFigure(dc, path, interior);
     return TRUE;
 }
@@ -753,7 +765,7 @@ BOOL Chord(HDC hdc, int left, int top, int right, int bottom, int xStart, int yS
     path.arcTo(g.rect, g.start, g.sweep);
     path.closeSubpath();
     QRegion interior;
-    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(path, Qt::WindingFill);
+    if (!dc->pathOpen && dc->st.brush.style != BS_NULL) interior = regionOfPath(dc, path, Qt::WindingFill);
     drawFigure(dc, path, interior);
     return TRUE;
 }
@@ -987,7 +999,7 @@ HRGN PathToRegion(HDC hdc) {
     DcImpl* dc = GetDc(hdc);
     if (!dc || !dc->pathDone) return nullptr;
     Qt::FillRule rule = dc->st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
-    QRegion rgn = regionOfPath(dc->path, rule).translated(-dc->origin);
+    QRegion rgn = PathRegion(dc->path, rule, RegionLimit()).translated(-dc->origin);
     dc->path = QPainterPath();
     dc->pathDone = false;
     auto o = std::make_unique<RegionObject>();
@@ -1006,7 +1018,7 @@ BOOL finishPath(HDC hdc, bool fill, bool stroke) {
     Qt::FillRule rule = dc->st.polyFill == WINDING ? Qt::WindingFill : Qt::OddEvenFill;
     if (fill) {
         QPainterPath closed = path;
-        fillRegion(dc, regionOfPath(closed, rule));
+        fillRegion(dc, regionOfPath(dc, closed, rule));
     }
     if (stroke && dc->st.pen.style != PS_NULL) {
         std::vector<QPolygon> polys;

@@ -335,6 +335,13 @@ template <class Fn> void WithDevicePainter(DcImpl* dc, Fn fn) {
 // Raster composition mode standing in for a mix mode on painter DCs.
 QPainter::CompositionMode CompositionFor(int rop2);
 
+// Regions of figures. Qt's polygon regions need coordinates well inside 16
+// bits, so figures reaching past `box` are cut to it first.
+QRegion PolygonRegion(const QPolygon& poly, Qt::FillRule rule, const QRect& box);
+QRegion PathRegion(const QPainterPath& path, Qt::FillRule rule, const QRect& box);
+QRegion EllipseRegion(const QRect& r, const QRect& box);
+inline QRect RegionLimit() { return QRect(QPoint(-16000, -16000), QPoint(16000, 16000)); }
+
 // Fonts (fonts.cpp)
 std::shared_ptr<FontData> MakeFont(const LOGFONT& lf);
 std::shared_ptr<FontData> StockFont(int index);

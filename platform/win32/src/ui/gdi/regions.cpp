@@ -3,9 +3,48 @@
 // with the RGN_* operations.
 #include "gdi/gdi_internal.h"
 
+#include <QPainterPath>
 #include <QPolygon>
 
 namespace win32::gdi::detail {
+
+QRegion PathRegion(const QPainterPath& path, Qt::FillRule rule, const QRect& box) {
+    QPainterPath p = path;
+    p.setFillRule(rule);
+    QRectF b = p.boundingRect();
+    bool inside = QRectF(box).contains(b);
+    if (!inside) {
+        QPainterPath cut;
+        cut.addRect(QRectF(box));
+        p = p.intersected(cut);
+    }
+    const QList<QPolygonF> polys = p.toFillPolygons();
+    if (polys.size() == 1) return QRegion(polys.front().toPolygon(), inside ? rule : Qt::WindingFill);
+    QRegion rgn;
+    for (const QPolygonF& poly : polys) {
+        QRegion part(poly.toPolygon(), inside ? rule : Qt::WindingFill);
+        rgn = (inside && rule == Qt::OddEvenFill) ? (rgn ^ part) : (rgn | part);
+    }
+    return rgn;
+}
+
+QRegion PolygonRegion(const QPolygon& poly, Qt::FillRule rule, const QRect& box) {
+    if (poly.size() < 3) return QRegion();
+    if (box.contains(poly.boundingRect())) return QRegion(poly, rule);
+    QPainterPath p;
+    p.addPolygon(poly);
+    p.closeSubpath();
+    return PathRegion(p, rule, box);
+}
+
+QRegion EllipseRegion(const QRect& r, const QRect& box) {
+    if (r.isEmpty()) return QRegion();
+    if (box.contains(r)) return QRegion(r, QRegion::Ellipse);
+    QPainterPath p;
+    p.addEllipse(QRectF(r));
+    return PathRegion(p, Qt::WindingFill, box);
+}
+
 namespace {
 
 HRGN makeRegion(QRegion rgn) {
@@ -42,7 +81,7 @@ HRGN CreateRectRgnIndirect(const RECT* rect) {
 
 HRGN CreateEllipticRgn(int left, int top, int right, int bottom) {
     QRect r = normRect(left, top, right, bottom);
-    return makeRegion(r.isEmpty() ? QRegion() : QRegion(r, QRegion::Ellipse));
+    return makeRegion(EllipseRegion(r, RegionLimit()));
 }
 
 HRGN CreateEllipticRgnIndirect(const RECT* rect) {
@@ -57,9 +96,7 @@ HRGN CreateRoundRectRgn(int left, int top, int right, int bottom, int widthEllip
     double rx = std::min<double>(std::abs(widthEllipse), r.width()) / 2.0;
     double ry = std::min<double>(std::abs(heightEllipse), r.height()) / 2.0;
     path.addRoundedRect(QRectF(r.left(), r.top(), r.width(), r.height()), rx, ry);
-    QRegion rgn;
-    for (const QPolygonF& p : path.toFillPolygons()) rgn |= QRegion(p.toPolygon(), Qt::WindingFill);
-    return makeRegion(rgn);
+    return makeRegion(PathRegion(path, Qt::WindingFill, RegionLimit()));
 }
 
 HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, int fillMode) {
@@ -72,7 +109,7 @@ HRGN CreatePolyPolygonRgn(const POINT* points, const INT* counts, int polygons, 
         QPolygon poly;
         for (int k = 0; k < counts[i]; ++k) poly << QPoint(points[off + static_cast<size_t>(k)].x, points[off + static_cast<size_t>(k)].y);
         off += static_cast<size_t>(counts[i]);
-        QRegion part(poly, rule);
+        QRegion part = PolygonRegion(poly, rule, RegionLimit());
         rgn = (polygons == 1 || rule == Qt::WindingFill) ? (rgn | part) : (rgn ^ part);
     }
     return makeRegion(rgn);
