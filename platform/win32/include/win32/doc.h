@@ -35,6 +35,8 @@ public:
     CView* GetNextView(POSITION& rPosition) const;
     void UpdateAllViews(CView* pSender, LPARAM lHint = 0, CObject* pHint = nullptr);
     virtual void OnChangedViewList();
+    // Numbers the frames showing the document (":1", ":2") and updates their titles.
+    void UpdateFrameCounts();
 
     virtual void DeleteContents();
     virtual BOOL OnNewDocument();

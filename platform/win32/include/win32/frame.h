@@ -128,8 +128,9 @@ public:
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
 
 protected:
+    int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);
     int m_cModalStack = 0;
-    virtual void OnDocumentClosing() {}
+    BOOL m_bPreviewMode = FALSE;
     friend class CView;
     DECLARE_MESSAGE_MAP()
 };
@@ -203,6 +204,7 @@ public:
     HMENU m_hMenuShared = nullptr;
     HACCEL m_hAccelShared = nullptr;
 
+    int OnCreate(LPCREATESTRUCT lpcs);
     void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     void OnSize(UINT nType, int cx, int cy);

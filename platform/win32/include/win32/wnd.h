@@ -141,6 +141,10 @@ public:
     int GetDlgCtrlID() const { return ::GetDlgCtrlID(m_hWnd); }
     int SetDlgCtrlID(int nID);
     CWnd* GetDlgItem(int nID) const;
+    // A child or deeper descendant with the id (only windows with an attached
+    // CWnd when bOnlyPerm).
+    CWnd* GetDescendantWindow(int nID, BOOL bOnlyPerm = FALSE) const;
+    BOOL IsTopParentActive() const;
     void GetDlgItem(int nID, HWND* phWnd) const;
     CWnd* GetParent() const;
     CWnd* SetParent(CWnd* pWndNewParent);

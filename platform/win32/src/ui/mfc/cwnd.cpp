@@ -936,3 +936,24 @@ void CWnd::OnMoving(UINT, LPRECT) { Default(); }
 void CWnd::OnEnterSizeMove() { Default(); }
 void CWnd::OnExitSizeMove() { Default(); }
 void CWnd::OnHotKey(UINT, UINT, UINT) { Default(); }
+
+CWnd* CWnd::GetDescendantWindow(int nID, BOOL bOnlyPerm) const {
+    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
+        if (static_cast<WORD>(::GetDlgCtrlID(c)) == static_cast<WORD>(nID)) {
+            CWnd* w = bOnlyPerm ? PermanentOf(c) : FromHandle(c);
+            if (w) return w;
+        }
+    }
+    for (HWND c = ::GetTopWindow(m_hWnd); c; c = ::GetNextWindow(c, GW_HWNDNEXT)) {
+        CWnd tmp(c);
+        CWnd* w = tmp.GetDescendantWindow(nID, bOnlyPerm);
+        tmp.m_hWnd = nullptr;
+        if (w) return w;
+    }
+    return nullptr;
+}
+
+BOOL CWnd::IsTopParentActive() const {
+    CWnd* top = GetTopLevelParent();
+    return top && ::GetActiveWindow() == top->m_hWnd;
+}
