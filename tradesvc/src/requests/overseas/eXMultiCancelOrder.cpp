@@ -3,6 +3,7 @@
 #include "hkbatch.h"
 #include "hkrecords.h"
 #include "tshld/razfactory.h"
+#include "tshld/tsstockrecords.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ protected:
         std::unique_ptr<RAZRecord> record;
         if (kind == 1) {
             static const Copy copies[] = {{0, 1}, {2, 5}, {3, 6}, {4, 9}, {5, 23}, {6, 13}, {7, 7}, {8, 8}, {12, 14}};
-            record = std::make_unique<RAZStockOrderRecord>();
+            record = std::make_unique<TSOrderRecord>();
             CopyTexts(*record, row, copies, std::size(copies));
         } else if (kind == 2) {
             static const Copy copies[] = {{0, 1}, {2, 5}, {3, 28}, {4, 19}, {6, 6}, {9, 18}};

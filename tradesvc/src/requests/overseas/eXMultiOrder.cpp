@@ -3,6 +3,7 @@
 #include "hkbatch.h"
 #include "hkrecords.h"
 #include "tshld/razfactory.h"
+#include "tshld/tsstockrecords.h"
 
 #include <cstdio>
 
@@ -68,7 +69,7 @@ protected:
         std::unique_ptr<RAZRecord> record;
         if (kind == 1) {
             static const Copy copies[] = {{0, 1}, {2, 6}, {3, 9}, {4, 8}, {5, 7}, {6, 12}, {8, 11}, {10, 25}};
-            record = std::make_unique<RAZStockOrderRecord>();
+            record = std::make_unique<TSOrderRecord>();
             CopyTexts(*record, row, copies, std::size(copies));
             if (hk::TextAt(row, 2) == "5") {
                 record->M(36) = hk::TextAt(row, 11);
