@@ -10,7 +10,7 @@ PACKAGES=(
   libjsoncpp-dev libsqlite3-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  fonts-noto-cjk
+  fonts-noto-cjk fonts-liberation
 )
 
 missing=()
