@@ -520,6 +520,15 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (!IsWindow(h)) return nullptr;
     RecalcClient(h);
+    {
+        // A new window is wholly invalid: it paints when first shown or rendered.
+        std::lock_guard lk(TreeLock());
+        if (WindowRec* r = Lookup(h)) {
+            r->invalid = QRegion(0, 0, r->client.right - r->client.left, r->client.bottom - r->client.top);
+            r->eraseNeeded = true;
+            r->ncInvalid = true;
+        }
+    }
     if (SendToWindow(h, WM_CREATE, 0, reinterpret_cast<LPARAM>(&cs)) == -1) {
         if (IsWindow(h)) DestroyWindow(h);
         return nullptr;

@@ -303,8 +303,10 @@ BOOL CWnd::DestroyWindow() {
 void CWnd::PostNcDestroy() {}
 void CWnd::PreSubclassWindow() {}
 
-void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT) {
-    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, GetExStyle());
+void CWnd::CalcWindowRect(LPRECT lpClientRect, UINT nAdjustType) {
+    DWORD ex = GetExStyle();
+    if (nAdjustType == 0) ex &= ~static_cast<DWORD>(WS_EX_CLIENTEDGE);  // the edge stays inside the given area
+    ::AdjustWindowRectEx(lpClientRect, GetStyle(), FALSE, ex);
 }
 
 // ----------------------------------------------------------------------------
