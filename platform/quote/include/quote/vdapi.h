@@ -1,0 +1,153 @@
+#pragma once
+// The quote service (qvQuoteObj, qvQuoteProxy, qvQuoteService): start-up and
+// shut-down, the real-time and database connections, symbols and their
+// records, quote subscriptions, news, background processing, timer events and
+// the server clock. By default the service runs on the simulated exchange in
+// this process; connecting (VDRTConnect) starts the flow of data.
+//
+// Notifications: the service posts message 1124 (WM_QUOTE_NOTIFY) to the
+// window given to VDSInit with the kind in wParam and a handle in lParam;
+// VDGetNotify turns the handle into the record (docs/quote-catalogue.md).
+// A host without windows sets a callback instead (VDSetNotifyCallback).
+//
+// Record blocks that the calls return (`void** records`) are the caller's:
+// free them with VDFree (or delete[] on a char pointer).
+#include "qvstock/qvdefs.h"
+#include "win32/afxcoll.h"
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <cstdint>
+
+namespace sim {
+class Clock;
+}
+
+// Connection information of VDRTConnect.
+struct VDRTConnectInfo {
+    const char* pushHost = "";
+    const char* pullHost = "";
+    int port = 0;
+    int dataMode = 0;          // 0 auto, 1 streaming, 2 pulling, 3 HTTP auto
+    int rtVersion = 0;
+    int detectTime = 30;
+    const char* version = "";
+    int reserved = 0;
+    const char* connectText = "";
+};
+
+// ---- start-up and shut-down ----------------------------------------------------------
+BOOL VDInit(HINSTANCE instance, const char* programFolder, const char* text1, const char* text2);
+// Handles a command line: *handled is set when the command line was meant for
+// the service (it is not). Returns TRUE to go on with the start-up.
+BOOL VDProcessCmdLine(const char* commandLine, BOOL* handled, int* result);
+BOOL VDInitData(const char* dataSet, const char* appId, const char* region);
+BOOL VDRegisterClassFactory();
+BOOL VDSInit(HWND notifyWnd, int mode, const char* appId, const char* text, int flags);
+BOOL VDSetAuth(const char* vdKey, const char* exchanges, const char* news, const char* apps);
+void VDSFini();
+void VDFiniData();
+void VDFini();
+
+// ---- connections --------------------------------------------------------------------------
+BOOL VDDBConnect(const char* server);
+BOOL VDDBDisconnect();
+BOOL VDRTConnect(const VDRTConnectInfo* info);
+BOOL VDRTDisconnect();
+BOOL VDRTSetEcho(int echo);
+BOOL VDRTSetNoDelay(int noDelay);
+BOOL VDRTSetEchoPeriod(int seconds);
+BOOL VDRTSetMonitorSymbol(const char* symbols);
+int VDRTGetPullState();                 // 0 streaming, 1 pulling, -1 not connected
+BOOL VDServerOK();
+BOOL VDAddExchange(int exchId);
+BOOL VDRemoveExchange(int exchId);
+BOOL VDSetPullFreq(int exchId, int seconds);
+// The record of a notification handle; *code receives the kind (VDS_INVALID
+// when the record is gone). Returns FALSE for an unknown handle.
+BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind);
+
+// ---- server clock ----------------------------------------------------------------------------
+int VDGetServerDate();                  // yyyymmdd
+int VDGetServerTime();                  // hhmmss
+BOOL VDSetServerTime(int date, int time);   // moves the simulated clock (test clock only)
+
+// ---- symbols ------------------------------------------------------------------------------------
+// Exchange records (QVExchRecord, 184 bytes each).
+BOOL VDGetExch(void** records, int* count, int flag);
+// Base attribute records (QVBaseAttr, 940 bytes) of a comma-joined list of ids
+// or of a group key ("#<group type>,<group id>"). FALSE when an id is unknown.
+BOOL VDGetBaseAttrs(const char* text, void** records, int* count, int flag);
+// Symbol records (SymbolInfo, 94 bytes) of a comma-joined list of ids.
+BOOL VDGetSymbolInfos(const char* text, void** records, int* count);
+// Symbols whose code or name starts with (or, for names, contains) the text.
+BOOL VDFindSymbol(const char* text, void** records, int* count, int exchId, int option);
+BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* count, int maxCount, int option);
+// The symbol id of an exchange code (exchId -1: any exchange); buffer of 20 bytes.
+BOOL VDGetTarvelID(int exchId, const char* code, char* buffer);
+// Groups (GroupInfo, 72 bytes) of a group type below a parent group id (empty: top).
+BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count);
+// Symbols of a group (SymbolInfo records).
+BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int* count, int flag);
+// Extended attributes of ids: records of 130 bytes, a 16-bit group and 128 bytes of text.
+BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count);
+// Symbols related to one: kind 1 underlying, 2 derivatives, 3 same industry,
+// 4 index members, 5 futures of an index, 6 options of the product, 7 the continuous months.
+BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count);
+// Benchmark records of a symbol: its market index and industry index (SymbolInfo + int32 value, 100 bytes).
+BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count);
+
+// ---- quote subscriptions --------------------------------------------------------------------------
+// Subscribes a comma-joined list of ids; returns a handle (0: none known).
+int VDAddQuote(const char* ids, int flags, int mode);
+BOOL VDUpdateQuote(int handle, const char* ids, int flags, int mode);
+BOOL VDRemoveQuote(int handle, int flags, int mode);
+// Fills a block of entries (19-byte id, 96-byte quote attributes, L bytes of
+// quote) for `count` entries; the quote is four 32-bit values: trade date,
+// last time, last price, total volume.
+BOOL VDGetQuote(void* block, int length, int count, const char* versionKey);
+
+// ---- news ------------------------------------------------------------------------------------------
+// Headlines (QVNewsHeadline, 196 bytes) of the trade date, from serial
+// `firstSerial`, at most `count`; provider "" for all.
+BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount);
+BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId);
+// Headlines of one symbol: a handle for VDGetStockNewsHeadline (0 when none).
+int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count);
+BOOL VDGetStockNewsHeadline(int handle, const char* versionKey, void** records, int* count);
+BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int serial, const char* appId,
+                          CString& text);
+BOOL VDClearStockNewsHeadline(int handle, int flag);
+BOOL VDReleaseStockNewsSymbol(int handle);
+BOOL VDUpdateNews(const char* provider);
+// Provider and category tables: records of 64 bytes (code @0, 9 bytes; name @9, 55 bytes).
+BOOL VDGetNewsProviderInfos(void** records, int* count);
+BOOL VDGetNewsCategoryInfos(void** records, int* count);
+
+// ---- background processing ---------------------------------------------------------------------------
+// Loads the quotes of every symbol of a list in the background; progress
+// arrives as notification kind 26. *handle receives the request handle.
+BOOL VDBackProcAllItems(const char* ids, int* handle);
+BOOL VDBackProcAbort(int handle);
+
+// ---- timer events ------------------------------------------------------------------------------------
+using VDTimerProc = void (*)(void* context, int id);
+int VDAddTimerEvent(int milliseconds, VDTimerProc proc, void* context);
+BOOL VDRemoveTimerEvent(int id);
+
+// ---- this implementation -------------------------------------------------------------------------------
+// Frees a record block returned by the service.
+void VDFree(void* records);
+// Receives the notifications instead of a window (hosts and tests without windows).
+using VDNotifyCallback = void (*)(void* context, UINT message, WPARAM kind, LPARAM handle);
+void VDSetNotifyCallback(VDNotifyCallback callback, void* context);
+// The simulated exchange: seed and listing date (before VDInit takes effect at
+// the next VDInitData), and the clock (null: the machine's clock).
+void VDSetSimulation(uint64_t seed, int listingDate);
+void VDSetClock(sim::Clock* clock);
+// Advances the service to the clock's time and delivers the notifications that
+// result; returns how many were delivered. The host calls it on the thread that
+// owns the quote layer (a timer of the notify window does when there is one).
+int VDPump();
+// Text of the last error of a call ("unknown symbol ...").
+const char* VDLastError();

@@ -1,0 +1,725 @@
+// History, stored data, past days, server indicator data and tables.
+#include "service.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+namespace qvq {
+
+namespace {
+
+constexpr int kHistoryStart = 20050103;     // first date of daily history
+constexpr int kMinuteHistoryDays = 1250;     // about five years of minute bars
+
+int Hhmmss(int secs) {
+    int s = ((secs % 86400) + 86400) % 86400;
+    return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+}
+
+int PeriodKey(int freq, int date) {
+    switch (freq) {
+    case FREQ_WEEK: {
+        int dn = sim::DayNumber(date);
+        int w = sim::Weekday(date);
+        return dn - (w + 6) % 7;            // Monday of the week
+    }
+    case FREQ_MONTH: return date / 100;
+    case FREQ_QUARTER: return date / 10000 * 10 + (date / 100 % 100 - 1) / 3;
+    case FREQ_HALF_YEAR: return date / 10000 * 10 + (date / 100 % 100 - 1) / 6;
+    case FREQ_YEAR: return date / 10000;
+    default: return date;
+    }
+}
+
+std::string PriceText(int price, int decimals) {
+    if (price == sim::kNone || price == QV_MISSING) return "--";
+    decimals = std::clamp(decimals, 0, 9);
+    char buf[48];
+    int p = 1;
+    for (int i = 0; i < decimals; ++i) p *= 10;
+    if (decimals > 0) std::snprintf(buf, sizeof buf, "%s%d.%0*d", price < 0 ? "-" : "", std::abs(price) / p, decimals, std::abs(price) % p);
+    else std::snprintf(buf, sizeof buf, "%d", price);
+    return buf;
+}
+
+CString Num(long long v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%lld", v);
+    return CString(buf);
+}
+
+} // namespace
+
+int QuoteService::HistoryStart(int index) const {
+    const sim::Instrument& in = exchange_->At(index);
+    return std::max(kHistoryStart, in.listDate);
+}
+
+int QuoteService::LastHistDate(int index) {
+    sim::Exchange& ex = *exchange_;
+    int64_t now = NowMs();
+    int td = ex.TradeDateAt(index, now);
+    int64_t rel = now - sim::ExchangeMs(td, 0);
+    int secs = static_cast<int>(rel / 1000);
+    int last = ex.PhaseAt(index, td, secs) == sim::Phase::Closed ? td : ex.PrevTradingDay(index, td);
+    const sim::Instrument& in = ex.At(index);
+    if ((in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || in.listDate) && in.expiry && last > in.expiry)
+        last = in.expiry;
+    return last;
+}
+
+const std::vector<int>& QuoteService::Days(int index, int last) {
+    const sim::Instrument& in = exchange_->At(index);
+    int start = HistoryStart(index);
+    auto key = std::make_tuple(static_cast<int>(in.calendar), start, last);
+    auto it = daysCache_.find(key);
+    if (it != daysCache_.end()) return it->second;
+    std::vector<int> days;
+    if (last >= start) {
+        int d = exchange_->IsTradingDay(index, start) ? start : exchange_->NextTradingDay(index, start);
+        while (d <= last) {
+            days.push_back(d);
+            d = exchange_->NextTradingDay(index, d);
+        }
+    }
+    if (daysCache_.size() > 64) daysCache_.clear();
+    return daysCache_.emplace(key, std::move(days)).first->second;
+}
+
+int QuoteService::BucketsPerDay(int index, int minutes) const {
+    const sim::Instrument& in = exchange_->At(index);
+    if (minutes <= 0 || in.sessions.empty()) return 0;
+    std::vector<int> buckets;
+    auto bucketOf = [&](const sim::Session& s, int secs) { return s.start + (secs - s.start) / (minutes * 60) * minutes * 60; };
+    for (const sim::Session& s : in.sessions) {
+        for (int m = s.start; m < s.end; m += 60) {
+            int b = bucketOf(s, m);
+            if (buckets.empty() || buckets.back() != b) buckets.push_back(b);
+        }
+    }
+    if (in.closeTime != sim::kNone) {
+        int b = bucketOf(in.sessions.back(), in.closeTime);
+        if (std::find(buckets.begin(), buckets.end(), b) == buckets.end()) buckets.push_back(b);
+    }
+    return static_cast<int>(buckets.size());
+}
+
+std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int freq, int endDate, int count, int skip) {
+    std::vector<PeriodBar> out;
+    if (count <= 0) return out;
+    int last = LastHistDate(index);
+    const std::vector<int>& days = Days(index, last);
+    int end = last;
+    if (endDate > 0 && endDate < last) end = endDate;
+    auto pos = std::upper_bound(days.begin(), days.end(), end);
+    int key = 0;
+    bool open = false;
+    int skipped = 0;
+    PeriodBar bar;
+    auto finish = [&]() {
+        if (!open) return;
+        open = false;
+        if (skipped < skip) { ++skipped; return; }
+        out.push_back(bar);
+    };
+    for (auto it = pos; it != days.begin() && static_cast<int>(out.size()) < count;) {
+        --it;
+        int d = *it;
+        sim::DailyBar db = exchange_->Daily(index, d);
+        if (!db.date || db.open == sim::kNone) continue;
+        int k = PeriodKey(freq, d);
+        if (!open || k != key) {
+            finish();
+            if (static_cast<int>(out.size()) >= count) break;
+            key = k;
+            open = true;
+            bar = PeriodBar{};
+            bar.date = d;
+            bar.close = db.close;
+            bar.high = db.high;
+            bar.low = db.low;
+        }
+        bar.open = db.open;                    // walking backwards: the earliest day's open wins
+        bar.high = std::max(bar.high, db.high);
+        bar.low = std::min(bar.low, db.low);
+        bar.volume += db.volume;
+        bar.volume1 += db.volume1;
+        bar.volume2 += db.volume2;
+        bar.turnover += db.turnover;
+        bar.trades += db.trades;
+    }
+    if (static_cast<int>(out.size()) < count) finish();
+    std::reverse(out.begin(), out.end());
+    return out;
+}
+
+std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip) {
+    std::vector<QVHistData> newestFirst;
+    int minutes = QVFrequencyMinutes(freq);
+    if (minutes <= 0 || count <= 0) return newestFirst;
+    const sim::Instrument& in = exchange_->At(index);
+    int last = LastHistDate(index);
+    const std::vector<int>& days = Days(index, last);
+    int end = endDate > 0 && endDate < last ? endDate : last;
+    auto pos = std::upper_bound(days.begin(), days.end(), end);
+    int walked = 0;
+    int skipped = 0;
+    for (auto it = pos; it != days.begin() && static_cast<int>(newestFirst.size()) < count && walked < kMinuteHistoryDays;) {
+        --it;
+        ++walked;
+        int d = *it;
+        auto tape = exchange_->Tape(index, d);
+        if (!tape) continue;
+        // buckets of the day, aligned to the start of their session
+        std::vector<QVHistData> dayBars;
+        auto bucketOf = [&](int secs) {
+            const sim::Session* s = &in.sessions.back();
+            for (const sim::Session& c : in.sessions)
+                if (secs >= c.start && secs < c.end) { s = &c; break; }
+            if (secs < in.sessions.front().start) s = &in.sessions.front();
+            int rel = secs - s->start;
+            int b = rel >= 0 ? rel / (minutes * 60) : -((-rel + minutes * 60 - 1) / (minutes * 60));
+            return s->start + b * minutes * 60;
+        };
+        int lastBucket = INT32_MIN;
+        for (const sim::Bar& m : tape->minutes) {
+            int b = bucketOf(m.secs);
+            if (b != lastBucket) {
+                QVHistData h{};
+                h.tradeDate = d;
+                h.date = b < 0 ? exchange_->PrevTradingDay(index, d) : d;
+                h.time = Hhmmss(b);
+                h.open = m.open;
+                h.high = m.high;
+                h.low = m.low;
+                h.close = m.close;
+                h.volume = static_cast<double>(m.volume);
+                dayBars.push_back(h);
+                lastBucket = b;
+            } else {
+                QVHistData& h = dayBars.back();
+                h.high = std::max(h.high, m.high);
+                h.low = std::min(h.low, m.low);
+                h.close = m.close;
+                h.volume += static_cast<double>(m.volume);
+            }
+        }
+        for (size_t k = 0; k < dayBars.size(); ++k) dayBars[k].seq = static_cast<int32_t>(k);
+        for (auto b = dayBars.rbegin(); b != dayBars.rend() && static_cast<int>(newestFirst.size()) < count; ++b) {
+            if (d == end && endDate > 0 && endTime > 0 && b->time > endTime && b->date == d) continue;
+            if (skipped < skip) { ++skipped; continue; }
+            newestFirst.push_back(*b);
+        }
+    }
+    std::reverse(newestFirst.begin(), newestFirst.end());
+    return newestFirst;
+}
+
+int QuoteService::HistCount(const qv::SymbolData& data, int freq) {
+    int index = data.Static().index;
+    int base = QVBaseFrequency(freq);
+    if (index < 0 || base == 0) return 0;
+    int last = LastHistDate(index);
+    auto key = std::make_tuple(index, base, last);
+    auto it = countCache_.find(key);
+    if (it != countCache_.end()) return it->second;
+    const std::vector<int>& days = Days(index, last);
+    int n = 0;
+    const sim::Instrument& in = exchange_->At(index);
+    if (base == FREQ_TICK) {
+        auto tape = days.empty() ? nullptr : exchange_->Tape(index, days.back());
+        n = tape ? static_cast<int>(tape->trades.size()) : 0;
+    } else if (int minutes = QVFrequencyMinutes(base)) {
+        int d = std::min<int>(static_cast<int>(days.size()), kMinuteHistoryDays);
+        if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
+            // short-lived and sparse: count the bars themselves
+            n = static_cast<int>(MinuteBars(index, freq, 0, 0, 1 << 20, 0).size());
+        } else {
+            n = d * BucketsPerDay(index, minutes);
+        }
+    } else if (base == FREQ_DAY) {
+        n = static_cast<int>(days.size());
+    } else {
+        int key2 = 0;
+        bool first = true;
+        for (int d : days) {
+            int k = PeriodKey(base, d);
+            if (first || k != key2) { ++n; key2 = k; first = false; }
+        }
+    }
+    if (countCache_.size() > 4096) countCache_.clear();
+    countCache_.emplace(key, n);
+    return n;
+}
+
+int QuoteService::HistAckDate(const qv::SymbolData& data, int freq) {
+    (void)freq;
+    int index = data.Static().index;
+    return index < 0 ? 0 : LastHistDate(index);
+}
+
+int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, int endTime, int count, int skip,
+                           std::vector<QVHistData>& out) {
+    out.clear();
+    int index = data.Static().index;
+    int base = QVBaseFrequency(freq);
+    if (index < 0 || base == 0 || count <= 0) return 0;
+    if (base == FREQ_TICK) {
+        std::vector<QVHistTick> ticks;
+        HistTicks(data, endDate, count, skip, ticks);
+        for (const QVHistTick& t : ticks) {
+            QVHistData h{};
+            h.tradeDate = t.date;
+            h.date = t.date2;
+            h.time = t.time;
+            h.volume = t.volume;
+            h.seq = t.seq;
+            h.open = h.high = h.low = h.close = t.price;
+            out.push_back(h);
+        }
+        return static_cast<int>(out.size());
+    }
+    if (QVFrequencyMinutes(base)) {
+        out = MinuteBars(index, base, endDate, endTime, count, skip);
+        return static_cast<int>(out.size());
+    }
+    std::vector<PeriodBar> bars = PeriodBars(index, base, endDate, count, skip);
+    for (size_t i = 0; i < bars.size(); ++i) {
+        QVHistData h{};
+        h.tradeDate = bars[i].date;
+        h.date = bars[i].date;
+        h.time = 0;
+        h.volume = static_cast<double>(bars[i].volume);
+        h.seq = static_cast<int32_t>(i);
+        h.open = bars[i].open;
+        h.high = bars[i].high;
+        h.low = bars[i].low;
+        h.close = bars[i].close;
+        out.push_back(h);
+    }
+    return static_cast<int>(out.size());
+}
+
+int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int skip, std::vector<QVHistTick>& out) {
+    out.clear();
+    int index = data.Static().index;
+    if (index < 0 || count <= 0) return 0;
+    int d = date > 0 ? date : LastHistDate(index);
+    auto tape = exchange_->Tape(index, d);
+    if (!tape) return 0;
+    int n = static_cast<int>(tape->trades.size());
+    int endPos = std::max(0, n - std::max(0, skip));
+    int startPos = std::max(0, endPos - count);
+    for (int i = startPos; i < endPos; ++i) {
+        const sim::Trade& t = tape->trades[static_cast<size_t>(i)];
+        QVHistTick h{};
+        h.date = d;
+        h.date2 = t.secs < 0 ? exchange_->PrevTradingDay(index, d) : d;
+        h.time = Hhmmss(t.secs);
+        h.volume = t.volume;
+        h.seq = i;
+        h.price = t.price;
+        out.push_back(h);
+    }
+    return static_cast<int>(out.size());
+}
+
+int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<QVMinTick>& out) {
+    out.clear();
+    int index = data.Static().index;
+    if (index < 0) return 0;
+    if (date == data.tradeDate) {
+        const qv::TickSeries* s = data.Ticks(TICK_MINUTE_BARS);
+        if (!s) return 0;
+        int prevDay = data.Field(FID_FIRST_DAY);
+        const auto& sessions = data.Static().sessions;
+        int nightOpen = !sessions.empty() && sessions.front().first > sessions.front().second
+                            ? (sessions.front().first / 100) * 3600 + (sessions.front().first % 100) * 60
+                            : -1;
+        for (int i = 0; i < s->Count(); ++i) {
+            QVMinTick m{};
+            m.secs = s->Get(i, 0);
+            m.date = nightOpen >= 0 && m.secs >= nightOpen && prevDay != QV_MISSING ? prevDay : date;
+            m.open = s->Get(i, 1);
+            m.high = s->Get(i, 2);
+            m.low = s->Get(i, 3);
+            m.close = s->Get(i, 4);
+            m.volume = s->Get(i, 5);
+            m.seq = i;
+            out.push_back(m);
+        }
+        return static_cast<int>(out.size());
+    }
+    auto tape = exchange_->Tape(index, date);
+    if (!tape) return 0;
+    int seq = 0;
+    for (const sim::Bar& b : tape->minutes) {
+        QVMinTick m{};
+        m.date = b.secs < 0 ? exchange_->PrevTradingDay(index, date) : date;
+        m.secs = ((b.secs % 86400) + 86400) % 86400;
+        m.open = b.open;
+        m.high = b.high;
+        m.low = b.low;
+        m.close = b.close;
+        m.volume = static_cast<int32_t>(std::min<int64_t>(b.volume, INT32_MAX));
+        m.seq = seq++;
+        out.push_back(m);
+    }
+    return static_cast<int>(out.size());
+}
+
+bool QuoteService::TASupported(const qv::SymbolData& data, int type, int freq, int* format) {
+    int index = data.Static().index;
+    int base = QVBaseFrequency(freq);
+    if (index < 0 || base < FREQ_DAY || base > FREQ_YEAR || base == FREQ_ADJ_DAY || base == FREQ_ADJ_WEEK ||
+        base == FREQ_ADJ_MONTH)
+        return false;
+    int fmt = 0;
+    const sim::Instrument& in = exchange_->At(index);
+    switch (type) {
+    case 11: case 12: case 15: fmt = 2; break;
+    case 14: fmt = 3; break;
+    case 16: fmt = 1; break;
+    case 22: fmt = in.kind == sim::Kind::Future || in.kind == sim::Kind::Option ? 1 : 0; break;
+    case 59: fmt = in.kind == sim::Kind::Stock ? 1 : 0; break;
+    default: fmt = 0;
+    }
+    if (format) *format = fmt;
+    return fmt > 0;
+}
+
+int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std::string_view text, int endDate,
+                            int count, std::vector<double>& values, std::vector<int>& dates, int* format) {
+    (void)text;
+    values.clear();
+    dates.clear();
+    int fmt = 0;
+    if (!TASupported(data, type, freq, &fmt)) return 0;
+    int index = data.Static().index;
+    std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
+    const qv::SymbolStatic& st = data.Static();
+    for (const PeriodBar& b : bars) {
+        dates.push_back(b.date);
+        double v = static_cast<double>(b.volume);
+        switch (type) {
+        case 11: values.push_back(static_cast<double>(b.volume1)); values.push_back(static_cast<double>(b.volume2)); break;
+        case 12: {
+            double s = static_cast<double>(b.volume1 + b.volume2);
+            values.push_back(s > 0 ? b.volume1 * 100.0 / s : 0);
+            values.push_back(s > 0 ? b.volume2 * 100.0 / s : 0);
+            break;
+        }
+        case 14: values.push_back(v * 1.1); values.push_back(v * 0.95); values.push_back(v); break;
+        case 15: values.push_back(b.trades ? v * 1.3 / b.trades : 0); values.push_back(b.trades ? v * 1.2 / b.trades : 0); break;
+        case 16: values.push_back(b.trades ? v / b.trades : 0); break;
+        case 22: values.push_back(exchange_->OpenInterest(index, b.date)); break;
+        case 59: {
+            double price = b.close / std::pow(10.0, st.decimals);
+            values.push_back(st.shares > 0 ? price * static_cast<double>(st.shares) / 1e8 : QV_MISSING_DBL);
+            break;
+        }
+        default: values.push_back(QV_MISSING_DBL);
+        }
+    }
+    if (format) *format = fmt;
+    return static_cast<int>(dates.size());
+}
+
+bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
+    int index = data.Static().index;
+    if (index < 0 || date <= 0) return false;
+    auto tape = exchange_->Tape(index, date);
+    if (!tape) return false;
+    out.tradeDate = date;
+    out.quoteValid = true;
+    out.SetField(FID_REF, tape->ref);
+    out.SetField(FID_LIMIT_UP, tape->limitUp);
+    out.SetField(FID_LIMIT_DOWN, tape->limitDown);
+    out.SetField(FID_OPEN, tape->daily.open);
+    out.SetField(FID_HIGH, tape->daily.high);
+    out.SetField(FID_LOW, tape->daily.low);
+    out.SetField(FID_PRICE, tape->daily.close);
+    out.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume, INT32_MAX)));
+    out.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume1, INT32_MAX)));
+    out.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(tape->daily.volume2, INT32_MAX)));
+    out.SetField(FID_VOLUME_UNIT, data.Static().volUnit);
+    if (tape->ref != sim::kNone) {
+        out.SetField(FID_CHANGE, tape->daily.close - tape->ref);
+        out.SetField(FID_CHANGE_RATIO, tape->ref ? static_cast<int32_t>(static_cast<int64_t>(tape->daily.close - tape->ref) * 10000 / tape->ref) : QV_MISSING);
+    }
+    if (!tape->trades.empty()) out.SetField(FID_TIME, ((tape->trades.back().secs % 86400) + 86400) % 86400);
+    qv::TickSeries* trades = out.EnsureTicks(TICK_TRADE);
+    int64_t total = 0;
+    for (const sim::Trade& t : tape->trades) {
+        total += t.volume;
+        int32_t* r = trades->AppendRow();
+        r[0] = ((t.secs % 86400) + 86400) % 86400;
+        r[1] = t.price;
+        r[2] = t.bid == sim::kNone ? QV_MISSING : t.bid;
+        r[3] = t.ask == sim::kNone ? QV_MISSING : t.ask;
+        r[4] = t.volume;
+        r[5] = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+        r[6] = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+        r[7] = tape->ref == sim::kNone ? QV_MISSING : t.price - tape->ref;
+        r[8] = tape->ref == sim::kNone || tape->ref == 0 ? QV_MISSING : static_cast<int32_t>(static_cast<int64_t>(t.price - tape->ref) * 10000 / tape->ref);
+        r[9] = date;
+    }
+    qv::TickSeries* bars = out.EnsureTicks(TICK_MINUTE_BARS);
+    qv::TickSeries* series = out.EnsureTicks(TICK_MINUTE_SERIES);
+    int64_t acc = 0;
+    for (const sim::Bar& b : tape->minutes) {
+        acc += b.volume;
+        int32_t m = ((b.secs % 86400) + 86400) % 86400;
+        int32_t* r = bars->AppendRow();
+        r[0] = m; r[1] = b.open; r[2] = b.high; r[3] = b.low; r[4] = b.close;
+        r[5] = static_cast<int32_t>(b.volume);
+        r[6] = static_cast<int32_t>(std::min<int64_t>(acc, INT32_MAX));
+        int32_t* q = series->AppendRow();
+        q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[3] = QV_MISSING; q[4] = b.close;
+        q[5] = static_cast<int32_t>(b.volume);
+    }
+    return true;
+}
+
+// ---- stored data -----------------------------------------------------------------------------------
+
+bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view text, std::vector<qv::DBItem>& items,
+                          int* date) {
+    items.clear();
+    if (date) *date = 0;
+    int index = data.Static().index;
+    if (index < 0) return false;
+    sim::Exchange& ex = *exchange_;
+    const sim::Instrument& in = ex.At(index);
+    const int dec = in.decimals;
+    int td = data.tradeDate ? data.tradeDate : ex.TradeDateAt(index, NowMs());
+    auto item = [&](std::initializer_list<CString> texts, int d) {
+        qv::DBItem it;
+        for (const CString& t : texts) it.texts.Add(t);
+        it.date = d;
+        items.push_back(std::move(it));
+    };
+    switch (kind) {
+    case DB_PRICE_LEVELS: {
+        int prev = ex.PrevTradingDay(index, td);
+        sim::DailyBar p = ex.Daily(index, prev);
+        if (!p.date) return true;
+        // CDP levels from the previous day
+        double cdp = (p.high + p.low + 2.0 * p.close) / 4.0;
+        double range = p.high - p.low;
+        auto lv = [&](double v) { return CString(PriceText(sim::RoundToTick(in.rule, static_cast<int>(std::lround(v))), dec)); };
+        item({"REF", CString(PriceText(p.close, dec))}, td);
+        item({"PHIGH", CString(PriceText(p.high, dec))}, td);
+        item({"PLOW", CString(PriceText(p.low, dec))}, td);
+        item({"CDP", lv(cdp)}, td);
+        item({"AH", lv(cdp + range)}, td);
+        item({"NH", lv(2 * cdp - p.low)}, td);
+        item({"NL", lv(2 * cdp - p.high)}, td);
+        item({"AL", lv(cdp - range)}, td);
+        if (data.Field(FID_LIMIT_UP) != QV_MISSING) {
+            item({"LIMUP", CString(PriceText(data.Field(FID_LIMIT_UP), dec))}, td);
+            item({"LIMDN", CString(PriceText(data.Field(FID_LIMIT_DOWN), dec))}, td);
+        }
+        if (date) *date = td;
+        return true;
+    }
+    case DB_DAILY_60:
+    case DB_COMPARE_BASE: {
+        std::vector<PeriodBar> bars = PeriodBars(index, FREQ_DAY, 0, 60, 0);
+        for (const PeriodBar& b : bars) {
+            if (kind == DB_DAILY_60)
+                item({Num(b.date), CString(PriceText(b.open, dec)), CString(PriceText(b.high, dec)),
+                      CString(PriceText(b.low, dec)), CString(PriceText(b.close, dec)), Num(b.volume)}, b.date);
+            else
+                item({Num(b.date), CString(PriceText(b.close, dec))}, b.date);
+        }
+        if (date) *date = bars.empty() ? 0 : bars.back().date;
+        return true;
+    }
+    case DB_PVH_20DAYS:
+    case DB_PVH_PREV_DAY: {
+        int days = kind == DB_PVH_20DAYS ? 20 : 1;
+        std::map<int32_t, int64_t> volumeAt;
+        int d = ex.PrevTradingDay(index, td);
+        int last = d;
+        for (int i = 0; i < days; ++i, d = ex.PrevTradingDay(index, d)) {
+            auto tape = ex.Tape(index, d);
+            if (!tape) continue;
+            for (const sim::Trade& t : tape->trades) volumeAt[t.price] += t.volume;
+        }
+        for (const auto& [price, vol] : volumeAt)
+            item({CString(PriceText(price, dec)), Num(vol), CString(PriceText(price, dec)), CString(PriceText(price, dec))}, last);
+        if (date) *date = last;
+        return true;
+    }
+    case DB_DIVIDENDS: {
+        if (in.kind != sim::Kind::Stock) return true;
+        int year = td / 10000;
+        for (int y = year - 5; y <= year; ++y) {
+            uint64_t h = std::hash<std::string>()(in.id + std::to_string(y));
+            int md = 701 + static_cast<int>(h % 28) + (h % 2 ? 100 : 0);
+            int d = y * 10000 + md;
+            if (d > td) continue;
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "除息 現金股利%d.%02d元", static_cast<int>(h / 7 % 5), static_cast<int>(h / 11 % 100));
+            item({Num(d), CString(buf), CString("1")}, d);
+        }
+        if (date) *date = td;
+        return true;
+    }
+    case DB_CALENDAR: {
+        std::string t(text);
+        int ym = t.size() == 6 ? std::atoi(t.c_str()) : td / 100;
+        for (int day = 1; day <= 31; ++day) {
+            int d = ym * 100 + day;
+            if (!sim::IsValidDate(d)) break;
+            item({Num(d), CString(ex.IsTradingDay(index, d) ? "1" : "0")}, d);
+        }
+        if (date) *date = ym * 100 + 1;
+        return true;
+    }
+    case DB_MARGIN: {
+        if (in.kind != sim::Kind::Stock) return true;
+        int d = ex.PrevTradingDay(index, td);
+        for (int i = 0; i < 20; ++i, d = ex.PrevTradingDay(index, d)) {
+            uint64_t h = std::hash<std::string>()(in.id + "m" + std::to_string(d));
+            item({Num(d), Num(static_cast<long long>(5000 + h % 20000)), Num(static_cast<long long>(500 + h / 3 % 3000)),
+                  CString("60"), CString("90")}, d);
+        }
+        std::reverse(items.begin(), items.end());
+        if (date) *date = items.empty() ? 0 : items.back().date;
+        return true;
+    }
+    case DB_MEMBERS:
+    case DB_MEMBERS2: {
+        if (in.members.empty()) return true;
+        std::string list;
+        for (int m : in.members) {
+            if (!list.empty()) list += ',';
+            list += ex.At(m).id;
+        }
+        item({CString(list)}, td);
+        if (date) *date = td;
+        return true;
+    }
+    case DB_SIGNALS: {
+        std::vector<PeriodBar> bars = PeriodBars(index, FREQ_DAY, 0, 140, 0);
+        auto ma = [&](size_t i, size_t n) {
+            double s = 0;
+            for (size_t k = i + 1 - n; k <= i; ++k) s += bars[k].close;
+            return s / n;
+        };
+        for (size_t i = 20; i < bars.size(); ++i) {
+            double a = ma(i, 5) - ma(i, 20), b = ma(i - 1, 5) - ma(i - 1, 20);
+            if ((a > 0) == (b > 0)) continue;
+            int mas = a > 0 ? 1 : -1;
+            item({Num(bars[i].date), Num(mas), Num(0), CString(PriceText(static_cast<int>(ma(i, 5)), dec)), CString("0")},
+                 bars[i].date);
+        }
+        if (date) *date = bars.empty() ? 0 : bars.back().date;
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// ---- tables ----------------------------------------------------------------------------------------
+
+bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
+    rows.clear();
+    auto row = [&](std::initializer_list<CString> texts) {
+        CStringArray r;
+        for (const CString& t : texts) r.Add(t);
+        rows.push_back(std::move(r));
+    };
+    const auto& all = exchange_->Instruments();
+    switch (type) {
+    case INFO_LEVEL_NAMES:
+        row({"REF", "參考價"});
+        row({"PHIGH", "昨日最高"});
+        row({"PLOW", "昨日最低"});
+        row({"CDP", "CDP"});
+        row({"AH", "最高值"});
+        row({"NH", "近高值"});
+        row({"NL", "近低值"});
+        row({"AL", "最低值"});
+        row({"LIMUP", "漲停價"});
+        row({"LIMDN", "跌停價"});
+        return true;
+    case INFO_CATEGORIES:
+    case INFO_INDUSTRIES: {
+        std::map<int, std::string> names;
+        for (const auto& in : all)
+            if (in.kind == sim::Kind::Stock && in.industryCode) names.emplace(in.industryCode, in.industry);
+        for (const auto& [code, name] : names) {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "%02d", code);
+            row({CString(buf), CString(name)});
+        }
+        return true;
+    }
+    case INFO_BROKER_NUMBERS:
+        for (int i = 0; i < 10; ++i) {
+            char a[8], b[8], n[32];
+            std::snprintf(a, sizeof a, "%04d", 1000 + i * 100);
+            std::snprintf(b, sizeof b, "%04d", 1000 + i * 100 + 99);
+            std::snprintf(n, sizeof n, "經紀商%02d", i + 1);
+            row({CString(a), CString(b), CString(n)});
+        }
+        return true;
+    case INFO_MULTIPLIERS:
+        row({"TX", "200"});
+        row({"MTX", "50"});
+        row({"TXO", "50"});
+        return true;
+    case INFO_OPTION_PRODUCTS:
+        row({"TF", "TXO", "TXO", "臺指選擇權", "TXO", "0"});
+        return true;
+    case INFO_FUTURES_PRODUCTS:
+        row({"TX", "臺股期貨", "TF"});
+        row({"MTX", "小型臺指", "TF"});
+        return true;
+    case INFO_SECTORS: {
+        for (const Group& g : groups_) {
+            if (g.parent.empty() || (g.parent != "TSE" && g.parent != "OTC")) continue;
+            const Group* p = FindGroup(g.parent);
+            std::string sub = g.id.substr(3);
+            std::string index = g.parent == "TSE" ? "TSE" + sub + ".TW" : "";
+            if (!index.empty() && exchange_->Find(index) < 0) index.clear();
+            row({CString(g.parent), CString(p ? p->caption : g.parent), CString(sub), CString(g.caption), CString(index)});
+        }
+        return true;
+    }
+    case INFO_TRADING_UNITS:
+        row({"STOCK", "1000"});
+        row({"TX", "1"});
+        row({"MTX", "1"});
+        row({"TXO", "1"});
+        return true;
+    case INFO_EMG_BROKERS: case 3: case 4: case INFO_HK_BROKERS: case INFO_FIN_INDICATORS: case 9:
+    case INFO_COMMODITY_INDICATORS: case INFO_OPTION_INDICATORS: case INFO_SPREADS: case INFO_SPREADS2: case 22:
+    case INFO_MACRO_INDICATORS: case 29: case 30:
+        return true;     // known and empty in the simulated market
+    default:
+        return false;
+    }
+}
+
+void QuoteService::Exchanges(std::vector<QVExchRecord>& out) {
+    out.clear();
+    struct E { int id; const char* code; const char* name; };
+    constexpr E kExch[] = {{1, "TW", "上市"}, {2, "OT", "上櫃"}, {4, "TF", "期貨交易所"},
+                           {12, "HK", "香港交易所"}, {13, "FX", "外匯"}, {21, "RK", "排行"}};
+    for (const E& e : kExch) {
+        QVExchRecord r{};
+        r.exchId = static_cast<int16_t>(e.id);
+        std::snprintf(r.code, sizeof r.code, "%s", e.code);
+        std::snprintf(r.name, sizeof r.name, "%s", e.name);
+        out.push_back(r);
+    }
+}
+
+} // namespace qvq

@@ -1,0 +1,431 @@
+// Groups, symbol records, quote lists, background processing, timer events,
+// news and rankings of the quote service.
+#include "service.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace qvq {
+
+// Copies UTF-8 text into a fixed field, cut at a character boundary, zero-terminated.
+void CopyText(char* dst, size_t size, const std::string& text) {
+    if (size == 0) return;
+    size_t n = std::min(text.size(), size - 1);
+    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(dst, text.data(), n);
+    std::memset(dst + n, 0, size - n);
+}
+
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
+
+} // namespace
+
+// ---- groups ------------------------------------------------------------------------------------
+
+void QuoteService::BuildGroups() {
+    const auto& all = exchange_->Instruments();
+    auto add = [&](const std::string& id, const std::string& caption, const std::string& parent) -> Group& {
+        Group g;
+        g.id = id;
+        g.caption = caption;
+        g.parent = parent;
+        groups_.push_back(std::move(g));
+        if (!parent.empty())
+            for (Group& p : groups_)
+                if (p.id == parent) p.children.push_back(id);
+        return groups_.back();
+    };
+    add("TSE", "上市", "");
+    add("OTC", "上櫃", "");
+    add("ETF", "指數股票型基金", "");
+    add("WRT", "權證", "");
+    add("IDX", "指數", "");
+    add("FUT", "期貨", "");
+    add("OPT", "選擇權", "");
+    add("HK", "港股", "");
+    add("FX", "外匯", "");
+    std::map<std::string, int> byId;
+    auto groupOf = [&](const std::string& id) -> Group* {
+        for (Group& g : groups_)
+            if (g.id == id) return &g;
+        return nullptr;
+    };
+    for (size_t i = 0; i < all.size(); ++i) {
+        const sim::Instrument& in = all[i];
+        int idx = static_cast<int>(i);
+        std::string top;
+        std::string sub;
+        std::string subCaption;
+        switch (in.kind) {
+        case sim::Kind::Stock:
+            if (in.subType == 1) { top = "ETF"; break; }
+            top = in.exch == 1 ? "TSE" : "OTC";
+            sub = top + (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
+            subCaption = in.industry;
+            break;
+        case sim::Kind::Warrant: top = "WRT"; break;
+        case sim::Kind::Index: top = "IDX"; break;
+        case sim::Kind::Future: top = "FUT"; break;
+        case sim::Kind::Option:
+            top = "OPT";
+            sub = "OPT" + std::to_string(in.expiry / 100);
+            subCaption = "臺指選擇權" + std::to_string(in.expiry / 100 % 100) + "月";
+            break;
+        case sim::Kind::HongKong: top = "HK"; break;
+        case sim::Kind::Fx: top = "FX"; break;
+        }
+        if (Group* g = groupOf(top)) g->members.push_back(idx);
+        if (!sub.empty()) {
+            Group* s = groupOf(sub);
+            if (!s) s = &add(sub, subCaption, top);
+            s->members.push_back(idx);
+        }
+    }
+    (void)byId;
+    // ranking pseudo-symbols
+    const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
+                                {"類股成交值排行", "Industry turnover ranking"},
+                                {"五分鐘漲幅排行", "Five-minute gainers"}, {"五分鐘跌幅排行", "Five-minute losers"},
+                                {"漲幅排行", "Gainers"}, {"跌幅排行", "Losers"}};
+    for (char e : {'A', 'B'}) {
+        std::string ex(1, e);
+        rankingIds_["01" + ex + "B.SH"] = {kTables[0][0], kTables[0][1]};
+        rankingIds_["01" + ex + "A.SH"] = {kTables[1][0], kTables[1][1]};
+        rankingIds_["02" + ex + ".SH"] = {kTables[2][0], kTables[2][1]};
+        rankingIds_["03" + ex + "B.SH"] = {kTables[3][0], kTables[3][1]};
+        rankingIds_["03" + ex + "A.SH"] = {kTables[4][0], kTables[4][1]};
+        rankingIds_["04" + ex + "B.SH"] = {kTables[5][0], kTables[5][1]};
+        rankingIds_["04" + ex + "A.SH"] = {kTables[6][0], kTables[6][1]};
+    }
+}
+
+const Group* QuoteService::FindGroup(std::string_view id) const {
+    std::string u = Upper(id);
+    for (const Group& g : groups_)
+        if (g.id == u) return &g;
+    return nullptr;
+}
+
+void QuoteService::FillInfo(int index, SymbolInfo& out) const {
+    const sim::Instrument& in = exchange_->At(index);
+    std::memset(&out, 0, sizeof out);
+    out.exchId = static_cast<int16_t>(in.exch);
+    CopyText(out.id, sizeof out.id, in.id);
+    CopyText(out.code2, sizeof out.code2, in.code);
+    CopyText(out.name, sizeof out.name, in.name);
+    out.value = static_cast<int16_t>(in.symbolType);
+}
+
+void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
+    std::memset(&out, 0, sizeof out);
+    FillInfo(index, out.info);
+    const sim::Instrument& in = exchange_->At(index);
+    out.colorClass = static_cast<int16_t>(in.kind == sim::Kind::Stock ? (in.exch == 1 ? 0 : 1) : 2);
+    out.symbolType = static_cast<int16_t>(in.symbolType);
+    out.subType = static_cast<int16_t>(in.subType);
+    out.decimals = in.decimals;
+    out.lotSize = in.kind == sim::Kind::HongKong ? in.multiplier : in.volUnit;
+    int td = exchange_->TradeDateAt(index, NowMs());
+    auto tape = exchange_->Tape(index, td);
+    out.ref = tape ? tape->ref : exchange_->RefPrice(index, td);
+    out.limitUp = tape ? tape->limitUp : QV_MISSING;
+    out.limitDown = tape ? tape->limitDown : QV_MISSING;
+    if (in.underlying >= 0) CopyText(out.underlying, sizeof out.underlying, exchange_->At(in.underlying).id);
+    CopyText(out.nameEn, sizeof out.nameEn, in.nameEn);
+    CopyText(out.industry, sizeof out.industry, in.industry);
+}
+
+// ---- quote lists -----------------------------------------------------------------------------------
+
+namespace {
+std::vector<std::string> SplitIds(const char* ids) {
+    std::vector<std::string> out;
+    if (!ids) return out;
+    std::string_view all(ids);
+    while (!all.empty()) {
+        size_t comma = all.find(',');
+        std::string_view one = all.substr(0, comma);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.remove_suffix(1);
+        if (!one.empty()) out.emplace_back(one);
+        if (comma == std::string_view::npos) break;
+        all.remove_prefix(comma + 1);
+    }
+    return out;
+}
+} // namespace
+
+int QuoteService::AddQuoteList(const char* ids) {
+    std::vector<std::string> held;
+    for (const std::string& id : SplitIds(ids))
+        if (Acquire(id)) held.push_back(id);
+    if (held.empty()) return 0;
+    int h = nextList_++;
+    lists_.emplace(h, std::move(held));
+    return h;
+}
+
+bool QuoteService::UpdateQuoteList(int handle, const char* ids) {
+    auto it = lists_.find(handle);
+    if (it == lists_.end()) return false;
+    std::vector<std::string> held;
+    for (const std::string& id : SplitIds(ids))
+        if (Acquire(id)) held.push_back(id);
+    for (const std::string& id : it->second)
+        if (auto d = Store(id, false)) Release(d.get());
+    it->second = std::move(held);
+    return true;
+}
+
+bool QuoteService::RemoveQuoteList(int handle) {
+    auto it = lists_.find(handle);
+    if (it == lists_.end()) return false;
+    for (const std::string& id : it->second)
+        if (auto d = Store(id, false)) Release(d.get());
+    lists_.erase(it);
+    return true;
+}
+
+// ---- background processing -------------------------------------------------------------------------
+
+int QuoteService::StartBackProc(const char* ids) {
+    BackProc p;
+    p.handle = nextBackProc_++;
+    p.ids = SplitIds(ids);
+    backProcs_.push_back(std::move(p));
+    return backProcs_.back().handle;
+}
+
+bool QuoteService::AbortBackProc(int handle) {
+    for (BackProc& p : backProcs_) {
+        if (p.handle == handle && !p.aborted) {
+            p.aborted = true;
+            return true;
+        }
+    }
+    return false;
+}
+
+void QuoteService::RunBackProcs() {
+    for (auto it = backProcs_.begin(); it != backProcs_.end();) {
+        BackProc& p = *it;
+        size_t step = 0;
+        while (!p.aborted && p.done < p.ids.size() && step < 50) {
+            Store(p.ids[p.done], false);
+            ++p.done;
+            ++step;
+        }
+        VDSBackProgress rec{static_cast<int32_t>(p.ids.size()), static_cast<int32_t>(p.done), p.handle, 0};
+        bool finished = p.aborted || p.done >= p.ids.size();
+        rec.finished = finished ? 1 : 0;
+        QueueRecord(VDS_BACK_PROGRESS, &rec, sizeof rec);
+        if (finished) it = backProcs_.erase(it);
+        else ++it;
+    }
+}
+
+// ---- timer events -------------------------------------------------------------------------------------
+
+int QuoteService::AddTimer(int ms, VDTimerProc proc, void* context) {
+    if (ms <= 0 || !proc) return 0;
+    int id = nextTimer_++;
+    timers_.push_back(Timer{id, ms, NowMs() + ms, proc, context});
+    return id;
+}
+
+bool QuoteService::RemoveTimer(int id) {
+    auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+    if (it == timers_.end()) return false;
+    timers_.erase(it);
+    return true;
+}
+
+void QuoteService::RunTimers(int64_t now) {
+    std::vector<int> due;
+    for (const Timer& t : timers_)
+        if (t.due <= now) due.push_back(t.id);
+    for (int id : due) {
+        auto it = std::find_if(timers_.begin(), timers_.end(), [id](const Timer& t) { return t.id == id; });
+        if (it == timers_.end()) continue;     // removed by an earlier callback
+        it->due = now + it->ms;
+        VDTimerProc proc = it->proc;
+        void* ctx = it->context;
+        proc(ctx, id);
+    }
+}
+
+// ---- news ---------------------------------------------------------------------------------------------
+
+int QuoteService::NewsDate() const { return sim::DateOfMs(clock_->NowMs()); }
+
+std::vector<sim::NewsItem> QuoteService::NewsUntilNow(int date) {
+    std::vector<sim::NewsItem> items = exchange_->News(date);
+    int64_t now = NowMs();
+    if (date == sim::DateOfMs(now)) {
+        int secs = sim::SecsOfMs(now);
+        items.erase(std::remove_if(items.begin(), items.end(), [secs](const sim::NewsItem& n) { return n.secs > secs; }),
+                    items.end());
+    } else if (date > sim::DateOfMs(now)) {
+        items.clear();
+    }
+    return items;
+}
+
+void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h) {
+    std::memset(&h, 0, sizeof h);
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%d", n.category);
+    CopyText(h.category, sizeof h.category, buf);
+    CopyText(h.provider, sizeof h.provider, n.provider);
+    std::snprintf(buf, sizeof buf, "%06d", n.date % 1000000);
+    CopyText(h.dateText, sizeof h.dateText, buf);
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", n.date / 10000, n.date / 100 % 100, n.date % 100,
+                  n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
+    CopyText(h.stamp, sizeof h.stamp, buf);
+    h.serial = static_cast<int16_t>(n.serial);
+    h.categoryNo = static_cast<int16_t>(n.category);
+    h.date = n.date;
+    h.time = n.secs / 3600 * 10000 + n.secs / 60 % 60 * 100 + n.secs % 60;
+    CopyText(h.title, sizeof h.title, n.title);
+}
+
+void QuoteService::CheckNews(int64_t now) {
+    int date = sim::DateOfMs(now);
+    if (date != newsDate_) {
+        newsDate_ = date;
+        newsSeen_ = 0;
+        // headlines that appeared before the service looked are not announced again
+        newsSeen_ = static_cast<int>(NewsUntilNow(date).size());
+        return;
+    }
+    if (newsCacheDate_ != date) {
+        newsCache_ = exchange_->News(date);
+        newsCacheDate_ = date;
+    }
+    const std::vector<sim::NewsItem>& cached = newsCache_;
+    int secs = sim::SecsOfMs(now);
+    while (newsSeen_ < static_cast<int>(cached.size()) && cached[static_cast<size_t>(newsSeen_)].secs <= secs) {
+        QVNewsHeadline h;
+        FillHeadline(cached[static_cast<size_t>(newsSeen_)], h);
+        QueueRecord(VDS_NEWS_ADD, &h, sizeof h);
+        ++newsSeen_;
+    }
+}
+
+// ---- rankings -------------------------------------------------------------------------------------------
+
+int QuoteService::RankingTrades(int index, int date, int secs, int32_t* price, int64_t* volume, int64_t* turnover,
+                                int32_t* fiveMinAgo) {
+    auto tape = exchange_->Tape(index, date);
+    if (!tape || tape->trades.empty()) return 0;
+    int n = tape->TradesUntil(secs);
+    int m = tape->TradesUntil(secs - 300);
+    int64_t v = 0, t = 0;
+    for (int i = 0; i < n; ++i) {
+        v += tape->trades[static_cast<size_t>(i)].volume;
+        t += static_cast<int64_t>(tape->trades[static_cast<size_t>(i)].price) * tape->trades[static_cast<size_t>(i)].volume;
+    }
+    *price = n ? tape->trades[static_cast<size_t>(n - 1)].price : tape->ref;
+    *fiveMinAgo = m ? tape->trades[static_cast<size_t>(m - 1)].price : tape->ref;
+    *volume = v;
+    *turnover = t;
+    return n;
+}
+
+void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
+    int64_t bucket = now / 10000;
+    if (bucket == f.rankBucket) return;
+    f.rankBucket = bucket;
+    const std::string& id = f.rankId;        // "01AB.SH"
+    int table = std::atoi(id.substr(0, 2).c_str());
+    int exch = id.size() > 2 && id[2] == 'B' ? 2 : 1;
+    bool first = id.size() > 3 && id[3] == 'B';
+    if (table == 2) first = true;
+    const auto& all = exchange_->Instruments();
+    struct Row {
+        int index = -1;
+        std::string code, name;
+        int32_t price = QV_MISSING, change = QV_MISSING, ratio = QV_MISSING, bid = QV_MISSING, ask = QV_MISSING;
+        int64_t volume = 0, turnover = 0;
+        double key = 0;
+        int members = 0;
+    };
+    std::vector<Row> rows;
+    std::map<int, Row> industries;
+    int date = 0, secs = 0;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const sim::Instrument& in = all[i];
+        if (in.kind != sim::Kind::Stock || in.subType != 0 || in.exch != exch) continue;
+        int idx = static_cast<int>(i);
+        date = exchange_->TradeDateAt(idx, now);
+        int64_t rel = now - sim::ExchangeMs(date, 0);
+        secs = static_cast<int>(rel / 1000);
+        Row r;
+        r.index = idx;
+        r.code = in.code;
+        r.name = in.name;
+        int32_t five = QV_MISSING;
+        if (!RankingTrades(idx, date, secs, &r.price, &r.volume, &r.turnover, &five)) continue;
+        int32_t ref = exchange_->RefPrice(idx, date);
+        if (ref != sim::kNone && ref > 0 && r.price != sim::kNone) {
+            r.change = r.price - ref;
+            r.ratio = static_cast<int32_t>(static_cast<int64_t>(r.change) * 10000 / ref);
+        }
+        switch (table) {
+        case 1: r.key = first ? static_cast<double>(r.volume) : static_cast<double>(r.turnover); break;
+        case 3: r.key = five > 0 && r.price != sim::kNone ? (r.price - five) * 10000.0 / five : 0; if (!first) r.key = -r.key; break;
+        case 4: r.key = r.ratio == QV_MISSING ? -1e9 : (first ? r.ratio : -r.ratio); break;
+        default: break;
+        }
+        if (table == 2) {
+            Row& g = industries[in.industryCode];
+            g.code = (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
+            g.name = in.industry;
+            g.volume += r.volume;
+            g.turnover += r.turnover;
+            g.members += 1;
+            g.key = static_cast<double>(g.turnover);
+        } else {
+            rows.push_back(std::move(r));
+        }
+    }
+    if (table == 2)
+        for (auto& [code, g] : industries) rows.push_back(g);
+    std::stable_sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.key > b.key; });
+    if (rows.size() > 30) rows.resize(30);
+    qv::SymbolData& d = *f.data;
+    qv::TickSeries* s = d.Ticks(TICK_TRADE);
+    s->Clear();
+    for (const Row& r : rows) {
+        int32_t* v = s->AppendRow();
+        v[2] = r.price;
+        v[3] = static_cast<int32_t>(std::min<int64_t>(r.volume, INT32_MAX));
+        v[4] = r.change;
+        v[5] = r.ratio;
+        v[6] = r.bid;
+        v[7] = r.ask;
+        v[8] = static_cast<int32_t>(std::clamp(r.key, -2.0e9, 2.0e9) / (table == 1 || table == 2 ? 1.0 : 1.0));
+        v[9] = table == 2 ? r.members : QV_MISSING;
+        s->SetText(s->Count() - 1, 0, r.code);
+        s->SetText(s->Count() - 1, 1, r.name);
+    }
+    d.tradeDate = date;
+    d.quoteValid = true;
+    d.SetField(FID_TIME, ((secs % 86400) + 86400) % 86400);
+    f.reloadKinds |= Bit(TICK_TRADE);
+    f.dirtyQuote = true;
+}
+
+} // namespace qvq

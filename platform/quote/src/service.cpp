@@ -1,0 +1,1053 @@
+// The quote service: stores fed from the simulated exchange, and the
+// notification ring.
+#include "service.h"
+
+#include "win32/winuser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <functional>
+
+namespace qvq {
+
+namespace {
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+int Hhmm(int secs) {
+    int s = ((secs % 86400) + 86400) % 86400;
+    return s / 3600 * 100 + s / 60 % 60;
+}
+
+int SecsOfDay(int secs) { return ((secs % 86400) + 86400) % 86400; }
+
+int Pow10(int n) {
+    int p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+// time_t of 00:00 local time of a date
+int32_t LocalMidnight(int date) {
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_isdst = -1;
+    return static_cast<int32_t>(std::mktime(&tm));
+}
+
+uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
+
+// Fields that start empty on every trade date.
+constexpr int kDayFields[] = {
+    7,   8,   9,   14,  15,  16,  17,  18,  19,  20,  21,  22,  23,  24,  25,  26,  27,  28,  29,  30,  31,
+    32,  33,  34,  35,  36,  39,  40,  41,  42,  43,  44,  47,  48,  49,  50,  51,  52,  53,  56,  57,  58,
+    59,  60,  61,  72,  73,  74,  75,  77,  78,  79,  80,  82,  85,  97,  98,  101, 102, 103, 106, 107, 117,
+    118, 119, 160, 163, 170, 171, 193, 194, 195, 196, 226, 227, 228, 229, 251, 252, 259, 260, 268, 269, 270,
+    311, 347, 348, 349, 350, 351, 352, 353, 354, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408,
+    409, 410, 411, 412, 413, 414, 415, 416, 467, 468, 469, 470, 473, 479, 480, 518, 528, 529};
+
+std::string PriceText(int price, int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    char buf[48];
+    int p = 1;
+    for (int i = 0; i < decimals; ++i) p *= 10;
+    if (decimals > 0) std::snprintf(buf, sizeof buf, "%d.%0*d", price / p, decimals, std::abs(price % p));
+    else std::snprintf(buf, sizeof buf, "%d", price);
+    return buf;
+}
+
+std::string Text(const char* fmt, long long v) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+} // namespace
+
+QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock) {
+    if (clock) {
+        clock_ = clock;
+    } else {
+        ownClock_ = std::make_unique<sim::WallClock>();
+        clock_ = ownClock_.get();
+    }
+    if (listingDate == 0) listingDate = sim::DateOfMs(clock_->NowMs());
+    exchange_ = std::make_unique<sim::Exchange>(seed, listingDate);
+    ring_.resize(kRing);
+    dirty_.reserve(512);
+    active_.reserve(512);
+    BuildGroups();
+}
+
+QuoteService::~QuoteService() = default;
+
+int64_t QuoteService::NowMs() const { return clock_->NowMs(); }
+
+void QuoteService::SetClock(sim::Clock* clock) {
+    if (clock) {
+        clock_ = clock;
+        ownClock_.reset();
+    } else if (!ownClock_) {
+        ownClock_ = std::make_unique<sim::WallClock>();
+        clock_ = ownClock_.get();
+    }
+}
+
+int QuoteService::Find(std::string_view id) const { return exchange_->Find(id); }
+
+// ---- notifications --------------------------------------------------------------------------
+
+LPARAM QuoteService::QueueRecord(int kind, const void* record, size_t size) {
+    if (size > sizeof(Slot::bytes)) size = sizeof(Slot::bytes);
+    uint32_t handle = nextHandle_++;
+    if (handle == 0) handle = nextHandle_++;
+    if (pending_.size() >= kRing) pending_.pop_front();      // the oldest record is overwritten
+    Slot& slot = ring_[handle % kRing];
+    slot.handle = handle;
+    slot.kind = kind;
+    if (record && size) std::memcpy(slot.bytes, record, size);
+    pending_.push_back(handle);
+    return static_cast<LPARAM>(handle);
+}
+
+void QuoteService::QueueConnectState(int state) {
+    int32_t s = state;
+    QueueRecord(VDS_CONNECT_STATE, &s, sizeof s);
+}
+
+bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
+    uint32_t h = static_cast<uint32_t>(handle);
+    if (h == 0 || handle < 0) return false;
+    Slot& slot = ring_[h % kRing];
+    if (slot.handle != h) {
+        if (record) *record = nullptr;
+        if (code) *code = VDS_INVALID;
+        return true;
+    }
+    if (record) *record = slot.bytes;
+    if (code) *code = slot.kind;
+    return true;
+}
+
+int QuoteService::Flush() {
+    size_t n = pending_.size();     // records queued while delivering wait for the next flush
+    int delivered = 0;
+    for (size_t i = 0; i < n && !pending_.empty(); ++i) {
+        uint32_t h = pending_.front();
+        pending_.pop_front();
+        const Slot& slot = ring_[h % kRing];
+        if (slot.handle != h) continue;
+        if (callback) {
+            callback(callbackContext, WM_QUOTE_NOTIFY, static_cast<WPARAM>(slot.kind), static_cast<LPARAM>(h));
+            ++delivered;
+        } else if (notifyWnd) {
+            if (PostMessage(notifyWnd, WM_QUOTE_NOTIFY, static_cast<WPARAM>(slot.kind), static_cast<LPARAM>(h)))
+                ++delivered;
+        }
+    }
+    return delivered;
+}
+
+void QuoteService::QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) {
+    unsigned char rec[32] = {0};
+    std::snprintf(reinterpret_cast<char*>(rec), 20, "%s", data.Id().c_str());
+    int16_t v = static_cast<int16_t>(value16);
+    std::memcpy(rec + 20, &v, 2);
+    int32_t d = date;
+    std::memcpy(rec + 24, &d, 4);
+    QueueRecord(kind, rec, sizeof rec);
+}
+
+void QuoteService::QueueValueNotify(int kind, int value16) {
+    int16_t v = static_cast<int16_t>(value16);
+    QueueRecord(kind, &v, sizeof v);
+}
+
+void QuoteService::NotifyFeed(Feed& f) {
+    f.inDirty = false;
+    const std::string& id = f.data->Id();
+    // reloaded kinds first: one kind-6 record each
+    for (int k = 1; k < QV_TICK_KIND_COUNT && f.reloadKinds; ++k) {
+        if (!(f.reloadKinds & Bit(k))) continue;
+        f.reloadKinds &= ~Bit(k);
+        unsigned char rec[32] = {0};
+        std::memcpy(rec, id.c_str(), std::min<size_t>(id.size(), 19));
+        int16_t kind = static_cast<int16_t>(k);
+        std::memcpy(rec + 20, &kind, 2);
+        const qv::TickSeries* s = f.data->Ticks(k);
+        int32_t start = 0, count = s ? s->Count() : 0;
+        std::memcpy(rec + 24, &start, 4);
+        std::memcpy(rec + 28, &count, 4);
+        QueueRecord(VDS_TICK_RELOAD, rec, sizeof rec);
+    }
+    if (!f.dirtyQuote && !f.dirtyKinds) return;
+    VDSSymbolRecord rec;
+    std::memset(&rec, 0, 176);
+    std::memcpy(rec.symbol, id.c_str(), std::min<size_t>(id.size(), 19));
+    int n = 0;
+    for (int k = 1; k < QV_TICK_KIND_COUNT && n < QV_NOTIFY_MAX_KINDS; ++k) {
+        if (!(f.dirtyKinds & Bit(k))) continue;
+        rec.kinds[n] = static_cast<int16_t>(k);
+        const qv::TickSeries* s = f.data->Ticks(k);
+        rec.rows[n] = s ? s->Count() : 0;
+        ++n;
+    }
+    rec.count = n;
+    const qv::SymbolData& d = *f.data;
+    rec.lastTime = d.Field(FID_TIME);
+    rec.lastPrice = d.Field(FID_PRICE);
+    rec.lastVolume = d.Field(FID_VOLUME);
+    rec.lastTotal = d.Field(FID_TOTAL_VOLUME);
+    rec.lastSide = d.Field(FID_SIDE);
+    int kind = f.dirtyQuote ? (n ? VDS_QUOTE_TICK : VDS_QUOTE) : VDS_TICK;
+    QueueRecord(kind, &rec, 176);
+    f.dirtyKinds = 0;
+    f.dirtyQuote = false;
+}
+
+int QuoteService::Pump() {
+    int64_t now = NowMs();
+    RunTimers(now);
+    if (rtConnected) {
+        for (size_t i = 0; i < active_.size(); ++i) Advance(*active_[i], now, true);
+        CheckNews(now);
+    }
+    RunBackProcs();
+    for (Feed* f : dirty_) NotifyFeed(*f);
+    dirty_.clear();
+    return Flush();
+}
+
+// ---- stores ------------------------------------------------------------------------------------
+
+qv::SymbolStatic QuoteService::MakeStatic(int index) const {
+    const sim::Instrument& in = exchange_->At(index);
+    qv::SymbolStatic st;
+    st.id = in.id;
+    st.code = in.code;
+    st.name = in.name;
+    st.nameEn = in.nameEn;
+    st.industry = in.industry;
+    if (in.underlying >= 0) {
+        st.underlying = exchange_->At(in.underlying).id;
+        st.underlyingDecimals = exchange_->At(in.underlying).decimals;
+    }
+    st.exchId = in.exch;
+    st.symbolType = in.symbolType;
+    st.subType = in.subType;
+    st.decimals = in.decimals;
+    st.tickRule = static_cast<int>(in.rule);
+    st.volUnit = in.volUnit;
+    st.lotSize = in.kind == sim::Kind::HongKong ? in.multiplier : in.volUnit;
+    st.hasLimits = in.hasLimits;
+    st.strike = in.strike ? in.strike : QV_MISSING;
+    st.expiry = in.expiry;
+    st.right = in.right;
+    st.multiplier = in.multiplier;
+    st.product = in.product;
+    st.index = index;
+    switch (in.exch) {
+    case 1: st.subExchange = "TSE"; st.currency = "TWD"; break;
+    case 2: st.subExchange = "OTC"; st.currency = "TWD"; break;
+    case 4: st.subExchange = "TAIFEX"; st.currency = "TWD"; break;
+    case 12: st.subExchange = "HKEX"; st.currency = "HKD"; break;
+    case 13: st.subExchange = "FX"; st.currency = "USD"; break;
+    default: break;
+    }
+    for (size_t i = 0; i < in.sessions.size(); ++i) {
+        int end = in.sessions[i].end;
+        if (i + 1 == in.sessions.size() && in.closeTime != sim::kNone && in.closeTime >= end) end = in.closeTime;
+        st.sessions.emplace_back(Hhmm(in.sessions[i].start), end % 86400 == 0 && end > 0 ? 2400 : Hhmm(end));
+    }
+    if (in.kind == sim::Kind::Stock) {
+        uint64_t h = std::hash<std::string>()(in.id);
+        st.shares = static_cast<int64_t>(2e8 + static_cast<double>(h % 1000) * 2.5e7);
+    }
+    return st;
+}
+
+std::string QuoteService::ExtAttrText(int index, int group) const {
+    const sim::Instrument& in = exchange_->At(index);
+    char buf[160];
+    switch (group) {
+    case EXTATTR_OPTION:
+        if (in.kind != sim::Kind::Option) return {};
+        std::snprintf(buf, sizeof buf, "V1=%s;V2=%d;V3=%d;V4=%c;V5=%d;V6=%d", in.product.c_str(), in.expiry / 10000,
+                      in.expiry / 100, in.right, in.strike / 10, in.expiry);
+        return buf;
+    case EXTATTR_NO_RATIO_BAR:
+        return in.kind == sim::Kind::HongKong ? "V1=1" : std::string();
+    case EXTATTR_BOOK_DEPTH:
+        return in.kind == sim::Kind::HongKong ? "V1=5" : std::string();
+    case EXTATTR_MEMBER_GROUP:
+    case EXTATTR_RELATED_GROUP: {
+        if (in.kind == sim::Kind::Index && !in.members.empty()) {
+            if (in.id == "TSE.TW") return "V1=TSE";
+            if (in.id == "OTC.TW") return "V1=OTC";
+            if (in.id == "HSI.HK") return "V1=HK";
+            if (in.code.size() == 5 && in.code.compare(0, 3, "TSE") == 0) return "V1=TSE" + in.code.substr(3);
+            return {};
+        }
+        if (group == EXTATTR_RELATED_GROUP && in.kind == sim::Kind::Stock && in.industryCode)
+            return std::string("V1=") + (in.exch == 1 ? "TSE" : "OTC") + Text("%02lld", in.industryCode);
+        return {};
+    }
+    case EXTATTR_INDUSTRY:
+        return in.industry.empty() ? std::string() : "V1=" + in.industry;
+    case EXTATTR_MEMBERS: {
+        if (in.members.empty()) return {};
+        std::string s = "V1=";
+        for (size_t i = 0; i < in.members.size(); ++i) {
+            if (i) s += ',';
+            s += exchange_->At(in.members[i]).id;
+        }
+        return s;
+    }
+    case EXTATTR_LINKED_FUTURES:
+        if (in.id == "TSE.TW" || in.product == "TXO") return "V1=TX00.TF";
+        return {};
+    case EXTATTR_SIM_SESSION:
+        if (in.preOpen == sim::kNone || in.sessions.empty() || in.kind != sim::Kind::Stock) return {};
+        std::snprintf(buf, sizeof buf, "V1=%04d%04d", Hhmm(in.preOpen), Hhmm(in.sessions.front().start));
+        return buf;
+    case EXTATTR_WARRANT:
+        if (in.kind != sim::Kind::Warrant) return {};
+        std::snprintf(buf, sizeof buf, "V1=%s;V4=%c", exchange_->At(in.underlying).id.c_str(), in.right);
+        return buf;
+    default:
+        return {};
+    }
+}
+
+QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
+    std::string key = Upper(id);
+    auto it = feeds_.find(key);
+    if (it != feeds_.end()) return it->second.get();
+    int index = exchange_->Find(id);
+    auto f = std::make_unique<Feed>();
+    if (index < 0) {
+        auto r = rankingIds_.find(key);
+        if (r == rankingIds_.end()) return nullptr;
+        qv::SymbolStatic st;
+        st.id = key;
+        st.code = key.substr(0, key.find('.'));
+        st.name = r->second[0];
+        st.nameEn = r->second[1];
+        st.exchId = 21;
+        st.symbolType = 5;
+        st.subType = std::atoi(st.code.substr(0, 2).c_str());
+        st.decimals = 2;
+        st.subExchange = "RANK";
+        st.sessions = {{900, 1330}};
+        f->data = std::make_shared<qv::SymbolData>(std::move(st));
+        f->rankId = key;
+        std::vector<int16_t> cols = {FID_CODE, FID_RANK_NAME, FID_PRICE, FID_VOLUME, FID_CHANGE, FID_CHANGE_RATIO,
+                                     FID_RANK_BID, FID_RANK_ASK, FID_RANK_VALUE, FID_RANK_MEMBERS};
+        f->data->SetTicks(TICK_TRADE, std::make_unique<qv::TickSeries>(TICK_TRADE, cols));
+        f->data->SetText(FID_CODE, f->data->Static().code);
+        f->data->SetText(FID_NAME, f->data->Static().name);
+    } else {
+        f->index = index;
+        f->data = std::make_shared<qv::SymbolData>(MakeStatic(index));
+        qv::SymbolData& d = *f->data;
+        const qv::SymbolStatic& st = d.Static();
+        d.SetText(FID_CODE, st.code);
+        d.SetText(FID_NAME, st.name);
+        d.SetText(FID_NAME_EN, st.nameEn);
+        d.SetText(FID_NAME_SHORT, st.name.substr(0, std::min<size_t>(st.name.size(), 12)));
+        d.SetText(FID_NAME_FULL, st.name + (st.symbolType == 1 && st.subType == 0 ? "股份有限公司" : ""));
+        d.SetText(FID_CODE_NAME, st.code + " " + st.name);
+        if (!st.industry.empty()) d.SetText(FID_INDUSTRY, st.industry);
+        if (!st.underlying.empty()) d.SetText(FID_UNDERLYING, st.underlying);
+        if (!st.product.empty()) d.SetText(FID_COMMODITY, st.product);
+        d.SetText(FID_AREA_CODE, st.exchId == 12 ? "A-HK" : (st.exchId == 13 ? "A-US" : "A-TW"));
+        d.SetText(FID_MARKET_CATEGORY, "");
+        if (st.right) d.SetText(FID_RIGHT, std::string(1, st.right));
+        if (st.symbolType == 6 || (st.symbolType == 9 && st.subType == 2)) {
+            d.SetText(FID_CONTRACT_SIZE, Text("%lld", st.multiplier) + " per point");
+            d.SetText(FID_SETTLE_METHOD, "cash");
+        }
+        if (st.exchId == 12) d.SetText(FID_HK_CURRENCY, "HKD");
+        for (int g : {EXTATTR_OPTION, EXTATTR_NO_RATIO_BAR, EXTATTR_BOOK_DEPTH, EXTATTR_MEMBER_GROUP, EXTATTR_INDUSTRY,
+                      EXTATTR_MEMBERS, EXTATTR_RELATED_GROUP, EXTATTR_LINKED_FUTURES, EXTATTR_SIM_SESSION,
+                      EXTATTR_WARRANT}) {
+            std::string t = ExtAttrText(index, g);
+            if (!t.empty()) d.extAttrs.emplace_back(g, std::move(t));
+        }
+    }
+    Feed* raw = f.get();
+    feeds_.emplace(std::move(key), std::move(f));
+    return raw;
+}
+
+QuoteService::Feed* QuoteService::FeedOf(const qv::SymbolData& data) {
+    auto it = feeds_.find(Upper(data.Id()));
+    if (it == feeds_.end() || it->second->data.get() != &data) return nullptr;
+    return it->second.get();
+}
+
+std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool subscribe) {
+    Feed* f = CreateFeed(id);
+    if (!f) {
+        lastError = "unknown symbol \"" + std::string(id) + "\"";
+        return nullptr;
+    }
+    if (subscribe) {
+        if (f->refs++ == 0) {
+            f->active = true;
+            active_.push_back(f);
+        }
+    }
+    Advance(*f, NowMs(), false);
+    f->dirtyKinds = 0;
+    f->reloadKinds = 0;
+    f->dirtyQuote = false;
+    return f->data;
+}
+
+std::shared_ptr<qv::SymbolData> QuoteService::Acquire(std::string_view id) { return Store(id, true); }
+
+void QuoteService::Release(qv::SymbolData* data) {
+    if (!data) return;
+    Feed* f = FeedOf(*data);
+    if (!f || f->refs <= 0) return;
+    if (--f->refs == 0) {
+        f->active = false;
+        auto it = std::find(active_.begin(), active_.end(), f);
+        if (it != active_.end()) {
+            *it = active_.back();
+            active_.pop_back();
+        }
+        auto d = std::find(dirty_.begin(), dirty_.end(), f);
+        if (d != dirty_.end()) dirty_.erase(d);
+        f->inDirty = false;
+    }
+}
+
+bool QuoteService::Describe(std::string_view id, qv::SymbolStatic* out) {
+    int index = exchange_->Find(id);
+    if (index < 0) return false;
+    if (out) *out = MakeStatic(index);
+    return true;
+}
+
+int QuoteService::TradingDate(const qv::SymbolData& data) {
+    if (data.tradeDate) return data.tradeDate;
+    int index = data.Static().index;
+    return index >= 0 ? exchange_->TradeDateAt(index, NowMs()) : sim::DateOfMs(NowMs());
+}
+
+int QuoteService::EndDate(const qv::SymbolData& data) {
+    if (!data.quoteValid) return QV_MISSING;
+    return TradingDate(data);
+}
+
+int QuoteService::ServerDate() { return sim::DateOfMs(NowMs()); }
+
+int QuoteService::ServerTime() {
+    int s = sim::SecsOfMs(NowMs());
+    return s / 3600 * 10000 + s / 60 % 60 * 100 + s % 60;
+}
+
+// ---- the day of a feed ------------------------------------------------------------------------------
+
+void QuoteService::SetupDay(Feed& f, int td) {
+    sim::Exchange& ex = *exchange_;
+    qv::SymbolData& d = *f.data;
+    const sim::Instrument& in = ex.At(f.index);
+    f.tradeDate = td;
+    f.tape = ex.Tape(f.index, td);
+    f.tradesDone = 0;
+    f.trialsDone = 0;
+    f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
+    f.volume = f.side1 = f.side2 = f.priced = 0;
+    f.trades = 0;
+    f.levelRow.clear();
+    std::memset(f.glyphs, 0, sizeof f.glyphs);
+    std::memset(f.minuteGlyphs, 0, sizeof f.minuteGlyphs);
+    f.minuteClose = QV_MISSING;
+    ++d.version;
+    d.tradeDate = td;
+    d.quoteValid = f.tape != nullptr;
+    for (int k = 1; k < QV_TICK_KIND_COUNT; ++k) {
+        if (qv::TickSeries* s = d.Ticks(k)) {
+            s->Clear();
+            f.reloadKinds |= Bit(k);
+        }
+    }
+    std::vector<int> kinds = {TICK_TRADE, TICK_PRICE_LEVELS, TICK_MINUTE_SERIES, TICK_MINUTE_BARS};
+    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx) {
+        kinds.push_back(TICK_BID_QUEUE);
+        kinds.push_back(TICK_ASK_QUEUE);
+    }
+    if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
+    if (in.symbolType == 2) {
+        kinds.push_back(TICK_MARKET_STATS);
+        kinds.push_back(TICK_SIDE_VOLUME);
+        kinds.push_back(TICK_MINUTE_STATS);
+        kinds.push_back(TICK_ADV_DECL);
+    }
+    for (int k : kinds) {
+        qv::TickSeries* s = d.EnsureTicks(k);
+        if (s && k == TICK_TRADE && in.tradesPerDay > 0) s->Reserve(in.tradesPerDay + in.tradesPerDay / 2);
+    }
+    for (int fid : kDayFields) d.SetField(fid, QV_MISSING);
+    d.SetText(FID_TRADE_GLYPHS, "");
+    d.SetText(FID_MINUTE_GLYPHS, "");
+    d.SetText(FID_TIME_TEXT, "");
+
+    int32_t ref = f.tape ? f.tape->ref : ex.RefPrice(f.index, td);
+    d.SetField(FID_REF, ref);
+    d.SetField(FID_LIMIT_UP, f.tape ? f.tape->limitUp : QV_MISSING);
+    d.SetField(FID_LIMIT_DOWN, f.tape ? f.tape->limitDown : QV_MISSING);
+    d.SetField(FID_TRADE_DATE, LocalMidnight(td));
+    int prev = ex.PrevTradingDay(f.index, td);
+    sim::DailyBar pd = in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant || !ex.IsListed(f.index, prev)
+                           ? sim::DailyBar{}
+                           : ex.Daily(f.index, prev);
+    d.SetField(FID_REF_VOLUME, pd.date ? static_cast<int32_t>(std::min<int64_t>(pd.volume, INT32_MAX)) : QV_MISSING);
+    d.SetField(FID_PREV_HIGH, pd.date ? pd.high : QV_MISSING);
+    d.SetField(FID_PREV_LOW, pd.date ? pd.low : QV_MISSING);
+    d.SetField(FID_VOLUME_UNIT, in.volUnit);
+    d.SetField(FID_ENTITLEMENT, 0);
+    d.SetField(FID_TRADE_MODE, '0');
+    d.SetField(FID_TOTAL_VOLUME, 0);
+    d.SetField(FID_TRADE_COUNT, 0);
+    if (in.kind != sim::Kind::Index && in.kind != sim::Kind::Fx) {
+        d.SetField(FID_SIDE1_VOLUME, 0);
+        d.SetField(FID_SIDE2_VOLUME, 0);
+    }
+    if (in.kind == sim::Kind::Stock && in.subType == 0) {
+        d.SetField(FID_ODD_VOLUME, 0);
+        uint64_t h = std::hash<std::string>()(in.id + std::to_string(td));
+        int ratio = static_cast<int>(1500 + std::hash<std::string>()(in.id) % 5000);
+        int prevRatio = ratio + static_cast<int>(h % 41) - 20;
+        d.SetField(FID_FOREIGN_RATIO, ratio);
+        d.SetText(FID_PREV_FOREIGN_RATIO, Text("%lld", prevRatio / 100) + "." + Text("%02lld", std::abs(prevRatio % 100)));
+    }
+    if (in.kind == sim::Kind::Future || in.kind == sim::Kind::Option) {
+        d.SetField(FID_OPEN_INTEREST, ex.OpenInterest(f.index, prev));
+        d.SetField(FID_RATE, 150);
+    }
+    if (in.kind == sim::Kind::Future && !in.sessions.empty() && in.sessions.front().start < 0) {
+        d.SetField(FID_FIRST_DAY, ex.PrevTradingDay(f.index, td));
+        d.SetField(FID_SECOND_DAY, td);
+    }
+    if (in.kind == sim::Kind::Future && in.listDate == 0) {
+        // a continuous month reads as the contract month current on this date
+        const auto& all = ex.Instruments();
+        const sim::Instrument* best = nullptr;
+        for (const auto& c : all)
+            if (c.kind == sim::Kind::Future && c.product == in.product && c.listDate && c.expiry >= td &&
+                (!best || c.expiry < best->expiry))
+                best = &c;
+        if (best && in.code.size() >= 2 && in.code.compare(in.code.size() - 2, 2, "00") == 0) d.SetReadId(best->id);
+    }
+    if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
+        d.SetField(FID_STRIKE, in.strike);
+        d.SetField(FID_LAST_TRADING_DATE, in.expiry);
+        d.SetField(FID_DAYS_LEFT, sim::DayNumber(in.expiry) - sim::DayNumber(td));
+        d.SetField(FID_RATE, 150);
+        d.SetText(FID_UNDERLYING_VOL, Text("%lld", static_cast<long long>(in.volatility * 100)) + "." +
+                                          Text("%02lld", static_cast<long long>(in.volatility * 10000) % 100));
+    }
+    if (in.kind == sim::Kind::Future) {
+        if (in.expiry) {
+            d.SetField(FID_LAST_TRADING_DATE, in.expiry);
+            d.SetField(FID_DAYS_LEFT, sim::DayNumber(in.expiry) - sim::DayNumber(td));
+        }
+    }
+    if (in.kind == sim::Kind::HongKong) {
+        d.SetField(FID_HK_LOT, in.multiplier);
+        d.SetField(FID_HK_SPREAD, sim::TickSize(in.rule, ref == QV_MISSING ? 0 : ref));
+        d.SetField(FID_HK_VCM_REF, ref);
+        d.SetField(FID_HK_VCM_LOW, ref == QV_MISSING ? QV_MISSING : ref * 90 / 100);
+        d.SetField(FID_HK_VCM_HIGH, ref == QV_MISSING ? QV_MISSING : ref * 110 / 100);
+        d.SetField(FID_HK_CAS_REF, QV_MISSING);
+        d.SetText(FID_HK_SHORT_SELL, "S");
+        d.SetField(FID_HK_NOMINAL, ref);
+        d.SetField(FID_HK_PREV_CLOSE, ref);
+    }
+    SetStatus(f, sim::Phase::BeforeOpen, 0);
+    f.dirtyQuote = true;
+}
+
+void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
+    (void)secs;
+    qv::SymbolData& d = *f.data;
+    int status = QVSTATUS_TRADING;
+    switch (phase) {
+    case sim::Phase::BeforeOpen: status = QVSTATUS_NOT_OPEN; break;
+    case sim::Phase::PreOpen: status = QVSTATUS_PREOPEN; break;
+    case sim::Phase::ClosingAuction: status = QVSTATUS_CLOSING_AUCTION; break;
+    case sim::Phase::Continuous: {
+        int last = d.Field(FID_PRICE);
+        if (last != QV_MISSING && last == d.Field(FID_LIMIT_UP) && d.Field(FID_ASK) == QV_MISSING)
+            status = QVSTATUS_LOCKED_UP;
+        else if (last != QV_MISSING && last == d.Field(FID_LIMIT_DOWN) && d.Field(FID_BID) == QV_MISSING)
+            status = QVSTATUS_LOCKED_DOWN;
+        break;
+    }
+    default: break;
+    }
+    if (d.Field(FID_STATUS) != status) {
+        d.SetField(FID_STATUS, status);
+        f.dirtyQuote = true;
+    }
+}
+
+void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
+    qv::SymbolData& d = *f.data;
+    const int secs = SecsOfDay(t.secs);
+    const int32_t prev = d.Field(FID_PRICE);
+    d.SetField(FID_TIME, secs);
+    if (prev != QV_MISSING) d.SetField(FID_PREV_PRICE, prev);
+    d.SetField(FID_PRICE, t.price);
+    d.SetField(FID_VOLUME, t.volume);
+    f.volume += t.volume;
+    f.priced += static_cast<int64_t>(t.price) * t.volume;
+    ++f.trades;
+    d.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX)));
+    d.SetField(FID_TRADE_COUNT, f.trades);
+    int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+    d.SetField(FID_SIDE, side);
+    if (t.side == 1) f.side1 += t.volume;
+    else if (t.side == 2) f.side2 += t.volume;
+    if (t.side) {
+        d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.side1, INT32_MAX)));
+        d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.side2, INT32_MAX)));
+    }
+    if (d.Field(FID_OPEN) == QV_MISSING) d.SetField(FID_OPEN, t.price);
+    int32_t hi = d.Field(FID_HIGH), lo = d.Field(FID_LOW);
+    if (hi == QV_MISSING || t.price > hi) d.SetField(FID_HIGH, t.price);
+    if (lo == QV_MISSING || t.price < lo) d.SetField(FID_LOW, t.price);
+    if (t.bid != sim::kNone || t.ask != sim::kNone) {
+        d.SetField(FID_BID, t.bid == sim::kNone ? QV_MISSING : t.bid);
+        d.SetField(FID_ASK, t.ask == sim::kNone ? QV_MISSING : t.ask);
+    }
+    // direction glyphs of the last five trades
+    char g = prev == QV_MISSING || t.price == prev ? 'E' : (t.price > prev ? 'U' : 'D');
+    std::memmove(f.glyphs, f.glyphs + 1, 4);
+    f.glyphs[4] = g;
+    f.glyphs[5] = 0;
+
+    const int32_t ref = d.Field(FID_REF);
+    const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
+    const int32_t ratio =
+        ref == QV_MISSING || ref == 0 ? QV_MISSING : static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
+
+    if (qv::TickSeries* s = d.Ticks(TICK_TRADE)) {
+        int32_t* r = s->AppendRow();
+        r[0] = secs;
+        r[1] = t.price;
+        r[2] = t.bid == sim::kNone ? QV_MISSING : t.bid;
+        r[3] = t.ask == sim::kNone ? QV_MISSING : t.ask;
+        r[4] = t.volume;
+        r[5] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
+        r[6] = side;
+        r[7] = change;
+        r[8] = ratio;
+        r[9] = td;
+        f.dirtyKinds |= Bit(TICK_TRADE);
+    }
+    if (t.side) {
+        if (qv::TickSeries* s = d.Ticks(TICK_PRICE_LEVELS)) {
+            int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
+            auto it = f.levelRow.find(key);
+            if (it == f.levelRow.end()) {
+                int32_t* r = s->AppendRow();
+                r[0] = t.price;
+                r[1] = t.volume;
+                r[2] = t.side == 1 ? '0' : '1';
+                f.levelRow.emplace(key, s->Count() - 1);
+            } else {
+                s->RowData(it->second)[1] += t.volume;
+                s->Touch();
+            }
+            f.dirtyKinds |= Bit(TICK_PRICE_LEVELS);
+        }
+    }
+    // minute rows
+    const int32_t minute = static_cast<int32_t>((t.secs >= 0 ? t.secs / 60 : -((-t.secs + 59) / 60)) * 60);
+    const int32_t minuteOfDay = SecsOfDay(minute);
+    if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_BARS)) {
+        int n = s->Count();
+        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
+            if (f.minuteClose != QV_MISSING) {
+                char mg = t.price == f.minuteClose ? 'E' : (t.price > f.minuteClose ? 'U' : 'D');
+                std::memmove(f.minuteGlyphs, f.minuteGlyphs + 1, 4);
+                f.minuteGlyphs[4] = mg;
+            }
+            int32_t* r = s->AppendRow();
+            r[0] = minuteOfDay;
+            r[1] = r[2] = r[3] = r[4] = t.price;
+            r[5] = t.volume;
+            r[6] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
+        } else {
+            int32_t* r = s->RowData(n - 1);
+            r[2] = std::max(r[2], t.price);
+            r[3] = std::min(r[3], t.price);
+            r[4] = t.price;
+            r[5] += t.volume;
+            r[6] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
+            s->Touch();
+        }
+        f.minuteClose = t.price;
+        f.dirtyKinds |= Bit(TICK_MINUTE_BARS);
+    }
+    if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_SERIES)) {
+        int n = s->Count();
+        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
+            int32_t* r = s->AppendRow();
+            r[0] = minuteOfDay;
+            r[1] = t.price;
+            r[2] = t.volume;
+            r[3] = QV_MISSING;
+            r[4] = t.price;
+            r[5] = t.volume;
+        } else {
+            int32_t* r = s->RowData(n - 1);
+            r[1] = r[4] = t.price;
+            r[2] += t.volume;
+            r[5] += t.volume;
+            s->Touch();
+        }
+        f.dirtyKinds |= Bit(TICK_MINUTE_SERIES);
+    }
+    f.dirtyQuote = true;
+}
+
+void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
+    qv::SymbolData& d = *f.data;
+    int64_t bidTotal = 0, askTotal = 0, bidOrders = 0, askOrders = 0;
+    for (int i = 0; i < 5; ++i) {
+        const sim::BookLevel& bl = b.bid[i];
+        const sim::BookLevel& al = b.ask[i];
+        bool hasBid = bl.price != sim::kNone;
+        bool hasAsk = al.price != sim::kNone;
+        d.SetField(FID_BID1 + i, hasBid ? bl.price : QV_MISSING);
+        d.SetField(FID_BIDVOL1 + i, hasBid ? bl.volume : QV_MISSING);
+        d.SetField(FID_ASK1 + i, hasAsk ? al.price : QV_MISSING);
+        d.SetField(FID_ASKVOL1 + i, hasAsk ? al.volume : QV_MISSING);
+        if (hasBid) { bidTotal += bl.volume; bidOrders += bl.orders; }
+        if (hasAsk) { askTotal += al.volume; askOrders += al.orders; }
+    }
+    d.SetField(FID_BID, b.bid[0].price == sim::kNone ? QV_MISSING : b.bid[0].price);
+    d.SetField(FID_ASK, b.ask[0].price == sim::kNone ? QV_MISSING : b.ask[0].price);
+    d.SetField(FID_BEST_BID_VOLUME, b.bid[0].price == sim::kNone ? QV_MISSING : b.bid[0].volume);
+    d.SetField(FID_BEST_ASK_VOLUME, b.ask[0].price == sim::kNone ? QV_MISSING : b.ask[0].volume);
+    d.SetField(FID_BID5_TOTAL, static_cast<int32_t>(bidTotal));
+    d.SetField(FID_ASK5_TOTAL, static_cast<int32_t>(askTotal));
+    d.SetField(FID_BOOK_BID_VOLUME, static_cast<int32_t>(bidTotal * 3));
+    d.SetField(FID_BOOK_ASK_VOLUME, static_cast<int32_t>(askTotal * 3));
+    d.SetField(FID_BOOK_BID_ORDERS, static_cast<int32_t>(bidOrders * 3));
+    d.SetField(FID_BOOK_ASK_ORDERS, static_cast<int32_t>(askOrders * 3));
+    if (d.Static().exchId == 12) {
+        int deepBid = QV_MISSING, deepAsk = QV_MISSING;
+        for (int i = 4; i >= 0; --i) {
+            if (deepBid == QV_MISSING && b.bid[i].price != sim::kNone) deepBid = b.bid[i].price;
+            if (deepAsk == QV_MISSING && b.ask[i].price != sim::kNone) deepAsk = b.ask[i].price;
+        }
+        d.SetField(FID_DEEP_BID, deepBid);
+        d.SetField(FID_DEEP_ASK, deepAsk);
+        d.SetField(FID_BOOK10_BID_VOLUME, static_cast<int32_t>(bidTotal * 2));
+        d.SetField(FID_BOOK10_ASK_VOLUME, static_cast<int32_t>(askTotal * 2));
+    }
+    if (d.Static().symbolType == 6) {
+        d.SetField(FID_IMPLIED_BID, b.bid[1].price == sim::kNone ? QV_MISSING : b.bid[1].price);
+        d.SetField(FID_IMPLIED_BID_VOLUME, b.bid[1].price == sim::kNone ? QV_MISSING : b.bid[1].volume / 4 + 1);
+        d.SetField(FID_IMPLIED_ASK, b.ask[1].price == sim::kNone ? QV_MISSING : b.ask[1].price);
+        d.SetField(FID_IMPLIED_ASK_VOLUME, b.ask[1].price == sim::kNone ? QV_MISSING : b.ask[1].volume / 4 + 1);
+    }
+    if (d.Static().symbolType == 6 || d.Static().symbolType == 9) {
+        for (int i = 0; i < 5; ++i) {
+            d.SetField(FID_COMBO_BID1 + i, d.Field(FID_BID1 + i));
+            d.SetField(FID_COMBO_BIDVOL1 + i, d.Field(FID_BIDVOL1 + i) == QV_MISSING ? QV_MISSING
+                                                                                      : d.Field(FID_BIDVOL1 + i) + 1);
+            d.SetField(FID_COMBO_ASK1 + i, d.Field(FID_ASK1 + i));
+            d.SetField(FID_COMBO_ASKVOL1 + i, d.Field(FID_ASKVOL1 + i) == QV_MISSING ? QV_MISSING
+                                                                                      : d.Field(FID_ASKVOL1 + i) + 1);
+        }
+    }
+    // limit-related book figures
+    if (d.Field(FID_LIMIT_UP) != QV_MISSING) {
+        bool up = b.bid[0].price != sim::kNone && b.bid[0].price == d.Field(FID_LIMIT_UP);
+        bool down = b.ask[0].price != sim::kNone && b.ask[0].price == d.Field(FID_LIMIT_DOWN);
+        d.SetField(FID_LIMIT_UP_BID_VOLUME, up ? b.bid[0].volume : 0);
+        d.SetField(FID_LIMIT_UP_BID_ORDERS, up ? b.bid[0].orders : 0);
+        d.SetField(FID_LIMIT_DOWN_ASK_VOLUME, down ? b.ask[0].volume : 0);
+        d.SetField(FID_LIMIT_DOWN_ASK_ORDERS, down ? b.ask[0].orders : 0);
+    }
+    // order queues at the best prices
+    for (int side = 0; side < 2; ++side) {
+        const sim::BookLevel& l = side == 0 ? b.bid[0] : b.ask[0];
+        qv::TickSeries* s = d.Ticks(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
+        if (!s || l.price == sim::kNone) continue;
+        int32_t* r = s->AppendRow();
+        r[0] = SecsOfDay(secs);
+        r[1] = l.price;
+        std::string text = PriceText(l.price, d.Static().decimals);
+        int left = l.volume;
+        int orders = std::max(1, l.orders);
+        for (int o = 0; o < orders && left > 0; ++o) {
+            int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
+            text += ',';
+            text += std::to_string(size);
+            left -= size;
+        }
+        s->SetText(s->Count() - 1, 2, text);
+        f.dirtyKinds |= Bit(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
+    }
+    f.dirtyQuote = true;
+}
+
+void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
+    qv::SymbolData& d = *f.data;
+    const sim::Instrument& in = exchange_->At(f.index);
+    int64_t bucket = secs / 5;
+    if (bucket == f.statBucket || tradesDone == 0) return;
+    f.statBucket = bucket;
+    const int first = in.sessions.front().start;
+    const int last = in.sessions.back().end;
+    double progress = std::clamp((secs - first) / static_cast<double>(std::max(1, last - first)), 0.0, 1.0);
+    int32_t price = tape.trades[static_cast<size_t>(tradesDone - 1)].price;
+    double ratio = tape.ref > 0 ? (static_cast<double>(price) - tape.ref) / tape.ref : 0;
+    int members = static_cast<int>(in.members.size());
+    double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
+    int adv = static_cast<int>(members * upShare);
+    int decl = static_cast<int>(members * std::clamp(0.9 - upShare, 0.05, 0.9));
+    if (adv + decl > members) decl = members - adv;
+    int unch = members - adv - decl;
+    d.SetField(FID_ADVANCING, adv);
+    d.SetField(FID_DECLINING, decl);
+    d.SetField(FID_UNCHANGED, unch);
+    d.SetField(FID_LIMIT_UP_COUNT, ratio > 0.015 ? adv / 20 : 0);
+    d.SetField(FID_LIMIT_DOWN_COUNT, ratio < -0.015 ? decl / 20 : 0);
+    int64_t vol = f.volume;
+    int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
+    int32_t askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * upShare) + 5000);
+    int32_t bidOrders = bidVol / 3 + 100, askOrders = askVol / 3 + 100;
+    d.SetField(FID_STAT_BID_VOLUME, bidVol);
+    d.SetField(FID_STAT_BID_ORDERS, bidOrders);
+    d.SetField(FID_STAT_ASK_VOLUME, askVol);
+    d.SetField(FID_STAT_ASK_ORDERS, askOrders);
+    d.SetField(FID_STAT_TRADE_VOLUME, static_cast<int32_t>(vol));
+    d.SetField(FID_STAT_TRADE_COUNT, f.trades * 12);
+    d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
+    d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
+    d.SetField(FID_ACC_BID_VOLUME, bidVol);
+    d.SetField(FID_ACC_ASK_VOLUME, askVol);
+    d.SetField(FID_REGULAR_VOLUME, static_cast<int32_t>(vol * 97 / 100));
+    d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
+    d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
+    d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(vol * upShare * 0.9 + vol * 0.05));
+    (void)progress;
+    const int tod = SecsOfDay(secs);
+    if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
+        int32_t* r = s->AppendRow();
+        r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
+        r[5] = static_cast<int32_t>(vol); r[6] = f.trades * 12;
+        f.dirtyKinds |= Bit(TICK_MARKET_STATS);
+    }
+    if (qv::TickSeries* s = d.Ticks(TICK_SIDE_VOLUME)) {
+        int32_t* r = s->AppendRow();
+        r[0] = tod; r[1] = d.Field(FID_SIDE1_VOLUME); r[2] = d.Field(FID_SIDE2_VOLUME);
+        f.dirtyKinds |= Bit(TICK_SIDE_VOLUME);
+    }
+    int64_t minute = secs / 60;
+    if (minute != f.minuteStat) {
+        f.minuteStat = minute;
+        if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_STATS)) {
+            int32_t* r = s->AppendRow();
+            r[0] = tod; r[1] = bidVol * 3; r[2] = bidOrders * 3; r[3] = askVol * 3; r[4] = askOrders * 3;
+            f.dirtyKinds |= Bit(TICK_MINUTE_STATS);
+        }
+        if (qv::TickSeries* s = d.Ticks(TICK_ADV_DECL)) {
+            int32_t* r = s->AppendRow();
+            r[0] = tod; r[1] = adv; r[2] = decl;
+            f.dirtyKinds |= Bit(TICK_ADV_DECL);
+        }
+    }
+    f.dirtyQuote = true;
+}
+
+void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
+    qv::SymbolData& d = *f.data;
+    std::vector<sim::TrialMatch> trials = exchange_->TrialMatches(f.index, tape, secs);
+    if (trials.size() <= f.trialsDone) return;
+    qv::TickSeries* s = d.Ticks(TICK_TRIAL);
+    const int32_t ref = d.Field(FID_REF);
+    const sim::Instrument& in = exchange_->At(f.index);
+    for (size_t i = f.trialsDone; i < trials.size(); ++i) {
+        const sim::TrialMatch& t = trials[i];
+        int32_t prevTotal = i > 0 && trials[i - 1].secs < t.secs && t.volume >= trials[i - 1].volume ? trials[i - 1].volume : 0;
+        int32_t prevPrice = i > 0 ? trials[i - 1].price : ref;
+        int side = prevPrice == QV_MISSING || t.price >= prevPrice ? '2' : '1';
+        if (s) {
+            int32_t* r = s->AppendRow();
+            r[0] = SecsOfDay(t.secs);
+            r[1] = t.price;
+            r[2] = t.volume - prevTotal;
+            r[3] = t.volume;
+            r[4] = side;
+            f.dirtyKinds |= Bit(TICK_TRIAL);
+        }
+        d.SetField(FID_TRIAL_TIME, SecsOfDay(t.secs));
+        d.SetField(FID_TRIAL_PRICE_ALT, t.price);
+        d.SetField(FID_TRIAL_PRICE, t.price);
+        d.SetField(FID_TRIAL_VOLUME, t.volume - prevTotal);
+        d.SetField(FID_TRIAL_TOTAL, t.volume);
+        d.SetField(FID_TRIAL_SIDE, side);
+        d.SetField(FID_TRIAL_BID, sim::PriceDown(in.rule, t.price));
+        d.SetField(FID_TRIAL_ASK, sim::PriceUp(in.rule, t.price));
+        if (ref != QV_MISSING && ref != 0) {
+            d.SetField(FID_TRIAL_CHANGE, t.price - ref);
+            d.SetField(FID_TRIAL_RATIO, static_cast<int32_t>(static_cast<int64_t>(t.price - ref) * 10000 / ref));
+        }
+    }
+    f.trialsDone = trials.size();
+    f.dirtyQuote = true;
+}
+
+void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
+    (void)tape;
+    qv::SymbolData& d = *f.data;
+    if (secs < 9 * 3600 + 10 * 60 || secs > 13 * 3600 + 30 * 60) return;
+    int64_t minute = secs / 60;
+    if (minute == f.oddMinute) return;
+    f.oddMinute = minute;
+    int32_t price = d.Field(FID_PRICE);
+    if (price == QV_MISSING) return;
+    const sim::Instrument& in = exchange_->At(f.index);
+    uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(minute));
+    int shares = static_cast<int>(1 + h % 999);
+    d.SetField(FID_ODD_PRICE, price);
+    d.SetField(FID_ODD_BID, sim::PriceDown(in.rule, price));
+    d.SetField(FID_ODD_ASK, sim::PriceUp(in.rule, price));
+    d.SetField(FID_ODD_LAST_VOLUME, shares);
+    int total = d.Field(FID_ODD_VOLUME);
+    d.SetField(FID_ODD_VOLUME, (total == QV_MISSING ? 0 : total) + shares);
+    f.dirtyQuote = true;
+}
+
+void QuoteService::Derive(Feed& f, int secs) {
+    qv::SymbolData& d = *f.data;
+    const qv::SymbolStatic& st = d.Static();
+    const int32_t price = d.Field(FID_PRICE);
+    const int32_t ref = d.Field(FID_REF);
+    if (price != QV_MISSING && ref != QV_MISSING) {
+        d.SetField(FID_CHANGE, price - ref);
+        d.SetField(FID_CHANGE_RATIO, ref ? static_cast<int32_t>(static_cast<int64_t>(price - ref) * 10000 / ref) : QV_MISSING);
+    }
+    d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
+    if (f.volume > 0) {
+        d.SetField(FID_AVG_PRICE, static_cast<int32_t>((f.priced + f.volume / 2) / f.volume));
+        double turnover = static_cast<double>(f.priced) * st.volUnit / Pow10(st.decimals) / 1000.0;
+        d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
+        d.SetField(FID_AVG_TRADE, f.trades ? static_cast<int32_t>(f.volume * 100 / f.trades) : QV_MISSING);
+        int refVol = d.Field(FID_REF_VOLUME);
+        if (refVol != QV_MISSING && refVol > 0)
+            d.SetField(FID_VOLUME_RATIO, static_cast<int32_t>(f.volume * 100 / refVol));
+    }
+    if (f.side1 + f.side2 > 0)
+        d.SetField(FID_SIDE2_SHARE, static_cast<int32_t>(f.side2 * 10000 / (f.side1 + f.side2)));
+    int32_t bid = d.Field(FID_BID), ask = d.Field(FID_ASK);
+    d.SetField(FID_MID_PRICE, bid != QV_MISSING && ask != QV_MISSING ? (bid + ask) / 2 : QV_MISSING);
+    if (d.Field(FID_BID5_TOTAL) != QV_MISSING && d.Field(FID_BOOK_BID_ORDERS) != QV_MISSING && st.symbolType != 2) {
+        int bo = d.Field(FID_BOOK_BID_ORDERS), ao = d.Field(FID_BOOK_ASK_ORDERS);
+        if (bo > 0) d.SetField(FID_AVG_BID_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_BID_VOLUME)) * 100 / bo));
+        if (ao > 0) d.SetField(FID_AVG_ASK_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_ASK_VOLUME)) * 100 / ao));
+    }
+    // estimated day volume at the current pace
+    if (f.index >= 0 && f.volume > 0) {
+        const sim::Instrument& in = exchange_->At(f.index);
+        int total = 0, elapsed = 0;
+        for (const sim::Session& s : in.sessions) {
+            total += s.end - s.start;
+            elapsed += std::clamp(secs - s.start, 0, s.end - s.start);
+        }
+        if (elapsed > 60) d.SetField(FID_EST_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.volume * total / elapsed, INT32_MAX)));
+    }
+    d.SetText(FID_TRADE_GLYPHS, f.glyphs);
+    d.SetText(FID_MINUTE_GLYPHS, f.minuteGlyphs);
+    int t = d.Field(FID_TIME);
+    if (t != QV_MISSING) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+        d.SetText(FID_TIME_TEXT, buf);
+    }
+    // the underlying of a derivative at the same moment
+    if (f.index >= 0) {
+        const sim::Instrument& in = exchange_->At(f.index);
+        if (in.underlying >= 0) {
+            auto ut = exchange_->Tape(in.underlying, f.tradeDate);
+            if (ut && !ut->trades.empty()) {
+                int k = ut->TradesUntil(secs);
+                int32_t up = k > 0 ? ut->trades[static_cast<size_t>(k - 1)].price : ut->ref;
+                d.SetField(FID_UNDERLYING_PRICE, up);
+                if (up != sim::kNone && ut->ref != sim::kNone && ut->ref != 0) {
+                    d.SetField(FID_UNDERLYING_CHANGE, up - ut->ref);
+                    d.SetField(FID_UNDERLYING_RATIO, static_cast<int32_t>(static_cast<int64_t>(up - ut->ref) * 10000 / ut->ref));
+                }
+                if (in.kind == sim::Kind::Future && up != sim::kNone && price != QV_MISSING)
+                    d.SetField(FID_MIN_BASIS, price - up / Pow10(exchange_->At(in.underlying).decimals));
+            }
+        }
+    }
+    if ((st.symbolType == 6 || st.symbolType == 9) && f.tape && secs >= exchange_->At(f.index).sessions.back().end)
+        d.SetField(FID_SETTLEMENT, f.tape->close);
+}
+
+void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
+    if (f.index < 0) {
+        AdvanceRanking(f, now);
+    } else {
+        sim::Exchange& ex = *exchange_;
+        int td = ex.TradeDateAt(f.index, now);
+        if (td != f.tradeDate) SetupDay(f, td);
+        if (f.tape) {
+            const sim::DayTape& tape = *f.tape;
+            const sim::Instrument& in = ex.At(f.index);
+            int64_t rel = (now - sim::ExchangeMs(td, 0));
+            int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
+            int n = tape.TradesUntil(secs);
+            for (int i = f.tradesDone; i < n; ++i) ApplyTrade(f, tape.trades[static_cast<size_t>(i)], td);
+            bool traded = n > f.tradesDone;
+            f.tradesDone = n;
+            sim::Phase phase = ex.PhaseAt(f.index, td, secs);
+            if ((phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction || f.trialsDone == 0) &&
+                in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen)
+                ApplyTrials(f, tape, secs);
+            if (in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen) {
+                int endSecs = in.sessions.back().end;
+                if (in.closeTime != sim::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;
+                int bookSecs = std::min(secs, endSecs);
+                int64_t bucket = bookSecs >= 0 ? bookSecs / 5 : -((-bookSecs + 4) / 5);
+                if (bucket != f.bookBucket) {
+                    f.bookBucket = bucket;
+                    ApplyBook(f, ex.BookAt(f.index, tape, bookSecs, n), bookSecs);
+                }
+            }
+            if (in.symbolType == 2) ApplyIndexStats(f, secs, n, tape);
+            if (in.kind == sim::Kind::Stock && in.subType == 0 && in.exch <= 2) ApplyOddLots(f, tape, secs);
+            SetStatus(f, phase, secs);
+            if (traded || f.dirtyQuote) Derive(f, secs);
+        }
+    }
+    if (notify && (f.dirtyQuote || f.dirtyKinds || f.reloadKinds) && !f.inDirty) {
+        f.inDirty = true;
+        dirty_.push_back(&f);
+    }
+}
+
+} // namespace qvq

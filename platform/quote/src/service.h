@@ -1,0 +1,228 @@
+#pragma once
+// The quote service: symbol stores fed from the simulated exchange, the
+// notification ring and the answers to the data library's requests.
+#include "qvstock/source.h"
+#include "quote/vdapi.h"
+#include "sim/exchange.h"
+
+#include <array>
+#include <deque>
+#include <map>
+#include <tuple>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace qvq {
+
+struct Group {
+    int type = 1;
+    std::string id;
+    std::string caption;
+    std::string parent;
+    std::vector<int> members;        // instrument indexes
+    std::vector<std::string> children;
+};
+
+class QuoteService final : public qv::IQuoteSource {
+public:
+    QuoteService(uint64_t seed, int listingDate, sim::Clock* clock);
+    ~QuoteService() override;
+
+    sim::Exchange& Exchange() { return *exchange_; }
+    int64_t NowMs() const;
+    void SetClock(sim::Clock* clock);
+
+    // ---- connections and notifications ----
+    bool rtConnected = false;
+    bool dbConnected = false;
+    int pullState = -1;
+    HWND notifyWnd = nullptr;
+    VDNotifyCallback callback = nullptr;
+    void* callbackContext = nullptr;
+
+    // Queues notifications; Flush delivers them (posted to the window or given to the callback).
+    LPARAM QueueRecord(int kind, const void* record, size_t size);
+    void QueueConnectState(int state);
+    int Flush();
+    bool GetRecord(LPARAM handle, void** record, int* code);
+    // Advances every subscribed symbol to the clock's time; returns the notifications delivered.
+    int Pump();
+
+    // ---- symbols ----
+    int Find(std::string_view id) const;     // instrument index, -1
+    std::shared_ptr<qv::SymbolData> Store(std::string_view id, bool subscribe);
+    void FillInfo(int index, SymbolInfo& out) const;
+    void FillBaseAttr(int index, QVBaseAttr& out) const;
+    qv::SymbolStatic MakeStatic(int index) const;
+    const std::vector<Group>& Groups() const { return groups_; }
+    const Group* FindGroup(std::string_view id) const;
+    std::string ExtAttrText(int index, int group) const;
+
+    // ---- quote subscriptions by handle ----
+    int AddQuoteList(const char* ids);
+    bool UpdateQuoteList(int handle, const char* ids);
+    bool RemoveQuoteList(int handle);
+
+    // ---- background processing ----
+    int StartBackProc(const char* ids);
+    bool AbortBackProc(int handle);
+
+    // ---- timers ----
+    int AddTimer(int ms, VDTimerProc proc, void* context);
+    bool RemoveTimer(int id);
+
+    // ---- news ----
+    std::vector<sim::NewsItem> NewsUntilNow(int date);
+    int NewsDate() const;
+
+    // ---- IQuoteSource ----
+    std::shared_ptr<qv::SymbolData> Acquire(std::string_view id) override;
+    void Release(qv::SymbolData* data) override;
+    bool Describe(std::string_view id, qv::SymbolStatic* out) override;
+    int TradingDate(const qv::SymbolData& data) override;
+    int EndDate(const qv::SymbolData& data) override;
+    int ServerDate() override;
+    int ServerTime() override;
+    int64_t ServerEpochMs() override { return NowMs(); }
+    int HistCount(const qv::SymbolData& data, int freq) override;
+    int HistAckDate(const qv::SymbolData& data, int freq) override;
+    int HistBars(const qv::SymbolData& data, int freq, int endDate, int endTime, int count, int skip,
+                 std::vector<QVHistData>& out) override;
+    int HistTicks(const qv::SymbolData& data, int date, int count, int skip, std::vector<QVHistTick>& out) override;
+    int DayMinutes(const qv::SymbolData& data, int date, std::vector<QVMinTick>& out) override;
+    bool TASupported(const qv::SymbolData& data, int type, int freq, int* format) override;
+    int TARecords(const qv::SymbolData& data, int type, int freq, std::string_view text, int endDate, int count,
+                  std::vector<double>& values, std::vector<int>& dates, int* format) override;
+    bool PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) override;
+    bool DBData(const qv::SymbolData& data, int kind, std::string_view text, std::vector<qv::DBItem>& items,
+                int* date) override;
+    bool InfoTable(int type, std::vector<CStringArray>& rows) override;
+    void Exchanges(std::vector<QVExchRecord>& out) override;
+    void QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) override;
+    void QueueValueNotify(int kind, int value16) override;
+
+    std::string lastError;
+
+private:
+    struct Feed;
+    Feed* FeedOf(const qv::SymbolData& data);
+    Feed* CreateFeed(std::string_view id);
+    void SetupDay(Feed& f, int tradeDate);
+    void Advance(Feed& f, int64_t now, bool notify);
+    void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
+    void ApplyBook(Feed& f, const sim::Book& b, int secs);
+    void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
+    void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
+    void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
+    void Derive(Feed& f, int secs);
+    void SetStatus(Feed& f, sim::Phase phase, int secs);
+    void NotifyFeed(Feed& f);
+    void BuildGroups();
+    void AdvanceRanking(Feed& f, int64_t now);
+    int RankingTrades(int index, int date, int secs, int32_t* price, int64_t* volume, int64_t* turnover,
+                      int32_t* fiveMinAgo);
+    struct PeriodBar {
+        int date = 0;                  // last trading day of the period
+        int32_t open = 0, high = 0, low = 0, close = 0;
+        int64_t volume = 0, volume1 = 0, volume2 = 0, turnover = 0;
+        int32_t trades = 0;
+    };
+    // Bars of a day or longer frequency ending at endDate (0: newest), newest last.
+    std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
+    std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
+    int LastHistDate(int index);
+    int HistoryStart(int index) const;
+    const std::vector<int>& Days(int index, int last);
+    int BucketsPerDay(int index, int minutes) const;
+    std::map<std::tuple<int, int, int>, std::vector<int>> daysCache_;
+    std::map<std::tuple<int, int, int>, int> countCache_;
+    void RunTimers(int64_t now);
+    void RunBackProcs();
+    void CheckNews(int64_t now);
+
+    std::unique_ptr<sim::Exchange> exchange_;
+    sim::Clock* clock_ = nullptr;
+    std::unique_ptr<sim::Clock> ownClock_;
+
+    std::unordered_map<std::string, std::unique_ptr<Feed>> feeds_;
+    std::vector<Feed*> active_;
+    std::vector<Feed*> dirty_;
+
+    // Notification ring: fixed slots, each tagged with the handle it holds.
+    static constexpr size_t kRing = 2048;
+    struct Slot {
+        uint32_t handle = 0;
+        int kind = 0;
+        alignas(8) unsigned char bytes[512];
+    };
+    std::vector<Slot> ring_;
+    uint32_t nextHandle_ = 1;
+    std::deque<uint32_t> pending_;
+
+    std::unordered_map<int, std::vector<std::string>> lists_;
+    int nextList_ = 1;
+
+    struct BackProc {
+        int handle;
+        std::vector<std::string> ids;
+        size_t done = 0;
+        bool aborted = false;
+    };
+    std::vector<BackProc> backProcs_;
+    int nextBackProc_ = 1;
+
+    struct Timer {
+        int id;
+        int ms;
+        int64_t due;
+        VDTimerProc proc;
+        void* context;
+    };
+    std::vector<Timer> timers_;
+    int nextTimer_ = 1;
+
+    int newsDate_ = 0;
+    int newsSeen_ = 0;
+    std::vector<sim::NewsItem> newsCache_;
+    int newsCacheDate_ = 0;
+
+    std::vector<Group> groups_;
+    std::unordered_map<std::string, std::vector<std::string>> rankingIds_;
+};
+
+struct QuoteService::Feed {
+    std::shared_ptr<qv::SymbolData> data;
+    int index = -1;               // instrument; -1 for a ranking pseudo-symbol
+    std::string rankId;
+    int refs = 0;
+    bool active = false;
+    int tradeDate = 0;
+    std::shared_ptr<const sim::DayTape> tape;
+    int tradesDone = 0;
+    size_t trialsDone = 0;
+    int64_t bookBucket = INT64_MIN;
+    int64_t statBucket = INT64_MIN;
+    int64_t minuteStat = INT64_MIN;
+    int64_t oddMinute = INT64_MIN;
+    int64_t rankBucket = INT64_MIN;
+    int64_t volume = 0, side1 = 0, side2 = 0, priced = 0;
+    int32_t trades = 0;
+    int32_t bookDepthBid = 0, bookDepthAsk = 0;
+    std::unordered_map<int64_t, int> levelRow;
+    char glyphs[6] = {0};
+    char minuteGlyphs[6] = {0};
+    int32_t minuteClose = QV_MISSING;
+    uint64_t dirtyKinds = 0;
+    uint64_t reloadKinds = 0;
+    bool dirtyQuote = false;
+    bool inDirty = false;
+};
+
+QuoteService* Service();     // null before VDInit
+void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h);
+void CopyText(char* dst, size_t size, const std::string& text);
+
+} // namespace qvq

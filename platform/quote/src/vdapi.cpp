@@ -1,0 +1,715 @@
+// The quote service calls.
+#include "quote/vdapi.h"
+
+#include "service.h"
+#include "win32/winuser.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <strings.h>
+
+namespace qvq {
+namespace {
+
+struct Globals {
+    std::unique_ptr<QuoteService> service;
+    uint64_t seed = 20240601;
+    int listingDate = 0;
+    sim::Clock* clock = nullptr;
+    bool initialised = false;
+    std::string appId;
+    std::string lastError;
+    HWND timerWnd = nullptr;
+    VDNotifyCallback callback = nullptr;
+    void* callbackContext = nullptr;
+    struct StockNews {
+        std::vector<QVStockNews> items;
+        std::vector<int> dates;
+    };
+    std::map<int, StockNews> stockNews;
+    int nextStockNews = 1;
+};
+
+Globals& G() {
+    static Globals g;
+    return g;
+}
+
+constexpr UINT_PTR kPumpTimer = 0x5D51;
+
+void CALLBACK PumpTimer(HWND, UINT, UINT_PTR, DWORD) { VDPump(); }
+
+bool Fail(const std::string& text) {
+    if (G().service) G().service->lastError = text;
+    else G().lastError = text;
+    return false;
+}
+
+template <class T>
+void* Hand(const std::vector<T>& records, int* count) {
+    if (count) *count = static_cast<int>(records.size());
+    if (records.empty()) return nullptr;
+    char* block = new char[sizeof(T) * records.size()];
+    std::memcpy(block, records.data(), sizeof(T) * records.size());
+    return block;
+}
+
+bool Ready() {
+    if (!G().service) return Fail("the quote service is not initialised");
+    return true;
+}
+
+std::vector<std::string> Split(const char* ids) {
+    std::vector<std::string> out;
+    if (!ids) return out;
+    std::string_view all(ids);
+    while (!all.empty()) {
+        size_t comma = all.find(',');
+        std::string_view one = all.substr(0, comma);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.remove_suffix(1);
+        if (!one.empty()) out.emplace_back(one);
+        if (comma == std::string_view::npos) break;
+        all.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+// Ids of a list text: comma-joined ids, or "#<group type>,<group id>".
+bool ResolveIds(const char* text, std::vector<int>& out) {
+    QuoteService& s = *G().service;
+    out.clear();
+    if (!text) return Fail("no symbol list");
+    if (text[0] == '#') {
+        const char* comma = std::strchr(text, ',');
+        const Group* g = comma ? s.FindGroup(comma + 1) : nullptr;
+        if (!g) return Fail(std::string("unknown group \"") + text + "\"");
+        out = g->members;
+        return true;
+    }
+    for (const std::string& id : Split(text)) {
+        int idx = s.Find(id);
+        if (idx < 0) return Fail("unknown symbol \"" + id + "\"");
+        out.push_back(idx);
+    }
+    return true;
+}
+
+} // namespace
+
+QuoteService* Service() { return G().service.get(); }
+
+} // namespace qvq
+
+using namespace qvq;
+
+// ---- start-up and shut-down --------------------------------------------------------------------
+
+BOOL VDInit(HINSTANCE instance, const char* programFolder, const char* text1, const char* text2) {
+    (void)instance;
+    (void)programFolder;
+    (void)text1;
+    (void)text2;
+    G().initialised = true;
+    return TRUE;
+}
+
+BOOL VDProcessCmdLine(const char* commandLine, BOOL* handled, int* result) {
+    (void)commandLine;
+    if (handled) *handled = FALSE;
+    if (result) *result = 0;
+    return TRUE;
+}
+
+BOOL VDInitData(const char* dataSet, const char* appId, const char* region) {
+    (void)dataSet;
+    (void)region;
+    if (!G().initialised) return Fail("VDInit has not run");
+    G().appId = appId ? appId : "";
+    if (!G().service) {
+        G().service = std::make_unique<QuoteService>(G().seed, G().listingDate, G().clock);
+        G().service->callback = G().callback;
+        G().service->callbackContext = G().callbackContext;
+        qv::SetQuoteSource(G().service.get());
+    }
+    return TRUE;
+}
+
+BOOL VDRegisterClassFactory() { return G().initialised ? TRUE : FALSE; }
+
+BOOL VDSInit(HWND notifyWnd, int mode, const char* appId, const char* text, int flags) {
+    (void)mode;
+    (void)text;
+    (void)flags;
+    if (!G().service && !VDInitData("", appId, "")) return FALSE;
+    QuoteService& s = *G().service;
+    s.notifyWnd = notifyWnd;
+    if (notifyWnd && IsWindow(notifyWnd)) {
+        // the wall-clock pace of the program: a pump on the notify window's thread
+        if (SetTimer(notifyWnd, kPumpTimer, 100, PumpTimer)) G().timerWnd = notifyWnd;
+    }
+    return TRUE;
+}
+
+BOOL VDSetAuth(const char* vdKey, const char* exchanges, const char* news, const char* apps) {
+    (void)vdKey;
+    (void)exchanges;
+    (void)news;
+    (void)apps;
+    return Ready() ? TRUE : FALSE;
+}
+
+void VDSFini() {
+    if (G().timerWnd) {
+        if (IsWindow(G().timerWnd)) KillTimer(G().timerWnd, kPumpTimer);
+        G().timerWnd = nullptr;
+    }
+    if (G().service) G().service->notifyWnd = nullptr;
+}
+
+void VDFiniData() {
+    VDSFini();
+    if (qv::GetQuoteSource() == G().service.get()) qv::SetQuoteSource(nullptr);
+    G().service.reset();
+    G().stockNews.clear();
+}
+
+void VDFini() {
+    VDFiniData();
+    G().initialised = false;
+}
+
+// ---- connections ----------------------------------------------------------------------------------
+
+BOOL VDDBConnect(const char* server) {
+    (void)server;
+    if (!Ready()) return FALSE;
+    G().service->dbConnected = true;
+    return TRUE;
+}
+
+BOOL VDDBDisconnect() {
+    if (!Ready()) return FALSE;
+    G().service->dbConnected = false;
+    return TRUE;
+}
+
+BOOL VDRTConnect(const VDRTConnectInfo* info) {
+    if (!Ready()) return FALSE;
+    if (!info) return Fail("no connection information");
+    QuoteService& s = *G().service;
+    s.rtConnected = true;
+    s.pullState = info->dataMode == 2 ? 1 : 0;
+    s.QueueConnectState(info->dataMode == 2 ? VDCONN_UP_PULL : (info->dataMode == 3 ? VDCONN_UP_HTTP : VDCONN_UP));
+    return TRUE;
+}
+
+BOOL VDRTDisconnect() {
+    if (!Ready()) return FALSE;
+    QuoteService& s = *G().service;
+    if (s.rtConnected) s.QueueConnectState(VDCONN_DOWN);
+    s.rtConnected = false;
+    s.pullState = -1;
+    return TRUE;
+}
+
+BOOL VDRTSetEcho(int) { return Ready() ? TRUE : FALSE; }
+BOOL VDRTSetNoDelay(int) { return Ready() ? TRUE : FALSE; }
+BOOL VDRTSetEchoPeriod(int) { return Ready() ? TRUE : FALSE; }
+BOOL VDRTSetMonitorSymbol(const char*) { return Ready() ? TRUE : FALSE; }
+int VDRTGetPullState() { return G().service ? G().service->pullState : -1; }
+BOOL VDServerOK() { return G().service && G().service->rtConnected ? TRUE : FALSE; }
+
+BOOL VDAddExchange(int exchId) {
+    if (!Ready()) return FALSE;
+    std::vector<QVExchRecord> ex;
+    G().service->Exchanges(ex);
+    for (const QVExchRecord& e : ex)
+        if (e.exchId == exchId) return TRUE;
+    return Fail("unknown exchange " + std::to_string(exchId));
+}
+
+BOOL VDRemoveExchange(int exchId) { return VDAddExchange(exchId); }
+BOOL VDSetPullFreq(int exchId, int seconds) { return seconds >= 0 ? VDAddExchange(exchId) : FALSE; }
+
+BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind) {
+    (void)kind;
+    if (!G().service) return FALSE;
+    return G().service->GetRecord(handle, record, code) ? TRUE : FALSE;
+}
+
+// ---- server clock -----------------------------------------------------------------------------------
+
+int VDGetServerDate() { return G().service ? G().service->ServerDate() : 0; }
+int VDGetServerTime() { return G().service ? G().service->ServerTime() : 0; }
+
+BOOL VDSetServerTime(int date, int time) {
+    if (!Ready()) return FALSE;
+    auto* manual = dynamic_cast<sim::ManualClock*>(G().clock);
+    if (!manual) return Fail("the server clock follows the machine's clock");
+    if (!sim::IsValidDate(date) || time < 0 || time > 235959) return Fail("invalid date or time");
+    manual->Set(sim::ExchangeMs(date, time / 10000 * 3600 + time / 100 % 100 * 60 + time % 100));
+    G().service->QueueRecord(VDS_SERVER_TIME, nullptr, 0);
+    return TRUE;
+}
+
+// ---- symbols ---------------------------------------------------------------------------------------
+
+BOOL VDGetExch(void** records, int* count, int flag) {
+    (void)flag;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<QVExchRecord> ex;
+    G().service->Exchanges(ex);
+    *records = Hand(ex, count);
+    return TRUE;
+}
+
+BOOL VDGetBaseAttrs(const char* text, void** records, int* count, int flag) {
+    (void)flag;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<int> ids;
+    if (!ResolveIds(text, ids)) return FALSE;
+    std::vector<QVBaseAttr> out(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) G().service->FillBaseAttr(ids[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetSymbolInfos(const char* text, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<int> ids;
+    if (!ResolveIds(text, ids)) return FALSE;
+    std::vector<SymbolInfo> out(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) G().service->FillInfo(ids[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDFindSymbol(const char* text, void** records, int* count, int exchId, int option) {
+    return VDFindSymbol2(text, exchId > 0 ? std::to_string(exchId).c_str() : "", records, count, 0, option);
+}
+
+BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* count, int maxCount, int option) {
+    (void)option;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    if (!text || !*text) return Fail("nothing to search for");
+    int exch = exchText && *exchText ? std::atoi(exchText) : 0;
+    std::string needle(text);
+    std::string upper = needle;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::vector<SymbolInfo> out;
+    const auto& all = G().service->Exchange().Instruments();
+    for (size_t i = 0; i < all.size(); ++i) {
+        const sim::Instrument& in = all[i];
+        if (exch > 0 && in.exch != exch) continue;
+        std::string code = in.code;
+        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        bool hit = code.compare(0, upper.size(), upper) == 0 || in.name.find(needle) != std::string::npos;
+        if (!hit) continue;
+        SymbolInfo si;
+        G().service->FillInfo(static_cast<int>(i), si);
+        out.push_back(si);
+        if (maxCount > 0 && static_cast<int>(out.size()) >= maxCount) break;
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
+    if (!buffer) return FALSE;
+    buffer[0] = '\0';
+    if (!Ready() || !code || !*code) return FALSE;
+    const auto& all = G().service->Exchange().Instruments();
+    for (const sim::Instrument& in : all) {
+        if (exchId > 0 && in.exch != exchId) continue;
+        if (strcasecmp(in.code.c_str(), code) == 0 || strcasecmp(in.id.c_str(), code) == 0) {
+            std::snprintf(buffer, 20, "%s", in.id.c_str());
+            return TRUE;
+        }
+    }
+    return Fail(std::string("unknown code \"") + code + "\"");
+}
+
+BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count) {
+    (void)reserved;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<GroupInfo> out;
+    if (groupType == 1) {
+        std::string parent = parentId ? parentId : "";
+        for (char& c : parent) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        for (const Group& g : G().service->Groups()) {
+            if (g.parent != parent) continue;
+            GroupInfo gi{};
+            gi.groupType = static_cast<int16_t>(g.type);
+            CopyText(gi.id, sizeof gi.id, g.id);
+            CopyText(gi.caption, sizeof gi.caption, g.caption);
+            gi.hasSubGroups = g.children.empty() ? 0 : 1;
+            out.push_back(gi);
+        }
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int* count, int flag) {
+    (void)name;
+    (void)flag;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    const Group* g = groupId ? G().service->FindGroup(groupId) : nullptr;
+    if (!g) return Fail(std::string("unknown group \"") + (groupId ? groupId : "") + "\"");
+    std::vector<SymbolInfo> out(g->members.size());
+    for (size_t i = 0; i < g->members.size(); ++i) G().service->FillInfo(g->members[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<int> list;
+    if (!ResolveIds(ids, list)) return FALSE;
+#pragma pack(push, 2)
+    struct Rec {
+        int16_t group;
+        char text[128];
+    };
+#pragma pack(pop)
+    static_assert(sizeof(Rec) == 130);
+    std::vector<Rec> out(list.size());
+    for (size_t i = 0; i < list.size(); ++i) {
+        out[i].group = static_cast<int16_t>(group);
+        CopyText(out[i].text, sizeof out[i].text, G().service->ExtAttrText(list[i], group));
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    QuoteService& s = *G().service;
+    int idx = id ? s.Find(id) : -1;
+    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
+    const auto& all = s.Exchange().Instruments();
+    const sim::Instrument& me = all[static_cast<size_t>(idx)];
+    std::vector<int> related;
+    for (size_t i = 0; i < all.size(); ++i) {
+        const sim::Instrument& in = all[i];
+        int j = static_cast<int>(i);
+        bool take = false;
+        switch (kind) {
+        case 1: take = j == me.underlying; break;
+        case 2: take = in.underlying == idx && (in.kind == sim::Kind::Warrant || in.kind == sim::Kind::Option); break;
+        case 3: take = j != idx && in.kind == sim::Kind::Stock && me.industryCode && in.industryCode == me.industryCode; break;
+        case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
+        case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
+        case 6: take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying; break;
+        case 7: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
+        default: return Fail("unknown relation kind " + std::to_string(kind));
+        }
+        if (take) related.push_back(j);
+    }
+    std::vector<SymbolInfo> out(related.size());
+    for (size_t i = 0; i < related.size(); ++i) s.FillInfo(related[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    QuoteService& s = *G().service;
+    int idx = id ? s.Find(id) : -1;
+    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
+    const sim::Instrument& me = s.Exchange().At(idx);
+#pragma pack(push, 2)
+    struct Rec {
+        SymbolInfo info;
+        int16_t pad;
+        int32_t value;
+    };
+#pragma pack(pop)
+    static_assert(sizeof(Rec) == 100);
+    std::vector<Rec> out;
+    auto add = [&](const std::string& bid, int value) {
+        int b = s.Find(bid);
+        if (b < 0 || b == idx) return;
+        Rec r{};
+        s.FillInfo(b, r.info);
+        r.value = value;
+        out.push_back(r);
+    };
+    if (me.exch == 1 || me.exch == 4) add("TSE.TW", 1);
+    if (me.exch == 2) add("OTC.TW", 1);
+    if (me.exch == 12) add("HSI.HK", 1);
+    if (me.kind == sim::Kind::Stock && me.exch == 1 && me.industryCode) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "TSE%02d.TW", me.industryCode);
+        add(buf, 2);
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+// ---- quote subscriptions -------------------------------------------------------------------------------
+
+int VDAddQuote(const char* ids, int flags, int mode) {
+    (void)flags;
+    (void)mode;
+    if (!Ready()) return 0;
+    return G().service->AddQuoteList(ids);
+}
+
+BOOL VDUpdateQuote(int handle, const char* ids, int flags, int mode) {
+    (void)flags;
+    (void)mode;
+    if (!Ready()) return FALSE;
+    return G().service->UpdateQuoteList(handle, ids) ? TRUE : Fail("unknown quote handle");
+}
+
+BOOL VDRemoveQuote(int handle, int flags, int mode) {
+    (void)flags;
+    (void)mode;
+    if (!Ready()) return FALSE;
+    return G().service->RemoveQuoteList(handle) ? TRUE : Fail("unknown quote handle");
+}
+
+BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
+    (void)versionKey;
+    if (!block || count <= 0 || !Ready()) return FALSE;
+    constexpr int kEntry = 19 + 96 + 16;
+    if (length < kEntry * count) return Fail("quote block too short");
+    char* p = static_cast<char*>(block);
+    for (int i = 0; i < count; ++i, p += kEntry) {
+        char id[20];
+        std::memcpy(id, p, 19);
+        id[19] = '\0';
+        auto data = G().service->Store(id, false);
+        if (!data) return Fail(std::string("unknown symbol \"") + id + "\"");
+        QVQuoteAttr attr{};
+        const qv::SymbolStatic& st = data->Static();
+        std::snprintf(attr.id, sizeof attr.id, "%s", st.id.c_str());
+        attr.exchId = static_cast<int16_t>(st.exchId);
+        attr.symbolType = static_cast<int16_t>(st.symbolType);
+        attr.subType = static_cast<int16_t>(st.subType);
+        attr.decimals = static_cast<int16_t>(st.decimals);
+        attr.version = data->version;
+        std::memcpy(p + 19, &attr, sizeof attr);
+        int32_t q[4] = {data->tradeDate, data->Field(FID_TIME), data->Field(FID_PRICE), data->Field(FID_TOTAL_VOLUME)};
+        std::memcpy(p + 19 + 96, q, sizeof q);
+    }
+    return TRUE;
+}
+
+// ---- news ------------------------------------------------------------------------------------------------
+
+BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    QuoteService& s = *G().service;
+    std::vector<QVNewsHeadline> out;
+    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
+        if (n.serial < firstSerial) continue;
+        if (provider && *provider && n.provider != provider) continue;
+        QVNewsHeadline h;
+        FillHeadline(n, h);
+        out.push_back(h);
+        if (maxCount > 0 && static_cast<int>(out.size()) >= maxCount) break;
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId) {
+    (void)appId;
+    text.Empty();
+    extra.Empty();
+    if (!Ready()) return FALSE;
+    QuoteService& s = *G().service;
+    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
+        if (n.serial != serial || (provider && *provider && n.provider != provider)) continue;
+        text = s.Exchange().NewsDetail(n.date, n.serial).c_str();
+        if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
+        return TRUE;
+    }
+    return Fail("no such headline");
+}
+
+int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
+    (void)text2;
+    if (!Ready() || !symbol) return 0;
+    QuoteService& s = *G().service;
+    int idx = s.Find(symbol);
+    if (idx < 0) {
+        Fail(std::string("unknown symbol \"") + symbol + "\"");
+        return 0;
+    }
+    Globals::StockNews list;
+    int want = count > 0 ? count : 20;
+    int date = s.NewsDate();
+    for (int back = 0; back < 10 && static_cast<int>(list.items.size()) < want; ++back) {
+        std::vector<sim::NewsItem> items = s.NewsUntilNow(date);
+        for (auto it = items.rbegin(); it != items.rend() && static_cast<int>(list.items.size()) < want; ++it) {
+            if (it->symbol != idx) continue;
+            QVStockNews r{};
+            CopyText(r.symbol, sizeof r.symbol, s.Exchange().At(idx).id);
+            char buf[16];
+            std::snprintf(buf, sizeof buf, "%d", it->category);
+            CopyText(r.category, sizeof r.category, buf);
+            CopyText(r.provider, sizeof r.provider, it->provider);
+            std::snprintf(buf, sizeof buf, "%06d", it->date % 1000000);
+            CopyText(r.dateText, sizeof r.dateText, buf);
+            r.serial = static_cast<int16_t>(it->serial);
+            CopyText(r.title, sizeof r.title, it->title);
+            list.items.push_back(r);
+            list.dates.push_back(it->date);
+        }
+        date = sim::AddDays(date, -1);
+    }
+    int h = G().nextStockNews++;
+    G().stockNews.emplace(h, std::move(list));
+    return h;
+}
+
+BOOL VDGetStockNewsHeadline(int handle, const char* versionKey, void** records, int* count) {
+    (void)versionKey;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    auto it = G().stockNews.find(handle);
+    if (!records || !count || it == G().stockNews.end()) return Fail("unknown news handle");
+    *records = Hand(it->second.items, count);
+    return TRUE;
+}
+
+BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int serial, const char* appId, CString& text) {
+    (void)key1;
+    (void)appId;
+    text.Empty();
+    auto it = G().stockNews.find(handle);
+    if (it == G().stockNews.end() || !Ready()) return Fail("unknown news handle");
+    for (size_t i = 0; i < it->second.items.size(); ++i) {
+        const QVStockNews& r = it->second.items[i];
+        if (r.serial != serial || (key2 && *key2 && std::strncmp(r.provider, key2, sizeof r.provider) != 0)) continue;
+        text = G().service->Exchange().NewsDetail(it->second.dates[i], serial).c_str();
+        return TRUE;
+    }
+    return Fail("no such headline");
+}
+
+BOOL VDClearStockNewsHeadline(int handle, int flag) {
+    (void)flag;
+    auto it = G().stockNews.find(handle);
+    if (it == G().stockNews.end()) return Fail("unknown news handle");
+    it->second.items.clear();
+    it->second.dates.clear();
+    return TRUE;
+}
+
+BOOL VDReleaseStockNewsSymbol(int handle) { return G().stockNews.erase(handle) ? TRUE : Fail("unknown news handle"); }
+
+BOOL VDUpdateNews(const char* provider) {
+    (void)provider;
+    return Ready() ? TRUE : FALSE;
+}
+
+namespace {
+#pragma pack(push, 1)
+struct NewsTableRec {
+    char code[9];
+    char name[55];
+};
+#pragma pack(pop)
+static_assert(sizeof(NewsTableRec) == 64);
+
+BOOL NewsTable(const std::vector<std::pair<const char*, const char*>>& rows, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<NewsTableRec> out(rows.size());
+    for (size_t i = 0; i < rows.size(); ++i) {
+        CopyText(out[i].code, sizeof out[i].code, rows[i].first);
+        CopyText(out[i].name, sizeof out[i].name, rows[i].second);
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+} // namespace
+
+BOOL VDGetNewsProviderInfos(void** records, int* count) {
+    return NewsTable({{"MKT", "市場快訊"}, {"CO", "公司動態"}, {"FUT", "期貨新聞"}, {"INTL", "國際財經"}, {"FX", "匯市"}},
+                     records, count);
+}
+
+BOOL VDGetNewsCategoryInfos(void** records, int* count) {
+    return NewsTable({{"1", "市場"}, {"2", "公司"}, {"3", "期貨"}, {"4", "國際"}, {"5", "外匯"}}, records, count);
+}
+
+// ---- background processing, timers -------------------------------------------------------------------------
+
+BOOL VDBackProcAllItems(const char* ids, int* handle) {
+    if (handle) *handle = 0;
+    if (!handle || !Ready()) return FALSE;
+    *handle = G().service->StartBackProc(ids);
+    return TRUE;
+}
+
+BOOL VDBackProcAbort(int handle) {
+    if (!Ready()) return FALSE;
+    return G().service->AbortBackProc(handle) ? TRUE : Fail("unknown background request");
+}
+
+int VDAddTimerEvent(int milliseconds, VDTimerProc proc, void* context) {
+    if (!Ready()) return 0;
+    return G().service->AddTimer(milliseconds, proc, context);
+}
+
+BOOL VDRemoveTimerEvent(int id) {
+    if (!Ready()) return FALSE;
+    return G().service->RemoveTimer(id) ? TRUE : Fail("unknown timer event");
+}
+
+// ---- this implementation -------------------------------------------------------------------------------------
+
+void VDFree(void* records) { delete[] static_cast<char*>(records); }
+
+void VDSetNotifyCallback(VDNotifyCallback callback, void* context) {
+    G().callback = callback;
+    G().callbackContext = context;
+    if (G().service) {
+        G().service->callback = callback;
+        G().service->callbackContext = context;
+    }
+}
+
+void VDSetSimulation(uint64_t seed, int listingDate) {
+    G().seed = seed;
+    G().listingDate = listingDate;
+}
+
+void VDSetClock(sim::Clock* clock) {
+    G().clock = clock;
+    if (G().service) G().service->SetClock(clock);
+}
+
+int VDPump() { return G().service ? G().service->Pump() : 0; }
+
+const char* VDLastError() { return G().service ? G().service->lastError.c_str() : G().lastError.c_str(); }

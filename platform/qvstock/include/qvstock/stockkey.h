@@ -1,0 +1,381 @@
+#pragma once
+// The quote data library (qvStock): a symbol's attributes (CStockAttr), its
+// quote and tick rows (CStockKey), bar and minute data (CTAStockKey), reads of
+// a symbol without a subscription (CStaticKey) and the subscription pool of a
+// window (CStockkeyPoolMgr).
+//
+// A key is a view of the quote service's store of its symbol: values are read
+// where the service writes them, so reading costs no copy. What a key keeps of
+// its own is what its holder has taken: IsQuoteUpdated and IsTickUpdated say
+// what changed since the holder last called UpdateQuote and UpdateTick, and
+// IsFieldUpdated names the fields.
+#include "qvstock/qvdefs.h"
+#include "qvstock/source.h"
+#include "qvstock/store.h"
+#include "win32/afxcoll.h"
+#include "win32/cstring.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+// ---- CStockAttr -------------------------------------------------------------------
+
+class CStockAttr {
+public:
+    CStockAttr() = default;
+    virtual ~CStockAttr() = default;
+
+    BOOL IsBound() const { return m_data != nullptr; }
+
+    // The symbol id ("2330.TW"); with bCodeOnly the code without its market ("2330").
+    CString GetID(BOOL bCodeOnly = FALSE) const;
+    // The id that the quote service reads the symbol under (for a continuous
+    // futures month: the contract month it stands for).
+    CString GetReadID() const;
+    // The underlying or spot symbol of a derivative (empty when none).
+    CString GetSpotID() const;
+    CString GetName() const;
+    CString GetCurrency() const;
+    CString GetSubExchange() const;
+    int GetSymbolType() const;
+    int GetSubType() const;
+    int GetExchID() const;
+    int GetDecimalPt() const;
+    BOOL IsMyID(const char* id) const;
+
+    // Price texts. flag: QVFMT_SIGNED adds '+' to positive values.
+    int GetPriceString(int value, CString& text, int flag = 0) const;
+    int GetPriceChangeString(int value, int ref, CString& text, int flag = 0) const;
+    // Ratio of value against ref in percent with two decimals ("1.25", "+1.25" with
+    // QVFMT_SIGNED, "1.25%" with QVFMT_PERCENT); returns hundredths of a percent.
+    int GetPriceChangeRatioString(int value, int ref, CString& text, int flag = 0) const;
+    int CalcPriceDiff(int a, int b) const;
+    int CalcPriceRatio(int value, int ref) const;   // hundredths of a percent
+
+    // Tick size at a price (price units); *pDecimals receives the decimals shown.
+    int FindSpread(int price, int* pDecimals = nullptr) const;
+    // Next valid price above / below. Variant 1 stops at the daily limit;
+    // variant 2 gives QV_MISSING beyond it.
+    int FindUpperPrice(int price) const;
+    int FindLowerPrice(int price) const;
+    int FindUpperPrice1(int price) const;
+    int FindLowerPrice1(int price) const;
+    int FindUpperPrice2(int price) const;
+    int FindLowerPrice2(int price) const;
+    // Whether a price is within the daily limits (always TRUE without limits).
+    BOOL CheckUpperPrice(int price) const;
+    BOOL CheckLowerPrice(int price) const;
+
+    // Text of a static attribute field (code, name, names, industry, underlying ...).
+    int GetFieldString(int fid, CString& text, int flag = 0) const;
+    // Information field of the symbol (186 contract multiplier, 187 trading unit, 188 volume unit).
+    BOOL GetStockInfoString(int field, CString& text) const;
+    // Kind of the rows of a tick kind: 7 for futures and options (their trades carry
+    // the trade date in field 535), 1 otherwise.
+    int GetTickType(int kind) const;
+    // Emerging-stock volume text of a value and a scale.
+    CString GetEMGStockFormat(int value, double scale) const;
+    // Quote attribute record and the length of the quote block of the symbol.
+    BOOL GetQuoteAttrAndLength(QVQuoteAttr* attr, int* length) const;
+
+    // Tables shared by all attributes (tick sizes); kept for the start-up sequence.
+    static BOOL SetSpreadInfo();
+    static void FreeSpreadInfo();
+    static void DebugStart();
+
+    const qv::SymbolData* GetData() const { return m_data.get(); }
+
+protected:
+    std::shared_ptr<qv::SymbolData> m_data;
+};
+
+// ---- CStockKey ----------------------------------------------------------------------
+
+class CStockKey : public CStockAttr {
+public:
+    CStockKey();
+    explicit CStockKey(const char* symbolId);   // Setup with the id
+    ~CStockKey() override;
+    CStockKey(const CStockKey&) = delete;
+    CStockKey& operator=(const CStockKey&) = delete;
+
+    // Binds the key to a symbol and subscribes it. The base attribute record
+    // and version key are accepted as the callers pass them.
+    BOOL Setup(const char* symbolId, int flag = 0, const void* baseAttr = nullptr, const char* versionKey = nullptr,
+               int mode = 1);
+    void Reset();                   // unbinds and unsubscribes
+    // Error text of the last failed Setup ("unknown symbol ...").
+    const CString& GetLastError() const { return m_lastError; }
+
+    // ---- current quote ----
+    int GetField(int fid) const;
+    int GetFieldString(int fid, CString& text, int flag = 0) const;
+    int GetFieldString(int fid, CString* text, int flag = 0) const { return text ? GetFieldString(fid, *text, flag) : GetField(fid); }
+    double GetDoubleFieldString(int fid, CString& text, int flag = 0) const;
+    BOOL IsQuoteValid() const;
+
+    // ---- ticks ----
+    int GetTickCurrentIndex(int kind) const;
+    int GetTickField(int kind, int index, int fid) const;
+    int GetTickFieldString(int kind, int index, int fid, CString& text, int flag = 0) const;
+
+    // ---- what changed ----
+    BOOL IsQuoteUpdated() const;
+    BOOL IsTickUpdated(int kind) const;
+    BOOL IsFieldUpdated(int fid) const;   // changed since the last UpdateQuote
+    int GetTakenTickCount(int kind) const; // rows taken by the last UpdateTick
+    BOOL UpdateQuote();
+    BOOL UpdateOtherQuote();
+    BOOL UpdateTick(int kind, int arg1 = 0, int arg2 = 0);
+    BOOL UpdateNotsequenceTick(int kind);
+    BOOL UpdateData(int type);
+    BOOL ClearBuffer(int flag);
+    BOOL UpdatePageupTickData(int kind, int firstRow, int count);
+    // A relayed quote notification: non-zero when it concerns this key's symbol.
+    int OnVDSDataNotify(WPARAM kind, LPARAM data);
+
+    // ---- sessions and dates ----
+    int GetTradeTime(int i) const;          // HHMMhhmm of section i, -1 past the last
+    int GetTradingDate() const;
+    int GetEndDate() const;
+    int GetSegDate(int secs) const;          // calendar date of a second of the trade date
+
+    // ---- stored data ----
+    BOOL UpdateDBData(int kind, const char* text = "");
+    int GetDBItemCount(int kind, const char* text = "") const;
+    const CStringArray* GetDBItemStringArrayAt(int kind, int index, const char* text = "") const;
+    int GetDBItemDateAt(int kind, int index, const char* text = "") const;
+    int GetDBDataDate(int kind, const char* text = "") const;
+
+    // ---- information tables (shared) ----
+    static BOOL AddInfoData(int type);
+    static BOOL RemoveInfoData(int type);
+    static BOOL SetInfoData(int type);       // reloads a table
+    static void FreeInfoData();
+    static const CArray<CStringArray>* GetInfoArray(int type);
+    // Row of a table whose first text equals code; cols limits the texts copied.
+    static BOOL GetInfoStringArray(int type, const char* code, CStringArray& out, const char* symbolId = nullptr,
+                                   int cols = 0);
+    static BOOL SetExchInfo();
+    static void FreeExchInfo();
+    static const void* GetExchInfo(int* count);   // 184-byte exchange records
+    static BOOL SetSymbolTypeInfo();
+    static void FreeSymbolTypeInfo();
+    static BOOL SetTADataInfo();
+    static void FreeTADataInfo();
+
+    // ---- extended attributes ----
+    BOOL GetExtendAttr(int group, CString& text) const;
+    BOOL GetExtAttrField(int group, const char* item, CString& value) const;
+    BOOL GetExtAttrIntField(int group, const char* item, int& value) const;
+    static BOOL ParseExtAttr(const char* text, const char* item, CString& value);
+
+    // ---- history ----
+    // Bars of a frequency ending at (date, time) (-1: the newest), skipping `skip`
+    // newer bars, oldest first unless bOldestFirst is FALSE. The caller frees
+    // *out with delete[]. Returns the number of bars.
+    int GetNewHistData(int freq, int date, int time, int count, int skip, QVHistData** out, BOOL bOldestFirst = TRUE,
+                       BOOL bWithToday = TRUE);
+    int GetHistDataCount(int freq) const;
+    int GetHistAckDate(int freq) const;
+    int GetDBLotSize(int freq) const;
+    // Newest `count` K bars (the caller frees the result with delete[]).
+    QVHistData* GetNewKData(int freq, int date, int time, int skip, int count, BOOL bOldestFirst, BOOL bWithToday,
+                            int* outCount);
+    int GetNewTickData(int date, int time, int count, int skip, QVHistTick** out, BOOL bOldestFirst = TRUE,
+                       BOOL bWithToday = TRUE);
+    BOOL AddHistDataType(int freq);
+    BOOL RemoveHistDataType(int freq);
+    BOOL IsAdjustDataAvailable() const;
+    BOOL IsServerSupport(int freq) const;
+    static int beta_From(int freq, BOOL toChart = FALSE);
+
+    // ---- server indicator data ----
+    BOOL IsTADataTypeSupported(int type, int freq, int* format) const;
+    // Records of a type (format 1-4: 16 to 40 bytes each) up to endDate (-1 newest);
+    // the caller frees *out with delete[] on a char pointer.
+    int GetNewTAData(int type, int freq, const char* text, int endDate, int count, void** out, int* format,
+                     BOOL bOldestFirst = TRUE);
+    BOOL AddTADataType(int type, int freq, const char* text);
+    BOOL RemoveTADataType(int type, int freq, const char* text);
+
+    // ---- one past day ----
+    BOOL AddHistDailyDataRequest(int freq, int date);
+    BOOL UpdateHistDailyData(int date);
+    void ClearHistDailyData();
+    int GetHistDailyField(int date, int fid) const;
+    int GetHistDailyFieldString(int date, int fid, CString& text, int flag = 0) const;
+    int GetHistDailyTickCount(int date, int kind) const;
+    int GetHistDailyTickField(int date, int kind, int index, int fid) const;
+    int GetHistDailyTickFieldString(int date, int kind, int index, int fid, CString& text, int flag = 0) const;
+    int GetHistDailyTimeSection(int date, int i) const;
+
+    // ---- copies, computed values ----
+    // A private copy of another key's store (quote and ticks) for a worker thread.
+    BOOL fnDupCopy(const CStockKey& source);
+    int ModifyHKTickID(int kind) const;
+    // Option and warrant values (fields 137-144) computed from the underlying's
+    // price: params[0] is the volatility in percent (the underlying's field 219
+    // when absent), params[1] the interest rate in percent (field 185). The
+    // result is the value (QV_MISSING_DBL when it cannot be computed): greeks as
+    // numbers, 141 the implied volatility as a fraction, 143 and 144 in the
+    // option's currency units; the text shows it ("--" when missing).
+    double GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
+                             int flag = 0);
+    double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
+                                 CString& text);
+    double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);
+    double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
+    BOOL SetUpInnerValueStockKey(CStockKey* underlying);
+    double GetStockValue() const;            // market value in hundred millions
+    static BOOL IsShowStockValueFieldAsVol(int symbolType);
+    BOOL GetServerStockInfoString(int field, CString& text) const;
+    CString GetEMGStockTitleUnit() const;
+    BOOL SetQuoteData(const QVQuoteAttr* attr, const void* data, int length, BOOL own);
+
+    // ---- integers kept per symbol type and per symbol (user data folder) ----
+    static BOOL fnSymbolTypeGetInt(int symbolType, const char* key, int& value);
+    static BOOL fnSymbolTypeSetInt(int symbolType, const char* key, int value);
+    static BOOL fnUpdateSymbolFile();
+    BOOL fnStockDataGetInt(const char* key, int& value) const;
+    BOOL fnStockDataSetInt(const char* key, int value);
+    BOOL fnStockDataRemoveInt(const char* key);
+    BOOL fnUpdateStockFile();
+
+protected:
+    BOOL Bind(std::shared_ptr<qv::SymbolData> data, BOOL subscribed);
+    const qv::SymbolData* Data() const { return m_data.get(); }
+
+private:
+    struct DBCache {
+        std::vector<qv::DBItem> items;
+        int date = 0;
+    };
+    struct HistDay {
+        std::unique_ptr<qv::SymbolData> data;
+    };
+
+    CString m_lastError;
+    bool m_subscribed = false;
+    bool m_owned = false;                       // a private copy (fnDupCopy)
+    uint64_t m_takenQuote = 0;
+    std::array<uint32_t, QV_TICK_KIND_COUNT> m_takenTick{};
+    std::array<int32_t, QV_TICK_KIND_COUNT> m_takenRows{};
+    mutable std::map<std::pair<int, std::string>, DBCache> m_db;
+    std::map<int, HistDay> m_histDays;
+    CStockKey* m_innerValueKey = nullptr;
+};
+
+// ---- CTAStockKey ---------------------------------------------------------------------
+
+class CTAStockKey : public CStockKey {
+public:
+    CTAStockKey() = default;
+    explicit CTAStockKey(const char* symbolId) : CStockKey(symbolId) {}
+
+    // Minute bars of the trade date at a minute frequency (one-minute bars merged).
+    BOOL UpdateMinTickData(int freq);
+    const std::vector<QVMinTick>& GetMinTickData(int freq);
+    // The library keeps the records; *out stays valid until the next call.
+    int GetNewMinTickData(int kind, int freq, QVMinTick** out, BOOL update = TRUE);
+    // Minute values of some fields of a tick kind; the caller frees *out with delete[].
+    int GetNewTAMinTickData(int kind, int count, const int* fids, int nfids, int freq, void** out);
+
+    // The newest value of server indicator data computed from the live quote.
+    BOOL GetInstant_InOut(TAData_2* rec, int kind);
+    BOOL GetInstant_OpenBidAsk(TAData_2* rec, BOOL open);
+    BOOL GetInstant_BidAsk(TAData_3* rec);
+    BOOL GetInstant_AvgBidAsk(TAData_2* rec);
+    BOOL GetInstant_AvgTrade(TAData_1* rec);
+    BOOL GetInstant_OI(TAData_1* rec);
+    BOOL GetInstant_BasDif(TAData_1* rec);
+    BOOL GetInstant_InnerValue(TAData_1* rec);
+    BOOL GetInstant_TimeValue(TAData_1* rec);
+    BOOL GetInstant_Volatility(TAData_1* rec);
+    BOOL GetInstant_Delta(TAData_1* rec);
+    BOOL GetInstant_Gamma(TAData_1* rec);
+    BOOL GetInstant_Theta(TAData_1* rec);
+    BOOL GetInstant_Vega(TAData_1* rec);
+    BOOL GetInstant_Rho(TAData_1* rec);
+    BOOL GetInstant_TheoryPrice(TAData_1* rec);
+    BOOL GetInstant_ProbVolatility(TAData_1* rec);
+    BOOL GetInstant_VolatilityImply(TAData_1* rec);
+    BOOL GetInstant_ProbVolatilityImply(TAData_1* rec);
+    BOOL GetInstant_RatioVol(TAData_1* rec);
+    BOOL GetInstant_OIPC(TAData_1* rec);
+    BOOL GetInstant_StockValue(TAData_1* rec);
+
+private:
+    BOOL OptionValue(int fid, TAData_1* rec);
+    std::map<int, std::vector<QVMinTick>> m_minTicks;
+    std::vector<QVMinTick> m_newMin;
+};
+
+// ---- CStaticKey ----------------------------------------------------------------------
+
+// Reads of a symbol that nobody subscribed: the quote at the time of the call.
+class CStaticKey {
+public:
+    static int GetFieldString(const char* symbolId, int fid, CString& text, int flag = 0);
+    static BOOL GetExtAttrField(const char* symbolId, int group, const char* item, CString& value);
+};
+
+// ---- CStockkeyPoolMgr ------------------------------------------------------------------
+
+// The keys of one window, by symbol id (ids compare without regard to case).
+class CStockkeyPoolMgr {
+public:
+    explicit CStockkeyPoolMgr(int flag = 0);
+    ~CStockkeyPoolMgr();
+    CStockkeyPoolMgr(const CStockkeyPoolMgr&) = delete;
+    CStockkeyPoolMgr& operator=(const CStockkeyPoolMgr&) = delete;
+
+    BOOL Init(const char* name);
+    const CString& GetName() const { return m_name; }
+
+    BOOL AddPoolStockKey(const char* id, bool bReplace = false, bool bSubscribe = true, bool bUpdate = true);
+    CStockKey* GetPoolStockKey(const char* id) const;
+    CStockKey* GetPoolStockKey(std::string_view id) const;
+    BOOL DelPoolStockKey(const char* id);
+    BOOL DelPoolStockKey(CStockKey* key);
+    void ClearPoolStockKey();
+    int GetPoolCount() const { return static_cast<int>(m_keys.size()); }
+
+    // Subscribes a comma-joined list of ids; returns a list handle (0 when none of
+    // the ids is known).
+    int AddQuoteListWithData(const char* ids, bool bSubscribe = true, bool bWithTicks = false, bool bUpdate = true);
+    BOOL UpdateQuoteListWithData(int handle, const char* ids, bool bSubscribe = true, bool bWithTicks = false);
+    BOOL RemoveQuoteListWithData(int handle);
+    BOOL UpdateStocksData(int kind, const char* ids);
+
+    // Passes a quote notification to the keys it concerns; returns the key of the
+    // notification's symbol (null when none of the pool's keys is concerned).
+    CStockKey* DoVDSDataNotify(WPARAM kind, LPARAM data);
+
+private:
+    struct IdHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const noexcept;
+    };
+    struct IdEqual {
+        using is_transparent = void;
+        bool operator()(std::string_view a, std::string_view b) const noexcept;
+    };
+    struct Entry {
+        std::unique_ptr<CStockKey> key;
+        int lists = 0;          // quote lists holding the key
+        bool single = false;    // added by AddPoolStockKey
+    };
+    CStockKey* Add(std::string_view id, bool fromList, bool* added);
+    void DropFromList(std::string_view id);
+
+    CString m_name;
+    std::unordered_map<std::string, Entry, IdHash, IdEqual> m_keys;
+    std::map<int, std::vector<std::string>> m_lists;
+    int m_nextHandle = 1;
+};

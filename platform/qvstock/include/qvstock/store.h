@@ -1,0 +1,162 @@
+#pragma once
+// The per-symbol store of the quote layer: the current quote as an array of
+// field values, the tick rows of each tick kind, and the static attributes of
+// the symbol. One store exists per subscribed symbol; every CStockKey of that
+// symbol reads the same store. Stores are written by the quote service on the
+// thread that owns the quote layer (the user-interface thread) and read there;
+// a copy for another thread is made with CStockKey::fnDupCopy.
+#include "qvstock/qvdefs.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace qv {
+
+// Static description of a symbol.
+struct SymbolStatic {
+    std::string id;            // "2330.TW"
+    std::string readId;        // id the service reads it under (a continuous month: its contract), empty: id
+    std::string code;          // "2330"
+    std::string name;
+    std::string nameEn;
+    std::string industry;
+    std::string underlying;    // id of the underlying, empty when none
+    std::string currency;      // "TWD", "HKD", "USD"
+    std::string subExchange;   // market of the symbol inside its exchange ("TSE", "OTC", "TAIFEX", "HKEX", "FX")
+    int exchId = 0;
+    int symbolType = 0;
+    int subType = 0;
+    int decimals = 2;
+    int underlyingDecimals = 2;
+    int tickRule = 0;          // sim::TickRule
+    int volUnit = 1;
+    int lotSize = 1;           // trading unit
+    bool hasLimits = false;
+    int strike = QV_MISSING;
+    int expiry = 0;
+    char right = 0;
+    int multiplier = 1;
+    int64_t shares = 0;        // shares outstanding (stocks)
+    std::string product;
+    std::vector<std::pair<int, int>> sessions;   // HHMM open, HHMM close, in order
+    int index = -1;            // index in the exchange's instrument list
+};
+
+// The rows of one tick kind. Each row has a fixed set of fields (its columns);
+// text columns hold an index into the series' text pool.
+class TickSeries {
+public:
+    TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns = {});
+
+    int Kind() const { return kind_; }
+    int Count() const { return count_; }
+    int Width() const { return width_; }
+    // Column of a field id, -1 when the kind has no such field.
+    int Column(int fid) const { return fid >= 0 && fid < QV_FIELD_COUNT ? column_[static_cast<size_t>(fid)] : -1; }
+    bool IsText(int column) const { return column >= 0 && column < width_ && text_[static_cast<size_t>(column)]; }
+
+    int32_t Get(int row, int column) const {
+        return data_[static_cast<size_t>(row) * static_cast<size_t>(width_) + static_cast<size_t>(column)];
+    }
+    const std::string& Text(int row, int column) const;
+    int32_t* RowData(int row) { return &data_[static_cast<size_t>(row) * static_cast<size_t>(width_)]; }
+    const int32_t* RowData(int row) const { return &data_[static_cast<size_t>(row) * static_cast<size_t>(width_)]; }
+
+    // Appends a row (values in column order; missing columns get QV_MISSING).
+    int32_t* AppendRow();
+    // Stores a text into a text column of a row.
+    void SetText(int row, int column, std::string_view text);
+    // Replaces the whole series (a reload).
+    void Clear();
+    void Reserve(int rows);
+
+    // Changes: the version grows with every change, the reload count with every Clear.
+    uint32_t Version() const { return version_; }
+    uint32_t Reloads() const { return reloads_; }
+    void Touch() { ++version_; }
+
+    // Set by the quote service: the kind is produced for this symbol.
+    bool subscribed = false;
+
+private:
+    int kind_;
+    int width_;
+    int count_ = 0;
+    uint32_t version_ = 0;
+    uint32_t reloads_ = 0;
+    std::vector<int32_t> data_;
+    std::vector<bool> text_;
+    std::array<int8_t, QV_FIELD_COUNT> column_;
+    std::vector<std::string> texts_;
+};
+
+// The store of one symbol.
+class SymbolData {
+public:
+    explicit SymbolData(SymbolStatic st);
+
+    const SymbolStatic& Static() const { return static_; }
+    const std::string& Id() const { return static_.id; }
+    void SetReadId(std::string_view id) { static_.readId.assign(id); }
+
+    int32_t Field(int fid) const {
+        return fid >= 0 && fid < QV_FIELD_COUNT ? fields_[static_cast<size_t>(fid)] : QV_MISSING;
+    }
+    // Sets a value; a change stamps the field with a new sequence number.
+    void SetField(int fid, int32_t v) {
+        if (fid < 0 || fid >= QV_FIELD_COUNT) return;
+        int32_t& slot = fields_[static_cast<size_t>(fid)];
+        if (slot == v) return;
+        slot = v;
+        fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+    }
+    // Text of a text field ("" when none).
+    const std::string& Text(int fid) const;
+    bool HasText(int fid) const;
+    void SetText(int fid, std::string_view text);
+
+    // Sequence number of the newest change of the quote, and of one field.
+    uint64_t QuoteSeq() const { return seq_; }
+    uint64_t FieldSeq(int fid) const {
+        return fid >= 0 && fid < QV_FIELD_COUNT ? fieldSeq_[static_cast<size_t>(fid)] : 0;
+    }
+    // Marks every field as changed (a reload of the quote).
+    void TouchAll();
+
+    TickSeries* Ticks(int kind) { return kind > 0 && kind < QV_TICK_KIND_COUNT ? ticks_[static_cast<size_t>(kind)].get() : nullptr; }
+    const TickSeries* Ticks(int kind) const {
+        return kind > 0 && kind < QV_TICK_KIND_COUNT ? ticks_[static_cast<size_t>(kind)].get() : nullptr;
+    }
+    TickSeries* EnsureTicks(int kind);   // creates the series with its columns
+    // Gives a kind its own columns (ranking rows of tick kind 1).
+    TickSeries* SetTicks(int kind, std::unique_ptr<TickSeries> series);
+    // A full copy of another store (quote, texts, ticks, attributes).
+    void CopyFrom(const SymbolData& other);
+
+    // Extended attributes: group -> "V1=...;V2=..."
+    std::vector<std::pair<int, std::string>> extAttrs;
+
+    bool quoteValid = false;        // the quote holds a day's data
+    int tradeDate = 0;              // trade date of the data held
+    int version = 0;                // grows when the symbol is set up again
+
+
+private:
+    SymbolStatic static_;
+    std::array<int32_t, QV_FIELD_COUNT> fields_;
+    std::array<uint64_t, QV_FIELD_COUNT> fieldSeq_;
+    uint64_t seq_ = 0;
+    std::vector<std::pair<int, std::string>> texts_;
+    std::array<std::unique_ptr<TickSeries>, QV_TICK_KIND_COUNT> ticks_;
+};
+
+// The fields of each tick kind, in column order (empty for unknown kinds).
+const std::vector<int16_t>& TickKindFields(int kind);
+// Whether a field of a tick kind holds text.
+bool TickKindTextField(int kind, int fid);
+
+} // namespace qv

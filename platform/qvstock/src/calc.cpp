@@ -1,0 +1,451 @@
+// Option and warrant values, and the minute and instant data of CTAStockKey.
+#include "qvstock/stockkey.h"
+
+#include "format.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+double Pow10(int n) {
+    double p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+double NormPdf(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2 * 3.141592653589793); }
+
+struct Greeks {
+    double price, delta, gamma, theta, vega, rho;
+};
+
+Greeks BlackScholes(bool call, double s, double k, double t, double vol, double r) {
+    Greeks g{};
+    if (s <= 0 || k <= 0) return g;
+    if (t <= 1e-9 || vol <= 1e-9) {
+        g.price = std::max(0.0, call ? s - k : k - s);
+        g.delta = call ? (s > k ? 1 : 0) : (s < k ? -1 : 0);
+        return g;
+    }
+    double sq = vol * std::sqrt(t);
+    double d1 = (std::log(s / k) + (r + 0.5 * vol * vol) * t) / sq;
+    double d2 = d1 - sq;
+    double disc = std::exp(-r * t);
+    if (call) {
+        g.price = s * NormCdf(d1) - k * disc * NormCdf(d2);
+        g.delta = NormCdf(d1);
+        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) - r * k * disc * NormCdf(d2)) / 365.0;
+        g.rho = k * t * disc * NormCdf(d2) / 100.0;
+    } else {
+        g.price = k * disc * NormCdf(-d2) - s * NormCdf(-d1);
+        g.delta = NormCdf(d1) - 1;
+        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) + r * k * disc * NormCdf(-d2)) / 365.0;
+        g.rho = -k * t * disc * NormCdf(-d2) / 100.0;
+    }
+    g.gamma = NormPdf(d1) / (s * sq);
+    g.vega = s * NormPdf(d1) * std::sqrt(t) / 100.0;
+    return g;
+}
+
+double ImpliedVol(bool call, double s, double k, double t, double r, double price) {
+    if (price <= 0 || s <= 0 || k <= 0 || t <= 1e-9) return QV_MISSING_DBL;
+    double intrinsic = std::max(0.0, call ? s - k * std::exp(-r * t) : k * std::exp(-r * t) - s);
+    if (price <= intrinsic) return QV_MISSING_DBL;
+    double lo = 1e-4, hi = 5.0;
+    if (BlackScholes(call, s, k, t, hi, r).price < price) return QV_MISSING_DBL;
+    for (int i = 0; i < 80; ++i) {
+        double mid = 0.5 * (lo + hi);
+        if (BlackScholes(call, s, k, t, mid, r).price < price) lo = mid;
+        else hi = mid;
+    }
+    return 0.5 * (lo + hi);
+}
+
+int DayNumberOf(int date) {
+    std::tm tm{};
+    tm.tm_year = date / 10000 - 1900;
+    tm.tm_mon = date / 100 % 100 - 1;
+    tm.tm_mday = date % 100;
+    tm.tm_hour = 12;
+    return static_cast<int>(timegm(&tm) / 86400);
+}
+
+} // namespace
+
+// Inputs of the calculators: the option's contract and the underlying's price.
+namespace {
+struct OptionInputs {
+    bool ok = false;
+    bool call = true;
+    double s = 0, k = 0, t = 0, vol = 0, r = 0.015;
+    double priceScale = 1;   // option price units per unit of the BS value
+    double own = 0;          // the option's own price in BS units (0 when none)
+};
+
+OptionInputs Inputs(const CStockKey& opt, const CStockKey* underlying, const std::vector<double>* params) {
+    OptionInputs in;
+    const qv::SymbolData* d = opt.GetData();
+    if (!d) return in;
+    const qv::SymbolStatic& st = d->Static();
+    if (st.strike == QV_MISSING || st.expiry == 0) return in;
+    int sPrice = QV_MISSING;
+    double sScale = Pow10(st.underlyingDecimals);
+    if (underlying && underlying->GetData()) {
+        sPrice = underlying->GetField(FID_PRICE);
+        if (sPrice == QV_MISSING || sPrice <= 0) sPrice = underlying->GetField(FID_REF);
+        sScale = Pow10(underlying->GetDecimalPt());
+    } else {
+        sPrice = d->Field(FID_UNDERLYING_PRICE);
+    }
+    if (sPrice == QV_MISSING || sPrice <= 0) return in;
+    in.s = sPrice / sScale;
+    bool warrant = st.symbolType == 9 && st.subType != 2;
+    in.k = st.strike / (warrant ? Pow10(st.underlyingDecimals) : Pow10(st.decimals));
+    in.call = st.right != 'P';
+    int today = opt.GetTradingDate();
+    if (today == QV_MISSING || today <= 0) return in;
+    in.t = std::max(0, DayNumberOf(st.expiry) - DayNumberOf(today)) / 365.0 + 0.5 / 365.0;
+    double vol = QV_MISSING_DBL;
+    if (params && !params->empty() && (*params)[0] > 0) vol = (*params)[0] / 100.0;
+    if (vol == QV_MISSING_DBL) {
+        const std::string& t = d->Text(FID_UNDERLYING_VOL);
+        if (!t.empty()) vol = std::atof(t.c_str()) / 100.0;
+    }
+    in.vol = vol > 0 ? vol : 0.25;
+    if (params && params->size() > 1 && (*params)[1] >= 0) in.r = (*params)[1] / 100.0;
+    else if (d->Field(FID_RATE) != QV_MISSING) in.r = d->Field(FID_RATE) / 10000.0;
+    in.priceScale = Pow10(st.decimals) / (warrant ? std::max(1, st.multiplier) : 1);
+    int own = d->Field(FID_PRICE);
+    if (own == QV_MISSING || own <= 0) own = d->Field(FID_REF);
+    if (own != QV_MISSING && own > 0) in.own = own / in.priceScale;
+    in.ok = true;
+    return in;
+}
+
+double Compute(int fid, const OptionInputs& in, int decimals, CString& text) {
+    if (!in.ok) {
+        text = "--";
+        return QV_MISSING_DBL;
+    }
+    Greeks g = BlackScholes(in.call, in.s, in.k, in.t, in.vol, in.r);
+    double v;
+    switch (fid) {
+    case FID_OPT_DELTA: v = g.delta; break;
+    case FID_OPT_GAMMA: v = g.gamma; break;
+    case FID_OPT_THETA: v = g.theta; break;
+    case FID_OPT_VEGA: v = g.vega; break;
+    case FID_OPT_RHO: v = g.rho; break;
+    case FID_OPT_IMPLIED_VOL: v = ImpliedVol(in.call, in.s, in.k, in.t, in.r, in.own); break;
+    case FID_OPT_THEORY: v = g.price * in.priceScale / Pow10(decimals); break;
+    case FID_OPT_INTRINSIC: v = std::max(0.0, in.call ? in.s - in.k : in.k - in.s) * in.priceScale / Pow10(decimals); break;
+    default: text = "--"; return QV_MISSING_DBL;
+    }
+    if (v == QV_MISSING_DBL || !std::isfinite(v)) {
+        text = "--";
+        return QV_MISSING_DBL;
+    }
+    if (fid == FID_OPT_IMPLIED_VOL) text.Format("%.2f", v * 100);
+    else if (fid == FID_OPT_THEORY || fid == FID_OPT_INTRINSIC) text.Format("%.*f", decimals, v);
+    else text.Format("%.4f", v);
+    return v;
+}
+
+} // namespace
+
+double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
+                                    int flag) {
+    (void)flag;
+    return Compute(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+}
+
+double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
+                                        CString& text) {
+    (void)calcFlag;
+    return Compute(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
+}
+
+double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& text) {
+    return Compute(FID_OPT_INTRINSIC, Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr), GetDecimalPt(),
+                   text);
+}
+
+double CStockKey::GetOptTimeValueFieldString(CStockKey* underlying, CString& text) {
+    OptionInputs in = Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr);
+    if (!in.ok || in.own <= 0) {
+        text = "--";
+        return QV_MISSING_DBL;
+    }
+    double intrinsic = std::max(0.0, in.call ? in.s - in.k : in.k - in.s);
+    double v = (in.own - intrinsic) * in.priceScale / Pow10(GetDecimalPt());
+    text.Format("%.*f", GetDecimalPt(), v);
+    return v;
+}
+
+BOOL CStockKey::SetUpInnerValueStockKey(CStockKey* underlying) {
+    m_innerValueKey = underlying;
+    return underlying != nullptr;
+}
+
+double CStockKey::GetStockValue() const {
+    if (!m_data) return QV_MISSING_DBL;
+    const qv::SymbolStatic& st = m_data->Static();
+    int price = m_data->Field(FID_PRICE);
+    if (price == QV_MISSING || price <= 0) price = m_data->Field(FID_REF);
+    if (price == QV_MISSING || price <= 0) return QV_MISSING_DBL;
+    if (st.symbolType >= 2 && st.symbolType <= 4) {
+        int turnover = m_data->Field(FID_TURNOVER);
+        return turnover == QV_MISSING ? QV_MISSING_DBL : turnover / 100000.0;   // thousands -> hundred millions
+    }
+    if (st.shares <= 0) return QV_MISSING_DBL;
+    return price / Pow10(st.decimals) * static_cast<double>(st.shares) / 1e8;
+}
+
+BOOL CStockKey::IsShowStockValueFieldAsVol(int symbolType) { return symbolType >= 2 && symbolType <= 4; }
+
+BOOL CStockKey::GetServerStockInfoString(int field, CString& text) const { return GetStockInfoString(field, text); }
+
+// ---- CTAStockKey ----------------------------------------------------------------------------
+
+BOOL CTAStockKey::UpdateMinTickData(int freq) {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    const qv::SymbolData* d = Data();
+    if (!d || !source) return FALSE;
+    std::vector<QVMinTick> ones;
+    int date = GetTradingDate();
+    if (date == QV_MISSING) return FALSE;
+    source->DayMinutes(*d, date, ones);
+    int minutes = QVFrequencyMinutes(freq);
+    if (minutes <= 1) {
+        m_minTicks[freq] = std::move(ones);
+        return TRUE;
+    }
+    // merge one-minute bars into bars of `minutes`, counted from each session's start
+    std::vector<QVMinTick> out;
+    const auto& sessions = d->Static().sessions;
+    auto bucketStart = [&](int secs) {
+        int start = 0;
+        for (const auto& s : sessions) {
+            int open = (s.first / 100) * 3600 + (s.first % 100) * 60;
+            int close = (s.second / 100) * 3600 + (s.second % 100) * 60;
+            bool night = close <= open;
+            if ((!night && secs >= open && secs <= close) || (night && (secs >= open || secs < close))) {
+                start = open;
+                break;
+            }
+        }
+        int rel = secs - start;
+        if (rel < 0) rel += 86400;
+        return (start + (rel / (minutes * 60)) * minutes * 60) % 86400;
+    };
+    for (const QVMinTick& m : ones) {
+        int b = bucketStart(m.secs);
+        if (!out.empty() && out.back().secs == b && out.back().date == m.date) {
+            QVMinTick& o = out.back();
+            o.high = std::max(o.high, m.high);
+            o.low = std::min(o.low, m.low);
+            o.close = m.close;
+            o.volume += m.volume;
+            o.seq = m.seq;
+        } else {
+            QVMinTick n = m;
+            n.secs = b;
+            out.push_back(n);
+        }
+    }
+    m_minTicks[freq] = std::move(out);
+    return TRUE;
+}
+
+const std::vector<QVMinTick>& CTAStockKey::GetMinTickData(int freq) {
+    auto it = m_minTicks.find(freq);
+    if (it == m_minTicks.end()) {
+        UpdateMinTickData(freq);
+        it = m_minTicks.find(freq);
+        if (it == m_minTicks.end()) it = m_minTicks.emplace(freq, std::vector<QVMinTick>()).first;
+    }
+    return it->second;
+}
+
+int CTAStockKey::GetNewMinTickData(int kind, int freq, QVMinTick** out, BOOL update) {
+    (void)kind;
+    if (out) *out = nullptr;
+    if (update || m_minTicks.find(freq) == m_minTicks.end()) UpdateMinTickData(freq);
+    m_newMin = GetMinTickData(freq);
+    if (out) *out = m_newMin.empty() ? nullptr : m_newMin.data();
+    return static_cast<int>(m_newMin.size());
+}
+
+int CTAStockKey::GetNewTAMinTickData(int kind, int count, const int* fids, int nfids, int freq, void** out) {
+    (void)count;
+    if (out) *out = nullptr;
+    const qv::SymbolData* d = Data();
+    if (!d || !out || nfids <= 0 || nfids > 4 || !fids) return 0;
+    const qv::TickSeries* s = d->Ticks(kind);
+    int minutes = std::max(1, QVFrequencyMinutes(freq));
+    if (!s || s->Count() == 0) return 0;
+    int tcol = s->Column(FID_TIME);
+    if (tcol < 0) return 0;
+    // one record per bucket: the sum of a volume field, the last value of the others
+    struct Rec { int32_t date; int32_t secs; double v[4]; };
+    std::vector<Rec> recs;
+    int date = GetTradingDate();
+    for (int i = 0; i < s->Count(); ++i) {
+        int secs = s->Get(i, tcol);
+        if (secs == QV_MISSING) continue;
+        int b = secs / (minutes * 60) * minutes * 60;
+        if (recs.empty() || recs.back().secs != b) recs.push_back(Rec{date, b, {0, 0, 0, 0}});
+        for (int f = 0; f < nfids; ++f) {
+            int c = s->Column(fids[f]);
+            int v = c < 0 || s->IsText(c) ? QV_MISSING : s->Get(i, c);
+            if (v == QV_MISSING) continue;
+            if (fids[f] == FID_VOLUME) recs.back().v[f] += v;
+            else recs.back().v[f] = v;
+        }
+    }
+    const size_t size = 8 + 8 * static_cast<size_t>(nfids);
+    char* block = new char[size * recs.size()];
+    for (size_t i = 0; i < recs.size(); ++i) {
+        char* rec = block + size * i;
+        std::memcpy(rec, &recs[i].date, 4);
+        std::memcpy(rec + 4, &recs[i].secs, 4);
+        std::memcpy(rec + 8, recs[i].v, 8 * static_cast<size_t>(nfids));
+    }
+    *out = block;
+    return static_cast<int>(recs.size());
+}
+
+namespace {
+int DateOf(const CStockKey& k) {
+    int d = k.GetTradingDate();
+    return d == QV_MISSING ? 0 : d;
+}
+double Val(int v, double scale = 1) { return v == QV_MISSING ? QV_MISSING_DBL : v / scale; }
+} // namespace
+
+BOOL CTAStockKey::GetInstant_InOut(TAData_2* rec, int kind) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    double a = Val(GetField(FID_SIDE1_VOLUME)), b = Val(GetField(FID_SIDE2_VOLUME));
+    if (a == QV_MISSING_DBL || b == QV_MISSING_DBL) return FALSE;
+    if (kind == 12 && a + b > 0) { rec->v[0] = a * 100 / (a + b); rec->v[1] = b * 100 / (a + b); }
+    else { rec->v[0] = a; rec->v[1] = b; }
+    return TRUE;
+}
+
+BOOL CTAStockKey::GetInstant_OpenBidAsk(TAData_2* rec, BOOL open) {
+    (void)open;
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_BID5_TOTAL));
+    rec->v[1] = Val(GetField(FID_ASK5_TOTAL));
+    return rec->v[0] != QV_MISSING_DBL && rec->v[1] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_BidAsk(TAData_3* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_BID5_TOTAL));
+    rec->v[1] = Val(GetField(FID_ASK5_TOTAL));
+    rec->v[2] = Val(GetField(FID_TOTAL_VOLUME));
+    return rec->v[2] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_AvgBidAsk(TAData_2* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_AVG_BID_ORDER), 100);
+    rec->v[1] = Val(GetField(FID_AVG_ASK_ORDER), 100);
+    return rec->v[0] != QV_MISSING_DBL && rec->v[1] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_AvgTrade(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_AVG_TRADE), 100);
+    return rec->v[0] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_OI(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_OPEN_INTEREST));
+    return rec->v[0] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_BasDif(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    int basis = GetField(FID_MIN_BASIS);
+    rec->v[0] = Val(basis, Pow10(GetDecimalPt()));
+    return rec->v[0] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::OptionValue(int fid, TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    CString text;
+    std::vector<double> none;
+    double v = GetOptFieldString(fid, none, nullptr, text);
+    rec->v[0] = v;
+    return v != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_InnerValue(TAData_1* rec) { return OptionValue(FID_OPT_INTRINSIC, rec); }
+
+BOOL CTAStockKey::GetInstant_TimeValue(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    CString text;
+    rec->v[0] = GetOptTimeValueFieldString(nullptr, text);
+    return rec->v[0] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_Volatility(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    const std::string& t = Data()->Text(FID_UNDERLYING_VOL);
+    if (t.empty()) return FALSE;
+    rec->v[0] = std::atof(t.c_str());
+    return TRUE;
+}
+
+BOOL CTAStockKey::GetInstant_Delta(TAData_1* rec) { return OptionValue(FID_OPT_DELTA, rec); }
+BOOL CTAStockKey::GetInstant_Gamma(TAData_1* rec) { return OptionValue(FID_OPT_GAMMA, rec); }
+BOOL CTAStockKey::GetInstant_Theta(TAData_1* rec) { return OptionValue(FID_OPT_THETA, rec); }
+BOOL CTAStockKey::GetInstant_Vega(TAData_1* rec) { return OptionValue(FID_OPT_VEGA, rec); }
+BOOL CTAStockKey::GetInstant_Rho(TAData_1* rec) { return OptionValue(FID_OPT_RHO, rec); }
+BOOL CTAStockKey::GetInstant_TheoryPrice(TAData_1* rec) { return OptionValue(FID_OPT_THEORY, rec); }
+BOOL CTAStockKey::GetInstant_ProbVolatility(TAData_1* rec) { return GetInstant_Volatility(rec); }
+
+BOOL CTAStockKey::GetInstant_VolatilityImply(TAData_1* rec) {
+    BOOL ok = OptionValue(FID_OPT_IMPLIED_VOL, rec);
+    if (ok) rec->v[0] *= 100;
+    return ok;
+}
+
+BOOL CTAStockKey::GetInstant_ProbVolatilityImply(TAData_1* rec) { return GetInstant_VolatilityImply(rec); }
+
+BOOL CTAStockKey::GetInstant_RatioVol(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = Val(GetField(FID_VOLUME_RATIO));
+    return rec->v[0] != QV_MISSING_DBL;
+}
+
+BOOL CTAStockKey::GetInstant_OIPC(TAData_1* rec) {
+    // put/call open-interest ratio of the option product: not published by the service
+    if (rec) rec->v[0] = QV_MISSING_DBL;
+    return FALSE;
+}
+
+BOOL CTAStockKey::GetInstant_StockValue(TAData_1* rec) {
+    if (!rec || !Data() || !IsQuoteValid()) return FALSE;
+    rec->date = DateOf(*this);
+    rec->v[0] = GetStockValue();
+    return rec->v[0] != QV_MISSING_DBL;
+}

@@ -1,0 +1,266 @@
+// CStockKey: binding, quote and tick reads, change marks and notifications.
+#include "qvstock/stockkey.h"
+
+#include "format.h"
+
+#include <cstring>
+#include <strings.h>
+
+using qv::detail::ClassOf;
+using qv::detail::FieldClass;
+using qv::detail::FormatValue;
+
+CStockKey::CStockKey() {
+    m_takenTick.fill(0);
+    m_takenRows.fill(0);
+}
+
+CStockKey::CStockKey(const char* symbolId) : CStockKey() { Setup(symbolId); }
+
+CStockKey::~CStockKey() { Reset(); }
+
+BOOL CStockKey::Setup(const char* symbolId, int flag, const void* baseAttr, const char* versionKey, int mode) {
+    (void)flag;
+    (void)baseAttr;
+    (void)versionKey;
+    (void)mode;
+    Reset();
+    if (!symbolId || !*symbolId) {
+        m_lastError = "no symbol id";
+        return FALSE;
+    }
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!source) {
+        m_lastError = "the quote service is not running";
+        return FALSE;
+    }
+    std::shared_ptr<qv::SymbolData> data = source->Acquire(symbolId);
+    if (!data) {
+        m_lastError.Format("unknown symbol \"%s\"", symbolId);
+        return FALSE;
+    }
+    m_lastError.Empty();
+    return Bind(std::move(data), TRUE);
+}
+
+BOOL CStockKey::Bind(std::shared_ptr<qv::SymbolData> data, BOOL subscribed) {
+    m_data = std::move(data);
+    m_subscribed = subscribed != FALSE;
+    m_owned = false;
+    m_takenQuote = 0;
+    m_takenTick.fill(0);
+    m_takenRows.fill(0);
+    return m_data != nullptr;
+}
+
+void CStockKey::Reset() {
+    if (m_data && m_subscribed && !m_owned) {
+        if (qv::IQuoteSource* source = qv::GetQuoteSource()) source->Release(m_data.get());
+    }
+    m_data.reset();
+    m_subscribed = false;
+    m_owned = false;
+    m_db.clear();
+    m_histDays.clear();
+    m_innerValueKey = nullptr;
+}
+
+// ---- quote ---------------------------------------------------------------------------
+
+int CStockKey::GetField(int fid) const {
+    if (!m_data) return QV_MISSING;
+    return m_data->Field(fid);
+}
+
+int CStockKey::GetFieldString(int fid, CString& text, int flag) const {
+    if (!m_data) {
+        text = "--";
+        return QV_MISSING;
+    }
+    if (ClassOf(fid) == FieldClass::Text) {
+        const std::string& t = m_data->Text(fid);
+        if (t.empty()) {
+            text = "--";
+            return QV_MISSING;
+        }
+        text = t.c_str();
+        return m_data->Field(fid);
+    }
+    int v = m_data->Field(fid);
+    FormatValue(m_data->Static(), fid, v, text, flag);
+    return v;
+}
+
+double CStockKey::GetDoubleFieldString(int fid, CString& text, int flag) const {
+    int v = GetFieldString(fid, text, flag);
+    if (v == QV_MISSING || !m_data) return QV_MISSING_DBL;
+    switch (ClassOf(fid)) {
+    case FieldClass::Price:
+    case FieldClass::Change: {
+        double scale = 1;
+        for (int i = 0; i < m_data->Static().decimals; ++i) scale *= 10;
+        return v / scale;
+    }
+    case FieldClass::Hundredths: return v / 100.0;
+    default: return v;
+    }
+}
+
+BOOL CStockKey::IsQuoteValid() const { return m_data && m_data->quoteValid; }
+
+// ---- ticks -------------------------------------------------------------------------------
+
+int CStockKey::GetTickCurrentIndex(int kind) const {
+    if (!m_data) return 0;
+    const qv::TickSeries* s = m_data->Ticks(kind);
+    return s ? s->Count() : 0;
+}
+
+int CStockKey::GetTickField(int kind, int index, int fid) const {
+    if (!m_data) return QV_MISSING;
+    const qv::TickSeries* s = m_data->Ticks(kind);
+    if (!s || index < 0 || index >= s->Count()) return QV_MISSING;
+    int c = s->Column(fid);
+    if (c < 0 || s->IsText(c)) return QV_MISSING;
+    return s->Get(index, c);
+}
+
+int CStockKey::GetTickFieldString(int kind, int index, int fid, CString& text, int flag) const {
+    text = "--";
+    if (!m_data) return QV_MISSING;
+    const qv::TickSeries* s = m_data->Ticks(kind);
+    if (!s || index < 0 || index >= s->Count()) return QV_MISSING;
+    int c = s->Column(fid);
+    if (c < 0) return QV_MISSING;
+    if (s->IsText(c)) {
+        const std::string& t = s->Text(index, c);
+        if (!t.empty()) text = t.c_str();
+        return QV_MISSING;
+    }
+    int v = s->Get(index, c);
+    FormatValue(m_data->Static(), fid, v, text, flag);
+    return v;
+}
+
+// ---- change marks -----------------------------------------------------------------------
+
+BOOL CStockKey::IsQuoteUpdated() const { return m_data && m_data->QuoteSeq() != m_takenQuote; }
+
+BOOL CStockKey::IsFieldUpdated(int fid) const { return m_data && m_data->FieldSeq(fid) > m_takenQuote; }
+
+BOOL CStockKey::IsTickUpdated(int kind) const {
+    if (!m_data || kind <= 0 || kind >= QV_TICK_KIND_COUNT) return FALSE;
+    const qv::TickSeries* s = m_data->Ticks(kind);
+    return s && s->Version() != m_takenTick[static_cast<size_t>(kind)];
+}
+
+int CStockKey::GetTakenTickCount(int kind) const {
+    return kind > 0 && kind < QV_TICK_KIND_COUNT ? m_takenRows[static_cast<size_t>(kind)] : 0;
+}
+
+BOOL CStockKey::UpdateQuote() {
+    if (!m_data) return FALSE;
+    m_takenQuote = m_data->QuoteSeq();
+    return TRUE;
+}
+
+BOOL CStockKey::UpdateOtherQuote() { return UpdateQuote(); }
+
+BOOL CStockKey::UpdateTick(int kind, int arg1, int arg2) {
+    (void)arg1;
+    (void)arg2;
+    if (!m_data || kind <= 0 || kind >= QV_TICK_KIND_COUNT) return FALSE;
+    const qv::TickSeries* s = m_data->Ticks(kind);
+    m_takenTick[static_cast<size_t>(kind)] = s ? s->Version() : 0;
+    m_takenRows[static_cast<size_t>(kind)] = s ? s->Count() : 0;
+    return TRUE;
+}
+
+BOOL CStockKey::UpdateNotsequenceTick(int kind) { return UpdateTick(kind, 0, 0); }
+
+BOOL CStockKey::UpdateData(int type) {
+    if (!m_data) return FALSE;
+    return UpdateDBData(type, "");
+}
+
+BOOL CStockKey::ClearBuffer(int flag) {
+    (void)flag;
+    if (!m_data) return FALSE;
+    m_db.clear();
+    m_histDays.clear();
+    m_takenQuote = 0;
+    m_takenTick.fill(0);
+    m_takenRows.fill(0);
+    return TRUE;
+}
+
+BOOL CStockKey::UpdatePageupTickData(int kind, int firstRow, int count) {
+    // The store holds the whole trade date: every earlier row is already there.
+    (void)firstRow;
+    (void)count;
+    return m_data && kind > 0 && kind < QV_TICK_KIND_COUNT;
+}
+
+int CStockKey::OnVDSDataNotify(WPARAM kind, LPARAM data) {
+    if (!m_data || !data) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(data);
+    switch (static_cast<int>(kind)) {
+    case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
+    case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: {
+        char id[20];
+        std::memcpy(id, bytes, sizeof id);
+        id[19] = '\0';
+        return IsMyID(id) ? 1 : 0;
+    }
+    case VDS_SYMBOL_TABLE: {
+        int16_t exch;
+        std::memcpy(&exch, bytes, sizeof exch);
+        return exch == m_data->Static().exchId ? 1 : 0;
+    }
+    case VDS_EXCH_SYMBOL_CHANGE: {
+        VDSExchSymbolChange rec;
+        std::memcpy(&rec, bytes, sizeof rec);
+        if (rec.exchId != m_data->Static().exchId) return 0;
+        rec.text[sizeof rec.text - 1] = '\0';
+        const std::string& id = m_data->Static().id;
+        return strcasestr(rec.text, id.c_str()) ? 1 : 0;
+    }
+    default:
+        return 0;
+    }
+}
+
+// ---- sessions ------------------------------------------------------------------------------
+
+int CStockKey::GetTradeTime(int i) const {
+    if (!m_data || i < 0) return -1;
+    const auto& s = m_data->Static().sessions;
+    if (i >= static_cast<int>(s.size())) return -1;
+    return s[static_cast<size_t>(i)].first * 10000 + s[static_cast<size_t>(i)].second;
+}
+
+int CStockKey::GetTradingDate() const {
+    if (!m_data) return QV_MISSING;
+    if (qv::IQuoteSource* source = qv::GetQuoteSource(); source && !m_owned) return source->TradingDate(*m_data);
+    return m_data->tradeDate ? m_data->tradeDate : QV_MISSING;
+}
+
+int CStockKey::GetEndDate() const {
+    if (!m_data) return QV_MISSING;
+    if (qv::IQuoteSource* source = qv::GetQuoteSource(); source && !m_owned) return source->EndDate(*m_data);
+    return QV_MISSING;
+}
+
+int CStockKey::GetSegDate(int time) const {
+    if (!m_data) return QV_MISSING;
+    const auto& s = m_data->Static().sessions;
+    int first = m_data->Field(FID_FIRST_DAY);
+    if (!s.empty() && s.front().first > s.front().second && first != QV_MISSING) {
+        // night session: times from its opening belong to the evening before
+        int secs = time;
+        int open = (s.front().first / 100) * 3600 + (s.front().first % 100) * 60;
+        if (secs >= open) return first;
+    }
+    int d = GetTradingDate();
+    return d;
+}

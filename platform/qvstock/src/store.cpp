@@ -1,0 +1,181 @@
+// Symbol stores and tick series.
+#include "qvstock/store.h"
+
+#include <algorithm>
+
+namespace qv {
+
+namespace {
+const std::string kEmpty;
+
+bool IsTextField(int fid) {
+    switch (fid) {
+    case FID_CODE: case FID_NAME: case FID_BROKER_CODE: case FID_TICK_TEXT: case FID_NOTE_TEXT:
+    case FID_RANK_NAME: case FID_TIME_TEXT:
+        return true;
+    default:
+        return false;
+    }
+}
+} // namespace
+
+const std::vector<int16_t>& TickKindFields(int kind) {
+    static const std::vector<int16_t> kNone;
+    static const std::vector<int16_t> kTrade = {FID_TIME, FID_PRICE, FID_BID, FID_ASK, FID_VOLUME, FID_TOTAL_VOLUME,
+                                                FID_SIDE, FID_CHANGE, FID_CHANGE_RATIO, FID_TICK_DATE};
+    static const std::vector<int16_t> kStats = {FID_TIME, FID_STAT_BID_VOLUME, FID_STAT_BID_ORDERS, FID_STAT_ASK_VOLUME,
+                                                FID_STAT_ASK_ORDERS, FID_STAT_TRADE_VOLUME, FID_STAT_TRADE_COUNT};
+    static const std::vector<int16_t> kLevels = {FID_PRICE, FID_VOLUME, FID_LEVEL_SIDE};
+    static const std::vector<int16_t> kSide = {FID_TIME, FID_SIDE1_VOLUME, FID_SIDE2_VOLUME};
+    static const std::vector<int16_t> kMinuteStats = {FID_TIME, FID_BOOK_BID_VOLUME, FID_BOOK_BID_ORDERS,
+                                                      FID_BOOK_ASK_VOLUME, FID_BOOK_ASK_ORDERS};
+    static const std::vector<int16_t> kBroker = {FID_BROKER_CODE, FID_BROKER_QTY, FID_ODD_LAST_VOLUME, FID_PRICE,
+                                                 FID_LEVEL_SIDE};
+    static const std::vector<int16_t> kAdvDecl = {FID_TIME, FID_ADV_COUNT, FID_DECL_COUNT};
+    static const std::vector<int16_t> kNotes = {FID_NOTE_TEXT, FID_NOTE_TRADE};
+    static const std::vector<int16_t> kQueue = {FID_TIME, FID_PRICE, FID_TICK_TEXT};
+    static const std::vector<int16_t> kTrial = {FID_TIME, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE};
+    static const std::vector<int16_t> kMinSeries = {FID_TIME, FID_MIN_PRICE, FID_MIN_VOLUME, FID_MIN_BASIS, FID_PRICE,
+                                                    FID_VOLUME};
+    static const std::vector<int16_t> kMinBars = {FID_TIME, FID_OPEN, FID_HIGH, FID_LOW, FID_PRICE, FID_VOLUME,
+                                                  FID_TOTAL_VOLUME};
+    switch (kind) {
+    case TICK_TRADE: return kTrade;
+    case TICK_MARKET_STATS: return kStats;
+    case TICK_PRICE_LEVELS: return kLevels;
+    case TICK_SIDE_VOLUME: return kSide;
+    case TICK_MINUTE_STATS: return kMinuteStats;
+    case TICK_BROKER_QUEUE: return kBroker;
+    case TICK_ADV_DECL: return kAdvDecl;
+    case TICK_NOTES: return kNotes;
+    case TICK_BID_QUEUE:
+    case TICK_ASK_QUEUE: return kQueue;
+    case TICK_TRIAL: return kTrial;
+    case TICK_MINUTE_SERIES: return kMinSeries;
+    case TICK_MINUTE_BARS: return kMinBars;
+    default: return kNone;
+    }
+}
+
+bool TickKindTextField(int kind, int fid) {
+    (void)kind;
+    return IsTextField(fid);
+}
+
+TickSeries::TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns)
+    : kind_(kind), width_(static_cast<int>(fields.size())) {
+    column_.fill(-1);
+    text_.assign(fields.size(), false);
+    for (size_t i = 0; i < fields.size(); ++i) {
+        int f = fields[i];
+        if (f >= 0 && f < QV_FIELD_COUNT) column_[static_cast<size_t>(f)] = static_cast<int8_t>(i);
+        text_[i] = i < textColumns.size() ? static_cast<bool>(textColumns[i]) : IsTextField(f);
+    }
+}
+
+const std::string& TickSeries::Text(int row, int column) const {
+    if (row < 0 || row >= count_ || !IsText(column)) return kEmpty;
+    int32_t at = Get(row, column);
+    if (at < 0 || static_cast<size_t>(at) >= texts_.size()) return kEmpty;
+    return texts_[static_cast<size_t>(at)];
+}
+
+int32_t* TickSeries::AppendRow() {
+    data_.resize(static_cast<size_t>(count_ + 1) * static_cast<size_t>(width_), QV_MISSING);
+    ++count_;
+    ++version_;
+    return RowData(count_ - 1);
+}
+
+void TickSeries::SetText(int row, int column, std::string_view text) {
+    if (row < 0 || row >= count_ || !IsText(column)) return;
+    int32_t& slot = RowData(row)[column];
+    if (slot >= 0 && static_cast<size_t>(slot) < texts_.size()) {
+        texts_[static_cast<size_t>(slot)].assign(text);
+    } else {
+        slot = static_cast<int32_t>(texts_.size());
+        texts_.emplace_back(text);
+    }
+    ++version_;
+}
+
+void TickSeries::Clear() {
+    data_.clear();
+    texts_.clear();
+    count_ = 0;
+    ++version_;
+    ++reloads_;
+}
+
+void TickSeries::Reserve(int rows) {
+    if (rows > 0) data_.reserve(static_cast<size_t>(rows) * static_cast<size_t>(width_));
+}
+
+SymbolData::SymbolData(SymbolStatic st) : static_(std::move(st)) {
+    fields_.fill(QV_MISSING);
+    fieldSeq_.fill(0);
+}
+
+const std::string& SymbolData::Text(int fid) const {
+    for (const auto& t : texts_)
+        if (t.first == fid) return t.second;
+    return kEmpty;
+}
+
+bool SymbolData::HasText(int fid) const {
+    for (const auto& t : texts_)
+        if (t.first == fid) return true;
+    return false;
+}
+
+void SymbolData::SetText(int fid, std::string_view text) {
+    for (auto& t : texts_) {
+        if (t.first == fid) {
+            if (t.second == text) return;
+            t.second.assign(text);
+            if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+            return;
+        }
+    }
+    texts_.emplace_back(fid, std::string(text));
+    if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
+}
+
+void SymbolData::TouchAll() {
+    ++seq_;
+    fieldSeq_.fill(seq_);
+}
+
+TickSeries* SymbolData::EnsureTicks(int kind) {
+    if (kind <= 0 || kind >= QV_TICK_KIND_COUNT) return nullptr;
+    auto& slot = ticks_[static_cast<size_t>(kind)];
+    if (!slot) {
+        const auto& fields = TickKindFields(kind);
+        if (fields.empty()) return nullptr;
+        slot = std::make_unique<TickSeries>(kind, fields);
+    }
+    return slot.get();
+}
+
+TickSeries* SymbolData::SetTicks(int kind, std::unique_ptr<TickSeries> series) {
+    if (kind <= 0 || kind >= QV_TICK_KIND_COUNT) return nullptr;
+    ticks_[static_cast<size_t>(kind)] = std::move(series);
+    return ticks_[static_cast<size_t>(kind)].get();
+}
+
+void SymbolData::CopyFrom(const SymbolData& other) {
+    if (&other == this) return;
+    static_ = other.static_;
+    fields_ = other.fields_;
+    fieldSeq_ = other.fieldSeq_;
+    seq_ = other.seq_;
+    texts_ = other.texts_;
+    extAttrs = other.extAttrs;
+    quoteValid = other.quoteValid;
+    tradeDate = other.tradeDate;
+    version = other.version;
+    for (size_t k = 0; k < ticks_.size(); ++k)
+        ticks_[k] = other.ticks_[k] ? std::make_unique<TickSeries>(*other.ticks_[k]) : nullptr;
+}
+
+} // namespace qv

@@ -1,0 +1,250 @@
+#pragma once
+// The simulated exchange.
+//
+// A market of Taiwan listed and OTC stocks (with odd lots), warrants, indexes
+// and sector indexes, index futures (with continuous months and a night
+// session), index options, Hong Kong stocks and foreign exchange. Everything is
+// a pure function of the seed and the date: a day's trades, its minute bars,
+// its daily bar and years of history are generated on demand and agree with
+// one another, so that nothing has to be stored. Caches only remember recent
+// results.
+//
+// Prices are integers: the price times 10^decimals of the instrument. Times of
+// day are seconds from the trade date's midnight in exchange time (UTC+8); a
+// night session that starts the evening before has negative seconds.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sim {
+
+inline constexpr int32_t kNone = INT32_MIN;   // no value
+
+// ---- Clocks ---------------------------------------------------------------
+
+// Source of the current instant (milliseconds since 1970 UTC).
+class Clock {
+public:
+    virtual ~Clock() = default;
+    virtual int64_t NowMs() const = 0;
+};
+
+// The machine's clock, optionally shifted by a fixed offset.
+class WallClock : public Clock {
+public:
+    explicit WallClock(int64_t offsetMs = 0) : offset_(offsetMs) {}
+    int64_t NowMs() const override;
+private:
+    int64_t offset_;
+};
+
+// A clock that only moves when told (tests and benchmarks).
+class ManualClock : public Clock {
+public:
+    explicit ManualClock(int64_t ms) : now_(ms) {}
+    int64_t NowMs() const override { return now_; }
+    void Set(int64_t ms) { now_ = ms; }
+    void Advance(int64_t ms) { now_ += ms; }
+private:
+    int64_t now_;
+};
+
+// ---- Exchange time and dates (UTC+8, no daylight saving) ------------------
+
+int64_t ExchangeMs(int date, int secs);     // instant of a local date and second
+int DateOfMs(int64_t epochMs);              // local date yyyymmdd
+int SecsOfMs(int64_t epochMs);              // local seconds of the day
+int DayNumber(int date);                    // days since 1970-01-01
+int DateOfDayNumber(int dayNumber);
+int AddDays(int date, int days);
+int Weekday(int date);                      // 0 Sunday .. 6 Saturday
+bool IsValidDate(int date);
+
+// ---- Price rules ------------------------------------------------------------
+
+enum class TickRule : uint8_t { TwStock, TwWarrant, Index, Future, Option, HongKong, Fx };
+
+int TickSize(TickRule rule, int price);          // step upward from price
+int PriceUp(TickRule rule, int price);           // next valid price above
+int PriceDown(TickRule rule, int price);         // next valid price below (at least one tick)
+int RoundToTick(TickRule rule, int price);       // nearest valid price (at least one tick)
+// Daily limits of +-10 % of the reference, rounded inward to the tick.
+void DailyLimits(TickRule rule, int ref, int* up, int* down);
+
+// ---- Instruments ------------------------------------------------------------
+
+enum class Kind : uint8_t { Stock, Warrant, Index, Future, Option, HongKong, Fx };
+enum class Calendar : uint8_t { Taiwan, HongKong, Fx };
+
+struct Session {
+    int start;     // seconds from the trade date's midnight (negative: evening before)
+    int end;       // exclusive
+};
+
+struct Instrument {
+    std::string id;          // "2330.TW"
+    std::string code;        // "2330"
+    std::string name;        // invented name (UTF-8)
+    std::string nameEn;
+    std::string industry;    // industry name
+    int industryCode = 0;
+    int exch = 0;            // exchange number
+    int symbolType = 0;
+    int subType = 0;
+    Kind kind = Kind::Stock;
+    TickRule rule = TickRule::TwStock;
+    Calendar calendar = Calendar::Taiwan;
+    int decimals = 2;
+    int volUnit = 1;         // shares or contracts per volume unit
+    bool hasLimits = false;
+    std::vector<Session> sessions;   // continuous trading, in time order
+    int preOpen = kNone;     // start of the opening auction (trial matches until the first session)
+    int closeAuction = kNone;// start of the closing auction (no continuous trades after it)
+    int closeTime = kNone;   // time of the closing auction's trade
+    int underlying = -1;     // index of the underlying instrument
+    int strike = 0;          // price units
+    int expiry = 0;          // last trading date
+    char right = 0;          // 'C' or 'P'
+    int listDate = 0;        // first trading date (0: always listed)
+    int multiplier = 1;      // contract value per point (futures, options)
+    std::string product;     // "TX", "MTX", "TXO"
+    std::vector<int> members;// index constituents
+    // generation parameters
+    uint64_t key = 0;
+    double basePrice = 0;    // in price units
+    double amp = 1;          // scale of the day-to-day movement
+    double intraVol = 0.01;  // intraday volatility (log)
+    int tradesPerDay = 0;
+    double lotsPerTrade = 1;
+    double volatility = 0.25;// yearly, for option and warrant pricing
+};
+
+// ---- Generated data ---------------------------------------------------------
+
+struct Trade {
+    int32_t secs;
+    int32_t price;
+    int32_t volume;
+    int8_t side;       // 1 at the bid (seller initiated), 2 at the ask
+    int32_t bid;       // best bid and ask right after the trade
+    int32_t ask;
+};
+
+struct Bar {
+    int32_t secs;      // start of the bar
+    int32_t open, high, low, close;
+    int64_t volume;
+    int32_t trades;
+};
+
+struct DailyBar {
+    int32_t date = 0;  // 0: no data
+    int32_t open = kNone, high = kNone, low = kNone, close = kNone;
+    int32_t ref = kNone, limitUp = kNone, limitDown = kNone;
+    int64_t volume = 0;
+    int64_t volume1 = 0;     // traded at the bid
+    int64_t volume2 = 0;     // traded at the ask
+    int64_t turnover = 0;    // sum of price * volume (price units * volume units)
+    int32_t trades = 0;
+};
+
+struct DayTape {
+    int date = 0;
+    int32_t ref = kNone, open = kNone, close = kNone, limitUp = kNone, limitDown = kNone;
+    std::vector<Trade> trades;      // time order
+    std::vector<Bar> minutes;       // one per minute that had trades
+    DailyBar daily;
+    // Number of trades at or before `secs`.
+    int TradesUntil(int secs) const;
+};
+
+struct BookLevel {
+    int32_t price = kNone;
+    int32_t volume = 0;
+    int32_t orders = 0;
+};
+
+struct Book {
+    BookLevel bid[5];
+    BookLevel ask[5];
+};
+
+enum class Phase : uint8_t { BeforeOpen, PreOpen, Continuous, Break, ClosingAuction, Closed };
+
+struct TrialMatch {
+    int32_t secs;
+    int32_t price;
+    int32_t volume;
+};
+
+struct NewsItem {
+    int serial = 0;
+    int date = 0;
+    int secs = 0;
+    int category = 0;         // 1 market, 2 company, 3 futures, 4 international, 5 forex
+    std::string provider;     // provider code
+    std::string title;
+    int symbol = -1;          // instrument the news is about, -1 none
+};
+
+// ---- The exchange -------------------------------------------------------------
+
+class Exchange {
+public:
+    // `listingDate` is the date around which derivative contracts are listed
+    // (their months and strikes); 0 takes today's date.
+    explicit Exchange(uint64_t seed, int listingDate = 0);
+    ~Exchange();
+    Exchange(const Exchange&) = delete;
+    Exchange& operator=(const Exchange&) = delete;
+
+    uint64_t Seed() const;
+    int ListingDate() const;
+
+    const std::vector<Instrument>& Instruments() const;
+    const Instrument& At(int index) const;
+    int Count() const;
+    int Find(std::string_view id) const;          // case-insensitive; -1 when unknown
+
+    // Calendars
+    bool IsTradingDay(int index, int date) const;
+    int PrevTradingDay(int index, int date) const; // strictly before
+    int NextTradingDay(int index, int date) const; // strictly after
+    bool IsListed(int index, int date) const;
+
+    // The trade date whose data an instrument shows at an instant, and the
+    // phase of the market then (seconds relative to that trade date).
+    int TradeDateAt(int index, int64_t epochMs) const;
+    Phase PhaseAt(int index, int date, int secs) const;
+
+    // Prices of a trade date without generating the day (O(1)).
+    int32_t ClosePrice(int index, int date) const;
+    int32_t RefPrice(int index, int date) const;
+
+    // The whole day (cached). Null when the instrument does not trade then.
+    std::shared_ptr<const DayTape> Tape(int index, int date) const;
+    // Daily bar of a trade date (date 0 when no data).
+    DailyBar Daily(int index, int date) const;
+
+    // The order book after `tradesDone` trades of the day at `secs`.
+    Book BookAt(int index, const DayTape& tape, int secs, int tradesDone) const;
+    // Trial matches of the opening and closing auctions up to `secs`.
+    std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
+    // Open interest (futures and options) at the end of a trade date.
+    int32_t OpenInterest(int index, int date) const;
+
+    // News of a date, time order; detail text of one item.
+    std::vector<NewsItem> News(int date) const;
+    std::string NewsDetail(int date, int serial) const;
+
+    // Option price (price units of the option) for an underlying price.
+    int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace sim

@@ -1,0 +1,841 @@
+// The simulated exchange: calendars, day-to-day prices, the trades of a day and
+// everything derived from them.
+#include "sim/exchange.h"
+
+#include "rng.h"
+#include "universe.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <list>
+#include <mutex>
+#include <unordered_map>
+
+namespace sim {
+
+using detail::Mix;
+using detail::Rng;
+using detail::Signed;
+using detail::Unit;
+
+namespace {
+
+// ---- calendars ------------------------------------------------------------------
+
+constexpr int kTaiwanHolidays[] = {101, 228, 404, 405, 501, 1010};
+constexpr int kHongKongHolidays[] = {101, 501, 701, 1001, 1225, 1226};
+
+bool IsHoliday(Calendar cal, int date) {
+    int w = Weekday(date);
+    if (w == 0 || w == 6) return true;
+    int md = date % 10000;
+    if (cal == Calendar::Taiwan) {
+        for (int h : kTaiwanHolidays) if (h == md) return true;
+    } else if (cal == Calendar::HongKong) {
+        for (int h : kHongKongHolidays) if (h == md) return true;
+    }
+    return false;
+}
+
+int WeekdaysBefore(int dayNumber) {
+    // weekdays in [0, dayNumber) counting from 1970-01-01 (a Thursday)
+    int64_t n = dayNumber;
+    int64_t weeks = n >= 0 ? n / 7 : -((-n + 6) / 7);
+    int64_t rem = n - weeks * 7;
+    int64_t count = weeks * 5;
+    for (int64_t i = 0; i < rem; ++i) {
+        int w = static_cast<int>((weeks * 7 + i + 4) % 7);
+        if (w < 0) w += 7;
+        if (w != 0 && w != 6) ++count;
+    }
+    return static_cast<int>(count);
+}
+
+int HolidaysOnWeekdays(Calendar cal, int year) {
+    const int* table = nullptr;
+    int n = 0;
+    if (cal == Calendar::Taiwan) { table = kTaiwanHolidays; n = 6; }
+    else if (cal == Calendar::HongKong) { table = kHongKongHolidays; n = 6; }
+    int c = 0;
+    for (int i = 0; i < n; ++i) {
+        int w = Weekday(year * 10000 + table[i]);
+        if (w != 0 && w != 6) ++c;
+    }
+    return c;
+}
+
+// Number of trading days before `date` counted from 1970-01-01.
+int TradingIndex(Calendar cal, int date) {
+    int dn = DayNumber(date);
+    int idx = WeekdaysBefore(dn);
+    if (cal == Calendar::Fx) return idx;
+    int year = date / 10000;
+    for (int y = 1970; y < year; ++y) idx -= HolidaysOnWeekdays(cal, y);
+    const int* table = cal == Calendar::Taiwan ? kTaiwanHolidays : kHongKongHolidays;
+    for (int i = 0; i < 6; ++i) {
+        int h = year * 10000 + table[i];
+        if (h < date) {
+            int w = Weekday(h);
+            if (w != 0 && w != 6) --idx;
+        }
+    }
+    return idx;
+}
+
+int NextTrading(Calendar cal, int date) {
+    int d = AddDays(date, 1);
+    for (int i = 0; i < 30 && IsHoliday(cal, d); ++i) d = AddDays(d, 1);
+    return d;
+}
+
+int PrevTrading(Calendar cal, int date) {
+    int d = AddDays(date, -1);
+    for (int i = 0; i < 30 && IsHoliday(cal, d); ++i) d = AddDays(d, -1);
+    return d;
+}
+
+// ---- day-to-day movement ------------------------------------------------------
+//
+// The log price is a sum of smooth random functions of the trading-day index
+// with periods of 1, 5, 21, 63, 250 and 1000 days. The amplitudes bound the
+// move between two trading days to about 4.7 % (times the instrument's scale,
+// at most 1.35), far inside the daily limits.
+
+constexpr double kAmp[] = {0.011, 0.018, 0.045, 0.09, 0.22, 0.35};
+constexpr int kPeriod[] = {1, 5, 21, 63, 250, 1000};
+
+double Smooth(double f) { return f * f * (3 - 2 * f); }
+
+double OctaveNoise(uint64_t seed, uint64_t key, int octave, int t) {
+    int p = kPeriod[octave];
+    if (p == 1) return Signed(Mix(seed, key, static_cast<uint64_t>(octave), static_cast<uint64_t>(t)));
+    int j = t >= 0 ? t / p : -((-t + p - 1) / p);
+    double f = static_cast<double>(t - j * p) / p;
+    double a = Signed(Mix(seed, key, static_cast<uint64_t>(octave), static_cast<uint64_t>(j)));
+    double b = Signed(Mix(seed, key, static_cast<uint64_t>(octave), static_cast<uint64_t>(j + 1)));
+    return a + (b - a) * Smooth(f);
+}
+
+double LogMove(uint64_t seed, const Instrument& in, int t) {
+    double s = 0;
+    for (int k = 0; k < 6; ++k) s += kAmp[k] * OctaveNoise(seed, in.key, k, t);
+    return in.amp * s;
+}
+
+// Black-Scholes value of a European option.
+double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
+
+double BlackScholes(bool call, double s, double k, double t, double vol, double rate) {
+    if (s <= 0 || k <= 0) return 0;
+    if (t <= 1e-6) return std::max(0.0, call ? s - k : k - s);
+    double sq = vol * std::sqrt(t);
+    double d1 = (std::log(s / k) + (rate + 0.5 * vol * vol) * t) / sq;
+    double d2 = d1 - sq;
+    if (call) return s * NormCdf(d1) - k * std::exp(-rate * t) * NormCdf(d2);
+    return k * std::exp(-rate * t) * NormCdf(-d2) - s * NormCdf(-d1);
+}
+
+int64_t FloorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); }
+
+std::string Upper(std::string_view s) {
+    std::string u(s);
+    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return u;
+}
+
+int32_t Clamp(int32_t p, int32_t lo, int32_t hi) {
+    if (lo != kNone && p < lo) p = lo;
+    if (hi != kNone && p > hi) p = hi;
+    return p;
+}
+
+} // namespace
+
+// ---- implementation ---------------------------------------------------------------
+
+struct Exchange::Impl {
+    uint64_t seed = 0;
+    int listingDate = 0;
+    std::vector<Instrument> inst;
+    std::unordered_map<std::string, int> byId;
+
+    mutable std::mutex mu;
+    // Least recently used day tapes.
+    mutable std::list<uint64_t> tapeOrder;
+    mutable std::unordered_map<uint64_t, std::pair<std::shared_ptr<const DayTape>, std::list<uint64_t>::iterator>> tapes;
+    mutable std::unordered_map<uint64_t, DailyBar> dailies;
+    static constexpr size_t kMaxTapes = 3000;
+    static constexpr size_t kMaxDailies = 400000;
+
+    static uint64_t Key(int idx, int date) { return (static_cast<uint64_t>(idx) << 32) | static_cast<uint32_t>(date); }
+
+    // -- prices of a date --
+    int32_t CloseOf(const Instrument& in, int date) const {
+        switch (in.kind) {
+        case Kind::Future: {
+            if (in.underlying < 0) return kNone;
+            const Instrument& u = inst[in.underlying];
+            double index = BaseRaw(u, date) / 100.0;     // points
+            int t = TradingIndex(in.calendar, date);
+            double basis = 0.003 * Signed(Mix(seed, in.key, 77, static_cast<uint64_t>(t)));
+            double carry = 0.0004 * std::max(0, DayNumber(in.expiry ? in.expiry : date) - DayNumber(date)) / 30.0;
+            return RoundToTick(in.rule, static_cast<int>(std::lround(index * (1 + basis + carry))));
+        }
+        case Kind::Option:
+        case Kind::Warrant: {
+            if (in.underlying < 0) return kNone;
+            int32_t s = CloseOf(inst[in.underlying], date);
+            return DerivativePrice(in, s, date, 86400);
+        }
+        default: {
+            double raw = BaseRaw(in, date);
+            return RoundToTick(in.rule, static_cast<int>(std::lround(raw)));
+        }
+        }
+    }
+
+    double BaseRaw(const Instrument& in, int date) const {
+        int t = TradingIndex(in.calendar, date);
+        return in.basePrice * std::exp(LogMove(seed, in, t));
+    }
+
+    int32_t DerivativePrice(const Instrument& in, int32_t underlyingPrice, int date, int secs) const {
+        if (underlyingPrice == kNone || underlyingPrice <= 0) return kNone;
+        const Instrument& u = inst[in.underlying];
+        double days = DayNumber(in.expiry) - DayNumber(date) + (86400.0 - std::clamp(secs, 0, 86400)) / 86400.0;
+        double t = std::max(days, 0.0) / 365.0;
+        double scaleU = std::pow(10.0, u.decimals);
+        double scaleD = std::pow(10.0, in.decimals);
+        double s = underlyingPrice / scaleU;
+        double k = in.strike / (in.kind == Kind::Option ? scaleD : std::pow(10.0, u.decimals));
+        double v = BlackScholes(in.right != 'P', s, k, t, in.volatility, 0.015);
+        if (in.kind == Kind::Warrant) v /= in.multiplier;
+        int32_t p = static_cast<int32_t>(std::lround(v * scaleD));
+        p = RoundToTick(in.rule, std::max(p, 1));
+        return p;
+    }
+
+    void LimitsOf(const Instrument& in, int date, int32_t ref, int32_t* up, int32_t* down) const {
+        *up = kNone;
+        *down = kNone;
+        if (!in.hasLimits || ref == kNone) return;
+        if (in.kind == Kind::Option) {
+            // premium band: the underlying's reference times 10 %, in option units
+            const Instrument& u = inst[in.underlying];
+            int32_t uref = CloseOf(u, PrevTrading(u.calendar, date));
+            int64_t band = static_cast<int64_t>(uref) * 10 / 100;             // index units (2 decimals)
+            band = band * static_cast<int64_t>(std::pow(10.0, in.decimals)) / static_cast<int64_t>(std::pow(10.0, u.decimals));
+            *up = RoundToTick(in.rule, static_cast<int32_t>(ref + band));
+            int32_t d = static_cast<int32_t>(ref - band);
+            *down = d < TickSize(in.rule, 0) ? TickSize(in.rule, 0) : RoundToTick(in.rule, d);
+            return;
+        }
+        DailyLimits(in.rule, ref, up, down);
+    }
+
+    bool Listed(const Instrument& in, int date) const {
+        if (in.listDate && date < in.listDate) return false;
+        // month contracts, options and warrants stop after their last trading date;
+        // continuous months roll and never expire
+        bool expires = in.kind == Kind::Option || in.kind == Kind::Warrant || (in.kind == Kind::Future && in.listDate);
+        if (expires && in.expiry && date > in.expiry) return false;
+        return true;
+    }
+
+    int DayStart(const Instrument& in) const {
+        int first = in.sessions.empty() ? 0 : in.sessions.front().start;
+        if (in.preOpen != kNone && in.preOpen < first) first = in.preOpen;
+        return first - 1800;
+    }
+
+    int DayEnd(const Instrument& in) const {
+        int last = in.sessions.empty() ? 0 : in.sessions.back().end;
+        if (in.closeTime != kNone && in.closeTime + 1 > last) last = in.closeTime + 1;
+        return last;
+    }
+
+    std::shared_ptr<const DayTape> Generate(int idx, int date) const;
+    std::shared_ptr<const DayTape> GenerateBase(int idx, int date) const;
+    std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
+    std::shared_ptr<const DayTape> GetTape(int idx, int date) const;
+    static void Aggregate(DayTape& tape);
+};
+
+namespace {
+
+// Maps a fraction of the continuous trading time to seconds.
+int SecsAtFraction(const std::vector<Session>& sessions, int total, double f) {
+    int64_t at = static_cast<int64_t>(f * total);
+    if (at >= total) at = total - 1;
+    for (const Session& s : sessions) {
+        int len = s.end - s.start;
+        if (at < len) return s.start + static_cast<int>(at);
+        at -= len;
+    }
+    return sessions.back().end - 1;
+}
+
+int TotalSeconds(const std::vector<Session>& sessions) {
+    int t = 0;
+    for (const Session& s : sessions) t += s.end - s.start;
+    return t;
+}
+
+double VolumeShape(double f) { return 1.0 + 1.5 * (std::exp(-f * 8) + std::exp(-(1 - f) * 8)); }
+
+} // namespace
+
+void Exchange::Impl::Aggregate(DayTape& tape) {
+    tape.minutes.clear();
+    DailyBar& d = tape.daily;
+    d = DailyBar{};
+    d.date = tape.date;
+    d.ref = tape.ref;
+    d.limitUp = tape.limitUp;
+    d.limitDown = tape.limitDown;
+    for (const Trade& t : tape.trades) {
+        int32_t m = static_cast<int32_t>(FloorDiv(t.secs, 60) * 60);
+        if (tape.minutes.empty() || tape.minutes.back().secs != m) {
+            tape.minutes.push_back(Bar{m, t.price, t.price, t.price, t.price, 0, 0});
+        }
+        Bar& b = tape.minutes.back();
+        b.high = std::max(b.high, t.price);
+        b.low = std::min(b.low, t.price);
+        b.close = t.price;
+        b.volume += t.volume;
+        b.trades += 1;
+        if (d.open == kNone) { d.open = d.high = d.low = t.price; }
+        d.high = std::max(d.high, t.price);
+        d.low = std::min(d.low, t.price);
+        d.close = t.price;
+        d.volume += t.volume;
+        if (t.side == 1) d.volume1 += t.volume;
+        else if (t.side == 2) d.volume2 += t.volume;
+        d.turnover += static_cast<int64_t>(t.price) * t.volume;
+        d.trades += 1;
+    }
+}
+
+std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const {
+    const Instrument& in = inst[idx];
+    if (IsHoliday(in.calendar, date) || !Listed(in, date)) return nullptr;
+    if (in.kind == Kind::Option || in.kind == Kind::Warrant) return GenerateDerivative(idx, date);
+    return GenerateBase(idx, date);
+}
+
+std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) const {
+    const Instrument& in = inst[idx];
+    auto tape = std::make_shared<DayTape>();
+    tape->date = date;
+    tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
+    tape->close = CloseOf(in, date);
+    LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
+    const int32_t up = tape->limitUp, down = tape->limitDown;
+    const int32_t close = Clamp(tape->close, down, up);
+    tape->close = close;
+
+    Rng r(Mix(seed, in.key, static_cast<uint64_t>(date), 1));
+    double gap = r.Normal() * 0.35 * in.intraVol;
+    int32_t open = tape->ref == kNone ? close
+                                      : RoundToTick(in.rule, static_cast<int>(std::lround(tape->ref * std::exp(gap))));
+    open = Clamp(open, down, up);
+    tape->open = open;
+
+    const int total = TotalSeconds(in.sessions);
+    std::vector<int> times;
+    if (in.kind == Kind::Index) {
+        for (const Session& s : in.sessions)
+            for (int t = s.start; t < s.end; t += 5) times.push_back(t);
+    } else {
+        double n = in.tradesPerDay * std::exp(0.25 * r.Normal());
+        int count = std::max(2, static_cast<int>(n));
+        // draw the seconds into per-second counts: a counting sort
+        std::vector<uint16_t> perSecond(static_cast<size_t>(total), 0);
+        for (int i = 0; i < count; ++i) {
+            double u = r.Uniform();
+            if (u < 0.35) {   // busier at both ends of the day
+                double v = u / 0.35;
+                double e = v * v * v * 0.5;
+                u = (static_cast<int>(v * 1024) & 1) ? e : 1 - e;
+            } else {
+                u = r.Uniform();
+            }
+            int64_t at = static_cast<int64_t>(u * total);
+            if (at >= total) at = total - 1;
+            if (perSecond[static_cast<size_t>(at)] < 0xffff) ++perSecond[static_cast<size_t>(at)];
+        }
+        // every minute of continuous trading has at least one trade
+        for (int m = 0; m < total; m += 60) {
+            int end = std::min(total, m + 60);
+            bool any = false;
+            for (int at = m; at < end && !any; ++at) any = perSecond[static_cast<size_t>(at)] != 0;
+            if (!any) perSecond[static_cast<size_t>(m + r.Below(end - m))] = 1;
+        }
+        times.reserve(static_cast<size_t>(count) + 1);
+        for (int at = 0; at < total; ++at) {
+            int c = perSecond[static_cast<size_t>(at)];
+            if (c == 0) continue;
+            int secs = SecsAtFraction(in.sessions, total, (at + 0.5) / total);
+            for (int k = 0; k < c; ++k) times.push_back(secs);
+        }
+        if (in.preOpen != kNone) times.front() = in.sessions.front().start;   // opening auction
+    }
+    const size_t n = times.size();
+
+    // Price path: a random walk bent into a bridge from the open to the close,
+    // with a hump towards a daily limit on a few days.
+    std::vector<double> x(n);
+    double step = in.intraVol / std::sqrt(static_cast<double>(std::max<size_t>(n, 1)));
+    x[0] = 0;
+    for (size_t i = 1; i < n; ++i) x[i] = x[i - 1] + step * r.Gauss();
+    double target = std::log(static_cast<double>(close) / open);
+    double hump = 0;
+    if (in.hasLimits && in.kind == Kind::Stock && up != kNone && r.Uniform() < 0.04) {
+        bool toUp = r.Uniform() < 0.5;
+        double edge = toUp ? std::log(static_cast<double>(up) / open) : std::log(static_cast<double>(down) / open);
+        hump = edge + (toUp ? 0.01 : -0.01);
+    }
+    const double t0 = times.front();
+    const double span = std::max(1.0, static_cast<double>(times.back()) - t0);
+    tape->trades.reserve(n + 1);
+    int32_t prev = kNone;
+    int8_t side = r.Uniform() < 0.5 ? 1 : 2;
+    for (size_t i = 0; i < n; ++i) {
+        double f = (times[i] - t0) / span;
+        double y = x[i] - f * x[n - 1] + f * target;
+        if (hump != 0) {
+            double s = std::sin(3.141592653589793 * f);
+            y += (hump - f * target) * s * s * 1.0;
+        }
+        int32_t p;
+        if (i == 0) p = open;
+        else if (i + 1 == n && in.closeTime == kNone) p = close;
+        else p = Clamp(RoundToTick(in.rule, static_cast<int>(std::lround(open * std::exp(y)))), down, up);
+
+        int32_t vol;
+        if (in.kind == Kind::Index) {
+            vol = std::max(1, static_cast<int>(std::lround(40 * VolumeShape(f) * std::exp(0.4 * r.Gauss()))));
+        } else if (in.kind == Kind::Fx) {
+            vol = 1;
+        } else {
+            double lots = in.lotsPerTrade * std::exp(0.7 * r.Gauss()) * VolumeShape(f);
+            if (i == 0 && in.preOpen != kNone) lots *= 8;
+            if (in.kind == Kind::HongKong) {
+                int lot = std::max(1, in.multiplier);
+                vol = std::max(1, static_cast<int>(std::lround(lots / lot))) * lot;
+            } else {
+                vol = std::max(1, static_cast<int>(std::lround(lots)));
+            }
+        }
+        if (prev != kNone) {
+            if (p > prev) side = 2;
+            else if (p < prev) side = 1;
+        }
+        Trade t{times[i], p, vol, in.kind == Kind::Index ? int8_t(0) : side, kNone, kNone};
+        if (in.kind == Kind::Fx) {
+            t.side = 0;
+            t.bid = p;
+            t.ask = p + 10;
+        } else if (in.kind != Kind::Index) {
+            if (side == 2) { t.ask = p; t.bid = PriceDown(in.rule, p); }
+            else { t.bid = p; t.ask = PriceUp(in.rule, p); }
+            if (up != kNone && t.ask != kNone && t.ask > up) t.ask = kNone;
+            if (down != kNone && t.bid != kNone && t.bid < down) t.bid = kNone;
+        }
+        tape->trades.push_back(t);
+        prev = p;
+    }
+    if (in.closeTime != kNone) {
+        double lots = in.lotsPerTrade * 10 * std::exp(0.5 * r.Normal());
+        int32_t vol;
+        if (in.kind == Kind::HongKong) {
+            int lot = std::max(1, in.multiplier);
+            vol = std::max(1, static_cast<int>(std::lround(lots / lot))) * lot;
+        } else {
+            vol = std::max(1, static_cast<int>(std::lround(lots)));
+        }
+        int8_t s = close >= prev ? 2 : 1;
+        Trade t{in.closeTime, close, vol, s, kNone, kNone};
+        if (s == 2) { t.ask = close; t.bid = PriceDown(in.rule, close); }
+        else { t.bid = close; t.ask = PriceUp(in.rule, close); }
+        if (up != kNone && t.ask > up) t.ask = kNone;
+        if (down != kNone && t.bid < down) t.bid = kNone;
+        tape->trades.push_back(t);
+    }
+    Aggregate(*tape);
+    return tape;
+}
+
+std::shared_ptr<const DayTape> Exchange::Impl::GenerateDerivative(int idx, int date) const {
+    const Instrument& in = inst[idx];
+    auto under = GetTape(in.underlying, date);
+    if (!under || under->trades.empty()) return nullptr;
+    auto tape = std::make_shared<DayTape>();
+    tape->date = date;
+    tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
+    tape->close = CloseOf(in, date);
+    LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
+    const int32_t up = tape->limitUp, down = tape->limitDown;
+    tape->close = Clamp(tape->close, down, up);
+
+    Rng r(Mix(seed, in.key, static_cast<uint64_t>(date), 2));
+    const int total = TotalSeconds(in.sessions);
+    int count = std::max(2, static_cast<int>(in.tradesPerDay * std::exp(0.3 * r.Normal())));
+    std::vector<int> times(static_cast<size_t>(count));
+    for (int& t : times) t = SecsAtFraction(in.sessions, total, r.Uniform());
+    std::sort(times.begin(), times.end());
+    if (in.preOpen != kNone) times.front() = in.sessions.front().start;
+    const int lastSecs = in.closeTime != kNone ? in.closeTime : in.sessions.back().end - 1;
+    if (in.closeTime == kNone) times.back() = lastSecs;
+
+    auto underlyingAt = [&](int secs) {
+        int k = under->TradesUntil(secs);
+        return k == 0 ? under->trades.front().price : under->trades[static_cast<size_t>(k - 1)].price;
+    };
+    int32_t prev = kNone;
+    int8_t side = 2;
+    for (size_t i = 0; i < times.size(); ++i) {
+        int32_t p;
+        if (i + 1 == times.size() && in.closeTime == kNone) {
+            p = tape->close;
+        } else {
+            p = DerivativePrice(in, underlyingAt(times[i]), date, times[i]);
+            int jitter = r.Below(3) - 1;
+            if (jitter > 0) p = PriceUp(in.rule, p);
+            else if (jitter < 0 && p > TickSize(in.rule, 0)) p = PriceDown(in.rule, p);
+            p = Clamp(p, down, up);
+        }
+        if (prev != kNone) {
+            if (p > prev) side = 2;
+            else if (p < prev) side = 1;
+        }
+        int32_t vol = std::max(1, static_cast<int>(std::lround(in.lotsPerTrade * std::exp(0.8 * r.Normal()))));
+        Trade t{times[i], p, vol, side, kNone, kNone};
+        if (side == 2) { t.ask = p; t.bid = p > TickSize(in.rule, 0) ? PriceDown(in.rule, p) : kNone; }
+        else { t.bid = p; t.ask = PriceUp(in.rule, p); }
+        if (up != kNone && t.ask != kNone && t.ask > up) t.ask = kNone;
+        tape->trades.push_back(t);
+        prev = p;
+    }
+    if (in.closeTime != kNone) {
+        int8_t s = tape->close >= prev ? 2 : 1;
+        Trade t{in.closeTime, tape->close, std::max(1, static_cast<int>(in.lotsPerTrade * 3)), s, kNone, kNone};
+        if (s == 2) { t.ask = tape->close; t.bid = PriceDown(in.rule, tape->close); }
+        else { t.bid = tape->close; t.ask = PriceUp(in.rule, tape->close); }
+        tape->trades.push_back(t);
+    }
+    tape->open = tape->trades.front().price;
+    Aggregate(*tape);
+    return tape;
+}
+
+std::shared_ptr<const DayTape> Exchange::Impl::GetTape(int idx, int date) const {
+    uint64_t k = Key(idx, date);
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        auto it = tapes.find(k);
+        if (it != tapes.end()) {
+            tapeOrder.splice(tapeOrder.begin(), tapeOrder, it->second.second);
+            return it->second.first;
+        }
+    }
+    auto tape = Generate(idx, date);
+    if (!tape) return nullptr;
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = tapes.find(k);
+    if (it != tapes.end()) return it->second.first;
+    tapeOrder.push_front(k);
+    tapes.emplace(k, std::make_pair(tape, tapeOrder.begin()));
+    if (dailies.size() < kMaxDailies) dailies.emplace(k, tape->daily);
+    while (tapes.size() > kMaxTapes) {
+        tapes.erase(tapeOrder.back());
+        tapeOrder.pop_back();
+    }
+    return tape;
+}
+
+// ---- public interface -------------------------------------------------------------
+
+Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl>()) {
+    impl_->seed = seed;
+    if (listingDate == 0) listingDate = DateOfMs(WallClock().NowMs());
+    impl_->listingDate = listingDate;
+    Impl* p = impl_.get();
+    auto closeOf = [p](const std::vector<Instrument>& list, int idx, int date) {
+        const Instrument& in = list[static_cast<size_t>(idx)];
+        Calendar cal = in.calendar;
+        int d = IsHoliday(cal, date) ? PrevTrading(cal, date) : date;
+        double raw = in.basePrice * std::exp(LogMove(p->seed, in, TradingIndex(cal, d)));
+        return RoundToTick(in.rule, static_cast<int>(std::lround(raw)));
+    };
+    auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
+    impl_->inst = detail::BuildUniverse(seed, listingDate, closeOf, next);
+    for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
+}
+
+Exchange::~Exchange() = default;
+
+uint64_t Exchange::Seed() const { return impl_->seed; }
+int Exchange::ListingDate() const { return impl_->listingDate; }
+const std::vector<Instrument>& Exchange::Instruments() const { return impl_->inst; }
+const Instrument& Exchange::At(int index) const { return impl_->inst.at(static_cast<size_t>(index)); }
+int Exchange::Count() const { return static_cast<int>(impl_->inst.size()); }
+
+int Exchange::Find(std::string_view id) const {
+    auto it = impl_->byId.find(Upper(id));
+    return it == impl_->byId.end() ? -1 : it->second;
+}
+
+bool Exchange::IsTradingDay(int index, int date) const { return !IsHoliday(At(index).calendar, date); }
+int Exchange::PrevTradingDay(int index, int date) const { return PrevTrading(At(index).calendar, date); }
+int Exchange::NextTradingDay(int index, int date) const { return NextTrading(At(index).calendar, date); }
+bool Exchange::IsListed(int index, int date) const { return impl_->Listed(At(index), date); }
+
+int Exchange::TradeDateAt(int index, int64_t ms) const {
+    const Instrument& in = At(index);
+    int start = impl_->DayStart(in);
+    auto startMs = [&](int d) { return ExchangeMs(d, start); };
+    int d = DateOfMs(ms);
+    if (IsHoliday(in.calendar, d)) d = NextTrading(in.calendar, d);
+    // latest trading date whose day has begun
+    for (int i = 0; i < 3 && startMs(NextTrading(in.calendar, d)) <= ms; ++i) d = NextTrading(in.calendar, d);
+    for (int i = 0; i < 40 && startMs(d) > ms; ++i) d = PrevTrading(in.calendar, d);
+    return d;
+}
+
+Phase Exchange::PhaseAt(int index, int date, int secs) const {
+    (void)date;
+    const Instrument& in = At(index);
+    if (in.sessions.empty()) return Phase::Closed;
+    int first = in.sessions.front().start;
+    if (in.preOpen != kNone && secs >= in.preOpen && secs < first) return Phase::PreOpen;
+    if (secs < first) return Phase::BeforeOpen;
+    for (const Session& s : in.sessions)
+        if (secs >= s.start && secs < s.end) return Phase::Continuous;
+    if (in.closeAuction != kNone && secs >= in.closeAuction && secs < in.closeTime) return Phase::ClosingAuction;
+    if (secs >= impl_->DayEnd(in)) return Phase::Closed;
+    return Phase::Break;
+}
+
+int32_t Exchange::ClosePrice(int index, int date) const { return impl_->CloseOf(At(index), date); }
+
+int32_t Exchange::RefPrice(int index, int date) const {
+    const Instrument& in = At(index);
+    return impl_->CloseOf(in, PrevTrading(in.calendar, date));
+}
+
+std::shared_ptr<const DayTape> Exchange::Tape(int index, int date) const {
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return nullptr;
+    return impl_->GetTape(index, date);
+}
+
+DailyBar Exchange::Daily(int index, int date) const {
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return DailyBar{};
+    uint64_t k = Impl::Key(index, date);
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        auto it = impl_->dailies.find(k);
+        if (it != impl_->dailies.end()) return it->second;
+    }
+    auto tape = impl_->Generate(index, date);    // not kept: history walks would evict the live days
+    if (!tape) return DailyBar{};
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    if (impl_->dailies.size() < Impl::kMaxDailies) impl_->dailies.emplace(k, tape->daily);
+    return tape->daily;
+}
+
+Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) const {
+    const Instrument& in = At(index);
+    Book b;
+    if (in.kind == Kind::Index) return b;
+    int32_t bid1, ask1, last;
+    if (tradesDone <= 0 || tape.trades.empty()) {
+        last = tape.open != kNone ? tape.open : tape.ref;
+        if (last == kNone) return b;
+        bid1 = PriceDown(in.rule, last);
+        ask1 = last;
+    } else {
+        const Trade& t = tape.trades[static_cast<size_t>(std::min<int>(tradesDone, static_cast<int>(tape.trades.size())) - 1)];
+        last = t.price;
+        bid1 = t.bid;
+        ask1 = t.ask;
+        if (bid1 == kNone && ask1 == kNone) { bid1 = PriceDown(in.rule, last); ask1 = PriceUp(in.rule, last); }
+    }
+    Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(tape.date), 3 + static_cast<uint64_t>(FloorDiv(secs, 5))));
+    if (in.kind == Kind::Fx) {
+        b.bid[0] = {last, 1 + r.Below(20), 1};
+        b.ask[0] = {last + 10, 1 + r.Below(20), 1};
+        return b;
+    }
+    double base = std::max(1.0, in.lotsPerTrade * 2);
+    if (in.kind == Kind::HongKong) base /= std::max(1, in.multiplier);
+    bool lockedUp = tape.limitUp != kNone && last == tape.limitUp && ask1 == kNone;
+    bool lockedDown = tape.limitDown != kNone && last == tape.limitDown && bid1 == kNone;
+    int32_t p = bid1;
+    for (int i = 0; i < 5; ++i) {
+        if (p == kNone || p <= 0 || (tape.limitDown != kNone && p < tape.limitDown)) break;
+        double v = base * (1 + 0.4 * i) * std::exp(0.6 * r.Normal());
+        if (lockedUp && i == 0) v *= 40;
+        int32_t vol = std::max(1, static_cast<int>(std::lround(v)));
+        if (in.kind == Kind::HongKong) vol *= std::max(1, in.multiplier);
+        b.bid[i] = {p, vol, 1 + static_cast<int>(std::lround(v / 3))};
+        p = PriceDown(in.rule, p);
+    }
+    p = ask1;
+    for (int i = 0; i < 5; ++i) {
+        if (p == kNone || (tape.limitUp != kNone && p > tape.limitUp)) break;
+        double v = base * (1 + 0.4 * i) * std::exp(0.6 * r.Normal());
+        if (lockedDown && i == 0) v *= 40;
+        int32_t vol = std::max(1, static_cast<int>(std::lround(v)));
+        if (in.kind == Kind::HongKong) vol *= std::max(1, in.multiplier);
+        b.ask[i] = {p, vol, 1 + static_cast<int>(std::lround(v / 3))};
+        p = PriceUp(in.rule, p);
+    }
+    return b;
+}
+
+std::vector<TrialMatch> Exchange::TrialMatches(int index, const DayTape& tape, int untilSecs) const {
+    const Instrument& in = At(index);
+    std::vector<TrialMatch> out;
+    if (tape.trades.empty()) return out;
+    auto add = [&](int from, int to, int32_t target, uint64_t salt) {
+        Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(tape.date), salt));
+        int32_t acc = 0;
+        for (int s = from; s < to && s <= untilSecs; s += 10) {
+            double left = static_cast<double>(to - s) / std::max(1, to - from);
+            int32_t p = RoundToTick(in.rule, static_cast<int>(std::lround(target * std::exp(0.01 * left * r.Normal()))));
+            p = Clamp(p, tape.limitDown, tape.limitUp);
+            acc += std::max(1, static_cast<int>(in.lotsPerTrade * (1 + r.Below(5))));
+            out.push_back(TrialMatch{s, p, acc});
+        }
+    };
+    if (in.preOpen != kNone && in.kind != Kind::Index)
+        add(in.preOpen, in.sessions.front().start, tape.open, 11);
+    if (in.closeAuction != kNone)
+        add(in.closeAuction, in.closeTime, tape.close, 12);
+    return out;
+}
+
+int32_t Exchange::OpenInterest(int index, int date) const {
+    const Instrument& in = At(index);
+    if (in.kind != Kind::Future && in.kind != Kind::Option) return kNone;
+    int t = TradingIndex(in.calendar, date);
+    double base = in.kind == Kind::Future ? 60000 : 3000;
+    double v = base * (1 + 0.3 * OctaveNoise(impl_->seed, in.key, 3, t) + 0.1 * OctaveNoise(impl_->seed, in.key, 1, t));
+    return static_cast<int32_t>(std::lround(v));
+}
+
+int32_t Exchange::OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const {
+    const Instrument& in = At(index);
+    if (in.kind != Kind::Option && in.kind != Kind::Warrant) return kNone;
+    return impl_->DerivativePrice(in, underlyingPrice, date, secs);
+}
+
+// ---- news -------------------------------------------------------------------------
+
+namespace {
+const char* const kIntl[] = {"美股四大指數漲跌互見，科技股回檔", "歐洲央行維持利率不變，市場關注通膨數據",
+                             "國際油價震盪，布蘭特原油收高", "日經指數收漲，出口類股走強",
+                             "美國公債殖利率回落，金價走揚", "亞洲股市多數收紅，外資回流"};
+}
+
+std::vector<NewsItem> Exchange::News(int date) const {
+    std::vector<NewsItem> out;
+    if (!IsValidDate(date)) return out;
+    int w = Weekday(date);
+    Rng r(Mix(impl_->seed, 0x4e657773ULL, static_cast<uint64_t>(date)));
+    int count = (w == 0 || w == 6) ? 4 + r.Below(4) : 18 + r.Below(12);
+    std::vector<int> times;
+    for (int i = 0; i < count; ++i) times.push_back(7 * 3600 + r.Below(13 * 3600));
+    std::sort(times.begin(), times.end());
+    const auto& inst = impl_->inst;
+    int tse = Find("TSE.TW");
+    int twd = Find("TWD.FX");
+    int tx = Find("TX00.TF");
+    std::vector<int> stocks;
+    for (size_t i = 0; i < inst.size(); ++i)
+        if (inst[i].kind == Kind::Stock && inst[i].subType == 0) stocks.push_back(static_cast<int>(i));
+    char buf[256];
+    bool trading = !IsHoliday(Calendar::Taiwan, date);
+    for (int i = 0; i < count; ++i) {
+        NewsItem n;
+        n.serial = i + 1;
+        n.date = date;
+        n.secs = times[static_cast<size_t>(i)];
+        int pick = r.Below(10);
+        if (!trading) pick = 9;
+        if (pick < 5 && !stocks.empty()) {
+            int s = stocks[static_cast<size_t>(r.Below(static_cast<int>(stocks.size())))];
+            const Instrument& in = inst[static_cast<size_t>(s)];
+            n.category = 2;
+            n.provider = "CO";
+            n.symbol = s;
+            int kind = r.Below(3);
+            if (kind == 0) std::snprintf(buf, sizeof buf, "%s公布上月營收，年增%d.%d%%", in.name.c_str(), r.Below(40), r.Below(10));
+            else if (kind == 1) std::snprintf(buf, sizeof buf, "%s董事會通過每股配發現金股利%d.%d元", in.name.c_str(), 1 + r.Below(8), r.Below(10));
+            else std::snprintf(buf, sizeof buf, "%s擴大產能，新廠預計明年量產", in.name.c_str());
+            n.title = buf;
+        } else if (pick < 7 && tse >= 0) {
+            n.category = 1;
+            n.provider = "MKT";
+            DailyBar d = n.secs >= 13 * 3600 + 30 * 60 ? Daily(tse, date) : DailyBar{};
+            if (d.date) {
+                int diff = (d.close - d.ref) / 100;
+                std::snprintf(buf, sizeof buf, "台股終場%s%d點，收%d點", diff >= 0 ? "上漲" : "下跌", std::abs(diff), d.close / 100);
+            } else {
+                std::snprintf(buf, sizeof buf, "台股盤中震盪，%s類股表現相對強勢", inst[static_cast<size_t>(stocks[static_cast<size_t>(r.Below(static_cast<int>(stocks.size())))])].industry.c_str());
+            }
+            n.title = buf;
+            n.symbol = tse;
+        } else if (pick < 8 && tx >= 0) {
+            n.category = 3;
+            n.provider = "FUT";
+            std::snprintf(buf, sizeof buf, "臺指期%s，未平倉量%d口", r.Below(2) ? "逆價差擴大" : "正價差收斂", OpenInterest(tx, date));
+            n.title = buf;
+            n.symbol = tx;
+        } else if (pick < 9 && twd >= 0) {
+            n.category = 5;
+            n.provider = "FX";
+            int32_t p = ClosePrice(twd, date);
+            std::snprintf(buf, sizeof buf, "新台幣兌美元收%d.%03d元", p / 10000, p % 10000 / 10);
+            n.title = buf;
+            n.symbol = twd;
+        } else {
+            n.category = 4;
+            n.provider = "INTL";
+            n.title = kIntl[r.Below(static_cast<int>(sizeof(kIntl) / sizeof(kIntl[0])))];
+        }
+        out.push_back(std::move(n));
+    }
+    return out;
+}
+
+std::string Exchange::NewsDetail(int date, int serial) const {
+    std::vector<NewsItem> items = News(date);
+    for (const NewsItem& n : items) {
+        if (n.serial != serial) continue;
+        std::string text = n.title + "。";
+        char buf[256];
+        std::snprintf(buf, sizeof buf, "（%04d/%02d/%02d %02d:%02d 綜合報導）", date / 10000, date / 100 % 100, date % 100,
+                      n.secs / 3600, n.secs / 60 % 60);
+        text += buf;
+        if (n.symbol >= 0) {
+            const Instrument& in = At(n.symbol);
+            int32_t ref = RefPrice(n.symbol, date);
+            if (ref != kNone) {
+                double scale = std::pow(10.0, in.decimals);
+                std::snprintf(buf, sizeof buf, "%s（%s）前一交易日收在%.*f。", in.name.c_str(), in.code.c_str(), in.decimals,
+                              ref / scale);
+                text += buf;
+            }
+        }
+        text += "市場人士表示，後續仍須留意國際情勢與資金動向。";
+        return text;
+    }
+    return std::string();
+}
+
+} // namespace sim

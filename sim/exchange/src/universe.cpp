@@ -1,0 +1,503 @@
+// The instruments of the simulated exchange. Codes follow the markets' numbering
+// habits; every company name is made up from syllables.
+#include "universe.h"
+
+#include "rng.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace sim::detail {
+
+namespace {
+
+struct Industry {
+    int code;             // two-digit industry code (code prefix of its stocks)
+    const char* name;     // industry name
+    const char* suffix;   // company name ending
+    const char* suffixEn;
+    int count;            // listed stocks
+    double price;         // typical price (currency)
+    int trades;           // typical trades per day
+};
+
+constexpr Industry kListed[] = {
+    {11, "水泥工業", "水泥", "Cement", 3, 40, 500},
+    {12, "食品工業", "食品", "Foods", 5, 60, 300},
+    {13, "塑膠工業", "塑化", "Plastics", 5, 70, 700},
+    {14, "紡織纖維", "紡織", "Textiles", 5, 35, 250},
+    {15, "電機機械", "機電", "Machinery", 6, 90, 400},
+    {16, "電器電纜", "電纜", "Cables", 3, 30, 250},
+    {17, "化學生技", "化工", "Chemical", 6, 55, 300},
+    {20, "鋼鐵工業", "鋼鐵", "Steel", 5, 30, 600},
+    {22, "汽車工業", "車業", "Motors", 3, 120, 400},
+    {23, "半導體業", "半導體", "Semiconductor", 12, 180, 1500},
+    {24, "電腦週邊", "電通", "Computer", 10, 110, 1100},
+    {25, "建材營造", "建設", "Development", 5, 45, 300},
+    {26, "航運業", "海運", "Marine", 5, 65, 1200},
+    {27, "觀光餐旅", "旅遊", "Leisure", 3, 80, 200},
+    {28, "金融保險", "金控", "Financial", 10, 28, 900},
+    {29, "貿易百貨", "百貨", "Retail", 4, 50, 300},
+};
+
+constexpr Industry kOtc[] = {
+    {53, "半導體業", "微電", "Microelectronics", 8, 95, 700},
+    {54, "電腦週邊", "數位", "Digital", 6, 70, 500},
+    {61, "生技醫療", "生醫", "Biomedical", 6, 85, 500},
+    {62, "資訊服務", "資訊", "Infotech", 5, 60, 300},
+    {80, "其他", "實業", "Industries", 5, 40, 200},
+};
+
+constexpr const char* kFirst[] = {"瑞", "宏", "聯", "泰", "鼎", "冠", "昇", "凱", "迅", "智", "順", "豐",
+                                  "銘", "碩", "富", "盛", "匯", "旭", "崇", "億", "祥", "晟", "群", "佳",
+                                  "嘉", "康", "遠", "榮", "德", "興", "璞", "靖", "沛", "舜", "綺", "曜"};
+constexpr const char* kFirstEn[] = {"Rui", "Hong", "Lian", "Tai", "Ding", "Guan", "Sheng", "Kai", "Xun", "Zhi",
+                                    "Shun", "Feng", "Ming", "Shuo", "Fu", "Cheng", "Hui", "Xu", "Chong", "Yi",
+                                    "Xiang", "Cheng", "Qun", "Jia", "Jia", "Kang", "Yuan", "Rong", "De", "Xing",
+                                    "Pu", "Jing", "Pei", "Shun", "Qi", "Yao"};
+constexpr const char* kSecond[] = {"澄", "毅", "岳", "穎", "鈞", "璟", "瀚", "朗", "瑋", "翔", "銓", "湛",
+                                   "暉", "霖", "鑫", "頤", "綸", "峰", "瀾", "蔚", "峻", "珩", "澈", "琦"};
+constexpr const char* kSecondEn[] = {"cheng", "yi", "yue", "ying", "jun", "jing", "han", "lang", "wei", "xiang",
+                                     "quan", "zhan", "hui", "lin", "xin", "yi", "lun", "feng", "lan", "wei",
+                                     "jun", "heng", "che", "qi"};
+
+constexpr int kFirstCount = static_cast<int>(sizeof(kFirst) / sizeof(kFirst[0]));
+constexpr int kSecondCount = static_cast<int>(sizeof(kSecond) / sizeof(kSecond[0]));
+
+// Taiwan stock session: opening auction 08:30, continuous 09:00-13:25,
+// closing auction to 13:30.
+void TaiwanStockSession(Instrument& in) {
+    in.calendar = Calendar::Taiwan;
+    in.preOpen = 8 * 3600 + 30 * 60;
+    in.sessions = {{9 * 3600, 13 * 3600 + 25 * 60}};
+    in.closeAuction = 13 * 3600 + 25 * 60;
+    in.closeTime = 13 * 3600 + 30 * 60;
+}
+
+void TaiwanIndexSession(Instrument& in) {
+    in.calendar = Calendar::Taiwan;
+    in.sessions = {{9 * 3600, 13 * 3600 + 30 * 60 + 1}};
+}
+
+// Futures: night session 15:00 of the evening before to 05:00, day session
+// 08:45-13:45.
+void FuturesSession(Instrument& in) {
+    in.calendar = Calendar::Taiwan;
+    in.preOpen = 14 * 3600 + 50 * 60 - 86400;
+    in.sessions = {{15 * 3600 - 86400, 5 * 3600}, {8 * 3600 + 45 * 60, 13 * 3600 + 45 * 60}};
+}
+
+void OptionSession(Instrument& in) {
+    in.calendar = Calendar::Taiwan;
+    in.preOpen = 8 * 3600 + 30 * 60;
+    in.sessions = {{8 * 3600 + 45 * 60, 13 * 3600 + 45 * 60}};
+}
+
+void HongKongSession(Instrument& in) {
+    in.calendar = Calendar::HongKong;
+    in.preOpen = 9 * 3600;
+    in.sessions = {{9 * 3600 + 30 * 60, 12 * 3600}, {13 * 3600, 16 * 3600}};
+    in.closeAuction = 16 * 3600;
+    in.closeTime = 16 * 3600 + 8 * 60;
+}
+
+void FxSession(Instrument& in) {
+    in.calendar = Calendar::Fx;
+    in.sessions = {{0, 86400}};
+}
+
+std::string Format(const char* fmt, int v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, v);
+    return buf;
+}
+
+// A made-up company name: two syllables and the industry ending.
+void MakeName(uint64_t h, const char* suffix, const char* suffixEn, std::string& name, std::string& nameEn) {
+    int a = static_cast<int>(h % kFirstCount);
+    int b = static_cast<int>((h >> 16) % kSecondCount);
+    name = std::string(kFirst[a]) + kSecond[b] + suffix;
+    nameEn = std::string(kFirstEn[a]) + kSecondEn[b] + " " + suffixEn;
+}
+
+double PriceSpread(uint64_t h, double typical) {
+    // about a factor of three either way around the industry's typical price
+    return typical * std::exp(Signed(h) * 1.1);
+}
+
+} // namespace
+
+int ThirdWednesday(int yyyymm) {
+    int first = yyyymm * 100 + 1;
+    int w = Weekday(first);
+    int offset = (3 - w + 7) % 7;     // first Wednesday
+    return AddDays(first, offset + 14);
+}
+
+char MonthLetter(int month, bool put) { return static_cast<char>((put ? 'M' : 'A') + month - 1); }
+
+std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
+                                      const std::function<int32_t(const std::vector<Instrument>&, int, int)>& closeOf,
+                                      const std::function<int(int, int)>& nextTradingDay) {
+    std::vector<Instrument> out;
+    out.reserve(400);
+    std::vector<int> listedIdx, otcIdx, hkIdx;
+    std::vector<std::vector<int>> industryMembers;
+
+    // ---- Taiwan listed and OTC stocks ----
+    auto addStocks = [&](const Industry* table, size_t n, int exch, std::vector<int>& all) {
+        for (size_t t = 0; t < n; ++t) {
+            const Industry& ind = table[t];
+            std::vector<int> members;
+            int step = std::max(1, 96 / ind.count);
+            for (int i = 0; i < ind.count; ++i) {
+                int suffix = 1 + i * step;
+                if (ind.code == 23 && i == 3) suffix = 30;     // 2330
+                if (ind.code == 11 && i == 0) suffix = 1;      // 1101
+                int code = ind.code * 100 + suffix;
+                Instrument in;
+                in.code = Format("%04d", code);
+                in.id = in.code + ".TW";
+                uint64_t h = HashText(in.id);
+                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+                in.industry = ind.name;
+                in.industryCode = ind.code;
+                in.exch = exch;
+                in.symbolType = 1;
+                in.kind = Kind::Stock;
+                in.rule = TickRule::TwStock;
+                in.decimals = 2;
+                in.volUnit = 1000;
+                in.hasLimits = true;
+                TaiwanStockSession(in);
+                in.key = h;
+                double price = PriceSpread(Mix(h, 1), ind.price);
+                if (code == 2330) price = 600;
+                in.basePrice = price * 100;
+                in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
+                in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
+                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+                if (code == 2330) in.tradesPerDay = 2500;
+                in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
+                members.push_back(static_cast<int>(out.size()));
+                all.push_back(static_cast<int>(out.size()));
+                out.push_back(std::move(in));
+            }
+            industryMembers.push_back(members);
+        }
+    };
+    addStocks(kListed, sizeof(kListed) / sizeof(kListed[0]), 1, listedIdx);
+    size_t listedIndustries = industryMembers.size();
+    addStocks(kOtc, sizeof(kOtc) / sizeof(kOtc[0]), 2, otcIdx);
+
+    // Exchange-traded funds
+    for (int k = 0; k < 2; ++k) {
+        Instrument in;
+        in.code = k == 0 ? "0050" : "0056";
+        in.id = in.code + ".TW";
+        in.name = k == 0 ? "台灣領航五十" : "台灣高息精選";
+        in.nameEn = k == 0 ? "Taiwan Leaders 50 ETF" : "Taiwan High Yield ETF";
+        in.industry = "指數股票型基金";
+        in.industryCode = 0;
+        in.exch = 1;
+        in.symbolType = 1;
+        in.subType = 1;
+        in.kind = Kind::Stock;
+        in.rule = TickRule::TwStock;
+        in.decimals = 2;
+        in.volUnit = 1000;
+        in.hasLimits = true;
+        TaiwanStockSession(in);
+        in.key = HashText(in.id);
+        in.basePrice = (k == 0 ? 150 : 35) * 100.0;
+        in.amp = 0.6;
+        in.intraVol = 0.005;
+        in.tradesPerDay = 1200;
+        in.lotsPerTrade = 6;
+        listedIdx.push_back(static_cast<int>(out.size()));
+        out.push_back(std::move(in));
+    }
+
+    // ---- Taiwan indexes ----
+    auto addIndex = [&](const std::string& id, const std::string& name, const std::string& nameEn, int type,
+                        int exch, double level, const std::vector<int>& members) {
+        Instrument in;
+        in.id = id;
+        in.code = id.substr(0, id.find('.'));
+        in.name = name;
+        in.nameEn = nameEn;
+        in.exch = exch;
+        in.symbolType = type;
+        in.kind = Kind::Index;
+        in.rule = TickRule::Index;
+        in.decimals = 2;
+        in.volUnit = 1;
+        TaiwanIndexSession(in);
+        in.key = HashText(id);
+        in.basePrice = level * 100;
+        in.amp = 0.7;
+        in.intraVol = 0.006;
+        in.members = members;
+        out.push_back(std::move(in));
+        return static_cast<int>(out.size()) - 1;
+    };
+    int tse = addIndex("TSE.TW", "加權指數", "Weighted Index", 2, 1, 18000, listedIdx);
+    addIndex("OTC.TW", "櫃買指數", "OTC Index", 2, 2, 230, otcIdx);
+    for (size_t t = 0; t < listedIndustries; ++t) {
+        const Industry& ind = kListed[t];
+        addIndex(Format("TSE%02d.TW", ind.code), std::string(ind.name) + "類指數",
+                 std::string(ind.suffixEn) + " Index", 3, 1, 100 + 700 * Unit(Mix(HashText(ind.name), 7)),
+                 industryMembers[t]);
+    }
+    {
+        std::vector<int> top(listedIdx.begin(), listedIdx.begin() + std::min<size_t>(50, listedIdx.size()));
+        addIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
+    }
+
+    // ---- Hong Kong ----
+    constexpr int kHkCodes[] = {1, 2, 3, 5, 11, 16, 27, 66, 388, 700, 939, 941, 1299, 2318, 3988};
+    constexpr const char* kHkSuffix[] = {"集團", "電力", "煤氣", "控股", "銀行", "地產", "娛樂", "鐵路",
+                                         "交易所", "科技", "建設銀行", "移動", "保險", "人壽", "中銀"};
+    constexpr const char* kHkSuffixEn[] = {"Group", "Power", "Gas", "Holdings", "Bank", "Properties",
+                                           "Entertainment", "Railway", "Exchange", "Technology", "Construction Bank",
+                                           "Mobile", "Insurance", "Life", "Bank of Asia"};
+    constexpr int kHkLots[] = {500, 500, 1000, 400, 100, 500, 1000, 500, 100, 100, 1000, 500, 200, 500, 1000};
+    for (size_t k = 0; k < sizeof(kHkCodes) / sizeof(kHkCodes[0]); ++k) {
+        Instrument in;
+        in.code = Format("%04d", kHkCodes[k]);
+        in.id = in.code + ".HK";
+        uint64_t h = HashText(in.id);
+        MakeName(h, kHkSuffix[k], kHkSuffixEn[k], in.name, in.nameEn);
+        in.industry = "港股";
+        in.exch = 12;
+        in.symbolType = 16;
+        in.kind = Kind::HongKong;
+        in.rule = TickRule::HongKong;
+        in.decimals = 3;
+        in.volUnit = 1;
+        in.multiplier = kHkLots[k];          // board lot
+        HongKongSession(in);
+        in.key = h;
+        in.basePrice = PriceSpread(Mix(h, 1), 60) * 1000;
+        in.amp = 0.8;
+        in.intraVol = 0.009;
+        in.tradesPerDay = 300 + static_cast<int>(1200 * Unit(Mix(h, 4)));
+        in.lotsPerTrade = kHkLots[k] * (1 + 6 * Unit(Mix(h, 5)));
+        hkIdx.push_back(static_cast<int>(out.size()));
+        out.push_back(std::move(in));
+    }
+    {
+        Instrument in;
+        in.id = "HSI.HK";
+        in.code = "HSI";
+        in.name = "恒生指數";
+        in.nameEn = "Hang Seng Index";
+        in.exch = 12;
+        in.symbolType = 11;
+        in.kind = Kind::Index;
+        in.rule = TickRule::Index;
+        in.decimals = 2;
+        in.calendar = Calendar::HongKong;
+        in.sessions = {{9 * 3600 + 30 * 60, 12 * 3600}, {13 * 3600, 16 * 3600 + 1}};
+        in.key = HashText(in.id);
+        in.basePrice = 18000 * 100.0;
+        in.amp = 0.8;
+        in.intraVol = 0.007;
+        in.members = hkIdx;
+        out.push_back(std::move(in));
+    }
+
+    // ---- Foreign exchange ----
+    struct FxDef { const char* code; const char* name; const char* nameEn; double price; };
+    constexpr FxDef kFx[] = {{"TWD", "美元/新台幣", "USD/TWD", 31.5}, {"JPY", "美元/日圓", "USD/JPY", 150.0},
+                             {"EUR", "歐元/美元", "EUR/USD", 1.08},   {"HKD", "美元/港幣", "USD/HKD", 7.81},
+                             {"CNY", "美元/人民幣", "USD/CNY", 7.2},  {"GBP", "英鎊/美元", "GBP/USD", 1.27}};
+    for (const FxDef& f : kFx) {
+        Instrument in;
+        in.code = f.code;
+        in.id = std::string(f.code) + ".FX";
+        in.name = f.name;
+        in.nameEn = f.nameEn;
+        in.exch = 13;
+        in.symbolType = 17;
+        in.kind = Kind::Fx;
+        in.rule = TickRule::Fx;
+        in.decimals = 4;
+        in.volUnit = 1;
+        FxSession(in);
+        in.key = HashText(in.id);
+        in.basePrice = f.price * 10000;
+        in.amp = 0.25;
+        in.intraVol = 0.002;
+        in.tradesPerDay = 2000;
+        out.push_back(std::move(in));
+    }
+
+    // ---- Futures: continuous months and three listed months per product ----
+    int date0 = listingDate;
+    int month0 = date0 / 100;
+    auto addMonths = [](int yyyymm, int n) {
+        int y = yyyymm / 100, m = yyyymm % 100 - 1 + n;
+        y += m / 12;
+        m %= 12;
+        return y * 100 + m + 1;
+    };
+    auto expiryOf = [&](int yyyymm) {
+        int d = ThirdWednesday(yyyymm);
+        return nextTradingDay(0, AddDays(d, -1));
+    };
+    std::vector<int> months;       // the three nearest contract months
+    for (int k = 0; months.size() < 3 && k < 6; ++k) {
+        int ym = addMonths(month0, k);
+        if (expiryOf(ym) >= date0) months.push_back(ym);
+    }
+    struct FutDef { const char* product; const char* exchCode; const char* name; int multiplier; int trades; };
+    constexpr FutDef kFut[] = {{"TX", "TXF", "臺股期貨", 200, 3000}, {"MTX", "MXF", "小型臺指", 50, 2000}};
+    for (const FutDef& f : kFut) {
+        for (int n = 0; n < 2; ++n) {
+            Instrument in;
+            in.id = std::string(f.product) + (n == 0 ? "00" : "01") + ".TF";
+            in.code = in.id.substr(0, in.id.find('.'));
+            in.name = std::string(f.name) + (n == 0 ? "近月" : "次月");
+            in.nameEn = std::string(f.product) + (n == 0 ? " Near Month" : " Next Month");
+            in.product = f.product;
+            in.exch = 4;
+            in.symbolType = 6;
+            in.kind = Kind::Future;
+            in.rule = TickRule::Future;
+            in.decimals = 0;
+            in.volUnit = 1;
+            in.hasLimits = true;
+            in.multiplier = f.multiplier;
+            FuturesSession(in);
+            in.underlying = tse;
+            in.key = HashText(in.id);
+            in.amp = 1.0;
+            in.intraVol = 0.007;
+            in.tradesPerDay = f.trades;
+            in.lotsPerTrade = 3;
+            in.expiry = n < static_cast<int>(months.size()) ? expiryOf(months[n]) : 0;
+            out.push_back(std::move(in));
+        }
+        for (size_t n = 0; n < months.size(); ++n) {
+            int ym = months[n];
+            Instrument in;
+            char buf[32];
+            std::snprintf(buf, sizeof buf, "%s%c%d.TF", f.exchCode, MonthLetter(ym % 100, false), ym / 100 % 10);
+            in.id = buf;
+            in.code = in.id.substr(0, in.id.find('.'));
+            in.name = std::string(f.name) + Format("%02d", ym % 100);
+            in.nameEn = std::string(f.product) + Format(" %06d", ym);
+            in.product = f.product;
+            in.exch = 4;
+            in.symbolType = 6;
+            in.kind = Kind::Future;
+            in.rule = TickRule::Future;
+            in.decimals = 0;
+            in.volUnit = 1;
+            in.hasLimits = true;
+            in.multiplier = f.multiplier;
+            FuturesSession(in);
+            in.underlying = tse;
+            in.key = HashText(in.id);
+            in.amp = 1.0;
+            in.intraVol = 0.007;
+            in.tradesPerDay = f.trades / static_cast<int>(2 + 3 * n);
+            in.lotsPerTrade = 2;
+            in.expiry = expiryOf(ym);
+            in.listDate = AddDays(in.expiry, -95);
+            out.push_back(std::move(in));
+        }
+    }
+
+    // ---- Index options (TXO) around the index level of the listing date ----
+    int32_t level = closeOf(out, tse, date0);
+    int atm = static_cast<int>(std::lround(level / 100.0 / 100.0)) * 100;   // points, multiple of 100
+    for (size_t n = 0; n < months.size(); ++n) {
+        int ym = months[n];
+        int steps = n == 0 ? 8 : 4;
+        int stride = n == 0 ? 100 : 200;
+        for (int s = -steps; s <= steps; ++s) {
+            int strike = atm + s * stride;
+            if (strike <= 0) continue;
+            for (int put = 0; put < 2; ++put) {
+                Instrument in;
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "TXO%05d%c%d.TF", strike, MonthLetter(ym % 100, put != 0), ym / 100 % 10);
+                in.id = buf;
+                in.code = in.id.substr(0, in.id.find('.'));
+                std::snprintf(buf, sizeof buf, "臺指選%02d%s%d", ym % 100, put ? "賣" : "買", strike);
+                in.name = buf;
+                std::snprintf(buf, sizeof buf, "TXO %06d %c %d", ym, put ? 'P' : 'C', strike);
+                in.nameEn = buf;
+                in.product = "TXO";
+                in.exch = 4;
+                in.symbolType = 9;
+                in.subType = 2;
+                in.kind = Kind::Option;
+                in.rule = TickRule::Option;
+                in.decimals = 1;
+                in.volUnit = 1;
+                in.hasLimits = true;
+                in.multiplier = 50;
+                OptionSession(in);
+                in.underlying = tse;
+                in.strike = strike * 10;             // option price units (1 decimal)
+                in.right = put ? 'P' : 'C';
+                in.expiry = expiryOf(ym);
+                in.listDate = AddDays(in.expiry, -95);
+                in.key = HashText(in.id);
+                in.volatility = 0.18 + 0.04 * std::abs(s) / steps;
+                in.tradesPerDay = std::max(15, 240 - 25 * std::abs(s));
+                in.lotsPerTrade = 4;
+                in.intraVol = 0.01;
+                out.push_back(std::move(in));
+            }
+        }
+    }
+
+    // ---- Warrants on the highest-priced listed stocks ----
+    std::vector<int> byPrice(listedIdx.begin(), listedIdx.end());
+    std::sort(byPrice.begin(), byPrice.end(), [&](int a, int b) { return out[a].basePrice > out[b].basePrice; });
+    int serial = 1;
+    for (size_t k = 0; k < 8 && k < byPrice.size(); ++k) {
+        int u = byPrice[k];
+        if (out[u].subType != 0) continue;
+        int32_t uPrice = closeOf(out, u, date0);
+        for (int put = 0; put < 2; ++put) {
+            Instrument in;
+            in.code = put ? Format("03%03dP", serial) : Format("03%04d", serial);
+            ++serial;
+            in.id = in.code + ".TW";
+            in.name = out[u].name.substr(0, out[u].name.size() >= 6 ? 6 : out[u].name.size()) + (put ? "售" : "購") +
+                      Format("%02d", static_cast<int>(k + 1));
+            in.nameEn = out[u].nameEn + (put ? " Put" : " Call");
+            in.exch = 1;
+            in.symbolType = 9;
+            in.subType = put ? 1 : 0;
+            in.kind = Kind::Warrant;
+            in.rule = TickRule::TwWarrant;
+            in.decimals = 2;
+            in.volUnit = 1000;
+            TaiwanStockSession(in);
+            in.underlying = u;
+            int strikeRaw = static_cast<int>(uPrice * (put ? 0.9 : 1.1));
+            in.strike = RoundToTick(TickRule::TwStock, strikeRaw);
+            in.right = put ? 'P' : 'C';
+            in.expiry = nextTradingDay(0, AddDays(date0, 150 + static_cast<int>(k) * 10));
+            in.listDate = AddDays(date0, -120);
+            in.multiplier = 10;                    // 10 warrants per share (ratio 0.1)
+            in.key = HashText(in.id);
+            in.volatility = 0.3 + 0.1 * Unit(Mix(in.key, 1));
+            in.tradesPerDay = 20 + static_cast<int>(60 * Unit(Mix(in.key, 2)));
+            in.lotsPerTrade = 5;
+            in.intraVol = 0.01;
+            out.push_back(std::move(in));
+        }
+    }
+    (void)seed;
+    return out;
+}
+
+} // namespace sim::detail

@@ -1,0 +1,182 @@
+// The simulated exchange: determinism, price rules, calendars and the agreement
+// of ticks, minute bars and daily bars.
+#include "sim/exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+TEST(SimExchange, SameSeedGivesTheSameDay) {
+    sim::Exchange a(7, kDate), b(7, kDate), c(8, kDate);
+    ASSERT_EQ(a.Count(), b.Count());
+    int idx = a.Find("2330.TW");
+    ASSERT_GE(idx, 0);
+    auto ta = a.Tape(idx, kDate), tb = b.Tape(idx, kDate), tc = c.Tape(idx, kDate);
+    ASSERT_TRUE(ta && tb && tc);
+    ASSERT_EQ(ta->trades.size(), tb->trades.size());
+    for (size_t i = 0; i < ta->trades.size(); ++i) {
+        EXPECT_EQ(ta->trades[i].secs, tb->trades[i].secs);
+        EXPECT_EQ(ta->trades[i].price, tb->trades[i].price);
+        EXPECT_EQ(ta->trades[i].volume, tb->trades[i].volume);
+    }
+    EXPECT_EQ(a.At(idx).name, c.At(idx).name) << "names do not depend on the seed";
+    EXPECT_TRUE(ta->trades.size() != tc->trades.size() || ta->daily.close != tc->daily.close ||
+                ta->daily.volume != tc->daily.volume)
+        << "another seed gives another day";
+}
+
+TEST(SimExchange, UniverseCoversTheMarkets) {
+    sim::Exchange ex(1, kDate);
+    std::set<int> types;
+    for (const auto& in : ex.Instruments()) types.insert(in.symbolType);
+    for (int t : {1, 2, 3, 4, 6, 9, 11, 16, 17}) EXPECT_TRUE(types.count(t)) << "symbol type " << t;
+    for (const char* id : {"2330.TW", "1101.TW", "TSE.TW", "OTC.TW", "TSE23.TW", "TX00.TF", "MTX00.TF", "0005.HK",
+                           "HSI.HK", "TWD.FX", "0050.TW"})
+        EXPECT_GE(ex.Find(id), 0) << id;
+    EXPECT_EQ(ex.Find("2330.tw"), ex.Find("2330.TW")) << "ids compare without regard to case";
+    EXPECT_EQ(ex.Find("9999.TW"), -1);
+    int options = 0, warrants = 0;
+    for (const auto& in : ex.Instruments()) {
+        if (in.kind == sim::Kind::Option) {
+            ++options;
+            EXPECT_GE(in.expiry, kDate);
+            EXPECT_TRUE(in.right == 'C' || in.right == 'P');
+        }
+        if (in.kind == sim::Kind::Warrant) ++warrants;
+    }
+    EXPECT_GT(options, 20);
+    EXPECT_GT(warrants, 4);
+}
+
+struct TickCase {
+    sim::TickRule rule;
+    int price;
+    int tick;
+};
+
+TEST(SimExchange, TickSizesFollowThePriceBands) {
+    const TickCase cases[] = {
+        {sim::TickRule::TwStock, 999, 1},    {sim::TickRule::TwStock, 1000, 5},   {sim::TickRule::TwStock, 4995, 5},
+        {sim::TickRule::TwStock, 5000, 10},  {sim::TickRule::TwStock, 10000, 50}, {sim::TickRule::TwStock, 50000, 100},
+        {sim::TickRule::TwStock, 100000, 500}, {sim::TickRule::HongKong, 249, 1}, {sim::TickRule::HongKong, 10000, 20},
+        {sim::TickRule::Option, 99, 1},      {sim::TickRule::Option, 100, 5},     {sim::TickRule::Future, 18000, 1},
+    };
+    for (const TickCase& c : cases) EXPECT_EQ(sim::TickSize(c.rule, c.price), c.tick) << c.price;
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::TwStock, 999), 1000);
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::TwStock, 995), 996);
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::TwStock, 1000), 1005);
+    EXPECT_EQ(sim::PriceDown(sim::TickRule::TwStock, 1000), 999) << "below 10.00 the tick is 0.01";
+    EXPECT_EQ(sim::PriceDown(sim::TickRule::TwStock, 5000), 4995);
+}
+
+TEST(SimExchange, DailyLimitsAreTenPercentRoundedInward) {
+    int up, down;
+    sim::DailyLimits(sim::TickRule::TwStock, 10000, &up, &down);   // 100.00
+    EXPECT_EQ(up, 11000);
+    EXPECT_EQ(down, 9000);
+    sim::DailyLimits(sim::TickRule::TwStock, 61500, &up, &down);   // 615.00 -> 676.5 / 553.5
+    EXPECT_EQ(up, 67600);
+    EXPECT_EQ(down, 55400);
+    sim::DailyLimits(sim::TickRule::TwStock, sim::kNone, &up, &down);
+    EXPECT_EQ(up, sim::kNone);
+}
+
+TEST(SimExchange, TradesStayWithinTheDailyLimits) {
+    sim::Exchange ex(3, kDate);
+    int touched = 0, checked = 0;
+    int date = 20240401;
+    for (int day = 0; day < 12; ++day) {
+        for (int idx = 0; idx < ex.Count(); ++idx) {
+            const auto& in = ex.At(idx);
+            if (in.kind != sim::Kind::Stock || !in.hasLimits) continue;
+            auto tape = ex.Tape(idx, date);
+            if (!tape) continue;
+            ++checked;
+            ASSERT_NE(tape->limitUp, sim::kNone);
+            for (const auto& t : tape->trades) {
+                ASSERT_LE(t.price, tape->limitUp) << in.id << " " << date;
+                ASSERT_GE(t.price, tape->limitDown) << in.id << " " << date;
+                ASSERT_EQ(t.price, sim::RoundToTick(in.rule, t.price)) << "a trade on the tick grid";
+            }
+            if (tape->daily.high == tape->limitUp || tape->daily.low == tape->limitDown) ++touched;
+        }
+        date = ex.NextTradingDay(0, date);
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_GT(touched, 0) << "some days run into a limit";
+}
+
+TEST(SimExchange, MinuteAndDailyBarsAgreeWithTheTrades) {
+    sim::Exchange ex(11, kDate);
+    for (const char* id : {"2330.TW", "TSE.TW", "TX00.TF", "0005.HK", "TWD.FX"}) {
+        int idx = ex.Find(id);
+        auto tape = ex.Tape(idx, kDate);
+        ASSERT_TRUE(tape) << id;
+        int64_t volume = 0;
+        int32_t high = tape->trades.front().price, low = high;
+        for (const auto& t : tape->trades) {
+            volume += t.volume;
+            high = std::max(high, t.price);
+            low = std::min(low, t.price);
+        }
+        const sim::DailyBar d = ex.Daily(idx, kDate);
+        EXPECT_EQ(d.open, tape->trades.front().price) << id;
+        EXPECT_EQ(d.close, tape->trades.back().price) << id;
+        EXPECT_EQ(d.close, ex.ClosePrice(idx, kDate)) << id;
+        EXPECT_EQ(d.high, high) << id;
+        EXPECT_EQ(d.low, low) << id;
+        EXPECT_EQ(d.volume, volume) << id;
+        EXPECT_EQ(d.ref, ex.ClosePrice(idx, ex.PrevTradingDay(idx, kDate))) << id;
+        int64_t mv = 0;
+        int32_t mh = tape->minutes.front().high, ml = tape->minutes.front().low;
+        for (const auto& m : tape->minutes) {
+            mv += m.volume;
+            mh = std::max(mh, m.high);
+            ml = std::min(ml, m.low);
+        }
+        EXPECT_EQ(tape->minutes.front().open, d.open) << id;
+        EXPECT_EQ(tape->minutes.back().close, d.close) << id;
+        EXPECT_EQ(mh, d.high) << id;
+        EXPECT_EQ(ml, d.low) << id;
+        EXPECT_EQ(mv, d.volume) << id;
+    }
+}
+
+TEST(SimExchange, CalendarsAndSessions) {
+    sim::Exchange ex(1, kDate);
+    int tw = ex.Find("2330.TW"), fx = ex.Find("TWD.FX"), tx = ex.Find("TX00.TF");
+    EXPECT_FALSE(ex.IsTradingDay(tw, 20240608)) << "Saturday";
+    EXPECT_FALSE(ex.IsTradingDay(tw, 20241010)) << "a Taiwan holiday";
+    EXPECT_TRUE(ex.IsTradingDay(fx, 20241010));
+    EXPECT_EQ(ex.NextTradingDay(tw, 20240607), 20240610);
+    EXPECT_EQ(ex.PrevTradingDay(tw, 20240610), 20240607);
+    // before the pre-open the previous trade date is shown
+    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kDate, 7 * 3600)), 20240604);
+    EXPECT_EQ(ex.TradeDateAt(tw, sim::ExchangeMs(kDate, 10 * 3600)), kDate);
+    // the futures night session at 15:30 belongs to the next trade date
+    EXPECT_EQ(ex.TradeDateAt(tx, sim::ExchangeMs(kDate, 15 * 3600 + 1800)), 20240606);
+    EXPECT_EQ(ex.PhaseAt(tw, kDate, 8 * 3600 + 40 * 60), sim::Phase::PreOpen);
+    EXPECT_EQ(ex.PhaseAt(tw, kDate, 10 * 3600), sim::Phase::Continuous);
+    EXPECT_EQ(ex.PhaseAt(tw, kDate, 13 * 3600 + 27 * 60), sim::Phase::ClosingAuction);
+    EXPECT_EQ(ex.PhaseAt(tw, kDate, 14 * 3600), sim::Phase::Closed);
+    auto night = ex.Tape(tx, 20240606);
+    ASSERT_TRUE(night);
+    EXPECT_LT(night->trades.front().secs, 0) << "the night session starts the evening before";
+}
+
+TEST(SimExchange, HistoryReachesYearsBack) {
+    sim::Exchange ex(5, kDate);
+    int idx = ex.Find("1101.TW");
+    sim::DailyBar old = ex.Daily(idx, 20100104);
+    ASSERT_EQ(old.date, 20100104);
+    EXPECT_GT(old.close, 0);
+    EXPECT_EQ(ex.Daily(idx, 20100104).close, old.close) << "generated again the same";
+    EXPECT_EQ(ex.Daily(idx, 20100103).date, 0) << "a Sunday has no bar";
+}
+
+} // namespace

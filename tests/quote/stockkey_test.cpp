@@ -1,0 +1,397 @@
+// Keys, pools and notifications of the quote data library on the quote service.
+#include "quote_fixture.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
+
+using quotetest::kDate;
+using quotetest::QuoteFixture;
+
+namespace {
+
+class QuoteLayer : public QuoteFixture {};
+
+TEST_F(QuoteLayer, PoolSubscribesAListAndReceivesItsNotifications) {
+    CStockkeyPoolMgr pool;
+    ASSERT_TRUE(pool.Init("list"));
+    int handle = pool.AddQuoteListWithData("2330.TW, 2317.TW,TSE.TW,9999.TW", true, false, true);
+    ASSERT_NE(handle, 0);
+    EXPECT_EQ(pool.GetPoolCount(), 3) << "the unknown id is left out";
+    ASSERT_NE(pool.GetPoolStockKey("2330.tw"), nullptr) << "pool ids compare without regard to case";
+
+    Run(30);
+    std::set<std::string> seen;
+    int concerned = 0;
+    for (const auto& n : notes) {
+        void* rec = nullptr;
+        int code = -1;
+        ASSERT_TRUE(VDGetNotify(n.handle, &rec, &code, n.kind));
+        ASSERT_EQ(code, n.kind);
+        if (code < VDS_QUOTE || code > VDS_TICK) continue;
+        std::string id = SymbolOf(rec);
+        seen.insert(id);
+        CStockKey* key = pool.DoVDSDataNotify(code, reinterpret_cast<LPARAM>(rec));
+        ASSERT_NE(key, nullptr) << id;
+        EXPECT_TRUE(key->IsQuoteUpdated() || code == VDS_TICK);
+        ++concerned;
+    }
+    EXPECT_EQ(seen, (std::set<std::string>{"2330.TW", "2317.TW", "TSE.TW"})) << "only subscribed symbols notify";
+    EXPECT_GE(concerned, 3);
+
+    // a list replaced by another: the dropped symbol stops notifying
+    ASSERT_TRUE(pool.UpdateQuoteListWithData(handle, "2330.TW", true, false));
+    EXPECT_EQ(pool.GetPoolCount(), 1);
+    notes.clear();
+    Run(30);
+    for (const auto& n : notes) {
+        void* rec = nullptr;
+        int code = 0;
+        VDGetNotify(n.handle, &rec, &code, n.kind);
+        if (code >= VDS_QUOTE && code <= VDS_TICK) EXPECT_EQ(SymbolOf(rec), "2330.TW");
+    }
+    EXPECT_TRUE(pool.RemoveQuoteListWithData(handle));
+    EXPECT_EQ(pool.GetPoolCount(), 0);
+    EXPECT_FALSE(pool.RemoveQuoteListWithData(handle));
+}
+
+TEST_F(QuoteLayer, FieldReadsAndTheirTexts) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound()) << key.GetLastError().GetString();
+    ASSERT_TRUE(key.IsQuoteValid());
+    EXPECT_EQ(key.GetDecimalPt(), 2);
+    EXPECT_EQ(key.GetSymbolType(), 1);
+    EXPECT_EQ(key.GetExchID(), 1);
+
+    CString text;
+    int price = key.GetFieldString(FID_PRICE, text);
+    ASSERT_NE(price, QV_MISSING);
+    CString expect;
+    expect.Format("%d.%02d", price / 100, price % 100);
+    EXPECT_EQ(text, expect);
+    EXPECT_EQ(key.GetField(FID_PRICE), price);
+
+    int ref = key.GetField(FID_REF);
+    int change = key.GetFieldString(FID_CHANGE, text, QVFMT_SIGNED);
+    EXPECT_EQ(change, price - ref);
+    if (change > 0) EXPECT_EQ(text.GetAt(0), '+');
+    int ratio = key.GetFieldString(FID_CHANGE_RATIO, text);
+    EXPECT_EQ(ratio, (price - ref) * 10000 / ref);
+    CString ratioText;
+    EXPECT_EQ(key.GetPriceChangeRatioString(price, ref, ratioText, QVFMT_PERCENT), ratio);
+    EXPECT_EQ(ratioText.Right(1), "%");
+
+    int t = key.GetFieldString(FID_TIME, text);
+    ASSERT_NE(t, QV_MISSING);
+    EXPECT_EQ(text.GetLength(), 8);
+    EXPECT_EQ(text.GetAt(2), ':');
+    EXPECT_LE(t, 10 * 3600);
+
+    key.GetFieldString(FID_NAME, text);
+    EXPECT_EQ(text, CString(key.GetName()));
+    key.GetFieldString(FID_SIDE, text);
+    EXPECT_TRUE(text == "1" || text == "2");
+
+    // the missing value: as a number and as "--"
+    EXPECT_EQ(key.GetField(FID_IMPLIED_BID), QV_MISSING) << "stocks have no implied orders";
+    text = "preset";
+    EXPECT_EQ(key.GetFieldString(FID_IMPLIED_BID, text), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(key.GetField(5000), QV_MISSING) << "an id beyond the table";
+    EXPECT_EQ(key.GetFieldString(-1, text), QV_MISSING);
+    EXPECT_EQ(text, "--");
+
+    // limits and the price ladder
+    int up = key.GetField(FID_LIMIT_UP), down = key.GetField(FID_LIMIT_DOWN);
+    int expUp, expDown;
+    sim::DailyLimits(sim::TickRule::TwStock, ref, &expUp, &expDown);
+    EXPECT_EQ(up, expUp);
+    EXPECT_EQ(down, expDown);
+    EXPECT_TRUE(key.CheckUpperPrice(up));
+    EXPECT_FALSE(key.CheckUpperPrice(key.FindUpperPrice(up)));
+    EXPECT_EQ(key.FindUpperPrice1(up), up) << "variant 1 stops at the limit";
+    EXPECT_EQ(key.FindUpperPrice2(up), QV_MISSING) << "variant 2 has nothing beyond it";
+    int decimals = 0;
+    EXPECT_GT(key.FindSpread(price, &decimals), 0);
+    EXPECT_EQ(decimals, 2);
+
+    // five levels, best bid below best ask
+    EXPECT_NE(key.GetField(FID_BID1), QV_MISSING);
+    EXPECT_LT(key.GetField(FID_BID1), key.GetField(FID_ASK1));
+    EXPECT_GT(key.GetField(FID_BID1), key.GetField(FID_BID1 + 1));
+    EXPECT_EQ(key.GetTradeTime(0), 9001330);
+    EXPECT_EQ(key.GetTradeTime(1), -1);
+}
+
+TEST_F(QuoteLayer, FieldsBeforeTheOpenAreMissing) {
+    clock.Set(sim::ExchangeMs(20240610, 8 * 3600 + 5 * 60));   // Monday 08:05, before the pre-open
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    EXPECT_EQ(key.GetTradingDate(), 20240610);
+    EXPECT_EQ(key.GetField(FID_STATUS), QVSTATUS_NOT_OPEN);
+    EXPECT_EQ(key.GetField(FID_PRICE), QV_MISSING);
+    CString text;
+    key.GetFieldString(FID_OPEN, text);
+    EXPECT_EQ(text, "--");
+    EXPECT_NE(key.GetField(FID_REF), QV_MISSING);
+    EXPECT_EQ(key.GetTickCurrentIndex(TICK_TRADE), 0);
+}
+
+TEST_F(QuoteLayer, TickArraysGrowAndIsTickUpdatedTellsWhatChanged) {
+    CStockkeyPoolMgr pool;
+    ASSERT_TRUE(pool.AddPoolStockKey("2330.TW"));
+    CStockKey* key = pool.GetPoolStockKey("2330.TW");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->UpdateTick(TICK_TRADE));
+    ASSERT_TRUE(key->UpdateTick(TICK_MINUTE_BARS));
+    ASSERT_TRUE(key->UpdateQuote());
+    EXPECT_FALSE(key->IsTickUpdated(TICK_TRADE));
+    EXPECT_FALSE(key->IsQuoteUpdated());
+    int before = key->GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_GT(before, 0);
+
+    Run(120);
+    ASSERT_TRUE(key->IsTickUpdated(TICK_TRADE));
+    EXPECT_TRUE(key->IsQuoteUpdated());
+    EXPECT_TRUE(key->IsFieldUpdated(FID_TIME));
+    EXPECT_FALSE(key->IsFieldUpdated(FID_LIMIT_UP)) << "the limits do not move during the day";
+    int after = key->GetTickCurrentIndex(TICK_TRADE);
+    EXPECT_GT(after, before);
+    EXPECT_EQ(key->GetTakenTickCount(TICK_TRADE), before);
+
+    // the notification names the kinds and their new row counts
+    bool found = false;
+    for (const auto& n : notes) {
+        void* rec = nullptr;
+        int code = 0;
+        VDGetNotify(n.handle, &rec, &code, n.kind);
+        if ((code != VDS_TICK && code != VDS_QUOTE_TICK) || SymbolOf(rec) != "2330.TW") continue;
+        const auto* r = static_cast<const VDSSymbolRecord*>(rec);
+        for (int i = 0; i < r->count; ++i)
+            if (r->kinds[i] == TICK_TRADE) {
+                found = true;
+                EXPECT_LE(r->rows[i], after);
+            }
+    }
+    EXPECT_TRUE(found);
+
+    // rows in time order, the last row is the quote's last trade
+    int prevTime = -1;
+    for (int i = 0; i < after; ++i) {
+        int t = key->GetTickField(TICK_TRADE, i, FID_TIME);
+        ASSERT_GE(t, prevTime);
+        prevTime = t;
+    }
+    EXPECT_EQ(key->GetTickField(TICK_TRADE, after - 1, FID_PRICE), key->GetField(FID_PRICE));
+    EXPECT_EQ(key->GetTickField(TICK_TRADE, after - 1, FID_TOTAL_VOLUME), key->GetField(FID_TOTAL_VOLUME));
+    EXPECT_EQ(key->GetTickField(TICK_TRADE, after, FID_PRICE), QV_MISSING) << "past the last row";
+    EXPECT_EQ(key->GetTickField(TICK_TRADE, 0, FID_STRIKE), QV_MISSING) << "not a field of the kind";
+
+    key->UpdateTick(TICK_TRADE);
+    key->UpdateQuote();
+    EXPECT_FALSE(key->IsTickUpdated(TICK_TRADE));
+    EXPECT_FALSE(key->IsQuoteUpdated());
+}
+
+TEST_F(QuoteLayer, MinuteBarsAndDailyHistoryAgreeWithTheTicks) {
+    clock.Set(sim::ExchangeMs(kDate, 14 * 3600));   // after the close
+    CTAStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    int n = key.GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_GT(n, 100);
+    int open = key.GetTickField(TICK_TRADE, 0, FID_PRICE), close = key.GetTickField(TICK_TRADE, n - 1, FID_PRICE);
+    int high = open, low = open;
+    long long volume = 0;
+    for (int i = 0; i < n; ++i) {
+        int p = key.GetTickField(TICK_TRADE, i, FID_PRICE);
+        high = std::max(high, p);
+        low = std::min(low, p);
+        volume += key.GetTickField(TICK_TRADE, i, FID_VOLUME);
+    }
+    EXPECT_EQ(key.GetField(FID_OPEN), open);
+    EXPECT_EQ(key.GetField(FID_HIGH), high);
+    EXPECT_EQ(key.GetField(FID_LOW), low);
+    EXPECT_EQ(key.GetField(FID_PRICE), close);
+    EXPECT_EQ(key.GetField(FID_TOTAL_VOLUME), volume);
+
+    // one-minute bars of the day
+    const std::vector<QVMinTick>& bars = key.GetMinTickData(FREQ_MIN1);
+    ASSERT_FALSE(bars.empty());
+    long long mv = 0;
+    int mh = bars.front().high, ml = bars.front().low;
+    for (const QVMinTick& b : bars) {
+        mv += b.volume;
+        mh = std::max(mh, b.high);
+        ml = std::min(ml, b.low);
+    }
+    EXPECT_EQ(bars.front().open, open);
+    EXPECT_EQ(bars.back().close, close);
+    EXPECT_EQ(mh, high);
+    EXPECT_EQ(ml, low);
+    EXPECT_EQ(mv, volume);
+    // five-minute bars keep the totals
+    const std::vector<QVMinTick>& five = key.GetMinTickData(FREQ_MIN5);
+    long long fv = 0;
+    for (const QVMinTick& b : five) fv += b.volume;
+    EXPECT_EQ(fv, volume);
+    EXPECT_LT(five.size(), bars.size());
+
+    // after the close the day is part of the daily history
+    EXPECT_EQ(key.GetHistAckDate(FREQ_DAY), kDate);
+    QVHistData* daily = nullptr;
+    int got = key.GetNewHistData(FREQ_DAY, -1, 0, 5, 0, &daily, TRUE, TRUE);
+    ASSERT_EQ(got, 5);
+    const QVHistData& today = daily[4];
+    EXPECT_EQ(today.tradeDate, kDate);
+    EXPECT_EQ(today.open, open);
+    EXPECT_EQ(today.high, high);
+    EXPECT_EQ(today.low, low);
+    EXPECT_EQ(today.close, close);
+    EXPECT_EQ(static_cast<long long>(today.volume), volume);
+    EXPECT_LT(daily[3].tradeDate, today.tradeDate) << "oldest first";
+    EXPECT_EQ(daily[3].close, key.GetField(FID_REF)) << "yesterday's close is today's reference";
+    delete[] daily;
+
+    // the minute history of the day is the same bars
+    QVHistData* raw = nullptr;
+    int m = key.GetNewHistData(FREQ_MIN1, kDate, 0, 1000, 0, &raw);
+    std::unique_ptr<QVHistData[]> minutes(raw);
+    ASSERT_EQ(m, 1000) << "minute history reaches back into earlier days";
+    std::vector<QVHistData> day;
+    for (int i = 0; i < m; ++i)
+        if (minutes[i].tradeDate == kDate) day.push_back(minutes[i]);
+    ASSERT_EQ(day.size(), bars.size());
+    for (size_t i = 0; i < day.size(); ++i) {
+        EXPECT_EQ(day[i].open, bars[i].open);
+        EXPECT_EQ(day[i].close, bars[i].close);
+        EXPECT_EQ(static_cast<int>(day[i].volume), bars[i].volume);
+    }
+    EXPECT_LT(minutes[0].tradeDate, kDate);
+    EXPECT_EQ(key.GetHistDataCount(FREQ_MIN1) % static_cast<int>(day.size()), 0)
+        << "every day has the same number of one-minute bars";
+}
+
+TEST_F(QuoteLayer, WeeklyBarsCombineTheirDays) {
+    CStockKey key("1101.TW");
+    QVHistData* days = nullptr;
+    QVHistData* weeks = nullptr;
+    int nd = key.GetNewHistData(FREQ_DAY, 20240531, 0, 5, 0, &days);   // Mon 27 May - Fri 31 May
+    int nw = key.GetNewHistData(FREQ_WEEK, 20240531, 0, 1, 0, &weeks);
+    ASSERT_EQ(nd, 5);
+    ASSERT_EQ(nw, 1);
+    EXPECT_EQ(days[0].tradeDate, 20240527);
+    EXPECT_EQ(weeks[0].tradeDate, 20240531);
+    EXPECT_EQ(weeks[0].open, days[0].open);
+    EXPECT_EQ(weeks[0].close, days[4].close);
+    double v = 0;
+    int hi = days[0].high;
+    for (int i = 0; i < 5; ++i) {
+        v += days[i].volume;
+        hi = std::max(hi, days[i].high);
+    }
+    EXPECT_EQ(weeks[0].volume, v);
+    EXPECT_EQ(weeks[0].high, hi);
+    delete[] days;
+    delete[] weeks;
+}
+
+TEST_F(QuoteLayer, TheSameSeedGivesTheSameDay) {
+    CStockKey first("2317.TW");
+    int price = first.GetField(FID_PRICE), volume = first.GetField(FID_TOTAL_VOLUME);
+    int rows = first.GetTickCurrentIndex(TICK_TRADE);
+    first.Reset();
+    VDFini();
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CStockKey again("2317.TW");
+    EXPECT_EQ(again.GetField(FID_PRICE), price);
+    EXPECT_EQ(again.GetField(FID_TOTAL_VOLUME), volume);
+    EXPECT_EQ(again.GetTickCurrentIndex(TICK_TRADE), rows);
+}
+
+TEST_F(QuoteLayer, AnUnknownSymbolGivesAClearError) {
+    CStockKey key;
+    EXPECT_FALSE(key.Setup("9999.TW"));
+    EXPECT_NE(key.GetLastError().Find("unknown symbol"), -1) << key.GetLastError().GetString();
+    EXPECT_FALSE(key.Setup(""));
+    EXPECT_FALSE(key.Setup(nullptr));
+    // an unbound key answers with missing values, never a crash
+    CString text = "x";
+    EXPECT_EQ(key.GetField(FID_PRICE), QV_MISSING);
+    EXPECT_EQ(key.GetFieldString(FID_PRICE, text), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(key.GetTickCurrentIndex(TICK_TRADE), 0);
+    EXPECT_EQ(key.GetTickField(TICK_TRADE, 0, FID_PRICE), QV_MISSING);
+    EXPECT_FALSE(key.IsQuoteUpdated());
+    EXPECT_FALSE(key.IsQuoteValid());
+    QVHistData* bars = reinterpret_cast<QVHistData*>(1);
+    EXPECT_EQ(key.GetNewHistData(FREQ_DAY, -1, 0, 10, 0, &bars), 0);
+    EXPECT_EQ(bars, nullptr);
+
+    CStockkeyPoolMgr pool;
+    EXPECT_FALSE(pool.AddPoolStockKey("NOPE.XX"));
+    EXPECT_EQ(pool.GetPoolStockKey("NOPE.XX"), nullptr);
+    EXPECT_EQ(pool.AddQuoteListWithData("NOPE.XX,ALSO.NO"), 0);
+
+    void* recs = nullptr;
+    int count = -1;
+    EXPECT_FALSE(VDGetBaseAttrs("2330.TW,NOPE.XX", &recs, &count, 1));
+    EXPECT_EQ(recs, nullptr);
+    EXPECT_NE(std::string(VDLastError()).find("NOPE.XX"), std::string::npos);
+    EXPECT_EQ(VDAddQuote("NOPE.XX", 1, 1), 0);
+}
+
+TEST_F(QuoteLayer, AReusedNotificationRecordReadsAsInvalid) {
+    CStockKey key("TSE.TW");
+    ASSERT_TRUE(key.IsBound());
+    Run(5);
+    ASSERT_FALSE(notes.empty());
+    LPARAM old = notes.front().handle;
+    for (int i = 0; i < 3000; ++i) CStockKey::AddInfoData(INFO_LEVEL_NAMES);   // 3000 queued records
+    VDPump();
+    void* rec = reinterpret_cast<void*>(1);
+    int code = 0;
+    ASSERT_TRUE(VDGetNotify(old, &rec, &code, VDS_QUOTE));
+    EXPECT_EQ(code, VDS_INVALID);
+    EXPECT_EQ(rec, nullptr);
+    EXPECT_FALSE(VDGetNotify(0, &rec, &code, 0));
+}
+
+TEST_F(QuoteLayer, LimitUpAndDownAreRespectedLive) {
+    // every trade a key shows lies within the key's limits
+    void* recs = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetGroupSymbol("TSE23", "", &recs, &count, 1));
+    ASSERT_GT(count, 5);
+    std::vector<std::string> ids;
+    std::string text;
+    for (int i = 0; i < count; ++i) {
+        ids.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
+        text += ids.back() + ",";
+    }
+    VDFree(recs);
+    CStockkeyPoolMgr pool;
+    ASSERT_NE(pool.AddQuoteListWithData(text.c_str()), 0);
+    clock.Set(sim::ExchangeMs(kDate, 14 * 3600));
+    VDPump();
+    for (const std::string& id : ids) {
+        CStockKey* key = pool.GetPoolStockKey(id.c_str());
+        ASSERT_NE(key, nullptr) << id;
+        int up = key->GetField(FID_LIMIT_UP), down = key->GetField(FID_LIMIT_DOWN);
+        ASSERT_NE(up, QV_MISSING);
+        for (int i = 0; i < key->GetTickCurrentIndex(TICK_TRADE); ++i) {
+            int p = key->GetTickField(TICK_TRADE, i, FID_PRICE);
+            ASSERT_LE(p, up) << id;
+            ASSERT_GE(p, down) << id;
+        }
+        EXPECT_TRUE(key->CheckUpperPrice(key->GetField(FID_HIGH)));
+        EXPECT_TRUE(key->CheckLowerPrice(key->GetField(FID_LOW)));
+        for (int level = 0; level < 5; ++level) {
+            int ask = key->GetField(FID_ASK1 + level);
+            if (ask != QV_MISSING) EXPECT_LE(ask, up) << id;
+        }
+    }
+}
+
+} // namespace
