@@ -150,7 +150,9 @@ DWORD ApplyHeaders(inet::Headers& list, std::string_view text, DWORD modifiers) 
         lines.emplace_back(name, TrimBlank(line.substr(colon + 1)));
     }
     if (lines.empty()) return ERROR_INVALID_PARAMETER;
-    for (auto& [name, value] : lines) {
+    for (auto& line : lines) {
+        const std::string& name = line.first;
+        std::string& value = line.second;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& h) { return IEquals(h.first, name); });
         bool exists = it != list.end();
         if (modifiers & HTTP_ADDREQ_FLAG_REPLACE) {
