@@ -6,10 +6,13 @@
 //   ipc_peer restore <class>                      SW_RESTORE and foreground
 //   ipc_peer refused <class>                      messages that must not cross
 //   ipc_peer missing <class>                      no such window anywhere
+//   ipc_peer pipe <name> <text>                   a companion's command over a pipe
 //
 // Exit codes: 0 as expected, 2 window not found, 3 not delivered, 4 wrong
 // answer, 5 wrong instance state, 6 a refused message went through.
 #include "win32/ipc.h"
+#include "win32/pipe.h"
+#include "win32/sync.h"
 #include "win32/winuser.h"
 
 #include <cstdio>
@@ -77,6 +80,31 @@ int main(int argc, char** argv) {
             return 6;
         // A plain message still goes through.
         return win32::ipc::PostRemoteMessage(h, WM_APP + 7, 11, 22) ? 0 : 3;
+    }
+    if (mode == "pipe" && argc == 4) {
+        // As the companion bridge sends: open (waiting while busy), message
+        // read mode, one write; then read the answer.
+        HANDLE h;
+        for (int tries = 0;; ++tries) {
+            h = CreateFile(argv[2], GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (h != INVALID_HANDLE_VALUE)
+                break;
+            if (GetLastError() != ERROR_PIPE_BUSY || tries > 10 || !WaitNamedPipe(argv[2], 5000))
+                return 2;
+        }
+        DWORD mode = PIPE_READMODE_MESSAGE;
+        if (!SetNamedPipeHandleState(h, &mode, nullptr, nullptr))
+            return 3;
+        win32::ipc::SetPipeTimeouts(h, 10000, 10000);
+        std::string text = argv[3];
+        DWORD n = 0;
+        if (!WriteFile(h, text.data(), static_cast<DWORD>(text.size()), &n, nullptr))
+            return 3;
+        char buf[256];
+        if (!ReadFile(h, buf, sizeof buf, &n, nullptr))
+            return 3;
+        CloseHandle(h);
+        return std::string(buf, n) == "echo:" + text ? 0 : 4;
     }
     if (mode == "missing")
         return win32::ipc::FindRemoteWindow(argv[2], nullptr) ? 4 : 0;

@@ -3,6 +3,7 @@
 // thread and the answer goes back; posts, restore and foreground cross; other
 // messages are refused; the single-instance start-up forwards its command line.
 #include "win32/ipc.h"
+#include "win32/pipe.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -12,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -183,6 +185,44 @@ TEST_F(RemoteWindows, SecondInstanceForwardsItsCommandLine) {
     // With the first instance gone, the next start is the first again.
     CloseHandle(first.mutex);
     EXPECT_EQ(RunPeer({"instance", mutexName, className_, "x"}), 5);
+}
+
+TEST_F(RemoteWindows, PipeMessagesCrossProcesses) {
+    // The bridge's server loop: connect, read the message in pieces, answer, disconnect.
+    std::string name = sorvik::ipctest::PipeName("peer");
+    HANDLE s = CreateNamedPipe(name.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
+                               PIPE_UNLIMITED_INSTANCES, 16384, 16384, 0, nullptr);
+    ASSERT_NE(s, INVALID_HANDLE_VALUE);
+    win32::ipc::SetPipeTimeouts(s, 10000, 10000);
+    std::vector<std::string> got;
+    std::thread server([&] {
+        for (int i = 0; i < 2; ++i) {
+            if (!ConnectNamedPipe(s, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED)
+                return;
+            std::string text;
+            char piece[8];
+            for (;;) {
+                DWORD n = 0;
+                BOOL ok = ReadFile(s, piece, sizeof piece, &n, nullptr);
+                text.append(piece, n);
+                if (ok || GetLastError() != ERROR_MORE_DATA)
+                    break;
+            }
+            got.push_back(text);
+            std::string answer = "echo:" + text;
+            DWORD n = 0;
+            WriteFile(s, answer.data(), static_cast<DWORD>(answer.size()), &n, nullptr);
+            FlushFileBuffers(s);
+            DisconnectNamedPipe(s);
+        }
+    });
+    EXPECT_EQ(RunPeer({"pipe", name, "exectick;VexoPARAM{\"params\":{\"id\":\"2330.TW\"}}"}), 0);
+    EXPECT_EQ(RunPeer({"pipe", name, "closetarvelus;VexoPARAM{}"}), 0);
+    server.join();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0], "exectick;VexoPARAM{\"params\":{\"id\":\"2330.TW\"}}");
+    EXPECT_EQ(got[1], "closetarvelus;VexoPARAM{}");
+    CloseHandle(s);
 }
 
 TEST(SingleInstance, JoinsArgumentsEachWithAComma) {
