@@ -388,6 +388,23 @@ TEST(Pipe, AccessDirectionsAreChecked) {
     CloseHandle(s);
 }
 
+TEST(Pipe, ClosingTheHandleEndsABlockedWrite) {
+    sorvik::ipctest::RuntimeDir rt;
+    PipePair p;
+    OpenMessagePair(PipeName("fullwrite"), p);
+    // Nobody reads: a big message fills the line and the write waits.
+    std::string big(8 * 1024 * 1024, 'z');
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        CloseHandle(p.client);
+    });
+    DWORD n = 0;
+    EXPECT_FALSE(WriteFile(p.client, big.data(), static_cast<DWORD>(big.size()), &n, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_OPERATION_ABORTED));
+    closer.join();
+    p.client = INVALID_HANDLE_VALUE;
+}
+
 TEST(Pipe, ClosingTheHandleEndsABlockedConnect) {
     sorvik::ipctest::RuntimeDir rt;
     std::string name = PipeName("abort");

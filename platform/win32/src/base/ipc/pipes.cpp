@@ -23,6 +23,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -158,19 +159,37 @@ struct Conn {
         return n - offset;
     }
 
-    bool SendFrame(uint32_t head, const void* data, size_t size) {
-        unsigned char h[4] = {static_cast<unsigned char>(head), static_cast<unsigned char>(head >> 8),
-                              static_cast<unsigned char>(head >> 16), static_cast<unsigned char>(head >> 24)};
+    // Sends one frame, waiting while the other end does not read. `stillOpen`
+    // is asked now and then; when it says no the send stops (ECANCELED).
+    bool SendFrame(uint32_t head, const void* data, size_t size, const std::function<bool()>& stillOpen) {
+        std::string buf;
+        buf.reserve(4 + size);
+        for (int i = 0; i < 4; ++i)
+            buf.push_back(static_cast<char>((head >> (8 * i)) & 0xFF));
+        if (size)
+            buf.append(static_cast<const char*>(data), size);
         std::lock_guard<std::mutex> lk(wm);
-        // Header and body in one send when small, so a reader rarely sees half a frame.
-        if (size <= 4096) {
-            char buf[4100];
-            std::memcpy(buf, h, 4);
-            if (size)
-                std::memcpy(buf + 4, data, size);
-            return sock::SendAll(fd, buf, 4 + size);
+        size_t off = 0;
+        while (off < buf.size()) {
+            ssize_t n = ::send(fd, buf.data() + off, buf.size() - off, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n > 0) {
+                off += static_cast<size_t>(n);
+                continue;
+            }
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+                pollfd pf{fd, POLLOUT, 0};
+                ::poll(&pf, 1, kSliceMs);
+                if (!stillOpen()) {
+                    errno = ECANCELED;
+                    return false;
+                }
+                continue;
+            }
+            return false;
         }
-        return sock::SendAll(fd, h, 4) && sock::SendAll(fd, data, size);
+        return true;
     }
 };
 
@@ -938,8 +957,11 @@ BOOL Write(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWORD written) {
         return Fail(err == ERROR_PIPE_NOT_CONNECTED ? ERROR_NO_DATA : err);
     if (toWrite == 0 && !p->messageType)
         return TRUE;
-    if (!c->SendFrame(toWrite, buffer, toWrite)) {
+    PipeObj* self = p.get();
+    if (!c->SendFrame(toWrite, buffer, toWrite, [h, self] { return StillOpen(h, self); })) {
         int e = errno;
+        if (e == ECANCELED)
+            return Fail(ERROR_OPERATION_ABORTED);
         return Fail(e == EPIPE || e == ECONNRESET || e == ENOTCONN ? ERROR_NO_DATA : win32::ErrorFromErrno(e));
     }
     if (written)
