@@ -301,7 +301,8 @@ bool PeerWidget::event(QEvent* e) {
             e->accept();  // every key reaches the window as a message
             return true;
         case QEvent::WindowActivate:
-            if (!t_syncing) ActivateInternal(hwnd_, true);
+            // Sent to every widget of the window; only the top-level one stands for it.
+            if (!t_syncing && isWindow()) ActivateInternal(hwnd_, true);
             break;
         default: break;
         }
