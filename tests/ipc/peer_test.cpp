@@ -65,19 +65,24 @@ TEST(Peer, SocketOfAnotherUserIsRefusedByBothEnds) {
         bool allowed = sock::CheckPeer(fd, &why);   // the server is root: refused
         return allowed ? 11 : 0;
     });
-    EXPECT_EQ(code, 0);
-    ASSERT_TRUE(sock::WaitReadable(lfd, 2000));
-    int c = sock::Accept(lfd);
-    // The child may already be gone; its credentials stay with the socket.
-    if (c >= 0) {
-        std::string why;
-        pid_t pid = 0;
-        EXPECT_FALSE(sock::CheckPeer(c, &why, &pid));
-        EXPECT_NE(why.find("65534"), std::string::npos) << why;
-        sock::Close(c);
+    if (code != 90) {
+        EXPECT_EQ(code, 0);
+        EXPECT_TRUE(sock::WaitReadable(lfd, 2000));
+        int c = sock::Accept(lfd);
+        // The child may already be gone; its credentials stay with the socket.
+        EXPECT_GE(c, 0);
+        if (c >= 0) {
+            std::string why;
+            pid_t pid = 0;
+            EXPECT_FALSE(sock::CheckPeer(c, &why, &pid));
+            EXPECT_NE(why.find("65534"), std::string::npos) << why;
+            sock::Close(c);
+        }
     }
     sock::Close(lfd);
     std::filesystem::remove_all(dir);
+    if (code == 90)
+        GTEST_SKIP() << "cannot become another user here";
 }
 
 TEST(Peer, PipeOfAnotherUserIsOutOfReach) {
@@ -91,11 +96,13 @@ TEST(Peer, PipeOfAnotherUserIsOutOfReach) {
         HANDLE c = CreateFile(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
         return c == INVALID_HANDLE_VALUE ? 0 : 12;
     });
+    CloseHandle(s);
+    if (code == 90)
+        GTEST_SKIP() << "cannot become another user here";
     EXPECT_EQ(code, 0);
     struct stat st;
     ASSERT_EQ(::stat((rt.path() + "/sorvik").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0700u);
-    CloseHandle(s);
 }
 
 } // namespace
