@@ -1,0 +1,1815 @@
+#include "futures_store.h"
+
+#include "simbroker/page.h"
+#include "sqlite/sqlite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+
+namespace sim::futures {
+
+namespace store_detail {
+
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS fut_contracts(
+  comm_id TEXT PRIMARY KEY,
+  name TEXT NOT NULL,
+  long_name TEXT NOT NULL,
+  product_type TEXT NOT NULL,
+  currency TEXT NOT NULL,
+  ref_price REAL NOT NULL,
+  multiplier INTEGER NOT NULL,
+  margin INTEGER NOT NULL,
+  keep INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_accounts(
+  account_id TEXT PRIMARY KEY,
+  currency TEXT NOT NULL,
+  cash INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_banks(
+  account_id TEXT PRIMARY KEY,
+  bank_no TEXT NOT NULL,
+  bank_account TEXT NOT NULL,
+  bank_name TEXT NOT NULL,
+  currency TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_orders(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_no TEXT UNIQUE,
+  account_id TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  product_type TEXT NOT NULL,
+  comm_id TEXT NOT NULL,
+  side TEXT NOT NULL,
+  comm_id2 TEXT NOT NULL DEFAULT '',
+  side2 TEXT NOT NULL DEFAULT '',
+  price_type TEXT NOT NULL,
+  price REAL NOT NULL,
+  quantity INTEGER NOT NULL,
+  matched INTEGER NOT NULL DEFAULT 0,
+  cancelled INTEGER NOT NULL DEFAULT 0,
+  offset_code TEXT NOT NULL DEFAULT '',
+  cond TEXT NOT NULL,
+  order_type TEXT NOT NULL,
+  state TEXT NOT NULL,
+  create_time TEXT NOT NULL,
+  update_time TEXT NOT NULL,
+  confirm_time TEXT NOT NULL,
+  source TEXT NOT NULL DEFAULT '',
+  cid TEXT NOT NULL DEFAULT '',
+  avg_price REAL NOT NULL DEFAULT 0,
+  avg_price2 REAL NOT NULL DEFAULT 0,
+  org_price TEXT NOT NULL DEFAULT '',
+  org_price_type TEXT NOT NULL DEFAULT '',
+  org_cond TEXT NOT NULL DEFAULT '',
+  cond_id INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS fut_orders_by_account ON fut_orders(account_id, trade_date);
+CREATE INDEX IF NOT EXISTS fut_orders_by_cond ON fut_orders(cond_id);
+CREATE TABLE IF NOT EXISTS fut_actions(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_id INTEGER NOT NULL,
+  code TEXT NOT NULL,
+  time TEXT NOT NULL,
+  qty_cancel INTEGER NOT NULL DEFAULT 0,
+  qty_current INTEGER NOT NULL DEFAULT 0,
+  price_before TEXT NOT NULL DEFAULT '',
+  price_after TEXT NOT NULL DEFAULT '',
+  price_type TEXT NOT NULL DEFAULT '',
+  cond TEXT NOT NULL DEFAULT '',
+  price TEXT NOT NULL DEFAULT '',
+  match_price REAL NOT NULL DEFAULT 0,
+  match_qty INTEGER NOT NULL DEFAULT 0,
+  match_price2 REAL NOT NULL DEFAULT 0,
+  match_qty2 INTEGER NOT NULL DEFAULT 0,
+  fee INTEGER NOT NULL DEFAULT 0,
+  tax INTEGER NOT NULL DEFAULT 0,
+  fill_id INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS fut_actions_by_order ON fut_actions(order_id);
+CREATE TABLE IF NOT EXISTS fut_fills(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_id INTEGER NOT NULL,
+  account_id TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  price REAL NOT NULL,
+  quantity INTEGER NOT NULL,
+  price2 REAL NOT NULL DEFAULT 0,
+  quantity2 INTEGER NOT NULL DEFAULT 0,
+  time TEXT NOT NULL,
+  fee INTEGER NOT NULL,
+  tax INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS fut_fills_by_account ON fut_fills(account_id, trade_date);
+CREATE TABLE IF NOT EXISTS fut_lots(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id TEXT NOT NULL,
+  comm_id TEXT NOT NULL,
+  side TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  open_qty INTEGER NOT NULL,
+  price REAL NOT NULL,
+  trade_date TEXT NOT NULL,
+  fill_id INTEGER NOT NULL,
+  order_id INTEGER NOT NULL,
+  fee INTEGER NOT NULL,
+  tax INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS fut_lots_by_account ON fut_lots(account_id, comm_id, side);
+CREATE TABLE IF NOT EXISTS fut_closed(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id TEXT NOT NULL,
+  comm_id TEXT NOT NULL,
+  side TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  avg_price REAL NOT NULL,
+  price REAL NOT NULL,
+  gain INTEGER NOT NULL,
+  fee INTEGER NOT NULL,
+  tax INTEGER NOT NULL,
+  match_time TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  order_id INTEGER NOT NULL,
+  fill_id INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_closed_lots(
+  closed_id INTEGER NOT NULL,
+  lot_id INTEGER NOT NULL,
+  quantity INTEGER NOT NULL,
+  fee INTEGER NOT NULL,
+  tax INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_withdrawals(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  oid TEXT UNIQUE,
+  account_id TEXT NOT NULL,
+  trade_date TEXT NOT NULL,
+  amount INTEGER NOT NULL,
+  currency TEXT NOT NULL,
+  bank_no TEXT NOT NULL,
+  bank_account TEXT NOT NULL,
+  bank_name TEXT NOT NULL,
+  state TEXT NOT NULL,
+  type TEXT NOT NULL,
+  ttime TEXT NOT NULL,
+  create_time TEXT NOT NULL,
+  update_time TEXT NOT NULL,
+  cid TEXT NOT NULL DEFAULT '',
+  source TEXT NOT NULL DEFAULT '',
+  action TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_deposits(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id TEXT NOT NULL,
+  clear_date TEXT NOT NULL,
+  stock_id TEXT NOT NULL,
+  stock_name TEXT NOT NULL,
+  quantity INTEGER NOT NULL,
+  ref_price REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS fut_equity_days(
+  account_id TEXT NOT NULL,
+  date TEXT NOT NULL,
+  currency TEXT NOT NULL,
+  cash INTEGER NOT NULL,
+  floating INTEGER NOT NULL,
+  option_value INTEGER NOT NULL,
+  equity INTEGER NOT NULL,
+  margin INTEGER NOT NULL,
+  keep INTEGER NOT NULL,
+  pending INTEGER NOT NULL,
+  available INTEGER NOT NULL,
+  fee INTEGER NOT NULL,
+  tax INTEGER NOT NULL,
+  realized INTEGER NOT NULL,
+  PRIMARY KEY(account_id, date));
+CREATE TABLE IF NOT EXISTS fut_conds(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  account_id TEXT NOT NULL,
+  date TEXT NOT NULL,
+  from_date TEXT NOT NULL,
+  end_date TEXT NOT NULL,
+  product_type TEXT NOT NULL,
+  comm_id TEXT NOT NULL,
+  side TEXT NOT NULL,
+  comm_id2 TEXT NOT NULL DEFAULT '',
+  side2 TEXT NOT NULL DEFAULT '',
+  price_type TEXT NOT NULL,
+  price REAL NOT NULL,
+  quantity INTEGER NOT NULL,
+  offset_code TEXT NOT NULL,
+  cond TEXT NOT NULL,
+  ttime TEXT NOT NULL,
+  reach TEXT NOT NULL,
+  compare_price TEXT NOT NULL,
+  compare_qty TEXT NOT NULL,
+  tqty TEXT NOT NULL,
+  tsec TEXT NOT NULL,
+  exch TEXT NOT NULL,
+  state TEXT NOT NULL,
+  state_msg TEXT NOT NULL,
+  create_time TEXT NOT NULL,
+  update_time TEXT NOT NULL,
+  source TEXT NOT NULL DEFAULT '',
+  cid TEXT NOT NULL DEFAULT '',
+  cancelled INTEGER NOT NULL DEFAULT 0,
+  failed INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS fut_conds_by_account ON fut_conds(account_id);
+)SQL";
+
+struct SeedContract {
+    const char* commId;
+    const char* name;
+    const char* longName;
+    const char* productType;
+    double price;
+    long long multiplier;
+    long long marginCents;
+    long long keepCents;
+};
+
+const SeedContract kContracts[] = {
+    {"TXFF4", "臺指期", "臺股期貨 2024/06", "0", 17500, 200, 18400000, 14100000},
+    {"MXFF4", "小臺指", "小型臺指期貨 2024/06", "0", 17500, 50, 4600000, 3525000},
+    {"TXFG4", "臺指期07", "臺股期貨 2024/07", "0", 17520, 200, 18400000, 14100000},
+    {"TXO17500F4", "臺指買權17500", "臺指選擇權 2024/06 17500 買權", "1", 120, 50, 3500000, 2700000},
+    {"TXO17600F4", "臺指買權17600", "臺指選擇權 2024/06 17600 買權", "1", 75, 50, 3200000, 2500000},
+    {"TXO17500R4", "臺指賣權17500", "臺指選擇權 2024/06 17500 賣權", "1", 95, 50, 3500000, 2700000},
+    {"TXO17400R4", "臺指賣權17400", "臺指選擇權 2024/06 17400 賣權", "1", 60, 50, 3200000, 2500000},
+};
+
+constexpr long long kOpeningCash = 100000000;      // TWD 1,000,000.00
+constexpr long long kFutureFeeCents = 6000;        // per contract
+constexpr long long kOptionFeeCents = 2500;        // per contract
+constexpr double kFutureTaxRate = 0.00002;         // of the contract value
+constexpr double kOptionTaxRate = 0.001;           // of the premium
+
+bool EnsureSchema(sqlite::Database& db) {
+    {
+        sqlite::Statement q = db.Query("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = 'fut_conds'");
+        if (q && q.Step() == sqlite::StepResult::Row)
+            return true;
+    }
+    sqlite::Transaction tx(db);
+    if (!db.Exec(kSchema))
+        return false;
+    for (const SeedContract& c : kContracts)
+        if (!db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                        "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
+                        c.commId, c.name, c.longName, c.productType, c.price, c.multiplier, c.marginCents,
+                        c.keepCents))
+            return false;
+    return tx.Commit();
+}
+
+// Opens the account in the futures books when it is new.
+bool EnsureAccount(sqlite::Database& db, const std::string& accountId) {
+    if (!EnsureSchema(db))
+        return false;
+    if (!db.Execute("INSERT OR IGNORE INTO fut_accounts(account_id, currency, cash) VALUES(?, 'TWD', ?)", accountId,
+                    kOpeningCash))
+        return false;
+    if (db.Changes() == 0)
+        return true;
+    std::string digits;
+    for (char c : accountId)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    return db.Execute("INSERT OR IGNORE INTO fut_banks(account_id, bank_no, bank_account, bank_name, currency) "
+                      "VALUES(?, ?, ?, ?, 'TWD')",
+                      accountId, "8120", "812000" + digits, "恆利達商業銀行期貨分行");
+}
+
+// Whole positive number of at most 9 digits.
+bool ParseCount(const std::string& text, std::int64_t& out) {
+    if (text.empty() || text.size() > 9)
+        return false;
+    std::int64_t v = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    out = v;
+    return v > 0;
+}
+
+// Positive decimal with at most 9 integer digits and `decimals` decimals.
+bool ParseDecimal(const std::string& text, int decimals, double& out, std::int64_t* scaled = nullptr) {
+    size_t dot = text.find('.');
+    std::string whole = text.substr(0, dot);
+    std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > 9 || static_cast<int>(frac.size()) > decimals ||
+        (dot != std::string::npos && frac.empty()))
+        return false;
+    for (char c : whole + frac)
+        if (c < '0' || c > '9')
+            return false;
+    std::int64_t v = 0;
+    for (char c : whole)
+        v = v * 10 + (c - '0');
+    std::int64_t f = 0;
+    for (int i = 0; i < decimals; ++i)
+        f = f * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
+    std::int64_t unit = 1;
+    for (int i = 0; i < decimals; ++i)
+        unit *= 10;
+    if (scaled)
+        *scaled = v * unit + f;
+    out = static_cast<double>(v) + static_cast<double>(f) / static_cast<double>(unit);
+    return v > 0 || f > 0;
+}
+
+bool IsDate(const std::string& text) {
+    if (text.size() != 8)
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    return true;
+}
+
+std::int64_t Cents(double value) { return std::llround(value * 100.0); }
+
+std::string Numbered(const char* prefix, std::int64_t id) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%s%06lld", prefix, static_cast<long long>(id));
+    return buf;
+}
+
+int Sign(const std::string& side) { return side == "B" ? 1 : -1; }
+std::string Opposite(const std::string& side) { return side == "B" ? "S" : "B"; }
+
+std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& commId) {
+    sqlite::Statement q = db.Query("SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, "
+                                   "margin, keep FROM fut_contracts WHERE comm_id = ?",
+                                   commId);
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    Contract c;
+    c.commId = q.GetText(0);
+    c.name = q.GetText(1);
+    c.longName = q.GetText(2);
+    c.productType = q.GetText(3);
+    c.currency = q.GetText(4);
+    c.refPrice = q.GetDouble(5);
+    c.multiplier = q.GetInt64(6);
+    c.marginCents = q.GetInt64(7);
+    c.keepCents = q.GetInt64(8);
+    return c;
+}
+
+const char* kOrderSelect =
+    "SELECT o.id, o.order_no, o.account_id, o.trade_date, o.product_type, o.comm_id, COALESCE(c.name, ''), o.side, "
+    "o.comm_id2, COALESCE(c2.name, ''), o.side2, o.price_type, o.price, o.quantity, o.matched, o.cancelled, "
+    "o.offset_code, o.cond, o.order_type, o.state, o.create_time, o.update_time, o.confirm_time, o.source, o.cid, "
+    "o.avg_price, o.avg_price2, o.org_price, o.org_price_type, o.org_cond, o.cond_id "
+    "FROM fut_orders o LEFT JOIN fut_contracts c ON c.comm_id = o.comm_id "
+    "LEFT JOIN fut_contracts c2 ON c2.comm_id = o.comm_id2 ";
+
+Order ReadOrder(const sqlite::Statement& q) {
+    Order o;
+    int i = 0;
+    o.id = q.GetInt64(i++);
+    o.orderNo = q.GetText(i++);
+    o.accountId = q.GetText(i++);
+    o.tradeDate = q.GetText(i++);
+    o.productType = q.GetText(i++);
+    o.commId = q.GetText(i++);
+    o.commName = q.GetText(i++);
+    o.side = q.GetText(i++);
+    o.commId2 = q.GetText(i++);
+    o.commName2 = q.GetText(i++);
+    o.side2 = q.GetText(i++);
+    o.priceType = q.GetText(i++);
+    o.price = q.GetDouble(i++);
+    o.quantity = q.GetInt64(i++);
+    o.matched = q.GetInt64(i++);
+    o.cancelled = q.GetInt64(i++);
+    o.offset = q.GetText(i++);
+    o.cond = q.GetText(i++);
+    o.orderType = q.GetText(i++);
+    o.state = q.GetText(i++);
+    o.createTime = q.GetText(i++);
+    o.updateTime = q.GetText(i++);
+    o.confirmTime = q.GetText(i++);
+    o.source = q.GetText(i++);
+    o.cid = q.GetText(i++);
+    o.avgPrice = q.GetDouble(i++);
+    o.avgPrice2 = q.GetDouble(i++);
+    o.orgPrice = q.GetText(i++);
+    o.orgPriceType = q.GetText(i++);
+    o.orgCond = q.GetText(i++);
+    o.condId = q.GetInt64(i++);
+    return o;
+}
+
+std::optional<Order> LoadOrder(sqlite::Database& db, std::int64_t id) {
+    sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.id = ?", static_cast<long long>(id));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    return ReadOrder(q);
+}
+
+std::optional<Order> FindOrder(sqlite::Database& db, const std::string& oid, const std::string& orderNo) {
+    std::optional<Order> o;
+    if (!orderNo.empty()) {
+        sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.order_no = ?", orderNo);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            o = ReadOrder(q);
+    } else {
+        std::int64_t id = 0;
+        if (ParseCount(oid, id))
+            o = LoadOrder(db, id);
+    }
+    if (o && !oid.empty() && std::to_string(o->id) != oid)
+        return std::nullopt;
+    return o;
+}
+
+std::vector<Order> LoadOrders(sqlite::Database& db, const std::string& where, const std::string& a,
+                              const std::string& b, const std::string& c) {
+    std::vector<Order> out;
+    sqlite::Statement q = db.Query(std::string(kOrderSelect) + where + " ORDER BY o.id", a, b, c);
+    while (q && q.Step() == sqlite::StepResult::Row)
+        out.push_back(ReadOrder(q));
+    return out;
+}
+
+bool AddAction(sqlite::Database& db, const Action& a) {
+    return db.Execute("INSERT INTO fut_actions(order_id, code, time, qty_cancel, qty_current, price_before, "
+                      "price_after, price_type, cond, price, match_price, match_qty, match_price2, match_qty2, fee, "
+                      "tax, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                      static_cast<long long>(a.orderId), a.code, a.time, static_cast<long long>(a.qtyCancel),
+                      static_cast<long long>(a.qtyCurrent), a.priceBefore, a.priceAfter, a.priceType, a.cond,
+                      a.price, a.matchPrice, static_cast<long long>(a.matchQty), a.matchPrice2,
+                      static_cast<long long>(a.matchQty2), static_cast<long long>(a.feeCents),
+                      static_cast<long long>(a.taxCents), static_cast<long long>(a.fillId));
+}
+
+// Open quantity of the account's lots on a contract and side.
+std::int64_t OpenLots(sqlite::Database& db, const std::string& accountId, const std::string& commId,
+                      const std::string& side) {
+    sqlite::Statement q = db.Query("SELECT COALESCE(SUM(open_qty), 0) FROM fut_lots WHERE account_id = ? AND "
+                                   "comm_id = ? AND side = ?",
+                                   accountId, commId, side);
+    return q && q.Step() == sqlite::StepResult::Row ? q.GetInt64(0) : 0;
+}
+
+std::int64_t FeeCents(const Contract& c, std::int64_t qty) {
+    return (c.IsOption() ? kOptionFeeCents : kFutureFeeCents) * qty;
+}
+
+std::int64_t TaxCents(const Contract& c, double price, std::int64_t qty) {
+    double value = price * static_cast<double>(c.multiplier) * static_cast<double>(qty);
+    return Cents(value * (c.IsOption() ? kOptionTaxRate : kFutureTaxRate));
+}
+
+bool AddCash(sqlite::Database& db, const std::string& accountId, std::int64_t cents) {
+    return db.Execute("UPDATE fut_accounts SET cash = cash + ? WHERE account_id = ?", static_cast<long long>(cents),
+                      accountId);
+}
+
+// The money of an account now.
+std::optional<Money> ComputeMoney(sqlite::Database& db, const std::string& accountId) {
+    Money m;
+    m.accountId = accountId;
+    {
+        sqlite::Statement q = db.Query("SELECT currency, cash FROM fut_accounts WHERE account_id = ?", accountId);
+        if (!q || q.Step() != sqlite::StepResult::Row)
+            return std::nullopt;
+        m.currency = q.GetText(0);
+        m.cashCents = q.GetInt64(1);
+    }
+    {
+        sqlite::Statement q = db.Query(
+            "SELECT l.side, l.open_qty, l.price, c.ref_price, c.multiplier, c.margin, c.keep, c.product_type "
+            "FROM fut_lots l JOIN fut_contracts c ON c.comm_id = l.comm_id WHERE l.account_id = ? AND l.open_qty > 0",
+            accountId);
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            int sign = Sign(q.GetText(0));
+            double qty = static_cast<double>(q.GetInt64(1));
+            double mult = static_cast<double>(q.GetInt64(4));
+            bool option = q.GetText(7) == "1";
+            if (option) {
+                m.optionValueCents += Cents(sign * q.GetDouble(3) * mult * qty);
+                if (sign < 0) {
+                    m.marginCents += q.GetInt64(5) * q.GetInt64(1);
+                    m.keepCents += q.GetInt64(6) * q.GetInt64(1);
+                }
+            } else {
+                m.floatingCents += Cents(sign * (q.GetDouble(3) - q.GetDouble(2)) * mult * qty);
+                m.marginCents += q.GetInt64(5) * q.GetInt64(1);
+                m.keepCents += q.GetInt64(6) * q.GetInt64(1);
+            }
+        }
+    }
+    {
+        sqlite::Statement q = db.Query("SELECT COALESCE(SUM(amount), 0) FROM fut_withdrawals WHERE account_id = ? AND "
+                                       "state = ?",
+                                       accountId, kWithdrawPending);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            m.pendingCents = q.GetInt64(0);
+    }
+    std::string today = BrokerToday();
+    {
+        sqlite::Statement q = db.Query("SELECT COALESCE(SUM(fee), 0), COALESCE(SUM(tax), 0) FROM fut_fills WHERE "
+                                       "account_id = ? AND trade_date = ?",
+                                       accountId, today);
+        if (q && q.Step() == sqlite::StepResult::Row) {
+            m.feeTodayCents = q.GetInt64(0);
+            m.taxTodayCents = q.GetInt64(1);
+        }
+    }
+    {
+        sqlite::Statement q = db.Query("SELECT COALESCE(SUM(gain), 0) FROM fut_closed WHERE account_id = ? AND "
+                                       "trade_date = ?",
+                                       accountId, today);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            m.realizedTodayCents = q.GetInt64(0);
+    }
+    m.equityCents = m.cashCents + m.floatingCents + m.optionValueCents;
+    std::int64_t free =
+        m.equityCents - m.marginCents - m.pendingCents - (m.optionValueCents > 0 ? m.optionValueCents : 0);
+    m.availableCents = free > 0 ? free : 0;
+    return m;
+}
+
+// Keeps today's equity row of the account up to date.
+bool NoteEquityDay(sqlite::Database& db, const std::string& accountId) {
+    std::optional<Money> m = ComputeMoney(db, accountId);
+    if (!m)
+        return false;
+    return db.Execute(
+        "INSERT OR REPLACE INTO fut_equity_days(account_id, date, currency, cash, floating, option_value, equity, "
+        "margin, keep, pending, available, fee, tax, realized) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+        accountId, BrokerToday(), m->currency, static_cast<long long>(m->cashCents),
+        static_cast<long long>(m->floatingCents), static_cast<long long>(m->optionValueCents),
+        static_cast<long long>(m->equityCents), static_cast<long long>(m->marginCents),
+        static_cast<long long>(m->keepCents), static_cast<long long>(m->pendingCents),
+        static_cast<long long>(m->availableCents), static_cast<long long>(m->feeTodayCents),
+        static_cast<long long>(m->taxTodayCents), static_cast<long long>(m->realizedTodayCents));
+}
+
+// One leg of a fill: closes the oldest lots of the other side (unless the
+// order only opens), then opens what is left.
+bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const std::string& side, double price,
+             std::int64_t qty, std::int64_t fillId, const std::string& time, const std::string& tradeDate,
+             std::int64_t feeCents, std::int64_t taxCents) {
+    std::int64_t left = qty;
+    if (order.offset != "0") {
+        struct Lot {
+            long long id;
+            std::int64_t open;
+            double price;
+            std::int64_t qty, fee, tax;
+        };
+        std::vector<Lot> lots;
+        {
+            sqlite::Statement q = db.Query("SELECT id, open_qty, price, quantity, fee, tax FROM fut_lots WHERE "
+                                           "account_id = ? AND comm_id = ? AND side = ? AND open_qty > 0 ORDER BY id",
+                                           order.accountId, c.commId, Opposite(side));
+            while (q && q.Step() == sqlite::StepResult::Row)
+                lots.push_back({q.GetInt64(0), q.GetInt64(1), q.GetDouble(2), q.GetInt64(3), q.GetInt64(4),
+                                q.GetInt64(5)});
+        }
+        std::int64_t closedQty = 0;
+        double openValue = 0;
+        std::int64_t gain = 0;
+        struct Taken {
+            long long lot;
+            std::int64_t qty, fee, tax;
+        };
+        std::vector<Taken> taken;
+        for (const Lot& lot : lots) {
+            if (left == 0)
+                break;
+            std::int64_t take = std::min(left, lot.open);
+            left -= take;
+            closedQty += take;
+            openValue += lot.price * static_cast<double>(take);
+            // The lot was opened on the other side: a long lot gains when the
+            // closing sell is above its price.
+            int lotSign = -Sign(side);
+            gain += Cents(lotSign * (price - lot.price) * static_cast<double>(c.multiplier) *
+                          static_cast<double>(take));
+            std::int64_t lotFee = lot.qty ? lot.fee * take / lot.qty : 0;
+            std::int64_t lotTax = lot.qty ? lot.tax * take / lot.qty : 0;
+            taken.push_back({lot.id, take, lotFee, lotTax});
+            if (!db.Execute("UPDATE fut_lots SET open_qty = open_qty - ? WHERE id = ?", static_cast<long long>(take),
+                            lot.id))
+                return false;
+        }
+        if (closedQty > 0) {
+            std::int64_t fee = qty ? feeCents * closedQty / qty : 0;
+            std::int64_t tax = qty ? taxCents * closedQty / qty : 0;
+            if (!db.Execute("INSERT INTO fut_closed(account_id, comm_id, side, quantity, avg_price, price, gain, fee, "
+                            "tax, match_time, trade_date, order_id, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                            order.accountId, c.commId, side, static_cast<long long>(closedQty),
+                            openValue / static_cast<double>(closedQty), price, static_cast<long long>(gain),
+                            static_cast<long long>(fee), static_cast<long long>(tax), time, tradeDate,
+                            static_cast<long long>(order.id), static_cast<long long>(fillId)))
+                return false;
+            long long closedId = db.LastInsertRowId();
+            for (const Taken& t : taken)
+                if (!db.Execute("INSERT INTO fut_closed_lots(closed_id, lot_id, quantity, fee, tax) VALUES(?, ?, ?, ?, ?)",
+                                closedId, t.lot, static_cast<long long>(t.qty), static_cast<long long>(t.fee),
+                                static_cast<long long>(t.tax)))
+                    return false;
+            // Futures gains are money once the position is closed; option
+            // premiums moved with each fill.
+            if (!c.IsOption() && !AddCash(db, order.accountId, gain))
+                return false;
+        }
+    }
+    if (left > 0) {
+        std::int64_t fee = qty ? feeCents * left / qty : 0;
+        std::int64_t tax = qty ? taxCents * left / qty : 0;
+        if (!db.Execute("INSERT INTO fut_lots(account_id, comm_id, side, quantity, open_qty, price, trade_date, "
+                        "fill_id, order_id, fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        order.accountId, c.commId, side, static_cast<long long>(left), static_cast<long long>(left),
+                        price, tradeDate, static_cast<long long>(fillId), static_cast<long long>(order.id),
+                        static_cast<long long>(fee), static_cast<long long>(tax)))
+            return false;
+    }
+    return true;
+}
+
+// Books a fill of `qty` against an order (inside the caller's transaction).
+Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, double price, double price2) {
+    std::optional<Contract> c1 = LoadContract(db, order.commId);
+    std::optional<Contract> c2;
+    if (order.IsCombination())
+        c2 = LoadContract(db, order.commId2);
+    if (!c1 || (order.IsCombination() && !c2))
+        return Outcome::Fail(err::kContract, err::kContractMsg);
+    std::string time = BrokerNow();
+    std::string tradeDate = time.substr(0, 8);
+    std::int64_t fee1 = FeeCents(*c1, qty), tax1 = TaxCents(*c1, price, qty);
+    std::int64_t fee2 = c2 ? FeeCents(*c2, qty) : 0, tax2 = c2 ? TaxCents(*c2, price2, qty) : 0;
+    if (!db.Execute("INSERT INTO fut_fills(order_id, account_id, trade_date, price, quantity, price2, quantity2, time, "
+                    "fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    static_cast<long long>(order.id), order.accountId, tradeDate, price, static_cast<long long>(qty),
+                    c2 ? price2 : 0.0, static_cast<long long>(c2 ? qty : 0), time,
+                    static_cast<long long>(fee1 + fee2), static_cast<long long>(tax1 + tax2)))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    std::int64_t fillId = db.LastInsertRowId();
+
+    // Money of the fill: fees, taxes and option premiums.
+    std::int64_t cash = -(fee1 + fee2 + tax1 + tax2);
+    if (c1->IsOption())
+        cash -= Cents(Sign(order.side) * price * static_cast<double>(c1->multiplier) * static_cast<double>(qty));
+    if (c2 && c2->IsOption())
+        cash -= Cents(Sign(order.side2) * price2 * static_cast<double>(c2->multiplier) * static_cast<double>(qty));
+    if (!AddCash(db, order.accountId, cash))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+
+    if (!BookLeg(db, order, *c1, order.side, price, qty, fillId, time, tradeDate, fee1, tax1))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    if (c2 && !BookLeg(db, order, *c2, order.side2, price2, qty, fillId, time, tradeDate, fee2, tax2))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+
+    std::int64_t matched = order.matched + qty;
+    double avg = (order.avgPrice * static_cast<double>(order.matched) + price * static_cast<double>(qty)) /
+                 static_cast<double>(matched);
+    double avg2 = (order.avgPrice2 * static_cast<double>(order.matched) + price2 * static_cast<double>(qty)) /
+                  static_cast<double>(matched);
+    const char* state = matched + order.cancelled >= order.quantity ? kStateFilled : kStatePartial;
+    if (!db.Execute("UPDATE fut_orders SET matched = ?, avg_price = ?, avg_price2 = ?, state = ?, update_time = ? "
+                    "WHERE id = ?",
+                    static_cast<long long>(matched), avg, c2 ? avg2 : 0.0, state, time,
+                    static_cast<long long>(order.id)))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    Action a;
+    a.orderId = order.id;
+    a.code = kActionFill;
+    a.time = time;
+    a.qtyCurrent = order.Current();
+    a.matchPrice = price;
+    a.matchQty = qty;
+    a.matchPrice2 = c2 ? price2 : 0;
+    a.matchQty2 = c2 ? qty : 0;
+    a.feeCents = fee1 + fee2;
+    a.taxCents = tax1 + tax2;
+    a.fillId = fillId;
+    a.priceType = order.priceType;
+    a.cond = order.cond;
+    a.price = PriceText(order.price);
+    if (!AddAction(db, a))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    order.matched = matched;
+    order.avgPrice = avg;
+    order.avgPrice2 = c2 ? avg2 : 0;
+    order.state = state;
+    order.updateTime = time;
+    if (!NoteEquityDay(db, order.accountId))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    return {};
+}
+
+// Cancels what is left of an order (inside the caller's transaction).
+bool CancelRest(sqlite::Database& db, Order& order, const std::string& time) {
+    std::int64_t rest = order.Remaining();
+    if (rest <= 0)
+        return true;
+    const char* state = order.matched > 0 ? kStatePartCancel : kStateCancelled;
+    if (!db.Execute("UPDATE fut_orders SET cancelled = cancelled + ?, state = ?, update_time = ? WHERE id = ?",
+                    static_cast<long long>(rest), state, time, static_cast<long long>(order.id)))
+        return false;
+    order.cancelled += rest;
+    order.state = state;
+    order.updateTime = time;
+    Action a;
+    a.orderId = order.id;
+    a.code = kActionCancel;
+    a.time = time;
+    a.qtyCancel = rest;
+    a.qtyCurrent = order.Current();
+    a.priceType = order.priceType;
+    a.cond = order.cond;
+    a.price = PriceText(order.price);
+    return AddAction(db, a);
+}
+
+// The price at which an open order trades at once, or nullopt.
+bool Marketable(const Order& o, const Contract& c1, const std::optional<Contract>& c2, double& p1, double& p2) {
+    if (o.orderType == "1" || !o.IsOpen())
+        return false;
+    p1 = c1.refPrice;
+    p2 = c2 ? c2->refPrice : 0;
+    if (o.priceType == "M")
+        return true;
+    double reference = c1.refPrice;
+    if (c2)
+        reference = o.side == o.side2 ? c1.refPrice + c2->refPrice : c1.refPrice - c2->refPrice;
+    return o.side == "B" ? o.price + 1e-9 >= reference : o.price - 1e-9 <= reference;
+}
+
+// Fills an open order at once when it is marketable; cancels the rest of an
+// IOC or FOK order that does not fill.
+Outcome Work(sqlite::Database& db, Order& order) {
+    std::optional<Contract> c1 = LoadContract(db, order.commId);
+    std::optional<Contract> c2;
+    if (order.IsCombination())
+        c2 = LoadContract(db, order.commId2);
+    if (!c1)
+        return Outcome::Fail(err::kContract, err::kContractMsg);
+    double p1 = 0, p2 = 0;
+    if (Marketable(order, *c1, c2, p1, p2)) {
+        Outcome o = ApplyFill(db, order, order.Remaining(), p1, p2);
+        if (!o.ok())
+            return o;
+    } else if (order.orderType != "1" && order.IsOpen() && (order.cond == "I" || order.cond == "F")) {
+        if (!CancelRest(db, order, BrokerNow()))
+            return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    }
+    return {};
+}
+
+// Cash that the opening part of an order needs.
+std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, const Contract& c,
+                         const std::string& side, const std::string& offset, std::int64_t qty, double price) {
+    std::int64_t opening = qty;
+    if (offset != "0") {
+        std::int64_t closable = OpenLots(db, accountId, c.commId, Opposite(side));
+        opening = qty > closable ? qty - closable : 0;
+    }
+    if (opening <= 0)
+        return 0;
+    if (c.IsOption() && side == "B")
+        return Cents(price * static_cast<double>(c.multiplier) * static_cast<double>(opening));
+    return c.marginCents * opening;
+}
+
+std::string CondLetter(const std::string& text) {
+    if (text.empty() || text == "R" || text == "0")
+        return "R";
+    if (text == "F" || text == "1")
+        return "F";
+    if (text == "I" || text == "2")
+        return "I";
+    return std::string();
+}
+
+const char* kCondSelect =
+    "SELECT k.id, k.account_id, k.date, k.from_date, k.end_date, k.product_type, k.comm_id, COALESCE(c.name, ''), "
+    "k.side, k.comm_id2, COALESCE(c2.name, ''), k.side2, k.price_type, k.price, k.quantity, k.offset_code, k.cond, "
+    "k.ttime, k.reach, k.compare_price, k.compare_qty, k.tqty, k.tsec, k.exch, k.state, k.state_msg, k.create_time, "
+    "k.update_time, k.source, k.cid, k.cancelled, k.failed FROM fut_conds k "
+    "LEFT JOIN fut_contracts c ON c.comm_id = k.comm_id LEFT JOIN fut_contracts c2 ON c2.comm_id = k.comm_id2 ";
+
+CondOrder ReadCond(sqlite::Database& db, const sqlite::Statement& q) {
+    CondOrder k;
+    int i = 0;
+    k.id = q.GetInt64(i++);
+    k.accountId = q.GetText(i++);
+    k.date = q.GetText(i++);
+    k.fromDate = q.GetText(i++);
+    k.endDate = q.GetText(i++);
+    k.productType = q.GetText(i++);
+    k.commId = q.GetText(i++);
+    k.commName = q.GetText(i++);
+    k.side = q.GetText(i++);
+    k.commId2 = q.GetText(i++);
+    k.commName2 = q.GetText(i++);
+    k.side2 = q.GetText(i++);
+    k.priceType = q.GetText(i++);
+    k.price = q.GetDouble(i++);
+    k.quantity = q.GetInt64(i++);
+    k.offset = q.GetText(i++);
+    k.cond = q.GetText(i++);
+    k.ttime = q.GetText(i++);
+    k.reach = q.GetText(i++);
+    k.comparePrice = q.GetText(i++);
+    k.compareQty = q.GetText(i++);
+    k.tqty = q.GetText(i++);
+    k.tsec = q.GetText(i++);
+    k.exch = q.GetText(i++);
+    k.state = q.GetText(i++);
+    k.stateMsg = q.GetText(i++);
+    k.createTime = q.GetText(i++);
+    k.updateTime = q.GetText(i++);
+    k.source = q.GetText(i++);
+    k.cid = q.GetText(i++);
+    k.cancelled = q.GetInt64(i++);
+    k.failed = q.GetInt64(i++);
+    k.children = LoadOrders(db, "WHERE o.cond_id = ?", std::to_string(k.id), "", "");
+    return k;
+}
+
+std::optional<CondOrder> LoadCond(sqlite::Database& db, const std::string& ioid) {
+    std::int64_t id = 0;
+    if (!ParseCount(ioid, id))
+        return std::nullopt;
+    std::optional<CondOrder> out;
+    sqlite::Statement q = db.Query(std::string(kCondSelect) + "WHERE k.id = ?", static_cast<long long>(id));
+    if (q && q.Step() == sqlite::StepResult::Row)
+        out = ReadCond(db, q);
+    return out;
+}
+
+// Validates and inserts an order, then lets the market work it (inside the
+// caller's transaction).
+Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order* placed) {
+    if (!EnsureAccount(db, n.accountId))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    std::optional<Contract> c1 = LoadContract(db, n.commId);
+    if (!c1)
+        return Outcome::Fail(err::kContract, err::kContractMsg);
+    std::optional<Contract> c2;
+    if (!n.commId2.empty()) {
+        c2 = LoadContract(db, n.commId2);
+        if (!c2 || n.commId2 == n.commId)
+            return Outcome::Fail(err::kContract, err::kContractMsg);
+    }
+    auto fail = [] { return Outcome::Fail(err::kOrderData, err::kOrderDataMsg); };
+    if (n.side != "B" && n.side != "S")
+        return fail();
+    if (c2 && n.side2 != "B" && n.side2 != "S")
+        return fail();
+    if (!c2 && !n.side2.empty())
+        return fail();
+    if (n.priceType != "L" && n.priceType != "M")
+        return fail();
+    double price = 0;
+    if (n.priceType == "L" && !ParseDecimal(n.price, 2, price))
+        return fail();
+    std::int64_t qty = 0;
+    if (!ParseCount(n.quantity, qty) || qty > 999)
+        return fail();
+    std::string cond = CondLetter(n.cond);
+    if (cond.empty())
+        return fail();
+    if (n.offset != "" && n.offset != "0" && n.offset != "1" && n.offset != "2")
+        return fail();
+    if (n.orderType != "" && n.orderType != "0" && n.orderType != "1")
+        return fail();
+    if (n.priceType == "M" && cond == "R")
+        cond = "I";  // a market order never rests
+
+    // A closing order needs the positions it closes.
+    if (n.offset == "1") {
+        if (OpenLots(db, n.accountId, c1->commId, Opposite(n.side)) < qty)
+            return Outcome::Fail(err::kPosition, err::kPositionMsg);
+        if (c2 && OpenLots(db, n.accountId, c2->commId, Opposite(n.side2)) < qty)
+            return Outcome::Fail(err::kPosition, err::kPositionMsg);
+    }
+    std::optional<Money> money = ComputeMoney(db, n.accountId);
+    if (!money)
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    double p1 = n.priceType == "M" ? c1->refPrice : price;
+    std::int64_t needed = NeededCents(db, n.accountId, *c1, n.side, n.offset, qty, p1);
+    if (c2)
+        needed += NeededCents(db, n.accountId, *c2, n.side2, n.offset, qty, c2->refPrice);
+    if (needed > money->availableCents)
+        return Outcome::Fail(err::kMargin, err::kMarginMsg);
+
+    std::string productType = c1->productType;
+    if (c2)
+        productType = c1->IsOption() || c2->IsOption() ? "2" : "3";
+    std::string now = BrokerNow();
+    std::string orderType = n.orderType.empty() ? "0" : n.orderType;
+    const char* state = orderType == "1" ? kStateWaiting : kStateWorking;
+    if (!db.Execute("INSERT INTO fut_orders(account_id, trade_date, product_type, comm_id, side, comm_id2, side2, "
+                    "price_type, price, quantity, offset_code, cond, order_type, state, create_time, update_time, "
+                    "confirm_time, source, cid, cond_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                    "?, ?, ?)",
+                    n.accountId, now.substr(0, 8), productType, c1->commId, n.side, c2 ? c2->commId : std::string(),
+                    c2 ? n.side2 : std::string(), n.priceType, price, static_cast<long long>(qty), n.offset, cond,
+                    orderType, state, now, now, now, n.source, n.cid, static_cast<long long>(n.condId)))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    std::int64_t id = db.LastInsertRowId();
+    if (!db.Execute("UPDATE fut_orders SET order_no = ? WHERE id = ?", Numbered("F", id), static_cast<long long>(id)))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    Action a;
+    a.orderId = id;
+    a.code = kActionNew;
+    a.time = now;
+    a.qtyCurrent = qty;
+    a.priceType = n.priceType;
+    a.cond = cond;
+    a.price = PriceText(price);
+    a.priceAfter = a.price;
+    if (!AddAction(db, a))
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    std::optional<Order> o = LoadOrder(db, id);
+    if (!o)
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    Outcome worked = Work(db, *o);
+    if (!worked.ok())
+        return worked;
+    std::optional<Order> done = LoadOrder(db, id);
+    if (!done)
+        return Outcome::Fail(err::kBooks, err::kBooksMsg);
+    if (placed)
+        *placed = *done;
+    return {};
+}
+
+std::string OrBound(const std::string& text, const char* fallback) { return text.empty() ? fallback : text; }
+
+} // namespace store_detail
+
+using namespace store_detail;
+
+bool Order::IsOpen() const { return state == kStateWaiting || state == kStateWorking || state == kStatePartial; }
+
+std::string MoneyText(std::int64_t cents) {
+    bool negative = cents < 0;
+    unsigned long long v = negative ? 0ULL - static_cast<unsigned long long>(cents) : static_cast<unsigned long long>(cents);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", v / 100, v % 100);
+    return buf;
+}
+
+std::string PriceText(double price) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.4f", price);
+    std::string s = buf;
+    while (!s.empty() && s.back() == '0')
+        s.pop_back();
+    if (!s.empty() && s.back() == '.')
+        s.pop_back();
+    if (s == "-0")
+        s = "0";
+    return s;
+}
+
+std::string Decimal(std::int64_t value) { return std::to_string(value); }
+
+std::optional<Contract> FuturesBooks::FindContract(const std::string& commId) {
+    std::optional<Contract> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        out = LoadContract(db, commId);
+        return true;
+    });
+    return out;
+}
+
+std::vector<Contract> FuturesBooks::Contracts() {
+    std::vector<Contract> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query("SELECT comm_id FROM fut_contracts ORDER BY comm_id");
+        std::vector<std::string> ids;
+        while (q && q.Step() == sqlite::StepResult::Row)
+            ids.push_back(q.GetText(0));
+        for (const std::string& id : ids)
+            if (std::optional<Contract> c = LoadContract(db, id))
+                out.push_back(*c);
+        return true;
+    });
+    return out;
+}
+
+bool FuturesBooks::SetRefPrice(const std::string& commId, double price) {
+    return store_.WithDatabase([&](sqlite::Database& db) {
+        return EnsureSchema(db) &&
+               db.Execute("UPDATE fut_contracts SET ref_price = ? WHERE comm_id = ?", price, commId) &&
+               db.Changes() == 1;
+    });
+}
+
+Outcome FuturesBooks::PlaceOrder(const NewOrder& order, Order* placed) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        out = InsertOrder(db, order, placed);
+        if (out.ok() && !tx.Commit())
+            out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+        return out.ok();
+    });
+    return out;
+}
+
+Outcome FuturesBooks::ReduceOrder(const std::string& oid, const std::string& orderNo, const std::string& reduce,
+                                  Order* changed) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        std::int64_t by = 0;
+        if (!ParseCount(reduce, by)) {
+            out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
+            return false;
+        }
+        sqlite::Transaction tx(db);
+        std::optional<Order> o = store_detail::FindOrder(db, oid, orderNo);
+        if (!o) {
+            out = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
+            return false;
+        }
+        if (!o->IsOpen() || o->Remaining() <= 0) {
+            out = Outcome::Fail(err::kNothingLeft, err::kNothingLeftMsg);
+            return false;
+        }
+        std::string now = BrokerNow();
+        if (by >= o->Remaining()) {
+            if (!CancelRest(db, *o, now))
+                return false;
+        } else {
+            if (!db.Execute("UPDATE fut_orders SET cancelled = cancelled + ?, update_time = ? WHERE id = ?",
+                            static_cast<long long>(by), now, static_cast<long long>(o->id)))
+                return false;
+            o->cancelled += by;
+            Action a;
+            a.orderId = o->id;
+            a.code = kActionReduce;
+            a.time = now;
+            a.qtyCancel = by;
+            a.qtyCurrent = o->Current();
+            a.priceType = o->priceType;
+            a.cond = o->cond;
+            a.price = PriceText(o->price);
+            if (!AddAction(db, a))
+                return false;
+        }
+        std::optional<Order> done = LoadOrder(db, o->id);
+        if (!done || !tx.Commit())
+            return false;
+        if (changed)
+            *changed = *done;
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& orderNo, const std::string& priceType,
+                                   const std::string& price, const std::string& cond, Order* changed) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        std::optional<Order> o = store_detail::FindOrder(db, oid, orderNo);
+        if (!o) {
+            out = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
+            return false;
+        }
+        if (!o->IsOpen() || o->Remaining() <= 0) {
+            out = Outcome::Fail(err::kNothingLeft, err::kNothingLeftMsg);
+            return false;
+        }
+        std::string type = priceType.empty() ? o->priceType : priceType;
+        std::string letter = cond.empty() ? o->cond : CondLetter(cond);
+        double p = 0;
+        if ((type != "L" && type != "M") || letter.empty() || (type == "L" && !ParseDecimal(price, 2, p))) {
+            out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
+            return false;
+        }
+        if (type == "M" && letter == "R")
+            letter = "I";
+        std::string now = BrokerNow();
+        std::string before = PriceText(o->price);
+        if (!db.Execute("UPDATE fut_orders SET price_type = ?, price = ?, cond = ?, org_price = ?, org_price_type = ?, "
+                        "org_cond = ?, update_time = ? WHERE id = ?",
+                        type, p, letter, before, o->priceType, o->cond, now, static_cast<long long>(o->id)))
+            return false;
+        Action a;
+        a.orderId = o->id;
+        a.code = kActionPrice;
+        a.time = now;
+        a.qtyCurrent = o->Current();
+        a.priceBefore = before;
+        a.priceAfter = PriceText(p);
+        a.priceType = type;
+        a.cond = letter;
+        a.price = a.priceAfter;
+        if (!AddAction(db, a))
+            return false;
+        std::optional<Order> re = LoadOrder(db, o->id);
+        if (!re)
+            return false;
+        Outcome worked = Work(db, *re);
+        if (!worked.ok()) {
+            out = worked;
+            return false;
+        }
+        std::optional<Order> done = LoadOrder(db, o->id);
+        if (!done || !tx.Commit())
+            return false;
+        if (changed)
+            *changed = *done;
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::CancelOrder(const std::string& oid, const std::string& orderNo, Order* cancelled) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        std::optional<Order> o = store_detail::FindOrder(db, oid, orderNo);
+        if (!o) {
+            out = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
+            return false;
+        }
+        if (!o->IsOpen() || o->Remaining() <= 0) {
+            out = Outcome::Fail(err::kNothingLeft, err::kNothingLeftMsg);
+            return false;
+        }
+        if (!CancelRest(db, *o, BrokerNow()))
+            return false;
+        std::optional<Order> done = LoadOrder(db, o->id);
+        if (!done || !tx.Commit())
+            return false;
+        if (cancelled)
+            *cancelled = *done;
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+std::optional<Order> FuturesBooks::FindOrder(const std::string& oid, const std::string& orderNo) {
+    std::optional<Order> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        out = store_detail::FindOrder(db, oid, orderNo);
+        return true;
+    });
+    return out;
+}
+
+std::vector<Order> FuturesBooks::Orders(const std::string& accountId, const std::string& from, const std::string& to) {
+    std::vector<Order> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        out = LoadOrders(db, "WHERE o.account_id = ? AND o.trade_date >= ? AND o.trade_date <= ?", accountId,
+                         OrBound(from, "00000000"), OrBound(to, "99999999"));
+        return true;
+    });
+    return out;
+}
+
+std::vector<Action> FuturesBooks::Actions(std::int64_t orderId) {
+    std::vector<Action> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT id, order_id, code, time, qty_cancel, qty_current, price_before, price_after, price_type, cond, "
+            "price, match_price, match_qty, match_price2, match_qty2, fee, tax, fill_id FROM fut_actions WHERE "
+            "order_id = ? ORDER BY id",
+            static_cast<long long>(orderId));
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            Action a;
+            int i = 0;
+            a.id = q.GetInt64(i++);
+            a.orderId = q.GetInt64(i++);
+            a.code = q.GetText(i++);
+            a.time = q.GetText(i++);
+            a.qtyCancel = q.GetInt64(i++);
+            a.qtyCurrent = q.GetInt64(i++);
+            a.priceBefore = q.GetText(i++);
+            a.priceAfter = q.GetText(i++);
+            a.priceType = q.GetText(i++);
+            a.cond = q.GetText(i++);
+            a.price = q.GetText(i++);
+            a.matchPrice = q.GetDouble(i++);
+            a.matchQty = q.GetInt64(i++);
+            a.matchPrice2 = q.GetDouble(i++);
+            a.matchQty2 = q.GetInt64(i++);
+            a.feeCents = q.GetInt64(i++);
+            a.taxCents = q.GetInt64(i++);
+            a.fillId = q.GetInt64(i++);
+            if (a.fillId)
+                a.matchTime = a.time;
+            out.push_back(a);
+        }
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity, double price, double price2) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        std::optional<Order> o = store_detail::FindOrder(db, "", orderNo);
+        if (!o) {
+            out = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
+            return false;
+        }
+        if (!o->IsOpen() || quantity <= 0 || quantity > o->Remaining() || price <= 0 ||
+            (o->IsCombination() && price2 <= 0)) {
+            out = Outcome::Fail(err::kNothingLeft, err::kNothingLeftMsg);
+            return false;
+        }
+        out = ApplyFill(db, *o, quantity, price, price2);
+        if (out.ok() && !tx.Commit())
+            out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+        return out.ok();
+    });
+    return out;
+}
+
+std::vector<Fill> FuturesBooks::Fills(const std::string& accountId, const std::string& from, const std::string& to) {
+    std::vector<Fill> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query("SELECT id, order_id, trade_date, price, quantity, price2, quantity2, time, "
+                                       "fee, tax FROM fut_fills WHERE account_id = ? AND trade_date >= ? AND "
+                                       "trade_date <= ? ORDER BY id",
+                                       accountId, OrBound(from, "00000000"), OrBound(to, "99999999"));
+        std::map<std::int64_t, Order> orders;
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            Fill f;
+            f.id = q.GetInt64(0);
+            std::int64_t orderId = q.GetInt64(1);
+            f.tradeDate = q.GetText(2);
+            f.price = q.GetDouble(3);
+            f.quantity = q.GetInt64(4);
+            f.price2 = q.GetDouble(5);
+            f.quantity2 = q.GetInt64(6);
+            f.time = q.GetText(7);
+            f.feeCents = q.GetInt64(8);
+            f.taxCents = q.GetInt64(9);
+            auto it = orders.find(orderId);
+            if (it == orders.end()) {
+                std::optional<Order> o = LoadOrder(db, orderId);
+                it = orders.emplace(orderId, o ? *o : Order{}).first;
+            }
+            f.order = it->second;
+            out.push_back(f);
+        }
+        return true;
+    });
+    return out;
+}
+
+std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
+    std::vector<Position> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        std::string today = BrokerToday();
+        sqlite::Statement q = db.Query(
+            "SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.order_id, c.name, c.product_type, "
+            "c.currency, c.ref_price, c.multiplier, c.margin FROM fut_lots l JOIN fut_contracts c ON c.comm_id = "
+            "l.comm_id WHERE l.account_id = ? AND l.open_qty > 0 ORDER BY l.comm_id, l.side, l.id",
+            accountId);
+        std::vector<std::int64_t> newestOrder;
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            std::string commId = q.GetText(0), side = q.GetText(1);
+            if (out.empty() || out.back().commId != commId || out.back().side != side) {
+                Position p;
+                p.accountId = accountId;
+                p.commId = commId;
+                p.side = side;
+                p.commName = q.GetText(6);
+                p.productType = q.GetText(7);
+                p.currency = q.GetText(8);
+                p.refPrice = q.GetDouble(9);
+                p.firstDate = q.GetText(4);
+                out.push_back(p);
+                newestOrder.push_back(0);
+            }
+            Position& p = out.back();
+            std::int64_t qty = q.GetInt64(2);
+            double price = q.GetDouble(3);
+            double mult = static_cast<double>(q.GetInt64(10));
+            p.avgPrice = (p.avgPrice * static_cast<double>(p.quantity) + price * static_cast<double>(qty)) /
+                         static_cast<double>(p.quantity + qty);
+            p.quantity += qty;
+            if (q.GetText(4) == today)
+                p.openedToday += qty;
+            p.costCents += Cents(price * mult * static_cast<double>(qty));
+            bool option = p.productType == "1";
+            p.gainCents += Cents(Sign(side) * (p.refPrice - price) * mult * static_cast<double>(qty));
+            if (!option || side == "S")
+                p.marginCents += q.GetInt64(11) * qty;
+            newestOrder.back() = q.GetInt64(5);
+        }
+        for (size_t i = 0; i < out.size(); ++i)
+            if (std::optional<Order> o = LoadOrder(db, newestOrder[i])) {
+                out[i].orderNo = o->orderNo;
+                out[i].cid = o->cid;
+                out[i].source = o->source;
+            }
+        return true;
+    });
+    return out;
+}
+
+std::vector<Closed> FuturesBooks::ClosedPositions(const std::string& accountId, const std::string& from,
+                                                  const std::string& to) {
+    std::vector<Closed> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT k.id, k.comm_id, k.side, k.quantity, k.avg_price, k.price, k.gain, k.fee, k.tax, k.match_time, "
+            "k.trade_date, k.order_id, k.fill_id, c.name, c.long_name, c.product_type, c.currency FROM fut_closed k "
+            "JOIN fut_contracts c ON c.comm_id = k.comm_id WHERE k.account_id = ? AND k.trade_date >= ? AND "
+            "k.trade_date <= ? ORDER BY k.id",
+            accountId, OrBound(from, "00000000"), OrBound(to, "99999999"));
+        std::vector<std::pair<std::int64_t, std::int64_t>> orderIds;
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            Closed k;
+            int i = 0;
+            k.id = q.GetInt64(i++);
+            k.accountId = accountId;
+            k.commId = q.GetText(i++);
+            k.side = q.GetText(i++);
+            k.quantity = q.GetInt64(i++);
+            k.avgPrice = q.GetDouble(i++);
+            k.price = q.GetDouble(i++);
+            k.gainCents = q.GetInt64(i++);
+            k.feeCents = q.GetInt64(i++);
+            k.taxCents = q.GetInt64(i++);
+            k.matchTime = q.GetText(i++);
+            k.tradeDate = q.GetText(i++);
+            k.oid = q.GetInt64(i++);
+            k.transNo = Numbered("T", q.GetInt64(i++));
+            k.commName = q.GetText(i++);
+            k.commLongName = q.GetText(i++);
+            k.productType = q.GetText(i++);
+            k.currency = q.GetText(i++);
+            out.push_back(k);
+        }
+        for (Closed& k : out) {
+            if (std::optional<Order> o = LoadOrder(db, k.oid)) {
+                k.orderNo = o->orderNo;
+                k.offset = o->offset;
+                k.cid = o->cid;
+                k.source = o->source;
+            }
+            sqlite::Statement d = db.Query(
+                "SELECT l.trade_date, l.fill_id, l.order_id, x.quantity, l.price, l.side, x.fee, x.tax FROM "
+                "fut_closed_lots x JOIN fut_lots l ON l.id = x.lot_id WHERE x.closed_id = ? ORDER BY l.id",
+                static_cast<long long>(k.id));
+            std::vector<std::int64_t> lotOrders;
+            while (d && d.Step() == sqlite::StepResult::Row) {
+                ClosedLot lot;
+                lot.tradeDate = d.GetText(0);
+                lot.transNo = Numbered("T", d.GetInt64(1));
+                lotOrders.push_back(d.GetInt64(2));
+                lot.quantity = d.GetInt64(3);
+                lot.price = d.GetDouble(4);
+                lot.side = d.GetText(5);
+                lot.feeCents = d.GetInt64(6);
+                lot.taxCents = d.GetInt64(7);
+                lot.currency = k.currency;
+                k.lots.push_back(lot);
+            }
+            for (size_t i = 0; i < k.lots.size(); ++i)
+                if (std::optional<Order> o = LoadOrder(db, lotOrders[i])) {
+                    k.lots[i].orderNo = o->orderNo;
+                    k.lots[i].cid = o->cid;
+                    k.lots[i].source = o->source;
+                }
+        }
+        return true;
+    });
+    return out;
+}
+
+std::int64_t FuturesBooks::OpenOrderQuantity(const std::string& accountId, const std::string& commId,
+                                             const std::string& side) {
+    std::int64_t out = 0;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT COALESCE(SUM(quantity - matched - cancelled), 0) FROM fut_orders WHERE account_id = ? AND "
+            "state IN (?, ?, ?) AND ((comm_id = ? AND side = ?) OR (comm_id2 = ? AND side2 = ?))",
+            accountId, kStateWaiting, kStateWorking, kStatePartial, commId, side, commId, side);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            out = q.GetInt64(0);
+        return true;
+    });
+    return out;
+}
+
+std::optional<Money> FuturesBooks::MoneyOf(const std::string& accountId) {
+    std::optional<Money> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, accountId))
+            return false;
+        out = ComputeMoney(db, accountId);
+        return true;
+    });
+    return out;
+}
+
+std::vector<EquityDay> FuturesBooks::EquityHistory(const std::string& accountId, const std::string& from,
+                                                   const std::string& to) {
+    std::vector<EquityDay> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, accountId) || !NoteEquityDay(db, accountId))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT date, currency, cash, floating, option_value, equity, margin, keep, pending, available, fee, tax, "
+            "realized FROM fut_equity_days WHERE account_id = ? AND date >= ? AND date <= ? ORDER BY date",
+            accountId, OrBound(from, "00000000"), OrBound(to, "99999999"));
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            EquityDay d;
+            int i = 0;
+            d.date = q.GetText(i++);
+            d.money.accountId = accountId;
+            d.money.currency = q.GetText(i++);
+            d.money.cashCents = q.GetInt64(i++);
+            d.money.floatingCents = q.GetInt64(i++);
+            d.money.optionValueCents = q.GetInt64(i++);
+            d.money.equityCents = q.GetInt64(i++);
+            d.money.marginCents = q.GetInt64(i++);
+            d.money.keepCents = q.GetInt64(i++);
+            d.money.pendingCents = q.GetInt64(i++);
+            d.money.availableCents = q.GetInt64(i++);
+            d.money.feeTodayCents = q.GetInt64(i++);
+            d.money.taxTodayCents = q.GetInt64(i++);
+            d.money.realizedTodayCents = q.GetInt64(i++);
+            out.push_back(d);
+        }
+        return true;
+    });
+    return out;
+}
+
+std::optional<Bank> FuturesBooks::BankOf(const std::string& accountId) {
+    std::optional<Bank> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, accountId))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT bank_no, bank_account, bank_name, currency FROM fut_banks WHERE account_id = ?", accountId);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            out = Bank{accountId, q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3)};
+        return true;
+    });
+    return out;
+}
+
+bool FuturesBooks::SetCash(const std::string& accountId, std::int64_t cents) {
+    return store_.WithDatabase([&](sqlite::Database& db) {
+        return EnsureAccount(db, accountId) &&
+               db.Execute("UPDATE fut_accounts SET cash = ? WHERE account_id = ?", static_cast<long long>(cents),
+                          accountId) &&
+               NoteEquityDay(db, accountId);
+    });
+}
+
+Outcome FuturesBooks::ApplyWithdrawal(const std::string& accountId, const std::string& amount,
+                                      const std::string& currency, const std::string& cid, const std::string& source,
+                                      Withdrawal* applied) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, accountId))
+            return false;
+        double value = 0;
+        std::int64_t cents = 0;
+        if (!ParseDecimal(amount, 2, value, &cents) || (!currency.empty() && currency != "TWD")) {
+            out = Outcome::Fail(err::kWithdrawData, err::kWithdrawDataMsg);
+            return false;
+        }
+        sqlite::Transaction tx(db);
+        std::optional<Money> m = ComputeMoney(db, accountId);
+        if (!m)
+            return false;
+        if (cents > m->availableCents) {
+            out = Outcome::Fail(err::kWithdrawAmount, err::kWithdrawAmountMsg);
+            return false;
+        }
+        sqlite::Statement b = db.Query("SELECT bank_no, bank_account, bank_name FROM fut_banks WHERE account_id = ?",
+                                       accountId);
+        if (!b || b.Step() != sqlite::StepResult::Row)
+            return false;
+        std::string now = BrokerNow();
+        if (!db.Execute("INSERT INTO fut_withdrawals(account_id, trade_date, amount, currency, bank_no, bank_account, "
+                        "bank_name, state, type, ttime, create_time, update_time, cid, source, action) VALUES(?, ?, ?, "
+                        "'TWD', ?, ?, ?, ?, '1', ?, ?, ?, ?, ?, 'A')",
+                        accountId, now.substr(0, 8), static_cast<long long>(cents), b.GetText(0), b.GetText(1),
+                        b.GetText(2), kWithdrawPending, now.substr(9), now, now, cid, source))
+            return false;
+        std::int64_t id = db.LastInsertRowId();
+        std::string oid = Numbered("W", id);
+        if (!db.Execute("UPDATE fut_withdrawals SET oid = ? WHERE id = ?", oid, static_cast<long long>(id)) ||
+            !NoteEquityDay(db, accountId) || !tx.Commit())
+            return false;
+        if (applied) {
+            applied->id = id;
+            applied->oid = oid;
+            applied->accountId = accountId;
+            applied->amountCents = cents;
+            applied->state = kWithdrawPending;
+            applied->createTime = now;
+        }
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::CancelWithdrawal(const std::string& accountId, const std::string& oid, Withdrawal* cancelled) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, accountId))
+            return false;
+        sqlite::Transaction tx(db);
+        sqlite::Statement q = db.Query("SELECT id, state, amount FROM fut_withdrawals WHERE oid = ? AND account_id = ?",
+                                       oid, accountId);
+        if (!q || q.Step() != sqlite::StepResult::Row) {
+            out = Outcome::Fail(err::kNoWithdraw, err::kNoWithdrawMsg);
+            return false;
+        }
+        long long id = q.GetInt64(0);
+        if (q.GetText(1) != kWithdrawPending) {
+            out = Outcome::Fail(err::kWithdrawFinal, err::kWithdrawFinalMsg);
+            return false;
+        }
+        std::int64_t amount = q.GetInt64(2);
+        std::string now = BrokerNow();
+        if (!db.Execute("UPDATE fut_withdrawals SET state = ?, update_time = ?, action = 'C' WHERE id = ?",
+                        kWithdrawCancelled, now, id) ||
+            !NoteEquityDay(db, accountId) || !tx.Commit())
+            return false;
+        if (cancelled) {
+            cancelled->id = id;
+            cancelled->oid = oid;
+            cancelled->accountId = accountId;
+            cancelled->amountCents = amount;
+            cancelled->state = kWithdrawCancelled;
+            cancelled->updateTime = now;
+        }
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+std::vector<Withdrawal> FuturesBooks::Withdrawals(const std::string& accountId, const std::string& from,
+                                                  const std::string& to) {
+    std::vector<Withdrawal> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query(
+            "SELECT id, oid, trade_date, amount, currency, bank_no, bank_account, bank_name, state, type, ttime, "
+            "create_time, update_time, cid, source, action FROM fut_withdrawals WHERE account_id = ? AND trade_date "
+            ">= ? AND trade_date <= ? ORDER BY id",
+            accountId, OrBound(from, "00000000"), OrBound(to, "99999999"));
+        while (q && q.Step() == sqlite::StepResult::Row) {
+            Withdrawal w;
+            int i = 0;
+            w.id = q.GetInt64(i++);
+            w.oid = q.GetText(i++);
+            w.accountId = accountId;
+            w.tradeDate = q.GetText(i++);
+            w.amountCents = q.GetInt64(i++);
+            w.currency = q.GetText(i++);
+            w.bankNo = q.GetText(i++);
+            w.bankAccount = q.GetText(i++);
+            w.bankName = q.GetText(i++);
+            w.state = q.GetText(i++);
+            w.type = q.GetText(i++);
+            w.ttime = q.GetText(i++);
+            w.createTime = q.GetText(i++);
+            w.updateTime = q.GetText(i++);
+            w.cid = q.GetText(i++);
+            w.source = q.GetText(i++);
+            w.action = q.GetText(i++);
+            out.push_back(w);
+        }
+        return true;
+    });
+    return out;
+}
+
+bool FuturesBooks::AddDeposit(const Deposit& d) {
+    return store_.WithDatabase([&](sqlite::Database& db) {
+        return EnsureAccount(db, d.accountId) &&
+               db.Execute("INSERT INTO fut_deposits(account_id, clear_date, stock_id, stock_name, quantity, ref_price) "
+                          "VALUES(?, ?, ?, ?, ?, ?)",
+                          d.accountId, d.clearDate, d.stockId, d.stockName, static_cast<long long>(d.quantity),
+                          d.refPrice);
+    });
+}
+
+std::vector<Deposit> FuturesBooks::Deposits(const std::string& accountId) {
+    std::vector<Deposit> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Statement q = db.Query("SELECT clear_date, stock_id, stock_name, quantity, ref_price FROM fut_deposits "
+                                       "WHERE account_id = ? ORDER BY id",
+                                       accountId);
+        while (q && q.Step() == sqlite::StepResult::Row)
+            out.push_back({accountId, q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetDouble(4)});
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureAccount(db, n.accountId))
+            return false;
+        std::optional<Contract> c1 = LoadContract(db, n.commId);
+        std::optional<Contract> c2;
+        if (!n.commId2.empty())
+            c2 = LoadContract(db, n.commId2);
+        if (!c1 || (!n.commId2.empty() && !c2)) {
+            out = Outcome::Fail(err::kContract, err::kContractMsg);
+            return false;
+        }
+        double price = 0;
+        std::int64_t qty = 0;
+        std::string cond = CondLetter(n.cond);
+        std::string today = BrokerToday();
+        std::string fromDate = n.fromDate.empty() ? today : n.fromDate;
+        std::string endDate = n.endDate.empty() ? fromDate : n.endDate;
+        bool bad = (n.side != "B" && n.side != "S") || (c2 && n.side2 != "B" && n.side2 != "S") ||
+                   (n.priceType != "L" && n.priceType != "M") ||
+                   (n.priceType == "L" && !ParseDecimal(n.price, 2, price)) || !ParseCount(n.quantity, qty) ||
+                   qty > 999 || cond.empty() || !IsDate(fromDate) || !IsDate(endDate) || endDate < fromDate ||
+                   endDate < today;
+        if (bad) {
+            out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
+            return false;
+        }
+        std::string productType = c1->productType;
+        if (c2)
+            productType = c1->IsOption() || c2->IsOption() ? "2" : "3";
+        std::string now = BrokerNow();
+        if (!db.Execute("INSERT INTO fut_conds(account_id, date, from_date, end_date, product_type, comm_id, side, "
+                        "comm_id2, side2, price_type, price, quantity, offset_code, cond, ttime, reach, compare_price, "
+                        "compare_qty, tqty, tsec, exch, state, state_msg, create_time, update_time, source, cid) "
+                        "VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                        n.accountId, today, fromDate, endDate, productType, c1->commId, n.side,
+                        c2 ? c2->commId : std::string(), c2 ? n.side2 : std::string(), n.priceType, price,
+                        static_cast<long long>(qty), n.offset, cond, n.ttime, n.reach, n.comparePrice, n.compareQty,
+                        n.tqty, n.tsec, n.exch, kCondWaiting, "等待觸發", now, now, n.source, n.cid))
+            return false;
+        std::optional<CondOrder> k = LoadCond(db, std::to_string(db.LastInsertRowId()));
+        if (!k)
+            return false;
+        if (set)
+            *set = *k;
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+Outcome FuturesBooks::ExecuteCondOrder(const std::string& ioid, CondOrder* executed) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        std::optional<CondOrder> k = LoadCond(db, ioid);
+        if (!k) {
+            out = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+            return false;
+        }
+        if (k->state != kCondWaiting) {
+            out = Outcome::Fail(err::kCondFinal, err::kCondFinalMsg);
+            return false;
+        }
+        FuturesBooks::NewOrder n;
+        n.accountId = k->accountId;
+        n.productType = k->productType;
+        n.commId = k->commId;
+        n.side = k->side;
+        n.commId2 = k->commId2;
+        n.side2 = k->side2;
+        n.priceType = k->priceType;
+        n.price = k->priceType == "L" ? PriceText(k->price) : std::string();
+        n.quantity = std::to_string(k->quantity);
+        n.offset = k->offset;
+        n.cond = k->cond;
+        n.cid = k->cid;
+        n.source = k->source;
+        n.condId = k->id;
+        Outcome placed = InsertOrder(db, n, nullptr);
+        if (placed.code == err::kBooks)
+            return false;  // nothing of a half-written order stays
+        std::string now = BrokerNow();
+        bool ok;
+        if (placed.ok())
+            ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, update_time = ? WHERE id = ?", kCondDone,
+                            "已送出委託", now, static_cast<long long>(k->id));
+        else
+            ok = db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, failed = quantity, update_time = ? "
+                            "WHERE id = ?",
+                            "91", placed.message, now, static_cast<long long>(k->id));
+        if (!ok)
+            return false;
+        std::optional<CondOrder> done = LoadCond(db, ioid);
+        if (!done || !tx.Commit())
+            return false;
+        if (executed)
+            *executed = *done;
+        out = placed;
+        return placed.ok();
+    });
+    return out;
+}
+
+Outcome FuturesBooks::CancelCondOrder(const std::string& ioid, CondOrder* cancelled) {
+    Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        sqlite::Transaction tx(db);
+        std::optional<CondOrder> k = LoadCond(db, ioid);
+        if (!k) {
+            out = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+            return false;
+        }
+        if (k->state != kCondWaiting) {
+            out = Outcome::Fail(err::kCondFinal, err::kCondFinalMsg);
+            return false;
+        }
+        if (!db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, cancelled = quantity, update_time = ? WHERE "
+                        "id = ?",
+                        kCondCancelled, "已刪除", BrokerNow(), static_cast<long long>(k->id)))
+            return false;
+        std::optional<CondOrder> done = LoadCond(db, ioid);
+        if (!done || !tx.Commit())
+            return false;
+        if (cancelled)
+            *cancelled = *done;
+        out = {};
+        return true;
+    });
+    return out;
+}
+
+std::optional<CondOrder> FuturesBooks::FindCondOrder(const std::string& ioid) {
+    std::optional<CondOrder> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        out = LoadCond(db, ioid);
+        return true;
+    });
+    return out;
+}
+
+std::vector<CondOrder> FuturesBooks::CondOrders(const std::string& accountId) {
+    std::vector<CondOrder> out;
+    store_.WithDatabase([&](sqlite::Database& db) {
+        if (!EnsureSchema(db))
+            return false;
+        std::vector<std::string> ids;
+        sqlite::Statement q = db.Query("SELECT id FROM fut_conds WHERE account_id = ? ORDER BY id", accountId);
+        while (q && q.Step() == sqlite::StepResult::Row)
+            ids.push_back(std::to_string(q.GetInt64(0)));
+        for (const std::string& id : ids)
+            if (std::optional<CondOrder> k = LoadCond(db, id))
+                out.push_back(*k);
+        return true;
+    });
+    return out;
+}
+
+} // namespace sim::futures

@@ -1,0 +1,338 @@
+#pragma once
+// The futures and options books of the simulated broker: contracts, orders
+// (single contracts and two-leg combinations), their actions, fills, open
+// position lots, closed positions, account money, withdrawals, deposited
+// securities and conditional orders, in tables of their own ("fut_...") on
+// the broker's SQLite connection. Every value goes in through bound
+// parameters.
+//
+// Accounts are the broker's accounts of market "F"; an account gets its bank
+// row and its opening cash (TWD 1,000,000.00) the first time these books see
+// it.
+//
+// The market is simple and deterministic:
+// - a market order fills at once at the contract's reference price, as does a
+//   limit buy at or above it or a limit sell at or below it; a two-leg order
+//   compares its price with the legs' net reference (leg 1 minus leg 2 when
+//   the legs' sides differ, their sum when they agree) and fills each leg at
+//   its own reference price;
+// - other orders rest until changed, cancelled or filled by AddFill; an IOC or
+//   FOK order that does not fill at once is cancelled at once;
+// - pre-orders (order type "1") wait for the open and never fill here.
+// A fill of an opening order opens position lots; an offsetting fill closes
+// the oldest lots of the other side first (offset "1" only closes, "0" only
+// opens, anything else closes what it can and opens the rest). Futures gains
+// are booked to cash when a position closes; option premiums move cash at each
+// fill. Fees and taxes are booked at each fill.
+#include "simbroker/store.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace sim::futures {
+
+// Order states as the pages answer them.
+inline constexpr const char* kStateWaiting = "10";     // pre-order waiting for the open
+inline constexpr const char* kStateWorking = "30";     // at the market, nothing filled
+inline constexpr const char* kStatePartial = "50";     // partly filled
+inline constexpr const char* kStateFilled = "80";      // filled
+inline constexpr const char* kStateCancelled = "97";   // cancelled, nothing filled
+inline constexpr const char* kStatePartCancel = "98";  // partly filled, rest cancelled
+
+// Action codes of an order's history.
+inline constexpr const char* kActionNew = "0";
+inline constexpr const char* kActionReduce = "3";
+inline constexpr const char* kActionCancel = "4";
+inline constexpr const char* kActionPrice = "5";
+inline constexpr const char* kActionFill = "9";
+
+// Conditional order states.
+inline constexpr const char* kCondWaiting = "10";
+inline constexpr const char* kCondDone = "50";       // its order was placed
+inline constexpr const char* kCondCancelled = "90";
+
+// Withdrawal states.
+inline constexpr const char* kWithdrawPending = "4";
+inline constexpr const char* kWithdrawCancelled = "9";
+
+struct Contract {
+    std::string commId;
+    std::string name;
+    std::string longName;
+    std::string productType;      // "0" futures, "1" options
+    std::string currency;
+    double refPrice = 0;
+    std::int64_t multiplier = 1;  // currency units per point
+    std::int64_t marginCents = 0; // initial margin per contract (futures; short options)
+    std::int64_t keepCents = 0;   // maintenance margin per contract
+    bool IsOption() const { return productType == "1"; }
+};
+
+struct Order {
+    std::int64_t id = 0;        // OID
+    std::string orderNo;        // "F000001"
+    std::string accountId;
+    std::string tradeDate;
+    std::string productType;    // contract's; "2" option pair, "3" futures spread
+    std::string commId, commName, side;
+    std::string commId2, commName2, side2;  // second leg (empty: single contract)
+    std::string priceType;      // "L" limit, "M" market
+    double price = 0;
+    std::int64_t quantity = 0;
+    std::int64_t matched = 0;
+    std::int64_t cancelled = 0;
+    std::string offset;         // "0" open, "1" close, else automatic
+    std::string cond;           // "R", "F", "I"
+    std::string orderType;      // "0" ordinary, "1" pre-order
+    std::string state;
+    std::string createTime, updateTime, confirmTime;
+    std::string source, cid;
+    double avgPrice = 0, avgPrice2 = 0;
+    std::string orgPrice, orgPriceType, orgCond;  // before the last price change
+    std::int64_t condId = 0;    // conditional order that placed it (0: none)
+
+    std::int64_t Current() const { return quantity - cancelled; }
+    std::int64_t Remaining() const { return quantity - matched - cancelled; }
+    bool IsOpen() const;
+    bool IsCombination() const { return !commId2.empty(); }
+};
+
+struct Action {
+    std::int64_t id = 0;        // ODID
+    std::int64_t orderId = 0;
+    std::string code;
+    std::string time;
+    std::int64_t qtyCancel = 0;
+    std::int64_t qtyCurrent = 0;
+    std::string priceBefore, priceAfter, priceType, cond, price;
+    double matchPrice = 0, matchPrice2 = 0;
+    std::int64_t matchQty = 0, matchQty2 = 0;
+    std::string matchTime;
+    std::int64_t feeCents = 0, taxCents = 0;
+    std::int64_t fillId = 0;    // OMID of a fill action
+};
+
+struct Fill {
+    std::int64_t id = 0;        // OMID
+    Order order;                // the order as it is now
+    std::string tradeDate;
+    double price = 0, price2 = 0;
+    std::int64_t quantity = 0, quantity2 = 0;
+    std::string time;           // "YYYYMMDD hhmmss"
+    std::int64_t feeCents = 0, taxCents = 0;
+};
+
+// One open position line: the open lots of one contract and side.
+struct Position {
+    std::string accountId;
+    std::string productType;
+    std::string commId, commName, currency;
+    std::string side;                 // "B" long, "S" short
+    std::int64_t quantity = 0;
+    std::int64_t openedToday = 0;     // of the quantity, opened today
+    double avgPrice = 0;
+    double refPrice = 0;
+    std::int64_t gainCents = 0;       // floating gain at the reference price
+    std::int64_t costCents = 0;       // open price times quantity times multiplier
+    std::int64_t marginCents = 0;
+    std::string firstDate;            // trade date of the oldest lot
+    std::string orderNo;              // order of the newest lot
+    std::string cid, source;          // of the newest lot
+};
+
+struct ClosedLot {
+    std::string tradeDate, transNo, orderNo, cid, source, side, currency;
+    std::int64_t quantity = 0;
+    double price = 0;
+    std::int64_t feeCents = 0, taxCents = 0;
+};
+
+// A closing trade with the lots it closed.
+struct Closed {
+    std::int64_t id = 0;
+    std::string accountId, productType, commId, commName, commLongName, currency;
+    std::string side;                 // the closing side
+    std::int64_t quantity = 0;
+    double avgPrice = 0;              // average open price of the closed lots
+    double price = 0;                 // closing price
+    std::int64_t gainCents = 0;       // before fees and taxes
+    std::int64_t feeCents = 0, taxCents = 0;
+    std::string matchTime, tradeDate, orderNo, transNo, offset, cid, source;
+    std::int64_t oid = 0;
+    std::vector<ClosedLot> lots;
+};
+
+struct Money {
+    std::string accountId;
+    std::string currency;
+    std::int64_t cashCents = 0;        // deposits less withdrawals, fees, taxes, premiums, futures gains
+    std::int64_t floatingCents = 0;    // futures gains at the reference prices
+    std::int64_t optionValueCents = 0; // options at the reference prices (short negative)
+    std::int64_t equityCents = 0;      // cash + floating + option value
+    std::int64_t marginCents = 0;      // initial margin of the open positions
+    std::int64_t keepCents = 0;        // maintenance margin of the open positions
+    std::int64_t pendingCents = 0;     // withdrawals applied for and not paid
+    std::int64_t availableCents = 0;   // equity less margin and pending withdrawals (not below 0)
+    std::int64_t feeTodayCents = 0, taxTodayCents = 0, realizedTodayCents = 0;
+};
+
+struct EquityDay {
+    std::string date;
+    Money money;
+};
+
+struct Bank {
+    std::string accountId, bankNo, bankAccount, bankName, currency;
+};
+
+struct Withdrawal {
+    std::int64_t id = 0;
+    std::string oid;                   // "W000001"
+    std::string accountId, tradeDate, currency, bankNo, bankAccount, bankName;
+    std::int64_t amountCents = 0;
+    std::string state, type, ttime, createTime, updateTime, cid, source, action;
+};
+
+struct Deposit {
+    std::string accountId, clearDate, stockId, stockName;
+    std::int64_t quantity = 0;
+    double refPrice = 0;
+};
+
+struct CondOrder {
+    std::int64_t id = 0;               // IOID
+    std::string accountId, date, fromDate, endDate;
+    std::string productType, commId, commName, side, commId2, commName2, side2;
+    std::string priceType;
+    double price = 0;
+    std::int64_t quantity = 0;
+    std::string offset, cond;
+    std::string ttime, reach, comparePrice, compareQty, tqty, tsec, exch;
+    std::string state, stateMsg, createTime, updateTime, source, cid;
+    std::int64_t cancelled = 0, failed = 0;
+    std::vector<Order> children;
+};
+
+// The outcome of a change: an empty code for success, else the server's
+// error code and message.
+struct Outcome {
+    std::string code;
+    std::string message;
+    bool ok() const { return code.empty(); }
+    static Outcome Fail(const char* code, const char* message) { return {code, message}; }
+};
+
+// Error codes and messages of the futures pages.
+namespace err {
+inline constexpr const char* kAccount = "F10";
+inline constexpr const char* kAccountMsg = "帳號錯誤";
+inline constexpr const char* kOrderData = "F20";
+inline constexpr const char* kOrderDataMsg = "委託資料錯誤";
+inline constexpr const char* kMargin = "F21";
+inline constexpr const char* kMarginMsg = "可用保證金不足";
+inline constexpr const char* kPosition = "F22";
+inline constexpr const char* kPositionMsg = "可平倉口數不足";
+inline constexpr const char* kContract = "F23";
+inline constexpr const char* kContractMsg = "商品代碼錯誤";
+inline constexpr const char* kNoOrder = "F30";
+inline constexpr const char* kNoOrderMsg = "查無委託";
+inline constexpr const char* kNothingLeft = "F31";
+inline constexpr const char* kNothingLeftMsg = "委託已無可刪減數量";
+inline constexpr const char* kNoCond = "F35";
+inline constexpr const char* kNoCondMsg = "查無條件單";
+inline constexpr const char* kCondFinal = "F36";
+inline constexpr const char* kCondFinalMsg = "條件單已結束";
+inline constexpr const char* kWithdrawData = "F40";
+inline constexpr const char* kWithdrawDataMsg = "出金資料錯誤";
+inline constexpr const char* kWithdrawAmount = "F41";
+inline constexpr const char* kWithdrawAmountMsg = "可出金額不足";
+inline constexpr const char* kNoWithdraw = "F42";
+inline constexpr const char* kNoWithdrawMsg = "查無出金申請";
+inline constexpr const char* kWithdrawFinal = "F43";
+inline constexpr const char* kWithdrawFinalMsg = "出金申請無法取消";
+inline constexpr const char* kBooks = "F99";
+inline constexpr const char* kBooksMsg = "系統忙碌中";
+} // namespace err
+
+class FuturesBooks {
+public:
+    explicit FuturesBooks(BrokerStore& store) : store_(store) {}
+
+    std::optional<Contract> FindContract(const std::string& commId);
+    std::vector<Contract> Contracts();
+    // Moves a contract's reference price (tests and the tool).
+    bool SetRefPrice(const std::string& commId, double price);
+
+    // Orders.
+    struct NewOrder {
+        std::string accountId, productType, commId, side, priceType, price, quantity, offset, cond, commId2,
+            side2, orderType, cid, source;
+        std::int64_t condId = 0;
+    };
+    Outcome PlaceOrder(const NewOrder& order, Order* placed);
+    // Reduces what is left of an order by `reduce` contracts (all that is left
+    // when more).
+    Outcome ReduceOrder(const std::string& oid, const std::string& orderNo, const std::string& reduce,
+                        Order* changed);
+    // Sets a new price type, price and time in force ("R", "F", "I"; empty
+    // keeps the old one).
+    Outcome RepriceOrder(const std::string& oid, const std::string& orderNo, const std::string& priceType,
+                         const std::string& price, const std::string& cond, Order* changed);
+    Outcome CancelOrder(const std::string& oid, const std::string& orderNo, Order* cancelled);
+    // The order named by its id and/or number (both must agree when both are given).
+    std::optional<Order> FindOrder(const std::string& oid, const std::string& orderNo);
+    // Orders of an account with a trade date in [from, to] (empty: no bound),
+    // oldest first.
+    std::vector<Order> Orders(const std::string& accountId, const std::string& from, const std::string& to);
+    std::vector<Action> Actions(std::int64_t orderId);
+    // A fill of `quantity` contracts against an open order at the given leg
+    // prices (tests; the market fills by its own rule).
+    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, double price, double price2 = 0);
+    std::vector<Fill> Fills(const std::string& accountId, const std::string& from, const std::string& to);
+
+    // Positions.
+    std::vector<Position> Positions(const std::string& accountId);
+    std::vector<Closed> ClosedPositions(const std::string& accountId, const std::string& from,
+                                        const std::string& to);
+    // Remaining quantity of the account's open orders on a contract and side.
+    std::int64_t OpenOrderQuantity(const std::string& accountId, const std::string& commId,
+                                   const std::string& side);
+
+    // Money.
+    std::optional<Money> MoneyOf(const std::string& accountId);
+    std::vector<EquityDay> EquityHistory(const std::string& accountId, const std::string& from,
+                                         const std::string& to);
+    std::optional<Bank> BankOf(const std::string& accountId);
+    bool SetCash(const std::string& accountId, std::int64_t cents);
+    Outcome ApplyWithdrawal(const std::string& accountId, const std::string& amount, const std::string& currency,
+                            const std::string& cid, const std::string& source, Withdrawal* applied);
+    Outcome CancelWithdrawal(const std::string& accountId, const std::string& oid, Withdrawal* cancelled);
+    std::vector<Withdrawal> Withdrawals(const std::string& accountId, const std::string& from,
+                                        const std::string& to);
+    bool AddDeposit(const Deposit& deposit);
+    std::vector<Deposit> Deposits(const std::string& accountId);
+
+    // Conditional orders.
+    struct NewCond {
+        std::string accountId, fromDate, endDate, productType, commId, side, priceType, price, quantity, offset,
+            cond, ttime, reach, comparePrice, compareQty, tqty, tsec, exch, commId2, side2, cid, source;
+    };
+    Outcome SetCondOrder(const NewCond& cond, CondOrder* set);
+    // Places the conditional order's order at once.
+    Outcome ExecuteCondOrder(const std::string& ioid, CondOrder* executed);
+    Outcome CancelCondOrder(const std::string& ioid, CondOrder* cancelled);
+    std::optional<CondOrder> FindCondOrder(const std::string& ioid);
+    std::vector<CondOrder> CondOrders(const std::string& accountId);
+
+private:
+    BrokerStore& store_;
+};
+
+// Number texts of the pages.
+std::string MoneyText(std::int64_t cents);   // "-1234.50"
+std::string PriceText(double price);         // "17500", "120.5"
+std::string Decimal(std::int64_t value);     // "400"
+
+} // namespace sim::futures

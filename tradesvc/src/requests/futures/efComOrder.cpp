@@ -1,0 +1,41 @@
+// "efComOrder.aspx" (type 4, sub-command 50): one two-leg combination order.
+// The two side numbers (fields 2 and 5) go to the page as letters; no record
+// is kept.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+class efComOrder : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "efComOrder.aspx"; }
+    CString GetApiName() const override { return "efComOrder"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) override {
+        SetField(row, 2, CodeToSide(Field(row, 2)));
+        SetField(row, 5, CodeToSide(Field(row, 5)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.F("OID", 0).F("OrderNo", 1).W("CreateTime", 0).W("Code", 1).W("CodeMsg", 2);
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        CString date, time;
+        if (SplitInto(p->GetHidden(0), date, time)) {
+            p->SetColumn(2, date);
+            p->SetColumn(3, time);
+        }
+        p->SetColumn(4, CodeOk(p->GetHidden(1)));
+        p->SetColumn(5, p->GetHidden(1));
+        p->SetColumn(6, p->GetHidden(2));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(efComOrder, "efComOrder.aspx", 1)

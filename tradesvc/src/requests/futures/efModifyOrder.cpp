@@ -1,0 +1,134 @@
+// "efModifyOrder.aspx" (type 4, sub-commands 2 and 48): changes or cancels a
+// working futures or options order. The host gets a TSFutOrderRecord for the
+// order (its commodity codes from the host's extra item of the same
+// position); the page gets the time in force (field 13) as its letter.
+#include "futcommon.h"
+
+using tsfut::CodeOk;
+using tsfut::Field;
+using tsfut::FirstAccount;
+using tsfut::Int;
+using tsfut::OrZero;
+using tsfut::SetField;
+using tsfut::SplitInto;
+using tsfut::TableBuilder;
+
+namespace {
+
+enum Slot : int {
+    kMode = 0,
+    kIsPreOrder,
+    kUpdateTime,
+    kProductType,
+    kCommID,
+    kCommName,
+    kBS,
+    kCommID2,
+    kCommName2,
+    kBS2,
+    kPriceType,
+    kPrice,
+    kCreateTime,
+    kCond,
+    kOffset,
+    kQoriginal,
+    kQcurrent,
+    kQmatched,
+    kConfirmTime,
+    kCode,
+    kCodeMsg,
+    kCanCancel,
+    kCanModify,
+    kSource,
+    kOrgID,
+    kAvgPrice,
+    kState,
+    kStateMsg,
+    kCID,
+    kOrgPrice,
+    kOrgPriceType,
+    kOrgCond,
+};
+
+} // namespace
+
+class efModifyOrder : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "efModifyOrder.aspx"; }
+    CString GetApiName() const override { return "efModifyOrder"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        using R = TSFutOrderRecord;
+        if (TSGetRecordList(result)) {
+            auto r = std::make_unique<R>();
+            r->M(R::AID) = FirstAccount(context);
+            r->M(R::TDate) = Field(row, 1);
+            r->M(R::OID) = Field(row, 2);
+            r->M(R::OrderNo) = Field(row, 3);
+            r->M(R::Qoriginal) = Field(row, 4);
+            r->M(R::ProductType) = Field(row, 5);
+            r->M(R::Qcurrent) = Field(row, 6);
+            r->M(R::Qmatched) = Field(row, 7);
+            r->M(R::Type) = Field(row, 8);
+            if (Field(row, 0) == "2") {
+                r->M(R::PriceType) = Field(row, 11);
+                r->M(R::Price) = Field(row, 12);
+                r->M(R::Cond) = Field(row, 13);
+            }
+            const RAZTextList* extra = GetRow(-1);
+            if (extra && extra->size() >= 2) {
+                r->M(R::CommID) = (*extra)[0];
+                r->M(R::CommID2) = (*extra)[1];
+            }
+            cursor_.Add(result, std::move(r));
+        }
+        SetField(row, 13, CodeToTif(Field(row, 13)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            t.Slots({"Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID", "CommName", "BS", "CommID2",
+                     "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal",
+                     "Qcurrent", "Qmatched", "ConfirmTime", "Code", "CodeMsg", "CanCancel", "CanModify", "Source",
+                     "OrgID", "AvgPrice", "State", "StateMsg", "CID", "OrgPrice", "OrgPriceType", "OrgCond"});
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        using R = TSFutOrderRecord;
+        R* r = RecordForRow<R>(p, rowIndex);
+        // The answer carries no order type: the one the host gave stands.
+        p->SetColumn(0, r && !r->M(R::Type).IsEmpty() ? r->M(R::Type) : CString("0"));
+        if (r) {
+            r->M(R::Mode) = p->GetHidden(kMode);
+            r->M(R::Type) = p->GetColumn(0);
+            SplitInto(p->GetHidden(kUpdateTime), r->M(R::UpdateDate), r->M(R::UpdateClock));
+            if (Int(r->M(R::Mode)) == 1) {
+                r->M(R::CommID) = p->GetHidden(kCommID);
+                r->M(R::CommName) = p->GetHidden(kCommName);
+                r->M(R::CommID2) = p->GetHidden(kCommID2);
+                r->M(R::CommName2) = p->GetHidden(kCommName2);
+                r->M(R::Qcurrent) = p->GetHidden(kQcurrent);
+                r->M(R::PriceType) = p->GetHidden(kPriceType);
+                r->M(R::Price) = p->GetHidden(kPrice);
+                r->M(R::Cond) = p->GetHidden(kCond);
+                r->M(R::OrgPrice) = p->GetHidden(kOrgPrice);
+                SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
+                r->M(R::Code) = p->GetHidden(kCode);
+                r->M(R::CodeMsg) = p->GetHidden(kCodeMsg);
+            }
+        }
+        p->SetColumn(4, OrZero(p->GetHidden(kMode)));
+        p->SetColumn(5, CodeOk(p->GetHidden(kCode)));
+        p->SetColumn(6, p->GetHidden(kCode));
+        p->SetColumn(7, p->GetHidden(kCodeMsg));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(efModifyOrder, "efModifyOrder.aspx", 1)

@@ -1,0 +1,75 @@
+// "efOrder.aspx" (type 4, sub-command 1): places one futures or options order
+// (a contract, or two legs). The host gets a TSFutOrderRecord for it; the page
+// gets the sides as letters and the time in force as its letter.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+class efOrder : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "efOrder.aspx"; }
+    CString GetApiName() const override { return "efOrder"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override {
+        using R = TSFutOrderRecord;
+        if (TSGetRecordList(result)) {
+            auto r = std::make_unique<R>();
+            r->M(R::AID) = FirstAccount(context);
+            r->M(R::ProductType) = Field(row, 1);
+            r->M(R::CommID) = Field(row, 2);
+            r->M(R::BS) = Field(row, 3);
+            r->M(R::PriceType) = Field(row, 4);
+            r->M(R::Price) = Field(row, 5);
+            r->M(R::Qoriginal) = Field(row, 6);
+            r->M(R::Offset) = Field(row, 7);
+            r->M(R::Cond) = Field(row, 8);
+            r->M(R::CommID2) = Field(row, 9);
+            r->M(R::BS2) = Field(row, 10);
+            r->M(R::CID) = Field(row, 12);
+            cursor_.Add(result, std::move(r));
+        }
+        SetField(row, 3, CodeToSide(Field(row, 3)));
+        SetField(row, 8, CodeToTif(Field(row, 8)));
+        if (!Field(row, 10).IsEmpty())
+            SetField(row, 10, CodeToSide(Field(row, 10)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            AddOrderSlots(t);
+            t.W("CID", kCid);
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        using R = TSFutOrderRecord;
+        CString type = p->GetHidden(kType);
+        p->SetColumn(0, type.IsEmpty() ? YesFlag(p->GetHidden(kIsPreOrder)) : type);
+        p->SetColumn(4, OrZero(p->GetHidden(kMode)));
+        p->SetColumn(5, CodeOk(p->GetHidden(kCode)));
+        p->SetColumn(6, p->GetHidden(kCode));
+        p->SetColumn(7, p->GetHidden(kCodeMsg));
+        R* r = RecordForRow<R>(p, rowIndex);
+        if (!r)
+            return 1;
+        r->M(R::Mode) = p->GetHidden(kMode);
+        r->M(R::Type) = p->GetColumn(0);
+        r->M(R::OrderNo) = p->GetColumn(1);
+        r->M(R::TDate) = p->GetColumn(2);
+        r->M(R::OID) = p->GetColumn(3);
+        SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
+        if (Int(r->M(R::Mode)) == 1)
+            CompleteNewOrder(*r, p, kCid, false);
+        return 1;
+    }
+
+private:
+    static constexpr int kCid = kStateMsg + 1;
+};
+
+RAZ_REGISTER_REQUEST(efOrder, "efOrder.aspx", 1)

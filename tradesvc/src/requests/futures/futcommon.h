@@ -1,0 +1,87 @@
+#pragma once
+// What the futures and options request classes share. They build on the
+// stock request bases (tsstock.h): answers read by column tables, the item
+// hook run on the copy of each host item that is sent, order records made per
+// item and completed from the answer row of the same position, server errors
+// copied into those records, and "|"-safe multi-item forms.
+#include "../stock/tsstock.h"
+#include "tshld/tsfutrecords.h"
+
+namespace tsfut {
+
+using tsstock::CodeOk;
+using tsstock::Dec;
+using tsstock::ErrorMark;
+using tsstock::Field;
+using tsstock::FirstAccount;
+using tsstock::Int;
+using tsstock::IsYes;
+using tsstock::OrZero;
+using tsstock::SetField;
+using tsstock::SplitInto;
+using tsstock::TableBuilder;
+
+// "1" when the text is "Y" in either case, else "0".
+CString YesFlag(const char* text);
+// Integer of a minus integer of b, as a signed decimal.
+CString Minus(const char* a, const char* b);
+
+// An attribute of a row element (empty when absent).
+CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name);
+
+// The position ordering: product types 0 and 3 before 1 and 2, each group by
+// "CommID" (byte order); 0 when the first row's product type is in neither
+// group.
+int ComparePositions(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+
+// Work slots of the order acknowledgement rows of the new-order, multi-order
+// and multi-cancel pages (the slots after "StateMsg" differ per page).
+enum OrderSlot : int {
+    kType = 0,
+    kMode,
+    kIsPreOrder,
+    kUpdateTime,
+    kProductType,
+    kCommID,
+    kCommName,
+    kBS,
+    kCommID2,
+    kCommName2,
+    kBS2,
+    kPriceType,
+    kPrice,
+    kCreateTime,
+    kCond,
+    kOffset,
+    kQoriginal,
+    kQcurrent,
+    kQmatched,
+    kConfirmTime,
+    kCode,
+    kCodeMsg,
+    kCanCancel,
+    kCanModify,
+    kSource,
+    kOrgID,
+    kAvgPrice,
+    kState,
+    kStateMsg,
+};
+
+// Appends the work-slot columns "Type" to "StateMsg" (slots 0 to 28).
+void AddOrderSlots(TableBuilder& table);
+
+// The mode-1 completion of a new order's record from its acknowledgement row:
+// the whole order as the answer carries it. `multi`: the multi-order form
+// (reduced quantity as the plain difference, "Offset" not taken).
+void CompleteNewOrder(TSFutOrderRecord& record, RAZRowParser* parser, int cidSlot, bool multi);
+
+} // namespace tsfut
+
+// A futures query. When its answer cannot be read, the records it appended
+// while reading are taken back out of the host's list, so that the host never
+// holds part of an answer that the call reports as failed.
+class TSFutQuery : public TSStockRequest {
+public:
+    int ParseXmlAnswer(const char* answer, RAZResult* result) override;
+};
