@@ -12,6 +12,10 @@ BrokerAnswer PageAccountStatusHtm(BrokerCall& call);
 BrokerAnswer PageQueryAccountHtm(BrokerCall& call);
 // The overseas pages keep their own table (overseas/overseas_pages.cpp).
 const BrokerPageInfo* OverseasBrokerPages(size_t* count);
+// The Taiwan stock pages keep their own table (stock/stock_pages.cpp).
+const BrokerPageInfo* StockBrokerPages(size_t* count);
+// The futures and options pages keep their own table (futures/futures_page_table.cpp).
+const BrokerPageInfo* FuturesBrokerPages(size_t* count);
 
 namespace {
 
@@ -30,6 +34,10 @@ const BrokerPageInfo* BrokerPages(size_t* count) {
         size_t n = 0;
         const BrokerPageInfo* overseas = OverseasBrokerPages(&n);
         v.insert(v.end(), overseas, overseas + n);
+        const BrokerPageInfo* stock = StockBrokerPages(&n);
+        v.insert(v.end(), stock, stock + n);
+        const BrokerPageInfo* futures = FuturesBrokerPages(&n);
+        v.insert(v.end(), futures, futures + n);
         return v;
     }();
     if (count)
