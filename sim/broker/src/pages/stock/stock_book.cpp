@@ -1,0 +1,1224 @@
+#include "stock/stock_book.h"
+
+#include "simbroker/page.h"
+#include "sqlite/sqlite.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <set>
+
+namespace sim::stock {
+
+namespace {
+
+const char* kSchema = R"SQL(
+CREATE TABLE IF NOT EXISTS tw_seen(account TEXT PRIMARY KEY);
+CREATE TABLE IF NOT EXISTS tw_orders(
+  id INTEGER PRIMARY KEY AUTOINCREMENT,
+  order_no TEXT UNIQUE,
+  account TEXT NOT NULL, trade_date TEXT NOT NULL, tt TEXT NOT NULL, ot TEXT NOT NULL, side TEXT NOT NULL,
+  stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price REAL NOT NULL,
+  q_original INTEGER NOT NULL, q_current INTEGER NOT NULL, q_matched INTEGER NOT NULL DEFAULT 0,
+  amount REAL NOT NULL DEFAULT 0, state TEXT NOT NULL, state_msg TEXT NOT NULL DEFAULT '',
+  create_time TEXT NOT NULL, update_time TEXT NOT NULL, confirm_time TEXT NOT NULL DEFAULT '',
+  cid TEXT NOT NULL DEFAULT '', source TEXT NOT NULL DEFAULT '', pay_type TEXT NOT NULL DEFAULT '',
+  promote_broker TEXT NOT NULL DEFAULT '', parent_kind TEXT NOT NULL DEFAULT '', parent_id INTEGER NOT NULL DEFAULT 0);
+CREATE INDEX IF NOT EXISTS tw_orders_by_account ON tw_orders(account, trade_date);
+CREATE TABLE IF NOT EXISTS tw_actions(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, order_id INTEGER NOT NULL, action TEXT NOT NULL,
+  create_time TEXT NOT NULL, q_cancel INTEGER NOT NULL, q_current INTEGER NOT NULL, q_matched INTEGER NOT NULL,
+  price REAL NOT NULL, match_time TEXT NOT NULL DEFAULT '', fee INTEGER NOT NULL DEFAULT 0,
+  tax INTEGER NOT NULL DEFAULT 0, omid INTEGER NOT NULL DEFAULT 0, confirm_time TEXT NOT NULL DEFAULT '');
+CREATE INDEX IF NOT EXISTS tw_actions_by_order ON tw_actions(order_id);
+CREATE TABLE IF NOT EXISTS tw_fills(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, order_id INTEGER NOT NULL, account TEXT NOT NULL,
+  trade_date TEXT NOT NULL, match_time TEXT NOT NULL, price REAL NOT NULL, qty INTEGER NOT NULL,
+  fee INTEGER NOT NULL, tax INTEGER NOT NULL);
+CREATE INDEX IF NOT EXISTS tw_fills_by_account ON tw_fills(account, trade_date);
+CREATE TABLE IF NOT EXISTS tw_holdings(
+  account TEXT NOT NULL, stock_id TEXT NOT NULL, family INTEGER NOT NULL,
+  opening INTEGER NOT NULL DEFAULT 0, bought INTEGER NOT NULL DEFAULT 0, sold INTEGER NOT NULL DEFAULT 0,
+  cost REAL NOT NULL DEFAULT 0, PRIMARY KEY(account, stock_id, family));
+CREATE TABLE IF NOT EXISTS tw_gains(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, trade_date TEXT NOT NULL, order_id INTEGER NOT NULL,
+  qty INTEGER NOT NULL, price REAL NOT NULL, fee INTEGER NOT NULL, tax INTEGER NOT NULL,
+  buy_cost REAL NOT NULL, sell_amount REAL NOT NULL, benefit REAL NOT NULL);
+CREATE TABLE IF NOT EXISTS tw_cond(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, date TEXT NOT NULL, from_date TEXT NOT NULL,
+  end_date TEXT NOT NULL, tt TEXT NOT NULL, ot TEXT NOT NULL, side TEXT NOT NULL, stock_id TEXT NOT NULL,
+  price_type TEXT NOT NULL, price REAL NOT NULL, qty INTEGER NOT NULL, pay_type TEXT NOT NULL,
+  t_time TEXT NOT NULL, reach_type TEXT NOT NULL, compare_price TEXT NOT NULL, compare_qty TEXT NOT NULL,
+  t_qty TEXT NOT NULL, t_sec TEXT NOT NULL, exch TEXT NOT NULL, state TEXT NOT NULL, state_msg TEXT NOT NULL,
+  create_time TEXT NOT NULL, update_time TEXT NOT NULL, q_matched INTEGER NOT NULL DEFAULT 0,
+  q_cancel INTEGER NOT NULL DEFAULT 0, q_fail INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0);
+CREATE TABLE IF NOT EXISTS tw_sa(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, trade_date TEXT NOT NULL, tt TEXT NOT NULL,
+  ot TEXT NOT NULL, side TEXT NOT NULL, stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price REAL NOT NULL,
+  q_total INTEGER NOT NULL, q_exec INTEGER NOT NULL DEFAULT 0, q_matched INTEGER NOT NULL DEFAULT 0,
+  amount REAL NOT NULL DEFAULT 0, t_time TEXT NOT NULL, t_qty TEXT NOT NULL, t_sec TEXT NOT NULL,
+  pay_type TEXT NOT NULL, promote_broker TEXT NOT NULL, state TEXT NOT NULL, state_msg TEXT NOT NULL,
+  create_time TEXT NOT NULL, exec_time TEXT NOT NULL DEFAULT '', update_time TEXT NOT NULL);
+CREATE TABLE IF NOT EXISTS tw_apps(
+  id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, stock_id TEXT NOT NULL,
+  trade_date TEXT NOT NULL, status TEXT NOT NULL, UNIQUE(account, stock_id));
+CREATE TABLE IF NOT EXISTS tw_contacts(account TEXT PRIMARY KEY, phone TEXT NOT NULL, email TEXT NOT NULL);
+)SQL";
+
+// Opening holdings of an account the books see for the first time.
+struct Opening {
+    const char* stockId;
+    int family;
+    std::int64_t qty;
+    double cost;
+};
+const Opening kOpenings[] = {
+    {"2330", 0, 2000, 550.0}, {"1101", 0, 10000, 35.0}, {"2317", 1, 3000, 98.5}, {"2303", 3, 350, 44.2}};
+
+bool IsBuy(const std::string& side) { return side == "B" || side == "MB" || side == "OB"; }
+bool IsSide(const std::string& side) {
+    return side == "B" || side == "S" || side == "MB" || side == "MS" || side == "OB" || side == "OS";
+}
+
+int FamilyOf(const std::string& tt) {
+    if (tt == "1")
+        return 3;
+    if (tt == "2")
+        return 1;
+    return 0;
+}
+
+std::int64_t Fee(double amount, const std::string& tt) {
+    std::int64_t fee = static_cast<std::int64_t>(std::floor(amount * 0.001425));
+    std::int64_t least = tt == "1" ? 1 : 20;
+    return std::max(fee, least);
+}
+
+std::int64_t Tax(double amount, const std::string& side) {
+    return IsBuy(side) ? 0 : static_cast<std::int64_t>(std::floor(amount * 0.003));
+}
+
+std::string Num(double v) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return buf;
+}
+
+// Runs `work` in one transaction on the books' connection (schema made first).
+bool Run(BrokerStore& store, const std::function<bool(sqlite::Database&)>& work) {
+    return store.WithDatabase([&](sqlite::Database& db) {
+        if (!db.Exec(kSchema))
+            return false;
+        sqlite::Transaction tx(db);
+        if (!tx.IsActive() || !work(db))
+            return false;
+        return tx.Commit();
+    });
+}
+
+bool SeedAccount(sqlite::Database& db, const std::string& account) {
+    sqlite::Statement q = db.Query("SELECT 1 FROM tw_seen WHERE account = ?1", account);
+    if (q && q.Step() == sqlite::StepResult::Row)
+        return true;
+    if (!db.Execute("INSERT INTO tw_seen(account) VALUES(?1)", account))
+        return false;
+    for (const Opening& o : kOpenings)
+        if (!db.Execute("INSERT OR IGNORE INTO tw_holdings(account, stock_id, family, opening, cost) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5)",
+                        account, o.stockId, o.family, static_cast<long long>(o.qty), o.cost))
+            return false;
+    return true;
+}
+
+const char* kOrderColumns =
+    "id, order_no, account, trade_date, tt, ot, side, stock_id, price_type, price, q_original, q_current, "
+    "q_matched, amount, state, state_msg, create_time, update_time, confirm_time, cid, source, pay_type, "
+    "promote_broker, parent_kind, parent_id";
+
+Order ReadOrder(const sqlite::Statement& q) {
+    Order o;
+    o.id = q.GetInt64(0);
+    o.orderNo = q.GetText(1);
+    o.account = q.GetText(2);
+    o.tradeDate = q.GetText(3);
+    o.tt = q.GetText(4);
+    o.ot = q.GetText(5);
+    o.side = q.GetText(6);
+    o.stockId = q.GetText(7);
+    o.priceType = q.GetText(8);
+    o.price = q.GetDouble(9);
+    o.qOriginal = q.GetInt64(10);
+    o.qCurrent = q.GetInt64(11);
+    o.qMatched = q.GetInt64(12);
+    o.amount = q.GetDouble(13);
+    o.state = q.GetText(14);
+    o.stateMsg = q.GetText(15);
+    o.createTime = q.GetText(16);
+    o.updateTime = q.GetText(17);
+    o.confirmTime = q.GetText(18);
+    o.cid = q.GetText(19);
+    o.source = q.GetText(20);
+    o.payType = q.GetText(21);
+    o.promoteBroker = q.GetText(22);
+    o.parentKind = q.GetText(23);
+    o.parentId = q.GetInt64(24);
+    if (auto s = FindStock(o.stockId))
+        o.stockName = s->name;
+    return o;
+}
+
+std::optional<Order> LoadOrder(sqlite::Database& db, std::int64_t id) {
+    sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE id = ?1",
+                                   static_cast<long long>(id));
+    if (q && q.Step() == sqlite::StepResult::Row)
+        return ReadOrder(q);
+    return std::nullopt;
+}
+
+// Finds an order of the accounts by order number, or by id when the number is empty.
+std::optional<Order> FindOrder(sqlite::Database& db, const std::vector<std::string>& accounts,
+                               const std::string& orderNo, const std::string& oid) {
+    sqlite::Statement q;
+    if (!orderNo.empty())
+        q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE order_no = ?1", orderNo);
+    else
+        q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE id = ?1",
+                     static_cast<long long>(std::atoll(oid.c_str())));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    Order o = ReadOrder(q);
+    if (std::find(accounts.begin(), accounts.end(), o.account) == accounts.end())
+        return std::nullopt;
+    return o;
+}
+
+bool SaveOrder(sqlite::Database& db, const Order& o) {
+    return db.Execute("UPDATE tw_orders SET price = ?2, q_current = ?3, q_matched = ?4, amount = ?5, state = ?6, "
+                      "state_msg = ?7, update_time = ?8, confirm_time = ?9 WHERE id = ?1",
+                      static_cast<long long>(o.id), o.price, static_cast<long long>(o.qCurrent),
+                      static_cast<long long>(o.qMatched), o.amount, o.state, o.stateMsg, o.updateTime,
+                      o.confirmTime);
+}
+
+bool AddAction(sqlite::Database& db, const Order& o, const std::string& action, std::int64_t qCancel,
+               std::int64_t qMatched, double price, const std::string& matchTime, std::int64_t fee,
+               std::int64_t tax, std::int64_t omid) {
+    return db.Execute("INSERT INTO tw_actions(order_id, action, create_time, q_cancel, q_current, q_matched, price, "
+                      "match_time, fee, tax, omid, confirm_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                      "?11, ?12)",
+                      static_cast<long long>(o.id), action, o.updateTime, static_cast<long long>(qCancel),
+                      static_cast<long long>(o.qCurrent), static_cast<long long>(qMatched), price, matchTime,
+                      static_cast<long long>(fee), static_cast<long long>(tax), static_cast<long long>(omid),
+                      o.updateTime);
+}
+
+struct HoldingRow {
+    std::int64_t opening = 0, bought = 0, sold = 0;
+    double cost = 0;
+    bool found = false;
+};
+
+HoldingRow LoadHolding(sqlite::Database& db, const std::string& account, const std::string& stockId, int family) {
+    HoldingRow h;
+    sqlite::Statement q = db.Query("SELECT opening, bought, sold, cost FROM tw_holdings WHERE account = ?1 AND "
+                                   "stock_id = ?2 AND family = ?3",
+                                   account, stockId, family);
+    if (q && q.Step() == sqlite::StepResult::Row) {
+        h.opening = q.GetInt64(0);
+        h.bought = q.GetInt64(1);
+        h.sold = q.GetInt64(2);
+        h.cost = q.GetDouble(3);
+        h.found = true;
+    }
+    return h;
+}
+
+// Shares of open sell orders of the stock and family that are not filled yet.
+std::int64_t PendingSells(sqlite::Database& db, const std::string& account, const std::string& stockId,
+                          int family) {
+    std::int64_t total = 0;
+    sqlite::Statement q = db.Query("SELECT tt, side, q_current - q_matched FROM tw_orders WHERE account = ?1 AND "
+                                   "stock_id = ?2 AND state IN ('10', '30', '50')",
+                                   account, stockId);
+    while (q && q.Step() == sqlite::StepResult::Row)
+        if (FamilyOf(q.GetText(0)) == family && !IsBuy(q.GetText(1)))
+            total += q.GetInt64(2);
+    return total;
+}
+
+// Books a fill: order, action, fill, holding, gain and the parent order.
+bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, double price, const std::string& now) {
+    double amount = price * static_cast<double>(shares);
+    std::int64_t fee = Fee(amount, o.tt);
+    std::int64_t tax = Tax(amount, o.side);
+    std::string time = now.size() >= 15 ? now.substr(9, 6) : now;
+    o.qMatched += shares;
+    o.amount += amount;
+    o.state = o.qMatched >= o.qCurrent ? "80" : "50";
+    o.stateMsg = o.state == "80" ? "全部成交" : "部分成交";
+    o.updateTime = now;
+    if (!SaveOrder(db, o))
+        return false;
+    if (!db.Execute("INSERT INTO tw_fills(order_id, account, trade_date, match_time, price, qty, fee, tax) "
+                    "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)",
+                    static_cast<long long>(o.id), o.account, o.tradeDate, time, price,
+                    static_cast<long long>(shares), static_cast<long long>(fee), static_cast<long long>(tax)))
+        return false;
+    std::int64_t omid = db.LastInsertRowId();
+    if (!AddAction(db, o, "6", 0, shares, price, time, fee, tax, omid))
+        return false;
+
+    int family = FamilyOf(o.tt);
+    HoldingRow h = LoadHolding(db, o.account, o.stockId, family);
+    std::int64_t net = h.opening + h.bought - h.sold;
+    if (IsBuy(o.side)) {
+        double cost = net + shares > 0 ? (h.cost * static_cast<double>(net) + amount) / static_cast<double>(net + shares)
+                                       : price;
+        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, bought, cost) VALUES(?1, ?2, ?3, ?4, ?5) "
+                        "ON CONFLICT(account, stock_id, family) DO UPDATE SET bought = bought + ?4, cost = ?5",
+                        o.account, o.stockId, family, static_cast<long long>(shares), cost))
+            return false;
+    } else {
+        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, sold, cost) VALUES(?1, ?2, ?3, ?4, ?5) "
+                        "ON CONFLICT(account, stock_id, family) DO UPDATE SET sold = sold + ?4",
+                        o.account, o.stockId, family, static_cast<long long>(shares), h.cost))
+            return false;
+        double buyCost = h.cost * static_cast<double>(shares);
+        double benefit = amount - buyCost - static_cast<double>(fee) - static_cast<double>(tax);
+        if (!db.Execute("INSERT INTO tw_gains(account, trade_date, order_id, qty, price, fee, tax, buy_cost, "
+                        "sell_amount, benefit) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
+                        o.account, o.tradeDate, static_cast<long long>(o.id), static_cast<long long>(shares), price,
+                        static_cast<long long>(fee), static_cast<long long>(tax), buyCost, amount, benefit))
+            return false;
+    }
+    if (o.parentKind == "I") {
+        if (!db.Execute("UPDATE tw_cond SET q_matched = q_matched + ?2, amount = amount + ?3, update_time = ?4, "
+                        "state = CASE WHEN q_matched + ?2 >= qty THEN '80' ELSE state END, "
+                        "state_msg = CASE WHEN q_matched + ?2 >= qty THEN '全部成交' ELSE state_msg END "
+                        "WHERE id = ?1",
+                        static_cast<long long>(o.parentId), static_cast<long long>(shares), amount, now))
+            return false;
+    } else if (o.parentKind == "SA") {
+        if (!db.Execute("UPDATE tw_sa SET q_matched = q_matched + ?2, amount = amount + ?3, update_time = ?4, "
+                        "state = CASE WHEN q_matched + ?2 >= q_total THEN '30' ELSE state END, "
+                        "state_msg = CASE WHEN q_matched + ?2 >= q_total THEN '執行完成' ELSE state_msg END "
+                        "WHERE id = ?1",
+                        static_cast<long long>(o.parentId), static_cast<long long>(shares), amount, now))
+            return false;
+    }
+    return true;
+}
+
+// Fills what is left of an order at the reference price when it meets it.
+bool MatchAtMarket(sqlite::Database& db, Order& o, const std::string& now) {
+    if (o.ot == "1" || !o.Open())
+        return true;
+    auto stock = FindStock(o.stockId);
+    if (!stock)
+        return true;
+    bool crosses = o.priceType == "M" || (IsBuy(o.side) ? o.price >= stock->refPrice : o.price <= stock->refPrice);
+    std::int64_t left = o.qCurrent - o.qMatched;
+    if (!crosses || left <= 0)
+        return true;
+    return ApplyFill(db, o, left, stock->refPrice, now);
+}
+
+// Validates a new order and writes it (and its fill when it meets the market).
+Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& parentKind, std::int64_t parentId) {
+    Outcome out;
+    auto fail = [&](const char* code, const char* msg) {
+        out.code = code;
+        out.message = msg;
+        return out;
+    };
+    if (r.account.empty())
+        return fail("E01", "帳號錯誤");
+    auto stock = FindStock(r.stockId);
+    if (!stock)
+        return fail("E11", "股票代號錯誤");
+    if (!IsSide(r.side))
+        return fail("E12", "買賣別錯誤");
+    std::int64_t shares = 0;
+    if (!ToShares(r.tt, r.quantity, shares))
+        return fail("E13", "數量錯誤");
+    if (r.ot != "0" && r.ot != "1")
+        return fail("E14", "委託類別錯誤");
+    if (r.priceType != "L" && r.priceType != "M")
+        return fail("E15", "價格別錯誤");
+    double price = r.priceType == "L" ? std::atof(r.price.c_str()) : 0.0;
+    if (r.priceType == "L" && !(price > 0))
+        return fail("E16", "價格錯誤");
+    if (!SeedAccount(db, r.account))
+        return fail("E99", "系統錯誤");
+    if (!IsBuy(r.side)) {
+        int family = FamilyOf(r.tt);
+        HoldingRow h = LoadHolding(db, r.account, r.stockId, family);
+        if (h.opening + h.bought - h.sold - PendingSells(db, r.account, r.stockId, family) < shares)
+            return fail("E21", "庫存不足");
+    }
+    std::string now = BrokerNow();
+    Order o;
+    o.account = r.account;
+    o.tradeDate = now.substr(0, 8);
+    o.tt = r.tt;
+    o.ot = r.ot;
+    o.side = r.side;
+    o.stockId = r.stockId;
+    o.stockName = stock->name;
+    o.priceType = r.priceType;
+    o.price = price;
+    o.qOriginal = shares;
+    o.qCurrent = shares;
+    o.state = r.ot == "1" ? "10" : "30";
+    o.stateMsg = r.ot == "1" ? "預約單" : "委託成功";
+    o.createTime = now;
+    o.updateTime = now;
+    o.confirmTime = r.ot == "1" ? "" : now;
+    o.cid = r.cid;
+    o.source = r.source;
+    o.payType = r.payType;
+    o.promoteBroker = r.promoteBroker;
+    o.parentKind = parentKind;
+    o.parentId = parentId;
+    if (!db.Execute("INSERT INTO tw_orders(account, trade_date, tt, ot, side, stock_id, price_type, price, q_original, "
+                    "q_current, state, state_msg, create_time, update_time, confirm_time, cid, source, pay_type, "
+                    "promote_broker, parent_kind, parent_id) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, "
+                    "?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, ?20, ?21)",
+                    o.account, o.tradeDate, o.tt, o.ot, o.side, o.stockId, o.priceType, o.price,
+                    static_cast<long long>(o.qOriginal), static_cast<long long>(o.qCurrent), o.state, o.stateMsg,
+                    o.createTime, o.updateTime, o.confirmTime, o.cid, o.source, o.payType, o.promoteBroker,
+                    o.parentKind, static_cast<long long>(o.parentId)))
+        return fail("E99", "系統錯誤");
+    o.id = db.LastInsertRowId();
+    char no[32];
+    std::snprintf(no, sizeof no, "W%05lld", static_cast<long long>(o.id));
+    o.orderNo = no;
+    if (!db.Execute("UPDATE tw_orders SET order_no = ?2 WHERE id = ?1", static_cast<long long>(o.id), o.orderNo) ||
+        !AddAction(db, o, "0", 0, 0, o.price, "", 0, 0, 0) || !MatchAtMarket(db, o, now))
+        return fail("E99", "系統錯誤");
+    out.order = o;
+    return out;
+}
+
+// Cancels what is left of an order (action "4").
+bool CancelRest(sqlite::Database& db, Order& o, const std::string& now) {
+    std::int64_t left = o.qCurrent - o.qMatched;
+    o.qCurrent = o.qMatched;
+    o.state = o.qMatched > 0 ? "98" : "97";
+    o.stateMsg = "刪單成功";
+    o.updateTime = now;
+    return SaveOrder(db, o) && AddAction(db, o, "4", left, 0, o.price, "", 0, 0, 0);
+}
+
+template <class Row, class Reader>
+std::vector<Row> Select(BrokerStore& store, const std::string& sql, const std::vector<std::string>& accounts,
+                        const std::string& from, const std::string& to, Reader read) {
+    std::vector<Row> out;
+    Run(store, [&](sqlite::Database& db) {
+        for (const std::string& account : accounts) {
+            if (!SeedAccount(db, account))
+                return false;
+            sqlite::Statement q = db.Query(sql, account, from, to);
+            if (!q)
+                return false;
+            while (q.Step() == sqlite::StepResult::Row)
+                out.push_back(read(q));
+        }
+        return true;
+    });
+    return out;
+}
+
+const char* kDateRange = " AND (?2 = '' OR trade_date >= ?2) AND (?3 = '' OR trade_date <= ?3)";
+
+} // namespace
+
+std::string Order::AvgPrice() const {
+    return qMatched > 0 ? Num(amount / static_cast<double>(qMatched)) : std::string("0.00");
+}
+
+const std::vector<Stock>& Stocks() {
+    static const std::vector<Stock> stocks = {
+        {"1101", "台泥", 40.0, 1000},  {"2303", "聯電", 48.5, 1000},  {"2317", "鴻海", 100.0, 1000},
+        {"2330", "台積電", 600.0, 1000}, {"2412", "中華電", 120.0, 1000}, {"0050", "元大台灣50", 150.0, 1000},
+    };
+    return stocks;
+}
+
+std::optional<Stock> FindStock(const std::string& id) {
+    for (const Stock& s : Stocks())
+        if (s.id == id)
+            return s;
+    return std::nullopt;
+}
+
+bool ToShares(const std::string& tt, const std::string& quantity, std::int64_t& shares) {
+    if (quantity.empty() || quantity.size() > 9 ||
+        !std::all_of(quantity.begin(), quantity.end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return false;
+    std::int64_t q = std::atoll(quantity.c_str());
+    if (q <= 0)
+        return false;
+    if (tt == "0" || tt == "2") {
+        shares = q * 1000;
+        return true;
+    }
+    if (tt == "1") {
+        shares = q;
+        return q < 1000;
+    }
+    if (tt == "5") {
+        shares = q;
+        return true;
+    }
+    return false;
+}
+
+Outcome PlaceOrder(BrokerStore& store, const OrderRequest& request) {
+    Outcome out;
+    bool ok = Run(store, [&](sqlite::Database& db) {
+        out = Place(db, request, "", 0);
+        // A refused order writes nothing.
+        return out.Ok();
+    });
+    if (!ok && out.Ok()) {
+        out.code = "E99";
+        out.message = "系統錯誤";
+    }
+    return out;
+}
+
+Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& orderNo,
+                    const std::string& oid, const std::string& newCurrent, const std::string& newPrice) {
+    Outcome out;
+    Run(store, [&](sqlite::Database& db) {
+        auto found = FindOrder(db, accounts, orderNo, oid);
+        if (!found) {
+            out.code = "E31";
+            out.message = "查無委託";
+            return false;
+        }
+        Order o = *found;
+        if (!o.Open()) {
+            out.code = "E32";
+            out.message = "委託已無法改單";
+            return false;
+        }
+        std::string now = BrokerNow();
+        if (!newCurrent.empty()) {
+            std::int64_t keep = 0;
+            if (newCurrent == "0")
+                keep = 0;
+            else if (!ToShares(o.tt, newCurrent, keep)) {
+                out.code = "E13";
+                out.message = "數量錯誤";
+                return false;
+            }
+            if (keep < o.qMatched)
+                keep = o.qMatched;
+            if (keep > o.qCurrent) {
+                out.code = "E33";
+                out.message = "只能減量";
+                return false;
+            }
+            if (keep == o.qMatched) {
+                if (!CancelRest(db, o, now))
+                    return false;
+            } else if (keep < o.qCurrent) {
+                std::int64_t cut = o.qCurrent - keep;
+                o.qCurrent = keep;
+                o.stateMsg = "減量成功";
+                o.updateTime = now;
+                if (!SaveOrder(db, o) || !AddAction(db, o, "3", cut, 0, o.price, "", 0, 0, 0))
+                    return false;
+            }
+        }
+        if (!newPrice.empty() && o.Open()) {
+            double price = std::atof(newPrice.c_str());
+            if (o.priceType != "L" || !(price > 0)) {
+                out.code = "E16";
+                out.message = "價格錯誤";
+                return false;
+            }
+            o.price = price;
+            o.stateMsg = "改價成功";
+            o.updateTime = now;
+            if (!SaveOrder(db, o) || !AddAction(db, o, "5", 0, 0, price, "", 0, 0, 0) ||
+                !MatchAtMarket(db, o, now))
+                return false;
+        }
+        out.order = o;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0) {
+        out.code = "E99";
+        out.message = "系統錯誤";
+    }
+    return out;
+}
+
+Outcome CancelOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& orderNo,
+                    const std::string& oid) {
+    Outcome out;
+    Run(store, [&](sqlite::Database& db) {
+        auto found = FindOrder(db, accounts, orderNo, oid);
+        if (!found) {
+            out.code = "E31";
+            out.message = "查無委託";
+            return false;
+        }
+        Order o = *found;
+        if (!o.Open()) {
+            out.code = "E34";
+            out.message = "委託已無法刪單";
+            return false;
+        }
+        if (!CancelRest(db, o, BrokerNow()))
+            return false;
+        out.order = o;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0) {
+        out.code = "E99";
+        out.message = "系統錯誤";
+    }
+    return out;
+}
+
+Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, double price) {
+    Outcome out;
+    Run(store, [&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE order_no = ?1",
+                                       orderNo);
+        if (!q || q.Step() != sqlite::StepResult::Row) {
+            out.code = "E31";
+            out.message = "查無委託";
+            return false;
+        }
+        Order o = ReadOrder(q);
+        q = sqlite::Statement();
+        if (!o.Open() || shares <= 0 || shares > o.qCurrent - o.qMatched || !(price > 0)) {
+            out.code = "E35";
+            out.message = "成交數量錯誤";
+            return false;
+        }
+        if (!ApplyFill(db, o, shares, price, BrokerNow()))
+            return false;
+        out.order = o;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0) {
+        out.code = "E99";
+        out.message = "系統錯誤";
+    }
+    return out;
+}
+
+std::vector<Order> Orders(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& from,
+                          const std::string& to) {
+    auto rows = Select<Order>(store,
+                              std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE account = ?1" +
+                                  kDateRange + " ORDER BY id",
+                              accounts, from, to, [](const sqlite::Statement& q) { return ReadOrder(q); });
+    std::sort(rows.begin(), rows.end(), [](const Order& a, const Order& b) { return a.id < b.id; });
+    return rows;
+}
+
+std::map<std::int64_t, std::vector<Action>> Actions(BrokerStore& store, const std::vector<std::int64_t>& orderIds) {
+    std::map<std::int64_t, std::vector<Action>> out;
+    Run(store, [&](sqlite::Database& db) {
+        for (std::int64_t id : orderIds) {
+            sqlite::Statement q = db.Query("SELECT id, order_id, action, create_time, q_cancel, q_current, q_matched, "
+                                           "price, match_time, fee, tax, omid, confirm_time FROM tw_actions "
+                                           "WHERE order_id = ?1 ORDER BY id",
+                                           static_cast<long long>(id));
+            if (!q)
+                return false;
+            auto& list = out[id];
+            while (q.Step() == sqlite::StepResult::Row) {
+                Action a;
+                a.id = q.GetInt64(0);
+                a.orderId = q.GetInt64(1);
+                a.action = q.GetText(2);
+                a.createTime = q.GetText(3);
+                a.qCancel = q.GetInt64(4);
+                a.qCurrent = q.GetInt64(5);
+                a.qMatched = q.GetInt64(6);
+                a.price = q.GetDouble(7);
+                a.matchTime = q.GetText(8);
+                a.fee = q.GetInt64(9);
+                a.tax = q.GetInt64(10);
+                a.omid = q.GetInt64(11);
+                a.confirmTime = q.GetText(12);
+                list.push_back(std::move(a));
+            }
+        }
+        return true;
+    });
+    return out;
+}
+
+std::vector<Fill> Fills(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& from,
+                        const std::string& to) {
+    auto rows = Select<Fill>(
+        store,
+        "SELECT f.id, f.order_id, o.order_no, f.account, f.trade_date, f.match_time, o.create_time, o.tt, o.ot, "
+        "o.side, o.stock_id, o.cid, o.source, f.price, f.qty, f.fee, f.tax FROM tw_fills f JOIN tw_orders o ON "
+        "o.id = f.order_id WHERE f.account = ?1 AND (?2 = '' OR f.trade_date >= ?2) AND (?3 = '' OR f.trade_date <= "
+        "?3) ORDER BY f.id",
+        accounts, from, to, [](const sqlite::Statement& q) {
+            Fill f;
+            f.id = q.GetInt64(0);
+            f.orderId = q.GetInt64(1);
+            f.orderNo = q.GetText(2);
+            f.account = q.GetText(3);
+            f.tradeDate = q.GetText(4);
+            f.matchTime = q.GetText(5);
+            f.createTime = q.GetText(6);
+            f.tt = q.GetText(7);
+            f.ot = q.GetText(8);
+            f.side = q.GetText(9);
+            f.stockId = q.GetText(10);
+            f.cid = q.GetText(11);
+            f.source = q.GetText(12);
+            f.price = q.GetDouble(13);
+            f.qty = q.GetInt64(14);
+            f.fee = q.GetInt64(15);
+            f.tax = q.GetInt64(16);
+            if (auto s = FindStock(f.stockId))
+                f.stockName = s->name;
+            return f;
+        });
+    std::sort(rows.begin(), rows.end(), [](const Fill& a, const Fill& b) { return a.id < b.id; });
+    return rows;
+}
+
+std::vector<Holding> Holdings(BrokerStore& store, const std::vector<std::string>& accounts) {
+    std::vector<Holding> out;
+    Run(store, [&](sqlite::Database& db) {
+        for (const std::string& account : accounts) {
+            if (!SeedAccount(db, account))
+                return false;
+            sqlite::Statement q = db.Query("SELECT stock_id, family, opening, bought, sold, cost FROM tw_holdings "
+                                           "WHERE account = ?1 ORDER BY stock_id, family",
+                                           account);
+            if (!q)
+                return false;
+            while (q.Step() == sqlite::StepResult::Row) {
+                Holding h;
+                h.account = account;
+                h.stockId = q.GetText(0);
+                h.family = q.GetInt(1);
+                h.opening = q.GetInt64(2);
+                h.bought = q.GetInt64(3);
+                h.sold = q.GetInt64(4);
+                h.cost = q.GetDouble(5);
+                if (auto s = FindStock(h.stockId))
+                    h.stockName = s->name;
+                out.push_back(std::move(h));
+            }
+            sqlite::Statement p = db.Query("SELECT stock_id, tt, side, q_current - q_matched FROM tw_orders WHERE "
+                                           "account = ?1 AND state IN ('10', '30', '50')",
+                                           account);
+            while (p && p.Step() == sqlite::StepResult::Row) {
+                std::string stockId = p.GetText(0);
+                int family = FamilyOf(p.GetText(1));
+                bool buy = IsBuy(p.GetText(2));
+                auto it = std::find_if(out.begin(), out.end(), [&](const Holding& h) {
+                    return h.account == account && h.stockId == stockId && h.family == family;
+                });
+                if (it == out.end()) {
+                    Holding h;
+                    h.account = account;
+                    h.stockId = stockId;
+                    h.family = family;
+                    if (auto s = FindStock(stockId))
+                        h.stockName = s->name;
+                    out.push_back(h);
+                    it = out.end() - 1;
+                }
+                (buy ? it->pendingBuy : it->pendingSell) += p.GetInt64(3);
+            }
+        }
+        return true;
+    });
+    return out;
+}
+
+std::vector<Gain> Gains(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& from,
+                        const std::string& to) {
+    return Select<Gain>(store,
+                        "SELECT g.id, g.account, g.trade_date, o.stock_id, o.order_no, o.tt, o.ot, g.qty, g.price, "
+                        "g.fee, g.tax, g.buy_cost, g.sell_amount, g.benefit FROM tw_gains g JOIN tw_orders o ON o.id = "
+                        "g.order_id WHERE g.account = ?1 AND (?2 = '' OR g.trade_date >= ?2) AND (?3 = '' OR "
+                        "g.trade_date <= ?3) ORDER BY g.id",
+                        accounts, from, to, [](const sqlite::Statement& q) {
+                            Gain g;
+                            g.id = q.GetInt64(0);
+                            g.account = q.GetText(1);
+                            g.tradeDate = q.GetText(2);
+                            g.stockId = q.GetText(3);
+                            g.orderNo = q.GetText(4);
+                            g.tt = q.GetText(5);
+                            g.ot = q.GetText(6);
+                            g.qty = q.GetInt64(7);
+                            g.price = q.GetDouble(8);
+                            g.fee = q.GetInt64(9);
+                            g.tax = q.GetInt64(10);
+                            g.buyCost = q.GetDouble(11);
+                            g.sellAmount = q.GetDouble(12);
+                            g.benefit = q.GetDouble(13);
+                            if (auto s = FindStock(g.stockId))
+                                g.stockName = s->name;
+                            return g;
+                        });
+}
+
+// ---------------------------------------------------------------------------
+// Conditional orders
+
+namespace {
+
+const char* kCondColumns =
+    "id, account, date, from_date, end_date, tt, ot, side, stock_id, price_type, price, qty, pay_type, t_time, "
+    "reach_type, compare_price, compare_qty, t_qty, t_sec, exch, state, state_msg, create_time, update_time, "
+    "q_matched, q_cancel, q_fail, amount";
+
+CondOrder ReadCond(const sqlite::Statement& q) {
+    CondOrder c;
+    c.id = q.GetInt64(0);
+    c.account = q.GetText(1);
+    c.date = q.GetText(2);
+    c.fromDate = q.GetText(3);
+    c.endDate = q.GetText(4);
+    c.tt = q.GetText(5);
+    c.ot = q.GetText(6);
+    c.side = q.GetText(7);
+    c.stockId = q.GetText(8);
+    c.priceType = q.GetText(9);
+    c.price = q.GetDouble(10);
+    c.qty = q.GetInt64(11);
+    c.payType = q.GetText(12);
+    c.tTime = q.GetText(13);
+    c.reachType = q.GetText(14);
+    c.comparePrice = q.GetText(15);
+    c.compareQty = q.GetText(16);
+    c.tQty = q.GetText(17);
+    c.tSec = q.GetText(18);
+    c.exch = q.GetText(19);
+    c.state = q.GetText(20);
+    c.stateMsg = q.GetText(21);
+    c.createTime = q.GetText(22);
+    c.updateTime = q.GetText(23);
+    c.qMatched = q.GetInt64(24);
+    c.qCancel = q.GetInt64(25);
+    c.qFail = q.GetInt64(26);
+    c.amount = q.GetDouble(27);
+    c.qCurrent = c.qty - c.qCancel - c.qFail;
+    if (auto s = FindStock(c.stockId))
+        c.stockName = s->name;
+    return c;
+}
+
+std::optional<CondOrder> FindCond(sqlite::Database& db, const std::vector<std::string>& accounts,
+                                  const std::string& id) {
+    sqlite::Statement q = db.Query(std::string("SELECT ") + kCondColumns + " FROM tw_cond WHERE id = ?1",
+                                   static_cast<long long>(std::atoll(id.c_str())));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    CondOrder c = ReadCond(q);
+    if (std::find(accounts.begin(), accounts.end(), c.account) == accounts.end())
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
+    CondOutcome out;
+    Run(store, [&](sqlite::Database& db) {
+        std::int64_t shares = 0;
+        double price = std::atof(r.price.c_str());
+        if (r.account.empty())
+            out.code = "E01", out.message = "帳號錯誤";
+        else if (!FindStock(r.stockId))
+            out.code = "E11", out.message = "股票代號錯誤";
+        else if (!IsSide(r.side))
+            out.code = "E12", out.message = "買賣別錯誤";
+        else if (!ToShares(r.tt, r.quantity, shares))
+            out.code = "E13", out.message = "數量錯誤";
+        else if (r.priceType != "L" && r.priceType != "M")
+            out.code = "E15", out.message = "價格別錯誤";
+        else if (r.priceType == "L" && !(price > 0))
+            out.code = "E16", out.message = "價格錯誤";
+        if (!out.Ok())
+            return false;
+        std::string now = BrokerNow();
+        if (!db.Execute("INSERT INTO tw_cond(account, date, from_date, end_date, tt, ot, side, stock_id, price_type, "
+                        "price, qty, pay_type, t_time, reach_type, compare_price, compare_qty, t_qty, t_sec, exch, "
+                        "state, state_msg, create_time, update_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
+                        "?11, ?12, ?13, ?14, ?15, ?16, ?17, ?18, ?19, '10', '等待觸發', ?20, ?20)",
+                        r.account, now.substr(0, 8), r.fromDate, r.endDate, r.tt, r.ot, r.side, r.stockId,
+                        r.priceType, r.priceType == "L" ? price : 0.0, static_cast<long long>(shares), r.payType,
+                        r.tTime, r.reachType, r.comparePrice, r.compareQty, r.tQty, r.tSec, r.exch, now))
+            return false;
+        auto c = FindCond(db, {r.account}, std::to_string(db.LastInsertRowId()));
+        if (!c)
+            return false;
+        out.order = *c;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+CondOutcome ExecuteCondOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
+    CondOutcome out;
+    Run(store, [&](sqlite::Database& db) {
+        auto c = FindCond(db, accounts, id);
+        if (!c) {
+            out.code = "E41", out.message = "查無條件單";
+            return false;
+        }
+        if (c->state != "10") {
+            out.code = "E42", out.message = "條件單已無法執行";
+            return false;
+        }
+        OrderRequest r;
+        r.account = c->account;
+        r.tt = c->tt;
+        r.ot = c->ot;
+        r.side = c->side;
+        r.stockId = c->stockId;
+        r.priceType = c->priceType;
+        r.price = Num(c->price);
+        r.payType = c->payType;
+        r.source = "COND";
+        // The child is placed in the trade type's own unit.
+        std::int64_t unit = (c->tt == "0" || c->tt == "2") ? 1000 : 1;
+        r.quantity = std::to_string(c->qty / unit);
+        std::string now = BrokerNow();
+        if (!db.Execute("UPDATE tw_cond SET state = '30', state_msg = '已觸發', update_time = ?2 WHERE id = ?1",
+                        static_cast<long long>(c->id), now))
+            return false;
+        Outcome placed = Place(db, r, "I", c->id);
+        if (!placed.Ok()) {
+            // The child was refused: the conditional order ends failed.
+            if (!db.Execute("UPDATE tw_cond SET state = '95', state_msg = ?2, q_fail = qty WHERE id = ?1",
+                            static_cast<long long>(c->id), placed.message))
+                return false;
+        }
+        auto again = FindCond(db, accounts, id);
+        if (!again)
+            return false;
+        out.order = *again;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+CondOutcome CancelCondOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
+    CondOutcome out;
+    Run(store, [&](sqlite::Database& db) {
+        auto c = FindCond(db, accounts, id);
+        if (!c) {
+            out.code = "E41", out.message = "查無條件單";
+            return false;
+        }
+        if (c->state != "10" && c->state != "30") {
+            out.code = "E43", out.message = "條件單已無法取消";
+            return false;
+        }
+        std::string now = BrokerNow();
+        // Whatever its child has not filled is cancelled with it.
+        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns +
+                                           " FROM tw_orders WHERE parent_kind = 'I' AND parent_id = ?1",
+                                       static_cast<long long>(c->id));
+        std::vector<Order> children;
+        while (q && q.Step() == sqlite::StepResult::Row)
+            children.push_back(ReadOrder(q));
+        q = sqlite::Statement();
+        for (Order& child : children)
+            if (child.Open() && !CancelRest(db, child, now))
+                return false;
+        if (!db.Execute("UPDATE tw_cond SET state = '90', state_msg = '已取消', q_cancel = qty - q_matched - q_fail, "
+                        "update_time = ?2 WHERE id = ?1",
+                        static_cast<long long>(c->id), now))
+            return false;
+        auto again = FindCond(db, accounts, id);
+        if (!again)
+            return false;
+        out.order = *again;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+std::vector<CondOrder> CondOrders(BrokerStore& store, const std::vector<std::string>& accounts) {
+    return Select<CondOrder>(store,
+                             std::string("SELECT ") + kCondColumns +
+                                 " FROM tw_cond WHERE account = ?1 AND ?2 = ?3 ORDER BY id",
+                             accounts, "", "", [](const sqlite::Statement& q) { return ReadCond(q); });
+}
+
+std::map<std::int64_t, std::vector<Order>> Children(BrokerStore& store, const std::string& kind) {
+    std::map<std::int64_t, std::vector<Order>> out;
+    Run(store, [&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns +
+                                           " FROM tw_orders WHERE parent_kind = ?1 ORDER BY id",
+                                       kind);
+        if (!q)
+            return false;
+        while (q.Step() == sqlite::StepResult::Row) {
+            Order o = ReadOrder(q);
+            out[o.parentId].push_back(std::move(o));
+        }
+        return true;
+    });
+    return out;
+}
+
+// ---------------------------------------------------------------------------
+// SA orders
+
+namespace {
+
+const char* kSAColumns =
+    "id, account, trade_date, tt, ot, side, stock_id, price_type, price, q_total, q_exec, q_matched, amount, t_time, "
+    "t_qty, t_sec, pay_type, promote_broker, state, state_msg, create_time, exec_time, update_time";
+
+SAOrder ReadSA(const sqlite::Statement& q) {
+    SAOrder s;
+    s.id = q.GetInt64(0);
+    s.account = q.GetText(1);
+    s.tradeDate = q.GetText(2);
+    s.tt = q.GetText(3);
+    s.ot = q.GetText(4);
+    s.side = q.GetText(5);
+    s.stockId = q.GetText(6);
+    s.priceType = q.GetText(7);
+    s.price = q.GetDouble(8);
+    s.qTotal = q.GetInt64(9);
+    s.qExec = q.GetInt64(10);
+    s.qMatched = q.GetInt64(11);
+    s.amount = q.GetDouble(12);
+    s.tTime = q.GetText(13);
+    s.tQty = q.GetText(14);
+    s.tSec = q.GetText(15);
+    s.payType = q.GetText(16);
+    s.promoteBroker = q.GetText(17);
+    s.state = q.GetText(18);
+    s.stateMsg = q.GetText(19);
+    s.createTime = q.GetText(20);
+    s.execTime = q.GetText(21);
+    s.updateTime = q.GetText(22);
+    if (auto st = FindStock(s.stockId))
+        s.stockName = st->name;
+    return s;
+}
+
+std::optional<SAOrder> FindSA(sqlite::Database& db, const std::vector<std::string>& accounts, const std::string& id) {
+    sqlite::Statement q = db.Query(std::string("SELECT ") + kSAColumns + " FROM tw_sa WHERE id = ?1",
+                                   static_cast<long long>(std::atoll(id.c_str())));
+    if (!q || q.Step() != sqlite::StepResult::Row)
+        return std::nullopt;
+    SAOrder s = ReadSA(q);
+    if (std::find(accounts.begin(), accounts.end(), s.account) == accounts.end())
+        return std::nullopt;
+    return s;
+}
+
+} // namespace
+
+SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
+    SAOutcome out;
+    Run(store, [&](sqlite::Database& db) {
+        std::int64_t shares = 0;
+        double price = std::atof(r.price.c_str());
+        if (r.account.empty())
+            out.code = "E01", out.message = "帳號錯誤";
+        else if (!FindStock(r.stockId))
+            out.code = "E11", out.message = "股票代號錯誤";
+        else if (!IsSide(r.side))
+            out.code = "E12", out.message = "買賣別錯誤";
+        else if (!ToShares(r.tt, r.quantity, shares))
+            out.code = "E13", out.message = "數量錯誤";
+        else if (r.priceType != "L" && r.priceType != "M")
+            out.code = "E15", out.message = "價格別錯誤";
+        else if (r.priceType == "L" && !(price > 0))
+            out.code = "E16", out.message = "價格錯誤";
+        if (!out.Ok())
+            return false;
+        std::int64_t slice = shares;
+        std::int64_t sliceShares = 0;
+        if (!r.tQty.empty() && ToShares(r.tt, r.tQty, sliceShares) && sliceShares < shares)
+            slice = sliceShares;
+        std::string now = BrokerNow();
+        if (!db.Execute("INSERT INTO tw_sa(account, trade_date, tt, ot, side, stock_id, price_type, price, q_total, "
+                        "t_time, t_qty, t_sec, pay_type, promote_broker, state, state_msg, create_time, update_time) "
+                        "VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, ?11, ?12, ?13, ?14, '0', '等待執行', ?15, "
+                        "?15)",
+                        r.account, r.tradeDate.empty() ? now.substr(0, 8) : r.tradeDate, r.tt, r.ot, r.side,
+                        r.stockId, r.priceType, r.priceType == "L" ? price : 0.0, static_cast<long long>(shares),
+                        r.tTime, r.tQty, r.tSec, r.payType, r.promoteBroker, now))
+            return false;
+        std::int64_t id = db.LastInsertRowId();
+        OrderRequest child;
+        child.account = r.account;
+        child.tt = r.tt;
+        child.ot = r.ot;
+        child.side = r.side;
+        child.stockId = r.stockId;
+        child.priceType = r.priceType;
+        child.price = r.price;
+        child.payType = r.payType;
+        child.promoteBroker = r.promoteBroker;
+        child.source = "SA";
+        std::int64_t unit = (r.tt == "0" || r.tt == "2") ? 1000 : 1;
+        child.quantity = std::to_string(slice / unit);
+        if (!db.Execute("UPDATE tw_sa SET state = '10', state_msg = '執行中', q_exec = ?2, exec_time = ?3 "
+                        "WHERE id = ?1",
+                        static_cast<long long>(id), static_cast<long long>(slice), now))
+            return false;
+        Outcome placed = Place(db, child, "SA", id);
+        if (!placed.Ok()) {
+            out.code = placed.code;
+            out.message = placed.message;
+            return false;
+        }
+        auto s = FindSA(db, {r.account}, std::to_string(id));
+        if (!s)
+            return false;
+        out.order = *s;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+SAOutcome CancelSAOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
+    SAOutcome out;
+    Run(store, [&](sqlite::Database& db) {
+        auto s = FindSA(db, accounts, id);
+        if (!s) {
+            out.code = "E51", out.message = "查無SA單";
+            return false;
+        }
+        if (s->state != "0" && s->state != "10") {
+            out.code = "E52", out.message = "SA單已無法取消";
+            return false;
+        }
+        std::string now = BrokerNow();
+        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns +
+                                           " FROM tw_orders WHERE parent_kind = 'SA' AND parent_id = ?1",
+                                       static_cast<long long>(s->id));
+        std::vector<Order> children;
+        while (q && q.Step() == sqlite::StepResult::Row)
+            children.push_back(ReadOrder(q));
+        q = sqlite::Statement();
+        for (Order& child : children)
+            if (child.Open() && !CancelRest(db, child, now))
+                return false;
+        if (!db.Execute("UPDATE tw_sa SET state = '40', state_msg = '已取消', update_time = ?2 WHERE id = ?1",
+                        static_cast<long long>(s->id), now))
+            return false;
+        auto again = FindSA(db, accounts, id);
+        if (!again)
+            return false;
+        out.order = *again;
+        return true;
+    });
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+std::vector<SAOrder> SAOrders(BrokerStore& store, const std::vector<std::string>& accounts) {
+    return Select<SAOrder>(store,
+                           std::string("SELECT ") + kSAColumns + " FROM tw_sa WHERE account = ?1 AND ?2 = ?3 ORDER BY id",
+                           accounts, "", "", [](const sqlite::Statement& q) { return ReadSA(q); });
+}
+
+// ---------------------------------------------------------------------------
+// Underwriting and contacts
+
+std::vector<Application> Applications(BrokerStore& store, const std::vector<std::string>& accounts) {
+    return Select<Application>(store,
+                               "SELECT id, account, stock_id, trade_date, status FROM tw_apps WHERE account = ?1 AND "
+                               "?2 = ?3 ORDER BY id",
+                               accounts, "", "", [](const sqlite::Statement& q) {
+                                   Application a;
+                                   a.id = q.GetInt64(0);
+                                   a.account = q.GetText(1);
+                                   a.stockId = q.GetText(2);
+                                   a.tradeDate = q.GetText(3);
+                                   a.status = q.GetText(4);
+                                   return a;
+                               });
+}
+
+bool Apply(BrokerStore& store, const std::string& account, const std::string& stockId, std::string& error) {
+    error.clear();
+    bool ok = Run(store, [&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query("SELECT status FROM tw_apps WHERE account = ?1 AND stock_id = ?2", account,
+                                       stockId);
+        if (q && q.Step() == sqlite::StepResult::Row && q.GetText(0) == "1") {
+            error = "已申購";
+            return false;
+        }
+        q = sqlite::Statement();
+        return db.Execute("INSERT INTO tw_apps(account, stock_id, trade_date, status) VALUES(?1, ?2, ?3, '1') "
+                          "ON CONFLICT(account, stock_id) DO UPDATE SET status = '1', trade_date = ?3",
+                          account, stockId, BrokerToday());
+    });
+    if (!ok && error.empty())
+        error = "系統錯誤";
+    return ok;
+}
+
+bool CancelApplication(BrokerStore& store, const std::string& account, const std::string& stockId,
+                       std::string& error) {
+    error.clear();
+    bool ok = Run(store, [&](sqlite::Database& db) {
+        if (!db.Execute("UPDATE tw_apps SET status = '2' WHERE account = ?1 AND stock_id = ?2 AND status = '1'",
+                        account, stockId))
+            return false;
+        if (db.Changes() == 0) {
+            error = "查無申購";
+            return false;
+        }
+        return true;
+    });
+    if (!ok && error.empty())
+        error = "系統錯誤";
+    return ok;
+}
+
+std::optional<Contact> FindContact(BrokerStore& store, const std::string& account) {
+    std::optional<Contact> out;
+    Run(store, [&](sqlite::Database& db) {
+        sqlite::Statement q = db.Query("SELECT phone, email FROM tw_contacts WHERE account = ?1", account);
+        if (q && q.Step() == sqlite::StepResult::Row)
+            out = Contact{account, q.GetText(0), q.GetText(1)};
+        return true;
+    });
+    return out;
+}
+
+bool SetContact(BrokerStore& store, const Contact& c) {
+    return Run(store, [&](sqlite::Database& db) {
+        return db.Execute("INSERT INTO tw_contacts(account, phone, email) VALUES(?1, ?2, ?3) ON CONFLICT(account) "
+                          "DO UPDATE SET phone = ?2, email = ?3",
+                          c.account, c.phone, c.email);
+    });
+}
+
+} // namespace sim::stock

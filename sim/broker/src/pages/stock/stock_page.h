@@ -1,0 +1,69 @@
+#pragma once
+// Helpers of the Taiwan stock pages of the simulated broker: the request's
+// values, the customer's stock accounts, and answer rows written as XML.
+#include "simbroker/page.h"
+#include "stock/stock_book.h"
+
+#include <string>
+#include <vector>
+
+namespace sim::stock {
+
+// Parameter "p<i>" (decoded). Numeric character references of characters
+// that the wire's code page lacks ("&#131083;") are read back as the
+// characters: that is how a client sends them intact.
+std::string P(const BrokerCall& call, int i);
+std::string Param(const BrokerCall& call, const std::string& name);
+// The fields of a multi-item parameter ("p<i>" split at "|").
+std::vector<std::string> Item(const BrokerCall& call, int i);
+// Field k of a split item (empty beyond its end).
+std::string At(const std::vector<std::string>& item, size_t k);
+
+// The stock accounts of the logged-in customers (every login of a
+// multi-account request), in the order of the logins.
+std::vector<std::string> StockAccounts(const BrokerCall& call);
+// The account an order is for: `requested` when it is one of the customer's
+// stock accounts, the first of them when `requested` is empty; empty when
+// there is none.
+std::string OrderAccount(const BrokerCall& call, const std::string& requested);
+
+// XML text with "&", "<", ">", "'" and '"' escaped and characters that the
+// wire's code page lacks written as numeric character references.
+std::string Xml(const std::string& text);
+
+// One element with attributes: XmlElement("Row").A("TDate", d).Close().
+class XmlElement {
+public:
+    explicit XmlElement(const char* tag);
+    XmlElement& A(const char* name, const std::string& value);
+    XmlElement& A(const char* name, long long value);
+    XmlElement& Price(const char* name, double value);
+    // Adds child markup (the element then closes with its end tag).
+    XmlElement& Child(const std::string& markup);
+    std::string Close() const;
+
+private:
+    std::string tag_;
+    std::string text_;
+    std::string children_;
+};
+
+// "<Data>" + rows + "</Data>" inside the result.
+std::string DataResult(const std::string& rows);
+// An answer for a page input that cannot be served.
+BrokerAnswer ErrorAnswer(const std::string& code, const std::string& message);
+BrokerAnswer XmlAnswer(const std::string& xml);
+
+// "%.2f".
+std::string Money(double value);
+// "Y" or "N".
+const char* YN(bool yes);
+
+// The attributes of an order that every order answer and query carries.
+void OrderAttributes(XmlElement& row, const Order& order);
+// The action rows of an order ("Detail" with one "Subrow" per action).
+std::string ActionDetail(const Order& order, const std::vector<Action>& actions, bool withCidAndSource);
+// Trade date range of the queries: p0 and p1 when they are dates.
+void DateRange(const BrokerCall& call, std::string& from, std::string& to);
+
+} // namespace sim::stock
