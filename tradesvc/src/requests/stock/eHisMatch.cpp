@@ -1,0 +1,38 @@
+// "eHisMatch.aspx": the stock fill history, newest first. Two classes read
+// it the same way, one per sub-command (9 and 42).
+#include "tsstock.h"
+
+using namespace tsstock;
+
+class eHisMatch : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eHisMatch.aspx"; }
+
+    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+        return CompareFillTime(a, b);
+    }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table =
+            TableBuilder()
+                .Fields({"TDate", "TT", "StockID"}, 0)
+                .Fields({"OT", "Price", "Qmatched"}, 4)
+                .Fields({"Source", "CID", "OMID", "OID", "OrderNo", "AID"}, 9)
+                .Slots({"BS", "MatchTime"})
+                .Done();
+        return ReadRecords(root, result, table.data(), nullptr, -1);
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        p->SetColumn(3, SideToCode(p->GetHidden(0)));
+        p->SetColumn(8, Left6(p->GetHidden(1)));
+        p->SetColumn(7, ProductText(p->GetColumn(5), p->GetColumn(6)));
+        return 1;
+    }
+};
+
+class eHisMatch_2 : public eHisMatch {};
+
+RAZ_REGISTER_REQUEST(eHisMatch, "eHisMatch.aspx", 1)
+RAZ_REGISTER_REQUEST(eHisMatch_2, "eHisMatch.aspx", 2)
