@@ -187,6 +187,8 @@ struct Conn {
                 }
                 continue;
             }
+            if (!stillOpen())
+                errno = ECANCELED;   // our own handle went: that, not the line, ended the write
             return false;
         }
         return true;
@@ -491,30 +493,26 @@ std::shared_ptr<PipeObj> LookupPipe(HANDLE h) {
     return std::dynamic_pointer_cast<PipeObj>(o);
 }
 
-// Still the object behind `h`? (False once the handle was closed.)
-bool StillOpen(HANDLE h, const PipeObj* p) {
-    std::shared_ptr<Object> o = win32::kernel::Lookup(h);
-    return o.get() == p;
-}
-
 int64_t DeadlineFor(DWORD timeoutMs) {
     return timeoutMs == INFINITE ? -1 : sock::NowMs() + timeoutMs;
 }
 
-// Waits a slice for data on `fd`; false when the handle was closed (error set) or the deadline passed.
-bool WaitSlice(HANDLE h, const PipeObj* p, int fd, int64_t deadline) {
+// Blocked calls hold their pipe only weakly while they wait: closing the last
+// handle then ends the object, and the call sees that when it wakes. (They
+// never look into the handle table while waiting, so a thread still blocked
+// when the process exits does not touch the table as it goes.)
+using WeakPipe = std::weak_ptr<PipeObj>;
+
+// Waits a slice for `events` on `fd`; false (error set) when the deadline passed.
+bool WaitSlice(int fd, short events, int64_t deadline) {
     int left = sock::Remaining(deadline);
     if (deadline >= 0 && left == 0) {
         SetLastError(ERROR_SEM_TIMEOUT);
         return false;
     }
     int slice = left < 0 || left > kSliceMs ? kSliceMs : left;
-    pollfd pf{fd, POLLIN, 0};
+    pollfd pf{fd, events, 0};
     ::poll(&pf, 1, slice);
-    if (!StillOpen(h, p)) {
-        SetLastError(ERROR_OPERATION_ABORTED);
-        return false;
-    }
     return true;
 }
 
@@ -614,42 +612,41 @@ BOOL ConnectNamedPipe(HANDLE pipe, LPOVERLAPPED overlapped) {
     if (!p->server)
         return Fail(ERROR_INVALID_FUNCTION);
     auto* s = static_cast<ServerPipe*>(p.get());
-    Listener& l = *s->listener;
+    std::shared_ptr<Listener> l = s->listener;
     int64_t deadline = DeadlineFor(s->connectTimeout.load());
-    std::unique_lock<std::mutex> lk(l.m);
-    if (s->state == State::Connected) {
-        s->acknowledged = true;
-        return Fail(ERROR_PIPE_CONNECTED);
-    }
-    s->state = State::Listening;
-    if (s->nowait)
-        return Fail(ERROR_PIPE_LISTENING);
-    ++s->waiting;
-    DWORD err = 0;
-    while (s->state != State::Connected) {
-        int left = sock::Remaining(deadline);
-        if (deadline >= 0 && left == 0) {
-            err = ERROR_SEM_TIMEOUT;
-            break;
+    {
+        std::lock_guard<std::mutex> lk(l->m);
+        if (s->state == State::Connected) {
+            s->acknowledged = true;
+            return Fail(ERROR_PIPE_CONNECTED);
         }
-        int slice = left < 0 || left > kSliceMs ? kSliceMs : left;
-        l.cv.wait_for(lk, std::chrono::milliseconds(slice));
-        if (s->state == State::Connected)
-            break;
-        lk.unlock();
-        bool open = StillOpen(pipe, s);
-        lk.lock();
-        if (!open) {
-            err = ERROR_OPERATION_ABORTED;
-            break;
+        s->state = State::Listening;
+        if (s->nowait)
+            return Fail(ERROR_PIPE_LISTENING);
+        ++s->waiting;
+    }
+    WeakPipe weak = p;
+    p.reset();
+    for (;;) {
+        std::shared_ptr<PipeObj> alive = weak.lock();   // released after the lock below
+        if (!alive)
+            return Fail(ERROR_OPERATION_ABORTED);
+        std::unique_lock<std::mutex> lk(l->m);
+        if (s->state != State::Connected) {
+            int left = sock::Remaining(deadline);
+            if (deadline >= 0 && left == 0) {
+                --s->waiting;
+                return Fail(ERROR_SEM_TIMEOUT);
+            }
+            l->cv.wait_for(lk, std::chrono::milliseconds(left < 0 || left > kSliceMs ? kSliceMs : left));
+        }
+        if (s->state == State::Connected) {
+            --s->waiting;
+            s->acknowledged = true;
+            SetLastError(ERROR_SUCCESS);
+            return TRUE;
         }
     }
-    --s->waiting;
-    if (err)
-        return Fail(err);
-    s->acknowledged = true;
-    SetLastError(ERROR_SUCCESS);
-    return TRUE;
 }
 
 BOOL DisconnectNamedPipe(HANDLE pipe) {
@@ -883,8 +880,13 @@ BOOL Read(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read) {
         return Fail(err);
     int64_t deadline = DeadlineFor(p->readTimeout.load());
     char* out = static_cast<char*>(buffer);
+    WeakPipe weak = p;
+    p.reset();
     for (;;) {
         {
+            std::shared_ptr<PipeObj> p = weak.lock();
+            if (!p)
+                return Fail(ERROR_OPERATION_ABORTED);
             std::lock_guard<std::mutex> lk(c->rm);
             c->Pump();
             if (p->readMode == PIPE_READMODE_MESSAGE) {
@@ -934,7 +936,7 @@ BOOL Read(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read) {
             if (p->nowait)
                 return Fail(ERROR_NO_DATA);
         }
-        if (!WaitSlice(h, p.get(), c->fd, deadline))
+        if (!WaitSlice(c->fd, POLLIN, deadline))
             return FALSE;
     }
 }
@@ -957,8 +959,9 @@ BOOL Write(HANDLE h, LPCVOID buffer, DWORD toWrite, LPDWORD written) {
         return Fail(err == ERROR_PIPE_NOT_CONNECTED ? ERROR_NO_DATA : err);
     if (toWrite == 0 && !p->messageType)
         return TRUE;
-    PipeObj* self = p.get();
-    if (!c->SendFrame(toWrite, buffer, toWrite, [h, self] { return StillOpen(h, self); })) {
+    WeakPipe weak = p;
+    p.reset();
+    if (!c->SendFrame(toWrite, buffer, toWrite, [&weak] { return !weak.expired(); })) {
         int e = errno;
         if (e == ECANCELED)
             return Fail(ERROR_OPERATION_ABORTED);
@@ -978,6 +981,8 @@ BOOL Flush(HANDLE h) {
     auto c = p->Connection(err);
     if (!c)
         return Fail(err);
+    WeakPipe weak = p;
+    p.reset();
     for (;;) {
         int pending = 0;
         if (::ioctl(c->fd, SIOCOUTQ, &pending) != 0 || pending <= 0)
@@ -986,7 +991,7 @@ BOOL Flush(HANDLE h) {
         ::poll(&pf, 1, 10);
         if (pf.revents & (POLLHUP | POLLERR))
             return Fail(ERROR_BROKEN_PIPE);
-        if (!StillOpen(h, p.get()))
+        if (weak.expired())
             return Fail(ERROR_OPERATION_ABORTED);
     }
 }
