@@ -28,9 +28,9 @@
 // whose server called DisconnectNamedPipe gets ERROR_PIPE_NOT_CONNECTED (233);
 // writing to a closed pipe gives ERROR_NO_DATA (232).
 //
-// Handles are ordinary HANDLEs: CloseHandle closes them, and a ReadFile or
-// ConnectNamedPipe blocked in another thread then ends with
-// ERROR_OPERATION_ABORTED. WaitForSingleObject on a pipe handle waits until
+// Handles are ordinary HANDLEs: CloseHandle closes them; when the last handle
+// of a pipe end is closed, a ReadFile, WriteFile or ConnectNamedPipe blocked
+// on it in another thread ends with ERROR_OPERATION_ABORTED. WaitForSingleObject on a pipe handle waits until
 // there is something to read or the other end has gone (a server instance
 // without a client: until a client connects). Overlapped calls are not offered.
 #include "win32/fileapi.h"
