@@ -125,3 +125,25 @@ TEST_F(OverseasTest, BatchOnTheStockServerAndABrokenBatch) {
     EXPECT_EQ(escaped.result.blocks[0].id, "x'/><Data id='y");
     EXPECT_EQ(B(escaped.result.blocks[0], 0, 1), "E23");
 }
+
+TEST_F(OverseasTest, BatchPreparedForTheHostsSocketChannel) {
+    RAZBatchMap map;
+    map["0"] = Group("g", 3, {{kAccount, "", "US", "MSFT", "2", "L", "1", "1"}});
+    RAZAccountList accounts{&Customer()};
+    RAZRowList rows;
+    RAZSocketRecord record;
+    CString xml;
+    RAZCallerBlock block;
+    ASSERT_EQ(Svc()->PrepareSocketRequestBatch(6, 4, "", &accounts, &rows, &map, &record, &xml, &block), 1);
+    EXPECT_EQ(record.api, "eXMultiCancelOrder");
+    EXPECT_NE(record.params.Find("p0="), -1);
+    EXPECT_FALSE(record.body.empty());
+    ASSERT_EQ(block.entries.size(), 1u);
+    ASSERT_EQ(block.entries[0]->records.size(), 1u);
+    EXPECT_EQ(block.entries[0]->records[0]->M(1), kAccount);
+    // The overseas queries do not go over the socket channel.
+    RAZTextList ca(7);
+    RAZRowList one{{kAccount}};
+    RAZCallerBlock other;
+    EXPECT_EQ(Svc()->PrepareSocketRequest(5, 24, &accounts, &ca, &one, nullptr, &record, &xml, &other), 0);
+}

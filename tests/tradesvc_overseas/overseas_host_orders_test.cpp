@@ -137,8 +137,9 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
         for (int m = 1; m <= 21; ++m)
             EXPECT_EQ(wide.block.records[k]->M(m), narrow.block.records[k]->M(m));
         EXPECT_EQ(narrow.result.records[k].size(), 3u);
-        if (k > 0)
+        if (k > 0) {
             EXPECT_LT(wide.result.F(k - 1, 0), wide.result.F(k, 0));
+        }
     }
     const RAZRecord* position = FindTyped(wide.block, 5, "0005");
     ASSERT_TRUE(position);
