@@ -287,6 +287,7 @@ bool IsIdleMessage(const MSG& msg) {
 }
 
 void WakeThread(ThreadState& t) {
+    t.workSeq.fetch_add(1, std::memory_order_release);
     t.cv.notify_all();
     QueueBridge* b = t.bridge.load(std::memory_order_acquire);
     if (b && !t.wakePending.exchange(true)) QCoreApplication::postEvent(b, new QEvent(kWakeEvent));
@@ -353,6 +354,12 @@ LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeou
     WakeThread(*target);
     if (notifyOnly) return 0;
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    // Answers usually come within microseconds: spin briefly before sleeping.
+    unsigned mySeq = me.workSeq.load(std::memory_order_acquire);
+    for (int i = 0; i < 4000 && !sm->done.load(std::memory_order_acquire); ++i) {
+        if (me.workSeq.load(std::memory_order_acquire) != mySeq) break;  // something came for us: answer it
+        __builtin_ia32_pause();
+    }
     for (;;) {
         std::unique_lock lk(me.m);
         if (sm->done) return sm->result;
@@ -678,6 +685,8 @@ BOOL GetMessage(LPMSG msg, HWND hWnd, UINT filterMin, UINT filterMax) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::AllEvents);
             continue;
         }
+        unsigned seq = me.workSeq.load(std::memory_order_acquire);
+        for (int i = 0; i < 4000 && me.workSeq.load(std::memory_order_acquire) == seq; ++i) __builtin_ia32_pause();
         std::unique_lock lk(me.m);
         auto ready = [&] { return !me.incoming.empty() || !me.posted.empty() || me.quitPosted; };
         if (ready()) continue;

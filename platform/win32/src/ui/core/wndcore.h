@@ -122,7 +122,7 @@ struct SentMessage {
     LPARAM lParam = 0;
     std::shared_ptr<ThreadState> sender;   // null: no answer awaited (SendNotifyMessage)
     LRESULT result = 0;
-    bool done = false;                     // guarded by sender->m
+    std::atomic<bool> done{false};         // set under sender->m, read without it while spinning
     bool replied = false;                  // receiver side: ReplyMessage already answered
 };
 
@@ -167,6 +167,7 @@ struct ThreadState : std::enable_shared_from_this<ThreadState> {
     std::vector<HWND> paintPending;       // windows without a peer waiting for WM_PAINT
     std::atomic<QueueBridge*> bridge{nullptr};  // Qt side of the UI thread's queue
     std::atomic<bool> wakePending{false};
+    std::atomic<unsigned> workSeq{0};           // bumped whenever something is queued for the thread
     UINT_PTR nextTimerId = 1;
 };
 
