@@ -56,16 +56,6 @@ constexpr int kDayFields[] = {
     311, 347, 348, 349, 350, 351, 352, 353, 354, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408,
     409, 410, 411, 412, 413, 414, 415, 416, 467, 468, 469, 470, 473, 479, 480, 518, 528, 529};
 
-std::string PriceText(int price, int decimals) {
-    decimals = std::clamp(decimals, 0, 9);
-    char buf[48];
-    int p = 1;
-    for (int i = 0; i < decimals; ++i) p *= 10;
-    if (decimals > 0) std::snprintf(buf, sizeof buf, "%d.%0*d", price / p, decimals, std::abs(price % p));
-    else std::snprintf(buf, sizeof buf, "%d", price);
-    return buf;
-}
-
 std::string Text(const char* fmt, long long v) {
     char buf[48];
     std::snprintf(buf, sizeof buf, fmt, v);
@@ -470,12 +460,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.tradesDone = 0;
     f.trialsDone = 0;
     f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
-    f.volume = f.side1 = f.side2 = f.priced = 0;
-    f.trades = 0;
-    f.levelRow.clear();
-    std::memset(f.glyphs, 0, sizeof f.glyphs);
-    std::memset(f.minuteGlyphs, 0, sizeof f.minuteGlyphs);
-    f.minuteClose = QV_MISSING;
+    f.up.Attach(f.data.get());
+    f.up.StartDay(td);
+    f.up.dirtyQuote = false;
     ++d.version;
     d.tradeDate = td;
     d.quoteValid = f.tape != nullptr;
@@ -607,208 +594,28 @@ void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
 }
 
 void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
-    qv::SymbolData& d = *f.data;
-    const int secs = SecsOfDay(t.secs);
-    const int32_t prev = d.Field(FID_PRICE);
-    d.SetField(FID_TIME, secs);
-    if (prev != QV_MISSING) d.SetField(FID_PREV_PRICE, prev);
-    d.SetField(FID_PRICE, t.price);
-    d.SetField(FID_VOLUME, t.volume);
-    f.volume += t.volume;
-    f.priced += static_cast<int64_t>(t.price) * t.volume;
-    ++f.trades;
-    d.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX)));
-    d.SetField(FID_TRADE_COUNT, f.trades);
-    int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
-    d.SetField(FID_SIDE, side);
-    if (t.side == 1) f.side1 += t.volume;
-    else if (t.side == 2) f.side2 += t.volume;
-    if (t.side) {
-        d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.side1, INT32_MAX)));
-        d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.side2, INT32_MAX)));
-    }
-    if (d.Field(FID_OPEN) == QV_MISSING) d.SetField(FID_OPEN, t.price);
-    int32_t hi = d.Field(FID_HIGH), lo = d.Field(FID_LOW);
-    if (hi == QV_MISSING || t.price > hi) d.SetField(FID_HIGH, t.price);
-    if (lo == QV_MISSING || t.price < lo) d.SetField(FID_LOW, t.price);
-    if (t.bid != sim::kNone || t.ask != sim::kNone) {
-        d.SetField(FID_BID, t.bid == sim::kNone ? QV_MISSING : t.bid);
-        d.SetField(FID_ASK, t.ask == sim::kNone ? QV_MISSING : t.ask);
-    }
-    // direction glyphs of the last five trades
-    char g = prev == QV_MISSING || t.price == prev ? 'E' : (t.price > prev ? 'U' : 'D');
-    std::memmove(f.glyphs, f.glyphs + 1, 4);
-    f.glyphs[4] = g;
-    f.glyphs[5] = 0;
-
-    const int32_t ref = d.Field(FID_REF);
-    const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
-    const int32_t ratio =
-        ref == QV_MISSING || ref == 0 ? QV_MISSING : static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
-
-    if (qv::TickSeries* s = d.Ticks(TICK_TRADE)) {
-        int32_t* r = s->AppendRow();
-        r[0] = secs;
-        r[1] = t.price;
-        r[2] = t.bid == sim::kNone ? QV_MISSING : t.bid;
-        r[3] = t.ask == sim::kNone ? QV_MISSING : t.ask;
-        r[4] = t.volume;
-        r[5] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
-        r[6] = side;
-        r[7] = change;
-        r[8] = ratio;
-        r[9] = td;
-        f.dirtyKinds |= Bit(TICK_TRADE);
-    }
-    if (t.side) {
-        if (qv::TickSeries* s = d.Ticks(TICK_PRICE_LEVELS)) {
-            int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
-            auto it = f.levelRow.find(key);
-            if (it == f.levelRow.end()) {
-                int32_t* r = s->AppendRow();
-                r[0] = t.price;
-                r[1] = t.volume;
-                r[2] = t.side == 1 ? '0' : '1';
-                f.levelRow.emplace(key, s->Count() - 1);
-            } else {
-                s->RowData(it->second)[1] += t.volume;
-                s->Touch();
-            }
-            f.dirtyKinds |= Bit(TICK_PRICE_LEVELS);
-        }
-    }
-    // minute rows
-    const int32_t minute = static_cast<int32_t>((t.secs >= 0 ? t.secs / 60 : -((-t.secs + 59) / 60)) * 60);
-    const int32_t minuteOfDay = SecsOfDay(minute);
-    if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_BARS)) {
-        int n = s->Count();
-        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
-            if (f.minuteClose != QV_MISSING) {
-                char mg = t.price == f.minuteClose ? 'E' : (t.price > f.minuteClose ? 'U' : 'D');
-                std::memmove(f.minuteGlyphs, f.minuteGlyphs + 1, 4);
-                f.minuteGlyphs[4] = mg;
-            }
-            int32_t* r = s->AppendRow();
-            r[0] = minuteOfDay;
-            r[1] = r[2] = r[3] = r[4] = t.price;
-            r[5] = t.volume;
-            r[6] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
-        } else {
-            int32_t* r = s->RowData(n - 1);
-            r[2] = std::max(r[2], t.price);
-            r[3] = std::min(r[3], t.price);
-            r[4] = t.price;
-            r[5] += t.volume;
-            r[6] = static_cast<int32_t>(std::min<int64_t>(f.volume, INT32_MAX));
-            s->Touch();
-        }
-        f.minuteClose = t.price;
-        f.dirtyKinds |= Bit(TICK_MINUTE_BARS);
-    }
-    if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_SERIES)) {
-        int n = s->Count();
-        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
-            int32_t* r = s->AppendRow();
-            r[0] = minuteOfDay;
-            r[1] = t.price;
-            r[2] = t.volume;
-            r[3] = QV_MISSING;
-            r[4] = t.price;
-            r[5] = t.volume;
-        } else {
-            int32_t* r = s->RowData(n - 1);
-            r[1] = r[4] = t.price;
-            r[2] += t.volume;
-            r[5] += t.volume;
-            s->Touch();
-        }
-        f.dirtyKinds |= Bit(TICK_MINUTE_SERIES);
-    }
-    f.dirtyQuote = true;
+    (void)td;
+    qv::TradeUpdate u{t.secs, t.price, t.volume, t.side, t.bid == sim::kNone ? QV_MISSING : t.bid,
+                      t.ask == sim::kNone ? QV_MISSING : t.ask};
+    f.up.ApplyTrade(u);
+    f.dirtyKinds |= f.up.dirtyKinds;
+    f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
+    f.up.dirtyKinds = 0;
+    f.up.dirtyQuote = false;
 }
 
 void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
-    qv::SymbolData& d = *f.data;
-    int64_t bidTotal = 0, askTotal = 0, bidOrders = 0, askOrders = 0;
+    qv::BookUpdate u;
+    u.secs = secs;
     for (int i = 0; i < 5; ++i) {
-        const sim::BookLevel& bl = b.bid[i];
-        const sim::BookLevel& al = b.ask[i];
-        bool hasBid = bl.price != sim::kNone;
-        bool hasAsk = al.price != sim::kNone;
-        d.SetField(FID_BID1 + i, hasBid ? bl.price : QV_MISSING);
-        d.SetField(FID_BIDVOL1 + i, hasBid ? bl.volume : QV_MISSING);
-        d.SetField(FID_ASK1 + i, hasAsk ? al.price : QV_MISSING);
-        d.SetField(FID_ASKVOL1 + i, hasAsk ? al.volume : QV_MISSING);
-        if (hasBid) { bidTotal += bl.volume; bidOrders += bl.orders; }
-        if (hasAsk) { askTotal += al.volume; askOrders += al.orders; }
+        u.bid[i] = {b.bid[i].price == sim::kNone ? QV_MISSING : b.bid[i].price, b.bid[i].volume, b.bid[i].orders};
+        u.ask[i] = {b.ask[i].price == sim::kNone ? QV_MISSING : b.ask[i].price, b.ask[i].volume, b.ask[i].orders};
     }
-    d.SetField(FID_BID, b.bid[0].price == sim::kNone ? QV_MISSING : b.bid[0].price);
-    d.SetField(FID_ASK, b.ask[0].price == sim::kNone ? QV_MISSING : b.ask[0].price);
-    d.SetField(FID_BEST_BID_VOLUME, b.bid[0].price == sim::kNone ? QV_MISSING : b.bid[0].volume);
-    d.SetField(FID_BEST_ASK_VOLUME, b.ask[0].price == sim::kNone ? QV_MISSING : b.ask[0].volume);
-    d.SetField(FID_BID5_TOTAL, static_cast<int32_t>(bidTotal));
-    d.SetField(FID_ASK5_TOTAL, static_cast<int32_t>(askTotal));
-    d.SetField(FID_BOOK_BID_VOLUME, static_cast<int32_t>(bidTotal * 3));
-    d.SetField(FID_BOOK_ASK_VOLUME, static_cast<int32_t>(askTotal * 3));
-    d.SetField(FID_BOOK_BID_ORDERS, static_cast<int32_t>(bidOrders * 3));
-    d.SetField(FID_BOOK_ASK_ORDERS, static_cast<int32_t>(askOrders * 3));
-    if (d.Static().exchId == 12) {
-        int deepBid = QV_MISSING, deepAsk = QV_MISSING;
-        for (int i = 4; i >= 0; --i) {
-            if (deepBid == QV_MISSING && b.bid[i].price != sim::kNone) deepBid = b.bid[i].price;
-            if (deepAsk == QV_MISSING && b.ask[i].price != sim::kNone) deepAsk = b.ask[i].price;
-        }
-        d.SetField(FID_DEEP_BID, deepBid);
-        d.SetField(FID_DEEP_ASK, deepAsk);
-        d.SetField(FID_BOOK10_BID_VOLUME, static_cast<int32_t>(bidTotal * 2));
-        d.SetField(FID_BOOK10_ASK_VOLUME, static_cast<int32_t>(askTotal * 2));
-    }
-    if (d.Static().symbolType == 6) {
-        d.SetField(FID_IMPLIED_BID, b.bid[1].price == sim::kNone ? QV_MISSING : b.bid[1].price);
-        d.SetField(FID_IMPLIED_BID_VOLUME, b.bid[1].price == sim::kNone ? QV_MISSING : b.bid[1].volume / 4 + 1);
-        d.SetField(FID_IMPLIED_ASK, b.ask[1].price == sim::kNone ? QV_MISSING : b.ask[1].price);
-        d.SetField(FID_IMPLIED_ASK_VOLUME, b.ask[1].price == sim::kNone ? QV_MISSING : b.ask[1].volume / 4 + 1);
-    }
-    if (d.Static().symbolType == 6 || d.Static().symbolType == 9) {
-        for (int i = 0; i < 5; ++i) {
-            d.SetField(FID_COMBO_BID1 + i, d.Field(FID_BID1 + i));
-            d.SetField(FID_COMBO_BIDVOL1 + i, d.Field(FID_BIDVOL1 + i) == QV_MISSING ? QV_MISSING
-                                                                                      : d.Field(FID_BIDVOL1 + i) + 1);
-            d.SetField(FID_COMBO_ASK1 + i, d.Field(FID_ASK1 + i));
-            d.SetField(FID_COMBO_ASKVOL1 + i, d.Field(FID_ASKVOL1 + i) == QV_MISSING ? QV_MISSING
-                                                                                      : d.Field(FID_ASKVOL1 + i) + 1);
-        }
-    }
-    // limit-related book figures
-    if (d.Field(FID_LIMIT_UP) != QV_MISSING) {
-        bool up = b.bid[0].price != sim::kNone && b.bid[0].price == d.Field(FID_LIMIT_UP);
-        bool down = b.ask[0].price != sim::kNone && b.ask[0].price == d.Field(FID_LIMIT_DOWN);
-        d.SetField(FID_LIMIT_UP_BID_VOLUME, up ? b.bid[0].volume : 0);
-        d.SetField(FID_LIMIT_UP_BID_ORDERS, up ? b.bid[0].orders : 0);
-        d.SetField(FID_LIMIT_DOWN_ASK_VOLUME, down ? b.ask[0].volume : 0);
-        d.SetField(FID_LIMIT_DOWN_ASK_ORDERS, down ? b.ask[0].orders : 0);
-    }
-    // order queues at the best prices
-    for (int side = 0; side < 2; ++side) {
-        const sim::BookLevel& l = side == 0 ? b.bid[0] : b.ask[0];
-        qv::TickSeries* s = d.Ticks(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
-        if (!s || l.price == sim::kNone) continue;
-        int32_t* r = s->AppendRow();
-        r[0] = SecsOfDay(secs);
-        r[1] = l.price;
-        std::string text = PriceText(l.price, d.Static().decimals);
-        int left = l.volume;
-        int orders = std::max(1, l.orders);
-        for (int o = 0; o < orders && left > 0; ++o) {
-            int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
-            text += ',';
-            text += std::to_string(size);
-            left -= size;
-        }
-        s->SetText(s->Count() - 1, 2, text);
-        f.dirtyKinds |= Bit(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
-    }
-    f.dirtyQuote = true;
+    f.up.ApplyBook(u);
+    f.dirtyKinds |= f.up.dirtyKinds;
+    f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
+    f.up.dirtyKinds = 0;
+    f.up.dirtyQuote = false;
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
@@ -833,7 +640,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_UNCHANGED, unch);
     d.SetField(FID_LIMIT_UP_COUNT, ratio > 0.015 ? adv / 20 : 0);
     d.SetField(FID_LIMIT_DOWN_COUNT, ratio < -0.015 ? decl / 20 : 0);
-    int64_t vol = f.volume;
+    int64_t vol = f.up.Volume();
     int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
     int32_t askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * upShare) + 5000);
     int32_t bidOrders = bidVol / 3 + 100, askOrders = askVol / 3 + 100;
@@ -842,7 +649,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_STAT_ASK_VOLUME, askVol);
     d.SetField(FID_STAT_ASK_ORDERS, askOrders);
     d.SetField(FID_STAT_TRADE_VOLUME, static_cast<int32_t>(vol));
-    d.SetField(FID_STAT_TRADE_COUNT, f.trades * 12);
+    d.SetField(FID_STAT_TRADE_COUNT, f.up.Trades() * 12);
     d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
     d.SetField(FID_ACC_BID_VOLUME, bidVol);
@@ -856,7 +663,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
         int32_t* r = s->AppendRow();
         r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
-        r[5] = static_cast<int32_t>(vol); r[6] = f.trades * 12;
+        r[5] = static_cast<int32_t>(vol); r[6] = f.up.Trades() * 12;
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
     }
     if (qv::TickSeries* s = d.Ticks(TICK_SIDE_VOLUME)) {
@@ -944,48 +751,15 @@ void QuoteService::Derive(Feed& f, int secs) {
     qv::SymbolData& d = *f.data;
     const qv::SymbolStatic& st = d.Static();
     const int32_t price = d.Field(FID_PRICE);
-    const int32_t ref = d.Field(FID_REF);
-    if (price != QV_MISSING && ref != QV_MISSING) {
-        d.SetField(FID_CHANGE, price - ref);
-        d.SetField(FID_CHANGE_RATIO, ref ? static_cast<int32_t>(static_cast<int64_t>(price - ref) * 10000 / ref) : QV_MISSING);
-    }
-    d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
-    if (f.volume > 0) {
-        d.SetField(FID_AVG_PRICE, static_cast<int32_t>((f.priced + f.volume / 2) / f.volume));
-        double turnover = static_cast<double>(f.priced) * st.volUnit / Pow10(st.decimals) / 1000.0;
-        d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
-        d.SetField(FID_AVG_TRADE, f.trades ? static_cast<int32_t>(f.volume * 100 / f.trades) : QV_MISSING);
-        int refVol = d.Field(FID_REF_VOLUME);
-        if (refVol != QV_MISSING && refVol > 0)
-            d.SetField(FID_VOLUME_RATIO, static_cast<int32_t>(f.volume * 100 / refVol));
-    }
-    if (f.side1 + f.side2 > 0)
-        d.SetField(FID_SIDE2_SHARE, static_cast<int32_t>(f.side2 * 10000 / (f.side1 + f.side2)));
-    int32_t bid = d.Field(FID_BID), ask = d.Field(FID_ASK);
-    d.SetField(FID_MID_PRICE, bid != QV_MISSING && ask != QV_MISSING ? (bid + ask) / 2 : QV_MISSING);
-    if (d.Field(FID_BID5_TOTAL) != QV_MISSING && d.Field(FID_BOOK_BID_ORDERS) != QV_MISSING && st.symbolType != 2) {
-        int bo = d.Field(FID_BOOK_BID_ORDERS), ao = d.Field(FID_BOOK_ASK_ORDERS);
-        if (bo > 0) d.SetField(FID_AVG_BID_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_BID_VOLUME)) * 100 / bo));
-        if (ao > 0) d.SetField(FID_AVG_ASK_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_ASK_VOLUME)) * 100 / ao));
-    }
-    // estimated day volume at the current pace
-    if (f.index >= 0 && f.volume > 0) {
-        const sim::Instrument& in = exchange_->At(f.index);
-        int total = 0, elapsed = 0;
-        for (const sim::Session& s : in.sessions) {
+    int total = 0, elapsed = 0;
+    if (f.index >= 0) {
+        for (const sim::Session& s : exchange_->At(f.index).sessions) {
             total += s.end - s.start;
             elapsed += std::clamp(secs - s.start, 0, s.end - s.start);
         }
-        if (elapsed > 60) d.SetField(FID_EST_VOLUME, static_cast<int32_t>(std::min<int64_t>(f.volume * total / elapsed, INT32_MAX)));
     }
-    d.SetText(FID_TRADE_GLYPHS, f.glyphs);
-    d.SetText(FID_MINUTE_GLYPHS, f.minuteGlyphs);
-    int t = d.Field(FID_TIME);
-    if (t != QV_MISSING) {
-        char buf[16];
-        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
-        d.SetText(FID_TIME_TEXT, buf);
-    }
+    f.up.Derive(elapsed, total);
+    f.up.dirtyQuote = false;
     // the underlying of a derivative at the same moment
     if (f.index >= 0) {
         const sim::Instrument& in = exchange_->At(f.index);

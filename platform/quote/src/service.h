@@ -2,6 +2,7 @@
 // The quote service: symbol stores fed from the simulated exchange, the
 // notification ring and the answers to the data library's requests.
 #include "qvstock/source.h"
+#include "qvstock/updater.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
 
@@ -208,13 +209,7 @@ struct QuoteService::Feed {
     int64_t minuteStat = INT64_MIN;
     int64_t oddMinute = INT64_MIN;
     int64_t rankBucket = INT64_MIN;
-    int64_t volume = 0, side1 = 0, side2 = 0, priced = 0;
-    int32_t trades = 0;
-    int32_t bookDepthBid = 0, bookDepthAsk = 0;
-    std::unordered_map<int64_t, int> levelRow;
-    char glyphs[6] = {0};
-    char minuteGlyphs[6] = {0};
-    int32_t minuteClose = QV_MISSING;
+    qv::QuoteUpdater up;
     uint64_t dirtyKinds = 0;
     uint64_t reloadKinds = 0;
     bool dirtyQuote = false;

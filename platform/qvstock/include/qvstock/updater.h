@@ -1,0 +1,67 @@
+#pragma once
+// Applies exchange updates (trades and order-book changes) to a symbol's store:
+// the quote fields, the tick rows of the trade, price-level and minute kinds and
+// the order queues, with the running totals of the trade date. The quote
+// service keeps one updater per subscribed symbol.
+#include "qvstock/store.h"
+
+#include <cstdint>
+#include <unordered_map>
+
+namespace qv {
+
+struct TradeUpdate {
+    int32_t secs;         // seconds from the trade date's midnight (negative: the evening before)
+    int32_t price;
+    int32_t volume;
+    int32_t side;         // 1 at the bid, 2 at the ask, 0 none (indexes, foreign exchange)
+    int32_t bid;          // best prices after the trade, QV_MISSING when none
+    int32_t ask;
+};
+
+struct BookLevel {
+    int32_t price = QV_MISSING;
+    int32_t volume = 0;
+    int32_t orders = 0;
+};
+
+struct BookUpdate {
+    int32_t secs;
+    BookLevel bid[5];
+    BookLevel ask[5];
+};
+
+class QuoteUpdater {
+public:
+    void Attach(SymbolData* data) { data_ = data; }
+    SymbolData* Data() const { return data_; }
+
+    // Starts a trade date: the running totals and row maps start empty.
+    void StartDay(int tradeDate);
+    void ApplyTrade(const TradeUpdate& t);
+    void ApplyBook(const BookUpdate& b);
+    // Fields derived from the others (changes, ratios, averages, texts);
+    // elapsed and total seconds of the session give the estimated volume.
+    void Derive(int elapsedSeconds, int sessionSeconds);
+
+    int64_t Volume() const { return volume_; }
+    int64_t Side1() const { return side1_; }
+    int64_t Side2() const { return side2_; }
+    int32_t Trades() const { return trades_; }
+
+    // What changed since the caller last cleared these.
+    uint64_t dirtyKinds = 0;      // bit k: tick kind k
+    bool dirtyQuote = false;
+
+private:
+    SymbolData* data_ = nullptr;
+    int tradeDate_ = 0;
+    int64_t volume_ = 0, side1_ = 0, side2_ = 0, priced_ = 0;
+    int32_t trades_ = 0;
+    std::unordered_map<int64_t, int> levelRow_;
+    char glyphs_[6] = {0};
+    char minuteGlyphs_[6] = {0};
+    int32_t minuteClose_ = QV_MISSING;
+};
+
+} // namespace qv

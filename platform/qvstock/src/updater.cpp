@@ -1,0 +1,297 @@
+// Applying exchange updates to a symbol's store.
+#include "qvstock/updater.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace qv {
+
+namespace {
+
+int SecsOfDay(int secs) { return ((secs % 86400) + 86400) % 86400; }
+
+int Pow10(int n) {
+    int p = 1;
+    for (int i = 0; i < n; ++i) p *= 10;
+    return p;
+}
+
+uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
+
+std::string PriceText(int price, int decimals) {
+    decimals = std::clamp(decimals, 0, 9);
+    char buf[48];
+    int p = Pow10(decimals);
+    if (decimals > 0) std::snprintf(buf, sizeof buf, "%d.%0*d", price / p, decimals, std::abs(price % p));
+    else std::snprintf(buf, sizeof buf, "%d", price);
+    return buf;
+}
+
+} // namespace
+
+void QuoteUpdater::StartDay(int tradeDate) {
+    tradeDate_ = tradeDate;
+    volume_ = side1_ = side2_ = priced_ = 0;
+    trades_ = 0;
+    levelRow_.clear();
+    std::memset(glyphs_, 0, sizeof glyphs_);
+    std::memset(minuteGlyphs_, 0, sizeof minuteGlyphs_);
+    minuteClose_ = QV_MISSING;
+    dirtyKinds = 0;
+    dirtyQuote = true;
+}
+
+void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
+    if (!data_) return;
+    SymbolData& d = *data_;
+    const int td = tradeDate_;
+    const int secs = SecsOfDay(t.secs);
+    const int32_t prev = d.Field(FID_PRICE);
+    d.SetField(FID_TIME, secs);
+    if (prev != QV_MISSING) d.SetField(FID_PREV_PRICE, prev);
+    d.SetField(FID_PRICE, t.price);
+    d.SetField(FID_VOLUME, t.volume);
+    volume_ += t.volume;
+    priced_ += static_cast<int64_t>(t.price) * t.volume;
+    ++trades_;
+    d.SetField(FID_TOTAL_VOLUME, static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX)));
+    d.SetField(FID_TRADE_COUNT, trades_);
+    int side = t.side == 1 ? '1' : (t.side == 2 ? '2' : QV_MISSING);
+    d.SetField(FID_SIDE, side);
+    if (t.side == 1) side1_ += t.volume;
+    else if (t.side == 2) side2_ += t.volume;
+    if (t.side) {
+        d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(std::min<int64_t>(side1_, INT32_MAX)));
+        d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(std::min<int64_t>(side2_, INT32_MAX)));
+    }
+    if (d.Field(FID_OPEN) == QV_MISSING) d.SetField(FID_OPEN, t.price);
+    int32_t hi = d.Field(FID_HIGH), lo = d.Field(FID_LOW);
+    if (hi == QV_MISSING || t.price > hi) d.SetField(FID_HIGH, t.price);
+    if (lo == QV_MISSING || t.price < lo) d.SetField(FID_LOW, t.price);
+    if (t.bid != QV_MISSING || t.ask != QV_MISSING) {
+        d.SetField(FID_BID, t.bid);
+        d.SetField(FID_ASK, t.ask);
+    }
+    // direction glyphs of the last five trades
+    char g = prev == QV_MISSING || t.price == prev ? 'E' : (t.price > prev ? 'U' : 'D');
+    std::memmove(glyphs_, glyphs_ + 1, 4);
+    glyphs_[4] = g;
+    glyphs_[5] = 0;
+
+    const int32_t ref = d.Field(FID_REF);
+    const int32_t change = ref == QV_MISSING ? QV_MISSING : t.price - ref;
+    const int32_t ratio =
+        ref == QV_MISSING || ref == 0 ? QV_MISSING : static_cast<int32_t>((static_cast<int64_t>(change) * 10000) / ref);
+
+    if (TickSeries* s = d.Ticks(TICK_TRADE)) {
+        int32_t* r = s->AppendRow();
+        r[0] = secs;
+        r[1] = t.price;
+        r[2] = t.bid;
+        r[3] = t.ask;
+        r[4] = t.volume;
+        r[5] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+        r[6] = side;
+        r[7] = change;
+        r[8] = ratio;
+        r[9] = td;
+        dirtyKinds |= Bit(TICK_TRADE);
+    }
+    if (t.side) {
+        if (TickSeries* s = d.Ticks(TICK_PRICE_LEVELS)) {
+            int64_t key = static_cast<int64_t>(t.price) * 4 + t.side;
+            auto it = levelRow_.find(key);
+            if (it == levelRow_.end()) {
+                int32_t* r = s->AppendRow();
+                r[0] = t.price;
+                r[1] = t.volume;
+                r[2] = t.side == 1 ? '0' : '1';
+                levelRow_.emplace(key, s->Count() - 1);
+            } else {
+                s->RowData(it->second)[1] += t.volume;
+                s->Touch();
+            }
+            dirtyKinds |= Bit(TICK_PRICE_LEVELS);
+        }
+    }
+    // minute rows
+    const int32_t minute = static_cast<int32_t>((t.secs >= 0 ? t.secs / 60 : -((-t.secs + 59) / 60)) * 60);
+    const int32_t minuteOfDay = SecsOfDay(minute);
+    if (TickSeries* s = d.Ticks(TICK_MINUTE_BARS)) {
+        int n = s->Count();
+        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
+            if (minuteClose_ != QV_MISSING) {
+                char mg = t.price == minuteClose_ ? 'E' : (t.price > minuteClose_ ? 'U' : 'D');
+                std::memmove(minuteGlyphs_, minuteGlyphs_ + 1, 4);
+                minuteGlyphs_[4] = mg;
+            }
+            int32_t* r = s->AppendRow();
+            r[0] = minuteOfDay;
+            r[1] = r[2] = r[3] = r[4] = t.price;
+            r[5] = t.volume;
+            r[6] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+        } else {
+            int32_t* r = s->RowData(n - 1);
+            r[2] = std::max(r[2], t.price);
+            r[3] = std::min(r[3], t.price);
+            r[4] = t.price;
+            r[5] += t.volume;
+            r[6] = static_cast<int32_t>(std::min<int64_t>(volume_, INT32_MAX));
+            s->Touch();
+        }
+        minuteClose_ = t.price;
+        dirtyKinds |= Bit(TICK_MINUTE_BARS);
+    }
+    if (TickSeries* s = d.Ticks(TICK_MINUTE_SERIES)) {
+        int n = s->Count();
+        if (n == 0 || s->Get(n - 1, 0) != minuteOfDay) {
+            int32_t* r = s->AppendRow();
+            r[0] = minuteOfDay;
+            r[1] = t.price;
+            r[2] = t.volume;
+            r[3] = QV_MISSING;
+            r[4] = t.price;
+            r[5] = t.volume;
+        } else {
+            int32_t* r = s->RowData(n - 1);
+            r[1] = r[4] = t.price;
+            r[2] += t.volume;
+            r[5] += t.volume;
+            s->Touch();
+        }
+        dirtyKinds |= Bit(TICK_MINUTE_SERIES);
+    }
+    dirtyQuote = true;
+}
+
+void QuoteUpdater::ApplyBook(const BookUpdate& b) {
+    if (!data_) return;
+    SymbolData& d = *data_;
+    const int secs = b.secs;
+    int64_t bidTotal = 0, askTotal = 0, bidOrders = 0, askOrders = 0;
+    for (int i = 0; i < 5; ++i) {
+        const BookLevel& bl = b.bid[i];
+        const BookLevel& al = b.ask[i];
+        bool hasBid = bl.price != QV_MISSING;
+        bool hasAsk = al.price != QV_MISSING;
+        d.SetField(FID_BID1 + i, hasBid ? bl.price : QV_MISSING);
+        d.SetField(FID_BIDVOL1 + i, hasBid ? bl.volume : QV_MISSING);
+        d.SetField(FID_ASK1 + i, hasAsk ? al.price : QV_MISSING);
+        d.SetField(FID_ASKVOL1 + i, hasAsk ? al.volume : QV_MISSING);
+        if (hasBid) { bidTotal += bl.volume; bidOrders += bl.orders; }
+        if (hasAsk) { askTotal += al.volume; askOrders += al.orders; }
+    }
+    d.SetField(FID_BID, b.bid[0].price == QV_MISSING ? QV_MISSING : b.bid[0].price);
+    d.SetField(FID_ASK, b.ask[0].price == QV_MISSING ? QV_MISSING : b.ask[0].price);
+    d.SetField(FID_BEST_BID_VOLUME, b.bid[0].price == QV_MISSING ? QV_MISSING : b.bid[0].volume);
+    d.SetField(FID_BEST_ASK_VOLUME, b.ask[0].price == QV_MISSING ? QV_MISSING : b.ask[0].volume);
+    d.SetField(FID_BID5_TOTAL, static_cast<int32_t>(bidTotal));
+    d.SetField(FID_ASK5_TOTAL, static_cast<int32_t>(askTotal));
+    d.SetField(FID_BOOK_BID_VOLUME, static_cast<int32_t>(bidTotal * 3));
+    d.SetField(FID_BOOK_ASK_VOLUME, static_cast<int32_t>(askTotal * 3));
+    d.SetField(FID_BOOK_BID_ORDERS, static_cast<int32_t>(bidOrders * 3));
+    d.SetField(FID_BOOK_ASK_ORDERS, static_cast<int32_t>(askOrders * 3));
+    if (d.Static().exchId == 12) {
+        int deepBid = QV_MISSING, deepAsk = QV_MISSING;
+        for (int i = 4; i >= 0; --i) {
+            if (deepBid == QV_MISSING && b.bid[i].price != QV_MISSING) deepBid = b.bid[i].price;
+            if (deepAsk == QV_MISSING && b.ask[i].price != QV_MISSING) deepAsk = b.ask[i].price;
+        }
+        d.SetField(FID_DEEP_BID, deepBid);
+        d.SetField(FID_DEEP_ASK, deepAsk);
+        d.SetField(FID_BOOK10_BID_VOLUME, static_cast<int32_t>(bidTotal * 2));
+        d.SetField(FID_BOOK10_ASK_VOLUME, static_cast<int32_t>(askTotal * 2));
+    }
+    if (d.Static().symbolType == 6) {
+        d.SetField(FID_IMPLIED_BID, b.bid[1].price == QV_MISSING ? QV_MISSING : b.bid[1].price);
+        d.SetField(FID_IMPLIED_BID_VOLUME, b.bid[1].price == QV_MISSING ? QV_MISSING : b.bid[1].volume / 4 + 1);
+        d.SetField(FID_IMPLIED_ASK, b.ask[1].price == QV_MISSING ? QV_MISSING : b.ask[1].price);
+        d.SetField(FID_IMPLIED_ASK_VOLUME, b.ask[1].price == QV_MISSING ? QV_MISSING : b.ask[1].volume / 4 + 1);
+    }
+    if (d.Static().symbolType == 6 || d.Static().symbolType == 9) {
+        for (int i = 0; i < 5; ++i) {
+            d.SetField(FID_COMBO_BID1 + i, d.Field(FID_BID1 + i));
+            d.SetField(FID_COMBO_BIDVOL1 + i, d.Field(FID_BIDVOL1 + i) == QV_MISSING ? QV_MISSING
+                                                                                      : d.Field(FID_BIDVOL1 + i) + 1);
+            d.SetField(FID_COMBO_ASK1 + i, d.Field(FID_ASK1 + i));
+            d.SetField(FID_COMBO_ASKVOL1 + i, d.Field(FID_ASKVOL1 + i) == QV_MISSING ? QV_MISSING
+                                                                                      : d.Field(FID_ASKVOL1 + i) + 1);
+        }
+    }
+    // limit-related book figures
+    if (d.Field(FID_LIMIT_UP) != QV_MISSING) {
+        bool up = b.bid[0].price != QV_MISSING && b.bid[0].price == d.Field(FID_LIMIT_UP);
+        bool down = b.ask[0].price != QV_MISSING && b.ask[0].price == d.Field(FID_LIMIT_DOWN);
+        d.SetField(FID_LIMIT_UP_BID_VOLUME, up ? b.bid[0].volume : 0);
+        d.SetField(FID_LIMIT_UP_BID_ORDERS, up ? b.bid[0].orders : 0);
+        d.SetField(FID_LIMIT_DOWN_ASK_VOLUME, down ? b.ask[0].volume : 0);
+        d.SetField(FID_LIMIT_DOWN_ASK_ORDERS, down ? b.ask[0].orders : 0);
+    }
+    // order queues at the best prices
+    for (int side = 0; side < 2; ++side) {
+        const BookLevel& l = side == 0 ? b.bid[0] : b.ask[0];
+        TickSeries* s = d.Ticks(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
+        if (!s || l.price == QV_MISSING) continue;
+        int32_t* r = s->AppendRow();
+        r[0] = SecsOfDay(secs);
+        r[1] = l.price;
+        std::string text = PriceText(l.price, d.Static().decimals);
+        int left = l.volume;
+        int orders = std::max(1, l.orders);
+        for (int o = 0; o < orders && left > 0; ++o) {
+            int size = o + 1 == orders ? left : std::max(1, left / (orders - o));
+            text += ',';
+            text += std::to_string(size);
+            left -= size;
+        }
+        s->SetText(s->Count() - 1, 2, text);
+        dirtyKinds |= Bit(side == 0 ? TICK_BID_QUEUE : TICK_ASK_QUEUE);
+    }
+    dirtyQuote = true;
+}
+
+void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {
+    if (!data_) return;
+    SymbolData& d = *data_;
+    const SymbolStatic& st = d.Static();
+    const int32_t price = d.Field(FID_PRICE);
+    const int32_t ref = d.Field(FID_REF);
+    if (price != QV_MISSING && ref != QV_MISSING) {
+        d.SetField(FID_CHANGE, price - ref);
+        d.SetField(FID_CHANGE_RATIO, ref ? static_cast<int32_t>(static_cast<int64_t>(price - ref) * 10000 / ref) : QV_MISSING);
+    }
+    d.SetField(FID_ORDER_PRICE, price != QV_MISSING ? price : ref);
+    if (volume_ > 0) {
+        d.SetField(FID_AVG_PRICE, static_cast<int32_t>((priced_ + volume_ / 2) / volume_));
+        double turnover = static_cast<double>(priced_) * st.volUnit / Pow10(st.decimals) / 1000.0;
+        d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
+        d.SetField(FID_AVG_TRADE, trades_ ? static_cast<int32_t>(volume_ * 100 / trades_) : QV_MISSING);
+        int refVol = d.Field(FID_REF_VOLUME);
+        if (refVol != QV_MISSING && refVol > 0)
+            d.SetField(FID_VOLUME_RATIO, static_cast<int32_t>(volume_ * 100 / refVol));
+    }
+    if (side1_ + side2_ > 0)
+        d.SetField(FID_SIDE2_SHARE, static_cast<int32_t>(side2_ * 10000 / (side1_ + side2_)));
+    int32_t bid = d.Field(FID_BID), ask = d.Field(FID_ASK);
+    d.SetField(FID_MID_PRICE, bid != QV_MISSING && ask != QV_MISSING ? (bid + ask) / 2 : QV_MISSING);
+    if (d.Field(FID_BID5_TOTAL) != QV_MISSING && d.Field(FID_BOOK_BID_ORDERS) != QV_MISSING && st.symbolType != 2) {
+        int bo = d.Field(FID_BOOK_BID_ORDERS), ao = d.Field(FID_BOOK_ASK_ORDERS);
+        if (bo > 0) d.SetField(FID_AVG_BID_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_BID_VOLUME)) * 100 / bo));
+        if (ao > 0) d.SetField(FID_AVG_ASK_ORDER, static_cast<int32_t>(static_cast<int64_t>(d.Field(FID_BOOK_ASK_VOLUME)) * 100 / ao));
+    }
+    if (volume_ > 0 && elapsedSeconds > 60 && sessionSeconds > 0)
+        d.SetField(FID_EST_VOLUME, static_cast<int32_t>(std::min<int64_t>(volume_ * sessionSeconds / elapsedSeconds, INT32_MAX)));
+    d.SetText(FID_TRADE_GLYPHS, glyphs_);
+    d.SetText(FID_MINUTE_GLYPHS, minuteGlyphs_);
+    int t = d.Field(FID_TIME);
+    if (t != QV_MISSING) {
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t / 3600, t / 60 % 60, t % 60);
+        d.SetText(FID_TIME_TEXT, buf);
+    }
+}
+
+} // namespace qv
