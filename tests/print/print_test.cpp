@@ -258,6 +258,13 @@ TEST_F(Printing, ApplicationSettingsKeepTheOrientation) {
     PRINTDLG dlg{};
     dlg.lStructSize = sizeof dlg;
     EXPECT_EQ(win32::print::AppPrintDialog(&dlg), IDOK);
+    // The set-up command asks with PD_PRINTSETUP on the same settings.
+    win32::print::SetPrintDlgResponder([&](PRINTDLG& d) {
+        EXPECT_TRUE(d.Flags & PD_PRINTSETUP);
+        EXPECT_EQ(d.hDevMode, pd.hDevMode);
+        return FALSE;
+    });
+    EXPECT_EQ(win32::print::RunPrintSetup(nullptr), IDCANCEL);
     win32::print::SetPrintDlgResponder(previous);
 
     dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));

@@ -269,6 +269,9 @@ HDC CreatePrinterDC(HGLOBAL devNames, HGLOBAL devMode);
 // IDCANCEL.
 BOOL AppPrinterDefaults(PRINTDLG* pd);
 int AppPrintDialog(PRINTDLG* pd);
+// The print set-up command (CWinApp::OnFilePrintSetup): the set-up dialog on
+// the application's settings, owned by `owner`.
+int RunPrintSetup(HWND owner);
 
 // One print job as MFC's CView::OnFilePrint runs it: StartDoc, then for every
 // page from `fromPage` to `toPage`: `preparePage` (return false to stop, as

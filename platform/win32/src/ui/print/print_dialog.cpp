@@ -159,6 +159,14 @@ int AppPrintDialog(PRINTDLG* pd) {
     return ok ? IDOK : IDCANCEL;
 }
 
+int RunPrintSetup(HWND owner) {
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = owner;
+    pd.Flags = PD_PRINTSETUP;
+    return AppPrintDialog(&pd);
+}
+
 } // namespace win32::print
 
 using namespace win32::print;
