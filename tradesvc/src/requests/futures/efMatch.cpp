@@ -1,0 +1,56 @@
+// "efMatch.aspx" (type 4, sub-commands 4 and 31): the day's futures and
+// options fills of one or more accounts, newest first; with a host record
+// list, one TSFutMatchRecord per fill.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+class efMatch : public TSFutQuery {
+public:
+    CString GetPageName() const override { return "efMatch.aspx"; }
+    int AllowsMultiAccount() const override { return 1; }
+    int IsQueryAllKind() const override { return 1; }
+
+    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+        return tsstock::CompareFillTime(a, b);
+    }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.Fields({"TDate", "ProductType", "CommID", "CommName"}, 0)
+                .Fields({"PriceMatch", "QtyMatch", "Offset", "Cond", "CommID2", "CommName2"}, 6)
+                .Fields({"PriceMatch2", "QtyMatch2", "OrderNo", "MatchTime", "OMID", "Fee", "Tax", "AID", "Currency",
+                         "OID", "Source", "CID"},
+                        13)
+                .Slots({"BS", "BS2"});
+            return t.Done();
+        }();
+        return ReadRecords(root, result, table.data(), nullptr, -1);
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        p->SetColumn(4, SideToCode(p->GetHidden(0)));
+        p->SetColumn(5, "");
+        p->SetColumn(12, SideToCode(p->GetHidden(1)));
+        RAZResult* result = p->GetResult();
+        if (!TSGetRecordList(result))
+            return 1;
+        auto r = std::make_unique<TSFutMatchRecord>();
+        r->M(1) = p->GetColumn(20);
+        for (int k = 5; k <= 21; ++k)
+            r->M(k) = p->GetColumn(k - 5);  // texts 5 to 21 are fields 0 to 16
+        r->M(22) = p->GetColumn(18);
+        r->M(23) = p->GetColumn(19);
+        r->M(24) = p->GetColumn(21);
+        r->M(25) = p->GetColumn(22);
+        r->M(26) = p->GetColumn(17);
+        r->M(27) = p->GetColumn(23);
+        r->M(28) = p->GetColumn(24);
+        TSAppendRecord(result, std::move(r));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(efMatch, "efMatch.aspx", 1)

@@ -1,0 +1,109 @@
+// "efPosition.aspx": the open futures and options positions, ordered by
+// product-type group and commodity code.
+// - efPosition in full mode (type 4, sub-command 7): every position attribute
+//   as an output field, and one TSFutPositionRecord per row;
+// - efPosition in short mode (sub-command 26): only the naming fields as
+//   output fields, the whole position in the TSFutPositionRecord;
+// - efPosition_2 (sub-command 43): the full output fields, no records.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+namespace {
+
+// The broker whose position lists keep the server's order.
+const char* kServerOrderBroker = "RMQ";
+
+// The attributes after the naming ones, in the order of the record's texts 12
+// to 41; the deposit is "Deposit" in the full layout, "Deposit1" in the short.
+std::vector<const char*> Tail(const char* deposit) {
+    return {"Qty",  "AvgPrice", "Gain", "RefPrice", deposit, "TDate", "Qty2", "AvgPrice2", "Gain2",
+            "RefPrice2", "Deposit2", "PreTDate", "Cost", "Cost2", "Currency", "Symb", "Symb2", "BQty",
+            "SQty", "BMQty", "SMQty", "ChargeQty", "MixQty", "SetQty", "CID", "Source", "CurPrice",
+            "Offset", "OrderNo", "OrderNo2"};
+}
+
+std::vector<ColumnDesc> FullTable() {
+    TableBuilder t;
+    t.Fields({"ProductType", "CommID", "CommName"}, 0).Fields({"CommID2", "CommName2"}, 4);
+    int field = 7;
+    for (const char* name : Tail("Deposit"))
+        t.F(name, field++);
+    t.Slots({"BS", "BS2"});
+    return t.Done();
+}
+
+std::vector<ColumnDesc> ShortTable() {
+    TableBuilder t;
+    t.Fields({"ProductType", "CommID", "CommName", "CommID2", "CommName2"}, 0).Slots({"BS", "BS2"});
+    int slot = 2;
+    for (const char* name : Tail("Deposit1"))
+        t.W(name, slot++);
+    return t.Done();
+}
+
+} // namespace
+
+class efPosition : public TSFutQuery {
+public:
+    explicit efPosition(int mode = 1) : full_(mode != 0) {}
+    CString GetPageName() const override { return "efPosition.aspx"; }
+    int IsQueryAllKind() const override { return 1; }
+
+    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+        return ComparePositions(a, b);
+    }
+
+protected:
+    // Whether the rows keep the server's order.
+    virtual bool ServerOrder() const { return GetBrokerCode() == kServerOrderBroker; }
+    virtual bool MakesRecords() const { return true; }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> full = FullTable();
+        static const std::vector<ColumnDesc> brief = ShortTable();
+        return ReadRecords(root, result, full_ ? full.data() : brief.data(), nullptr, ServerOrder() ? 0 : 1);
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        if (full_) {
+            p->SetColumn(3, SideToCode(p->GetHidden(0)));
+            p->SetColumn(6, SideToCode(p->GetHidden(1)));
+        }
+        RAZResult* result = p->GetResult();
+        if (!MakesRecords() || !TSGetRecordList(result))
+            return 1;
+        auto r = std::make_unique<TSFutPositionRecord>();
+        if (full_) {
+            for (int k = 5; k <= 41; ++k)
+                r->M(k) = p->GetColumn(k - 5);
+        } else {
+            r->M(5) = p->GetColumn(0);
+            r->M(6) = p->GetColumn(1);
+            r->M(7) = p->GetColumn(2);
+            r->M(8) = SideToCode(p->GetHidden(0));
+            r->M(9) = p->GetColumn(3);
+            r->M(10) = p->GetColumn(4);
+            r->M(11) = SideToCode(p->GetHidden(1));
+            for (int k = 12; k <= 41; ++k)
+                r->M(k) = p->GetHidden(k - 10);
+        }
+        TSAppendRecord(result, std::move(r));
+        return 1;
+    }
+
+private:
+    bool full_;
+};
+
+class efPosition_2 : public efPosition {
+public:
+    efPosition_2() : efPosition(1) {}
+
+protected:
+    bool ServerOrder() const override { return false; }
+    bool MakesRecords() const override { return false; }
+};
+
+RAZ_REGISTER_REQUEST_FLAG(efPosition, "efPosition.aspx", 1)
+RAZ_REGISTER_REQUEST(efPosition_2, "efPosition.aspx", 2)
