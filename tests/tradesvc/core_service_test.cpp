@@ -111,6 +111,24 @@ TEST_F(ServiceTest, LogsBlankTheCredentialFields) {
     EXPECT_EQ(ts.find("t1=" + p["t1"]), std::string::npos);
 }
 
+TEST_F(ServiceTest, SchemeDecidesTheTransport) {
+    RAZTextList account = tshldtest::Account();
+    std::string plain = CoreEnv::Get().Broker().StockServer();
+    ASSERT_TRUE(Svc().Init(CoreEnv::Get().Broker().SetupXml(1, 1).c_str()));  // a plain server never answers a TLS hello
+    // An https address is spoken with TLS whatever its port: the plain
+    // loopback server cannot answer it, and nothing goes out in clear.
+    Svc().SetServers(("https" + plain.substr(4)).c_str(), "", "", "");
+    Call c = RunCall(RAZ_TYPE_GENERAL, 10, account);
+    EXPECT_EQ(c.view.code, 8200);
+    EXPECT_EQ(c.view.desc.rfind("(E001)", 0), 0u) << c.view.desc;
+    // Only http and https are spoken.
+    Svc().SetServers(("ftp" + plain.substr(4)).c_str(), "", "", "");
+    c = RunCall(RAZ_TYPE_GENERAL, 10, account);
+    EXPECT_EQ(c.view.code, 8200);
+    EXPECT_EQ(c.view.desc.rfind("(E001)", 0), 0u) << c.view.desc;
+    EXPECT_NE(LogText(RAZLogQV()).find("CrackUrl not http protocol"), std::string::npos);
+}
+
 TEST_F(ServiceTest, ConnectionCheckRunsOnlyWhenDue) {
     ASSERT_TRUE(CoreEnv::Get().InitService(1, "<StockTradeCheckPeriod>60</StockTradeCheckPeriod>"));
     size_t before = CoreEnv::Get().Broker().RequestCount();
