@@ -93,7 +93,8 @@ bool IsOurPrinter(LPCSTR device) {
 }
 
 std::string OutputPathFor(LPCSTR output, LPCSTR docName) {
-    if (output && *output)
+    // A port name ("FILE:", "LPT1:") is not a file: the document gets its own name.
+    if (output && *output && output[std::strlen(output) - 1] != ':')
         return win32::ResolvePath(output);
     std::string name = docName ? docName : "";
     for (char& c : name) {
