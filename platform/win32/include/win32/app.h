@@ -140,6 +140,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The printing layer installs what the standard Print Setup command does.
+void AfxSetPrintSetupHandler(void (*handler)());
+
 CWinApp* AfxGetApp();
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();

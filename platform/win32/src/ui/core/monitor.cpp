@@ -1,6 +1,7 @@
 // Monitors from Qt's screens (or a layout set by tests).
 #include "core/wndcore.h"
 #include "win32/monitor.h"
+#include "win32/sysinfo.h"
 #include "win32/wndtest.h"
 
 #include <QGuiApplication>
@@ -10,6 +11,8 @@
 #include <cstring>
 
 namespace win32ui {
+
+int MonitorCount();
 
 namespace {
 
@@ -86,6 +89,13 @@ HMONITOR FromRect(const RECT& rc, DWORD flags) {
     return nullptr;
 }
 
+} // namespace
+
+namespace {
+// The base's system information asks the window layer for the monitor count.
+struct ProviderInstaller {
+    ProviderInstaller() { win32::SetMonitorCountProvider(&MonitorCount); }
+} g_providerInstaller;
 } // namespace
 
 void SetTestMonitors(const std::vector<TestMonitor>& monitors) {

@@ -1,6 +1,7 @@
 // Qt peers of visible windows.
 #include "core/peer.h"
 #include "gdi/dc_backend.h"
+#include "wndpeer.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -580,6 +581,49 @@ void StartPeerMoveResize(HWND h, bool move, UINT edge) {
     default: edges = Qt::BottomEdge | Qt::RightEdge; break;
     }
     w->windowHandle()->startSystemResize(edges);
+}
+
+} // namespace win32ui
+
+// ----------------------------------------------------------------------------
+// Extension points (wndpeer.h)
+
+namespace win32ui {
+
+void SetNextWindowPeer(QWidget* widget) { PendingPeer() = widget; }
+
+QWidget* WindowPeer(HWND hWnd) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    return r ? r->peer.data() : nullptr;
+}
+
+HWND WindowOfPeer(const QWidget* widget) {
+    HWND h = HwndOfWidget(widget);
+    return IsWindow(h) ? h : nullptr;
+}
+
+bool PreTranslateKey(HWND hWnd, QKeyEvent* e, bool press) {
+    if (!IsWindow(hWnd)) return false;
+    ThreadState& me = CurrentThread();
+    UINT vk = VirtualKeyOf(e);
+    if (press)
+        me.keyState[vk & 0xFF] |= 0x80;
+    else
+        me.keyState[vk & 0xFF] &= static_cast<BYTE>(~0x80);
+    bool alt = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
+    MSG m{hWnd, press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1, NowTicks(), {}};
+    PreTranslateHook pre = GetPreTranslateHook();
+    return pre && pre(&m);
+}
+
+QImage* WindowImage(HWND hWnd) {
+    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    WindowRec* r = Lookup(hWnd);
+    if (!r) return nullptr;
+    std::lock_guard lk(TreeLock());
+    EnsureImage(r);
+    return r->image.isNull() ? nullptr : &r->image;
 }
 
 } // namespace win32ui
