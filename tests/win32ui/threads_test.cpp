@@ -231,3 +231,32 @@ TEST_F(Threads, WindowsOfAnEndingThreadAreDestroyed) {
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(SendMessage(w, kAnswer, 0, 0), 0);
 }
+
+TEST_F(Threads, ShowMoveEnableAndInvalidateFromAnotherThreadRunOnTheOwner) {
+    CTimerWnd w;  // any CWnd will do
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "owned", WS_OVERLAPPED, 0, 0, 100, 100, nullptr, nullptr));
+    HWND h = w.m_hWnd;
+    std::atomic<int> step{0};
+    std::thread other([&] {
+        ShowWindow(h, SW_SHOW);
+        SetWindowPos(h, nullptr, 30, 40, 120, 90, SWP_NOZORDER | SWP_NOACTIVATE);
+        EnableWindow(h, FALSE);
+        InvalidateRect(h, nullptr, TRUE);
+        char buf[16];
+        GetWindowText(h, buf, sizeof(buf));
+        EXPECT_STREQ(buf, "owned");
+        EXPECT_FALSE(DestroyWindow(h));  // only the owner destroys its windows
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+        step = 1;
+    });
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return step == 1; }, 5000));
+    other.join();
+    EXPECT_TRUE(IsWindowVisible(h));
+    EXPECT_FALSE(IsWindowEnabled(h));
+    RECT r;
+    GetWindowRect(h, &r);
+    EXPECT_EQ(r.left, 30);
+    EXPECT_EQ(r.right - r.left, 120);
+    win32ui::PumpPendingMessages();
+    w.DestroyWindow();
+}

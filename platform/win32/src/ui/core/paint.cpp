@@ -25,7 +25,16 @@ QRect ClientBounds(const WindowRec* r) {
 void SchedulePeerUpdate(WindowRec* r, const QRegion& clientRegion) {
     if (!r->peer || r->redrawOff || r->hwnd == g_lockedUpdate) return;
     if (t_paintingPeer == r->hwnd) return;  // the running paint event shows it
-    r->peer->update(clientRegion.translated(r->client.left, r->client.top));
+    QRegion area = clientRegion.translated(r->client.left, r->client.top);
+    if (r->threadId != CurrentThreadId()) {
+        // Invalidated from another thread: the UI thread updates its widget.
+        QPointer<QWidget> peer = r->peer;
+        QMetaObject::invokeMethod(peer.data(), [peer, area] {
+            if (peer) peer->update(area);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    r->peer->update(area);
 }
 
 void AddPaintPending(WindowRec* r) {
@@ -73,7 +82,7 @@ void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children
             if (erase) r->eraseNeeded = true;
             SchedulePeerUpdate(r, add);
             AddPaintPending(r);
-        } else if (r->ncInvalid && r->peer && t_paintingPeer != h) {
+        } else if (r->ncInvalid && r->peer && t_paintingPeer != h && r->threadId == CurrentThreadId()) {
             r->peer->update();
         }
         if (children) kids = r->children;

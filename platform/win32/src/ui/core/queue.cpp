@@ -319,7 +319,10 @@ bool ProcessIncomingSends(ThreadState& me) {
             me.receiving.push_back(sm.get());
             try {
                 WindowRec* rec = Lookup(sm->hwnd);
-                if (rec && rec->proc) r = rec->proc(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
+                if (sm->msg == MarshalMessage() && sm->lParam)
+                    r = RunMarshalled(sm->hwnd, reinterpret_cast<MarshalCall*>(sm->lParam));
+                else if (rec && rec->proc)
+                    r = rec->proc(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
             } catch (...) {
                 me.receiving.pop_back();
                 if (!sm->replied) Reply(*sm, 0);

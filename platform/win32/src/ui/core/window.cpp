@@ -983,9 +983,11 @@ LONG_PTR SetWindowLongPtr(HWND hWnd, int index, LONG_PTR value) {
             WindowRec* r = Lookup(hWnd);
             if (!r) return old;
             // Visibility, minimise and maximise change only through ShowWindow.
-            const DWORD keep = WS_VISIBLE | WS_MINIMIZE | WS_MAXIMIZE;
+            const DWORD keep = WS_MINIMIZE | WS_MAXIMIZE;
             r->style = (ss.styleNew & ~keep) | (r->style & keep);
-            if ((ss.styleNew & WS_DISABLED) != (oldStyle & WS_DISABLED)) SyncPeerVisibility(r);
+            if ((ss.styleNew & (WS_DISABLED | WS_VISIBLE)) != (oldStyle & (WS_DISABLED | WS_VISIBLE)) &&
+                r->threadId == CurrentThreadId())
+                SyncPeerVisibility(r);
         }
         SendMessage(hWnd, WM_STYLECHANGED, static_cast<WPARAM>(GWL_STYLE), reinterpret_cast<LPARAM>(&ss));
     }
@@ -1059,8 +1061,11 @@ BOOL ShowWindow(HWND hWnd, int cmdShow) {
     DWORD owner = OwnerOf(hWnd);
     if (!owner) return FALSE;
     if (owner != CurrentThreadId()) {  // another thread's window: its own thread shows it
-        PostMessage(hWnd, WM_SHOWWINDOW, 0, 0);
-        return FALSE;
+        MarshalCall call;
+        call.op = 1;
+        call.arg = cmdShow;
+        SendMessage(hWnd, MarshalMessage(), 0, reinterpret_cast<LPARAM>(&call));
+        return call.result;
     }
     bool wasVisible, isChild, minimized, maximized;
     RECT target;
@@ -1168,6 +1173,14 @@ BOOL IsZoomed(HWND hWnd) {
 }
 
 BOOL EnableWindow(HWND hWnd, BOOL enable) {
+    DWORD owner = OwnerOf(hWnd);
+    if (owner && owner != CurrentThreadId()) {
+        MarshalCall call;
+        call.op = 3;
+        call.arg = enable;
+        SendMessage(hWnd, MarshalMessage(), 0, reinterpret_cast<LPARAM>(&call));
+        return call.result;
+    }
     bool wasDisabled;
     {
         std::lock_guard lk(TreeLock());
@@ -1321,8 +1334,11 @@ BOOL SetWindowPos(HWND hWnd, HWND insertAfter, int x, int y, int cx, int cy, UIN
         return FALSE;
     }
     if (owner != CurrentThreadId()) {
-        SetLastError(ERROR_ACCESS_DENIED);
-        return FALSE;
+        MarshalCall call;
+        call.op = 2;
+        call.pos = WINDOWPOS{hWnd, insertAfter, x, y, cx, cy, flags};
+        SendMessage(hWnd, MarshalMessage(), 0, reinterpret_cast<LPARAM>(&call));
+        return call.result;
     }
     WINDOWPOS wp{hWnd, insertAfter, x, y, cx, cy, flags};
     RECT oldRect;
@@ -1753,6 +1769,30 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     default: return 0;
     }
 }
+
+namespace win32ui {
+
+UINT MarshalMessage() {
+    static UINT m = RegisterWindowMessage("Sorvik.Win32UI.OwnerThreadCall");
+    return m;
+}
+
+LRESULT RunMarshalled(HWND h, MarshalCall* call) {
+    if (OwnerOf(h) != CurrentThreadId()) return 0;
+    switch (call->op) {
+    case 1: call->result = ShowWindow(h, call->arg); break;
+    case 2: {
+        const WINDOWPOS& p = call->pos;
+        call->result = SetWindowPos(h, p.hwndInsertAfter, p.x, p.y, p.cx, p.cy, p.flags);
+        break;
+    }
+    case 3: call->result = EnableWindow(h, call->arg); break;
+    default: return 0;
+    }
+    return 1;
+}
+
+} // namespace win32ui
 
 LRESULT CallWindowProc(WNDPROC proc, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     return proc ? proc(hWnd, msg, wParam, lParam) : 0;

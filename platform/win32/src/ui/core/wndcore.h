@@ -250,6 +250,17 @@ void DefaultPaint(HWND h);
 void DefaultNcPaint(HWND h);
 LRESULT DefaultCtlColor(HDC hdc, UINT msg);
 
+// Calls on another thread's window (ShowWindow, SetWindowPos, EnableWindow)
+// run on the window's thread: the caller sends it this request and waits.
+struct MarshalCall {
+    int op = 0;            // 1 ShowWindow, 2 SetWindowPos, 3 EnableWindow
+    int arg = 0;
+    WINDOWPOS pos{};
+    BOOL result = FALSE;
+};
+UINT MarshalMessage();
+LRESULT RunMarshalled(HWND h, MarshalCall* call);
+
 // Caret, cursor
 void CaretOnDestroy(HWND h);
 void PaintCaret(HWND h, QPainter& p);
