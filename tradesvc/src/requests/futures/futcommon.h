@@ -85,3 +85,34 @@ class TSFutQuery : public TSStockRequest {
 public:
     int ParseXmlAnswer(const char* answer, RAZResult* result) override;
 };
+
+// A plain futures query: one page, one column table, one result row per
+// answer row in the server's order.
+class TSFutTableQuery : public TSFutQuery {
+public:
+    TSFutTableQuery(const char* page, const std::vector<ColumnDesc>& table) : page_(page), table_(table) {}
+    CString GetPageName() const override { return page_; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return ReadRecords(root, result, table_.data());
+    }
+
+private:
+    const char* page_;
+    const std::vector<ColumnDesc>& table_;
+};
+
+// A futures query whose answer's text is handed to the host whole, in a
+// character-data section of the records part.
+class TSFutTextQuery : public TSFutQuery {
+public:
+    explicit TSFutTextQuery(const char* page) : page_(page) {}
+    CString GetPageName() const override { return page_; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override { return ReadWholeText(root, result); }
+
+private:
+    const char* page_;
+};

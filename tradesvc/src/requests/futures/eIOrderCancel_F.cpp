@@ -1,0 +1,29 @@
+// "eIOrderCancel.aspx" for futures and options (type 4, sub-command 39):
+// cancels one conditional order; the market (field 1) goes as its letter. No
+// record is kept.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+class eIOrderCancel_F : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "eIOrderCancel.aspx"; }
+    CString GetApiName() const override { return "eIOrderCancel"; }
+
+protected:
+    void BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) override {
+        SetField(row, 1, MarketToCode(Field(row, 1)));
+    }
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        p->SetColumn(0, OrZero(p->GetHidden(0)));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eIOrderCancel_F, "eIOrderCancel.aspx", 2)

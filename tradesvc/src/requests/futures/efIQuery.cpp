@@ -1,0 +1,150 @@
+// "efIQuery.aspx" (type 4, sub-commands 33 and 34): the futures and options
+// conditional orders of one or more accounts, newest first, each with the
+// orders the server placed for it as details; with a host record list, one
+// TSFutCondOrderRecord per conditional order holding one
+// TSFutChildOrderRecord per child order.
+#include "futcommon.h"
+
+using namespace tsfut;
+
+namespace {
+
+enum Slot : int {
+    sBS = 0,
+    sBS2,
+    sCreateTime,
+    sCond,
+    sState,
+    sIsPreOrder,
+    sUpdateTime,
+    sCanCancel,
+    sCanExecute,
+    sOrgID,
+    sConfirmTime,
+    sClosed,
+    sCanSuspend,
+    sReachType,
+};
+
+} // namespace
+
+class efIQuery : public TSFutQuery {
+public:
+    CString GetPageName() const override { return "efIQuery.aspx"; }
+    int AllowsMultiAccount() const override { return 1; }
+    int IsQueryAllKind() const override { return 1; }
+
+    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+        return tsstock::CompareCreateTime(a, b);
+    }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = [] {
+            TableBuilder t;
+            t.Fields({"Date", "AID", "IOID", "FromDate", "ProductType", "CommID", "CommName"}, 0)
+                .Fields({"CommID2", "CommName2"}, 8)
+                .Fields({"PriceType", "Price"}, 11)
+                .Fields({"Offset", "Qoriginal", "Qcurrent", "Qmatched", "Qcancel"}, 16)
+                .Fields({"StateMsg", "Source", "AvgPrice"}, 22)
+                .Fields({"UpdateDate", "UpdateTime"}, 26)
+                .Fields({"CodeMsg", "Code", "EndDate", "TTime"}, 30)
+                .Fields({"ComparePrice", "CompareQty", "TQty", "TSec", "Exch", "Qfail", "State", "TargetTime"}, 35)
+                .Slots({"BS", "BS2", "CreateTime", "Cond", "State", "IsPreOrder", "UpdateTime", "CanCancel",
+                        "CanExecute", "OrgID", "ConfirmTime", "Closed", "CanSuspend", "ReachType"});
+            return t.Done();
+        }();
+        static const std::vector<ColumnDesc> detail = [] {
+            TableBuilder t;
+            t.Fields({"AID", "TDate", "OrderNo", "TT", "ProductType", "CommID", "CommName", "BS", "CommID2",
+                      "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal",
+                      "Qcurrent", "Qmatched", "ConfirmTime", "Code", "CodeMsg", "Source", "OrgID", "UpdateTime",
+                      "State", "StateMsg", "LastStatus"});
+            return t.Done();
+        }();
+        parent_ = nullptr;
+        parentRow_ = -1;
+        return ReadRecords(root, result, table.data(), detail.data(), -1);
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+        using R = TSFutCondOrderRecord;
+        p->SetColumn(7, SideToCode(p->GetHidden(sBS)));
+        p->SetColumn(10, SideToCode(p->GetHidden(sBS2)));
+        CString date, time;
+        if (SplitInto(p->GetHidden(sCreateTime), date, time)) {
+            p->SetColumn(13, date);
+            p->SetColumn(14, time);
+        }
+        p->SetColumn(15, TifToCode(p->GetHidden(sCond)));
+        p->SetColumn(21, TestStatusSetB(p->GetHidden(sState)));
+        p->SetColumn(25, YesFlag(p->GetHidden(sIsPreOrder)));
+        p->SetColumn(28,
+                     YesFlags3(p->GetHidden(sCanCancel), p->GetHidden(sCanExecute), p->GetHidden(sCanSuspend)));
+        p->SetColumn(29, p->GetColumn(3));
+        p->SetColumn(34, tsstock::ReachFlag(p->GetHidden(sReachType)));
+
+        parent_ = nullptr;
+        parentRow_ = rowIndex;
+        RAZResult* result = p->GetResult();
+        if (!TSGetRecordList(result))
+            return 1;
+        auto r = std::make_unique<R>();
+        r->M(R::Date) = p->GetColumn(0);
+        r->M(R::AID) = p->GetColumn(1);
+        r->M(R::IOID) = p->GetColumn(2);
+        r->M(R::FromDate) = p->GetColumn(3);
+        r->M(R::ProductType) = p->GetColumn(4);
+        r->M(R::CommID) = p->GetColumn(5);
+        r->M(R::CommName) = p->GetColumn(6);
+        r->M(R::BS) = p->GetColumn(7);
+        r->M(R::CommID2) = p->GetColumn(8);
+        r->M(R::CommName2) = p->GetColumn(9);
+        r->M(R::BS2) = p->GetColumn(10);
+        r->M(R::PriceType) = p->GetColumn(11);
+        r->M(R::Price) = p->GetColumn(12);
+        r->M(R::CreateDate) = date;
+        r->M(R::CreateClock) = time;
+        r->M(R::Cond) = p->GetColumn(15);
+        r->M(R::Offset) = p->GetColumn(16);
+        r->M(R::Qoriginal) = p->GetColumn(17);
+        r->M(R::Qcurrent) = p->GetColumn(18);
+        r->M(R::Qmatched) = p->GetColumn(19);
+        r->M(R::Qcancel) = p->GetColumn(20);
+        r->M(R::StateMark) = p->GetColumn(21);
+        r->M(R::State) = p->GetHidden(sState);
+        r->M(R::StateMsg) = p->GetColumn(22);
+        r->M(R::Source) = p->GetColumn(23);
+        r->M(R::AvgPrice) = p->GetColumn(24);
+        r->M(R::PreOrder) = p->GetColumn(25);
+        r->M(R::UpdateDate) = p->GetColumn(26);
+        r->M(R::UpdateClock) = p->GetColumn(27);
+        r->M(R::Permissions) = p->GetColumn(28);
+        r->M(R::Qremain) = Minus(r->M(R::Qcurrent), r->M(R::Qmatched));
+        r->M(R::CodeMsg) = p->GetColumn(30);
+        r->M(R::Code) = p->GetColumn(31);
+        r->M(R::EndDate) = p->GetColumn(32);
+        for (int k = 0; k < 9; ++k)
+            r->M(R::TTime + k) = p->GetColumn(33 + k);
+        r->M(R::TargetTime) = p->GetColumn(42);
+        parent_ = TSAppendRecord(result, std::move(r));
+        return 1;
+    }
+
+    // A child order goes into the record that its own conditional order's row made.
+    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, int, RAZRowParser* p) override {
+        if (!parent_ || rowIndex != parentRow_)
+            return 1;
+        auto c = std::make_unique<TSFutChildOrderRecord>();
+        for (int k = 4; k <= 31; ++k)
+            c->M(k) = p->GetDetailColumn(k - 4);
+        parent_->AddDetail(std::move(c));
+        return 1;
+    }
+
+private:
+    TSFutCondOrderRecord* parent_ = nullptr;
+    int parentRow_ = -1;
+};
+
+RAZ_REGISTER_REQUEST(efIQuery, "efIQuery.aspx", 1)

@@ -1,0 +1,17 @@
+// "efPayBankAccount.aspx" (type 4, sub-command 35): the bank accounts of
+// payments.
+#include "futcommon.h"
+
+using tsfut::TableBuilder;
+
+namespace {
+const std::vector<ColumnDesc> kTable =
+    TableBuilder().Fields({"BankNo", "BankAccount", "Currency", "BankName", "Amount"}).Done();
+}
+
+class efPayBankAccount : public TSFutTableQuery {
+public:
+    efPayBankAccount() : TSFutTableQuery("efPayBankAccount.aspx", kTable) {}
+};
+
+RAZ_REGISTER_REQUEST(efPayBankAccount, "efPayBankAccount.aspx", 1)
