@@ -773,8 +773,10 @@ std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, con
     return c.marginCents * opening;
 }
 
+// The time in force as its letter; the empty text for anything else (an
+// empty field included: the library always sends a letter for a valid one).
 std::string CondLetter(const std::string& text) {
-    if (text.empty() || text == "R" || text == "0")
+    if (text == "R" || text == "0")
         return "R";
     if (text == "F" || text == "1")
         return "F";
