@@ -1,7 +1,7 @@
 // "eQueryAll.aspx" (type 2, sub-commands 3, 11, 14, 15, 46, 47, 48): the day's
 // stock orders with the actions recorded on each, newest first, as result
 // records and as order records (with action records) for the host.
-#include "tsstock.h"
+#include "stockqueries.h"
 
 using namespace tsstock;
 
@@ -20,31 +20,6 @@ enum : int {
     wClosed,
     wConfirmTime,
     wCanHigh,
-};
-
-// Detail work slots of an action row.
-enum : int {
-    dAction = 0,
-    dCreateTime,
-    dQcancel,
-    dQcurrent,
-    dODID,
-    dTDate,
-    dTT,
-    dStockID,
-    dBS,
-    dOT,
-    dPrice,
-    dQmatched,
-    dOrderNo,
-    dMatchTime,
-    dFee,
-    dTax,
-    dOID,
-    dOMID,
-    dCID,
-    dSource,
-    dConfirmTime,
 };
 
 } // namespace
@@ -81,15 +56,9 @@ protected:
                 .Slots({"BS", "IsPreOrder", "Qmatched", "Qnext", "CanCancel", "CanModify", "CreateTime", "State",
                         "UpdateTime", "Closed", "ConfirmTime", "CanHigh"})
                 .Done();
-        static const std::vector<ColumnDesc> actions =
-            TableBuilder()
-                .Slots({"Action", "CreateTime", "Qcancel", "Qcurrent", "ODID", "TDate", "TT", "StockID", "BS", "OT",
-                        "Price", "Qmatched", "OrderNo", "MatchTime", "Fee", "Tax", "OID", "OMID", "CID", "Source",
-                        "ConfirmTime"})
-                .Done();
         current_ = nullptr;
         // A keep-order number from the item leaves the rows in the server's order.
-        return ReadRecords(root, result, table.data(), actions.data(), keepOrder_ == 0 ? -1 : 0);
+        return ReadRecords(root, result, table.data(), ActionTable(), keepOrder_ == 0 ? -1 : 0);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
@@ -162,34 +131,17 @@ protected:
     }
 
     int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
-        CString action = p->GetDetailHidden(dAction);
-        CheckCodeSetB(action);
-        p->SetDetailColumn(0, action);
-        CString cDate, cTime, fDate, fTime;
-        if (SplitInto(p->GetDetailHidden(dCreateTime), cDate, cTime)) {
-            p->SetDetailColumn(1, cDate);
-            p->SetDetailColumn(2, cTime);
-        }
-        p->SetDetailColumn(3, p->GetDetailHidden(dQcancel));
-        p->SetDetailColumn(4, p->GetDetailHidden(dQcurrent));
-        p->SetDetailColumn(5, p->GetDetailHidden(dPrice));
-        p->SetDetailColumn(6, p->GetDetailHidden(dQmatched));
-        p->SetDetailColumn(7, p->GetDetailHidden(dCID));
-        p->SetDetailColumn(8, p->GetDetailHidden(dSource));
-        SplitInto(p->GetDetailHidden(dConfirmTime), fDate, fTime);
-        p->SetDetailColumn(9, fDate);
-        p->SetDetailColumn(10, fTime);
-        p->SetDetailColumn(11, p->GetDetailHidden(dMatchTime));
+        ActionFields f = WriteActionFields(p, true);
         if (!current_)
             return 1;
         auto a = std::make_unique<TSOrderActionRecord>();
-        a->M(1) = action;
-        a->M(2) = cDate;
-        a->M(3) = cTime;
+        a->M(1) = f.action;
+        a->M(2) = f.createDate;
+        a->M(3) = f.createTime;
         for (int k = dQcancel; k <= dSource; ++k)
             a->M(k + 2) = p->GetDetailHidden(k);
-        a->M(22) = fDate;
-        a->M(23) = fTime;
+        a->M(22) = f.confirmDate;
+        a->M(23) = f.confirmTime;
         current_->AddDetail(std::move(a));
         return 1;
     }

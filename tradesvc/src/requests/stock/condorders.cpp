@@ -1,0 +1,138 @@
+#include "condorders.h"
+
+using namespace tsstock;
+
+namespace {
+
+// Answer of execute and cancel: "IOID" F1, "Date" F2, "Mode" slot 0.
+const ColumnDesc* TableA() {
+    static const std::vector<ColumnDesc> t = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
+    return t.data();
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Entry
+
+void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
+    if (TSGetRecordList(result)) {
+        auto r = std::make_unique<TSCondOrderRecord>();
+        r->M(1) = FirstAccount(context);
+        r->M(6) = Field(row, 0);
+        r->M(7) = Field(row, 1);
+        r->M(8) = Field(row, 2);
+        r->M(11) = Field(row, 3);
+        r->M(10) = Field(row, 4);
+        r->M(9) = Field(row, 5);
+        r->M(14) = Shares(r->M(8), Field(row, 6), r->M(9));
+        if (Int(r->M(8)) == 5)
+            r->M(33) = Field(row, 11);
+        for (int k = 0; k < 7; ++k)
+            r->M(42 + k) = Field(row, static_cast<size_t>(12 + k));
+        cursor_.Add(result, std::move(r));
+    }
+    SetField(row, 4, CodeToSide(Field(row, 4)));
+}
+
+int eIOrderSet::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    static const std::vector<ColumnDesc> table =
+        TableBuilder()
+            .F("IOID", 1).F("Date", 2).W("Mode", 0)
+            .Slots({"IsPreOrder", "UpdateTime", "Type", "CreateTime", "TT", "OT", "Closed", "BS", "StockID",
+                    "Qoriginal", "Price", "PriceType", "Qcurrent", "Qnext", "Qmatched", "ConfirmTime", "Code",
+                    "CodeMsg", "CanCancel", "CanExecute", "Source", "PayType", "AvgPrice", "State", "StateMsg",
+                    "PromoteBroker", "CanSuspend", "TTime", "ReachType", "ComparePrice", "CompareQty", "TQty",
+                    "TSec", "Exch"},
+                   1)
+            .Done();
+    return ReadRecords(root, result, table.data());
+}
+
+int eIOrderSet::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+    p->SetColumn(0, OrZero(p->GetHidden(0)));
+    if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
+        r->M(38) = p->GetColumn(0);
+        r->M(15) = p->GetColumn(1);
+        r->M(5) = p->GetColumn(2);
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Execute
+
+void eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
+    if (TSGetRecordList(result)) {
+        auto r = std::make_unique<TSCondOrderRecord>();
+        r->M(5) = Field(row, 1);
+        r->M(15) = Field(row, 3);
+        cursor_.Add(result, std::move(r));
+    }
+    SetField(row, 2, MarketToCode(Field(row, 2)));
+}
+
+int eIExecute::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    return ReadRecords(root, result, TableA());
+}
+
+int eIExecute::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+    p->SetColumn(0, OrZero(p->GetHidden(0)));
+    if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
+        r->M(38) = p->GetColumn(0);
+        r->M(15) = p->GetColumn(1);
+        r->M(5) = p->GetColumn(2);
+    }
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Cancel
+
+void eIOrderCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) {
+    SetField(row, 1, MarketToCode(Field(row, 1)));
+}
+
+int eIOrderCancel::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    return ReadRecords(root, result, TableA());
+}
+
+int eIOrderCancel::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) {
+    p->SetColumn(0, OrZero(p->GetHidden(0)));
+    return 1;
+}
+
+// ---------------------------------------------------------------------------
+// Multi-cancel
+
+void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
+    if (TSGetRecordList(result)) {
+        auto r = std::make_unique<TSCondOrderRecord>();
+        r->M(5) = Field(row, 0);
+        r->M(15) = Field(row, 2);
+        cursor_.Add(result, std::move(r));
+    }
+    SetField(row, 1, MarketToCode(Field(row, 1)));
+}
+
+int eIOrderMultiCancel::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    static const std::vector<ColumnDesc> table =
+        TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("IOID", 4).F("Date", 5).W("Mode", 0).Done();
+    return ReadRecords(root, result, table.data());
+}
+
+int eIOrderMultiCancel::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+    CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
+    p->SetColumn(0, mark);
+    p->SetColumn(3, OrZero(p->GetHidden(0)));
+    if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
+        r->M(2) = p->GetColumn(1);
+        r->M(3) = p->GetColumn(2);
+        if (mark == "0") {
+            r->M(38) = p->GetHidden(0);
+            r->M(15) = p->GetColumn(4);
+            r->M(5) = p->GetColumn(5);
+        }
+    }
+    return 1;
+}

@@ -1,0 +1,40 @@
+// "eCAStatusCheck.aspx" (type 1, sub-command 9): the certificate status
+// check; the answer's "Data/CA" elements that carry a "Type" go to the host
+// as the result's info.
+#include "tsstock.h"
+
+#include "tshld/razxml.h"
+
+#include <exception>
+
+class eCAStatusCheck : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eCAStatusCheck.aspx"; }
+    int NeedsCertificate() const override { return 1; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        if (root == nullptr)
+            return 0;
+        MSXML2::IXMLDOMNodeListPtr list;
+        try {
+            list = root->selectNodes("Data/CA");
+        } catch (const std::exception&) {
+            return 0;
+        }
+        if (list == nullptr || list->length() == 0)
+            return 0;
+        CString info = "<Info><Data>";
+        for (long i = 0; i < list->length(); ++i) {
+            MSXML2::IXMLDOMNodePtr ca = list->item(i);
+            if (!GetAttrOr(ca, "Type", "").IsEmpty())
+                info += NodeXml(ca);
+        }
+        info += "</Data></Info>";
+        if (result)
+            result->SetInfoText(info);
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eCAStatusCheck, "eCAStatusCheck.aspx", 1)

@@ -1,0 +1,15 @@
+// "eCaveator.aspx" (type 2, sub-command 21): the account notices' Data
+// element, whole, as the result's info.
+#include "tsstock.h"
+
+class eCaveator : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eCaveator.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return ReadInfoData(root, result);
+    }
+};
+
+RAZ_REGISTER_REQUEST(eCaveator, "eCaveator.aspx", 1)

@@ -1,0 +1,15 @@
+// "eCaveatorGroup.aspx" (type 2, sub-command 49): the group notices' Data
+// element, whole, as the result's info.
+#include "tsstock.h"
+
+class eCaveatorGroup : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eCaveatorGroup.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return ReadInfoData(root, result);
+    }
+};
+
+RAZ_REGISTER_REQUEST(eCaveatorGroup, "eCaveatorGroup.aspx", 1)

@@ -1,0 +1,15 @@
+// "eGainlist.aspx" (type 2, sub-command 25): the gain list's Data element,
+// whole, as the result's info.
+#include "tsstock.h"
+
+class eGainlist : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eGainlist.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return ReadInfoData(root, result);
+    }
+};
+
+RAZ_REGISTER_REQUEST(eGainlist, "eGainlist.aspx", 1)

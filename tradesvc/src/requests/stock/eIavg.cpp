@@ -1,0 +1,23 @@
+// "eIavg.aspx" (type 2, sub-command 27): sends one item; each answer row
+// carries an error code and message, marked in F0.
+#include "tsstock.h"
+
+using namespace tsstock;
+
+class eIavg : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eIavg.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table = TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).Done();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        p->SetColumn(0, ErrorMark(p->GetColumn(1), p->GetColumn(2)));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eIavg, "eIavg.aspx", 1)

@@ -1,0 +1,15 @@
+// "eQuota.aspx" (type 2, sub-command 20): the quota answer's Data element,
+// whole, as the result's info.
+#include "tsstock.h"
+
+class eQuota : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eQuota.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        return ReadInfoData(root, result);
+    }
+};
+
+RAZ_REGISTER_REQUEST(eQuota, "eQuota.aspx", 1)

@@ -1,0 +1,36 @@
+// "eSAOrderMultiCancel.aspx" (type 2, sub-command 56): cancels several SA
+// orders; each answer row without an error gives the host one record.
+#include "tsstock.h"
+
+using namespace tsstock;
+
+class eSAOrderMultiCancel : public TSStockTradeRequest {
+public:
+    CString GetPageName() const override { return "eSAOrderMultiCancel.aspx"; }
+    CString GetApiName() const override { return "eSAOrderMultiCancel"; }
+    int AllowsMultiAccount() const override { return 1; }
+    int HasRowListParams() const override { return 1; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table =
+            TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("SAOID", 4).F("Date", 5).W("Mode", 0).Done();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
+        p->SetColumn(0, mark);
+        p->SetColumn(3, OrZero(p->GetHidden(0)));
+        if (mark == "0" && TSGetRecordList(p->GetResult())) {
+            auto r = std::make_unique<TSCondOrderRecord>();
+            r->M(38) = p->GetColumn(3);
+            r->M(15) = p->GetColumn(4);
+            r->M(5) = p->GetColumn(5);
+            TSAppendRecord(p->GetResult(), std::move(r));
+        }
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eSAOrderMultiCancel, "eSAOrderMultiCancel.aspx", 1)

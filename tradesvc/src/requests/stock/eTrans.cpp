@@ -1,0 +1,34 @@
+// "eTrans.aspx" (type 2, sub-command 5): settlement rows per trade in the
+// server's order. The page's own attributes "F1" to "F13" have nothing to do
+// with the output field numbers.
+#include "tsstock.h"
+
+using namespace tsstock;
+
+class eTrans : public TSStockRequest {
+public:
+    CString GetPageName() const override { return "eTrans.aspx"; }
+
+protected:
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+        static const std::vector<ColumnDesc> table =
+            TableBuilder()
+                .F("TDate", 0).F("StockID", 2).F("TT", 3).F("OT", 5).F("Qty", 6).F("Price", 7).F("F2", 8).F("F3", 9)
+                .F("F1", 10).F("Net", 11).F("F8", 12).F("F6", 13).F("F5", 15).F("F10", 16).F("F13", 17)
+                .Fields({"StockName", "ChargeNo", "F4", "PayDate", "PayDate2", "CID", "EraseDate", "EraseSeqNo", "SID",
+                         "OrgTDate", "TakeDate", "DayTradeGain", "InAmt", "OutAmt", "Source", "Cost", "Benefit"},
+                        18)
+                .Slots({"Action", "BS", "F7", "F9", "F11", "F12"})
+                .Done();
+        return ReadRecords(root, result, table.data());
+    }
+
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        p->SetColumn(1, "");
+        p->SetColumn(4, SideToCode(p->GetHidden(1)));
+        p->SetColumn(14, Dec(Int(p->GetHidden(2)) + Int(p->GetHidden(3)) + Int(p->GetHidden(4))));
+        return 1;
+    }
+};
+
+RAZ_REGISTER_REQUEST(eTrans, "eTrans.aspx", 1)

@@ -1,0 +1,47 @@
+#include "positions.h"
+
+namespace tsstock {
+
+void QtyGroup(const QtyFamilies& f, int g, CString out[6]) {
+    auto sum = [](const CString& a, const CString& b) { return Dec(Int(a) + Int(b)); };
+    if (g == 1) {
+        out[0] = sum(f.q0[0], f.q3[0]);
+        out[1] = Dec((Int(f.q0[0]) + Int(f.q0[3]) - Int(f.q0[4])) + (Int(f.q3[0]) + Int(f.q3[3]) - Int(f.q3[4])));
+        out[2] = sum(f.q0[1], f.q3[1]);
+        out[3] = sum(f.q0[3], f.q3[3]);
+        out[4] = sum(f.q0[2], f.q3[2]);
+        out[5] = sum(f.q0[4], f.q3[4]);
+        return;
+    }
+    const CString* q = g == 2 ? f.q1 : f.q2;
+    out[0] = q[0];
+    // Short holdings grow with Info5 and shrink with Info4.
+    out[1] = g == 2 ? Dec(Int(q[0]) + Int(q[3]) - Int(q[4])) : Dec(Int(q[0]) + Int(q[4]) - Int(q[3]));
+    out[2] = q[1];
+    out[3] = q[3];
+    out[4] = q[2];
+    out[5] = q[4];
+}
+
+std::unique_ptr<TSPositionRecord> PositionRecord(const CString& tt, const CString& stockId, const CString& name,
+                                                 const QtyFamilies& families, const HoldingAmounts& a) {
+    auto r = std::make_unique<TSPositionRecord>();
+    r->M(5) = tt;
+    r->M(6) = stockId;
+    r->M(7) = name;
+    for (int g = 1; g <= 3; ++g) {
+        CString group[6];
+        QtyGroup(families, g, group);
+        for (int k = 0; k < 6; ++k)
+            r->M(TSPositionRecord::GroupFirst(g) + k) = group[k];
+    }
+    const CString* amounts[] = {&a.cost,      &a.refPrice, &a.amt,      &a.restricted, &a.remit,
+                                &a.payment,   &a.crSellOut, &a.dbSellOut, &a.crRedeem,  &a.dbRedeem,
+                                &a.crAmount,  &a.dbAmount, &a.crSecurityAmt, &a.dbGuarantee, &a.crInt,
+                                &a.dbInt,     &a.fee};
+    for (int k = 0; k < 17; ++k)
+        r->M(26 + k) = *amounts[k];
+    return r;
+}
+
+} // namespace tsstock

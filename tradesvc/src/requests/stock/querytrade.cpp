@@ -1,0 +1,235 @@
+#include "querytrade.h"
+
+#include "tshld/razlog.h"
+
+#include <cstring>
+#include <exception>
+
+using namespace tsstock;
+
+namespace {
+
+enum : int { kOrders = 0, kFills = 1, kHoldings = 2 };
+
+const ColumnDesc* OrderTable() {
+    static const std::vector<ColumnDesc> t =
+        TableBuilder()
+            .Slots({"TDate", "TT", "StockID", "BS", "OT", "PriceType", "Price", "Qoriginal", "OrderNo", "IsPreOrder",
+                    "Qmatched", "Qnext", "CanCancel", "CanModify", "CreateTime", "State", "StateMsg", "Code",
+                    "CodeMsg", "OID", "Source", "AID", "Qcurrent", "PayType", "AvgPrice", "UpdateTime", "Closed",
+                    "ConfirmTime", "PromoteBroker", "Amt", "CID", "CanHigh"})
+            .Done();
+    return t.data();
+}
+
+const ColumnDesc* ActionTable() {
+    static const std::vector<ColumnDesc> t =
+        TableBuilder()
+            .Slots({"Action", "CreateTime", "Qcancel", "Qcurrent", "ODID", "TDate", "TT", "StockID", "BS", "OT",
+                    "Price", "Qmatched", "OrderNo", "MatchTime", "Fee", "Tax", "OID", "OMID", "ConfirmTime"})
+            .Done();
+    return t.data();
+}
+
+const ColumnDesc* FillTable() {
+    static const std::vector<ColumnDesc> t =
+        TableBuilder()
+            .Slots({"TDate", "TT", "StockID", "BS", "OT", "Price", "Qmatched", "OrderNo", "MatchTime", "Fee", "Tax",
+                    "AID", "OID", "OMID", "StockName", "Source", "CID"})
+            .Done();
+    return t.data();
+}
+
+#define TS_HOLDING_HEAD                                                                                               \
+    "TT", "StockID", "StockName", "Qty0Info1", "Qty0Info2", "Qty0Info3", "Qty0Info4", "Qty0Info5", "Qty3Info1",       \
+        "Qty3Info2", "Qty3Info3", "Qty3Info4", "Qty3Info5", "Qty1Info1", "Qty1Info2", "Qty1Info3", "Qty1Info4",       \
+        "Qty1Info5", "Qty2Info1", "Qty2Info2", "Qty2Info3", "Qty2Info4", "Qty2Info5", "Cost", "RefPrice", "AMT"
+#define TS_HOLDING_TAIL                                                                                               \
+    "Restricted", "Remit", "CRSellOut", "DBSellOut", "CRRedeem", "DBRedeem", "Payment", "CRAmount", "DBAmount",      \
+        "CRSecurityAmt", "DBGuarantee", "CRInt", "DBInt", "Fee"
+
+const ColumnDesc* HoldingTable(bool withAccount) {
+    static const std::vector<ColumnDesc> plain = TableBuilder().Slots({TS_HOLDING_HEAD, TS_HOLDING_TAIL}).Done();
+    static const std::vector<ColumnDesc> withAid =
+        TableBuilder().Slots({TS_HOLDING_HEAD, "AID", TS_HOLDING_TAIL}).Done();
+    return withAccount ? withAid.data() : plain.data();
+}
+
+// The kind of a block: its "Type" as a decimal number; -1 when it is absent
+// or not a number.
+int BlockKind(const MSXML2::IXMLDOMNodePtr& block) {
+    CString type = GetAttrOr(block, "Type", "");
+    const char* s = type.GetString();
+    if (*s == '-' || *s == '+')
+        ++s;
+    if (!*s || std::strspn(s, "0123456789") != std::strlen(s) || std::strlen(s) > 9)
+        return -1;
+    return static_cast<int>(Int(type));
+}
+
+} // namespace
+
+int TSQueryTradeRequest::CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a,
+                                     const MSXML2::IXMLDOMElementPtr& b) {
+    switch (kind ? *kind : -1) {
+    case kOrders: return CompareCreateTime(a, b);
+    case kFills: return CompareFillTime(a, b);
+    case kHoldings: return CompareStockId(a, b);
+    default: return 0;
+    }
+}
+
+int TSQueryTradeRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+    if (root == nullptr)
+        return 0;
+    MSXML2::IXMLDOMNodeListPtr blocks;
+    try {
+        blocks = root->selectNodes("Data");
+    } catch (const std::exception&) {
+        return 0;
+    }
+    RAZRowParser parser(0);
+    parser.SetResult(result);
+    long n = blocks != nullptr ? blocks->length() : 0;
+    for (long i = 0; i < n; ++i) {
+        MSXML2::IXMLDOMNodePtr block = blocks->item(i);
+        int kind = BlockKind(block);
+        const ColumnDesc* table = nullptr;
+        int direction = -1;
+        switch (kind) {
+        case kOrders: table = OrderTable(); break;
+        case kFills: table = FillTable(); break;
+        case kHoldings:
+            table = HoldingTable(holdingAccounts_);
+            direction = 1;
+            break;
+        default:
+            // A block of a kind this client does not know is left out, with a trace.
+            parser.Log(QVLOG_INFO, "%s: block %ld of unknown type '%s' skipped", GetPageName().GetString(), i,
+                       GetAttrOr(block, "Type", "").GetString());
+            continue;
+        }
+        parser.SetSort(this, 1, direction);
+        current_ = nullptr;
+        // A block that cannot be read fails the answer: records already made
+        // stay with the host, but the call does not report success.
+        if (!parser.ParseDataNode(block, table, this, kind, RAZ_PARSE_RECORDS,
+                                  kind == kOrders ? ActionTable() : nullptr))
+            return 0;
+    }
+    current_ = nullptr;
+    return 1;
+}
+
+int TSQueryTradeRequest::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int, RAZRowParser* p) {
+    current_ = nullptr;
+    if (!TSGetRecordList(p->GetResult()))
+        return 1;
+    switch (kind) {
+    case kOrders: OrderRow(p); break;
+    case kFills: FillRow(p); break;
+    case kHoldings: HoldingRow(p); break;
+    default: break;
+    }
+    return 1;
+}
+
+void TSQueryTradeRequest::OrderRow(RAZRowParser* p) {
+    using R = TSOrderRecord;
+    auto w = [p](int slot) { return p->GetHidden(slot); };
+    auto r = std::make_unique<TSOrderRecord>();
+    r->M(R::Kind) = "0";
+    r->M(R::TDate) = w(0);
+    r->M(R::TT) = w(1);
+    r->M(R::StockID) = w(2);
+    r->M(R::BS) = SideToCode(w(3));
+    r->M(R::OT) = w(4);
+    r->M(R::PriceType) = w(5);
+    r->M(R::Price) = w(6);
+    r->M(R::Qoriginal) = w(7);
+    r->M(R::OrderNo) = w(8);
+    r->M(R::Type) = IsYes(w(9)) ? "1" : "0";
+    r->M(R::Qmatched) = w(10);
+    r->M(R::Qcancel) = RemainText(w(7), w(11), w(22), w(15));
+    r->M(R::Permissions) = YesFlags4(w(12), w(13), "", w(31));
+    SplitInto(w(14), r->M(R::CreateDate), r->M(R::CreateClock));
+    r->M(R::State) = w(15);
+    r->M(R::StateMsg) = w(16);
+    r->M(R::StateMark) = TestStatusSetA(r->M(R::State));
+    r->M(R::OID) = w(19);
+    r->M(R::Source) = w(20);
+    r->M(R::Code) = w(17);
+    r->M(R::CodeMsg) = w(18);
+    r->M(R::AID) = w(21);
+    r->M(R::Qcurrent) = w(22);
+    r->M(R::Qremain) = DiffText(r->M(R::Qcurrent), r->M(R::Qmatched));
+    r->M(R::PayType) = w(23);
+    r->M(R::AvgPrice) = w(24);
+    SplitInto(w(25), r->M(R::UpdateDate), r->M(R::UpdateClock));
+    r->M(R::PromoteBroker) = w(28);
+    r->M(R::Amt) = w(29);
+    r->M(R::CID) = w(30);
+    SplitInto(w(27), r->M(R::ConfirmDate), r->M(R::ConfirmClock));
+    current_ = TSAppendRecord(p->GetResult(), std::move(r));
+}
+
+void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
+    auto w = [p](int slot) { return p->GetHidden(slot); };
+    auto r = std::make_unique<TSMatchRecord>();
+    r->M(4) = "1";
+    r->M(5) = w(0);
+    r->M(6) = w(1);
+    r->M(7) = w(2);
+    r->M(9) = SideToCode(w(3));
+    r->M(10) = w(4);
+    r->M(11) = w(5);
+    r->M(12) = w(6);
+    r->M(13) = ProductText(w(5), w(6));
+    r->M(14) = w(7);
+    r->M(15) = w(0);
+    r->M(16) = Left6(w(8));
+    r->M(17) = w(9);
+    r->M(18) = w(10);
+    r->M(1) = w(11);
+    r->M(19) = w(12);
+    r->M(20) = w(13);
+    r->M(8) = w(14);
+    r->M(21) = w(15);
+    r->M(22) = w(16);
+    TSAppendRecord(p->GetResult(), std::move(r));
+}
+
+void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
+    auto w = [p](int slot) { return p->GetHidden(slot); };
+    QtyFamilies f;
+    for (int k = 0; k < 5; ++k) {
+        f.q0[k] = w(3 + k);
+        f.q3[k] = w(8 + k);
+        f.q1[k] = w(13 + k);
+        f.q2[k] = w(18 + k);
+    }
+    int t = holdingAccounts_ ? 27 : 26;  // first slot after "AMT" (and "AID")
+    HoldingAmounts a{w(23),     w(24),     w(25),     w(t),      w(t + 1),  w(t + 6),  w(t + 2),
+                     w(t + 3),  w(t + 4),  w(t + 5),  w(t + 7),  w(t + 8),  w(t + 9),  w(t + 10),
+                     w(t + 11), w(t + 12), w(t + 13)};
+    auto r = PositionRecord(w(0), w(1), w(2), f, a);
+    r->M(4) = "2";
+    if (holdingAccounts_)
+        r->M(1) = w(26);
+    TSAppendRecord(p->GetResult(), std::move(r));
+}
+
+int TSQueryTradeRequest::OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int, int, RAZRowParser* p) {
+    if (kind != kOrders || !current_)
+        return 1;
+    auto a = std::make_unique<TSOrderActionRecord>();
+    CString action = p->GetDetailHidden(0);
+    CheckCodeSetB(action);
+    a->M(1) = action;
+    SplitInto(p->GetDetailHidden(1), a->M(2), a->M(3));
+    for (int k = 2; k <= 17; ++k)
+        a->M(k + 2) = p->GetDetailHidden(k);
+    SplitInto(p->GetDetailHidden(18), a->M(22), a->M(23));
+    current_->AddDetail(std::move(a));
+    return 1;
+}

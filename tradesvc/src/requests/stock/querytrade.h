@@ -1,0 +1,30 @@
+#pragma once
+// The combined stock trade query: one answer with blocks of orders (Type 0,
+// with their actions), fills (Type 1) and holdings (Type 2), each block
+// sorted by itself and turned into records for the host (order records with
+// action records, fill records, holding records), text 4 giving the kind.
+// No rows go into the result XML.
+#include "positions.h"
+
+class TSQueryTradeRequest : public TSStockRequest {
+public:
+    int IsQueryAllKind() const override { return 1; }
+    int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override;
+
+protected:
+    // `holdingAccounts`: the holding rows name their account ("AID" after "AMT").
+    explicit TSQueryTradeRequest(bool holdingAccounts) : holdingAccounts_(holdingAccounts) {}
+
+    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int kind, int rowIndex, RAZRowParser* parser) override;
+    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr& detail, int kind, int rowIndex, int detailIndex,
+                    RAZRowParser* parser) override;
+
+private:
+    void OrderRow(RAZRowParser* p);
+    void FillRow(RAZRowParser* p);
+    void HoldingRow(RAZRowParser* p);
+
+    bool holdingAccounts_;
+    TSOrderRecord* current_ = nullptr;
+};
