@@ -1,0 +1,229 @@
+#pragma once
+// The symbol-list library (qvSymbol), without its dialogs: list identifiers
+// (CListID), the symbol table with its look-ups (CSymbolTableMgr) and the
+// manager of the user's symbol lists, the system lists and the symbol groups
+// (CQVSymbolListMgr). Symbols and groups come from the quote service; the
+// user's lists are kept in "SymbolList.xml" in the user data folder.
+#include "qvstock/qvdefs.h"
+#include "win32/afxcoll.h"
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CQVSymbolListMgr;
+
+// List kinds of a CListID.
+enum QVListType : int {
+    LISTTYPE_DEFAULT = 0,      // the user's default list
+    LISTTYPE_USER = 1,         // a user list, by id
+    LISTTYPE_GROUP = 2,        // a group of group type 1, by group id
+    LISTTYPE_SPECIAL = 3,      // a group of group type 3
+    LISTTYPE_ALL = 4,          // every symbol
+    LISTTYPE_ADHOC = 5,        // the symbols of the text itself
+    LISTTYPE_TS = 6,           // a trade-service (system) list
+    LISTTYPE_GROUP2 = 7,       // a group of group type 101
+};
+
+// A symbol list identifier: kind, id text, and (for lists carried in page
+// files) the list's name and its symbols. Text form "%d,%s" of kind and id.
+class CListID {
+public:
+    CListID() = default;
+    CListID(int type, const char* id) { SetData(type, id, TRUE); }
+
+    void SetData(int type, const char* id, BOOL flag = TRUE);
+    int GetType() const { return m_type; }
+    const CString& GetID() const { return m_id; }
+    const CString& GetName() const { return m_name; }
+    const CString& GetSymbolList() const { return m_symbols; }
+    BOOL IsEmpty() const { return m_id.IsEmpty() && m_type == LISTTYPE_DEFAULT; }
+    void Empty();
+
+    // The name and symbols of a user or system list, read from the manager.
+    BOOL SetNameAndList(const CQVSymbolListMgr* manager);
+    BOOL SetNameAndList(const char* name, const CQVSymbolListMgr* manager);
+    void SetNameAndList(const char* name, const char* symbols);
+
+    // Text forms: "%d,%s" of kind and id; the list form adds the name and the
+    // symbols ("%d,%s|%s|%s"), as page files carry lists.
+    CString ToString() const;
+    CString ToListString() const;
+    BOOL FromString(const char* text);
+    BOOL FromStringForList(const char* text);
+
+    // Same kind and the same group (the id up to its first ',').
+    BOOL IsEqualGroup(const CListID& other) const;
+    bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
+    bool operator!=(const CListID& o) const { return !(*this == o); }
+
+private:
+    int m_type = LISTTYPE_DEFAULT;
+    CString m_id;
+    CString m_name;
+    CString m_symbols;
+};
+
+// The symbol table: every symbol of the quote service with its attributes.
+class CSymbolTableMgr {
+public:
+    CSymbolTableMgr();
+    ~CSymbolTableMgr();
+
+    // Reads the symbols of the quote service again (exchId -1: all exchanges).
+    BOOL RebuildSymbolTable(const char* text, int exchId);
+    int GetCount() const;
+
+    // Look-ups of a symbol ("2330.TW", or "2330" completed by the second text,
+    // an exchange code such as "TW", or by the default exchange). Field kinds:
+    // 1 the full id (the symbol exists), 2 the name, 155 the English name,
+    // 158 the industry, 112 the exchange code (texts); 110 the symbol type,
+    // 111 the sub type, 112 the exchange id, 172 the industry code (numbers).
+    BOOL LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) const;
+    BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) const;
+    BOOL LookUpSymbolGetValue(int field, const char* symbol, const char* second, long* out) const;
+    // An integer item "V1" of an extended attribute group of the symbol.
+    BOOL LookUpSymbolGetExAttr(int group, const char* symbol, int* out) const;
+    // The id of a symbol by its exact name.
+    BOOL LookUpNameGetSymbolID(const char* name, CString& id) const;
+
+    // Splits "2330.TW" into the code and the exchange id; FALSE for an unknown symbol.
+    BOOL GetSymbolAndExchID(const char* symbol, CString& code, int& exchId) const;
+    // Completes a code with the default exchange ("2330" -> "2330.TW").
+    BOOL HandleDefaultExchangeSymbol(const char* text, CString& out) const;
+
+    // Exchanges the user may see (all until set).
+    void InitAuthorizedExch(const CUIntArray& exchIds);
+    BOOL IsAuthorizedExch(int exchId) const;
+    BOOL IsSupportUJKExch(int exchId) const;
+    CString MapExchIDsToExchName(const CUIntArray& exchIds) const;
+
+    // Changes of an exchange's symbols (the text holds up to ten 19-character ids).
+    BOOL AddSymbols(int exchId, const char* text, int count);
+    BOOL UpdateSymbols(int exchId, const char* text, int count);
+    BOOL RemoveSymbols(int exchId, const char* text, int count);
+
+    void SetDefaultExchanges(const std::vector<int>& order);
+
+private:
+    struct Entry;
+    const Entry* Find(const char* symbol, const char* second) const;
+    BOOL Load(const std::vector<std::string>& ids);
+
+    std::map<std::string, std::unique_ptr<Entry>> m_byId;   // upper-case id
+    std::vector<int> m_authorized;
+    bool m_authorizedSet = false;
+    std::vector<int> m_defaultExch = {1, 2, 4, 12, 13};
+};
+
+// The manager of symbol lists and groups.
+class CQVSymbolListMgr {
+public:
+    CQVSymbolListMgr();
+    ~CQVSymbolListMgr();
+
+    // Reads the lists of the user data folder (SymbolList.xml) and the symbol table.
+    BOOL Init(const char* userFolder, int option = 0, int flag = 1, BOOL tradeMode = FALSE,
+              const CStringArray* tsNames = nullptr, int reserved = 0, BOOL tradeMode2 = FALSE);
+    CSymbolTableMgr* GetSymbolTableMgr() { return &m_table; }
+    const CSymbolTableMgr* GetSymbolTableMgr() const { return &m_table; }
+
+    // ---- lists (type 1 user lists, type 6 system lists) ----
+    int GetQVSymbolListCount(int type) const;
+    BOOL GetQVSymbolListInfo(int index, QVSymbolListInfo* info, int type) const;
+    BOOL GetQVSymbolListName(const char* id, CString& name, int type) const;
+    BOOL GetSymbolListName(const char* id, CString& name, int type) const { return GetQVSymbolListName(id, name, type); }
+    // Positions of a list: every entry counts, headings (texts with ':') too.
+    int GetQVSymbolCount(int index, int type) const;
+    BOOL GetSymbolListIDs(int index, int type, CStringArray& ids) const;
+    BOOL GetQVSymbolInfo(int index, int type, int position, SymbolInfo* out) const;
+    // The comma-joined symbols of a list.
+    BOOL GetSymbolList(const char* id, CString& symbols, int type) const;
+    BOOL GetDefaultListIdx(int* index) const;
+    BOOL SetDefaultListIdx(int index);
+
+    BOOL AddSymbolList(const char* id, int type, const char* name, const char* symbols, int flag);
+    BOOL RemoveSymbolList(const char* id, int type);
+    BOOL InsertSymbolList(const char* id, int position, const char* symbolText, BOOL insert);
+    BOOL DeleteSymbolList(const char* id, int position);
+    BOOL ReplaceSymbolList(const char* id, int position, const char* symbolText);
+    BOOL SwapSymbolList(const char* id, int a, int b);
+    BOOL SaveSymbolList();
+
+    BOOL CheckValidSymbolList(const char* id, int type) const;
+    BOOL CheckSymbolListExist(const char* id, int type) const;
+    BOOL CheckListAndNameExist(const char* id, const char* name, int flag) const;
+    BOOL IsSystemList(const char* id) const;
+    BOOL LoadTSList();
+
+    // ---- every symbol ----
+    // Symbol records of an exchange and symbol type (-1: any); the caller frees with delete[].
+    BOOL GetSymbolInfos(int exchId, int symbolType, SymbolInfo** records, int* count) const;
+    BOOL GetSymbolInfo(const char* symbol, const void* exchTable, int exchCount, SymbolInfo* out) const;
+    int GetTradeLotSize(const char* symbol, const CSymbolTableMgr* table) const;
+
+    // ---- groups (group type 1: markets and their industries) ----
+    int GetGroupCount(int groupType, void* parent) const;
+    BOOL GetGroupInfo(int groupType, void* parent, int index, GroupInfo* out) const;
+    BOOL GetGroupHandle(int groupType, const char* id, void** handle, int flag) const;
+    BOOL GetGroupName(int groupType, const char* id, CString& name, int flag) const;
+    int GetGroupSymbolCount(void* handle) const;
+    BOOL GetGroupSymbolInfo(void* handle, int index, SymbolInfo* out) const;
+    BOOL GetGroupListIDs(int groupType, void* handle, CStringArray& ids) const;
+    // Alert lists of an exchange (none in the simulated market).
+    BOOL GetBaseAttrs(int exchId, int kind, void** records, int* count, int flag) const;
+
+    // ---- default exchanges ----
+    BOOL IsDefaultExchange(int exchId) const;
+    BOOL LoadDefExchOrder(const char* order);
+    CString GetDefExchOrder() const;
+    BOOL ReLoadDefaultExch();
+    BOOL UpdateDefaultExch(const char* order);
+    void SetUseUserDefExch(BOOL use) { m_useUserDefExch = use != FALSE; }
+
+    // ---- changes announced by the quote service ----
+    BOOL UpdateQVSymbolList();
+    BOOL UpdateExchSymbolChange(int count, const char* text, int exchId, int updateType);
+    BOOL UpdateGroup(int groupType, const char* name);
+    BOOL UpdateGroupType(int groupType);
+
+    // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
+    static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
+    const CString& GetLastError() const { return m_lastError; }
+
+private:
+    struct List {
+        int type = LISTTYPE_USER;
+        std::string id;
+        std::string name;
+        std::vector<std::string> entries;   // ids and headings (":text")
+    };
+    struct GroupNode {
+        GroupInfo info{};
+        std::vector<std::unique_ptr<GroupNode>> children;
+        std::vector<SymbolInfo> symbols;
+        bool symbolsLoaded = false;
+        GroupNode* parent = nullptr;
+    };
+    List* FindList(const char* id, int type);
+    const List* FindList(const char* id, int type) const;
+    const List* ListAt(int index, int type) const;
+    BOOL Load();
+    void LoadGroups() const;
+    GroupNode* FindGroup(const char* id) const;
+    std::string FilePath() const;
+    BOOL Fail(const char* text) const;
+
+    std::string m_folder;
+    std::vector<List> m_lists;
+    int m_defaultIdx = 0;
+    CSymbolTableMgr m_table;
+    mutable std::vector<std::unique_ptr<GroupNode>> m_groups;
+    mutable bool m_groupsLoaded = false;
+    bool m_useUserDefExch = false;
+    std::vector<int> m_defExch = {1, 2, 4, 12, 13};
+    mutable CString m_lastError;
+};
