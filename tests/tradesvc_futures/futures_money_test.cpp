@@ -1,0 +1,204 @@
+// Equity, margins, transactions, bank accounts and withdrawals through the
+// host against the simulated broker, and the pass-through of whole answers.
+#include "futures_env.h"
+
+namespace futtest {
+
+namespace {
+
+std::string Today() { return sim::BrokerToday(); }
+
+// The broker's set-up text with the futures password level.
+std::string SetupWithLevel(sim::SimBroker& broker, int level) {
+    std::string xml = broker.SetupXml(1, 10);
+    std::string tag = "<FuturePwdLevel>" + std::to_string(level) + "</FuturePwdLevel></TSInitData>";
+    xml.replace(xml.find("</TSInitData>"), std::string("</TSInitData>").size(), tag);
+    return xml;
+}
+
+} // namespace
+
+TEST_F(FuturesTest, WithdrawalAppliedForQueriedAndCancelled) {
+    Call amount = Ask(25, {{kAccount}});
+    ASSERT_EQ(amount.outcome, RAZ_OUTCOME_OK) << amount.xml.str();
+    EXPECT_EQ(amount.result.F(0, 0), kAccount);
+    EXPECT_EQ(amount.result.F(0, 1), "1000000.00");
+    EXPECT_EQ(amount.result.F(0, 2), "TWD");
+    EXPECT_EQ(Sent("efWithdrawAmount.aspx").count("u4"), 0u);
+
+    Call banks = Ask(29, {{kAccount}});
+    ASSERT_EQ(banks.result.records.size(), 1u);
+    EXPECT_EQ(banks.result.F(0, 0), "8120");
+    EXPECT_EQ(banks.result.F(0, 1), "812000900001");
+    EXPECT_EQ(banks.result.F(0, 4), kAccount);
+    EXPECT_EQ(banks.result.F(0, 5), "1000000.00");
+
+    Call apply = Ask(13, {{kAccount, "2500.50", "TWD", "w-1"}});
+    ASSERT_EQ(apply.outcome, RAZ_OUTCOME_OK) << apply.xml.str();
+    EXPECT_EQ(Sent("efWithdrawApply.aspx").count("u4"), 1u);  // password level 0
+    EXPECT_EQ(apply.result.F(0, 0), "0");
+    std::string oid = apply.result.F(0, 1);
+    EXPECT_EQ(oid, "W000001");
+    EXPECT_EQ(Ask(25, {{kAccount}}).result.F(0, 1), "997499.50");
+
+    Call day = Ask(9, {{kAccount}});
+    ASSERT_EQ(day.result.records.size(), 1u) << day.xml.str();
+    const Result& d = day.result;
+    EXPECT_EQ(d.F(0, 0), kAccount);
+    EXPECT_EQ(d.F(0, 1), Today());
+    EXPECT_EQ(d.F(0, 2), Today());
+    EXPECT_EQ(d.F(0, 3).size(), 6u);
+    EXPECT_EQ(d.F(0, 4), oid);
+    EXPECT_EQ(d.F(0, 6), "2500.50");
+    EXPECT_EQ(d.F(0, 13), "1");
+    EXPECT_EQ(d.F(0, 14), "w-1");
+    EXPECT_EQ(d.F(0, 17), "0");
+    EXPECT_EQ(d.F(0, 18), "0");
+    EXPECT_EQ(day.Count(), 0u);
+
+    Call cancel = Ask(14, {{kAccount, oid}});
+    ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+    EXPECT_EQ(cancel.result.F(0, 0), "0");
+    Call again = Ask(14, {{kAccount, oid}});
+    EXPECT_EQ(again.result.F(0, 0), "F43");
+    EXPECT_EQ(again.result.F(0, 1), "出金申請無法取消");
+    EXPECT_EQ(Ask(25, {{kAccount}}).result.F(0, 1), "1000000.00");
+
+    Call history = Ask(28, {{kAccount, Today(), Today()}});
+    ASSERT_EQ(history.result.records.size(), 1u);
+    const Result& h = history.result;
+    EXPECT_EQ(h.F(0, 13), "0");
+    EXPECT_EQ(h.F(0, 14), "恆利達商業銀行期貨分行");
+    EXPECT_EQ(h.F(0, 15), "C");
+    EXPECT_EQ(h.F(0, 16), "w-1");
+    EXPECT_EQ(h.F(0, 18), "1");
+    EXPECT_EQ(h.F(0, 19), "0");
+    EXPECT_TRUE(h.Has(0, 17));
+
+    // The server's verdicts come back in the rows, the call itself succeeds.
+    struct Case {
+        const char* amount;
+        const char* code;
+    };
+    for (const Case& c : {Case{"2000000", "F41"}, Case{"abc", "F40"}, Case{"-5", "F40"}}) {
+        Call refused = Ask(13, {{kAccount, c.amount, "TWD"}});
+        EXPECT_EQ(refused.outcome, RAZ_OUTCOME_OK) << c.amount;
+        EXPECT_EQ(refused.result.F(0, 0), c.code) << c.amount;
+    }
+    EXPECT_EQ(Request(13, {&Stranger()}, {{kAccount, "1", "TWD"}}).result.F(0, 0), "F10");
+}
+
+TEST_F(FuturesTest, WithdrawalPasswordTextFollowsThePasswordLevel) {
+    for (int level : {0, 1, 2}) {
+        ASSERT_EQ(Svc()->Init(SetupWithLevel(Broker(), level).c_str()), 1);
+        Ask(13, {{kAccount, "1", "TWD"}});
+        Ask(25, {{kAccount}});
+        EXPECT_EQ(Sent("efWithdrawApply.aspx").count("u4"), level <= 1 ? 1u : 0u) << level;
+        EXPECT_EQ(Sent("efWithdrawAmount.aspx").count("u4"), level == 1 ? 1u : 0u) << level;
+    }
+}
+
+TEST_F(FuturesTest, EquityMarginsTransactionsAndBankAccounts) {
+    Place(OrderItem("TXFF4", "1", "M", "", "1", "0"));  // fee 60.00, tax 70.00
+
+    Call equity = Ask(8, {{kAccount}});
+    ASSERT_EQ(equity.outcome, RAZ_OUTCOME_OK) << equity.xml.str();
+    EXPECT_NE(equity.result.infoData.find("999870.00"), std::string::npos) << equity.result.infoData;
+    EXPECT_NE(equity.result.infoData.find("張期貨"), std::string::npos);
+    EXPECT_NE(equity.xml.str().find("<Info><Data><![CDATA[<html>"), std::string::npos);
+
+    Call history = Ask(22, {{kAccount, Today(), Today()}});
+    ASSERT_EQ(history.result.records.size(), 1u) << history.xml.str();
+    EXPECT_EQ(history.result.F(0, 0), Today());
+    EXPECT_EQ(history.result.F(0, 1), "TWD");
+    EXPECT_EQ(history.result.F(0, 2), "999870.00");
+    EXPECT_EQ(history.result.F(0, 6), "184000.00");
+    EXPECT_EQ(history.result.F(0, 10), "60.00");
+    EXPECT_EQ(history.result.F(0, 11), "70.00");
+
+    Call margin = Ask(41, {{"TXFF4"}});
+    ASSERT_EQ(margin.result.records.size(), 1u);
+    EXPECT_EQ(margin.result.F(0, 1), "臺指期");
+    EXPECT_EQ(margin.result.F(0, 2), "184000.00");
+    EXPECT_EQ(margin.result.F(0, 3), "141000.00");
+    EXPECT_EQ(Ask(41).result.records.size(), 7u);
+
+    EXPECT_EQ(Ask(23, {{kAccount}}).result.records.size(), 0u);
+    ASSERT_TRUE(Books().SetCash(kAccount, 10000000));  // 100,000.00 against 141,000.00 maintenance
+    Call call = Ask(23, {{kAccount}});
+    ASSERT_EQ(call.result.records.size(), 1u) << call.xml.str();
+    EXPECT_EQ(call.result.F(0, 0), kAccount);
+    EXPECT_EQ(call.result.F(0, 2), "100000.00");
+    EXPECT_EQ(call.result.F(0, 9), "84000.00");
+    EXPECT_EQ(call.result.F(0, 10), "TWD");
+
+    EXPECT_EQ(Ask(24, {{kAccount}}).result.records.size(), 0u);
+    ASSERT_TRUE(Books().AddDeposit({kAccount, Today(), "2330", "台積電", 2000, 600}));
+    Call deposits = Ask(49, {{kAccount}});
+    ASSERT_EQ(deposits.result.records.size(), 1u);
+    EXPECT_EQ(deposits.result.F(0, 5), "2330");
+    EXPECT_EQ(deposits.result.F(0, 7), "2000");
+    EXPECT_EQ(deposits.result.F(0, 9), "1200000.00");
+
+    Call pay = Ask(35, {{kAccount}});
+    ASSERT_EQ(pay.result.records.size(), 1u);
+    EXPECT_EQ(pay.result.F(0, 0), "8120");
+    EXPECT_EQ(pay.result.F(0, 4), "100000.00");
+
+    Call rows = Ask(27, {{kAccount}});
+    ASSERT_EQ(rows.result.records.size(), 1u) << rows.xml.str();
+    EXPECT_EQ(rows.result.F(0, 0), Today());
+    EXPECT_EQ(rows.result.F(0, 1), "TXFF4");
+    EXPECT_EQ(rows.result.F(0, 3), "1");
+    EXPECT_EQ(rows.result.F(0, 4), "1");
+    EXPECT_EQ(rows.result.F(0, 5), "17500");
+    EXPECT_EQ(rows.result.F(0, 6), "60.00");
+    EXPECT_EQ(rows.result.F(0, 7), "70.00");
+    EXPECT_EQ(rows.result.F(0, 11), "F000001");
+    Call text = Ask(42, {{kAccount}});
+    EXPECT_TRUE(text.result.records.empty());
+    EXPECT_NE(text.result.infoData.find("TXFF4"), std::string::npos);
+    Call merged = Ask(12, {{kAccount}});
+    EXPECT_NE(merged.result.infoData.find("臺指期"), std::string::npos);
+}
+
+TEST_F(FuturesTest, WholeAnswersPassThroughEvenWithTheEndOfACharacterSection) {
+    Answer("efEquity.aspx", "<Result>a]]&gt;b<x>c&amp;</x><![CDATA[]]]]><![CDATA[>]]></Result>");
+    Call odd = Ask(8);
+    ASSERT_EQ(odd.outcome, RAZ_OUTCOME_OK) << odd.xml.str();
+    ASSERT_TRUE(odd.result.wellFormed) << odd.xml.str();
+    EXPECT_EQ(odd.result.infoData, "a]]>bc&]]>");
+
+    Answer("efEquity.aspx", "<Result/>");
+    Call empty = Ask(8);
+    ASSERT_EQ(empty.outcome, RAZ_OUTCOME_OK);
+    EXPECT_NE(empty.xml.str().find("<Info><Data><![CDATA[]]></Data></Info>"), std::string::npos) << empty.xml.str();
+
+    Answer("efTrans.aspx", "<Result><Data><Row F3='S'/><Row F3='s'/><Row F3='SELL'/><Row TDate='1'/></Data></Result>");
+    Call sides = Ask(27);
+    ASSERT_EQ(sides.result.records.size(), 4u);
+    EXPECT_EQ(sides.result.F(0, 3), "2");
+    EXPECT_EQ(sides.result.F(1, 3), "");
+    EXPECT_EQ(sides.result.F(2, 3), "");
+    Call whole = Ask(42);
+    EXPECT_TRUE(whole.result.records.empty());
+
+    Answer("efHisEquity.aspx", "<Result><Data><Row Date='20240102' Currency='TWD' F1='5'/></Data></Result>");
+    Call his = Ask(22);
+    ASSERT_EQ(his.result.records.size(), 1u);
+    EXPECT_EQ(his.result.F(0, 2), "5");
+    for (size_t f = 3; f <= 12; ++f)
+        EXPECT_TRUE(his.result.Has(0, f) && his.result.F(0, f).empty()) << f;
+
+    Answer("efMarginpress.aspx", "<Result><Data><Row AID='A' Amount='9'/></Data></Result>");
+    Call press = Ask(23);
+    EXPECT_EQ(press.result.F(0, 0), "A");
+    EXPECT_EQ(press.result.F(0, 9), "9");
+    EXPECT_TRUE(press.result.Has(0, 5));
+
+    // Two items: no item parameters at all.
+    Ask(25, {{kAccount}, {kAccount}});
+    EXPECT_EQ(Sent("efWithdrawAmount.aspx").count("p0"), 0u);
+}
+
+} // namespace futtest
