@@ -59,7 +59,11 @@ ATOM RegisterInternal(const WNDCLASSEX& wc) {
 // Width of the frame drawn by us around a child window's client area.
 RECT DefaultInsets(WindowRec* r) {
     RECT in{0, 0, 0, 0};
-    if (!(r->style & WS_CHILD)) return in;  // the window system draws top-level frames
+    // Scroll bars of the window (WS_VSCROLL / WS_HSCROLL, shown by the scroll
+    // bar calls of the controls layer) take room at the right and bottom.
+    const LONG sbv = (r->style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const LONG sbh = (r->style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0;
+    if (!(r->style & WS_CHILD)) return RECT{0, 0, sbv, sbh};  // the window system draws top-level frames
     int b = 0;
     if ((r->style & WS_CAPTION) == WS_CAPTION || (r->style & WS_THICKFRAME) || (r->style & WS_DLGFRAME)) {
         b = (r->style & WS_THICKFRAME) ? 4 : 3;
@@ -69,7 +73,7 @@ RECT DefaultInsets(WindowRec* r) {
     if (r->exStyle & WS_EX_CLIENTEDGE) b += 2;
     if (r->exStyle & WS_EX_STATICEDGE) b += 1;
     if (r->exStyle & WS_EX_DLGMODALFRAME) b += 2;
-    in = RECT{b, b, b, b};
+    in = RECT{b, b, b + sbv, b + sbh};
     if ((r->style & WS_CAPTION) == WS_CAPTION) in.top += 18;
     return in;
 }
