@@ -36,15 +36,16 @@ int main(int argc, char** argv) {
         return 64;
     std::string mode = argv[1];
     if (mode == "copydata" && argc == 5) {
-        HWND h = win32::ipc::FindRemoteWindow(argv[2], nullptr);
-        if (!h)
+        // Through the window calls a program makes: FindWindow falls back to
+        // the windows that other processes share.
+        HWND h = ::FindWindow(argv[2], nullptr);
+        if (!h || !::IsWindow(h))
             return 2;
         std::string bytes = FromHex(argv[3]);
         COPYDATASTRUCT cds{static_cast<ULONG_PTR>(std::strtoull(argv[4], nullptr, 10)),
                            static_cast<DWORD>(bytes.size()), bytes.data()};
-        BOOL delivered = FALSE;
-        LRESULT r = win32::ipc::SendRemoteMessage(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), 10000, &delivered);
-        if (!delivered)
+        DWORD_PTR r = 0;
+        if (!::SendMessageTimeout(h, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&cds), SMTO_BLOCK, 10000, &r))
             return 3;
         return r == 42 ? 0 : 4;
     }

@@ -3,6 +3,7 @@
 // bridge into Qt's event loop.
 #include "core/wndcore.h"
 #include "win32/winerror.h"
+#include "win32/ipc.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -547,6 +548,7 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id) {
 // Public message functions
 
 LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::SendRemoteMessage(hWnd, msg, wParam, lParam);
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> tops;
         {
@@ -561,8 +563,15 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 LRESULT SendMessageTimeout(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam, UINT flags, UINT timeoutMs,
                            PDWORD_PTR result) {
-    DWORD owner = OwnerOf(hWnd);
     if (result) *result = 0;
+    if (win32::ipc::IsRemoteWindow(hWnd)) {
+        BOOL delivered = FALSE;
+        LRESULT r = win32::ipc::SendRemoteMessage(hWnd, msg, wParam, lParam, timeoutMs, &delivered);
+        if (!delivered) return 0;
+        if (result) *result = static_cast<DWORD_PTR>(r);
+        return 1;
+    }
+    DWORD owner = OwnerOf(hWnd);
     if (owner == 0) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return 0;
@@ -594,6 +603,7 @@ BOOL SendNotifyMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::PostRemoteMessage(hWnd, msg, wParam, lParam);
     if (hWnd == nullptr) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> tops;

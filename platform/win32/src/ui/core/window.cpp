@@ -3,6 +3,7 @@
 // window procedure.
 #include "core/wndcore.h"
 #include "win32/winerror.h"
+#include "win32/ipc.h"
 
 #include <QWidget>
 
@@ -562,7 +563,10 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     return IsWindow(h) ? h : nullptr;
 }
 
-BOOL IsWindow(HWND hWnd) { return OwnerOf(hWnd) != 0 ? TRUE : FALSE; }
+BOOL IsWindow(HWND hWnd) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::IsRemoteWindowAlive(hWnd);
+    return OwnerOf(hWnd) != 0 ? TRUE : FALSE;
+}
 
 BOOL DestroyWindow(HWND hWnd) {
     DWORD owner = OwnerOf(hWnd);
@@ -796,7 +800,9 @@ BOOL EnumThreadWindows(DWORD threadId, WNDENUMPROC proc, LPARAM lParam) {
     return TRUE;
 }
 
-HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+namespace {
+
+HWND FindLocalWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
     std::lock_guard lk(TreeLock());
     ClassRec* cls = nullptr;
     if (className) {
@@ -830,6 +836,16 @@ HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowN
     return nullptr;
 }
 
+} // namespace
+
+// Top-level windows of this process first, then those that other processes of
+// the user share.
+HWND FindWindowEx(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
+    HWND h = FindLocalWindowEx(parent, childAfter, className, windowName);
+    if (!h && !parent && !childAfter) h = win32::ipc::FindRemoteWindow(className, windowName);
+    return h;
+}
+
 HWND FindWindow(LPCSTR className, LPCSTR windowName) { return FindWindowEx(nullptr, nullptr, className, windowName); }
 
 HWND GetDesktopWindow() {
@@ -839,6 +855,13 @@ HWND GetDesktopWindow() {
 }
 
 DWORD GetWindowThreadProcessId(HWND hWnd, LPDWORD processId) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) {
+        // The other process's thread ids mean nothing here: its process id
+        // stands for the thread as well.
+        DWORD pid = win32::ipc::RemoteWindowProcessId(hWnd);
+        if (processId) *processId = pid;
+        return pid;
+    }
     DWORD tid = OwnerOf(hWnd);
     if (processId) *processId = tid ? static_cast<DWORD>(::getpid()) : 0;
     return tid;
@@ -1062,6 +1085,7 @@ RECT MaximizedRect(WindowRec* r) {
 } // namespace
 
 BOOL ShowWindow(HWND hWnd, int cmdShow) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::ShowRemoteWindow(hWnd, cmdShow);
     DWORD owner = OwnerOf(hWnd);
     if (!owner) return FALSE;
     if (owner != CurrentThreadId()) {  // another thread's window: its own thread shows it
@@ -1235,6 +1259,7 @@ HWND SetActiveWindow(HWND hWnd) {
 HWND GetActiveWindow() { return CurrentThread().active; }
 
 BOOL SetForegroundWindow(HWND hWnd) {
+    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::SetRemoteForegroundWindow(hWnd);
     if (!IsWindow(hWnd)) return FALSE;
     if (OwnerOf(hWnd) == CurrentThreadId()) {
         SetActiveWindow(hWnd);

@@ -1,4 +1,5 @@
 // CWinThread, AfxBeginThread and CWinApp.
+#include "win32/ipc.h"
 #include "core/wndcore.h"
 #include "mfc/afximpl.h"
 #include "win32/app.h"
@@ -487,6 +488,8 @@ int AfxWinMain(int argc, char** argv) {
     s_argv.push_back(nullptr);
     if (!QCoreApplication::instance()) new QApplication(s_argc, s_argv.data());
     QApplication::setQuitOnLastWindowClosed(false);
+    // Other instances of the program find this one's windows by class name.
+    win32::ipc::ShareWindows();
     static std::string cmdLine;
     for (int i = 1; i < argc; ++i) {
         if (i > 1) cmdLine += ' ';
