@@ -1,0 +1,20 @@
+// "eCredit.aspx": the customer's credit figures: Info0 the margin limit,
+// Info1 the margin used, Info2 what is left, Info3 the short limit, Info4
+// the short used.
+#include "stock/holding_rows.h"
+
+namespace sim::stock {
+
+BrokerAnswer PageStockCredit(BrokerCall& call) {
+    const double limit = 5000000;
+    double used = 0;
+    for (const Holding& h : Holdings(*call.store, StockAccounts(call)))
+        if (h.family == 1)
+            used += h.cost * static_cast<double>(h.Net()) * 0.6;
+    XmlElement row("Row");
+    row.Price("Info0", limit).Price("Info1", used).Price("Info2", limit - used).Price("Info3", 3000000).A("Info4",
+                                                                                                            "0.00");
+    return XmlAnswer(DataResult(row.Close()));
+}
+
+} // namespace sim::stock

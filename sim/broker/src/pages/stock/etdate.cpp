@@ -1,0 +1,64 @@
+// "etdate.aspx": the trading calendar state of each trade type: trading
+// dates (weekdays), state, and the trading, halt and next-change times.
+#include "stock/stock_page.h"
+
+#include <ctime>
+
+namespace sim::stock {
+
+namespace {
+
+// The weekday `step` days (+1 or -1) away from `date` (YYYYMMDD).
+std::string NextWeekday(const std::string& date, int step) {
+    std::tm t{};
+    t.tm_year = std::atoi(date.substr(0, 4).c_str()) - 1900;
+    t.tm_mon = std::atoi(date.substr(4, 2).c_str()) - 1;
+    t.tm_mday = std::atoi(date.substr(6, 2).c_str());
+    t.tm_hour = 12;
+    do {
+        t.tm_mday += step;
+        std::mktime(&t);
+    } while (t.tm_wday == 0 || t.tm_wday == 6);
+    char buf[16];
+    std::strftime(buf, sizeof buf, "%Y%m%d", &t);
+    return buf;
+}
+
+} // namespace
+
+BrokerAnswer PageStockTradeDate(BrokerCall& call) {
+    std::string today = BrokerToday();
+    std::string last = NextWeekday(today, -1);
+    std::string next = NextWeekday(today, 1);
+    struct Session {
+        const char* tt;
+        const char* trade;
+        const char* halt;
+        const char* change;
+    };
+    static const Session sessions[] = {
+        {"0", "0900-1330", "", "133000"},
+        {"1", "0900-1330", "1330-1340", "133000"},
+        {"2", "0900-1330", "", "133000"},
+        {"5", "0900-1330", "", "133000"},
+    };
+    std::string rows;
+    for (const Session& s : sessions) {
+        XmlElement row("Row");
+        row.A("TT", s.tt)
+            .A("LastTDate", last)
+            .A("TDate", today)
+            .A("State", "1")
+            .A("NextState", "2")
+            .A("NextTDate", next)
+            .A("Type", "0")
+            .A("TradeTime", s.trade)
+            .A("HaltTime", s.halt)
+            .A("NextChangTime", today + " " + s.change);
+        rows += row.Close();
+    }
+    (void)call;
+    return XmlAnswer(DataResult(rows));
+}
+
+} // namespace sim::stock
