@@ -1,0 +1,204 @@
+// Stored data, information tables, extended attributes, derivatives, rankings,
+// news and the night session, read through the quote data library.
+#include "quote_fixture.h"
+
+#include <cmath>
+
+using quotetest::kDate;
+using quotetest::QuoteFixture;
+
+namespace {
+
+struct ExtCase {
+    const char* text;
+    const char* item;
+    bool found;
+    const char* value;
+};
+
+TEST(ExtendedAttributes, ItemsAreParsed) {
+    const ExtCase cases[] = {
+        {"V1=TXO;V2=2024;V4=C", "V4", true, "C"},   {"V1=TXO;V2=2024;V4=C", "v2", true, "2024"},
+        {"V1=2330.TW,2317.TW", "V1", true, "2330.TW,2317.TW"}, {"V1=;V2=x", "V1", true, ""},
+        {"V10=x", "V1", false, ""},                  {"", "V1", false, ""},
+    };
+    for (const ExtCase& c : cases) {
+        CString v = "stale";
+        EXPECT_EQ(CStockKey::ParseExtAttr(c.text, c.item, v) != FALSE, c.found) << c.text << " " << c.item;
+        EXPECT_EQ(v, c.value) << c.text;
+    }
+    CString v;
+    EXPECT_FALSE(CStockKey::ParseExtAttr(nullptr, "V1", v));
+}
+
+class QuoteData : public QuoteFixture {};
+
+TEST_F(QuoteData, StoredDataArrivesWithANotification) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.UpdateDBData(DB_PRICE_LEVELS, ""));
+    int n = key.GetDBItemCount(DB_PRICE_LEVELS, "");
+    ASSERT_GE(n, 8);
+    const CStringArray* first = key.GetDBItemStringArrayAt(DB_PRICE_LEVELS, 0, "");
+    ASSERT_NE(first, nullptr);
+    ASSERT_EQ(first->GetSize(), 2);
+    EXPECT_EQ(first->GetAt(0), "REF");
+    CString ref;
+    key.GetFieldString(FID_REF, ref);
+    EXPECT_EQ(first->GetAt(1), ref) << "the reference level is the quote's reference price";
+    CStringArray names;
+    ASSERT_TRUE(CStockKey::GetInfoStringArray(INFO_LEVEL_NAMES, "CDP", names, nullptr, 2));
+    EXPECT_EQ(names.GetAt(1), "CDP");
+    EXPECT_EQ(key.GetDBItemStringArrayAt(DB_PRICE_LEVELS, n, ""), nullptr);
+    EXPECT_FALSE(key.UpdateDBData(999, "")) << "an unknown data kind";
+
+    notes.clear();
+    VDPump();
+    bool found = false;
+    for (const auto& note : notes) {
+        void* rec = nullptr;
+        int code = 0;
+        VDGetNotify(note.handle, &rec, &code, note.kind);
+        if (code != VDS_DB_DATA) continue;
+        int16_t kind = 0;
+        std::memcpy(&kind, static_cast<char*>(rec) + VDS_OFS_KIND16, 2);
+        int32_t date = 0;
+        std::memcpy(&date, static_cast<char*>(rec) + VDS_OFS_DATE, 4);
+        EXPECT_EQ(SymbolOf(rec), "2330.TW");
+        EXPECT_EQ(kind, DB_PRICE_LEVELS);
+        EXPECT_EQ(date, kDate);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+
+    ASSERT_TRUE(key.UpdateDBData(DB_DAILY_60, ""));
+    ASSERT_EQ(key.GetDBItemCount(DB_DAILY_60, ""), 60);
+    EXPECT_EQ(key.GetDBItemStringArrayAt(DB_DAILY_60, 59, "")->GetAt(0), "20240604") << "the day before today";
+}
+
+TEST_F(QuoteData, InformationTablesAndExtendedAttributes) {
+    ASSERT_TRUE(CStockKey::AddInfoData(INFO_OPTION_PRODUCTS));
+    const CArray<CStringArray>* products = CStockKey::GetInfoArray(INFO_OPTION_PRODUCTS);
+    ASSERT_NE(products, nullptr);
+    ASSERT_EQ(products->GetSize(), 1);
+    EXPECT_EQ(products->GetAt(0).GetAt(4), "TXO");
+    EXPECT_FALSE(CStockKey::AddInfoData(63)) << "an unknown table";
+    EXPECT_NE(CStockKey::GetInfoArray(INFO_SECTORS), nullptr);
+
+    CStockKey index("TSE23.TW");
+    CString members;
+    ASSERT_TRUE(index.GetExtAttrField(EXTATTR_MEMBERS, "V1", members));
+    EXPECT_NE(members.Find("2330.TW"), -1);
+    CString none;
+    EXPECT_FALSE(index.GetExtAttrField(EXTATTR_OPTION, "V4", none));
+    int count = 0;
+    const void* exch = CStockKey::GetExchInfo(&count);
+    ASSERT_NE(exch, nullptr);
+    EXPECT_GE(count, 5);
+    EXPECT_EQ(static_cast<const QVExchRecord*>(exch)[0].exchId, 1);
+}
+
+TEST_F(QuoteData, OptionValuesFollowTheUnderlying) {
+    // the at-the-money call of the nearest month
+    void* recs = nullptr;
+    int n = 0;
+    ASSERT_TRUE(VDGetGroupSymbol("OPT", "", &recs, &n, 1));
+    ASSERT_GT(n, 10);
+    std::string id;
+    CStockKey index("TSE.TW");
+    double spot = index.GetField(FID_PRICE) / 100.0;
+    double best = 1e9;
+    int nearest = INT32_MAX;
+    for (int i = 0; i < n; ++i) {
+        CStockKey k(static_cast<const SymbolInfo*>(recs)[i].id);
+        CString right;
+        k.GetExtAttrField(EXTATTR_OPTION, "V4", right);
+        if (right != "C") continue;
+        int expiry = k.GetField(FID_LAST_TRADING_DATE);
+        double d = std::fabs(k.GetField(FID_STRIKE) / 10.0 - spot);
+        if (expiry < nearest || (expiry == nearest && d < best)) {
+            nearest = expiry;
+            best = d;
+            id = k.GetID().str();
+        }
+    }
+    VDFree(recs);
+    CStockKey opt(id.c_str());
+    ASSERT_TRUE(opt.IsQuoteValid()) << id;
+    CString text;
+    std::vector<double> params;
+    double delta = opt.GetOptFieldString(FID_OPT_DELTA, params, &index, text);
+    EXPECT_GT(delta, 0.2);
+    EXPECT_LT(delta, 0.8);
+    double theory = opt.GetOptFieldString(FID_OPT_THEORY, params, &index, text);
+    EXPECT_GT(theory, 0);
+    double iv = opt.GetOptFieldString(FID_OPT_IMPLIED_VOL, params, &index, text);
+    ASSERT_NE(iv, QV_MISSING_DBL);
+    EXPECT_GT(iv, 0.05);
+    EXPECT_LT(iv, 0.6);
+    CStockKey stock("2330.TW");
+    EXPECT_EQ(stock.GetOptFieldString(FID_OPT_DELTA, params, &index, text), QV_MISSING_DBL) << "not an option";
+    EXPECT_EQ(text, "--");
+}
+
+TEST_F(QuoteData, RankingsAreTickRowsOfPseudoSymbols) {
+    CStockKey rank("01AB.SH");
+    ASSERT_TRUE(rank.IsBound()) << rank.GetLastError().GetString();
+    EXPECT_EQ(rank.GetSymbolType(), 5);
+    int rows = rank.GetTickCurrentIndex(TICK_TRADE);
+    ASSERT_GT(rows, 10);
+    EXPECT_LE(rows, 30);
+    for (int i = 1; i < rows; ++i)
+        EXPECT_GE(rank.GetTickField(TICK_TRADE, i - 1, FID_VOLUME), rank.GetTickField(TICK_TRADE, i, FID_VOLUME));
+    CString code;
+    rank.GetTickFieldString(TICK_TRADE, 0, FID_CODE, code);
+    EXPECT_EQ(code.GetLength(), 4);
+    CStockKey top((code + ".TW").GetString());
+    EXPECT_EQ(top.GetTickFieldString(TICK_TRADE, 0, FID_PRICE, code) == QV_MISSING, false);
+
+    notes.clear();
+    Run(15);
+    bool reloaded = false;
+    for (const auto& note : notes) {
+        void* rec = nullptr;
+        int code6 = 0;
+        VDGetNotify(note.handle, &rec, &code6, note.kind);
+        if (code6 == VDS_TICK_RELOAD && SymbolOf(rec) == "01AB.SH") reloaded = true;
+    }
+    EXPECT_TRUE(reloaded) << "a new ranking replaces the rows";
+}
+
+TEST_F(QuoteData, NewsHeadlinesAndDetails) {
+    void* recs = nullptr;
+    int n = 0;
+    ASSERT_TRUE(VDGetNewsHeadline("", &recs, &n, 1, 0));
+    ASSERT_GT(n, 0) << "headlines of the morning";
+    const QVNewsHeadline* h = static_cast<const QVNewsHeadline*>(recs);
+    for (int i = 0; i < n; ++i) EXPECT_LE(h[i].time, 100000) << "nothing from the future";
+    CString detail, extra;
+    ASSERT_TRUE(VDGetNewsDetail(h[0].provider, h[0].serial, detail, extra, "test"));
+    EXPECT_FALSE(detail.IsEmpty());
+    EXPECT_FALSE(VDGetNewsDetail("", 999, detail, extra, "test"));
+    VDFree(recs);
+    int later = 0;
+    clock.Set(sim::ExchangeMs(kDate, 20 * 3600));
+    ASSERT_TRUE(VDGetNewsHeadline("", &recs, &later, 1, 0));
+    EXPECT_GT(later, n);
+    VDFree(recs);
+}
+
+TEST_F(QuoteData, TheFuturesNightSessionBelongsToTheNextTradeDate) {
+    clock.Set(sim::ExchangeMs(kDate, 16 * 3600));
+    CStockKey fut("TX00.TF");
+    ASSERT_TRUE(fut.IsBound());
+    EXPECT_EQ(fut.GetTradingDate(), 20240606);
+    EXPECT_EQ(fut.GetField(FID_FIRST_DAY), kDate);
+    EXPECT_GT(fut.GetTickCurrentIndex(TICK_TRADE), 0) << "the night session has begun";
+    int t = fut.GetTickField(TICK_TRADE, 0, FID_TIME);
+    EXPECT_EQ(t, 15 * 3600) << "its first trade at 15:00";
+    EXPECT_EQ(fut.GetSegDate(t), kDate);
+    EXPECT_EQ(fut.GetTradeTime(0), 15000500);
+    EXPECT_EQ(fut.GetTradeTime(1), 8451345);
+    EXPECT_NE(fut.GetReadID(), fut.GetID()) << "a continuous month reads as its contract";
+}
+
+} // namespace
