@@ -419,10 +419,10 @@ std::optional<Order> FindOrder(sqlite::Database& db, const std::string& oid, con
     return o;
 }
 
-std::vector<Order> LoadOrders(sqlite::Database& db, const std::string& where, const std::string& a,
-                              const std::string& b, const std::string& c) {
+template <class... A>
+std::vector<Order> LoadOrders(sqlite::Database& db, const std::string& where, const A&... args) {
     std::vector<Order> out;
-    sqlite::Statement q = db.Query(std::string(kOrderSelect) + where + " ORDER BY o.id", a, b, c);
+    sqlite::Statement q = db.Query(std::string(kOrderSelect) + where + " ORDER BY o.id", args...);
     while (q && q.Step() == sqlite::StepResult::Row)
         out.push_back(ReadOrder(q));
     return out;
@@ -827,7 +827,7 @@ CondOrder ReadCond(sqlite::Database& db, const sqlite::Statement& q) {
     k.cid = q.GetText(i++);
     k.cancelled = q.GetInt64(i++);
     k.failed = q.GetInt64(i++);
-    k.children = LoadOrders(db, "WHERE o.cond_id = ?", std::to_string(k.id), "", "");
+    k.children = LoadOrders(db, "WHERE o.cond_id = ?", static_cast<long long>(k.id));
     return k;
 }
 
