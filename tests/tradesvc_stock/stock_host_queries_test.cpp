@@ -1,0 +1,269 @@
+// The combined trade query and the conditional and SA orders through
+// libtshld.so against the simulated broker.
+#include "stock_host_env.h"
+
+#include "simbroker/page.h"
+
+namespace twtest {
+namespace {
+
+using R = TSOrderRecord;
+
+class StockQueries : public StockTest {};
+
+TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
+    Call filled = Ask(2, 1, {OrderItem("0", "1", "1101", "1", "M", "")});
+    ASSERT_EQ(filled.outcome, RAZ_OUTCOME_OK) << filled.xml.str();
+    std::string filledNo = filled.Rec<R>(0).M(R::OrderNo).str();
+    Call resting = Ask(2, 1, {OrderItem("0", "2", "2330", "1", "L", "700", "", kAccountB)});
+    ASSERT_EQ(resting.outcome, RAZ_OUTCOME_OK) << resting.xml.str();
+    std::string restingNo = resting.Rec<R>(0).M(R::OrderNo).str();
+
+    Call c = Ask(2, 22);
+    ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
+    EXPECT_TRUE(c.result.records.empty());  // records only, no rows in the result
+    size_t orders = 0, fills = 0, holdings = 0;
+    long long lastDate = 99999999, lastTime = 999999;
+    std::string lastStock;
+    const TSOrderRecord* filledOrder = nullptr;
+    const TSMatchRecord* fill = nullptr;
+    for (size_t i = 0; i < c.block.records.size(); ++i) {
+        RAZRecord* rec = c.block.records[i].get();
+        if (rec->M(4) == "0") {
+            ++orders;
+            EXPECT_EQ(fills + holdings, 0u) << "orders come first, in their block";
+            long long d = rec->GetDate(), t = rec->GetTime();
+            EXPECT_TRUE(d < lastDate || (d == lastDate && t <= lastTime)) << "newest first";
+            lastDate = d;
+            lastTime = t;
+            if (rec->M(R::OrderNo) == filledNo.c_str())
+                filledOrder = static_cast<const TSOrderRecord*>(rec);
+        } else if (rec->M(4) == "1") {
+            ++fills;
+            if (rec->M(14) == filledNo.c_str())
+                fill = static_cast<const TSMatchRecord*>(rec);
+        } else if (rec->M(4) == "2") {
+            ++holdings;
+            std::string stock = rec->M(6).str();
+            EXPECT_LE(lastStock, stock) << "holdings by symbol";
+            lastStock = stock;
+        } else {
+            ADD_FAILURE() << "record of no kind at " << i;
+        }
+    }
+    std::string today = sim::BrokerToday();
+    size_t bookOrders = 0;
+    for (const auto& o : sim::stock::Orders(Broker().Store(), {kAccount, kAccountB}, today, today))
+        bookOrders += o.orderNo.empty() ? 0 : 1;
+    EXPECT_EQ(orders, bookOrders);
+    EXPECT_EQ(fills, sim::stock::Fills(Broker().Store(), {kAccount, kAccountB}, today, today).size());
+    EXPECT_GT(holdings, 0u);
+    ASSERT_NE(filledOrder, nullptr);
+    EXPECT_EQ(filledOrder->M(R::Qmatched), "1000");
+    EXPECT_EQ(filledOrder->M(R::State), "80");
+    ASSERT_NE(filledOrder->Details(), nullptr);
+    ASSERT_EQ(filledOrder->Details()->size(), 2u);  // placed, filled
+    EXPECT_EQ((*filledOrder->Details())[1]->M(1), "6");
+    EXPECT_EQ((*filledOrder->Details())[1]->M(13), "1000");
+    ASSERT_NE(fill, nullptr);
+    EXPECT_EQ(fill->M(13), "40000.00");
+    EXPECT_EQ(fill->M(1), kAccount);
+
+    // Several accounts: the holding rows name their account.
+    Call two = Request(2, 50, {&Customer(), &Customer2()});
+    ASSERT_EQ(two.outcome, RAZ_OUTCOME_OK) << two.xml.str();
+    EXPECT_EQ(Broker().LastParams("eQueryTrade2.aspx")["u0"], std::string(kLogin) + "," + kLogin2);
+    bool sawSecond = false;
+    for (auto& rec : two.block.records)
+        if (rec->M(4) == "2") {
+            EXPECT_FALSE(rec->M(1).IsEmpty());
+            sawSecond = sawSecond || rec->M(1) == kAccount2;
+        }
+    EXPECT_TRUE(sawSecond);
+}
+
+// Finds the conditional-order record of an id.
+const TSCondOrderRecord* FindCond(Call& c, const std::string& id) {
+    for (auto& rec : c.block.records)
+        if (rec->M(15) == id.c_str())
+            return static_cast<const TSCondOrderRecord*>(rec.get());
+    return nullptr;
+}
+
+RAZTextList CondItem(const std::string& side, const std::string& stock, const std::string& qty,
+                     const std::string& price) {
+    std::string today = sim::BrokerToday();
+    return {today, today, "0", "0", side, stock, qty, "L", price, "", "", "", "090000", "10", price, "0", "1", "30",
+            "TSE"};
+}
+
+TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
+    Call set = Ask(2, 28, {CondItem("1", "2317", "1", "105")});
+    ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+    EXPECT_EQ(Broker().LastParams("eIOrderSet.aspx")["p4"], "B");
+    auto& entered = set.Rec<TSCondOrderRecord>(0);
+    std::string id = entered.M(15).str();
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(entered.M(1), kLogin);
+    EXPECT_EQ(entered.M(10), "1");
+    EXPECT_EQ(entered.M(14), "1000");
+    EXPECT_EQ(entered.M(38), "1");
+    EXPECT_EQ(entered.M(42), "090000");
+    EXPECT_EQ(entered.M(48), "TSE");
+    EXPECT_EQ(entered.M(5), sim::BrokerToday());
+
+    Call q = Ask(2, 29);
+    ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
+    const TSCondOrderRecord* waiting = FindCond(q, id);
+    ASSERT_NE(waiting, nullptr);
+    EXPECT_EQ(waiting->M(24), "10");
+    EXPECT_EQ(waiting->M(23), "0");
+    EXPECT_EQ(waiting->M(20), "3");  // may be cancelled and executed
+    EXPECT_EQ(waiting->M(43), "1");  // reach type 10
+    EXPECT_EQ(waiting->M(14), "1000");
+    EXPECT_EQ(waiting->Details(), nullptr);
+
+    Call ex = Ask(2, 31, {{"", sim::BrokerToday(), "0", id}});
+    ASSERT_EQ(ex.outcome, RAZ_OUTCOME_OK) << ex.xml.str();
+    EXPECT_EQ(Broker().LastParams("eIExecute.aspx")["p2"], "S");
+    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).M(38), "1");
+    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).M(15), id);
+
+    Call after = Ask(2, 30);
+    const TSCondOrderRecord* done = FindCond(after, id);
+    ASSERT_NE(done, nullptr);
+    EXPECT_EQ(done->M(24), "80");  // its child filled at once (105 meets 100)
+    EXPECT_EQ(done->M(23), "1");
+    EXPECT_EQ(done->M(17), "1000");
+    ASSERT_NE(done->Details(), nullptr);
+    ASSERT_EQ(done->Details()->size(), 1u);
+    const TSChildRecordBase& child = *(*done->Details())[0];
+    EXPECT_EQ(child.M(11), "2317");
+    EXPECT_EQ(child.M(18), "1000");
+    std::string childNo = child.M(15).str();
+    Call status = Ask(2, 3);
+    bool foundChild = false;
+    for (auto& rec : status.block.records)
+        if (rec->M(R::OrderNo) == childNo.c_str()) {
+            foundChild = true;
+            EXPECT_EQ(rec->M(R::Source), "COND");
+            EXPECT_EQ(rec->M(R::Qmatched), "1000");
+        }
+    EXPECT_TRUE(foundChild);
+
+    // One cancelled alone, two more together with an id that is no order.
+    std::string ids[3];
+    for (std::string& each : ids) {
+        Call more = Ask(2, 28, {CondItem("1", "2303", "2", "40")});
+        ASSERT_EQ(more.outcome, RAZ_OUTCOME_OK) << more.xml.str();
+        each = more.Rec<TSCondOrderRecord>(0).M(15).str();
+    }
+    Call cancel = Ask(2, 32, {{sim::BrokerToday(), "0", ids[0]}});
+    ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+    EXPECT_TRUE(cancel.block.records.empty());
+    EXPECT_EQ(cancel.result.records.at(0)[0], "1");
+    std::string today = sim::BrokerToday();
+    Call multi = Ask(2, 35, {{today, "0", ids[1]}, {today, "", ids[2]}, {today, "0", "999999"}});
+    ASSERT_EQ(multi.outcome, RAZ_OUTCOME_OK) << multi.xml.str();
+    EXPECT_EQ(Broker().LastParams("eIOrderMultiCancel.aspx")["p2"], today + "|S|" + ids[2]);
+    ASSERT_EQ(multi.result.records.size(), 3u);
+    EXPECT_EQ(multi.result.records[0][0], "0");
+    EXPECT_EQ(multi.result.records[2][0], "8200");
+    ASSERT_EQ(multi.block.records.size(), 3u);
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(1).M(38), "1");
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).M(2), "E41");
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).M(15), "999999");
+
+    Call last = Ask(2, 29);
+    for (const std::string& each : ids) {
+        const TSCondOrderRecord* c = FindCond(last, each);
+        ASSERT_NE(c, nullptr);
+        EXPECT_EQ(c->M(24), "90");
+        EXPECT_EQ(c->M(23), "1");
+        EXPECT_EQ(c->M(20), "0");
+    }
+    Call avg = Ask(2, 27, {{ids[0]}});
+    ASSERT_EQ(avg.outcome, RAZ_OUTCOME_OK) << avg.xml.str();
+    EXPECT_EQ(avg.result.records.at(0)[0], "0");
+}
+
+TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
+    std::string today = sim::BrokerToday();
+    Call set = Ask(2, 54, {{today, "0", "0", "2", "2330", "2", "L", "650", "", "memo", "", "", "0900", "1", "10"}});
+    ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
+    EXPECT_EQ(Broker().LastParams("eSAOrderSet.aspx")["p3"], "S");
+    EXPECT_EQ(Broker().LastParams("eSAOrderSet.aspx")["p5"], "2");
+    auto& sa = set.Rec<TSCondOrderRecord>(0);
+    std::string id = sa.M(15).str();
+    EXPECT_FALSE(id.empty());
+    EXPECT_EQ(sa.M(14), "2000");
+    EXPECT_EQ(sa.M(10), "2");
+    EXPECT_EQ(sa.M(28), "memo");
+    EXPECT_EQ(sa.M(51), today);
+    EXPECT_EQ(sa.M(38), "1");
+
+    Call q = Ask(2, 57, {{"0", "x"}});
+    ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
+    EXPECT_EQ(Broker().LastParams("eSAQuery.aspx")["p0"], "1");
+    EXPECT_EQ(Broker().LastParams("eSAQuery.aspx")["p1"], "x");
+    const TSCondOrderRecord* found = FindCond(q, id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->M(14), "2000");
+    EXPECT_EQ(found->M(54), "1000");  // the first slice of one trading unit
+    EXPECT_EQ(found->M(32), "1000");  // executed minus matched
+    EXPECT_EQ(found->M(24), "10");
+    EXPECT_EQ(found->M(23), "0");
+    EXPECT_EQ(found->M(20), "1");
+    EXPECT_EQ(found->M(10), "2");
+    EXPECT_EQ(found->M(1), kAccount);
+    ASSERT_NE(found->Details(), nullptr);
+    ASSERT_EQ(found->Details()->size(), 1u);
+    const TSChildRecordBase& child = *(*found->Details())[0];
+    EXPECT_EQ(child.M(1), "10");
+    EXPECT_EQ(child.M(26), "S");
+    EXPECT_EQ(child.M(30), "1000");
+    std::string childNo = child.M(15).str();
+
+    Call cancel = Ask(2, 55, {{id}});
+    ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
+    ASSERT_EQ(cancel.block.records.size(), 1u);
+    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).M(15), id);
+    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).M(38), "1");
+
+    Call after = Ask(2, 58);
+    found = FindCond(after, id);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->M(24), "40");
+    EXPECT_EQ(found->M(23), "1");
+    for (const auto& o : BookOrders())
+        if (o.orderNo == childNo)
+            EXPECT_EQ(o.state, "97");
+    Call history = Ask(2, 59);
+    ASSERT_EQ(history.outcome, RAZ_OUTCOME_OK) << history.xml.str();
+    EXPECT_TRUE(history.block.records.empty());
+    bool sawRow = false;
+    for (const Record& r : history.result.records)
+        if (r[2] == id) {
+            sawRow = true;
+            ASSERT_EQ(r.details.size(), 1u);
+            EXPECT_EQ(r.details[0][0], "10");
+            EXPECT_EQ(r.details[0][5], "1000");
+            EXPECT_EQ(r.details[0][6], childNo);
+        }
+    EXPECT_TRUE(sawRow);
+
+    // Several at once: an unknown id is that item's error and makes no record.
+    Call again = Ask(2, 54, {{today, "0", "0", "1", "2412", "1", "L", "100", "", "", "", "", "", "", ""}});
+    ASSERT_EQ(again.outcome, RAZ_OUTCOME_OK) << again.xml.str();
+    std::string id2 = again.Rec<TSCondOrderRecord>(0).M(15).str();
+    Call multi = Ask(2, 56, {{id2}, {"424242"}});
+    ASSERT_EQ(multi.outcome, RAZ_OUTCOME_OK) << multi.xml.str();
+    ASSERT_EQ(multi.result.records.size(), 2u);
+    EXPECT_EQ(multi.result.records[0][0], "0");
+    EXPECT_EQ(multi.result.records[1][0], "8200");
+    ASSERT_EQ(multi.block.records.size(), 1u);
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(0).M(15), id2);
+}
+
+} // namespace
+} // namespace twtest
