@@ -16,7 +16,6 @@ inline bool QVIsMissing(int v) { return v == QV_MISSING; }
 inline constexpr int QVFMT_PLAIN = 0;      // value as the field shows it
 inline constexpr int QVFMT_SIGNED = 1;     // a leading '+' on positive changes
 inline constexpr int QVFMT_PERCENT = 2;    // ratios with a trailing '%'
-inline constexpr int QVFMT_DASH = 4;       // write "--" for a missing value (also when the text was preset)
 
 // ---- quote and tick field ids -------------------------------------------------
 enum QVField : int {
