@@ -74,6 +74,7 @@ QuoteService::QuoteService(uint64_t seed, int listingDate, sim::Clock* clock) {
     if (listingDate == 0) listingDate = sim::DateOfMs(clock_->NowMs());
     exchange_ = std::make_unique<sim::Exchange>(seed, listingDate);
     ring_.resize(kRing);
+    pending_.resize(kRing);
     dirty_.reserve(512);
     active_.reserve(512);
     BuildGroups();
@@ -101,12 +102,16 @@ LPARAM QuoteService::QueueRecord(int kind, const void* record, size_t size) {
     if (size > sizeof(Slot::bytes)) size = sizeof(Slot::bytes);
     uint32_t handle = nextHandle_++;
     if (handle == 0) handle = nextHandle_++;
-    if (pending_.size() >= kRing) pending_.pop_front();      // the oldest record is overwritten
+    if (pendingCount_ == kRing) {        // the oldest record is overwritten
+        pendingHead_ = (pendingHead_ + 1) % kRing;
+        --pendingCount_;
+    }
     Slot& slot = ring_[handle % kRing];
     slot.handle = handle;
     slot.kind = kind;
     if (record && size) std::memcpy(slot.bytes, record, size);
-    pending_.push_back(handle);
+    pending_[(pendingHead_ + pendingCount_) % kRing] = handle;
+    ++pendingCount_;
     return static_cast<LPARAM>(handle);
 }
 
@@ -130,11 +135,12 @@ bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
 }
 
 int QuoteService::Flush() {
-    size_t n = pending_.size();     // records queued while delivering wait for the next flush
+    size_t n = pendingCount_;     // records queued while delivering wait for the next flush
     int delivered = 0;
-    for (size_t i = 0; i < n && !pending_.empty(); ++i) {
-        uint32_t h = pending_.front();
-        pending_.pop_front();
+    for (size_t i = 0; i < n && pendingCount_ > 0; ++i) {
+        uint32_t h = pending_[pendingHead_];
+        pendingHead_ = (pendingHead_ + 1) % kRing;
+        --pendingCount_;
         const Slot& slot = ring_[h % kRing];
         if (slot.handle != h) continue;
         if (callback) {
@@ -398,10 +404,15 @@ std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool su
             active_.push_back(f);
         }
     }
-    Advance(*f, NowMs(), false);
-    f->dirtyKinds = 0;
-    f->reloadKinds = 0;
-    f->dirtyQuote = false;
+    // A symbol someone already holds is brought up to date with a notification
+    // at the next pump; a symbol nobody held starts silently.
+    bool held = f->active && !(subscribe && f->refs == 1);
+    Advance(*f, NowMs(), held);
+    if (!held) {
+        f->dirtyKinds = 0;
+        f->reloadKinds = 0;
+        f->dirtyQuote = false;
+    }
     return f->data;
 }
 

@@ -161,7 +161,9 @@ private:
     };
     std::vector<Slot> ring_;
     uint32_t nextHandle_ = 1;
-    std::deque<uint32_t> pending_;
+    std::vector<uint32_t> pending_;      // handles not yet delivered: a ring of kRing
+    size_t pendingHead_ = 0;
+    size_t pendingCount_ = 0;
 
     std::unordered_map<int, std::vector<std::string>> lists_;
     int nextList_ = 1;
