@@ -1,0 +1,213 @@
+// Reading a futures combined trade query ("efQueryTrade.aspx") answer of
+// 10,000 rows into the host's records: 4,000 orders (argument 2: with two
+// actions each, 7.6 MB; argument 0: without actions, 5.1 MB), 3,000 fills,
+// 2,000 open positions and 1,000 position totals, every row with all the
+// attributes the page carries. The orders and fills come in the server's
+// order, oldest first, so that they are sorted newest first.
+//
+//   BM_LoadAnswer            the XML load alone
+//   BM_ParseCombinedTrade    the request's answer parse: load, sort, 10,000 records
+//   BM_ParseAndFreeRecords   the same, and the host freeing the records afterwards
+#include "tshld/razfactory.h"
+#include "tshld/razxml.h"
+#include "tshld/tsfutrecords.h"
+
+#include <benchmark/benchmark.h>
+
+#include <initializer_list>
+#include <vector>
+
+#include <cstdio>
+#include <string>
+
+namespace {
+
+std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "='" + value + "'"; }
+
+std::string Num(long long v) { return std::to_string(v); }
+
+std::string Time(int i) {
+    char buf[32];
+    int s = 9 * 3600 + i;  // one order a second from 09:00:00
+    std::snprintf(buf, sizeof buf, "20240102 %02d%02d%02d", s / 3600, s / 60 % 60, s % 60);
+    return buf;
+}
+
+std::string AnswerXml(int orders, int actions, int fills, int positions, int totals) {
+    std::string xml = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='20240102 133000'><Data Type='0'>";
+    for (int i = 0; i < orders; ++i) {
+        std::string comm = i % 3 ? "TXO1" + Num(7000 + i % 40 * 50) + "F4" : "TXFF4";
+        xml += "<Row" + Attr("TDate", "20240102") + Attr("AID", "F900001") + Attr("OID", Num(i + 1)) +
+               Attr("OrderNo", "F" + Num(100000 + i)) + Attr("ProductType", i % 3 ? "1" : "0") +
+               Attr("CommID", comm) + Attr("CommName", "臺指期") + Attr("BS", i % 2 ? "B" : "S") +
+               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("PriceType", "L") +
+               Attr("Price", Num(17000 + i % 100)) + Attr("CreateTime", Time(i)) + Attr("Cond", "R") +
+               Attr("Offset", "0") + Attr("Qoriginal", "5") + Attr("Qcurrent", "4") + Attr("Qmatched", "2") +
+               Attr("CanCancel", "Y") + Attr("CanModify", "Y") + Attr("State", "50") + Attr("StateMsg", "部分成交") +
+               Attr("Code", "0") + Attr("CodeMsg", "") + Attr("Source", "API") + Attr("AvgPrice", "17001") +
+               Attr("IsPreOrder", "N") + Attr("UpdateTime", Time(i + 1)) + Attr("OrgID", "") +
+               Attr("ConfirmTime", Time(i)) + Attr("Closed", "N") + Attr("Amt", "34002") +
+               Attr("CID", "c" + Num(i)) + "><Detail>";
+        for (int a = 0; a < actions; ++a)
+            xml += "<Subrow" + Attr("Action", a ? "9" : "0") + Attr("CreateTime", Time(i + a)) +
+                   Attr("ODID", Num(i * 2 + a)) + Attr("TDate", "20240102") + Attr("ProductType", "0") +
+                   Attr("CommID", comm) + Attr("CommName", "臺指期") + Attr("PriceMatch", a ? "17001" : "") +
+                   Attr("QtyMatch", a ? "2" : "") + Attr("BS", "B") + Attr("CommID2", "") + Attr("CommName2", "") +
+                   Attr("BS2", "") + Attr("PriceMatch2", "") + Attr("QtyMatch2", "") + Attr("Qcurrent", "4") +
+                   Attr("Qcancel", "1") + Attr("Offset", "0") + Attr("OrderNo", "F" + Num(100000 + i)) +
+                   Attr("MatchTime", a ? Time(i).substr(9) : "") + Attr("Fee", "60.00") + Attr("Tax", "70.00") +
+                   Attr("Currency", "TWD") + Attr("OID", Num(i + 1)) + Attr("OMID", Num(i)) +
+                   Attr("ConfirmTime", Time(i)) + Attr("Price", "17000") + " />";
+        xml += "</Detail></Row>";
+    }
+    xml += "</Data><Data Type='1'>";
+    for (int i = 0; i < fills; ++i)
+        xml += "<Row" + Attr("TDate", "20240102") + Attr("AID", "F900001") + Attr("OID", Num(i + 1)) +
+               Attr("OrderNo", "F" + Num(100000 + i)) + Attr("ProductType", "0") + Attr("CommID", "TXFF4") +
+               Attr("CommName", "臺指期") + Attr("BS", "B") + Attr("PriceMatch", "17001") + Attr("QtyMatch", "1") +
+               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("PriceMatch2", "") +
+               Attr("QtyMatch2", "") + Attr("Currency", "TWD") + Attr("MatchTime", Time(i).substr(9)) +
+               Attr("Fee", "60.00") + Attr("Tax", "70.00") + Attr("OMID", Num(i)) + Attr("Source", "API") +
+               Attr("Offset", "0") + Attr("CID", "c" + Num(i)) + Attr("Cond", "R") + " />";
+    xml += "</Data><Data Type='2'>";
+    for (int i = 0; i < positions; ++i)
+        xml += "<Row" + Attr("TDate", "20240102") + Attr("ProductType", Num(i % 4)) +
+               Attr("CommID", "K" + Num(positions - i)) + Attr("CommName", "臺指期") + Attr("BS", "B") +
+               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("Qty", "2") +
+               Attr("AvgPrice", "17500") + Attr("Gain", "40000.00") + Attr("RefPrice", "17600") +
+               Attr("Deposit1", "368000.00") + Attr("Qty2", "") + Attr("AvgPrice2", "") + Attr("Gain2", "") +
+               Attr("RefPrice2", "") + Attr("Deposit2", "") + Attr("PreTDate", "20240101") +
+               Attr("Cost", "7000000.00") + Attr("Cost2", "") + Attr("Currency", "TWD") + Attr("Symb", "TXF") +
+               Attr("Symb2", "") + Attr("BQty", "2") + Attr("SQty", "0") + Attr("BMQty", "2") + Attr("SMQty", "0") +
+               Attr("ChargeQty", "2") + Attr("MixQty", "0") + Attr("SetQty", "0") + Attr("CID", "") +
+               Attr("Source", "API") + Attr("CurPrice", "17600") + Attr("Offset", "") + Attr("OrderNo", "F1") +
+               Attr("OrderNo2", "") + " />";
+    xml += "</Data><Data Type='3'>";
+    for (int i = 0; i < totals; ++i)
+        xml += "<Row" + Attr("ProductType", "0") + Attr("CommID", "TXF") + Attr("BS", "B") +
+               Attr("CommLongName", "臺股期貨") + Attr("CommName", "臺指期") + Attr("Qty", "2") +
+               Attr("AvgPrice", "17500") + Attr("Gain", "40000.00") + Attr("RefPrice", "17600") +
+               Attr("Deposit", "368000.00") + Attr("CommID2", "") + Attr("BS2", "") + Attr("CommLongName2", "") +
+               Attr("CommName2", "") + Attr("Qty2", "") + Attr("AvgPrice2", "") + Attr("Gain2", "") +
+               Attr("RefPrice2", "") + Attr("Deposit2", "") + Attr("ChargeQty", "2") + Attr("MixQty", "0") +
+               Attr("SetQty", "0") + Attr("CID", "") + Attr("Source", "API") + Attr("Currency", "TWD") +
+               Attr("SortKey", Num(i)) + " />";
+    xml += "</Data></Result>";
+    return xml;
+}
+
+// The answer with two actions per order (argument 2) or none (argument 0).
+const std::string& Answer(int actions) {
+    static const std::string withActions = AnswerXml(4000, 2, 3000, 2000, 1000);
+    static const std::string rowsOnly = AnswerXml(4000, 0, 3000, 2000, 1000);
+    return actions ? withActions : rowsOnly;
+}
+
+// Parses the answer into `block`; false when the request fails.
+bool Parse(RAZCallerBlock& block, int actions) {
+    RAZRequestList list;
+    if (!CreateTSRequests(2, RAZ_TYPE_FUTURES, 30, list) || list.empty())
+        return false;
+    RAZResult result;
+    result.SetCallerBlock(&block);
+    return list[0]->ParseXmlAnswer(Answer(actions).c_str(), &result) != 0;
+}
+
+void BM_LoadAnswer(benchmark::State& state) {
+    const std::string& xml = Answer(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        RAZXmlDoc doc;
+        benchmark::DoNotOptimize(doc.LoadText(xml.c_str()));
+    }
+    state.counters["bytes"] = static_cast<double>(xml.size());
+}
+BENCHMARK(BM_LoadAnswer)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ParseCombinedTrade(benchmark::State& state) {
+    size_t records = 0;
+    for (auto _ : state) {
+        auto* block = new RAZCallerBlock;
+        if (!Parse(*block, static_cast<int>(state.range(0)))) {
+            state.SkipWithError("parse failed");
+            delete block;
+            break;
+        }
+        records = block->records.size();
+        state.PauseTiming();
+        delete block;
+        state.ResumeTiming();
+    }
+    state.counters["records"] = static_cast<double>(records);
+}
+BENCHMARK(BM_ParseCombinedTrade)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+void BM_ParseAndFreeRecords(benchmark::State& state) {
+    for (auto _ : state) {
+        RAZCallerBlock block;
+        if (!Parse(block, static_cast<int>(state.range(0)))) {
+            state.SkipWithError("parse failed");
+            break;
+        }
+    }
+}
+BENCHMARK(BM_ParseAndFreeRecords)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// The shared row reader alone over the loaded answer, every attribute into a
+// work slot and no hook doing anything: the floor under any request's parse.
+std::vector<ColumnDesc> Slots(std::initializer_list<const char*> names) {
+    std::vector<ColumnDesc> out;
+    int slot = 0;
+    for (const char* n : names) {
+        ColumnDesc d{};
+        std::snprintf(d.name, sizeof d.name, "%s", n);
+        d.optional = 1;
+        d.column = -1;
+        d.hidden = slot++;
+        out.push_back(d);
+    }
+    ColumnDesc end{};
+    end.column = -1;
+    end.hidden = -1;
+    out.push_back(end);
+    return out;
+}
+
+void BM_RowReaderOnly(benchmark::State& state) {
+    static const std::vector<ColumnDesc> orders = Slots(
+        {"TDate", "AID", "OID", "OrderNo", "ProductType", "CommID", "CommName", "BS", "CommID2", "CommName2", "BS2",
+         "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal", "Qcurrent", "Qmatched", "CanCancel",
+         "CanModify", "State", "StateMsg", "Code", "CodeMsg", "Source", "AvgPrice", "IsPreOrder", "UpdateTime",
+         "OrgID", "ConfirmTime", "Closed", "Amt", "CID"});
+    static const std::vector<ColumnDesc> fills = Slots(
+        {"TDate", "AID", "OID", "OrderNo", "ProductType", "CommID", "CommName", "BS", "PriceMatch", "QtyMatch",
+         "CommID2", "CommName2", "BS2", "PriceMatch2", "QtyMatch2", "Currency", "MatchTime", "Fee", "Tax", "OMID",
+         "Source", "Offset", "CID", "Cond"});
+    static const std::vector<ColumnDesc> positions = Slots(
+        {"TDate", "ProductType", "CommID", "CommName", "BS", "CommID2", "CommName2", "BS2", "Qty", "AvgPrice", "Gain",
+         "RefPrice", "Deposit1", "Qty2", "AvgPrice2", "Gain2", "RefPrice2", "Deposit2", "PreTDate", "Cost", "Cost2",
+         "Currency", "Symb", "Symb2", "BQty", "SQty", "BMQty", "SMQty", "ChargeQty", "MixQty", "SetQty", "CID",
+         "Source", "CurPrice", "Offset", "OrderNo", "OrderNo2"});
+    static const std::vector<ColumnDesc> totals = Slots(
+        {"ProductType", "CommID", "BS", "CommLongName", "CommName", "Qty", "AvgPrice", "Gain", "RefPrice", "Deposit",
+         "CommID2", "BS2", "CommLongName2", "CommName2", "Qty2", "AvgPrice2", "Gain2", "RefPrice2", "Deposit2",
+         "ChargeQty", "MixQty", "SetQty", "CID", "Source", "Currency", "SortKey"});
+    const std::vector<ColumnDesc>* tables[] = {&orders, &fills, &positions, &totals};
+    RAZXmlDoc doc;
+    if (!doc.LoadText(Answer(0).c_str())) {
+        state.SkipWithError("load failed");
+        return;
+    }
+    MSXML2::IXMLDOMNodeListPtr blocks = doc.GetElement()->selectNodes("/Result/Data");
+    RAZRequest sink;
+    for (auto _ : state) {
+        RAZRowParser parser(0);
+        for (long i = 0; i < blocks->length(); ++i)
+            parser.ParseDataNode(blocks->item(i), tables[i]->data(), &sink, static_cast<int>(i), RAZ_PARSE_RECORDS,
+                                 nullptr);
+    }
+}
+BENCHMARK(BM_RowReaderOnly)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
