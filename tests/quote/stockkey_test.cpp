@@ -49,7 +49,9 @@ TEST_F(QuoteLayer, PoolSubscribesAListAndReceivesItsNotifications) {
         void* rec = nullptr;
         int code = 0;
         VDGetNotify(n.handle, &rec, &code, n.kind);
-        if (code >= VDS_QUOTE && code <= VDS_TICK) EXPECT_EQ(SymbolOf(rec), "2330.TW");
+        if (code >= VDS_QUOTE && code <= VDS_TICK) {
+            EXPECT_EQ(SymbolOf(rec), "2330.TW");
+        }
     }
     EXPECT_TRUE(pool.RemoveQuoteListWithData(handle));
     EXPECT_EQ(pool.GetPoolCount(), 0);
@@ -75,7 +77,9 @@ TEST_F(QuoteLayer, FieldReadsAndTheirTexts) {
     int ref = key.GetField(FID_REF);
     int change = key.GetFieldString(FID_CHANGE, text, QVFMT_SIGNED);
     EXPECT_EQ(change, price - ref);
-    if (change > 0) EXPECT_EQ(text.GetAt(0), '+');
+    if (change > 0) {
+        EXPECT_EQ(text.GetAt(0), '+');
+    }
     int ratio = key.GetFieldString(FID_CHANGE_RATIO, text);
     EXPECT_EQ(ratio, (price - ref) * 10000 / ref);
     CString ratioText;
@@ -389,7 +393,9 @@ TEST_F(QuoteLayer, LimitUpAndDownAreRespectedLive) {
         EXPECT_TRUE(key->CheckLowerPrice(key->GetField(FID_LOW)));
         for (int level = 0; level < 5; ++level) {
             int ask = key->GetField(FID_ASK1 + level);
-            if (ask != QV_MISSING) EXPECT_LE(ask, up) << id;
+            if (ask != QV_MISSING) {
+                EXPECT_LE(ask, up) << id;
+            }
         }
     }
 }
