@@ -1,0 +1,452 @@
+// Shared plumbing of the controls: state registry, class registration, adopted
+// Qt widgets (painting, input, colours), notifications and text helpers.
+#include "ctrl/ctrl_internal.h"
+#include "gdi/dc_backend.h"
+#include "win32/encoding.h"
+#include "win32/gdi_defs.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include <mutex>
+#include <unordered_map>
+
+namespace win32ui::ctrl {
+
+namespace {
+
+std::unordered_map<HWND, std::unique_ptr<ControlState>>& States() {
+    static auto* m = new std::unordered_map<HWND, std::unique_ptr<ControlState>>;
+    return *m;
+}
+
+thread_local bool t_forwarding = false;
+thread_local bool t_defaultReached = false;
+
+HWND ControlOfWidget(QWidget* w) {
+    for (QWidget* p = w; p; p = p->parentWidget()) {
+        HWND h = HwndOfWidget(p);
+        if (h) return h;
+        if (p->isWindow()) break;
+    }
+    return nullptr;
+}
+
+// Input of adopted widgets goes through the window's messages first.
+class InputFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (!w) return false;
+        int kind = -1;
+        switch (e->type()) {
+        case QEvent::MouseButtonPress: kind = 0; break;
+        case QEvent::MouseButtonRelease: kind = 1; break;
+        case QEvent::MouseButtonDblClick: kind = 2; break;
+        case QEvent::MouseMove: kind = 3; break;
+        case QEvent::KeyPress: kind = 10; break;
+        case QEvent::KeyRelease: kind = 11; break;
+        case QEvent::Paint: {
+            // Whatever Qt repaints makes the window image stale (rendering to
+            // PNG re-renders the widget).
+            HWND h = ControlOfWidget(w);
+            ControlState* st = h ? StateOf(h) : nullptr;
+            if (st && !st->rendering && !st->inWidgetPaint) MarkImageStale(h);
+            return false;
+        }
+        case QEvent::FocusIn: {
+            HWND h = ControlOfWidget(w);
+            if (h && IsWindow(h) && !SyncingPeers() && CurrentThread().focus != h) SetFocusInternal(h, true);
+            return false;
+        }
+        default: return false;
+        }
+        if (t_forwarding) return false;
+        HWND h = ControlOfWidget(w);
+        if (!h || !IsWindow(h)) return false;
+        t_forwarding = true;
+        t_defaultReached = false;
+        try {
+            if (kind < 10) {
+                if (kind == 3 && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
+                    // Plain moves only when the window tracks them itself.
+                    t_defaultReached = true;
+                }
+                if (!(kind == 3 && t_defaultReached)) DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
+            } else {
+                if (CurrentThread().focus != h) SetFocusInternal(h, true);
+                DeliverKeyEvent(h, static_cast<QKeyEvent*>(e), kind == 10);
+            }
+        } catch (...) {
+            t_defaultReached = true;
+        }
+        t_forwarding = false;
+        if (!IsWindow(h)) return true;
+        return !t_defaultReached;
+    }
+};
+
+InputFilter* Filter() {
+    static auto* f = new InputFilter;
+    return f;
+}
+
+void HookTree(QWidget* w) {
+    w->installEventFilter(Filter());
+    for (QObject* c : w->children())
+        if (auto* cw = qobject_cast<QWidget*>(c))
+            if (!cw->isWindow()) HookTree(cw);
+}
+
+} // namespace
+
+ControlState* StateOf(HWND h) {
+    if (!h) return nullptr;
+    auto& m = States();
+    auto it = m.find(h);
+    return it == m.end() ? nullptr : it->second.get();
+}
+
+void SetState(HWND h, std::unique_ptr<ControlState> st) {
+    st->hwnd = h;
+    States()[h] = std::move(st);
+}
+
+void DropState(HWND h) {
+    auto& m = States();
+    auto it = m.find(h);
+    if (it == m.end()) return;
+    std::unique_ptr<ControlState> st = std::move(it->second);
+    m.erase(it);
+    DestroyWindowBars(h);
+    if (st->widget && !st->adopted) st->widget->deleteLater();
+}
+
+void AdoptWidget(HWND h, ControlState* st, QWidget* w) {
+    st->widget = w;
+    w->setProperty("win32_hwnd", static_cast<qulonglong>(reinterpret_cast<quintptr>(h)));
+    w->setAttribute(Qt::WA_InputMethodEnabled, true);
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (r && QtAvailable() && IsUiThread() && !r->messageOnly) {
+            DestroyPeer(r);
+            PendingPeer() = w;
+            CreatePeer(r);
+            PendingPeer() = nullptr;
+            st->adopted = r->peer.data() == w;
+            if (st->adopted) {
+                // Windows paint their own background; the widget's base style
+                // is set per control.
+                r->ownsPeer = true;
+            }
+        }
+    }
+    if (!st->adopted) {
+        w->setParent(nullptr);
+        w->hide();
+    }
+    HookTree(w);
+}
+
+void MarkDefaultInput() { t_defaultReached = true; }
+
+QImage* ImageOf(HWND h) {
+    WindowRec* r = Lookup(h);
+    return r && !r->image.isNull() ? &r->image : nullptr;
+}
+
+void MarkImageStale(HWND h) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(h);
+    if (r) r->invalid = QRegion(0, 0, std::max<LONG>(1, r->client.right - r->client.left), std::max<LONG>(1, r->client.bottom - r->client.top));
+}
+
+bool PaintAdopted(QWidget* w, QPaintEvent* e) {
+    HWND h = HwndOfWidget(w);
+    if (!h || !IsWindow(h) || OwnerOf(h) != CurrentThreadId()) return false;
+    ControlState* st = StateOf(h);
+    if (!st || st->rendering || st->inWidgetPaint) return false;
+    if (st->ctlColorMsg) ApplyCtlColors(st, st->ctlColorMsg);
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return false;
+        r->invalid |= e->region().translated(-r->client.left, -r->client.top);
+    }
+    st->inWidgetPaint = true;
+    st->nativePaint = false;
+    try {
+        PaintNow(h);
+    } catch (...) {
+    }
+    st = StateOf(h);
+    if (!st) return true;
+    st->inWidgetPaint = false;
+    if (st->nativePaint) {
+        MarkImageStale(h);
+        return false;
+    }
+    WindowRec* r = Lookup(h);
+    if (!r || r->image.isNull()) return false;
+    win32::gdi::FlushImage(&r->image);
+    QPainter p(w);
+    for (const QRect& rc : e->region()) p.drawImage(rc, r->image, rc);
+    return true;
+}
+
+void ApplyCtlColors(ControlState* st, UINT msg) {
+    HWND h = st->hwnd;
+    HWND parent = GetParent(h);
+    if (!parent || !st->widget) return;
+    HDC dc = CreateCompatibleDC(nullptr);
+    if (!dc) return;
+    int sys = (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX) ? COLOR_WINDOW : COLOR_BTNFACE;
+    ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    ::SetBkColor(dc, GetSysColor(sys));
+    auto brush = reinterpret_cast<HBRUSH>(SendMessage(parent, msg, reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(h)));
+    COLORREF text = ::GetTextColor(dc);
+    COLORREF back = GetSysColor(sys);
+    bool solid = false;
+    LOGBRUSH lb{};
+    if (brush && GetObject(brush, sizeof(lb), &lb) == static_cast<int>(sizeof(lb)) && lb.lbStyle == BS_SOLID) {
+        back = lb.lbColor;
+        solid = true;
+    }
+    DeleteDC(dc);
+    if (!StateOf(h) || !st->widget) return;
+    if (st->colorsApplied && st->appliedText == text && st->appliedBack == back && st->appliedBrush == solid) return;
+    st->colorsApplied = true;
+    st->appliedText = text;
+    st->appliedBack = back;
+    st->appliedBrush = solid;
+    QWidget* w = st->widget;
+    QPalette pal = w->palette();
+    QColor tc = win32::gdi::ColorOf(text);
+    pal.setColor(QPalette::WindowText, tc);
+    pal.setColor(QPalette::Text, tc);
+    pal.setColor(QPalette::ButtonText, tc);
+    if (solid) {
+        QColor bc = win32::gdi::ColorOf(back);
+        if (msg == WM_CTLCOLOREDIT || msg == WM_CTLCOLORLISTBOX)
+            pal.setColor(QPalette::Base, bc);
+        else
+            pal.setColor(QPalette::Window, bc);
+        if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) w->setAutoFillBackground(true);
+    }
+    w->setPalette(pal);
+}
+
+bool CommonProc(ControlState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT* result) {
+    *result = 0;
+    switch (msg) {
+    case WM_NCDESTROY:
+        DropState(h);
+        *result = DefWindowProc(h, msg, wp, lp);
+        return true;
+    case WM_SETFONT:
+        DefWindowProc(h, msg, wp, lp);
+        if (st && st->widget) ApplyFont(st->widget, reinterpret_cast<HFONT>(wp));
+        return true;
+    case WM_ENABLE:
+        if (st && st->widget && !st->adopted) st->widget->setEnabled(wp != 0);
+        return true;
+    case WM_PAINT:
+        if (!st || !st->widget) return false;
+        if (st->inWidgetPaint) {
+            st->nativePaint = true;
+            ValidateRect(h, nullptr);
+            return true;
+        }
+        {
+            WindowRec* r = Lookup(h);
+            if (r && !r->image.isNull() && !win32::gdi::ImageHasDCs(&r->image)) {
+                QWidget* w = st->widget;
+                w->ensurePolished();
+                st->rendering = true;
+                if (st->ctlColorMsg) ApplyCtlColors(st, st->ctlColorMsg);
+                win32::gdi::FlushImage(&r->image);
+                w->render(&r->image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                st->rendering = false;
+            }
+        }
+        ValidateRect(h, nullptr);
+        return true;
+    case WM_ERASEBKGND:
+        *result = 1;
+        return true;
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_RBUTTONUP:
+    case WM_RBUTTONDBLCLK:
+    case WM_MBUTTONDOWN:
+    case WM_MBUTTONUP:
+    case WM_MBUTTONDBLCLK:
+    case WM_KEYDOWN:
+    case WM_KEYUP:
+    case WM_SYSKEYDOWN:
+    case WM_SYSKEYUP:
+        MarkDefaultInput();
+        return true;
+    case WM_CHAR:
+    case WM_SYSCHAR:
+    case WM_DEADCHAR:
+        return true;  // the widget takes characters from its key events
+    case WM_GETDLGCODE:
+        *result = DLGC_WANTARROWS | DLGC_WANTCHARS;
+        return true;
+    default: return false;
+    }
+}
+
+LRESULT NotifyCommand(HWND h, UINT code) {
+    HWND parent = GetParent(h);
+    if (!parent) return 0;
+    return SendMessage(parent, WM_COMMAND, MAKEWPARAM(static_cast<WORD>(GetDlgCtrlID(h)), code), reinterpret_cast<LPARAM>(h));
+}
+
+LRESULT NotifyParent(HWND h, NMHDR* hdr, UINT code) {
+    HWND parent = GetParent(h);
+    if (!parent || !hdr) return 0;
+    hdr->hwndFrom = h;
+    hdr->idFrom = static_cast<UINT_PTR>(GetDlgCtrlID(h));
+    hdr->code = code;
+    return SendMessage(parent, WM_NOTIFY, hdr->idFrom, reinterpret_cast<LPARAM>(hdr));
+}
+
+LRESULT NotifyParentCode(HWND h, UINT code) {
+    NMHDR hdr{};
+    return NotifyParent(h, &hdr, code);
+}
+
+QString Q(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString Q(const std::string& utf8) { return QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())); }
+std::string U(const QString& s) {
+    QByteArray b = s.toUtf8();
+    return std::string(b.constData(), static_cast<size_t>(b.size()));
+}
+
+int ByteOffsetOf(const QString& s, int charIndex) {
+    if (charIndex <= 0) return 0;
+    if (charIndex > s.size()) charIndex = static_cast<int>(s.size());
+    return static_cast<int>(s.left(charIndex).toUtf8().size());
+}
+
+int CharIndexOf(const QString& s, int byteOffset) {
+    if (byteOffset <= 0) return 0;
+    int bytes = 0;
+    for (int i = 0; i < s.size(); ++i) {
+        char32_t c = s.at(i).unicode();
+        int step = 1;
+        if (QChar::isHighSurrogate(c) && i + 1 < s.size()) step = 2;
+        int len = step == 2 ? 4 : (c < 0x80 ? 1 : c < 0x800 ? 2 : 3);
+        if (bytes + len > byteOffset) return i;
+        bytes += len;
+        i += step - 1;
+        if (bytes == byteOffset) return i + 1;
+    }
+    return static_cast<int>(s.size());
+}
+
+int CopyOut(const std::string& text, char* buf, int max) {
+    if (!buf || max <= 0) return 0;
+    size_t n = text.size();
+    if (n > static_cast<size_t>(max - 1)) {
+        n = static_cast<size_t>(max - 1);
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
+    }
+    std::memcpy(buf, text.data(), n);
+    buf[n] = 0;
+    return static_cast<int>(n);
+}
+
+void ApplyFont(QWidget* w, HFONT font) {
+    if (!w) return;
+    w->setFont(win32::gdi::FontOf(font));
+}
+
+std::string StripPrefix(const std::string& text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '&') {
+            if (i + 1 < text.size() && text[i + 1] == '&') {
+                out += '&';
+                ++i;
+            }
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+DWORD StyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_STYLE)); }
+DWORD ExStyleOf(HWND h) { return static_cast<DWORD>(GetWindowLongPtr(h, GWL_EXSTYLE)); }
+
+std::string TextOf(HWND h) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(h);
+    return r ? r->text : std::string();
+}
+
+// ----------------------------------------------------------------------------
+// Classes
+
+void RegisterControlClasses() {
+    static std::once_flag once;
+    std::call_once(once, [] {
+        struct Cls {
+            const char* name;
+            WNDPROC proc;
+            HCURSOR cursor;
+        };
+        HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
+        HCURSOR ibeam = LoadCursor(nullptr, IDC_IBEAM);
+        const Cls classes[] = {
+            {WC_BUTTON, ButtonProc, arrow},          {WC_EDIT, EditProc, ibeam},
+            {WC_STATIC, StaticProc, arrow},          {WC_LISTBOX, ListBoxProc, arrow},
+            {WC_COMBOBOX, ComboBoxProc, arrow},      {WC_SCROLLBAR, ScrollBarProc, arrow},
+            {WC_LISTVIEW, ListViewProc, arrow},      {WC_HEADER, HeaderProc, arrow},
+            {WC_TREEVIEW, TreeViewProc, arrow},      {WC_TABCONTROL, TabProc, arrow},
+            {UPDOWN_CLASS, UpDownProc, arrow},       {TRACKBAR_CLASS, TrackBarProc, arrow},
+            {PROGRESS_CLASS, ProgressProc, arrow},   {DATETIMEPICK_CLASS, DateTimeProc, arrow},
+            {WC_IPADDRESS, IpAddressProc, ibeam},    {RICHEDIT_CLASS, RichEditProc, ibeam},
+            {MSFTEDIT_CLASS, RichEditProc, ibeam},   {"RichEdit", RichEditProc, ibeam},
+            {"RICHEDIT50W", RichEditProc, ibeam},
+        };
+        for (const Cls& c : classes) {
+            WNDCLASSEX wc{};
+            wc.cbSize = sizeof(wc);
+            wc.style = CS_DBLCLKS | CS_GLOBALCLASS | CS_PARENTDC;
+            wc.lpfnWndProc = c.proc;
+            wc.hCursor = c.cursor;
+            wc.hbrBackground = reinterpret_cast<HBRUSH>(static_cast<INT_PTR>(COLOR_BTNFACE + 1));
+            wc.lpszClassName = c.name;
+            WNDCLASSEX existing{};
+            if (!GetClassInfoEx(nullptr, c.name, &existing)) RegisterClassEx(&wc);
+        }
+    });
+}
+
+} // namespace win32ui::ctrl
+
+void InitCommonControls() { win32ui::ctrl::RegisterControlClasses(); }
+
+BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {
+    win32ui::ctrl::RegisterControlClasses();
+    return TRUE;
+}
+
+BOOL AfxInitRichEdit() {
+    win32ui::ctrl::RegisterControlClasses();
+    return TRUE;
+}
+
+BOOL AfxInitRichEdit2() { return AfxInitRichEdit(); }
