@@ -124,8 +124,15 @@ TEST_F(FuturesTest, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     EXPECT_EQ(multi.T(1, K::IOID), second);
     EXPECT_EQ(multi.T(1, K::Mode), "");
 
+    // A stock item among futures items is not this market's.
+    std::string fourth = Ask(32, {CondItem("TXFF4", "1", "17000", "1")}).T(0, K::IOID);
+    Call mixed = Ask(40, {{Today(), "1", fourth}, {Today(), "0", fourth}});
+    ASSERT_EQ(mixed.result.records.size(), 2u) << mixed.xml.str();
+    EXPECT_EQ(mixed.result.F(0, 0), "0");
+    EXPECT_EQ(mixed.result.F(1, 1), "F37");
+
     Call all = Ask(33, {{kAccount}});
-    ASSERT_EQ(all.Count(), 3u);
+    ASSERT_EQ(all.Count(), 4u);
     int cancelled = 0;
     for (size_t i = 0; i < all.Count(); ++i)
         if (all.T(i, K::State) == "90") {
@@ -133,7 +140,7 @@ TEST_F(FuturesTest, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
             EXPECT_EQ(all.T(i, K::StateMark), "1");
             EXPECT_EQ(all.T(i, K::Permissions), "0");
         }
-    EXPECT_EQ(cancelled, 2);
+    EXPECT_EQ(cancelled, 3);
 }
 
 TEST_F(FuturesTest, ConditionalOrderAnswersAndItems) {

@@ -133,7 +133,7 @@ BrokerAnswer HandToOther(BrokerCall& call, BrokerPageFn self) {
                 return answer;
             }
     }
-    return ErrorAnswer(Outcome::Fail(err::kNoCond, err::kNoCondMsg));
+    return ErrorAnswer(Outcome::Fail(err::kMarket, err::kMarketMsg));
 }
 
 } // namespace
@@ -233,7 +233,8 @@ BrokerAnswer PageCondMultiCancel(BrokerCall& call) {
     std::string rows;
     for (int i = 1; i <= count; ++i) {
         std::vector<std::string> f = SplitFields(call.Param("p" + std::to_string(i)));
-        Outcome o = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+        Outcome o = Field(f, 1) == "F" ? Outcome::Fail(err::kNoCond, err::kNoCondMsg)
+                                        : Outcome::Fail(err::kMarket, err::kMarketMsg);
         CondOrder done;
         if (Field(f, 1) == "F" && CallerCond(call, books, Field(f, 2)))
             o = books.CancelCondOrder(Field(f, 2), &done);
