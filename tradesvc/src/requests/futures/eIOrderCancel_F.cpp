@@ -17,7 +17,7 @@ protected:
 
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
-        return ReadRecords(root, result, table.data());
+        return tsfut::ReadRows(*this, root, result, table.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

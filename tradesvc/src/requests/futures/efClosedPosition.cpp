@@ -29,7 +29,7 @@ protected:
                 .Fields({"OrgCurrency", "OrgFee", "OrgTax"}, 9);
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data(), detail.data(), 0);
+        return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), 0);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

@@ -22,7 +22,7 @@ protected:
             t.F("OID", 0).F("OrderNo", 1).W("CreateTime", 0).W("Code", 1).W("CodeMsg", 2);
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data());
+        return tsfut::ReadRows(*this, root, result, table.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

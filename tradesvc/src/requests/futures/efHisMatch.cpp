@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "efHisMatch.aspx"; }
 
     int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return tsstock::CompareFillTime(a, b);
+        return tsfut::CompareFillTime(a, b);
     }
 
 protected:
@@ -24,7 +24,7 @@ protected:
                 .Slots({"BS", "BS2", "CreateTime"});
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data(), nullptr, -1);
+        return tsfut::ReadRows(*this, root, result, table.data(), nullptr, -1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

@@ -45,7 +45,7 @@ protected:
                                               "OrgID", "AvgPrice", "State", "StateMsg", "CanSuspend"});
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data());
+        return tsfut::ReadRows(*this, root, result, table.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {

@@ -35,7 +35,7 @@ public:
     int IsQueryAllKind() const override { return 1; }
 
     int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return tsstock::CompareCreateTime(a, b);
+        return tsfut::CompareCreateTime(a, b);
     }
 
 protected:
@@ -64,7 +64,7 @@ protected:
         }();
         parent_ = nullptr;
         parentRow_ = -1;
-        return ReadRecords(root, result, table.data(), detail.data(), -1);
+        return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), -1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {

@@ -12,7 +12,7 @@ public:
     int IsQueryAllKind() const override { return 1; }
 
     int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return tsstock::CompareFillTime(a, b);
+        return tsfut::CompareFillTime(a, b);
     }
 
 protected:
@@ -27,7 +27,7 @@ protected:
                 .Slots({"BS", "BS2"});
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data(), nullptr, -1);
+        return tsfut::ReadRows(*this, root, result, table.data(), nullptr, -1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

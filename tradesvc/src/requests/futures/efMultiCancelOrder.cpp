@@ -35,7 +35,7 @@ protected:
             t.W("ODID", kStateMsg + 1).W("CID", kStateMsg + 2);
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data());
+        return tsfut::ReadRows(*this, root, result, table.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {

@@ -44,7 +44,7 @@ protected:
             t.W("CID", kCid);
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data());
+        return tsfut::ReadRows(*this, root, result, table.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {

@@ -62,7 +62,7 @@ protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> full = FullTable();
         static const std::vector<ColumnDesc> brief = ShortTable();
-        return ReadRecords(root, result, full_ ? full.data() : brief.data(), nullptr, ServerOrder() ? 0 : 1);
+        return tsfut::ReadRows(*this, root, result, full_ ? full.data() : brief.data(), nullptr, ServerOrder() ? 0 : 1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

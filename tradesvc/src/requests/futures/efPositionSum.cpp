@@ -28,7 +28,7 @@ protected:
                 .Slots({"BS", "BS2"});
             return t.Done();
         }();
-        return ReadRecords(root, result, table.data(), nullptr, 1);
+        return tsfut::ReadRows(*this, root, result, table.data(), nullptr, 1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {

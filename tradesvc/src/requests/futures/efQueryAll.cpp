@@ -56,7 +56,7 @@ public:
     int IsQueryAllKind() const override { return 1; }
 
     int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return tsstock::CompareCreateTime(a, b);
+        return tsfut::CompareCreateTime(a, b);
     }
 
 protected:
@@ -100,7 +100,7 @@ protected:
         }();
         order_ = nullptr;
         orderRow_ = -1;
-        return ReadRecords(root, result, table.data(), detail.data(), -1);
+        return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), -1);
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {

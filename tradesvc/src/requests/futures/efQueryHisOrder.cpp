@@ -35,7 +35,7 @@ public:
     CString GetPageName() const override { return "efQueryHisOrder.aspx"; }
 
     int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return tsstock::CompareCreateTime(a, b);
+        return tsfut::CompareCreateTime(a, b);
     }
 
 protected:
@@ -53,7 +53,7 @@ protected:
                         "ConfirmTime", "Cond"});
             return t.Done();
         }();
-        return ReadRecords(root, result, full_ ? fullTable.data() : shortTable.data(), full_ ? detail.data() : nullptr,
+        return tsfut::ReadRows(*this, root, result, full_ ? fullTable.data() : shortTable.data(), full_ ? detail.data() : nullptr,
                            -1);
     }
 

@@ -81,8 +81,8 @@ public:
 
     int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
         switch (kind ? *kind : -1) {
-        case kOrders: return tsstock::CompareCreateTime(a, b);
-        case kFills: return tsstock::CompareFillTime(a, b);
+        case kOrders: return tsfut::CompareCreateTime(a, b);
+        case kFills: return tsfut::CompareFillTime(a, b);
         case kPositions: return ComparePositions(a, b);
         default: return 0;
         }

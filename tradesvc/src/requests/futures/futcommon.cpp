@@ -37,6 +37,40 @@ int CompareCommId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMEleme
 
 } // namespace
 
+int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+    long long da, ta, db, tb;
+    tsstock::DateTimeKey(Attr(a, "CreateTime"), da, ta);
+    tsstock::DateTimeKey(Attr(b, "CreateTime"), db, tb);
+    if (da != db)
+        return da < db ? -1 : 1;
+    if (ta != tb)
+        return ta < tb ? -1 : 1;
+    return 0;
+}
+
+int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+    long long da = Int(Attr(a, "TDate")), ta = Int(Attr(a, "MatchTime"));
+    long long db = Int(Attr(b, "TDate")), tb = Int(Attr(b, "MatchTime"));
+    if (da != db)
+        return da < db ? -1 : 1;
+    if (ta != tb)
+        return ta < tb ? -1 : 1;
+    return 0;
+}
+
+int ReadRows(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+             const ColumnDesc* detail, int direction) {
+    RAZRowParser parser(1);
+    parser.SetResult(result);
+    if (direction != 0)
+        parser.SetSort(&request, 1, direction);
+    if (!parser.ParseRows(root, table, &request, RAZ_PARSE_RECORDS, detail))
+        return 0;
+    if (result)
+        result->SetRecordsText(parser.GetText());
+    return 1;
+}
+
 int ComparePositions(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
     int ga = Group(a);
     if (ga == 0)

@@ -29,6 +29,18 @@ CString Minus(const char* a, const char* b);
 // An attribute of a row element (empty when absent).
 CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name);
 
+// Rows by "CreateTime" (date, then time; a text that does not split is 0, 0).
+int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+// Rows by the integers of "TDate", then of "MatchTime".
+int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+
+// Reads the rows of the first "/Result/Data" with `table` (and `detail` for
+// their "Detail/Subrow" children), `request` answering the row hooks, into
+// the result's records text; `direction` 1 ascending, -1 descending by the
+// request's CompareRows, 0 the answer's order. 0 when the reader fails.
+int ReadRows(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+             const ColumnDesc* detail = nullptr, int direction = 0);
+
 // The position ordering: product types 0 and 3 before 1 and 2, each group by
 // "CommID" (byte order); 0 when the first row's product type is in neither
 // group.
@@ -95,7 +107,7 @@ public:
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
-        return ReadRecords(root, result, table_.data());
+        return tsfut::ReadRows(*this, root, result, table_.data());
     }
 
 private:

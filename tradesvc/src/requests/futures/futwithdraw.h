@@ -12,7 +12,7 @@ protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> today = Table(false);
         static const std::vector<ColumnDesc> history = Table(true);
-        return ReadRecords(root, result, history_ ? history.data() : today.data());
+        return tsfut::ReadRows(*this, root, result, history_ ? history.data() : today.data());
     }
 
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
