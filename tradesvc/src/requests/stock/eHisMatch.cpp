@@ -8,9 +8,7 @@ class eHisMatch : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eHisMatch.aspx"; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareFillTime(a, b);
-    }
+    int SortKey(int) const override { return kFillTimeKey; }
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {

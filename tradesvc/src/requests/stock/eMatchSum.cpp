@@ -10,9 +10,7 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareCreateTime(a, b);
-    }
+    int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {

@@ -30,9 +30,7 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareCreateTime(a, b);
-    }
+    int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
     void BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*) override {

@@ -9,9 +9,7 @@ class eQueryHisOrder : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryHisOrder.aspx"; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareCreateTime(a, b);
-    }
+    int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
@@ -43,9 +41,7 @@ class eQueryHisOrder_2 : public TSStockRequest {
 public:
     CString GetPageName() const override { return "eQueryHisOrder.aspx"; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareCreateTime(a, b);
-    }
+    int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {

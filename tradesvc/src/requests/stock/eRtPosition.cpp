@@ -11,9 +11,7 @@ public:
     CString GetPageName() const override { return "eRtPosition.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return CompareStockId(a, b);
-    }
+    int SortKey(int) const override { return kStockIdKey; }
 
 protected:
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {

@@ -69,13 +69,12 @@ int BlockKind(const MSXML2::IXMLDOMNodePtr& block) {
 
 } // namespace
 
-int TSQueryTradeRequest::CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a,
-                                     const MSXML2::IXMLDOMElementPtr& b) {
-    switch (kind ? *kind : -1) {
-    case kOrders: return CompareCreateTime(a, b);
-    case kFills: return CompareFillTime(a, b);
-    case kHoldings: return CompareStockId(a, b);
-    default: return 0;
+int TSQueryTradeRequest::SortKey(int kind) const {
+    switch (kind) {
+    case kOrders: return kCreateTimeKey;
+    case kFills: return kFillTimeKey;
+    case kHoldings: return kStockIdKey;
+    default: return kNoKey;
     }
 }
 
@@ -109,8 +108,12 @@ int TSQueryTradeRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult
                        GetAttrOr(block, "Type", "").GetString());
             continue;
         }
-        parser.SetSort(this, 1, direction);
         current_ = nullptr;
+        try {
+            SortRowsOf(block, kind, direction);
+        } catch (const std::exception&) {
+            return 0;
+        }
         // A block that cannot be read fails the answer: records already made
         // stay with the host, but the call does not report success.
         if (!parser.ParseDataNode(block, table, this, kind, RAZ_PARSE_RECORDS,

@@ -9,12 +9,12 @@
 class TSQueryTradeRequest : public TSStockRequest {
 public:
     int IsQueryAllKind() const override { return 1; }
-    int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override;
 
 protected:
     // `holdingAccounts`: the holding rows name their account ("AID" after "AMT").
     explicit TSQueryTradeRequest(bool holdingAccounts) : holdingAccounts_(holdingAccounts) {}
 
+    int SortKey(int kind) const override;
     int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
     int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int kind, int rowIndex, RAZRowParser* parser) override;
     int OnDetailEnd(const MSXML2::IXMLDOMElementPtr& detail, int kind, int rowIndex, int detailIndex,

@@ -184,6 +184,11 @@ std::vector<ColumnDesc> TableBuilder::Done() const {
     return out;
 }
 
+} // namespace tsstock
+
+// ---------------------------------------------------------------------------
+// TSStockRequest
+
 namespace {
 
 CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name) {
@@ -195,28 +200,109 @@ CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name) {
     return v.ToString();
 }
 
+// The sort key of a row: two integers, or a text.
+struct RowKey {
+    long long a = 0;
+    long long b = 0;
+    CString text;
+};
+
+RowKey KeyOf(int keyKind, const MSXML2::IXMLDOMElementPtr& row) {
+    RowKey k;
+    switch (keyKind) {
+    case 1:  // creation time; one that does not split is date 0, time 0
+        tsstock::DateTimeKey(Attr(row, "CreateTime"), k.a, k.b);
+        break;
+    case 2:  // fill date and fill time
+        k.a = tsstock::Int(Attr(row, "TDate"));
+        k.b = tsstock::Int(Attr(row, "MatchTime"));
+        break;
+    case 3:
+        k.text = Attr(row, "StockID");
+        break;
+    default:
+        break;
+    }
+    return k;
+}
+
+int CompareKeys(int keyKind, const RowKey& x, const RowKey& y) {
+    if (keyKind == 3) {
+        int r = std::strcmp(x.text, y.text);
+        return r < 0 ? -1 : r > 0 ? 1 : 0;
+    }
+    if (x.a != y.a)
+        return x.a < y.a ? -1 : 1;
+    if (x.b != y.b)
+        return x.b < y.b ? -1 : 1;
+    return 0;
+}
+
 } // namespace
 
+int TSStockRequest::SortKey(int) const { return kNoKey; }
+
+namespace tsstock {
+
 int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    long long da, ta, db, tb;
-    DateTimeKey(Attr(a, "CreateTime"), da, ta);
-    DateTimeKey(Attr(b, "CreateTime"), db, tb);
-    return ComparePairs(static_cast<long>(da), static_cast<long>(ta), static_cast<long>(db), static_cast<long>(tb));
+    return CompareKeys(1, KeyOf(1, a), KeyOf(1, b));
 }
 
 int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    return CompareDateTimeTexts(Attr(a, "TDate"), Attr(a, "MatchTime"), Attr(b, "TDate"), Attr(b, "MatchTime"));
+    return CompareKeys(2, KeyOf(2, a), KeyOf(2, b));
 }
 
 int CompareStockId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    int r = std::strcmp(Attr(a, "StockID"), Attr(b, "StockID"));
-    return r < 0 ? -1 : r > 0 ? 1 : 0;
+    return CompareKeys(3, KeyOf(3, a), KeyOf(3, b));
 }
 
 } // namespace tsstock
 
-// ---------------------------------------------------------------------------
-// TSStockRequest
+int TSStockRequest::CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a,
+                                const MSXML2::IXMLDOMElementPtr& b) {
+    int keyKind = SortKey(kind ? *kind : 0);
+    if (keyKind == kNoKey)
+        return 0;
+    return CompareKeys(keyKind, KeyOf(keyKind, a), KeyOf(keyKind, b));
+}
+
+int TSStockRequest::SortRowsOf(const MSXML2::IXMLDOMNodePtr& data, int kind, int direction) {
+    int keyKind = SortKey(kind);
+    if (data == nullptr || keyKind == kNoKey || (direction != 1 && direction != -1))
+        return 1;
+    MSXML2::IXMLDOMNodeListPtr list = data->selectNodes("Row");
+    long n = list != nullptr ? list->length() : 0;
+    if (n < 2)
+        return 1;
+    // Each row's key is read once; the rows are then put in order in the
+    // document itself, so that the reader takes them as they stand.
+    std::vector<MSXML2::IXMLDOMElementPtr> rows;
+    std::vector<RowKey> keys;
+    rows.reserve(static_cast<size_t>(n));
+    keys.reserve(static_cast<size_t>(n));
+    for (long i = 0; i < n; ++i) {
+        MSXML2::IXMLDOMElementPtr row = list->item(i);
+        if (row == nullptr)
+            continue;
+        keys.push_back(KeyOf(keyKind, row));
+        rows.push_back(row);
+    }
+    std::vector<size_t> order(rows.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    bool sorted = true;
+    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        int r = CompareKeys(keyKind, keys[x], keys[y]);
+        return direction == 1 ? r < 0 : r > 0;
+    });
+    for (size_t i = 0; i < order.size() && sorted; ++i)
+        sorted = order[i] == i;
+    if (sorted)
+        return 1;
+    for (size_t i : order)
+        data->appendChild(rows[i]);
+    return 1;
+}
 
 CString TSStockRequest::BuildParams(int pwdLevel, const RAZAccountList* accounts, const RAZTextList* ca,
                                     const RAZRowList* rows, RAZResult* result, int socketFlag) {
@@ -239,11 +325,21 @@ void TSStockRequest::BuildItem(RAZTextList&, const RAZRowContext&, RAZResult*) {
 
 int TSStockRequest::ReadRecords(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
                                 const ColumnDesc* detail, int sort) {
+    if (root == nullptr || !table)
+        return 0;
     RAZRowParser parser(1);
     parser.SetResult(result);
-    if (sort != 0)
-        parser.SetSort(this, 1, sort);
-    if (!parser.ParseRows(root, table, this, RAZ_PARSE_RECORDS, detail))
+    MSXML2::IXMLDOMNodePtr data;
+    try {
+        data = root->selectSingleNode("/Result/Data");
+        if (sort != 0 && SortKey(0) != kNoKey)
+            SortRowsOf(data, 0, sort);
+        else if (sort != 0)
+            parser.SetSort(this, 1, sort);  // a class with a comparer of its own
+    } catch (const std::exception&) {
+        return 0;
+    }
+    if (data != nullptr && !parser.ParseDataNode(data, table, this, 0, RAZ_PARSE_RECORDS, detail))
         return 0;
     if (result)
         result->SetRecordsText(parser.GetText());

@@ -86,6 +86,8 @@ private:
 class TSStockRequest : public RAZRequest {
 public:
     int HasXmlAnswer() const override { return 1; }
+    // Compares two rows by the sort key of the read's kind (SortKey).
+    int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override;
     CString BuildParams(int pwdLevel, const RAZAccountList* accounts, const RAZTextList* ca, const RAZRowList* rows,
                         RAZResult* result, int socketFlag) override;
     // Runs BuildItem on the copy of the host's item that is sent, then makes
@@ -93,6 +95,20 @@ public:
     void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) final;
 
 protected:
+    // What rows of a kind are ordered by.
+    enum SortKeyKind : int {
+        kNoKey,           // not sorted
+        kCreateTimeKey,   // "CreateTime" split into date and time
+        kFillTimeKey,     // the integers of "TDate", then of "MatchTime"
+        kStockIdKey,      // "StockID", byte by byte
+    };
+    virtual int SortKey(int kind) const;
+
+    // Puts the "Row" children of a Data element in the order of CompareRows
+    // (1 ascending, -1 descending), stable for equal keys, reading each row's
+    // key once; other children keep their places before the rows.
+    int SortRowsOf(const MSXML2::IXMLDOMNodePtr& data, int kind, int direction);
+
     // The class's work on one item before it is sent (records, conversions);
     // `row` holds the host's values.
     virtual void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result);
@@ -134,7 +150,8 @@ protected:
     TSOrderRecordCursor cursor_;
 };
 
-// Row comparers shared by several queries.
+// Row comparers by the sort keys above, for classes that compare rows
+// themselves.
 namespace tsstock {
 // By the "CreateTime" attribute (date, then time).
 int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
