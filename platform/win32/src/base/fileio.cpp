@@ -3,6 +3,7 @@
 
 #include "win32/files.h"
 #include "kernel.h"
+#include "util.h"
 #include "ipc/pipe_io.h"
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 
 using win32::kernel::Kind;
 using win32::kernel::Object;
+namespace util = win32::util;
 
 namespace {
 
@@ -37,11 +39,6 @@ public:
 std::shared_ptr<FileObj> Lookup(HANDLE h) {
     std::shared_ptr<Object> o = win32::kernel::Lookup(h);
     return o && o->kind == Kind::File ? std::static_pointer_cast<FileObj>(o) : nullptr;
-}
-
-BOOL Fail(DWORD err) {
-    SetLastError(err);
-    return FALSE;
 }
 
 } // namespace
@@ -131,12 +128,12 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
     if (read)
         *read = 0;
     if (overlapped)
-        return Fail(ERROR_NOT_SUPPORTED);
+        return util::Fail(ERROR_NOT_SUPPORTED);
     auto f = Lookup(file);
     if (!f)
-        return win32::pipeio::IsPipe(file) ? win32::pipeio::Read(file, buffer, toRead, read) : Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Read(file, buffer, toRead, read) : util::Fail(ERROR_INVALID_HANDLE);
     if (!buffer && toRead)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     DWORD total = 0;
     while (total < toRead) {
         ssize_t n = ::read(f->fd, static_cast<char*>(buffer) + total, toRead - total);
@@ -145,7 +142,7 @@ BOOL ReadFile(HANDLE file, LPVOID buffer, DWORD toRead, LPDWORD read, LPOVERLAPP
         if (n < 0) {
             if (read)
                 *read = total;
-            return Fail(errno == EISDIR ? ERROR_ACCESS_DENIED : win32::ErrorFromErrno(errno));
+            return util::Fail(errno == EISDIR ? ERROR_ACCESS_DENIED : win32::ErrorFromErrno(errno));
         }
         if (n == 0)
             break;
@@ -160,12 +157,12 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOV
     if (written)
         *written = 0;
     if (overlapped)
-        return Fail(ERROR_NOT_SUPPORTED);
+        return util::Fail(ERROR_NOT_SUPPORTED);
     auto f = Lookup(file);
     if (!f)
-        return win32::pipeio::IsPipe(file) ? win32::pipeio::Write(file, buffer, toWrite, written) : Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Write(file, buffer, toWrite, written) : util::Fail(ERROR_INVALID_HANDLE);
     if (!buffer && toWrite)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     if (f->append)
         ::lseek(f->fd, 0, SEEK_END);
     DWORD total = 0;
@@ -176,7 +173,7 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOV
         if (n < 0) {
             if (written)
                 *written = total;
-            return Fail(errno == ENOSPC ? ERROR_DISK_FULL : win32::ErrorFromErrno(errno));
+            return util::Fail(errno == ENOSPC ? ERROR_DISK_FULL : win32::ErrorFromErrno(errno));
         }
         total += static_cast<DWORD>(n);
     }
@@ -188,13 +185,13 @@ BOOL WriteFile(HANDLE file, LPCVOID buffer, DWORD toWrite, LPDWORD written, LPOV
 BOOL SetFilePointerEx(HANDLE file, LONGLONG distance, LONGLONG* newPosition, DWORD method) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     int whence = method == FILE_BEGIN ? SEEK_SET : method == FILE_CURRENT ? SEEK_CUR : method == FILE_END ? SEEK_END : -1;
     if (whence < 0)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     off_t r = ::lseek(f->fd, static_cast<off_t>(distance), whence);
     if (r < 0)
-        return Fail(errno == EINVAL ? ERROR_NEGATIVE_SEEK : win32::ErrorFromErrno(errno));
+        return util::Fail(errno == EINVAL ? ERROR_NEGATIVE_SEEK : win32::ErrorFromErrno(errno));
     if (newPosition)
         *newPosition = static_cast<LONGLONG>(r);
     return TRUE;
@@ -215,10 +212,10 @@ DWORD SetFilePointer(HANDLE file, LONG distance, LONG* distanceHigh, DWORD metho
 BOOL GetFileSizeEx(HANDLE file, LONGLONG* size) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     struct stat st;
     if (::fstat(f->fd, &st) != 0)
-        return Fail(win32::ErrorFromErrno(errno));
+        return util::Fail(win32::ErrorFromErrno(errno));
     if (size)
         *size = static_cast<LONGLONG>(st.st_size);
     return TRUE;
@@ -237,29 +234,29 @@ DWORD GetFileSize(HANDLE file, LPDWORD sizeHigh) {
 BOOL SetEndOfFile(HANDLE file) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     off_t pos = ::lseek(f->fd, 0, SEEK_CUR);
     if (pos < 0 || ::ftruncate(f->fd, pos) != 0)
-        return Fail(win32::ErrorFromErrno(errno));
+        return util::Fail(win32::ErrorFromErrno(errno));
     return TRUE;
 }
 
 BOOL FlushFileBuffers(HANDLE file) {
     auto f = Lookup(file);
     if (!f)
-        return win32::pipeio::IsPipe(file) ? win32::pipeio::Flush(file) : Fail(ERROR_INVALID_HANDLE);
+        return win32::pipeio::IsPipe(file) ? win32::pipeio::Flush(file) : util::Fail(ERROR_INVALID_HANDLE);
     if (::fsync(f->fd) != 0 && errno != EINVAL)
-        return Fail(win32::ErrorFromErrno(errno));
+        return util::Fail(win32::ErrorFromErrno(errno));
     return TRUE;
 }
 
 BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME* lastWrite) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     struct stat st;
     if (::fstat(f->fd, &st) != 0)
-        return Fail(win32::ErrorFromErrno(errno));
+        return util::Fail(win32::ErrorFromErrno(errno));
     auto ns = [](const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
     if (creation)
         *creation = win32::FileTimeFromUnixNanos(std::min(ns(st.st_ctim), ns(st.st_mtim)));
@@ -273,7 +270,7 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation, FILETIME* lastAccess, FILETIME
 BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess, const FILETIME* lastWrite) {
     auto f = Lookup(file);
     if (!f)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     struct timespec times[2];
     auto to = [](const FILETIME* ft, struct timespec& ts) {
         if (!ft) {
@@ -292,7 +289,7 @@ BOOL SetFileTime(HANDLE file, const FILETIME*, const FILETIME* lastAccess, const
     to(lastAccess, times[0]);
     to(lastWrite, times[1]);
     if (::futimens(f->fd, times) != 0)
-        return Fail(win32::ErrorFromErrno(errno));
+        return util::Fail(win32::ErrorFromErrno(errno));
     return TRUE;
 }
 

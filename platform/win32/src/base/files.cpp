@@ -1,6 +1,8 @@
 // Program and home folders, path translation and the atomic save.
 #include "win32/files.h"
 
+#include "util.h"
+
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -41,20 +43,6 @@ std::string DirName(const std::string& p) {
 std::string BaseName(const std::string& p) {
     size_t slash = p.find_last_of('/');
     return slash == std::string::npos ? p : p.substr(slash + 1);
-}
-
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        unsigned char x = static_cast<unsigned char>(a[i]);
-        unsigned char y = static_cast<unsigned char>(b[i]);
-        if (x >= 'A' && x <= 'Z') x = static_cast<unsigned char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<unsigned char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
 }
 
 bool MakeDir(const std::string& p, mode_t mode, std::string* error) {
@@ -175,7 +163,7 @@ std::string ResolvePath(std::string_view path) {
                 if (DIR* d = ::opendir(cur.empty() ? "." : cur.c_str())) {
                     while (struct dirent* e = ::readdir(d)) {
                         std::string_view name(e->d_name);
-                        if (EqualNoCase(name, part) && (best.empty() || name < best))
+                        if (win32::util::EqualNoCase(name, part) && (best.empty() || name < best))
                             best = std::string(name);
                     }
                     ::closedir(d);

@@ -61,6 +61,10 @@ std::shared_ptr<T> LookupAs(HANDLE h, Kind kind) {
 // Removes the handle; the object lives on while others hold it.
 std::shared_ptr<Object> Remove(HANDLE h);
 
+// The pseudo handles of GetCurrentProcess and GetCurrentThread.
+inline const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
+inline const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
+
 // The current thread's id (the kernel's thread id).
 DWORD CurrentThreadId();
 

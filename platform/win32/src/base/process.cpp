@@ -23,6 +23,7 @@ extern char** environ;
 
 using win32::kernel::Kind;
 using win32::kernel::Object;
+using win32::kernel::kCurrentProcess;
 
 namespace {
 
@@ -45,8 +46,6 @@ std::string g_cmdLine;
 bool g_cmdSet = false;
 std::atomic<win32::ShellLauncher> g_launcher{nullptr};
 std::atomic<DWORD> g_priorityClass{NORMAL_PRIORITY_CLASS};
-
-const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 std::string Lower(std::string s) {
     for (char& c : s)

@@ -4,6 +4,7 @@
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "kernel.h"
+#include "util.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -19,10 +20,10 @@
 
 namespace {
 
-enum class Kind { Blank, Comment, Section, Key, Other };
+enum class LineKind { Blank, Comment, Section, Key, Other };
 
 struct Line {
-    Kind kind = Kind::Blank;
+    LineKind kind = LineKind::Blank;
     std::string raw;     // the line as in the file (UTF-8), without the line end
     std::string name;    // section name, or key
     std::string value;   // key's value, trimmed
@@ -37,7 +38,7 @@ struct IniFile {
     std::vector<Line> lines;
 };
 
-std::mutex g_mutex;
+std::mutex g_profileMutex;
 
 std::string Trim(std::string_view s) {
     size_t b = 0, e = s.size();
@@ -48,36 +49,23 @@ std::string Trim(std::string_view s) {
     return std::string(s.substr(b, e - b));
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x + 32);
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y + 32);
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 Line ParseLine(std::string raw) {
     Line l;
     std::string t = Trim(raw);
     if (t.empty()) {
-        l.kind = Kind::Blank;
+        l.kind = LineKind::Blank;
     } else if (t[0] == '[') {
         size_t close = t.find(']');
-        l.kind = Kind::Section;
+        l.kind = LineKind::Section;
         l.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
     } else if (t[0] == ';') {
-        l.kind = Kind::Comment;
+        l.kind = LineKind::Comment;
     } else {
         size_t eq = t.find('=');
         if (eq == std::string::npos || Trim(t.substr(0, eq)).empty()) {
-            l.kind = Kind::Other;
+            l.kind = LineKind::Other;
         } else {
-            l.kind = Kind::Key;
+            l.kind = LineKind::Key;
             l.name = Trim(t.substr(0, eq));
             l.value = Trim(t.substr(eq + 1));
         }
@@ -175,10 +163,10 @@ bool Save(const std::string& path, const IniFile& f) {
 // [begin, end) of a section's lines after its header; begin = header index.
 bool FindSection(const IniFile& f, std::string_view name, size_t& header, size_t& end) {
     for (size_t i = 0; i < f.lines.size(); ++i) {
-        if (f.lines[i].kind == Kind::Section && EqualNoCase(f.lines[i].name, name)) {
+        if (f.lines[i].kind == LineKind::Section && win32::util::EqualNoCase(f.lines[i].name, name)) {
             header = i;
             end = i + 1;
-            while (end < f.lines.size() && f.lines[end].kind != Kind::Section)
+            while (end < f.lines.size() && f.lines[end].kind != LineKind::Section)
                 ++end;
             return true;
         }
@@ -188,7 +176,7 @@ bool FindSection(const IniFile& f, std::string_view name, size_t& header, size_t
 
 long FindKey(const IniFile& f, size_t header, size_t end, std::string_view key) {
     for (size_t i = header + 1; i < end; ++i)
-        if (f.lines[i].kind == Kind::Key && EqualNoCase(f.lines[i].name, key))
+        if (f.lines[i].kind == LineKind::Key && win32::util::EqualNoCase(f.lines[i].name, key))
             return static_cast<long>(i);
     return -1;
 }
@@ -267,7 +255,7 @@ BOOL Modify(LPCSTR fileName, F change) {
         return FALSE;
     }
     std::string path = FilePath(fileName);
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_profileMutex);
     FileLock lock(path);
     IniFile f;
     if (!Load(path, f))
@@ -282,7 +270,7 @@ BOOL Modify(LPCSTR fileName, F change) {
 
 Line KeyLine(const std::string& key, const std::string& value) {
     Line l;
-    l.kind = Kind::Key;
+    l.kind = LineKind::Key;
     l.name = key;
     l.value = Trim(value);
     l.raw = key + "=" + value;
@@ -291,7 +279,7 @@ Line KeyLine(const std::string& key, const std::string& value) {
 
 Line SectionLine(const std::string& name) {
     Line l;
-    l.kind = Kind::Section;
+    l.kind = LineKind::Section;
     l.name = name;
     l.raw = "[" + name + "]";
     return l;
@@ -301,7 +289,7 @@ Line SectionLine(const std::string& name) {
 size_t InsertPoint(const IniFile& f, size_t header, size_t end) {
     size_t at = header + 1;
     for (size_t i = header + 1; i < end; ++i)
-        if (f.lines[i].kind != Kind::Blank)
+        if (f.lines[i].kind != LineKind::Blank)
             at = i + 1;
     return at;
 }
@@ -322,13 +310,13 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
     IniFile f;
     bool readable;
     {
-        std::lock_guard<std::mutex> lk(g_mutex);
+        std::lock_guard<std::mutex> lk(g_profileMutex);
         readable = Load(FilePath(fileName), f);
     }
     if (!section) {
         std::vector<std::string> names;
         for (const Line& l : f.lines)
-            if (l.kind == Kind::Section)
+            if (l.kind == LineKind::Section)
                 names.push_back(l.name);
         return CopyList(names, buffer, size);
     }
@@ -338,7 +326,7 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
         std::vector<std::string> keys;
         if (found)
             for (size_t i = header + 1; i < end; ++i)
-                if (f.lines[i].kind == Kind::Key)
+                if (f.lines[i].kind == LineKind::Key)
                     keys.push_back(f.lines[i].name);
         return CopyList(keys, buffer, size);
     }
@@ -379,14 +367,14 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
         return CopyList({}, buffer, size);
     IniFile f;
     {
-        std::lock_guard<std::mutex> lk(g_mutex);
+        std::lock_guard<std::mutex> lk(g_profileMutex);
         Load(FilePath(fileName), f);
     }
     std::vector<std::string> items;
     size_t header, end;
     if (FindSection(f, section, header, end))
         for (size_t i = header + 1; i < end; ++i)
-            if (f.lines[i].kind == Kind::Key)
+            if (f.lines[i].kind == LineKind::Key)
                 items.push_back(f.lines[i].name + "=" + f.lines[i].value);
     return CopyList(items, buffer, size);
 }

@@ -13,6 +13,8 @@
 #include "win32/files.h"
 #include "win32/profile.h"
 
+#include "util.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -56,7 +58,6 @@ std::string Fold(std::string_view s) {
     return out;
 }
 
-bool EqualNoCase(std::string_view a, std::string_view b) { return a.size() == b.size() && Fold(a) == Fold(b); }
 
 std::vector<std::string> SplitPath(std::string_view path) {
     std::vector<std::string> parts;
@@ -94,7 +95,7 @@ Key* Find(Key& root, const std::vector<std::string>& parts) {
 Value* FindValue(Key& k, LPCSTR name) {
     std::string_view n = name ? name : "";
     for (Value& v : k.values)
-        if (EqualNoCase(v.name, n))
+        if (win32::util::EqualNoCase(v.name, n))
             return &v;
     return nullptr;
 }
@@ -413,7 +414,7 @@ struct Hive {
 enum { kHKCU = 0, kHKLM = 1 };
 const char* const kHiveFiles[] = {"HKCU.reg", "HKLM.reg"};
 
-std::mutex g_mutex;  // guards everything below, and every registry call
+std::mutex g_registryMutex;  // guards everything below, and every registry call
 Hive g_hives[2];
 std::string g_problem;
 
@@ -489,7 +490,7 @@ std::string SetAsideName(const std::string& file) {
     return name;
 }
 
-// Brings the hive up to date with its file. Call with g_mutex held; `locked`
+// Brings the hive up to date with its file. Call with g_registryMutex held; `locked`
 // tells whether the caller holds the store lock.
 LSTATUS Refresh(int which, bool locked) {
     Hive& h = g_hives[which];
@@ -766,7 +767,7 @@ LSTATUS RegOpenKeyEx(HKEY key, LPCSTR subKey, DWORD, REGSAM access, PHKEY result
     if (!result)
         return Finish(ERROR_INVALID_PARAMETER);
     *result = nullptr;
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, subKey, ref, k);
@@ -787,7 +788,7 @@ LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acce
     if (!result)
         return Finish(ERROR_INVALID_PARAMETER);
     *result = nullptr;
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, subKey, ref, k);
@@ -836,7 +837,7 @@ LSTATUS RegCloseKey(HKEY key) {
     if (key == HKEY_CURRENT_USER || key == HKEY_LOCAL_MACHINE || key == HKEY_CLASSES_ROOT ||
         key == HKEY_USERS || key == HKEY_CURRENT_CONFIG)
         return ERROR_SUCCESS;
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     uint32_t index;
     if (!DecodeHandle(key, index))
         return Finish(ERROR_INVALID_HANDLE);
@@ -849,13 +850,13 @@ LSTATUS RegCloseKey(HKEY key) {
 }
 
 LSTATUS RegFlushKey(HKEY key) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     return Finish(Resolve(key, ref) ? ERROR_SUCCESS : ERROR_INVALID_HANDLE);
 }
 
 LSTATUS RegQueryValueEx(HKEY key, LPCSTR name, LPDWORD, LPDWORD type, LPBYTE data, LPDWORD dataSize) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
@@ -878,7 +879,7 @@ LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data
     nv.data.assign(reinterpret_cast<const char*>(data ? data : reinterpret_cast<const BYTE*>("")), dataSize);
     if ((type == REG_SZ || type == REG_EXPAND_SZ) && (nv.data.empty() || nv.data.back() != '\0'))
         nv.data += '\0';
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     if (!Resolve(key, ref))
         return Finish(ERROR_INVALID_HANDLE);
@@ -906,7 +907,7 @@ LSTATUS RegGetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD flags, LPDWORD t
         return Finish(ERROR_INVALID_PARAMETER);
     Value v;
     {
-        std::lock_guard<std::mutex> lk(g_mutex);
+        std::lock_guard<std::mutex> lk(g_registryMutex);
         KeyRef ref;
         Key* k;
         LSTATUS r = Locate(key, subKey, ref, k, 0);
@@ -959,7 +960,7 @@ LSTATUS RegGetValue(HKEY key, LPCSTR subKey, LPCSTR name, DWORD flags, LPDWORD t
 }
 
 LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     if (!Resolve(key, ref))
         return Finish(ERROR_INVALID_HANDLE);
@@ -971,7 +972,7 @@ LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
             return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         std::string_view n = name ? name : "";
         for (auto it = k->values.begin(); it != k->values.end(); ++it) {
-            if (EqualNoCase(it->name, n)) {
+            if (win32::util::EqualNoCase(it->name, n)) {
                 k->values.erase(it);
                 changed = true;
                 return ERROR_SUCCESS;
@@ -983,7 +984,7 @@ LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
 
 LSTATUS RegEnumKeyEx(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPSTR keyClass,
                      LPDWORD classSize, FILETIME* lastWriteTime) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, nullptr, ref, k, KEY_ENUMERATE_SUB_KEYS);
@@ -1011,7 +1012,7 @@ LSTATUS RegEnumKey(HKEY key, DWORD index, LPSTR name, DWORD nameSize) {
 
 LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWORD, LPDWORD type, LPBYTE data,
                      LPDWORD dataSize) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
@@ -1029,7 +1030,7 @@ LSTATUS RegEnumValue(HKEY key, DWORD index, LPSTR name, LPDWORD nameSize, LPDWOR
 LSTATUS RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD, LPDWORD subKeys, LPDWORD maxSubKeyLen,
                         LPDWORD maxClassLen, LPDWORD values, LPDWORD maxValueNameLen, LPDWORD maxValueLen,
                         LPDWORD securityDescriptor, FILETIME* lastWriteTime) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     Key* k;
     LSTATUS r = Locate(key, nullptr, ref, k, KEY_QUERY_VALUE);
@@ -1059,7 +1060,7 @@ LSTATUS RegQueryInfoKey(HKEY key, LPSTR keyClass, LPDWORD classSize, LPDWORD, LP
 LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
     if (!subKey)
         return Finish(ERROR_INVALID_PARAMETER);
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     KeyRef ref;
     if (!Resolve(key, ref))
         return Finish(ERROR_INVALID_HANDLE);
@@ -1086,13 +1087,13 @@ LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
 LSTATUS RegDeleteKeyEx(HKEY key, LPCSTR subKey, REGSAM, DWORD) { return RegDeleteKey(key, subKey); }
 
 LSTATUS RegDeleteTree(HKEY key, LPCSTR subKey) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     bool keep = !subKey || !*subKey;
     return Finish(DeleteSubtree(key, subKey, keep, false));
 }
 
 LSTATUS SHDeleteKey(HKEY key, LPCSTR subKey) {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     return Finish(DeleteSubtree(key, subKey, false, true));
 }
 
@@ -1138,7 +1139,7 @@ std::string RegistryFolder() {
 }
 
 std::string RegistryStoreProblem() {
-    std::lock_guard<std::mutex> lk(g_mutex);
+    std::lock_guard<std::mutex> lk(g_registryMutex);
     return g_problem;
 }
 

@@ -19,11 +19,10 @@
 using win32::kernel::Kind;
 using win32::kernel::Object;
 using win32::kernel::SyncMutex;
+using win32::kernel::kCurrentProcess;
+using win32::kernel::kCurrentThread;
 
 namespace {
-
-const HANDLE kCurrentThread = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-2));
-const HANDLE kCurrentProcess = reinterpret_cast<HANDLE>(static_cast<intptr_t>(-1));
 
 // ---- objects ----
 

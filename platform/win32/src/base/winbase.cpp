@@ -3,6 +3,7 @@
 
 #include "win32/files.h"
 #include "kernel.h"
+#include "util.h"
 
 #include <algorithm>
 #include <atomic>
@@ -23,15 +24,11 @@
 
 using win32::kernel::Kind;
 using win32::kernel::Object;
+namespace util = win32::util;
 
 namespace {
 
-BOOL Fail(DWORD err) {
-    SetLastError(err);
-    return FALSE;
-}
-
-BOOL FailErrno() { return Fail(win32::ErrorFromErrno(errno)); }
+BOOL FailErrno() { return util::Fail(win32::ErrorFromErrno(errno)); }
 
 std::string Resolve(LPCSTR path) { return path ? win32::ResolvePath(path) : std::string(); }
 
@@ -465,9 +462,9 @@ HANDLE FindFirstFile(LPCSTR pattern, WIN32_FIND_DATA* data) {
 BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
     auto obj = win32::kernel::LookupAs<FindObj>(find, Kind::Find);
     if (!obj || !data)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     if (obj->next >= obj->entries.size())
-        return Fail(ERROR_NO_MORE_FILES);
+        return util::Fail(ERROR_NO_MORE_FILES);
     const Entry& e = obj->entries[obj->next++];
     Fill(data, e.name, e.st);
     return TRUE;
@@ -475,7 +472,7 @@ BOOL FindNextFile(HANDLE find, WIN32_FIND_DATA* data) {
 
 BOOL FindClose(HANDLE find) {
     if (!win32::kernel::LookupAs<FindObj>(find, Kind::Find))
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     win32::kernel::Remove(find);
     return TRUE;
 }
@@ -484,15 +481,15 @@ BOOL FindClose(HANDLE find) {
 
 BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
     if (!path || !*path)
-        return Fail(ERROR_PATH_NOT_FOUND);
+        return util::Fail(ERROR_PATH_NOT_FOUND);
     std::string native = Resolve(path);
     while (native.size() > 1 && native.back() == '/')
         native.pop_back();
     if (::mkdir(native.c_str(), 0755) != 0) {
         if (errno == EEXIST)
-            return Fail(ERROR_ALREADY_EXISTS);
+            return util::Fail(ERROR_ALREADY_EXISTS);
         if (errno == ENOENT)
-            return Fail(ERROR_PATH_NOT_FOUND);
+            return util::Fail(ERROR_PATH_NOT_FOUND);
         return FailErrno();
     }
     return TRUE;
@@ -500,12 +497,12 @@ BOOL CreateDirectory(LPCSTR path, LPSECURITY_ATTRIBUTES) {
 
 BOOL RemoveDirectory(LPCSTR path) {
     if (!path || !*path)
-        return Fail(ERROR_PATH_NOT_FOUND);
+        return util::Fail(ERROR_PATH_NOT_FOUND);
     std::string native = Resolve(path);
     if (::rmdir(native.c_str()) != 0) {
         if (errno == ENOTDIR)
-            return Fail(ERROR_DIRECTORY);
-        return Fail(ErrnoFor(native, errno));
+            return util::Fail(ERROR_DIRECTORY);
+        return util::Fail(ErrnoFor(native, errno));
     }
     return TRUE;
 }
@@ -532,14 +529,14 @@ int SHCreateDirectoryEx(HWND, LPCSTR path, const SECURITY_ATTRIBUTES*) {
 
 BOOL MakeSureDirectoryPathExists(LPCSTR path) {
     if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     std::string native = win32::NativePath(path);
     size_t slash = native.find_last_of('/');
     if (slash == std::string::npos || slash == 0)
         return TRUE;
     std::string err;
     if (!win32::CreateFolders(native.substr(0, slash), &err))
-        return Fail(ERROR_PATH_NOT_FOUND);
+        return util::Fail(ERROR_PATH_NOT_FOUND);
     return TRUE;
 }
 
@@ -554,10 +551,10 @@ DWORD GetCurrentDirectory(DWORD bufferLength, LPSTR buffer) {
 
 BOOL SetCurrentDirectory(LPCSTR path) {
     if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     std::string native = Resolve(path);
     if (::chdir(native.c_str()) != 0)
-        return Fail(ErrnoFor(native, errno));
+        return util::Fail(ErrnoFor(native, errno));
     return TRUE;
 }
 
@@ -672,40 +669,40 @@ DWORD GetFullPathName(LPCSTR path, DWORD bufferLength, LPSTR buffer, LPSTR* file
 
 BOOL DeleteFile(LPCSTR path) {
     if (!path || !*path)
-        return Fail(ERROR_FILE_NOT_FOUND);
+        return util::Fail(ERROR_FILE_NOT_FOUND);
     std::string native = Resolve(path);
     struct stat st;
     if (::lstat(native.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
-        return Fail(ERROR_ACCESS_DENIED);
+        return util::Fail(ERROR_ACCESS_DENIED);
     if (::unlink(native.c_str()) != 0)
-        return Fail(ErrnoFor(native, errno));
+        return util::Fail(ErrnoFor(native, errno));
     return TRUE;
 }
 
 BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists) {
     if (!from || !to || !*from || !*to)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     DWORD err = 0;
     if (!CopyOneFile(Resolve(from), Resolve(to), failIfExists != FALSE, err))
-        return Fail(err);
+        return util::Fail(err);
     return TRUE;
 }
 
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
     if (!from || !*from)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     if (!to) {
         // A null target means delete (at the next start on Windows; now here).
         std::string native = Resolve(from);
         DWORD err = 0;
         if (!DeleteTree(native, err))
-            return Fail(err);
+            return util::Fail(err);
         return TRUE;
     }
     DWORD err = 0;
     if (!MoveOne(Resolve(from), Resolve(to), (flags & MOVEFILE_REPLACE_EXISTING) != 0,
                  (flags & MOVEFILE_COPY_ALLOWED) != 0, err))
-        return Fail(err);
+        return util::Fail(err);
     return TRUE;
 }
 
@@ -727,11 +724,11 @@ DWORD GetFileAttributes(LPCSTR path) {
 
 BOOL SetFileAttributes(LPCSTR path, DWORD attributes) {
     if (!path)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     std::string native = Resolve(path);
     struct stat st;
     if (::stat(native.c_str(), &st) != 0)
-        return Fail(ErrnoFor(native, errno));
+        return util::Fail(ErrnoFor(native, errno));
     mode_t mode = st.st_mode & 07777;
     if (attributes & FILE_ATTRIBUTE_READONLY)
         mode &= ~static_cast<mode_t>(0222);
@@ -744,11 +741,11 @@ BOOL SetFileAttributes(LPCSTR path, DWORD attributes) {
 
 BOOL GetFileAttributesEx(LPCSTR path, GET_FILEEX_INFO_LEVELS, LPVOID info) {
     if (!path || !info)
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     std::string native = Resolve(path);
     struct stat st;
     if (::stat(native.c_str(), &st) != 0)
-        return Fail(ErrnoFor(native, errno));
+        return util::Fail(ErrnoFor(native, errno));
     WIN32_FIND_DATA fd;
     Fill(&fd, Base(native), st);
     auto* out = static_cast<WIN32_FILE_ATTRIBUTE_DATA*>(info);
@@ -982,7 +979,7 @@ HANDLE FindFirstChangeNotification(LPCSTR path, BOOL watchSubtree, DWORD filter)
 BOOL FindNextChangeNotification(HANDLE change) {
     auto obj = win32::kernel::LookupAs<ChangeObj>(change, Kind::ChangeNotification);
     if (!obj)
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     std::lock_guard<std::mutex> lk(win32::kernel::SyncMutex());
     obj->signaled = false;
     return TRUE;
@@ -990,7 +987,7 @@ BOOL FindNextChangeNotification(HANDLE change) {
 
 BOOL FindCloseChangeNotification(HANDLE change) {
     if (!win32::kernel::LookupAs<ChangeObj>(change, Kind::ChangeNotification))
-        return Fail(ERROR_INVALID_HANDLE);
+        return util::Fail(ERROR_INVALID_HANDLE);
     win32::kernel::Remove(change);
     return TRUE;
 }
@@ -1046,7 +1043,7 @@ DWORD GetEnvironmentVariable(LPCSTR name, LPSTR buffer, DWORD size) {
 
 BOOL SetEnvironmentVariable(LPCSTR name, LPCSTR value) {
     if (!name || !*name || std::strchr(name, '='))
-        return Fail(ERROR_INVALID_PARAMETER);
+        return util::Fail(ERROR_INVALID_PARAMETER);
     int r = value ? ::setenv(name, value, 1) : ::unsetenv(name);
     if (r != 0)
         return FailErrno();
