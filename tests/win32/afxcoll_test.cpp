@@ -20,6 +20,9 @@ TEST(Collections, ArraysFollowMfc) {
     EXPECT_EQ(a[3], "f");
     a.SetAtGrow(5, "z");
     EXPECT_EQ(a.GetSize(), 6);
+    a.SetAtGrow(40, a[1]);  // an element of the array itself, while the array grows
+    EXPECT_EQ(a[40], a[1]);
+    a.SetSize(6);
     a.ElementAt(0) = "A";
     EXPECT_EQ(a[0], "A");
     CStringArray b;

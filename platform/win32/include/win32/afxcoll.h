@@ -56,8 +56,12 @@ public:
     void SetAtGrow(INT_PTR i, ARG_TYPE e) {
         if (i < 0)
             win32::detail::CollectionFault("CArray::SetAtGrow", i, GetSize());
-        if (static_cast<size_t>(i) >= m_data.size())
+        if (static_cast<size_t>(i) >= m_data.size()) {
+            TYPE value(e);  // `e` may refer into the array, which growing moves
             m_data.resize(static_cast<size_t>(i) + 1);
+            m_data[static_cast<size_t>(i)] = std::move(value);
+            return;
+        }
         m_data[static_cast<size_t>(i)] = e;
     }
     INT_PTR Add(ARG_TYPE e) {
