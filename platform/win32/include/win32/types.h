@@ -274,10 +274,11 @@ inline BOOL IsRectEmpty(const RECT* r) { return CRect(r).IsRectEmpty(); }
 inline BOOL SetRect(RECT* r, int l, int t, int rr, int b) { *r = RECT{l, t, rr, b}; return TRUE; }
 inline BOOL SetRectEmpty(RECT* r) { *r = RECT{0, 0, 0, 0}; return TRUE; }
 inline BOOL CopyRect(RECT* d, const RECT* s) { *d = *s; return TRUE; }
-inline BOOL OffsetRect(RECT* r, int dx, int dy) { static_cast<CRect*>(r)->OffsetRect(dx, dy); return TRUE; }
-inline BOOL InflateRect(RECT* r, int dx, int dy) { static_cast<CRect*>(r)->InflateRect(dx, dy); return TRUE; }
-inline BOOL IntersectRect(RECT* d, const RECT* a, const RECT* b) { return static_cast<CRect*>(d)->IntersectRect(a, b); }
-inline BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) { return static_cast<CRect*>(d)->UnionRect(a, b); }
+// (A RECT is not a CRect: work on a copy rather than cast the caller's RECT.)
+inline BOOL OffsetRect(RECT* r, int dx, int dy) { CRect c(*r); c.OffsetRect(dx, dy); *r = c; return TRUE; }
+inline BOOL InflateRect(RECT* r, int dx, int dy) { CRect c(*r); c.InflateRect(dx, dy); *r = c; return TRUE; }
+inline BOOL IntersectRect(RECT* d, const RECT* a, const RECT* b) { CRect c; BOOL ok = c.IntersectRect(a, b); *d = c; return ok; }
+inline BOOL UnionRect(RECT* d, const RECT* a, const RECT* b) { CRect c; BOOL ok = c.UnionRect(a, b); *d = c; return ok; }
 inline BOOL EqualRect(const RECT* a, const RECT* b) { return CRect(a).EqualRect(b); }
 
 // A position in an MFC collection (list node or map entry); null past the end.
