@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <ctime>
 #include <string>
@@ -182,4 +183,30 @@ TEST_F(Time, FileTimesConvert) {
     EXPECT_EQ(CTime(ft).Format("%H:%M:%S"), "13:45:30");
     SYSTEMTIME badTime{2024, 13, 0, 1, 0, 0, 0, 0};
     EXPECT_FALSE(SystemTimeToFileTime(&badTime, &ft));
+}
+
+TEST_F(Time, FileTimesAtTheEndsOfTheirRange) {
+    // A zeroed FILETIME is 1601-01-01 00:00 UTC; the largest one lies in the
+    // year 30828. Neither may overflow on the way through the conversions.
+    FILETIME zero{0, 0};
+    EXPECT_EQ(CTime(zero).FormatGmt("%Y-%m-%d %H:%M:%S"), "1601-01-01 00:00:00");
+    FILETIME local;
+    ASSERT_TRUE(FileTimeToLocalFileTime(&zero, &local));
+    SYSTEMTIME st;
+    ASSERT_TRUE(FileTimeToSystemTime(&local, &st));
+    EXPECT_EQ(st.wYear, 1601);
+    EXPECT_FALSE(LocalFileTimeToFileTime(&zero, &local));  // before 1601 in UTC
+    EXPECT_EQ(win32::UnixNanosFromFileTime(zero), -(LLONG_MAX / 100) * 100);
+
+    FILETIME top{0xFFFFFFFFu, 0x7FFFFFFFu};
+    EXPECT_FALSE(FileTimeToLocalFileTime(&top, &local));   // past the last FILETIME
+    ASSERT_TRUE(LocalFileTimeToFileTime(&top, &local));
+    EXPECT_EQ(CompareFileTime(&local, &top), -1);
+    EXPECT_EQ(win32::UnixNanosFromFileTime(top), LLONG_MAX / 100 * 100);
+    EXPECT_GT(CTime(top).GetTime(), 0);
+    COleDateTime ole(top);
+    EXPECT_EQ(ole.GetStatus(), COleDateTime::invalid);
+
+    FILETIME negative{0, 0x80000000u};
+    EXPECT_FALSE(FileTimeToLocalFileTime(&negative, &local));
 }

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -136,6 +137,41 @@ struct tm LocalTm(std::time_t t) {
     struct tm tm {};
     localtime_r(&t, &tm);
     return tm;
+}
+
+// FILETIME counts 100 ns ticks from 1601-01-01 UTC.
+constexpr uint64_t kTicksPerSecond = 10000000;
+constexpr int64_t kSecondsFrom1601To1970 = 11644473600LL;
+
+uint64_t TicksOf(const FILETIME& ft) {
+    return (static_cast<uint64_t>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+}
+
+int64_t UnixSecondsOf(const FILETIME& ft) {
+    return static_cast<int64_t>(TicksOf(ft) / kTicksPerSecond) - kSecondsFrom1601To1970;
+}
+
+// Moves a file time by the local zone's offset from UTC at that moment
+// (direction 1: UTC to local, -1: back). False when the result would leave
+// the FILETIME range (the top bit is never set).
+bool ShiftByZoneOffset(const FILETIME& in, int direction, FILETIME& out) {
+    uint64_t ticks = TicksOf(in);
+    if (ticks > static_cast<uint64_t>(INT64_MAX)) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    struct tm tm = LocalTm(static_cast<std::time_t>(UnixSecondsOf(in)));
+    int64_t shifted;
+    if (__builtin_add_overflow(static_cast<int64_t>(ticks),
+                               direction * static_cast<int64_t>(tm.tm_gmtoff) * static_cast<int64_t>(kTicksPerSecond),
+                               &shifted) ||
+        shifted < 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    out.dwLowDateTime = static_cast<DWORD>(static_cast<uint64_t>(shifted) & 0xFFFFFFFFu);
+    out.dwHighDateTime = static_cast<DWORD>(static_cast<uint64_t>(shifted) >> 32);
+    return true;
 }
 
 void SystemTimeFromTm(const struct tm& tm, int ms, SYSTEMTIME* st) {
@@ -404,23 +440,11 @@ BOOL FileTimeToSystemTime(const FILETIME* ft, SYSTEMTIME* st) {
 }
 
 BOOL FileTimeToLocalFileTime(const FILETIME* ft, FILETIME* local) {
-    if (!ft || !local)
-        return FALSE;
-    long long ns = win32::UnixNanosFromFileTime(*ft);
-    std::time_t secs = static_cast<std::time_t>(FloorDiv(ns, 1000000000LL));
-    struct tm tm = LocalTm(secs);
-    *local = win32::FileTimeFromUnixNanos(ns + static_cast<long long>(tm.tm_gmtoff) * 1000000000LL);
-    return TRUE;
+    return ft && local && ShiftByZoneOffset(*ft, 1, *local);
 }
 
 BOOL LocalFileTimeToFileTime(const FILETIME* local, FILETIME* ft) {
-    if (!local || !ft)
-        return FALSE;
-    long long ns = win32::UnixNanosFromFileTime(*local);
-    std::time_t secs = static_cast<std::time_t>(FloorDiv(ns, 1000000000LL));
-    struct tm tm = LocalTm(secs);
-    *ft = win32::FileTimeFromUnixNanos(ns - static_cast<long long>(tm.tm_gmtoff) * 1000000000LL);
-    return TRUE;
+    return local && ft && ShiftByZoneOffset(*local, -1, *ft);
 }
 
 LONG CompareFileTime(const FILETIME* a, const FILETIME* b) {
@@ -469,9 +493,7 @@ CTime::CTime(int year, int month, int day, int hour, int minute, int second, int
 CTime::CTime(const SYSTEMTIME& st, int dst)
     : CTime(st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond, dst) {}
 
-CTime::CTime(const FILETIME& ft, int) {
-    m_time = static_cast<int64_t>(FloorDiv(win32::UnixNanosFromFileTime(ft), 1000000000LL));
-}
+CTime::CTime(const FILETIME& ft, int) { m_time = UnixSecondsOf(ft); }
 
 CTime CTime::GetCurrentTime() {
     return CTime(static_cast<std::time_t>(FloorDiv(win32::Clock::NowMicros(), 1000000)));

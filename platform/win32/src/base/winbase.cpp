@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -1140,9 +1141,14 @@ FILETIME FileTimeFromUnixNanos(long long nanos) {
 
 long long UnixNanosFromFileTime(const FILETIME& ft) {
     constexpr long long kEpochDiff = 116444736000000000LL;
-    long long ticks = static_cast<long long>((static_cast<unsigned long long>(ft.dwHighDateTime) << 32) |
-                                             ft.dwLowDateTime);
-    return (ticks - kEpochDiff) * 100;
+    // Nanoseconds since 1970 fit a long long only from 1677 to 2262: times
+    // outside (a zeroed FILETIME is 1601) give the nearest value that fits.
+    constexpr long long kLimit = LLONG_MAX / 100;
+    unsigned long long raw = (static_cast<unsigned long long>(ft.dwHighDateTime) << 32) | ft.dwLowDateTime;
+    if (raw > static_cast<unsigned long long>(kLimit + kEpochDiff))
+        return kLimit * 100;
+    long long ticks = static_cast<long long>(raw) - kEpochDiff;
+    return (ticks < -kLimit ? -kLimit : ticks) * 100;
 }
 
 void SecureZero(void* p, size_t n) {
