@@ -213,3 +213,21 @@ TEST(Sync, CriticalSectionsAndLocks) {
     EXPECT_EQ(InterlockedCompareExchange(&n, 9, 5), 5);
     EXPECT_EQ(InterlockedDecrement(&n), 8);
 }
+
+TEST(Sync, SemaphoresCountWithinTheirMaximum) {
+    HANDLE s = CreateSemaphore(nullptr, 1, 3, nullptr);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(WaitForSingleObject(s, 0), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(s, 0), static_cast<DWORD>(WAIT_TIMEOUT));
+    LONG previous = -1;
+    EXPECT_TRUE(ReleaseSemaphore(s, 2, &previous));
+    EXPECT_EQ(previous, 0);
+    // Past the maximum, also by a count so large that adding it would overflow.
+    EXPECT_FALSE(ReleaseSemaphore(s, 2, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TOO_MANY_POSTS_OR_LIMIT));
+    EXPECT_FALSE(ReleaseSemaphore(s, 0x7FFFFFFF, nullptr));
+    EXPECT_FALSE(ReleaseSemaphore(s, 0, nullptr));
+    EXPECT_TRUE(ReleaseSemaphore(s, 1, &previous));
+    EXPECT_EQ(previous, 2);
+    EXPECT_TRUE(CloseHandle(s));
+}

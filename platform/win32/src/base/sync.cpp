@@ -441,7 +441,7 @@ BOOL ReleaseSemaphore(HANDLE h, LONG releaseCount, LONG* previousCount) {
         return FALSE;
     }
     std::lock_guard<std::mutex> lk(SyncMutex());
-    if (releaseCount <= 0 || s->count + releaseCount > s->max) {
+    if (releaseCount <= 0 || releaseCount > s->max - s->count) {
         SetLastError(ERROR_TOO_MANY_POSTS_OR_LIMIT);
         return FALSE;
     }
