@@ -149,12 +149,20 @@ bool OpenWithHandler(const std::string& target) {
 }
 
 void Reap(std::shared_ptr<ProcessObj> obj) {
+    // Wait for the end without reaping, then reap under the lock that
+    // TerminateProcess takes: while `done` is false the process id still
+    // names our child (alive or a zombie), never a process that reused it.
+    siginfo_t info{};
+    int w;
+    do {
+        w = ::waitid(P_PID, static_cast<id_t>(obj->pid), &info, WEXITED | WNOWAIT);
+    } while (w < 0 && errno == EINTR);
+    std::lock_guard<std::mutex> lk(win32::kernel::SyncMutex());
     int status = 0;
     pid_t r;
     do {
         r = ::waitpid(obj->pid, &status, 0);
     } while (r < 0 && errno == EINTR);
-    std::lock_guard<std::mutex> lk(win32::kernel::SyncMutex());
     if (r == obj->pid) {
         if (obj->terminated)
             obj->exitCode = obj->terminateCode;
