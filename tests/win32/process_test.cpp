@@ -126,6 +126,13 @@ DWORD NoAdapters(std::vector<win32::AdapterAddress>& out) {
     out.clear();
     return ERROR_NO_DATA;
 }
+DWORD OversizedAddress(std::vector<win32::AdapterAddress>& out) {
+    win32::AdapterAddress a;
+    a.name = "odd0";
+    a.hardwareLength = 64;   // more than an address holds
+    out = {a};
+    return ERROR_SUCCESS;
+}
 int ThreeMonitors() { return 3; }
 } // namespace
 
@@ -146,6 +153,11 @@ TEST(Process, AdaptersComeAsGetAdaptersInfoGivesThem) {
     EXPECT_EQ(info->Next->AddressLength, 0u);
     EXPECT_STREQ(info->Next->IpAddressList.IpAddress.String, "0.0.0.0");
     EXPECT_EQ(info->Next->Next, nullptr);
+    win32::SetAdapterSource(OversizedAddress);
+    IP_ADAPTER_INFO one[2];
+    size = sizeof one;
+    ASSERT_EQ(GetAdaptersInfo(one, &size), static_cast<DWORD>(ERROR_SUCCESS));
+    EXPECT_EQ(one[0].AddressLength, static_cast<UINT>(MAX_ADAPTER_ADDRESS_LENGTH));
     win32::SetAdapterSource(NoAdapters);
     EXPECT_EQ(GetAdaptersInfo(nullptr, &size), static_cast<DWORD>(ERROR_NO_DATA));
     win32::SetAdapterSource(nullptr);

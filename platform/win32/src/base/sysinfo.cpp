@@ -233,8 +233,8 @@ DWORD GetAdaptersInfo(PIP_ADAPTER_INFO info, ULONG* size) {
         out.ComboIndex = out.Index = static_cast<DWORD>(i + 1);
         std::snprintf(out.AdapterName, sizeof out.AdapterName, "%s", a.name.c_str());
         std::snprintf(out.Description, sizeof out.Description, "%s", a.name.c_str());
-        out.AddressLength = a.hardwareLength;
-        std::memcpy(out.Address, a.hardware, a.hardwareLength);
+        out.AddressLength = std::min<UINT>(a.hardwareLength, sizeof a.hardware);
+        std::memcpy(out.Address, a.hardware, out.AddressLength);
         out.Type = a.type;
         SetAddr(out.IpAddressList, a.ipv4.empty() ? "0.0.0.0" : a.ipv4[0],
                 a.masks.empty() ? "0.0.0.0" : a.masks[0]);
