@@ -25,6 +25,7 @@ std::unordered_map<HWND, std::unique_ptr<ControlState>>& States() {
 
 thread_local bool t_forwarding = false;
 thread_local bool t_defaultReached = false;
+thread_local bool t_redirecting = false;
 
 HWND ControlOfWidget(QWidget* w) {
     for (QWidget* p = w; p; p = p->parentWidget()) {
@@ -64,7 +65,7 @@ public:
         }
         default: return false;
         }
-        if (t_forwarding) return false;
+        if (t_forwarding || t_redirecting) return false;
         HWND h = ControlOfWidget(w);
         if (!h || !IsWindow(h)) return false;
         t_forwarding = true;
@@ -85,7 +86,24 @@ public:
         }
         t_forwarding = false;
         if (!IsWindow(h)) return true;
-        return !t_defaultReached;
+        if (!t_defaultReached) return true;
+        if (kind < 10) {
+            // Events given to the control's own widget at a point where an
+            // inner widget lies (a list's viewport, a tab bar) go to that
+            // widget, as the window system's input would.
+            auto* me = static_cast<QMouseEvent*>(e);
+            QPoint pos = me->position().toPoint();
+            QWidget* inner = w->childAt(pos);
+            if (inner && inner != w && !inner->isWindow()) {
+                QMouseEvent copy(me->type(), QPointF(inner->mapFrom(w, pos)), me->globalPosition(), me->button(), me->buttons(),
+                                 me->modifiers());
+                t_redirecting = true;
+                QApplication::sendEvent(inner, &copy);
+                t_redirecting = false;
+                return true;
+            }
+        }
+        return false;
     }
 };
 

@@ -464,6 +464,15 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplateEx& t, CWnd* pParentWnd, bool 
         }
         ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(m_hDlgFont), FALSE);
     }
+    // Group boxes only frame the controls inside them: they go below their
+    // siblings so that those stay visible and take the mouse.
+    std::vector<HWND> groups;
+    for (HWND c = ::GetWindow(self, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        ::GetClassName(c, cls, sizeof(cls));
+        if (SameClass(cls, WC_BUTTON) && (::GetWindowLongPtr(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) groups.push_back(c);
+    }
+    for (HWND g : groups) ::SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND first = FirstTabStop(self);
     LRESULT focusFirst = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!::IsWindow(self)) return FALSE;
