@@ -95,8 +95,6 @@ CXTPReportPaintManager::CXTPReportPaintManager() {
     m_fontCaption.CreateFontIndirect(&lf);
     m_fontPreview.CreateFontIndirect(&lf);
     RebuildBoldFont();
-    m_nTextHeight = TextHeight(&m_fontText);
-    m_nCaptionHeight = TextHeight(&m_fontCaption);
     m_strNoItems = "There are no items to show.";
     m_strNoGroupBy = "Drag a column header here to group by that column.";
     RefreshMetrics();
@@ -147,13 +145,13 @@ void CXTPReportPaintManager::SetTextFont(LOGFONT& lf) {
     m_fontText.DeleteObject();
     m_fontText.CreateFontIndirect(&lf);
     RebuildBoldFont();
-    m_nTextHeight = TextHeight(&m_fontText);
+    m_nTextHeight = 0;  // measured when first needed
 }
 
 void CXTPReportPaintManager::SetCaptionFont(LOGFONT& lf) {
     m_fontCaption.DeleteObject();
     m_fontCaption.CreateFontIndirect(&lf);
-    m_nCaptionHeight = TextHeight(&m_fontCaption);
+    m_nCaptionHeight = 0;
 }
 
 void CXTPReportPaintManager::SetPreviewFont(LOGFONT& lf) {
@@ -170,6 +168,7 @@ XTPReportGridStyle CXTPReportPaintManager::GetGridStyle(BOOL bVertical) const {
 }
 
 int CXTPReportPaintManager::GetRowHeight(CDC* pDC, CXTPReportRow* pRow) {
+    if (m_nRowHeight <= 0 && m_nTextHeight <= 0) m_nTextHeight = TextHeight(&m_fontText);
     int h = m_nRowHeight > 0 ? m_nRowHeight : std::max(20, m_nTextHeight + 8);
     if (pRow && pRow->IsGroupRow()) h += 6;
     return h;
@@ -190,6 +189,7 @@ int CXTPReportPaintManager::GetRowHeight(CDC* pDC, CXTPReportRow* pRow, int nTot
 }
 
 int CXTPReportPaintManager::GetHeaderHeight() {
+    if (m_nHeaderHeight <= 0 && m_nCaptionHeight <= 0) m_nCaptionHeight = TextHeight(&m_fontCaption);
     return m_nHeaderHeight > 0 ? m_nHeaderHeight : std::max(24, m_nCaptionHeight + 12);
 }
 

@@ -1,0 +1,569 @@
+// The report control: virtual mode (rows asked for, sort by the owner, scroll),
+// record mode sorting, selection and focus notifications, hit testing,
+// check boxes and hyperlinks, groups and tree rows.
+#include "kit_fixture.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+constexpr UINT kReportId = 500;
+
+// What the virtual grid drew: row index -> the caption drawn in column 0.
+struct DrawLog {
+    std::map<int, std::string> drawn;
+    std::vector<int> asked;
+    void Clear() {
+        drawn.clear();
+        asked.clear();
+    }
+};
+
+// A cell that records the caption it draws.
+class CLoggedItem : public CXTPReportRecordItemText {
+public:
+    explicit CLoggedItem(DrawLog* log) : m_log(log) {}
+    void OnDrawCaption(XTP_REPORTRECORDITEM_DRAWARGS* args, XTP_REPORTRECORDITEM_METRICS* m) override {
+        if (GetIndex() == 0) m_log->drawn[args->pRow->GetIndex()] = m->strText.str();
+        CXTPReportRecordItemText::OnDrawCaption(args, m);
+    }
+
+private:
+    DrawLog* m_log;
+};
+
+// The template record of a virtual grid over the owner's data: display row i
+// shows data row order[i], whose value is values[order[i]].
+class CVirtualRecord : public CXTPReportRecord {
+public:
+    CVirtualRecord(DrawLog* log, const std::vector<int>* order, const std::vector<int>* values)
+        : m_log(log), m_order(order), m_values(values) {
+        AddItem(new CLoggedItem(log));
+        AddItem(new CXTPReportRecordItemText());
+    }
+    void GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* args, XTP_REPORTRECORDITEM_METRICS* m) override {
+        int row = args->pRow->GetIndex();
+        int data = (*m_order)[static_cast<size_t>(row)];
+        if (args->pColumn->GetItemIndex() == 0) {
+            m_log->asked.push_back(row);
+            m->strText.Format("row %d", data);
+        } else {
+            m->strText.Format("%d", (*m_values)[static_cast<size_t>(data)]);
+        }
+    }
+
+private:
+    DrawLog* m_log;
+    const std::vector<int>* m_order;
+    const std::vector<int>* m_values;
+};
+
+CXTPReportRecord* TextRecord(std::initializer_list<const char*> texts) {
+    auto* r = new CXTPReportRecord;
+    for (const char* t : texts) r->AddItem(new CXTPReportRecordItemText(t));
+    return r;
+}
+
+CPoint CenterOf(const CRect& rc) { return rc.CenterPoint(); }
+
+void Click(CXTPReportControl& rc, CPoint pt, WPARAM flags = 0) {
+    win32ui::SimulateMouse(rc.m_hWnd, WM_LBUTTONDOWN, pt.x, pt.y, flags | MK_LBUTTON);
+    win32ui::SimulateMouse(rc.m_hWnd, WM_LBUTTONUP, pt.x, pt.y, flags);
+    win32ui::PumpPendingMessages();
+}
+
+CPoint RowPoint(CXTPReportControl& rc, int screenRow, CXTPReportColumn* col) {
+    CXTPReportRow* row = rc.GetScreenRow(screenRow);
+    EXPECT_NE(row, nullptr);
+    return CenterOf(rc.GetCellRect(row, col));
+}
+
+} // namespace
+
+class Report : public KitTest {
+protected:
+    sorvik::test::TempHome home;
+    COwnerWnd owner;
+    CXTPReportControl report;
+
+    void CreateGrid(int width = 420, int height = 300) {
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED | WS_VISIBLE, 10, 10, width + 20, height + 20,
+                                   nullptr, nullptr));
+        ASSERT_TRUE(report.Create(WS_CHILD | WS_VISIBLE | WS_TABSTOP, CRect(0, 0, width, height), &owner, kReportId));
+        win32ui::PumpPendingMessages();
+    }
+    std::string Png(const char* name) { return home.str() + "/" + name; }
+};
+
+TEST_F(Report, VirtualModeAsksOnlyForShownRowsAndFollowsTheOwnersSortAndScroll) {
+    CreateGrid();
+    const int n = 1000;
+    std::vector<int> values(n), order(n);
+    for (int i = 0; i < n; ++i) {
+        values[static_cast<size_t>(i)] = (i * 7919) % 1000;  // a shuffled permutation of 0..999
+        order[static_cast<size_t>(i)] = i;
+    }
+    DrawLog log;
+    report.AddColumn(new CXTPReportColumn(0, "Row", 120));
+    CXTPReportColumn* valueCol = report.AddColumn(new CXTPReportColumn(1, "Value", 120));
+    report.SetVirtualMode(new CVirtualRecord(&log, &order, &values), n);
+    report.Populate();
+    EXPECT_EQ(report.GetRows()->GetCount(), n);
+    EXPECT_EQ(report.GetRecords()->GetCount(), n);
+
+    RenderPng(owner.m_hWnd, Png("virtual1.png"));
+    int shown = report.GetScreenRowsCount();
+    ASSERT_GT(shown, 5);
+    ASSERT_LT(shown, 30);
+    // Only the rows on screen were asked for, each once per cell drawn.
+    ASSERT_FALSE(log.asked.empty());
+    for (int r : log.asked) EXPECT_LT(r, shown);
+    EXPECT_EQ(log.drawn[0], "row 0");
+    EXPECT_EQ(log.drawn[3], "row 3");
+
+    // The owner sorts its data when the header says so; the grid only redraws.
+    owner.onNotify = [&](NMHDR* hdr, LRESULT*) {
+        if (hdr->code != XTP_NM_REPORT_SORTORDERCHANGED) return;
+        auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(hdr);
+        bool up = nm->pColumn->IsSortedIncreasing();
+        std::stable_sort(order.begin(), order.end(), [&](int a, int b) {
+            return up ? values[static_cast<size_t>(a)] < values[static_cast<size_t>(b)]
+                      : values[static_cast<size_t>(a)] > values[static_cast<size_t>(b)];
+        });
+        report.Populate();
+    };
+    log.Clear();
+    Click(report, CenterOf(valueCol->GetRect()));
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_SORTORDERCHANGED), 1);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_SORTORDERCHANGED)->item.pColumn, valueCol);
+    EXPECT_TRUE(valueCol->IsSorted());
+    EXPECT_TRUE(valueCol->IsSortedIncreasing());
+    RenderPng(owner.m_hWnd, Png("virtual2.png"));
+    // Value 0 belongs to data row 0, value 1 to data row 679 (679*7919 % 1000 == 1).
+    EXPECT_EQ(log.drawn[0], "row 0");
+    EXPECT_EQ(log.drawn[1], "row 679");
+    for (int r : log.asked) EXPECT_LT(r, shown);
+
+    // A second click sorts down: value 999 first.
+    log.Clear();
+    Click(report, CenterOf(valueCol->GetRect()));
+    EXPECT_TRUE(valueCol->IsSortedDecreasing());
+    RenderPng(owner.m_hWnd, Png("virtual3.png"));
+    int top999 = order[0];
+    EXPECT_EQ(values[static_cast<size_t>(top999)], 999);
+    EXPECT_EQ(log.drawn[0], "row " + std::to_string(top999));
+
+    // Page down: the rows after the first page are asked for, no others.
+    log.Clear();
+    report.SendMessage(WM_VSCROLL, SB_PAGEDOWN, 0);
+    int top = report.GetTopRowIndex();
+    EXPECT_GT(top, 0);
+    RenderPng(owner.m_hWnd, Png("virtual4.png"));
+    ASSERT_FALSE(log.asked.empty());
+    for (int r : log.asked) {
+        EXPECT_GE(r, top);
+        EXPECT_LT(r, top + shown + 1);
+    }
+    EXPECT_EQ(log.drawn[top], "row " + std::to_string(order[static_cast<size_t>(top)]));
+
+    // The end: the last row is the last one shown.
+    log.Clear();
+    report.SendMessage(WM_VSCROLL, SB_BOTTOM, 0);
+    RenderPng(owner.m_hWnd, Png("virtual5.png"));
+    EXPECT_EQ(log.drawn.rbegin()->first, n - 1);
+    EXPECT_EQ(log.drawn[n - 1], "row " + std::to_string(order[static_cast<size_t>(n - 1)]));
+
+    // Leaving virtual mode empties the grid.
+    report.SetVirtualMode(nullptr, 0);
+    report.Populate();
+    EXPECT_EQ(report.GetRows()->GetCount(), 0);
+    owner.onNotify = nullptr;
+}
+
+TEST_F(Report, RecordModeSortsByHeaderClicksAndShiftAddsColumns) {
+    CreateGrid();
+    CXTPReportColumn* name = report.AddColumn(new CXTPReportColumn(0, "Name", 100));
+    CXTPReportColumn* qty = report.AddColumn(new CXTPReportColumn(1, "Qty", 80));
+    struct Row {
+        const char* name;
+        double qty;
+    } rows[] = {{"b", 2}, {"a", 2}, {"c", 1}, {"a", 1}};
+    for (auto& r : rows) {
+        auto* rec = new CXTPReportRecord;
+        rec->AddItem(new CXTPReportRecordItemText(r.name));
+        rec->AddItem(new CXTPReportRecordItemNumber(r.qty));
+        report.AddRecord(rec);
+    }
+    report.Populate();
+    auto names = [&] {
+        std::string s;
+        for (int i = 0; i < report.GetRows()->GetCount(); ++i) {
+            CXTPReportRecord* rec = report.GetRows()->GetAt(i)->GetRecord();
+            s += static_cast<CXTPReportRecordItemText*>(rec->GetItem(0))->GetValue().str();
+            s += static_cast<CXTPReportRecordItemNumber*>(rec->GetItem(1))->GetCaption(nullptr).str();
+        }
+        return s;
+    };
+    EXPECT_EQ(names(), "b2a2c1a1");  // added order until sorted
+
+    Click(report, CenterOf(qty->GetRect()));
+    EXPECT_EQ(names(), "c1a1b2a2");  // numbers compare as numbers; equal keys keep their order
+    Click(report, CenterOf(qty->GetRect()));
+    EXPECT_EQ(names(), "b2a2c1a1");
+    // Shift adds the name as a second key.
+    Click(report, CenterOf(name->GetRect()), MK_SHIFT);
+    EXPECT_EQ(report.GetColumns()->GetSortOrder()->GetCount(), 2);
+    EXPECT_EQ(names(), "a2b2a1c1");
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_SORTORDERCHANGED), 3);
+    // The header click also reaches the owner as NM_CLICK with the column.
+    ASSERT_NE(owner.Last(NM_CLICK), nullptr);
+    EXPECT_EQ(owner.Last(NM_CLICK)->item.pColumn, name);
+    EXPECT_EQ(owner.Last(NM_CLICK)->item.pRow, nullptr);
+
+    // A column that is not sortable ignores the click.
+    report.GetColumns()->GetSortOrder()->Clear();
+    qty->SetSortable(FALSE);
+    report.Populate();
+    Click(report, CenterOf(qty->GetRect()));
+    EXPECT_EQ(report.GetColumns()->GetSortOrder()->GetCount(), 0);
+    EXPECT_EQ(names(), "b2a2c1a1");
+}
+
+TEST_F(Report, SelectionAndFocusNotificationsFollowClicksAndKeys) {
+    CreateGrid();
+    CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "A", 100));
+    report.AddColumn(new CXTPReportColumn(1, "B", 100));
+    for (int i = 0; i < 10; ++i) {
+        std::string a = "a" + std::to_string(i);
+        report.AddRecord(TextRecord({a.c_str(), "x"}));
+    }
+    report.Populate();
+    win32ui::PumpPendingMessages();
+
+    Click(report, RowPoint(report, 2, c0));
+    std::vector<UINT> expected = {static_cast<UINT>(XTP_NM_REPORT_FOCUS_CHANGING), static_cast<UINT>(XTP_NM_REPORT_SELCHANGED),
+                                  static_cast<UINT>(XTP_NM_REPORT_FOCUSCHANGED), static_cast<UINT>(NM_CLICK)};
+    std::vector<UINT> got;
+    for (UINT code : owner.Codes())
+        if (code != static_cast<UINT>(NM_SETFOCUS)) got.push_back(code);
+    EXPECT_EQ(got, expected);
+    EXPECT_EQ(owner.Last(NM_CLICK)->item.pRow->GetIndex(), 2);
+    EXPECT_EQ(owner.Last(NM_CLICK)->item.pColumn, c0);
+    EXPECT_EQ(owner.Last(NM_CLICK)->id, kReportId);
+    ASSERT_NE(report.GetFocusedRow(), nullptr);
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 2);
+    EXPECT_EQ(report.GetSelectedRows()->GetCount(), 1);
+
+    // Control adds a row, Shift takes the range from the anchor.
+    owner.notes.clear();
+    Click(report, RowPoint(report, 5, c0), MK_CONTROL);
+    EXPECT_EQ(report.GetSelectedRows()->GetCount(), 2);
+    EXPECT_TRUE(report.GetRows()->GetAt(2)->IsSelected());
+    EXPECT_TRUE(report.GetRows()->GetAt(5)->IsSelected());
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_SELCHANGED), 1);
+    Click(report, RowPoint(report, 7, c0), MK_SHIFT);
+    EXPECT_EQ(report.GetSelectedRows()->GetCount(), 3);  // 5..7 from the anchor 5
+    EXPECT_EQ(report.GetSelectedRows()->GetAt(0)->GetIndex(), 5);
+    // Clicking the focused, only selected row again changes nothing.
+    Click(report, RowPoint(report, 7, c0));
+    owner.notes.clear();
+    Click(report, RowPoint(report, 7, c0));
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_SELCHANGED), 0);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_FOCUSCHANGED), 0);
+    EXPECT_EQ(owner.Count(NM_CLICK), 1);
+
+    // Keys move the focus and the selection.
+    owner.notes.clear();
+    win32ui::SimulateKey(report.m_hWnd, VK_DOWN, true);
+    win32ui::SimulateKey(report.m_hWnd, VK_DOWN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 8);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_FOCUSCHANGED), 1);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_SELCHANGED), 1);
+    win32ui::SimulateKey(report.m_hWnd, VK_HOME, true);
+    win32ui::SimulateKey(report.m_hWnd, VK_HOME, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 0);
+
+    // The owner can refuse a focus change.
+    owner.onNotify = [](NMHDR* hdr, LRESULT*) {
+        if (hdr->code == static_cast<UINT>(XTP_NM_REPORT_FOCUS_CHANGING))
+            reinterpret_cast<XTP_NM_REPORTFOCUSCHANGING*>(hdr)->bCancel = TRUE;
+    };
+    Click(report, RowPoint(report, 4, c0));
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 0);
+    owner.onNotify = nullptr;
+
+    // The program's own calls do not notify.
+    owner.notes.clear();
+    report.SetFocusedRow(report.GetRows()->GetAt(3));
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 3);
+    EXPECT_EQ(report.GetSelectedRows()->GetCount(), 1);
+    EXPECT_TRUE(owner.notes.empty());
+
+    // A right click selects the row and reports the screen point.
+    Click(report, RowPoint(report, 6, c0));
+    owner.notes.clear();
+    CPoint pt = RowPoint(report, 6, c0);
+    win32ui::SimulateMouse(report.m_hWnd, WM_RBUTTONDOWN, pt.x, pt.y, MK_RBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_RBUTTONUP, pt.x, pt.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(owner.Last(NM_RCLICK), nullptr);
+    CPoint screen = pt;
+    report.ClientToScreen(&screen);
+    EXPECT_EQ(owner.Last(NM_RCLICK)->item.pt.x, screen.x);
+    EXPECT_EQ(owner.Last(NM_RCLICK)->item.pRow->GetIndex(), 6);
+}
+
+TEST_F(Report, HitTestNamesHeaderRowsCellsAndEmptyArea) {
+    CreateGrid(400, 300);
+    report.GetReportHeader()->SetAutoColumnSizing(FALSE);
+    CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "A", 100));
+    CXTPReportColumn* c1 = report.AddColumn(new CXTPReportColumn(1, "B", 150));
+    for (int i = 0; i < 3; ++i) report.AddRecord(TextRecord({"x", "y"}));
+    report.Populate();
+    CRect hdr = report.GetHeaderRectangle();
+    CRect area = report.GetReportRectangle();
+    CXTPReportRow* row1 = report.GetRows()->GetAt(1);
+    CRect r1 = row1->GetRect();
+    struct Case {
+        CPoint pt;
+        XTPReportHitTestInfoCode code;
+        CXTPReportColumn* col;
+        int row;
+    } cases[] = {
+        {CPoint(50, hdr.top + 2), xtpReportHitTestHeader, c0, -1},
+        {CPoint(150, hdr.top + 2), xtpReportHitTestHeader, c1, -1},
+        {CPoint(300, hdr.top + 2), xtpReportHitTestHeaderEmpty, nullptr, -1},
+        {CPoint(10, r1.top + 1), xtpReportHitTestBodyRows, c0, 1},
+        {CPoint(249, r1.bottom - 1), xtpReportHitTestBodyRows, c1, 1},
+        {CPoint(300, r1.top + 1), xtpReportHitTestBodyRows, nullptr, 1},  // right of the columns
+        {CPoint(10, area.bottom - 2), xtpReportHitTestEmptyBody, nullptr, -1},
+    };
+    for (auto& c : cases) {
+        CXTPReportHitTestInfo info;
+        EXPECT_TRUE(report.HitTest(c.pt, &info)) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(info.htCode, c.code) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(info.pColumn, c.col) << c.pt.x << "," << c.pt.y;
+        EXPECT_EQ(info.pRow ? info.pRow->GetIndex() : -1, c.row) << c.pt.x << "," << c.pt.y;
+        if (info.pRow && info.pColumn) {
+            EXPECT_EQ(info.pItem, info.pRow->GetRecord()->GetItem(info.pColumn));
+            CRect rcItem;
+            CXTPReportColumn* col = nullptr;
+            EXPECT_EQ(info.pRow->HitTest(c.pt, &rcItem, &col), info.pItem);
+            EXPECT_TRUE(rcItem.PtInRect(c.pt));
+        }
+    }
+    EXPECT_EQ(report.HitTest(CPoint(10, r1.top + 1)), row1);
+
+    // Narrower than its columns the grid scrolls sideways: the columns move, a
+    // frozen first column stays.
+    report.MoveWindow(0, 0, 200, 300);
+    report.SetHScrollPos(40);
+    EXPECT_EQ(report.GetHScrollPos(), 40);
+    report.SetFreezeColumnsCount(1);
+    CXTPReportHitTestInfo info;
+    report.HitTest(CPoint(50, r1.top + 1), &info);
+    EXPECT_EQ(info.pColumn, c0);
+    report.HitTest(CPoint(110, r1.top + 1), &info);
+    EXPECT_EQ(info.pColumn, c1);
+    EXPECT_EQ(c1->GetRect().left, 60);
+}
+
+TEST_F(Report, CheckBoxesAndHyperlinksNotifyTheOwner) {
+    CreateGrid();
+    CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "Check", 100));
+    CXTPReportColumn* c1 = report.AddColumn(new CXTPReportColumn(1, "Link", 200));
+    auto* rec = new CXTPReportRecord;
+    CXTPReportRecordItem* check = rec->AddItem(new CXTPReportRecordItemText("on"));
+    check->HasCheckbox(TRUE);
+    CXTPReportRecordItem* link = rec->AddItem(new CXTPReportRecordItemText("2330.TW"));
+    link->AddHyperlink(new CXTPReportHyperlink(0, 4));
+    report.AddRecord(rec);
+    report.Populate();
+    RenderPng(owner.m_hWnd, Png("links.png"));  // hyperlink spots are placed when drawn
+
+    CRect cell = report.GetCellRect(report.GetRows()->GetAt(0), c0);
+    Click(report, CPoint(cell.left + 8, cell.CenterPoint().y));
+    EXPECT_TRUE(check->IsChecked());
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_CHECKED), 1);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_CHECKED)->item.pItem, check);
+    // Not editable: the click leaves it alone.
+    check->SetEditable(FALSE);
+    Click(report, CPoint(cell.left + 8, cell.CenterPoint().y));
+    EXPECT_TRUE(check->IsChecked());
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_CHECKED), 1);
+    // Space toggles the check box of the focused row.
+    check->SetEditable(TRUE);
+    win32ui::SimulateKey(report.m_hWnd, VK_SPACE, true);
+    win32ui::SimulateKey(report.m_hWnd, VK_SPACE, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(check->IsChecked());
+
+    CRect spot = link->GetHyperlinks()->GetAt(0)->m_rcHyperSpot;
+    ASSERT_FALSE(spot.IsRectEmpty());
+    Click(report, spot.CenterPoint());
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_HYPERLINK), 1);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_HYPERLINK)->item.nHyperlink, 0);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_HYPERLINK)->item.pColumn, c1);
+    // Beyond the link's text: no hyperlink notification.
+    CRect c1rc = report.GetCellRect(report.GetRows()->GetAt(0), c1);
+    Click(report, CPoint(c1rc.right - 5, c1rc.CenterPoint().y));
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_HYPERLINK), 1);
+}
+
+TEST_F(Report, GroupsCollectRowsUnderCaptionsThatCollapse) {
+    CreateGrid(420, 400);
+    report.AddColumn(new CXTPReportColumn(0, "Symbol", 120));
+    CXTPReportColumn* market = report.AddColumn(new CXTPReportColumn(1, "Market", 100));
+    const char* data[][2] = {{"2330", "TW"}, {"0700", "HK"}, {"2317", "TW"}, {"9988", "HK"}, {"AAPL", "US"}};
+    for (auto& d : data) report.AddRecord(TextRecord({d[0], d[1]}));
+    report.GetColumns()->GetGroupsOrder()->Add(market);
+    report.GetColumns()->GetSortOrder()->Add(report.GetColumns()->GetAt(0), TRUE);
+    report.Populate();
+    CXTPReportRows* rows = report.GetRows();
+    ASSERT_EQ(rows->GetCount(), 8);  // 3 groups + 5 records
+    auto text = [&](int i) -> std::string {
+        CXTPReportRow* r = rows->GetAt(i);
+        if (r->IsGroupRow()) return "[" + static_cast<CXTPReportGroupRow*>(r)->GetCaption().str() + "]";
+        return static_cast<CXTPReportRecordItemText*>(r->GetRecord()->GetItem(0))->GetValue().str();
+    };
+    std::string all;
+    for (int i = 0; i < rows->GetCount(); ++i) all += text(i) + " ";
+    EXPECT_EQ(all, "[Market: HK] 0700 9988 [Market: TW] 2317 2330 [Market: US] AAPL ");
+    auto* hk = static_cast<CXTPReportGroupRow*>(rows->GetAt(0));
+    EXPECT_EQ(hk->GetRecordCount(), 2);
+    EXPECT_EQ(rows->GetAt(1)->GetParentRow(), hk);
+
+    // Collapsing the first group hides its rows; the focus stays on its row.
+    report.SetFocusedRow(rows->GetAt(3));
+    hk->SetExpanded(FALSE);
+    EXPECT_EQ(rows->GetCount(), 6);
+    EXPECT_EQ(text(1), "[Market: TW]");
+    EXPECT_EQ(report.GetFocusedRow()->GetIndex(), 1);
+    // A new Populate keeps the collapsed group collapsed.
+    report.Populate();
+    EXPECT_EQ(rows->GetCount(), 6);
+    // A double click on a group caption opens it again and tells the owner.
+    RenderPng(owner.m_hWnd, Png("groups.png"));
+    CRect rc = rows->GetAt(0)->GetRect();
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONDOWN, rc.left + 60, rc.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONUP, rc.left + 60, rc.CenterPoint().y, 0);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONDBLCLK, rc.left + 60, rc.CenterPoint().y, MK_LBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONUP, rc.left + 60, rc.CenterPoint().y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(rows->GetCount(), 8);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_ROWEXPANDED), 1);
+
+    // Ungrouped, the rows are plain again.
+    report.GetColumns()->GetGroupsOrder()->Clear();
+    report.Populate();
+    EXPECT_EQ(rows->GetCount(), 5);
+    EXPECT_EQ(text(0), "0700");
+}
+
+TEST_F(Report, TreeRowsShowChildrenOfExpandedRecords) {
+    CreateGrid();
+    CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "Name", 150));
+    c0->SetTreeColumn(TRUE);
+    CXTPReportRecord* parent = report.AddRecord(TextRecord({"parent"}));
+    parent->GetChilds()->Add(TextRecord({"child 1"}));
+    parent->GetChilds()->Add(TextRecord({"child 2"}));
+    report.AddRecord(TextRecord({"other"}));
+    report.Populate();
+    EXPECT_EQ(report.GetRows()->GetCount(), 4);
+    CXTPReportRow* p = report.GetRows()->GetAt(0);
+    EXPECT_TRUE(p->HasChildren());
+    EXPECT_EQ(report.GetRows()->GetAt(1)->GetTreeDepth(), 1);
+    report.CollapseAll();
+    EXPECT_EQ(report.GetRows()->GetCount(), 2);
+    EXPECT_FALSE(parent->IsExpanded());
+    // A click on the expand button opens the row.
+    CXTPReportHitTestInfo info;
+    CPoint btn = p->GetExpandButtonRect().CenterPoint();
+    report.HitTest(btn, &info);
+    EXPECT_TRUE(info.bExpandButton);
+    Click(report, btn);
+    EXPECT_EQ(report.GetRows()->GetCount(), 4);
+}
+
+TEST_F(Report, ItemsFormatTheirValues) {
+    CXTPReportRecordItemNumber num(1234.75, "%.2f");
+    EXPECT_EQ(num.GetCaption(nullptr), "1234.75");
+    num.SetFormatString("%d%%");  // one integer conversion is accepted
+    EXPECT_EQ(num.GetCaption(nullptr), "1235%");
+    num.SetFormatString("%s %n");  // not a number format: the default one
+    EXPECT_EQ(num.GetCaption(nullptr), "1235");
+    num.SetCaption("--");
+    EXPECT_EQ(num.GetCaption(nullptr), "--");
+
+    CXTPReportRecordItemDateTime dt(COleDateTime(2024, 3, 5, 9, 8, 7));
+    dt.SetFormatString("%Y/%m/%d %H:%M:%S");
+    EXPECT_EQ(dt.GetCaption(nullptr), "2024/03/05 09:08:07");
+    CXTPReportRecordItemDateTime later(COleDateTime(2024, 3, 6, 0, 0, 0));
+    EXPECT_LT(dt.Compare(nullptr, &later), 0);
+
+    CXTPReportRecordItemText text("abc");
+    text.SetFormatString("[%s]");
+    EXPECT_EQ(text.GetCaption(nullptr), "[abc]");
+    CXTPReportRecordItemText other("abd");
+    EXPECT_LT(text.Compare(nullptr, &other), 0);
+}
+
+// A picture of a grid as a person sees it (groups, sort mark, selection, check
+// boxes, a link, Chinese text). Kept in the test's home; with
+// SORVIK_SCREENSHOT_DIR set it is also written there as kit-report.png.
+TEST_F(Report, ScreenshotOfAGrid) {
+    CreateGrid(560, 330);
+    report.AddColumn(new CXTPReportColumn(0, "代碼", 70, FALSE));
+    report.AddColumn(new CXTPReportColumn(1, "名稱", 90));
+    CXTPReportColumn* price = report.AddColumn(new CXTPReportColumn(2, "成交價", 80));
+    price->SetAlignment(DT_RIGHT);
+    CXTPReportColumn* chg = report.AddColumn(new CXTPReportColumn(3, "漲跌", 70));
+    chg->SetAlignment(DT_RIGHT);
+    CXTPReportColumn* market = report.AddColumn(new CXTPReportColumn(4, "市場", 70));
+    report.AddColumn(new CXTPReportColumn(5, "委託", 80));
+    struct Q {
+        const char* code;
+        const char* name;
+        double price;
+        double change;
+        const char* market;
+        bool checked;
+    } quotes[] = {{"2330", "台積電", 1045.0, 15.0, "上市", true},  {"2317", "鴻海", 178.5, -2.5, "上市", false},
+                  {"2454", "聯發科", 1260.0, 0.0, "上市", false}, {"6488", "環球晶", 452.0, 8.5, "上櫃", true},
+                  {"3105", "穩懋", 96.3, -1.2, "上櫃", false},    {"8069", "元太", 238.0, 4.0, "上櫃", false}};
+    for (auto& q : quotes) {
+        auto* rec = new CXTPReportRecord;
+        rec->AddItem(new CXTPReportRecordItemText(q.code));
+        rec->AddItem(new CXTPReportRecordItemText(q.name));
+        rec->AddItem(new CXTPReportRecordItemNumber(q.price, "%.2f"));
+        auto* c = rec->AddItem(new CXTPReportRecordItemNumber(q.change, "%+.2f"));
+        c->SetTextColor(q.change > 0 ? RGB(200, 30, 30) : (q.change < 0 ? RGB(20, 140, 60) : RGB(90, 90, 90)));
+        rec->AddItem(new CXTPReportRecordItemText(q.market));
+        auto* order = rec->AddItem(new CXTPReportRecordItemText("下單"));
+        order->HasCheckbox(TRUE);
+        order->SetChecked(q.checked);
+        order->AddHyperlink(new CXTPReportHyperlink(0, 6));
+        report.AddRecord(rec);
+    }
+    report.GetPaintManager()->SetGridStyle(TRUE, xtpReportGridSolid);
+    report.ShowGroupBy(TRUE);
+    report.GetColumns()->GetGroupsOrder()->Add(market);
+    report.GetColumns()->GetSortOrder()->Add(price, FALSE);
+    report.Populate();
+    report.SetFocus();
+    report.SetFocusedRow(report.GetRows()->GetAt(2));
+    std::string path = Png("kit-report.png");
+    QImage img = RenderPng(owner.m_hWnd, path);
+    ASSERT_FALSE(img.isNull());
+    // The header strip is the theme's light surface, the selected row its tint.
+    CRect hdr = report.GetHeaderRectangle();
+    EXPECT_EQ(QColor(img.pixel(hdr.right - 5, hdr.top + 3)), QColor(0xF3, 0xF5, 0xF7));
+    if (const char* dir = std::getenv("SORVIK_SCREENSHOT_DIR")) {
+        std::string out = std::string(dir) + "/kit-report.png";
+        img.save(QString::fromStdString(out));
+    }
+}
