@@ -398,6 +398,54 @@ TEST(Save, WritesDeclaredEncodingWithReferencesForMissingCharacters) {
     EXPECT_EQ(back->documentElement()->getAttribute("t").ToString(), "證");
 }
 
+TEST(Save, DeclarationMadeByCreateProcessingInstructionSetsTheEncoding) {
+    sorvik::test::TempHome home;
+    IXMLDOMDocumentPtr doc = CreateDOMDocument();
+    IXMLDOMProcessingInstructionPtr pi = doc->createProcessingInstruction("xml", "version='1.0' encoding='big5'");
+    ASSERT_TRUE(pi);
+    EXPECT_EQ(pi->nodeName(), "xml");
+    EXPECT_EQ(pi->nodeType(), NODE_PROCESSING_INSTRUCTION);
+    EXPECT_EQ(pi->data(), "version=\"1.0\" encoding=\"big5\"");
+    doc->appendChild(pi);
+    IXMLDOMElementPtr root = doc->createElement("Root");
+    root->setAttribute("Name", "證券");
+    doc->appendChild(root);
+    EXPECT_EQ(doc->firstChild(), pi);
+    // The xml property leaves the encoding out; the file is written in it.
+    EXPECT_EQ(doc->xml(), "<?xml version=\"1.0\"?>\r\n<Root Name=\"證券\"/>\r\n");
+    std::string path = home.str() + "/decl.xml";
+    ASSERT_EQ(doc->save(path), S_OK);
+    EXPECT_EQ(ReadFile(path), "<?xml version=\"1.0\" encoding=\"big5\"?>\r\n<Root Name=\"" +
+                                  win32::FromUtf8("證券", CP_BIG5) + "\"/>\r\n");
+
+    // One declaration, and only as the first node.
+    IXMLDOMNodePtr out;
+    EXPECT_EQ(doc->appendChild(doc->createProcessingInstruction("xml", "version='1.0'"), &out), E_FAIL);
+    IXMLDOMDocumentPtr late = Load("<a/>");
+    IXMLDOMNodePtr decl = late->createProcessingInstruction("xml", "version='1.0' encoding='gb2312'");
+    EXPECT_EQ(late->appendChild(decl, &out), E_FAIL);
+    EXPECT_EQ(late->insertBefore(decl, late->documentElement(), &out), S_OK);
+    EXPECT_EQ(late->firstChild()->nodeName(), "xml");
+    // Its text can be changed as a whole, and must stay a declaration.
+    IXMLDOMProcessingInstructionPtr first(late->firstChild());
+    ASSERT_TRUE(first);
+    first->Putdata("version='1.0' encoding='big5'");
+    EXPECT_EQ(first->nodeValue().ToString(), "version=\"1.0\" encoding=\"big5\"");
+    EXPECT_EQ(first->put_data("encoding="), E_INVALIDARG);
+    EXPECT_THROW(late->createProcessingInstruction("xml", "version="), _com_error);
+    // Removed, copied and put back like any other node.
+    IXMLDOMNodePtr copy = first->cloneNode(false);
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->parentNode(), nullptr);
+    IXMLDOMNodePtr gone = late->removeChild(first);
+    EXPECT_EQ(gone->parentNode(), nullptr);
+    EXPECT_EQ(late->childNodes()->length(), 1);
+    EXPECT_EQ(late->xml(), "<a/>\r\n");
+    EXPECT_EQ(late->insertBefore(copy, late->documentElement(), &out), S_OK);
+    EXPECT_EQ(late->xml(), "<?xml version=\"1.0\"?>\r\n<a/>\r\n");
+    EXPECT_EQ(late->lastChild()->nodeName(), "a");
+}
+
 TEST(Save, FailedSaveKeepsTheOldFile) {
     sorvik::test::TempHome home;
     std::string path = home.str() + "/keep.xml";

@@ -33,10 +33,24 @@ bool Tree::IsDetached(pugi::xml_node n) const {
     while (n) {
         pugi::xml_node p = n.parent();
         if (p == root)
-            return n == orphanage;
+            return IsHiddenTopLevel(n);
         n = p;
     }
     return false;
+}
+
+bool Tree::IsHiddenTopLevel(pugi::xml_node n) const {
+    if (!orphanage || !n || n.parent() != doc)
+        return false;
+    for (pugi::xml_node h = orphanage; h; h = h.next_sibling())
+        if (h == n)
+            return true;
+    return false;
+}
+
+pugi::xml_node Tree::HolderFor(pugi::xml_node n) {
+    pugi::xml_node o = Orphanage();
+    return n.type() == pugi::node_declaration || n.type() == pugi::node_doctype ? pugi::xml_node(doc) : o;
 }
 
 Resolved Resolve(const NodeRef& ref) {
@@ -123,13 +137,13 @@ pugi::xml_node VisibleParent(const Resolved& r) {
     if (r.isAttr)
         return {};
     pugi::xml_node p = r.node.parent();
-    if (!p || p == r.tree->orphanage)
+    if (!p || p == r.tree->orphanage || r.tree->IsHiddenTopLevel(r.node))
         return {};
     return p;
 }
 
 pugi::xml_node SkipOrphanage(const Tree& t, pugi::xml_node n, bool forward) {
-    while (n && n == t.orphanage)
+    while (n && t.IsHiddenTopLevel(n))
         n = forward ? n.next_sibling() : n.previous_sibling();
     return n;
 }
@@ -262,11 +276,12 @@ pugi::xml_node DocumentElementOf(const Tree& t) {
     return {};
 }
 
-// Moves `n` (of tree `t`) below the orphanage.
+// Moves `n` (of tree `t`) out of the document: below the orphanage, or after
+// it for the nodes that can only be top-level nodes.
 void Detach(Tree& t, pugi::xml_node n) {
-    if (t.IsDetached(n) && n.parent() == t.orphanage)
+    if (t.IsDetached(n) && (n.parent() == t.orphanage || t.IsHiddenTopLevel(n)))
         return;
-    t.Orphanage().append_move(n);
+    t.HolderFor(n).append_move(n);
 }
 
 // Inserts `child` below `parent` before `ref` (append when `ref` is empty).
@@ -290,7 +305,8 @@ HRESULT Insert(Resolved parent, const IXMLDOMNodePtr& childPtr, const IXMLDOMNod
     pugi::xml_node ref;
     if (refPtr && *refPtr) {
         Resolved rr = Resolve(Access::Ref(*refPtr));
-        if (rr.isAttr || rr.tree != parent.tree || rr.node.parent() != parent.node) {
+        if (rr.isAttr || rr.tree != parent.tree || rr.node.parent() != parent.node ||
+            parent.tree->IsHiddenTopLevel(rr.node)) {
             error = "The reference node is not a child of this node";
             return E_INVALIDARG;
         }
@@ -315,6 +331,26 @@ HRESULT Insert(Resolved parent, const IXMLDOMNodePtr& childPtr, const IXMLDOMNod
         }
         if (!ref && pt.orphanage)
             ref = pt.orphanage;  // keep the orphanage last
+        if (child.node.type() == pugi::node_declaration) {
+            // The declaration is the document's first node, and there is one.
+            pugi::xml_node first;
+            for (pugi::xml_node c = parent.node.first_child(); c; c = c.next_sibling()) {
+                if (sameTree && c == child.node)
+                    continue;
+                if (!first)
+                    first = c;
+                if (c == pt.orphanage)
+                    break;
+                if (c.type() == pugi::node_declaration) {
+                    error = "A document has only one XML declaration";
+                    return E_FAIL;
+                }
+            }
+            if (ref != first) {
+                error = "The XML declaration must be the first node of a document";
+                return E_FAIL;
+            }
+        }
     } else if (ct == NODE_DOCUMENT_TYPE || (child.node.type() == pugi::node_declaration)) {
         error = "This node is allowed only at the top level of a document";
         return E_FAIL;
@@ -356,7 +392,7 @@ HRESULT RemoveChildImpl(Resolved parent, const IXMLDOMNodePtr& childPtr, IXMLDOM
     }
     Resolved child = Resolve(Access::Ref(childPtr));
     if (child.isAttr || child.tree != parent.tree || parent.isAttr || child.node.parent() != parent.node ||
-        child.node == parent.tree->orphanage) {
+        parent.tree->IsHiddenTopLevel(child.node)) {
         error = "The node to remove is not a child of this node";
         return E_INVALIDARG;
     }
@@ -364,6 +400,25 @@ HRESULT RemoveChildImpl(Resolved parent, const IXMLDOMNodePtr& childPtr, IXMLDOM
     if (out)
         *out = childPtr;
     return S_OK;
+}
+
+// The pseudo-attributes of an XML declaration as one text ("version="1.0" ...").
+std::string DeclarationData(pugi::xml_node decl) {
+    std::string s;
+    for (pugi::xml_attribute a = decl.first_attribute(); a; a = a.next_attribute()) {
+        if (!s.empty())
+            s += ' ';
+        SerializeAttribute(a, s);
+    }
+    return s;
+}
+
+// Parses the text of an XML declaration ("version='1.0' encoding='big5'");
+// `out`'s first child is then the declaration.
+bool ParseDeclaration(std::string_view data, pugi::xml_document& out) {
+    std::string text = "<?xml " + Str(data) + "?><x/>";
+    return out.load_string(text.c_str(), pugi::parse_declaration) &&
+           out.first_child().type() == pugi::node_declaration;
 }
 
 // Writes `text` as the node's only content.
@@ -392,6 +447,16 @@ HRESULT PutText(Resolved r, std::string_view text) {
     case pugi::node_comment:
     case pugi::node_pi:
         return r.node.set_value(Str(text).c_str()) ? S_OK : E_OUTOFMEMORY;
+    case pugi::node_declaration: {
+        pugi::xml_document parsed;
+        if (!ParseDeclaration(text, parsed))
+            return E_INVALIDARG;
+        while (r.node.first_attribute())
+            r.node.remove_attribute(r.node.first_attribute());
+        for (pugi::xml_attribute a = parsed.first_child().first_attribute(); a; a = a.next_attribute())
+            r.node.append_copy(a);
+        return S_OK;
+    }
     default:
         return E_FAIL;
     }
@@ -601,12 +666,7 @@ Variant IXMLDOMNodePtr::nodeValue() const {
     case pugi::node_pi:
         return Variant(r.node.value());
     case pugi::node_declaration: {
-        std::string s;
-        for (pugi::xml_attribute a = r.node.first_attribute(); a; a = a.next_attribute()) {
-            if (!s.empty())
-                s += ' ';
-            SerializeAttribute(a, s);
-        }
+        std::string s = DeclarationData(r.node);
         return Variant(std::string_view(s));
     }
     default:
@@ -769,7 +829,7 @@ IXMLDOMNodeListPtr IXMLDOMNodePtr::childNodes() const {
     auto list = NewList(r.tree);
     if (!r.isAttr)
         for (pugi::xml_node c = r.node.first_child(); c; c = c.next_sibling())
-            if (c != r.tree->orphanage)
+            if (!r.tree->IsHiddenTopLevel(c))
                 list->items.emplace_back(c.internal_object(), nullptr);
     return Access::MakeList(std::move(list));
 }
@@ -983,13 +1043,13 @@ IXMLDOMNodePtr IXMLDOMNodePtr::cloneNode(bool deep) const {
         d->tree->owner = d;
         if (deep)
             for (pugi::xml_node c = r.node.first_child(); c; c = c.next_sibling())
-                if (c != r.tree->orphanage)
+                if (!r.tree->IsHiddenTopLevel(c))
                     d->tree->doc.append_copy(c);
         NodeRef ref;
         ref.doc = d;
         return Access::Make(std::move(ref));
     }
-    pugi::xml_node holder = r.tree->Orphanage();
+    pugi::xml_node holder = r.tree->HolderFor(r.node);
     pugi::xml_node copy;
     if (deep || r.node.type() != pugi::node_element) {
         copy = holder.append_copy(r.node);
@@ -1163,7 +1223,8 @@ int KindBit(const Resolved& r) {
     case pugi::node_pcdata: return kText;
     case pugi::node_cdata: return kCData;
     case pugi::node_comment: return kComment;
-    case pugi::node_pi: return kPI;
+    case pugi::node_pi:
+    case pugi::node_declaration: return kPI;
     default: return 0;
     }
 }
@@ -1177,9 +1238,17 @@ IXMLDOMCharacterDataPtr::IXMLDOMCharacterDataPtr(const IXMLDOMNodePtr& node, int
 IXMLDOMCharacterDataPtr::IXMLDOMCharacterDataPtr(const IXMLDOMNodePtr& node)
     : IXMLDOMCharacterDataPtr(node, kText | kCData | kComment | kPI) {}
 
+namespace {
+std::string CharacterData(const Resolved& r) {
+    if (!r.isAttr && r.node.type() == pugi::node_declaration)
+        return DeclarationData(r.node);
+    return r.node.value();
+}
+} // namespace
+
 CString IXMLDOMCharacterDataPtr::data() const {
     check();
-    return CString(Resolve(ref_).node.value());
+    return CString(CharacterData(Resolve(ref_)));
 }
 
 HRESULT IXMLDOMCharacterDataPtr::put_data(std::string_view d) const {
@@ -1195,7 +1264,7 @@ void IXMLDOMCharacterDataPtr::Putdata(std::string_view d) const {
 
 long IXMLDOMCharacterDataPtr::length() const {
     check();
-    return static_cast<long>(std::string_view(Resolve(ref_).node.value()).size());
+    return static_cast<long>(CharacterData(Resolve(ref_)).size());
 }
 
 IXMLDOMTextPtr::IXMLDOMTextPtr(const IXMLDOMNodePtr& node) : IXMLDOMCharacterDataPtr(node, kText | kCData) {}
@@ -1385,7 +1454,7 @@ std::string IXMLDOMDocumentPtr::saveToBytes() const {
     Serialize(t, t.doc, utf8, SerializeFor::Save);
     std::string encoding;
     for (pugi::xml_node c = t.doc.first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_declaration)
+        if (c.type() == pugi::node_declaration && !t.IsHiddenTopLevel(c))
             encoding = c.attribute("encoding").value();
     UINT cp = CodePageFromEncodingName(encoding);
     if (cp == 0 || cp == 1200 || cp == 1201)
@@ -1529,12 +1598,12 @@ IXMLDOMProcessingInstructionPtr IXMLDOMDocumentPtr::createProcessingInstruction(
     if (t.CompareNoCase("xml") == 0) {
         // The XML declaration: parse its pseudo-attributes.
         pugi::xml_document scratch;
-        std::string text = "<?xml " + Str(data) + "?><x/>";
-        if (!scratch.load_string(text.c_str(), pugi::parse_declaration) ||
-            scratch.first_child().type() != pugi::node_declaration)
+        if (!ParseDeclaration(data, scratch))
             Throw(E_INVALIDARG, "Invalid XML declaration '" + Str(data) + "'");
         const auto& tree = DocOf(ref_).tree;
-        pugi::xml_node n = tree->Orphanage().append_copy(scratch.first_child());
+        pugi::xml_node n = tree->HolderFor(scratch.first_child()).append_copy(scratch.first_child());
+        if (!n)
+            Throw(E_OUTOFMEMORY);
         return IXMLDOMProcessingInstructionPtr(MakeNode(tree, n));
     }
     return IXMLDOMProcessingInstructionPtr(CreateDetached(ref_, pugi::node_pi, target, data));

@@ -23,8 +23,16 @@ struct Tree {
     std::weak_ptr<DocObject> owner;
 
     pugi::xml_node Orphanage();  // created on first use
-    // True when `n` is the orphanage or lies below it.
+    // True when `n` is the orphanage or lies below it, or is a top-level node
+    // after it (see HolderFor).
     bool IsDetached(pugi::xml_node n) const;
+    // True for the orphanage and the top-level nodes after it: the document's
+    // children that no view shows.
+    bool IsHiddenTopLevel(pugi::xml_node n) const;
+    // Where a detached node like `n` is kept: the orphanage, or for an XML
+    // declaration or document type (which can only be top-level nodes) the
+    // document itself, after the orphanage.
+    pugi::xml_node HolderFor(pugi::xml_node n);
 };
 
 struct ParseErrorData {

@@ -169,7 +169,7 @@ void SerializeNode(pugi::xml_node node, std::string& out, SerializeFor mode) {
 void Serialize(const Tree& tree, pugi::xml_node node, std::string& out, SerializeFor mode) {
     if (node.type() == pugi::node_document) {
         for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-            if (c == tree.orphanage)
+            if (tree.IsHiddenTopLevel(c))
                 continue;
             SerializeNode(c, out, mode);
             out += "\r\n";
