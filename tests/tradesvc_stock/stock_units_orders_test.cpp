@@ -48,6 +48,18 @@ TEST_F(StockUnitOrders, NewOrderQuantitiesAreSharesInTheRecordOnly) {
     }
 }
 
+TEST_F(StockUnitOrders, AbsurdQuantitiesSaturate) {
+    auto u = RunUnit({2, 1, {NewOrder("0", "1", "99999999999999999999")}});
+    EXPECT_EQ(u->Rec<R>(0).M(R::Qoriginal), "9223372036854775807");
+    auto neg = RunUnit({2, 1, {NewOrder("0", "1", "-9223372036854775")}});
+    EXPECT_EQ(neg->Rec<R>(0).M(R::Qoriginal), "-9223372036854775000");
+    auto more = RunUnit({2, 1, {NewOrder("0", "1", "-9223372036854776")}});
+    EXPECT_EQ(more->Rec<R>(0).M(R::Qoriginal), "-9223372036854775808");
+    auto held = RunUnit({2, 6, {}, Rows("<Row Qty0Info1='9223372036854775807' Qty3Info1='5' Qty0Info5='-3' />")});
+    EXPECT_EQ(held->block.records.at(0)->M(8), "9223372036854775807");
+    EXPECT_EQ(held->block.records.at(0)->M(9), "9223372036854775807");
+}
+
 TEST_F(StockUnitOrders, NewOrderRecordFromTheItem) {
     auto u = RunUnit({2, 1, {NewOrder("5", "2", "40")}});
     R& r = u->Rec<R>(0);

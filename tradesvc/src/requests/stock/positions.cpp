@@ -1,12 +1,19 @@
 #include "positions.h"
 
+#include <climits>
+
 namespace tsstock {
 
 void QtyGroup(const QtyFamilies& f, int g, CString out[6]) {
-    auto sum = [](const CString& a, const CString& b) { return Dec(Int(a) + Int(b)); };
+    auto sum = [](const CString& a, const CString& b) { return Dec(SatAdd(Int(a), Int(b))); };
+    // a + b - c, saturated.
+    auto net = [](const CString& a, const CString& b, const CString& c) {
+        long long minus = Int(c) == LLONG_MIN ? LLONG_MAX : -Int(c);
+        return SatAdd(SatAdd(Int(a), Int(b)), minus);
+    };
     if (g == 1) {
         out[0] = sum(f.q0[0], f.q3[0]);
-        out[1] = Dec((Int(f.q0[0]) + Int(f.q0[3]) - Int(f.q0[4])) + (Int(f.q3[0]) + Int(f.q3[3]) - Int(f.q3[4])));
+        out[1] = Dec(SatAdd(net(f.q0[0], f.q0[3], f.q0[4]), net(f.q3[0], f.q3[3], f.q3[4])));
         out[2] = sum(f.q0[1], f.q3[1]);
         out[3] = sum(f.q0[3], f.q3[3]);
         out[4] = sum(f.q0[2], f.q3[2]);
@@ -16,7 +23,7 @@ void QtyGroup(const QtyFamilies& f, int g, CString out[6]) {
     const CString* q = g == 2 ? f.q1 : f.q2;
     out[0] = q[0];
     // Short holdings grow with Info5 and shrink with Info4.
-    out[1] = g == 2 ? Dec(Int(q[0]) + Int(q[3]) - Int(q[4])) : Dec(Int(q[0]) + Int(q[4]) - Int(q[3]));
+    out[1] = g == 2 ? Dec(net(q[0], q[3], q[4])) : Dec(net(q[0], q[4], q[3]));
     out[2] = q[1];
     out[3] = q[3];
     out[4] = q[2];

@@ -4,6 +4,7 @@
 #include "win32/encoding.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <exception>
@@ -29,12 +30,24 @@ CString Dec(long long value) {
     return CString(buf);
 }
 
+long long SatAdd(long long a, long long b) {
+    long long r;
+    if (__builtin_add_overflow(a, b, &r))
+        return b > 0 ? LLONG_MAX : LLONG_MIN;
+    return r;
+}
+
 CString Shares(const CString& tt, const CString& quantity, const CString& symbol) {
     long long t = Int(tt);
     if (t != 0 && t != 2)
         return quantity;
     long long unit = RAZRequest::GetLotSize(1, symbol);
-    return Dec(Int(quantity) * unit);
+    long long q = Int(quantity);
+    long long shares;
+    // Absurd quantities saturate instead of wrapping around.
+    if (__builtin_mul_overflow(q, unit, &shares))
+        shares = (q < 0) != (unit < 0) ? LLONG_MIN : LLONG_MAX;
+    return Dec(shares);
 }
 
 CString FirstAccount(const RAZRowContext& context) {

@@ -21,6 +21,8 @@ void SetField(RAZTextList& row, size_t i, const CString& text);
 // digits; 0 when there are none.
 long long Int(const char* text);
 CString Dec(long long value);
+// a + b, saturated at the ends of the range.
+long long SatAdd(long long a, long long b);
 
 // The quantity in shares: for trade types 0 and 2 (the integer of `tt`) the
 // quantity is in trading units and is multiplied by the symbol's unit size;
