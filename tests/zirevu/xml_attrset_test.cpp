@@ -307,6 +307,9 @@ TEST_P(Writer, EscapesDeclaresAndEncodesByEdition) {
     std::string bytes = ReadFile(path);
     EXPECT_NE(bytes.find(win32::FromUtf8(c.name, c.codePage)), std::string::npos);
     EXPECT_EQ(bytes.find(c.name), std::string::npos);  // not UTF-8
+    // A character the code page lacks is written as a character reference.
+    EXPECT_EQ(CXmlWriter::Encode((std::string("<a t='") + c.name + "😀'/>").c_str(), c.codePage),
+              "<a t='" + win32::FromUtf8(c.name, c.codePage) + "&#x1F600;'/>");
 
     // Read back through the DOM, which honours the declared encoding.
     CXmlDoc doc;

@@ -1459,7 +1459,7 @@ std::string IXMLDOMDocumentPtr::saveToBytes() const {
     UINT cp = CodePageFromEncodingName(encoding);
     if (cp == 0 || cp == 1200 || cp == 1201)
         cp = CP_UTF8;  // not writable in that encoding: UTF-8 (declaration kept as written)
-    return EncodeWithCharRefs(utf8, cp);
+    return detail::EncodeWithCharRefs(utf8, cp);
 }
 
 HRESULT IXMLDOMDocumentPtr::save(std::string_view path) const {
@@ -1749,6 +1749,10 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMapPtr::removeNamedItem(std::string_view name) co
 }
 
 // ==================================================================== helpers
+
+std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage) {
+    return detail::EncodeWithCharRefs(utf8, codePage);
+}
 
 std::string XmlEscape(std::string_view text) {
     if (text.find_first_of("&<>\"'") == std::string_view::npos)

@@ -265,38 +265,9 @@ std::string CXmlWriter::GetBytes() const { return Encode(m_text, m_codePage); }
 BOOL CXmlWriter::Save(LPCTSTR path, CString* error) const { return SaveText(path, m_text, m_codePage, error); }
 
 std::string CXmlWriter::Encode(LPCTSTR utf8Text, UINT codePage) {
-    // Through the DOM's encoder: characters missing from the code page become
-    // character references.
     if (codePage == CP_ACP)
         codePage = win32::GetACP();
-    std::string_view text = View(utf8Text);
-    if (codePage == CP_UTF8)
-        return std::string(text);
-    std::string out;
-    if (win32::FromUtf8(text, codePage, out))
-        return out;
-    std::string staged;
-    size_t i = 0;
-    while (i < text.size()) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        size_t n = c < 0x80 ? 1 : (c & 0xE0) == 0xC0 ? 2 : (c & 0xF0) == 0xE0 ? 3 : (c & 0xF8) == 0xF0 ? 4 : 1;
-        if (i + n > text.size())
-            n = 1;
-        std::string_view ch = text.substr(i, n);
-        if (n == 1 || win32::IsEncodable(ch, codePage)) {
-            staged.append(ch);
-        } else {
-            std::u16string u = win32::Utf8ToUtf16(ch);
-            unsigned cp = u.size() == 2 ? 0x10000u + ((u[0] - 0xD800u) << 10) + (u[1] - 0xDC00u)
-                                        : static_cast<unsigned>(u.empty() ? '?' : u[0]);
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "&#x%X;", cp);
-            staged += buf;
-        }
-        i += n;
-    }
-    win32::FromUtf8(staged, codePage, out);
-    return out;
+    return msxml::EncodeWithCharRefs(View(utf8Text), codePage);
 }
 
 BOOL CXmlWriter::SaveText(LPCTSTR path, LPCTSTR utf8Text, UINT codePage, CString* error) {

@@ -620,6 +620,11 @@ private:
 // &amp; &lt; &gt; &quot; &apos; (the ampersand first).
 std::string XmlEscape(std::string_view text);
 
+// UTF-8 text as bytes in `codePage` (CP_UTF8 keeps it as it is); characters
+// the code page lacks become character references ("&#x8BC1;"), so nothing is
+// lost. The encoder of `save`.
+std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage);
+
 } // namespace msxml
 
 // Code written against MSXML's type library names its namespace MSXML2.
