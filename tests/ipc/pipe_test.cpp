@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <thread>
@@ -403,6 +404,42 @@ TEST(Pipe, ClosingTheHandleEndsABlockedWrite) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_OPERATION_ABORTED));
     closer.join();
     p.client = INVALID_HANDLE_VALUE;
+}
+
+TEST(Pipe, AReaderThatDoesNotReadHoldsABoundedAmount) {
+    // The writer sends 16 MiB in messages of 256 KiB while the reader only
+    // peeks: the reader holds about a megabyte, the writer waits, and nothing
+    // is lost once the reader reads.
+    sorvik::ipctest::RuntimeDir rt;
+    PipePair p;
+    OpenMessagePair(PipeName("readahead"), p);
+    constexpr int kCount = 64;
+    constexpr size_t kSize = 256 * 1024;
+    std::atomic<int> written{0};
+    std::thread writer([&] {
+        for (int i = 0; i < kCount; ++i) {
+            if (!WriteText(p.client, std::string(kSize, static_cast<char>('a' + i % 26))))
+                return;
+            ++written;
+        }
+    });
+    DWORD avail = 0, most = 0;
+    for (int i = 0; i < 30; ++i) {
+        ASSERT_TRUE(PeekNamedPipe(p.server, nullptr, 0, nullptr, &avail, nullptr));
+        most = std::max(most, avail);
+        Sleep(10);
+    }
+    EXPECT_GT(most, 0u);
+    EXPECT_LE(most, 2u * 1024 * 1024) << "read ahead without bound";
+    EXPECT_LT(written.load(), kCount) << "the writer waits for the reader";
+    for (int i = 0; i < kCount; ++i) {
+        std::string m = ReadMessage(p.server, 65536);
+        ASSERT_EQ(m.size(), kSize) << i;
+        ASSERT_EQ(m.front(), static_cast<char>('a' + i % 26)) << i;
+        ASSERT_EQ(m.back(), m.front()) << i;
+    }
+    writer.join();
+    EXPECT_EQ(written.load(), kCount);
 }
 
 TEST(Pipe, ClosingTheHandleEndsABlockedConnect) {

@@ -47,6 +47,7 @@ namespace {
 
 constexpr uint32_t kControlBit = 0x80000000u;
 constexpr uint32_t kMaxMessage = 64u * 1024 * 1024;
+constexpr size_t kReadAhead = 1u << 20;  // whole messages held before the line is left to the sender
 constexpr int kSliceMs = 50;             // how often a blocked call looks whether its handle was closed
 constexpr int kHandshakeMs = 5000;
 
@@ -103,6 +104,7 @@ struct Conn {
     std::mutex rm;
     std::deque<std::string> msgs;
     size_t offset = 0;            // bytes of msgs.front() already read
+    size_t held = 0;              // bytes of msgs with their frame heads (the read-ahead)
     std::string raw;              // received bytes not yet a whole frame
     bool eof = false;
     bool disconnected = false;    // the server disconnected us
@@ -110,15 +112,16 @@ struct Conn {
     // Write side (wm)
     std::mutex wm;
 
-    // Takes in what the socket holds now. Call with rm held.
+    // Takes in what the socket holds now, until kReadAhead bytes of whole
+    // messages wait to be read: beyond that the sender waits, as it would on
+    // a full pipe. Call with rm held.
     void Pump() {
-        if (eof)
-            return;
         char buf[65536];
-        for (;;) {
+        while (!eof && held < kReadAhead) {
             ssize_t n = ::recv(fd, buf, sizeof buf, MSG_DONTWAIT);
             if (n > 0) {
                 raw.append(buf, static_cast<size_t>(n));
+                TakeFrames();
                 continue;
             }
             if (n < 0 && errno == EINTR)
@@ -126,8 +129,11 @@ struct Conn {
             if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK))
                 break;
             eof = true;   // closed (0) or failed
-            break;
         }
+    }
+
+    // Moves the whole frames of `raw` into msgs.
+    void TakeFrames() {
         size_t pos = 0;
         while (raw.size() - pos >= 4) {
             const unsigned char* h = reinterpret_cast<const unsigned char*>(raw.data() + pos);
@@ -142,14 +148,23 @@ struct Conn {
             }
             if (raw.size() - pos - 4 < len)
                 break;
-            if (head & kControlBit)
+            if (head & kControlBit) {
                 disconnected = true;
-            else
+            } else {
                 msgs.emplace_back(raw, pos + 4, len);
+                held += 4 + len;
+            }
             pos += 4 + len;
         }
         if (pos)
             raw.erase(0, pos);
+    }
+
+    // Drops the first message (read to its end).
+    void PopMessage() {
+        held -= 4 + msgs.front().size();
+        msgs.pop_front();
+        offset = 0;
     }
 
     size_t Buffered() const {
@@ -902,16 +917,13 @@ BOOL Read(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read) {
                         c->offset += n;
                         return Fail(ERROR_MORE_DATA);
                     }
-                    c->msgs.pop_front();
-                    c->offset = 0;
+                    c->PopMessage();
                     SetLastError(ERROR_SUCCESS);
                     return TRUE;
                 }
             } else {
-                while (!c->msgs.empty() && c->msgs.front().size() == c->offset) {
-                    c->msgs.pop_front();
-                    c->offset = 0;
-                }
+                while (!c->msgs.empty() && c->msgs.front().size() == c->offset)
+                    c->PopMessage();
                 if (!c->msgs.empty()) {
                     DWORD copied = 0;
                     while (copied < toRead && !c->msgs.empty()) {
@@ -920,10 +932,8 @@ BOOL Read(HANDLE h, LPVOID buffer, DWORD toRead, LPDWORD read) {
                         std::memcpy(out + copied, m.data() + c->offset, n);
                         copied += static_cast<DWORD>(n);
                         c->offset += n;
-                        if (c->offset == m.size()) {
-                            c->msgs.pop_front();
-                            c->offset = 0;
-                        }
+                        if (c->offset == m.size())
+                            c->PopMessage();
                     }
                     if (read)
                         *read = copied;
