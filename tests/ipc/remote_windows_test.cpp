@@ -12,9 +12,13 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <poll.h>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -223,6 +227,111 @@ TEST_F(RemoteWindows, PipeMessagesCrossProcesses) {
     EXPECT_EQ(got[0], "exectick;VexoPARAM{\"params\":{\"id\":\"2330.TW\"}}");
     EXPECT_EQ(got[1], "closetarvelus;VexoPARAM{}");
     CloseHandle(s);
+}
+
+// A connection to this process's own window server, its frames written by hand.
+int ConnectOwnServer(const std::string& runtimeDir) {
+    std::string path = runtimeDir + "/sorvik/wnd-" + std::to_string(::getpid()) + ".sock";
+    int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    if (fd < 0 || ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+void Put(std::string& out, uint64_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFF));
+}
+
+bool SendFrame(int fd, const std::string& payload) {
+    std::string frame;
+    Put(frame, payload.size(), 4);
+    frame += payload;
+    return ::send(fd, frame.data(), frame.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(frame.size());
+}
+
+// Whether the server closed the line within `ms` (end of file, nothing to read).
+bool ClosedWithin(int fd, int ms) {
+    pollfd p{fd, POLLIN, 0};
+    if (::poll(&p, 1, ms) <= 0)
+        return false;
+    char c;
+    return ::recv(fd, &c, 1, MSG_DONTWAIT) == 0;
+}
+
+TEST_F(RemoteWindows, TheSenderOfCopiedDataIsTheConnectingProcess) {
+    // A request that names another process (pid 1) as the sender's: the
+    // sender's window is still taken to be the connecting process's.
+    std::string request;
+    request.push_back('S');
+    Put(request, reinterpret_cast<uint64_t>(hwnd_), 8);
+    Put(request, WM_COPYDATA, 4);
+    Put(request, 0, 8);
+    Put(request, 0, 8);
+    Put(request, 1, 4);           // the pid it claims
+    Put(request, 0x1234, 8);      // its window
+    Put(request, 9, 8);           // tag
+    Put(request, 2, 4);
+    request += "hi";
+    std::atomic<bool> done{false};
+    bool sent = false;
+    std::thread client([&] {
+        int fd = ConnectOwnServer(rt_.path());
+        sent = fd >= 0 && SendFrame(fd, request);
+        if (fd >= 0) {
+            pollfd p{fd, POLLIN, 0};
+            ::poll(&p, 1, 10000);   // the answer
+            ::close(fd);
+        }
+        done = true;
+    });
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return done.load(); }, 15000));
+    client.join();
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(g_rx.copies.size(), 1u);
+    EXPECT_EQ(g_rx.copies[0], "hi");
+    EXPECT_EQ(g_rx.tags[0], 9u);
+    HWND sender = reinterpret_cast<HWND>(g_rx.senders[0]);
+    ASSERT_TRUE(win32::ipc::IsRemoteWindow(sender));
+    EXPECT_EQ(win32::ipc::RemoteWindowProcessId(sender), static_cast<DWORD>(::getpid()));
+}
+
+TEST_F(RemoteWindows, RequestsBeyondWhatTheServerAnswersAtOnceAreRefused) {
+    // 70 connections that send nothing: 64 wait for their request, the rest are closed at once
+    std::vector<int> fds;
+    for (int i = 0; i < 70; ++i) {
+        int fd = ConnectOwnServer(rt_.path());
+        ASSERT_GE(fd, 0);
+        fds.push_back(fd);
+    }
+    // the waiting ones give up only after seconds; the refused are closed by now
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    int refused = 0;
+    for (int fd : fds)
+        refused += ClosedWithin(fd, 0) ? 1 : 0;
+    EXPECT_EQ(refused, 6);
+    for (int fd : fds)
+        ::close(fd);
+    // once they are gone the server answers again
+    bool answered = false;
+    for (int attempt = 0; attempt < 50 && !answered; ++attempt) {
+        int fd = ConnectOwnServer(rt_.path());
+        ASSERT_GE(fd, 0);
+        std::string request;
+        request.push_back('I');
+        Put(request, reinterpret_cast<uint64_t>(hwnd_), 8);
+        answered = SendFrame(fd, request) && !ClosedWithin(fd, 2000);
+        ::close(fd);
+        if (!answered)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_TRUE(answered);
 }
 
 TEST(SingleInstance, JoinsArgumentsEachWithAComma) {

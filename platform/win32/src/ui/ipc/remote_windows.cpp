@@ -6,6 +6,8 @@
 //   'F' find      class (flag, text), title (flag, text)      -> found, hwnd
 //   'S' send      hwnd, msg, wParam, lParam, sender pid, sender hwnd,
 //                 copied-data tag and bytes (WM_COPYDATA)     -> ok, result, error
+//                 (the sender's window is taken to be of the connecting
+//                 process, whose id the socket's credentials give)
 //   'P' post      hwnd, msg, wParam, lParam                   -> ok, error
 //   'W' show      hwnd, command                               -> ok, result
 //   'G' foreground hwnd                                       -> ok, result
@@ -52,6 +54,7 @@ constexpr uint64_t kRemoteTag = 1ull << 62;
 constexpr int kAskMs = 3000;          // finding, posting, asking a window's state
 constexpr int kUiCallMs = 5000;       // a show or foreground request waiting for the UI thread
 constexpr size_t kMaxRequest = 64u * 1024 * 1024 + 4096;
+constexpr int kMaxServing = 64;       // requests answered at once; more are refused
 
 thread_local bool t_serving = false;  // a window server thread: finds stay in this process
 
@@ -298,6 +301,10 @@ void WindowServer::Run(int fd, int wake) {
             continue;
         {
             std::lock_guard<std::mutex> lk(m_);
+            if (active_ >= kMaxServing) {
+                sock::Close(c);   // a thread per request, but not without bound
+                continue;
+            }
             ++active_;
         }
         // Each request gets its own thread: a send may wait for a busy window
@@ -362,8 +369,10 @@ std::string WindowServer::Answer(const std::string& request, pid_t peer) {
             cds.dwData = static_cast<ULONG_PTR>(tag);
             cds.cbData = static_cast<DWORD>(bytes.size());
             cds.lpData = bytes.empty() ? nullptr : bytes.data();
-            pid_t from = senderPid ? static_cast<pid_t>(senderPid) : peer;
-            HWND sender = senderHwnd ? MakeRemote(from, senderHwnd) : nullptr;
+            // The peer's own process, not the one it names: a window handle
+            // given as another process's would send the answer there.
+            (void)senderPid;
+            HWND sender = senderHwnd && peer > 0 ? MakeRemote(peer, senderHwnd) : nullptr;
             r = ::SendMessage(h, WM_COPYDATA, reinterpret_cast<WPARAM>(sender), reinterpret_cast<LPARAM>(&cds));
         } else {
             r = ::SendMessage(h, msg, static_cast<WPARAM>(wp), static_cast<LPARAM>(lp));
