@@ -111,6 +111,35 @@ TEST(SimExchange, TradesStayWithinTheDailyLimits) {
     EXPECT_GT(touched, 0) << "some days run into a limit";
 }
 
+TEST(SimExchange, BestPricesOfEveryTradeStayWithinTheDailyLimits) {
+    // the best bid and ask after a trade are prices someone may quote: never
+    // beyond a limit, for stocks as for futures and options
+    sim::Exchange ex(3, kDate);
+    int checked = 0, atLimit = 0;
+    for (int date : {20240603, 20240604, kDate, 20240606, 20240607}) {
+        for (int idx = 0; idx < ex.Count(); ++idx) {
+            const auto& in = ex.At(idx);
+            if (!in.hasLimits) continue;
+            auto tape = ex.Tape(idx, date);
+            if (!tape) continue;
+            ++checked;
+            for (const auto& t : tape->trades) {
+                if (t.price == tape->limitDown || t.price == tape->limitUp) ++atLimit;
+                if (t.bid != sim::kNone) {
+                    ASSERT_GE(t.bid, tape->limitDown) << in.id << " " << date << " " << t.secs;
+                    ASSERT_LE(t.bid, tape->limitUp) << in.id << " " << date << " " << t.secs;
+                }
+                if (t.ask != sim::kNone) {
+                    ASSERT_LE(t.ask, tape->limitUp) << in.id << " " << date << " " << t.secs;
+                    ASSERT_GE(t.ask, tape->limitDown) << in.id << " " << date << " " << t.secs;
+                }
+            }
+        }
+    }
+    EXPECT_GT(checked, 500);
+    EXPECT_GT(atLimit, 0) << "some trades sit at a limit";
+}
+
 TEST(SimExchange, MinuteAndDailyBarsAgreeWithTheTrades) {
     sim::Exchange ex(11, kDate);
     for (const char* id : {"2330.TW", "TSE.TW", "TX00.TF", "0005.HK", "TWD.FX"}) {

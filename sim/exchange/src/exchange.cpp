@@ -286,6 +286,22 @@ int TotalSeconds(const std::vector<Session>& sessions) {
 
 double VolumeShape(double f) { return 1.0 + 1.5 * (std::exp(-f * 8) + std::exp(-(1 - f) * 8)); }
 
+// The best bid and ask right after a trade: the trade's price on its own side,
+// the next price on the other (none below the lowest price), never beyond the
+// daily limits.
+void SetBestPrices(Trade& t, TickRule rule, int32_t up, int32_t down) {
+    const int32_t p = t.price;
+    if (t.side == 2) {
+        t.ask = p;
+        t.bid = p > TickSize(rule, 0) ? PriceDown(rule, p) : kNone;
+    } else {
+        t.bid = p;
+        t.ask = PriceUp(rule, p);
+    }
+    if (up != kNone && t.ask != kNone && t.ask > up) t.ask = kNone;
+    if (down != kNone && t.bid != kNone && t.bid < down) t.bid = kNone;
+}
+
 } // namespace
 
 void Exchange::Impl::Aggregate(DayTape& tape) {
@@ -440,10 +456,7 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
             t.bid = p;
             t.ask = p + 10;
         } else if (in.kind != Kind::Index) {
-            if (side == 2) { t.ask = p; t.bid = PriceDown(in.rule, p); }
-            else { t.bid = p; t.ask = PriceUp(in.rule, p); }
-            if (up != kNone && t.ask != kNone && t.ask > up) t.ask = kNone;
-            if (down != kNone && t.bid != kNone && t.bid < down) t.bid = kNone;
+            SetBestPrices(t, in.rule, up, down);
         }
         tape->trades.push_back(t);
         prev = p;
@@ -459,10 +472,7 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
         }
         int8_t s = close >= prev ? 2 : 1;
         Trade t{in.closeTime, close, vol, s, kNone, kNone};
-        if (s == 2) { t.ask = close; t.bid = PriceDown(in.rule, close); }
-        else { t.bid = close; t.ask = PriceUp(in.rule, close); }
-        if (up != kNone && t.ask > up) t.ask = kNone;
-        if (down != kNone && t.bid < down) t.bid = kNone;
+        SetBestPrices(t, in.rule, up, down);
         tape->trades.push_back(t);
     }
     Aggregate(*tape);
@@ -514,17 +524,14 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateDerivative(int idx, int d
         }
         int32_t vol = std::max(1, static_cast<int>(std::lround(in.lotsPerTrade * std::exp(0.8 * r.Normal()))));
         Trade t{times[i], p, vol, side, kNone, kNone};
-        if (side == 2) { t.ask = p; t.bid = p > TickSize(in.rule, 0) ? PriceDown(in.rule, p) : kNone; }
-        else { t.bid = p; t.ask = PriceUp(in.rule, p); }
-        if (up != kNone && t.ask != kNone && t.ask > up) t.ask = kNone;
+        SetBestPrices(t, in.rule, up, down);
         tape->trades.push_back(t);
         prev = p;
     }
     if (in.closeTime != kNone) {
         int8_t s = tape->close >= prev ? 2 : 1;
         Trade t{in.closeTime, tape->close, std::max(1, static_cast<int>(in.lotsPerTrade * 3)), s, kNone, kNone};
-        if (s == 2) { t.ask = tape->close; t.bid = PriceDown(in.rule, tape->close); }
-        else { t.bid = tape->close; t.ask = PriceUp(in.rule, tape->close); }
+        SetBestPrices(t, in.rule, up, down);
         tape->trades.push_back(t);
     }
     tape->open = tape->trades.front().price;
