@@ -401,3 +401,44 @@ TEST_F(QuoteLayer, LimitUpAndDownAreRespectedLive) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuoteLayer, OddLotPricesStayWithinTheLimits) {
+    // a stock whose last trade sits at a daily limit: the odd-lot bid and ask
+    // next to it are never beyond the limits
+    sim::Exchange ex(quotetest::kSeed, kDate);
+    int found = 0;
+    for (int date = 20240502; date <= 20240628 && found < 3; date = ex.NextTradingDay(0, date)) {
+        for (int idx = 0; idx < ex.Count() && found < 3; ++idx) {
+            const sim::Instrument& in = ex.At(idx);
+            if (in.kind != sim::Kind::Stock || in.subType != 0 || !in.hasLimits) continue;
+            auto tape = ex.Tape(idx, date);
+            if (!tape) continue;
+            for (size_t i = 0; i + 1 < tape->trades.size(); ++i) {
+                const sim::Trade& t = tape->trades[i];
+                bool atLimit = t.price == tape->limitUp || t.price == tape->limitDown;
+                if (!atLimit || t.secs < 9 * 3600 + 11 * 60 || t.secs > 13 * 3600 + 20 * 60 ||
+                    tape->trades[i + 1].secs == t.secs)
+                    continue;
+                clock.Set(sim::ExchangeMs(date, t.secs));
+                CStockKey key(in.id.c_str());
+                ASSERT_TRUE(key.IsBound());
+                ASSERT_EQ(key.GetField(FID_PRICE), t.price) << in.id << " " << date << " " << t.secs;
+                const int up = key.GetField(FID_LIMIT_UP), down = key.GetField(FID_LIMIT_DOWN);
+                ASSERT_EQ(key.GetField(FID_ODD_PRICE), t.price);
+                for (int fid : {FID_ODD_BID, FID_ODD_ASK, FID_BID, FID_ASK}) {
+                    int v = key.GetField(fid);
+                    if (v == QV_MISSING) continue;
+                    EXPECT_LE(v, up) << in.id << " " << date << " field " << fid;
+                    EXPECT_GE(v, down) << in.id << " " << date << " field " << fid;
+                }
+                ++found;
+                break;
+            }
+        }
+    }
+    EXPECT_GT(found, 0) << "a day with a trade at a limit";
+}
+
+} // namespace

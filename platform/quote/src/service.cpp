@@ -56,6 +56,19 @@ constexpr int kDayFields[] = {
     311, 347, 348, 349, 350, 351, 352, 353, 354, 397, 398, 399, 400, 401, 402, 403, 404, 405, 406, 407, 408,
     409, 410, 411, 412, 413, 414, 415, 416, 467, 468, 469, 470, 473, 479, 480, 518, 528, 529};
 
+// The next prices below and above a price: missing beyond the day's limits.
+int32_t PriceBelow(const qv::SymbolData& d, sim::TickRule rule, int32_t price) {
+    int32_t p = sim::PriceDown(rule, price);
+    int32_t down = d.Field(FID_LIMIT_DOWN);
+    return down != QV_MISSING && p < down ? QV_MISSING : p;
+}
+
+int32_t PriceAbove(const qv::SymbolData& d, sim::TickRule rule, int32_t price) {
+    int32_t p = sim::PriceUp(rule, price);
+    int32_t up = d.Field(FID_LIMIT_UP);
+    return up != QV_MISSING && p > up ? QV_MISSING : p;
+}
+
 std::string Text(const char* fmt, long long v) {
     char buf[48];
     std::snprintf(buf, sizeof buf, fmt, v);
@@ -726,8 +739,8 @@ void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
         d.SetField(FID_TRIAL_VOLUME, t.volume - prevTotal);
         d.SetField(FID_TRIAL_TOTAL, t.volume);
         d.SetField(FID_TRIAL_SIDE, side);
-        d.SetField(FID_TRIAL_BID, sim::PriceDown(in.rule, t.price));
-        d.SetField(FID_TRIAL_ASK, sim::PriceUp(in.rule, t.price));
+        d.SetField(FID_TRIAL_BID, PriceBelow(d, in.rule, t.price));
+        d.SetField(FID_TRIAL_ASK, PriceAbove(d, in.rule, t.price));
         if (ref != QV_MISSING && ref != 0) {
             d.SetField(FID_TRIAL_CHANGE, t.price - ref);
             d.SetField(FID_TRIAL_RATIO, static_cast<int32_t>(static_cast<int64_t>(t.price - ref) * 10000 / ref));
@@ -750,8 +763,8 @@ void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
     uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(minute));
     int shares = static_cast<int>(1 + h % 999);
     d.SetField(FID_ODD_PRICE, price);
-    d.SetField(FID_ODD_BID, sim::PriceDown(in.rule, price));
-    d.SetField(FID_ODD_ASK, sim::PriceUp(in.rule, price));
+    d.SetField(FID_ODD_BID, PriceBelow(d, in.rule, price));
+    d.SetField(FID_ODD_ASK, PriceAbove(d, in.rule, price));
     d.SetField(FID_ODD_LAST_VOLUME, shares);
     int total = d.Field(FID_ODD_VOLUME);
     d.SetField(FID_ODD_VOLUME, (total == QV_MISSING ? 0 : total) + shares);
