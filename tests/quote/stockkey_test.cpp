@@ -441,4 +441,33 @@ TEST_F(QuoteLayer, OddLotPricesStayWithinTheLimits) {
     EXPECT_GT(found, 0) << "a day with a trade at a limit";
 }
 
+TEST_F(QuoteLayer, OnlyDaysThatHaveClosedAreHistory) {
+    // at 10:00 the day's later trades do not exist yet: neither the running day
+    // nor a day to come is a past day
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    const int yesterday = 20240604, tomorrow = 20240606;
+    EXPECT_FALSE(key.AddHistDailyDataRequest(FREQ_TICK, kDate));
+    EXPECT_FALSE(key.AddHistDailyDataRequest(FREQ_TICK, tomorrow));
+    EXPECT_EQ(key.GetHistDailyTickCount(kDate, TICK_TRADE), 0);
+    QVHistTick* ticks = reinterpret_cast<QVHistTick*>(1);
+    EXPECT_EQ(key.GetNewTickData(kDate, 0, 100, 0, &ticks), 0);
+    EXPECT_EQ(ticks, nullptr);
+    EXPECT_EQ(key.GetNewTickData(tomorrow, 0, 100, 0, &ticks), 0);
+
+    ASSERT_TRUE(key.AddHistDailyDataRequest(FREQ_TICK, yesterday));
+    int rows = key.GetHistDailyTickCount(yesterday, TICK_TRADE);
+    EXPECT_GT(rows, 100);
+    int n = key.GetNewTickData(yesterday, 0, 100000, 0, &ticks);
+    EXPECT_EQ(n, rows);
+    delete[] ticks;
+    EXPECT_EQ(key.GetHistDailyField(yesterday, FID_PRICE), key.GetField(FID_REF));
+
+    // once the day has closed it is history too
+    clock.Set(sim::ExchangeMs(kDate, 14 * 3600));
+    VDPump();
+    ASSERT_TRUE(key.AddHistDailyDataRequest(FREQ_TICK, kDate));
+    EXPECT_EQ(key.GetHistDailyTickCount(kDate, TICK_TRADE), key.GetTickCurrentIndex(TICK_TRADE));
+}
+
 } // namespace

@@ -306,7 +306,9 @@ int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int
     out.clear();
     int index = data.Static().index;
     if (index < 0 || count <= 0) return 0;
-    int d = date > 0 ? date : LastHistDate(index);
+    const int last = LastHistDate(index);
+    int d = date > 0 ? date : last;
+    if (d > last) return 0;      // the running day is not over, a day to come has no trades yet
     auto tape = exchange_->Tape(index, d);
     if (!tape) return 0;
     int n = static_cast<int>(tape->trades.size());
@@ -352,6 +354,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
         }
         return static_cast<int>(out.size());
     }
+    if (date > LastHistDate(index)) return 0;
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
@@ -429,7 +432,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 
 bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
     int index = data.Static().index;
-    if (index < 0 || date <= 0) return false;
+    if (index < 0 || date <= 0 || date > LastHistDate(index)) return false;   // only days that have closed
     auto tape = exchange_->Tape(index, date);
     if (!tape) return false;
     out.tradeDate = date;
