@@ -470,4 +470,46 @@ TEST_F(QuoteLayer, OnlyDaysThatHaveClosedAreHistory) {
     EXPECT_EQ(key.GetHistDailyTickCount(kDate, TICK_TRADE), key.GetTickCurrentIndex(TICK_TRADE));
 }
 
+TEST_F(QuoteLayer, NotificationHandlesAndRecordsHoldNothingElse) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    Run(5);
+    ASSERT_FALSE(notes.empty());
+    const LPARAM h = notes.back().handle;
+    void* rec = nullptr;
+    int code = 0;
+    ASSERT_TRUE(VDGetNotify(h, &rec, &code, notes.back().kind));
+    EXPECT_NE(code, VDS_INVALID);
+    // a handle is a 32-bit sequence number: a larger value is no handle at all
+    rec = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(VDGetNotify(h + (static_cast<LPARAM>(1) << 32), &rec, &code, 0));
+
+    // records of 32 bytes in slots that held symbol records of 176: the rest reads as zero
+    for (int i = 0; i < 40; ++i) Run(1);
+    for (int i = 0; i < 2100; ++i) ASSERT_TRUE(key.UpdateDBData(DB_PRICE_LEVELS, ""));
+    notes.clear();
+    VDPump();
+    int checked = 0;
+    for (const auto& n : notes) {
+        rec = nullptr;
+        if (!VDGetNotify(n.handle, &rec, &code, n.kind) || code != VDS_DB_DATA) continue;
+        const auto* bytes = static_cast<const unsigned char*>(rec);
+        for (size_t b = 32; b < sizeof(VDSSymbolRecord); ++b) ASSERT_EQ(bytes[b], 0) << b;
+        ++checked;
+    }
+    EXPECT_GT(checked, 1000);
+}
+
+TEST_F(QuoteLayer, QuoteBlocksAreCheckedAgainstTheirLength) {
+    constexpr int kEntry = 19 + 96 + 16;
+    std::vector<char> block(kEntry, 0);
+    std::memcpy(block.data(), "2330.TW", 7);
+    EXPECT_TRUE(VDGetQuote(block.data(), kEntry, 1, ""));
+    int32_t q[4];
+    std::memcpy(q, block.data() + 19 + 96, sizeof q);
+    EXPECT_EQ(q[0], kDate);
+    EXPECT_FALSE(VDGetQuote(block.data(), kEntry, 2, "")) << "two entries do not fit";
+    EXPECT_FALSE(VDGetQuote(block.data(), kEntry, 0x7FFFFFFF / 100, "")) << "a count whose length overflows";
+}
+
 } // namespace

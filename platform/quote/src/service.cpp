@@ -123,6 +123,8 @@ LPARAM QuoteService::QueueRecord(int kind, const void* record, size_t size) {
     slot.handle = handle;
     slot.kind = kind;
     if (record && size) std::memcpy(slot.bytes, record, size);
+    else size = 0;
+    std::memset(slot.bytes + size, 0, sizeof slot.bytes - size);   // nothing of the slot's last record stays
     pending_[(pendingHead_ + pendingCount_) % kRing] = handle;
     ++pendingCount_;
     return static_cast<LPARAM>(handle);
@@ -135,7 +137,7 @@ void QuoteService::QueueConnectState(int state) {
 
 bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
     uint32_t h = static_cast<uint32_t>(handle);
-    if (h == 0 || handle < 0) return false;
+    if (h == 0 || static_cast<LPARAM>(h) != handle) return false;   // handles are 32-bit sequence numbers
     Slot& slot = ring_[h % kRing];
     if (slot.handle != h) {
         if (record) *record = nullptr;

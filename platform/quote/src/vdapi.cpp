@@ -496,7 +496,7 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
     (void)versionKey;
     if (!block || count <= 0 || !Ready()) return FALSE;
     constexpr int kEntry = 19 + 96 + 16;
-    if (length < kEntry * count) return Fail("quote block too short");
+    if (static_cast<int64_t>(length) < static_cast<int64_t>(kEntry) * count) return Fail("quote block too short");
     char* p = static_cast<char*>(block);
     for (int i = 0; i < count; ++i, p += kEntry) {
         char id[20];
