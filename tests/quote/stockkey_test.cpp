@@ -512,4 +512,33 @@ TEST_F(QuoteLayer, QuoteBlocksAreCheckedAgainstTheirLength) {
     EXPECT_FALSE(VDGetQuote(block.data(), kEntry, 0x7FFFFFFF / 100, "")) << "a count whose length overflows";
 }
 
+TEST_F(QuoteLayer, MinuteValuesOfAFieldWithoutValuesAreMissing) {
+    // an index's trades carry no best prices: their minute values are missing, not 0
+    CTAStockKey key("TSE.TW");
+    ASSERT_TRUE(key.IsBound());
+    ASSERT_GT(key.GetTickCurrentIndex(TICK_TRADE), 0);
+    ASSERT_EQ(key.GetTickField(TICK_TRADE, 0, FID_BID), QV_MISSING);
+    const int fids[] = {FID_PRICE, FID_BID, FID_VOLUME};
+    void* out = nullptr;
+    int n = key.GetNewTAMinTickData(TICK_TRADE, 0, fids, 3, FREQ_MIN1, &out);
+    ASSERT_GT(n, 10);
+    ASSERT_NE(out, nullptr);
+    const char* block = static_cast<const char*>(out);
+    const size_t size = 8 + 8 * 3;
+    for (int i = 0; i < n; ++i) {
+        double v[3];
+        std::memcpy(v, block + size * static_cast<size_t>(i) + 8, sizeof v);
+        EXPECT_GT(v[0], 0) << i;
+        EXPECT_EQ(v[1], QV_MISSING_DBL) << i;
+        EXPECT_GT(v[2], 0) << "volumes are summed " << i;
+    }
+    delete[] static_cast<char*>(out);
+
+    const int none[] = {FID_STRIKE};
+    out = reinterpret_cast<void*>(1);
+    n = key.GetNewTAMinTickData(TICK_PRICE_LEVELS, 0, none, 1, FREQ_MIN1, &out);
+    EXPECT_EQ(n, 0) << "the price levels have no time";
+    EXPECT_EQ(out, nullptr);
+}
+
 } // namespace

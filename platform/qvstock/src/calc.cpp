@@ -290,7 +290,8 @@ int CTAStockKey::GetNewTAMinTickData(int kind, int count, const int* fids, int n
     if (!s || s->Count() == 0) return 0;
     int tcol = s->Column(FID_TIME);
     if (tcol < 0) return 0;
-    // one record per bucket: the sum of a volume field, the last value of the others
+    // one record per bucket: the sum of a volume field, the last value of the
+    // others; a field without a value in the bucket stays missing
     struct Rec { int32_t date; int32_t secs; double v[4]; };
     std::vector<Rec> recs;
     int date = GetTradingDate();
@@ -298,15 +299,18 @@ int CTAStockKey::GetNewTAMinTickData(int kind, int count, const int* fids, int n
         int secs = s->Get(i, tcol);
         if (secs == QV_MISSING) continue;
         int b = secs / (minutes * 60) * minutes * 60;
-        if (recs.empty() || recs.back().secs != b) recs.push_back(Rec{date, b, {0, 0, 0, 0}});
+        if (recs.empty() || recs.back().secs != b)
+            recs.push_back(Rec{date, b, {QV_MISSING_DBL, QV_MISSING_DBL, QV_MISSING_DBL, QV_MISSING_DBL}});
         for (int f = 0; f < nfids; ++f) {
             int c = s->Column(fids[f]);
             int v = c < 0 || s->IsText(c) ? QV_MISSING : s->Get(i, c);
             if (v == QV_MISSING) continue;
-            if (fids[f] == FID_VOLUME) recs.back().v[f] += v;
-            else recs.back().v[f] = v;
+            double& slot = recs.back().v[f];
+            if (fids[f] == FID_VOLUME && slot != QV_MISSING_DBL) slot += v;
+            else slot = v;
         }
     }
+    if (recs.empty()) return 0;
     const size_t size = 8 + 8 * static_cast<size_t>(nfids);
     char* block = new char[size * recs.size()];
     for (size_t i = 0; i < recs.size(); ++i) {
