@@ -2,6 +2,7 @@
 #include "quote_fixture.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <set>
@@ -539,6 +540,34 @@ TEST_F(QuoteLayer, MinuteValuesOfAFieldWithoutValuesAreMissing) {
     n = key.GetNewTAMinTickData(TICK_PRICE_LEVELS, 0, none, 1, FREQ_MIN1, &out);
     EXPECT_EQ(n, 0) << "the price levels have no time";
     EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(QuoteLayer, ASymbolChangeRecordConcernsTheKeysItNames) {
+    CStockKey tx("TX00.TF"), mtx("MTX00.TF"), stock("2330.TW");
+    ASSERT_TRUE(tx.IsBound() && mtx.IsBound() && stock.IsBound());
+    auto record = [](int exch, std::initializer_list<const char*> ids) {
+        VDSExchSymbolChange r{};
+        std::memset(r.text, ' ', sizeof r.text);
+        int i = 0;
+        for (const char* id : ids) std::memcpy(r.text + 19 * i++, id, std::strlen(id));
+        r.count = i;
+        r.exchId = static_cast<int16_t>(exch);
+        return r;
+    };
+    VDSExchSymbolChange onlyMini = record(4, {"MTX00.TF"});
+    EXPECT_TRUE(mtx.OnVDSDataNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&onlyMini)));
+    EXPECT_FALSE(tx.OnVDSDataNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&onlyMini)))
+        << "TX00.TF is not MTX00.TF";
+    VDSExchSymbolChange both = record(4, {"MTX00.TF", "tx00.tf"});
+    EXPECT_TRUE(tx.OnVDSDataNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&both)));
+    VDSExchSymbolChange listed = record(1, {"12330.TW"});
+    EXPECT_FALSE(stock.OnVDSDataNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&listed)));
+    VDSExchSymbolChange joined{};
+    std::snprintf(joined.text, sizeof joined.text, "1101.TW,2330.TW");
+    joined.count = 1;
+    joined.exchId = 1;
+    EXPECT_TRUE(stock.OnVDSDataNotify(VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&joined)))
+        << "one comma-joined list";
 }
 
 } // namespace

@@ -41,7 +41,7 @@ int CStockAttr::GetDecimalPt() const { return m_data ? ST.decimals : 0; }
 BOOL CStockAttr::IsMyID(const char* id) const {
     if (!m_data || !id) return FALSE;
     if (strcasecmp(id, ST.id.c_str()) == 0) return TRUE;
-    return GetReadID().CompareNoCase(id) == 0;
+    return !ST.readId.empty() && strcasecmp(id, ST.readId.c_str()) == 0;
 }
 
 int CStockAttr::GetPriceString(int value, CString& text, int flag) const {

@@ -3,12 +3,45 @@
 
 #include "format.h"
 
+#include <algorithm>
 #include <cstring>
+#include <string_view>
 #include <strings.h>
 
 using qv::detail::ClassOf;
 using qv::detail::FieldClass;
 using qv::detail::FormatValue;
+
+namespace {
+
+// Whether an id field of a record (blank or zero padded) is `id`, without regard to case.
+bool SameId(std::string_view field, const std::string& id) {
+    while (!field.empty() && (field.back() == ' ' || field.back() == '\0')) field.remove_suffix(1);
+    while (!field.empty() && field.front() == ' ') field.remove_prefix(1);
+    return !id.empty() && field.size() == id.size() && strncasecmp(field.data(), id.data(), id.size()) == 0;
+}
+
+// Whether a symbol-change record names a symbol: its ids stand in fields of 19
+// characters, or, with a count of 1, in one comma-joined list.
+bool NamesSymbol(const VDSExchSymbolChange& rec, const qv::SymbolStatic& st) {
+    const std::string_view text(rec.text, sizeof rec.text);
+    auto names = [&](std::string_view field) { return SameId(field, st.id) || SameId(field, st.readId); };
+    if (rec.count == 1 && text.find(',') != std::string_view::npos) {
+        std::string_view rest = text.substr(0, text.find('\0'));
+        for (;;) {
+            size_t comma = rest.find(',');
+            if (names(rest.substr(0, comma))) return true;
+            if (comma == std::string_view::npos) return false;
+            rest.remove_prefix(comma + 1);
+        }
+    }
+    const int n = std::min<int>(rec.count, static_cast<int>(sizeof rec.text / 19));
+    for (int i = 0; i < n; ++i)
+        if (names(text.substr(static_cast<size_t>(i) * 19, 19))) return true;
+    return false;
+}
+
+} // namespace
 
 CStockKey::CStockKey() {
     m_takenTick.fill(0);
@@ -221,9 +254,7 @@ int CStockKey::OnVDSDataNotify(WPARAM kind, LPARAM data) {
         VDSExchSymbolChange rec;
         std::memcpy(&rec, bytes, sizeof rec);
         if (rec.exchId != m_data->Static().exchId) return 0;
-        rec.text[sizeof rec.text - 1] = '\0';
-        const std::string& id = m_data->Static().id;
-        return strcasestr(rec.text, id.c_str()) ? 1 : 0;
+        return NamesSymbol(rec, m_data->Static()) ? 1 : 0;
     }
     default:
         return 0;
