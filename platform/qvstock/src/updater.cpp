@@ -1,9 +1,10 @@
 // Applying exchange updates to a symbol's store.
 #include "qvstock/updater.h"
 
+#include "format.h"
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -20,15 +21,6 @@ int Pow10(int n) {
 }
 
 uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
-
-std::string PriceText(int price, int decimals) {
-    decimals = std::clamp(decimals, 0, 9);
-    char buf[48];
-    int p = Pow10(decimals);
-    if (decimals > 0) std::snprintf(buf, sizeof buf, "%d.%0*d", price / p, decimals, std::abs(price % p));
-    else std::snprintf(buf, sizeof buf, "%d", price);
-    return buf;
-}
 
 } // namespace
 
@@ -238,7 +230,9 @@ void QuoteUpdater::ApplyBook(const BookUpdate& b) {
         int32_t* r = s->AppendRow();
         r[0] = SecsOfDay(secs);
         r[1] = l.price;
-        std::string text = PriceText(l.price, d.Static().decimals);
+        CString price;
+        detail::FormatPrice(l.price, d.Static().decimals, price, false);
+        std::string text = price.str();
         int left = l.volume;
         int orders = std::max(1, l.orders);
         for (int o = 0; o < orders && left > 0; ++o) {
