@@ -20,13 +20,29 @@ void CopyText(char* dst, size_t size, const std::string& text) {
     std::memset(dst + n, 0, size - n);
 }
 
-namespace {
-
 std::string Upper(std::string_view s) {
     std::string u(s);
     for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return u;
 }
+
+std::vector<std::string> SplitIds(const char* ids) {
+    std::vector<std::string> out;
+    if (!ids) return out;
+    std::string_view all(ids);
+    while (!all.empty()) {
+        size_t comma = all.find(',');
+        std::string_view one = all.substr(0, comma);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.remove_suffix(1);
+        if (!one.empty()) out.emplace_back(one);
+        if (comma == std::string_view::npos) break;
+        all.remove_prefix(comma + 1);
+    }
+    return out;
+}
+
+namespace {
 
 uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 
@@ -56,7 +72,6 @@ void QuoteService::BuildGroups() {
     add("OPT", "選擇權", "");
     add("HK", "港股", "");
     add("FX", "外匯", "");
-    std::map<std::string, int> byId;
     auto groupOf = [&](const std::string& id) -> Group* {
         for (Group& g : groups_)
             if (g.id == id) return &g;
@@ -93,7 +108,6 @@ void QuoteService::BuildGroups() {
             s->members.push_back(idx);
         }
     }
-    (void)byId;
     // ranking pseudo-symbols
     const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},
@@ -148,24 +162,6 @@ void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
 }
 
 // ---- quote lists -----------------------------------------------------------------------------------
-
-namespace {
-std::vector<std::string> SplitIds(const char* ids) {
-    std::vector<std::string> out;
-    if (!ids) return out;
-    std::string_view all(ids);
-    while (!all.empty()) {
-        size_t comma = all.find(',');
-        std::string_view one = all.substr(0, comma);
-        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
-        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.remove_suffix(1);
-        if (!one.empty()) out.emplace_back(one);
-        if (comma == std::string_view::npos) break;
-        all.remove_prefix(comma + 1);
-    }
-    return out;
-}
-} // namespace
 
 int QuoteService::AddQuoteList(const char* ids) {
     std::vector<std::string> held;
@@ -416,7 +412,7 @@ void QuoteService::AdvanceRanking(Feed& f, int64_t now) {
         v[5] = r.ratio;
         v[6] = r.bid;
         v[7] = r.ask;
-        v[8] = static_cast<int32_t>(std::clamp(r.key, -2.0e9, 2.0e9) / (table == 1 || table == 2 ? 1.0 : 1.0));
+        v[8] = static_cast<int32_t>(std::clamp(r.key, -2.0e9, 2.0e9));
         v[9] = table == 2 ? r.members : QV_MISSING;
         s->SetText(s->Count() - 1, 0, r.code);
         s->SetText(s->Count() - 1, 1, r.name);

@@ -16,12 +16,6 @@ namespace qvq {
 
 namespace {
 
-std::string Upper(std::string_view s) {
-    std::string u(s);
-    for (char& c : u) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return u;
-}
-
 int Hhmm(int secs) {
     int s = ((secs % 86400) + 86400) % 86400;
     return s / 3600 * 100 + s / 60 % 60;
@@ -650,9 +644,6 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     int64_t bucket = secs / 5;
     if (bucket == f.statBucket || tradesDone == 0) return;
     f.statBucket = bucket;
-    const int first = in.sessions.front().start;
-    const int last = in.sessions.back().end;
-    double progress = std::clamp((secs - first) / static_cast<double>(std::max(1, last - first)), 0.0, 1.0);
     int32_t price = tape.trades[static_cast<size_t>(tradesDone - 1)].price;
     double ratio = tape.ref > 0 ? (static_cast<double>(price) - tape.ref) / tape.ref : 0;
     int members = static_cast<int>(in.members.size());
@@ -684,7 +675,6 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
     d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
     d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(vol * upShare * 0.9 + vol * 0.05));
-    (void)progress;
     const int tod = SecsOfDay(secs);
     if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
         int32_t* r = s->AppendRow();

@@ -221,5 +221,8 @@ struct QuoteService::Feed {
 QuoteService* Service();     // null before VDInit
 void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h);
 void CopyText(char* dst, size_t size, const std::string& text);
+std::string Upper(std::string_view s);
+// The ids of a comma-joined list, blanks around them trimmed, empty ones left out.
+std::vector<std::string> SplitIds(const char* ids);
 
 } // namespace qvq

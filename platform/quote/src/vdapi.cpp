@@ -64,22 +64,6 @@ bool Ready() {
     return true;
 }
 
-std::vector<std::string> Split(const char* ids) {
-    std::vector<std::string> out;
-    if (!ids) return out;
-    std::string_view all(ids);
-    while (!all.empty()) {
-        size_t comma = all.find(',');
-        std::string_view one = all.substr(0, comma);
-        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.remove_prefix(1);
-        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.remove_suffix(1);
-        if (!one.empty()) out.emplace_back(one);
-        if (comma == std::string_view::npos) break;
-        all.remove_prefix(comma + 1);
-    }
-    return out;
-}
-
 // Ids of a list text: comma-joined ids, or "#<group type>,<group id>".
 bool ResolveIds(const char* text, std::vector<int>& out) {
     QuoteService& s = *G().service;
@@ -92,12 +76,26 @@ bool ResolveIds(const char* text, std::vector<int>& out) {
         out = g->members;
         return true;
     }
-    for (const std::string& id : Split(text)) {
+    for (const std::string& id : SplitIds(text)) {
         int idx = s.Find(id);
         if (idx < 0) return Fail("unknown symbol \"" + id + "\"");
         out.push_back(idx);
     }
     return true;
+}
+
+// One record per symbol of a list text (ResolveIds), filled by `fill`.
+template <class T, class Fill>
+BOOL SymbolRecords(const char* text, void** records, int* count, Fill fill) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!records || !count || !Ready()) return FALSE;
+    std::vector<int> ids;
+    if (!ResolveIds(text, ids)) return FALSE;
+    std::vector<T> out(ids.size());
+    for (size_t i = 0; i < ids.size(); ++i) fill(ids[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
 }
 
 } // namespace
@@ -271,27 +269,13 @@ BOOL VDGetExch(void** records, int* count, int flag) {
 
 BOOL VDGetBaseAttrs(const char* text, void** records, int* count, int flag) {
     (void)flag;
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    std::vector<int> ids;
-    if (!ResolveIds(text, ids)) return FALSE;
-    std::vector<QVBaseAttr> out(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) G().service->FillBaseAttr(ids[i], out[i]);
-    *records = Hand(out, count);
-    return TRUE;
+    return SymbolRecords<QVBaseAttr>(text, records, count,
+                                     [](int index, QVBaseAttr& out) { G().service->FillBaseAttr(index, out); });
 }
 
 BOOL VDGetSymbolInfos(const char* text, void** records, int* count) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    std::vector<int> ids;
-    if (!ResolveIds(text, ids)) return FALSE;
-    std::vector<SymbolInfo> out(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) G().service->FillInfo(ids[i], out[i]);
-    *records = Hand(out, count);
-    return TRUE;
+    return SymbolRecords<SymbolInfo>(text, records, count,
+                                     [](int index, SymbolInfo& out) { G().service->FillInfo(index, out); });
 }
 
 BOOL VDFindSymbol(const char* text, void** records, int* count, int exchId, int option) {
@@ -306,15 +290,13 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
     if (!text || !*text) return Fail("nothing to search for");
     int exch = exchText && *exchText ? std::atoi(exchText) : 0;
     std::string needle(text);
-    std::string upper = needle;
-    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    std::string upper = Upper(needle);
     std::vector<SymbolInfo> out;
     const auto& all = G().service->Exchange().Instruments();
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
         if (exch > 0 && in.exch != exch) continue;
-        std::string code = in.code;
-        for (char& c : code) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string code = Upper(in.code);
         bool hit = code.compare(0, upper.size(), upper) == 0 || in.name.find(needle) != std::string::npos;
         if (!hit) continue;
         SymbolInfo si;
@@ -348,8 +330,7 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     if (!records || !count || !Ready()) return FALSE;
     std::vector<GroupInfo> out;
     if (groupType == 1) {
-        std::string parent = parentId ? parentId : "";
-        for (char& c : parent) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        std::string parent = Upper(parentId ? parentId : "");
         for (const Group& g : G().service->Groups()) {
             if (g.parent != parent) continue;
             GroupInfo gi{};
@@ -379,11 +360,6 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
 }
 
 BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    std::vector<int> list;
-    if (!ResolveIds(ids, list)) return FALSE;
 #pragma pack(push, 2)
     struct Rec {
         int16_t group;
@@ -391,13 +367,10 @@ BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
     };
 #pragma pack(pop)
     static_assert(sizeof(Rec) == 130);
-    std::vector<Rec> out(list.size());
-    for (size_t i = 0; i < list.size(); ++i) {
-        out[i].group = static_cast<int16_t>(group);
-        CopyText(out[i].text, sizeof out[i].text, G().service->ExtAttrText(list[i], group));
-    }
-    *records = Hand(out, count);
-    return TRUE;
+    return SymbolRecords<Rec>(ids, records, count, [group](int index, Rec& out) {
+        out.group = static_cast<int16_t>(group);
+        CopyText(out.text, sizeof out.text, G().service->ExtAttrText(index, group));
+    });
 }
 
 BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {

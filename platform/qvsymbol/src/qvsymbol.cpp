@@ -181,9 +181,7 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         e->subType = a.subType;
         e->nameEn = a.nameEn;
         e->industryName = a.industry;
-        size_t dot = e->id.find('.');
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
-        (void)dot;
         m_byId[Upper(e->id)] = std::move(e);
     }
     VDFree(recs);
