@@ -461,6 +461,16 @@ TEST_F(Inet, PlainClient) {
     EXPECT_TRUE(resp.body.empty());
     r.headers = {{"Bad\r\nName", "x"}};
     EXPECT_EQ(inet::Perform(r).error, static_cast<std::uint32_t>(ERROR_HTTP_INVALID_HEADER));
+    r.headers = {{"", "x"}};
+    EXPECT_EQ(inet::Perform(r).error, static_cast<std::uint32_t>(ERROR_HTTP_INVALID_HEADER));
+    // a method is one word: one that would end the request line is refused before anything is sent
+    r.headers.clear();
+    std::size_t before = server_.RequestCount();
+    for (const char* method : {"GET /x HTTP/1.1\r\nX-Injected: 1\r\n", "PO ST"}) {
+        r.method = method;
+        EXPECT_EQ(inet::Perform(r).error, static_cast<std::uint32_t>(ERROR_INVALID_PARAMETER)) << method;
+    }
+    EXPECT_EQ(server_.RequestCount(), before);
 }
 
 TEST_F(Inet, ManyThreads) {

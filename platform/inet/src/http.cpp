@@ -24,11 +24,16 @@ Response Perform(const Request& request) {
         r.error = ERROR_INTERNET_UNRECOGNIZED_SCHEME;
         return r;
     }
+    // The method and the header lines go out as written: nothing in them may end a line.
+    if (!request.method.empty() && !detail::ValidMethod(request.method)) {   // empty: GET
+        r.error = ERROR_INVALID_PARAMETER;
+        return r;
+    }
     detail::TransferSpec spec;
     spec.method = request.method;
     spec.url = request.url;
     for (const auto& [n, v] : request.headers) {
-        if (n.find_first_of(":\r\n") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) {
+        if (n.empty() || n.find_first_of(":\r\n") != std::string::npos || v.find_first_of("\r\n") != std::string::npos) {
             r.error = ERROR_HTTP_INVALID_HEADER;
             return r;
         }

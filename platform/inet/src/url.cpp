@@ -24,6 +24,13 @@ bool IEquals(std::string_view a, std::string_view b) {
     return true;
 }
 
+bool ValidMethod(std::string_view method) {
+    if (method.empty()) return false;
+    for (char c : method)
+        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return false;
+    return true;
+}
+
 namespace {
 int HexValue(char c) {
     if (c >= '0' && c <= '9') return c - '0';

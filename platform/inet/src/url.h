@@ -21,6 +21,9 @@ struct UrlParts {
 // Splits `url`; false with an error code (INVALID_URL, UNRECOGNIZED_SCHEME).
 bool SplitUrl(std::string_view url, UrlParts& parts, std::uint32_t* error);
 
+// Whether a request method is a token of letters, digits, '-' and '_' ("GET", "POST").
+bool ValidMethod(std::string_view method);
+
 // Lower-case ASCII copy.
 std::string Lower(std::string_view s);
 bool IEquals(std::string_view a, std::string_view b);

@@ -402,8 +402,7 @@ std::shared_ptr<Object> NewRequest(Object& connect, LPCSTR verb, LPCSTR objectNa
                                    LPCSTR* acceptTypes, DWORD flags, DWORD* error) {
     *error = ERROR_INVALID_PARAMETER;
     std::string method = verb && *verb ? verb : "GET";
-    for (char c : method)
-        if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-' && c != '_') return nullptr;
+    if (!ValidMethod(method)) return nullptr;
     std::string object = Text(objectName);
     if (object.find_first_of("\r\n") != std::string::npos) {
         *error = ERROR_INTERNET_INVALID_URL;
