@@ -55,6 +55,15 @@ struct Object {
     std::mutex transferMutex;  // guards `transfer` against a closing thread
     std::shared_ptr<Transfer> transfer;
 
+    // Takes the settings a new handle inherits from the one it is made from.
+    // Call with `from.mutex` held.
+    void InheritFrom(const Object& from) {
+        timeouts = from.timeouts;
+        agent = from.agent;
+        proxy = from.proxy;
+        proxyServer = from.proxyServer;
+        proxyBypass = from.proxyBypass;
+    }
     void Cancel() {
         closed = true;
         std::lock_guard lock(transferMutex);
@@ -385,11 +394,7 @@ std::shared_ptr<Object> NewConnect(Object& session, LPCSTR serverName, INTERNET_
     o->parent = session.id;
     {
         std::lock_guard lock(session.mutex);
-        o->timeouts = session.timeouts;
-        o->agent = session.agent;
-        o->proxy = session.proxy;
-        o->proxyServer = session.proxyServer;
-        o->proxyBypass = session.proxyBypass;
+        o->InheritFrom(session);
     }
     o->server = server;
     o->port = port;
@@ -416,11 +421,7 @@ std::shared_ptr<Object> NewRequest(Object& connect, LPCSTR verb, LPCSTR objectNa
     o->parent = connect.id;
     {
         std::lock_guard lock(connect.mutex);
-        o->timeouts = connect.timeouts;
-        o->agent = connect.agent;
-        o->proxy = connect.proxy;
-        o->proxyServer = connect.proxyServer;
-        o->proxyBypass = connect.proxyBypass;
+        o->InheritFrom(connect);
         o->server = connect.server;
         o->port = connect.port;
         o->user = connect.user;
