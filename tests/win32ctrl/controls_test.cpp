@@ -295,6 +295,29 @@ TEST_F(CtrlTest, ComboAndListBoxItems) {
     parent.DestroyWindow();
 }
 
+TEST_F(CtrlTest, CheckListBoxTellsTheParentOfToggles) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    MakeControl(parent, WC_LISTBOX, LBS_NOTIFY | LBS_OWNERDRAWFIXED | LBS_HASSTRINGS | WS_BORDER, 60, 10, 10, 150, 100);
+    CCheckListBox checks;
+    ASSERT_TRUE(checks.SubclassDlgItem(60, &parent));
+    for (const char* s : {"台股", "期貨", "選擇權"}) checks.AddString(s);
+    checks.SetCheck(1, 1);
+    EXPECT_EQ(checks.GetCheck(1), 1);
+    EXPECT_EQ(checks.GetCheck(0), 0);
+    parent.heard.clear();
+    checks.SetCurSel(2);
+    checks.SetFocus();
+    Key(checks, VK_SPACE, " ");
+    EXPECT_EQ(checks.GetCheck(2), 1);
+    EXPECT_TRUE(parent.Has(WM_COMMAND, 60, CLBN_CHKCHANGE));
+    checks.Enable(0, FALSE);
+    EXPECT_FALSE(checks.IsEnabled(0));
+    EXPECT_TRUE(checks.IsEnabled(1));
+    checks.UnsubclassWindow();
+    parent.DestroyWindow();
+}
+
 // A list view with the parent answering as it goes.
 struct ListParent : RecordingParent {
     std::vector<int> dispRows;

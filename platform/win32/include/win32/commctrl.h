@@ -249,6 +249,7 @@ BOOL AfxInitRichEdit2();
 #define LBN_SELCANCEL 3
 #define LBN_SETFOCUS 4
 #define LBN_KILLFOCUS 5
+#define CLBN_CHKCHANGE 40  // a check list box's check box was toggled
 
 // ---------------------------------------------------------------------------
 // Combo box

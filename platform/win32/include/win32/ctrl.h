@@ -154,6 +154,24 @@ public:
     BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 };
 
+// A list box with a check box on each item. Toggling one (click or Space)
+// sends CLBN_CHKCHANGE (WM_COMMAND) to the parent.
+class CCheckListBox : public CListBox {
+    DECLARE_DYNAMIC(CCheckListBox)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+    void SetCheckStyle(UINT nStyle);  // BS_CHECKBOX, BS_AUTOCHECKBOX, BS_AUTO3STATE, BS_3STATE
+    UINT GetCheckStyle() const { return m_nStyle; }
+    void SetCheck(int nIndex, int nCheck);
+    int GetCheck(int nIndex) const;
+    void Enable(int nIndex, BOOL bEnabled = TRUE);
+    BOOL IsEnabled(int nIndex) const;
+    void PreSubclassWindow() override;
+
+private:
+    UINT m_nStyle = BS_AUTOCHECKBOX;
+};
+
 class CComboBox : public CWnd {
     DECLARE_DYNAMIC(CComboBox)
 public:

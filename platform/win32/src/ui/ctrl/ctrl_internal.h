@@ -132,6 +132,11 @@ LRESULT CALLBACK DateTimeProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK IpAddressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK RichEditProc(HWND, UINT, WPARAM, LPARAM);
 
+// The check-list message of list boxes (registered): wParam op, lParam value
+// for SetCheck/Enable; the item index in the high word of wParam.
+UINT CheckListMessage();
+enum CheckListOp { kCheckOn = 1, kCheckStyle, kSetCheck, kGetCheck, kEnable, kIsEnabled };
+
 // Window scroll bars (SB_HORZ / SB_VERT) shown as Qt scroll bars in the
 // window's non-client area.
 void DestroyWindowBars(HWND h);

@@ -56,6 +56,8 @@ int FindIn(int count, int start, const QString& s, bool exact, At at) {
 
 struct ListBoxState : ControlState {
     QListWidget* list = nullptr;
+    bool checks = false;        // a check list box
+    UINT checkStyle = BS_AUTOCHECKBOX;
     bool sorted = false;
     bool notify = false;
     bool multi = false;
@@ -120,6 +122,10 @@ int InsertListItem(ListBoxState* st, int index, const QString& text) {
     if (index < 0 || index > count) index = count;
     auto* item = new QListWidgetItem(text);
     item->setData(kDataRole, QVariant::fromValue<qulonglong>(0));
+    if (st->checks) {
+        item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+        item->setCheckState(Qt::Unchecked);
+    }
     if (st->itemHeight > 0) item->setSizeHint(QSize(0, st->itemHeight));
     Suppress s(st);
     l->insertItem(index, item);
@@ -132,11 +138,62 @@ void ListSelChanged(HWND h) {
     NotifyCommand(h, LBN_SELCHANGE);
 }
 
+Qt::CheckState QtCheck(int c) { return c == 2 ? Qt::PartiallyChecked : c ? Qt::Checked : Qt::Unchecked; }
+int WinCheck(Qt::CheckState c) { return c == Qt::PartiallyChecked ? 2 : c == Qt::Checked ? 1 : 0; }
+
+LRESULT CheckListOp(ListBoxState* st, WPARAM wp, LPARAM lp) {
+    QListWidget* l = st->list;
+    int op = LOWORD(wp), index = static_cast<short>(HIWORD(wp));
+    QListWidgetItem* it = l->item(index);
+    Suppress s(st);
+    switch (op) {
+    case kCheckOn:
+        if (!st->checks) {
+            st->checks = true;
+            st->ownerDraw = 0;
+            l->setItemDelegate(new QStyledItemDelegate(l));
+            for (int i = 0; i < l->count(); ++i) {
+                l->item(i)->setFlags(l->item(i)->flags() | Qt::ItemIsUserCheckable);
+                l->item(i)->setCheckState(Qt::Unchecked);
+            }
+        }
+        return TRUE;
+    case kCheckStyle: st->checkStyle = static_cast<UINT>(lp); return TRUE;
+    case kSetCheck:
+        if (!it) return LB_ERR;
+        it->setCheckState(QtCheck(static_cast<int>(lp)));
+        return 0;
+    case kGetCheck: return it ? WinCheck(it->checkState()) : 0;
+    case kEnable:
+        if (!it) return LB_ERR;
+        it->setFlags(lp ? (it->flags() | Qt::ItemIsEnabled) : (it->flags() & ~Qt::ItemIsEnabled));
+        return 0;
+    case kIsEnabled: return it && (it->flags() & Qt::ItemIsEnabled) ? TRUE : FALSE;
+    default: return 0;
+    }
+}
+
+void CheckToggled(HWND h, QListWidgetItem* it) {
+    auto* st = StateAs<ListBoxState>(h);
+    if (!st || st->suppress || !st->checks) return;
+    if (st->checkStyle == BS_CHECKBOX || st->checkStyle == BS_3STATE) {
+        // Not automatic: the check changes only when the program sets it.
+        return;
+    }
+    if (st->checkStyle == BS_AUTO3STATE && it->checkState() == Qt::Unchecked && it->data(Qt::UserRole + 3).toInt() == 1) {
+        Suppress s(st);
+        it->setCheckState(Qt::PartiallyChecked);
+    }
+    it->setData(Qt::UserRole + 3, WinCheck(it->checkState()));
+    NotifyCommand(h, CLBN_CHKCHANGE);
+}
+
 LRESULT ListBoxMessage(ListBoxState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
     QListWidget* l = st->list;
     int count = l->count();
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < count; };
+    if (msg == CheckListMessage()) return CheckListOp(st, wp, lp);
     switch (msg) {
     case LB_ADDSTRING: return InsertListItem(st, -1, Q(reinterpret_cast<const char*>(lp)));
     case LB_INSERTSTRING: {
@@ -291,6 +348,11 @@ LRESULT ListBoxMessage(ListBoxState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp,
 
 } // namespace
 
+UINT CheckListMessage() {
+    static const UINT m = RegisterWindowMessage("SorvikCheckListBox");
+    return m;
+}
+
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* st = StateAs<ListBoxState>(h);
     if (msg == WM_NCCREATE) {
@@ -321,6 +383,7 @@ LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SetState(h, std::move(state));
         AdoptWidget(h, s, l);
         QObject::connect(l, &QListWidget::itemSelectionChanged, l, [h] { ListSelChanged(h); });
+        QObject::connect(l, &QListWidget::itemChanged, l, [h](QListWidgetItem* it) { CheckToggled(h, it); });
         QObject::connect(l, &QListWidget::itemDoubleClicked, l, [h](QListWidgetItem*) {
             auto* x = StateAs<ListBoxState>(h);
             if (x && x->notify) NotifyCommand(h, LBN_DBLCLK);

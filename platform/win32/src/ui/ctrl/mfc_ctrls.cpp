@@ -129,6 +129,41 @@ BOOL CListBox::OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT
     return CWnd::OnChildNotify(message, wParam, lParam, pResult);
 }
 
+IMPLEMENT_DYNAMIC(CCheckListBox, CListBox)
+
+BOOL CCheckListBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
+    if (!CListBox::Create(dwStyle, rect, pParentWnd, nID)) return FALSE;
+    PreSubclassWindow();
+    return TRUE;
+}
+
+void CCheckListBox::PreSubclassWindow() {
+    using namespace win32ui::ctrl;
+    SendMessage(CheckListMessage(), kCheckOn, 0);
+    SendMessage(CheckListMessage(), kCheckStyle, static_cast<LPARAM>(m_nStyle));
+}
+
+void CCheckListBox::SetCheckStyle(UINT nStyle) {
+    m_nStyle = nStyle;
+    if (m_hWnd) SendMessage(win32ui::ctrl::CheckListMessage(), win32ui::ctrl::kCheckStyle, static_cast<LPARAM>(nStyle));
+}
+
+void CCheckListBox::SetCheck(int nIndex, int nCheck) {
+    SendMessage(win32ui::ctrl::CheckListMessage(), MAKEWPARAM(win32ui::ctrl::kSetCheck, nIndex), nCheck);
+}
+
+int CCheckListBox::GetCheck(int nIndex) const {
+    return static_cast<int>(SendMessage(win32ui::ctrl::CheckListMessage(), MAKEWPARAM(win32ui::ctrl::kGetCheck, nIndex), 0));
+}
+
+void CCheckListBox::Enable(int nIndex, BOOL bEnabled) {
+    SendMessage(win32ui::ctrl::CheckListMessage(), MAKEWPARAM(win32ui::ctrl::kEnable, nIndex), bEnabled);
+}
+
+BOOL CCheckListBox::IsEnabled(int nIndex) const {
+    return static_cast<BOOL>(SendMessage(win32ui::ctrl::CheckListMessage(), MAKEWPARAM(win32ui::ctrl::kIsEnabled, nIndex), 0));
+}
+
 BOOL CComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID) {
     return CreateControl(this, WC_COMBOBOX, "", dwStyle, rect, pParentWnd, nID);
 }
