@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
