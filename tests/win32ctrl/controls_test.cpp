@@ -4,6 +4,8 @@
 
 #include <QImage>
 
+#include <thread>
+
 namespace {
 
 // One user action per control family and the notification it must produce.
@@ -158,6 +160,19 @@ TEST_F(CtrlTest, ProgrammaticChangesDoNotNotify) {
     EXPECT_EQ(SendMessage(combo, CB_SETCURSEL, 7, 0), CB_ERR);
     EXPECT_EQ(SendMessage(combo, CB_GETCURSEL, 0, 0), CB_ERR);
     parent.DestroyWindow();
+}
+
+TEST_F(CtrlTest, WidgetControlsAreRefusedOffTheUiThread) {
+    HWND button = reinterpret_cast<HWND>(1), list = nullptr;
+    std::thread t([&] {
+        button = ::CreateWindowEx(0, WC_BUTTON, "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        // A list view draws itself and needs no Qt widget.
+        list = ::CreateWindowEx(0, WC_LISTVIEW, "", WS_POPUP | LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+        if (list) ::DestroyWindow(list);
+    });
+    t.join();
+    EXPECT_EQ(button, nullptr);
+    EXPECT_NE(list, nullptr);
 }
 
 TEST_F(CtrlTest, RadioButtonsOfAGroupExcludeEachOther) {

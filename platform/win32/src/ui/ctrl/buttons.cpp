@@ -159,6 +159,7 @@ void PaintOwnerDraw(ButtonState* st, HWND h) {
 } // namespace
 
 LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "Button")) return FALSE;
     auto* st = StateAs<ButtonState>(h);
     switch (msg) {
     case WM_NCCREATE: {
@@ -377,6 +378,7 @@ void PaintStatic(StaticState* st, HWND h) {
 } // namespace
 
 LRESULT CALLBACK StaticProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "Static")) return FALSE;
     auto* st = StateAs<StaticState>(h);
     switch (msg) {
     case WM_NCCREATE: {

@@ -11,6 +11,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 
+#include <cstdio>
 #include <mutex>
 #include <unordered_map>
 
@@ -168,6 +169,13 @@ void AdoptWidget(HWND h, ControlState* st, QWidget* w) {
         w->hide();
     }
     HookTree(w);
+}
+
+bool NoWidgetsHere(HWND h, const char* cls) {
+    if (QtAvailable() && IsUiThread()) return false;
+    std::fprintf(stderr, "win32ui: a %s control needs the UI thread of the Qt application\n", cls);
+    (void)h;
+    return true;
 }
 
 void MarkDefaultInput() { t_defaultReached = true; }

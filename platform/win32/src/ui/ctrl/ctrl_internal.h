@@ -69,6 +69,11 @@ void DropState(HWND h);
 // Registers every control class once.
 void RegisterControlClasses();
 
+// Qt widgets can be made only on the UI thread of a Qt application; a control
+// that needs one refuses to be created elsewhere (WM_NCCREATE answers FALSE
+// and says why on stderr).
+bool NoWidgetsHere(HWND h, const char* cls);
+
 // Makes `w` the peer of the control window (replacing the core's peer) and
 // hooks its painting and input. Call from WM_NCCREATE.
 void AdoptWidget(HWND h, ControlState* st, QWidget* w);

@@ -534,6 +534,7 @@ void ApplyEditStyle(EditState* st, DWORD style) {
 }
 
 LRESULT EditLikeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool rich) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "Edit")) return FALSE;
     auto* st = StateAs<EditState>(h);
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
@@ -618,6 +619,7 @@ bool ParseIp(const QString& text, DWORD* out, int* filled) {
 } // namespace
 
 LRESULT CALLBACK IpAddressProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "IP address")) return FALSE;
     auto* st = StateAs<IpState>(h);
     switch (msg) {
     case WM_NCCREATE: {

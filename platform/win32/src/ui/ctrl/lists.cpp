@@ -354,6 +354,7 @@ UINT CheckListMessage() {
 }
 
 LRESULT CALLBACK ListBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "ListBox")) return FALSE;
     auto* st = StateAs<ListBoxState>(h);
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
@@ -656,6 +657,7 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
 } // namespace
 
 LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "ComboBox")) return FALSE;
     auto* st = StateAs<ComboState>(h);
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);

@@ -232,6 +232,7 @@ void DestroyWindowBars(HWND h) {
 void RelayoutWindowBars(HWND h) { Relayout(h); }
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "ScrollBar")) return FALSE;
     auto* st = StateAs<ScrollCtlState>(h);
     switch (msg) {
     case WM_NCCREATE: {
