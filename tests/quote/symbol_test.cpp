@@ -141,6 +141,17 @@ TEST_F(SymbolLibrary, GroupsComeFromTheQuoteService) {
     EXPECT_FALSE(name.IsEmpty());
     EXPECT_FALSE(mgr.GetGroupHandle(1, "NOPE", &handle, 0));
     EXPECT_EQ(mgr.GetGroupCount(101, nullptr), 0);
+
+    // groups announced as changed are read again; a handle taken before stays usable
+    ASSERT_TRUE(mgr.GetGroupHandle(1, "TSE23", &handle, 0));
+    ASSERT_TRUE(mgr.UpdateGroupType(1));
+    EXPECT_EQ(mgr.GetGroupCount(1, nullptr), top);
+    EXPECT_EQ(mgr.GetGroupSymbolCount(handle), n);
+    ASSERT_TRUE(mgr.GetGroupSymbolInfo(handle, 0, &si));
+    EXPECT_EQ(std::string(si.id).substr(0, 2), "23");
+    void* fresh = nullptr;
+    ASSERT_TRUE(mgr.GetGroupHandle(1, "TSE23", &fresh, 0));
+    EXPECT_EQ(mgr.GetGroupSymbolCount(fresh), n);
 }
 
 TEST(SymbolListText, ExchangeSuffixesAreReplaced) {

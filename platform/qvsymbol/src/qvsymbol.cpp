@@ -701,6 +701,7 @@ int CQVSymbolListMgr::GetTradeLotSize(const char* symbol, const CSymbolTableMgr*
 void CQVSymbolListMgr::LoadGroups() const {
     if (m_groupsLoaded) return;
     m_groupsLoaded = true;
+    for (auto& g : m_groups) m_retired.push_back(std::move(g));
     m_groups.clear();
     std::function<void(const char*, std::vector<std::unique_ptr<GroupNode>>&, GroupNode*)> load =
         [&](const char* parent, std::vector<std::unique_ptr<GroupNode>>& into, GroupNode* up) {

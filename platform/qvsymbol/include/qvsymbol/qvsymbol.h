@@ -222,6 +222,9 @@ private:
     int m_defaultIdx = 0;
     CSymbolTableMgr m_table;
     mutable std::vector<std::unique_ptr<GroupNode>> m_groups;
+    // Trees of earlier loads: group handles given out stay valid (their symbols
+    // as they were) until the manager goes.
+    mutable std::vector<std::unique_ptr<GroupNode>> m_retired;
     mutable bool m_groupsLoaded = false;
     bool m_useUserDefExch = false;
     std::vector<int> m_defExch = {1, 2, 4, 12, 13};
