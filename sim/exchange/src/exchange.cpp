@@ -257,6 +257,16 @@ struct Exchange::Impl {
         return last;
     }
 
+    // A day's tape before its trades: reference, limits and the close inside them.
+    std::shared_ptr<DayTape> StartTape(const Instrument& in, int date) const {
+        auto tape = std::make_shared<DayTape>();
+        tape->date = date;
+        tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
+        LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
+        tape->close = Clamp(CloseOf(in, date), tape->limitDown, tape->limitUp);
+        return tape;
+    }
+
     std::shared_ptr<const DayTape> Generate(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateBase(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
@@ -344,14 +354,9 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
 
 std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) const {
     const Instrument& in = inst[idx];
-    auto tape = std::make_shared<DayTape>();
-    tape->date = date;
-    tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
-    tape->close = CloseOf(in, date);
-    LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
+    auto tape = StartTape(in, date);
     const int32_t up = tape->limitUp, down = tape->limitDown;
-    const int32_t close = Clamp(tape->close, down, up);
-    tape->close = close;
+    const int32_t close = tape->close;
 
     Rng r(Mix(seed, in.key, static_cast<uint64_t>(date), 1));
     double gap = r.Normal() * 0.35 * in.intraVol;
@@ -483,13 +488,8 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateDerivative(int idx, int d
     const Instrument& in = inst[idx];
     auto under = GetTape(in.underlying, date);
     if (!under || under->trades.empty()) return nullptr;
-    auto tape = std::make_shared<DayTape>();
-    tape->date = date;
-    tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
-    tape->close = CloseOf(in, date);
-    LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
+    auto tape = StartTape(in, date);
     const int32_t up = tape->limitUp, down = tape->limitDown;
-    tape->close = Clamp(tape->close, down, up);
 
     Rng r(Mix(seed, in.key, static_cast<uint64_t>(date), 2));
     const int total = TotalSeconds(in.sessions);
