@@ -55,6 +55,43 @@ BOOL AfxInitRichEdit();
 BOOL AfxInitRichEdit2();
 
 // ---------------------------------------------------------------------------
+// Image lists: equal-sized images (cells of a bitmap) drawn by index, used by
+// tree views, list views and buttons.
+#define ILC_MASK 0x00000001
+#define ILC_COLOR 0x00000000
+#define ILC_COLORDDB 0x000000FE
+#define ILC_COLOR4 0x00000004
+#define ILC_COLOR8 0x00000008
+#define ILC_COLOR16 0x00000010
+#define ILC_COLOR24 0x00000018
+#define ILC_COLOR32 0x00000020
+#define ILD_NORMAL 0x00000000
+#define ILD_TRANSPARENT 0x00000001
+#define ILD_BLEND25 0x00000002
+#define ILD_BLEND50 0x00000004
+#define ILD_MASK 0x00000010
+#define ILD_FOCUS ILD_BLEND25
+#define ILD_SELECTED ILD_BLEND50
+HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int grow);
+BOOL ImageList_Destroy(HIMAGELIST himl);
+int ImageList_GetImageCount(HIMAGELIST himl);
+BOOL ImageList_SetImageCount(HIMAGELIST himl, UINT count);
+// Adds the bitmap's cells (its width / cx images); with a mask, its white
+// pixels are transparent. Returns the index of the first image, -1 on error.
+int ImageList_Add(HIMAGELIST himl, HBITMAP image, HBITMAP mask);
+// Pixels of `maskColor` are transparent.
+int ImageList_AddMasked(HIMAGELIST himl, HBITMAP image, COLORREF maskColor);
+BOOL ImageList_Replace(HIMAGELIST himl, int index, HBITMAP image, HBITMAP mask);
+BOOL ImageList_Remove(HIMAGELIST himl, int index);  // -1: all
+COLORREF ImageList_SetBkColor(HIMAGELIST himl, COLORREF color);
+COLORREF ImageList_GetBkColor(HIMAGELIST himl);
+BOOL ImageList_GetIconSize(HIMAGELIST himl, int* cx, int* cy);
+BOOL ImageList_Draw(HIMAGELIST himl, int index, HDC hdc, int x, int y, UINT style);
+BOOL ImageList_DrawEx(HIMAGELIST himl, int index, HDC hdc, int x, int y, int dx, int dy, COLORREF bk, COLORREF fg, UINT style);
+// From a bitmap resource cut into cells of cx pixels (mask colour transparent).
+HIMAGELIST ImageList_LoadBitmap(HINSTANCE instance, LPCSTR bitmap, int cx, int grow, COLORREF maskColor);
+
+// ---------------------------------------------------------------------------
 // Button
 #define BS_PUSHBUTTON 0x00000000L
 #define BS_DEFPUSHBUTTON 0x00000001L
@@ -524,6 +561,11 @@ using HD_NOTIFY = NMHEADER;
 #define LVM_FIRST 0x1000
 #define LVM_GETBKCOLOR (LVM_FIRST + 0)
 #define LVM_SETBKCOLOR (LVM_FIRST + 1)
+#define LVM_GETIMAGELIST (LVM_FIRST + 2)
+#define LVM_SETIMAGELIST (LVM_FIRST + 3)
+#define LVSIL_NORMAL 0
+#define LVSIL_SMALL 1
+#define LVSIL_STATE 2
 #define LVM_GETITEMCOUNT (LVM_FIRST + 4)
 #define LVM_GETITEM (LVM_FIRST + 5)
 #define LVM_SETITEM (LVM_FIRST + 6)
@@ -746,6 +788,10 @@ using PFNLVCOMPARE = int(CALLBACK*)(LPARAM, LPARAM, LPARAM);
 #define TVM_EXPAND (TV_FIRST + 2)
 #define TVM_GETITEMRECT (TV_FIRST + 4)
 #define TVM_GETCOUNT (TV_FIRST + 5)
+#define TVM_GETIMAGELIST (TV_FIRST + 8)
+#define TVM_SETIMAGELIST (TV_FIRST + 9)
+#define TVSIL_NORMAL 0
+#define TVSIL_STATE 2
 #define TVM_GETNEXTITEM (TV_FIRST + 10)
 #define TVM_SELECTITEM (TV_FIRST + 11)
 #define TVM_GETITEM (TV_FIRST + 12)

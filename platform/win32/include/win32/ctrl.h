@@ -8,7 +8,41 @@
 #include "win32/gdi.h"
 #include "win32/wnd.h"
 
-class CImageList;
+// An image list object; the handle is deleted with the object unless
+// detached. FromHandle gives an object that lives as long as the list.
+class CImageList : public CObject {
+    DECLARE_DYNAMIC(CImageList)
+public:
+    CImageList() = default;
+    ~CImageList() override;
+    CImageList(const CImageList&) = delete;
+    CImageList& operator=(const CImageList&) = delete;
+
+    HIMAGELIST m_hImageList = nullptr;
+    operator HIMAGELIST() const { return m_hImageList; }
+    HIMAGELIST GetSafeHandle() const { return m_hImageList; }
+    static CImageList* FromHandle(HIMAGELIST himl);
+
+    BOOL Create(int cx, int cy, UINT nFlags, int nInitial, int nGrow);
+    BOOL Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL Create(LPCSTR lpszBitmapID, int cx, int nGrow, COLORREF crMask);
+    BOOL Attach(HIMAGELIST himl);
+    HIMAGELIST Detach();
+    BOOL DeleteImageList();
+    int GetImageCount() const { return ImageList_GetImageCount(m_hImageList); }
+    BOOL SetImageCount(UINT uNewCount) { return ImageList_SetImageCount(m_hImageList, uNewCount); }
+    int Add(CBitmap* pbmImage, CBitmap* pbmMask);
+    int Add(CBitmap* pbmImage, COLORREF crMask);
+    BOOL Remove(int nImage) { return ImageList_Remove(m_hImageList, nImage); }
+    BOOL Replace(int nImage, CBitmap* pbmImage, CBitmap* pbmMask);
+    COLORREF SetBkColor(COLORREF cr) { return ImageList_SetBkColor(m_hImageList, cr); }
+    COLORREF GetBkColor() const { return ImageList_GetBkColor(m_hImageList); }
+    BOOL Draw(CDC* pDC, int nImage, POINT pt, UINT nStyle);
+
+private:
+    friend struct CImageListAccess;
+    bool m_bTemporary = false;  // made by FromHandle: does not own the list
+};
 
 class CStatic : public CWnd {
     DECLARE_DYNAMIC(CStatic)
@@ -297,6 +331,13 @@ public:
         return static_cast<DWORD>(SendMessage(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, static_cast<LPARAM>(dwNewStyle)));
     }
     CHeaderCtrl* GetHeaderCtrl() const;
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType) {
+        return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
+            LVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
+    }
+    CImageList* GetImageList(int nImageListType) const {
+        return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(LVM_GETIMAGELIST, static_cast<WPARAM>(nImageListType))));
+    }
 
     int GetItemCount() const { return static_cast<int>(SendMessage(LVM_GETITEMCOUNT)); }
     void SetItemCount(int nItems) { SendMessage(LVM_SETITEMCOUNT, static_cast<WPARAM>(nItems)); }
@@ -440,6 +481,15 @@ public:
         return reinterpret_cast<HTREEITEM>(SendMessage(TVM_HITTEST, 0, reinterpret_cast<LPARAM>(pHitTestInfo)));
     }
     BOOL EnsureVisible(HTREEITEM hItem) { return static_cast<BOOL>(SendMessage(TVM_ENSUREVISIBLE, 0, reinterpret_cast<LPARAM>(hItem))); }
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType) {
+        return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(
+            TVM_SETIMAGELIST, static_cast<WPARAM>(nImageListType), reinterpret_cast<LPARAM>(pImageList ? pImageList->GetSafeHandle() : nullptr))));
+    }
+    CImageList* GetImageList(int nImageListType) const {
+        return CImageList::FromHandle(reinterpret_cast<HIMAGELIST>(SendMessage(TVM_GETIMAGELIST, static_cast<WPARAM>(nImageListType))));
+    }
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
     BOOL SortChildren(HTREEITEM hItem) { return static_cast<BOOL>(SendMessage(TVM_SORTCHILDREN, 0, reinterpret_cast<LPARAM>(hItem))); }
 };
 

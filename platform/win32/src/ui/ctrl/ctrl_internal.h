@@ -142,6 +142,10 @@ LRESULT CALLBACK RichEditProc(HWND, UINT, WPARAM, LPARAM);
 UINT CheckListMessage();
 enum CheckListOp { kCheckOn = 1, kCheckStyle, kSetCheck, kGetCheck, kEnable, kIsEnabled };
 
+// Images of an image list (null for a bad handle or index) and its cell size.
+const QImage* ImageListImage(HIMAGELIST himl, int index);
+QSize ImageListSize(HIMAGELIST himl);
+
 // Window scroll bars (SB_HORZ / SB_VERT) shown as Qt scroll bars in the
 // window's non-client area.
 void DestroyWindowBars(HWND h);

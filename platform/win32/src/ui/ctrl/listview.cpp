@@ -48,6 +48,7 @@ struct ListViewState : ControlState {
     int anchor = -1;
     int selectionMark = -1;
     COLORREF bk = kClrDefault, text = kClrDefault, textBk = kClrDefault;
+    HIMAGELIST images[3] = {nullptr, nullptr, nullptr};  // LVSIL_NORMAL, SMALL, STATE
     bool lDown = false;
     int lDownItem = -1;
     bool layingOut = false;
@@ -460,11 +461,24 @@ void Paint(ListViewState* st, HWND h) {
                     ExtTextOut(dc, 0, 0, ETO_OPAQUE, &cell, nullptr, 0, nullptr);
                 }
                 RECT tr{cell.left + 6, cell.top, cell.right - 6, cell.bottom};
-                if (col == 0 && (st->exStyle & LVS_EX_CHECKBOXES)) {
+                if (col == 0 && st->images[LVSIL_STATE] && (state & LVIS_STATEIMAGEMASK)) {
+                    QSize is = ImageListSize(st->images[LVSIL_STATE]);
+                    ImageList_Draw(st->images[LVSIL_STATE], static_cast<int>((state & LVIS_STATEIMAGEMASK) >> 12) - 1, dc, cell.left + 2,
+                                   (cell.top + cell.bottom - is.height()) / 2, ILD_TRANSPARENT);
+                    tr.left = cell.left + 6 + is.width();
+                } else if (col == 0 && (st->exStyle & LVS_EX_CHECKBOXES)) {
                     DrawCheck(dc, cell, ((state & LVIS_STATEIMAGEMASK) >> 12) == 2);
                     tr.left = cell.left + 6 + CheckBoxSize();
                 }
                 if (col == 0) tr.left -= 4;
+                if (col == 0 && st->images[LVSIL_SMALL] && !st->ownerData) {
+                    int image = st->items[static_cast<size_t>(row)].image;
+                    QSize is = ImageListSize(st->images[LVSIL_SMALL]);
+                    if (image >= 0)
+                        ImageList_Draw(st->images[LVSIL_SMALL], image, dc, tr.left, (cell.top + cell.bottom - is.height()) / 2,
+                                       selected ? (ILD_TRANSPARENT | ILD_SELECTED) : ILD_TRANSPARENT);
+                    tr.left += is.width() + 2;
+                }
                 std::string text = CellText(st, h, row, report ? st->columns[static_cast<size_t>(col)].subItem : 0);
                 if (!(st = StateAs<ListViewState>(h))) break;
                 if (!text.empty()) {
@@ -1206,6 +1220,18 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return TRUE;
     }
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(st->header);
+    case LVM_SETIMAGELIST: {
+        if (wp > LVSIL_STATE) return 0;
+        HIMAGELIST old = st->images[wp];
+        st->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
+        QSize is = ImageListSize(st->images[LVSIL_SMALL]);
+        ComputeRowHeight(st, h);
+        if (!is.isEmpty()) st->rowHeight = std::max(st->rowHeight, is.height() + 1);
+        Layout(st, h);
+        InvalidateRect(h, nullptr, TRUE);
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case LVM_GETIMAGELIST: return wp <= LVSIL_STATE ? reinterpret_cast<LRESULT>(st->images[wp]) : 0;
     case LVM_SETEXTENDEDLISTVIEWSTYLE: {
         DWORD old = st->exStyle;
         DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;

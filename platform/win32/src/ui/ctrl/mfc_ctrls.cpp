@@ -438,6 +438,25 @@ BOOL CTreeCtrl::GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) cons
     return static_cast<BOOL>(SendMessage(TVM_GETITEMRECT, static_cast<WPARAM>(bTextOnly), reinterpret_cast<LPARAM>(lpRect)));
 }
 
+BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage) {
+    TVITEM it{};
+    it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = hItem;
+    it.iImage = nImage;
+    it.iSelectedImage = nSelectedImage;
+    return SetItem(&it);
+}
+
+BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const {
+    TVITEM it{};
+    it.mask = TVIF_IMAGE | TVIF_SELECTEDIMAGE;
+    it.hItem = hItem;
+    if (!GetItem(&it)) return FALSE;
+    nImage = it.iImage;
+    nSelectedImage = it.iSelectedImage;
+    return TRUE;
+}
+
 HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const {
     TVHITTESTINFO hi{};
     hi.pt = pt;

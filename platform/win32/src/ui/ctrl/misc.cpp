@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kDataRole = Qt::UserRole + 1;
 constexpr int kStateRole = Qt::UserRole + 2;
+constexpr int kImageRole = Qt::UserRole + 3;
+constexpr int kSelImageRole = Qt::UserRole + 4;
 
 // ============================================================================
 // Tree view
@@ -33,7 +35,31 @@ struct TreeState : ControlState {
     QTreeWidget* tree = nullptr;
     std::unordered_set<QTreeWidgetItem*> live;
     UINT lastAction = TVC_UNKNOWN;
+    HIMAGELIST images = nullptr;
+    HIMAGELIST stateImages = nullptr;
 };
+
+// The item's icon from the normal image list (its image, and its selected
+// image when selected).
+void ApplyIcon(TreeState* st, QTreeWidgetItem* it) {
+    QIcon icon;
+    int img = it->data(0, kImageRole).isValid() ? it->data(0, kImageRole).toInt() : -1;
+    int sel = it->data(0, kSelImageRole).isValid() ? it->data(0, kSelImageRole).toInt() : img;
+    if (st->images) {
+        if (const QImage* q = ImageListImage(st->images, img)) icon.addPixmap(QPixmap::fromImage(*q), QIcon::Normal);
+        if (const QImage* q = ImageListImage(st->images, sel)) icon.addPixmap(QPixmap::fromImage(*q), QIcon::Selected);
+    }
+    it->setIcon(0, icon);
+}
+
+void ApplyAllIcons(TreeState* st, QTreeWidgetItem* parent) {
+    int n = parent ? parent->childCount() : st->tree->topLevelItemCount();
+    for (int i = 0; i < n; ++i) {
+        QTreeWidgetItem* it = parent ? parent->child(i) : st->tree->topLevelItem(i);
+        ApplyIcon(st, it);
+        ApplyAllIcons(st, it);
+    }
+}
 
 HTREEITEM HandleOf(QTreeWidgetItem* it) { return reinterpret_cast<HTREEITEM>(it); }
 
@@ -135,6 +161,9 @@ QTreeWidgetItem* InsertTreeItem(TreeState* st, HWND h, const TVINSERTSTRUCT* in)
     }
     if ((ti.mask & TVIF_CHILDREN) && ti.cChildren)
         it->setChildIndicatorPolicy(QTreeWidgetItem::ShowIndicator);
+    if (ti.mask & TVIF_IMAGE) it->setData(0, kImageRole, ti.iImage);
+    if (ti.mask & TVIF_SELECTEDIMAGE) it->setData(0, kSelImageRole, ti.iSelectedImage);
+    if (st->images) ApplyIcon(st, it);
     int count = parent ? parent->childCount() : st->tree->topLevelItemCount();
     int index = count;
     if (in->hInsertAfter == TVI_FIRST) {
@@ -217,6 +246,18 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         return TRUE;
     }
     case TVM_GETCOUNT: return static_cast<LRESULT>(st->live.size());
+    case TVM_SETIMAGELIST: {
+        HIMAGELIST& slot = wp == TVSIL_STATE ? st->stateImages : st->images;
+        HIMAGELIST old = slot;
+        slot = reinterpret_cast<HIMAGELIST>(lp);
+        if (wp != TVSIL_STATE) {
+            QSize sz = ImageListSize(st->images);
+            if (!sz.isEmpty()) t->setIconSize(sz);
+            ApplyAllIcons(st, nullptr);
+        }
+        return reinterpret_cast<LRESULT>(old);
+    }
+    case TVM_GETIMAGELIST: return reinterpret_cast<LRESULT>(wp == TVSIL_STATE ? st->stateImages : st->images);
     case TVM_GETVISIBLECOUNT: {
         int rh = t->topLevelItemCount() > 0 ? std::max(1, t->visualItemRect(t->topLevelItem(0)).height()) : t->fontMetrics().height() + 2;
         return t->viewport()->height() / std::max(1, rh);
@@ -283,6 +324,9 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         if (mask & TVIF_STATE) out->state = full.state & (out->stateMask ? out->stateMask : 0xFFFF);
         if (mask & TVIF_CHILDREN) out->cChildren = full.cChildren;
         if ((mask & TVIF_TEXT) && out->pszText) CopyOut(U(it->text(0)), out->pszText, out->cchTextMax);
+        if (mask & TVIF_IMAGE) out->iImage = it->data(0, kImageRole).isValid() ? it->data(0, kImageRole).toInt() : 0;
+        if (mask & TVIF_SELECTEDIMAGE)
+            out->iSelectedImage = it->data(0, kSelImageRole).isValid() ? it->data(0, kSelImageRole).toInt() : out->iImage;
         return TRUE;
     }
     case TVM_SETITEM: {
@@ -296,6 +340,9 @@ LRESULT TreeMessage(TreeState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         if (in->mask & TVIF_STATE) ApplyState(it, in->state, in->stateMask);
         if (in->mask & TVIF_CHILDREN)
             it->setChildIndicatorPolicy(in->cChildren ? QTreeWidgetItem::ShowIndicator : QTreeWidgetItem::DontShowIndicatorWhenChildless);
+        if (in->mask & TVIF_IMAGE) it->setData(0, kImageRole, in->iImage);
+        if (in->mask & TVIF_SELECTEDIMAGE) it->setData(0, kSelImageRole, in->iSelectedImage);
+        if (in->mask & (TVIF_IMAGE | TVIF_SELECTEDIMAGE)) ApplyIcon(st, it);
         return TRUE;
     }
     case TVM_GETITEMSTATE: {
