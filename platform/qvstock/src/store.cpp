@@ -57,11 +57,6 @@ const std::vector<int16_t>& TickKindFields(int kind) {
     }
 }
 
-bool TickKindTextField(int kind, int fid) {
-    (void)kind;
-    return IsTextField(fid);
-}
-
 TickSeries::TickSeries(int kind, std::vector<int16_t> fields, std::vector<bool> textColumns)
     : kind_(kind), width_(static_cast<int>(fields.size())) {
     column_.fill(-1);
@@ -139,11 +134,6 @@ void SymbolData::SetText(int fid, std::string_view text) {
     }
     texts_.emplace_back(fid, std::string(text));
     if (fid >= 0 && fid < QV_FIELD_COUNT) fieldSeq_[static_cast<size_t>(fid)] = ++seq_;
-}
-
-void SymbolData::TouchAll() {
-    ++seq_;
-    fieldSeq_.fill(seq_);
 }
 
 TickSeries* SymbolData::EnsureTicks(int kind) {

@@ -124,8 +124,6 @@ public:
     uint64_t FieldSeq(int fid) const {
         return fid >= 0 && fid < QV_FIELD_COUNT ? fieldSeq_[static_cast<size_t>(fid)] : 0;
     }
-    // Marks every field as changed (a reload of the quote).
-    void TouchAll();
 
     TickSeries* Ticks(int kind) { return kind > 0 && kind < QV_TICK_KIND_COUNT ? ticks_[static_cast<size_t>(kind)].get() : nullptr; }
     const TickSeries* Ticks(int kind) const {
@@ -156,7 +154,5 @@ private:
 
 // The fields of each tick kind, in column order (empty for unknown kinds).
 const std::vector<int16_t>& TickKindFields(int kind);
-// Whether a field of a tick kind holds text.
-bool TickKindTextField(int kind, int fid);
 
 } // namespace qv
