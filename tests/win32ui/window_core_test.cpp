@@ -368,6 +368,10 @@ TEST_F(WindowCore, RuntimeClassesCreateByName) {
     auto* child = DYNAMIC_DOWNCAST(CMDIChildWnd, o);
     ASSERT_TRUE(child);
     EXPECT_TRUE(child->IsKindOf(RUNTIME_CLASS(CFrameWnd)));
+    // Also through a plain CObject pointer.
+    EXPECT_TRUE(o->IsKindOf(RUNTIME_CLASS(CWnd)));
+    EXPECT_FALSE(o->IsKindOf(RUNTIME_CLASS(CDocument)));
+    EXPECT_EQ(o->GetRuntimeClass(), RUNTIME_CLASS(CMDIChildWnd));
     delete o;
     EXPECT_EQ(CRuntimeClass::CreateObject("CDocument"), nullptr);  // not dynamically creatable
     EXPECT_EQ(CRuntimeClass::FromName("NoSuchClass"), nullptr);
