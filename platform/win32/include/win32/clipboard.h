@@ -1,7 +1,7 @@
 #pragma once
 // The clipboard: process-wide, with text shared with the desktop's clipboard.
-// Its data lives in movable global memory (GlobalAlloc, print.h).
-#include "win32/print.h"   // GlobalAlloc and the other global-memory calls
+// Its data lives in movable global memory (GlobalAlloc, winbase.h).
+#include "win32/winbase.h"
 #include "win32/winuser.h"
 
 // Standard formats

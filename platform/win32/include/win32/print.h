@@ -1,8 +1,8 @@
 #pragma once
 // Printing: printer settings (DEVMODE, DEVNAMES), the print dialog call
 // (PrintDlg), printer DCs with their document and page calls, printer escapes,
-// print preview pages as images, and the movable global memory that the
-// settings travel in.
+// print preview pages as images. The settings travel in movable global memory
+// (GlobalAlloc, winbase.h).
 //
 // Printers: this system offers one printer, "PDF", which writes each document
 // to a PDF file: DOCINFO.lpszOutput when given, else
@@ -17,29 +17,10 @@
 // every drawing call, DeleteDC); drawing reaches paper only between StartPage
 // and EndPage.
 #include "win32/types.h"
+#include "win32/winbase.h"
 #include "win32/winerror.h"
 
 #include <functional>
-
-// ---- movable global memory ----
-#define GMEM_FIXED 0x0000u
-#define GMEM_MOVEABLE 0x0002u
-#define GMEM_ZEROINIT 0x0040u
-#define GMEM_DDESHARE 0x2000u
-#define GMEM_SHARE 0x2000u
-#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
-#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
-#ifndef ERROR_NOT_LOCKED
-#define ERROR_NOT_LOCKED 158L
-#endif
-// Blocks are addressed by handle; a block's address stays put while it
-// lives. GlobalFree returns null on success, the handle on failure.
-HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
-LPVOID GlobalLock(HGLOBAL mem);
-BOOL GlobalUnlock(HGLOBAL mem);
-HGLOBAL GlobalFree(HGLOBAL mem);
-SIZE_T GlobalSize(HGLOBAL mem);
-HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
 
 // ---- printer settings ----
 #define CCHDEVICENAME 32

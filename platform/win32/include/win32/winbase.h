@@ -194,6 +194,25 @@ BOOL SetEnvironmentVariable(LPCSTR name, LPCSTR value);
 // Expands %NAME% from the environment; unknown names stay as written.
 DWORD ExpandEnvironmentStrings(LPCSTR src, LPSTR dst, DWORD size);
 
+// Movable global memory (printer settings and the clipboard carry their data
+// in it). Blocks are addressed by handle: a fixed block's handle is its
+// address, a movable block's handle is a number that is never an address. A
+// block's address stays put while it lives. GlobalFree returns null on
+// success, the handle on failure.
+#define GMEM_FIXED 0x0000u
+#define GMEM_MOVEABLE 0x0002u
+#define GMEM_ZEROINIT 0x0040u
+#define GMEM_DDESHARE 0x2000u
+#define GMEM_SHARE 0x2000u
+#define GHND (GMEM_MOVEABLE | GMEM_ZEROINIT)
+#define GPTR (GMEM_FIXED | GMEM_ZEROINIT)
+HGLOBAL GlobalAlloc(UINT flags, SIZE_T bytes);
+LPVOID GlobalLock(HGLOBAL mem);
+BOOL GlobalUnlock(HGLOBAL mem);
+HGLOBAL GlobalFree(HGLOBAL mem);
+SIZE_T GlobalSize(HGLOBAL mem);
+HGLOBAL GlobalReAlloc(HGLOBAL mem, SIZE_T bytes, UINT flags);
+
 namespace win32 {
 
 // The native path in Windows form ('/' to '\').

@@ -1,7 +1,7 @@
 // Movable global memory: blocks addressed by handle, as printer settings and
 // the clipboard carry them. A fixed block's handle is its address; a movable
 // block's handle is a number that is never an address.
-#include "win32/print.h"
+#include "win32/winbase.h"
 
 #include <cstdlib>
 #include <cstring>
