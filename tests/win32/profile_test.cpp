@@ -154,6 +154,21 @@ TEST(Profile, WritesKeepGarbageCommentsAndLineEnds) {
     EXPECT_EQ(Get("RT", "Monitor", "gone", f), "gone");
 }
 
+TEST(Profile, LinesThatAreNotTextInTheCodePageSurviveWritesElsewhere) {
+    sorvik::test::TempHome home;
+    const std::string f = (home.path() / "odd.ini").string();
+    // 0xFF 0xFF is no Big5 character (say, a byte or two damaged on disk).
+    const std::string odd = "Note=\xFF\xFF\xA5\x78";
+    WriteBytes(f, "[S]\r\n" + odd + "\r\nk=1\r\n");
+    EXPECT_EQ(Get("S", "k", "", f), "1");
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", f.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("S", "Name", "臺灣", f.c_str()));
+    EXPECT_EQ(ReadFile(f), "[S]\r\n" + odd + "\r\nk=2\r\nName=" + win32::FromUtf8("臺灣", CP_BIG5) + "\r\n");
+    // Changing that line itself writes it anew, from what could be read.
+    ASSERT_TRUE(WritePrivateProfileString("S", "Note", "fixed", f.c_str()));
+    EXPECT_EQ(Get("S", "Note", "", f), "fixed");
+}
+
 TEST(Profile, WritesThatCannotBeMadeChangeNothing) {
     sorvik::test::TempHome home;
     const std::string f = (home.path() / "w.ini").string();

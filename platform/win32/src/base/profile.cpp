@@ -27,6 +27,10 @@ struct Line {
     std::string raw;     // the line as in the file (UTF-8), without the line end
     std::string name;    // section name, or key
     std::string value;   // key's value, trimmed
+    // A line whose bytes are not text in the code page is written back as it
+    // was read, unless it is changed.
+    bool keepBytes = false;
+    std::string bytes;
 };
 
 enum class Encoding { CodePage, Utf8Bom, Utf16Le };
@@ -81,6 +85,26 @@ std::string FilePath(LPCSTR fileName) {
     return win32::ResolvePath(name);
 }
 
+// The lines of a text without their line ends ('\n' or "\r\n"); `crlf` tells
+// whether new lines should end in "\r\n" (so the file has them, or no line
+// end at all).
+std::vector<std::string> SplitLines(std::string_view text, bool& crlf) {
+    crlf = text.find("\r\n") != std::string_view::npos || text.find('\n') == std::string_view::npos;
+    std::vector<std::string> lines;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t nl = text.find('\n', start);
+        std::string_view line = text.substr(start, nl == std::string_view::npos ? std::string_view::npos : nl - start);
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.emplace_back(line);
+        if (nl == std::string_view::npos)
+            break;
+        start = nl + 1;
+    }
+    return lines;
+}
+
 // Reads and splits the file. False (with the last error) when it exists but
 // cannot be read.
 bool Load(const std::string& path, IniFile& f) {
@@ -107,21 +131,24 @@ bool Load(const std::string& path, IniFile& f) {
             u16 += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
                                          (static_cast<unsigned char>(bytes[i + 1]) << 8));
         text = win32::Utf16ToUtf8(u16);
-    } else {
-        text = win32::ToUtf8(bytes, CP_ACP);
+    } else if (!win32::ToUtf8(bytes, CP_ACP, text)) {
+        // Some bytes are not text in the code page: read line by line, and
+        // keep the bytes of those lines so that a write elsewhere in the file
+        // neither fails on them nor changes them.
+        for (std::string& b : SplitLines(bytes, f.crlf)) {
+            std::string t;
+            bool clean = win32::ToUtf8(b, CP_ACP, t);
+            Line l = ParseLine(std::move(t));
+            if (!clean) {
+                l.keepBytes = true;
+                l.bytes = std::move(b);
+            }
+            f.lines.push_back(std::move(l));
+        }
+        return true;
     }
-    f.crlf = text.find("\r\n") != std::string::npos || text.find('\n') == std::string::npos;
-    size_t start = 0;
-    while (start < text.size()) {
-        size_t nl = text.find('\n', start);
-        std::string line = text.substr(start, nl == std::string::npos ? std::string::npos : nl - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (std::string& line : SplitLines(text, f.crlf))
         f.lines.push_back(ParseLine(std::move(line)));
-        if (nl == std::string::npos)
-            break;
-        start = nl + 1;
-    }
     return true;
 }
 
@@ -145,12 +172,31 @@ bool Save(const std::string& path, const IniFile& f) {
         }
         break;
     }
-    case Encoding::CodePage:
-        if (!win32::FromUtf8(text, CP_ACP, bytes)) {
+    case Encoding::CodePage: {
+        bool keep = false;
+        for (const Line& l : f.lines)
+            keep = keep || l.keepBytes;
+        bool ok = true;
+        if (!keep) {
+            ok = win32::FromUtf8(text, CP_ACP, bytes);
+        } else {
+            std::string b;
+            for (const Line& l : f.lines) {
+                if (l.keepBytes) {
+                    bytes += l.bytes;
+                } else {
+                    ok = ok && win32::FromUtf8(l.raw, CP_ACP, b);
+                    bytes += b;
+                }
+                bytes += eol;
+            }
+        }
+        if (!ok) {
             SetLastError(ERROR_NO_UNICODE_TRANSLATION);
             return false;
         }
         break;
+    }
     }
     std::string err;
     if (!win32::AtomicSave(path, bytes, &err)) {
