@@ -293,8 +293,13 @@ TEST(Registry, AppProfileReadsAndWritesSections) {
     EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\Velmora\\Sorvik\\Settings", "Name"), "凱基");
     EXPECT_TRUE(p.WriteProfileString("Settings", "Name", nullptr));
     EXPECT_EQ(p.GetProfileString("Settings", "Name", "gone"), "gone");
+    // Deleting a section with an empty name deletes nothing.
+    EXPECT_FALSE(p.WriteProfileString("", nullptr, nullptr));
+    EXPECT_EQ(p.GetProfileInt("Settings", "LastMonitorOpened", 0), 2u);
     EXPECT_TRUE(p.WriteProfileString("Settings", nullptr, nullptr));
     EXPECT_EQ(p.GetProfileInt("Settings", "LastMonitorOpened", 0), 0u);
+    ASSERT_TRUE(p.GetProfileBinary("Bars", "State", &data, &n));  // other sections stay
+    delete[] data;
 
     // Without a registry key the profile is a file in the home folder.
     win32::AppProfile ini;

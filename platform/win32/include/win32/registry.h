@@ -157,7 +157,8 @@ public:
     // when the entry is missing.
     BOOL GetProfileBinary(LPCSTR section, LPCSTR entry, LPBYTE* data, UINT* bytes) const;
     BOOL WriteProfileInt(LPCSTR section, LPCSTR entry, int value) const;
-    // A null value deletes the entry; a null entry deletes the whole section.
+    // A null value deletes the entry; a null entry deletes the whole section
+    // (FALSE for an empty section name, which would name every section).
     BOOL WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) const;
     BOOL WriteProfileBinary(LPCSTR section, LPCSTR entry, const BYTE* data, UINT bytes) const;
 

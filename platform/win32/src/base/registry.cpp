@@ -1283,6 +1283,9 @@ BOOL AppProfile::WriteProfileString(LPCSTR section, LPCSTR entry, LPCSTR value) 
     if (m_registryKey.IsEmpty())
         return WritePrivateProfileString(section, entry, value, ProfileFile());
     if (!entry) {
+        // An empty name would name the application's own key: every section.
+        if (!*section)
+            return FALSE;
         HKEY app = GetAppRegistryKey();
         if (!app)
             return FALSE;
