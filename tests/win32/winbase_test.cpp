@@ -174,6 +174,38 @@ TEST(WinBase, ShellCopiesTreesAndDeletes) {
     EXPECT_FALSE(fs::exists(home.path() / "src"));
 }
 
+TEST(WinBase, TreesWithALinkBackToAParentAreCopiedAndWatchedOnce) {
+    sorvik::test::TempHome home;
+    Touch(home.path() / "src" / "a.txt", "A");
+    Touch(home.path() / "src" / "deep" / "b.txt", "B");
+    fs::create_directory_symlink(home.path() / "src", home.path() / "src" / "deep" / "up");
+    const std::string from = home.str() + "\\src" + std::string(1, '\0');
+    const std::string to = home.str() + "\\dst" + std::string(1, '\0');
+    SHFILEOPSTRUCT op{};
+    op.wFunc = FO_COPY;
+    op.pFrom = from.c_str();
+    op.pTo = to.c_str();
+    op.fFlags = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
+    EXPECT_EQ(SHFileOperation(&op), 0);
+    EXPECT_EQ(Slurp(home.path() / "dst" / "deep" / "b.txt"), "B");
+    EXPECT_FALSE(fs::exists(home.path() / "dst" / "deep" / "up"));
+
+    // A folder copied or moved into itself is refused before anything is made.
+    const std::string inside = home.str() + "\\src\\deep" + std::string(1, '\0');
+    op.pTo = inside.c_str();
+    EXPECT_EQ(SHFileOperation(&op), 0x76);
+    EXPECT_FALSE(fs::exists(home.path() / "src" / "deep" / "src"));
+    op.wFunc = FO_MOVE;
+    EXPECT_EQ(SHFileOperation(&op), 0x76);
+    EXPECT_TRUE(fs::exists(home.path() / "src" / "a.txt"));
+
+    HANDLE change = FindFirstChangeNotification((home.str() + "\\src").c_str(), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME);
+    ASSERT_NE(change, INVALID_HANDLE_VALUE);
+    Touch(home.path() / "src" / "deep" / "c.txt");
+    EXPECT_EQ(WaitForSingleObject(change, 5000), WAIT_OBJECT_0);
+    EXPECT_TRUE(FindCloseChangeNotification(change));
+}
+
 TEST(WinBase, FileHandlesShareAndAppend) {
     sorvik::test::TempHome home;
     const std::string path = home.str() + "\\log.txt";

@@ -143,7 +143,8 @@ LPSTR PathRemoveBackslash(LPSTR path);
 // Shell file operations: copy, move, delete and rename of files and whole
 // folder trees. pFrom and pTo are lists of paths each ended by a zero, the list
 // ended by another zero. Wildcards are allowed in the last component of pFrom.
-// Returns 0 on success, else an error code.
+// Links are followed, except one back to a folder being copied. Returns 0 on
+// success, else an error code (0x76 for a folder copied or moved into itself).
 #define FO_MOVE 0x0001u
 #define FO_COPY 0x0002u
 #define FO_DELETE 0x0003u

@@ -102,8 +102,12 @@ int CompareNoCase(const std::string& a, const std::string& b) {
 
 struct Entry {
     std::string name;
-    struct stat st;
+    struct stat st;     // of what a symbolic link points at
+    bool link = false;  // the entry is a symbolic link
 };
+
+using FileKey = std::pair<dev_t, ino_t>;
+FileKey KeyOf(const struct stat& st) { return {st.st_dev, st.st_ino}; }
 
 class FindObj : public Object {
 public:
@@ -129,8 +133,12 @@ std::vector<Entry> ListMatches(const std::string& dir, const std::string& patter
         Entry en;
         en.name = name;
         std::string full = (dir.empty() ? std::string(".") : dir) + "/" + name;
-        if (::stat(full.c_str(), &en.st) != 0 && ::lstat(full.c_str(), &en.st) != 0)
+        if (::lstat(full.c_str(), &en.st) != 0)
             continue;
+        en.link = S_ISLNK(en.st.st_mode);
+        if (en.link)
+            ::stat(full.c_str(), &en.st);   // a dangling link stays the link
+
         out.push_back(std::move(en));
     }
     ::closedir(d);
@@ -225,7 +233,10 @@ bool CopyOneFile(const std::string& from, const std::string& to, bool failIfExis
     return ok;
 }
 
-bool CopyTree(const std::string& from, const std::string& to, DWORD& err) {
+// Copies a file or a folder with everything below it. Links are followed,
+// except a link back to a folder that is being copied already (which would
+// never end): that one is passed over.
+bool CopyTree(const std::string& from, const std::string& to, DWORD& err, std::vector<FileKey>* ancestors = nullptr) {
     struct stat st;
     if (::stat(from.c_str(), &st) != 0) {
         err = ErrnoFor(from, errno);
@@ -233,14 +244,42 @@ bool CopyTree(const std::string& from, const std::string& to, DWORD& err) {
     }
     if (!S_ISDIR(st.st_mode))
         return CopyOneFile(from, to, false, err);
+    std::vector<FileKey> path;
+    if (!ancestors)
+        ancestors = &path;
+    if (std::find(ancestors->begin(), ancestors->end(), KeyOf(st)) != ancestors->end())
+        return true;
     if (::mkdir(to.c_str(), 0755) != 0 && errno != EEXIST) {
         err = win32::ErrorFromErrno(errno);
         return false;
     }
-    for (const Entry& e : ListMatches(from, "*"))
-        if (!CopyTree(from + "/" + e.name, to + "/" + e.name, err))
+    ancestors->push_back(KeyOf(st));
+    for (const Entry& e : ListMatches(from, "*")) {
+        if (!CopyTree(from + "/" + e.name, to + "/" + e.name, err, ancestors)) {
+            ancestors->pop_back();
             return false;
+        }
+    }
+    ancestors->pop_back();
     return true;
+}
+
+// Whether `path` (which need not exist yet) is the folder `dir` or lies below
+// it, after links are resolved.
+bool IsInside(const std::string& path, const std::string& dir) {
+    char real[PATH_MAX];
+    if (!::realpath(dir.c_str(), real))
+        return false;
+    std::string d = real;
+    std::string p = path;
+    while (!::realpath(p.c_str(), real)) {
+        size_t slash = p.find_last_of('/');
+        if (slash == std::string::npos || slash == 0)
+            return false;
+        p.resize(slash);
+    }
+    std::string r = real;
+    return r == d || (r.size() > d.size() && r.compare(0, d.size(), d) == 0 && (d == "/" || r[d.size()] == '/'));
 }
 
 bool DeleteTree(const std::string& path, DWORD& err) {
@@ -366,16 +405,24 @@ bool Relevant(const struct inotify_event* e, DWORD filter) {
     return false;
 }
 
-void AddWatches(ChangeObj& obj, const std::string& dir, bool recurse) {
+// Watches `dir` and, with `recurse`, the folders below it; a link back to a
+// folder on the way down (which would never end) is not followed.
+void AddWatches(ChangeObj& obj, const std::string& dir, bool recurse, std::vector<FileKey>* ancestors = nullptr) {
     int wd = ::inotify_add_watch(obj.inotifyFd, dir.c_str(), obj.mask | IN_CREATE | IN_MOVED_TO | IN_ONLYDIR);
     if (wd < 0)
         return;
     obj.watches[wd] = dir;
-    if (!recurse)
+    struct stat st;
+    if (!recurse || ::stat(dir.c_str(), &st) != 0)
         return;
+    std::vector<FileKey> path;
+    if (!ancestors)
+        ancestors = &path;
+    ancestors->push_back(KeyOf(st));
     for (const Entry& e : ListMatches(dir, "*"))
-        if (S_ISDIR(e.st.st_mode))
-            AddWatches(obj, dir + "/" + e.name, true);
+        if (S_ISDIR(e.st.st_mode) && std::find(ancestors->begin(), ancestors->end(), KeyOf(e.st)) == ancestors->end())
+            AddWatches(obj, dir + "/" + e.name, true, ancestors);
+    ancestors->pop_back();
 }
 
 void WatchLoop(ChangeObj* obj, DWORD filter) {
@@ -393,8 +440,8 @@ void WatchLoop(ChangeObj* obj, DWORD filter) {
         bool hit = false;
         for (char* p = buf; p < buf + n;) {
             auto* e = reinterpret_cast<struct inotify_event*>(p);
-            if (Relevant(e, filter))
-                hit = true;
+            if (Relevant(e, filter) || (e->mask & IN_Q_OVERFLOW))
+                hit = true;   // (changes were lost to an overflow: say that something changed)
             if (obj->subtree && (e->mask & IN_ISDIR) && (e->mask & (IN_CREATE | IN_MOVED_TO)) && e->len > 0) {
                 auto it = obj->watches.find(e->wd);
                 if (it != obj->watches.end())
@@ -865,6 +912,10 @@ BOOL PathAppend(LPSTR path, LPCSTR more) {
 
 // ---- shell file operations ----
 
+namespace {
+constexpr int kDestinationInsideSource = 0x76;  // DE_DESTSUBTREE: a folder into itself
+}
+
 int SHFileOperation(LPSHFILEOPSTRUCT op) {
     if (!op)
         return ERROR_INVALID_PARAMETER;
@@ -925,6 +976,9 @@ int SHFileOperation(LPSHFILEOPSTRUCT op) {
         }
         if (target == src)
             return ERROR_SHARING_VIOLATION;
+        struct stat sst;
+        if (::stat(src.c_str(), &sst) == 0 && S_ISDIR(sst.st_mode) && IsInside(target, src))
+            return kDestinationInsideSource;
         if (op->wFunc == FO_COPY) {
             if (!CopyTree(src, target, err))
                 return static_cast<int>(err);
