@@ -73,21 +73,6 @@ bool ParseKeyText(const std::string& text, Key& key) {
     return true;
 }
 
-bool WriteAll(int fd, const void* data, size_t n) {
-    const char* p = static_cast<const char*>(data);
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 // 0: loaded, ENOENT: no key file, other: error (text set)
 int ReadKeyFile(const std::string& path, Key& key, std::string* error) {
     int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
@@ -138,6 +123,21 @@ void MakeAad(const FileCipher& fc, const std::uint8_t* lengthField, std::uint8_t
 }
 
 } // namespace
+
+bool WriteAll(int fd, const void* data, size_t n) {
+    const char* p = static_cast<const char*>(data);
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        p += w;
+        n -= static_cast<size_t>(w);
+    }
+    return true;
+}
 
 bool RandomBytes(void* out, size_t n) {
     auto* p = static_cast<std::uint8_t*>(out);

@@ -27,6 +27,10 @@ using Key = std::array<std::uint8_t, 32>;
 // file owned by this user; tightens a key file readable by others to 0600.
 bool LoadUserKey(const std::string& path, bool create, Key& key, std::string* error);
 
+// Writes all `n` bytes (going on after interruptions); false on an error
+// (errno set).
+bool WriteAll(int fd, const void* data, size_t n);
+
 // Fills `out` with random bytes from the system.
 bool RandomBytes(void* out, size_t n);
 

@@ -85,20 +85,6 @@ const char* LevelName(int level, char* buf, size_t n) {
     }
 }
 
-bool WriteAll(int fd, const char* p, size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        p += w;
-        n -= static_cast<size_t>(w);
-    }
-    return true;
-}
-
 bool MakeFolder(const std::string& path) {
     if (path.empty())
         return false;
@@ -313,7 +299,7 @@ bool EncipherPlainFile(const std::string& path, const qvlog::detail::Key& key, s
             *error = "cannot encipher " + path + ": " + std::strerror(errno);
         return false;
     }
-    bool ok = ::fchmod(fd, 0600) == 0 && WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, 0600) == 0 && qvlog::detail::WriteAll(fd, data.data(), data.size()) && ::fsync(fd) == 0;
     ::close(fd);
     if (!ok || ::rename(tmp.c_str(), path.c_str()) != 0) {
         ::unlink(tmp.c_str());
@@ -339,7 +325,7 @@ int CreateEncipheredFile(const std::string& path, const qvlog::detail::Key& key,
         return -1;
     }
     bool ok = ::fchmod(fd, 0600) == 0 &&
-              WriteAll(fd, reinterpret_cast<const char*>(fc.header.data()), fc.header.size());
+              qvlog::detail::WriteAll(fd, fc.header.data(), fc.header.size());
     ::close(fd);
     int rc = -1;
     if (ok) {
@@ -457,7 +443,7 @@ void AppendLocked(Sink& sink, const std::string& entry, unsigned options, bool s
         bytes = entry;
         bytes += '\n';
     }
-    if (!WriteAll(sink.fd, bytes.data(), bytes.size())) {
+    if (!qvlog::detail::WriteAll(sink.fd, bytes.data(), bytes.size())) {
         Report("cannot write " + sink.path + ": " + std::strerror(errno));
         sink.CloseLocked();
         return;
