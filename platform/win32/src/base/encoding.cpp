@@ -7,6 +7,8 @@
 #include <unicode/ustring.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstring>
 #include <map>
 #include <memory>
 
@@ -146,6 +148,93 @@ size_t Utf8SeqLen(std::string_view s, size_t i) {
 
 bool IsDoubleByteCodePage(UINT cp) { return cp == CP_BIG5 || cp == CP_GB2312; }
 
+// ---- ASCII runs
+//
+// In the double-byte code pages the bytes 0x00-0x7F are the ASCII characters
+// themselves, and a byte below 0x40 is never the second byte of a pair (a
+// converter meeting one after a lead byte reports the lead byte alone and reads
+// the byte as a character of its own). So a text in such a code page can be cut
+// before any byte below 0x40, and a UTF-8 text before any ASCII byte, without
+// changing how either part converts: ASCII runs are copied as they are and only
+// the stretches between them go through the converter.
+
+bool HasAsciiRuns(UINT cp) { return IsDoubleByteCodePage(cp); }
+
+// Index of the first byte at or after `i` that is not ASCII (s.size() if none).
+size_t AsciiRunEnd(std::string_view s, size_t i) {
+    const size_t n = s.size();
+    const char* p = s.data();
+    // Eight bytes at a time while no high bit is set.
+    while (i + 8 <= n) {
+        uint64_t word;
+        std::memcpy(&word, p + i, 8);
+        if (word & 0x8080808080808080ull)
+            break;
+        i += 8;
+    }
+    while (i < n && static_cast<unsigned char>(p[i]) < 0x80)
+        ++i;
+    return i;
+}
+
+// Appends the UTF-8 of UTF-16 text to `out`; lone surrogates become U+FFFD and
+// set `lossy`.
+void AppendUtf16AsUtf8(std::u16string_view u16, std::string& out, bool* lossy) {
+    if (u16.empty())
+        return;
+    size_t start = out.size();
+    out.resize(start + u16.size() * 3 + 1);
+    int32_t len = 0;
+    int32_t subs = 0;
+    UErrorCode err = U_ZERO_ERROR;
+    u_strToUTF8WithSub(out.data() + start, static_cast<int32_t>(out.size() - start), &len,
+                       reinterpret_cast<const UChar*>(u16.data()), static_cast<int32_t>(u16.size()), 0xFFFD,
+                       &subs, &err);
+    if (U_FAILURE(err))
+        len = 0;
+    out.resize(start + static_cast<size_t>(len));
+    if (lossy && subs > 0)
+        *lossy = true;
+}
+
+// Code page bytes through the converter, appended to `out` as UTF-8; false when
+// the converter failed or met bytes it could not map.
+bool AppendConvertedToUtf8(ThreadConverter* tc, std::string_view bytes, std::u16string& u16, std::string& out) {
+    tc->state.lossy = false;
+    ucnv_reset(tc->conv.get());
+    u16.resize(bytes.size() * 2 + 4);
+    UChar* begin = reinterpret_cast<UChar*>(u16.data());
+    UChar* target = begin;
+    const char* source = bytes.data();
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_toUnicode(tc->conv.get(), &target, begin + u16.size(), &source, bytes.data() + bytes.size(), nullptr, true,
+                   &err);
+    bool ok = U_SUCCESS(err) && !tc->state.lossy;
+    bool lossy = false;
+    AppendUtf16AsUtf8(std::u16string_view(u16.data(), static_cast<size_t>(target - begin)), out, &lossy);
+    return ok && !lossy;
+}
+
+// UTF-8 through the converter, appended to `out` in the code page; false when a
+// character is missing from it or the UTF-8 is invalid.
+bool AppendConvertedFromUtf8(ThreadConverter* tc, std::string_view utf8, std::string& out) {
+    bool lossy = false;
+    std::u16string u16 = ToUtf16(utf8, &lossy);
+    if (u16.empty())
+        return !lossy;
+    tc->state.lossy = false;
+    ucnv_reset(tc->conv.get());
+    size_t start = out.size();
+    out.resize(start + u16.size() * static_cast<size_t>(ucnv_getMaxCharSize(tc->conv.get())) + 8);
+    char* target = out.data() + start;
+    const UChar* source = reinterpret_cast<const UChar*>(u16.data());
+    UErrorCode err = U_ZERO_ERROR;
+    ucnv_fromUnicode(tc->conv.get(), &target, out.data() + out.size(), &source, source + u16.size(), nullptr, true,
+                     &err);
+    out.resize(static_cast<size_t>(target - out.data()));
+    return U_SUCCESS(err) && !tc->state.lossy && !lossy;
+}
+
 } // namespace
 
 UINT GetACP() { return g_acp.load(std::memory_order_relaxed); }
@@ -172,20 +261,27 @@ bool ToUtf8(std::string_view bytes, UINT codePage, std::string& out) {
             out += static_cast<unsigned char>(c) < 0x80 ? std::string(1, c) : std::string("\xEF\xBF\xBD");
         return false;
     }
-    tc->state.lossy = false;
-    ucnv_reset(tc->conv.get());
-    std::u16string u16(bytes.size() * 2 + 4, u'\0');
-    UChar* target = reinterpret_cast<UChar*>(u16.data());
-    UChar* targetLimit = target + u16.size();
-    const char* source = bytes.data();
-    const char* sourceLimit = bytes.data() + bytes.size();
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_toUnicode(tc->conv.get(), &target, targetLimit, &source, sourceLimit, nullptr, true, &err);
-    bool ok = U_SUCCESS(err) && !tc->state.lossy;
-    u16.resize(static_cast<size_t>(target - reinterpret_cast<UChar*>(u16.data())));
-    bool lossy = false;
-    out = FromUtf16(u16, &lossy);
-    return ok && !lossy;
+    std::u16string u16;
+    if (!HasAsciiRuns(cp))
+        return AppendConvertedToUtf8(tc, bytes, u16, out);
+    // ASCII runs as they are; the stretches from a non-ASCII byte up to the next
+    // byte below 0x40 through the converter.
+    out.reserve(bytes.size() + bytes.size() / 2 + 8);
+    bool ok = true;
+    size_t i = 0;
+    while (i < bytes.size()) {
+        size_t stretch = AsciiRunEnd(bytes, i);
+        out.append(bytes.data() + i, stretch - i);
+        if (stretch == bytes.size())
+            break;
+        size_t end = stretch + 1;
+        while (end < bytes.size() && static_cast<unsigned char>(bytes[end]) >= 0x40)
+            ++end;
+        if (!AppendConvertedToUtf8(tc, bytes.substr(stretch, end - stretch), u16, out))
+            ok = false;
+        i = end;
+    }
+    return ok;
 }
 
 std::string ToUtf8(std::string_view bytes, UINT codePage) {
@@ -199,29 +295,37 @@ bool FromUtf8(std::string_view utf8, UINT codePage, std::string& out) {
     UINT cp = Resolve(codePage);
     if (utf8.empty())
         return true;
-    bool lossy = false;
-    std::u16string u16 = ToUtf16(utf8, &lossy);
     if (cp == CP_UTF8) {
-        out = FromUtf16(u16, &lossy);
+        bool lossy = false;
+        out = FromUtf16(ToUtf16(utf8, &lossy), &lossy);
         return !lossy;
     }
     ThreadConverter* tc = Converter(cp);
     if (!tc) {
-        for (char16_t c : u16)
+        bool lossy = false;
+        for (char16_t c : ToUtf16(utf8, &lossy))
             out += c < 0x80 ? static_cast<char>(c) : '?';
         return false;
     }
-    tc->state.lossy = false;
-    ucnv_reset(tc->conv.get());
-    out.resize(u16.size() * static_cast<size_t>(ucnv_getMaxCharSize(tc->conv.get())) + 8);
-    char* target = out.data();
-    char* targetLimit = out.data() + out.size();
-    const UChar* source = reinterpret_cast<const UChar*>(u16.data());
-    const UChar* sourceLimit = source + u16.size();
-    UErrorCode err = U_ZERO_ERROR;
-    ucnv_fromUnicode(tc->conv.get(), &target, targetLimit, &source, sourceLimit, nullptr, true, &err);
-    out.resize(static_cast<size_t>(target - out.data()));
-    return U_SUCCESS(err) && !tc->state.lossy && !lossy;
+    if (!HasAsciiRuns(cp))
+        return AppendConvertedFromUtf8(tc, utf8, out);
+    // ASCII runs as they are; the stretches between them through the converter.
+    out.reserve(utf8.size() + 8);
+    bool ok = true;
+    size_t i = 0;
+    while (i < utf8.size()) {
+        size_t stretch = AsciiRunEnd(utf8, i);
+        out.append(utf8.data() + i, stretch - i);
+        if (stretch == utf8.size())
+            break;
+        size_t end = stretch + 1;
+        while (end < utf8.size() && static_cast<unsigned char>(utf8[end]) >= 0x80)
+            ++end;
+        if (!AppendConvertedFromUtf8(tc, utf8.substr(stretch, end - stretch), out))
+            ok = false;
+        i = end;
+    }
+    return ok;
 }
 
 std::string FromUtf8(std::string_view utf8, UINT codePage) {
