@@ -3,7 +3,9 @@
 
 #include "win32/encoding.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace msxml::detail {
 
@@ -62,6 +64,16 @@ bool Utf16ToUtf8Checked(std::string_view bytes, bool bigEndian, std::string& out
 bool IsValidUtf8(std::string_view s, size_t* badOffset) {
     size_t i = 0;
     while (i < s.size()) {
+        // ASCII eight bytes at a time.
+        while (i + 8 <= s.size()) {
+            std::uint64_t word;
+            std::memcpy(&word, s.data() + i, 8);
+            if (word & 0x8080808080808080ull)
+                break;
+            i += 8;
+        }
+        if (i == s.size())
+            break;
         unsigned char c = static_cast<unsigned char>(s[i]);
         if (c < 0x80) { ++i; continue; }
         char32_t cp;

@@ -5,6 +5,7 @@
 #include "win32/files.h"
 
 #include <algorithm>
+#include <cstring>
 #include <list>
 #include <unordered_map>
 
@@ -1076,10 +1077,33 @@ IXMLDOMElementPtr::IXMLDOMElementPtr(const IXMLDOMNodePtr& node) {
 
 CString IXMLDOMElementPtr::tagName() const { return nodeName(); }
 
+namespace {
+
+// The node a handle stands for (the document node for the document), read
+// straight from the handle: attribute reads need no share of the tree.
+pugi::xml_node NodeOf(const NodeRef& ref) {
+    if (ref.doc)
+        return ref.doc->tree->doc;
+    return pugi::xml_node(static_cast<pugi::xml_node_struct*>(ref.node));
+}
+
+// The attribute of that name (up to a zero character, as a C string would end).
+// Short names are made C strings on the stack, so a read allocates nothing.
+pugi::xml_attribute FindAttribute(pugi::xml_node node, std::string_view name) {
+    char buf[256];
+    if (name.size() < sizeof buf) {
+        std::memcpy(buf, name.data(), name.size());
+        buf[name.size()] = '\0';
+        return node.attribute(buf);
+    }
+    return node.attribute(Str(name).c_str());
+}
+
+} // namespace
+
 Variant IXMLDOMElementPtr::getAttribute(std::string_view name) const {
     check();
-    Resolved r = Resolve(ref_);
-    pugi::xml_attribute a = r.node.attribute(Str(name).c_str());
+    pugi::xml_attribute a = FindAttribute(NodeOf(ref_), name);
     if (!a)
         return Variant::Null();
     return Variant(a.value());
@@ -1097,8 +1121,7 @@ HRESULT IXMLDOMElementPtr::getAttribute(std::string_view name, CString* out) con
     check();
     if (!out)
         return E_POINTER;
-    Resolved r = Resolve(ref_);
-    pugi::xml_attribute a = r.node.attribute(Str(name).c_str());
+    pugi::xml_attribute a = FindAttribute(NodeOf(ref_), name);
     if (!a)
         return S_FALSE;
     *out = a.value();
