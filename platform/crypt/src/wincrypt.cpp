@@ -54,7 +54,11 @@ struct Key {
     std::mutex mutex;
     std::string rc4Key;
     arcfour_ctx state;
-    void Reset() { arcfour_set_key(&state, rc4Key.size(), reinterpret_cast<const uint8_t*>(rc4Key.data())); }
+    bool spent = false;  // a final call ended the stream: start anew before the next use
+    void Reset() {
+        arcfour_set_key(&state, rc4Key.size(), reinterpret_cast<const uint8_t*>(rc4Key.data()));
+        spent = false;
+    }
     ~Key() {
         // Do not leave key bytes behind in freed memory.
         volatile char* p = rc4Key.data();
@@ -250,8 +254,11 @@ BOOL Rc4Call(HCRYPTKEY hKey, HCRYPTHASH hHash, BOOL final, DWORD flags, BYTE* da
     }
     {
         std::lock_guard lock(k->mutex);
+        // The key schedule is redone only when the key is used again after a
+        // final call (most keys are used for one message and destroyed).
+        if (k->spent) k->Reset();
         arcfour_crypt(&k->state, *length, data, data);
-        if (final) k->Reset();
+        if (final) k->spent = true;
     }
     if (h && !encrypt) {
         std::lock_guard lock(h->mutex);
