@@ -5,10 +5,12 @@
 //   BM_BareRoundTrip     one POST and its (packed) answer over loopback, no library work
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
 //   BM_LibraryOverhead   the library's own work of one request, without the network
+//   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
+//   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
 //
-// The answer (argument: 1 row, as an order's, or 50 rows, as a query's) is
-// gzip-compressed and enciphered, served as canned bytes so that the server's
-// own work stays the same in every case.
+// The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
+// rows, as a long history's) is gzip-compressed and enciphered, served as canned
+// bytes so that the server's own work stays the same in every case.
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
 #include "inet/wininet.h"
@@ -63,9 +65,22 @@ std::string AnswerXml(int rows) {
     return xml + "</Data></Result>";
 }
 
+constexpr int kRowCounts[] = {1, 50, 500};
+
+// Index of a row count in kRowCounts.
+int RowIndex(long rows) {
+    for (int i = 0; i < 3; ++i)
+        if (kRowCounts[i] == rows)
+            return i;
+    return 0;
+}
+
+// The server prefix of the answers of `rows` rows: "/r<rows>/".
+std::string RowsPath(long rows) { return "/r" + std::to_string(rows) + "/"; }
+
 struct Fixture {
     std::unique_ptr<sim::HttpServer> server;
-    std::string bodies[2];  // gzip of the enciphered answer: 1 row, 50 rows
+    std::string bodies[3];  // gzip of the enciphered answer, one per row count
     std::string keyHeader;
     RAZTextList account = RAZTextList(7);
 
@@ -79,7 +94,11 @@ struct Fixture {
         server = std::make_unique<sim::HttpServer>();
         server->SetFallback([this](const sim::HttpRequest& q) {
             sim::HttpResponse r;
-            r.body = bodies[q.path.find("/big/") != std::string::npos ? 1 : 0];
+            int index = 0;
+            for (int i = 0; i < 3; ++i)
+                if (q.path.rfind(RowsPath(kRowCounts[i]), 0) == 0)
+                    index = i;
+            r.body = bodies[index];
             r.SetHeader("Content-Encoding", "gzip");
             r.SetHeader("X-Vexo-EncMethod", "M1");
             r.SetHeader("X-Vexo-EncKey", keyHeader);
@@ -97,9 +116,9 @@ struct Fixture {
         RAZCrypto& crypto = RAZAppCrypto();
         std::string key;
         crypto.BuildM1Key(20260305, 35, *RAZCurrentSecrets(), key);
-        for (int i = 0; i < 2; ++i) {
+        for (int i = 0; i < 3; ++i) {
             std::string cipher;
-            crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(i ? 50 : 1), CP_ACP), cipher);
+            crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(kRowCounts[i]), CP_ACP), cipher);
             bodies[i] = gzip::Compress(cipher);
         }
         keyHeader = "20260305-35";
@@ -119,7 +138,7 @@ Fixture& Fix() {
 // One POST through the internet API surface and the answer read whole.
 static void BM_BareRoundTrip(benchmark::State& state) {
     Fixture& f = Fix();
-    std::string url = f.server->BaseUrl() + (state.range(0) > 1 ? "/big/eQueryAll.aspx" : "/ts/eQueryAll.aspx");
+    std::string url = f.server->BaseUrl() + RowsPath(state.range(0)) + "eQueryAll.aspx";
     std::string params = "p0=1&u0=A123456789";
     for (auto _ : state) {
         RAZHttpSession session;
@@ -133,15 +152,14 @@ static void BM_BareRoundTrip(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->UseRealTime();
+BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->Arg(500)->UseRealTime();
 
 // The whole service call: build, encipher, POST, gunzip, decipher, parse, write.
 static void BM_ServiceRequest(benchmark::State& state) {
     Fixture& f = Fix();
     RAZAccountList accounts{&f.account};
     RAZRowList rows{{"9801234", "20260305"}};
-    RAZService::Instance().SetServers((f.server->BaseUrl() + (state.range(0) > 1 ? "/big/" : "/ts/")).c_str(), "",
-                                      "", "");
+    RAZService::Instance().SetServers((f.server->BaseUrl() + RowsPath(state.range(0))).c_str(), "", "", "");
     for (auto _ : state) {
         CString xml;
         int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml,
@@ -152,7 +170,7 @@ static void BM_ServiceRequest(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->UseRealTime();
+BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->Arg(500)->UseRealTime();
 
 // The same work without the network: what the library adds to a round trip.
 static void BM_LibraryOverhead(benchmark::State& state) {
@@ -172,7 +190,7 @@ static void BM_LibraryOverhead(benchmark::State& state) {
         std::string body;
         RAZTextList headers;
         sender.EncryptBody(job.params, 1, 1, body, headers);
-        job.received = f.bodies[state.range(0) > 1 ? 1 : 0];
+        job.received = f.bodies[RowIndex(state.range(0))];
         sender.DecodeAnswer(job, answerHeaders);
         if (!request.ParseAnswer(&job, &result))
             state.SkipWithError("parse failed");
@@ -181,6 +199,46 @@ static void BM_LibraryOverhead(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50);
+BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50)->Arg(500);
+
+const RAZTextList& AnswerHeaders() {
+    static const RAZTextList headers{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey",
+                                     Fix().keyHeader};
+    return headers;
+}
+
+// The answer's way from the received bytes to the UTF-8 text.
+static void BM_DecodeAnswer(benchmark::State& state) {
+    Fixture& f = Fix();
+    RAZHttpSender sender(1, 1, "M1");
+    for (auto _ : state) {
+        RAZJob job;
+        job.received = f.bodies[RowIndex(state.range(0))];
+        if (!sender.DecodeAnswer(job, AnswerHeaders()))
+            state.SkipWithError("decode failed");
+        benchmark::DoNotOptimize(job.answer.GetLength());
+    }
+}
+BENCHMARK(BM_DecodeAnswer)->Arg(1)->Arg(50)->Arg(500);
+
+// The decoded answer's way to the result XML.
+static void BM_ParseAnswer(benchmark::State& state) {
+    Fixture& f = Fix();
+    RAZHttpSender sender(1, 1, "M1");
+    RAZJob decoded;
+    decoded.received = f.bodies[RowIndex(state.range(0))];
+    sender.DecodeAnswer(decoded, AnswerHeaders());
+    for (auto _ : state) {
+        QueryRequest request;
+        RAZResult result;
+        RAZJob job;
+        job.answer = decoded.answer;
+        if (!request.ParseAnswer(&job, &result))
+            state.SkipWithError("parse failed");
+        CString xml = result.ToXml();
+        benchmark::DoNotOptimize(xml.GetLength());
+    }
+}
+BENCHMARK(BM_ParseAnswer)->Arg(1)->Arg(50)->Arg(500);
 
 BENCHMARK_MAIN();

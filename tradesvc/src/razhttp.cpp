@@ -1,6 +1,6 @@
 #include "tshld/razhttp.h"
 
-#include "gzip/gzip2.h"
+#include "gzip/gzip.h"
 #include "inet/wininet.h"
 #include "tshld/razcrypto.h"
 #include "tshld/razlog.h"
@@ -33,17 +33,11 @@ inline std::string Lower(std::string s) {
 }
 
 // Gunzips `bytes` into `out`; false on failure or an empty result.
-bool Gunzip(const std::string& bytes, std::string& out) {
-    BYTE* unpacked = nullptr;
-    DWORD length = 0;
-    if (!Gzip2A(static_cast<DWORD>(bytes.size()), reinterpret_cast<const BYTE*>(bytes.data()), &unpacked, &length))
-        return false;
-    bool ok = unpacked && length > 0;
-    if (ok)
-        out.assign(reinterpret_cast<const char*>(unpacked), length);
-    Gzip2Free(unpacked);
-    return ok;
+bool Gunzip(std::string_view bytes, std::string& out) {
+    return gzip::Decompress(bytes, out, gzip::kDefaultMaxOutput) && !out.empty();
 }
+
+bool IsGzip(const CString& contentEncoding) { return Lower(contentEncoding.str()).find("gzip") != std::string::npos; }
 
 } // namespace razhttp_detail
 
@@ -296,10 +290,16 @@ int RAZHttpSender::EncryptBody(const char* params, int pathSwitch, int allowEncr
 
 int RAZHttpSender::DecryptM1Key(const std::string& bytes, const CString& method, const CString& key,
                                 std::string& out) {
-    if (method != "M1") {
-        out = bytes;
+    std::string text = bytes;
+    int failure = DecryptM1KeyInPlace(text, method, key);
+    if (failure == RAZ_FAIL_NONE)
+        out = std::move(text);
+    return failure;
+}
+
+int RAZHttpSender::DecryptM1KeyInPlace(std::string& bytes, const CString& method, const CString& key) {
+    if (method != "M1")
         return RAZ_FAIL_NONE;
-    }
     int dash = key.Find('-');
     if (dash <= 0)
         return RAZ_FAIL_DECRYPT;
@@ -316,7 +316,20 @@ int RAZHttpSender::DecryptM1Key(const std::string& bytes, const CString& method,
     RAZCrypto& crypto = RAZAppCrypto();
     if (crypto.BuildM1Key(static_cast<int>(date), static_cast<int>(number), *RAZCurrentSecrets(), m1key) != 0)
         return RAZ_FAIL_DECRYPT;
-    if (crypto.DecryptBytes(m1key, bytes, out) != 0)
+    if (crypto.DecryptInPlace(m1key, bytes) != 0)
+        return RAZ_FAIL_DECRYPT;
+    return RAZ_FAIL_NONE;
+}
+
+int RAZHttpSender::DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
+                               const CString& key) {
+    if (razhttp_detail::IsGzip(contentEncoding)) {
+        std::string unpacked;
+        if (!razhttp_detail::Gunzip(bytes, unpacked))
+            return RAZ_FAIL_GZIP;
+        bytes = std::move(unpacked);
+    }
+    if (DecryptM1KeyInPlace(bytes, method, key) != RAZ_FAIL_NONE)
         return RAZ_FAIL_DECRYPT;
     return RAZ_FAIL_NONE;
 }
@@ -342,18 +355,9 @@ int RAZHttpSender::PostOnce(RAZHttpSession& session, RAZJob& job, std::string& a
         detail = status;
         return RAZ_FAIL_STATUS;
     }
-    std::string bytes = session.GetAnswer();
-    if (acceptGzip_ &&
-        razhttp_detail::Lower(session.GetAnswerHeader("Content-Encoding").str()).find("gzip") != std::string::npos) {
-        std::string unpacked;
-        if (!razhttp_detail::Gunzip(bytes, unpacked))
-            return RAZ_FAIL_GZIP;
-        bytes = std::move(unpacked);
-    }
-    if (DecryptM1Key(bytes, session.GetAnswerHeader("X-Vexo-EncMethod"), session.GetAnswerHeader("X-Vexo-EncKey"),
-                     answer) != RAZ_FAIL_NONE)
-        return RAZ_FAIL_DECRYPT;
-    return RAZ_FAIL_NONE;
+    answer = session.GetAnswer();
+    return DecodeBytes(answer, acceptGzip_ ? session.GetAnswerHeader("Content-Encoding") : CString(),
+                       session.GetAnswerHeader("X-Vexo-EncMethod"), session.GetAnswerHeader("X-Vexo-EncKey"));
 }
 
 int RAZHttpSender::Send(RAZJob& job) {
@@ -398,21 +402,13 @@ int RAZHttpSender::PrepareSocketBody(RAZJob& job, RAZTextList& headers, std::vec
 
 int RAZHttpSender::DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders) {
     std::string bytes = job.received;
-    if (razhttp_detail::Lower(RAZHeaderValue(answerHeaders, "Content-Encoding").str()).find("gzip") !=
-        std::string::npos) {
-        std::string unpacked;
-        if (!razhttp_detail::Gunzip(bytes, unpacked)) {
-            SetTSClientError(job, RAZ_FAIL_GZIP, 0);
-            return 0;
-        }
-        bytes = std::move(unpacked);
-    }
-    std::string answer;
-    if (DecryptM1Key(bytes, RAZHeaderValue(answerHeaders, "X-Vexo-EncMethod"),
-                     RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"), answer) != RAZ_FAIL_NONE) {
-        SetTSClientError(job, RAZ_FAIL_DECRYPT, 0);
+    int failure = DecodeBytes(bytes, RAZHeaderValue(answerHeaders, "Content-Encoding"),
+                              RAZHeaderValue(answerHeaders, "X-Vexo-EncMethod"),
+                              RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"));
+    if (failure != RAZ_FAIL_NONE) {
+        SetTSClientError(job, failure, 0);
         return 0;
     }
-    job.answer = CString(win32::ToUtf8(answer, CP_ACP));
+    job.answer = CString(win32::ToUtf8(bytes, CP_ACP));
     return 1;
 }

@@ -27,15 +27,17 @@ inline CString At(const std::vector<CString>& v, int index) {
     return v[static_cast<size_t>(index)];
 }
 
-inline void Store(std::vector<CString>& v, int index, const char* text) {
+inline void Store(std::vector<CString>& v, int index, std::string_view text) {
     if (index < 0)
         return;
     if (static_cast<size_t>(index) >= v.size())
         v.resize(static_cast<size_t>(index) + 1);
-    v[static_cast<size_t>(index)] = text ? text : "";
+    v[static_cast<size_t>(index)].str().assign(text.data(), text.size());
 }
 
-inline void AppendField(RAZTextBuffer& out, int column, const char* text) {
+inline std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
+
+inline void AppendField(RAZTextBuffer& out, int column, std::string_view text) {
     char buf[24];
     char* p = buf + sizeof buf;
     *--p = '\'';
@@ -47,12 +49,24 @@ inline void AppendField(RAZTextBuffer& out, int column, const char* text) {
     } while (v);
     *--p = 'F';
     out.Append(p, static_cast<long>(buf + sizeof buf - p));
-    XmlEscapeAppend(out, text ? text : "");
+    XmlEscapeAppend(out, text);
     out.Append("' ", 2);
 }
 
+// Sizes the list to slots 0..max, every slot empty (their buffers are kept for
+// the next row).
 inline void Size(std::vector<CString>& v, int max) {
-    v.assign(max >= 0 ? static_cast<size_t>(max) + 1 : 0, CString());
+    v.resize(max >= 0 ? static_cast<size_t>(max) + 1 : 0);
+    for (CString& s : v)
+        s.Empty();
+}
+
+// Reads the attribute into `value` (emptied when absent); true when present.
+inline bool ReadAttribute(const MSXML2::IXMLDOMElementPtr& element, const char* name, CString& value) {
+    if (element->getAttribute(name, &value) == S_OK)
+        return true;
+    value.Empty();
+    return false;
 }
 
 } // namespace razrowparser_detail
@@ -61,18 +75,20 @@ RAZRowParser::RAZRowParser(int textMode) : textMode_(textMode) {}
 RAZRowParser::~RAZRowParser() = default;
 
 void RAZRowParser::SetColumn(int column, const char* text) {
-    razrowparser_detail::Store(visible_, column, text);
+    std::string_view value = razrowparser_detail::View(text);
+    razrowparser_detail::Store(visible_, column, value);
     if (textMode_ && column >= 0)
-        razrowparser_detail::AppendField(row_, column, text);
+        razrowparser_detail::AppendField(row_, column, value);
 }
 
 CString RAZRowParser::GetColumn(int index) const { return razrowparser_detail::At(visible_, index); }
 CString RAZRowParser::GetHidden(int index) const { return razrowparser_detail::At(hidden_, index); }
 
 void RAZRowParser::SetDetailColumn(int column, const char* text) {
-    razrowparser_detail::Store(detailVisible_, column, text);
+    std::string_view value = razrowparser_detail::View(text);
+    razrowparser_detail::Store(detailVisible_, column, value);
     if (textMode_ && column >= 0)
-        razrowparser_detail::AppendField(detail_, column, text);
+        razrowparser_detail::AppendField(detail_, column, value);
 }
 
 CString RAZRowParser::GetDetailColumn(int index) const { return razrowparser_detail::At(detailVisible_, index); }
@@ -226,10 +242,9 @@ int RAZRowParser::ParseRow(const MSXML2::IXMLDOMElementPtr& row, const ColumnDes
     razrowparser_detail::Size(visible_, rowColumns_ - 1);
     if (sink && !sink->OnRowBegin(row, tag, index, this))
         return 0;
+    CString value;  // one buffer for every attribute of the row
     for (const ColumnDesc* d = table; d->name[0]; ++d) {
-        MSXML2::Variant v = row->getAttribute(d->name);
-        bool present = !v.IsNull() && !v.IsEmpty();
-        CString value = present ? v.ToString() : CString();
+        bool present = razrowparser_detail::ReadAttribute(row, d->name, value);
         if (!present && !d->optional) {
             if (!sink || !sink->OnRowMissing(row, *d, tag, index, this))
                 return 0;
@@ -237,7 +252,7 @@ int RAZRowParser::ParseRow(const MSXML2::IXMLDOMElementPtr& row, const ColumnDes
         if (d->column >= 0)
             SetColumn(d->column, value);
         else if (d->hidden >= 0)
-            razrowparser_detail::Store(hidden_, d->hidden, value);
+            razrowparser_detail::Store(hidden_, d->hidden, value.str());
     }
     if (sink && !sink->OnRowEnd(row, tag, index, this))
         return 0;
@@ -282,10 +297,9 @@ int RAZRowParser::ParseDetail(const MSXML2::IXMLDOMElementPtr& detail, const Col
                               int tag, int rowIndex, int detailIndex) {
     if (sink && !sink->OnDetailBegin(detail, tag, rowIndex, detailIndex, this))
         return 0;
+    CString value;
     for (const ColumnDesc* d = table; d->name[0]; ++d) {
-        MSXML2::Variant v = detail->getAttribute(d->name);
-        bool present = !v.IsNull() && !v.IsEmpty();
-        CString value = present ? v.ToString() : CString();
+        bool present = razrowparser_detail::ReadAttribute(detail, d->name, value);
         if (!present && !d->optional) {
             if (!sink || !sink->OnDetailMissing(detail, *d, tag, rowIndex, detailIndex, this))
                 return 0;
@@ -293,7 +307,7 @@ int RAZRowParser::ParseDetail(const MSXML2::IXMLDOMElementPtr& detail, const Col
         if (d->column >= 0)
             SetDetailColumn(d->column, value);
         else if (d->hidden >= 0)
-            razrowparser_detail::Store(detailHidden_, d->hidden, value);
+            razrowparser_detail::Store(detailHidden_, d->hidden, value.str());
     }
     if (sink && !sink->OnDetailEnd(detail, tag, rowIndex, detailIndex, this))
         return 0;

@@ -30,6 +30,8 @@ public:
     HRESULT EncryptBytes(std::string_view key, std::string_view plain, std::string& out) const;
     // Deciphers `bytes`; the text is the result up to its first zero byte.
     HRESULT DecryptBytes(std::string_view key, std::string_view bytes, std::string& outText) const;
+    // As DecryptBytes, in place: `data` becomes the text (unchanged on failure).
+    HRESULT DecryptInPlace(std::string_view key, std::string& data) const;
     // Base64 of the SHA-1 digest of the text (28 characters).
     HRESULT Sha1Base64(std::string_view text, std::string& out) const;
     // The 16-character key derived from a seed text.

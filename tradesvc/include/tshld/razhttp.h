@@ -86,6 +86,13 @@ public:
     // named by its key header ("<date>-<number>"). RAZ_FAIL_NONE or
     // RAZ_FAIL_DECRYPT.
     static int DecryptM1Key(const std::string& bytes, const CString& method, const CString& key, std::string& out);
+    // As DecryptM1Key, in place (`bytes` unchanged on failure).
+    static int DecryptM1KeyInPlace(std::string& bytes, const CString& method, const CString& key);
+    // An answer's bytes as received to its text in the wire's code page, in
+    // place: gunzip when the content encoding names gzip, then DecryptM1Key.
+    // RAZ_FAIL_NONE, RAZ_FAIL_GZIP or RAZ_FAIL_DECRYPT.
+    static int DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
+                           const CString& key);
     // Sets the job's client error (8200 and the message) from a failure code.
     static void SetTSClientError(RAZJob& job, int failure, int detail);
 

@@ -3,6 +3,7 @@
 #include "tshld/tsobject.h"
 
 #include <cstddef>
+#include <cstring>
 #include <ctime>
 #include <string>
 #include <string_view>
@@ -17,7 +18,14 @@ public:
     RAZTextBuffer& operator=(const RAZTextBuffer&) = delete;
 
     // Appends `length` bytes, or the zero-terminated text when `length` is negative.
-    void Append(const char* text, long length = -1);
+    void Append(const char* text, long length = -1) {
+        if (length > 0 && text && length_ + static_cast<size_t>(length) < capacity_) {
+            std::memcpy(bytes_ + length_, text, static_cast<size_t>(length));
+            length_ += static_cast<size_t>(length);
+            return;
+        }
+        AppendGrowing(text, length);
+    }
     void Append(std::string_view text) { Append(text.data(), static_cast<long>(text.size())); }
     void AppendByte(char byte);
     // Appends the printf-formatted text, whatever its length.
@@ -30,12 +38,12 @@ public:
 
 private:
     void Reserve(size_t needed);
+    void AppendGrowing(const char* text, long length);
 
     char* bytes_ = nullptr;
     size_t capacity_ = 0;
     size_t step_ = 1024;
     size_t length_ = 0;
-    size_t largest_ = 0;
 };
 
 // Writer of separated fields on a text buffer.

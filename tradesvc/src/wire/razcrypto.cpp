@@ -104,13 +104,22 @@ HRESULT RAZCrypto::DecryptBytes(std::string_view key, std::string_view bytes, st
     if (key.empty() || bytes.empty())
         return E_INVALIDARG;
     std::string data(bytes);
+    HRESULT hr = DecryptInPlace(key, data);
+    if (hr)
+        return hr;
+    outText = std::move(data);
+    return 0;
+}
+
+HRESULT RAZCrypto::DecryptInPlace(std::string_view key, std::string& data) const {
+    if (key.empty() || data.empty())
+        return E_INVALIDARG;
     HRESULT hr = Cipher(key, data);
     if (hr)
         return hr;
     size_t zero = data.find('\0');
     if (zero != std::string::npos)
         data.resize(zero);
-    outText = std::move(data);
     return 0;
 }
 

@@ -43,7 +43,7 @@ void RAZTextBuffer::Reserve(size_t needed) {
     capacity_ = capacity;
 }
 
-void RAZTextBuffer::Append(const char* text, long length) {
+void RAZTextBuffer::AppendGrowing(const char* text, long length) {
     if (!text || length == 0)
         return;
     size_t n = length < 0 ? std::strlen(text) : static_cast<size_t>(length);
@@ -52,15 +52,11 @@ void RAZTextBuffer::Append(const char* text, long length) {
     Reserve(length_ + n + 1);
     std::memcpy(bytes_ + length_, text, n);
     length_ += n;
-    if (length_ > largest_)
-        largest_ = length_;
 }
 
 void RAZTextBuffer::AppendByte(char byte) {
     Reserve(length_ + 2);
     bytes_[length_++] = byte;
-    if (length_ > largest_)
-        largest_ = length_;
 }
 
 void RAZTextBuffer::AppendFormat(const char* format, ...) {
@@ -85,14 +81,9 @@ void RAZTextBuffer::AppendFormat(const char* format, ...) {
     std::vsnprintf(bytes_ + length_, static_cast<size_t>(n) + 1, format, copy);
     va_end(copy);
     length_ += static_cast<size_t>(n);
-    if (length_ > largest_)
-        largest_ = length_;
 }
 
-void RAZTextBuffer::Reset() {
-    length_ = 0;
-    largest_ = 0;
-}
+void RAZTextBuffer::Reset() { length_ = 0; }
 
 const char* RAZTextBuffer::GetText() {
     Reserve(length_ + 1);
@@ -342,22 +333,24 @@ int ComparePairs(long a, long b, long c, long d) {
 }
 
 void XmlEscapeAppend(RAZTextBuffer& out, std::string_view text) {
+    // Every character to escape is at most '>': one comparison passes the rest.
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        const char* rep = nullptr;
+        if (static_cast<unsigned char>(text[i]) > '>')
+            continue;
+        const char* rep;
+        long repLength;
         switch (text[i]) {
-        case '&': rep = "&amp;"; break;
-        case '>': rep = "&gt;"; break;
-        case '<': rep = "&lt;"; break;
-        case '"': rep = "&quot;"; break;
-        case '\'': rep = "&apos;"; break;
-        default: break;
+        case '&': rep = "&amp;"; repLength = 5; break;
+        case '>': rep = "&gt;"; repLength = 4; break;
+        case '<': rep = "&lt;"; repLength = 4; break;
+        case '"': rep = "&quot;"; repLength = 6; break;
+        case '\'': rep = "&apos;"; repLength = 6; break;
+        default: continue;
         }
-        if (rep) {
-            out.Append(text.data() + start, static_cast<long>(i - start));
-            out.Append(rep, -1);
-            start = i + 1;
-        }
+        out.Append(text.data() + start, static_cast<long>(i - start));
+        out.Append(rep, repLength);
+        start = i + 1;
     }
     out.Append(text.data() + start, static_cast<long>(text.size() - start));
 }

@@ -1,0 +1,242 @@
+// The answer's way through the library: code page conversion with its ASCII
+// runs, "M1" decipherment in place, RC4 keys used again after a final call,
+// attribute reads and the row parser's reused buffers.
+#include "crypt/wincrypt.h"
+#include "gzip/gzip.h"
+#include "tshld/razcrypto.h"
+#include "tshld/razhttp.h"
+#include "tshld/razrowparser.h"
+#include "tshld/razsecrets.h"
+#include "tshld/razxml.h"
+#include "win32/encoding.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+using namespace std::literals;
+
+namespace {
+
+struct Conversion {
+    UINT codePage;
+    std::string_view in;
+    std::string_view out;
+    bool ok;
+};
+
+// Code page bytes to UTF-8: ASCII runs of every length next to pairs whose
+// second byte is ASCII, lead bytes cut short by '<', a line end or the end of
+// the text, bytes that are no character, zero bytes.
+const Conversion kToUtf8[] = {
+    {CP_BIG5, "<Row State='\xA5\xFE\xB3\xA1\xA6\xA8\xA5\xE6' />"sv,
+     "<Row State='\xE5\x85\xA8\xE9\x83\xA8\xE6\x88\x90\xE4\xBA\xA4' />"sv, true},
+    {CP_BIG5, "abcdefghijk\xA4@xyz"sv, "abcdefghijk\xE4\xB8\x80xyz"sv, true},
+    {CP_BIG5, "\xA4" "AABC\xA4<tail"sv, "\xE4\xB9\x99" "ABC\xEF\xBF\xBD<tail"sv, false},
+    {CP_BIG5, "ends with a lead byte \xA4"sv, "ends with a lead byte \xEF\xBF\xBD"sv, false},
+    {CP_BIG5, "\x80\xFF" "abc\xA4\x0A" "def"sv, "\xC2\x80\xEF\xA3\xB8" "abc\xEF\xBF\xBD\x0A" "def"sv, false},
+    {CP_BIG5, "nul\0inside\xA5x\0"sv, "nul\0inside\xE5\x8F\xB0\0"sv, true},
+    {CP_BIG5, "\xF9\xD6\xC8@0123456789abcdef"sv, "\xE7\xA2\x81\xEF\x9E\xAC" "0123456789abcdef"sv, true},
+    {CP_GB2312, "x\xD6\xD0\xB9\xFA" "A=\xD6'"sv, "x\xE4\xB8\xAD\xE5\x9B\xBD" "A=\xEF\xBF\xBD'"sv, false},
+    {CP_GB2312, "12345678\x80" "12345678\xFF"sv, "12345678\xE2\x82\xAC" "12345678\xEF\xA3\xB5"sv, true},
+};
+
+// UTF-8 to code page bytes: characters the code page lacks and invalid UTF-8
+// between ASCII runs.
+const Conversion kFromUtf8[] = {
+    {CP_BIG5, "<Row State='\xE5\x85\xA8\xE9\x83\xA8\xE6\x88\x90\xE4\xBA\xA4' />"sv,
+     "<Row State='\xA5\xFE\xB3\xA1\xA6\xA8\xA5\xE6' />"sv, true},
+    {CP_BIG5, "0123456789\xF0\x9F\x98\x80" "abcdefgh\xE5\x8F\xB0"sv, "0123456789?abcdefgh\xA5x"sv, false},
+    {CP_BIG5, "bad \xC3 utf-8 \xED\xA0\x80 and \xE5\x8F"sv, "bad ? utf-8 ??? and ?"sv, false},
+    {CP_GB2312, "\xE4\xB8\xAD\xE5\x9B\xBD" "abc\xC3\xA9"sv, "\xD6\xD0\xB9\xFA" "abc\xA8\xA6"sv, true},
+};
+
+std::string Hex(std::string_view s) {
+    static const char digits[] = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : s) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+        out += ' ';
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(AnswerPath, CodePageConversionsAroundAsciiRuns) {
+    for (const Conversion& c : kToUtf8) {
+        SCOPED_TRACE(Hex(c.in));
+        std::string out;
+        EXPECT_EQ(win32::ToUtf8(c.in, c.codePage, out), c.ok);
+        EXPECT_EQ(Hex(out), Hex(c.out));
+    }
+    for (const Conversion& c : kFromUtf8) {
+        SCOPED_TRACE(Hex(c.in));
+        std::string out;
+        EXPECT_EQ(win32::FromUtf8(c.in, c.codePage, out), c.ok);
+        EXPECT_EQ(Hex(out), Hex(c.out));
+    }
+    // A long answer converts the same whole as in pieces cut before '<'.
+    std::string big5;
+    std::string utf8;
+    for (int i = 0; i < 300; ++i) {
+        big5 += "<Row N='" + std::to_string(i) + "' S='\xA5\xFE\xB3\xA1' />";
+        utf8 += "<Row N='" + std::to_string(i) + "' S='\xE5\x85\xA8\xE9\x83\xA8' />";
+    }
+    EXPECT_EQ(win32::ToUtf8(big5, CP_BIG5), utf8);
+    EXPECT_EQ(win32::FromUtf8(utf8, CP_BIG5), big5);
+}
+
+TEST(AnswerPath, AnswersAreDecodedInPlace) {
+    RAZCrypto& crypto = RAZAppCrypto();
+    ASSERT_EQ(crypto.Open(), 0);
+    auto saved = RAZCurrentSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(RAZGenerateSecrets()));
+    std::string key;
+    ASSERT_EQ(crypto.BuildM1Key(20260305, 35, *RAZCurrentSecrets(), key), 0);
+    const std::string text = "<?xml version='1.0' encoding='big5' ?><Result><Data><Row A='\xA5x' /></Data></Result>";
+    std::string cipher;
+    ASSERT_EQ(crypto.EncryptBytes(key, text, cipher), 0);
+
+    std::string bytes = cipher;
+    ASSERT_EQ(crypto.DecryptInPlace(key, bytes), 0);
+    EXPECT_EQ(bytes, text);  // cut at the enciphered zero byte
+
+    struct Case {
+        const char* encoding;
+        std::string received;
+        int failure;
+    };
+    const Case cases[] = {
+        {"gzip", gzip::Compress(cipher), RAZ_FAIL_NONE},
+        {"x-gzip", gzip::Compress(cipher), RAZ_FAIL_NONE},
+        {"", cipher, RAZ_FAIL_NONE},
+        {"gzip", cipher, RAZ_FAIL_GZIP},            // not gzip
+        {"gzip", gzip::Compress(""), RAZ_FAIL_GZIP},  // nothing inside
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.encoding);
+        std::string in = c.received;
+        EXPECT_EQ(RAZHttpSender::DecodeBytes(in, c.encoding, "M1", "20260305-35"), c.failure);
+        if (c.failure == RAZ_FAIL_NONE)
+            EXPECT_EQ(in, text);
+    }
+    // A bad key leaves the bytes as they were; another method is no cipher.
+    std::string in = cipher;
+    EXPECT_EQ(RAZHttpSender::DecryptM1KeyInPlace(in, "M1", "20260305"), RAZ_FAIL_DECRYPT);
+    EXPECT_EQ(in, cipher);
+    EXPECT_EQ(RAZHttpSender::DecryptM1KeyInPlace(in, "M2", "20260305-35"), RAZ_FAIL_NONE);
+    EXPECT_EQ(in, cipher);
+
+    RAZJob job;
+    job.received = gzip::Compress(cipher);
+    RAZHttpSender sender(1, 1, "M1");
+    ASSERT_EQ(sender.DecodeAnswer(job, {"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey",
+                                        "20260305-35"}),
+              1);
+    EXPECT_EQ(job.answer.str(), "<?xml version='1.0' encoding='big5' ?><Result><Data><Row A='\xE5\x8F\xB0' />"
+                                "</Data></Result>");
+    EXPECT_EQ(job.received, gzip::Compress(cipher));  // the received bytes are kept
+    RAZSetCurrentSecrets(saved);
+}
+
+TEST(AnswerPath, Rc4KeyStartsAnewAfterAFinalCall) {
+    HCRYPTPROV prov = 0;
+    ASSERT_TRUE(CryptAcquireContext(&prov, nullptr, nullptr, PROV_RSA_FULL, CRYPT_VERIFYCONTEXT));
+    HCRYPTHASH hash = 0;
+    ASSERT_TRUE(CryptCreateHash(prov, CALG_MD5, 0, 0, &hash));
+    ASSERT_TRUE(CryptHashData(hash, reinterpret_cast<const BYTE*>("key"), 3, 0));
+    HCRYPTKEY key = 0;
+    ASSERT_TRUE(CryptDeriveKey(prov, CALG_RC4, hash, 40u << 16, &key));
+    auto encrypt = [key](BOOL final) {
+        std::string data = "the same text";
+        DWORD length = static_cast<DWORD>(data.size());
+        EXPECT_TRUE(CryptEncrypt(key, 0, final, 0, reinterpret_cast<BYTE*>(data.data()), &length,
+                                 static_cast<DWORD>(data.size())));
+        return data;
+    };
+    std::string first = encrypt(TRUE);
+    EXPECT_EQ(encrypt(TRUE), first);   // a final call ends the stream
+    std::string part = encrypt(FALSE);
+    EXPECT_EQ(part, first);
+    EXPECT_NE(encrypt(TRUE), first);   // a call that is not final goes on with it
+    EXPECT_EQ(encrypt(TRUE), first);
+    CryptDestroyKey(key);
+    CryptDestroyHash(hash);
+    CryptReleaseContext(prov, 0);
+}
+
+TEST(AnswerPath, AttributeReadsByAnyName) {
+    const std::string longName(300, 'n');
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_TRUE(LoadXmlText(("<Row A='1' AB='2' " + longName + "='3' Empty='' />").c_str(), doc));
+    MSXML2::IXMLDOMElementPtr row = doc->documentElement();
+    struct Case {
+        std::string_view name;
+        const char* value;  // null: absent
+    };
+    const Case cases[] = {
+        {"A", "1"}, {"AB", "2"}, {"ABC", nullptr}, {"", nullptr}, {"Empty", ""},
+        {longName, "3"}, {std::string_view(longName).substr(0, 299), nullptr},
+        {"AB\0junk"sv, "2"},  // a name ends at a zero character
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name.substr(0, 10)));
+        CString text = "unchanged";
+        HRESULT hr = row->getAttribute(c.name, &text);
+        MSXML2::Variant v = row->getAttribute(c.name);
+        if (c.value) {
+            EXPECT_EQ(hr, S_OK);
+            EXPECT_EQ(text.str(), c.value);
+            EXPECT_EQ(v.ToString().str(), c.value);
+        } else {
+            EXPECT_EQ(hr, S_FALSE);
+            EXPECT_EQ(text.str(), "unchanged");
+            EXPECT_TRUE(v.IsNull());
+        }
+    }
+}
+
+namespace {
+
+class HiddenSink : public ITSRowSink {
+public:
+    std::string seen;
+    int OnRowBegin(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser*) override { return 1; }
+    int OnRowMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, RAZRowParser*) override {
+        return 1;
+    }
+    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+        seen += "[" + p->GetHidden(0).str() + "|" + p->GetColumn(1).str() + "|" + p->GetColumn(5).str() + "]";
+        if (p->GetColumn(0) == "set")
+            p->SetColumn(5, "extra");  // beyond the table: never seen by the next row
+        return 1;
+    }
+    int OnDetailBegin(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
+        return 1;
+    }
+    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
+};
+
+} // namespace
+
+TEST(AnswerPath, RowValuesNeverCarryOverToTheNextRow) {
+    const ColumnDesc table[] = {{"A", 1, 0, -1}, {"B", 0, 1, -1}, {"H", 1, -1, 0}, {"", 0, 0, 0}};
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_TRUE(LoadXmlText("<Result><Data>"
+                            "<Row A='set' B='a value longer than any short string' H='hidden one' />"
+                            "<Row A='' />"
+                            "<Row B='x&lt;y' H='' />"
+                            "</Data></Result>",
+                            doc));
+    HiddenSink sink;
+    RAZRowParser parser;
+    ASSERT_EQ(parser.ParseRows(doc, table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
+    EXPECT_EQ(sink.seen, "[hidden one|a value longer than any short string|][||][|x<y|]");
+    EXPECT_STREQ(parser.GetText(), "<Records><Record F0='set' F1='a value longer than any short string' F5='extra'  />"
+                                   "<Record F0='' F1=''  /><Record F0='' F1='x&lt;y'  /></Records>");
+}
