@@ -294,7 +294,7 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
     int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     // The object goes with its window.
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override;
 
     // Internal (the manager).
     void AddPane(CXTPDockingPane* pPane, int nIndex = -1);
@@ -328,7 +328,7 @@ public:
     CRect GetPaneWindowRect() const override;
     // The frame's frame is being shown or hidden by the program.
     BOOL IsFrameVisible() const { return m_hWnd && IsWindowVisible(); }
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override;
 
     void OnSize(UINT nType, int cx, int cy);
     void OnPaint();
@@ -352,7 +352,7 @@ public:
     // The pane slid out now (null: none).
     CXTPDockingPane* GetExpandedPane() const;
     CRect GetPaneTabRect(CXTPDockingPane* pPane) const;
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override;
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);
@@ -547,6 +547,8 @@ public:
 
     // Internal (containers, panels, frames).
     void OnContainerEmpty(CXTPDockingPaneTabbedContainer* pContainer);
+    // A window of the docking tree is gone (with its site, or by the manager).
+    void OnElementDestroyed(CWnd* pWnd);
     void OnPaneActivated(CXTPDockingPane* pPane);
     void ExpandPane(CXTPDockingPane* pPane);
     void CollapseExpanded();

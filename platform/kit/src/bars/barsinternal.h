@@ -46,7 +46,7 @@ public:
     int GetCaptionHeight() const;
     // Sizes the frame around the bar's layout.
     void RecalcSize();
-    void PostNcDestroy() override { delete this; }
+    void PostNcDestroy() override;
 
     void OnPaint();
     BOOL OnEraseBkgnd(CDC* pDC);

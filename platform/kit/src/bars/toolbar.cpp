@@ -415,6 +415,12 @@ END_MESSAGE_MAP()
 
 CXTPFloatingBarFrame::CXTPFloatingBarFrame(CXTPToolBar* pBar) : m_pBar(pBar) {}
 
+void CXTPFloatingBarFrame::PostNcDestroy() {
+    // Gone with its owner (or by the bar): the bar forgets it.
+    if (m_pBar && m_pBar->m_pFloatingFrame == this) m_pBar->m_pFloatingFrame = nullptr;
+    delete this;
+}
+
 BOOL CXTPFloatingBarFrame::Create(CWnd* pOwner, const CRect& rcScreen) {
     return CreateEx(WS_EX_TOOLWINDOW, BarWindowClass(), m_pBar->GetTitle().GetString(), WS_POPUP | WS_CLIPCHILDREN,
                     rcScreen.left, rcScreen.top, std::max<int>(rcScreen.Width(), 40), std::max<int>(rcScreen.Height(), 30),

@@ -45,5 +45,6 @@ public:
     CXTPDockingPane* m_pPane;
     void OnSize(UINT nType, int cx, int cy);
     void OnTimer(UINT_PTR nIDEvent);
+    void PostNcDestroy() override;
     DECLARE_MESSAGE_MAP()
 };

@@ -40,6 +40,11 @@ BEGIN_MESSAGE_MAP(CXTPDockingPaneAutoHideWnd, CWnd)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
+void CXTPDockingPaneAutoHideWnd::PostNcDestroy() {
+    if (m_pManager) m_pManager->OnElementDestroyed(this);
+    delete this;
+}
+
 void CXTPDockingPaneAutoHideWnd::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
     if (m_pContainer && m_pContainer->GetSafeHwnd())
@@ -316,6 +321,46 @@ void CXTPDockingPaneManager::OnContainerEmpty(CXTPDockingPaneTabbedContainer* pC
     DestroyElement(pContainer);
 }
 
+void CXTPDockingPaneManager::OnElementDestroyed(CWnd* pWnd) {
+    if (auto* c = dynamic_cast<CXTPDockingPaneTabbedContainer*>(pWnd)) {
+        for (size_t s = 0; s < m_strips.size(); ++s) {
+            auto& list = m_strips[s]->containers;
+            list.erase(std::remove(list.begin(), list.end(), c), list.end());
+        }
+        m_strips.erase(std::remove_if(m_strips.begin(), m_strips.end(), [](const auto& s) { return s->containers.empty(); }),
+                       m_strips.end());
+        // Its panes lost their place with it.
+        for (CXTPDockingPane* pane : m_paneList.m_panes) {
+            if (pane->m_pParentContainer != c) continue;
+            pane->m_pParentContainer = nullptr;
+            if (pane->m_state != CXTPDockingPane::stateAutoHidden) pane->m_state = CXTPDockingPane::stateClosed;
+            if (m_pActivePane == pane) m_pActivePane = nullptr;
+        }
+        if (m_pAutoHideWnd && m_pAutoHideWnd->m_pContainer == c) m_pAutoHideWnd->m_pContainer = nullptr;
+        for (CXTPDockingPaneMiniWnd* mini : m_miniWnds)
+            if (mini->m_pContainer == c) mini->m_pContainer = nullptr;
+        return;
+    }
+    if (auto* mini = dynamic_cast<CXTPDockingPaneMiniWnd*>(pWnd)) {
+        m_miniWnds.erase(std::remove(m_miniWnds.begin(), m_miniWnds.end(), mini), m_miniWnds.end());
+        if (m_pDragMini == mini) m_pDragMini = nullptr;
+        return;
+    }
+    if (auto* panel = dynamic_cast<CXTPDockingPaneAutoHidePanel*>(pWnd)) {
+        for (auto*& p : m_pPanels)
+            if (p == panel) p = nullptr;
+        for (CXTPDockingPane* pane : panel->m_panes) {
+            pane->m_state = CXTPDockingPane::stateClosed;
+            pane->m_lastState = CXTPDockingPane::stateAutoHidden;
+        }
+        return;
+    }
+    if (pWnd == m_pAutoHideWnd) {
+        m_pAutoHideWnd = nullptr;
+        m_pExpandedPane = nullptr;
+    }
+}
+
 void CXTPDockingPaneManager::PaneShown(CXTPDockingPane* pPane) {
     NotifyOwner(XTP_DPN_SHOWWINDOW, reinterpret_cast<LPARAM>(pPane));
     if (CXTPDockingPaneTabbedContainer* c = pPane->GetTabbedContainer()) c->Relayout();
@@ -367,12 +412,11 @@ void CXTPDockingPaneManager::ShowPane(CXTPDockingPane* pPane, BOOL bSetFocus) {
     default: {
         CXTPDockingPaneTabbedContainer* c = pPane->GetTabbedContainer();
         if (c) {
-            BOOL wasSelected = c->GetSelected() == pPane;
             c->SelectPane(pPane);
             if (CXTPDockingPaneMiniWnd* mini = pPane->GetMiniWnd()) {
                 if (!mini->IsWindowVisible()) mini->ShowWindow(SW_SHOWNA);
             }
-            if (wasSelected) PaneShown(pPane);
+            PaneShown(pPane);
         }
         break;
     }
@@ -615,8 +659,9 @@ void CXTPDockingPaneManager::DestroyAll() {
     m_paneList.m_panes.clear();
     m_pActivePane = nullptr;
     m_strips.clear();
-    for (CXTPDockingPaneMiniWnd* mini : m_miniWnds) DestroyElement(mini);
+    auto minis = m_miniWnds;
     m_miniWnds.clear();
+    for (CXTPDockingPaneMiniWnd* mini : minis) DestroyElement(mini);
     if (m_pSite && m_pSite->GetSafeHwnd()) RecalcFrameLayout();
 }
 

@@ -304,6 +304,11 @@ CXTPDockingPaneTabbedContainer::CXTPDockingPaneTabbedContainer() : CXTPDockingPa
 
 CXTPDockingPaneTabbedContainer::~CXTPDockingPaneTabbedContainer() = default;
 
+void CXTPDockingPaneTabbedContainer::PostNcDestroy() {
+    if (m_pManager) m_pManager->OnElementDestroyed(this);
+    delete this;
+}
+
 CXTPDockingPane* CXTPDockingPaneTabbedContainer::GetPaneAt(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetPaneCount()) return nullptr;
     return m_panes[static_cast<size_t>(nIndex)];
@@ -444,7 +449,10 @@ void CXTPDockingPaneTabbedContainer::RedrawControl(LPCRECT lpRect) {
 
 BOOL CXTPDockingPaneTabbedContainer::OnSelectionChanging(CXTPTabManagerItem* pItem) {
     auto* pane = reinterpret_cast<CXTPDockingPane*>(pItem->GetData());
-    if (pane && pane != m_pSelectedPane) SelectPane(pane, TRUE);
+    if (pane && pane != m_pSelectedPane) {
+        SelectPane(pane, TRUE);
+        if (m_pManager) m_pManager->PaneShown(pane);
+    }
     return FALSE;   // SelectPane did it
 }
 
@@ -491,7 +499,6 @@ void CXTPDockingPaneTabbedContainer::SelectPane(CXTPDockingPane* pPane, BOOL bSe
         if (GetItem(i)->GetData() == reinterpret_cast<DWORD_PTR>(pPane)) m_pSelected = GetItem(i);
     if (old && old != pPane && old->GetChildHwnd() && ::IsWindow(old->GetChildHwnd())) ::ShowWindow(old->GetChildHwnd(), SW_HIDE);
     Relayout();
-    if (old != pPane && m_pManager && m_hWnd && IsWindowVisible()) m_pManager->PaneShown(pPane);
     if (bSetFocus && m_pManager) m_pManager->OnPaneActivated(pPane);
 }
 
@@ -729,6 +736,11 @@ CXTPDockingPaneMiniWnd::CXTPDockingPaneMiniWnd() : CXTPDockingPaneBase(xtpPaneTy
 
 CXTPDockingPaneMiniWnd::~CXTPDockingPaneMiniWnd() = default;
 
+void CXTPDockingPaneMiniWnd::PostNcDestroy() {
+    if (m_pManager) m_pManager->OnElementDestroyed(this);
+    delete this;
+}
+
 void CXTPDockingPaneMiniWnd::MoveTo(CPoint ptScreen) {
     SetWindowPos(nullptr, ptScreen.x, ptScreen.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -767,6 +779,11 @@ END_MESSAGE_MAP()
 CXTPDockingPaneAutoHidePanel::CXTPDockingPaneAutoHidePanel() : CXTPDockingPaneBase(xtpPaneTypeAutoHidePanel) {}
 
 CXTPDockingPaneAutoHidePanel::~CXTPDockingPaneAutoHidePanel() = default;
+
+void CXTPDockingPaneAutoHidePanel::PostNcDestroy() {
+    if (m_pManager) m_pManager->OnElementDestroyed(this);
+    delete this;
+}
 
 CXTPDockingPane* CXTPDockingPaneAutoHidePanel::GetPaneAt(int nIndex) const {
     if (nIndex < 0 || nIndex >= GetPaneCount()) return nullptr;
