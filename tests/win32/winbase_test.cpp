@@ -126,6 +126,12 @@ TEST(WinBase, FoldersAndFiles) {
     EXPECT_TRUE(MoveFileEx((h + "\\User\\Copy.xml").c_str(), (h + "\\User\\Def.xml").c_str(),
                            MOVEFILE_REPLACE_EXISTING));
     EXPECT_FALSE(PathFileExists((h + "\\User\\Copy.xml").c_str()));
+    // Deleting by a move to nowhere takes a file, or a folder only when empty.
+    EXPECT_FALSE(MoveFileEx((h + "\\User").c_str(), nullptr, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_TRUE(PathFileExists((h + "\\User\\Def.xml").c_str()));
+    EXPECT_TRUE(MoveFileEx((h + "\\x\\y").c_str(), nullptr, 0));
+    EXPECT_FALSE(PathIsDirectory((h + "\\x\\y").c_str()));
     EXPECT_FALSE(DeleteFile((h + "\\User").c_str()));
     EXPECT_TRUE(DeleteFile((h + "\\User\\def.xml").c_str()));
     EXPECT_FALSE(DeleteFile((h + "\\User\\def.xml").c_str()));

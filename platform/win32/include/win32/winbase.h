@@ -123,6 +123,7 @@ DWORD GetFullPathName(LPCSTR path, DWORD bufferLength, LPSTR buffer, LPSTR* file
 BOOL DeleteFile(LPCSTR path);
 BOOL CopyFile(LPCSTR from, LPCSTR to, BOOL failIfExists);
 BOOL MoveFile(LPCSTR from, LPCSTR to);
+// A null `to` deletes `from` at once: a file, or a folder when it is empty.
 BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags);
 DWORD GetFileAttributes(LPCSTR path);
 BOOL SetFileAttributes(LPCSTR path, DWORD attributes);

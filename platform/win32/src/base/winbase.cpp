@@ -740,11 +740,14 @@ BOOL MoveFileEx(LPCSTR from, LPCSTR to, DWORD flags) {
     if (!from || !*from)
         return util::Fail(ERROR_INVALID_PARAMETER);
     if (!to) {
-        // A null target means delete (at the next start on Windows; now here).
+        // A null target means delete (at the next start on Windows; now here):
+        // a file, or a folder only when it is empty, as Windows does.
         std::string native = Resolve(from);
-        DWORD err = 0;
-        if (!DeleteTree(native, err))
-            return util::Fail(err);
+        struct stat st;
+        if (::lstat(native.c_str(), &st) != 0)
+            return util::Fail(ErrnoFor(native, errno));
+        if (S_ISDIR(st.st_mode) ? ::rmdir(native.c_str()) != 0 : ::unlink(native.c_str()) != 0)
+            return util::Fail(ErrnoFor(native, errno));
         return TRUE;
     }
     DWORD err = 0;
