@@ -243,6 +243,27 @@ TEST(WinBase, FileHandlesShareAndAppend) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+TEST(WinBase, MemoryFilesReadWriteAndSeek) {
+    CMemFile m;
+    EXPECT_TRUE(m.Write("abcdef", 6));
+    EXPECT_TRUE(m.Write(nullptr, 0));
+    EXPECT_FALSE(m.Write(nullptr, 1));
+    EXPECT_EQ(m.Seek(2, CFile::begin), 2u);
+    EXPECT_TRUE(m.Write("XY", 2));
+    EXPECT_EQ(m.GetLength(), 6u);
+    EXPECT_EQ(m.Seek(-10, CFile::current), static_cast<ULONGLONG>(-1));
+    m.SeekToBegin();
+    char buf[8] = {};
+    EXPECT_EQ(m.Read(buf, sizeof buf), 6u);
+    EXPECT_STREQ(buf, "abXYef");
+    EXPECT_EQ(m.Read(buf, sizeof buf), 0u);
+    EXPECT_TRUE(m.SetLength(3));
+    BYTE* bytes = m.Detach();
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 3), "abX");
+    delete[] bytes;
+    EXPECT_EQ(m.GetLength(), 0u);
+}
+
 TEST(WinBase, StdioFileLinesInTheEditionsCodePage) {
     sorvik::test::TempHome home;
     const std::string path = home.str() + "\\lines.txt";
@@ -269,6 +290,7 @@ TEST(WinBase, StdioFileLinesInTheEditionsCodePage) {
     EXPECT_EQ(f.GetLength(), 27u);
     f.SeekToBegin();
     char raw[2];
+    EXPECT_EQ(f.Read(nullptr, 0), 0u);
     EXPECT_EQ(f.Read(raw, 2), 2u);
     EXPECT_EQ(raw[0], '\xA5');
     EXPECT_EQ(f.GetFileName(), "lines.txt");

@@ -331,6 +331,8 @@ BOOL CStdioFile::WriteString(LPCSTR text) {
 
 UINT CStdioFile::Read(void* buffer, UINT count) {
     m_pending.clear();
+    if (!buffer || count == 0)
+        return CFile::Read(buffer, count);   // (fails for a null buffer, as ReadFile does)
     size_t have = m_buf.size() - m_bufPos;
     size_t take = have < count ? have : count;
     std::memcpy(buffer, m_buf.data() + m_bufPos, take);
@@ -393,6 +395,8 @@ UINT CMemFile::Read(void* buffer, UINT count) {
 BOOL CMemFile::Write(const void* buffer, UINT count) {
     if (!buffer && count)
         return SetError(ERROR_INVALID_PARAMETER);
+    if (count == 0)
+        return TRUE;
     if (m_pos + count > m_data.size())
         m_data.resize(m_pos + count);
     std::memcpy(m_data.data() + m_pos, buffer, count);
