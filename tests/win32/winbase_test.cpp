@@ -44,6 +44,18 @@ std::vector<std::string> Find(const std::string& pattern) {
 
 using Names = std::vector<std::string>;
 
+// SHFileOperation on one source (and one target) path.
+int Shell(UINT func, const std::string& from, const std::string& to = std::string()) {
+    const std::string fromList = from + std::string(1, '\0');
+    const std::string toList = to + std::string(1, '\0');
+    SHFILEOPSTRUCT op{};
+    op.wFunc = func;
+    op.pFrom = fromList.c_str();
+    op.pTo = to.empty() ? nullptr : toList.c_str();
+    op.fFlags = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
+    return SHFileOperation(&op);
+}
+
 } // namespace
 
 TEST(WinBase, WildcardsMatchWithoutCase) {
@@ -163,20 +175,10 @@ TEST(WinBase, ShellCopiesTreesAndDeletes) {
     Touch(home.path() / "src" / "a.txt", "A");
     Touch(home.path() / "src" / "deep" / "b.txt", "B");
     fs::create_directories(home.path() / "dst");
-    const std::string from = home.str() + "\\src\\*.*" + std::string(1, '\0');
-    const std::string to = home.str() + "\\dst" + std::string(1, '\0');
-    SHFILEOPSTRUCT op{};
-    op.wFunc = FO_COPY;
-    op.pFrom = from.c_str();
-    op.pTo = to.c_str();
-    op.fFlags = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
-    EXPECT_EQ(SHFileOperation(&op), 0);
+    EXPECT_EQ(Shell(FO_COPY, home.str() + "\\src\\*.*", home.str() + "\\dst"), 0);
     EXPECT_EQ(Slurp(home.path() / "dst" / "a.txt"), "A");
     EXPECT_EQ(Slurp(home.path() / "dst" / "deep" / "b.txt"), "B");
-    const std::string del = home.str() + "\\src" + std::string(1, '\0');
-    op.wFunc = FO_DELETE;
-    op.pFrom = del.c_str();
-    EXPECT_EQ(SHFileOperation(&op), 0);
+    EXPECT_EQ(Shell(FO_DELETE, home.str() + "\\src"), 0);
     EXPECT_FALSE(fs::exists(home.path() / "src"));
 }
 
@@ -185,24 +187,14 @@ TEST(WinBase, TreesWithALinkBackToAParentAreCopiedAndWatchedOnce) {
     Touch(home.path() / "src" / "a.txt", "A");
     Touch(home.path() / "src" / "deep" / "b.txt", "B");
     fs::create_directory_symlink(home.path() / "src", home.path() / "src" / "deep" / "up");
-    const std::string from = home.str() + "\\src" + std::string(1, '\0');
-    const std::string to = home.str() + "\\dst" + std::string(1, '\0');
-    SHFILEOPSTRUCT op{};
-    op.wFunc = FO_COPY;
-    op.pFrom = from.c_str();
-    op.pTo = to.c_str();
-    op.fFlags = FOF_NOCONFIRMMKDIR | FOF_NOCONFIRMATION | FOF_SILENT;
-    EXPECT_EQ(SHFileOperation(&op), 0);
+    EXPECT_EQ(Shell(FO_COPY, home.str() + "\\src", home.str() + "\\dst"), 0);
     EXPECT_EQ(Slurp(home.path() / "dst" / "deep" / "b.txt"), "B");
     EXPECT_FALSE(fs::exists(home.path() / "dst" / "deep" / "up"));
 
     // A folder copied or moved into itself is refused before anything is made.
-    const std::string inside = home.str() + "\\src\\deep" + std::string(1, '\0');
-    op.pTo = inside.c_str();
-    EXPECT_EQ(SHFileOperation(&op), 0x76);
+    EXPECT_EQ(Shell(FO_COPY, home.str() + "\\src", home.str() + "\\src\\deep"), 0x76);
     EXPECT_FALSE(fs::exists(home.path() / "src" / "deep" / "src"));
-    op.wFunc = FO_MOVE;
-    EXPECT_EQ(SHFileOperation(&op), 0x76);
+    EXPECT_EQ(Shell(FO_MOVE, home.str() + "\\src", home.str() + "\\src\\deep"), 0x76);
     EXPECT_TRUE(fs::exists(home.path() / "src" / "a.txt"));
 
     HANDLE change = FindFirstChangeNotification((home.str() + "\\src").c_str(), TRUE, FILE_NOTIFY_CHANGE_FILE_NAME);
