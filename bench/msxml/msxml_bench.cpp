@@ -56,6 +56,16 @@ void BM_SelectSingleAbsoluteFirst(benchmark::State& state) {
 }
 BENCHMARK(BM_SelectSingleAbsoluteFirst)->Unit(benchmark::kMicrosecond);
 
+// The same on a document that has held a detached node (any document that
+// was built or edited), whose results must leave detached nodes out.
+void BM_SelectSingleAbsoluteFirstAfterAnEdit(benchmark::State& state) {
+    msxml::IXMLDOMDocumentPtr doc = Loaded();
+    doc->createElement("Detached");
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc->selectSingleNode("/Result/Data/Records/Record"));
+}
+BENCHMARK(BM_SelectSingleAbsoluteFirstAfterAnEdit)->Unit(benchmark::kMicrosecond);
+
 void BM_WalkAttributes(benchmark::State& state) {
     msxml::IXMLDOMDocumentPtr doc = Loaded();
     msxml::IXMLDOMNodeListPtr list = doc->selectNodes("//Record");

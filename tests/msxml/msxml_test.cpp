@@ -98,6 +98,18 @@ TEST(Selection, RelativePathsAreFromTheContextNode) {
     EXPECT_EQ(data->selectSingleNode("Result"), nullptr);
 }
 
+TEST(Selection, DetachedNodesAreNeverTheFirstMatch) {
+    IXMLDOMDocumentPtr doc = Load("<a><r i='1'/><r i='2'/></a>");
+    IXMLDOMNodePtr first = doc->selectSingleNode("//r");
+    doc->documentElement()->removeChild(first);
+    EXPECT_EQ(IXMLDOMElementPtr(doc->selectSingleNode("//r"))->getAttribute("i").ToString(), "2");
+    EXPECT_EQ(doc->selectNodes("//r")->length(), 1);
+    // From the detached node itself, its own subtree is found.
+    EXPECT_EQ(first->selectSingleNode("self::r"), first);
+    doc->documentElement()->removeChild(doc->selectSingleNode("//r"));
+    EXPECT_EQ(doc->selectSingleNode("//r"), nullptr);
+}
+
 TEST(Selection, InvalidExpressionThrowsFromWrapperAndReturnsCodeFromRawForm) {
     IXMLDOMDocumentPtr doc = Load(kResult);
     try {

@@ -231,23 +231,24 @@ HRESULT Select(const Resolved& r, std::string_view xpath, bool single, std::shar
             error = "XPath expression '" + Str(xpath) + "' does not select nodes";
             return E_INVALIDARG;
         }
-        if (single && !filter) {
+        if (single) {
+            // The first match in document order. Detached nodes come after
+            // every node of the document in that order, so when the first
+            // match is detached, all are.
             pugi::xpath_node n = q->evaluate_node(ctx);
-            if (n)
+            if (n && !(filter && Hidden(*r.tree, n)))
                 out->items.emplace_back(n.attribute() ? n.parent().internal_object() : n.node().internal_object(),
                                         n.attribute() ? n.attribute().internal_object() : nullptr);
             return S_OK;
         }
         pugi::xpath_node_set set = q->evaluate_node_set(ctx);
         set.sort();
-        out->items.reserve(single ? 1 : set.size());
+        out->items.reserve(set.size());
         for (const pugi::xpath_node& n : set) {
             if (filter && Hidden(*r.tree, n))
                 continue;
             out->items.emplace_back(n.attribute() ? n.parent().internal_object() : n.node().internal_object(),
                                     n.attribute() ? n.attribute().internal_object() : nullptr);
-            if (single)
-                break;
         }
     } catch (const std::exception& e) {
         error = std::string("XPath evaluation failed: ") + e.what();

@@ -13,9 +13,11 @@
 namespace msxml::detail {
 
 // One parsed (or built) tree. Nodes that are not in the document (created and
-// not inserted, removed, replaced) live under `orphanage`, an element kept as
-// the tree's last top-level node and hidden from every view of the document
-// (children, selection, serialisation). Nodes are never freed before the tree,
+// not inserted, removed, replaced) live under `orphanage`, an element kept
+// after every node of the document (only hidden top-level nodes follow it)
+// and hidden from every view of the document (children, selection,
+// serialisation); so in document order every detached node comes after
+// every node of the document. Nodes are never freed before the tree,
 // so a handle stays valid as long as it keeps the tree.
 struct Tree {
     pugi::xml_document doc;
