@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <fstream>
 #include <sstream>
 
@@ -198,6 +199,11 @@ TEST(Variants, ConvertAsTheSystemDoes) {
             EXPECT_EQ(v, c.value) << c.text;
         }
     }
+    std::int64_t big = 0;
+    EXPECT_EQ(Variant(std::nan("")).ToInt64(big), DISP_E_OVERFLOW);
+    EXPECT_EQ(Variant(1e300).ToInt64(big), DISP_E_OVERFLOW);
+    EXPECT_EQ(Variant(-2.5).ToInt64(big), S_OK);
+    EXPECT_EQ(big, -2);
     EXPECT_EQ(Variant(true).ToString(), "True");
     EXPECT_EQ(Variant(12u).ToString(), "12");
     EXPECT_TRUE(Variant::Null().IsNull());

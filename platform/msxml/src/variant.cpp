@@ -153,7 +153,7 @@ HRESULT Variant::ToInt64(std::int64_t& out) const {
         if (FAILED(hr))
             return hr;
         d = std::nearbyint(d);  // half to even in the default rounding mode
-        if (d < -9223372036854775808.0 || d >= 9223372036854775808.0)
+        if (!(d >= -9223372036854775808.0 && d < 9223372036854775808.0))   // NaN too
             return DISP_E_OVERFLOW;
         out = static_cast<std::int64_t>(d);
         return S_OK;
