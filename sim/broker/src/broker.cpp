@@ -2,6 +2,7 @@
 
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
+#include "pages/overseas/overseas_store.h"
 #include "tshld/razcrypto.h"
 #include "tshld/raztext.h"
 #include "win32/encoding.h"
@@ -60,7 +61,10 @@ struct SimBroker::Impl {
     std::map<std::string, std::map<std::string, std::string>> lastParams;
 
     HttpResponse Serve(const HttpRequest& request);
+    // Checks the credential block and keeps in `loginIds` only the logins the
+    // request may act for; false (with the reason) when the login fails.
     bool Authenticate(BrokerCall& call, std::string& why);
+    bool CheckCredentials(BrokerCall& call, std::string& why);
 };
 
 namespace broker_detail {
@@ -139,9 +143,28 @@ bool EncipherAnswer(const RAZSecrets& secrets, int shiftNumber, const std::strin
     return true;
 }
 
+// The logins a request may act for: the one whose password it proved and the
+// logins linked to it (the customer's further login ids). A request carries
+// the credentials of its last login only, so any other login it lists is
+// dropped unless linked: its accounts are never read or changed by the call.
+void KeepLinkedLogins(BrokerCall& call, BrokerStore& store) {
+    std::vector<std::string> kept;
+    for (const std::string& id : call.loginIds)
+        if (id == call.loginId || overseas::OverseasBooks(store).IsLinked(call.loginId, id))
+            kept.push_back(id);
+    call.loginIds = std::move(kept);
+}
+
 } // namespace broker_detail
 
 bool SimBroker::Impl::Authenticate(BrokerCall& call, std::string& why) {
+    if (!CheckCredentials(call, why))
+        return false;
+    broker_detail::KeepLinkedLogins(call, store);
+    return true;
+}
+
+bool SimBroker::Impl::CheckCredentials(BrokerCall& call, std::string& why) {
     using namespace broker_detail;
     std::string u0 = call.Param("u0");
     if (u0.empty()) {
