@@ -209,4 +209,19 @@ TEST_F(Time, FileTimesAtTheEndsOfTheirRange) {
 
     FILETIME negative{0, 0x80000000u};
     EXPECT_FALSE(FileTimeToLocalFileTime(&negative, &local));
+
+    // The last day that programs use for "never" converts both ways.
+    SYSTEMTIME never{9999, 12, 0, 31, 23, 59, 59, 999};
+    FILETIME ft;
+    ASSERT_TRUE(SystemTimeToFileTime(&never, &ft));
+    SYSTEMTIME back;
+    ASSERT_TRUE(FileTimeToSystemTime(&ft, &back));
+    EXPECT_EQ(back.wYear, 9999);
+    EXPECT_EQ(back.wMonth, 12);
+    EXPECT_EQ(back.wDay, 31);
+    EXPECT_EQ(back.wMilliseconds, 999);
+    SYSTEMTIME first{1601, 1, 0, 1, 0, 0, 0, 0};
+    ASSERT_TRUE(SystemTimeToFileTime(&first, &ft));
+    EXPECT_EQ(ft.dwLowDateTime, 0u);
+    EXPECT_EQ(ft.dwHighDateTime, 0u);
 }

@@ -410,9 +410,13 @@ BOOL SystemTimeToFileTime(const SYSTEMTIME* st, FILETIME* ft) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return FALSE;
     }
+    // Milliseconds since 1601 in 100 ns ticks: up to the year 30827 this fits,
+    // where nanoseconds since 1970 would not (after 2262).
     int64_t days = DaysFromCivil(st->wYear, st->wMonth, st->wDay);
     int64_t ms = ((days * 24 + st->wHour) * 60 + st->wMinute) * 60000 + st->wSecond * 1000 + st->wMilliseconds;
-    *ft = win32::FileTimeFromUnixNanos(ms * 1000000);
+    uint64_t ticks = static_cast<uint64_t>(ms + kSecondsFrom1601To1970 * 1000) * (kTicksPerSecond / 1000);
+    ft->dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+    ft->dwHighDateTime = static_cast<DWORD>(ticks >> 32);
     return TRUE;
 }
 
