@@ -715,42 +715,42 @@ BOOL PX_String(CXTPPropExchange* pPX, LPCSTR pszPropName, CString& strValue, LPC
 BOOL PX_Point(CXTPPropExchange* pPX, LPCSTR pszPropName, POINT& ptValue) {
     long v[2] = {ptValue.x, ptValue.y};
     BOOL r = ExchangeInts(pPX, pszPropName, v, nullptr, 2);
-    ptValue.x = v[0];
-    ptValue.y = v[1];
+    ptValue.x = static_cast<LONG>(v[0]);
+    ptValue.y = static_cast<LONG>(v[1]);
     return r;
 }
 BOOL PX_Point(CXTPPropExchange* pPX, LPCSTR pszPropName, POINT& ptValue, POINT ptDefault) {
     long v[2] = {ptValue.x, ptValue.y}, d[2] = {ptDefault.x, ptDefault.y};
     BOOL r = ExchangeInts(pPX, pszPropName, v, d, 2);
-    ptValue.x = v[0];
-    ptValue.y = v[1];
+    ptValue.x = static_cast<LONG>(v[0]);
+    ptValue.y = static_cast<LONG>(v[1]);
     return r;
 }
 BOOL PX_Size(CXTPPropExchange* pPX, LPCSTR pszPropName, SIZE& szValue) {
     long v[2] = {szValue.cx, szValue.cy};
     BOOL r = ExchangeInts(pPX, pszPropName, v, nullptr, 2);
-    szValue.cx = v[0];
-    szValue.cy = v[1];
+    szValue.cx = static_cast<LONG>(v[0]);
+    szValue.cy = static_cast<LONG>(v[1]);
     return r;
 }
 BOOL PX_Size(CXTPPropExchange* pPX, LPCSTR pszPropName, SIZE& szValue, SIZE szDefault) {
     long v[2] = {szValue.cx, szValue.cy}, d[2] = {szDefault.cx, szDefault.cy};
     BOOL r = ExchangeInts(pPX, pszPropName, v, d, 2);
-    szValue.cx = v[0];
-    szValue.cy = v[1];
+    szValue.cx = static_cast<LONG>(v[0]);
+    szValue.cy = static_cast<LONG>(v[1]);
     return r;
 }
 BOOL PX_Rect(CXTPPropExchange* pPX, LPCSTR pszPropName, RECT& rcValue) {
     long v[4] = {rcValue.left, rcValue.top, rcValue.right, rcValue.bottom};
     BOOL r = ExchangeInts(pPX, pszPropName, v, nullptr, 4);
-    rcValue = RECT{v[0], v[1], v[2], v[3]};
+    rcValue = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]), static_cast<LONG>(v[3])};
     return r;
 }
 BOOL PX_Rect(CXTPPropExchange* pPX, LPCSTR pszPropName, RECT& rcValue, RECT rcDefault) {
     long v[4] = {rcValue.left, rcValue.top, rcValue.right, rcValue.bottom};
     long d[4] = {rcDefault.left, rcDefault.top, rcDefault.right, rcDefault.bottom};
     BOOL r = ExchangeInts(pPX, pszPropName, v, d, 4);
-    rcValue = RECT{v[0], v[1], v[2], v[3]};
+    rcValue = RECT{static_cast<LONG>(v[0]), static_cast<LONG>(v[1]), static_cast<LONG>(v[2]), static_cast<LONG>(v[3])};
     return r;
 }
 namespace {
