@@ -22,6 +22,7 @@
 #include "win32/encoding.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -241,4 +242,19 @@ static void BM_ParseAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_ParseAnswer)->Arg(1)->Arg(50)->Arg(500);
 
-BENCHMARK_MAIN();
+// glibc hands the top of the heap back to the system whenever more than its
+// trim threshold is free, and that threshold only grows after a large block
+// was mapped and freed. A process that does nothing but these requests would
+// then give back and fault in again the memory of every long answer (500
+// rows), which a long-running host whose heap is already large never does: the
+// thresholds are fixed so that the figures are the library's own work.
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 16 << 20);
+    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

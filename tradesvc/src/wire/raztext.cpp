@@ -332,11 +332,24 @@ int ComparePairs(long a, long b, long c, long d) {
     return 1;
 }
 
+namespace raztext_detail {
+
+// The characters XML text escapes, by byte value.
+struct XmlSpecials {
+    bool table[256] = {};
+    constexpr XmlSpecials() {
+        for (unsigned char c : {'&', '<', '>', '"', '\''})
+            table[c] = true;
+    }
+};
+constexpr XmlSpecials kXmlSpecials;
+
+} // namespace raztext_detail
+
 void XmlEscapeAppend(RAZTextBuffer& out, std::string_view text) {
-    // Every character to escape is at most '>': one comparison passes the rest.
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
-        if (static_cast<unsigned char>(text[i]) > '>')
+        if (!raztext_detail::kXmlSpecials.table[static_cast<unsigned char>(text[i])])
             continue;
         const char* rep;
         long repLength;
@@ -345,8 +358,7 @@ void XmlEscapeAppend(RAZTextBuffer& out, std::string_view text) {
         case '>': rep = "&gt;"; repLength = 4; break;
         case '<': rep = "&lt;"; repLength = 4; break;
         case '"': rep = "&quot;"; repLength = 6; break;
-        case '\'': rep = "&apos;"; repLength = 6; break;
-        default: continue;
+        default: rep = "&apos;"; repLength = 6; break;
         }
         out.Append(text.data() + start, static_cast<long>(i - start));
         out.Append(rep, repLength);
