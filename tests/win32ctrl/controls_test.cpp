@@ -713,6 +713,14 @@ TEST_F(CtrlTest, WindowScrollBarsNarrowTheClientAndReport) {
     EXPECT_EQ(got.nPos, 90);
     EXPECT_EQ(SetScrollPos(child, SB_VERT, 5, TRUE), 90);
     EXPECT_EQ(GetScrollPos(child, SB_VERT), 5);
+    // The same through CWnd's members.
+    child.SetScrollRange(SB_HORZ, 0, 500, TRUE);
+    EXPECT_TRUE(child.GetStyle() & WS_HSCROLL);
+    EXPECT_EQ(child.SetScrollPos(SB_HORZ, 40), 0);
+    EXPECT_EQ(child.GetScrollPos(SB_HORZ), 40);
+    EXPECT_EQ(child.GetScrollLimit(SB_HORZ), 500);
+    child.ShowScrollBar(SB_HORZ, FALSE);
+    EXPECT_FALSE(child.GetStyle() & WS_HSCROLL);
     // An empty range hides the bar again.
     SetScrollRange(child, SB_VERT, 0, 0, TRUE);
     EXPECT_FALSE(child.GetStyle() & WS_VSCROLL);

@@ -6,6 +6,7 @@
 // SetScrollInfo. While the thumb is dragged it follows the mouse
 // (SB_THUMBTRACK with the track position).
 #include "ctrl/ctrl_internal.h"
+#include "win32/wnd.h"
 
 #include <QScrollBar>
 #include <QTimer>
@@ -379,4 +380,36 @@ int ScrollWindowEx(HWND hWnd, int dx, int dy, const RECT* scrollRect, const RECT
     }
     InvalidateRect(hWnd, &rc, (flags & SW_ERASE) != 0);
     return 2;  // COMPLEXREGION
+}
+
+// ---------------------------------------------------------------------------
+// CWnd's scroll-bar members
+
+BOOL CWnd::SetScrollInfo(int nBar, SCROLLINFO* lpScrollInfo, BOOL bRedraw) {
+    if (!lpScrollInfo) return FALSE;
+    ::SetScrollInfo(m_hWnd, nBar, lpScrollInfo, bRedraw);
+    return TRUE;
+}
+
+BOOL CWnd::GetScrollInfo(int nBar, SCROLLINFO* lpScrollInfo, UINT nMask) {
+    if (!lpScrollInfo) return FALSE;
+    lpScrollInfo->fMask = nMask;
+    return ::GetScrollInfo(m_hWnd, nBar, lpScrollInfo);
+}
+
+int CWnd::SetScrollPos(int nBar, int nPos, BOOL bRedraw) { return ::SetScrollPos(m_hWnd, nBar, nPos, bRedraw); }
+int CWnd::GetScrollPos(int nBar) const { return ::GetScrollPos(m_hWnd, nBar); }
+void CWnd::SetScrollRange(int nBar, int nMinPos, int nMaxPos, BOOL bRedraw) { ::SetScrollRange(m_hWnd, nBar, nMinPos, nMaxPos, bRedraw); }
+void CWnd::GetScrollRange(int nBar, LPINT lpMinPos, LPINT lpMaxPos) const { ::GetScrollRange(m_hWnd, nBar, lpMinPos, lpMaxPos); }
+
+int CWnd::GetScrollLimit(int nBar) {
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+    if (!::GetScrollInfo(m_hWnd, nBar, &si)) return 0;
+    return si.nMax - std::max<int>(static_cast<int>(si.nPage) - 1, 0);
+}
+
+void CWnd::ShowScrollBar(UINT nBar, BOOL bShow) { ::ShowScrollBar(m_hWnd, static_cast<int>(nBar), bShow); }
+BOOL CWnd::EnableScrollBar(int nSBFlags, UINT nArrowFlags) { return ::EnableScrollBar(m_hWnd, static_cast<UINT>(nSBFlags), nArrowFlags); }
+void CWnd::ScrollWindow(int xAmount, int yAmount, LPCRECT lpRect, LPCRECT lpClipRect) {
+    ::ScrollWindow(m_hWnd, xAmount, yAmount, lpRect, lpClipRect);
 }
