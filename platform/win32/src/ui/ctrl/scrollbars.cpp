@@ -8,6 +8,7 @@
 #include "ctrl/ctrl_internal.h"
 #include "win32/wnd.h"
 
+#include <QEvent>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -137,6 +138,24 @@ void Connect(QScrollBar* w, HWND h, int nBar) {
     });
 }
 
+void Relayout(HWND h);
+
+// Keeps a window's bars at its edges when its peer is resized.
+class PeerResizeFilter : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            if (auto* w = qobject_cast<QWidget*>(o))
+                if (HWND h = HwndOfWidget(w); h && IsWindow(h)) Relayout(h);
+        return false;
+    }
+};
+
+PeerResizeFilter* ResizeFilter() {
+    static auto* f = new PeerResizeFilter;
+    return f;
+}
+
 // Places a window's bar widget in its non-client area.
 void PlaceWindowBar(HWND h, int nBar, Bar& b) {
     bool shown = (StyleOf(h) & (nBar == SB_VERT ? WS_VSCROLL : WS_HSCROLL)) != 0;
@@ -160,6 +179,8 @@ void PlaceWindowBar(HWND h, int nBar, Bar& b) {
         w->setFocusPolicy(Qt::NoFocus);
         b.widget = w;
         Connect(w, h, nBar);
+        peer->removeEventFilter(ResizeFilter());
+        peer->installEventFilter(ResizeFilter());
     }
     SyncingPeers() = true;
     b.widget->setGeometry(g);
