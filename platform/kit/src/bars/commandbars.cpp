@@ -595,12 +595,12 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
     if (pMsg->hwnd != m_pSite->GetSafeHwnd() && !::IsChild(m_pSite->GetSafeHwnd(), pMsg->hwnd)) return FALSE;
     if ((msg == WM_KEYDOWN || msg == WM_SYSKEYDOWN) && m_pShortcutManager->TranslateAccelerator(m_pSite->GetSafeHwnd(), pMsg))
         return TRUE;
+    if ((msg == WM_SYSKEYDOWN || msg == WM_KEYDOWN) && pMsg->wParam == VK_MENU) {
+        m_bAltPressed = TRUE;
+        SetKeyboardCuesActive(TRUE);
+        return FALSE;
+    }
     if (msg == WM_SYSKEYDOWN) {
-        if (pMsg->wParam == VK_MENU) {
-            m_bAltPressed = TRUE;
-            SetKeyboardCuesActive(TRUE);
-            return FALSE;
-        }
         m_bAltPressed = FALSE;
         UINT vk = static_cast<UINT>(pMsg->wParam);
         if (m_pMenuBar && m_pMenuBar->IsVisible() && ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9'))) {
@@ -612,7 +612,7 @@ BOOL CXTPCommandBars::PreTranslateFrameMessage(MSG* pMsg) {
         }
         return FALSE;
     }
-    if (msg == WM_SYSKEYUP && pMsg->wParam == VK_MENU) {
+    if ((msg == WM_SYSKEYUP || msg == WM_KEYUP) && pMsg->wParam == VK_MENU) {
         SetKeyboardCuesActive(FALSE);
         m_bAltPressed = FALSE;
     }
