@@ -1,4 +1,5 @@
 #include "crypt/crypto.h"
+#include "rc4_key.h"
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
@@ -136,7 +137,7 @@ bool Rc4Apply(std::string_view key, std::uint8_t* data, std::size_t size) {
     if (size == 0) return true;
     if (!data) return false;
     arcfour_ctx ctx;
-    arcfour_set_key(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
+    detail::Rc4SetKey(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
     arcfour_crypt(&ctx, size, data, data);
     return true;
 }

@@ -1,5 +1,6 @@
 #include "crypt/wincrypt.h"
 #include "crypt/crypto.h"
+#include "rc4_key.h"
 
 #include <nettle/arcfour.h>
 #include <nettle/md5.h>
@@ -56,7 +57,7 @@ struct Key {
     arcfour_ctx state;
     bool spent = false;  // a final call ended the stream: start anew before the next use
     void Reset() {
-        arcfour_set_key(&state, rc4Key.size(), reinterpret_cast<const uint8_t*>(rc4Key.data()));
+        crypto::detail::Rc4SetKey(&state, rc4Key.size(), reinterpret_cast<const uint8_t*>(rc4Key.data()));
         spent = false;
     }
     ~Key() {
