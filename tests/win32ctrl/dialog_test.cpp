@@ -5,6 +5,8 @@
 
 #include "win32/dlgqv.h"
 
+#include <QImage>
+
 namespace {
 
 constexpr int IDC_NAME = 1001, IDC_COUNT = 1002, IDC_PRICE = 1003, IDC_AUTO = 1004, IDC_BUY = 1005, IDC_KIND = 1008,
@@ -216,6 +218,51 @@ TEST_F(CtrlTest, ModelessDialogAndDialogCalls) {
     EXPECT_EQ(GetFocus(), dlg.GetDlgItem(IDC_PRICE)->GetSafeHwnd());
     dlg.DestroyWindow();
     owner.DestroyWindow();
+}
+
+// A dialog that colours its background and its labels.
+class ColouredDlg : public SettingsDlg {
+public:
+    CBrush back{RGB(0, 0, 128)};
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+        if (nCtlColor == CTLCOLOR_STATIC) {
+            pDC->SetTextColor(RGB(255, 255, 0));
+            pDC->SetBkMode(TRANSPARENT);
+            return static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
+        }
+        if (nCtlColor == CTLCOLOR_DLG) return back;
+        return CDialog::OnCtlColor(pDC, pWnd, nCtlColor);
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(ColouredDlg, SettingsDlg)
+    ON_WM_CTLCOLOR()
+END_MESSAGE_MAP()
+
+TEST_F(CtrlTest, DialogAndLabelColoursComeFromOnCtlColor) {
+    ColouredDlg dlg;
+    ASSERT_TRUE(dlg.Create(9001u));
+    dlg.ShowWindow(SW_SHOW);
+    const char* png = "/tmp/win32ctrl-colours.png";
+    ASSERT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), png));
+    QImage img(png);
+    ASSERT_FALSE(img.isNull());
+    // The background between the controls is the dialog's brush ...
+    EXPECT_EQ(img.pixelColor(img.width() - 3, img.height() / 2), QColor(0, 0, 128));
+    // ... and shows through the labels, whose text is yellow.
+    CRect label;
+    ::GetWindowRect(::GetWindow(dlg.GetSafeHwnd(), GW_CHILD), &label);
+    dlg.ScreenToClient(&label);
+    bool yellow = false, back = false;
+    for (int y = label.top; y < label.bottom; ++y)
+        for (int x = label.left; x < label.right; ++x) {
+            QColor c = img.pixelColor(x, y);
+            if (c.red() > 200 && c.green() > 200 && c.blue() < 80) yellow = true;
+            if (c == QColor(0, 0, 128)) back = true;
+        }
+    EXPECT_TRUE(yellow);
+    EXPECT_TRUE(back);
+    dlg.DestroyWindow();
 }
 
 TEST_F(CtrlTest, BadTemplatesAreRefusedWithAReason) {

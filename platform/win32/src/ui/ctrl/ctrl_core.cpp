@@ -261,8 +261,9 @@ void ApplyCtlColors(ControlState* st, UINT msg) {
             pal.setColor(QPalette::Base, bc);
         else
             pal.setColor(QPalette::Window, bc);
-        if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) w->setAutoFillBackground(true);
     }
+    // A null (hollow) brush leaves the parent's background visible.
+    if (msg == WM_CTLCOLORSTATIC || msg == WM_CTLCOLORBTN) w->setAutoFillBackground(solid);
     w->setPalette(pal);
 }
 
@@ -295,7 +296,19 @@ bool CommonProc(ControlState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESUL
                 st->rendering = true;
                 if (st->ctlColorMsg) ApplyCtlColors(st, st->ctlColorMsg);
                 win32::gdi::FlushImage(&r->image);
-                w->render(&r->image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+                // What lies under the control first (its parent's pixels), so
+                // that a widget without a background of its own (a label
+                // over a coloured dialog) shows it as it does on screen.
+                WindowRec* pr = r->parent ? Lookup(r->parent) : nullptr;
+                if (pr && !pr->image.isNull() && !win32::gdi::ImageHasDCs(&pr->image)) {
+                    win32::gdi::FlushImage(&pr->image);
+                    QPoint at(pr->client.left + r->rect.left, pr->client.top + r->rect.top);
+                    QPainter under(&r->image);
+                    under.drawImage(QPoint(0, 0), pr->image, QRect(at, r->image.size()));
+                }
+                QWidget::RenderFlags flags = QWidget::DrawChildren;
+                if (w->autoFillBackground()) flags |= QWidget::DrawWindowBackground;
+                w->render(&r->image, QPoint(0, 0), QRegion(), flags);
                 st->rendering = false;
             }
         }

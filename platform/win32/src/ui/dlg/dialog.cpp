@@ -31,6 +31,16 @@ LRESULT CALLBACK DialogClassProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         SendMessage(h, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(h, IDCANCEL)));
         return 0;
     case DM_GETDEFID: return MAKELONG(IDOK, DC_HASDEFID);
+    case WM_ERASEBKGND: {
+        // The dialog's background is the brush its WM_CTLCOLORDLG answer gives.
+        auto dc = reinterpret_cast<HDC>(wp);
+        auto brush = reinterpret_cast<HBRUSH>(SendMessage(h, WM_CTLCOLORDLG, wp, reinterpret_cast<LPARAM>(h)));
+        if (!dc || !brush) return DefWindowProc(h, msg, wp, lp);
+        RECT rc;
+        GetClientRect(h, &rc);
+        FillRect(dc, &rc, brush);
+        return TRUE;
+    }
     case WM_GETDLGCODE: return 0;
     default: return DefWindowProc(h, msg, wp, lp);
     }
