@@ -74,7 +74,11 @@ public:
         }
         return 0;
     }
-    LRESULT OnUninit(WPARAM, LPARAM) { return 0; }
+    int uninits = 0;
+    LRESULT OnUninit(WPARAM, LPARAM) {
+        ++uninits;
+        return 0;   // answered with 0: not handled
+    }
     void OnOpen() {
         ++opens;
         if (g_rec) g_rec->Add("open");
@@ -92,6 +96,7 @@ public:
         *result = 1;
     }
     void OnExecuteCommand() { ++executeCommands; }
+    void OnUpdateFolder(CCmdUI* ui) { ui->Enable(TRUE); }
     DECLARE_MESSAGE_MAP()
 };
 IMPLEMENT_DYNCREATE(CBarsFrame, CXTPMDIFrameWnd)
@@ -108,6 +113,7 @@ BEGIN_MESSAGE_MAP(CBarsFrame, CXTPMDIFrameWnd)
     ON_COMMAND_RANGE(ID_RECENT + 1, ID_RECENT + 9, OnRecent)
     ON_XTP_EXECUTE(ID_EXECUTE, OnExecuteNotify)
     ON_COMMAND(ID_EXECUTE, OnExecuteCommand)
+    ON_UPDATE_COMMAND_UI(25342, OnUpdateFolder)
 END_MESSAGE_MAP()
 
 // The menu the program builds at run time.
@@ -237,6 +243,7 @@ TEST_F(CommandBars, MenuBarBuiltAtRunTimeRunsCommandsAndDisablesByUpdate) {
     EXPECT_EQ(seen.shortcut, "Ctrl+O");
     ASSERT_FALSE(frame->popupIds.empty());
     EXPECT_EQ(frame->popupIds.back(), -1);   // a top pop-up of the menu bar without an id
+    EXPECT_EQ(frame->uninits, 1);            // told when it closed
     EXPECT_FALSE(fileControl->GetPopuped());
 
     // A disabled item is not run even when chosen.
@@ -516,5 +523,148 @@ TEST_F(CommandBars, TrackPopupMenuReturnsTheChosenCommand) {
     EXPECT_EQ(frame->opens, 1);
     xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return static_cast<int>(ID_DISABLED); });
     EXPECT_EQ(CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, 100, 100, frame), 0u);
+    Destroy(frame);
+}
+
+namespace {
+
+// A pop-up control that fills its bar each time it opens (as a folder button
+// of a bookmark bar does) and empties the list when it closes.
+class CFolderPopup : public CXTPControlPopup {
+    DECLARE_DYNCREATE(CFolderPopup)
+public:
+    static int s_opened;
+    static int s_closed;
+    BOOL OnSetPopup(BOOL bPopup) override {
+        if (!bPopup) {
+            ++s_closed;
+            return CXTPControlPopup::OnSetPopup(FALSE);
+        }
+        if (!GetCommandBar()) {
+            CXTPPopupBar* bar = CXTPPopupBar::CreatePopupBar(GetParent()->GetCommandBars());
+            bar->SetTitle(CXTPPaintManager::StripMnemonics("&Folder").GetString());
+            SetCommandBar(bar);
+            bar->InternalRelease();
+        }
+        GetCommandBar()->GetControls()->RemoveAll();
+        ++s_opened;
+        for (int i = 0; i < s_opened; ++i) {
+            CXTPControl* c = GetCommandBar()->GetControls()->Add(xtpControlButton, static_cast<int>(ID_RECENT + 1 + i));
+            c->SetStyle(xtpButtonIconAndCaption);
+            c->SetCaption("bookmark");
+        }
+        return CXTPControlPopup::OnSetPopup(TRUE);
+    }
+};
+int CFolderPopup::s_opened = 0;
+int CFolderPopup::s_closed = 0;
+IMPLEMENT_DYNCREATE(CFolderPopup, CXTPControlPopup)
+
+} // namespace
+
+TEST_F(CommandBars, InputControlsAndPopupsFilledWhenTheyOpen) {
+    CBarsFrame* frame = MakeFrame();
+    ASSERT_TRUE(frame);
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* tb = bars->Add("Inputs", xtpBarTop);
+
+    // A folder button that fills its pop-up on every opening.
+    auto* folder = new CFolderPopup;
+    folder->SetControlType(xtpControlSplitButtonPopup);
+    tb->GetControls()->Add(folder, 25342);
+    folder->SetCaption("Folder");
+    // A combo box: the drop-down list answers with the item's position plus one.
+    auto* combo = dynamic_cast<CXTPControlComboBox*>(tb->GetControls()->Add(xtpControlComboBox, ID_EXECUTE));
+    ASSERT_TRUE(combo);
+    combo->AddString("2330");
+    combo->AddString("2317");
+    combo->SetItemData(1, 17);
+    combo->SetCurSel(0);
+    // An edit field.
+    auto* edit = dynamic_cast<CXTPControlEdit*>(tb->GetControls()->Add(xtpControlEdit, ID_NOHANDLER));
+    ASSERT_TRUE(edit);
+    edit->SetEditText("abc");
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    tb->RepositionControls();
+
+    int seenCount = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        seenCount = popup->GetControlCount();
+        return static_cast<int>(ID_RECENT + 1);
+    });
+    CPoint arrow;
+    auto clickArrow = [&]() {
+        arrow = CPoint(folder->GetRect().right - 3, folder->GetRect().CenterPoint().y);
+        win32ui::SimulateMouse(tb->GetSafeHwnd(), WM_LBUTTONDOWN, arrow.x, arrow.y, MK_LBUTTON);
+        win32ui::PumpPendingMessages();
+        win32ui::SimulateMouse(tb->GetSafeHwnd(), WM_LBUTTONUP, arrow.x, arrow.y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    clickArrow();
+    EXPECT_EQ(seenCount, 1);
+    EXPECT_EQ(frame->recentRuns, 1);
+    EXPECT_EQ(CFolderPopup::s_closed, 1);
+    clickArrow();
+    EXPECT_EQ(seenCount, 2);   // refilled
+    EXPECT_EQ(folder->GetCommandBar()->GetTitle(), "Folder");
+
+    // The combo's list: choosing the second item selects it and runs the control.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar* popup) {
+        EXPECT_TRUE(popup->IsKindOf(RUNTIME_CLASS(CXTPControlComboBoxList)));
+        return 2;
+    });
+    int before = frame->executeNotifications;
+    combo->ShowDropDown(TRUE);
+    EXPECT_EQ(combo->GetCurSel(), 1);
+    EXPECT_EQ(combo->GetEditText(), "2317");
+    EXPECT_EQ(combo->GetItemData(combo->GetCurSel()), 17u);
+    EXPECT_EQ(frame->executeNotifications, before + 1);
+    EXPECT_FALSE(combo->GetDroppedState());
+    EXPECT_EQ(combo->FindStringExact(-1, "2330"), 0);
+    EXPECT_EQ(combo->FindString(-1, "23"), 0);
+    EXPECT_EQ(combo->DeleteItem(0), 1);
+    EXPECT_EQ(combo->GetCurSel(), 0);
+
+    // The edit control shows a real edit window with the text.
+    ASSERT_TRUE(edit->GetEditCtrl() && edit->GetEditCtrl()->GetSafeHwnd());
+    CString text;
+    edit->GetEditCtrl()->GetWindowText(text);
+    EXPECT_EQ(text, "abc");
+    edit->GetEditCtrl()->SetWindowText("xyz");
+    EXPECT_EQ(edit->GetEditText(), "xyz");
+    EXPECT_TRUE(edit->GetEditCtrl()->IsWindowVisible());
+    edit->SetVisible(FALSE);
+    tb->RepositionControls();
+    EXPECT_FALSE(edit->GetEditCtrl()->IsWindowVisible());
+
+    // A gallery in a pop-up: clicking an item runs the gallery with it selected.
+    CXTPControlGalleryItems* items = CXTPControlGalleryItems::CreateItems(bars, 7005);
+    items->SetItemSize(CSize(30, 24));
+    items->AddItem("1", 1);
+    items->AddLabel("Numbers");
+    for (int i = 2; i <= 4; ++i) items->AddItem(std::to_string(i).c_str(), i);
+    CXTPPopupBar* popup = CXTPPopupBar::CreatePopupBar(bars);
+    auto* gallery = dynamic_cast<CXTPControlGallery*>(popup->GetControls()->Add(xtpControlGallery, ID_EXECUTE));
+    ASSERT_TRUE(gallery);
+    gallery->SetItems(items);
+    items->InternalRelease();
+    gallery->SetWidth(96);
+    int chosenItem = -1;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* p) {
+        auto* g = dynamic_cast<CXTPControlGallery*>(p->GetControl(0));
+        CRect rc = g->GetItemDrawRect(3);
+        EXPECT_FALSE(rc.IsRectEmpty());
+        EXPECT_EQ(g->HitTestItem(rc.CenterPoint()), 3);
+        EXPECT_EQ(g->HitTestItem(g->GetItemDrawRect(1).CenterPoint()), -1);   // a label
+        g->OnClick(FALSE, rc.CenterPoint());
+        chosenItem = g->GetSelectedItem();
+        return xtpkit::PopupRunLoop;   // the click ended the tracking already
+    });
+    before = frame->executeNotifications;
+    CXTPCommandBars::TrackPopupMenu(popup, 0, 50, 50, frame);
+    EXPECT_EQ(chosenItem, 3);
+    EXPECT_EQ(frame->executeNotifications, before + 1);
+    popup->InternalRelease();
     Destroy(frame);
 }

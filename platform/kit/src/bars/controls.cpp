@@ -282,8 +282,10 @@ void CXTPControl::UpdateCommandUI(CCmdTarget* pTarget, BOOL bDisableIfNoHandler)
     CXTPControlCmdUI ui;
     ui.m_pControl = this;
     ui.m_nID = static_cast<UINT>(m_nId);
-    // Pop-ups and ids of the system range are never disabled for lack of a handler.
-    BOOL disable = bDisableIfNoHandler && GetType() != xtpControlPopup && static_cast<UINT>(m_nId) < 0xF000;
+    // Pop-ups (which run no command of their own) and ids of the system range
+    // are never disabled for lack of a handler.
+    BOOL disable = bDisableIfNoHandler && GetType() != xtpControlPopup && GetType() != xtpControlButtonPopup &&
+                   static_cast<UINT>(m_nId) < 0xF000;
     ui.DoUpdate(pTarget, disable);
 }
 
