@@ -2,6 +2,7 @@
 // record mode sorting, selection and focus notifications, hit testing,
 // check boxes and hyperlinks, groups and tree rows.
 #include "kit_fixture.h"
+#include "win32/ctrl.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -566,4 +567,89 @@ TEST_F(Report, ScreenshotOfAGrid) {
         std::string out = std::string(dir) + "/kit-report.png";
         img.save(QString::fromStdString(out));
     }
+}
+
+TEST_F(Report, CellsAreEditedInPlaceAndChangesReachTheOwner) {
+    CreateGrid();
+    CXTPReportColumn* name = report.AddColumn(new CXTPReportColumn(0, "Name", 120));
+    CXTPReportColumn* qty = report.AddColumn(new CXTPReportColumn(1, "Qty", 80));
+    CXTPReportColumn* side = report.AddColumn(new CXTPReportColumn(2, "Side", 80));
+    auto* rec = new CXTPReportRecord;
+    auto* nameItem = static_cast<CXTPReportRecordItemText*>(rec->AddItem(new CXTPReportRecordItemText("abc")));
+    auto* qtyItem = static_cast<CXTPReportRecordItemNumber*>(rec->AddItem(new CXTPReportRecordItemNumber(5)));
+    auto* sideItem = static_cast<CXTPReportRecordItemText*>(rec->AddItem(new CXTPReportRecordItemText("買")));
+    CXTPReportRecordItemEditOptions* opts = sideItem->GetEditOptions(side);
+    opts->AddConstraint("買", 'B');
+    opts->AddConstraint("賣", 'S');
+    opts->AddComboButton();
+    report.AddRecord(rec);
+    report.Populate();
+    report.FocusSubItems(TRUE);
+
+    // Without AllowEdit nothing edits.
+    CXTPReportRow* row = report.GetRows()->GetAt(0);
+    XTP_REPORTRECORDITEM_ARGS args;
+    args.pRow = row;
+    args.pColumn = name;
+    EXPECT_FALSE(report.EditItem(&args));
+    report.AllowEdit(TRUE);
+
+    // A click focuses the cell, a second click edits it.
+    CPoint pt = RowPoint(report, 0, name);
+    Click(report, pt);
+    EXPECT_FALSE(report.IsEditMode());
+    Click(report, pt);
+    ASSERT_TRUE(report.IsEditMode());
+    CEdit* edit = report.GetInplaceEdit();
+    ASSERT_NE(edit, nullptr);
+    CString text;
+    edit->GetWindowText(text);
+    EXPECT_EQ(text, "abc");
+    edit->SetWindowText("xyz");
+    win32ui::SimulateKey(edit->m_hWnd, VK_RETURN, true);
+    win32ui::SimulateKey(edit->m_hWnd, VK_RETURN, false);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(report.IsEditMode());
+    EXPECT_EQ(nameItem->GetValue(), "xyz");
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_VALUECHANGED), 1);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_VALUECHANGED)->item.pItem, nameItem);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_VALUECHANGED)->item.pColumn, name);
+
+    // Escape drops the text; a number cell keeps its value for a non-number.
+    args.pColumn = qty;
+    ASSERT_TRUE(report.EditItem(&args));
+    report.GetInplaceEdit()->SetWindowText("12");
+    win32ui::SimulateKey(report.GetInplaceEdit()->m_hWnd, VK_ESCAPE, true);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(qtyItem->GetValue(), 5.0);
+    ASSERT_TRUE(report.EditItem(&args));
+    report.GetInplaceEdit()->SetWindowText("many");
+    report.EndEditItem(TRUE);
+    EXPECT_EQ(qtyItem->GetValue(), 5.0);
+    ASSERT_TRUE(report.EditItem(&args));
+    report.GetInplaceEdit()->SetWindowText("12");
+    report.EndEditItem(TRUE);
+    EXPECT_EQ(qtyItem->GetValue(), 12.0);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_VALUECHANGED), 2);
+
+    // A cell with choices is edited with a drop list.
+    args.pColumn = side;
+    ASSERT_TRUE(report.EditItem(&args));
+    CComboBox* list = report.GetInplaceList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), 2);
+    EXPECT_EQ(list->GetCurSel(), 0);
+    list->SetCurSel(1);
+    report.SendMessage(WM_COMMAND, MAKEWPARAM(list->GetDlgCtrlID(), CBN_SELENDOK), reinterpret_cast<LPARAM>(list->m_hWnd));
+    EXPECT_FALSE(report.IsEditMode());
+    EXPECT_EQ(sideItem->GetValue(), "賣");
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_VALUECHANGED), 3);
+
+    // Items that are not editable, and check boxes, are not edited.
+    qtyItem->SetEditable(FALSE);
+    args.pColumn = qty;
+    EXPECT_FALSE(report.EditItem(&args));
+    nameItem->HasCheckbox(TRUE);
+    args.pColumn = name;
+    EXPECT_FALSE(report.EditItem(&args));
 }

@@ -25,6 +25,14 @@
 #include <map>
 #include <set>
 
+class CXTPReportInplaceEdit;
+class CXTPReportInplaceList;
+class CEdit;
+class CComboBox;
+
+// The item being edited, as items and the control pass it around.
+using XTP_REPORTRECORDITEM_ARGS = XTP_REPORTRECORDITEM_CLICKARGS;
+
 class CXTPReportControl : public CWnd {
     DECLARE_DYNCREATE(CXTPReportControl)
 public:
@@ -107,6 +115,26 @@ public:
     BOOL IsPreviewMode() const { return m_bPreviewMode; }
     void AllowEdit(BOOL bAllowEdit) { m_bAllowEdit = bAllowEdit; }
     BOOL IsAllowEdit() const { return m_bAllowEdit; }
+    // A click on the focused cell starts editing it (with AllowEdit).
+    void EditOnClick(BOOL bEditOnClick) { m_bEditOnClick = bEditOnClick; }
+    BOOL IsEditOnClick() const { return m_bEditOnClick; }
+
+    // ---- Editing in place
+    // Whether a cell can be edited: editing allowed, the column, the record
+    // and the item editable, and not a check box item.
+    BOOL CanEditItem(CXTPReportRow* pRow, CXTPReportColumn* pColumn) const;
+    // Edits a cell: a drop list of the item's constraints when its edit
+    // options have a combo button, else a text box over the cell. Enter (or
+    // leaving the box) takes the value, Escape drops it; a taken value that
+    // differs reaches the owner as XTP_NM_REPORT_VALUECHANGED. FALSE when the
+    // cell cannot be edited.
+    BOOL EditItem(XTP_REPORTRECORDITEM_ARGS* pItemArgs);
+    BOOL IsEditMode() const { return m_bEditing; }
+    // Ends editing: bApply takes the edited value, else it is dropped.
+    void EndEditItem(BOOL bApply);
+    // The text box and the drop list while editing (null otherwise).
+    CEdit* GetInplaceEdit() const;
+    CComboBox* GetInplaceList() const;
     // The first nCount visible columns stay in place while the rest scrolls.
     void SetFreezeColumnsCount(int nCount);
     int GetFreezeColumnsCount() const { return m_nFreezeColumnsCount; }
@@ -190,6 +218,8 @@ protected:
     void OnDestroy();
     LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
     LRESULT OnGetFontMsg(WPARAM wParam, LPARAM lParam);
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    LRESULT OnInplaceListClosed(WPARAM wParam, LPARAM lParam);
 
     // Geometry, valid after AdjustLayout
     CRect m_rcGroupByArea;
@@ -249,6 +279,12 @@ private:
     BOOL m_bGroupByEnabled = FALSE;
     BOOL m_bPreviewMode = FALSE;
     BOOL m_bAllowEdit = FALSE;
+    BOOL m_bEditOnClick = TRUE;
+    BOOL m_bEditing = FALSE;
+    BOOL m_bEditPending = FALSE;  // a press on the focused cell: edit on release
+    XTP_REPORTRECORDITEM_ARGS m_editArgs;
+    CXTPReportInplaceEdit* m_pInplaceEdit = nullptr;
+    CXTPReportInplaceList* m_pInplaceList = nullptr;
     BOOL m_bLayoutDirty = TRUE;
     BOOL m_bInLayout = FALSE;
     BOOL m_bTrackingMouse = FALSE;

@@ -1,6 +1,8 @@
 // The report control: rows from records (or virtual rows), layout, scrolling,
 // painting, selection and focus, and the mouse and keys.
 #include "kit/xtpreportcontrol.h"
+#include "report/report_internal.h"
+#include "win32/ctrl.h"
 #include "win32/commctrl.h"
 #include "win32/wnddc.h"
 
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CXTPReportControl, CWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_SETFONT, OnSetFontMsg)
     ON_MESSAGE(WM_GETFONT, OnGetFontMsg)
+    ON_MESSAGE(XTP_WM_INPLACELIST_CLOSED, OnInplaceListClosed)
 END_MESSAGE_MAP()
 
 namespace {
@@ -59,7 +62,10 @@ CXTPReportControl::CXTPReportControl()
 }
 
 CXTPReportControl::~CXTPReportControl() {
+    m_bEditing = FALSE;
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
+    delete m_pInplaceEdit;  // their windows went with the control's
+    delete m_pInplaceList;
     ClearRows();
     m_pRecords->m_pVirtualRecord = nullptr;
     m_pRecords->m_nVirtualCount = 0;
@@ -179,6 +185,7 @@ void CXTPReportControl::SetVirtualMode(CXTPReportRecord* pVirtualRecord, int nCo
 }
 
 void CXTPReportControl::ClearRows() {
+    if (m_bEditing) EndEditItem(FALSE);  // the edited row goes
     m_arrScreenRows.clear();
     m_pHotRow = nullptr;
     m_pHotItem = nullptr;
@@ -787,6 +794,7 @@ void CXTPReportControl::SetTopRow(int nIndex) {
     int maxTop = m_hWnd ? (EnsureLayout(), CalcMaxTopRow()) : std::max(0, n - 1);
     nIndex = std::max(0, std::min(nIndex, maxTop));
     if (nIndex == m_nTopRow && !m_bLayoutDirty) return;
+    if (m_bEditing && nIndex != m_nTopRow) EndEditItem(TRUE);
     m_nTopRow = nIndex;
     if (!m_hWnd) return;
     LayoutScreenRows();
@@ -808,6 +816,7 @@ void CXTPReportControl::SetHScrollPos(int nPos) {
     int maxLeft = std::max(0, m_pReportHeader->GetWidth() - m_rcReportArea.Width());
     nPos = std::max(0, std::min(nPos, maxLeft));
     if (nPos == m_nLeftOffset) return;
+    if (m_bEditing) EndEditItem(TRUE);
     m_nLeftOffset = nPos;
     InvalidateLayout();
     AdjustLayout();
@@ -1031,6 +1040,7 @@ void CXTPReportControl::DrawDropMarker(CDC* pDC) {
 
 void CXTPReportControl::OnSize(UINT nType, int cx, int cy) {
     CWnd::OnSize(nType, cx, cy);
+    if (m_bEditing && !m_bInLayout) EndEditItem(TRUE);
     InvalidateLayout();
     if (!m_bInLayout) {
         AdjustLayout();
@@ -1039,6 +1049,8 @@ void CXTPReportControl::OnSize(UINT nType, int cx, int cy) {
 }
 
 void CXTPReportControl::OnLButtonDown(UINT nFlags, CPoint point) {
+    m_bEditPending = FALSE;
+    if (m_bEditing) EndEditItem(TRUE);
     if (::GetFocus() != m_hWnd) SetFocus();
     if (!m_hWnd) return;
     EnsureLayout();
@@ -1059,7 +1071,13 @@ void CXTPReportControl::OnLButtonDown(UINT nFlags, CPoint point) {
     BOOL shift = (nFlags & MK_SHIFT) != 0;
     // A click on a check box of a selected row leaves the selection alone.
     BOOL keep = info.bCheckbox && info.pRow->IsSelected();
+    // A press on the cell that already has the focus edits it on release.
+    BOOL wasFocused = info.pRow->IsFocused() && !shift && !ctrl &&
+                      (!m_bFocusSubItems || info.pColumn == m_pFocusedColumn);
     UserSetFocusedRow(info.pRow, col, shift, ctrl, keep);
+    if (m_hWnd && wasFocused && m_bEditOnClick && info.pColumn && !info.bCheckbox && info.iHyperlink < 0 &&
+        CanEditItem(info.pRow, info.pColumn))
+        m_bEditPending = TRUE;
 }
 
 void CXTPReportControl::OnLButtonUp(UINT nFlags, CPoint point) {
@@ -1074,11 +1092,22 @@ void CXTPReportControl::OnLButtonUp(UINT nFlags, CPoint point) {
     HitTest(point, &info);
     if (!info.pRow) return;
     CXTPReportRow* row = info.pRow;
+    BOOL edit = m_bEditPending;
+    m_bEditPending = FALSE;
     row->OnClick(point);
     if (!m_hWnd) return;
     // The click may have changed the rows (the owner repopulated): look again.
     HitTest(point, &info);
     SendMessageToParent(info.pRow, info.pItem, info.pColumn, NM_CLICK, &point);
+    if (edit && m_hWnd && info.pRow == row && info.pColumn) {
+        HitTest(point, &info);
+        XTP_REPORTRECORDITEM_ARGS args;
+        args.pControl = this;
+        args.pRow = info.pRow;
+        args.pColumn = info.pColumn;
+        args.pItem = info.pItem;
+        EditItem(&args);
+    }
 }
 
 void CXTPReportControl::OnLButtonDblClk(UINT nFlags, CPoint point) {
@@ -1242,6 +1271,22 @@ void CXTPReportControl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
         return;
     case VK_RETURN:
         SendNotifyMessage(NM_RETURN, nullptr);
+        return;
+    case VK_F2:
+        if (focused && !focused->IsGroupRow()) {
+            // The focused cell, else the first cell of the row that can be edited.
+            CXTPReportColumn* col = m_pFocusedColumn && CanEditItem(focused, m_pFocusedColumn) ? m_pFocusedColumn : nullptr;
+            for (int i = 0; i < m_pColumns->GetCount() && !col; ++i)
+                if (CanEditItem(focused, m_pColumns->GetAt(i))) col = m_pColumns->GetAt(i);
+            if (col) {
+                XTP_REPORTRECORDITEM_ARGS args;
+                args.pControl = this;
+                args.pRow = focused;
+                args.pColumn = col;
+                args.pItem = focused->GetRecord() ? focused->GetRecord()->GetItem(col) : nullptr;
+                EditItem(&args);
+            }
+        }
         return;
     case 'A':
         if (ctrl && m_bMultipleSelection && m_bSelectionEnable && n > 0) {
