@@ -200,6 +200,42 @@ TEST(AnswerPath, AttributeReadsByAnyName) {
     }
 }
 
+TEST(AnswerPath, AttributeReadsFollowChangesToTheElement) {
+    MSXML2::IXMLDOMDocumentPtr doc;
+    ASSERT_TRUE(LoadXmlText("<R><Row A='1' B='2' C='3' A='dup' /><Row B='other' /></R>", doc));
+    MSXML2::IXMLDOMElementPtr row = doc->selectSingleNode("/R/Row");
+    MSXML2::IXMLDOMElementPtr other = doc->selectSingleNode("/R/Row[2]");
+    auto read = [](const MSXML2::IXMLDOMElementPtr& e, const char* name) {
+        CString v = "absent";
+        e->getAttribute(name, &v);
+        return v.str();
+    };
+    EXPECT_EQ(read(row, "C"), "3");
+    EXPECT_EQ(read(row, "A"), "1");  // the first of two of that name
+    EXPECT_EQ(read(other, "B"), "other");
+    EXPECT_EQ(read(row, "B"), "2");
+    ASSERT_EQ(row->setAttribute("D", "4"), S_OK);  // added after the others
+    EXPECT_EQ(read(row, "D"), "4");
+    ASSERT_EQ(row->setAttribute("B", "changed"), S_OK);
+    EXPECT_EQ(read(row, "B"), "changed");
+    ASSERT_EQ(row->removeAttribute("A"), S_OK);  // the duplicate is now the first
+    EXPECT_EQ(read(row, "A"), "dup");
+    ASSERT_EQ(row->removeAttribute("C"), S_OK);
+    EXPECT_EQ(read(row, "C"), "absent");
+    ASSERT_EQ(row->setAttribute("C", "again"), S_OK);
+    EXPECT_EQ(read(row, "C"), "again");
+    EXPECT_EQ(read(row, "D"), "4");
+
+    // Another document with an element at the same place reads its own values.
+    for (int i = 0; i < 3; ++i) {
+        MSXML2::IXMLDOMDocumentPtr next;
+        std::string xml = "<Row A='" + std::to_string(i) + "' />";
+        ASSERT_TRUE(LoadXmlText(xml.c_str(), next));
+        MSXML2::IXMLDOMElementPtr e = next->documentElement();
+        EXPECT_EQ(read(e, "A"), std::to_string(i));
+    }
+}
+
 namespace {
 
 class HiddenSink : public ITSRowSink {
