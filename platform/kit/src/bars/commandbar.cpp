@@ -673,7 +673,8 @@ void CXTPCommandBar::OnMouseMove(UINT nFlags, CPoint point) {
                     CRect rc;
                     dock->GetWindowRect(&rc);
                     rc.InflateRect(side >= 2 ? 12 : 0, side < 2 ? 12 : 0);
-                    if (rc.PtInRect(screen) && (m_dwFlags & (1u << (side == 0 ? 0 : side == 1 ? 1 : side)))) {
+                    // xtpFlagAlignTop, Bottom, Left and Right are 1 << the side's position.
+                    if (rc.PtInRect(screen) && (m_dwFlags & (1u << side))) {
                         target = static_cast<XTPBarPosition>(side);
                         break;
                     }

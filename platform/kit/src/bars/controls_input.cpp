@@ -438,10 +438,8 @@ void CXTPControlComboBox::ShowDropDown(BOOL bShow) {
 
 void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint) {
     if (!m_bEnabled) return;
-    if (!m_bDropDownList && !bKeyboard && !GetDropDownButtonRect().PtInRect(CPoint(0, 0)) && m_pEdit &&
-        m_pEdit->GetSafeHwnd()) {
-        // A click on the text part of an editable combo gives it the keyboard.
-    }
+    // A click on the text of an editable combo box goes to its edit window;
+    // anywhere else it opens or closes the list.
     ShowDropDown(!m_bDropped);
 }
 

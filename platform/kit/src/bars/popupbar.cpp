@@ -533,14 +533,12 @@ UINT CXTPPopupTracker::Run(CXTPPopupBar* pRoot, CXTPCommandBar* pOrigin, CWnd* p
     CXTPCommandBar* chosenBar = chosen ? chosen->GetParent() : nullptr;
     CloseAll();
     m_bTracking = FALSE;
-    CXTPCommandBar* origin = m_pOrigin;
     m_pOrigin = nullptr;
     if (chosen && !bReturnCmd) {
         // The control is still the one chosen when it is still in its bar.
         BOOL alive = chosenBar && chosenBar->GetControls()->IndexOf(chosen) >= 0;
         Execute(alive ? chosen : nullptr, id);
     }
-    (void)origin;
     return id;
 }
 

@@ -76,7 +76,7 @@ BOOL CXTPToolBar::LoadToolBar(UINT nIDResource, BOOL bLoadIcons) {
 
 void CXTPToolBar::EnableDocking(DWORD dwFlags) {
     const DWORD mask = xtpFlagAlignAny | xtpFlagFloating | xtpFlagHideWrap | xtpFlagStretched | xtpFlagStretchedShared;
-    m_dwFlags = (m_dwFlags & ~mask) | (dwFlags & mask) | (dwFlags & ~mask);
+    m_dwFlags = (m_dwFlags & ~mask) | dwFlags;
     DelayLayout();
 }
 
