@@ -13,6 +13,7 @@
 // strings do.
 #include "kit/xtpcommandbarstooltip.h"
 #include "kit/xtptheme.h"
+#include "win32/commctrl.h"
 #include "win32/frame.h"
 #include "win32/wnd.h"
 
