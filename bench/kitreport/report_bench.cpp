@@ -108,7 +108,6 @@ void BM_ScrollOnePageAndRepaint(benchmark::State& state) {
     for (auto _ : state) {
         top += page;
         if (top > kRows - 2 * page) top = 0;
-        g.report.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 0), 0);  // warm the path
         g.report.SetTopRow(top);
         g.report.UpdateWindow();
     }

@@ -653,3 +653,66 @@ TEST_F(Report, CellsAreEditedInPlaceAndChangesReachTheOwner) {
     args.pColumn = name;
     EXPECT_FALSE(report.EditItem(&args));
 }
+
+TEST_F(Report, HeaderDragsMoveResizeAndGroupColumns) {
+    CreateGrid(420, 300);
+    report.GetReportHeader()->SetAutoColumnSizing(FALSE);
+    report.ShowGroupBy(TRUE);
+    CXTPReportColumn* a = report.AddColumn(new CXTPReportColumn(0, "A", 100));
+    CXTPReportColumn* b = report.AddColumn(new CXTPReportColumn(1, "B", 100));
+    CXTPReportColumn* c = report.AddColumn(new CXTPReportColumn(2, "C", 100));
+    report.AddRecord(TextRecord({"1", "x", "p"}));
+    report.AddRecord(TextRecord({"2", "y", "p"}));
+    report.Populate();
+    auto drag = [&](CPoint from, CPoint to) {
+        win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+        win32ui::SimulateMouse(report.m_hWnd, WM_MOUSEMOVE, (from.x + to.x) / 2, (from.y + to.y) / 2, MK_LBUTTON);
+        win32ui::SimulateMouse(report.m_hWnd, WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+        win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONUP, to.x, to.y, 0);
+        win32ui::PumpPendingMessages();
+    };
+    int y = report.GetHeaderRectangle().CenterPoint().y;
+    // Dragging the edge of A makes it wider.
+    drag(CPoint(a->GetRect().right, y), CPoint(a->GetRect().right + 40, y));
+    EXPECT_EQ(a->GetWidth(), 140);
+    EXPECT_EQ(b->GetRect().left, 140);
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_COLUMNWIDTHCHANGED), 1);
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_SORTORDERCHANGED), 0);  // a resize is no click
+    // Dragging C's caption before A moves it to the front.
+    drag(c->GetRect().CenterPoint(), CPoint(a->GetRect().left + 5, y));
+    EXPECT_EQ(report.GetColumns()->GetAt(0), c);
+    EXPECT_EQ(report.GetColumns()->GetAt(1), a);
+    ASSERT_EQ(owner.Count(XTP_NM_REPORT_COLUMNORDERCHANGED), 1);
+    EXPECT_EQ(owner.notes.back().code, static_cast<UINT>(XTP_NM_REPORT_COLUMNORDERCHANGED));
+    // Dropping B on the group-by area groups the rows by it.
+    drag(b->GetRect().CenterPoint(), report.GetGroupByRectangle().CenterPoint());
+    EXPECT_TRUE(b->IsGrouped());
+    EXPECT_EQ(report.GetRows()->GetCount(), 4);  // groups x and y, one row each
+    EXPECT_EQ(owner.Count(XTP_NM_REPORT_GROUPORDERCHANGED), 1);
+    // Dragging its box out of the area ungroups them.
+    CRect box = report.GetReportHeader()->GetGroupByBoxRect(0);
+    drag(box.CenterPoint(), CPoint(box.CenterPoint().x, report.GetReportRectangle().top + 40));
+    EXPECT_FALSE(b->IsGrouped());
+    EXPECT_EQ(report.GetRows()->GetCount(), 2);
+    // A right click on the header names the column.
+    CPoint hc = a->GetRect().CenterPoint();
+    win32ui::SimulateMouse(report.m_hWnd, WM_RBUTTONDOWN, hc.x, hc.y, MK_RBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_RBUTTONUP, hc.x, hc.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(owner.Last(XTP_NM_REPORT_HEADER_RCLICK), nullptr);
+    EXPECT_EQ(owner.Last(XTP_NM_REPORT_HEADER_RCLICK)->item.pColumn, a);
+
+    // A double click on a row; with single selection Control does not add rows.
+    report.SetMultipleSelection(FALSE);
+    CPoint r0 = RowPoint(report, 0, a), r1 = RowPoint(report, 1, a);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONDOWN, r0.x, r0.y, MK_LBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONUP, r0.x, r0.y, 0);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONDBLCLK, r0.x, r0.y, MK_LBUTTON);
+    win32ui::SimulateMouse(report.m_hWnd, WM_LBUTTONUP, r0.x, r0.y, 0);
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(owner.Last(NM_DBLCLK), nullptr);
+    EXPECT_EQ(owner.Last(NM_DBLCLK)->item.pRow->GetIndex(), 0);
+    Click(report, r1, MK_CONTROL);
+    EXPECT_EQ(report.GetSelectedRows()->GetCount(), 1);
+    EXPECT_EQ(report.GetSelectedRows()->GetAt(0)->GetIndex(), 1);
+}

@@ -48,6 +48,8 @@ public:
     void CancelMouseMode();
     BOOL IsDragging() const { return m_mode != Mode::None; }
     BOOL IsResizing() const { return m_mode == Mode::Resize; }
+    // A button is down on a caption that has not moved (a click so far).
+    BOOL IsPressed() const { return m_mode == Mode::Press; }
     // The column position where a dragged column would land, or -1.
     int GetDropMarkerIndex() const { return m_nDropIndex; }
 

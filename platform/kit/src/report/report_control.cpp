@@ -1082,7 +1082,7 @@ void CXTPReportControl::OnLButtonDown(UINT nFlags, CPoint point) {
 
 void CXTPReportControl::OnLButtonUp(UINT nFlags, CPoint point) {
     if (m_pReportHeader->IsDragging()) {
-        bool press = !m_pReportHeader->IsResizing();
+        bool press = m_pReportHeader->IsPressed() != FALSE;
         CXTPReportColumn* clicked = m_pReportHeader->HitTest(point);
         m_pReportHeader->OnLButtonUp(nFlags, point);
         if (press && clicked && m_hWnd) SendMessageToParent(nullptr, nullptr, clicked, NM_CLICK, &point);
