@@ -259,6 +259,7 @@ private:
     void NotifySelectionIfChanged();
     CXTPReportColumn* NextFocusableColumn(CXTPReportColumn* pFrom, int nDir) const;
     void ScrollLines(int nLines);
+    void DeleteInplaceEditors();
 
     CXTPReportRecords* m_pRecords;
     CXTPReportRows* m_pPlainTree;  // top-level rows (owner)

@@ -64,8 +64,7 @@ CXTPReportControl::CXTPReportControl()
 CXTPReportControl::~CXTPReportControl() {
     m_bEditing = FALSE;
     if (m_hWnd && ::IsWindow(m_hWnd)) DestroyWindow();
-    delete m_pInplaceEdit;  // their windows went with the control's
-    delete m_pInplaceList;
+    DeleteInplaceEditors();  // their windows went with the control's
     ClearRows();
     m_pRecords->m_pVirtualRecord = nullptr;
     m_pRecords->m_nVirtualCount = 0;

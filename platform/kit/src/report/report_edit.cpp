@@ -80,6 +80,13 @@ BEGIN_MESSAGE_MAP(CXTPReportInplaceList, CComboBox)
     ON_WM_GETDLGCODE()
 END_MESSAGE_MAP()
 
+void CXTPReportControl::DeleteInplaceEditors() {
+    delete m_pInplaceEdit;
+    m_pInplaceEdit = nullptr;
+    delete m_pInplaceList;
+    m_pInplaceList = nullptr;
+}
+
 CEdit* CXTPReportControl::GetInplaceEdit() const {
     return m_bEditing && m_pInplaceEdit && m_pInplaceEdit->IsWindowVisible() ? m_pInplaceEdit : nullptr;
 }
