@@ -249,7 +249,6 @@ private:
     void GroupRows(std::vector<CXTPReportRow*>& rows);
     void RefreshShownRows();
     void AppendShown(CXTPReportRow* pRow);
-    void ResetVirtualRows();
     void ClearRows();
     // User actions
     void UserSetFocusedRow(CXTPReportRow* pRow, CXTPReportColumn* pColumn, BOOL bShift, BOOL bControl,
