@@ -1,4 +1,5 @@
 #include "futures_env.h"
+#include "overseas_store.h"
 
 #include "msxml/msxml.h"
 
@@ -135,6 +136,10 @@ void FuturesTest::SetUp() {
     ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "張期貨"}));
     ASSERT_TRUE(s.AddAccount({kAccount2, kLogin2, "F", "李選擇"}));
     ASSERT_TRUE(s.AddAccount({kAccount3, kLogin3, "F", "吳路人"}));
+    // The two customers' logins are linked (further logins of one customer),
+    // so a call made for both may act for the accounts of both.
+    ASSERT_TRUE(sim::overseas::OverseasBooks(s).LinkLogins(kLogin, kLogin2));
+    ASSERT_TRUE(sim::overseas::OverseasBooks(s).LinkLogins(kLogin2, kLogin));
     ASSERT_EQ(Svc()->Init(broker_->SetupXml(1, 10).c_str()), 1);
     Svc()->SetProductMask(2 | 4 | 8);
 }
