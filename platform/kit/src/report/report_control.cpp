@@ -1427,6 +1427,8 @@ BOOL CXTPReportControl::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
 UINT CXTPReportControl::OnGetDlgCode() { return DLGC_WANTARROWS | DLGC_WANTCHARS; }
 
 void CXTPReportControl::OnDestroy() {
+    m_bEditing = FALSE;  // the editors go with the window
+    m_bEditPending = FALSE;
     m_pReportHeader->CancelMouseMode();
     m_arrScreenRows.clear();
     CWnd::OnDestroy();
