@@ -1,3 +1,4 @@
+#include "page_numbers.h"
 #include "futures_store.h"
 
 #include "simbroker/page.h"
@@ -272,54 +273,12 @@ bool EnsureAccount(sqlite::Database& db, const std::string& accountId) {
                       accountId, "8120", "812000" + digits, "恆利達商業銀行期貨分行");
 }
 
-// Whole positive number of at most 9 digits.
-bool ParseCount(const std::string& text, std::int64_t& out) {
-    if (text.empty() || text.size() > 9)
-        return false;
-    std::int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return v > 0;
-}
-
-// Positive decimal with at most 9 integer digits and `decimals` decimals.
+// Parameters' numbers: at most 9 integer digits.
+bool ParseCount(const std::string& text, std::int64_t& out) { return pages::ParseCount(text, 9, out); }
 bool ParseDecimal(const std::string& text, int decimals, double& out, std::int64_t* scaled = nullptr) {
-    size_t dot = text.find('.');
-    std::string whole = text.substr(0, dot);
-    std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 9 || static_cast<int>(frac.size()) > decimals ||
-        (dot != std::string::npos && frac.empty()))
-        return false;
-    for (char c : whole + frac)
-        if (c < '0' || c > '9')
-            return false;
-    std::int64_t v = 0;
-    for (char c : whole)
-        v = v * 10 + (c - '0');
-    std::int64_t f = 0;
-    for (int i = 0; i < decimals; ++i)
-        f = f * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
-    std::int64_t unit = 1;
-    for (int i = 0; i < decimals; ++i)
-        unit *= 10;
-    if (scaled)
-        *scaled = v * unit + f;
-    out = static_cast<double>(v) + static_cast<double>(f) / static_cast<double>(unit);
-    return v > 0 || f > 0;
+    return pages::ParseDecimal(text, 9, decimals, out, scaled);
 }
-
-bool IsDate(const std::string& text) {
-    if (text.size() != 8)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
+using pages::IsDate;
 
 std::int64_t Cents(double value) { return std::llround(value * 100.0); }
 

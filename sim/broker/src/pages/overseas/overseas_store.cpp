@@ -1,3 +1,4 @@
+#include "page_numbers.h"
 #include "overseas_store.h"
 
 #include "crypt/crypto.h"
@@ -206,54 +207,12 @@ std::int64_t AmountCents(double price, std::int64_t quantity) {
     return std::llround(price * static_cast<double>(quantity) * 100.0);
 }
 
-// Whole positive number of at most 12 digits.
-bool ParseCount(const std::string& text, std::int64_t& out) {
-    if (text.empty() || text.size() > 12)
-        return false;
-    std::int64_t v = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return false;
-        v = v * 10 + (c - '0');
-    }
-    out = v;
-    return v > 0;
-}
-
-// Positive decimal with at most 12 integer digits and `decimals` decimals.
+// Parameters' numbers: at most 12 integer digits.
+bool ParseCount(const std::string& text, std::int64_t& out) { return pages::ParseCount(text, 12, out); }
 bool ParseDecimal(const std::string& text, int decimals, double& out, std::int64_t* scaled = nullptr) {
-    size_t dot = text.find('.');
-    std::string whole = text.substr(0, dot);
-    std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 12 || static_cast<int>(frac.size()) > decimals ||
-        (dot != std::string::npos && frac.empty()))
-        return false;
-    for (char c : whole + frac)
-        if (c < '0' || c > '9')
-            return false;
-    std::int64_t v = 0;
-    for (char c : whole)
-        v = v * 10 + (c - '0');
-    std::int64_t f = 0;
-    for (int i = 0; i < decimals; ++i)
-        f = f * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
-    std::int64_t unit = 1;
-    for (int i = 0; i < decimals; ++i)
-        unit *= 10;
-    if (scaled)
-        *scaled = v * unit + f;
-    out = static_cast<double>(v) + static_cast<double>(f) / static_cast<double>(unit);
-    return v > 0 || f > 0;
+    return pages::ParseDecimal(text, 12, decimals, out, scaled);
 }
-
-bool IsDate(const std::string& text) {
-    if (text.size() != 8)
-        return false;
-    for (char c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return true;
-}
+using pages::IsDate;
 
 const char* kOrderSelect =
     "SELECT o.id, o.order_no, o.account_id, o.trade_date, o.tt, o.stock_id, COALESCE(s.name, ''), o.side, "
