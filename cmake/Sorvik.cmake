@@ -7,8 +7,12 @@ endif()
 
 find_program(SORVIK_CCACHE ccache)
 if(SORVIK_CCACHE)
-  set(CMAKE_C_COMPILER_LAUNCHER ${SORVIK_CCACHE})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORVIK_CCACHE})
+  # Paths are hashed relative to the source tree, so any clone of it reuses
+  # the same cache entries.
+  set(SORVIK_CCACHE_LAUNCHER ${CMAKE_COMMAND} -E env CCACHE_BASEDIR=${CMAKE_SOURCE_DIR}
+      CCACHE_NOHASHDIR=1 ${SORVIK_CCACHE})
+  set(CMAKE_C_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${SORVIK_CCACHE_LAUNCHER})
 endif()
 
 if(SORVIK_UNITY)

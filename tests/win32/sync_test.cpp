@@ -110,6 +110,12 @@ TEST(Sync, NamedMutexSecondInstance) {
         code |= 1;
     if (WaitForSingleObject(h, 50) != static_cast<DWORD>(WAIT_TIMEOUT))
         code |= 2;
+    // Tell the first instance that it may release the mutex now.
+    if (const char* fd = std::getenv("SORVIK_TEST_MUTEX_FD")) {
+        const char byte = 1;
+        if (write(std::atoi(fd), &byte, 1) != 1)
+            code |= 8;
+    }
     // Once the first releases it, it can.
     if (WaitForSingleObject(h, 10000) != WAIT_OBJECT_0)
         code |= 4;
@@ -122,13 +128,22 @@ TEST(Sync, NamedMutexIsSharedWithOtherProcesses) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     if (pid == 0) {
+        close(ready[0]);
         setenv("SORVIK_TEST_MUTEX", name.c_str(), 1);
+        setenv("SORVIK_TEST_MUTEX_FD", std::to_string(ready[1]).c_str(), 1);
         execl("/proc/self/exe", "test_win32", "--gtest_filter=Sync.NamedMutexSecondInstance", nullptr);
         _exit(99);
     }
-    Sleep(500);
+    close(ready[1]);
+    // The mutex is held until the second instance has seen that it cannot take it,
+    // however long that instance takes to start.
+    char byte = 0;
+    EXPECT_EQ(read(ready[0], &byte, 1), 1);
+    close(ready[0]);
     EXPECT_TRUE(ReleaseMutex(m));
     int status = 0;
     waitpid(pid, &status, 0);
