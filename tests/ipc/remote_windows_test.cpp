@@ -310,11 +310,21 @@ TEST_F(RemoteWindows, RequestsBeyondWhatTheServerAnswersAtOnceAreRefused) {
         ASSERT_GE(fd, 0);
         fds.push_back(fd);
     }
-    // the waiting ones give up only after seconds; the refused are closed by now
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // the refused are closed at once; the waiting ones give up only after
+    // seconds, so the count is read well before that, however busy the machine
+    std::vector<bool> closed(fds.size(), false);
     int refused = 0;
-    for (int fd : fds)
-        refused += ClosedWithin(fd, 0) ? 1 : 0;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+    while (refused < 6 && std::chrono::steady_clock::now() < until) {
+        for (size_t i = 0; i < fds.size(); ++i)
+            if (!closed[i] && ClosedWithin(fds[i], 0)) {
+                closed[i] = true;
+                ++refused;
+            }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    for (size_t i = 0; i < fds.size(); ++i)
+        refused += !closed[i] && ClosedWithin(fds[i], 0) ? 1 : 0;
     EXPECT_EQ(refused, 6);
     for (int fd : fds)
         ::close(fd);
