@@ -111,6 +111,20 @@ TEST(ArtLineMapped, PatternStartsAtTheLineStartWhateverTheViewportOrigin) {
     EXPECT_TRUE(SamePicture(want, canvas.read()));
 }
 
+TEST(ArtLineLong, LinesLongerThanOneCopyKeepThePhaseBothWays) {
+    Canvas canvas(4200, 3);
+    CDrawFunc::DrawArtLine(canvas.dc, 2, 0, 4197, 0, 0x96, kInk, kGap);   // 4195 pixels forward
+    CDrawFunc::DrawArtLine(canvas.dc, 4190, 1, 3, 1, 0xCC, kInk, kGap);   // 4187 pixels backward
+    canvas.dc->SetMapMode(MM_ANISOTROPIC);                                 // same scale, other path
+    CDrawFunc::DrawArtLine(canvas.dc, 4100, 2, 7, 2, 0xAA, kInk, kGap);
+    canvas.dc->SetMapMode(MM_TEXT);
+    Picture want = canvas.blank();
+    for (int i = 0; i < 4195; ++i) want[0][2 + i] = ((0x96 >> (7 - i % 8)) & 1) ? kInk : kGap;
+    for (int i = 0; i < 4187; ++i) want[1][4190 - i] = ((0xCC >> (7 - i % 8)) & 1) ? kInk : kGap;
+    for (int i = 0; i < 4093; ++i) want[2][4100 - i] = ((0xAA >> (7 - i % 8)) & 1) ? kInk : kGap;
+    EXPECT_TRUE(SamePicture(want, canvas.read()));
+}
+
 struct GradientCase {
     const char* name;
     RECT rect;

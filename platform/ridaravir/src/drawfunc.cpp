@@ -72,6 +72,57 @@ CBrush* LineBrush(BYTE pattern, bool horizontal) {
     return brush;
 }
 
+// Dotted strips for the horizontal and vertical lines: a colour bitmap of
+// kStripLen + 8 pixels in a memory DC holding the pattern from bit 7 at
+// index 0; a line is one or more straight copies (BitBlt) from it. A few
+// strips per direction are kept for the thread's life and repainted when a
+// line asks for colours that none of them holds.
+constexpr int kStripLen = 2048;   // a multiple of 8, so copies keep the phase
+struct Strip {
+    CDC dc;
+    CBitmap bitmap;
+    CBitmap* old = nullptr;
+    BYTE pattern = 0;
+    COLORREF color = CLR_INVALID, gap = CLR_INVALID;
+    bool ready = false;
+    ~Strip() {
+        if (old) dc.SelectObject(old);
+    }
+};
+
+CDC* StripFor(BYTE pattern, COLORREF color, COLORREF gap, bool horizontal) {
+    constexpr int kStrips = 6;
+    thread_local std::unique_ptr<Strip> strips[2][kStrips];
+    thread_local int next[2] = {0, 0};
+    auto& set = strips[horizontal ? 1 : 0];
+    for (auto& st : set)
+        if (st && st->ready && st->pattern == pattern && st->color == color && st->gap == gap) return &st->dc;
+    auto& slot = set[next[horizontal ? 1 : 0]];
+    next[horizontal ? 1 : 0] = (next[horizontal ? 1 : 0] + 1) % kStrips;
+    if (!slot) {
+        auto st = std::make_unique<Strip>();
+        int w = horizontal ? kStripLen + 8 : 1, h = horizontal ? 1 : kStripLen + 8;
+        if (!st->dc.CreateCompatibleDC(nullptr) || !st->bitmap.CreateBitmap(w, h, 1, 32, nullptr)) return nullptr;
+        st->old = st->dc.SelectObject(&st->bitmap);
+        slot = std::move(st);
+    }
+    Strip& st = *slot;
+    // Runs of one colour, filled at once.
+    for (int i = 0; i < kStripLen + 8;) {
+        bool on = (pattern & (0x80 >> (i & 7))) != 0;
+        int run = 1;
+        while (i + run < kStripLen + 8 && ((pattern & (0x80 >> ((i + run) & 7))) != 0) == on) ++run;
+        if (horizontal) st.dc.FillSolidRect(i, 0, run, 1, on ? color : gap);
+        else st.dc.FillSolidRect(0, i, 1, run, on ? color : gap);
+        i += run;
+    }
+    st.pattern = pattern;
+    st.color = color;
+    st.gap = gap;
+    st.ready = true;
+    return &st.dc;
+}
+
 BYTE ReverseBits(BYTE b) {
     BYTE r = 0;
     for (int i = 0; i < 8; ++i)
@@ -93,6 +144,25 @@ void CDrawFunc::DrawArtLine(CDC* pDC, int x1, int y1, int x2, int y2, BYTE patte
         if (y1 == y2) pDC->FillSolidRect(x1 < x2 ? x1 : x2 + 1, y1, std::abs(x2 - x1), 1, c);
         else if (x1 == x2) pDC->FillSolidRect(x1, y1 < y2 ? y1 : y2 + 1, 1, std::abs(y2 - y1), c);
         if (y1 == y2 || x1 == x2) return;
+    }
+    if ((y1 == y2 || x1 == x2) && pDC->GetMapMode() == MM_TEXT) {
+        // Straight copies from a dotted strip: index j of the forward strip is
+        // pixel j of a line; a backward line reads the reversed pattern from
+        // the offset that puts bit 7 on its start.
+        bool horizontal = y1 == y2;
+        bool forward = horizontal ? x2 > x1 : y2 > y1;
+        int len = horizontal ? std::abs(x2 - x1) : std::abs(y2 - y1);
+        CDC* strip = StripFor(forward ? pattern : ReverseBits(pattern), color, gapColor, horizontal);
+        if (strip) {
+            int start = horizontal ? (forward ? x1 : x2 + 1) : (forward ? y1 : y2 + 1);
+            int offset = forward ? 0 : (8 - len % 8) % 8;
+            for (int done = 0; done < len; done += kStripLen) {
+                int n = std::min(kStripLen, len - done);
+                if (horizontal) pDC->BitBlt(start + done, y1, n, 1, strip, offset, 0, SRCCOPY);
+                else pDC->BitBlt(x1, start + done, 1, n, strip, 0, offset, SRCCOPY);
+            }
+            return;
+        }
     }
     if (y1 == y2 || x1 == x2) {
         // One fill with a pattern brush whose origin puts bit 7 on the first pixel.
