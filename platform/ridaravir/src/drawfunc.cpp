@@ -287,7 +287,7 @@ void CDrawFunc::Draw3DTriangle(CDC* pDC, const RECT& rect, int nDirection) {
     if (w <= 0 || h <= 0) return;
     COLORREF light = GetSysColor(COLOR_3DHILIGHT), dark = GetSysColor(COLOR_3DSHADOW);
     int base = OddFloor(w);
-    int height = std::min(h, (base + 1) / 2 + 1);
+    int height = std::min(h, (base + 1) / 2);   // 45-degree edges: each row two pixels wider
     int cx = rect.left + (w - 1) / 2;
     int y0 = rect.top + (h - height) / 2;
     bool up = nDirection != 0;
