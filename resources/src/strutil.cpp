@@ -64,7 +64,6 @@ CString CStrUtil::TrimNumberString(const CString& text) {
     while (r.size() > dot + 1 && r.back() == '0') r.pop_back();
     if (r.size() == dot + 1) r.pop_back();
     if (r.empty() || r == "-" || r == "+") r += '0';
-    if (r.size() == i + 0 || (i == 1 && r.size() == 1)) r += '0';
     // "-0" and "+0" read as zero.
     bool allZero = r.find_first_not_of("0.", i) == std::string::npos;
     if (allZero && i == 1) r.erase(0, 1);
