@@ -44,10 +44,29 @@ bool ParseStringTable(std::string_view text, std::map<UINT, std::string>& out, s
 
 } // namespace sorvik::res
 
-// The utility library's string-resource helpers.
+// The utility library's string helpers. Texts are UTF-8 in memory; lengths
+// are in bytes of that text unless a code page is named.
 class CStrUtil {
 public:
     // The text of string `nID` in the current edition; empty when there is none.
     static CString LoadResourceString(UINT nID);
     static BOOL LoadResourceString(UINT nID, CString& text);
+
+    // Takes the first field (up to the first `separator`, or the whole text)
+    // off the front of `text` into `field`; `text` keeps what follows the
+    // separator. FALSE (field empty) when `text` was already empty.
+    static BOOL GetNextField(CString& text, CString& field, char separator = ',');
+    // The text before the first `separator` (the whole text without one) and
+    // the text after it (empty without one).
+    static CString GetSubstringBefore(const CString& text, char separator);
+    static CString GetSubstringAfter(const CString& text, char separator);
+    // `text` cut to at most `nMaxLen` bytes, never inside a character; with a
+    // code page, to at most `nMaxLen` bytes once encoded in it (CP_ACP: the
+    // edition's Big5 or GB2312). A negative length gives an empty text.
+    static CString GetShortText(const CString& text, int nMaxLen);
+    static CString GetShortText(const CString& text, int nMaxLen, UINT codePage);
+    // A number's text without surrounding blanks, trailing zeros of its
+    // fraction and a bare decimal point ("12.500" -> "12.5", "3.00" -> "3",
+    // "-0.0" -> "0"). A text that is not a plain decimal number is only trimmed.
+    static CString TrimNumberString(const CString& text);
 };
