@@ -1,0 +1,192 @@
+#include "query_codes.h"
+
+#include "futures/futures_store.h"
+#include "simbroker/page.h"
+#include "simbroker/store.h"
+#include "stock/stock_book.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace sim {
+
+namespace {
+
+void PutU16(std::string& out, std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); }
+void PutI32(std::string& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+void PutF64(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), 8); }
+void PutText(std::string& out, const std::string& text, std::size_t width) {
+    std::string s = text.substr(0, width);
+    s.resize(width, ' ');
+    out += s;
+}
+
+std::string Escape(const std::string& s) { return BrokerXmlEscape(s); }
+
+struct Accounts {
+    std::vector<std::string> stock;
+    std::vector<std::string> futures;
+};
+
+Accounts Resolve(BrokerStore& books, const std::string& queryId) {
+    Accounts a;
+    auto acct = books.FindAccount(queryId);
+    if (!acct)
+        return a;
+    for (const auto& x : books.Accounts(acct->loginId)) {
+        if (x.accountId == queryId && x.market == "S")
+            a.stock.push_back(x.accountId);
+        if (x.market == "F")
+            a.futures.push_back(x.accountId);
+    }
+    return a;
+}
+
+double RefPrice(const std::string& stockId, double fallback) {
+    auto s = stock::FindStock(stockId);
+    return s ? s->refPrice : fallback;
+}
+
+// Today's buy and sell amounts of the stock fills.
+std::pair<double, double> TodayAmounts(BrokerStore& books, const std::vector<std::string>& accounts) {
+    std::string today = BrokerToday();
+    double buy = 0, sell = 0;
+    for (const auto& f : stock::Fills(books, accounts, today, today))
+        (f.side == "B" ? buy : sell) += f.price * static_cast<double>(f.qty);
+    return {buy, sell};
+}
+
+} // namespace
+
+std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& queryId,
+                                       const std::vector<std::string>& codes) {
+    std::vector<QueryItem> items;
+    Accounts acc = Resolve(books, queryId);
+    int today = std::atoi(BrokerToday().c_str());
+    for (const auto& code : codes) {
+        QueryItem item;
+        item.code = code;
+        item.balanceDate = today;
+        if (code == "F011") {
+            // inventory: kind, stock code, balance, unavailable, today's net
+            item.recordLength = 20;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if (h.opening == 0 && h.bought == 0 && h.sold == 0 && h.pendingSell == 0)
+                    continue;
+                std::uint16_t kind = h.family == 1 ? 1 : h.family == 2 ? 2 : 0;
+                PutU16(item.records, kind);
+                PutText(item.records, h.stockId, 6);
+                PutI32(item.records, static_cast<std::int32_t>(h.opening));
+                PutI32(item.records, static_cast<std::int32_t>(h.pendingSell));
+                PutI32(item.records, static_cast<std::int32_t>(h.bought - h.sold));
+            }
+        } else if (code == "F022") {
+            auto [buy, sell] = TodayAmounts(books, acc.stock);
+            item.recordLength = 16;
+            PutF64(item.records, buy);
+            PutF64(item.records, sell);
+        } else if (code == "F031") {
+            // status, market value, cost, today's buys, today's sells, unrealised gain
+            double value = 0, cost = 0;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
+                cost += h.cost * static_cast<double>(h.Net());
+            }
+            auto [buy, sell] = TodayAmounts(books, acc.stock);
+            item.recordLength = 42;
+            PutU16(item.records, 0);
+            for (double v : {value, cost, buy, sell, value - cost})
+                PutF64(item.records, v);
+        } else if (code == "F040") {
+            // realised gains and fees and taxes of today's sales
+            std::string d = BrokerToday();
+            double gain = 0, charges = 0;
+            for (const auto& g : stock::Gains(books, acc.stock, d, d)) {
+                gain += g.benefit;
+                charges += static_cast<double>(g.fee + g.tax);
+            }
+            item.recordLength = 16;
+            PutF64(item.records, gain);
+            PutF64(item.records, charges);
+        } else if (code == "F023") {
+            // margin purchases (kind 1) and short sales (kind 2) held
+            item.recordLength = 40;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if ((h.family != 1 && h.family != 2) || h.Net() == 0)
+                    continue;
+                double amount = h.cost * static_cast<double>(h.Net());
+                PutU16(item.records, h.family == 2 ? 2 : 1);
+                PutText(item.records, h.stockId, 6);
+                PutI32(item.records, today);
+                PutI32(item.records, static_cast<std::int32_t>(h.Net()));
+                PutF64(item.records, amount);
+                PutF64(item.records, std::round(amount * 0.6));  // financed or deposited part
+                PutF64(item.records, RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net()));
+            }
+        } else if (code == "Q011") {
+            // equity, cash, floating, option value, margin, maintenance, available, realised today
+            futures::FuturesBooks fb(books);
+            double v[8] = {};
+            for (const auto& a : acc.futures) {
+                auto m = fb.MoneyOf(a);
+                if (!m)
+                    continue;
+                std::int64_t cents[8] = {m->equityCents, m->cashCents,   m->floatingCents,  m->optionValueCents,
+                                         m->marginCents, m->keepCents,   m->availableCents, m->realizedTodayCents};
+                for (int i = 0; i < 8; ++i)
+                    v[i] += static_cast<double>(cents[i]) / 100.0;
+            }
+            item.recordLength = 64;
+            for (double x : v)
+                PutF64(item.records, x);
+        } else if (code == "Q030") {
+            futures::FuturesBooks fb(books);
+            item.recordLength = 128;
+            for (const auto& a : acc.futures) {
+                for (const auto& p : fb.Positions(a)) {
+                    std::string r;
+                    r += p.productType == "2" ? 'O' : 'F';
+                    r += 'N';
+                    PutText(r, p.commId, 10);
+                    r += p.side.empty() ? 'N' : p.side[0];
+                    PutF64(r, p.refPrice);
+                    PutI32(r, static_cast<std::int32_t>(p.quantity));
+                    PutF64(r, static_cast<double>(p.gainCents) / 100.0);
+                    PutF64(r, p.avgPrice);
+                    PutF64(r, static_cast<double>(p.openedToday));
+                    PutF64(r, static_cast<double>(p.marginCents) / 100.0);
+                    PutF64(r, static_cast<double>(p.costCents) / 100.0);
+                    r.resize(128, '\0');
+                    item.records += r;
+                }
+            }
+        } else if (code == "Q040") {
+            // the history page: orders with their fills
+            std::string html = "<html><head><meta charset='utf-8'></head><body><table>"
+                               "<tr><th>委託書號</th><th>日期</th><th>買賣</th><th>股票</th><th>委託數量</th>"
+                               "<th>價格</th><th>成交數量</th><th>狀態</th></tr>";
+            for (const auto& o : stock::Orders(books, acc.stock)) {
+                char price[32];
+                std::snprintf(price, sizeof price, "%.2f", o.price);
+                html += "<tr><td>" + Escape(o.orderNo) + "</td><td>" + Escape(o.createTime) + "</td><td>" +
+                        (o.side == "B" ? "買" : "賣") + "</td><td>" + Escape(o.stockId + " " + o.stockName) +
+                        "</td><td>" + std::to_string(o.qOriginal) + "</td><td>" + price + "</td><td>" +
+                        std::to_string(o.qMatched) + "</td><td>" + Escape(o.stateMsg.empty() ? o.state : o.stateMsg) +
+                        "</td></tr>";
+            }
+            html += "</table></body></html>";
+            item.recordLength = 256;
+            item.records = html;
+            item.records.resize((html.size() + 255) / 256 * 256, '\0');
+        } else {
+            continue;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace sim
