@@ -414,13 +414,12 @@ void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
 bool Engine::Impl::HandleFrame(Channel& ch, const Frame& f) {
     std::vector<Out> out;
     if (f.op == 'R') {
-        // rows: id, key, generation, trade date, first sequence number, texts
-        int gen = 0, date = 0, first = 0;
-        if (f.fields.size() < 5 || !ParseInt(f.Field(2), gen) || !ParseInt(f.Field(3), date) ||
-            !ParseInt(f.Field(4), first) || first < 1)
+        RowsFrame rf;
+        if (!ParseRows(f, rf))
             return false;
+        int gen = rf.generation, date = rf.tradeDate, first = rf.first;
         std::lock_guard<std::mutex> lock(mu);
-        auto it = symbols.find(SymKey(f.Field(0), f.Field(1)));
+        auto it = symbols.find(SymKey(rf.id, rf.key));
         if (it == symbols.end() || it->second->adds == 0)
             return true;  // not (or no longer) subscribed
         Symbol& s = *it->second;
@@ -437,11 +436,11 @@ bool Engine::Impl::HandleFrame(Channel& ch, const Frame& f) {
         std::size_t at = static_cast<std::size_t>(first - 1);
         if (at > s.rows.size())
             return true;  // a gap: the stream is sent whole again at the next subscription
-        std::size_t n = f.fields.size() - 5;
+        std::size_t n = rf.rows.size();
         if (s.rows.size() < at + n)
             s.rows.resize(at + n);
         for (std::size_t i = 0; i < n; ++i)
-            s.rows[at + i] = f.fields[5 + i];
+            s.rows[at + i] = std::move(rf.rows[i]);
         s.header.rowCount = static_cast<std::int32_t>(s.rows.size());
         s.header.lastSeq = static_cast<std::int32_t>(s.rows.size());
         if (n == 1)
@@ -460,15 +459,12 @@ bool Engine::Impl::HandleFrame(Channel& ch, const Frame& f) {
         PutText(rec.bytes + 26, sizeof rec.bytes - 26, f.Field(2));
         out.push_back({WM_MSG_NOTIFY, MSGN_INSTANCE, static_cast<LPARAM>(Record(MSGN_INSTANCE, rec))});
     } else if (f.op == 'D') {
-        // query answer: handle, status, kind, date, last seq, generation, record length, records
-        int handle = 0, status = 0, date = 0, last = 0, gen = 0, len = 0;
-        if (f.fields.size() < 8 || !ParseInt(f.Field(0), handle) || !ParseInt(f.Field(1), status) ||
-            !ParseInt(f.Field(3), date) || !ParseInt(f.Field(4), last) || !ParseInt(f.Field(5), gen) ||
-            !ParseInt(f.Field(6), len) || len < 0 || f.Field(2).size() != 1)
+        AnswerFrame af;
+        if (!ParseAnswer(f, af))
             return false;
-        const std::string& recs = f.Field(7);
-        if ((len == 0 && !recs.empty()) || (len > 0 && recs.size() % static_cast<std::size_t>(len) != 0))
-            return false;
+        int handle = af.handle, status = af.status, date = af.tradeDate, last = af.lastSeq, gen = af.generation,
+            len = af.length;
+        const std::string& recs = af.records;
         std::lock_guard<std::mutex> lock(mu);
         auto it = queries.find(static_cast<DWORD>(handle));
         if (it == queries.end() || it->second->done || it->second->cancelled || it->second->channel != ch.spec.key)
@@ -476,7 +472,7 @@ bool Engine::Impl::HandleFrame(Channel& ch, const Frame& f) {
         QueryAnswer& q = *it->second;
         q.done = true;
         q.status = status;
-        q.kind = f.Field(2)[0];
+        q.kind = af.kind;
         q.hasHeader = status == 0;
         q.header.tradeDate = date;
         q.header.lastSeq = last;

@@ -134,33 +134,21 @@ struct Request {
     }
 };
 
-// Decodes a query answer: handle, status, item count, then per item code,
-// header length, record length, record count, balance date, header and records.
 bool ParseTDF(const qvmsg::Frame& f, TDF& out) {
-    int status = 0, n = 0;
-    if (f.fields.size() < 3 || !qvmsg::ParseInt(f.Field(1), status) || !qvmsg::ParseInt(f.Field(2), n) || n < 0 ||
-        f.fields.size() != 3 + static_cast<std::size_t>(n) * 6)
+    qvmsg::QueryFrame q;
+    if (!qvmsg::ParseQuery(f, q))
         return false;
-    out.status = status;
+    out.status = q.status;
     out.items.clear();
-    for (int i = 0; i < n; ++i) {
-        std::size_t b = 3 + static_cast<std::size_t>(i) * 6;
+    for (auto& i : q.items) {
         auto item = std::make_unique<Item>();
-        int hl = 0, rl = 0, count = 0, date = 0;
-        item->code = f.Field(b);
-        if (item->code.size() != 4 || !qvmsg::ParseInt(f.Field(b + 1), hl) || !qvmsg::ParseInt(f.Field(b + 2), rl) ||
-            !qvmsg::ParseInt(f.Field(b + 3), count) || !qvmsg::ParseInt(f.Field(b + 4), date) || hl < 0 ||
-            hl > 65535 || rl < 0 || rl > 65535 || count < 0)
-            return false;
-        const std::string& body = f.Field(b + 5);
-        if (body.size() != static_cast<std::size_t>(hl) + static_cast<std::size_t>(rl) * static_cast<std::size_t>(count))
-            return false;
-        item->headerLength = static_cast<std::uint16_t>(hl);
-        item->recordLength = static_cast<std::uint16_t>(rl);
-        item->count = count;
-        item->balanceDate = date;
-        item->header = body.substr(0, static_cast<std::size_t>(hl));
-        item->records = body.substr(static_cast<std::size_t>(hl));
+        item->code = std::move(i.code);
+        item->headerLength = static_cast<std::uint16_t>(i.headerLength);
+        item->recordLength = static_cast<std::uint16_t>(i.recordLength);
+        item->count = i.count;
+        item->balanceDate = i.balanceDate;
+        item->header = std::move(i.header);
+        item->records = std::move(i.records);
         out.items.push_back(std::move(item));
     }
     return true;

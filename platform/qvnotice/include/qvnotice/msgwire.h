@@ -89,3 +89,35 @@ private:
 };
 
 } // namespace qvmsg
+
+namespace qvmsg {
+
+// What the message server sends, checked field by field.
+struct RowsFrame {          // 'R': id, key, generation, trade date, first sequence number, rows
+    std::string id, key;
+    int generation = 0, tradeDate = 0, first = 0;
+    std::vector<std::string> rows;
+};
+struct AnswerFrame {        // 'D': handle, status, kind, date, last sequence number, generation, length, records
+    int handle = 0, status = 0, tradeDate = 0, lastSeq = 0, generation = 0, length = 0;
+    char kind = '0';
+    std::string records;    // a whole number of records
+};
+bool ParseRows(const Frame& f, RowsFrame& out);
+bool ParseAnswer(const Frame& f, AnswerFrame& out);
+
+// What the account-query server sends for a query ('t'): handle, status,
+// item count, then per item code, header length, record length, record
+// count, balance date, header and records.
+struct QueryItemFrame {
+    std::string code;
+    int headerLength = 0, recordLength = 0, count = 0, balanceDate = 0;
+    std::string header, records;
+};
+struct QueryFrame {
+    int handle = 0, status = 0;
+    std::vector<QueryItemFrame> items;
+};
+bool ParseQuery(const Frame& f, QueryFrame& out);
+
+} // namespace qvmsg
