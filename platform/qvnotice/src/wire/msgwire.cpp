@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstring>
+#include <string.h>
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -192,7 +193,12 @@ bool Link::SendBytes(std::string_view bytes) {
     return true;
 }
 
-bool Link::Send(const Frame& frame) { return SendBytes(EncodeFrame(frame)); }
+bool Link::Send(const Frame& frame) {
+    std::string bytes = EncodeFrame(frame);
+    bool ok = SendBytes(bytes);
+    ::explicit_bzero(bytes.data(), bytes.size());  // frames may carry a password
+    return ok;
+}
 
 bool Link::Read(Frame& frame, int timeoutMs, std::string* error, bool* timedOut) {
     if (timedOut)
