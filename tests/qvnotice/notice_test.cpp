@@ -363,6 +363,15 @@ TEST_F(Notice, WrongKeyIsRefusedAndUnknownChannelsFail) {
     ASSERT_TRUE(VDMsgAddConnectInfo("TOR1", "127.0.0.1", "", server->Port()));
     ASSERT_TRUE(VDMsgConnect("TOR1", MSG_CONN_QUERY));
     EXPECT_TRUE(WaitStatus("TOR1", MSGS_REFUSED));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] {
+        for (const auto& r : g_got) {
+            MsgNotifyRecord rec{};
+            if (r.msg == WM_MSG_NOTIFY && r.wp == MSGN_DOWN &&
+                VTMGetNotify(static_cast<UINT>(r.lp), &rec) == MSGN_DOWN && Text(rec.bytes, 276) == "TOR1")
+                return true;
+        }
+        return false;
+    })) << "the channel is not tried again and says so";
     EXPECT_FALSE(VDMsgConnect("NOPE", MSG_CONN_QUERY));
     EXPECT_FALSE(VDMsgAddConnectInfo("X", "127.0.0.1", "", 0));
     EXPECT_FALSE(VDMsgAddConnectInfo("X", "127.0.0.1", "", 70000));

@@ -166,6 +166,17 @@ struct Engine::Impl {
         MsgLog().Write(64, "Msg channel %s status %d", key.c_str(), code);
         Deliver({{WM_MSG_NOTIFY, MSGN_STATUS, static_cast<LPARAM>(id)}});
     }
+    // A channel that stopped for good without being asked to (kind 9).
+    void NotifyDown(const std::string& key) {
+        MsgNotifyRecord rec{};
+        PutText(rec.bytes, 276, key);
+        unsigned id;
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            id = Record(MSGN_DOWN, rec);
+        }
+        Deliver({{WM_MSG_NOTIFY, MSGN_DOWN, static_cast<LPARAM>(id)}});
+    }
     static MsgNotifyRecord StreamRecord(const Symbol& s, int index, int count) {
         MsgNotifyRecord rec{};
         PutText(rec.bytes, 9, s.id);
@@ -365,6 +376,7 @@ void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
             } else if (answer.IntField(0) != MSGS_CONNECTED) {
                 MsgLog().Write(8, "Msg channel %s refused: %s", ch->spec.key.c_str(), answer.Field(1).c_str());
                 NotifyStatus(ch->spec.key, MSGS_REFUSED);
+                NotifyDown(ch->spec.key);
                 break;  // the same hello would be refused again
             } else {
                 {

@@ -33,7 +33,7 @@ enum : int {
     MSGN_ROWS = 3,     // rows added: index at byte 28, count at byte 32
     MSGN_HEADER = 4,   // the stream's header was loaded again
     MSGN_INSTANCE = 5, // instance text at byte 26
-    MSGN_DOWN = 9,     // channels gone: keys at byte 0
+    MSGN_DOWN = 9,     // a channel stopped for good (refused by its server): keys at byte 0
 };
 
 // Channel status codes (kind 0).
