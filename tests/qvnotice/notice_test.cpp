@@ -9,6 +9,7 @@
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
 #include "simnotice/notice_server.h"
+#include "futures/futures_store.h"
 #include "stock/stock_book.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -54,6 +55,7 @@ protected:
         ASSERT_TRUE(broker->Start(&error)) << error;
         ASSERT_TRUE(broker->Store().AddUser("S120000001", "pw-Notice-1", "張台股"));
         ASSERT_TRUE(broker->Store().AddAccount({"9800001", "S120000001", "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"F900001", "S120000001", "F", "張台股"}));
         sim::NoticeOptions o;
         o.books = &broker->Store();
         o.authKey = "vd-key-1";
@@ -294,6 +296,37 @@ TEST_F(Notice, OrdersAndFillsOfTheBooksBecomeStockRecords) {
     EXPECT_EQ(rows[1].substr(25, 24), "000001000000000100000001") << "price, filled units, filled total";
     EXPECT_EQ(rows[0].substr(55, 8), sim::BrokerToday());
     EXPECT_EQ(rows[1].substr(69, 8), "00000002");
+}
+
+TEST_F(Notice, FuturesOrdersAndFillsBecomeFuturesRecords) {
+    ConnectQueryChannel();
+    ASSERT_TRUE(VTAddMsg("TF", "F900001", 0));
+    sim::futures::FuturesBooks books(broker->Store());
+    ASSERT_TRUE(books.SetCash("F900001", 100000000));
+    sim::futures::FuturesBooks::NewOrder o;
+    o.accountId = "F900001";
+    o.commId = "TXFF4";
+    o.side = "S";
+    o.priceType = "L";
+    o.price = "17600";  // above the market: a sell rests
+    o.quantity = "2";
+    o.cond = "R";
+    o.offset = "0";
+    o.orderType = "0";
+    sim::futures::Order placed;
+    auto out = books.PlaceOrder(o, &placed);
+    ASSERT_TRUE(out.ok()) << out.code << " " << out.message;
+    ASSERT_TRUE(books.AddFill(placed.orderNo, 1, 17600).ok());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return RowsNotified("TF", "F900001").size() == 2; }))
+        << server->Rows("TF", "F900001").size() << " rows on the server";
+    auto rows = RowsNotified("TF", "F900001");
+    std::string no = placed.orderNo.substr(placed.orderNo.size() - 5);
+    // layout, product, event, account, order number, side, price type, offset, condition, symbol, side, price
+    EXPECT_EQ(rows[0].substr(0, 42), "11F01F900001" + no + "S000TXFF4     S0017600000");
+    EXPECT_EQ(rows[0].substr(63, 8), "00020000");
+    EXPECT_EQ(rows[1].substr(3, 2), "88");
+    EXPECT_EQ(rows[1].substr(63, 8), "00010001") << "one contract filled, one filled in all";
+    EXPECT_EQ(rows[1].substr(86, 8), "00000002");
 }
 
 TEST_F(Notice, ServerFaultsEndInAStatus) {

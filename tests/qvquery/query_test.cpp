@@ -12,6 +12,7 @@
 #include "simbroker/page.h"
 #include "simnotice/notice_server.h"
 #include "simquery/query_server.h"
+#include "futures/futures_store.h"
 #include "stock/stock_book.h"
 #include "test_home.h"
 #include "tshost.h"
@@ -68,6 +69,7 @@ protected:
         ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "張台股"));
         ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "張台股"}));
         ASSERT_TRUE(broker->Store().AddAccount({"9800002", kLogin, "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"F900001", kLogin, "F", "張台股"}));
         sim::NoticeOptions no;
         no.books = &broker->Store();
         notices = std::make_unique<sim::NoticeServer>(no);
@@ -243,6 +245,67 @@ TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
     TORRelease(h);
 }
 
+TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
+    sim::futures::FuturesBooks books(broker->Store());
+    ASSERT_TRUE(books.SetCash("F900001", 100000000));
+    auto trade = [&](const char* side, const char* offset) {
+        sim::futures::FuturesBooks::NewOrder o;
+        o.accountId = "F900001";
+        o.commId = "TXFF4";
+        o.side = side;
+        o.priceType = "L";
+        o.price = side[0] == 'B' ? "17400" : "17600";  // away from the market: rests until filled here
+        o.quantity = "1";
+        o.cond = "R";
+        o.offset = offset;
+        o.orderType = "0";
+        sim::futures::Order placed;
+        auto out = books.PlaceOrder(o, &placed);
+        ASSERT_TRUE(out.ok()) << out.code << " " << out.message;
+        ASSERT_TRUE(books.AddFill(placed.orderNo, 1, side[0] == 'B' ? 17400 : 17600).ok());
+    };
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    auto ask = [&](const char* code, std::string& records, int& length) {
+        TORParamQueryTDF q = QueryParam(code);
+        DWORD h = 0;
+        ASSERT_TRUE(TORQueryTDF(&q, &h));
+        ASSERT_EQ(WaitFor(h), 0);
+        ITORTDF* a = nullptr;
+        ITORTDFItem* item = nullptr;
+        ASSERT_TRUE(TORGetInterfaceQueryTDF(h, &a));
+        ASSERT_TRUE(a->GetItem(code, &item));
+        length = item->GetRecordLength();
+        records.assign(static_cast<std::size_t>(length * item->GetRecordCount()), '\0');
+        ASSERT_TRUE(item->ReadRecords(records.data()));
+        TORRelease(h);
+    };
+    trade("B", "0");
+    std::string recs;
+    int len = 0;
+    ask("Q030", recs, len);
+    ASSERT_EQ(len, 128);
+    ASSERT_EQ(recs.size(), 128u) << "one open line";
+    EXPECT_EQ(recs.substr(0, 13), "FNTXFF4     B");
+    std::int32_t qty;
+    std::memcpy(&qty, recs.data() + 21, 4);
+    EXPECT_EQ(qty, 1);
+    double price;
+    std::memcpy(&price, recs.data() + 33, 8);
+    EXPECT_DOUBLE_EQ(price, 17400);
+
+    trade("S", "1");
+    ask("Q030", recs, len);
+    EXPECT_TRUE(recs.empty()) << "nothing open after the close";
+    ask("Q020", recs, len);
+    ASSERT_EQ(len, 92);
+    ASSERT_EQ(recs.size(), 92u) << "one closed lot";
+    EXPECT_EQ(recs.substr(29, 11), "TXFF4     S") << "the closing fill";
+    EXPECT_EQ(recs.substr(69, 11), "TXFF4     B") << "the opening lot";
+    double gain;
+    std::memcpy(&gain, recs.data() + 4, 8);
+    EXPECT_DOUBLE_EQ(gain, 200.0 * 200) << "200 points at 200 a point";
+}
+
 TEST_F(Query, PasswordChecksGiveTheirStatuses) {
     EXPECT_EQ(VerifyStatus("9800002", "anything"), TOR_STATUS_UNKNOWN_ID) << "an account without a query password";
     EXPECT_EQ(VerifyStatus("1234567", "x"), TOR_STATUS_UNKNOWN_ID);
@@ -363,9 +426,10 @@ TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
     ITORSalesAuth* reply = nullptr;
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
     EXPECT_EQ(reply->GetKind(), 6);
-    ASSERT_EQ(reply->GetCount(), 2);
+    ASSERT_EQ(reply->GetCount(), 3);
     EXPECT_STREQ(reply->GetItem(0), kAccount);
-    EXPECT_EQ(reply->GetItem(2), nullptr);
+    EXPECT_EQ(reply->GetItem(3), nullptr);
+    EXPECT_EQ(reply->GetItem(-1), nullptr);
     reply->Release(1);
     Put(s.userName, "S999999999");
     ASSERT_TRUE(TORGetSalesAuth(&s, &reply));

@@ -3,6 +3,7 @@
 #include "qvnotice/msgwire.h"
 #include "simbroker/page.h"
 #include "simbroker/store.h"
+#include "futures/futures_store.h"
 #include "stock/stock_book.h"
 
 #include <algorithm>
@@ -72,7 +73,100 @@ std::string FormatStockRecord(const StockEventRecord& r) {
     return out;
 }
 
+std::string FormatFuturesRecord(const FuturesEventRecord& r) {
+    std::string out = "11";
+    out += r.option ? 'O' : 'F';
+    out += Fixed(r.event, 2);
+    out += Fixed(r.account, 7);
+    std::string no = r.orderNo.size() > 5 ? r.orderNo.substr(r.orderNo.size() - 5) : r.orderNo;
+    out += Fixed(no, 5);
+    out += r.side == "B" || r.side == "S" ? r.side[0] : 'N';
+    out += r.market ? '1' : '0';
+    out += r.offset == "0" || r.offset == "1" ? r.offset[0] : ' ';
+    out += r.cond == "R" ? '0' : r.cond == "I" ? '1' : r.cond == "F" ? '2' : '3';
+    out += Fixed(r.symbol, 10);
+    out += r.side == "B" || r.side == "S" ? r.side[0] : 'N';
+    out += Digits(std::llround(r.price * 1000), 10);  // prices in thousandths of a point
+    out += Fixed(r.symbol2, 10);
+    out += r.side2 == "B" || r.side2 == "S" ? r.side2[0] : ' ';
+    out += r.symbol2.empty() ? std::string(10, '0') : Digits(std::llround(r.price2 * 1000), 10);
+    out += Digits(r.quantity, 4);
+    out += Digits(r.quantity2, 4);
+    out += ' ';  // note character
+    const std::string& t = r.time;
+    out += Fixed(t.substr(0, 8), 8);
+    out += Fixed(t.size() >= 15 ? t.substr(9, 6) : std::string("000000"), 6);
+    out += Digits(r.seq, 8);
+    out.resize(128, ' ');
+    return out;
+}
+
 namespace {
+
+// The account's futures order events and fills in the order they happened.
+std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStore& store, const std::string& account) {
+    futures::FuturesBooks books(store);
+    struct Item {
+        std::string time;
+        std::string key;
+        FuturesEventRecord rec;
+    };
+    std::vector<Item> items;
+    auto base = [&](const futures::Order& o) {
+        FuturesEventRecord r;
+        auto c = books.FindContract(o.commId);
+        r.option = c && c->IsOption();
+        r.account = o.accountId;
+        r.orderNo = o.orderNo;
+        r.side = o.side;
+        r.market = o.priceType == "M";
+        r.offset = o.offset;
+        r.cond = o.cond;
+        r.symbol = o.commId;
+        r.symbol2 = o.commId2;
+        r.side2 = o.side2;
+        r.price = o.price;
+        return r;
+    };
+    for (const auto& o : books.Orders(account, "", "")) {
+        for (const auto& a : books.Actions(o.id)) {
+            FuturesEventRecord r = base(o);
+            r.time = a.time;
+            if (a.code == futures::kActionNew) {
+                r.event = "01";
+                r.quantity = o.quantity;
+            } else if (a.code == futures::kActionReduce || a.code == futures::kActionCancel) {
+                r.event = "03";
+                r.quantity = a.qtyCancel;
+                r.quantity2 = a.qtyCurrent;
+            } else if (a.code == futures::kActionPrice) {
+                r.event = "06";
+                r.price = std::atof(a.priceAfter.c_str());
+                r.quantity = a.qtyCurrent;
+            } else {
+                continue;  // fills come from the fill book
+            }
+            items.push_back({a.time, "A" + std::to_string(a.id), r});
+        }
+    }
+    std::map<std::int64_t, std::int64_t> filled;
+    for (const auto& f : books.Fills(account, "", "")) {
+        FuturesEventRecord r = base(f.order);
+        r.event = "88";
+        r.price = f.price;
+        r.price2 = f.price2;
+        r.quantity = f.quantity;
+        filled[f.order.id] += f.quantity;
+        r.quantity2 = filled[f.order.id];
+        r.time = f.time;
+        items.push_back({f.time, "F" + std::to_string(f.id), r});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time < b.time; });
+    std::vector<std::pair<std::string, FuturesEventRecord>> out;
+    for (auto& i : items)
+        out.emplace_back(i.key, i.rec);
+    return out;
+}
 
 // The account's order events and fills in the order they happened, each with
 // a key that names it for good.
@@ -218,31 +312,40 @@ struct NoticeServer::Impl {
                 SendRows(*c, id, key, s, from);
     }
 
-    // Appends the account's new book events (mu held).
-    void PollAccount(const std::string& account) {
+    static bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF"; }
+
+    // Appends the account's new book events to a book stream (mu held).
+    void PollAccount(const std::string& id, const std::string& account) {
         if (!options.books)
             return;
-        Stream& s = StreamOf("TS", account);
+        Stream& s = StreamOf(id, account);
         std::size_t before = s.rows.size();
-        for (auto& [eventKey, rec] : StockEvents(*options.books, account)) {
+        auto append = [&](const std::string& eventKey, auto& rec, auto format) {
             if (!s.seen.insert(eventKey).second)
-                continue;
+                return;
             rec.seq = static_cast<std::int64_t>(s.rows.size()) + 1;
-            s.rows.push_back(FormatStockRecord(rec));
+            s.rows.push_back(format(rec));
+        };
+        if (id == "TS") {
+            for (auto& [eventKey, rec] : StockEvents(*options.books, account))
+                append(eventKey, rec, FormatStockRecord);
+        } else {
+            for (auto& [eventKey, rec] : FuturesEvents(*options.books, account))
+                append(eventKey, rec, FormatFuturesRecord);
         }
         if (s.rows.size() > before)
-            Fanout("TS", account, s, before);
+            Fanout(id, account, s, before);
     }
 
     void PollAll() {
         std::lock_guard<std::mutex> lock(mu);
-        std::set<std::string> accounts;
+        std::set<std::pair<std::string, std::string>> streams;
         for (auto& c : conns)
-            for (const auto& [id, key] : c->subs)
-                if (id == "TS")
-                    accounts.insert(key);
-        for (const auto& a : accounts)
-            PollAccount(a);
+            for (const auto& sub : c->subs)
+                if (IsBookStream(sub.first))
+                    streams.insert(sub);
+        for (const auto& [id, account] : streams)
+            PollAccount(id, account);
     }
 
     void Serve(std::shared_ptr<Conn> c) {
@@ -282,8 +385,8 @@ struct NoticeServer::Impl {
                     continue;
                 }
                 c->subs.insert({id, key});
-                if (id == "TS")
-                    PollAccount(key);
+                if (IsBookStream(id))
+                    PollAccount(id, key);
                 SendRows(*c, id, key, StreamOf(id, key), 0);
             } else if (f.op == 'Q') {
                 // handle, id, key, mark (date, last sequence number, generation)
@@ -296,8 +399,8 @@ struct NoticeServer::Impl {
                     c->link.Send(qvmsg::Frame{'D', {handle, "1", "0", "0", "0", "0", "0", ""}});
                     continue;
                 }
-                if (qid == "TS")
-                    PollAccount(qkey);
+                if (IsBookStream(qid))
+                    PollAccount(qid, qkey);
                 Stream& s = StreamOf(qid, qkey);
                 bool whole = m0 != s.date || m2 != s.generation || m1 < 0 ||
                              static_cast<std::size_t>(m1) > s.rows.size();

@@ -26,6 +26,21 @@ void PutText(std::string& out, const std::string& text, std::size_t width) {
 
 std::string Escape(const std::string& s) { return BrokerXmlEscape(s); }
 
+// The last `width` digits of a numbered text ("T000123"), zero-padded.
+std::string NumberPart(const std::string& text, std::size_t width) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() > width)
+        digits = digits.substr(digits.size() - width);
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+std::string LastChars(const std::string& text, std::size_t n) {
+    return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
 struct Accounts {
     std::vector<std::string> stock;
     std::vector<std::string> futures;
@@ -125,6 +140,51 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                 PutF64(item.records, amount);
                 PutF64(item.records, std::round(amount * 0.6));  // financed or deposited part
                 PutF64(item.records, RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net()));
+            }
+        } else if (code == "F030") {
+            // credit state: '1' with margin or short positions, else '0'; loan, collateral value and
+            // maintenance ratio in percent
+            double loan = 0, value = 0;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if ((h.family != 1 && h.family != 2) || h.Net() == 0)
+                    continue;
+                loan += std::round(h.cost * static_cast<double>(h.Net()) * 0.6);
+                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
+            }
+            item.recordLength = 26;
+            item.records += loan > 0 ? '1' : '0';
+            item.records += ' ';
+            PutF64(item.records, loan);
+            PutF64(item.records, value);
+            PutF64(item.records, loan > 0 ? std::round(value / loan * 10000.0) / 100.0 : 0);
+        } else if (code == "Q020") {
+            // closed lots: the closing fill first, then the opening lot
+            futures::FuturesBooks fb(books);
+            item.recordLength = 92;
+            for (const auto& a : acc.futures) {
+                for (const auto& k : fb.ClosedPositions(a, "", "")) {
+                    int closeDate = std::atoi(k.tradeDate.c_str());
+                    for (const auto& lot : k.lots) {
+                        std::string r;
+                        PutI32(r, closeDate);
+                        PutF64(r, static_cast<double>(k.gainCents) / 100.0);
+                        PutI32(r, closeDate);
+                        PutText(r, LastChars(k.orderNo, 5), 5);
+                        r += NumberPart(k.transNo, 8);
+                        PutText(r, k.commId, 10);
+                        r += k.side.empty() ? 'N' : k.side[0];
+                        PutF64(r, k.price);
+                        PutI32(r, static_cast<std::int32_t>(lot.quantity));
+                        PutI32(r, std::atoi(lot.tradeDate.c_str()));
+                        PutText(r, LastChars(lot.orderNo, 5), 5);
+                        r += NumberPart(lot.transNo, 8);
+                        PutText(r, k.commId, 10);
+                        r += lot.side.empty() ? 'N' : lot.side[0];
+                        PutF64(r, lot.price);
+                        PutI32(r, static_cast<std::int32_t>(lot.quantity));
+                        item.records += r;
+                    }
+                }
             }
         } else if (code == "Q011") {
             // equity, cash, floating, option value, margin, maintenance, available, realised today

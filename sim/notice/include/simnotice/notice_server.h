@@ -10,6 +10,8 @@
 //                        read from the simulated broker's books: one 128-byte
 //                        record per order event (new, reduced or cancelled,
 //                        price changed) and per fill
+//   ("TF",   <account>)  the account's futures and options order and fill
+//                        messages, likewise
 // and any other stream a caller pushes to (Push), e.g. the account-query
 // server's readiness texts.
 #include <cstdint>
@@ -79,5 +81,24 @@ struct StockEventRecord {
     std::int64_t seq = 0;
 };
 std::string FormatStockRecord(const StockEventRecord& r);
+
+// The 128-byte stream record of a futures or options order event or fill.
+struct FuturesEventRecord {
+    std::string event;      // "01" new, "03" reduced or cancelled, "06" price changed, "88" fill
+    bool option = false;
+    std::string account;
+    std::string orderNo;
+    std::string side;       // "B" or "S"
+    bool market = false;    // a market order
+    std::string offset;     // "0" open, "1" close, else automatic
+    std::string cond;       // "R", "I", "F"
+    std::string symbol, symbol2, side2;
+    double price = 0, price2 = 0;
+    std::int64_t quantity = 0;   // contracts
+    std::int64_t quantity2 = 0;  // what the order keeps after a change; the order's filled total after a fill
+    std::string time;       // "YYYYMMDD hhmmss"
+    std::int64_t seq = 0;
+};
+std::string FormatFuturesRecord(const FuturesEventRecord& r);
 
 } // namespace sim

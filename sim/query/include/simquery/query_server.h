@@ -9,10 +9,10 @@
 // count of wrong tries: the fifth wrong try in a row locks the id. A
 // connection must verify an id before it queries it.
 //
-// Answer codes: "F011" inventory, "F022", "F031", "F040" stock summaries,
-// "F023" margin details, "Q011" futures summary, "Q030" futures open
-// interest, "Q040" the order and fill history as an HTML page. Other codes
-// give no item.
+// Answer codes: "F011" inventory, "F022", "F030", "F031", "F040" stock
+// summaries, "F023" margin details, "Q011" futures summary, "Q020" futures
+// closed lots, "Q030" futures open interest, "Q040" the order and fill
+// history as an HTML page. Other codes give no item.
 #include <memory>
 #include <string>
 
