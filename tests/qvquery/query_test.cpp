@@ -293,6 +293,14 @@ TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
     std::memcpy(&price, recs.data() + 33, 8);
     EXPECT_DOUBLE_EQ(price, 17400);
 
+    ask("Q050", recs, len);
+    ASSERT_EQ(len, 162);
+    ASSERT_EQ(recs.size(), 162u) << "one open lot";
+    EXPECT_EQ(recs.substr(0, 2), "FN");
+    EXPECT_EQ(recs.substr(19, 11), "TXFF4     B");
+    std::memcpy(&qty, recs.data() + 38, 4);
+    EXPECT_EQ(qty, 1);
+
     trade("S", "1");
     ask("Q030", recs, len);
     EXPECT_TRUE(recs.empty()) << "nothing open after the close";

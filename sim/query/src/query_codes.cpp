@@ -3,6 +3,7 @@
 #include "futures/futures_store.h"
 #include "simbroker/page.h"
 #include "simbroker/store.h"
+#include "sqlite/sqlite.h"
 #include "stock/stock_book.h"
 
 #include <cmath>
@@ -185,6 +186,54 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                         item.records += r;
                     }
                 }
+            }
+        } else if (code == "Q050") {
+            // open lots one by one: date, order number, fill number, then the "Q030" fields
+            futures::FuturesBooks fb(books);
+            fb.Contracts();  // the futures tables exist from here on
+            item.recordLength = 162;
+            struct Lot {
+                std::string commId, side, date, orderNo;
+                std::int64_t openQty = 0, fillId = 0;
+                double price = 0;
+            };
+            std::vector<Lot> lots;
+            for (const auto& a : acc.futures) {
+                books.WithDatabase([&](sqlite::Database& db) {
+                    auto q = db.Prepare("SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.fill_id, "
+                                        "o.order_no FROM fut_lots l JOIN fut_orders o ON o.id = l.order_id "
+                                        "WHERE l.account_id = ? AND l.open_qty > 0 ORDER BY l.id");
+                    if (!q || !q.BindAll(a))
+                        return false;
+                    while (q.Step() == sqlite::StepResult::Row)
+                        lots.push_back({q.GetText(0), q.GetText(1), q.GetText(4), q.GetText(6), q.GetInt64(2),
+                                        q.GetInt64(5), q.GetDouble(3)});
+                    return true;
+                });
+            }
+            for (const auto& lot : lots) {
+                auto c = fb.FindContract(lot.commId);
+                double ref = c ? c->refPrice : lot.price;
+                double mult = c ? static_cast<double>(c->multiplier) : 1;
+                double qty = static_cast<double>(lot.openQty);
+                double gain = (ref - lot.price) * qty * mult * (lot.side == "S" ? -1 : 1);
+                std::string r;
+                r += c && c->IsOption() ? 'O' : 'F';
+                r += 'N';
+                PutI32(r, std::atoi(lot.date.c_str()));
+                PutText(r, LastChars(lot.orderNo, 5), 5);
+                r += NumberPart(std::to_string(lot.fillId), 8);
+                PutText(r, lot.commId, 10);
+                r += lot.side.empty() ? 'N' : lot.side[0];
+                PutF64(r, ref);
+                PutI32(r, static_cast<std::int32_t>(lot.openQty));
+                PutF64(r, gain);
+                PutF64(r, lot.price);
+                PutF64(r, mult);
+                PutF64(r, c ? static_cast<double>(c->marginCents) / 100.0 * qty : 0);
+                PutF64(r, lot.price * qty * mult);
+                r.resize(162, '\0');
+                item.records += r;
             }
         } else if (code == "Q011") {
             // equity, cash, floating, option value, margin, maintenance, available, realised today
