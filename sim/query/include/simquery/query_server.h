@@ -11,8 +11,8 @@
 //
 // Answer codes: "F011" inventory, "F022", "F030", "F031", "F040" stock
 // summaries, "F023" margin details, "Q011" futures summary, "Q020" futures
-// closed lots, "Q030" futures open interest, "Q040" the order and fill
-// history as an HTML page. Other codes give no item.
+// closed lots, "Q030" futures open interest, "Q050" its open lots, "Q040"
+// the order and fill history as an HTML page. Other codes give no item.
 #include <memory>
 #include <string>
 
