@@ -2,6 +2,7 @@
 // window gets pushed rows through 1144 as the message manager reads them,
 // stream queries continue from their mark, the broker's orders and fills
 // become stock records, and bad server input ends in a status, never a crash.
+#include "qvlog/qvlog.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/msgwire.h"
 #include "qvnotice/qvnotice.h"
@@ -19,6 +20,9 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -413,6 +417,36 @@ TEST_F(Notice, WrongKeyIsRefusedAndUnknownChannelsFail) {
     ASSERT_TRUE(VDMsgAddConnectInfo("HOST", "not-an-address", "", 1));
     ASSERT_TRUE(VDMsgConnect("HOST", MSG_CONN_QUERY));
     EXPECT_TRUE(WaitStatus("HOST", MSGS_NO_SERVER));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(Notice, NoKeyIsWrittenInClear) {
+    ASSERT_TRUE(QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0));
+    VDMsgSetAuth("not-the-key");
+    ASSERT_TRUE(VDMsgAddConnectInfo("BAD", "127.0.0.1", "", server->Port()));
+    ASSERT_TRUE(VDMsgConnect("BAD", MSG_CONN_QUERY));
+    ASSERT_TRUE(WaitStatus("BAD", MSGS_REFUSED));
+    VDMsgSetAuth("vd-key-1");
+    ConnectQueryChannel();
+    server->SendRaw(qvmsg::EncodeFrame('Z', {}));
+    ASSERT_TRUE(WaitStatus("TOR1", MSGS_BAD_DATA));
+    VDMsgShutdown();
+    QVLogFini();
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (!e.is_regular_file())
+            continue;
+        ++files;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        for (const char* secret : {"vd-key-1", "not-the-key", "pw-Notice-1"})
+            EXPECT_EQ(ss.str().find(secret), std::string::npos) << secret << " in " << e.path();
+    }
+    EXPECT_GT(files, 0) << "the log was written";
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <mutex>
@@ -194,7 +195,13 @@ struct Engine::Impl {
 };
 
 Engine& Engine::Get() {
-    static Engine* engine = new Engine;  // lives to the end of the process
+    // Lives to the end of the process; its channel threads are stopped at exit
+    // so that none of them posts into a window layer that is going away.
+    static Engine* engine = [] {
+        auto* e = new Engine;
+        std::atexit([] { Engine::Get().Shutdown(); });
+        return e;
+    }();
     return *engine;
 }
 

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -169,7 +170,12 @@ BOOL DefaultOpener(const char* address, void*) {
 class Service {
 public:
     static Service& Get() {
-        static Service* s = new Service;  // lives to the end of the process
+        // Lives to the end of the process; the worker is stopped at exit.
+        static Service* s = [] {
+            auto* svc = new Service;
+            std::atexit([] { Service::Get().Fini(); });
+            return svc;
+        }();
         return *s;
     }
 
