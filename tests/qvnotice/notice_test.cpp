@@ -333,6 +333,21 @@ TEST_F(Notice, FuturesOrdersAndFillsBecomeFuturesRecords) {
     EXPECT_EQ(rows[1].substr(86, 8), "00000002");
 }
 
+TEST_F(Notice, RowsThatDoNotFollowAskForTheStreamAgain) {
+    ConnectQueryChannel();
+    ASSERT_TRUE(VTAddMsg("BN", "ALL", 0));
+    server->PushNotice("first");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return RowsNotified("BN", "ALL").size() == 1; }));
+    // row 10 of the same day and generation, while one row is held
+    server->SendRaw(qvmsg::EncodeFrame('R', {"BN", "ALL", "1", sim::BrokerToday(), "10", "late"}));
+    server->PushNotice("second");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return RowsNotified("BN", "ALL").size() == 2; }));
+    void* sym = VTGetMsgSymbol("BN", "ALL");
+    EXPECT_EQ(VTGetMsgSymbolCount(sym), 2) << "the stray row was not placed";
+    VTReleaseMsgSymbol(sym);
+    EXPECT_EQ(RowsNotified("BN", "ALL"), (std::vector<std::string>{"first", "second"}));
+}
+
 TEST_F(Notice, ServerFaultsEndInAStatus) {
     ConnectQueryChannel();
     ASSERT_TRUE(VTAddMsg("BN", "ALL", 0));

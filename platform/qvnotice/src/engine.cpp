@@ -189,6 +189,7 @@ struct Engine::Impl {
 
     void RunChannel(std::shared_ptr<Channel> ch);
     bool HandleFrame(Channel& ch, const Frame& f);
+    bool ApplyRows(RowsFrame& rf, std::vector<Out>& out);
     void FailQueries(const std::string& channel, int status);
     void Subscribe(Channel& ch);
     void StopChannel(const std::shared_ptr<Channel>& ch);
@@ -430,44 +431,54 @@ void Engine::Impl::RunChannel(std::shared_ptr<Channel> ch) {
     }
 }
 
+// Places the rows of a frame in their symbol; true when they do not follow
+// what the symbol holds (nothing is placed then).
+bool Engine::Impl::ApplyRows(RowsFrame& rf, std::vector<Out>& out) {
+    std::lock_guard<std::mutex> lock(mu);
+    auto it = symbols.find(SymKey(rf.id, rf.key));
+    if (it == symbols.end() || it->second->adds == 0)
+        return false;  // not (or no longer) subscribed
+    Symbol& s = *it->second;
+    bool reset = (rf.generation != s.header.generation || rf.tradeDate != s.header.tradeDate) && !s.rows.empty();
+    if (reset) {
+        s.rows.clear();
+        s.header.rowCount = 0;
+        s.header.lastSeq = 0;
+    }
+    s.header.generation = rf.generation;
+    s.header.tradeDate = rf.tradeDate;
+    if (reset)
+        out.push_back({WM_MSG_NOTIFY, MSGN_RESET, static_cast<LPARAM>(Record(MSGN_RESET, StreamRecord(s, 0, 0)))});
+    std::size_t at = static_cast<std::size_t>(rf.first - 1);
+    if (at > s.rows.size())
+        return true;
+    std::size_t n = rf.rows.size();
+    if (s.rows.size() < at + n)
+        s.rows.resize(at + n);
+    for (std::size_t i = 0; i < n; ++i)
+        s.rows[at + i] = std::move(rf.rows[i]);
+    s.header.rowCount = static_cast<std::int32_t>(s.rows.size());
+    s.header.lastSeq = static_cast<std::int32_t>(s.rows.size());
+    if (n == 1)
+        out.push_back({WM_MSG_NOTIFY, MSGN_ROW, static_cast<LPARAM>(Record(MSGN_ROW, StreamRecord(s, rf.first, 1)))});
+    else if (n > 1)
+        out.push_back({WM_MSG_NOTIFY, MSGN_ROWS,
+                       static_cast<LPARAM>(Record(MSGN_ROWS, StreamRecord(s, rf.first, static_cast<int>(n))))});
+    return false;
+}
+
 bool Engine::Impl::HandleFrame(Channel& ch, const Frame& f) {
     std::vector<Out> out;
     if (f.op == 'R') {
         RowsFrame rf;
         if (!ParseRows(f, rf))
             return false;
-        int gen = rf.generation, date = rf.tradeDate, first = rf.first;
-        std::lock_guard<std::mutex> lock(mu);
-        auto it = symbols.find(SymKey(rf.id, rf.key));
-        if (it == symbols.end() || it->second->adds == 0)
-            return true;  // not (or no longer) subscribed
-        Symbol& s = *it->second;
-        bool reset = (gen != s.header.generation || date != s.header.tradeDate) && !s.rows.empty();
-        if (reset) {
-            s.rows.clear();
-            s.header.rowCount = 0;
-            s.header.lastSeq = 0;
+        if (ApplyRows(rf, out)) {
+            // a gap: ask for the stream whole again
+            Deliver(out);
+            ch.Send(Frame{'A', {rf.id, rf.key}});
+            return true;
         }
-        s.header.generation = gen;
-        s.header.tradeDate = date;
-        if (reset)
-            out.push_back({WM_MSG_NOTIFY, MSGN_RESET, static_cast<LPARAM>(Record(MSGN_RESET, StreamRecord(s, 0, 0)))});
-        std::size_t at = static_cast<std::size_t>(first - 1);
-        if (at > s.rows.size())
-            return true;  // a gap: the stream is sent whole again at the next subscription
-        std::size_t n = rf.rows.size();
-        if (s.rows.size() < at + n)
-            s.rows.resize(at + n);
-        for (std::size_t i = 0; i < n; ++i)
-            s.rows[at + i] = std::move(rf.rows[i]);
-        s.header.rowCount = static_cast<std::int32_t>(s.rows.size());
-        s.header.lastSeq = static_cast<std::int32_t>(s.rows.size());
-        if (n == 1)
-            out.push_back({WM_MSG_NOTIFY, MSGN_ROW,
-                           static_cast<LPARAM>(Record(MSGN_ROW, StreamRecord(s, first, 1)))});
-        else if (n > 1)
-            out.push_back({WM_MSG_NOTIFY, MSGN_ROWS,
-                           static_cast<LPARAM>(Record(MSGN_ROWS, StreamRecord(s, first, static_cast<int>(n))))});
     } else if (f.op == 'I') {
         std::lock_guard<std::mutex> lock(mu);
         auto it = symbols.find(SymKey(f.Field(0), f.Field(1)));
