@@ -14,6 +14,7 @@
 #include "stock/stock_book.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
+#include "win32/winerror.h"
 #include "win32/winuser.h"
 
 #include <gtest/gtest.h>
@@ -184,8 +185,11 @@ TEST_F(Notice, SubscriptionsAreCountedAndNamesAreChecked) {
         {"123456789", "ALL", false},   {"12345678", "ALL", true},    {"BN", "12345678901234567", false},
         {"BN", "1234567890123456", true},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        SetLastError(0);
         EXPECT_EQ(VTAddMsg(c.id, c.key, 0) != 0, c.ok) << c.id << "/" << c.key;
+        EXPECT_EQ(GetLastError(), c.ok ? 0u : static_cast<DWORD>(ERROR_INVALID_PARAMETER)) << c.id << "/" << c.key;
+    }
     ASSERT_TRUE(VTAddMsg("BN", "ALL", 0));  // a second user
     EXPECT_TRUE(VTRemoveMsg("BN", "ALL"));
     EXPECT_NE(VTGetMsgSymbol("BN", "ALL"), nullptr) << "one user is left";

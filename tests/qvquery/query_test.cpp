@@ -16,6 +16,7 @@
 #include "stock/stock_book.h"
 #include "test_home.h"
 #include "tshost.h"
+#include "win32/winerror.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
 
@@ -328,6 +329,7 @@ TEST_F(Query, PasswordChecksGiveTheirStatuses) {
     std::memset(&v, 'A', sizeof v);
     DWORD h = 7;
     EXPECT_FALSE(TORVerify(&v, &h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     EXPECT_EQ(h, 0u);
     EXPECT_FALSE(TORVerify(nullptr, &h));
 }
@@ -376,6 +378,7 @@ TEST_F(Query, QueriesNeedAVerifiedIdOnTheConnection) {
     TORParamQueryTDF bad = q;
     std::memset(bad.queryId, '9', sizeof bad.queryId);  // over-long id
     EXPECT_FALSE(TORQueryTDF(&bad, &h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     TORParamQueryTDF empty = QueryParam("");
     EXPECT_FALSE(TORQueryTDF(&empty, &h));
 }

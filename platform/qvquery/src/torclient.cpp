@@ -4,6 +4,7 @@
 
 #include "qvlog/qvlog.h"
 #include "qvnotice/msgwire.h"
+#include "win32/winerror.h"
 #include "win32/winuser.h"
 
 #include <algorithm>
@@ -523,12 +524,19 @@ private:
     std::deque<std::shared_ptr<Request>> queue_;
 };
 
+// FALSE with the reason for the caller's GetLastError: malformed records are
+// ERROR_INVALID_PARAMETER, requests without a server ERROR_NOT_FOUND.
+BOOL Fail(DWORD error) {
+    ::SetLastError(error);
+    return FALSE;
+}
+
 bool QueryFrame(const TORParamQueryTDF* p, bool async, qvmsg::Frame& f) {
     std::string user, branch, id, codes;
     if (!p || !Field(p->userId, sizeof p->userId, user) || !Field(p->branch, sizeof p->branch, branch) ||
         !Field(p->queryId, sizeof p->queryId, id) || !Field(p->codes, sizeof p->codes, codes) || id.empty() ||
         codes.empty())
-        return false;
+        return Fail(ERROR_INVALID_PARAMETER);
     f = qvmsg::Frame{'T', {user, branch, id, codes, std::to_string(p->requery), async ? "1" : "0"}};
     return true;
 }
@@ -571,7 +579,9 @@ BOOL TORQueryTDF(const TORParamQueryTDF* param, DWORD* handle) {
         return FALSE;
     *handle = 0;
     qvmsg::Frame f;
-    return QueryFrame(param, false, f) && Service::Get().Submit('T', std::move(f), handle) ? TRUE : FALSE;
+    if (!QueryFrame(param, false, f))
+        return FALSE;
+    return Service::Get().Submit('T', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);
 }
 
 BOOL TORAsyncQueryTDF(const TORParamQueryTDF* param, DWORD* handle) {
@@ -579,7 +589,9 @@ BOOL TORAsyncQueryTDF(const TORParamQueryTDF* param, DWORD* handle) {
         return FALSE;
     *handle = 0;
     qvmsg::Frame f;
-    return QueryFrame(param, true, f) && Service::Get().Submit('Y', std::move(f), handle) ? TRUE : FALSE;
+    if (!QueryFrame(param, true, f))
+        return FALSE;
+    return Service::Get().Submit('Y', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);
 }
 
 BOOL TORGetInterfaceQueryTDF(DWORD handle, ITORTDF** answer) {
@@ -615,10 +627,10 @@ BOOL TORVerify(const TORParamVerify* p, DWORD* handle) {
     if (!p || !Field(p->userId, sizeof p->userId, user) || !Field(p->branch, sizeof p->branch, branch) ||
         !Field(p->queryId, sizeof p->queryId, id) || !Field(p->loginName, sizeof p->loginName, login) ||
         !Field(p->password, sizeof p->password, password) || id.empty())
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     qvmsg::Frame f{'V', {user, branch, id, login, password}};
     Wipe(password);
-    return Service::Get().Submit('V', std::move(f), handle) ? TRUE : FALSE;
+    return Service::Get().Submit('V', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);
 }
 
 BOOL TORGetInterfaceVerify(DWORD handle, ITORVerify** answer) {
@@ -636,11 +648,11 @@ BOOL TORChangePwd(const TORParamChangePwd* p, DWORD* handle) {
     if (!p || !Field(p->userId, sizeof p->userId, user) || !Field(p->branch, sizeof p->branch, branch) ||
         !Field(p->queryId, sizeof p->queryId, id) || !Field(p->oldPassword, sizeof p->oldPassword, oldPwd) ||
         !Field(p->newPassword, sizeof p->newPassword, newPwd) || id.empty())
-        return FALSE;
+        return Fail(ERROR_INVALID_PARAMETER);
     qvmsg::Frame f{'P', {user, branch, id, oldPwd, newPwd}};
     Wipe(oldPwd);
     Wipe(newPwd);
-    return Service::Get().Submit('P', std::move(f), handle) ? TRUE : FALSE;
+    return Service::Get().Submit('P', std::move(f), handle) ? TRUE : Fail(ERROR_NOT_FOUND);
 }
 
 BOOL TORGetInterfaceChangePasswd(DWORD handle, ITORChangePasswd** answer) {

@@ -1,14 +1,31 @@
 #include "qvtrademsg/vtmsg.h"
 
 #include "qvnotice/msgengine.h"
+#include "win32/winerror.h"
 
 namespace {
 std::string Text(LPCSTR s) { return s ? std::string(s) : std::string(); }
+
+// Stream names: an id of 1 to 8 characters and a key of 1 to 16.
+bool ValidName(LPCSTR id, LPCSTR key) {
+    std::string i = Text(id), k = Text(key);
+    if (i.empty() || k.empty() || i.size() > 8 || k.size() > 16) {
+        ::SetLastError(ERROR_INVALID_PARAMETER);
+        return false;
+    }
+    return true;
+}
+
+BOOL Result(bool ok, DWORD error = ERROR_NOT_FOUND) {
+    if (!ok)
+        ::SetLastError(error);
+    return ok ? TRUE : FALSE;
+}
 } // namespace
 
 BOOL VTMInit(HWND notifyWnd) {
     if (!notifyWnd)
-        return FALSE;
+        return Result(false, ERROR_INVALID_PARAMETER);
     qvmsg::Engine::Get().SetNotifyWindow(notifyWnd);
     return TRUE;
 }
@@ -23,17 +40,17 @@ BOOL VTMsgConnect(int, LPCSTR msgId, LPCSTR address, int port, int dataMode, LPC
     spec.port = port;
     spec.dataMode = dataMode;
     spec.account = Text(account);
-    return qvmsg::Engine::Get().Open(spec) ? TRUE : FALSE;
+    return Result(qvmsg::Engine::Get().Open(spec), ERROR_INVALID_PARAMETER);
 }
 
-BOOL VTMsgDisconnect(LPCSTR msgId, int) { return qvmsg::Engine::Get().Disconnect(Text(msgId)) ? TRUE : FALSE; }
+BOOL VTMsgDisconnect(LPCSTR msgId, int) { return Result(qvmsg::Engine::Get().Disconnect(Text(msgId))); }
 
 BOOL VTAddMsg(LPCSTR msgId, LPCSTR msgKey, int) {
-    return qvmsg::Engine::Get().AddMsg(Text(msgId), Text(msgKey)) ? TRUE : FALSE;
+    return ValidName(msgId, msgKey) ? Result(qvmsg::Engine::Get().AddMsg(Text(msgId), Text(msgKey))) : FALSE;
 }
 
 BOOL VTRemoveMsg(LPCSTR msgId, LPCSTR msgKey) {
-    return qvmsg::Engine::Get().RemoveMsg(Text(msgId), Text(msgKey)) ? TRUE : FALSE;
+    return Result(qvmsg::Engine::Get().RemoveMsg(Text(msgId), Text(msgKey)));
 }
 
 void* VTGetMsgSymbol(LPCSTR msgId, LPCSTR msgKey) { return qvmsg::Engine::Get().GetSymbol(Text(msgId), Text(msgKey)); }
@@ -47,7 +64,9 @@ BOOL VTGetMsgSymbolHeader(void* symbol, MsgHeader* header) {
 }
 
 BOOL VTGetMsgSymbolData(void* symbol, int index, int count, char** block, int* rowSize, int* rows) {
-    return qvmsg::Engine::Get().SymbolData(symbol, index, count, block, rowSize, rows) ? TRUE : FALSE;
+    if (!block || !rowSize || !rows || index < 1 || count < 1)
+        return Result(false, ERROR_INVALID_PARAMETER);
+    return Result(qvmsg::Engine::Get().SymbolData(symbol, index, count, block, rowSize, rows));
 }
 
 void VTFreeMsgSymbolData(char* block) { qvmsg::Engine::FreeBlock(block); }
