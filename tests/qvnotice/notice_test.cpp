@@ -389,29 +389,37 @@ TEST_F(Notice, ServerFaultsEndInAStatus) {
     }));
 }
 
-TEST_F(Notice, QueryOutstandingWhenTheServerGoesFailsWithAStatus) {
+TEST_F(Notice, QueryAnswerCutShortFailsWithAStatus) {
     ConnectQueryChannel();
+    server->Push("TQ", "9800001", "one");
     MSGParamQuery q{};
     std::strcpy(q.msgId, "TQ");
     std::strcpy(q.msgKey, "9800001");
-    server->Stop();
+    server->CloseMidNextAnswer();
     DWORD h = 0;
     g_got.clear();
-    if (VDMQuery(&q, &h)) {  // may still go out before the channel sees the end
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
-            for (const auto& r : g_got)
-                if (r.msg == WM_MSG_DIRECT_NOTIFY && static_cast<DWORD>(r.lp) == h)
-                    return true;
-            return false;
-        }));
-        IMSGData* a = nullptr;
-        ASSERT_TRUE(VDMGetInterfaceQuery(h, &a));
-        EXPECT_NE(a->GetStatus(), 0);
-        EXPECT_EQ(a->GetHeader(), nullptr);
-        EXPECT_TRUE(VDMRelease(h));
-    }
+    ASSERT_TRUE(VDMQuery(&q, &h));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+        for (const auto& r : g_got)
+            if (r.msg == WM_MSG_DIRECT_NOTIFY && r.wp == 0 && static_cast<DWORD>(r.lp) == h)
+                return true;
+        return false;
+    }));
+    IMSGData* a = nullptr;
+    ASSERT_TRUE(VDMGetInterfaceQuery(h, &a));
+    EXPECT_NE(a->GetStatus(), 0);
+    EXPECT_EQ(a->GetHeader(), nullptr);
+    EXPECT_EQ(a->GetCount(), 0);
+    char buf[8];
+    EXPECT_FALSE(a->ReadRecords(buf));
+    EXPECT_TRUE(VDMRelease(h));
     EXPECT_TRUE(WaitStatus("TOR1", MSGS_LOST));
+    EXPECT_TRUE(WaitStatus("TOR1", MSGS_RECONNECTED));
+
+    server->Stop();
+    EXPECT_TRUE(WaitStatus("TOR1", MSGS_NO_SERVER));
     EXPECT_FALSE(VDMQuery(&q, &h)) << "no channel is up";
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_FOUND));
 }
 
 TEST_F(Notice, WrongKeyIsRefusedAndUnknownChannelsFail) {

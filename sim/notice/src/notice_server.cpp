@@ -282,6 +282,7 @@ struct NoticeServer::Impl {
     mutable std::mutex mu;  // streams and connections; sends happen under it, so rows go out in order
     std::map<std::pair<std::string, std::string>, Stream> streams;
     std::vector<std::shared_ptr<Conn>> conns;
+    bool closeMidAnswer = false;
 
     Stream& StreamOf(const std::string& id, const std::string& key) {
         Stream& s = streams[{id, key}];
@@ -413,9 +414,17 @@ struct NoticeServer::Impl {
                     recs += s.rows[i];
                     recs.append(len - s.rows[i].size(), '\0');
                 }
-                c->link.Send(qvmsg::Frame{'D', {handle, "0", whole ? "1" : "0", std::to_string(s.date),
-                                                std::to_string(s.rows.size()), std::to_string(s.generation),
-                                                std::to_string(len), recs}});
+                qvmsg::Frame answer{'D', {handle, "0", whole ? "1" : "0", std::to_string(s.date),
+                                          std::to_string(s.rows.size()), std::to_string(s.generation),
+                                          std::to_string(len), recs}};
+                if (closeMidAnswer) {
+                    closeMidAnswer = false;
+                    std::string bytes = qvmsg::EncodeFrame(answer);
+                    c->link.SendBytes(std::string_view(bytes).substr(0, bytes.size() / 2));
+                    c->link.Shutdown();
+                    continue;
+                }
+                c->link.Send(answer);
             } else {
                 c->link.Send(qvmsg::Frame{'E', {"unknown operation"}});
             }
@@ -549,6 +558,11 @@ void NoticeServer::SendRaw(const std::string& bytes) {
     for (auto& c : impl_->conns)
         if (!c->done)
             c->link.SendBytes(bytes);
+}
+
+void NoticeServer::CloseMidNextAnswer() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->closeMidAnswer = true;
 }
 
 } // namespace sim

@@ -59,6 +59,8 @@ public:
     // Tests: closes every connection; writes raw bytes to every connection.
     void DropConnections();
     void SendRaw(const std::string& bytes);
+    // Tests: the next query answer stops half-way and its connection is closed.
+    void CloseMidNextAnswer();
 
     struct Impl;
 
