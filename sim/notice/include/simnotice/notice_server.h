@@ -1,0 +1,106 @@
+#pragma once
+// The simulated message server: keeps message streams by (message id,
+// message key) and pushes their rows to the channels of the message service
+// over loopback TCP (the frames of qvnotice/msgwire.h).
+//
+// Streams it fills itself:
+//   ("BN",   "ALL")      broker notices (PushNotice)
+//   ("NEWS", "ALL")      news flashes (PushNews)
+//   ("TS",   <account>)  the account's Taiwan stock order and fill messages,
+//                        read from the simulated broker's books: one 128-byte
+//                        record per order event (new, reduced or cancelled,
+//                        price changed) and per fill
+//   ("TF",   <account>)  the account's futures and options order and fill
+//                        messages, likewise
+// and any other stream a caller pushes to (Push), e.g. the account-query
+// server's readiness texts.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace sim {
+
+class BrokerStore;
+
+struct NoticeOptions {
+    int port = 0;               // 0: chosen by the system
+    std::string authKey;        // the key a channel must present; empty: any
+    BrokerStore* books = nullptr;
+    int pollMs = 200;           // how often the books are read for subscribed accounts
+};
+
+class NoticeServer {
+public:
+    explicit NoticeServer(NoticeOptions options = {});
+    ~NoticeServer();
+    NoticeServer(const NoticeServer&) = delete;
+    NoticeServer& operator=(const NoticeServer&) = delete;
+
+    bool Start(std::string* error = nullptr);
+    void Stop();
+    int Port() const;
+
+    // Appends a row to a stream and pushes it to the subscribers; its
+    // one-based sequence number (0 for an id over 8 or a key over 16
+    // characters or an empty one).
+    int Push(const std::string& msgId, const std::string& msgKey, const std::string& text);
+    int PushNotice(const std::string& text);
+    int PushNews(const std::string& text);
+    // Sends an instance text of a stream to its subscribers.
+    void SetInstance(const std::string& msgId, const std::string& msgKey, const std::string& text);
+    // Starts a stream again (a new generation, no rows).
+    void RestartStream(const std::string& msgId, const std::string& msgKey);
+    // Reads the books for every subscribed account now.
+    void PollBooks();
+    std::vector<std::string> Rows(const std::string& msgId, const std::string& msgKey);
+
+    int Connections() const;
+    // Tests: closes every connection; writes raw bytes to every connection.
+    void DropConnections();
+    void SendRaw(const std::string& bytes);
+    // Tests: the next query answer stops half-way and its connection is closed.
+    void CloseMidNextAnswer();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// The 128-byte stream record of a Taiwan stock order event or fill.
+struct StockEventRecord {
+    std::string event;      // "01" new, "03" reduced or cancelled, "04" price changed, "88" fill
+    std::string account;
+    std::string orderNo;
+    std::string tradeType;  // the order's trade type ("0" cash, "1" odd lot, "2" margin, "5" periodic)
+    std::string side;       // "B" or "S"
+    std::string symbol;
+    double price = 0;
+    std::int64_t quantity = 0;   // trading units, shares for odd lots and periodic purchases
+    std::int64_t quantity2 = 0;  // what the order keeps after a change; the order's filled total after a fill
+    std::string time;       // "YYYYMMDD hhmmss"
+    std::int64_t seq = 0;
+};
+std::string FormatStockRecord(const StockEventRecord& r);
+
+// The 128-byte stream record of a futures or options order event or fill.
+struct FuturesEventRecord {
+    std::string event;      // "01" new, "03" reduced or cancelled, "06" price changed, "88" fill
+    bool option = false;
+    std::string account;
+    std::string orderNo;
+    std::string side;       // "B" or "S"
+    bool market = false;    // a market order
+    std::string offset;     // "0" open, "1" close, else automatic
+    std::string cond;       // "R", "I", "F"
+    std::string symbol, symbol2, side2;
+    double price = 0, price2 = 0;
+    std::int64_t quantity = 0;   // contracts
+    std::int64_t quantity2 = 0;  // what the order keeps after a change; the order's filled total after a fill
+    std::string time;       // "YYYYMMDD hhmmss"
+    std::int64_t seq = 0;
+};
+std::string FormatFuturesRecord(const FuturesEventRecord& r);
+
+} // namespace sim

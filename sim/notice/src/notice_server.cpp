@@ -1,0 +1,568 @@
+#include "simnotice/notice_server.h"
+
+#include "qvnotice/msgwire.h"
+#include "simbroker/page.h"
+#include "simbroker/store.h"
+#include "futures/futures_store.h"
+#include "stock/stock_book.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <set>
+#include <thread>
+
+namespace sim {
+
+namespace {
+
+constexpr std::size_t kMaxId = 8;
+constexpr std::size_t kMaxKey = 16;
+constexpr std::size_t kRowsPerFrame = 500;
+
+bool ValidStream(const std::string& id, const std::string& key) {
+    return !id.empty() && !key.empty() && id.size() <= kMaxId && key.size() <= kMaxKey;
+}
+
+std::string Fixed(const std::string& text, std::size_t width) {
+    std::string s = text.substr(0, width);
+    s.resize(width, ' ');
+    return s;
+}
+
+std::string Digits(long long value, int width) {
+    if (value < 0)
+        value = 0;
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%0*lld", width, value);
+    std::string s = buf;
+    return s.size() > static_cast<std::size_t>(width) ? s.substr(s.size() - width) : s;
+}
+
+int TodayNumber() { return std::atoi(BrokerToday().c_str()); }
+
+} // namespace
+
+std::string FormatStockRecord(const StockEventRecord& r) {
+    std::string out = "10";
+    out += Fixed(r.event, 2);
+    out += Fixed(r.account, 7);
+    std::string no = r.orderNo.size() > 5 ? r.orderNo.substr(r.orderNo.size() - 5) : r.orderNo;
+    out += Fixed(no, 5);
+    // trade class: whole lots "0", shares "2"; margin purchases carry credit kind "3"
+    bool shares = r.tradeType == "1" || r.tradeType == "5";
+    out += shares ? '2' : '0';
+    out += r.tradeType == "2" ? '3' : ' ';
+    out += r.side == "B" || r.side == "S" ? r.side[0] : 'N';
+    out += Fixed(r.symbol, 6);
+    out += Digits(std::llround(r.price * 100), 8);
+    out += Digits(r.quantity, 8);
+    out += Digits(r.quantity2, 8);
+    out += std::string(5, ' ');
+    out += ' ';  // note character
+    std::string t = r.time;
+    out += Fixed(t.substr(0, 8), 8);
+    out += Fixed(t.size() >= 15 ? t.substr(9, 6) : std::string("000000"), 6);
+    out += Digits(r.seq, 8);
+    out.resize(128, ' ');
+    return out;
+}
+
+std::string FormatFuturesRecord(const FuturesEventRecord& r) {
+    std::string out = "11";
+    out += r.option ? 'O' : 'F';
+    out += Fixed(r.event, 2);
+    out += Fixed(r.account, 7);
+    std::string no = r.orderNo.size() > 5 ? r.orderNo.substr(r.orderNo.size() - 5) : r.orderNo;
+    out += Fixed(no, 5);
+    out += r.side == "B" || r.side == "S" ? r.side[0] : 'N';
+    out += r.market ? '1' : '0';
+    out += r.offset == "0" || r.offset == "1" ? r.offset[0] : ' ';
+    out += r.cond == "R" ? '0' : r.cond == "I" ? '1' : r.cond == "F" ? '2' : '3';
+    out += Fixed(r.symbol, 10);
+    out += r.side == "B" || r.side == "S" ? r.side[0] : 'N';
+    out += Digits(std::llround(r.price * 1000), 10);  // prices in thousandths of a point
+    out += Fixed(r.symbol2, 10);
+    out += r.side2 == "B" || r.side2 == "S" ? r.side2[0] : ' ';
+    out += r.symbol2.empty() ? std::string(10, '0') : Digits(std::llround(r.price2 * 1000), 10);
+    out += Digits(r.quantity, 4);
+    out += Digits(r.quantity2, 4);
+    out += ' ';  // note character
+    const std::string& t = r.time;
+    out += Fixed(t.substr(0, 8), 8);
+    out += Fixed(t.size() >= 15 ? t.substr(9, 6) : std::string("000000"), 6);
+    out += Digits(r.seq, 8);
+    out.resize(128, ' ');
+    return out;
+}
+
+namespace {
+
+// The account's futures order events and fills in the order they happened.
+std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStore& store, const std::string& account) {
+    futures::FuturesBooks books(store);
+    struct Item {
+        std::string time;
+        std::string key;
+        FuturesEventRecord rec;
+    };
+    std::vector<Item> items;
+    auto base = [&](const futures::Order& o) {
+        FuturesEventRecord r;
+        auto c = books.FindContract(o.commId);
+        r.option = c && c->IsOption();
+        r.account = o.accountId;
+        r.orderNo = o.orderNo;
+        r.side = o.side;
+        r.market = o.priceType == "M";
+        r.offset = o.offset;
+        r.cond = o.cond;
+        r.symbol = o.commId;
+        r.symbol2 = o.commId2;
+        r.side2 = o.side2;
+        r.price = o.price;
+        return r;
+    };
+    for (const auto& o : books.Orders(account, "", "")) {
+        for (const auto& a : books.Actions(o.id)) {
+            FuturesEventRecord r = base(o);
+            r.time = a.time;
+            if (a.code == futures::kActionNew) {
+                r.event = "01";
+                r.quantity = o.quantity;
+            } else if (a.code == futures::kActionReduce || a.code == futures::kActionCancel) {
+                r.event = "03";
+                r.quantity = a.qtyCancel;
+                r.quantity2 = a.qtyCurrent;
+            } else if (a.code == futures::kActionPrice) {
+                r.event = "06";
+                r.price = std::atof(a.priceAfter.c_str());
+                r.quantity = a.qtyCurrent;
+            } else {
+                continue;  // fills come from the fill book
+            }
+            items.push_back({a.time, "A" + std::to_string(a.id), r});
+        }
+    }
+    std::map<std::int64_t, std::int64_t> filled;
+    for (const auto& f : books.Fills(account, "", "")) {
+        FuturesEventRecord r = base(f.order);
+        r.event = "88";
+        r.price = f.price;
+        r.price2 = f.price2;
+        r.quantity = f.quantity;
+        filled[f.order.id] += f.quantity;
+        r.quantity2 = filled[f.order.id];
+        r.time = f.time;
+        items.push_back({f.time, "F" + std::to_string(f.id), r});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time < b.time; });
+    std::vector<std::pair<std::string, FuturesEventRecord>> out;
+    for (auto& i : items)
+        out.emplace_back(i.key, i.rec);
+    return out;
+}
+
+// The account's order events and fills in the order they happened, each with
+// a key that names it for good.
+std::vector<std::pair<std::string, StockEventRecord>> StockEvents(BrokerStore& store, const std::string& account) {
+    std::vector<std::pair<std::string, StockEventRecord>> out;
+    auto orders = stock::Orders(store, {account});
+    if (orders.empty())
+        return out;
+    std::map<std::int64_t, const stock::Order*> byId;
+    std::vector<std::int64_t> ids;
+    for (const auto& o : orders) {
+        byId[o.id] = &o;
+        ids.push_back(o.id);
+    }
+    auto unitOf = [](const stock::Order& o) -> std::int64_t {
+        if (o.tt == "1" || o.tt == "5")
+            return 1;
+        auto s = stock::FindStock(o.stockId);
+        return s && s->unit > 0 ? s->unit : 1000;
+    };
+    auto base = [&](const stock::Order& o) {
+        StockEventRecord r;
+        r.account = o.account;
+        r.orderNo = o.orderNo;
+        r.tradeType = o.tt;
+        r.side = o.side;
+        r.symbol = o.stockId;
+        return r;
+    };
+    struct Item {
+        std::string time;
+        std::string key;
+        StockEventRecord rec;
+    };
+    std::vector<Item> items;
+    auto actions = stock::Actions(store, ids);
+    for (const auto& [orderId, list] : actions) {
+        auto it = byId.find(orderId);
+        if (it == byId.end())
+            continue;
+        const stock::Order& o = *it->second;
+        std::int64_t unit = unitOf(o);
+        for (const auto& a : list) {
+            StockEventRecord r = base(o);
+            r.time = a.createTime;
+            if (a.action == "0") {
+                r.event = "01";
+                r.price = o.price;
+                r.quantity = o.qOriginal / unit;
+            } else if (a.action == "3" || a.action == "4") {
+                r.event = "03";
+                r.price = o.price;
+                r.quantity = a.qCancel / unit;
+                r.quantity2 = a.qCurrent / unit;
+            } else if (a.action == "5") {
+                r.event = "04";
+                r.price = a.price;
+                r.quantity = a.qCurrent / unit;
+            } else {
+                continue;  // fills come from the fill book
+            }
+            items.push_back({a.createTime, "A" + std::to_string(a.id), r});
+        }
+    }
+    std::map<std::int64_t, std::int64_t> filled;
+    for (const auto& f : stock::Fills(store, {account})) {
+        auto it = byId.find(f.orderId);
+        if (it == byId.end())
+            continue;
+        const stock::Order& o = *it->second;
+        std::int64_t unit = unitOf(o);
+        StockEventRecord r = base(o);
+        r.event = "88";
+        r.price = f.price;
+        r.quantity = f.qty / unit;
+        filled[f.orderId] += f.qty;
+        r.quantity2 = filled[f.orderId] / unit;
+        r.time = f.tradeDate + " " + f.matchTime;
+        items.push_back({r.time, "F" + std::to_string(f.id), r});
+    }
+    std::stable_sort(items.begin(), items.end(), [](const Item& a, const Item& b) { return a.time < b.time; });
+    for (auto& i : items)
+        out.emplace_back(i.key, i.rec);
+    return out;
+}
+
+struct Stream {
+    std::vector<std::string> rows;
+    int generation = 1;
+    int date = 0;
+    std::set<std::string> seen;  // event keys already appended (book streams)
+};
+
+struct Conn {
+    qvmsg::Link link;
+    std::set<std::pair<std::string, std::string>> subs;
+    std::thread thread;
+    std::atomic<bool> done{false};
+    explicit Conn(int fd) : link(fd) {}
+};
+
+} // namespace
+
+struct NoticeServer::Impl {
+    NoticeOptions options;
+    qvmsg::Listener listener;
+    std::atomic<bool> running{false};
+    std::thread acceptThread;
+    std::thread pollThread;
+    std::mutex waitMu;
+    std::condition_variable wake;
+
+    mutable std::mutex mu;  // streams and connections; sends happen under it, so rows go out in order
+    std::map<std::pair<std::string, std::string>, Stream> streams;
+    std::vector<std::shared_ptr<Conn>> conns;
+    bool closeMidAnswer = false;
+
+    Stream& StreamOf(const std::string& id, const std::string& key) {
+        Stream& s = streams[{id, key}];
+        if (s.date == 0)
+            s.date = TodayNumber();
+        return s;
+    }
+
+    // Sends rows from..end of a stream to a connection (mu held).
+    static void SendRows(Conn& c, const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
+        if (from >= s.rows.size() && from != 0)
+            return;
+        std::size_t at = from;
+        do {
+            qvmsg::Frame f{'R', {id, key, std::to_string(s.generation), std::to_string(s.date),
+                                 std::to_string(at + 1)}};
+            std::size_t end = std::min(s.rows.size(), at + kRowsPerFrame);
+            for (std::size_t i = at; i < end; ++i)
+                f.fields.push_back(s.rows[i]);
+            c.link.Send(f);
+            at = end;
+        } while (at < s.rows.size());
+    }
+
+    void Fanout(const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
+        for (auto& c : conns)
+            if (!c->done && c->subs.count({id, key}))
+                SendRows(*c, id, key, s, from);
+    }
+
+    static bool IsBookStream(const std::string& id) { return id == "TS" || id == "TF"; }
+
+    // Appends the account's new book events to a book stream (mu held).
+    void PollAccount(const std::string& id, const std::string& account) {
+        if (!options.books)
+            return;
+        Stream& s = StreamOf(id, account);
+        std::size_t before = s.rows.size();
+        auto append = [&](const std::string& eventKey, auto& rec, auto format) {
+            if (!s.seen.insert(eventKey).second)
+                return;
+            rec.seq = static_cast<std::int64_t>(s.rows.size()) + 1;
+            s.rows.push_back(format(rec));
+        };
+        if (id == "TS") {
+            for (auto& [eventKey, rec] : StockEvents(*options.books, account))
+                append(eventKey, rec, FormatStockRecord);
+        } else {
+            for (auto& [eventKey, rec] : FuturesEvents(*options.books, account))
+                append(eventKey, rec, FormatFuturesRecord);
+        }
+        if (s.rows.size() > before)
+            Fanout(id, account, s, before);
+    }
+
+    void PollAll() {
+        std::lock_guard<std::mutex> lock(mu);
+        std::set<std::pair<std::string, std::string>> streams;
+        for (auto& c : conns)
+            for (const auto& sub : c->subs)
+                if (IsBookStream(sub.first))
+                    streams.insert(sub);
+        for (const auto& [id, account] : streams)
+            PollAccount(id, account);
+    }
+
+    void Serve(std::shared_ptr<Conn> c) {
+        qvmsg::Frame f;
+        if (!c->link.Read(f, 5000) || f.op != 'H') {
+            c->done = true;
+            c->link.Shutdown();
+            return;
+        }
+        {
+            std::lock_guard<std::mutex> lock(mu);
+            if (!options.authKey.empty() && f.Field(0) != options.authKey) {
+                c->link.Send(qvmsg::Frame{'S', {"202", "not authorised"}});
+                c->done = true;
+                c->link.Shutdown();
+                return;
+            }
+            c->link.Send(qvmsg::Frame{'S', {"100", "ok"}});
+        }
+        while (running) {
+            bool timedOut = false;
+            if (!c->link.Read(f, 200, nullptr, &timedOut)) {
+                if (timedOut)
+                    continue;
+                break;
+            }
+            std::lock_guard<std::mutex> lock(mu);
+            const std::string& id = f.Field(0);
+            const std::string& key = f.Field(1);
+            if (f.op == 'A' || f.op == 'U') {
+                if (!ValidStream(id, key)) {
+                    c->link.Send(qvmsg::Frame{'E', {"bad stream name"}});
+                    continue;
+                }
+                if (f.op == 'U') {
+                    c->subs.erase({id, key});
+                    continue;
+                }
+                c->subs.insert({id, key});
+                if (IsBookStream(id))
+                    PollAccount(id, key);
+                SendRows(*c, id, key, StreamOf(id, key), 0);
+            } else if (f.op == 'Q') {
+                // handle, id, key, mark (date, last sequence number, generation)
+                const std::string& handle = f.Field(0);
+                const std::string& qid = f.Field(1);
+                const std::string& qkey = f.Field(2);
+                int m0 = 0, m1 = 0, m2 = 0, h = 0;
+                if (!qvmsg::ParseInt(handle, h) || !ValidStream(qid, qkey) || !qvmsg::ParseInt(f.Field(3), m0) ||
+                    !qvmsg::ParseInt(f.Field(4), m1) || !qvmsg::ParseInt(f.Field(5), m2)) {
+                    c->link.Send(qvmsg::Frame{'D', {handle, "1", "0", "0", "0", "0", "0", ""}});
+                    continue;
+                }
+                if (IsBookStream(qid))
+                    PollAccount(qid, qkey);
+                Stream& s = StreamOf(qid, qkey);
+                bool whole = m0 != s.date || m2 != s.generation || m1 < 0 ||
+                             static_cast<std::size_t>(m1) > s.rows.size();
+                std::size_t from = whole ? 0 : static_cast<std::size_t>(m1);
+                std::size_t len = 0;
+                for (std::size_t i = from; i < s.rows.size(); ++i)
+                    len = std::max(len, s.rows[i].size());
+                std::string recs;
+                for (std::size_t i = from; i < s.rows.size(); ++i) {
+                    recs += s.rows[i];
+                    recs.append(len - s.rows[i].size(), '\0');
+                }
+                qvmsg::Frame answer{'D', {handle, "0", whole ? "1" : "0", std::to_string(s.date),
+                                          std::to_string(s.rows.size()), std::to_string(s.generation),
+                                          std::to_string(len), recs}};
+                if (closeMidAnswer) {
+                    closeMidAnswer = false;
+                    std::string bytes = qvmsg::EncodeFrame(answer);
+                    c->link.SendBytes(std::string_view(bytes).substr(0, bytes.size() / 2));
+                    c->link.Shutdown();
+                    continue;
+                }
+                c->link.Send(answer);
+            } else {
+                c->link.Send(qvmsg::Frame{'E', {"unknown operation"}});
+            }
+        }
+        c->done = true;
+    }
+};
+
+NoticeServer::NoticeServer(NoticeOptions options) : impl_(std::make_unique<Impl>()) {
+    impl_->options = std::move(options);
+}
+
+NoticeServer::~NoticeServer() { Stop(); }
+
+bool NoticeServer::Start(std::string* error) {
+    if (impl_->running)
+        return true;
+    if (!impl_->listener.Listen(impl_->options.port, error))
+        return false;
+    impl_->running = true;
+    impl_->acceptThread = std::thread([this] {
+        while (impl_->running) {
+            int fd = impl_->listener.Accept(200);
+            if (fd < 0)
+                continue;
+            auto c = std::make_shared<Conn>(fd);
+            std::lock_guard<std::mutex> lock(impl_->mu);
+            // forget connections that ended
+            for (auto it = impl_->conns.begin(); it != impl_->conns.end();) {
+                if ((*it)->done && (*it)->thread.joinable()) {
+                    (*it)->thread.join();
+                    it = impl_->conns.erase(it);
+                } else {
+                    ++it;
+                }
+            }
+            impl_->conns.push_back(c);
+            c->thread = std::thread([this, c] { impl_->Serve(c); });
+        }
+    });
+    impl_->pollThread = std::thread([this] {
+        while (impl_->running) {
+            {
+                std::unique_lock<std::mutex> lock(impl_->waitMu);
+                impl_->wake.wait_for(lock, std::chrono::milliseconds(std::max(10, impl_->options.pollMs)),
+                                     [this] { return !impl_->running.load(); });
+            }
+            if (impl_->running)
+                impl_->PollAll();
+        }
+    });
+    return true;
+}
+
+void NoticeServer::Stop() {
+    if (!impl_->running.exchange(false))
+        return;
+    impl_->wake.notify_all();
+    if (impl_->acceptThread.joinable())
+        impl_->acceptThread.join();
+    if (impl_->pollThread.joinable())
+        impl_->pollThread.join();
+    std::vector<std::shared_ptr<Conn>> conns;
+    {
+        std::lock_guard<std::mutex> lock(impl_->mu);
+        conns.swap(impl_->conns);
+        for (auto& c : conns)
+            c->link.Shutdown();
+    }
+    for (auto& c : conns)
+        if (c->thread.joinable())
+            c->thread.join();
+    impl_->listener.Close();
+}
+
+int NoticeServer::Port() const { return impl_->listener.Port(); }
+
+int NoticeServer::Push(const std::string& msgId, const std::string& msgKey, const std::string& text) {
+    if (!ValidStream(msgId, msgKey))
+        return 0;
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    Stream& s = impl_->StreamOf(msgId, msgKey);
+    s.rows.push_back(text);
+    impl_->Fanout(msgId, msgKey, s, s.rows.size() - 1);
+    return static_cast<int>(s.rows.size());
+}
+
+int NoticeServer::PushNotice(const std::string& text) { return Push("BN", "ALL", text); }
+int NoticeServer::PushNews(const std::string& text) { return Push("NEWS", "ALL", text); }
+
+void NoticeServer::SetInstance(const std::string& msgId, const std::string& msgKey, const std::string& text) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (auto& c : impl_->conns)
+        if (!c->done && c->subs.count({msgId, msgKey}))
+            c->link.Send(qvmsg::Frame{'I', {msgId, msgKey, text}});
+}
+
+void NoticeServer::RestartStream(const std::string& msgId, const std::string& msgKey) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    Stream& s = impl_->StreamOf(msgId, msgKey);
+    s.rows.clear();
+    s.seen.clear();
+    s.generation++;
+    s.date = TodayNumber();
+}
+
+void NoticeServer::PollBooks() { impl_->PollAll(); }
+
+std::vector<std::string> NoticeServer::Rows(const std::string& msgId, const std::string& msgKey) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    auto it = impl_->streams.find({msgId, msgKey});
+    return it == impl_->streams.end() ? std::vector<std::string>{} : it->second.rows;
+}
+
+int NoticeServer::Connections() const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    int n = 0;
+    for (auto& c : impl_->conns)
+        n += c->done ? 0 : 1;
+    return n;
+}
+
+void NoticeServer::DropConnections() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (auto& c : impl_->conns)
+        c->link.Shutdown();
+}
+
+void NoticeServer::SendRaw(const std::string& bytes) {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    for (auto& c : impl_->conns)
+        if (!c->done)
+            c->link.SendBytes(bytes);
+}
+
+void NoticeServer::CloseMidNextAnswer() {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    impl_->closeMidAnswer = true;
+}
+
+} // namespace sim

@@ -1,0 +1,301 @@
+#include "query_codes.h"
+
+#include "futures/futures_store.h"
+#include "simbroker/page.h"
+#include "simbroker/store.h"
+#include "sqlite/sqlite.h"
+#include "stock/stock_book.h"
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <map>
+#include <set>
+
+namespace sim {
+
+namespace {
+
+void PutU16(std::string& out, std::uint16_t v) { out.append(reinterpret_cast<const char*>(&v), 2); }
+void PutI32(std::string& out, std::int32_t v) { out.append(reinterpret_cast<const char*>(&v), 4); }
+void PutF64(std::string& out, double v) { out.append(reinterpret_cast<const char*>(&v), 8); }
+void PutText(std::string& out, const std::string& text, std::size_t width) {
+    std::string s = text.substr(0, width);
+    s.resize(width, ' ');
+    out += s;
+}
+
+std::string Escape(const std::string& s) { return BrokerXmlEscape(s); }
+
+// The last `width` digits of a numbered text ("T000123"), zero-padded.
+std::string NumberPart(const std::string& text, std::size_t width) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() > width)
+        digits = digits.substr(digits.size() - width);
+    return std::string(width - digits.size(), '0') + digits;
+}
+
+std::string LastChars(const std::string& text, std::size_t n) {
+    return text.size() > n ? text.substr(text.size() - n) : text;
+}
+
+struct Accounts {
+    std::vector<std::string> stock;
+    std::vector<std::string> futures;
+};
+
+Accounts Resolve(BrokerStore& books, const std::string& queryId) {
+    Accounts a;
+    auto acct = books.FindAccount(queryId);
+    if (!acct)
+        return a;
+    for (const auto& x : books.Accounts(acct->loginId)) {
+        if (x.accountId == queryId && x.market == "S")
+            a.stock.push_back(x.accountId);
+        if (x.market == "F")
+            a.futures.push_back(x.accountId);
+    }
+    return a;
+}
+
+double RefPrice(const std::string& stockId, double fallback) {
+    auto s = stock::FindStock(stockId);
+    return s ? s->refPrice : fallback;
+}
+
+// Today's buy and sell amounts of the stock fills.
+std::pair<double, double> TodayAmounts(BrokerStore& books, const std::vector<std::string>& accounts) {
+    std::string today = BrokerToday();
+    double buy = 0, sell = 0;
+    for (const auto& f : stock::Fills(books, accounts, today, today))
+        (f.side == "B" ? buy : sell) += f.price * static_cast<double>(f.qty);
+    return {buy, sell};
+}
+
+} // namespace
+
+std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& queryId,
+                                       const std::vector<std::string>& codes) {
+    std::vector<QueryItem> items;
+    Accounts acc = Resolve(books, queryId);
+    int today = std::atoi(BrokerToday().c_str());
+    for (const auto& code : codes) {
+        QueryItem item;
+        item.code = code;
+        item.balanceDate = today;
+        if (code == "F011") {
+            // inventory: kind, stock code, balance, unavailable, today's net
+            item.recordLength = 20;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if (h.opening == 0 && h.bought == 0 && h.sold == 0 && h.pendingSell == 0)
+                    continue;
+                std::uint16_t kind = h.family == 1 ? 1 : h.family == 2 ? 2 : 0;
+                PutU16(item.records, kind);
+                PutText(item.records, h.stockId, 6);
+                PutI32(item.records, static_cast<std::int32_t>(h.opening));
+                PutI32(item.records, static_cast<std::int32_t>(h.pendingSell));
+                PutI32(item.records, static_cast<std::int32_t>(h.bought - h.sold));
+            }
+        } else if (code == "F022") {
+            auto [buy, sell] = TodayAmounts(books, acc.stock);
+            item.recordLength = 16;
+            PutF64(item.records, buy);
+            PutF64(item.records, sell);
+        } else if (code == "F031") {
+            // status, market value, cost, today's buys, today's sells, unrealised gain
+            double value = 0, cost = 0;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
+                cost += h.cost * static_cast<double>(h.Net());
+            }
+            auto [buy, sell] = TodayAmounts(books, acc.stock);
+            item.recordLength = 42;
+            PutU16(item.records, 0);
+            for (double v : {value, cost, buy, sell, value - cost})
+                PutF64(item.records, v);
+        } else if (code == "F040") {
+            // realised gains and fees and taxes of today's sales
+            std::string d = BrokerToday();
+            double gain = 0, charges = 0;
+            for (const auto& g : stock::Gains(books, acc.stock, d, d)) {
+                gain += g.benefit;
+                charges += static_cast<double>(g.fee + g.tax);
+            }
+            item.recordLength = 16;
+            PutF64(item.records, gain);
+            PutF64(item.records, charges);
+        } else if (code == "F023") {
+            // margin purchases (kind 1) and short sales (kind 2) held
+            item.recordLength = 40;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if ((h.family != 1 && h.family != 2) || h.Net() == 0)
+                    continue;
+                double amount = h.cost * static_cast<double>(h.Net());
+                PutU16(item.records, h.family == 2 ? 2 : 1);
+                PutText(item.records, h.stockId, 6);
+                PutI32(item.records, today);
+                PutI32(item.records, static_cast<std::int32_t>(h.Net()));
+                PutF64(item.records, amount);
+                PutF64(item.records, std::round(amount * 0.6));  // financed or deposited part
+                PutF64(item.records, RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net()));
+            }
+        } else if (code == "F030") {
+            // credit state: '1' with margin or short positions, else '0'; loan, collateral value and
+            // maintenance ratio in percent
+            double loan = 0, value = 0;
+            for (const auto& h : stock::Holdings(books, acc.stock)) {
+                if ((h.family != 1 && h.family != 2) || h.Net() == 0)
+                    continue;
+                loan += std::round(h.cost * static_cast<double>(h.Net()) * 0.6);
+                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
+            }
+            item.recordLength = 26;
+            item.records += loan > 0 ? '1' : '0';
+            item.records += ' ';
+            PutF64(item.records, loan);
+            PutF64(item.records, value);
+            PutF64(item.records, loan > 0 ? std::round(value / loan * 10000.0) / 100.0 : 0);
+        } else if (code == "Q020") {
+            // closed lots: the closing fill first, then the opening lot
+            futures::FuturesBooks fb(books);
+            item.recordLength = 92;
+            for (const auto& a : acc.futures) {
+                for (const auto& k : fb.ClosedPositions(a, "", "")) {
+                    int closeDate = std::atoi(k.tradeDate.c_str());
+                    for (const auto& lot : k.lots) {
+                        std::string r;
+                        PutI32(r, closeDate);
+                        PutF64(r, static_cast<double>(k.gainCents) / 100.0);
+                        PutI32(r, closeDate);
+                        PutText(r, LastChars(k.orderNo, 5), 5);
+                        r += NumberPart(k.transNo, 8);
+                        PutText(r, k.commId, 10);
+                        r += k.side.empty() ? 'N' : k.side[0];
+                        PutF64(r, k.price);
+                        PutI32(r, static_cast<std::int32_t>(lot.quantity));
+                        PutI32(r, std::atoi(lot.tradeDate.c_str()));
+                        PutText(r, LastChars(lot.orderNo, 5), 5);
+                        r += NumberPart(lot.transNo, 8);
+                        PutText(r, k.commId, 10);
+                        r += lot.side.empty() ? 'N' : lot.side[0];
+                        PutF64(r, lot.price);
+                        PutI32(r, static_cast<std::int32_t>(lot.quantity));
+                        item.records += r;
+                    }
+                }
+            }
+        } else if (code == "Q050") {
+            // open lots one by one: date, order number, fill number, then the "Q030" fields
+            futures::FuturesBooks fb(books);
+            fb.Contracts();  // the futures tables exist from here on
+            item.recordLength = 162;
+            struct Lot {
+                std::string commId, side, date, orderNo;
+                std::int64_t openQty = 0, fillId = 0;
+                double price = 0;
+            };
+            std::vector<Lot> lots;
+            for (const auto& a : acc.futures) {
+                books.WithDatabase([&](sqlite::Database& db) {
+                    auto q = db.Prepare("SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.fill_id, "
+                                        "o.order_no FROM fut_lots l JOIN fut_orders o ON o.id = l.order_id "
+                                        "WHERE l.account_id = ? AND l.open_qty > 0 ORDER BY l.id");
+                    if (!q || !q.BindAll(a))
+                        return false;
+                    while (q.Step() == sqlite::StepResult::Row)
+                        lots.push_back({q.GetText(0), q.GetText(1), q.GetText(4), q.GetText(6), q.GetInt64(2),
+                                        q.GetInt64(5), q.GetDouble(3)});
+                    return true;
+                });
+            }
+            for (const auto& lot : lots) {
+                auto c = fb.FindContract(lot.commId);
+                double ref = c ? c->refPrice : lot.price;
+                double mult = c ? static_cast<double>(c->multiplier) : 1;
+                double qty = static_cast<double>(lot.openQty);
+                double gain = (ref - lot.price) * qty * mult * (lot.side == "S" ? -1 : 1);
+                std::string r;
+                r += c && c->IsOption() ? 'O' : 'F';
+                r += 'N';
+                PutI32(r, std::atoi(lot.date.c_str()));
+                PutText(r, LastChars(lot.orderNo, 5), 5);
+                r += NumberPart(std::to_string(lot.fillId), 8);
+                PutText(r, lot.commId, 10);
+                r += lot.side.empty() ? 'N' : lot.side[0];
+                PutF64(r, ref);
+                PutI32(r, static_cast<std::int32_t>(lot.openQty));
+                PutF64(r, gain);
+                PutF64(r, lot.price);
+                PutF64(r, mult);
+                PutF64(r, c ? static_cast<double>(c->marginCents) / 100.0 * qty : 0);
+                PutF64(r, lot.price * qty * mult);
+                r.resize(162, '\0');
+                item.records += r;
+            }
+        } else if (code == "Q011") {
+            // equity, cash, floating, option value, margin, maintenance, available, realised today
+            futures::FuturesBooks fb(books);
+            double v[8] = {};
+            for (const auto& a : acc.futures) {
+                auto m = fb.MoneyOf(a);
+                if (!m)
+                    continue;
+                std::int64_t cents[8] = {m->equityCents, m->cashCents,   m->floatingCents,  m->optionValueCents,
+                                         m->marginCents, m->keepCents,   m->availableCents, m->realizedTodayCents};
+                for (int i = 0; i < 8; ++i)
+                    v[i] += static_cast<double>(cents[i]) / 100.0;
+            }
+            item.recordLength = 64;
+            for (double x : v)
+                PutF64(item.records, x);
+        } else if (code == "Q030") {
+            futures::FuturesBooks fb(books);
+            item.recordLength = 128;
+            for (const auto& a : acc.futures) {
+                for (const auto& p : fb.Positions(a)) {
+                    std::string r;
+                    r += p.productType == "2" ? 'O' : 'F';
+                    r += 'N';
+                    PutText(r, p.commId, 10);
+                    r += p.side.empty() ? 'N' : p.side[0];
+                    PutF64(r, p.refPrice);
+                    PutI32(r, static_cast<std::int32_t>(p.quantity));
+                    PutF64(r, static_cast<double>(p.gainCents) / 100.0);
+                    PutF64(r, p.avgPrice);
+                    PutF64(r, static_cast<double>(p.openedToday));
+                    PutF64(r, static_cast<double>(p.marginCents) / 100.0);
+                    PutF64(r, static_cast<double>(p.costCents) / 100.0);
+                    r.resize(128, '\0');
+                    item.records += r;
+                }
+            }
+        } else if (code == "Q040") {
+            // the history page: orders with their fills
+            std::string html = "<html><head><meta charset='utf-8'></head><body><table>"
+                               "<tr><th>委託書號</th><th>日期</th><th>買賣</th><th>股票</th><th>委託數量</th>"
+                               "<th>價格</th><th>成交數量</th><th>狀態</th></tr>";
+            for (const auto& o : stock::Orders(books, acc.stock)) {
+                char price[32];
+                std::snprintf(price, sizeof price, "%.2f", o.price);
+                html += "<tr><td>" + Escape(o.orderNo) + "</td><td>" + Escape(o.createTime) + "</td><td>" +
+                        (o.side == "B" ? "買" : "賣") + "</td><td>" + Escape(o.stockId + " " + o.stockName) +
+                        "</td><td>" + std::to_string(o.qOriginal) + "</td><td>" + price + "</td><td>" +
+                        std::to_string(o.qMatched) + "</td><td>" + Escape(o.stateMsg.empty() ? o.state : o.stateMsg) +
+                        "</td></tr>";
+            }
+            html += "</table></body></html>";
+            item.recordLength = 256;
+            item.records = html;
+            item.records.resize((html.size() + 255) / 256 * 256, '\0');
+        } else {
+            continue;
+        }
+        items.push_back(std::move(item));
+    }
+    return items;
+}
+
+} // namespace sim

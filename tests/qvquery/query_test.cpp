@@ -1,0 +1,504 @@
+// The account-query service against the simulated query server: an order
+// placed through libtshld.so is found by the inventory and history queries,
+// the query password is checked, changed and locked, asynchronous answers
+// come through the message service, and a server that closes mid-answer or
+// sends garbage ends the request with a failure, never a crash.
+#include "qvlog/qvlog.h"
+#include "qvnotice/msgengine.h"
+#include "qvnotice/qvnotice.h"
+#include "qvquery/torapi.h"
+#include "qvtrademsg/vtmsg.h"
+#include "simbroker/broker.h"
+#include "simbroker/page.h"
+#include "simnotice/notice_server.h"
+#include "simquery/query_server.h"
+#include "futures/futures_store.h"
+#include "stock/stock_book.h"
+#include "test_home.h"
+#include "tshost.h"
+#include "win32/winerror.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kLogin = "S120000001";
+const char* kLoginPassword = "tw-Login-77";
+const char* kAccount = "9800001";
+const char* kQueryPassword = "qry-Pw-42";
+
+struct Received {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Received> g_got;
+
+LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUERY_NOTIFY || msg == WM_MSG_NOTIFY) {
+        g_got.push_back({msg, wp, lp});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+template <std::size_t N>
+void Put(char (&dst)[N], const std::string& s) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
+}
+
+class Query : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
+        sim::BrokerOptions bo;
+        bo.dbPath = home.str() + "/books.db";
+        broker = std::make_unique<sim::SimBroker>(bo);
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        ASSERT_TRUE(broker->Store().AddUser(kLogin, kLoginPassword, "張台股"));
+        ASSERT_TRUE(broker->Store().AddAccount({kAccount, kLogin, "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"9800002", kLogin, "S", "張台股"}));
+        ASSERT_TRUE(broker->Store().AddAccount({"F900001", kLogin, "F", "張台股"}));
+        sim::NoticeOptions no;
+        no.books = &broker->Store();
+        notices = std::make_unique<sim::NoticeServer>(no);
+        ASSERT_TRUE(notices->Start(&error)) << error;
+        sim::QueryOptions qo;
+        qo.books = &broker->Store();
+        qo.notices = notices.get();
+        qo.pageBase = "http://127.0.0.1:1/service";
+        server = std::make_unique<sim::QueryServer>(qo);
+        ASSERT_TRUE(server->Start(&error)) << error;
+        ASSERT_TRUE(server->SetQueryPassword(kAccount, kQueryPassword));
+
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ListenProc;
+        wc.lpszClassName = "QueryListenTest";
+        RegisterClass(&wc);
+        wnd = CreateWindowEx(0, "QueryListenTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(wnd);
+        ASSERT_TRUE(TORInit(nullptr, "", "", ""));
+        ASSERT_TRUE(qvQueryProxyInit(wnd, 1, "test", ""));
+        ASSERT_TRUE(TORConnect(server->Host().c_str(), "TDS"));
+        g_got.clear();
+    }
+    void TearDown() override {
+        TORDisConnect();
+        TORFini();
+        VDMsgShutdown();
+        DestroyWindow(wnd);
+        server.reset();
+        notices.reset();
+        broker.reset();
+        QVLogFini();
+    }
+
+    // Waits for 1154 of a handle; its wParam, or -1 when none came.
+    int WaitFor(DWORD handle, int ms = 8000) {
+        int wp = -1;
+        win32ui::PumpMessagesUntil([&] {
+            for (const auto& r : g_got)
+                if (r.msg == WM_QUERY_NOTIFY && static_cast<DWORD>(r.lp) == handle) {
+                    wp = static_cast<int>(r.wp);
+                    return true;
+                }
+            return false;
+        }, ms);
+        return wp;
+    }
+    int VerifyStatus(const std::string& id, const std::string& password) {
+        TORParamVerify v{};
+        Put(v.userId, kLogin);
+        Put(v.queryId, id);
+        Put(v.loginName, kLogin);
+        Put(v.password, password);
+        DWORD h = 0;
+        if (!TORVerify(&v, &h) || WaitFor(h) != 0)
+            return -1;
+        ITORVerify* a = nullptr;
+        int status = TORGetInterfaceVerify(h, &a) && a ? a->GetResult()->status : -1;
+        TORRelease(h);
+        return status;
+    }
+    TORParamQueryTDF QueryParam(const std::string& codes) {
+        TORParamQueryTDF q{};
+        Put(q.userId, kLogin);
+        Put(q.queryId, kAccount);
+        Put(q.codes, codes);
+        return q;
+    }
+    // Places an order through the trading-service library as the trade proxy does.
+    std::string PlaceThroughTshld(const std::string& qty) {
+        if (!ts.Service()) {
+            std::string error;
+            EXPECT_TRUE(ts.Load(TSHLD_LIBRARY_PATH, &error)) << error;
+            EXPECT_EQ(ts.Service()->Init(broker->SetupXml(1, 10).c_str()), 1);
+            ts.Service()->SetProductMask(1 | 2 | 4 | 8);
+        }
+        RAZTextList account = tshost::MakeAccount(kLogin, kLoginPassword);
+        auto r = ts.Request(2, 1, &account, {{kAccount, "0", "0", "1", "2330", qty, "M", "0", "", "C-9"}});
+        EXPECT_EQ(r.outcome, RAZ_OUTCOME_OK) << r.xml.str();
+        auto orders = sim::stock::Orders(broker->Store(), {kAccount});
+        return orders.empty() ? std::string() : orders.back().orderNo;
+    }
+
+    sorvik::test::TempHome home;
+    std::unique_ptr<sim::SimBroker> broker;
+    std::unique_ptr<sim::NoticeServer> notices;
+    std::unique_ptr<sim::QueryServer> server;
+    tshost::TSHost ts;
+    HWND wnd = nullptr;
+};
+
+TEST_F(Query, OrdersPlacedThroughTheTradingLibraryComeBackInAccountQueries) {
+    std::string orderNo = PlaceThroughTshld("2");
+    ASSERT_FALSE(orderNo.empty());
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+
+    // synchronous: the inventory holds the two lots bought today
+    TORParamQueryTDF q = QueryParam("F031,F040,F011,XXXX");
+    DWORD h = 0;
+    ASSERT_TRUE(TORQueryTDF(&q, &h));
+    ASSERT_EQ(WaitFor(h), 0);
+    ITORTDF* a = nullptr;
+    ASSERT_TRUE(TORGetInterfaceQueryTDF(h, &a));
+    EXPECT_EQ(a->GetStatus(), TOR_STATUS_OK);
+    EXPECT_EQ(a->GetItemCount(), 3) << "an unknown code gives no item";
+    ITORTDFItem* inv = nullptr;
+    ASSERT_TRUE(a->GetItem("F011", &inv));
+    EXPECT_EQ(inv->GetBalanceDate(), std::atoi(sim::BrokerToday().c_str()));
+    ASSERT_EQ(inv->GetRecordLength(), 20);
+    ASSERT_GE(inv->GetRecordCount(), 1);
+    std::string recs(static_cast<std::size_t>(inv->GetRecordCount()) * 20, '\0');
+    ASSERT_TRUE(inv->ReadRecords(recs.data()));
+    int found = 0;
+    for (std::size_t at = 0; at < recs.size(); at += 20) {
+        std::uint16_t kind;
+        std::int32_t net;
+        std::memcpy(&kind, recs.data() + at, 2);
+        std::memcpy(&net, recs.data() + at + 16, 4);
+        if (recs.compare(at + 2, 6, "2330  ") == 0 && kind == 0) {
+            ++found;
+            EXPECT_EQ(net, 2000) << "two lots bought today, in shares";
+        }
+    }
+    EXPECT_EQ(found, 1);
+    ITORTDFItem* none = nullptr;
+    EXPECT_FALSE(a->GetItem("XXXX", &none));
+    EXPECT_TRUE(TORRelease(h));
+    EXPECT_FALSE(TORGetInterfaceQueryTDF(h, &a)) << "released";
+
+    // asynchronous: the history page comes when its ticket is handed in
+    VTMInit(wnd);
+    ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
+    ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
+    ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
+    q = QueryParam("Q040");
+    ASSERT_TRUE(TORAsyncQueryTDF(&q, &h));
+    bool handed = false;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+        for (const auto& r : g_got) {
+            MsgNotifyRecord rec{};
+            if (handed || r.msg != WM_MSG_NOTIFY || (r.wp != MSGN_ROW && r.wp != MSGN_ROWS) ||
+                VTMGetNotify(static_cast<UINT>(r.lp), &rec) < 0)
+                continue;
+            void* sym = VTGetMsgSymbol("TQ", kAccount);
+            int last = VTGetMsgSymbolCount(sym);
+            char* block = nullptr;
+            int size = 0, n = 0;
+            if (last > 0 && VTGetMsgSymbolData(sym, last, 1, &block, &size, &n)) {
+                std::string text(block, strnlen(block, size));
+                if (text.size() == 18 && text.rfind("12", 0) == 0) {
+                    TORParamAsyncTDFReady ready{};
+                    Put(ready.notice, text.substr(2));
+                    handed = TORAsyncTDFReady(&ready) != 0;
+                    EXPECT_FALSE(TORAsyncTDFReady(&ready)) << "a ticket is taken once";
+                }
+                VTFreeMsgSymbolData(block);
+            }
+            VTReleaseMsgSymbol(sym);
+        }
+        return handed;
+    }));
+    ASSERT_EQ(WaitFor(h), 0);
+    ASSERT_TRUE(TORGetInterfaceAsyncQueryTDF(h, &a));
+    EXPECT_EQ(a->GetStatus(), TOR_STATUS_ASYNC_OK);
+    ITORTDFItem* page = nullptr;
+    ASSERT_TRUE(a->GetItem("Q040", &page));
+    std::string body(static_cast<std::size_t>(page->GetRecordCount() * page->GetRecordLength()), '\0');
+    ASSERT_TRUE(page->ReadRecords(body.data()));
+    body.resize(strlen(body.c_str()));
+    EXPECT_NE(body.find(orderNo), std::string::npos) << body;
+    EXPECT_NE(body.find("2330"), std::string::npos);
+    TORRelease(h);
+}
+
+TEST_F(Query, FuturesCodesReadTheFuturesAccountsOfTheSameLogin) {
+    sim::futures::FuturesBooks books(broker->Store());
+    ASSERT_TRUE(books.SetCash("F900001", 100000000));
+    auto trade = [&](const char* side, const char* offset) {
+        sim::futures::FuturesBooks::NewOrder o;
+        o.accountId = "F900001";
+        o.commId = "TXFF4";
+        o.side = side;
+        o.priceType = "L";
+        o.price = side[0] == 'B' ? "17400" : "17600";  // away from the market: rests until filled here
+        o.quantity = "1";
+        o.cond = "R";
+        o.offset = offset;
+        o.orderType = "0";
+        sim::futures::Order placed;
+        auto out = books.PlaceOrder(o, &placed);
+        ASSERT_TRUE(out.ok()) << out.code << " " << out.message;
+        ASSERT_TRUE(books.AddFill(placed.orderNo, 1, side[0] == 'B' ? 17400 : 17600).ok());
+    };
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    auto ask = [&](const char* code, std::string& records, int& length) {
+        TORParamQueryTDF q = QueryParam(code);
+        DWORD h = 0;
+        ASSERT_TRUE(TORQueryTDF(&q, &h));
+        ASSERT_EQ(WaitFor(h), 0);
+        ITORTDF* a = nullptr;
+        ITORTDFItem* item = nullptr;
+        ASSERT_TRUE(TORGetInterfaceQueryTDF(h, &a));
+        ASSERT_TRUE(a->GetItem(code, &item));
+        length = item->GetRecordLength();
+        records.assign(static_cast<std::size_t>(length * item->GetRecordCount()), '\0');
+        ASSERT_TRUE(item->ReadRecords(records.data()));
+        TORRelease(h);
+    };
+    trade("B", "0");
+    std::string recs;
+    int len = 0;
+    ask("Q030", recs, len);
+    ASSERT_EQ(len, 128);
+    ASSERT_EQ(recs.size(), 128u) << "one open line";
+    EXPECT_EQ(recs.substr(0, 13), "FNTXFF4     B");
+    std::int32_t qty;
+    std::memcpy(&qty, recs.data() + 21, 4);
+    EXPECT_EQ(qty, 1);
+    double price;
+    std::memcpy(&price, recs.data() + 33, 8);
+    EXPECT_DOUBLE_EQ(price, 17400);
+
+    ask("Q050", recs, len);
+    ASSERT_EQ(len, 162);
+    ASSERT_EQ(recs.size(), 162u) << "one open lot";
+    EXPECT_EQ(recs.substr(0, 2), "FN");
+    EXPECT_EQ(recs.substr(19, 11), "TXFF4     B");
+    std::memcpy(&qty, recs.data() + 38, 4);
+    EXPECT_EQ(qty, 1);
+
+    trade("S", "1");
+    ask("Q030", recs, len);
+    EXPECT_TRUE(recs.empty()) << "nothing open after the close";
+    ask("Q020", recs, len);
+    ASSERT_EQ(len, 92);
+    ASSERT_EQ(recs.size(), 92u) << "one closed lot";
+    EXPECT_EQ(recs.substr(29, 11), "TXFF4     S") << "the closing fill";
+    EXPECT_EQ(recs.substr(69, 11), "TXFF4     B") << "the opening lot";
+    double gain;
+    std::memcpy(&gain, recs.data() + 4, 8);
+    EXPECT_DOUBLE_EQ(gain, 200.0 * 200) << "200 points at 200 a point";
+}
+
+TEST_F(Query, PasswordChecksGiveTheirStatuses) {
+    EXPECT_EQ(VerifyStatus("9800002", "anything"), TOR_STATUS_UNKNOWN_ID) << "an account without a query password";
+    EXPECT_EQ(VerifyStatus("1234567", "x"), TOR_STATUS_UNKNOWN_ID);
+    EXPECT_EQ(VerifyStatus(kAccount, ""), TOR_STATUS_WRONG_PASSWORD);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_LOCKED) << "the fifth wrong try in a row";
+    EXPECT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_LOCKED) << "locked stays locked";
+    EXPECT_TRUE(server->IsLocked(kAccount));
+    // a record whose texts have no terminator within their width is refused here
+    TORParamVerify v;
+    std::memset(&v, 'A', sizeof v);
+    DWORD h = 7;
+    EXPECT_FALSE(TORVerify(&v, &h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(h, 0u);
+    EXPECT_FALSE(TORVerify(nullptr, &h));
+}
+
+TEST_F(Query, ChangedPasswordReplacesTheOldOne) {
+    struct Case {
+        const char* oldPwd;
+        const char* newPwd;
+        int status;
+    };
+    const Case cases[] = {
+        {"wrong", "abcd1234", TOR_STATUS_WRONG_PASSWORD},
+        {kQueryPassword, "abc", TOR_STATUS_BAD_INPUT},
+        {kQueryPassword, kQueryPassword, TOR_STATUS_BAD_INPUT},
+        {kQueryPassword, "ab cd1234", TOR_STATUS_BAD_INPUT},
+        {kQueryPassword, "New-Pw-9", TOR_STATUS_OK},
+    };
+    for (const auto& c : cases) {
+        TORParamChangePwd p{};
+        Put(p.userId, kLogin);
+        Put(p.queryId, kAccount);
+        Put(p.oldPassword, c.oldPwd);
+        Put(p.newPassword, c.newPwd);
+        DWORD h = 0;
+        ASSERT_TRUE(TORChangePwd(&p, &h));
+        ASSERT_EQ(WaitFor(h), 0);
+        ITORChangePasswd* a = nullptr;
+        ASSERT_TRUE(TORGetInterfaceChangePasswd(h, &a));
+        EXPECT_EQ(a->GetStatus(), c.status) << c.oldPwd << " -> " << c.newPwd;
+        TORRelease(h);
+    }
+    EXPECT_EQ(VerifyStatus(kAccount, "New-Pw-9"), TOR_STATUS_OK);
+    EXPECT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_WRONG_PASSWORD);
+}
+
+TEST_F(Query, QueriesNeedAVerifiedIdOnTheConnection) {
+    TORParamQueryTDF q = QueryParam("F011");
+    DWORD h = 0;
+    ASSERT_TRUE(TORQueryTDF(&q, &h));
+    ASSERT_EQ(WaitFor(h), 0);
+    ITORTDF* a = nullptr;
+    ASSERT_TRUE(TORGetInterfaceQueryTDF(h, &a));
+    EXPECT_EQ(a->GetStatus(), TOR_STATUS_LOCKED);
+    EXPECT_EQ(a->GetItemCount(), 0);
+    TORRelease(h);
+    TORParamQueryTDF bad = q;
+    std::memset(bad.queryId, '9', sizeof bad.queryId);  // over-long id
+    EXPECT_FALSE(TORQueryTDF(&bad, &h));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+    TORParamQueryTDF empty = QueryParam("");
+    EXPECT_FALSE(TORQueryTDF(&empty, &h));
+}
+
+TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {
+    struct Case {
+        sim::QueryFault fault;
+        int failure;
+    };
+    const Case cases[] = {
+        {sim::QueryFault::CloseMidAnswer, TOR_FAIL_CLOSED},
+        {sim::QueryFault::Garbage, TOR_FAIL_BAD_ANSWER},
+    };
+    for (const auto& c : cases) {
+        ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK) << "a new connection verifies again";
+        server->SetFault(c.fault);
+        TORParamQueryTDF q = QueryParam("F011");
+        DWORD h = 0;
+        ASSERT_TRUE(TORQueryTDF(&q, &h));
+        EXPECT_EQ(WaitFor(h), c.failure);
+        ITORTDF* a = nullptr;
+        EXPECT_FALSE(TORGetInterfaceQueryTDF(h, &a)) << "no answer object after a failure";
+        EXPECT_TRUE(TORRelease(h));
+    }
+    // the service connects again for the next request
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    TORParamQueryTDF q = QueryParam("F011");
+    DWORD h = 0;
+    ASSERT_TRUE(TORQueryTDF(&q, &h));
+    EXPECT_EQ(WaitFor(h), 0);
+    TORRelease(h);
+    server->Stop();
+    ASSERT_TRUE(TORQueryTDF(&q, &h));
+    int failure = WaitFor(h);
+    EXPECT_TRUE(failure == TOR_FAIL_NOT_CONNECTED || failure == TOR_FAIL_CLOSED || failure == TOR_FAIL_SEND)
+        << failure;
+    TORRelease(h);
+}
+
+TEST_F(Query, CancelledRequestsPostNothing) {
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    TORParamQueryTDF q = QueryParam("F011");
+    DWORD h = 0;
+    ASSERT_TRUE(TORQueryTDF(&q, &h));
+    EXPECT_TRUE(TORCancel(h));
+    EXPECT_EQ(WaitFor(h, 500), -1);
+    EXPECT_TRUE(TORRelease(h));
+    EXPECT_FALSE(TORCancel(h));
+    EXPECT_FALSE(TORRelease(h));
+}
+
+TEST_F(Query, SalesAccountsPagesAndAccountRegistration) {
+    TORParamSalesAuth s{};
+    Put(s.userName, kLogin);
+    Put(s.account, kAccount);
+    ITORSalesAuth* reply = nullptr;
+    ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
+    EXPECT_EQ(reply->GetKind(), 6);
+    ASSERT_EQ(reply->GetCount(), 3);
+    EXPECT_STREQ(reply->GetItem(0), kAccount);
+    EXPECT_EQ(reply->GetItem(3), nullptr);
+    EXPECT_EQ(reply->GetItem(-1), nullptr);
+    reply->Release(1);
+    Put(s.userName, "S999999999");
+    ASSERT_TRUE(TORGetSalesAuth(&s, &reply));
+    EXPECT_EQ(reply->GetKind(), 9);
+    reply->Release(1);
+
+    TORParamUniqueAID u{};
+    Put(u.account, kAccount);
+    u.type = 1;
+    EXPECT_TRUE(TORUniqueAID(&u));
+    Put(u.account, "0000000");
+    EXPECT_FALSE(TORUniqueAID(&u));
+
+    static std::string opened;
+    TORSetPageOpener([](const char* address, void*) -> BOOL {
+        opened = address;
+        return TRUE;
+    }, nullptr);
+    TORParamOpenPage p{};
+    Put(p.userId, kLogin);
+    Put(p.queryId, kAccount);
+    Put(p.loginName, kLogin);
+    p.page = 3;
+    EXPECT_FALSE(TOROpenPage(&p)) << "not verified yet";
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    EXPECT_TRUE(TOROpenPage(&p));
+    EXPECT_EQ(opened, "http://127.0.0.1:1/service?page=3&id=9800001");
+    TORSetPageOpener(nullptr, nullptr);
+}
+
+TEST_F(Query, NoPasswordIsWrittenInClear) {
+    PlaceThroughTshld("1");
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    EXPECT_EQ(VerifyStatus(kAccount, "Wrong-Pw-1"), TOR_STATUS_WRONG_PASSWORD);
+    TORParamChangePwd p{};
+    Put(p.queryId, kAccount);
+    Put(p.oldPassword, kQueryPassword);
+    Put(p.newPassword, "Fresh-Pw-2");
+    DWORD h = 0;
+    ASSERT_TRUE(TORChangePwd(&p, &h));
+    ASSERT_EQ(WaitFor(h), 0);
+    TORRelease(h);
+    TORFini();
+    broker->Stop();
+    QVLogFini();
+    int files = 0;
+    for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) {
+        if (!e.is_regular_file())
+            continue;
+        ++files;
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream ss;
+        ss << in.rdbuf();
+        std::string data = ss.str();
+        for (const char* secret : {kQueryPassword, "Wrong-Pw-1", "Fresh-Pw-2", kLoginPassword})
+            EXPECT_EQ(data.find(secret), std::string::npos) << secret << " in " << e.path();
+    }
+    EXPECT_GT(files, 0);
+}
+
+} // namespace
