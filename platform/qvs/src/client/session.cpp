@@ -70,7 +70,7 @@ LPARAM Session::AddEvent(int code, int type, const std::string& text) {
     return events.back().handle;
 }
 
-std::vector<std::string> Session::Candidates(const std::string& first) {
+std::vector<std::string> Session::Candidates(const std::string& first, bool withPrimaries) {
     std::vector<std::string> out;
     if (!first.empty())
         out.push_back(first);
@@ -78,7 +78,7 @@ std::vector<std::string> Session::Candidates(const std::string& first) {
     for (int pass = 0; pass < 2; ++pass)
         for (const auto& s : servers) {
             // Backups first, then the other primaries.
-            if ((pass == 0) != s.backup)
+            if ((pass == 0) != s.backup || (pass == 1 && !withPrimaries))
                 continue;
             std::string host = s.info.Host;
             bool seen = false;
@@ -133,7 +133,7 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
     }
     bool answered = false;
     std::string error = "no login server given";
-    for (const std::string& candidate : Candidates(host)) {
+    for (const std::string& candidate : Candidates(host, false)) {
         if (cancelLogin_)
             return finish(QVS_RESULT_CANCELLED, "");
         std::string h;
@@ -248,11 +248,15 @@ void Session::ReaderLoop(std::shared_ptr<Connection> conn, std::uint64_t generat
         if (!lost)
             continue;
         g_log.Write(QVLOG_WARN, "qvs: connection lost: %s", error.c_str());
+        failingOver_ = true;
         FailPending();
-        if (ending_)
+        if (ending_) {
+            failingOver_ = false;
             return;
+        }
         if (Failover(&conn)) {
             std::lock_guard lock(mu);
+            failingOver_ = false;
             if (generation != generation_)
                 return;
             conn_ = conn;
@@ -264,8 +268,10 @@ void Session::ReaderLoop(std::shared_ptr<Connection> conn, std::uint64_t generat
             std::lock_guard lock(mu);
             if (generation != generation_)
                 return;
+            failingOver_ = false;
             loggedIn = false;
             conn_.reset();
+            data = SessionData();
             lastError = "no session server answers";
             wnd = notifyWnd;
         }
@@ -283,7 +289,7 @@ bool Session::Failover(std::shared_ptr<Connection>* conn) {
         tok = token;
         current = serverAddress;
     }
-    std::vector<std::string> order = Candidates("");
+    std::vector<std::string> order = Candidates("", true);
     // The server that was lost comes last (it may have come back).
     std::vector<std::string> list;
     for (const auto& c : order)
@@ -331,6 +337,7 @@ void Session::OnPush(const wire::Message& m) {
         if (code == QVS_NOTIFY_DUPUSER) {
             loggedIn = false;
             conn_.reset();
+            data = SessionData();
             ++generation_;
             lastError = "the session was taken over by another login";
         }
@@ -361,34 +368,48 @@ void Session::FailPending() {
 }
 
 bool Session::Request(wire::Message m, wire::Message* answer) {
-    std::shared_ptr<Connection> conn;
-    {
-        std::lock_guard lock(mu);
-        conn = conn_;
-        if (!conn || !loggedIn) {
-            lastError = "not logged in";
-            return false;
+    // A request that meets a lost connection waits for the failover and is
+    // sent once more on the new one.
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        for (int waited = 0; failingOver_ && waited < connectMs + answerMs; waited += 10)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::shared_ptr<Connection> conn;
+        {
+            std::lock_guard lock(mu);
+            conn = conn_;
+            if (!conn || !loggedIn) {
+                lastError = "not logged in";
+                return false;
+            }
         }
+        m.id = nextId_++;
+        {
+            std::lock_guard lock(pendingMu_);
+            waiting_[m.id] = true;
+        }
+        bool ok = conn->Send(m);
+        std::unique_lock lock(pendingMu_);
+        if (ok)
+            ok = pendingCv_.wait_for(lock, std::chrono::milliseconds(answerMs),
+                                     [&] { return answers_.count(m.id) || !waiting_[m.id]; }) &&
+                 answers_.count(m.id);
+        if (ok)
+            *answer = std::move(*answers_[m.id]);
+        answers_.erase(m.id);
+        waiting_.erase(m.id);
+        lock.unlock();
+        if (ok)
+            return true;
+        bool moved;
+        {
+            std::lock_guard l(mu);
+            moved = conn_ != conn;
+        }
+        if (!failingOver_ && !moved)
+            break;
     }
-    m.id = nextId_++;
-    {
-        std::lock_guard lock(pendingMu_);
-        waiting_[m.id] = true;
-    }
-    bool ok = conn->Send(m);
-    std::unique_lock lock(pendingMu_);
-    if (ok)
-        ok = pendingCv_.wait_for(lock, std::chrono::milliseconds(answerMs),
-                                 [&] { return answers_.count(m.id) || !waiting_[m.id]; }) &&
-             answers_.count(m.id);
-    if (ok)
-        *answer = std::move(*answers_[m.id]);
-    answers_.erase(m.id);
-    waiting_.erase(m.id);
-    lock.unlock();
-    if (!ok)
-        SetError("the session server did not answer");
-    return ok;
+    SetError("the session server did not answer");
+    return false;
 }
 
 void Session::JoinThreads() {
@@ -413,6 +434,8 @@ void Session::EndSession(bool tellServer) {
     {
         std::lock_guard lock(mu);
         conn = std::move(conn_);
+        if (loggedIn)
+            data = SessionData();
         loggedIn = false;
         token.clear();
         password.clear();

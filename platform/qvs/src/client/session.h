@@ -123,6 +123,7 @@ private:
     std::thread loginThread_;
     std::atomic<bool> cancelLogin_{false};
     std::atomic<bool> ending_{false};
+    std::atomic<bool> failingOver_{false};
     std::atomic<std::uint32_t> nextId_{1};
     std::mutex pendingMu_;
     std::condition_variable pendingCv_;
@@ -136,7 +137,9 @@ private:
     bool Failover(std::shared_ptr<Connection>* conn);
     void OnPush(const wire::Message& m);
     void FailPending();
-    std::vector<std::string> Candidates(const std::string& first);
+    // The login servers to try: `first`, the backups, then (with
+    // `withPrimaries`) the other primaries.
+    std::vector<std::string> Candidates(const std::string& first, bool withPrimaries);
     void JoinThreads();
 };
 
