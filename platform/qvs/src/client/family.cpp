@@ -237,4 +237,5 @@ void QvsLeaveFamily() {
     g_ownFile.clear();
     g_ownApp.clear();
     g_ownId = -1;
+    g_nextId = 0;
 }
