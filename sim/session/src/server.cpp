@@ -14,6 +14,7 @@
 #include <ctime>
 #include <list>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -226,6 +227,8 @@ void Server::Impl::AcceptLoop() {
                 continue;
             return;
         }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
         auto c = std::make_shared<Conn>();
         c->fd = fd;
         std::lock_guard lock(connMutex);
@@ -431,7 +434,7 @@ void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m)
     }
     if (expired)
         return answer(5, "the account has ended");
-    {
+    if (failures) {
         std::lock_guard lock(store.impl().mutex);
         store.impl().db.Execute("UPDATE users SET failures=0 WHERE user_id=?", user);
     }

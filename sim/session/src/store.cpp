@@ -26,6 +26,7 @@ namespace simsession {
 namespace {
 const char* kSchema = R"sql(
 PRAGMA journal_mode=WAL;
+PRAGMA synchronous=NORMAL;
 CREATE TABLE IF NOT EXISTS users(user_id TEXT PRIMARY KEY, salt BLOB NOT NULL, hash BLOB NOT NULL,
   iterations INTEGER NOT NULL, locked INTEGER NOT NULL DEFAULT 0, failures INTEGER NOT NULL DEFAULT 0,
   expired INTEGER NOT NULL DEFAULT 0, full_name TEXT NOT NULL DEFAULT '');
