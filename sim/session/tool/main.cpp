@@ -1,7 +1,7 @@
 // sorvik-simsession: runs the simulated session server on 127.0.0.1 until
 // interrupted.
 //
-//   sorvik-simsession [--port N] [--db FILE] [--name NAME]
+//   sorvik-simsession [--port N (7450)] [--db FILE] [--name NAME]
 //                     [--add-user ID PASSWORD NAME] [--lock ID] [--unlock ID]
 //
 // On first start the store gets a server group, the trading date and the
@@ -26,6 +26,7 @@ void OnSignal(int) { g_stop = 1; }
 int main(int argc, char** argv) {
     simsession::Options options;
     options.dbPath = win32::HomeFolder() + "/simsession/session.db";
+    options.port = 7450;  // the session library's port when a host names none
     struct NewUser {
         std::string id, password, name;
     };
