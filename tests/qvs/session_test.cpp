@@ -1,6 +1,7 @@
 // The session library against the simulated session server on loopback:
 // login and what it hands out, the refused logins, failover to the backup,
 // forced logout, relogin, broken servers, and the family calls.
+#include "qvlog/qvlog.h"
 #include "qvs/netio.h"
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
@@ -59,6 +60,8 @@ protected:
 
     void SetUp() override {
         win32ui::EnsureTestApplication();
+        // Everything the library logs lands in the home folder, which is scanned at the end.
+        ASSERT_TRUE(QVLogInit((home.str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
         static bool registered = false;
         if (!registered) {
             WNDCLASS wc{};
@@ -92,6 +95,7 @@ protected:
         backup.reset();
         if (wnd)
             DestroyWindow(wnd);
+        QVLogFini();
         ScanForSecrets();
     }
 
@@ -133,6 +137,7 @@ protected:
     // Logs in and waits for the result; -1 when none came.
     long Login(const char* user, const char* password, const std::string& host) {
         g_notes.clear();
+        triedLogin = true;
         if (!QVSLogin(wnd, user, password, host.c_str(), "qvssvr", "", "00:11:22:33:44:55"))
             return -2;
         long result = -1;
@@ -154,8 +159,13 @@ protected:
         }, timeoutMs);
     }
 
-    // No password or session token of the tests is kept in any file.
+    // No password or session token of the tests is kept in any file or log.
     void ScanForSecrets() {
+        bool sawLog = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home.path()))
+            sawLog = sawLog || e.path().extension() == ".log";
+        if (triedLogin)
+            EXPECT_TRUE(sawLog) << "the library's log is part of the scan";
         for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) {
             if (!e.is_regular_file())
                 continue;
@@ -170,6 +180,7 @@ protected:
         }
     }
     std::vector<std::string> tokens;
+    bool triedLogin = false;
 };
 
 TEST_F(QvsSession, LoginHandsOutInformationRightsAndLogsOut) {
