@@ -528,6 +528,53 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenServer{"SuccessWithoutSession", Frame(qvs::wire::Type::LoginResult, 1, {{"code", "0"}})}),
     [](const auto& info) { return info.param.name; });
 
+struct BadRequest {
+    const char* name;
+    std::string bytes;
+};
+
+class QvsServerBadInput : public QvsSession, public ::testing::WithParamInterface<BadRequest> {};
+
+TEST_P(QvsServerBadInput, DropsTheConnectionAndServesTheNextOne) {
+    std::string error;
+    int fd = qvs::net::Connect("127.0.0.1", primary->Port(), 2000, &error);
+    ASSERT_GE(fd, 0) << error;
+    ASSERT_TRUE(qvs::net::SendAll(fd, GetParam().bytes));
+    shutdown(fd, SHUT_WR);
+    qvs::wire::Message answer;
+    EXPECT_NE(qvs::net::ReadMessage(fd, 3000, &answer, &error), qvs::net::ReadResult::Ok);
+    qvs::net::Close(fd);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return primary->BadFrames() == 1; }, 3000));
+    EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Requests, QvsServerBadInput,
+    ::testing::Values(
+        BadRequest{"Garbage", "GET / HTTP/1.1\r\nHost: x\r\n\r\n"},
+        BadRequest{"OversizedLength", std::string("\xff\xff\xff\x7f", 4)},
+        BadRequest{"TruncatedFrame", Frame(qvs::wire::Type::Login, 1, {{"user", "alice"}}).substr(0, 9)},
+        BadRequest{"RequestWithoutId", Frame(qvs::wire::Type::Login, 0, {{"user", "alice"}})}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_F(QvsSession, ServerRefusesOverlongTextsItself) {
+    // A client that skips the library's own checks gets the same answer.
+    for (const auto& [user, password] : std::vector<std::pair<std::string, std::string>>{
+             {std::string(65, 'u'), "x"}, {"alice", std::string(4096, 'p')}, {"", "x"}}) {
+        std::string error;
+        int fd = qvs::net::Connect("127.0.0.1", primary->Port(), 2000, &error);
+        ASSERT_GE(fd, 0) << error;
+        qvs::wire::Message req(qvs::wire::Type::Login, 3), answer;
+        req.Add("user", user);
+        req.Add("password", password);
+        ASSERT_TRUE(qvs::net::SendMessage(fd, req));
+        ASSERT_EQ(qvs::net::ReadMessage(fd, 3000, &answer, &error), qvs::net::ReadResult::Ok) << error;
+        EXPECT_EQ(answer.Int("code", -1), QVS_RESULT_BAD_REQUEST);
+        EXPECT_FALSE(answer.Find("token"));
+        qvs::net::Close(fd);
+    }
+}
+
 TEST_F(QvsSession, FamilyCallsReachTheRegisteredPrograms) {
     std::string app = "QvsTest" + std::to_string(getpid());
     int id = QVSGetNewID(app.c_str());
