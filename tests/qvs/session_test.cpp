@@ -575,6 +575,39 @@ TEST_F(QvsSession, ServerRefusesOverlongTextsItself) {
     }
 }
 
+BOOL SysMsgSeq(void* context, const char*, CString* out) {
+    *out = static_cast<const char*>(context);
+    return TRUE;
+}
+
+TEST_F(QvsSession, VersionAndMessageChecksAskTheServer) {
+    ASSERT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+    g_notes.clear();
+    ASSERT_TRUE(QVSVersionCheck());
+    EXPECT_TRUE(WaitForNote(QVS_NOTIFY_VERSION, 3000));
+    ASSERT_TRUE(QVSSetVersionCheck(FALSE));
+    EXPECT_FALSE(QVSVersionCheck()) << "switched off";
+
+    // One system message (sequence 1) is on the server.
+    char none[] = "1";
+    ASSERT_TRUE(QVSSetSysMsgInfoCallback(SysMsgSeq, none));
+    g_notes.clear();
+    ASSERT_TRUE(QVSMessageCheck());
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_TRUE(g_notes.empty()) << "nothing newer than what was confirmed";
+    char older[] = "0";
+    ASSERT_TRUE(QVSSetSysMsgInfoCallback(SysMsgSeq, older));
+    ASSERT_TRUE(QVSMessageCheck());
+    EXPECT_TRUE(WaitForNote(QVS_NOTIFY_MESSAGE, 3000));
+}
+
+TEST_F(QvsSession, AProgramOlderThanTheServerAcceptsIsRefused) {
+    ASSERT_TRUE(primary->GetStore().SetSetting("min_version", "7.10"));
+    EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_VERSION);
+    ASSERT_TRUE(primary->GetStore().SetSetting("min_version", "7.2"));
+    EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+}
+
 TEST_F(QvsSession, FamilyCallsReachTheRegisteredPrograms) {
     std::string app = "QvsTest" + std::to_string(getpid());
     int id = QVSGetNewID(app.c_str());

@@ -20,6 +20,7 @@
 #include <nettle/sha2.h>
 
 #include <cstring>
+#include <sys/stat.h>
 
 namespace simsession {
 
@@ -85,6 +86,9 @@ bool Store::Open(std::string* error) {
         return false;
     if (!impl_->db.Exec(kSchema, error))
         return false;
+    // The store holds password hashes: the user's alone.
+    if (impl_->options.dbPath != ":memory:")
+        chmod(impl_->options.dbPath.c_str(), 0600);
     return true;
 }
 

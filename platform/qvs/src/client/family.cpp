@@ -226,6 +226,12 @@ BOOL QVSWinExec(const char* appId, const char* program, const char* arguments) {
     return ok;
 }
 
+// The application id this program registered with (empty before QVSRegister).
+std::string QvsOwnApp() {
+    std::lock_guard lock(g_mu);
+    return g_ownApp;
+}
+
 // Called at shut-down: the program leaves the family.
 void QvsLeaveFamily() {
     std::lock_guard lock(g_mu);

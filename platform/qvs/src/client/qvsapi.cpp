@@ -522,20 +522,34 @@ BOOL QVSServerGroupNext(const char* group) { return SwitchGroup(group, false); }
 
 // ---- checks and states ------------------------------------------------------------------
 
+std::string QvsOwnApp();
+
 BOOL QVSVersionCheck() {
     Session& s = Session::Get();
     std::string version;
     HWND wnd;
+    QVSInfoCallback cb;
+    void* ctx;
     {
         std::lock_guard lock(s.mu);
         if (!s.versionCheckEnabled)
             return FALSE;
         version = s.clientVersion;
         wnd = s.notifyWnd;
+        cb = s.versionCb;
+        ctx = s.versionCtx;
+    }
+    // The program's own answer ("version,language,name") comes before the
+    // version given at set-up.
+    std::string app = QvsOwnApp();
+    CString answerText;
+    if (cb && !app.empty() && cb(ctx, app.c_str(), &answerText) && !answerText.IsEmpty()) {
+        std::string text = answerText.GetString();
+        version = text.substr(0, text.find(','));
     }
     qvs::wire::Message req(qvs::wire::Type::Fetch), answer;
     req.Add("what", "version");
-    req.Add("app", "Program");
+    req.Add("app", app.empty() ? "Program" : app);
     req.Add("version", version);
     if (!s.Request(req, &answer) || answer.Int("code", -1) != 0)
         return FALSE;

@@ -446,6 +446,15 @@ void Session::Shutdown() {
     notifyWnd = nullptr;
     servers.clear();
     events.clear();
+    versionCb = configCb = sysMsgCb = nullptr;
+    versionCtx = configCtx = sysMsgCtx = nullptr;
+    versionCheckEnabled = TRUE;
+    clientVersion.clear();
+    extraText.clear();
+    tradeExtraText.clear();
+    appInitState = 0;
+    connState = 0;
+    lastError.clear();
 }
 
 } // namespace qvs
