@@ -473,6 +473,10 @@ public:
                 return;
             char buf[4096];
             recv(c, buf, sizeof buf, 0);  // the login request
+            if (reply_ == "hold") {
+                while (recv(c, buf, sizeof buf, 0) > 0) {
+                }  // silent until the client goes
+            }
             qvs::net::SendAll(c, reply_);
             shutdown(c, SHUT_RDWR);
             close(c);
@@ -606,6 +610,23 @@ TEST_F(QvsSession, AProgramOlderThanTheServerAcceptsIsRefused) {
     EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_VERSION);
     ASSERT_TRUE(primary->GetStore().SetSetting("min_version", "7.2"));
     EXPECT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+}
+
+TEST_F(QvsSession, StoppingALoginThatWaitsIgnoresItsResult) {
+    primary->Stop();
+    backup->Stop();
+    FakeServer silent("hold");
+    QVSSetTimeouts(1000, 20000, 200);
+    g_notes.clear();
+    ASSERT_TRUE(QVSLogin(wnd, "alice", kPassword, silent.Address().c_str(), "qvssvr", "", ""));
+    EXPECT_TRUE(QVSIsLogin()) << "a login is running";
+    EXPECT_FALSE(QVSLogin(wnd, "alice", kPassword, silent.Address().c_str(), "qvssvr", "", ""))
+        << "one login at a time";
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    ASSERT_TRUE(QVSAbort(wnd));
+    EXPECT_FALSE(QVSIsLogin());
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_TRUE(g_notes.empty()) << "a stopped login reports nothing";
 }
 
 TEST_F(QvsSession, FamilyCallsReachTheRegisteredPrograms) {

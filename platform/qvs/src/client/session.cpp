@@ -137,6 +137,21 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             continue;
         }
         auto conn = std::make_shared<Connection>(fd);
+        // While the worker waits on this connection an abort may shut it down;
+        // the mark is gone before the connection closes.
+        struct Mark {
+            Session* s;
+            Mark(Session* session, int fd) : s(session) {
+                std::lock_guard lock(s->loginFdMu_);
+                s->loginFd_ = fd;
+            }
+            ~Mark() {
+                std::lock_guard lock(s->loginFdMu_);
+                s->loginFd_ = -1;
+            }
+        } mark(this, fd);
+        if (cancelLogin_)
+            return finish(QVS_RESULT_CANCELLED, "");
         wire::Message req(wire::Type::Login, nextId_++);
         req.Add("user", user);
         req.Add("password", pwd);
@@ -410,6 +425,10 @@ void Session::JoinThreads() {
 
 void Session::EndSession(bool tellServer) {
     cancelLogin_ = true;
+    {
+        std::lock_guard lock(loginFdMu_);
+        net::Shutdown(loginFd_);
+    }
     bool wasIn;
     {
         std::lock_guard lock(mu);

@@ -124,6 +124,8 @@ private:
     std::atomic<bool> cancelLogin_{false};
     std::atomic<bool> ending_{false};
     std::atomic<bool> failingOver_{false};
+    std::mutex loginFdMu_;
+    int loginFd_ = -1;  // the login worker's connection, shut down by an abort
     std::atomic<std::uint32_t> nextId_{1};
     std::mutex pendingMu_;
     std::condition_variable pendingCv_;
