@@ -293,7 +293,16 @@ void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
     case Type::Ping: {
         Message pong(Type::Pong, m.id);
         auto [user, token] = c->Session();
-        pong.AddInt("valid", user.empty() || SessionValid(user, token) ? 1 : 0);
+        if (!user.empty() && !SessionValid(user, token)) {
+            // Taken over by a login elsewhere while this client kept pinging.
+            Message push(Type::Push);
+            push.AddInt("code", 1);
+            c->Send(push);
+            c->Bind("", "");
+            qvs::net::Shutdown(c->fd);
+            return;
+        }
+        pong.AddInt("valid", 1);
         c->Send(pong);
         return;
     }

@@ -327,8 +327,6 @@ BOOL QVSGetUserInfo(int item, char* buffer, int size, const char* key) {
     std::lock_guard lock(s.mu);
     auto it = s.data.userInfo.find(ItemKey(item, key));
     if (it == s.data.userInfo.end())
-        it = s.data.userInfo.find(std::to_string(item));  // the key is a default or the application id
-    if (it == s.data.userInfo.end())
         return FALSE;
     return Answer(buffer, size, it->second);
 }
