@@ -7,6 +7,7 @@
 #include "win32/encoding.h"
 #include "win32/winuser.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <ctime>
@@ -445,6 +446,9 @@ void Session::EndSession(bool tellServer) {
         if (loggedIn)
             data = SessionData();
         loggedIn = false;
+        // Overwritten before they are let go.
+        std::fill(token.begin(), token.end(), '\0');
+        std::fill(password.begin(), password.end(), '\0');
         token.clear();
         password.clear();
         ++generation_;
