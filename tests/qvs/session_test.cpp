@@ -6,6 +6,8 @@
 #include "qvs/qvsapi.h"
 #include "simsession/server.h"
 #include "test_home.h"
+#include "win32/process.h"
+#include "win32/sync.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -164,8 +166,9 @@ protected:
         bool sawLog = false;
         for (const auto& e : std::filesystem::recursive_directory_iterator(home.path()))
             sawLog = sawLog || e.path().extension() == ".log";
-        if (triedLogin)
+        if (triedLogin) {
             EXPECT_TRUE(sawLog) << "the library's log is part of the scan";
+        }
         for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) {
             if (!e.is_regular_file())
                 continue;
@@ -649,6 +652,37 @@ TEST_F(QvsSession, FamilyCallsReachTheRegisteredPrograms) {
     EXPECT_STREQ(block + 76, "ListCntChange");
     EXPECT_EQ(QVSCall(app.c_str(), id, 0, "close others"), 0) << "the caller leaves itself out";
     EXPECT_EQ(QVSCall("NoSuchProgram", -1, 4, ""), 0);
+}
+
+TEST_F(QvsSession, FamilyCallsCrossToAnotherProgram) {
+    std::string self = "QvsTest" + std::to_string(getpid());
+    std::string peer = "QvsPeer" + std::to_string(getpid());
+    ASSERT_TRUE(QVSRegister(self.c_str(), QVSGetNewID(self.c_str())));
+    HANDLE process = nullptr;
+    ASSERT_GT(win32::SpawnProcess({QVS_FAMILY_PEER, peer, self}, home.str(), &process), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return QVSApCount(peer.c_str()) == 1; }, 15000));
+    EXPECT_GE(QVSApCount(""), 2) << "an empty name counts every program";
+    g_notes.clear();
+    EXPECT_EQ(QVSCall(peer.c_str(), -1, 4, "ListCntChange"), 1);
+    // The other program answers through the same path.
+    std::string answer;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+        for (const auto& n : g_notes) {
+            char block[512];
+            int code = -1;
+            if (n.code == QVS_NOTIFY_EVENT && QVSGetNotify(n.data, block, &code))
+                answer = block + 76;
+        }
+        return !answer.empty();
+    }, 15000));
+    EXPECT_EQ(answer, "ack");
+    ASSERT_EQ(WaitForSingleObject(process, 15000), WAIT_OBJECT_0);
+    DWORD exitCode = 99;
+    ASSERT_TRUE(GetExitCodeProcess(process, &exitCode));
+    EXPECT_EQ(exitCode, 0u);
+    CloseHandle(process);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return QVSApCount(peer.c_str()) == 0; }, 5000))
+        << "a program that ended leaves the family";
 }
 
 TEST(QvsDefaultUser, PasswordIsASettingWrittenAtFirstStart) {
