@@ -127,6 +127,9 @@ protected:
         ASSERT_TRUE(store.SetUserInfo("alice", 24, "NetRule", "<NetRule>1</NetRule>"));
         ASSERT_TRUE(store.SetExtraValue("alice", "RTVer", "3"));
         ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1,9A00-2"));
+        ASSERT_TRUE(store.AddQueryChannel("alice", "TOR", "127.0.0.1", 7460));
+        ASSERT_TRUE(store.AddQueryChannel("alice", "MSG", "127.0.0.1", 7461));
+        ASSERT_TRUE(store.AddQueryBranch("alice", "9A00-1", 12));
         ASSERT_TRUE(store.AddServerGroup({"G1", "North", "h1", "db1", "rt1", "pull1", 7000, true}));
         ASSERT_TRUE(store.AddServerGroup({"G2", "South", "h2", "db2", "rt2", "pull2", 7001, false}));
         ASSERT_TRUE(store.SetSetting("trading_date", "20240605"));
@@ -271,6 +274,16 @@ TEST_F(QvsSession, LoginHandsOutInformationRightsAndLogsOut) {
     EXPECT_STREQ(tor.UserName, "Alice Chen");
     EXPECT_EQ(tor.Type, 3);
     EXPECT_STREQ(tor.AccountList, "9A00-1,9A00-2");
+    ASSERT_EQ(tor.ChannelCount, 2);
+    const auto* ch = reinterpret_cast<const char*>(tor.Channels);
+    EXPECT_STREQ(ch + 262, "MSG") << "in the order they were added";
+    EXPECT_STREQ(ch + 130, "127.0.0.1");
+    std::uint16_t port;
+    std::memcpy(&port, ch + 260, 2);
+    EXPECT_EQ(port, 7460);
+    ASSERT_EQ(tor.BranchCount, 1);
+    EXPECT_STREQ(tor.Branches[0].Account, "9A00-1");
+    EXPECT_EQ(tor.Branches[0].Branch, 12);
     QVSFreeTORInfo(&tor);
 
     CUpItemVector items;

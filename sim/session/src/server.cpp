@@ -494,6 +494,8 @@ void Server::Impl::FillSession(const std::string& userId, Message& out) {
             name = "ui." + std::to_string(item) + (key.empty() ? "" : "." + key);
         else if (scope == "extra")
             name = "ux." + key;
+        else if (scope == "tor" && (key == "ch" || key == "br"))
+            name = "tor." + key;  // repeated, in item order
         else if (scope == "tor")
             name = "tor." + key;
         else

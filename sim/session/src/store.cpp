@@ -169,6 +169,25 @@ bool Store::SetQueryInfo(const std::string& u, const std::string& account, const
            PutItem(*impl_, u, "tor", 0, "accounts", accounts);
 }
 
+// Channels and branches are numbered items of the "tor" scope; their fields
+// are joined by 0x1F.
+static int NextTorItem(Store::Impl& impl, const std::string& userId, const char* key) {
+    std::lock_guard lock(impl.mutex);
+    sqlite::Statement q =
+        impl.db.Query("SELECT COALESCE(MAX(item), 0) + 1 FROM items WHERE user_id=? AND scope='tor' AND key=?", userId, key);
+    return q && q.Step() == sqlite::StepResult::Row ? q.GetInt(0) : 1;
+}
+
+bool Store::AddQueryChannel(const std::string& userId, const std::string& key, const std::string& address, int port) {
+    int n = NextTorItem(*impl_, userId, "ch");
+    return PutItem(*impl_, userId, "tor", n, "ch", key + '\x1f' + address + '\x1f' + std::to_string(port));
+}
+
+bool Store::AddQueryBranch(const std::string& userId, const std::string& account, int branch) {
+    int n = NextTorItem(*impl_, userId, "br");
+    return PutItem(*impl_, userId, "tor", n, "br", account + '\x1f' + std::to_string(branch));
+}
+
 bool Store::AddServerGroup(const ServerGroup& g) {
     std::lock_guard lock(impl_->mutex);
     return impl_->db.Execute(

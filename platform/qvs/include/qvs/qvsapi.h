@@ -122,12 +122,13 @@ struct QVS_ACCTDATE {
     LONG Date;
 };
 
-// Account-query connection of the user.
+// Account-query connection of the user (262 bytes each).
 struct QVS_TORCHANNEL {
     char Key[130];
     char Address[130];
     WORD Port;
 };
+static_assert(sizeof(QVS_TORCHANNEL) == 262);
 struct QVS_TORBRANCH {
     char Account[128];
     WORD Branch;
@@ -136,7 +137,8 @@ struct QVS_TORINFO {
     char Account[5];        // main account (branch code)
     char UserName[135];
     LONG Type;              // 0 none, 1, 3, ...
-    char* AccountList;      // accounts joined by ","; freed by QVSFreeTORInfo
+    // Blocks owned by the caller, freed by QVSFreeTORInfo.
+    char* AccountList;      // accounts joined by ","
     QVS_TORBRANCH* Branches;
     int BranchCount;
     QVS_TORCHANNEL* Channels;

@@ -470,6 +470,10 @@ BOOL QVSGetTORInfo(QVS_TORINFO* info) {
     info->AccountList = static_cast<char*>(std::calloc(accounts.size() + 1, 1));
     if (info->AccountList)
         std::memcpy(info->AccountList, accounts.data(), accounts.size());
+    info->Branches = CopyOut(s.data.torBranches);
+    info->BranchCount = static_cast<int>(s.data.torBranches.size());
+    info->Channels = CopyOut(s.data.torChannels);
+    info->ChannelCount = static_cast<int>(s.data.torChannels.size());
     return TRUE;
 }
 

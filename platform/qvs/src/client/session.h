@@ -40,6 +40,8 @@ struct SessionData {
     std::string htmlHost;
     std::string tradingDate, lastTradingDate;
     std::map<std::string, std::string> tor;
+    std::vector<QVS_TORCHANNEL> torChannels;
+    std::vector<QVS_TORBRANCH> torBranches;
     bool hasVds = false;
     QVS_VDSINFO vds{};
 };

@@ -51,6 +51,23 @@ void ReadSessionData(const wire::Message& m, SessionData& d) {
             d.userInfo[name.substr(3)] = value;
         } else if (name.rfind("ux.", 0) == 0) {
             d.extras[name.substr(3)] = value;
+        } else if (name == "tor.ch") {
+            auto u = wire::SplitUnits(value);
+            if (u.size() != 3)
+                continue;
+            QVS_TORCHANNEL c{};
+            CopyText(c.Key, sizeof c.Key, u[0]);
+            CopyText(c.Address, sizeof c.Address, u[1]);
+            c.Port = static_cast<WORD>(std::atoi(u[2].c_str()));
+            d.torChannels.push_back(c);
+        } else if (name == "tor.br") {
+            auto u = wire::SplitUnits(value);
+            if (u.size() != 2)
+                continue;
+            QVS_TORBRANCH b{};
+            CopyText(b.Account, sizeof b.Account, u[0]);
+            b.Branch = static_cast<WORD>(std::atoi(u[1].c_str()));
+            d.torBranches.push_back(b);
         } else if (name.rfind("tor.", 0) == 0) {
             d.tor[name.substr(4)] = value;
         } else if (name == "auth") {

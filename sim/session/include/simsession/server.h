@@ -59,6 +59,10 @@ public:
     bool SetExtraValue(const std::string& userId, const std::string& key, const std::string& value);
     bool SetQueryInfo(const std::string& userId, const std::string& account, const std::string& userName, int type,
                       const std::string& accounts);
+    // Account-query connections of the user (channel key, address, port) and
+    // branch accounts (account text, branch number).
+    bool AddQueryChannel(const std::string& userId, const std::string& key, const std::string& address, int port);
+    bool AddQueryBranch(const std::string& userId, const std::string& account, int branch);
     bool AddServerGroup(const ServerGroup& group);
     bool SetSetting(const std::string& name, const std::string& value);
     std::string Setting(const std::string& name, const std::string& fallback = "");
