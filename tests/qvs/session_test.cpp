@@ -667,6 +667,29 @@ TEST_F(QvsSession, FamilyCallsReachTheRegisteredPrograms) {
     EXPECT_EQ(QVSCall("NoSuchProgram", -1, 4, ""), 0);
 }
 
+TEST_F(QvsSession, ARegistrationOfAnEndedProgramIsDropped) {
+    std::string app = "QvsStale" + std::to_string(getpid());
+    ASSERT_TRUE(QVSRegister(app.c_str(), 0));
+    ASSERT_EQ(QVSApCount(app.c_str()), 1);
+    // Files beside ours: one of a process that has ended, one whose process id
+    // was taken by a later process (this one).
+    std::string dir;
+    for (const auto& e : std::filesystem::directory_iterator(
+             std::getenv("XDG_RUNTIME_DIR") && *std::getenv("XDG_RUNTIME_DIR")
+                 ? std::string(std::getenv("XDG_RUNTIME_DIR")) + "/sorvik/qvs-family"
+                 : "/tmp/sorvik-" + std::to_string(getuid()) + "/qvs-family"))
+        if (e.path().filename().string().find(app) != std::string::npos)
+            dir = e.path().parent_path().string();
+    ASSERT_FALSE(dir.empty());
+    const std::string ended = dir + "/qvs:" + app + ":1:999999999";
+    const std::string reused = dir + "/qvs:" + app + ":2:" + std::to_string(getpid());
+    std::ofstream(ended) << "qvs:" << app << ":1:999999999\n1";
+    std::ofstream(reused) << "qvs:" << app << ":2:" << getpid() << "\n1";
+    EXPECT_EQ(QVSApCount(app.c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(ended));
+    EXPECT_FALSE(std::filesystem::exists(reused));
+}
+
 TEST_F(QvsSession, FamilyCallsCrossToAnotherProgram) {
     std::string self = "QvsTest" + std::to_string(getpid());
     std::string peer = "QvsPeer" + std::to_string(getpid());

@@ -243,6 +243,11 @@ void Server::Impl::AcceptLoop() {
                 ++it;
             }
         }
+        if (static_cast<int>(conns.size()) >= options.maxConnections) {
+            std::fprintf(stderr, "simsession %s: too many connections, one refused\n", options.name.c_str());
+            close(fd);
+            continue;
+        }
         conns.push_back(c);
         c->thread = std::thread([this, c] { Serve(c); });
     }

@@ -1,7 +1,9 @@
 // The family of programs on this machine that share the session: each
 // registered program (QVSRegister) owns a hidden window "qvs:<app>:<id>:<pid>"
 // of class "QvsFamilyWnd" and a file of that name in the runtime folder's
-// "qvs-family" folder (0700, the user's own). QVSCall finds the windows
+// "qvs-family" folder (0700, the user's own) holding the title and the
+// process's start time, so that a later process with the same id is not
+// taken for it. QVSCall finds the windows
 // through the window layer (other processes' windows over its sockets, peers
 // of another user refused) and sends each WM_COPYDATA: dwData the command,
 // the bytes the text. The receiving window turns it into event notification
@@ -57,7 +59,36 @@ std::string FamilyFolder() {
     return dir;
 }
 
-bool Alive(long pid) { return pid > 0 && (kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM); }
+// The start time of a process (field 22 of /proc/<pid>/stat), which tells a
+// process from a later one that got the same id; empty when there is none.
+std::string StartTime(long pid) {
+    std::string stat;
+    if (!win32::ReadWholeFile("/proc/" + std::to_string(pid) + "/stat", stat))
+        return {};
+    auto close = stat.rfind(')');  // the program name may hold blanks
+    if (close == std::string::npos)
+        return {};
+    std::size_t pos = close + 2;
+    for (int field = 3; field < 22 && pos != std::string::npos; ++field) {
+        pos = stat.find(' ', pos);
+        if (pos != std::string::npos)
+            ++pos;
+    }
+    if (pos == std::string::npos)
+        return {};
+    return stat.substr(pos, stat.find(' ', pos) - pos);
+}
+
+// The registration's process still runs (the file holds its start time).
+bool Alive(long pid, const std::string& file) {
+    if (pid <= 0 || (kill(static_cast<pid_t>(pid), 0) != 0 && errno != EPERM))
+        return false;
+    std::string text;
+    if (!win32::ReadWholeFile(file, text))
+        return false;
+    auto nl = text.find('\n');
+    return nl != std::string::npos && text.substr(nl + 1) == StartTime(pid);
+}
 
 // "qvs:<app>:<id>:<pid>" back into its parts.
 bool ParseTitle(const std::string& title, Member* m) {
@@ -89,7 +120,7 @@ std::vector<Member> Members() {
         if (!ParseTitle(e->d_name, &m))
             continue;
         m.file = dir + "/" + e->d_name;
-        if (!Alive(m.pid)) {
+        if (!Alive(m.pid, m.file)) {
             unlink(m.file.c_str());
             continue;
         }
@@ -164,7 +195,7 @@ BOOL QVSRegister(const char* appId, int id) {
         return FALSE;
     win32::ipc::ShareWindows();
     std::string file = dir + "/" + title;
-    if (!win32::AtomicSave(file, title)) {
+    if (!win32::AtomicSave(file, title + "\n" + StartTime(getpid()))) {
         DestroyWindow(g_wnd);
         g_wnd = nullptr;
         return FALSE;

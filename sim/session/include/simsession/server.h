@@ -20,6 +20,7 @@ struct Options {
     int iterations = 100000;         // PBKDF2-HMAC-SHA256 rounds for new passwords
     int lockAfter = 5;               // wrong passwords in a row that lock a user
     int heartbeatCheckMs = 1000;     // how often live sessions are checked against the store
+    int maxConnections = 256;        // further connections are closed at once
     std::string name = "primary";    // for the log
 };
 
