@@ -99,7 +99,7 @@ public:
     std::map<std::pair<std::string, int>, QVS_ACCTDATE> accountDates;
     std::map<std::string, std::string> holdings;
 
-    int connectMs = 3000, answerMs = 5000, heartbeatMs = 5000;
+    std::atomic<int> connectMs{3000}, answerMs{5000}, heartbeatMs{5000};
     std::atomic<bool> loginRunning{false};
 
     // Events kept for QVSGetNotify.
