@@ -1,0 +1,120 @@
+#pragma once
+// The simulated session server: users with salted password hashes, their
+// rights, login items, user information and extra values, server groups,
+// the trading date, update items and the HTML host, in one SQLite file; the
+// session protocol (qvs/wire.h) over TCP on 127.0.0.1.
+//
+// Several servers may share one database file (a primary and its backups):
+// a session token taken on one is honoured by the others, and a second login
+// of a user ends the first session on whichever server holds it.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace simsession {
+
+struct Options {
+    std::string dbPath = "session.db";
+    int port = 0;                    // 0: any free port
+    int iterations = 100000;         // PBKDF2-HMAC-SHA256 rounds for new passwords
+    int lockAfter = 5;               // wrong passwords in a row that lock a user
+    int heartbeatCheckMs = 1000;     // how often live sessions are checked against the store
+    int maxConnections = 256;        // further connections are closed at once
+    std::string name = "primary";    // for the log
+};
+
+struct Right {
+    int kind = 0;  // 0 exchanges, 1 news, 2 applications
+    std::string id, startDate, endDate;
+    bool valid = true;
+    std::string substitute, exchTitle, realExch;
+};
+
+struct ServerGroup {
+    std::string id, name, html, db, rt, pull;
+    int port = 0;
+    bool isDefault = false;
+};
+
+class Store {
+public:
+    explicit Store(const Options& options);
+    ~Store();
+    Store(const Store&) = delete;
+    Store& operator=(const Store&) = delete;
+
+    bool Open(std::string* error);
+    const std::string& LastError() const;
+
+    bool AddUser(const std::string& userId, const std::string& password, const std::string& fullName);
+    bool SetPassword(const std::string& userId, const std::string& password);
+    bool SetLocked(const std::string& userId, bool locked);
+    bool SetExpired(const std::string& userId, bool expired);
+    bool AddRight(const std::string& userId, const Right& right);
+    bool ClearRights(const std::string& userId);
+    // Login items and user information (key may be empty); an empty user id
+    // gives every user the value unless the user has one of its own.
+    bool SetLoginItem(const std::string& userId, int item, const std::string& key, const std::string& value);
+    bool SetUserInfo(const std::string& userId, int item, const std::string& key, const std::string& value);
+    bool SetExtraValue(const std::string& userId, const std::string& key, const std::string& value);
+    bool SetQueryInfo(const std::string& userId, const std::string& account, const std::string& userName, int type,
+                      const std::string& accounts);
+    // Account-query connections of the user (channel key, address, port) and
+    // branch accounts (account text, branch number).
+    bool AddQueryChannel(const std::string& userId, const std::string& key, const std::string& address, int port);
+    bool AddQueryBranch(const std::string& userId, const std::string& account, int branch);
+    bool AddServerGroup(const ServerGroup& group);
+    bool SetSetting(const std::string& name, const std::string& value);
+    std::string Setting(const std::string& name, const std::string& fallback = "");
+    bool AddUpdateEntry(const std::string& item, const std::string& e0, const std::string& e1, const std::string& e2,
+                        const std::string& e3);
+    bool HasUser(const std::string& userId);
+
+    struct Impl;
+    Impl& impl() { return *impl_; }
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+// Fills an empty store with a server group, the trading date, the HTML host
+// and the default user, whose password is read from (or, on first start,
+// written to) `passwordFile` (mode 0600). Returns the default user id.
+std::string SeedDefaults(Store& store, const std::string& passwordFile, std::string* error);
+
+// <home>/simsession/default-user.ini: "UserID=..." and "Password=..." lines.
+std::string DefaultUserFile();
+bool ReadDefaultUser(const std::string& file, std::string* userId, std::string* password);
+
+class Server {
+public:
+    explicit Server(Options options);
+    ~Server();
+    Server(const Server&) = delete;
+    Server& operator=(const Server&) = delete;
+
+    bool Start(std::string* error);
+    // Stops listening and drops every connection at once (as a server that
+    // went down): clients see their connection end.
+    void Stop();
+    int Port() const;
+    std::string Address() const;  // "127.0.0.1:<port>"
+    Store& GetStore();
+
+    // Sends a notification (code, event type, text) to the live sessions of
+    // the user on this server; returns how many were reached.
+    int Push(const std::string& userId, int code, int eventType = 0, const std::string& text = "");
+    // Ends the user's session (notification 1 reaches the client).
+    int ForceLogout(const std::string& userId);
+    int LiveSessions() const;
+    // Protocol faults seen (malformed or oversized frames).
+    int BadFrames() const;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+} // namespace simsession

@@ -1,0 +1,632 @@
+// The simulated session server: one listening socket on 127.0.0.1, a thread
+// per connection, requests answered in order, pushes written under the
+// connection's write lock.
+#include "store_impl.h"
+
+#include "qvs/netio.h"
+#include "win32/files.h"
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <list>
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
+
+namespace simsession {
+
+using qvs::wire::Message;
+using qvs::wire::Type;
+
+namespace {
+
+struct Conn {
+    int fd = -1;
+    std::mutex writeMutex;
+    std::mutex stateMutex;
+    std::string userId;
+    std::string tokenHash;
+    std::thread thread;
+    std::atomic<bool> done{false};
+
+    bool Send(const Message& m) {
+        std::lock_guard lock(writeMutex);
+        return qvs::net::SendMessage(fd, m);
+    }
+    std::pair<std::string, std::string> Session() {
+        std::lock_guard lock(stateMutex);
+        return {userId, tokenHash};
+    }
+    void Bind(const std::string& u, const std::string& t) {
+        std::lock_guard lock(stateMutex);
+        userId = u;
+        tokenHash = t;
+    }
+};
+
+// Compares dotted version texts by their numbers ("1.10" > "1.9").
+int CompareVersions(const std::string& a, const std::string& b) {
+    std::size_t i = 0, j = 0;
+    while (i < a.size() || j < b.size()) {
+        long x = 0, y = 0;
+        while (i < a.size() && a[i] != '.') {
+            if (a[i] >= '0' && a[i] <= '9' && x < 100000000)
+                x = x * 10 + (a[i] - '0');
+            ++i;
+        }
+        while (j < b.size() && b[j] != '.') {
+            if (b[j] >= '0' && b[j] <= '9' && y < 100000000)
+                y = y * 10 + (b[j] - '0');
+            ++j;
+        }
+        if (x != y)
+            return x < y ? -1 : 1;
+        ++i;
+        ++j;
+    }
+    return 0;
+}
+
+std::string Today() {
+    std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%04d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    return buf;
+}
+
+} // namespace
+
+struct Server::Impl {
+    Options options;
+    Store store;
+    int listenFd = -1;
+    int port = 0;
+    std::thread acceptor;
+    std::atomic<bool> stopping{false};
+    mutable std::mutex connMutex;
+    std::list<std::shared_ptr<Conn>> conns;
+    std::atomic<int> badFrames{0};
+
+    explicit Impl(Options o) : options(std::move(o)), store(options) {}
+
+    void AcceptLoop();
+    void Serve(const std::shared_ptr<Conn>& c);
+    void Handle(const std::shared_ptr<Conn>& c, const Message& m);
+    void HandleLogin(const std::shared_ptr<Conn>& c, const Message& m);
+    void HandleResume(const std::shared_ptr<Conn>& c, const Message& m);
+    void HandleFetch(const std::shared_ptr<Conn>& c, const Message& m);
+    void FillSession(const std::string& userId, Message& out);
+    bool SessionValid(const std::string& userId, const std::string& tokenHash);
+    void KickOthers(const std::string& userId, const std::shared_ptr<Conn>& keep);
+    std::string StartSession(const std::string& userId);
+};
+
+Server::Server(Options options) : impl_(std::make_unique<Impl>(std::move(options))) {}
+
+Server::~Server() { Stop(); }
+
+bool Server::Start(std::string* error) {
+    if (!impl_->store.Open(error))
+        return false;
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) {
+        if (error)
+            *error = std::strerror(errno);
+        return false;
+    }
+    int one = 1;
+    setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<uint16_t>(impl_->options.port));
+    if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 64) != 0) {
+        if (error)
+            *error = std::string("cannot listen: ") + std::strerror(errno);
+        close(fd);
+        return false;
+    }
+    socklen_t len = sizeof addr;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    impl_->port = ntohs(addr.sin_port);
+    impl_->listenFd = fd;
+    impl_->stopping = false;
+    impl_->acceptor = std::thread([this] { impl_->AcceptLoop(); });
+    return true;
+}
+
+void Server::Stop() {
+    if (!impl_ || impl_->listenFd < 0)
+        return;
+    impl_->stopping = true;
+    qvs::net::Shutdown(impl_->listenFd);
+    if (impl_->acceptor.joinable())
+        impl_->acceptor.join();
+    close(impl_->listenFd);
+    impl_->listenFd = -1;
+    std::list<std::shared_ptr<Conn>> conns;
+    {
+        std::lock_guard lock(impl_->connMutex);
+        conns.swap(impl_->conns);
+    }
+    for (auto& c : conns)
+        qvs::net::Shutdown(c->fd);
+    for (auto& c : conns) {
+        if (c->thread.joinable())
+            c->thread.join();
+        close(c->fd);
+    }
+}
+
+int Server::Port() const { return impl_->port; }
+std::string Server::Address() const { return "127.0.0.1:" + std::to_string(impl_->port); }
+Store& Server::GetStore() { return impl_->store; }
+int Server::BadFrames() const { return impl_->badFrames; }
+
+int Server::LiveSessions() const {
+    std::lock_guard lock(impl_->connMutex);
+    int n = 0;
+    for (const auto& c : impl_->conns)
+        if (!c->done && !c->Session().first.empty())
+            ++n;
+    return n;
+}
+
+int Server::Push(const std::string& userId, int code, int eventType, const std::string& text) {
+    std::vector<std::shared_ptr<Conn>> targets;
+    {
+        std::lock_guard lock(impl_->connMutex);
+        for (const auto& c : impl_->conns)
+            if (!c->done && c->Session().first == userId)
+                targets.push_back(c);
+    }
+    int n = 0;
+    for (auto& c : targets) {
+        Message m(Type::Push);
+        m.AddInt("code", code);
+        m.AddInt("type", eventType);
+        m.Add("text", text);
+        if (c->Send(m))
+            ++n;
+    }
+    return n;
+}
+
+int Server::ForceLogout(const std::string& userId) {
+    {
+        std::lock_guard lock(impl_->store.impl().mutex);
+        impl_->store.impl().db.Execute("DELETE FROM sessions WHERE user_id=?", userId);
+    }
+    int n = Push(userId, 1);
+    std::lock_guard lock(impl_->connMutex);
+    for (const auto& c : impl_->conns)
+        if (c->Session().first == userId) {
+            c->Bind("", "");
+            qvs::net::Shutdown(c->fd);
+        }
+    return n;
+}
+
+void Server::Impl::AcceptLoop() {
+    for (;;) {
+        int fd = accept4(listenFd, nullptr, nullptr, SOCK_CLOEXEC);
+        if (fd < 0) {
+            if (stopping)
+                return;
+            if (errno == EINTR || errno == ECONNABORTED)
+                continue;
+            return;
+        }
+        int one = 1;
+        setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
+        auto c = std::make_shared<Conn>();
+        c->fd = fd;
+        std::lock_guard lock(connMutex);
+        // Finished connections are joined and dropped here.
+        for (auto it = conns.begin(); it != conns.end();) {
+            if ((*it)->done) {
+                if ((*it)->thread.joinable())
+                    (*it)->thread.join();
+                close((*it)->fd);
+                it = conns.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        if (static_cast<int>(conns.size()) >= options.maxConnections) {
+            std::fprintf(stderr, "simsession %s: too many connections, one refused\n", options.name.c_str());
+            close(fd);
+            continue;
+        }
+        conns.push_back(c);
+        c->thread = std::thread([this, c] { Serve(c); });
+    }
+}
+
+void Server::Impl::Serve(const std::shared_ptr<Conn>& c) {
+    for (;;) {
+        Message m;
+        std::string error;
+        auto r = qvs::net::ReadMessage(c->fd, options.heartbeatCheckMs, &m, &error);
+        if (r == qvs::net::ReadResult::Timeout) {
+            auto [user, token] = c->Session();
+            if (!user.empty() && !SessionValid(user, token)) {
+                // Another login of the same user took the session over.
+                Message push(Type::Push);
+                push.AddInt("code", 1);
+                c->Send(push);
+                c->Bind("", "");
+                break;
+            }
+            continue;
+        }
+        if (r == qvs::net::ReadResult::Bad) {
+            ++badFrames;
+            std::fprintf(stderr, "simsession %s: dropped a connection: %s\n", options.name.c_str(), error.c_str());
+            break;
+        }
+        if (r != qvs::net::ReadResult::Ok)
+            break;
+        if (m.id == 0) {
+            ++badFrames;
+            break;
+        }
+        Handle(c, m);
+    }
+    qvs::net::Shutdown(c->fd);
+    c->done = true;
+}
+
+void Server::Impl::Handle(const std::shared_ptr<Conn>& c, const Message& m) {
+    switch (m.type) {
+    case Type::Login:
+        HandleLogin(c, m);
+        return;
+    case Type::Resume:
+        HandleResume(c, m);
+        return;
+    case Type::Ping: {
+        Message pong(Type::Pong, m.id);
+        auto [user, token] = c->Session();
+        if (!user.empty() && !SessionValid(user, token)) {
+            // Taken over by a login elsewhere while this client kept pinging.
+            Message push(Type::Push);
+            push.AddInt("code", 1);
+            c->Send(push);
+            c->Bind("", "");
+            qvs::net::Shutdown(c->fd);
+            return;
+        }
+        pong.AddInt("valid", 1);
+        c->Send(pong);
+        return;
+    }
+    case Type::Logout: {
+        auto [user, token] = c->Session();
+        if (!user.empty()) {
+            std::lock_guard lock(store.impl().mutex);
+            store.impl().db.Execute("DELETE FROM sessions WHERE user_id=? AND token_hash=?", user, token);
+        }
+        c->Bind("", "");
+        Message ack(Type::Ack, m.id);
+        ack.AddInt("code", 0);
+        c->Send(ack);
+        return;
+    }
+    case Type::ChangePassword: {
+        Message ack(Type::Ack, m.id);
+        auto [user, token] = c->Session();
+        std::string oldPwd = m.Text("old"), newPwd = m.Text("new");
+        if (user.empty() || !SessionValid(user, token)) {
+            ack.AddInt("code", 10);
+            ack.Add("error", "not logged in");
+        } else if (newPwd.empty() || newPwd.size() > 64) {
+            ack.AddInt("code", 6);
+            ack.Add("error", "the new password must have 1 to 64 bytes");
+        } else {
+            std::string salt, hash;
+            int iterations = 0;
+            {
+                std::lock_guard lock(store.impl().mutex);
+                sqlite::Statement q = store.impl().db.Query("SELECT salt, hash, iterations FROM users WHERE user_id=?", user);
+                if (q && q.Step() == sqlite::StepResult::Row) {
+                    auto s = q.GetBlob(0), h = q.GetBlob(1);
+                    salt.assign(s.begin(), s.end());
+                    hash.assign(h.begin(), h.end());
+                    iterations = q.GetInt(2);
+                }
+            }
+            if (iterations <= 0 || !SameBytes(HashPassword(oldPwd, salt, iterations), hash)) {
+                ack.AddInt("code", 2);
+                ack.Add("error", "the current password is wrong");
+            } else if (!store.SetPassword(user, newPwd)) {
+                ack.AddInt("code", 10);
+                ack.Add("error", "the password could not be stored");
+            } else {
+                ack.AddInt("code", 0);
+            }
+        }
+        c->Send(ack);
+        return;
+    }
+    case Type::Fetch:
+        HandleFetch(c, m);
+        return;
+    default: {
+        Message ack(Type::Ack, m.id);
+        ack.AddInt("code", 99);
+        ack.Add("error", "unexpected request");
+        c->Send(ack);
+        return;
+    }
+    }
+}
+
+bool Server::Impl::SessionValid(const std::string& userId, const std::string& tokenHash) {
+    std::lock_guard lock(store.impl().mutex);
+    sqlite::Statement q = store.impl().db.Query("SELECT token_hash FROM sessions WHERE user_id=?", userId);
+    return q && q.Step() == sqlite::StepResult::Row && SameBytes(q.GetText(0), tokenHash);
+}
+
+void Server::Impl::KickOthers(const std::string& userId, const std::shared_ptr<Conn>& keep) {
+    std::vector<std::shared_ptr<Conn>> others;
+    {
+        std::lock_guard lock(connMutex);
+        for (const auto& c : conns)
+            if (c != keep && !c->done && c->Session().first == userId)
+                others.push_back(c);
+    }
+    for (auto& c : others) {
+        Message push(Type::Push);
+        push.AddInt("code", 1);
+        c->Send(push);
+        c->Bind("", "");
+        qvs::net::Shutdown(c->fd);
+    }
+}
+
+std::string Server::Impl::StartSession(const std::string& userId) {
+    std::string token = RandomToken();
+    if (token.empty())
+        return {};
+    std::lock_guard lock(store.impl().mutex);
+    if (!store.impl().db.Execute("INSERT OR REPLACE INTO sessions(user_id, token_hash, created) VALUES(?, ?, ?)", userId,
+                                 TokenHash(token), static_cast<long long>(std::time(nullptr))))
+        return {};
+    return token;
+}
+
+void Server::Impl::HandleLogin(const std::shared_ptr<Conn>& c, const Message& m) {
+    Message out(Type::LoginResult, m.id);
+    auto answer = [&](int code, const char* error) {
+        out.AddInt("code", code);
+        if (error)
+            out.Add("error", error);
+        c->Send(out);
+    };
+    std::string user = m.Text("user"), password = m.Text("password");
+    if (user.empty() || password.empty() || user.size() > 64 || password.size() > 64)
+        return answer(6, "user id and password must have 1 to 64 bytes");
+    std::string minVersion = store.Setting("min_version");
+    if (!minVersion.empty() && CompareVersions(m.Text("version"), minVersion) < 0)
+        return answer(17, "this program is older than the server accepts");
+
+    std::string salt, hash;
+    int iterations = 0, locked = 0, failures = 0, expired = 0;
+    {
+        std::lock_guard lock(store.impl().mutex);
+        sqlite::Statement q = store.impl().db.Query(
+            "SELECT salt, hash, iterations, locked, failures, expired FROM users WHERE user_id=?", user);
+        if (!q || q.Step() != sqlite::StepResult::Row)
+            return answer(1, "unknown user");
+        auto s = q.GetBlob(0), h = q.GetBlob(1);
+        salt.assign(s.begin(), s.end());
+        hash.assign(h.begin(), h.end());
+        iterations = q.GetInt(2);
+        locked = q.GetInt(3);
+        failures = q.GetInt(4);
+        expired = q.GetInt(5);
+    }
+    if (locked)
+        return answer(4, "user locked");
+    if (iterations <= 0 || !SameBytes(HashPassword(password, salt, iterations), hash)) {
+        std::lock_guard lock(store.impl().mutex);
+        int lockNow = options.lockAfter > 0 && failures + 1 >= options.lockAfter ? 1 : 0;
+        store.impl().db.Execute("UPDATE users SET failures=failures+1, locked=MAX(locked, ?) WHERE user_id=?", lockNow,
+                                user);
+        return answer(2, "wrong password");
+    }
+    if (expired)
+        return answer(5, "the account has ended");
+    if (failures) {
+        std::lock_guard lock(store.impl().mutex);
+        store.impl().db.Execute("UPDATE users SET failures=0 WHERE user_id=?", user);
+    }
+    std::string token = StartSession(user);
+    if (token.empty())
+        return answer(10, "the session could not be started");
+    KickOthers(user, c);
+    c->Bind(user, TokenHash(token));
+    out.AddInt("code", 0);
+    out.Add("token", token);
+    FillSession(user, out);
+    c->Send(out);
+}
+
+void Server::Impl::HandleResume(const std::shared_ptr<Conn>& c, const Message& m) {
+    Message out(Type::LoginResult, m.id);
+    std::string user = m.Text("user"), token = m.Text("token");
+    std::string hash = TokenHash(token);
+    if (user.empty() || user.size() > 64 || token.empty() || !SessionValid(user, hash)) {
+        out.AddInt("code", 3);
+        out.Add("error", "the session has ended");
+        c->Send(out);
+        return;
+    }
+    KickOthers(user, c);
+    c->Bind(user, hash);
+    out.AddInt("code", 0);
+    out.Add("token", token);
+    FillSession(user, out);
+    c->Send(out);
+}
+
+void Server::Impl::FillSession(const std::string& userId, Message& out) {
+    std::lock_guard lock(store.impl().mutex);
+    auto& db = store.impl().db;
+    out.Add("user", userId);
+    // Values of every user first, then the user's own, which replace them.
+    sqlite::Statement q = db.Query(
+        "SELECT scope, item, key, value FROM items WHERE user_id IN ('', ?) ORDER BY user_id <> '', scope, item, key",
+        userId);
+    while (q && q.Step() == sqlite::StepResult::Row) {
+        std::string scope = q.GetText(0), key = q.GetText(2);
+        int item = q.GetInt(1);
+        std::string name;
+        if (scope == "login")
+            name = "li." + std::to_string(item) + (key.empty() ? "" : "." + key);
+        else if (scope == "user")
+            name = "ui." + std::to_string(item) + (key.empty() ? "" : "." + key);
+        else if (scope == "extra")
+            name = "ux." + key;
+        else if (scope == "tor" && (key == "ch" || key == "br"))
+            name = "tor." + key;  // repeated, in item order
+        else if (scope == "tor")
+            name = "tor." + key;
+        else
+            continue;
+        if (name.size() <= 255)
+            out.Add(name, q.GetText(3));
+    }
+    sqlite::Statement r = db.Query(
+        "SELECT kind, id, start_date, end_date, valid, substitute, exch_title, real_exch FROM rights WHERE user_id=? "
+        "ORDER BY kind, seq",
+        userId);
+    while (r && r.Step() == sqlite::StepResult::Row)
+        out.Add("auth", qvs::wire::JoinUnits({std::to_string(r.GetInt(0)), r.GetText(1), r.GetText(2), r.GetText(3),
+                                              std::to_string(r.GetInt(4)), r.GetText(5), r.GetText(6), r.GetText(7)}));
+    sqlite::Statement g =
+        db.Query("SELECT group_id, name, html, db, rt, pull, port, is_default FROM groups ORDER BY seq, group_id");
+    while (g && g.Step() == sqlite::StepResult::Row)
+        out.Add("grp", qvs::wire::JoinUnits({g.GetText(0), g.GetText(1), g.GetText(2), g.GetText(3), g.GetText(4),
+                                             g.GetText(5), std::to_string(g.GetInt(6)), std::to_string(g.GetInt(7))}));
+    sqlite::Statement f = db.Query("SELECT full_name FROM users WHERE user_id=?", userId);
+    if (f && f.Step() == sqlite::StepResult::Row)
+        out.Add("fullname", f.GetText(0));
+    out.Add("html", store.impl().SettingLocked("html_host", ""));
+    out.Add("tdate", store.impl().SettingLocked("trading_date", Today()));
+    out.Add("tdate.last", store.impl().SettingLocked("last_trading_date", ""));
+    out.AddInt("servertime", static_cast<long long>(std::time(nullptr)));
+}
+
+void Server::Impl::HandleFetch(const std::shared_ptr<Conn>& c, const Message& m) {
+    Message out(Type::Data, m.id);
+    auto [user, token] = c->Session();
+    if (user.empty() || !SessionValid(user, token)) {
+        out.AddInt("code", 10);
+        out.Add("error", "not logged in");
+        c->Send(out);
+        return;
+    }
+    std::string what = m.Text("what");
+    std::lock_guard lock(store.impl().mutex);
+    auto& db = store.impl().db;
+    out.AddInt("code", 0);
+    if (what == "update") {
+        sqlite::Statement q = db.Query("SELECT item, e0, e1, e2, e3 FROM updates ORDER BY item, seq");
+        while (q && q.Step() == sqlite::StepResult::Row)
+            out.Add("upd", qvs::wire::JoinUnits({q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetText(4)}));
+    } else if (what == "version") {
+        // Newer when an update entry of the application names a larger version.
+        std::string app = m.Text("app"), version = m.Text("version");
+        int newer = 0;
+        sqlite::Statement q = db.Query("SELECT e1 FROM updates WHERE item=?", app);
+        while (q && q.Step() == sqlite::StepResult::Row)
+            if (CompareVersions(q.GetText(0), version) > 0)
+                newer = 1;
+        out.AddInt("newer", newer);
+    } else if (what == "message") {
+        long long seq = m.Int("seq", 0);
+        sqlite::Statement q = db.Query("SELECT COUNT(*), MAX(seq) FROM updates WHERE item='SysMsgUpdate' AND seq>?", seq);
+        if (q && q.Step() == sqlite::StepResult::Row) {
+            out.AddInt("count", q.GetInt(0));
+            out.AddInt("seq", q.GetInt64(1));
+        }
+    } else {
+        out.fields.clear();
+        out.AddInt("code", 99);
+        out.Add("error", "unknown request");
+    }
+    c->Send(out);
+}
+
+std::string DefaultUserFile() { return win32::HomeFolder() + "/simsession/default-user.ini"; }
+
+bool ReadDefaultUser(const std::string& file, std::string* userId, std::string* password) {
+    std::string text;
+    if (!win32::ReadWholeFile(file, text))
+        return false;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.rfind("UserID=", 0) == 0)
+            *userId = line.substr(7);
+        else if (line.rfind("Password=", 0) == 0)
+            *password = line.substr(9);
+    }
+    return !userId->empty() && !password->empty();
+}
+
+std::string SeedDefaults(Store& store, const std::string& passwordFile, std::string* error) {
+    std::string user, password;
+    if (!ReadDefaultUser(passwordFile, &user, &password)) {
+        user = "demo";
+        password = RandomToken().substr(0, 16);
+        std::string dir = passwordFile.substr(0, passwordFile.rfind('/'));
+        if (password.empty() || !win32::CreateFolders(dir, error) ||
+            !win32::AtomicSave(passwordFile, "UserID=" + user + "\nPassword=" + password + "\n", error))
+            return {};
+        chmod(passwordFile.c_str(), 0600);
+    }
+    if (!store.HasUser(user)) {
+        if (!store.AddUser(user, password, "Demo user")) {
+            if (error)
+                *error = store.LastError();
+            return {};
+        }
+        // Rights: the Taiwan exchanges, the news provider and the application.
+        for (const char* exch : {"1", "2", "3", "4"})
+            store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
+        store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
+        store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
+        store.SetLoginItem(user, 0, "", "1,2,3,4");
+        store.SetLoginItem(user, 1, "", "CNA");
+        store.SetLoginItem(user, 2, "", "SORVIK");
+        store.SetLoginItem(user, 6, "", "1");
+        store.SetLoginItem(user, 7, "", "1");
+        store.SetUserInfo(user, 9, "", user);
+        store.SetExtraValue(user, "DataSet", "TW");
+    }
+    if (store.Setting("html_host").empty()) {
+        store.SetSetting("html_host", "127.0.0.1");
+        store.AddServerGroup({"G1", "Group 1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", 0, true});
+        store.AddServerGroup({"G2", "Group 2", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", 0, false});
+    }
+    return user;
+}
+
+} // namespace simsession

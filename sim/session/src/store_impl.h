@@ -1,0 +1,22 @@
+#pragma once
+#include "simsession/server.h"
+#include "sqlite/sqlite.h"
+
+#include <mutex>
+#include <string>
+
+namespace simsession {
+
+struct Store::Impl {
+    Options options;
+    std::mutex mutex;  // one statement at a time on the connection
+    sqlite::Database db;
+    std::string SettingLocked(const std::string& name, const std::string& fallback);
+};
+
+std::string HashPassword(const std::string& password, const std::string& salt, int iterations);
+std::string TokenHash(const std::string& token);
+bool SameBytes(const std::string& a, const std::string& b);
+std::string RandomToken();
+
+} // namespace simsession
