@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the most complete
-# program there is so far: the simulated broker on 127.0.0.1, which prints the
-# set-up text that the trading-service library uses to reach it (Ctrl-C ends it).
+# Installs what is missing, builds everything and starts the simulated servers
+# on 127.0.0.1: the session (login) server, the message and account-query
+# servers over the broker's books, and the simulated broker, which prints the
+# set-up text that the trading-service library uses to reach it (Ctrl-C ends
+# them all).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -10,4 +12,10 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS
 cmake --build "$BUILD" -j "$(nproc)"
 DATA=${SORVIK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/sorvik}
 mkdir -p "$DATA"
-exec "$BUILD/bin/sorvik-simbroker" --db "$DATA/simbroker.db" "$@"
+pids=()
+trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
+"$BUILD/bin/sorvik-simsession" --db "$DATA/simsession.db" &
+pids+=($!)
+"$BUILD/bin/sorvik-simservices" --db "$DATA/simbroker.db" &
+pids+=($!)
+"$BUILD/bin/sorvik-simbroker" --db "$DATA/simbroker.db" "$@"
