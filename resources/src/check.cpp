@@ -1,6 +1,7 @@
 // The resource check over both editions and the code's uses.
 #include "resources/check.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -89,35 +90,38 @@ std::vector<Missing> CheckReferences(const std::vector<ResourceRef>& refs, const
 void ScanSource(std::string_view text, const std::string& file, std::vector<ResourceRef>& out) {
     struct Pattern {
         Kind kind;
-        std::regex re;
+        const char* word;  // where a match starts
+        std::regex re;     // matched from that word on
     };
     static const std::vector<Pattern> patterns = [] {
         const char* n = "(?:MAKEINTRESOURCE\\s*\\(\\s*)?(\\d+)u?\\s*\\)?";
         // a first argument, with at most one level of parentheses
         const std::string a = "(?:(?:[^,;()]|\\([^()]*\\))*,\\s*)";
         std::vector<Pattern> p;
-        p.push_back({Kind::String, std::regex("\\bLoad(?:Resource)?String\\s*\\(\\s*(\\d+)u?\\s*[,)]")});
-        p.push_back({Kind::String, std::regex("\\bqvShowMessage\\s*\\(" + a + "(\\d+)u?\\s*[,)]")});
-        p.push_back({Kind::String, std::regex("\\b_qvSetErrCode\\s*\\(\\s*(\\d+)u?\\s*[,)]")});
-        p.push_back({Kind::Dialog, std::regex("\\bIDD\\s*=\\s*(\\d+)\\b")});
-        p.push_back({Kind::Dialog, std::regex("\\bCDialog\\s*(?:\\w+\\s*)?\\(\\s*(\\d+)u?\\s*[,)]")});
-        p.push_back({Kind::Menu, std::regex("\\bLoadMenu\\s*\\(" + a + "?" + n)});
-        p.push_back({Kind::Accelerators, std::regex("\\bLoadAccelerators\\s*\\(" + a + "?" + n)});
-        p.push_back({Kind::Icon, std::regex("\\bLoadIcon\\s*\\(" + a + "?" + n)});
-        p.push_back({Kind::Cursor, std::regex("\\bLoadCursor\\s*\\(" + a + "?" + n)});
+        p.push_back({Kind::String, "LoadString", std::regex("LoadString\\s*\\(\\s*(\\d+)u?\\s*[,)]")});
+        p.push_back({Kind::String, "LoadResourceString", std::regex("LoadResourceString\\s*\\(\\s*(\\d+)u?\\s*[,)]")});
+        p.push_back({Kind::String, "qvShowMessage", std::regex("qvShowMessage\\s*\\(" + a + "(\\d+)u?\\s*[,)]")});
+        p.push_back({Kind::String, "_qvSetErrCode", std::regex("_qvSetErrCode\\s*\\(\\s*(\\d+)u?\\s*[,)]")});
+        p.push_back({Kind::Dialog, "IDD", std::regex("IDD\\s*=\\s*(\\d+)\\b")});
+        p.push_back({Kind::Dialog, "CDialog", std::regex("CDialog\\s*(?:\\w+\\s*)?\\(\\s*(\\d+)u?\\s*[,)]")});
+        p.push_back({Kind::Menu, "LoadMenu", std::regex("LoadMenu\\s*\\(" + a + "?" + n)});
+        p.push_back({Kind::Accelerators, "LoadAccelerators", std::regex("LoadAccelerators\\s*\\(" + a + "?" + n)});
+        p.push_back({Kind::Icon, "LoadIcon", std::regex("LoadIcon\\s*\\(" + a + "?" + n)});
+        p.push_back({Kind::Cursor, "LoadCursor", std::regex("LoadCursor\\s*\\(" + a + "?" + n)});
         return p;
     }();
-    std::string s(text);
-    // line starts, for file:line
-    std::vector<size_t> lines{0};
-    for (size_t i = 0; i < s.size(); ++i)
-        if (s[i] == '\n') lines.push_back(i + 1);
+    auto isWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };
     for (const Pattern& p : patterns) {
-        for (std::sregex_iterator it(s.begin(), s.end(), p.re), end; it != end; ++it) {
-            unsigned long id = std::stoul((*it)[1].str());
+        std::string_view word = p.word;
+        for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+            if (at > 0 && isWord(text[at - 1]) && word[0] != '_') continue;
+            if (at + word.size() < text.size() && isWord(text[at + word.size()]) && word != "CDialog") continue;
+            std::string window(text.substr(at, 240));
+            std::smatch m;
+            if (!std::regex_search(window, m, p.re, std::regex_constants::match_continuous)) continue;
+            unsigned long id = std::stoul(m[1].str());
             if (id == 0 || id > 65535) continue;
-            size_t at = static_cast<size_t>(it->position(0));
-            size_t line = static_cast<size_t>(std::upper_bound(lines.begin(), lines.end(), at) - lines.begin());
+            size_t line = 1 + static_cast<size_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
             out.push_back({p.kind, static_cast<UINT>(id), file + ":" + std::to_string(line)});
         }
     }

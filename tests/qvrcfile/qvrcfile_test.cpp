@@ -303,7 +303,9 @@ TEST(UserFolders, FoldersOfAPathAreBuilt) {
     for (const Case& c : cases) {
         EXPECT_TRUE(gfnBuildFolders(c.path.c_str())) << c.path;
         EXPECT_TRUE(fs::is_directory(home.path() / c.made)) << c.path;
-        if (!c.notMade.empty()) EXPECT_FALSE(fs::exists(home.path() / c.notMade)) << c.path;
+        if (!c.notMade.empty()) {
+            EXPECT_FALSE(fs::exists(home.path() / c.notMade)) << c.path;
+        }
     }
     EXPECT_FALSE(gfnBuildFolders(""));
     std::ofstream(home.str() + "/file") << "x";
