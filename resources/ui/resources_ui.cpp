@@ -13,6 +13,7 @@
 #include <cstring>
 
 extern "C" bool sorvik_menu_resource(int edition, int kind, unsigned id, const char* name, const char** xml, std::size_t* size);
+extern "C" bool sorvik_bitmap_resource(unsigned id, const char* name, const unsigned char** data, std::size_t* size);
 extern "C" bool sorvik_icon_resource(unsigned id, const char* name, int cursor, const unsigned char** data, std::size_t* size);
 
 namespace sorvik::res {
@@ -108,6 +109,11 @@ bool IconLoader(UINT id, const char* name, bool cursor, const unsigned char** da
     return sorvik_icon_resource(id, name, cursor ? 1 : 0, data, size);
 }
 
+bool BitmapLoader(UINT id, const char* name, const unsigned char** data, size_t* size) {
+    if (name && name[0] == '#') return sorvik_bitmap_resource(static_cast<unsigned>(std::atoi(name + 1)), nullptr, data, size);
+    return sorvik_bitmap_resource(id, name, data, size);
+}
+
 } // namespace
 
 HMENU ParseMenu(std::string_view xml, std::string* error) {
@@ -181,6 +187,7 @@ void InstallResourceLoaders() {
     AfxSetMenuLoader(&MenuLoader);
     AfxSetAcceleratorLoader(&AccelLoader);
     win32::SetIconResourceLoader(&IconLoader);
+    win32::SetBitmapResourceLoader(&BitmapLoader);
 }
 
 } // namespace sorvik::res

@@ -51,6 +51,7 @@ TEST(ResourceCheck, UsesAreFoundInSourceText) {
         {"LoadAccelerators(h, MAKEINTRESOURCE(2))", Kind::Accelerators, 2},
         {"HICON i = LoadIcon(nullptr, MAKEINTRESOURCE(6545));", Kind::Icon, 6545},
         {"SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(992)));", Kind::Cursor, 992},
+        {"bmp.LoadBitmap(10053);", Kind::Bitmap, 10053},
     };
     for (const Case& c : cases) {
         std::vector<ResourceRef> refs;

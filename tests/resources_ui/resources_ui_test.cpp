@@ -110,6 +110,14 @@ TEST_P(PerEdition, StringDialogMenuIconAndCursorLoadById) {
     EXPECT_EQ(LoadIcon(nullptr, MAKEINTRESOURCE(6545)), close);  // shared
     EXPECT_GT(LookOf(close, win32::IconState::Normal, 32).opaque, 32 * 32 / 2);
 
+    CBitmap button;
+    ASSERT_TRUE(button.LoadBitmap(10053u));
+    BITMAP bm{};
+    button.GetBitmap(&bm);
+    EXPECT_EQ(bm.bmWidth, 24);
+    EXPECT_EQ(bm.bmHeight, 20);
+    EXPECT_EQ(AfxGetApp() ? AfxGetApp()->LoadIcon(6545u) : close, close);
+
     HCURSOR cross = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(992));
     ASSERT_TRUE(cross);
     ICONINFO info{};

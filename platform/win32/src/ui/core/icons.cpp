@@ -5,6 +5,7 @@
 
 #include "core/wndcore.h"
 #include "gdi/dc_backend.h"
+#include "win32/app.h"
 #include "win32/commctrl.h"
 #include "win32/gdi_defs.h"
 #include "win32/icon.h"
@@ -561,3 +562,12 @@ HICON ImageList_GetIcon(HIMAGELIST himl, int index, UINT) {
     std::lock_guard lk(g_lock);
     return Add(std::move(obj));
 }
+
+// ---- CWinApp --------------------------------------------------------------------------------------
+
+HICON CWinApp::LoadIcon(UINT nIDResource) const { return ::LoadIcon(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)); }
+HICON CWinApp::LoadIcon(LPCSTR lpszResourceName) const { return ::LoadIcon(AfxGetResourceHandle(), lpszResourceName); }
+HICON CWinApp::LoadStandardIcon(LPCSTR lpszIconName) const { return ::LoadIcon(nullptr, lpszIconName); }
+HCURSOR CWinApp::LoadCursor(UINT nIDResource) const { return ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(nIDResource)); }
+HCURSOR CWinApp::LoadCursor(LPCSTR lpszResourceName) const { return ::LoadCursor(AfxGetResourceHandle(), lpszResourceName); }
+HCURSOR CWinApp::LoadStandardCursor(LPCSTR lpszCursorName) const { return ::LoadCursor(nullptr, lpszCursorName); }
