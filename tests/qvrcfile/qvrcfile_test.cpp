@@ -202,6 +202,21 @@ TEST_F(Store, CopyFromTheUsersPackedFileKeepsCopiesAlreadyMade) {
     EXPECT_FALSE(qvRcLoadRWFile("4.qvs", rw));  // read-only files are not copied
 }
 
+TEST_F(Store, EntriesOfTheUsersPackedFileThatDoNotParseAreLeftOut) {
+    std::vector<qvrc::Entry> entries = qvrc::BuiltInEntries();
+    for (auto& e : entries)
+        if (e.id == 1002) e.data = "<Page Version=\"116\"><Pages";
+    std::string error;
+    ASSERT_TRUE(win32::CreateFolders(data));
+    ASSERT_TRUE(qvrc::WriteStore(data + "/qvSysFile.dll", entries, &error)) << error;
+    ASSERT_TRUE(qvCopyDllInfoToDB());
+    EXPECT_NE(std::string(qvRcGetLastError()).find("does not parse"), std::string::npos) << qvRcGetLastError();
+    std::string rw;
+    EXPECT_FALSE(qvRcLoadRWFile("Quote\\TWFuture.qvp", rw));
+    EXPECT_TRUE(qvRcLoadRWFile("Quote\\TWStock.qvp", rw));
+    EXPECT_EQ(Attr(Load("Quote\\TWFuture.qvp"), "/Page", "Version"), "116");  // the system version stays readable
+}
+
 TEST_F(Store, SystemColumnSetsAreReadAndDropped) {
     std::string set;
     EXPECT_FALSE(qvGetSysTitle("SYS_TW_STOCK", set));
