@@ -187,12 +187,25 @@ std::shared_ptr<const QByteArray> ResourceSvg(LPCSTR name, bool cursor, UINT& id
     return std::make_shared<const QByteArray>(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
 }
 
-// The shared handle of a resource at a size and state (made on first use).
+// The shared handle of a resource at a size and state (made on first use;
+// later calls find it without reading the drawing again).
 HICON LoadShared(LPCSTR name, bool cursor, int cx, int cy, IconState state) {
-    UINT id = 0;
+    if (cx <= 0) cx = kDefaultSize;
+    if (cy <= 0) cy = kDefaultSize;
     std::string text;
+    UINT keyId = 0;
+    if (IS_INTRESOURCE(name))
+        keyId = static_cast<WORD>(reinterpret_cast<ULONG_PTR>(name));
+    else if (name)
+        text = name;
     std::lock_guard lk(g_lock);
-    auto svg = ResourceSvg(name, cursor, id, text);
+    auto& shared = Shared();
+    SharedKey key{keyId, text, cursor, cx, cy, static_cast<int>(state)};
+    auto it = shared.find(key);
+    if (it != shared.end()) return it->second;
+    UINT id = 0;
+    std::string resolved;
+    auto svg = ResourceSvg(name, cursor, id, resolved);
     if (!svg) {
         SetLastError(kResourceNotFound);
         return nullptr;
@@ -202,12 +215,6 @@ HICON LoadShared(LPCSTR name, bool cursor, int cx, int cy, IconState state) {
         SetLastError(ERROR_INVALID_DATA);
         return nullptr;
     }
-    if (cx <= 0) cx = kDefaultSize;
-    if (cy <= 0) cy = kDefaultSize;
-    SharedKey key{id, text, cursor, cx, cy, static_cast<int>(state)};
-    auto& shared = Shared();
-    auto it = shared.find(key);
-    if (it != shared.end()) return it->second;
     auto obj = std::make_unique<IconObj>();
     obj->svg = svg;
     obj->cx = cx;
