@@ -339,6 +339,9 @@ LRESULT HandleWindowIcon(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(old);
         }
         HICON icon = reinterpret_cast<HICON>(lParam);
+        // forget the icons of windows that are gone
+        for (auto w = m.begin(); w != m.end();) w = OwnerOf(w->first.first) ? std::next(w) : m.erase(w);
+        it = m.find({hWnd, kind});
         if (icon)
             m[{hWnd, kind}] = icon;
         else if (it != m.end())
