@@ -299,6 +299,39 @@ TEST_F(ResUi, WindowsAndStaticsKeepTheirIcons) {
     wnd.DestroyWindow();
 }
 
+// Counts the pixels of a rectangle of a picture that `pick` accepts.
+template <class F>
+int Count(const QImage& img, QRect r, F pick) {
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (pick(QColor(img.pixel(x, y)))) ++n;
+    return n;
+}
+
+TEST_F(ResUi, IconButtonsAndIconStaticsShowTheirIcons) {
+    sorvik::test::TempHome home;
+    CWnd wnd;
+    ASSERT_TRUE(wnd.CreateEx(0, nullptr, "icons", WS_POPUP | WS_VISIBLE, 0, 0, 120, 60, nullptr, nullptr));
+    HWND button = CreateWindowEx(0, WC_BUTTON, "", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_ICON, 10, 10, 40, 40, wnd.m_hWnd, nullptr,
+                                 nullptr, nullptr);
+    HWND stat = CreateWindowEx(0, WC_STATIC, "", WS_CHILD | WS_VISIBLE | SS_ICON, 70, 10, 32, 32, wnd.m_hWnd, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(button && stat);
+    SendMessage(button, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(win32::LoadIconState(6546, 24, 24, win32::IconState::Normal)));
+    SendMessage(stat, STM_SETICON, reinterpret_cast<WPARAM>(LoadIcon(nullptr, MAKEINTRESOURCE(6688))), 0);
+    win32ui::PumpPendingMessages();
+    std::string path = home.str() + "/icons.png";
+    ASSERT_TRUE(win32ui::RenderWindowToPng(wnd.m_hWnd, path.c_str()));
+    QImage img(QString::fromStdString(path));
+    ASSERT_FALSE(img.isNull());
+    auto yellow = [](QColor c) { return c.red() > 200 && c.green() > 140 && c.blue() < 80; };
+    auto green = [](QColor c) { return c.green() > 140 && c.red() < 100 && c.blue() < 100; };
+    EXPECT_GT(Count(img, QRect(10, 10, 40, 40), yellow), 40);  // the bell
+    EXPECT_GT(Count(img, QRect(70, 10, 32, 32), green), 80);   // the plug
+    EXPECT_EQ(Count(img, QRect(70, 10, 32, 32), yellow), 0);
+    wnd.DestroyWindow();
+}
+
 TEST_F(ResUi, MenuAndAcceleratorFilesWithFaultsAreRefused) {
     struct Case {
         const char* xml;

@@ -323,6 +323,13 @@ bool IconCursor(HCURSOR cursor, QCursor& out) {
     return true;
 }
 
+QImage IconPicture(HICON icon, bool disabled) {
+    std::lock_guard lk(g_lock);
+    IconObj* o = Find(icon);
+    if (!o) return QImage();
+    return disabled ? Render(*o, o->cx, o->cy, IconState::Disabled) : Rendered(*o);
+}
+
 LRESULT HandleWindowIcon(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     int kind = wParam == ICON_BIG ? ICON_BIG : ICON_SMALL;
     HICON old = nullptr;

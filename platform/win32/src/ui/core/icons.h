@@ -4,6 +4,7 @@
 #include "win32/types.h"
 
 class QCursor;
+class QImage;
 
 namespace win32ui {
 
@@ -12,6 +13,9 @@ HCURSOR LoadResourceCursor(LPCSTR name);
 // The Qt cursor of a cursor made by the icon layer; false for other handles
 // (the standard shapes). UI thread only.
 bool IconCursor(HCURSOR cursor, QCursor& out);
+// The picture of an icon at its own size, disabled state included (null for
+// an unknown handle): what buttons show for BM_SETIMAGE.
+QImage IconPicture(HICON icon, bool disabled);
 // WM_SETICON / WM_GETICON of DefWindowProc.
 LRESULT HandleWindowIcon(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam);
 
