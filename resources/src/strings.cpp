@@ -164,6 +164,11 @@ void InstallStringLoader() { SetStringResourceLoader(&Loader); }
 
 } // namespace sorvik::res
 
+// The edition of the generated resource tables: 0 traditional, 1 simplified.
+extern "C" int sorvik_resources_edition() {
+    return sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified ? 1 : 0;
+}
+
 CString CStrUtil::LoadResourceString(UINT nID) {
     std::string text;
     sorvik::res::FindString(nID, text);

@@ -29,12 +29,12 @@ TEST_F(QvCommonTest, ErrorCodeBelongsToItsThread) {
     std::string otherText;
     std::thread t([&] {
         seenByOther = qvGetErrCode();
-        _qvSetErrCode(35052);
+        _qvSetErrCode(35998);
         otherText = qvGetErrText();
     });
     t.join();
     EXPECT_EQ(seenByOther, 0);
-    EXPECT_EQ(otherText, "Error 35052");
+    EXPECT_EQ(otherText, "Error 35998");
     EXPECT_EQ(qvGetErrCode(), 35001);
     EXPECT_EQ(qvGetErrText(), "Error 35001");
     qvResetErrCode();

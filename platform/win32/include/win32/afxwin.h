@@ -8,6 +8,7 @@
 #include "win32/doc.h"
 #include "win32/frame.h"
 #include "win32/gdi.h"
+#include "win32/icon.h"
 #include "win32/menu.h"
 #include "win32/monitor.h"
 #include "win32/msgmap.h"

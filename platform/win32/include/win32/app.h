@@ -120,6 +120,15 @@ public:
 
     // Documents
     void AddDocTemplate(CDocTemplate* pTemplate);
+
+    // Icons and cursors of the program's resources and the standard ones
+    // (shared handles, see win32/icon.h).
+    HICON LoadIcon(UINT nIDResource) const;
+    HICON LoadIcon(LPCSTR lpszResourceName) const;
+    HICON LoadStandardIcon(LPCSTR lpszIconName) const;
+    HCURSOR LoadCursor(UINT nIDResource) const;
+    HCURSOR LoadCursor(LPCSTR lpszResourceName) const;
+    HCURSOR LoadStandardCursor(LPCSTR lpszCursorName) const;
     POSITION GetFirstDocTemplatePosition() const;
     CDocTemplate* GetNextDocTemplate(POSITION& pos) const;
     void CloseAllDocuments(BOOL bEndSession);

@@ -1,6 +1,8 @@
 // Keyboard state, cursors, the caret and system metrics.
+#include "core/icons.h"
 #include "core/peer.h"
 #include "core/wndcore.h"
+#include "win32/icon.h"
 #include "win32/winerror.h"
 
 #include <QApplication>
@@ -112,7 +114,12 @@ void ApplyCursor(HWND h) {
         w->setCursor(Qt::BlankCursor);
         return;
     }
-    if (CursorObj* o = CursorOf(t_cursor)) w->setCursor(o->shape);
+    if (CursorObj* o = CursorOf(t_cursor)) {
+        w->setCursor(o->shape);
+        return;
+    }
+    QCursor drawn;
+    if (IconCursor(t_cursor, drawn)) w->setCursor(drawn);
 }
 
 } // namespace win32ui
@@ -152,7 +159,8 @@ HCURSOR LoadCursor(HINSTANCE instance, LPCSTR name) {
         for (CursorObj& o : g_cursors)
             if (o.id == id) return reinterpret_cast<HCURSOR>(&o);
     }
-    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND: cursor resources come with the resources layer
+    if (HCURSOR c = LoadResourceCursor(name)) return c;  // the program's cursor resources
+    SetLastError(1814);  // ERROR_RESOURCE_NAME_NOT_FOUND
     return nullptr;
 }
 
@@ -189,7 +197,10 @@ BOOL SetCursorPos(int x, int y) {
     return TRUE;
 }
 
-BOOL DestroyCursor(HCURSOR) { return TRUE; }  // standard cursors are shared
+BOOL DestroyCursor(HCURSOR cursor) {
+    if (!CursorOf(cursor)) DestroyIcon(cursor);  // standard cursors are shared
+    return TRUE;
+}
 
 UINT GetDoubleClickTime() {
     if (QtAvailable()) return static_cast<UINT>(QGuiApplication::styleHints()->mouseDoubleClickInterval());

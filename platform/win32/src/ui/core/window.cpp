@@ -1,6 +1,7 @@
 // Window records: classes, creation and destruction, the tree, text, window
 // data, visibility, geometry, focus, capture, activation, and the default
 // window procedure.
+#include "core/icons.h"
 #include "core/wndcore.h"
 #include "win32/winerror.h"
 #include "win32/ipc.h"
@@ -1613,6 +1614,8 @@ LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         if ((r->style & WS_CAPTION) == WS_CAPTION && local.y < r->client.top && local.y >= r->client.top - 18) return HTCAPTION;
         return HTBORDER;
     }
+    case WM_SETICON:
+    case WM_GETICON: return HandleWindowIcon(hWnd, msg, wParam, lParam);
     case WM_SETTEXT: {
         const char* t = reinterpret_cast<const char*>(lParam);
         QWidget* peer = nullptr;

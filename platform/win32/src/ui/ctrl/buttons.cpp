@@ -1,4 +1,5 @@
 // Buttons (push, check, radio, group, owner-draw) and statics.
+#include "core/icons.h"
 #include "ctrl/ctrl_internal.h"
 #include "gdi/dc_backend.h"
 #include "win32/gdi_defs.h"
@@ -247,6 +248,17 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         } else {
             old = reinterpret_cast<LRESULT>(st->icon);
             st->icon = reinterpret_cast<HICON>(lp);
+            if (b) {
+                // the icon, with its own greyed picture for a disabled button
+                QImage normal = win32ui::IconPicture(st->icon, false);
+                QIcon qicon;
+                if (!normal.isNull()) {
+                    qicon.addPixmap(QPixmap::fromImage(normal), QIcon::Normal);
+                    qicon.addPixmap(QPixmap::fromImage(win32ui::IconPicture(st->icon, true)), QIcon::Disabled);
+                    b->setIconSize(normal.size());
+                }
+                b->setIcon(qicon);
+            }
         }
         return old;
     }

@@ -86,6 +86,21 @@ const QImage* ImageListImage(HIMAGELIST himl, int index) {
     return &r->images[static_cast<size_t>(index)];
 }
 
+int ImageListPut(HIMAGELIST himl, int index, const QImage& image) {
+    std::lock_guard lk(g_lock);
+    ImageListRec* r = Find(himl);
+    if (!r || image.isNull()) return -1;
+    QImage cell = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    if (cell.width() != r->cx || cell.height() != r->cy) cell = cell.scaled(r->cx, r->cy, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    if (index < 0) {
+        r->images.push_back(std::move(cell));
+        return static_cast<int>(r->images.size()) - 1;
+    }
+    if (index >= static_cast<int>(r->images.size())) return -1;
+    r->images[static_cast<size_t>(index)] = std::move(cell);
+    return index;
+}
+
 QSize ImageListSize(HIMAGELIST himl) {
     std::lock_guard lk(g_lock);
     ImageListRec* r = Find(himl);
