@@ -56,8 +56,14 @@ TEST_P(DefaultUserFiles, AreWrittenOnceInTheEditionsCodePage) {
         ASSERT_TRUE(win32::ReadWholeFile(win32::ResolvePath(folder + "/" + r.file), bytes)) << r.file;
         pugi::xml_document doc;
         EXPECT_STREQ(Parse(doc, bytes, c.codePage, c.encoding).name(), r.root) << r.file;
-        if (std::string(r.file) == "SysParam.xml") EXPECT_EQ(std::distance(doc.document_element().attributes_begin(), doc.document_element().attributes_end()), 34);
-        if (std::string(r.file) == "SymbolList.xml") EXPECT_STREQ(doc.child("SymbolList").child("List").attribute("Name").value(), c.listName);
+        if (std::string(r.file) == "SysParam.xml") {
+            EXPECT_EQ(std::distance(doc.document_element().attributes_begin(),
+                                    doc.document_element().attributes_end()),
+                      34);
+        }
+        if (std::string(r.file) == "SymbolList.xml") {
+            EXPECT_STREQ(doc.child("SymbolList").child("List").attribute("Name").value(), c.listName);
+        }
         if (std::string(r.file) == "CommonPage.xml") {
             pugi::xml_node first = doc.child("COMMONUSEPAGE").first_child();
             EXPECT_STREQ(first.attribute("Name").value(), c.firstPage);
