@@ -227,7 +227,7 @@ TEST_F(FuturesTest, OptionsOrderRepricedReducedCancelledAndFoundByStatusAndHisto
 TEST_F(FuturesTest, SeveralOrdersOfTwoAccountsPlacedAndCancelledInOneCall) {
     RAZRowList items{
         {kAccount, "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", ""},
-        {kAccount2, "0", "0", "MXFF4", "2", "L", "18000", "2", "0", "0", "", "", "m-2"},
+        {kAccount2, "0", "0", "MXFF4", "2", "L", "18000", "2", "0", "0", "", "", "0", "m-2"},
         {kAccount, "0", "0", "NOSUCH", "1", "M", "", "1", "0", "0", "", ""},
         {kAccount, "0", "0", "TX|FF4", "1", "M", "", "1", "0", "0", "", ""},
     };

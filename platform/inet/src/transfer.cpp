@@ -271,6 +271,13 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
 
         long long now = NowMs();
         int wait = 100;
+        if (deadline_ != 0) {
+            if (now >= deadline_) {
+                Finish(CURLE_OPERATION_TIMEDOUT);
+                return error_;
+            }
+            wait = static_cast<int>(std::min<long long>(wait, deadline_ - now));
+        }
         if (!connected_) {
             curl_off_t t = 0;
             if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_PRETRANSFER_TIME_T, &t) == CURLE_OK && t > 0) {
@@ -300,6 +307,7 @@ std::uint32_t Transfer::Start() {
     if (!easy) return ERROR_NOT_ENOUGH_MEMORY;
     easy_ = easy;
     url_ = spec_.url;
+    if (spec_.totalTimeoutMs != 0 && spec_.totalTimeoutMs != 0xFFFFFFFFu) deadline_ = NowMs() + spec_.totalTimeoutMs;
     const bool https = Lower(spec_.url.substr(0, 6)) == "https:";
 
     curl_easy_setopt(easy, CURLOPT_URL, spec_.url.c_str());
