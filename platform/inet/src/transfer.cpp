@@ -238,6 +238,10 @@ std::uint32_t Transfer::Finish(int code) {
     } else {
         long verify = 0;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        // curl checks the host name itself and says so only in its message.
+        if (code == CURLE_PEER_FAILED_VERIFICATION && (verify == 0 || verify == 1) &&
+            std::strstr(errorText_, "subject name") != nullptr)
+            verify = 62;
         error_ = MapCurlError(code, verify);
     }
     char* effective = nullptr;
@@ -385,6 +389,8 @@ std::uint32_t Transfer::Start() {
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
 
+    errorText_[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);

@@ -81,6 +81,7 @@ private:
     long long lastUp_ = 0, lastDown_ = 0;
     long long lastActivity_ = 0;  // steady clock, ms
     long long deadline_ = 0;      // steady clock, ms; 0: none
+    char errorText_[256] = {};    // curl's message of a failed transfer (CURL_ERROR_SIZE)
     bool connected_ = false;
     int redirects_ = 0;
 };
