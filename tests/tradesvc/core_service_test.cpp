@@ -212,7 +212,7 @@ sim::BrokerAnswer OrderPage(sim::BrokerCall& call) {
     o.symbol = call.Param("p1");
     o.side = call.Param("p2");
     o.quantity = std::atoll(call.Param("p3").c_str());
-    o.price = std::atof(call.Param("p4").c_str());
+    sim::ParsePriceUnits(call.Param("p4"), o.price);
     o.tradeDate = sim::BrokerToday();
     o.createTime = sim::BrokerNow();
     auto added = call.store->AddOrder(o);

@@ -22,6 +22,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -158,6 +159,9 @@ const char kXml[] = "<Result ServerTime='20260101 090000'><Data/></Result>";
 class TlsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // The server writes through OpenSSL's own socket calls: a client that
+        // went away must not end the test program.
+        std::signal(SIGPIPE, SIG_IGN);
         dir_ = std::filesystem::path(std::getenv("SORVIK_HOME")) / "tls";
         std::filesystem::create_directories(dir_);
         ASSERT_NO_FATAL_FAILURE(MakeCert(ca_, "Sorvik Test CA", nullptr, nullptr, 1));

@@ -7,6 +7,7 @@
 #include "tshld/razhttp.h"
 #include "tshld/razparam.h"
 #include "tshld/raztext.h"
+#include "simbroker/store.h"
 #include "tshost.h"
 
 #include <cstring>
@@ -639,4 +640,73 @@ TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
         EXPECT_NE(text.Find("p0=1&p1="), -1) << text.str();
         EXPECT_EQ(text.Find(piped.c_str()), -1) << text.str();
     }
+}
+
+// ---------------------------------------------------------------------------
+// The simulated broker's books keep prices as fixed decimals
+
+TEST(BrokerBooks, PricesAreFixedDecimals) {
+    const struct {
+        const char* text;
+        bool ok;
+        std::int64_t units;
+        const char* back;
+    } texts[] = {
+        {"17500", true, 175000000, "17500"}, {"65.5", true, 655000, "65.5"}, {"0.0125", true, 125, "0.0125"},
+        {"0.1", true, 1000, "0.1"},          {"12.30", true, 123000, "12.3"}, {"1.00001", false, 0, ""},
+        {"-1", false, 0, ""},                {"1e3", false, 0, ""},          {".5", false, 0, ""},
+        {"5.", false, 0, ""},                {"", false, 0, ""},             {"1234567890123", false, 0, ""},
+    };
+    for (const auto& t : texts) {
+        std::int64_t units = -1;
+        EXPECT_EQ(sim::ParsePriceUnits(t.text, units), t.ok) << t.text;
+        if (t.ok) {
+            EXPECT_EQ(units, t.units) << t.text;
+            EXPECT_EQ(sim::PriceUnitsText(units), t.back) << t.text;
+        }
+    }
+
+    // Prices that binary floating point cannot hold are booked exactly, and
+    // the position's cost is the exact sum; part of it closed keeps its share.
+    sim::BrokerStore store;
+    ASSERT_TRUE(store.Open(":memory:"));
+    ASSERT_TRUE(store.AddUser("L1", "pw", "n"));
+    ASSERT_TRUE(store.AddAccount({"A1", "L1", "S", "n"}));
+    auto order = [&](const char* side, std::int64_t qty) {
+        sim::BrokerOrder o;
+        o.accountId = "A1";
+        o.market = "S";
+        o.symbol = "2330";
+        o.side = side;
+        o.quantity = qty;
+        o.state = "NEW";
+        o.tradeDate = "20260105";
+        auto placed = store.AddOrder(o);
+        return placed ? placed->orderNo : std::string();
+    };
+    std::int64_t p1 = 0, p2 = 0, p3 = 0;
+    ASSERT_TRUE(sim::ParsePriceUnits("0.1", p1));
+    ASSERT_TRUE(sim::ParsePriceUnits("0.2", p2));
+    ASSERT_TRUE(sim::ParsePriceUnits("33.35", p3));
+    ASSERT_TRUE(store.AddFill(order("B", 3), 3, p1, "20260105 090000"));
+    ASSERT_TRUE(store.AddFill(order("B", 7), 7, p2, "20260105 090001"));
+    auto fills = store.Fills("A1", "20260105");
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(sim::PriceUnitsText(fills[0].price), "0.1");
+    EXPECT_EQ(sim::PriceUnitsText(fills[1].price), "0.2");
+    auto pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, 10);
+    EXPECT_EQ(pos[0].cost, 3 * 1000 + 7 * 2000);  // 1.7 exactly
+    EXPECT_EQ(pos[0].AveragePrice(), 1700);       // 0.17
+    ASSERT_TRUE(store.AddFill(order("S", 4), 4, p3, "20260105 090002"));
+    pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, 6);
+    EXPECT_EQ(pos[0].cost, 17000 * 6 / 10);
+    ASSERT_TRUE(store.AddFill(order("S", 10), 10, p3, "20260105 090003"));  // turns short
+    pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, -4);
+    EXPECT_EQ(pos[0].cost, 4 * 333500);
 }
