@@ -161,7 +161,7 @@ std::string ResolveLocation(const std::string& base, const UrlParts& baseParts, 
     std::string dir = baseParts.object.substr(0, baseParts.object.find('?'));
     dir = dir.substr(0, dir.rfind('/') + 1);
     if (dir.empty())
-        dir = "/";
+        dir.assign(1, '/');
     return origin + dir + location;
 }
 

@@ -51,7 +51,7 @@ void RAZParamBuilder::AddField(const char* name, const char* value, bool encode)
         if (!win32::FromUtf8(value, CP_ACP, wire) && unencodable_.IsEmpty()) {
             unencodable_ = RAZFirstUnencodable(value);
             if (unencodable_.IsEmpty())
-                unencodable_ = "?";
+                unencodable_ = CString(std::string(1, '?'));
         }
         std::string enc = UrlEncodeBytes(wire);
         text_.Append(enc.data(), static_cast<long>(enc.size()));
