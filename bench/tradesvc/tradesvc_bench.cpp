@@ -7,9 +7,12 @@
 //   BM_LibraryOverhead   the library's own work of one request, without the network
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
+//   BM_PlainParseFloor   the same decoded answer parsed by plain pugixml into nothing:
+//                        the floor of BM_ParseAnswer, whose counter "xFloor" is its
+//                        time over this floor's
 //
 // The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
-// rows, as a long history's) is gzip-compressed and enciphered, served as canned
+// rows, as a long history's; 10000 rows, as a day's combined trade answer) is gzip-compressed and enciphered, served as canned
 // bytes so that the server's own work stays the same in every case.
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
@@ -22,8 +25,10 @@
 #include "win32/encoding.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 #include <malloc.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -66,11 +71,12 @@ std::string AnswerXml(int rows) {
     return xml + "</Data></Result>";
 }
 
-constexpr int kRowCounts[] = {1, 50, 500};
+constexpr int kRowCounts[] = {1, 50, 500, 10000};
+constexpr int kCounts = 4;
 
 // Index of a row count in kRowCounts.
 int RowIndex(long rows) {
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < kCounts; ++i)
         if (kRowCounts[i] == rows)
             return i;
     return 0;
@@ -81,7 +87,7 @@ std::string RowsPath(long rows) { return "/r" + std::to_string(rows) + "/"; }
 
 struct Fixture {
     std::unique_ptr<sim::HttpServer> server;
-    std::string bodies[3];  // gzip of the enciphered answer, one per row count
+    std::string bodies[kCounts];  // gzip of the enciphered answer, one per row count
     std::string keyHeader;
     RAZTextList account = RAZTextList(7);
 
@@ -96,7 +102,7 @@ struct Fixture {
         server->SetFallback([this](const sim::HttpRequest& q) {
             sim::HttpResponse r;
             int index = 0;
-            for (int i = 0; i < 3; ++i)
+            for (int i = 0; i < kCounts; ++i)
                 if (q.path.rfind(RowsPath(kRowCounts[i]), 0) == 0)
                     index = i;
             r.body = bodies[index];
@@ -117,7 +123,7 @@ struct Fixture {
         RAZCrypto& crypto = RAZAppCrypto();
         std::string key;
         crypto.BuildM1Key(20260305, 35, *RAZCurrentSecrets(), key);
-        for (int i = 0; i < 3; ++i) {
+        for (int i = 0; i < kCounts; ++i) {
             std::string cipher;
             crypto.EncryptBytes(key, win32::FromUtf8(AnswerXml(kRowCounts[i]), CP_ACP), cipher);
             bodies[i] = gzip::Compress(cipher);
@@ -222,6 +228,20 @@ static void BM_DecodeAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAnswer)->Arg(1)->Arg(50)->Arg(500);
 
+// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
+double FloorSeconds(const std::string& text) {
+    double best = 0;
+    for (int run = 0; run < 15; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run == 0 || took < best)
+            best = took;
+    }
+    return best;
+}
+
 // The decoded answer's way to the result XML.
 static void BM_ParseAnswer(benchmark::State& state) {
     Fixture& f = Fix();
@@ -229,6 +249,8 @@ static void BM_ParseAnswer(benchmark::State& state) {
     RAZJob decoded;
     decoded.received = f.bodies[RowIndex(state.range(0))];
     sender.DecodeAnswer(decoded, AnswerHeaders());
+    const double floor = FloorSeconds(decoded.answer.str());
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         QueryRequest request;
         RAZResult result;
@@ -239,8 +261,29 @@ static void BM_ParseAnswer(benchmark::State& state) {
         CString xml = result.ToXml();
         benchmark::DoNotOptimize(xml.GetLength());
     }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(state.iterations());
+    state.counters["xFloor"] = floor > 0 ? each / floor : 0;
 }
-BENCHMARK(BM_ParseAnswer)->Arg(1)->Arg(50)->Arg(500);
+BENCHMARK(BM_ParseAnswer)->Arg(1)->Arg(50)->Arg(500)->Arg(10000);
+
+// The floor: the decoded answer parsed by plain pugixml, nothing read from it.
+static void BM_PlainParseFloor(benchmark::State& state) {
+    Fixture& f = Fix();
+    RAZHttpSender sender(1, 1, "M1");
+    RAZJob decoded;
+    decoded.received = f.bodies[RowIndex(state.range(0))];
+    sender.DecodeAnswer(decoded, AnswerHeaders());
+    const std::string text = decoded.answer.str();
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        pugi::xml_parse_result r = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        if (!r)
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_PlainParseFloor)->Arg(1)->Arg(50)->Arg(500)->Arg(10000);
 
 // glibc hands the top of the heap back to the system whenever more than its
 // trim threshold is free, and that threshold only grows after a large block

@@ -245,6 +245,50 @@ TEST_F(Inet, ReceiveTimeoutGivesTimeoutError) {
     InternetCloseHandle(connect);
 }
 
+// A body that comes one byte now and then never trips the silence limit;
+// the whole-request limit ends it, inherited like the other time-outs.
+TEST_F(Inet, TotalTimeoutEndsATrickle) {
+    // A listener that sends its head, then a byte every 100 ms.
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 1);
+    socklen_t alen = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &alen);
+    std::atomic<bool> stop{false};
+    std::thread slow([&] {
+        pollfd p{fd, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0) return;
+        int c = ::accept(fd, nullptr, nullptr);
+        std::string head = "HTTP/1.1 200 OK\r\nContent-Length: 1000\r\n\r\n";
+        ::send(c, head.data(), head.size(), MSG_NOSIGNAL);
+        for (int i = 0; i < 1000 && !stop; ++i) {
+            if (::send(c, "x", 1, MSG_NOSIGNAL) != 1) break;
+            std::this_thread::sleep_for(100ms);
+        }
+        ::close(c);
+    });
+    HINTERNET connect = Connect(ntohs(a.sin_port));
+    DWORD silence = 1000, total = 700;
+    ASSERT_TRUE(InternetSetOption(connect, INTERNET_OPTION_RECEIVE_TIMEOUT, &silence, sizeof silence));
+    ASSERT_TRUE(InternetSetOption(connect, INTERNET_OPTION_TOTAL_TIMEOUT, &total, sizeof total));
+    HINTERNET request = HttpOpenRequest(connect, "GET", "/", "HTTP/1.1", nullptr, nullptr, kPlainFlags, 0);
+    DWORD got = 0, len = sizeof got;
+    ASSERT_TRUE(InternetQueryOption(request, INTERNET_OPTION_TOTAL_TIMEOUT, &got, &len));
+    EXPECT_EQ(got, 700u);
+    ASSERT_TRUE(HttpSendRequest(request, nullptr, 0, nullptr, 0));
+    DWORD error = 0;
+    std::string body = ReadAll(request, 4096, &error);
+    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_TIMEOUT));
+    EXPECT_LT(body.size(), 1000u);
+    stop = true;
+    InternetCloseHandle(connect);
+    slow.join();
+    ::close(fd);
+}
+
 TEST_F(Inet, ConnectionRefused) {
     INTERNET_PORT closedPort;
     {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <regex>
+#include <set>
 #include <thread>
 
 using tshldtest::CoreEnv;
@@ -211,7 +212,7 @@ sim::BrokerAnswer OrderPage(sim::BrokerCall& call) {
     o.symbol = call.Param("p1");
     o.side = call.Param("p2");
     o.quantity = std::atoll(call.Param("p3").c_str());
-    o.price = std::atof(call.Param("p4").c_str());
+    sim::ParsePriceUnits(call.Param("p4"), o.price);
     o.tradeDate = sim::BrokerToday();
     o.createTime = sim::BrokerNow();
     auto added = call.store->AddOrder(o);
@@ -442,4 +443,33 @@ TEST(ServiceSetup, ConfigTextsLoadOnRequest) {
     EXPECT_EQ(std::string(before), std::string(s.GetConfigText(0)));  // the old copy is still readable
     EXPECT_EQ(s.GetConfigText(4), nullptr);
     EXPECT_EQ(std::string(s.GetConfigText(1)).find("<color ID='45'") != std::string::npos, true);
+}
+
+// The layouts name only view classes the program creates by name, give the
+// stock, futures and overseas trade groups with their jump targets, and the
+// view set of the overseas order basket.
+TEST(ServiceSetup, LayoutsNameTheProgramsViews) {
+    RAZService& s = Svc();
+    ASSERT_EQ(s.LoadConfigTexts(), 1);
+    const std::string layout = s.GetConfigText(0), accounting = s.GetConfigText(2), viewSet = s.GetConfigText(3);
+    const std::set<std::string> known = {"CViewTrade", "CViewTradeFutOpt", "CViewBRVTradeM", "CViewBRVTradeMFutOpt",
+                                         "CViewBRVHKTradeM", "CViewTradeFolder", "CViewTabContainer"};
+    const std::regex viewClass("<View-[0-9]+ Class='([A-Za-z]+)'");
+    for (const std::string* text : {&layout, &viewSet})
+        for (std::sregex_iterator it(text->begin(), text->end(), viewClass), end; it != end; ++it)
+            EXPECT_EQ(known.count((*it)[1].str()), 1u) << (*it)[1].str();
+    for (const char* group : {"ID='500'", "ID='501'", "ID='509'"})
+        EXPECT_NE(layout.find(group), std::string::npos) << group;
+    EXPECT_NE(layout.find("OrderView='500,0'"), std::string::npos);
+    EXPECT_NE(layout.find("OrderView='501,0'"), std::string::npos);
+    EXPECT_NE(layout.find("<View-0 Class='CViewTradeFutOpt'"), std::string::npos);
+    EXPECT_EQ(layout.find("CHK"), std::string::npos);
+    EXPECT_NE(viewSet.find("<TradeViewSet ID='24'"), std::string::npos);
+    EXPECT_NE(viewSet.find("OrderBucket='509,0'"), std::string::npos);
+    EXPECT_NE(viewSet.find("Class='CViewBRVHKTradeM' Description='海外下單匣' NoTitle='0' ViewData='0' Footer='5201'"),
+              std::string::npos);
+    EXPECT_EQ(accounting.find("CTabContainer"), std::string::npos);
+    EXPECT_NE(accounting.find("Class='CViewTabContainer' Description='證券帳務' NoTitle='0' ViewData='6'"),
+              std::string::npos);
+    EXPECT_EQ(accounting.find("<Tab "), std::string::npos);
 }

@@ -7,8 +7,10 @@
 #include "tshld/razhttp.h"
 #include "tshld/razparam.h"
 #include "tshld/raztext.h"
+#include "simbroker/store.h"
 #include "tshost.h"
 
+#include <cstring>
 #include <regex>
 
 // ---------------------------------------------------------------------------
@@ -219,6 +221,56 @@ TEST(RAZCryptoTest, M1BodiesRoundTripAndNameTheirKey) {
     EXPECT_EQ(RAZHttpSender::DecryptM1Key(body, "M1", "20260101--3", plain), RAZ_FAIL_DECRYPT);
     EXPECT_EQ(RAZHttpSender::DecryptM1Key("plain", "m1", "", plain), RAZ_FAIL_NONE);
     EXPECT_EQ(plain, "plain");
+    RAZSetCurrentSecrets(saved);
+}
+
+// Known answers of the "M1" scheme, computed apart from this library (MD5,
+// a textbook RC4 with the 40-bit key and eleven zero bytes, Base64 and the
+// two reversing rounds written out anew) for the pass phrases
+// "Phrase NN of the test".
+TEST(RAZCryptoTest, M1KnownAnswers) {
+    RAZCrypto& c = RAZAppCrypto();
+    ASSERT_EQ(c.Open(), 0);
+    RAZSecrets secrets;
+    for (int i = 0; i < 32; ++i) {
+        char phrase[32];
+        std::snprintf(phrase, sizeof phrase, "Phrase %02d of the test", i);
+        secrets.passPhrases.push_back(phrase);
+    }
+    const struct {
+        int date;
+        int number;
+        const char* key;
+        const char* bodyHex;  // "p0=1&u0=A123456789&Enc=M1" and its zero byte
+    } cases[] = {
+        {20260305, 35, "p3elwWGgjv7NcIIF", "c97e178108a65bec9b45a201f572fde263d9a1b4caf04f67eee0"},
+        {20260101, 0, "XGrh1HEKSQ9CogMf", "d7131f98ae9e070bf8d967fbd38f43c059fee2112118f00b702c"},
+        {20261231, 118, "Dra3irFMseDQTK2m", "d6418d0e338545a301ed5abea33915b52faeb6ebef4a94b4056f"},
+    };
+    const std::string plain = "p0=1&u0=A123456789&Enc=M1";
+    auto saved = RAZCurrentSecrets();
+    RAZSetCurrentSecrets(std::make_shared<RAZSecrets>(secrets));
+    for (const auto& k : cases) {
+        std::string key;
+        ASSERT_EQ(c.BuildM1Key(k.date, k.number, secrets, key), 0);
+        EXPECT_EQ(key, k.key) << k.date;
+        std::string body;
+        ASSERT_EQ(c.EncryptBytes(key, plain, body), 0);
+        EXPECT_EQ(crypto::HexLower(body.data(), body.size()), k.bodyHex) << k.date;
+        std::string back;
+        CString header;
+        header.Format("%d-%d", k.date, k.number);
+        std::string cipher;
+        for (size_t i = 0; i + 1 < std::strlen(k.bodyHex); i += 2)
+            cipher += static_cast<char>(std::stoi(std::string(k.bodyHex + i, 2), nullptr, 16));
+        EXPECT_EQ(RAZHttpSender::DecryptM1Key(cipher, "M1", header, back), RAZ_FAIL_NONE);
+        EXPECT_EQ(back, plain) << k.date;
+    }
+    std::string derived;
+    ASSERT_EQ(c.DeriveKeyText("abcdef", derived), 0);
+    EXPECT_EQ(derived, "w4RZYIhak2hd+ASx");
+    ASSERT_EQ(c.DeriveKeyText("a", derived), 0);
+    EXPECT_EQ(derived, "=IngKB7y");
     RAZSetCurrentSecrets(saved);
 }
 
@@ -548,4 +600,113 @@ TEST(RAZFactoryTest, PageTableAndGates) {
     EXPECT_EQ(CreateTSRequests(0, RAZ_TYPE_STOCK, 1, list), 0);
     EXPECT_EQ(list.size(), 1u);
     EXPECT_FALSE(RAZRegisterRequestClass("eAccountStatusHtm.aspx", 1, [](int) -> RAZRequest* { return nullptr; }));
+}
+
+// The multi-order classes empty an item holding "|" only in the text form,
+// where "|" joins an item's values; the several-accounts form sends the
+// values as XML attributes, where "|" is an ordinary character.
+TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
+    const struct {
+        int type;
+        RAZTextList item;
+    } cases[] = {
+        {RAZ_TYPE_STOCK, {"9801234", "0", "0", "2330", "1", "600", "1", "0", "0", "0", "0", "a|b"}},
+        {RAZ_TYPE_FUTURES, {"F000111", "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "c|d"}},
+    };
+    for (const auto& c : cases) {
+        const std::string piped = c.item.back().str();
+        RAZRequestList list;
+        ASSERT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES, c.type, 10, list), 1);
+        ASSERT_EQ(list.size(), 1u);
+        RAZRequest& r = *list[0];
+
+        RAZBatchMap map;
+        RAZBatchGroup g;
+        g.ca = RAZTextList(7);
+        g.rows = {c.item};
+        g.extras = {{""}};
+        g.descs = {{"G1", c.type == RAZ_TYPE_STOCK ? 1 : 2}};
+        map[CString("0")] = g;
+        RAZResult batchResult;
+        RAZCallerBlock block;
+        batchResult.SetCallerBlock(&block);
+        r.BuildBatch(0, "http://s/", nullptr, nullptr, &map, &batchResult);
+        EXPECT_NE(UrlDecode(r.GetParamText()).Find(("='" + piped + "'").c_str()), -1)
+            << c.type << ": " << UrlDecode(r.GetParamText()).str();
+
+        RAZRowList rows{c.item};
+        RAZResult textResult;
+        CString text = UrlDecode(r.BuildParams(0, nullptr, nullptr, &rows, &textResult, 0));
+        EXPECT_NE(text.Find("p0=1&p1="), -1) << text.str();
+        EXPECT_EQ(text.Find(piped.c_str()), -1) << text.str();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// The simulated broker's books keep prices as fixed decimals
+
+TEST(BrokerBooks, PricesAreFixedDecimals) {
+    const struct {
+        const char* text;
+        bool ok;
+        std::int64_t units;
+        const char* back;
+    } texts[] = {
+        {"17500", true, 175000000, "17500"}, {"65.5", true, 655000, "65.5"}, {"0.0125", true, 125, "0.0125"},
+        {"0.1", true, 1000, "0.1"},          {"12.30", true, 123000, "12.3"}, {"1.00001", false, 0, ""},
+        {"-1", false, 0, ""},                {"1e3", false, 0, ""},          {".5", false, 0, ""},
+        {"5.", false, 0, ""},                {"", false, 0, ""},             {"1234567890123", false, 0, ""},
+    };
+    for (const auto& t : texts) {
+        std::int64_t units = -1;
+        EXPECT_EQ(sim::ParsePriceUnits(t.text, units), t.ok) << t.text;
+        if (t.ok) {
+            EXPECT_EQ(units, t.units) << t.text;
+            EXPECT_EQ(sim::PriceUnitsText(units), t.back) << t.text;
+        }
+    }
+
+    // Prices that binary floating point cannot hold are booked exactly, and
+    // the position's cost is the exact sum; part of it closed keeps its share.
+    sim::BrokerStore store;
+    ASSERT_TRUE(store.Open(":memory:"));
+    ASSERT_TRUE(store.AddUser("L1", "pw", "n"));
+    ASSERT_TRUE(store.AddAccount({"A1", "L1", "S", "n"}));
+    auto order = [&](const char* side, std::int64_t qty) {
+        sim::BrokerOrder o;
+        o.accountId = "A1";
+        o.market = "S";
+        o.symbol = "2330";
+        o.side = side;
+        o.quantity = qty;
+        o.state = "NEW";
+        o.tradeDate = "20260105";
+        auto placed = store.AddOrder(o);
+        return placed ? placed->orderNo : std::string();
+    };
+    std::int64_t p1 = 0, p2 = 0, p3 = 0;
+    ASSERT_TRUE(sim::ParsePriceUnits("0.1", p1));
+    ASSERT_TRUE(sim::ParsePriceUnits("0.2", p2));
+    ASSERT_TRUE(sim::ParsePriceUnits("33.35", p3));
+    ASSERT_TRUE(store.AddFill(order("B", 3), 3, p1, "20260105 090000"));
+    ASSERT_TRUE(store.AddFill(order("B", 7), 7, p2, "20260105 090001"));
+    auto fills = store.Fills("A1", "20260105");
+    ASSERT_EQ(fills.size(), 2u);
+    EXPECT_EQ(sim::PriceUnitsText(fills[0].price), "0.1");
+    EXPECT_EQ(sim::PriceUnitsText(fills[1].price), "0.2");
+    auto pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, 10);
+    EXPECT_EQ(pos[0].cost, 3 * 1000 + 7 * 2000);  // 1.7 exactly
+    EXPECT_EQ(pos[0].AveragePrice(), 1700);       // 0.17
+    ASSERT_TRUE(store.AddFill(order("S", 4), 4, p3, "20260105 090002"));
+    pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, 6);
+    EXPECT_EQ(pos[0].cost, 17000 * 6 / 10);
+    ASSERT_TRUE(store.AddFill(order("S", 10), 10, p3, "20260105 090003"));  // turns short
+    pos = store.Positions("A1");
+    ASSERT_EQ(pos.size(), 1u);
+    EXPECT_EQ(pos[0].quantity, -4);
+    EXPECT_EQ(pos[0].cost, 4 * 333500);
 }

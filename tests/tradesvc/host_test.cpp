@@ -99,7 +99,7 @@ TEST_F(HostTest, BadAnswersAreErrorsNeverSuccess) {
         {"wrong key", {sim::BrokerFault::WrongKey, 0}, "(E003)處理錯誤：不正確的資料格式。", 0},
         {"no result root", {sim::BrokerFault::NoResultRoot, 0}, "(E003)處理錯誤：不正確的資料格式。", 0},
         {"malformed", {sim::BrokerFault::Malformed, 0}, "(E003)處理錯誤：不正確的資料格式。", 0},
-        {"time-out", {sim::BrokerFault::Delay, 2500}, "(E001)網路錯誤：代碼=[12002]。", 1},
+        {"time-out", {sim::BrokerFault::Delay, 2500}, "(E001)網路錯誤：1 秒內未收到完整回應。", 1},
     };
     ASSERT_EQ(Svc()->Init(g_env->broker->SetupXml(1, 1).c_str()), 1);  // one second
     for (const Case& c : cases) {

@@ -227,7 +227,7 @@ TEST_F(FuturesTest, OptionsOrderRepricedReducedCancelledAndFoundByStatusAndHisto
 TEST_F(FuturesTest, SeveralOrdersOfTwoAccountsPlacedAndCancelledInOneCall) {
     RAZRowList items{
         {kAccount, "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", ""},
-        {kAccount2, "0", "0", "MXFF4", "2", "L", "18000", "2", "0", "0", "", "", "m-2"},
+        {kAccount2, "0", "0", "MXFF4", "2", "L", "18000", "2", "0", "0", "", "", "0", "m-2"},
         {kAccount, "0", "0", "NOSUCH", "1", "M", "", "1", "0", "0", "", ""},
         {kAccount, "0", "0", "TX|FF4", "1", "M", "", "1", "0", "0", "", ""},
     };
@@ -396,6 +396,31 @@ TEST_F(FuturesTest, ValuesWithMarkupAndSeparatorsTravelUnchanged) {
     ASSERT_TRUE(status.result.wellFormed) << status.xml.str();
     EXPECT_EQ(status.result.F(0, 33), cid);
     EXPECT_EQ(status.T(0, R::CID), cid);
+}
+
+// The broker books the order and the answer never comes: the call fails as a
+// transport error and the order is found by the next status query, so that a
+// caller can tell it was placed before it sends it again.
+TEST_F(FuturesTest, OrderBookedButItsAnswerLost) {
+    const std::string cid = "lost-answer-1";
+    Broker().SetFault("efOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    Call placed = Ask(1, {{kAccount, "0", "TXFF4", "1", "L", "17000", "1", "0", "0", "", "", "0", cid}});
+    Broker().ClearFaults();
+    EXPECT_EQ(placed.outcome, RAZ_OUTCOME_FAIL);
+    EXPECT_EQ(placed.result.code, 8200);
+    EXPECT_EQ(placed.result.desc.rfind("(E001)", 0), 0u) << placed.result.desc;
+    ASSERT_EQ(placed.Count(), 1u);
+    EXPECT_EQ(placed.T(0, R::OrderNo), "");  // nothing acknowledged
+
+    Call status = Ask(3, {{"", kAccount}});
+    ASSERT_EQ(status.outcome, RAZ_OUTCOME_OK) << status.xml.str();
+    size_t found = 0;
+    for (size_t i = 0; i < status.Count(); ++i)
+        if (status.T(i, R::CID) == cid) {
+            ++found;
+            EXPECT_EQ(status.T(i, R::Price), "17000");
+        }
+    EXPECT_EQ(found, 1u);
 }
 
 } // namespace futtest

@@ -8,6 +8,7 @@
 #include "tshld/razstrings.h"
 #include "win32/encoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,9 +33,9 @@ inline std::string Lower(std::string s) {
     return s;
 }
 
-// Gunzips `bytes` into `out`; false on failure or an empty result.
-bool Gunzip(std::string_view bytes, std::string& out) {
-    return gzip::Decompress(bytes, out, gzip::kDefaultMaxOutput) && !out.empty();
+// Gunzips `bytes` into `out`; false on failure, an empty result or more than `limit` bytes.
+bool Gunzip(std::string_view bytes, std::string& out, size_t limit) {
+    return gzip::Decompress(bytes, out, limit) && !out.empty();
 }
 
 bool IsGzip(const CString& contentEncoding) { return Lower(contentEncoding.str()).find("gzip") != std::string::npos; }
@@ -105,20 +106,22 @@ void RAZHttpSession::ParseRawHeaders(const std::string& raw) {
     }
 }
 
-int RAZHttpSession::Post(const char* url, const void* body, size_t length, DWORD timeoutMs) {
-    using razhttp_detail::HandleGuard;
-    status_ = 0;
-    answer_.clear();
-    answerHeaders_.clear();
-    if (!internet_ || !url)
-        return 0;
+namespace razhttp_detail {
 
-    std::string copy(url, std::min<size_t>(std::strlen(url), 2047));
-    char canonical[4096];
-    DWORD canonicalLength = sizeof canonical;
-    if (!InternetCanonicalizeUrl(copy.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE))
-        std::snprintf(canonical, sizeof canonical, "%s", copy.c_str());
+long long NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
+struct UrlParts {
+    int scheme = 0;
+    std::string host;
+    int port = 0;
+    std::string object;  // path and extra
+};
+
+bool Crack(const std::string& url, UrlParts& out) {
     char host[257] = {0};
     char path[2049] = {0};
     char extra[2049] = {0};
@@ -131,67 +134,177 @@ int RAZHttpSession::Post(const char* url, const void* body, size_t length, DWORD
     uc.dwUrlPathLength = sizeof path - 1;
     uc.lpszExtraInfo = extra;
     uc.dwExtraInfoLength = sizeof extra - 1;
-    if (!InternetCrackUrl(canonical, 0, 0, &uc) ||
-        (uc.nScheme != INTERNET_SCHEME_HTTP && uc.nScheme != INTERNET_SCHEME_HTTPS)) {
+    if (!InternetCrackUrl(url.c_str(), 0, 0, &uc))
+        return false;
+    out.scheme = uc.nScheme;
+    out.host = Lower(host);
+    out.port = uc.nPort;
+    out.object = std::string(path) + extra;
+    return true;
+}
+
+// The address a Location value names, resolved against the request's address.
+std::string ResolveLocation(const std::string& base, const UrlParts& baseParts, const std::string& location) {
+    size_t colon = location.find(':');
+    size_t slash = location.find('/');
+    if (colon != std::string::npos && (slash == std::string::npos || colon < slash))
+        return location;  // absolute
+    std::string scheme = base.substr(0, base.find(':'));
+    if (location.rfind("//", 0) == 0)
+        return scheme + ":" + location;
+    size_t hostStart = base.find("//");
+    hostStart = hostStart == std::string::npos ? 0 : hostStart + 2;
+    size_t pathStart = base.find('/', hostStart);
+    std::string origin = pathStart == std::string::npos ? base : base.substr(0, pathStart);
+    if (!location.empty() && location[0] == '/')
+        return origin + location;
+    std::string dir = baseParts.object.substr(0, baseParts.object.find('?'));
+    dir = dir.substr(0, dir.rfind('/') + 1);
+    if (dir.empty())
+        dir.assign(1, '/');
+    return origin + dir + location;
+}
+
+bool IsRedirect(int status) {
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+} // namespace razhttp_detail
+
+int RAZHttpSession::Post(const char* url, const void* body, size_t length, DWORD timeoutMs) {
+    using namespace razhttp_detail;
+    status_ = 0;
+    failure_ = 0;
+    answer_.clear();
+    answerHeaders_.clear();
+    if (!internet_ || !url)
+        return 0;
+    const long long deadline = timeoutMs ? NowMs() + timeoutMs : 0;
+
+    std::string copy(url, std::min<size_t>(std::strlen(url), 2047));
+    char canonical[4096];
+    DWORD canonicalLength = sizeof canonical;
+    if (!InternetCanonicalizeUrl(copy.c_str(), canonical, &canonicalLength, ICU_BROWSER_MODE))
+        std::snprintf(canonical, sizeof canonical, "%s", copy.c_str());
+    std::string current = canonical;
+    UrlParts first;
+    if (!Crack(current, first) || (first.scheme != INTERNET_SCHEME_HTTP && first.scheme != INTERNET_SCHEME_HTTPS)) {
         lastError_ = inet::LastError();
+        failure_ = RAZ_FAIL_NETWORK;
         RAZLogQV().Write(QVLOG_ERROR, "CrackUrl not http protocol");
         return 0;
     }
-    const bool secure = uc.nScheme == INTERNET_SCHEME_HTTPS;
+    bool withBody = true;
+    for (int hop = 0;; ++hop) {
+        std::string location;
+        int status = PostTo(current, withBody, body, length, timeoutMs, deadline, location);
+        if (status == 0 || !IsRedirect(status))
+            return status;
+        // A redirection: followed only to the same scheme, host and port.
+        std::string target = location.empty() ? std::string() : ResolveLocation(current, first, location);
+        UrlParts next;
+        bool same = !target.empty() && Crack(target, next) && next.scheme == first.scheme && next.host == first.host &&
+                    next.port == first.port;
+        if (!same || hop >= 9) {
+            RAZLogQV().Write(QVLOG_ERROR, "Redirect refused: status=%d from URL=%s to Location=%s", status,
+                             current.c_str(), location.c_str());
+            answer_.clear();
+            return status;
+        }
+        current = target;
+        // 307 and 308 repeat the request as it was; the others ask for the page.
+        withBody = status == 307 || status == 308;
+    }
+}
+
+int RAZHttpSession::PostTo(const std::string& url, bool withBody, const void* body, size_t length, DWORD timeoutMs,
+                           long long deadline, std::string& location) {
+    using namespace razhttp_detail;
+    status_ = 0;
+    answer_.clear();
+    answerHeaders_.clear();
+    UrlParts parts;
+    if (!Crack(url, parts)) {
+        lastError_ = inet::LastError();
+        failure_ = RAZ_FAIL_NETWORK;
+        return 0;
+    }
+    const bool secure = parts.scheme == INTERNET_SCHEME_HTTPS;
+    auto networkFailure = [&](const char* what, DWORD error) {
+        lastError_ = error;
+        failure_ = RAZ_FAIL_NETWORK;
+        if (error == ERROR_INTERNET_TIMEOUT && deadline && NowMs() >= deadline)
+            failure_ = RAZ_FAIL_DEADLINE;
+        RAZLogQV().Write(QVLOG_ERROR, "%s Error: code= %d URL=%s", what, static_cast<int>(error), url.c_str());
+        return 0;
+    };
+    DWORD total = 0;
+    if (deadline) {
+        long long left = deadline - NowMs();
+        if (left <= 0)
+            return networkFailure("Deadline", ERROR_INTERNET_TIMEOUT);
+        total = static_cast<DWORD>(left);
+    }
 
     HandleGuard connect;
-    connect.h = InternetConnect(razhttp_detail::H(internet_), host, uc.nPort, nullptr, nullptr,
-                                INTERNET_SERVICE_HTTP, 0, 0);
+    connect.h = InternetConnect(razhttp_detail::H(internet_), parts.host.c_str(), static_cast<INTERNET_PORT>(parts.port),
+                                nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
     if (!connect.h) {
         lastError_ = inet::LastError();
-        RAZLogQV().Write(QVLOG_ERROR, "InternetConnect Host=%s Port=%d Error=%d", host, uc.nPort,
+        failure_ = RAZ_FAIL_NETWORK;
+        RAZLogQV().Write(QVLOG_ERROR, "InternetConnect Host=%s Port=%d Error=%d", parts.host.c_str(), parts.port,
                          static_cast<int>(lastError_));
         return 0;
     }
     if (timeoutMs) {
         InternetSetOption(connect.h, INTERNET_OPTION_CONNECT_TIMEOUT, &timeoutMs, sizeof timeoutMs);
         InternetSetOption(connect.h, INTERNET_OPTION_CONTROL_RECEIVE_TIMEOUT, &timeoutMs, sizeof timeoutMs);
+        InternetSetOption(connect.h, INTERNET_OPTION_TOTAL_TIMEOUT, &total, sizeof total);
     }
     DWORD retries = 0;
     InternetSetOption(nullptr, INTERNET_OPTION_CONNECT_RETRIES, &retries, sizeof retries);
 
-    // TLS follows the address's scheme; the server's certificate is always checked.
-    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI;
+    // TLS follows the address's scheme; the server's certificate is always
+    // checked. Redirections are judged here, never followed blindly.
+    DWORD flags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_UI |
+                  INTERNET_FLAG_NO_AUTO_REDIRECT;
     if (secure)
         flags |= INTERNET_FLAG_SECURE | INTERNET_FLAG_PRAGMA_NOCACHE;
-    std::string object = std::string(path) + extra;
     HandleGuard request;
-    request.h = HttpOpenRequest(connect.h, "POST", object.c_str(), "HTTP/1.1", nullptr, nullptr, flags, 0);
+    request.h = HttpOpenRequest(connect.h, withBody ? "POST" : "GET", parts.object.c_str(), "HTTP/1.1", nullptr,
+                                nullptr, flags, 0);
     if (!request.h) {
         lastError_ = inet::LastError();
-        RAZLogQV().Write(QVLOG_ERROR, "HttpOpenRequest Url=%s Error=%d", canonical, static_cast<int>(lastError_));
+        failure_ = RAZ_FAIL_NETWORK;
+        RAZLogQV().Write(QVLOG_ERROR, "HttpOpenRequest Url=%s Error=%d", url.c_str(), static_cast<int>(lastError_));
         return 0;
     }
     for (const auto& h : requestHeaders_) {
+        if (!withBody && (h.first.CompareNoCase("Content-Length") == 0 || h.first.CompareNoCase("Content-Type") == 0))
+            continue;
         std::string line = h.first.str() + ": " + h.second.str();
         HttpAddRequestHeaders(request.h, line.c_str(), static_cast<DWORD>(-1), HTTP_ADDREQ_FLAG_ADD);
     }
-    if (!HttpSendRequest(request.h, nullptr, 0, const_cast<void*>(body), static_cast<DWORD>(length))) {
-        lastError_ = inet::LastError();
-        RAZLogQV().Write(QVLOG_ERROR, "HttpSendRequest Error: code= %d URL=%s", static_cast<int>(lastError_),
-                         canonical);
-        return 0;
-    }
+    if (!HttpSendRequest(request.h, nullptr, 0, withBody ? const_cast<void*>(body) : nullptr,
+                         withBody ? static_cast<DWORD>(length) : 0))
+        return networkFailure("HttpSendRequest", inet::LastError());
 
     char statusText[64] = {0};
     DWORD statusLength = sizeof statusText;
-    int status = 0;
-    if (HttpQueryInfo(request.h, HTTP_QUERY_STATUS_CODE, statusText, &statusLength, nullptr)) {
-        status = std::atoi(statusText);
-        if (status != 200) {
-            status_ = status;
+    if (!HttpQueryInfo(request.h, HTTP_QUERY_STATUS_CODE, statusText, &statusLength, nullptr))
+        return networkFailure("HttpQueryInfo", inet::LastError());
+    int status = std::atoi(statusText);
+    if (status != 200) {
+        status_ = status;
+        if (IsRedirect(status)) {
+            char where[2048] = {0};
+            DWORD whereLength = sizeof where - 1;
+            if (HttpQueryInfo(request.h, HTTP_QUERY_LOCATION, where, &whereLength, nullptr))
+                location.assign(where, whereLength);
+        } else {
             RAZLogQV().Write(QVLOG_ERROR, "nHttpStatus != 200, nHttpStatus = %d", status);
-            return status;
         }
-    } else {
-        lastError_ = inet::LastError();
-        RAZLogQV().Write(QVLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(lastError_),
-                         canonical);
+        return status;
     }
 
     // Raw answer headers, however long they are.
@@ -203,25 +316,49 @@ int RAZHttpSession::Post(const char* url, const void* body, size_t length, DWORD
         rawLength = static_cast<DWORD>(raw.size());
         ok = HttpQueryInfo(request.h, HTTP_QUERY_RAW_HEADERS_CRLF, raw.data(), &rawLength, nullptr);
     }
-    if (ok) {
-        raw.resize(rawLength);
-        ParseRawHeaders(raw);
-    } else {
-        lastError_ = inet::LastError();
-        RAZLogQV().Write(QVLOG_ERROR, "HttpQueryInfo Error: code= %d URL=%s", static_cast<int>(lastError_),
-                         canonical);
-    }
+    if (!ok)
+        return networkFailure("HttpQueryInfo", inet::LastError());
+    raw.resize(rawLength);
+    ParseRawHeaders(raw);
 
-    char chunk[4096];
+    // A declared length over the limit is refused before anything is read.
+    CString declared = GetAnswerHeader("Content-Length");
+    unsigned long long expected = 0;
+    bool hasLength = false;
+    if (!declared.IsEmpty()) {
+        char* end = nullptr;
+        expected = std::strtoull(declared.GetString(), &end, 10);
+        hasLength = end && *end == '\0';
+    }
+    auto tooLarge = [&] {
+        failure_ = RAZ_FAIL_TOO_LARGE;
+        lastError_ = 0;
+        answer_.clear();
+        RAZLogQV().Write(QVLOG_ERROR, "Answer longer than %zu bytes URL=%s", maxAnswer_, url.c_str());
+        return 0;
+    };
+    if (hasLength && expected > maxAnswer_)
+        return tooLarge();
+    if (hasLength)
+        answer_.reserve(static_cast<size_t>(expected));
+
+    // The whole body or nothing: a read that fails or ends early is a network failure.
+    char chunk[16384];
     for (;;) {
         DWORD read = 0;
         if (!InternetReadFile(request.h, chunk, sizeof chunk, &read)) {
-            lastError_ = inet::LastError();
-            break;
+            answer_.clear();
+            return networkFailure("InternetReadFile", inet::LastError());
         }
         if (read == 0)
             break;
+        if (answer_.size() + read > maxAnswer_)
+            return tooLarge();
         answer_.append(chunk, read);
+    }
+    if (hasLength && answer_.size() != expected) {
+        answer_.clear();
+        return networkFailure("Content-Length", ERROR_INTERNET_CONNECTION_ABORTED);
     }
     status_ = status;
     return status;
@@ -246,13 +383,95 @@ void RAZHttpSender::SetTSClientError(RAZJob& job, int failure, int detail) {
     CString text;
     switch (failure) {
     case RAZ_FAIL_NETWORK: text.Format(RAZLoadString(IDS_TS_E001_NETWORK), detail); break;
+    case RAZ_FAIL_DEADLINE: text.Format(RAZLoadString(IDS_TS_E001_DEADLINE), detail); break;
+    case RAZ_FAIL_TOO_LARGE: text.Format(RAZLoadString(IDS_TS_E001_TOO_LARGE), detail); break;
     case RAZ_FAIL_STATUS: text.Format(RAZLoadString(IDS_TS_E002_HTTP_STATUS), detail); break;
     case RAZ_FAIL_ENCRYPT: text = RAZLoadString(IDS_TS_E006_ENCRYPT); break;
     case RAZ_FAIL_GZIP: text = RAZLoadString(IDS_TS_E007_GZIP); break;
     case RAZ_FAIL_DECRYPT: text = RAZLoadString(IDS_TS_E008_DECRYPT); break;
+    case RAZ_FAIL_ENCODING: text = RAZLoadString(IDS_TS_E003_BAD_FORMAT); break;
+    case RAZ_FAIL_UNENCODABLE:
+        text.Format(RAZLoadString(IDS_TS_E005_UNENCODABLE),
+                    job.request ? job.request->GetUnencodable().GetString() : "");
+        break;
     default: text = RAZLoadString(IDS_TS_E009_UNDEFINED); break;
     }
     job.clientMessage = text;
+}
+
+namespace razhttp_detail {
+
+// The value of `name`="..." (or '...', or bare up to ';') in a header or a declaration.
+std::string ParameterValue(std::string_view text, std::string_view name) {
+    std::string lower = Lower(std::string(text));
+    size_t at = 0;
+    while ((at = lower.find(name, at)) != std::string::npos) {
+        size_t i = at + name.size();
+        at = i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i >= text.size() || text[i] != '=')
+            continue;
+        ++i;
+        while (i < text.size() && text[i] == ' ')
+            ++i;
+        if (i < text.size() && (text[i] == '"' || text[i] == '\'')) {
+            char quote = text[i++];
+            size_t end = text.find(quote, i);
+            return end == std::string::npos ? std::string() : Lower(std::string(text.substr(i, end - i)));
+        }
+        size_t end = i;
+        while (end < text.size() && text[end] != ';' && text[end] != ' ' && text[end] != '?')
+            ++end;
+        return Lower(std::string(text.substr(i, end - i)));
+    }
+    return std::string();
+}
+
+// Code page of an encoding name; 0 when unknown.
+UINT CodePageOf(const std::string& name) {
+    if (name == "big5" || name == "big-5" || name == "x-big5" || name == "cp950" || name == "windows-950")
+        return CP_BIG5;
+    if (name == "utf-8" || name == "utf8")
+        return CP_UTF8;
+    if (name == "gb2312" || name == "gbk" || name == "cp936" || name == "windows-936")
+        return CP_GB2312;
+    return 0;
+}
+
+} // namespace razhttp_detail
+
+int RAZHttpSender::AnswerText(const std::string& bytes, const CString& contentType, CString& text) {
+    using namespace razhttp_detail;
+    text.Empty();
+    std::string_view body(bytes);
+    UINT codePage = CP_BIG5;
+    std::string name = ParameterValue(contentType.str(), "charset");
+    if (body.substr(0, 3) == "\xEF\xBB\xBF") {
+        body.remove_prefix(3);
+        if (name.empty())
+            name = "utf-8";
+    }
+    if (name.empty() && body.substr(0, 5) == "<?xml") {
+        size_t end = body.find("?>");
+        if (end != std::string_view::npos)
+            name = ParameterValue(body.substr(0, end), "encoding");
+    }
+    if (!name.empty()) {
+        codePage = CodePageOf(name);
+        if (codePage == 0) {
+            RAZLogQV().Write(QVLOG_ERROR, "Answer in an unknown encoding [%s]", name.c_str());
+            return RAZ_FAIL_ENCODING;
+        }
+    }
+    std::string utf8;
+    if (!win32::ToUtf8(body, codePage, utf8)) {
+        RAZLogQV().Write(QVLOG_ERROR, "Answer holds bytes invalid in its encoding [%s]",
+                         name.empty() ? "big5" : name.c_str());
+        return RAZ_FAIL_ENCODING;
+    }
+    text = CString(std::move(utf8));
+    return RAZ_FAIL_NONE;
 }
 
 int RAZHttpSender::EncryptM1(const std::string& text, std::string& body, RAZTextList& headers) {
@@ -322,10 +541,10 @@ int RAZHttpSender::DecryptM1KeyInPlace(std::string& bytes, const CString& method
 }
 
 int RAZHttpSender::DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
-                               const CString& key) {
+                               const CString& key, size_t maxAnswer) {
     if (razhttp_detail::IsGzip(contentEncoding)) {
         std::string unpacked;
-        if (!razhttp_detail::Gunzip(bytes, unpacked))
+        if (!razhttp_detail::Gunzip(bytes, unpacked, maxAnswer))
             return RAZ_FAIL_GZIP;
         bytes = std::move(unpacked);
     }
@@ -346,10 +565,17 @@ int RAZHttpSender::PostOnce(RAZHttpSession& session, RAZJob& job, std::string& a
     std::snprintf(length, sizeof length, "%zu", body.size());
     session.AddHeader("Content-Length", length);
 
+    session.SetMaxAnswer(maxAnswer_);
     int status = session.Post(job.url, body.data(), body.size(), static_cast<DWORD>(job.timeout) * 1000u);
     if (status == 0) {
-        detail = static_cast<int>(session.GetLastSysError());
-        return RAZ_FAIL_NETWORK;
+        int failure = session.GetFailure() ? session.GetFailure() : RAZ_FAIL_NETWORK;
+        if (failure == RAZ_FAIL_DEADLINE)
+            detail = job.timeout;
+        else if (failure == RAZ_FAIL_TOO_LARGE)
+            detail = static_cast<int>(std::min<size_t>(maxAnswer_, 0x7FFFFFFF));
+        else
+            detail = static_cast<int>(session.GetLastSysError());
+        return failure;
     }
     if (status != 200) {
         detail = status;
@@ -357,10 +583,24 @@ int RAZHttpSender::PostOnce(RAZHttpSession& session, RAZJob& job, std::string& a
     }
     answer = session.GetAnswer();
     return DecodeBytes(answer, acceptGzip_ ? session.GetAnswerHeader("Content-Encoding") : CString(),
-                       session.GetAnswerHeader("X-Vexo-EncMethod"), session.GetAnswerHeader("X-Vexo-EncKey"));
+                       session.GetAnswerHeader("X-Vexo-EncMethod"), session.GetAnswerHeader("X-Vexo-EncKey"),
+                       maxAnswer_);
+}
+
+bool RAZHttpSender::CheckEncodable(RAZJob& job) {
+    if (!job.request || job.request->GetUnencodable().IsEmpty())
+        return true;
+    SetTSClientError(job, RAZ_FAIL_UNENCODABLE, 0);
+    RAZLogQV().Write(QVLOG_ERROR, "Request refused: a value holds a character the code page lacks URL=%s",
+                     job.url.GetString());
+    return false;
 }
 
 int RAZHttpSender::Send(RAZJob& job) {
+    if (!CheckEncodable(job)) {
+        job.answer.Empty();
+        return 0;
+    }
     RAZHttpSession session;
     if (!session.Open(proxy_, bypass_)) {
         job.clientError = 0;
@@ -375,11 +615,14 @@ int RAZHttpSender::Send(RAZJob& job) {
     int failure = PostOnce(session, job, answer, detail);
     job.duration = static_cast<int>(
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count());
+    job.answerUnreadable = 0;
+    if (failure == RAZ_FAIL_NONE) {
+        failure = AnswerText(answer, session.GetAnswerHeader("Content-Type"), job.answer);
+        job.answerUnreadable = failure == RAZ_FAIL_ENCODING;
+    }
     if (failure != RAZ_FAIL_NONE) {
         SetTSClientError(job, failure, detail);
         job.answer.Empty();
-    } else {
-        job.answer = CString(win32::ToUtf8(answer, CP_ACP));
     }
     // The parameters are logged only with the credential values blanked.
     CString logText = job.logText.IsEmpty() ? RAZParamBuilder::LogText(job.params) : job.logText;
@@ -389,6 +632,8 @@ int RAZHttpSender::Send(RAZJob& job) {
 }
 
 int RAZHttpSender::PrepareSocketBody(RAZJob& job, RAZTextList& headers, std::vector<unsigned char>& body) {
+    if (!CheckEncodable(job))
+        return 0;
     std::string bytes;
     if (EncryptBody(job.params, socketEncrypt_, job.allowEncrypt, bytes, headers) != RAZ_FAIL_NONE) {
         SetTSClientError(job, RAZ_FAIL_ENCRYPT, 0);
@@ -404,11 +649,12 @@ int RAZHttpSender::DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders) {
     std::string bytes = job.received;
     int failure = DecodeBytes(bytes, RAZHeaderValue(answerHeaders, "Content-Encoding"),
                               RAZHeaderValue(answerHeaders, "X-Vexo-EncMethod"),
-                              RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"));
+                              RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"), maxAnswer_);
+    if (failure == RAZ_FAIL_NONE)
+        failure = AnswerText(bytes, RAZHeaderValue(answerHeaders, "Content-Type"), job.answer);
     if (failure != RAZ_FAIL_NONE) {
         SetTSClientError(job, failure, 0);
         return 0;
     }
-    job.answer = CString(win32::ToUtf8(bytes, CP_ACP));
     return 1;
 }

@@ -4,6 +4,7 @@
 #include "tshld/razstrings.h"
 #include "win32/encoding.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +25,20 @@ void RAZMergeUnique(RAZTextList& to, const RAZTextList* from) {
 
 RAZParamBuilder::RAZParamBuilder() = default;
 
+CString RAZFirstUnencodable(const char* utf8) {
+    std::string_view text(utf8 ? utf8 : "");
+    size_t i = 0;
+    while (i < text.size()) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        size_t n = c < 0x80 ? 1 : c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        n = std::min(n, text.size() - i);
+        if (c >= 0x80 && !win32::IsEncodable(text.substr(i, n), CP_ACP))
+            return CString(std::string(text.substr(i, n)));
+        i += n;
+    }
+    return CString();
+}
+
 void RAZParamBuilder::AddField(const char* name, const char* value, bool encode) {
     if (!name || !*name || !value)
         return;
@@ -32,8 +47,14 @@ void RAZParamBuilder::AddField(const char* name, const char* value, bool encode)
     text_.Append(name, -1);
     text_.AppendByte('=');
     if (encode) {
-        CString enc = UrlEncode(value);
-        text_.Append(enc.GetString(), enc.GetLength());
+        std::string wire;
+        if (!win32::FromUtf8(value, CP_ACP, wire) && unencodable_.IsEmpty()) {
+            unencodable_ = RAZFirstUnencodable(value);
+            if (unencodable_.IsEmpty())
+                unencodable_ = CString(std::string(1, '?'));
+        }
+        std::string enc = UrlEncodeBytes(wire);
+        text_.Append(enc.data(), static_cast<long>(enc.size()));
     } else {
         text_.Append(value, -1);
     }

@@ -110,6 +110,7 @@ CString RAZRequest::BuildParams(int pwdLevel, const RAZAccountList* accounts, co
         PrepareRow(row, ctx, result);
         b.AddRowFields(&row);
     }
+    unencodable_ = b.GetUnencodable();
     return b.GetTextCopy();
 }
 
@@ -194,6 +195,7 @@ int RAZRequest::BuildBatch(int pwdLevel, const char* server, const RAZAccountLis
         }
     }
     params_ = b.GetTextCopy();
+    unencodable_ = b.GetUnencodable();
     return 1;
 }
 

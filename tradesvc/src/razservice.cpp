@@ -182,9 +182,11 @@ int RAZService::Init(const char* setupXml) {
         ReadNumberOr(root, "TradeHttpTimeout", s.tradeHttpTimeout, s.httpTimeout);
         ReadNumberOr(root, "MultiTradeSocketTimeout", s.multiTradeSocketTimeout, s.socketTimeout);
         ReadNumberOr(root, "MultiTradeHttpTimeout", s.multiTradeHttpTimeout, s.httpTimeout);
+        ReadNumber(root, "MaxAnswerSize", s.maxAnswerSize);
 
         std::shared_ptr<const RAZSecrets> secrets = ReadSecrets(root);
         auto sender = std::make_shared<RAZHttpSender>(s.encrypt, s.socketEncrypt, s.encryptMethod);
+        sender->SetMaxAnswer(s.maxAnswerSize > 0 ? static_cast<size_t>(s.maxAnswerSize) : 0);
         {
             std::lock_guard<std::mutex> lock(mutex_);
             settings_ = s;
@@ -414,11 +416,19 @@ int RAZService::RunCall(bool batch, int type, int subCmd, const char* batchMode,
             try {
                 for (RAZJob& job : jobs) {
                     if (!sender->Send(job)) {
+                        stopped = true;
+                        if (job.answerUnreadable) {
+                            // An answer that cannot be read as text is reported
+                            // as one that cannot be parsed.
+                            job.request->SetClientError(&result, RAZ_CODE_TRANSPORT, IDS_TS_E003_BAD_FORMAT);
+                            if (result.GetCode() == RAZ_CODE_OK)
+                                result.SetCode(RAZ_CODE_FAILED, 0);
+                            break;
+                        }
                         int code = job.clientError ? job.clientError : RAZ_CODE_FAILED;
                         result.SetCode(code, 1);
                         result.SetErrorCodeNumber(code);
                         result.SetMessage(job.clientMessage);
-                        stopped = true;
                         break;
                     }
                     if (job.request->IsTradeRequest())

@@ -22,6 +22,9 @@ constexpr Entry kStrings[] = {
     {IDS_TS_E007_GZIP, "(E007)讀取資料錯誤：壓縮模組。 "},
     {IDS_TS_E008_DECRYPT, "(E008)讀取資料錯誤：解密模組。 "},
     {IDS_TS_E009_UNDEFINED, "(E009)讀取資料錯誤：未定義的錯誤。"},
+    {IDS_TS_E001_DEADLINE, "(E001)網路錯誤：%d 秒內未收到完整回應。"},
+    {IDS_TS_E001_TOO_LARGE, "(E001)網路錯誤：回應資料超過上限 %d 位元組。"},
+    {IDS_TS_E005_UNENCODABLE, "(E005)處理錯誤：資料含有無法傳送的字元「%s」，請修改後再送出。"},
 };
 
 } // namespace razstrings_detail

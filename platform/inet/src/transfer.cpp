@@ -238,6 +238,10 @@ std::uint32_t Transfer::Finish(int code) {
     } else {
         long verify = 0;
         curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        // curl checks the host name itself and says so only in its message.
+        if (code == CURLE_PEER_FAILED_VERIFICATION && (verify == 0 || verify == 1) &&
+            std::strstr(errorText_, "subject name") != nullptr)
+            verify = 62;
         error_ = MapCurlError(code, verify);
     }
     char* effective = nullptr;
@@ -271,6 +275,13 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
 
         long long now = NowMs();
         int wait = 100;
+        if (deadline_ != 0) {
+            if (now >= deadline_) {
+                Finish(CURLE_OPERATION_TIMEDOUT);
+                return error_;
+            }
+            wait = static_cast<int>(std::min<long long>(wait, deadline_ - now));
+        }
         if (!connected_) {
             curl_off_t t = 0;
             if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_PRETRANSFER_TIME_T, &t) == CURLE_OK && t > 0) {
@@ -300,6 +311,7 @@ std::uint32_t Transfer::Start() {
     if (!easy) return ERROR_NOT_ENOUGH_MEMORY;
     easy_ = easy;
     url_ = spec_.url;
+    if (spec_.totalTimeoutMs != 0 && spec_.totalTimeoutMs != 0xFFFFFFFFu) deadline_ = NowMs() + spec_.totalTimeoutMs;
     const bool https = Lower(spec_.url.substr(0, 6)) == "https:";
 
     curl_easy_setopt(easy, CURLOPT_URL, spec_.url.c_str());
@@ -377,6 +389,8 @@ std::uint32_t Transfer::Start() {
         curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
 
+    errorText_[0] = '\0';
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
     curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
     curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
     curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);

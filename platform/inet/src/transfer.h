@@ -23,6 +23,7 @@ struct TransferSpec {
     std::uint32_t connectTimeoutMs = 60000;  // 0: no limit
     std::uint32_t sendTimeoutMs = 30000;
     std::uint32_t receiveTimeoutMs = 30000;
+    std::uint32_t totalTimeoutMs = 0;        // from Start to the body's end; 0: no limit
     ProxyMode proxy = ProxyMode::Preconfig;
     std::string proxyServer;
     std::string proxyBypass;
@@ -79,6 +80,8 @@ private:
     std::size_t bodyPos_ = 0;
     long long lastUp_ = 0, lastDown_ = 0;
     long long lastActivity_ = 0;  // steady clock, ms
+    long long deadline_ = 0;      // steady clock, ms; 0: none
+    char errorText_[256] = {};    // curl's message of a failed transfer (CURL_ERROR_SIZE)
     bool connected_ = false;
     int redirects_ = 0;
 };

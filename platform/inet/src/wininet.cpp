@@ -26,6 +26,7 @@ struct Timeouts {
     DWORD send = 30000;
     DWORD receive = 30000;
     DWORD retries = 5;
+    DWORD total = 0;  // whole request; 0: no limit
 };
 
 std::mutex g_defaultsMutex;
@@ -216,6 +217,7 @@ DWORD Send(Object& o, std::string body, bool hasBody) {
     spec.connectTimeoutMs = o.timeouts.connect;
     spec.sendTimeoutMs = o.timeouts.send;
     spec.receiveTimeoutMs = o.timeouts.receive;
+    spec.totalTimeoutMs = o.timeouts.total;
     spec.proxy = o.proxy;
     spec.proxyServer = o.proxyServer;
     spec.proxyBypass = o.proxyBypass;
@@ -665,6 +667,7 @@ BOOL InternetSetOptionA(HINTERNET hInternet, DWORD option, LPVOID buffer, DWORD 
     case INTERNET_OPTION_RECEIVE_TIMEOUT:
     case INTERNET_OPTION_DATA_RECEIVE_TIMEOUT: return setDword(&Timeouts::receive);
     case INTERNET_OPTION_CONNECT_RETRIES: return setDword(&Timeouts::retries);
+    case INTERNET_OPTION_TOTAL_TIMEOUT: return setDword(&Timeouts::total);
     case INTERNET_OPTION_USER_AGENT: {
         if (!o) return Fail(ERROR_INTERNET_INCORRECT_HANDLE_TYPE);
         if (!buffer) return Fail(ERROR_INVALID_PARAMETER);
@@ -709,6 +712,7 @@ BOOL InternetQueryOptionA(HINTERNET hInternet, DWORD option, LPVOID buffer, LPDW
     case INTERNET_OPTION_RECEIVE_TIMEOUT:
     case INTERNET_OPTION_DATA_RECEIVE_TIMEOUT: return giveDword(timeouts.receive);
     case INTERNET_OPTION_CONNECT_RETRIES: return giveDword(timeouts.retries);
+    case INTERNET_OPTION_TOTAL_TIMEOUT: return giveDword(timeouts.total);
     case INTERNET_OPTION_HANDLE_TYPE:
         if (!o) return Fail(ERROR_INVALID_HANDLE);
         return giveDword(o->kind == Kind::Session   ? INTERNET_HANDLE_TYPE_INTERNET

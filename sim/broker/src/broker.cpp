@@ -285,6 +285,11 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
         answer = info.fn(call);
     if (answer.status != 200)
         return HttpResponse::Text(answer.status, answer.xml);
+    if (fault.kind == BrokerFault::AnswerLost) {
+        HttpResponse lost;
+        lost.dropConnection = true;
+        return lost;
+    }
 
     if (fault.kind == BrokerFault::NoResultRoot)
         answer.xml = "<Answer ServerTime='" + BrokerNow() + "'><Data /></Answer>";

@@ -32,7 +32,7 @@ CREATE TABLE IF NOT EXISTS orders(
   symbol TEXT NOT NULL,
   side TEXT NOT NULL,
   price_type TEXT NOT NULL DEFAULT '',
-  price REAL NOT NULL DEFAULT 0,
+  price INTEGER NOT NULL DEFAULT 0,
   quantity INTEGER NOT NULL,
   matched INTEGER NOT NULL DEFAULT 0,
   cancelled INTEGER NOT NULL DEFAULT 0,
@@ -47,7 +47,7 @@ CREATE TABLE IF NOT EXISTS fills(
   account_id TEXT NOT NULL,
   symbol TEXT NOT NULL,
   side TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
   time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS positions(
@@ -55,7 +55,7 @@ CREATE TABLE IF NOT EXISTS positions(
   market TEXT NOT NULL,
   symbol TEXT NOT NULL,
   quantity INTEGER NOT NULL,
-  avg_price REAL NOT NULL,
+  cost INTEGER NOT NULL,
   PRIMARY KEY(account_id, symbol));
 CREATE INDEX IF NOT EXISTS orders_by_account ON orders(account_id, trade_date);
 CREATE INDEX IF NOT EXISTS fills_by_account ON fills(account_id, time);
@@ -78,7 +78,7 @@ BrokerOrder ReadOrder(const sqlite::Statement& q) {
     o.symbol = q.GetText(4);
     o.side = q.GetText(5);
     o.priceType = q.GetText(6);
-    o.price = q.GetDouble(7);
+    o.price = q.GetInt64(7);
     o.quantity = q.GetInt64(8);
     o.matched = q.GetInt64(9);
     o.cancelled = q.GetInt64(10);
@@ -179,7 +179,7 @@ std::optional<BrokerOrder> BrokerStore::AddOrder(BrokerOrder o) {
     bool ok = impl_->db.Execute(
         "INSERT INTO orders(account_id, market, symbol, side, price_type, price, quantity, matched, cancelled, "
         "state, trade_date, create_time, update_time, client_id) VALUES(?, ?, ?, ?, ?, ?, ?, 0, 0, ?, ?, ?, ?, ?)",
-        o.accountId, o.market, o.symbol, o.side, o.priceType, o.price, static_cast<long long>(o.quantity), o.state,
+        o.accountId, o.market, o.symbol, o.side, o.priceType, static_cast<long long>(o.price), static_cast<long long>(o.quantity), o.state,
         o.tradeDate, o.createTime, o.updateTime, o.clientId);
     if (!ok) {
         error_ = impl_->db.LastError();
@@ -226,8 +226,9 @@ bool BrokerStore::CancelOrder(const std::string& orderNo, const std::string& tim
     return ok && impl_->db.Changes() == 1;
 }
 
-bool BrokerStore::AddFill(const std::string& orderNo, std::int64_t quantity, double price, const std::string& time) {
-    if (quantity <= 0)
+bool BrokerStore::AddFill(const std::string& orderNo, std::int64_t quantity, std::int64_t price,
+                          const std::string& time) {
+    if (quantity <= 0 || price < 0)
         return false;
     std::lock_guard<std::mutex> lock(mutex_);
     sqlite::Transaction tx(impl_->db);
@@ -245,35 +246,39 @@ bool BrokerStore::AddFill(const std::string& orderNo, std::int64_t quantity, dou
                                 static_cast<long long>(matched), state, time, static_cast<long long>(o.id)) &&
               impl_->db.Execute("INSERT INTO fills(order_id, account_id, symbol, side, price, quantity, time) "
                                 "VALUES(?, ?, ?, ?, ?, ?, ?)",
-                                static_cast<long long>(o.id), o.accountId, o.symbol, o.side, price,
-                                static_cast<long long>(quantity), time);
+                                static_cast<long long>(o.id), o.accountId, o.symbol, o.side,
+                                static_cast<long long>(price), static_cast<long long>(quantity), time);
     if (!ok) {
         error_ = impl_->db.LastError();
         return false;
     }
-    // Position: buys add, sells subtract; the average price follows buys.
+    // Position: buys add, sells subtract. The cost of the open position is
+    // kept whole; closing part of it takes its share of the cost, and a fill
+    // that turns the position over opens the rest at the fill's price.
     std::int64_t signedQty = o.side == "S" ? -quantity : quantity;
     sqlite::Statement p = impl_->db.Query(
-        "SELECT quantity, avg_price FROM positions WHERE account_id = ? AND symbol = ?", o.accountId, o.symbol);
+        "SELECT quantity, cost FROM positions WHERE account_id = ? AND symbol = ?", o.accountId, o.symbol);
     std::int64_t have = 0;
-    double avg = 0;
+    std::int64_t cost = 0;
     if (p && p.Step() == sqlite::StepResult::Row) {
         have = p.GetInt64(0);
-        avg = p.GetDouble(1);
+        cost = p.GetInt64(1);
     }
     p = sqlite::Statement();
     std::int64_t now = have + signedQty;
-    double newAvg = avg;
+    std::int64_t haveAbs = have < 0 ? -have : have;
+    std::int64_t nowAbs = now < 0 ? -now : now;
     if (now == 0)
-        newAvg = 0;
+        cost = 0;
     else if ((have >= 0 && signedQty > 0) || (have <= 0 && signedQty < 0))
-        newAvg = (avg * static_cast<double>(have < 0 ? -have : have) + price * static_cast<double>(quantity)) /
-                 static_cast<double>(now < 0 ? -now : now);
+        cost += price * quantity;                    // adds to the position
     else if ((have > 0 && now < 0) || (have < 0 && now > 0))
-        newAvg = price;
-    ok = impl_->db.Execute("INSERT OR REPLACE INTO positions(account_id, market, symbol, quantity, avg_price) "
+        cost = price * nowAbs;                       // turned over
+    else
+        cost = cost / haveAbs * nowAbs + cost % haveAbs * nowAbs / haveAbs;  // reduced: its share of the cost
+    ok = impl_->db.Execute("INSERT OR REPLACE INTO positions(account_id, market, symbol, quantity, cost) "
                            "VALUES(?, ?, ?, ?, ?)",
-                           o.accountId, o.market, o.symbol, static_cast<long long>(now), newAvg);
+                           o.accountId, o.market, o.symbol, static_cast<long long>(now), static_cast<long long>(cost));
     if (!ok || !tx.Commit()) {
         error_ = impl_->db.LastError();
         return false;
@@ -295,7 +300,7 @@ std::vector<BrokerFill> BrokerStore::Fills(const std::string& accountId, const s
         f.accountId = q.GetText(2);
         f.symbol = q.GetText(3);
         f.side = q.GetText(4);
-        f.price = q.GetDouble(5);
+        f.price = q.GetInt64(5);
         f.quantity = q.GetInt64(6);
         f.time = q.GetText(7);
         out.push_back(f);
@@ -307,11 +312,11 @@ std::vector<BrokerPosition> BrokerStore::Positions(const std::string& accountId)
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<BrokerPosition> out;
     sqlite::Statement q = impl_->db.Query(
-        "SELECT account_id, market, symbol, quantity, avg_price FROM positions WHERE account_id = ? AND quantity != 0 "
+        "SELECT account_id, market, symbol, quantity, cost FROM positions WHERE account_id = ? AND quantity != 0 "
         "ORDER BY symbol",
         accountId);
     while (q && q.Step() == sqlite::StepResult::Row)
-        out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetDouble(4)});
+        out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetInt64(4)});
     return out;
 }
 
@@ -320,6 +325,48 @@ bool BrokerStore::WithDatabase(const std::function<bool(sqlite::Database&)>& wor
     if (!work || !impl_->db.IsOpen())
         return false;
     return work(impl_->db);
+}
+
+std::int64_t BrokerPosition::AveragePrice() const {
+    std::int64_t n = quantity < 0 ? -quantity : quantity;
+    if (n == 0)
+        return 0;
+    return (cost + n / 2) / n;
+}
+
+bool ParsePriceUnits(const std::string& text, std::int64_t& units) {
+    size_t dot = text.find('.');
+    std::string whole = text.substr(0, dot);
+    std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
+    if (whole.empty() || whole.size() > 12 || frac.size() > static_cast<size_t>(kPriceDecimals) ||
+        (dot != std::string::npos && frac.empty()))
+        return false;
+    for (char c : whole + frac)
+        if (c < '0' || c > '9')
+            return false;
+    std::int64_t v = 0;
+    for (char c : whole)
+        v = v * 10 + (c - '0');
+    for (int i = 0; i < kPriceDecimals; ++i)
+        v = v * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
+    units = v;
+    return true;
+}
+
+std::string PriceUnitsText(std::int64_t units) {
+    bool negative = units < 0;
+    std::uint64_t v = negative ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    std::string text = std::to_string(v / kPriceScale);
+    std::uint64_t frac = v % kPriceScale;
+    if (frac != 0) {
+        char digits[8];
+        std::snprintf(digits, sizeof digits, "%04llu", static_cast<unsigned long long>(frac));
+        std::string f = digits;
+        while (f.back() == '0')
+            f.pop_back();
+        text += "." + f;
+    }
+    return negative ? "-" + text : text;
 }
 
 } // namespace sim

@@ -300,6 +300,7 @@ void HttpServer::Impl::Serve(int fd) {
         } else {
             resp = HttpResponse::Text(404, "Not Found");
         }
+        if (resp.dropConnection) return;
         bool close = !keep || stopping.load();
         if (!reply(resp.status, resp.headers, resp.body, close, req.method == "HEAD") || close) return;
     }

@@ -16,7 +16,14 @@ enum : int {
     RAZ_FAIL_ENCRYPT = 3,   // E006
     RAZ_FAIL_GZIP = 4,      // E007
     RAZ_FAIL_DECRYPT = 5,   // E008
+    RAZ_FAIL_DEADLINE = 6,  // E001: the whole request took longer than its time-out
+    RAZ_FAIL_TOO_LARGE = 7, // E001: the answer is longer than the limit
+    RAZ_FAIL_ENCODING = 8,  // E003: the answer's bytes are not valid in its encoding
+    RAZ_FAIL_UNENCODABLE = 9, // E005: a value holds a character the wire's code page lacks
 };
+
+// Default limit of an answer's size, before and after gunzip (64 MiB).
+constexpr size_t kRAZDefaultMaxAnswer = 64u << 20;
 
 class RAZHttpSession {
 public:
@@ -30,8 +37,18 @@ public:
     bool Open(const char* proxy, const char* bypass);
     // Adds a request header; a name already there has its value replaced.
     void AddHeader(const char* name, const char* value);
-    // POSTs the body; returns the HTTP status, or 0 when none could be had.
+    // Largest answer body accepted (0: kRAZDefaultMaxAnswer).
+    void SetMaxAnswer(size_t bytes) { maxAnswer_ = bytes ? bytes : kRAZDefaultMaxAnswer; }
+    // POSTs the body and reads the whole answer; returns the HTTP status, or 0
+    // when no complete answer could be had (GetFailure then tells why). The
+    // time-out bounds each connect and each silence and, from the call's
+    // start, the whole exchange. Redirections are followed only within the
+    // same scheme, host and port (at most 10); any other is returned as its
+    // status with the refused address logged.
     int Post(const char* url, const void* body, size_t length, DWORD timeoutMs);
+
+    // After Post returned 0: RAZ_FAIL_NETWORK, RAZ_FAIL_DEADLINE or RAZ_FAIL_TOO_LARGE.
+    int GetFailure() const { return failure_; }
 
     int GetStatus() const { return status_; }
     size_t GetAnswerLength() const { return answer_.size(); }
@@ -43,9 +60,13 @@ public:
 
 private:
     void ParseRawHeaders(const std::string& raw);
+    int PostTo(const std::string& url, bool withBody, const void* body, size_t length, DWORD timeoutMs,
+               long long deadline, std::string& location);
 
     void* internet_ = nullptr;
     std::string answer_;
+    size_t maxAnswer_ = kRAZDefaultMaxAnswer;
+    int failure_ = 0;
     int status_ = 0;
     DWORD lastError_ = 0;
     std::vector<std::pair<CString, CString>> requestHeaders_;
@@ -58,6 +79,9 @@ public:
     RAZHttpSender(int httpEncrypt, int socketEncrypt, const char* method);
 
     void SetProxy(const char* proxy, const char* bypass, const char* text3, const char* text4);
+    // Largest answer accepted, as received and after gunzip (0: kRAZDefaultMaxAnswer).
+    void SetMaxAnswer(size_t bytes) { maxAnswer_ = bytes ? bytes : kRAZDefaultMaxAnswer; }
+    size_t GetMaxAnswer() const { return maxAnswer_; }
     // One complete POST of the job; 1 on success, 0 on failure (the job then
     // holds the client error code and message, or code 0 when no session
     // could be opened).
@@ -92,9 +116,17 @@ public:
     // place: gunzip when the content encoding names gzip, then DecryptM1Key.
     // RAZ_FAIL_NONE, RAZ_FAIL_GZIP or RAZ_FAIL_DECRYPT.
     static int DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
-                           const CString& key);
+                           const CString& key, size_t maxAnswer = kRAZDefaultMaxAnswer);
+    // An answer's text (UTF-8) from its bytes in the declared encoding: the
+    // charset of the Content-Type header, else the encoding of the XML
+    // declaration, else Big5. RAZ_FAIL_NONE, or RAZ_FAIL_ENCODING for an
+    // unknown encoding or bytes invalid in it (`text` is then empty).
+    static int AnswerText(const std::string& bytes, const CString& contentType, CString& text);
     // Sets the job's client error (8200 and the message) from a failure code.
     static void SetTSClientError(RAZJob& job, int failure, int detail);
+    // E005 with the character when the job's request holds a value the
+    // wire's code page lacks; false then (nothing may be sent).
+    static bool CheckEncodable(RAZJob& job);
 
 private:
     int PostOnce(RAZHttpSession& session, RAZJob& job, std::string& answer, int& detail);
@@ -103,6 +135,7 @@ private:
     CString bypass_;
     CString text3_;
     CString text4_;
+    size_t maxAnswer_ = kRAZDefaultMaxAnswer;
     int acceptGzip_ = 1;
     int httpEncrypt_ = 1;
     int socketEncrypt_ = 0;

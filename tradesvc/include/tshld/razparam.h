@@ -31,6 +31,9 @@ public:
 
     const char* GetText();
     CString GetTextCopy();
+    // The first character of an encoded value that the wire's code page
+    // lacks (UTF-8); empty when every value could be sent as it is.
+    const CString& GetUnencodable() const { return unencodable_; }
 
     // Names of the fields whose values never reach a log.
     static bool IsSecretField(std::string_view name);
@@ -42,11 +45,15 @@ private:
     void WriteCredentials(const CString& u0, const RAZTextList& acc, bool withU4);
 
     RAZTextBuffer text_{1024, 1024};
+    CString unencodable_;
     CString clientTag_;
     RAZTextList list1_;
     RAZTextList list2_;
     CString clientText_;
 };
+
+// The first character of `utf8` that the wire's code page lacks; empty when none.
+CString RAZFirstUnencodable(const char* utf8);
 
 // Adds each text of `from` to `to` unless an equal text (byte comparison) is there.
 void RAZMergeUnique(RAZTextList& to, const RAZTextList* from);

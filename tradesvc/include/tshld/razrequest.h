@@ -26,6 +26,7 @@ struct RAZJob {
     int duration = 0;           // milliseconds
     int clientError = 0;        // 0 or 8200 (8000 and others set by the service)
     CString clientMessage;
+    int answerUnreadable = 0;   // 1: the answer's bytes were invalid in its encoding
     RAZRequest* request = nullptr;
 };
 
@@ -105,6 +106,9 @@ public:
     const CString& GetBatchMode() const { return batchMode_; }
     const CString& GetUrl() const { return url_; }
     const CString& GetParamText() const { return params_; }
+    // The first character of the last built parameter text that the wire's
+    // code page lacks; such a request is refused before it is sent.
+    const CString& GetUnencodable() const { return unencodable_; }
     const CString& GetErrorCode() const { return errCode_; }
     const CString& GetErrorMessage() const { return errMsg_; }
     const CString& GetServerTime() const { return serverTime_; }
@@ -151,6 +155,7 @@ protected:
     CString serverTime_;
     CString url_;
     CString params_;
+    CString unencodable_;
     int value_ = 0;
     CString clientTag_;
     CString batchMode_;

@@ -33,6 +33,7 @@ struct RAZSettings {
     int tradeSocketTimeout = 120;
     int multiTradeHttpTimeout = 120;
     int multiTradeSocketTimeout = 120;
+    int maxAnswerSize = 64 << 20;    // bytes of one answer, as received and after gunzip
     int socketOrder = 0;
     int stockOrderExpireTime = 30;
     int futureOrderExpireTime = 30;

@@ -16,6 +16,9 @@ enum : UINT {
     IDS_TS_E007_GZIP = 4006,
     IDS_TS_E008_DECRYPT = 4007,
     IDS_TS_E009_UNDEFINED = 4008,
+    IDS_TS_E001_DEADLINE = 4009,    // whole request over its time-out
+    IDS_TS_E001_TOO_LARGE = 4010,   // answer over the size limit
+    IDS_TS_E005_UNENCODABLE = 4011, // a value the wire's code page cannot carry
 };
 
 // The text of a string id of the library (empty for an unknown id).

@@ -163,6 +163,10 @@ using INTERNET_SCHEME = int;
 #define INTERNET_OPTION_HANDLE_TYPE 9
 #define INTERNET_OPTION_URL 34             // text, request handles
 #define INTERNET_OPTION_USER_AGENT 41      // text, session handles
+// This layer's own: the most a request may take from HttpSendRequest to the
+// end of its body, in milliseconds (0 or 0xFFFFFFFF: no limit, the default).
+// Passing it fails the pending call with ERROR_INTERNET_TIMEOUT.
+#define INTERNET_OPTION_TOTAL_TIMEOUT 0x7F000001
 
 #define INTERNET_HANDLE_TYPE_INTERNET 1
 #define INTERNET_HANDLE_TYPE_CONNECT_HTTP 3

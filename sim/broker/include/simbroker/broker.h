@@ -32,6 +32,7 @@ enum class BrokerFault {
     WrongKey,       // enciphered under another key than the header names
     NoResultRoot,   // well-formed XML whose root is not Result
     Malformed,      // not well-formed XML
+    AnswerLost,     // the page runs (an order is booked) but the connection closes without an answer
 };
 
 struct BrokerFaultSpec {

@@ -22,6 +22,17 @@ struct BrokerAccount {
     std::string name;
 };
 
+// Prices in the books are fixed decimals: integers of a ten-thousandth of the
+// currency unit (the smallest tick of every market the broker serves), so that
+// what is booked is exactly what was sent.
+constexpr int kPriceDecimals = 4;
+constexpr std::int64_t kPriceScale = 10000;
+// "17500", "65.5", "0.0125" to units; false for anything else (sign, exponent,
+// more than four decimals, more than twelve integer digits, empty).
+bool ParsePriceUnits(const std::string& text, std::int64_t& units);
+// Units to the shortest decimal text ("65.5", "17500").
+std::string PriceUnitsText(std::int64_t units);
+
 struct BrokerOrder {
     std::int64_t id = 0;
     std::string orderNo;     // the broker's order number
@@ -30,7 +41,7 @@ struct BrokerOrder {
     std::string symbol;
     std::string side;        // "B" or "S"
     std::string priceType;   // free text of the page ("L" limit, "M" market, ...)
-    double price = 0;
+    std::int64_t price = 0;  // units of 1/kPriceScale
     std::int64_t quantity = 0;
     std::int64_t matched = 0;
     std::int64_t cancelled = 0;
@@ -47,7 +58,7 @@ struct BrokerFill {
     std::string accountId;
     std::string symbol;
     std::string side;
-    double price = 0;
+    std::int64_t price = 0;  // units of 1/kPriceScale
     std::int64_t quantity = 0;
     std::string time;        // "YYYYMMDD hhmmss"
 };
@@ -57,7 +68,9 @@ struct BrokerPosition {
     std::string market;
     std::string symbol;
     std::int64_t quantity = 0;  // signed: negative for a short position
-    double averagePrice = 0;
+    std::int64_t cost = 0;          // units of 1/kPriceScale times shares of the open position
+    // Average price in units, rounded to the nearest unit.
+    std::int64_t AveragePrice() const;
 };
 
 class BrokerStore {
@@ -87,7 +100,7 @@ public:
     bool CancelOrder(const std::string& orderNo, const std::string& time);
     // Records a fill against an order and updates the order and the position;
     // false when the quantity is more than what is left.
-    bool AddFill(const std::string& orderNo, std::int64_t quantity, double price, const std::string& time);
+    bool AddFill(const std::string& orderNo, std::int64_t quantity, std::int64_t price, const std::string& time);
     std::vector<BrokerFill> Fills(const std::string& accountId, const std::string& tradeDate = {});
     std::vector<BrokerPosition> Positions(const std::string& accountId);
 

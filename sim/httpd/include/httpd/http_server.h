@@ -38,6 +38,7 @@ struct HttpResponse {
     int status = 200;
     HttpHeaders headers;  // Content-Length is added by the server
     std::string body;
+    bool dropConnection = false;  // close the connection without answering at all
 
     // Replaces the value of a header of that name (any case) or adds it.
     void SetHeader(std::string_view name, std::string_view value);

@@ -327,10 +327,11 @@ void TSStockRequest::PrepareRow(RAZTextList& row, const RAZRowContext& context, 
     BuildItem(row, context, result);
     ++itemIndex_;
     tsstock::WireSafe(row);
-    // In the multi-item form a "|" inside a value would shift every later
-    // value of its item on the server: such an item goes out empty, and the
-    // server answers it with that item's error.
-    if (HasRowListParams() && tsstock::HasSeparator(row))
+    // In the multi-item text form a "|" inside a value would shift every
+    // later value of its item on the server: such an item goes out empty, and
+    // the server answers it with that item's error. The several-accounts form
+    // carries every value as an XML attribute, where "|" is safe.
+    if (HasRowListParams() && !context.groups && tsstock::HasSeparator(row))
         row.clear();
 }
 

@@ -120,9 +120,11 @@ BrokerAnswer PageFutMultiOrder(BrokerCall& call) {
             rows += ErrRow(Outcome::Fail(err::kAccount, err::kAccountMsg));
             continue;
         }
+        // An item is the single order's fields shifted by one, after the
+        // account: field k here is the single order's "p(k-1)" (field 1 is
+        // not read).
         FuturesBooks::NewOrder n;
         n.accountId = Field(f, 0);
-        n.orderType = Field(f, 1);
         n.productType = Field(f, 2);
         n.commId = Field(f, 3);
         n.side = Field(f, 4);
@@ -133,7 +135,8 @@ BrokerAnswer PageFutMultiOrder(BrokerCall& call) {
         n.cond = Field(f, 9);
         n.commId2 = Field(f, 10);
         n.side2 = Field(f, 11);
-        n.cid = Field(f, 12);
+        n.orderType = Field(f, 12);
+        n.cid = Field(f, 13);
         n.source = "API";
         Order placed;
         Outcome o = books.PlaceOrder(n, &placed);

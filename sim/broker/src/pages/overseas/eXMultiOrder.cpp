@@ -25,14 +25,8 @@ bool ParseCount(const std::string& text, std::int64_t& out) {
     return out > 0;
 }
 
-// A price of a limit order: digits with at most one point, above zero.
-bool ParsePrice(const std::string& text, double& out) {
-    if (text.empty() || text.size() > 16 || text.find_first_not_of("0123456789.") != std::string::npos ||
-        text.find('.') != text.rfind('.') || text.front() == '.' || text.back() == '.')
-        return false;
-    out = std::atof(text.c_str());
-    return out > 0;
-}
+// A price of a limit order: a fixed decimal above zero, in the books' units.
+bool ParsePrice(const std::string& text, std::int64_t& out) { return ParsePriceUnits(text, out) && out > 0; }
 
 std::string Failed(const char* code, const char* message) {
     return Row({{"ErrCode", code}, {"ErrMsg", message}});
@@ -51,7 +45,7 @@ std::string BookOrder(BrokerCall& call, int kind, const std::vector<std::string>
     if (priceType.empty())
         priceType = "L";
     std::int64_t quantity = 0;
-    double price = 0;
+    std::int64_t price = 0;
     if ((side != "B" && side != "S") || symbol.empty() || !ParseCount(qtyText, quantity) ||
         (priceType != "L" && priceType != "M") || (priceType == "L" && !ParsePrice(priceText, price)))
         return Failed(err::kOrderData, err::kOrderDataMsg);
@@ -82,7 +76,7 @@ std::string BookOrder(BrokerCall& call, int kind, const std::vector<std::string>
         {"OrderNo", placed->orderNo}, {"TDate", placed->tradeDate}, {"OID", Decimal(placed->id)},
         {"Mode", "1"}, {"IsPreOrder", "N"}, {"Type", "0"},
         {"UpdateTime", placed->updateTime}, {"CreateTime", placed->createTime},
-        {"BS", placed->side}, {"PriceType", placed->priceType}, {"Price", PriceText(placed->price)},
+        {"BS", placed->side}, {"PriceType", placed->priceType}, {"Price", PriceUnitsText(placed->price)},
         {"Qoriginal", Decimal(placed->quantity)}, {"Qcurrent", Decimal(placed->quantity - placed->cancelled)},
         {"Qmatched", Decimal(placed->matched)}, {"ConfirmTime", TimeOf(placed->createTime)},
         {"Code", "0"}, {"CodeMsg", ""}, {"CanCancel", open ? "Y" : "N"}, {"CanModify", open ? "Y" : "N"},
