@@ -27,7 +27,9 @@ TEST_P(ParseRequestTest, AcceptsOnlyWellFormedRequests) {
     Request r;
     std::string error;
     EXPECT_EQ(qvfeed::ParseRequest(c.frame, r, error), c.ok) << c.frame;
-    if (!c.ok) EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    if (!c.ok) {
+        EXPECT_NE(error.find(c.errorPart), std::string::npos) << error;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Frames, ParseRequestTest, ::testing::Values(
