@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <map>
+#include <cctype>
 #include <regex>
 
 using feedtest::FeedFixture;
@@ -128,6 +129,50 @@ TEST_F(ExportTest, TextsThatLookLikeCodesStayTexts) {
         EXPECT_EQ(cells[ref], row[c]) << ref;
         EXPECT_NE(sheet.find("r=\"" + ref + "\" t=\"s\""), std::string::npos) << ref;
     }
+}
+
+int CountRows(const std::map<std::string, std::string>& cells, char column) {
+    int n = 0;
+    for (const auto& [ref, text] : cells)
+        if (ref[0] == column && ref.size() > 1 && std::isdigit(static_cast<unsigned char>(ref[1]))) ++n;
+    return n;
+}
+
+TEST_F(ExportTest, MainFrameExportsWriteTheirSheets) {
+    Run(3570 * 1000);   // 10:59:30
+    ASSERT_TRUE(DDEQuote("T", "I", home.str().c_str())) << qvexcel::LastError();
+    auto quote = ReadCells(qvexcel::LastExportPath());
+    EXPECT_EQ(quote["A1"], "T Quote");
+    EXPECT_GT(CountRows(quote, 'A'), 100);   // title, header and every stock
+    bool found = false;
+    for (const auto& [ref, text] : quote) {
+        if (ref[0] != 'A' || text != "2330") continue;
+        found = true;
+        EXPECT_EQ(quote["B" + ref.substr(1)], FieldText("2330.TW", 2));
+    }
+    EXPECT_TRUE(found);
+
+    ASSERT_TRUE(DDEMacroIndustry("T", "I")) << qvexcel::LastError();
+    auto industry = ReadCells(qvexcel::LastExportPath());
+    EXPECT_EQ(industry["B2"], "代碼");
+    EXPECT_EQ(CountRows(industry, 'B'), 1 + 16);   // header and the sector indexes
+
+    ASSERT_TRUE(DDEKLine("T", "I")) << qvexcel::LastError();
+    auto days = ReadCells(qvexcel::LastExportPath());
+    const int dayRows = CountRows(days, 'A');
+    ASSERT_GT(dayRows, 200);
+    // The newest daily bar is the last closed day: its close is today's reference.
+    const std::string last = std::to_string(dayRows);
+    EXPECT_DOUBLE_EQ(std::stod(days["E" + last]), std::stod(FieldText("TSE.TW", 6)));
+    EXPECT_LT(std::stoi(days["A" + last]), feedtest::kDate);
+
+    ASSERT_TRUE(DDEHist("T", "I")) << qvexcel::LastError();
+    auto minutes = ReadCells(qvexcel::LastExportPath());
+    EXPECT_EQ(minutes["A3"], "09:00");
+    EXPECT_EQ(CountRows(minutes, 'A'), 2 + 120);   // 09:00 to 10:59
+    const double high = std::stod(minutes["C3"]), low = std::stod(minutes["D3"]);
+    EXPECT_LE(low, std::stod(minutes["E3"]));
+    EXPECT_GE(high, std::stod(minutes["E3"]));
 }
 
 TEST_F(ExportTest, BadRequestsFailClearly) {

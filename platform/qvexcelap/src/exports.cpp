@@ -3,6 +3,8 @@
 // spreadsheet program.
 #include "qvexcelap/qvexcelap.h"
 
+#include "quote/vdapi.h"
+#include "qvstock/source.h"
 #include "qvstock/stockkey.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -13,7 +15,9 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <cstring>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace qvexcel {
@@ -229,23 +233,21 @@ BOOL DDETA(const char* title, const char* name, const StringTable& table, int ro
     return qvexcel::Finish(path);
 }
 
-BOOL ddeQuoteSeltitle(CWnd*, const char* title, const char* item, const char* symbols, const char* fields, int) {
-    (void)item;
-    std::vector<int> fids;
-    for (const std::string& f : qvexcel::SplitList(fields)) {
-        char* end = nullptr;
-        const long v = std::strtol(f.c_str(), &end, 10);
-        if (*end || v < 1 || v > 1023) return qvexcel::Fail("not a field number: " + f);
-        fids.push_back(static_cast<int>(v));
-    }
-    if (fids.empty()) return qvexcel::Fail("no fields to export");
-    const std::vector<std::string> ids = qvexcel::SplitList(symbols);
-    StringTable table(static_cast<int>(ids.size()) + 1, static_cast<int>(fids.size()));
+namespace qvexcel {
+namespace {
+
+// One row per symbol id, one column per field, below a row of field titles.
+bool QuoteSheet(const std::string& name, const std::vector<std::string>& ids, const std::vector<int>& fids,
+                const std::vector<std::string>* firstColumn = nullptr) {
+    if (fids.empty()) return Fail("no fields to export");
+    const int extra = firstColumn ? 1 : 0;
+    StringTable table(static_cast<int>(ids.size()) + 1, static_cast<int>(fids.size()) + extra);
     for (size_t c = 0; c < fids.size(); ++c) {
-        const char* t = qvexcel::FieldTitle(fids[c]);
-        table.Put(0, static_cast<int>(c), t ? std::string(t) : "#" + std::to_string(fids[c]));
+        const char* t = FieldTitle(fids[c]);
+        table.Put(0, static_cast<int>(c) + extra, t ? std::string(t) : "#" + std::to_string(fids[c]));
     }
     for (size_t r = 0; r < ids.size(); ++r) {
+        if (firstColumn && r < firstColumn->size()) table.Put(static_cast<int>(r) + 1, 0, (*firstColumn)[r]);
         CStockKey key;
         const bool known = key.Setup(ids[r].c_str()) != FALSE;
         for (size_t c = 0; c < fids.size(); ++c) {
@@ -257,18 +259,143 @@ BOOL ddeQuoteSeltitle(CWnd*, const char* title, const char* item, const char* sy
             } else if (fids[c] == 1) {
                 text = ids[r];
             }
-            table.Put(static_cast<int>(r) + 1, static_cast<int>(c), text);
+            table.Put(static_cast<int>(r) + 1, static_cast<int>(c) + extra, text);
         }
     }
-    const std::string name = title && *title ? title : "Quote";
     std::string path;
-    if (!qvexcel::WriteTableWorkbook(name, name, table, &path)) return FALSE;
+    if (!WriteTableWorkbook(name, name, table, &path)) return false;
+    return Finish(path);
+}
+
+std::string Name(const char* title, const char* fallback) {
+    return title && *title ? std::string(title) + " " + fallback : std::string(fallback);
+}
+
+std::string Price(int32_t v, int decimals) {
+    if (v == QV_MISSING) return "--";
+    char buf[32];
+    double d = v;
+    for (int i = 0; i < decimals; ++i) d /= 10.0;
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, d);
+    return buf;
+}
+
+// The weighted index, whose bars the K-line and history exports hold.
+constexpr const char* kMarketIndex = "TSE.TW";
+
+std::vector<std::string> Related(const char* id, int kind) {
+    std::vector<std::string> out;
+    void* records = nullptr;
+    int count = 0;
+    if (!VDGetSymbolRelation(id, kind, &records, &count)) return out;
+    const auto* infos = static_cast<const SymbolInfo*>(records);
+    for (int i = 0; i < count; ++i) out.emplace_back(infos[i].id, strnlen(infos[i].id, sizeof infos[i].id));
+    VDFree(records);
+    return out;
+}
+
+} // namespace
+} // namespace qvexcel
+
+BOOL ddeQuoteSeltitle(CWnd*, const char* title, const char* item, const char* symbols, const char* fields, int) {
+    (void)item;
+    std::vector<int> fids;
+    for (const std::string& f : qvexcel::SplitList(fields)) {
+        char* end = nullptr;
+        const long v = std::strtol(f.c_str(), &end, 10);
+        if (*end || v < 1 || v > 1023) return qvexcel::Fail("not a field number: " + f);
+        fids.push_back(static_cast<int>(v));
+    }
+    return qvexcel::QuoteSheet(title && *title ? title : "Quote", qvexcel::SplitList(symbols), fids);
+}
+
+// The listed and OTC stocks (members of the two market indexes).
+BOOL DDEQuote(const char* title, const char* item, const char* userDataFolder) {
+    (void)item;
+    (void)userDataFolder;
+    if (!qv::GetQuoteSource()) return qvexcel::Fail("the quote service is not running");
+    std::vector<std::string> ids = qvexcel::Related("TSE.TW", 4);
+    for (std::string& id : qvexcel::Related("OTC.TW", 4)) ids.push_back(std::move(id));
+    if (ids.empty()) return qvexcel::Fail("no stocks to export");
+    return qvexcel::QuoteSheet(qvexcel::Name(title, "Quote"), ids, {1, 2, 6, 7, 8, 9, 48, 78, 79, 49, 50, 52});
+}
+
+// The sector indexes, each after its industry's name.
+BOOL DDEMacroIndustry(const char* title, const char* item) {
+    (void)item;
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!source) return qvexcel::Fail("the quote service is not running");
+    std::vector<CStringArray> rows;
+    if (!source->InfoTable(26, rows)) return qvexcel::Fail("no sector classification");
+    std::vector<std::string> ids, names;
+    std::set<std::string> seen;
+    for (const CStringArray& r : rows) {
+        if (r.GetSize() < 5) continue;
+        const std::string id = r[4].GetString();
+        if (id.empty() || !seen.insert(id).second) continue;
+        ids.push_back(id);
+        names.emplace_back(r[1].GetString());
+    }
+    if (ids.empty()) return qvexcel::Fail("no sector indexes");
+    return qvexcel::QuoteSheet(qvexcel::Name(title, "Industry"), ids, {1, 2, 48, 78, 79, 52}, &names);
+}
+
+namespace {
+
+BOOL BarsSheet(const std::string& name, bool minutes) {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!source) return qvexcel::Fail("the quote service is not running");
+    std::shared_ptr<qv::SymbolData> data = source->Acquire(qvexcel::kMarketIndex);
+    if (!data) return qvexcel::Fail("no market index");
+    struct Releaser {
+        qv::IQuoteSource* s;
+        qv::SymbolData* d;
+        ~Releaser() { s->Release(d); }
+    } releaser{source, data.get()};
+    const int dec = data->Static().decimals;
+    const bool trad = win32::GetACP() != 936;
+    std::vector<std::vector<std::string>> rows;
+    rows.push_back({minutes ? (trad ? "時間" : "时间") : (trad ? "日期" : "日期"), trad ? "開盤" : "开盘", "最高", "最低",
+                    trad ? "收盤" : "收盘", trad ? "成交量" : "成交量"});
+    if (minutes) {
+        std::vector<QVMinTick> bars;
+        source->DayMinutes(*data, source->TradingDate(*data), bars);
+        for (const QVMinTick& b : bars) {
+            char t[16];
+            std::snprintf(t, sizeof t, "%02d:%02d", b.secs / 3600, b.secs / 60 % 60);
+            rows.push_back({t, qvexcel::Price(b.open, dec), qvexcel::Price(b.high, dec), qvexcel::Price(b.low, dec),
+                            qvexcel::Price(b.close, dec), std::to_string(b.volume)});
+        }
+    } else {
+        std::vector<QVHistData> bars;
+        source->HistBars(*data, FREQ_DAY, -1, -1, 250, 0, bars);
+        for (const QVHistData& b : bars) {
+            char v[32];
+            std::snprintf(v, sizeof v, "%.0f", b.volume);
+            rows.push_back({std::to_string(b.tradeDate), qvexcel::Price(b.open, dec), qvexcel::Price(b.high, dec),
+                            qvexcel::Price(b.low, dec), qvexcel::Price(b.close, dec), v});
+        }
+    }
+    if (rows.size() < 2) return qvexcel::Fail("no bars to export");
+    StringTable table(static_cast<int>(rows.size()), 6);
+    for (size_t r = 0; r < rows.size(); ++r)
+        for (size_t c = 0; c < 6; ++c) table.Put(static_cast<int>(r), static_cast<int>(c), rows[r][c]);
+    std::string path;
+    const std::string title = name + " " + qvexcel::kMarketIndex;
+    if (!qvexcel::WriteTableWorkbook(name, title, table, &path)) return FALSE;
     return qvexcel::Finish(path);
 }
 
-// The main frame's fixed exports need symbol sets that the quote layer does
-// not list yet; they fail with a clear reason.
-BOOL DDEQuote(const char*, const char*, const char*) { return qvexcel::Fail("quote sheet export is not available"); }
-BOOL DDEKLine(const char*, const char*) { return qvexcel::Fail("K-line export is not available"); }
-BOOL DDEHist(const char*, const char*) { return qvexcel::Fail("history export is not available"); }
-BOOL DDEMacroIndustry(const char*, const char*) { return qvexcel::Fail("industry export is not available"); }
+} // namespace
+
+// Daily bars of the weighted index (about a year).
+BOOL DDEKLine(const char* title, const char* item) {
+    (void)item;
+    return BarsSheet(qvexcel::Name(title, "KLine"), false);
+}
+
+// One-minute bars of the weighted index's trade date.
+BOOL DDEHist(const char* title, const char* item) {
+    (void)item;
+    return BarsSheet(qvexcel::Name(title, "Hist"), true);
+}

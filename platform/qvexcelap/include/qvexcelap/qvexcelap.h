@@ -53,9 +53,10 @@ BOOL InitExcelServer(int tradeLogin, int reserved);
 void FiniExcelServer();
 
 // Exports of the main frame: a quote sheet of the Taiwan listed and OTC
-// stocks (DDEQuote), daily bars of the weighted index (DDEKLine), its
-// one-minute bars of the day (DDEHist) and the sector indexes' quotes
-// (DDEMacroIndustry). TRUE when the workbook was written.
+// stocks (DDEQuote; the data folder is not used), daily bars of the weighted
+// index (DDEKLine), its one-minute bars of the trade date (DDEHist) and the
+// sector indexes' quotes (DDEMacroIndustry). TRUE when the workbook was
+// written; FALSE (LastError says why) without a quote service.
 BOOL DDEQuote(const char* title, const char* item, const char* userDataFolder);
 BOOL DDEKLine(const char* title, const char* item);
 BOOL DDEHist(const char* title, const char* item);
