@@ -219,3 +219,48 @@ TEST_F(FeedFixture, RtdServesTheSameFeed) {
 }
 
 } // namespace
+
+namespace {
+
+void RelayToDde(void*, UINT msg, WPARAM kind, LPARAM handle) {
+    if (msg == WM_QUOTE_NOTIFY) OnDDEDSNotify(kind, handle);
+}
+
+TEST(FeedBeforeQuotesTest, RequestsWaitForTheQuoteServiceToStart) {
+    sorvik::test::TempHome home;
+    const std::string app = "feedtest-early-" + std::to_string(::getpid());
+    ASSERT_TRUE(InitDDEServer(app.c_str(), "Feed", 9));
+    qvfeed::FeedClient client;
+    ASSERT_TRUE(client.Connect("dde", app)) << client.Error();
+    ASSERT_TRUE(client.Send(Request{Verb::Request, "2330.TW", "1", 1}));
+    Message m;
+    ASSERT_TRUE(client.Receive(m, 2000));
+    EXPECT_EQ(m.kind, "ERROR");
+    EXPECT_NE(m.value.find("quote service not running"), std::string::npos) << m.value;
+
+    sim::ManualClock clock{sim::ExchangeMs(feedtest::kDate, 10 * 3600)};
+    VDSetSimulation(feedtest::kSeed, feedtest::kDate);
+    VDSetClock(&clock);
+    VDSetNotifyCallback(&RelayToDde, nullptr);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    VDRTConnectInfo info;
+    ASSERT_TRUE(VDRTConnect(&info));
+    // Advise a symbol only through the feed: its notifications start the answers.
+    bool answered = false;
+    for (int i = 0; i < 200 && !answered; ++i) {
+        CStockKey key("2330.TW");   // something to notify about
+        clock.Advance(1000);
+        VDPump();
+        if (i % 20 == 0) ASSERT_TRUE(client.Send(Request{Verb::Request, "2330.TW", "1", 1}));
+        while (client.Receive(m, 20))
+            if (m.kind == "DATA") answered = m.value == "2330";
+    }
+    EXPECT_TRUE(answered);
+    FiniDDEServer();
+    VDFini();
+    VDSetClock(nullptr);
+    VDSetNotifyCallback(nullptr, nullptr);
+}
+
+} // namespace

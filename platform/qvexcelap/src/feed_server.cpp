@@ -55,7 +55,7 @@ struct FeedServer::Impl {
     int wakeFd = -1;
     std::thread thread;
     std::atomic<bool> stop{false};
-    int timerId = 0;
+    std::atomic<int> timerId{0};   // the quote-layer timer that answers requests
 
     std::mutex mu;                         // guards jobs and clients' out
     std::deque<Job> jobs;
@@ -87,7 +87,10 @@ struct FeedServer::Impl {
     void Loop();
     void Accept();
     void ReadClient(uint64_t id, Client& c);
-    void Answer(const Job& job);
+    void Drain();
+    void EnsureTimer() {
+        if (timerId == 0) timerId = VDAddTimerEvent(50, [](void* ctx, int) { static_cast<Impl*>(ctx)->Drain(); }, this);
+    }
     std::string Value(Topic& t, int field);
     void Drop(uint64_t id);
 };
@@ -117,7 +120,7 @@ bool FeedServer::Start(const std::string& kind, const std::string& appId) {
     }
     d_->wakeFd = ::eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
     d_->stop = false;
-    d_->timerId = VDAddTimerEvent(50, [](void* ctx, int) { static_cast<Impl*>(ctx)->Answer({}); }, d_.get());
+    d_->EnsureTimer();   // none while the quote layer is not running: the first notification makes it
     d_->thread = std::thread([this] { d_->Loop(); });
     return true;
 }
@@ -127,7 +130,7 @@ void FeedServer::Stop() {
     d_->stop = true;
     d_->Wake();
     if (d_->thread.joinable()) d_->thread.join();
-    if (d_->timerId) VDRemoveTimerEvent(d_->timerId);
+    if (d_->timerId != 0) VDRemoveTimerEvent(d_->timerId);
     d_->timerId = 0;
     for (auto& [id, c] : d_->clients) sock::Close(c.fd);
     d_->clients.clear();
@@ -141,12 +144,13 @@ void FeedServer::Stop() {
 }
 
 void FeedServer::Service() {
-    if (Running()) d_->Answer({});
+    if (!Running()) return;
+    d_->EnsureTimer();
+    d_->Drain();
 }
 
-// An empty job (client 0) means: take the queued jobs.
-void FeedServer::Impl::Answer(const Job& first) {
-    if (first.client != 0) return;
+// Answers the queued requests.
+void FeedServer::Impl::Drain() {
     for (;;) {
         Job job;
         {
@@ -217,7 +221,8 @@ std::string FeedServer::Impl::Value(Topic& t, int field) {
 
 void FeedServer::Notify(WPARAM kind, LPARAM handle) {
     if (!Running()) return;
-    d_->Answer({});
+    d_->EnsureTimer();
+    d_->Drain();
     if (kind != 3 && kind != 4) return;
     if (d_->topics.empty()) return;
     void* record = nullptr;
