@@ -173,7 +173,11 @@ bool WriteTableWorkbook(const std::string& name, const std::string& title, const
         path = dir + "/" + safe + "-" + Stamp() + " (" + std::to_string(n) + ").xlsx";
     const std::string temp = path + ".part";
 
-    lxw_workbook* wb = workbook_new(temp.c_str());
+    // The library's scratch files go beside the workbook, not to the system's /tmp.
+    std::string scratch = dir;
+    lxw_workbook_options options{};
+    options.tmpdir = scratch.data();
+    lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
     if (!wb) return Fail("cannot create " + temp);
     lxw_worksheet* ws = workbook_add_worksheet(wb, SheetName(safe).c_str());
     if (!ws) ws = workbook_add_worksheet(wb, nullptr);

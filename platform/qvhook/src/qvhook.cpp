@@ -155,7 +155,6 @@ BOOL qvHookRegister(int key, int flag, int reserved) {
         XFlush(h.display);
         return Fail("the key " + std::to_string(key) + " is taken by another program");
     }
-    XSelectInput(h.display, root, KeyPressMask);
     h.keys[key] = g;
     h.error.clear();
     return TRUE;
