@@ -1,0 +1,31 @@
+#pragma once
+// One feed server (DDE or real-time data): a network thread that accepts
+// same-user peers and parses their frames, and the quote-side work (keys,
+// values, updates) done on the quote layer's thread by Service and Notify.
+#include "qvexcelap/feed.h"
+#include "win32/types.h"
+
+#include <memory>
+#include <string>
+
+namespace qvfeed {
+
+class FeedServer {
+public:
+    FeedServer();
+    ~FeedServer();
+    // Listens on the socket of (kind, appId); false with the reason in Error().
+    bool Start(const std::string& kind, const std::string& appId);
+    void Stop();
+    bool Running() const;
+    // Quote-layer thread: answers queued requests.
+    void Service();
+    // Quote-layer thread: a quote notification (kind, handle of message 1124).
+    void Notify(WPARAM kind, LPARAM handle);
+    const std::string& Error() const;
+private:
+    struct Impl;
+    std::unique_ptr<Impl> d_;
+};
+
+} // namespace qvfeed
