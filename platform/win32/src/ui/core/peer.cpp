@@ -612,7 +612,8 @@ bool PreTranslateKey(HWND hWnd, QKeyEvent* e, bool press) {
     else
         me.keyState[vk & 0xFF] &= static_cast<BYTE>(~0x80);
     bool alt = (e->modifiers() & Qt::AltModifier) && !(e->modifiers() & Qt::ControlModifier);
-    MSG m{hWnd, press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP), vk, 1, NowTicks(), {}};
+    const UINT message = press ? (alt ? WM_SYSKEYDOWN : WM_KEYDOWN) : (alt ? WM_SYSKEYUP : WM_KEYUP);
+    MSG m{hWnd, message, vk, 1, NowTicks(), {}};
     PreTranslateHook pre = GetPreTranslateHook();
     return pre && pre(&m);
 }
