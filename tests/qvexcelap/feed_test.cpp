@@ -252,7 +252,9 @@ TEST(FeedBeforeQuotesTest, RequestsWaitForTheQuoteServiceToStart) {
         CStockKey key("2330.TW");   // something to notify about
         clock.Advance(1000);
         VDPump();
-        if (i % 20 == 0) ASSERT_TRUE(client.Send(Request{Verb::Request, "2330.TW", "1", 1}));
+        if (i % 20 == 0) {
+            ASSERT_TRUE(client.Send(Request{Verb::Request, "2330.TW", "1", 1}));
+        }
         while (client.Receive(m, 20))
             if (m.kind == "DATA") answered = m.value == "2330";
     }
