@@ -110,6 +110,12 @@ TEST(Sync, NamedMutexSecondInstance) {
         code |= 1;
     if (WaitForSingleObject(h, 50) != static_cast<DWORD>(WAIT_TIMEOUT))
         code |= 2;
+    // Tells the first instance that it may release the mutex now.
+    if (const char* fd = std::getenv("SORVIK_TEST_MUTEX_FD")) {
+        char c = 1;
+        if (write(std::atoi(fd), &c, 1) != 1)
+            code |= 8;
+    }
     // Once the first releases it, it can.
     if (WaitForSingleObject(h, 10000) != WAIT_OBJECT_0)
         code |= 4;
@@ -122,13 +128,21 @@ TEST(Sync, NamedMutexIsSharedWithOtherProcesses) {
     ASSERT_NE(m, nullptr);
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_SUCCESS));
 
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     pid_t pid = fork();
     if (pid == 0) {
+        close(ready[0]);
         setenv("SORVIK_TEST_MUTEX", name.c_str(), 1);
+        setenv("SORVIK_TEST_MUTEX_FD", std::to_string(ready[1]).c_str(), 1);
         execl("/proc/self/exe", "test_win32", "--gtest_filter=Sync.NamedMutexSecondInstance", nullptr);
         _exit(99);
     }
-    Sleep(500);
+    close(ready[1]);
+    // The second instance has found the mutex taken (or has ended).
+    char c = 0;
+    (void)read(ready[0], &c, 1);
+    close(ready[0]);
     EXPECT_TRUE(ReleaseMutex(m));
     int status = 0;
     waitpid(pid, &status, 0);
@@ -230,4 +244,64 @@ TEST(Sync, SemaphoresCountWithinTheirMaximum) {
     EXPECT_TRUE(ReleaseSemaphore(s, 1, &previous));
     EXPECT_EQ(previous, 2);
     EXPECT_TRUE(CloseHandle(s));
+}
+
+namespace {
+
+std::atomic<int> g_stopReports{0};
+
+DWORD WINAPI PollsForStop(LPVOID) {
+    while (!IsThreadStopRequested())
+        Sleep(1);
+    return 5;
+}
+
+DWORD WINAPI WaitsOnStopEvent(LPVOID) {
+    HANDLE stop = GetThreadStopEvent();
+    return WaitForSingleObject(stop, INFINITE) == WAIT_OBJECT_0 ? 6 : 0;
+}
+
+DWORD WINAPI IgnoresStop(LPVOID param) {
+    WaitForSingleObject(static_cast<HANDLE>(param), INFINITE);
+    return 7;
+}
+
+} // namespace
+
+TEST(Sync, StopThreadAsksAndWaitsAndReportsAThreadThatStaysRunning) {
+    struct Case {
+        LPTHREAD_START_ROUTINE body;
+        DWORD exitCode;
+    };
+    const Case cases[] = {{PollsForStop, 5}, {WaitsOnStopEvent, 6}};
+    for (const Case& c : cases) {
+        HANDLE t = CreateThread(nullptr, 0, c.body, nullptr, 0, nullptr);
+        ASSERT_NE(t, nullptr);
+        EXPECT_TRUE(StopThread(t, 10000, "worker"));
+        DWORD code = 0;
+        EXPECT_TRUE(GetExitCodeThread(t, &code));
+        EXPECT_EQ(code, c.exitCode);
+        CloseHandle(t);
+    }
+
+    // A thread that does not look at the request is left running and reported.
+    win32::SetThreadStopReporter([](const char* line) {
+        if (std::string(line).find("quote feed: thread") != std::string::npos)
+            ++g_stopReports;
+    });
+    HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE t = CreateThread(nullptr, 0, IgnoresStop, release, 0, nullptr);
+    EXPECT_FALSE(StopThread(t, 20, "quote feed"));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(WAIT_TIMEOUT));
+    EXPECT_EQ(g_stopReports.load(), 1);
+    DWORD code = 0;
+    EXPECT_TRUE(GetExitCodeThread(t, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(STILL_ACTIVE));
+    SetEvent(release);
+    EXPECT_EQ(WaitForSingleObject(t, 10000), WAIT_OBJECT_0);
+    win32::SetThreadStopReporter(nullptr);
+    CloseHandle(t);
+    CloseHandle(release);
+    EXPECT_FALSE(StopThread(nullptr, 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
 }

@@ -61,6 +61,7 @@
 // be handed between threads, but not used by two at once).
 #include "msxml/com.h"
 #include "win32/cstring.h"
+#include "win32/vartype.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,26 +90,25 @@ enum DOMNodeType {
     NODE_NOTATION = 12,
 };
 
-// Variant kinds that the DOM hands out or accepts.
-enum VARENUM : unsigned short {
-    VT_EMPTY = 0,
-    VT_NULL = 1,
-    VT_I2 = 2,
-    VT_I4 = 3,
-    VT_R4 = 4,
-    VT_R8 = 5,
-    VT_BSTR = 8,
-    VT_BOOL = 11,
-    VT_I1 = 16,
-    VT_UI1 = 17,
-    VT_UI2 = 18,
-    VT_UI4 = 19,
-    VT_I8 = 20,
-    VT_UI8 = 21,
-    VT_INT = 22,
-    VT_UINT = 23,
-};
-using VARTYPE = unsigned short;
+// Variant kinds that the DOM hands out or accepts (win32/vartype.h).
+using ::VARENUM;
+using ::VARTYPE;
+using ::VT_EMPTY;
+using ::VT_NULL;
+using ::VT_I2;
+using ::VT_I4;
+using ::VT_R4;
+using ::VT_R8;
+using ::VT_BSTR;
+using ::VT_BOOL;
+using ::VT_I1;
+using ::VT_UI1;
+using ::VT_UI2;
+using ::VT_UI4;
+using ::VT_I8;
+using ::VT_UI8;
+using ::VT_INT;
+using ::VT_UINT;
 
 // Class ids and program ids accepted by CreateInstance.
 inline constexpr const char* CLSID_DOMDocument30 = "{F6D90F11-9C73-11D3-B32E-00C04F990BB4}";
