@@ -285,6 +285,7 @@ TEST(Sync, StopThreadAsksAndWaitsAndReportsAThreadThatStaysRunning) {
     }
 
     // A thread that does not look at the request is left running and reported.
+    g_stopReports = 0;
     win32::SetThreadStopReporter([](const char* line) {
         if (std::string(line).find("quote feed: thread") != std::string::npos)
             ++g_stopReports;
