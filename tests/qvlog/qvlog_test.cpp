@@ -2,6 +2,7 @@
 #include "qvlog/qvlogfile.h"
 
 #include "test_home.h"
+#include "win32/sync.h"
 #include "win32/timeutil.h"
 
 #include <atomic>
@@ -603,3 +604,28 @@ TEST_F(QVLogTest, BlankedPasswordNeverReachesTheLog) {
 }
 
 } // namespace
+
+namespace {
+DWORD WINAPI WaitsForRelease(LPVOID release) {
+    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
+    return 0;
+}
+} // namespace
+
+TEST_F(QVLogTest, ThreadThatDoesNotStopIsNotedInTheProgramLog) {
+    ASSERT_TRUE(InitPlain(255, 0));
+    CQVLog program;
+    ASSERT_TRUE(program.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE t = CreateThread(nullptr, 0, WaitsForRelease, release, 0, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StopThread(t, 10, "CQvcMgr::Term"));
+    testing::internal::GetCapturedStderr();
+    SetEvent(release);
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    CloseHandle(release);
+    std::string text = Slurp(folder_ / "QV20240305.log");
+    EXPECT_NE(text.find("StopThread\t09:08:07\twarn\tCQvcMgr::Term: thread "), std::string::npos) << text;
+    EXPECT_NE(text.find("did not stop within 10 ms"), std::string::npos) << text;
+}

@@ -4,6 +4,7 @@
 #include "logcipher.h"
 #include "qvlog/qvlogfile.h"
 #include "win32/files.h"
+#include "win32/sync.h"
 #include "win32/timeutil.h"
 
 #include <atomic>
@@ -638,6 +639,14 @@ void WriteEntry(Sink* sink, const std::string& tag, bool multiLine, int level, s
 
 } // namespace
 
+namespace {
+// Threads that did not stop when asked are noted in the program log.
+void ReportThreadNotStopped(const char* line) {
+    static CQVLog log("StopThread");
+    log.Write(QVLOG_WARN, "%s", line);
+}
+} // namespace
+
 BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt, BOOL bPurge, UINT nOptions) {
     std::string folder = NativeFolder(pszFolder);
     State& st = S();
@@ -675,10 +684,12 @@ BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt
         PurgeFolder(folder, today, g_period.load());
     }
     g_on = true;
+    win32::SetThreadStopReporter(ReportThreadNotStopped);
     return TRUE;
 }
 
 void QVLogFini() {
+    win32::SetThreadStopReporter(nullptr);
     State& st = S();
     std::vector<Sink*> sinks;
     {
