@@ -473,3 +473,39 @@ TEST(Registry, ValuesComeBackFromTheStoreFile) {
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\empty key", 0, KEY_READ, &k), ERROR_SUCCESS);
     RegCloseKey(k);
 }
+
+TEST(Registry, EveryKindOfChangeIsInTheStoreWhenReadAgain) {
+    sorvik::test::TempHome home;
+    HKEY a = Create(HKEY_CURRENT_USER, "Software\\A");
+    SetString(a, "keep", "1");
+    SetString(a, "gone", "2");
+    HKEY c = Create(HKEY_CURRENT_USER, "Software\\A\\B\\C");
+    SetString(c, "deep", "3");
+    RegCloseKey(c);
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\A\\B2"));
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\A\\B]x"));
+    HKEY d = Create(HKEY_CURRENT_USER, "Software\\D\\E");
+    SetString(d, "e", "5");
+    RegCloseKey(d);
+    d = Create(HKEY_CURRENT_USER, "Software\\D");
+    SetString(d, "d", "4");
+    EXPECT_EQ(RegDeleteValue(a, "GONE"), ERROR_SUCCESS);
+    SetString(a, "Keep", "changed");
+    EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "software\\a\\b"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteTree(d, nullptr), ERROR_SUCCESS);   // empties D, keeps it
+    RegCloseKey(d);
+    RegCloseKey(a);
+    LeaveStore();
+
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\A", "keep"), "changed");
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\A", "gone"), "<2>");
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(SubKeys(k), (std::vector<std::string>{"B2", "B]x"}));
+    RegCloseKey(k);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\D", 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_TRUE(SubKeys(k).empty());
+    EXPECT_EQ(GetString(k, nullptr, "d"), "<2>");
+    RegCloseKey(k);
+}
