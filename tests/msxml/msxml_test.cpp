@@ -476,6 +476,44 @@ TEST(Save, FailedSaveKeepsTheOldFile) {
     EXPECT_EQ(Load("<n/>")->save(home.str() + "/no/such/folder/x.xml"), E_FAIL);
 }
 
+TEST(Save, CharacterWithoutAPlaceForAReferenceFailsAndKeepsTheOldFile) {
+    // 证 (U+8BC1) is not in Big5; XML allows a character reference for it only
+    // in text and attribute values.
+    struct Case {
+        const char* body;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"<a>证</a>", true},
+        {"<a t=\"证\"/>", true},
+        {"<a><![CDATA[证]]></a>", false},
+        {"<a><!--证--></a>", false},
+        {"<a><?pi 证?></a>", false},
+        {"<证/>", false},
+        {"<a 证=\"1\"/>", false},
+    };
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/keep.xml";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(win32::AtomicSave(path, "<old/>"));
+        IXMLDOMDocumentPtr doc = Load((std::string("<?xml version=\"1.0\" encoding=\"big5\"?>") + c.body).c_str());
+        HRESULT hr = doc->save(path);
+        if (c.saved) {
+            EXPECT_EQ(hr, S_OK) << c.body;
+            IXMLDOMDocumentPtr back = CreateDOMDocument();
+            EXPECT_EQ(back->load(path), VARIANT_TRUE) << c.body;
+            EXPECT_NE(back->xml().Find("证"), -1) << c.body;
+        } else {
+            EXPECT_EQ(hr, kSaveNotRepresentable) << c.body;
+            EXPECT_EQ(ReadFile(path), "<old/>") << c.body;
+            EXPECT_NE(doc->saveError().Find("U+8BC1"), -1) << doc->saveError().GetString();
+            EXPECT_EQ(doc->saveToBytes(), "") << c.body;
+        }
+    }
+    // In UTF-8 everything can be written.
+    EXPECT_EQ(Load("<a><![CDATA[证]]></a>")->save(path), S_OK);
+}
+
 TEST(Whitespace, DroppedUnlessPreserved) {
     const char* text = "<a>\n  <b> x </b>\n</a>";
     IXMLDOMDocumentPtr doc = Load(text);

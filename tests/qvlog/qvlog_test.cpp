@@ -2,6 +2,7 @@
 #include "qvlog/qvlogfile.h"
 
 #include "test_home.h"
+#include "win32/sync.h"
 #include "win32/timeutil.h"
 
 #include <atomic>
@@ -13,6 +14,8 @@
 #include <thread>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -313,6 +316,84 @@ TEST_F(QVLogTest, ReaderStopsAtAPartlyWrittenRecordAndContinuesLater) {
     EXPECT_EQ(entries[1], "Qv\t09:08:07\tinfo\ttwo");
 }
 
+// Writes beyond `bytes` more bytes of any file fail part-way (as on a full
+// disk) while the object lives.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t limit) {
+        ::getrlimit(RLIMIT_FSIZE, &old_);
+        old_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit r = old_;
+        r.rlim_cur = limit;
+        ::setrlimit(RLIMIT_FSIZE, &r);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, old_handler_);
+    }
+
+private:
+    struct rlimit old_{};
+    void (*old_handler_)(int) = nullptr;
+};
+
+class QVLogFailedWrite : public QVLogTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(QVLogFailedWrite, EntryCutShortIsRemovedAndLaterEntriesReadBack) {
+    const bool encipher = GetParam();
+    ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, encipher, FALSE, 0));
+    CQVLog log;
+    ASSERT_TRUE(log.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    log.Write(QVLOG_INFO, "before");
+    fs::path file = folder_ / "QV20240305.log";
+    const auto size = fs::file_size(file);
+    testing::internal::CaptureStderr();
+    {
+        FileSizeLimit limit(size + 40);
+        log.Write(QVLOG_INFO, "%s", std::string(300, 'a').c_str());
+        log.Write(QVLOG_INFO, "%s", std::string(300, 'b').c_str());
+        log.Write(QVLOG_INFO, "%s", std::string(300, 'c').c_str());
+    }
+    log.Write(QVLOG_INFO, "after");
+    QVLogFini();
+    std::string err = testing::internal::GetCapturedStderr();
+    size_t cannot = 0;
+    for (size_t at = err.find("cannot write"); at != std::string::npos; at = err.find("cannot write", at + 1))
+        ++cannot;
+    EXPECT_EQ(cannot, 1u) << err;
+    EXPECT_NE(err.find("3 entries"), std::string::npos) << err;
+
+    std::string text, error;
+    EXPECT_TRUE(qvlog::ReadAllText(file.string(), text, &error)) << error;
+    EXPECT_EQ(text, "Qv\t09:08:07\tinfo\tbefore\nQv\t09:08:07\tinfo\tafter\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(PlainAndEnciphered, QVLogFailedWrite, ::testing::Bool());
+
+TEST_F(QVLogTest, FileWithARecordCutShortReadsAsDamaged) {
+    ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, TRUE, FALSE, 0));
+    CQVLog log;
+    ASSERT_TRUE(log.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    log.Write(QVLOG_INFO, "one");
+    fs::path file = folder_ / "QV20240305.log";
+    const size_t oneEnd = fs::file_size(file);
+    log.Write(QVLOG_INFO, "%s", std::string(400, 'x').c_str());
+    const size_t twoEnd = fs::file_size(file);
+    log.Write(QVLOG_INFO, "three");
+    QVLogFini();
+    const std::string raw = Slurp(file);
+    // The long record cut in half, at the end and with a later record after it.
+    const std::string half = raw.substr(0, oneEnd + (twoEnd - oneEnd) / 2);
+    for (const std::string& bytes : {half, half + raw.substr(twoEnd)}) {
+        fs::path copy = folder_ / "copy.log";
+        std::ofstream(copy, std::ios::binary | std::ios::trunc) << bytes;
+        std::string text, error;
+        EXPECT_FALSE(qvlog::ReadAllText(copy.string(), text, &error));
+        EXPECT_NE(error.find("damaged"), std::string::npos) << error;
+        EXPECT_EQ(text, "Qv\t09:08:07\tinfo\tone\n");
+    }
+}
+
 TEST_F(QVLogTest, AlteredRecordFailsAuthentication) {
     ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, TRUE, FALSE, 0));
     CQVLog log;
@@ -487,7 +568,13 @@ TEST(QVLogBlank, NamedFieldValuesBecomeEmpty) {
     const Case cases[] = {
         {"uid=A123&password=s3cret&x=1", "uid=A123&password=&x=1"},
         {"uid=A123&Password=s3cret", "uid=A123&Password="},
-        {"pwd = s3 cret", "pwd =  cret"},
+        {"pwd = s3 cret", "pwd = "},
+        {"pwd = s3 cret user=A1", "pwd =  user=A1"},
+        {"userPassword=a1&TradePwd=b2&login_pwd=c3&pin2=1234&x=1", "userPassword=&TradePwd=&login_pwd=&pin2=&x=1"},
+        {"{\"loginPwd\":\"a\\\"b c\",\"n\":1}", "{\"loginPwd\":\"\",\"n\":1}"},
+        {"<Acct Sign_Key='k' UserPWD=\"p w\" ID='7'/>", "<Acct Sign_Key='' UserPWD=\"\" ID='7'/>"},
+        {"<CAPin>9</CAPin><Spin>3</Spin>", "<CAPin></CAPin><Spin>3</Spin>"},
+        {"accessToken: ab cd, x: 1", "accessToken: , x: 1"},
         {"<Login UID='A1' PWD='s3;cr' Mode='1'/>", "<Login UID='A1' PWD='' Mode='1'/>"},
         {"<Login pwd=\"x y\"/>", "<Login pwd=\"\"/>"},
         {"<Password>s3cret</Password><Name>n</Name>", "<Password></Password><Name>n</Name>"},
@@ -517,3 +604,28 @@ TEST_F(QVLogTest, BlankedPasswordNeverReachesTheLog) {
 }
 
 } // namespace
+
+namespace {
+DWORD WINAPI WaitsForRelease(LPVOID release) {
+    WaitForSingleObject(static_cast<HANDLE>(release), INFINITE);
+    return 0;
+}
+} // namespace
+
+TEST_F(QVLogTest, ThreadThatDoesNotStopIsNotedInTheProgramLog) {
+    ASSERT_TRUE(InitPlain(255, 0));
+    CQVLog program;
+    ASSERT_TRUE(program.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    HANDLE release = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    HANDLE t = CreateThread(nullptr, 0, WaitsForRelease, release, 0, nullptr);
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(StopThread(t, 10, "CQvcMgr::Term"));
+    testing::internal::GetCapturedStderr();
+    SetEvent(release);
+    WaitForSingleObject(t, INFINITE);
+    CloseHandle(t);
+    CloseHandle(release);
+    std::string text = Slurp(folder_ / "QV20240305.log");
+    EXPECT_NE(text.find("StopThread\t09:08:07\twarn\tCQvcMgr::Term: thread "), std::string::npos) << text;
+    EXPECT_NE(text.find("did not stop within 10 ms"), std::string::npos) << text;
+}

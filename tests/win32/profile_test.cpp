@@ -87,6 +87,20 @@ TEST(Profile, ReadsValuesWithWindowsRules) {
     EXPECT_EQ(GetPrivateProfileInt("App", "LogLevel", 255, (home.str() + "/none.ini").c_str()), 255u);
 }
 
+TEST(Profile, HeaderWithoutClosingBracketIsPassedOver) {
+    sorvik::test::TempHome home;
+    const std::string f = (home.path() / "qv.ini").string();
+    WriteBytes(f, "[App]\r\nLang=1\r\n[RT\r\nPort=9\r\n[RT]\r\nQuoteAPI=0\r\n");
+    EXPECT_EQ(Get("RT", "QuoteAPI", "none", f), "0");
+    EXPECT_EQ(Get("RT", "Port", "none", f), "none");
+    EXPECT_EQ(Get("App", "Port", "none", f), "9");
+    char names[64];
+    DWORD n = GetPrivateProfileSectionNames(names, sizeof names, f.c_str());
+    EXPECT_EQ(List(names, n), "App|RT|");
+    ASSERT_TRUE(WritePrivateProfileString("RT", "QuoteAPI", "1", f.c_str()));
+    EXPECT_EQ(ReadFile(f), "[App]\r\nLang=1\r\n[RT\r\nPort=9\r\n[RT]\r\nQuoteAPI=1\r\n");
+}
+
 TEST(Profile, BufferLimitsAndLists) {
     sorvik::test::TempHome home;
     const std::string f = (home.path() / "qv.ini").string();

@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <cstdio>
+
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -187,7 +190,7 @@ TEST(Registry, PersistsAcrossProcessesAndSeesTheirChanges) {
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\P");
     SetString(k, "Quote \"x\"\\y", "line1\nline2\x01");
     SetDword(k, "n", 7);
-    ASSERT_TRUE(fs::exists(home.path() / "registry" / "HKCU.reg"));
+    ASSERT_TRUE(fs::exists(home.path() / "registry" / "HKCU.db"));
 
     // Another process changes the store; this process sees it at the next call.
     pid_t pid = fork();
@@ -210,18 +213,43 @@ TEST(Registry, PersistsAcrossProcessesAndSeesTheirChanges) {
     RegCloseKey(k);
 }
 
+namespace {
+
+// Makes the registry leave the store of the current home (as a program that
+// ends does), so that the test may change the file.
+void LeaveStore() {
+    sorvik::test::TempHome other;
+    HKEY k;
+    RegOpenKeyEx(HKEY_CURRENT_USER, "Software", 0, KEY_READ, &k);
+    RegOpenKeyEx(HKEY_LOCAL_MACHINE, "SOFTWARE", 0, KEY_READ, &k);
+}
+
+// FNV-1a, 64 bits: the check sum of the earlier text store.
+std::string Fnv(const std::string& s) {
+    unsigned long long h = 1469598103934665603ull;
+    for (unsigned char c : s)
+        h = (h ^ c) * 1099511628211ull;
+    char buf[17];
+    std::snprintf(buf, sizeof buf, "%016llx", h);
+    return buf;
+}
+
+} // namespace
+
 TEST(Registry, CorruptStoreIsKeptAsideAndReported) {
     sorvik::test::TempHome home;
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\C");
     SetString(k, "v", "precious");
     RegCloseKey(k);
-    fs::path store = home.path() / "registry" / "HKCU.reg";
+    LeaveStore();
+    fs::path store = home.path() / "registry" / "HKCU.db";
     std::string original;
     ASSERT_TRUE(win32::ReadWholeFile(store.string(), original));
 
-    // Damage one byte of the value.
+    // Damage the file's header.
     std::string damaged = original;
-    damaged[damaged.find("precious")] = 'P';
+    for (size_t i = 0; i < 16; ++i)
+        damaged[i] = 'x';
     std::ofstream(store, std::ios::binary | std::ios::trunc) << damaged;
 
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\C", 0, KEY_READ, &k), ERROR_REGISTRY_CORRUPT);
@@ -229,7 +257,7 @@ TEST(Registry, CorruptStoreIsKeptAsideAndReported) {
     // The damaged file is kept, byte for byte, beside the new store.
     std::vector<fs::path> bad;
     for (auto& e : fs::directory_iterator(home.path() / "registry"))
-        if (e.path().filename().string().rfind("HKCU.reg.bad-", 0) == 0)
+        if (e.path().filename().string().rfind("HKCU.db.bad-", 0) == 0)
             bad.push_back(e.path());
     ASSERT_EQ(bad.size(), 1u);
     std::string kept;
@@ -245,8 +273,12 @@ TEST(Registry, CorruptStoreIsKeptAsideAndReported) {
 
 TEST(Registry, TruncatedStoreIsCorrupt) {
     sorvik::test::TempHome home;
-    RegCloseKey(Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\A"));
-    fs::path store = home.path() / "registry" / "HKLM.reg";
+    HKEY a = Create(HKEY_LOCAL_MACHINE, "SOFTWARE\\A");
+    for (int i = 0; i < 200; ++i)
+        SetString(a, ("v" + std::to_string(i)).c_str(), std::string(100, 'x').c_str());
+    RegCloseKey(a);
+    LeaveStore();
+    fs::path store = home.path() / "registry" / "HKLM.db";
     std::string text;
     ASSERT_TRUE(win32::ReadWholeFile(store.string(), text));
     std::ofstream(store, std::ios::binary | std::ios::trunc) << text.substr(0, text.size() / 2);
@@ -258,13 +290,102 @@ TEST(Registry, FailedSaveKeepsTheStoreAndTheOldValue) {
     sorvik::test::TempHome home;
     HKEY k = Create(HKEY_CURRENT_USER, "Software\\S");
     SetDword(k, "n", 1);
-    win32::SetAtomicSaveHook([](const char* step) { return std::string(step) != "rename"; });
+    win32::SetRegistryCommitHook([] { return false; });
     DWORD v = 2;
     EXPECT_EQ(RegSetValueEx(k, "n", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_REGISTRY_IO_FAILED);
-    win32::SetAtomicSaveHook(nullptr);
+    EXPECT_EQ(RegSetValueEx(k, "other", 0, REG_DWORD, reinterpret_cast<BYTE*>(&v), 4), ERROR_REGISTRY_IO_FAILED);
+    win32::SetRegistryCommitHook(nullptr);
     DWORD got = 0, size = 4;
     EXPECT_EQ(RegQueryValueEx(k, "n", nullptr, nullptr, reinterpret_cast<BYTE*>(&got), &size), ERROR_SUCCESS);
     EXPECT_EQ(got, 1u);
+    EXPECT_EQ(RegQueryValueEx(k, "other", nullptr, nullptr, nullptr, nullptr), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(k);
+    LeaveStore();
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\S", "other"), "<2>");
+}
+
+TEST(Registry, TextStoreOfAnEarlierVersionIsMovedOnceAndLeftoversRemoved) {
+    sorvik::test::TempHome home;
+    fs::create_directories(home.path() / "registry");
+    std::string body = "SORVIK-REGISTRY 1\n"
+                       "K \"Software\" \"Velmora\"\n"
+                       "V \"Name\" 1 s\"凱基\"\n"
+                       "V \"Port\" 4 d\"443\"\n"
+                       "K \"Software\" \"Velmora\" \"Sub\"\n";
+    body += "END 3 " + Fnv(body) + "\n";
+    std::ofstream(home.path() / "registry" / "HKCU.reg", std::ios::binary) << body;
+    std::ofstream(home.path() / "registry" / ".HKCU.reg.tmp-Ab12Cd") << "left by a killed save";
+    std::ofstream(home.path() / "registry" / "keep.txt") << "not ours";
+
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\Velmora", "name"), "凱基");
+    DWORD port = 0, size = 4;
+    EXPECT_EQ(SHGetValue(HKEY_CURRENT_USER, "Software\\Velmora", "Port", nullptr, &port, &size), ERROR_SUCCESS);
+    EXPECT_EQ(port, 443u);
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Velmora", 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(SubKeys(k), std::vector<std::string>{"Sub"});
+    RegCloseKey(k);
+    EXPECT_FALSE(fs::exists(home.path() / "registry" / "HKCU.reg"));
+    EXPECT_TRUE(fs::exists(home.path() / "registry" / "HKCU.reg.migrated"));
+    EXPECT_FALSE(fs::exists(home.path() / "registry" / ".HKCU.reg.tmp-Ab12Cd"));
+    EXPECT_TRUE(fs::exists(home.path() / "registry" / "keep.txt"));
+    // Values keep their order after the move.
+    k = Create(HKEY_CURRENT_USER, "Software\\Velmora");
+    SetString(k, "Third", "3");
+    RegCloseKey(k);
+    LeaveStore();
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Velmora", 0, KEY_READ, &k), ERROR_SUCCESS);
+    std::vector<std::string> names;
+    char name[64];
+    for (DWORD i = 0;; ++i) {
+        DWORD n = sizeof name;
+        if (RegEnumValue(k, i, name, &n, nullptr, nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            break;
+        names.emplace_back(name, n);
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Name", "Port", "Third"}));
+    RegCloseKey(k);
+}
+
+TEST(Registry, EveryCompletedWriteSurvivesKill9) {
+    sorvik::test::TempHome home;
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\K"));
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    pid_t pid = fork();
+    if (pid == 0) {
+        close(fds[0]);
+        HKEY c;
+        if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\K", 0, KEY_ALL_ACCESS, &c) != ERROR_SUCCESS)
+            _exit(1);
+        for (DWORD i = 0;; ++i) {
+            if (RegSetValueEx(c, ("v" + std::to_string(i)).c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&i), 4) !=
+                ERROR_SUCCESS)
+                _exit(2);
+            if (write(fds[1], &i, sizeof i) != static_cast<ssize_t>(sizeof i))
+                _exit(3);
+        }
+    }
+    close(fds[1]);
+    DWORD last = 0;
+    for (int n = 0; n < 40; ++n)
+        ASSERT_EQ(read(fds[0], &last, sizeof last), static_cast<ssize_t>(sizeof last));
+    kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    close(fds[0]);
+    ASSERT_TRUE(WIFSIGNALED(status));
+    LeaveStore();
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\K", 0, KEY_READ, &k), ERROR_SUCCESS);
+    for (DWORD i = 0; i <= last; ++i) {
+        DWORD v = 99, size = 4;
+        EXPECT_EQ(RegQueryValueEx(k, ("v" + std::to_string(i)).c_str(), nullptr, nullptr, reinterpret_cast<BYTE*>(&v),
+                                  &size),
+                  ERROR_SUCCESS)
+            << i;
+        EXPECT_EQ(v, i);
+    }
     RegCloseKey(k);
 }
 
@@ -276,7 +397,7 @@ TEST(Registry, AppProfileReadsAndWritesSections) {
     EXPECT_EQ(p.GetAppKeyPath(), "Software\\Velmora\\Sorvik");
     EXPECT_EQ(p.GetProfileInt("Settings", "Missing", -5), static_cast<UINT>(-5));
     // Reading creates nothing.
-    EXPECT_FALSE(fs::exists(home.path() / "registry" / "HKCU.reg"));
+    EXPECT_FALSE(fs::exists(home.path() / "registry" / "HKCU.db"));
     EXPECT_TRUE(p.WriteProfileInt("Settings", "LastMonitorOpened", 2));
     EXPECT_TRUE(p.WriteProfileString("Settings", "Name", "凱基"));
     const BYTE bytes[] = {1, 2, 3};
@@ -350,5 +471,41 @@ TEST(Registry, ValuesComeBackFromTheStoreFile) {
     EXPECT_EQ(std::string(reinterpret_cast<char*>(buf), size), std::string(multi, sizeof multi));
     RegCloseKey(k);
     EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "software\\empty key", 0, KEY_READ, &k), ERROR_SUCCESS);
+    RegCloseKey(k);
+}
+
+TEST(Registry, EveryKindOfChangeIsInTheStoreWhenReadAgain) {
+    sorvik::test::TempHome home;
+    HKEY a = Create(HKEY_CURRENT_USER, "Software\\A");
+    SetString(a, "keep", "1");
+    SetString(a, "gone", "2");
+    HKEY c = Create(HKEY_CURRENT_USER, "Software\\A\\B\\C");
+    SetString(c, "deep", "3");
+    RegCloseKey(c);
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\A\\B2"));
+    RegCloseKey(Create(HKEY_CURRENT_USER, "Software\\A\\B]x"));
+    HKEY d = Create(HKEY_CURRENT_USER, "Software\\D\\E");
+    SetString(d, "e", "5");
+    RegCloseKey(d);
+    d = Create(HKEY_CURRENT_USER, "Software\\D");
+    SetString(d, "d", "4");
+    EXPECT_EQ(RegDeleteValue(a, "GONE"), ERROR_SUCCESS);
+    SetString(a, "Keep", "changed");
+    EXPECT_EQ(RegDeleteTree(HKEY_CURRENT_USER, "software\\a\\b"), ERROR_SUCCESS);
+    EXPECT_EQ(RegDeleteTree(d, nullptr), ERROR_SUCCESS);   // empties D, keeps it
+    RegCloseKey(d);
+    RegCloseKey(a);
+    LeaveStore();
+
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\A", "keep"), "changed");
+    EXPECT_EQ(GetString(HKEY_CURRENT_USER, "Software\\A", "gone"), "<2>");
+    HKEY k;
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A", 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_EQ(SubKeys(k), (std::vector<std::string>{"B2", "B]x"}));
+    RegCloseKey(k);
+    EXPECT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\A\\B\\C", 0, KEY_READ, &k), ERROR_FILE_NOT_FOUND);
+    ASSERT_EQ(RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\D", 0, KEY_READ, &k), ERROR_SUCCESS);
+    EXPECT_TRUE(SubKeys(k).empty());
+    EXPECT_EQ(GetString(k, nullptr, "d"), "<2>");
     RegCloseKey(k);
 }

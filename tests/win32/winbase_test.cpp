@@ -294,6 +294,72 @@ TEST(WinBase, StdioFileLinesInTheEditionsCodePage) {
     EXPECT_EQ(e.m_cause, CFileException::badPath);
 }
 
+namespace {
+
+// True when `s` is whole UTF-8 characters (no piece of one at either end).
+bool WholeUtf8(const std::string& s) {
+    size_t i = 0;
+    while (i < s.size()) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        size_t len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + len > s.size())
+            return false;
+        for (size_t k = 1; k < len; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+                return false;
+        i += len;
+    }
+    return true;
+}
+
+} // namespace
+
+TEST(WinBase, StdioFilePiecesEndAtCharacterBoundariesForEveryBufferSize) {
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/pieces.txt";
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "\xA5\x78\xBF\x6E\xB9\x71 2330\r\nx\r\n";   // 台積電 2330 in Big5
+    }
+    const std::string whole = "台積電 2330\nx\n";
+    for (UINT size = 1; size <= 16; ++size) {
+        CStdioFile f(path.c_str(), CFile::modeRead);
+        ASSERT_TRUE(f.IsOpen());
+        std::string got;
+        std::vector<char> buf(size);
+        for (int guard = 0; guard < 100; ++guard) {
+            SetLastError(0);
+            char* r = f.ReadString(buf.data(), size);
+            if (!r) {
+                if (GetLastError() != ERROR_INSUFFICIENT_BUFFER)
+                    break;
+                char big[64];
+                ASSERT_NE(f.ReadString(big, sizeof big), nullptr) << size;   // the text was kept
+                got += big;
+                continue;
+            }
+            std::string piece(r);
+            EXPECT_LE(piece.size(), size - 1u);
+            EXPECT_TRUE(WholeUtf8(piece)) << "size " << size << ": " << piece;
+            got += piece;
+        }
+        EXPECT_EQ(got, whole) << "size " << size;
+    }
+}
+
+TEST(WinBase, StdioFileRefusesTextTheCodePageLacks) {
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/lacks.txt";
+    CStdioFile f;
+    ASSERT_TRUE(f.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite | CFile::typeText));
+    EXPECT_TRUE(f.WriteString("ok\n"));
+    EXPECT_FALSE(f.WriteString("snow \xE2\x98\x83 man\n"));   // U+2603 is not in Big5
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_UNICODE_TRANSLATION));
+    EXPECT_TRUE(f.WriteString("end"));
+    f.Close();
+    EXPECT_EQ(Slurp(path), "ok\r\nend");
+}
+
 TEST(WinBase, ChangeNotificationSignalsOnNewFiles) {
     sorvik::test::TempHome home;
     fs::create_directories(home.path() / "Log");

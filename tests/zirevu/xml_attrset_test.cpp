@@ -332,6 +332,31 @@ TEST(Writer, CharactersMissingFromTheCodePageBecomeReferences) {
     EXPECT_EQ(doc.GetRoot()->getAttribute("v").ToString(), "证 €");
 }
 
+TEST(Writer, TextThatCannotBeWrittenFailsAndKeepsTheOldFile) {
+    struct Case {
+        const char* text;
+        const char* why;   // part of the error
+    };
+    const Case cases[] = {
+        {"<a><!-- 证 --></a>", "U+8BC1"},
+        {"<a><![CDATA[证]]></a>", "U+8BC1"},
+        {"<证 />", "U+8BC1"},
+        {"<a v='\xFF'/>", "UTF-8"},
+    };
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/keep.xml";
+    for (const Case& c : cases) {
+        ASSERT_TRUE(win32::AtomicSave(path, "<old/>"));
+        CXmlWriter w(CP_BIG5);
+        w.Write(c.text);
+        CString error;
+        EXPECT_FALSE(w.Save(path.c_str(), &error)) << c.text;
+        EXPECT_NE(error.Find(c.why), -1) << error.GetString();
+        EXPECT_EQ(ReadFile(path), "<old/>") << c.text;
+        EXPECT_EQ(w.GetBytes(), "") << c.text;
+    }
+}
+
 TEST(Writer, FailedSaveKeepsTheOldFile) {
     sorvik::test::TempHome home;
     std::string path = home.str() + "/keep.xml";

@@ -188,42 +188,195 @@ bool DecodeXmlBytes(std::string_view bytes, std::string& utf8, ParseErrorData& e
     return true;
 }
 
-std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage) {
-    if (codePage == CP_UTF8)
-        return std::string(utf8);
-    std::string out;
-    if (win32::FromUtf8(utf8, codePage, out))
-        return out;
-    // Some characters are missing from the code page: write those as
-    // character references, the rest in the code page.
-    std::string staged;
-    staged.reserve(utf8.size());
-    size_t i = 0;
-    while (i < utf8.size()) {
-        unsigned char c = static_cast<unsigned char>(utf8[i]);
-        if (c < 0x80) {
-            staged += utf8[i++];
-            continue;
-        }
-        char32_t cp;
-        size_t n = DecodeUtf8(utf8, i, cp);
-        if (n == 0) {
-            staged += '?';
-            ++i;
-            continue;
-        }
-        std::string_view ch = utf8.substr(i, n);
-        if (win32::IsEncodable(ch, codePage)) {
-            staged.append(ch);
-        } else {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
-            staged += buf;
-        }
-        i += n;
+namespace {
+
+const char* EncodingLabel(UINT codePage) {
+    switch (codePage) {
+    case CP_BIG5: return "big5";
+    case CP_GB2312: return "gb2312";
+    case CP_UTF8: return "utf-8";
+    default: return "the file's encoding";
     }
-    win32::FromUtf8(staged, codePage, out);
-    return out;
+}
+
+// Where in the XML text a character stands: only text content and attribute
+// values may hold character references.
+enum class Place { Text, AttrValue, Name, Comment, Cdata, Pi, Doctype };
+
+const char* PlaceName(Place p) {
+    switch (p) {
+    case Place::Text: return "text";
+    case Place::AttrValue: return "an attribute value";
+    case Place::Name: return "an element or attribute name";
+    case Place::Comment: return "a comment";
+    case Place::Cdata: return "a CDATA section";
+    case Place::Pi: return "a processing instruction";
+    case Place::Doctype: return "the document type";
+    }
+    return "";
+}
+
+class Encoder {
+public:
+    Encoder(std::string_view utf8, UINT codePage) : in_(utf8), cp_(codePage) { staged_.reserve(utf8.size()); }
+
+    bool Run(std::string& error) {
+        size_t i = 0;
+        const size_t n = in_.size();
+        while (i < n) {
+            if (in_[i] != '<') {
+                size_t e = in_.find('<', i);
+                if (e == std::string_view::npos)
+                    e = n;
+                if (!Emit(i, e, Place::Text, error))
+                    return false;
+                i = e;
+                continue;
+            }
+            std::string_view rest = in_.substr(i);
+            size_t e;
+            Place place;
+            if (rest.starts_with("<!--")) {
+                e = Find(i, "-->");
+                place = Place::Comment;
+            } else if (rest.starts_with("<![CDATA[")) {
+                e = Find(i, "]]>");
+                place = Place::Cdata;
+            } else if (rest.starts_with("<?")) {
+                e = Find(i, "?>");
+                place = Place::Pi;
+            } else if (rest.starts_with("<!")) {
+                e = DoctypeEnd(i);
+                place = Place::Doctype;
+            } else {
+                if (!Tag(i, error))
+                    return false;
+                continue;
+            }
+            if (!Emit(i, e, place, error))
+                return false;
+            i = e;
+        }
+        return true;
+    }
+
+    const std::string& Staged() const { return staged_; }
+
+private:
+    size_t Find(size_t from, std::string_view end) const {
+        size_t e = in_.find(end, from + 2);
+        return e == std::string_view::npos ? in_.size() : e + end.size();
+    }
+
+    size_t DoctypeEnd(size_t from) const {
+        int depth = 0;
+        for (size_t k = from + 2; k < in_.size(); ++k) {
+            if (in_[k] == '[')
+                ++depth;
+            else if (in_[k] == ']')
+                --depth;
+            else if (in_[k] == '>' && depth <= 0)
+                return k + 1;
+        }
+        return in_.size();
+    }
+
+    // A start or end tag from `i` (at '<') to its '>': names, then quoted values.
+    bool Tag(size_t& i, std::string& error) {
+        size_t k = i;
+        const size_t n = in_.size();
+        while (k < n && in_[k] != '>') {
+            char q = in_[k];
+            if (q == '"' || q == '\'') {
+                if (!Emit(i, k + 1, Place::Name, error))
+                    return false;
+                size_t close = in_.find(q, k + 1);
+                if (close == std::string_view::npos)
+                    close = n;
+                if (!Emit(k + 1, close, Place::AttrValue, error))
+                    return false;
+                i = close;
+                k = close;
+                if (k < n)
+                    ++k;
+                continue;
+            }
+            ++k;
+        }
+        if (k < n)
+            ++k;
+        if (!Emit(i, k, Place::Name, error))
+            return false;
+        i = k;
+        return true;
+    }
+
+    bool Emit(size_t from, size_t to, Place place, std::string& error) {
+        size_t i = from;
+        while (i < to) {
+            unsigned char c = static_cast<unsigned char>(in_[i]);
+            if (c < 0x80) {
+                staged_ += in_[i++];
+                continue;
+            }
+            char32_t cp;
+            size_t len = DecodeUtf8(in_, i, cp);
+            if (len == 0) {
+                error = "the text is not valid UTF-8 at byte " + std::to_string(i);
+                return false;
+            }
+            std::string_view ch = in_.substr(i, len);
+            if (cp_ == CP_UTF8 || win32::IsEncodable(ch, cp_)) {
+                staged_.append(ch);
+            } else if (place == Place::Text || place == Place::AttrValue) {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "&#x%X;", static_cast<unsigned>(cp));
+                staged_ += buf;
+            } else {
+                char buf[16];
+                std::snprintf(buf, sizeof buf, "U+%04X", static_cast<unsigned>(cp));
+                error = std::string("character ") + buf + " cannot be written in " + EncodingLabel(cp_) + " in " +
+                        PlaceName(place);
+                return false;
+            }
+            i += len;
+        }
+        return true;
+    }
+
+    std::string_view in_;
+    UINT cp_;
+    std::string staged_;
+};
+
+} // namespace
+
+bool EncodeXml(std::string_view utf8, UINT codePage, std::string& out, std::string& error) {
+    out.clear();
+    size_t bad = 0;
+    if (!IsValidUtf8(utf8, &bad)) {
+        error = "the text is not valid UTF-8 at byte " + std::to_string(bad);
+        return false;
+    }
+    if (codePage == CP_UTF8) {
+        out.assign(utf8);
+        return true;
+    }
+    if (win32::FromUtf8(utf8, codePage, out))
+        return true;
+    // Some characters are missing from the code page: text and attribute
+    // values take character references; anywhere else the save fails.
+    Encoder enc(utf8, codePage);
+    if (!enc.Run(error)) {
+        out.clear();
+        return false;
+    }
+    if (!win32::FromUtf8(enc.Staged(), codePage, out)) {
+        out.clear();
+        error = std::string("the text cannot be written in ") + EncodingLabel(codePage);
+        return false;
+    }
+    return true;
 }
 
 } // namespace msxml::detail

@@ -1472,6 +1472,12 @@ CString IXMLDOMDocumentPtr::url() const {
 }
 
 std::string IXMLDOMDocumentPtr::saveToBytes() const {
+    std::string bytes;
+    saveToBytes(bytes, nullptr);
+    return bytes;
+}
+
+HRESULT IXMLDOMDocumentPtr::saveToBytes(std::string& bytes, CString* error) const {
     check();
     const Tree& t = *DocOf(ref_).tree;
     std::string utf8;
@@ -1483,14 +1489,40 @@ std::string IXMLDOMDocumentPtr::saveToBytes() const {
     UINT cp = CodePageFromEncodingName(encoding);
     if (cp == 0 || cp == 1200 || cp == 1201)
         cp = CP_UTF8;  // not writable in that encoding: UTF-8 (declaration kept as written)
-    return detail::EncodeWithCharRefs(utf8, cp);
+    std::string why;
+    if (!detail::EncodeXml(utf8, cp, bytes, why)) {
+        if (error)
+            *error = CString(why);
+        return kSaveNotRepresentable;
+    }
+    if (error)
+        error->Empty();
+    return S_OK;
 }
 
 HRESULT IXMLDOMDocumentPtr::save(std::string_view path) const {
     check();
-    std::string bytes = saveToBytes();
+    DocObject& d = DocOf(ref_);
+    std::string bytes;
+    CString why;
+    HRESULT hr = saveToBytes(bytes, &why);
+    if (FAILED(hr)) {
+        d.saveError = why.GetString();
+        return hr;
+    }
     std::string native = win32::ResolvePath(path);
-    return win32::AtomicSave(native, bytes) ? S_OK : E_FAIL;
+    std::string ioError;
+    if (!win32::AtomicSave(native, bytes, &ioError)) {
+        d.saveError = ioError;
+        return E_FAIL;
+    }
+    d.saveError.clear();
+    return S_OK;
+}
+
+CString IXMLDOMDocumentPtr::saveError() const {
+    check();
+    return CString(DocOf(ref_).saveError);
 }
 
 HRESULT IXMLDOMDocumentPtr::put_async(VARIANT_BOOL v) const {
@@ -1774,8 +1806,18 @@ IXMLDOMNodePtr IXMLDOMNamedNodeMapPtr::removeNamedItem(std::string_view name) co
 
 // ==================================================================== helpers
 
+bool EncodeXmlText(std::string_view utf8, UINT codePage, std::string& bytes, std::string* error) {
+    std::string why;
+    bool ok = detail::EncodeXml(utf8, codePage, bytes, why);
+    if (!ok && error)
+        *error = why;
+    return ok;
+}
+
 std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage) {
-    return detail::EncodeWithCharRefs(utf8, codePage);
+    std::string bytes;
+    EncodeXmlText(utf8, codePage, bytes, nullptr);
+    return bytes;
 }
 
 std::string XmlEscape(std::string_view text) {

@@ -55,6 +55,7 @@ struct DocObject {
     bool validateOnParse = true;
     bool resolveExternals = true;
     bool preserveWhiteSpace = false;
+    std::string saveError;   // why the last save failed
 };
 
 struct NodeList {
@@ -116,9 +117,11 @@ std::string DeclaredEncoding(std::string_view text);
 // encoding, else UTF-8. On failure `error` gets the code and reason.
 bool DecodeXmlBytes(std::string_view bytes, std::string& utf8, ParseErrorData& error);
 bool IsValidUtf8(std::string_view s, size_t* badOffset = nullptr);
-// UTF-8 to the code page; characters it lacks become character references
-// ("&#x4E00;"), so nothing is lost.
-std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage);
+// UTF-8 XML text as bytes in `codePage`: characters the code page lacks become
+// character references in text and attribute values; elsewhere (names,
+// comments, CDATA, processing instructions), or for invalid UTF-8, false with
+// `error` set and `out` empty.
+bool EncodeXml(std::string_view utf8, UINT codePage, std::string& out, std::string& error);
 
 // ---- serialisation (serialize.cpp)
 

@@ -20,7 +20,7 @@ constexpr size_t kRecordOverhead = 4 + kNonceSize + kTagSize;
 // No entry is larger than this; a length field above it marks a damaged file.
 constexpr std::uint32_t kMaxRecord = 16u << 20;
 
-using Key = std::array<std::uint8_t, 32>;
+using Key = std::array<std::uint8_t, 32>;   // the same as crypto::Key256
 
 // Loads the user's key from `path`; with `create`, makes a new random key
 // (mode 0600) when there is none. Refuses a key file that is not a regular

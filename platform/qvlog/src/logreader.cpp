@@ -63,8 +63,12 @@ bool IsEnciphered(const std::string& path) {
     return r == static_cast<ssize_t>(sizeof magic) && std::memcmp(magic, detail::kMagic, sizeof magic) == 0;
 }
 
-bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std::string>& entries,
-                 std::uint64_t& nextOffset, std::string* error) {
+namespace {
+
+// `whole`: the file is read to its end at once, so a record cut short at the
+// end is damage (a write that failed part-way), not one still being written.
+bool Read(const std::string& path, std::uint64_t offset, std::vector<std::string>& entries,
+          std::uint64_t& nextOffset, std::string* error, bool whole) {
     nextOffset = offset;
     Fd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
     if (fd.get() < 0) {
@@ -126,8 +130,15 @@ bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std:
     for (;;) {
         size_t used = 0;
         auto res = detail::OpenRecord(fc, p + at, data.size() - at, plain, used, &why);
-        if (res == detail::OpenResult::Incomplete)
+        if (res == detail::OpenResult::Incomplete) {
+            if (whole && at < data.size()) {
+                nextOffset = pos + at;
+                SetError(error, path + " at byte " + std::to_string(pos + at) +
+                                    ": damaged record (cut short by a failed write)");
+                return false;
+            }
             break;
+        }
         if (res == detail::OpenResult::Bad) {
             nextOffset = pos + at;
             SetError(error, path + " at byte " + std::to_string(pos + at) + ": " + why);
@@ -140,10 +151,17 @@ bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std:
     return true;
 }
 
+} // namespace
+
+bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std::string>& entries,
+                 std::uint64_t& nextOffset, std::string* error) {
+    return Read(path, offset, entries, nextOffset, error, false);
+}
+
 bool ReadAllText(const std::string& path, std::string& text, std::string* error) {
     std::vector<std::string> entries;
     std::uint64_t next = 0;
-    bool ok = ReadEntries(path, 0, entries, next, error);
+    bool ok = Read(path, 0, entries, next, error, true);
     text.clear();
     for (const std::string& e : entries) {
         text += e;

@@ -4,6 +4,7 @@
 #include "logcipher.h"
 #include "qvlog/qvlogfile.h"
 #include "win32/files.h"
+#include "win32/sync.h"
 #include "win32/timeutil.h"
 
 #include <atomic>
@@ -168,6 +169,8 @@ struct CQVLog::Sink {
     qvlog::detail::FileCipher cipher;
     long long size = 0;
     bool limitNoted = false;
+    long long dropped = 0;     // entries lost since writing started to fail
+    bool writeFailing = false;
     int failedDay = -1;        // the day on which opening failed (reported once)
 
     std::string PathFor(int d) const {
@@ -341,6 +344,56 @@ int CreateEncipheredFile(const std::string& path, const qvlog::detail::Key& key,
     return rc;
 }
 
+// A write that failed part-way (disk full, a killed writer) may have left half
+// an entry at the end of the file. Entries appended after it could never be
+// read, so the file is cut back to its last whole entry before appending.
+void CutBrokenTail(int fd, const std::string& path, bool enciphered) {
+    struct stat st;
+    if (::fstat(fd, &st) != 0 || st.st_size == 0)
+        return;
+    const off_t size = st.st_size;
+    off_t whole = size;
+    if (enciphered) {
+        // Walk the length fields from the header on.
+        off_t pos = static_cast<off_t>(qvlog::detail::kHeaderSize);
+        for (;;) {
+            std::uint8_t len[4];
+            if (pos == size || ::pread(fd, len, 4, pos) != 4) {
+                whole = pos;
+                break;
+            }
+            std::uint32_t n = static_cast<std::uint32_t>(len[0]) | static_cast<std::uint32_t>(len[1]) << 8 |
+                              static_cast<std::uint32_t>(len[2]) << 16 | static_cast<std::uint32_t>(len[3]) << 24;
+            off_t next = pos + static_cast<off_t>(qvlog::detail::kRecordOverhead) + static_cast<off_t>(n);
+            if (n > qvlog::detail::kMaxRecord || next > size) {
+                whole = pos;
+                break;
+            }
+            pos = next;
+        }
+    } else {
+        // Back to the last line end.
+        char buf[4096];
+        off_t end = size;
+        whole = 0;
+        while (end > 0) {
+            off_t start = end > static_cast<off_t>(sizeof buf) ? end - static_cast<off_t>(sizeof buf) : 0;
+            ssize_t r = ::pread(fd, buf, static_cast<size_t>(end - start), start);
+            if (r != end - start)
+                return;
+            const char* nl = static_cast<const char*>(::memrchr(buf, '\n', static_cast<size_t>(r)));
+            if (nl) {
+                whole = start + (nl - buf) + 1;
+                break;
+            }
+            end = start;
+        }
+    }
+    if (whole < size && ::ftruncate(fd, whole) == 0)
+        Report(path + ": an entry left incomplete by a failed write (" + std::to_string(size - whole) +
+               " bytes) was cut off");
+}
+
 // Opens today's file of the sink (under sink.mu). False when nothing can be
 // written to it now.
 bool OpenLocked(Sink& sink, int day) {
@@ -415,6 +468,7 @@ bool OpenLocked(Sink& sink, int day) {
             return fail("cannot open " + path + ": " + std::strerror(errno));
         sink.fd = fd;
     }
+    CutBrokenTail(sink.fd, path, enc);
     sink.enciphered = enc;
     struct stat now;
     sink.size = ::fstat(sink.fd, &now) == 0 ? now.st_size : 0;
@@ -433,22 +487,58 @@ unsigned CurrentGeneration(Settings* out = nullptr) {
 
 // Every entry is handed to the kernel at once (one write call, so the entry
 // survives a crash of the process); error entries may also be synced to disk.
+void NoteDropped(Sink& sink, const std::string& why) {
+    if (!sink.writeFailing)
+        Report(why + "; entries are dropped until writing works again");
+    sink.writeFailing = true;
+    ++sink.dropped;
+}
+
+// After writes have failed, says once how many entries were lost.
+void ReportDroppedLocked(Sink& sink, const std::string& path) {
+    if (sink.dropped > 0)
+        Report(std::to_string(sink.dropped) + (sink.dropped == 1 ? " entry" : " entries") + " for " + path +
+               " could not be written");
+    sink.dropped = 0;
+    sink.writeFailing = false;
+}
+
 void AppendLocked(Sink& sink, const std::string& entry, unsigned options, bool sync) {
     std::string bytes;
     if (sink.enciphered) {
         bytes = qvlog::detail::SealRecord(sink.cipher, entry);
-        if (bytes.empty())
+        if (bytes.empty()) {
+            NoteDropped(sink, "no random bytes to encipher entries of " + sink.path);
             return;
+        }
     } else {
         bytes = entry;
         bytes += '\n';
     }
-    if (!qvlog::detail::WriteAll(sink.fd, bytes.data(), bytes.size())) {
-        Report("cannot write " + sink.path + ": " + std::strerror(errno));
-        sink.CloseLocked();
-        return;
+    size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t w = ::write(sink.fd, bytes.data() + written, bytes.size() - written);
+        if (w < 0 && errno == EINTR)
+            continue;
+        if (w <= 0) {
+            int err = w < 0 ? errno : ENOSPC;
+            // Part of the entry may be in the file: cut it off, so that later
+            // entries do not follow a broken one.
+            if (written > 0) {
+                off_t end = ::lseek(sink.fd, 0, SEEK_CUR);
+                struct stat st;
+                if (end >= static_cast<off_t>(written) && ::fstat(sink.fd, &st) == 0 && st.st_size == end)
+                    (void)::ftruncate(sink.fd, end - static_cast<off_t>(written));
+            }
+            NoteDropped(sink, "cannot write " + sink.path + ": " + std::strerror(err));
+            sink.CloseLocked();
+            return;
+        }
+        written += static_cast<size_t>(w);
     }
     sink.size += static_cast<long long>(bytes.size());
+    if (sink.writeFailing)
+        ReportDroppedLocked(sink, sink.path);
     if (sync && (options & QVLOG_OPT_SYNC_ERRORS))
         ::fdatasync(sink.fd);
 }
@@ -549,6 +639,14 @@ void WriteEntry(Sink* sink, const std::string& tag, bool multiLine, int level, s
 
 } // namespace
 
+namespace {
+// Threads that did not stop when asked are noted in the program log.
+void ReportThreadNotStopped(const char* line) {
+    static CQVLog log("StopThread");
+    log.Write(QVLOG_WARN, "%s", line);
+}
+} // namespace
+
 BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt, BOOL bPurge, UINT nOptions) {
     std::string folder = NativeFolder(pszFolder);
     State& st = S();
@@ -586,10 +684,12 @@ BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt
         PurgeFolder(folder, today, g_period.load());
     }
     g_on = true;
+    win32::SetThreadStopReporter(ReportThreadNotStopped);
     return TRUE;
 }
 
 void QVLogFini() {
+    win32::SetThreadStopReporter(nullptr);
     State& st = S();
     std::vector<Sink*> sinks;
     {
@@ -604,6 +704,7 @@ void QVLogFini() {
     }
     for (Sink* s : sinks) {
         std::lock_guard<std::mutex> lock(s->mu);
+        ReportDroppedLocked(*s, s->path.empty() ? s->PathFor(s->day) : s->path);
         s->CloseLocked();
     }
 }

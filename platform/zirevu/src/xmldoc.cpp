@@ -265,9 +265,21 @@ std::string CXmlWriter::GetBytes() const { return Encode(m_text, m_codePage); }
 BOOL CXmlWriter::Save(LPCTSTR path, CString* error) const { return SaveText(path, m_text, m_codePage, error); }
 
 std::string CXmlWriter::Encode(LPCTSTR utf8Text, UINT codePage) {
+    std::string bytes;
+    Encode(utf8Text, codePage, bytes, nullptr);
+    return bytes;
+}
+
+BOOL CXmlWriter::Encode(LPCTSTR utf8Text, UINT codePage, std::string& bytes, CString* error) {
     if (codePage == CP_ACP)
         codePage = win32::GetACP();
-    return msxml::EncodeWithCharRefs(View(utf8Text), codePage);
+    std::string why;
+    if (!msxml::EncodeXmlText(View(utf8Text), codePage, bytes, &why)) {
+        if (error)
+            *error = CString(why);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL CXmlWriter::SaveText(LPCTSTR path, LPCTSTR utf8Text, UINT codePage, CString* error) {
@@ -276,8 +288,11 @@ BOOL CXmlWriter::SaveText(LPCTSTR path, LPCTSTR utf8Text, UINT codePage, CString
             *error = "no file name";
         return FALSE;
     }
+    std::string bytes;
+    if (!Encode(utf8Text, codePage, bytes, error))
+        return FALSE;   // the old file stays
     std::string why;
-    if (!win32::AtomicSave(win32::ResolvePath(path), Encode(utf8Text, codePage), &why)) {
+    if (!win32::AtomicSave(win32::ResolvePath(path), bytes, &why)) {
         if (error)
             *error = CString(why);
         return FALSE;

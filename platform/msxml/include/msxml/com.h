@@ -45,6 +45,9 @@
 #ifndef E_ABORT
 #define E_ABORT (static_cast<HRESULT>(0x80004004u))
 #endif
+// A save that cannot write a character in the document's encoding
+// (HRESULT_FROM_WIN32(ERROR_NO_UNICODE_TRANSLATION)).
+constexpr HRESULT kSaveNotRepresentable = static_cast<HRESULT>(0x80070459u);
 #ifndef E_UNEXPECTED
 #define E_UNEXPECTED (static_cast<HRESULT>(0x8000FFFFu))
 #endif

@@ -61,6 +61,7 @@
 // be handed between threads, but not used by two at once).
 #include "msxml/com.h"
 #include "win32/cstring.h"
+#include "win32/vartype.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -89,26 +90,25 @@ enum DOMNodeType {
     NODE_NOTATION = 12,
 };
 
-// Variant kinds that the DOM hands out or accepts.
-enum VARENUM : unsigned short {
-    VT_EMPTY = 0,
-    VT_NULL = 1,
-    VT_I2 = 2,
-    VT_I4 = 3,
-    VT_R4 = 4,
-    VT_R8 = 5,
-    VT_BSTR = 8,
-    VT_BOOL = 11,
-    VT_I1 = 16,
-    VT_UI1 = 17,
-    VT_UI2 = 18,
-    VT_UI4 = 19,
-    VT_I8 = 20,
-    VT_UI8 = 21,
-    VT_INT = 22,
-    VT_UINT = 23,
-};
-using VARTYPE = unsigned short;
+// Variant kinds that the DOM hands out or accepts (win32/vartype.h).
+using ::VARENUM;
+using ::VARTYPE;
+using ::VT_EMPTY;
+using ::VT_NULL;
+using ::VT_I2;
+using ::VT_I4;
+using ::VT_R4;
+using ::VT_R8;
+using ::VT_BSTR;
+using ::VT_BOOL;
+using ::VT_I1;
+using ::VT_UI1;
+using ::VT_UI2;
+using ::VT_UI4;
+using ::VT_I8;
+using ::VT_UI8;
+using ::VT_INT;
+using ::VT_UINT;
 
 // Class ids and program ids accepted by CreateInstance.
 inline constexpr const char* CLSID_DOMDocument30 = "{F6D90F11-9C73-11D3-B32E-00C04F990BB4}";
@@ -488,10 +488,16 @@ public:
 
     // Writes the document to a file (see the header comment for the encoding),
     // replacing the old file only when the whole new one is written.
-    // E_FAIL when it cannot be written (the old file is then left as it was).
+    // E_FAIL when it cannot be written, kSaveNotRepresentable when a character
+    // cannot be written in the declared encoding where XML allows no character
+    // reference (a name, comment, CDATA section or processing instruction) or
+    // a text is not valid UTF-8; the old file is then left as it was and
+    // saveError() says why.
     HRESULT save(std::string_view path) const;
-    // The bytes that save() would write.
+    CString saveError() const;
+    // The bytes that save() would write (empty when it would fail).
     std::string saveToBytes() const;
+    HRESULT saveToBytes(std::string& bytes, CString* error) const;
 
     // Settings. Loading is always synchronous; validation and external
     // resolution are never done; preserveWhiteSpace keeps whitespace-only text.
@@ -620,9 +626,13 @@ private:
 // &amp; &lt; &gt; &quot; &apos; (the ampersand first).
 std::string XmlEscape(std::string_view text);
 
-// UTF-8 text as bytes in `codePage` (CP_UTF8 keeps it as it is); characters
-// the code page lacks become character references ("&#x8BC1;"), so nothing is
-// lost. The encoder of `save`.
+// UTF-8 XML text as bytes in `codePage` (CP_UTF8 keeps it as it is), the
+// encoder of `save`: characters the code page lacks become character
+// references ("&#x8BC1;") in text and attribute values. Where XML allows no
+// reference (names, comments, CDATA, processing instructions), and for invalid
+// UTF-8, it fails: false, `bytes` empty, `error` says which character.
+bool EncodeXmlText(std::string_view utf8, UINT codePage, std::string& bytes, std::string* error = nullptr);
+// The same, giving the bytes ("" when the text cannot be written).
 std::string EncodeWithCharRefs(std::string_view utf8, UINT codePage);
 
 } // namespace msxml

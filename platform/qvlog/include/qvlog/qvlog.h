@@ -125,8 +125,15 @@ private:
 // names are matched without regard to case in the forms name=value (value up
 // to '&', ';', ',', blank or line end, or a quoted value), name:value and
 // "name":"value" (JSON), name='value' / name="value" (XML attributes) and
-// <name>value</name>. The names stay, the values become empty.
+// <name>value</name>. The names stay, the whole values become empty: a quoted
+// value to its closing quote (a backslash-escaped quote does not close it), an
+// unquoted one to '&', ';', ',', a bracket or the line end, blanks included
+// unless another "name=" follows them.
 std::string QVLogBlankFields(std::string_view text, std::initializer_list<std::string_view> names);
-// The same with the usual credential names: password, passwd, pwd, newpassword,
-// oldpassword, pin, token, secret, signkey, authkey.
+// The same for every credential field. A name is split into words at '_', '-',
+// digits and case changes ("userPassword", "login_pwd", "pin2"); it is secret
+// when its last word is password, passwd, pwd, pin, token, secret or passcode,
+// or when it (or its last two words) reads newpassword, oldpassword, signkey,
+// authkey, apikey, privatekey or accesstoken. "mypassword" and "password_hint"
+// are not secret.
 std::string QVLogBlankSecrets(std::string_view text);

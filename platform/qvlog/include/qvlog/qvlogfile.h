@@ -32,7 +32,9 @@ bool IsEnciphered(const std::string& path);
 bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std::string>& entries,
                  std::uint64_t& nextOffset, std::string* error = nullptr);
 
-// The whole file in clear: every entry followed by "\n".
+// The whole file in clear: every entry followed by "\n". An enciphered file
+// that ends in a record cut short (a write failed part-way) is reported as
+// damaged (false, the entries before it in `text`).
 bool ReadAllText(const std::string& path, std::string& text, std::string* error = nullptr);
 
 // Path of the user's key file.

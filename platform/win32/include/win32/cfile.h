@@ -121,8 +121,11 @@ public:
     virtual BOOL ReadString(CString& line);
     // fgets: at most size - 1 bytes (UTF-8, ending at a character boundary),
     // keeping the '\n'; the rest of a longer line comes with the next call;
-    // null at the end.
+    // null at the end, and null with ERROR_INSUFFICIENT_BUFFER when the next
+    // character does not fit (the text stays for the next call).
     virtual LPSTR ReadString(LPSTR buffer, UINT size);
+    // Writes the text in the file's code page; a character the code page lacks
+    // fails the call with ERROR_NO_UNICODE_TRANSLATION and writes nothing.
     virtual BOOL WriteString(LPCSTR text);
 
     UINT Read(void* buffer, UINT count) override;

@@ -1,16 +1,22 @@
 #pragma once
 // The registry: HKEY_CURRENT_USER and HKEY_LOCAL_MACHINE as trees kept in the
-// home folder (<home>/registry/HKCU.reg and HKLM.reg; HKEY_CLASSES_ROOT is
-// HKLM\SOFTWARE\Classes), with the Windows calls, value kinds and results.
+// home folder (<home>/registry/HKCU.db and HKLM.db, SQLite in write-ahead-log
+// mode; HKEY_CLASSES_ROOT is HKLM\SOFTWARE\Classes), with the Windows calls,
+// value kinds and results.
 //
 // - Key and value names compare without regard to the case of ASCII letters.
-// - Every change is saved at once (write-then-rename), so a crash loses at most
-//   the change being made. Changes by other processes are seen at the next call.
-// - A store file that cannot be understood is renamed to "<file>.bad-<time>",
+// - Every change is one transaction, synced to disk before the call returns,
+//   so a crash loses at most the change being made; its cost does not grow
+//   with the size of the hive. Changes by other processes are seen at the next
+//   call. Reading creates no store.
+// - A text store of an earlier version (HKCU.reg, HKLM.reg) is moved into the
+//   new store when the hive is first opened and kept as "<file>.migrated";
+//   temporary files its saves left behind are removed.
+// - A store that cannot be understood is renamed to "<file>.bad-<time>",
 //   reported on stderr and by RegistryStoreProblem(), and the call that found it
 //   fails with ERROR_REGISTRY_CORRUPT; the calls after it work on an empty store.
-//   A store file that cannot be read at all makes every call on that hive fail
-//   with ERROR_REGISTRY_IO_FAILED, and it is never overwritten.
+//   A store that cannot be read at all makes the call fail with
+//   ERROR_REGISTRY_IO_FAILED, and it is never overwritten.
 // - Access masks are checked as Windows does for reading values
 //   (KEY_QUERY_VALUE), writing values (KEY_SET_VALUE), listing sub-keys
 //   (KEY_ENUMERATE_SUB_KEYS) and creating sub-keys (KEY_CREATE_SUB_KEY).
@@ -131,6 +137,10 @@ std::string RegistryFolder();
 // What went wrong with a store file last (a corrupt file set aside, a file
 // that could not be read or written); empty when nothing did.
 std::string RegistryStoreProblem();
+
+// Tests only: when set, every change asks the hook before it is committed; a
+// hook that answers false makes the change fail as a failed write does.
+void SetRegistryCommitHook(bool (*hook)());
 
 // The application's profile in the registry: the calls of MFC's application
 // object (CWinApp forwards to TheAppProfile()). With a registry key set

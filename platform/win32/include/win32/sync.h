@@ -86,7 +86,20 @@ BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 [[noreturn]] void ExitThread(DWORD exitCode);
 // A thread cannot be stopped from outside on this system: fails with
 // ERROR_NOT_SUPPORTED (and says so on stderr); the thread keeps running.
+// Callers that would end a thread by force after a time-out use StopThread.
 BOOL TerminateThread(HANDLE thread, DWORD exitCode);
+// Asks a thread started by these calls to stop and waits up to `timeoutMs`
+// for it to end. The thread sees the request through IsThreadStopRequested()
+// or its GetThreadStopEvent() (a manual-reset event it may wait on with its
+// other handles). TRUE when the thread has ended; otherwise FALSE with
+// WAIT_TIMEOUT, the thread is left running, and a line naming `who` and the
+// thread goes to stderr and to the reporter (win32::SetThreadStopReporter).
+BOOL StopThread(HANDLE thread, DWORD timeoutMs, LPCSTR who = nullptr);
+// For the calling thread: has StopThread asked it to stop?
+BOOL IsThreadStopRequested();
+// For the calling thread: its stop event (null for threads not started by
+// these calls); owned by the thread, closed when it ends.
+HANDLE GetThreadStopEvent();
 HANDLE GetCurrentThread();   // the pseudo handle (HANDLE)-2
 DWORD GetCurrentThreadId();
 // Priorities are kept per handle and reported back; the system's scheduling is
@@ -193,3 +206,9 @@ private:
 
 // Sleeps the calling thread (real time; Sleep(0) yields).
 void Sleep(DWORD milliseconds);
+
+namespace win32 {
+// Where StopThread's lines about threads that did not stop go besides stderr
+// (the program log); null: stderr only.
+void SetThreadStopReporter(void (*reporter)(const char* line));
+} // namespace win32

@@ -301,10 +301,13 @@ LPSTR CStdioFile::ReadString(LPSTR buffer, UINT size) {
             m_pending += '\n';
     }
     size_t n = win32::EncodedBoundary(m_pending, CP_UTF8, size - 1);
-    if (n == 0 && size > 1 && !m_pending.empty())
-        n = 1;  // a buffer smaller than one character still moves on
-    if (n > size - 1)
-        n = size - 1;
+    if (n == 0 && !m_pending.empty()) {
+        // The next character does not fit: nothing is handed out in pieces;
+        // the text stays for a call with a larger buffer.
+        buffer[0] = '\0';
+        SetLastError(ERROR_INSUFFICIENT_BUFFER);
+        return nullptr;
+    }
     std::memcpy(buffer, m_pending.data(), n);
     buffer[n] = '\0';
     m_pending.erase(0, n);
@@ -324,8 +327,12 @@ BOOL CStdioFile::WriteString(LPCSTR text) {
     } else {
         out = text;
     }
-    if (m_codePage != CP_UTF8)
-        out = win32::FromUtf8(out, m_codePage);
+    if (m_codePage != CP_UTF8) {
+        std::string bytes;
+        if (!win32::FromUtf8(out, m_codePage, bytes))
+            return SetError(ERROR_NO_UNICODE_TRANSLATION);   // nothing written
+        out.swap(bytes);
+    }
     return Write(out.data(), static_cast<UINT>(out.size()));
 }
 

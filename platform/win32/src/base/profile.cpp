@@ -58,10 +58,11 @@ Line ParseLine(std::string raw) {
     std::string t = Trim(raw);
     if (t.empty()) {
         l.kind = LineKind::Blank;
-    } else if (t[0] == '[') {
+    } else if (t[0] == '[' && t.find(']') != std::string::npos) {
+        // A '[' line without its ']' is not a header; it falls to Other below.
         size_t close = t.find(']');
         l.kind = LineKind::Section;
-        l.name = Trim(t.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+        l.name = Trim(t.substr(1, close - 1));
     } else if (t[0] == ';') {
         l.kind = LineKind::Comment;
     } else {

@@ -25,7 +25,9 @@
 #include <string>
 #include <vector>
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sqlite3.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -109,83 +111,6 @@ uint64_t Fnv1a(std::string_view s) {
     for (unsigned char c : s)
         h = (h ^ c) * 1099511628211ull;
     return h;
-}
-
-void Quote(std::string& out, std::string_view s) {
-    static const char* hex = "0123456789abcdef";
-    out += '"';
-    for (unsigned char c : s) {
-        if (c == '"' || c == '\\') {
-            out += '\\';
-            out += static_cast<char>(c);
-        } else if (c < 0x20 || c == 0x7f) {
-            out += "\\x";
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    out += '"';
-}
-
-void WriteData(std::string& out, const Value& v) {
-    static const char* hex = "0123456789abcdef";
-    if (v.type == REG_SZ || v.type == REG_EXPAND_SZ || v.type == REG_MULTI_SZ) {
-        out += 's';
-        Quote(out, v.data);
-    } else if (v.type == REG_DWORD && v.data.size() == 4) {
-        uint32_t d;
-        std::memcpy(&d, v.data.data(), 4);
-        out += "d\"" + std::to_string(d) + "\"";
-    } else if (v.type == REG_QWORD && v.data.size() == 8) {
-        uint64_t q;
-        std::memcpy(&q, v.data.data(), 8);
-        out += "q\"" + std::to_string(q) + "\"";
-    } else {
-        out += "x\"";
-        for (unsigned char c : v.data) {
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-        out += '"';
-    }
-}
-
-void WriteKey(std::string& out, const Key& k, std::vector<const std::string*>& path, size_t& records) {
-    if (!path.empty() || !k.values.empty()) {
-        out += 'K';
-        for (const std::string* p : path) {
-            out += ' ';
-            Quote(out, *p);
-        }
-        out += '\n';
-        ++records;
-    }
-    for (const Value& v : k.values) {
-        out += "V ";
-        Quote(out, v.name);
-        out += ' ' + std::to_string(v.type) + ' ';
-        WriteData(out, v);
-        out += '\n';
-        ++records;
-    }
-    for (const auto& [folded, child] : k.subkeys) {
-        path.push_back(&child->name);
-        WriteKey(out, *child, path, records);
-        path.pop_back();
-    }
-}
-
-std::string Serialize(const Key& root) {
-    std::string out = kHeader;
-    out += '\n';
-    std::vector<const std::string*> path;
-    size_t records = 0;
-    WriteKey(out, root, path, records);
-    char end[64];
-    std::snprintf(end, sizeof end, "END %zu %016llx\n", records, static_cast<unsigned long long>(Fnv1a(out)));
-    return out + end;
 }
 
 class LineParser {
@@ -372,58 +297,64 @@ bool Parse(const std::string& text, Key& root, std::string& why) {
 
 // ---------------------------------------------------------------- hives
 
-struct FileId {
-    bool exists = false;
-    dev_t dev = 0;
-    ino_t ino = 0;
-    off_t size = 0;
-    struct timespec mtim {};
-    struct timespec ctim {};
-    bool operator==(const FileId& o) const {
-        return exists == o.exists && dev == o.dev && ino == o.ino && size == o.size &&
-               mtim.tv_sec == o.mtim.tv_sec && mtim.tv_nsec == o.mtim.tv_nsec && ctim.tv_sec == o.ctim.tv_sec &&
-               ctim.tv_nsec == o.ctim.tv_nsec;
+// Changes of one write, applied to the store in one transaction. Paths are the
+// keys' folded paths below the hive's root, joined by '\'.
+struct Ops {
+    struct Op {
+        enum Kind { PutKey, PutValue, DelValue, DelTree, ClearTree } kind;
+        std::string path;
+        std::string name;     // key or value name as made
+        std::string folded;   // folded value name
+        DWORD type = 0;
+        std::string data;
+    };
+    std::vector<Op> list;
+    void PutKey(std::string path, std::string name) { list.push_back({Op::PutKey, std::move(path), std::move(name), {}, 0, {}}); }
+    void PutValue(std::string path, const Value& v) {
+        list.push_back({Op::PutValue, std::move(path), v.name, Fold(v.name), v.type, v.data});
     }
+    void DelValue(std::string path, std::string_view name) {
+        list.push_back({Op::DelValue, std::move(path), {}, Fold(name), 0, {}});
+    }
+    // The key and everything below it / only everything in and below it.
+    void DelTree(std::string path) { list.push_back({Op::DelTree, std::move(path), {}, {}, 0, {}}); }
+    void ClearTree(std::string path) { list.push_back({Op::ClearTree, std::move(path), {}, {}, 0, {}}); }
 };
 
-FileId IdOf(const struct stat& st) {
-    FileId id;
-    id.exists = true;
-    id.dev = st.st_dev;
-    id.ino = st.st_ino;
-    id.size = st.st_size;
-    id.mtim = st.st_mtim;
-    id.ctim = st.st_ctim;
-    return id;
-}
-
-FileId StatFile(const std::string& path) {
-    struct stat st;
-    if (::stat(path.c_str(), &st) != 0)
-        return FileId{};
-    return IdOf(st);
+std::string FoldedPath(const std::vector<std::string>& parts) {
+    std::string out;
+    for (const auto& p : parts) {
+        if (!out.empty())
+            out += '\\';
+        out += Fold(p);
+    }
+    return out;
 }
 
 struct Hive {
-    std::string file;
+    std::string file;          // the store (SQLite)
     Key root;
-    FileId id;
     bool loaded = false;
+    sqlite3* db = nullptr;
+    pid_t pid = 0;             // the process that opened db
+    long long version = -1;    // the store's data_version when the tree was read
 };
 
 enum { kHKCU = 0, kHKLM = 1 };
-const char* const kHiveFiles[] = {"HKCU.reg", "HKLM.reg"};
+const char* const kHiveNames[] = {"HKCU", "HKLM"};
 
 std::mutex g_registryMutex;  // guards everything below, and every registry call
 Hive g_hives[2];
 std::string g_problem;
+bool (*g_commitHook)() = nullptr;
 
 void Report(const std::string& text) {
     g_problem = text;
     std::fprintf(stderr, "sorvik: registry: %s\n", text.c_str());
 }
 
-// An exclusive lock between processes for one hive's read-modify-write.
+// An exclusive lock between processes while a store is opened (migration,
+// setting a damaged store aside).
 class StoreLock {
 public:
     explicit StoreLock(const std::string& file) {
@@ -443,39 +374,6 @@ private:
     int fd_ = -1;
 };
 
-// Reads the file with the identity of what was read. 0 read, 1 missing, -1 error.
-int ReadStore(const std::string& file, std::string& text, FileId& id, int& err) {
-    int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        err = errno;
-        return errno == ENOENT ? 1 : -1;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        err = errno;
-        ::close(fd);
-        return -1;
-    }
-    id = IdOf(st);
-    text.clear();
-    char buf[65536];
-    for (;;) {
-        ssize_t n = ::read(fd, buf, sizeof buf);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0) {
-            err = errno;
-            ::close(fd);
-            return -1;
-        }
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-    }
-    ::close(fd);
-    return 0;
-}
-
 std::string SetAsideName(const std::string& file) {
     char stamp[32];
     std::time_t now = std::time(nullptr);
@@ -490,87 +388,366 @@ std::string SetAsideName(const std::string& file) {
     return name;
 }
 
-// Brings the hive up to date with its file. Call with g_registryMutex held; `locked`
-// tells whether the caller holds the store lock.
-LSTATUS Refresh(int which, bool locked) {
+bool Exists(const std::string& path) {
+    struct stat st;
+    return ::stat(path.c_str(), &st) == 0;
+}
+
+// ---- SQLite helpers
+
+bool Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+
+class Stmt {
+public:
+    Stmt(sqlite3* db, const char* sql) { ok_ = sqlite3_prepare_v2(db, sql, -1, &st_, nullptr) == SQLITE_OK; }
+    ~Stmt() { sqlite3_finalize(st_); }
+    Stmt(const Stmt&) = delete;
+    Stmt& operator=(const Stmt&) = delete;
+    bool ok() const { return ok_; }
+    Stmt& Text(int i, std::string_view s) {
+        sqlite3_bind_text(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Blob(int i, std::string_view s) {
+        sqlite3_bind_blob(st_, i, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+        return *this;
+    }
+    Stmt& Int(int i, long long v) {
+        sqlite3_bind_int64(st_, i, v);
+        return *this;
+    }
+    int Step() { return ok_ ? sqlite3_step(st_) : SQLITE_ERROR; }
+    bool Run() { return Step() == SQLITE_DONE; }
+    std::string ColText(int i) const {
+        const unsigned char* t = sqlite3_column_text(st_, i);
+        return t ? std::string(reinterpret_cast<const char*>(t), static_cast<size_t>(sqlite3_column_bytes(st_, i)))
+                 : std::string();
+    }
+    std::string ColBlob(int i) const {
+        const void* b = sqlite3_column_blob(st_, i);
+        return b ? std::string(static_cast<const char*>(b), static_cast<size_t>(sqlite3_column_bytes(st_, i)))
+                 : std::string();
+    }
+    long long ColInt(int i) const { return sqlite3_column_int64(st_, i); }
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    bool ok_ = false;
+};
+
+long long DataVersion(sqlite3* db) {
+    Stmt s(db, "PRAGMA data_version");
+    return s.Step() == SQLITE_ROW ? s.ColInt(0) : -1;
+}
+
+const char kSchema[] =
+    "CREATE TABLE IF NOT EXISTS keys(path TEXT PRIMARY KEY, name TEXT NOT NULL) WITHOUT ROWID;"
+    "CREATE TABLE IF NOT EXISTS vals(key TEXT NOT NULL, folded TEXT NOT NULL, name TEXT NOT NULL,"
+    " type INTEGER NOT NULL, data BLOB NOT NULL, UNIQUE(key, folded));";
+
+void CloseDb(Hive& h) {
+    if (h.db)
+        sqlite3_close_v2(h.db);
+    h.db = nullptr;
+}
+
+// Range bounds of everything strictly below `path` ('\' is 0x5C, ']' 0x5D).
+std::string Below(const std::string& path) { return path + "\\"; }
+std::string BelowEnd(const std::string& path) { return path + "]"; }
+
+bool Apply(sqlite3* db, const Ops& ops) {
+    for (const Ops::Op& op : ops.list) {
+        bool ok = true;
+        switch (op.kind) {
+        case Ops::Op::PutKey:
+            ok = Stmt(db, "INSERT OR REPLACE INTO keys(path, name) VALUES(?1, ?2)").Text(1, op.path).Text(2, op.name).Run();
+            break;
+        case Ops::Op::PutValue:
+            ok = Stmt(db, "INSERT INTO vals(key, folded, name, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+                          "ON CONFLICT(key, folded) DO UPDATE SET type = excluded.type, data = excluded.data")
+                     .Text(1, op.path).Text(2, op.folded).Text(3, op.name).Int(4, op.type).Blob(5, op.data).Run();
+            break;
+        case Ops::Op::DelValue:
+            ok = Stmt(db, "DELETE FROM vals WHERE key = ?1 AND folded = ?2").Text(1, op.path).Text(2, op.folded).Run();
+            break;
+        case Ops::Op::DelTree:
+        case Ops::Op::ClearTree:
+            if (op.path.empty()) {
+                ok = Exec(db, "DELETE FROM vals; DELETE FROM keys;");
+                break;
+            }
+            ok = Stmt(db, op.kind == Ops::Op::DelTree
+                              ? "DELETE FROM keys WHERE path = ?1 OR (path >= ?2 AND path < ?3)"
+                              : "DELETE FROM keys WHERE path <> ?1 AND path >= ?2 AND path < ?3")
+                     .Text(1, op.path).Text(2, Below(op.path)).Text(3, BelowEnd(op.path)).Run() &&
+                 Stmt(db, "DELETE FROM vals WHERE key = ?1 OR (key >= ?2 AND key < ?3)")
+                     .Text(1, op.path).Text(2, Below(op.path)).Text(3, BelowEnd(op.path)).Run();
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+Key* MakePath(Key& root, const std::string& folded) {
+    Key* cur = &root;
+    size_t start = 0;
+    while (start <= folded.size() && !folded.empty()) {
+        size_t end = folded.find('\\', start);
+        if (end == std::string::npos)
+            end = folded.size();
+        std::string part = folded.substr(start, end - start);
+        auto& slot = cur->subkeys[part];
+        if (!slot) {
+            slot = std::make_unique<Key>();
+            slot->name = part;
+        }
+        cur = slot.get();
+        start = end + 1;
+    }
+    return cur;
+}
+
+// Reads the whole tree in one read transaction.
+bool Load(Hive& h, std::string& why) {
+    Key root;
+    bool own = sqlite3_get_autocommit(h.db) != 0;
+    if (own && !Exec(h.db, "BEGIN")) {
+        why = sqlite3_errmsg(h.db);
+        return false;
+    }
+    long long version = DataVersion(h.db);
+    bool ok = true;
+    {
+        Stmt keys(h.db, "SELECT path, name FROM keys");
+        int rc;
+        while ((rc = keys.Step()) == SQLITE_ROW)
+            MakePath(root, keys.ColText(0))->name = keys.ColText(1);
+        ok = rc == SQLITE_DONE;
+    }
+    if (ok) {
+        Stmt vals(h.db, "SELECT key, name, type, data FROM vals ORDER BY rowid");
+        int rc;
+        while ((rc = vals.Step()) == SQLITE_ROW) {
+            Value v;
+            v.name = vals.ColText(1);
+            v.type = static_cast<DWORD>(vals.ColInt(2));
+            v.data = vals.ColBlob(3);
+            MakePath(root, vals.ColText(0))->values.push_back(std::move(v));
+        }
+        ok = rc == SQLITE_DONE;
+    }
+    if (!ok)
+        why = sqlite3_errmsg(h.db);
+    if (own)
+        Exec(h.db, "COMMIT");
+    if (!ok)
+        return false;
+    h.root = std::move(root);
+    h.version = version;
+    h.loaded = true;
+    return true;
+}
+
+// Writes a whole tree into an empty store (migration of a text store).
+bool Insert(sqlite3* db, const Key& k, const std::string& path) {
+    if (!path.empty() && !Stmt(db, "INSERT OR REPLACE INTO keys(path, name) VALUES(?1, ?2)").Text(1, path).Text(2, k.name).Run())
+        return false;
+    Ops ops;
+    for (const Value& v : k.values)
+        ops.PutValue(path, v);
+    if (!Apply(db, ops))
+        return false;
+    for (const auto& [folded, child] : k.subkeys)
+        if (!Insert(db, *child, path.empty() ? folded : path + "\\" + folded))
+            return false;
+    return true;
+}
+
+// Temporary files left by an earlier store's saves (a process killed while
+// writing) are removed.
+void RemoveLeftovers(const std::string& folder, const char* hive) {
+    std::string prefix = std::string(".") + hive + ".reg.tmp-";
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return;
+    while (struct dirent* e = ::readdir(d)) {
+        if (std::strncmp(e->d_name, prefix.c_str(), prefix.size()) == 0)
+            ::unlink((folder + "/" + e->d_name).c_str());
+    }
+    ::closedir(d);
+}
+
+bool Healthy(sqlite3* db) {
+    Stmt s(db, "PRAGMA quick_check");
+    return s.Step() == SQLITE_ROW && s.ColText(0) == "ok";
+}
+
+// Opens (making it when `create`) the store of a hive, under the store lock.
+// ERROR_FILE_NOT_FOUND when there is no store and none is to be made.
+LSTATUS OpenStore(int which, bool create) {
     Hive& h = g_hives[which];
-    std::string file = win32::RegistryFolder() + "/" + kHiveFiles[which];
+    std::string folder = win32::RegistryFolder();
+    std::string text = folder + "/" + kHiveNames[which] + ".reg";
+    if (!create && !Exists(h.file) && !Exists(text))
+        return ERROR_FILE_NOT_FOUND;
+    StoreLock lock(h.file);
+    if (!lock.ok()) {
+        Report("cannot lock " + h.file + ": " + std::strerror(errno));
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    RemoveLeftovers(folder, kHiveNames[which]);
+    LSTATUS status = ERROR_SUCCESS;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        CloseDb(h);
+        int rc = sqlite3_open_v2(h.file.c_str(), &h.db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                 nullptr);
+        if (rc == SQLITE_OK) {
+            h.pid = ::getpid();
+            ::chmod(h.file.c_str(), 0600);
+            sqlite3_busy_timeout(h.db, 10000);
+            bool healthy = Exec(h.db, "PRAGMA journal_mode=WAL") && Healthy(h.db);
+            if (healthy) {
+                if (!Exec(h.db, "PRAGMA synchronous=FULL") || !Exec(h.db, kSchema)) {
+                    Report("cannot use " + h.file + ": " + sqlite3_errmsg(h.db));
+                    CloseDb(h);
+                    return ERROR_REGISTRY_IO_FAILED;
+                }
+                break;
+            }
+            int code = sqlite3_errcode(h.db);
+            if (code != SQLITE_CORRUPT && code != SQLITE_NOTADB && code != SQLITE_OK && code != SQLITE_ROW &&
+                code != SQLITE_DONE) {
+                Report("cannot read " + h.file + ": " + sqlite3_errmsg(h.db) + "; it is left as it is");
+                CloseDb(h);
+                return ERROR_REGISTRY_IO_FAILED;
+            }
+        } else if ((rc & 0xff) != SQLITE_CORRUPT && (rc & 0xff) != SQLITE_NOTADB) {
+            Report("cannot open " + h.file + ": " + (h.db ? sqlite3_errmsg(h.db) : "out of memory"));
+            CloseDb(h);
+            return ERROR_REGISTRY_IO_FAILED;
+        }
+        // A damaged store is kept aside and work goes on with an empty one.
+        CloseDb(h);
+        std::string bad = SetAsideName(h.file);
+        if (::rename(h.file.c_str(), bad.c_str()) != 0) {
+            Report("store " + h.file + " is corrupt and cannot be set aside: " + std::strerror(errno));
+            return ERROR_REGISTRY_CORRUPT;
+        }
+        ::rename((h.file + "-wal").c_str(), (bad + "-wal").c_str());
+        ::unlink((h.file + "-shm").c_str());
+        Report("store " + h.file + " is corrupt; kept as " + bad + "; starting with an empty store");
+        status = ERROR_REGISTRY_CORRUPT;
+    }
+    if (!h.db)
+        return ERROR_REGISTRY_IO_FAILED;
+
+    // A text store of an earlier version is moved into the new store once.
+    std::string content;
+    if (Exists(text)) {
+        if (!win32::ReadWholeFile(text, content)) {
+            Report("cannot read " + text + "; it is left as it is");
+            return ERROR_REGISTRY_IO_FAILED;
+        }
+        Key root;
+        std::string why;
+        if (!Parse(content, root, why)) {
+            std::string bad = SetAsideName(text);
+            ::rename(text.c_str(), bad.c_str());
+            Report("store " + text + " is corrupt (" + why + "); kept as " + bad + "; starting with an empty store");
+            status = ERROR_REGISTRY_CORRUPT;
+        } else {
+            bool ok = Exec(h.db, "BEGIN IMMEDIATE");
+            ok = ok && Exec(h.db, "DELETE FROM vals; DELETE FROM keys;") && Insert(h.db, root, "");
+            ok = ok && Exec(h.db, "COMMIT");
+            if (!ok) {
+                Report("cannot move " + text + " into " + h.file + ": " + sqlite3_errmsg(h.db));
+                Exec(h.db, "ROLLBACK");
+                return ERROR_REGISTRY_IO_FAILED;
+            }
+            ::rename(text.c_str(), (text + ".migrated").c_str());
+        }
+    }
+    return status;
+}
+
+// Brings the hive up to date with its store. Call with g_registryMutex held.
+LSTATUS Refresh(int which, bool create = false) {
+    Hive& h = g_hives[which];
+    std::string file = win32::RegistryFolder() + "/" + kHiveNames[which] + ".db";
+    if (h.db && h.pid != ::getpid()) {
+        // A connection must not cross fork(): the child leaves it alone (it
+        // is the parent's) and opens its own.
+        h.db = nullptr;
+        h.loaded = false;
+    }
     if (file != h.file) {
+        CloseDb(h);
         h = Hive{};
         h.file = file;
     }
-    FileId now = StatFile(file);
-    if (h.loaded && now == h.id)
-        return ERROR_SUCCESS;
-    std::string text;
-    FileId id;
-    int err = 0;
-    int r = ReadStore(file, text, id, err);
-    if (r == 1) {
-        h.root = Key{};
-        h.id = FileId{};
-        h.loaded = true;
-        return ERROR_SUCCESS;
-    }
-    if (r < 0) {
+    LSTATUS status = ERROR_SUCCESS;
+    if (!h.db) {
+        status = OpenStore(which, create);
+        if (status == ERROR_FILE_NOT_FOUND) {
+            // No store yet: an empty hive, and nothing is made by reading.
+            h.root = Key{};
+            h.loaded = true;
+            return ERROR_SUCCESS;
+        }
+        if (!h.db)
+            return status;
         h.loaded = false;
-        Report("cannot read " + file + ": " + std::strerror(err) + "; it is left as it is");
+    }
+    if (h.loaded && DataVersion(h.db) == h.version)
+        return status;
+    std::string why;
+    if (!Load(h, why)) {
+        h.loaded = false;
+        Report("cannot read " + h.file + ": " + why);
         return ERROR_REGISTRY_IO_FAILED;
     }
-    Key root;
-    std::string why;
-    if (Parse(text, root, why)) {
-        h.root = std::move(root);
-        h.id = id;
-        h.loaded = true;
-        return ERROR_SUCCESS;
-    }
-    if (!locked) {
-        // Check again under the store lock, so that only one process sets the
-        // file aside, and not while another one is replacing it.
-        StoreLock lock(file);
-        h.loaded = false;
-        return Refresh(which, true);
-    }
-    std::string bad = SetAsideName(file);
-    if (::rename(file.c_str(), bad.c_str()) != 0) {
-        h.loaded = false;
-        Report("store " + file + " is corrupt (" + why + ") and cannot be set aside: " + std::strerror(errno));
-        return ERROR_REGISTRY_CORRUPT;
-    }
-    Report("store " + file + " is corrupt (" + why + "); kept as " + bad + "; starting with an empty store");
-    h.root = Key{};
-    h.id = FileId{};
-    h.loaded = true;
-    return ERROR_REGISTRY_CORRUPT;
+    return status;
 }
 
-// Runs `change` on the up-to-date tree under the store lock and saves the
-// result. `change` returns a status and whether it changed anything; it must
-// leave the tree as it was when it fails.
+// Runs `change` on the up-to-date tree in one write transaction of the store.
+// `change` returns a status, whether it changed anything, and the changes as
+// store operations; it must leave the tree as it was when it fails.
 template <class F>
 LSTATUS Mutate(int which, F change) {
-    std::string file = win32::RegistryFolder() + "/" + kHiveFiles[which];
-    StoreLock lock(file);
-    if (!lock.ok()) {
-        Report("cannot lock " + file + ": " + std::strerror(errno));
-        return ERROR_REGISTRY_IO_FAILED;
-    }
     LSTATUS r = Refresh(which, true);
     if (r != ERROR_SUCCESS)
         return r;
     Hive& h = g_hives[which];
-    bool changed = false;
-    r = change(h.root, changed);
-    if (r != ERROR_SUCCESS || !changed)
-        return r;
-    std::string error;
-    if (!win32::AtomicSave(h.file, Serialize(h.root), &error)) {
-        Report("cannot save " + h.file + ": " + error);
-        h.loaded = false;  // the next call reads the file again, without this change
+    if (!h.db)
+        return ERROR_REGISTRY_IO_FAILED;
+    if (!Exec(h.db, "BEGIN IMMEDIATE")) {
+        Report("cannot write " + h.file + ": " + sqlite3_errmsg(h.db));
         return ERROR_REGISTRY_IO_FAILED;
     }
-    h.id = StatFile(h.file);
+    std::string why;
+    if (DataVersion(h.db) != h.version && !Load(h, why)) {
+        Exec(h.db, "ROLLBACK");
+        h.loaded = false;
+        Report("cannot read " + h.file + ": " + why);
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    bool changed = false;
+    Ops ops;
+    LSTATUS cr = change(h.root, changed, ops);
+    if (cr != ERROR_SUCCESS || !changed) {
+        Exec(h.db, "ROLLBACK");
+        return cr;
+    }
+    bool ok = Apply(h.db, ops) && (!g_commitHook || g_commitHook()) && Exec(h.db, "COMMIT");
+    if (!ok) {
+        Report("cannot save " + h.file + ": " + (g_commitHook ? "simulated failure" : sqlite3_errmsg(h.db)));
+        Exec(h.db, "ROLLBACK");
+        h.loaded = false;   // the next call reads the store again, without this change
+        return ERROR_REGISTRY_IO_FAILED;
+    }
+    h.version = DataVersion(h.db);
     return ERROR_SUCCESS;
 }
 
@@ -655,7 +832,7 @@ LSTATUS Locate(HKEY h, LPCSTR sub, KeyRef& ref, Key*& key, REGSAM need = 0) {
         return ERROR_ACCESS_DENIED;
     if (!ValidSubKey(sub))
         return ERROR_INVALID_PARAMETER;
-    LSTATUS r = Refresh(ref.hive, false);
+    LSTATUS r = Refresh(ref.hive);
     if (r != ERROR_SUCCESS)
         return r;
     Key& root = g_hives[ref.hive].root;
@@ -683,8 +860,17 @@ std::string CanonicalPath(Key& root, const std::vector<std::string>& parts) {
 }
 
 FILETIME StoreTime(int hive) {
-    const FileId& id = g_hives[hive].id;
-    long long ns = id.exists ? static_cast<long long>(id.mtim.tv_sec) * 1000000000LL + id.mtim.tv_nsec : 0;
+    // The store's last change: the write-ahead log holds the newest writes.
+    const std::string& file = g_hives[hive].file;
+    struct stat st;
+    long long ns = 0;
+    for (const std::string& f : {file, file + "-wal"}) {
+        if (!file.empty() && ::stat(f.c_str(), &st) == 0) {
+            long long t = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+            if (t > ns)
+                ns = t;
+        }
+    }
     return win32::FileTimeFromUnixNanos(ns);
 }
 
@@ -738,7 +924,7 @@ LSTATUS DeleteSubtree(HKEY h, LPCSTR sub, bool keepKey, bool allowSelf) {
     if (self && !keepKey && (!allowSelf || parts.empty()))
         return parts.empty() ? ERROR_ACCESS_DENIED : ERROR_INVALID_PARAMETER;
     parts.insert(parts.end(), subParts.begin(), subParts.end());
-    return Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+    return Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
         Key* base = Find(root, SplitPath(ref.path));
         if (!base)
             return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
@@ -749,11 +935,13 @@ LSTATUS DeleteSubtree(HKEY h, LPCSTR sub, bool keepKey, bool allowSelf) {
             changed = !target->values.empty() || !target->subkeys.empty();
             target->values.clear();
             target->subkeys.clear();
+            ops.ClearTree(FoldedPath(parts));
             return ERROR_SUCCESS;
         }
         std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
         Key* parent = Find(root, parentParts);
         parent->subkeys.erase(Fold(parts.back()));
+        ops.DelTree(FoldedPath(parts));
         changed = true;
         return ERROR_SUCCESS;
     });
@@ -800,16 +988,19 @@ LSTATUS RegCreateKeyEx(HKEY key, LPCSTR subKey, DWORD, LPSTR, DWORD, REGSAM acce
         if ((ref.access & KEY_CREATE_SUB_KEY) == 0)
             return Finish(ERROR_ACCESS_DENIED);
         bool created = false;
-        r = Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+        r = Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
             if (!ref.predefined && !Find(root, SplitPath(ref.path)))
                 return ERROR_KEY_DELETED;
             Key* cur = &root;
+            std::string path;
             for (const auto& p : parts) {
+                path += (path.empty() ? "" : "\\") + Fold(p);
                 auto& slot = cur->subkeys[Fold(p)];
                 if (!slot) {
                     slot = std::make_unique<Key>();
                     slot->name = p;
                     created = true;
+                    ops.PutKey(path, p);
                 }
                 cur = slot.get();
             }
@@ -885,7 +1076,7 @@ LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data
         return Finish(ERROR_INVALID_HANDLE);
     if ((ref.access & KEY_SET_VALUE) == 0)
         return Finish(ERROR_ACCESS_DENIED);
-    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
         Key* k = Find(root, SplitPath(ref.path));
         if (!k)
             return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
@@ -893,8 +1084,10 @@ LSTATUS RegSetValueEx(HKEY key, LPCSTR name, DWORD, DWORD type, const BYTE* data
             changed = v->type != nv.type || v->data != nv.data;
             v->type = nv.type;
             v->data = nv.data;
+            ops.PutValue(FoldedPath(SplitPath(ref.path)), *v);
         } else {
             k->values.push_back(nv);
+            ops.PutValue(FoldedPath(SplitPath(ref.path)), nv);
             changed = true;
         }
         return ERROR_SUCCESS;
@@ -966,13 +1159,14 @@ LSTATUS RegDeleteValue(HKEY key, LPCSTR name) {
         return Finish(ERROR_INVALID_HANDLE);
     if ((ref.access & KEY_SET_VALUE) == 0)
         return Finish(ERROR_ACCESS_DENIED);
-    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
         Key* k = Find(root, SplitPath(ref.path));
         if (!k)
             return ref.predefined ? ERROR_FILE_NOT_FOUND : ERROR_KEY_DELETED;
         std::string_view n = name ? name : "";
         for (auto it = k->values.begin(); it != k->values.end(); ++it) {
             if (win32::util::EqualNoCase(it->name, n)) {
+                ops.DelValue(FoldedPath(SplitPath(ref.path)), it->name);
                 k->values.erase(it);
                 changed = true;
                 return ERROR_SUCCESS;
@@ -1069,7 +1263,7 @@ LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
     std::vector<std::string> parts = SplitPath(JoinPath(ref.path, subKey));
     if (parts.empty() || (!*subKey && ref.predefined))
         return Finish(ERROR_ACCESS_DENIED);
-    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed) -> LSTATUS {
+    return Finish(Mutate(ref.hive, [&](Key& root, bool& changed, Ops& ops) -> LSTATUS {
         if (!ref.predefined && !Find(root, SplitPath(ref.path)))
             return ERROR_KEY_DELETED;
         Key* target = Find(root, parts);
@@ -1079,6 +1273,7 @@ LSTATUS RegDeleteKey(HKEY key, LPCSTR subKey) {
             return ERROR_ACCESS_DENIED;
         std::vector<std::string> parentParts(parts.begin(), parts.end() - 1);
         Find(root, parentParts)->subkeys.erase(Fold(parts.back()));
+        ops.DelTree(FoldedPath(parts));
         changed = true;
         return ERROR_SUCCESS;
     }));
@@ -1141,6 +1336,11 @@ std::string RegistryFolder() {
 std::string RegistryStoreProblem() {
     std::lock_guard<std::mutex> lk(g_registryMutex);
     return g_problem;
+}
+
+void SetRegistryCommitHook(bool (*hook)()) {
+    std::lock_guard<std::mutex> lk(g_registryMutex);
+    g_commitHook = hook;
 }
 
 // ---- application profile ----

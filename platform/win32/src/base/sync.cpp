@@ -103,7 +103,11 @@ public:
     DWORD tid = 0;
     int priority = THREAD_PRIORITY_NORMAL;
     std::condition_variable resumeCv;
+    bool stopRequested = false;   // set by StopThread
+    HANDLE stopEvent = nullptr;   // made by the thread's GetThreadStopEvent
 };
+
+void (*g_threadReporter)(const char*) = nullptr;
 
 std::mutex g_namesMutex;
 std::map<std::string, std::weak_ptr<EventObj>> g_events;
@@ -203,6 +207,14 @@ void RunThread(std::shared_ptr<StartInfo> info) {
         code = e.code;
     }
     t_thread = nullptr;
+    HANDLE stopEvent = nullptr;
+    {
+        std::lock_guard<std::mutex> lk(SyncMutex());
+        stopEvent = obj->stopEvent;
+        obj->stopEvent = nullptr;
+    }
+    if (stopEvent)
+        CloseHandle(stopEvent);
     {
         std::lock_guard<std::mutex> lk(SyncMutex());
         obj->done = true;
@@ -568,6 +580,65 @@ BOOL TerminateThread(HANDLE h, DWORD) {
     SetLastError(ERROR_NOT_SUPPORTED);
     return FALSE;
 }
+
+BOOL StopThread(HANDLE h, DWORD timeoutMs, LPCSTR who) {
+    auto t = win32::kernel::LookupAs<ThreadObj>(h, Kind::Thread);
+    if (!t) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    HANDLE event = nullptr;
+    DWORD tid;
+    {
+        std::lock_guard<std::mutex> lk(SyncMutex());
+        t->stopRequested = true;
+        event = t->stopEvent;
+        tid = t->tid;
+    }
+    if (event)
+        SetEvent(event);
+    if (WaitForSingleObject(h, timeoutMs) == WAIT_OBJECT_0)
+        return TRUE;
+    char line[320];
+    std::snprintf(line, sizeof line, "%s: thread %u did not stop within %u ms; it is left running",
+                  who && *who ? who : "StopThread", tid, timeoutMs);
+    std::fprintf(stderr, "sorvik: %s\n", line);
+    if (auto report = g_threadReporter)
+        report(line);
+    SetLastError(WAIT_TIMEOUT);
+    return FALSE;
+}
+
+BOOL IsThreadStopRequested() {
+    std::lock_guard<std::mutex> lk(SyncMutex());
+    return t_thread && t_thread->stopRequested;
+}
+
+HANDLE GetThreadStopEvent() {
+    if (!t_thread)
+        return nullptr;
+    {
+        std::lock_guard<std::mutex> lk(SyncMutex());
+        if (t_thread->stopEvent)
+            return t_thread->stopEvent;
+    }
+    // Only this thread makes its event; a request that comes while it is made
+    // is seen by the check after it is published.
+    HANDLE event = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    bool requested;
+    {
+        std::lock_guard<std::mutex> lk(SyncMutex());
+        t_thread->stopEvent = event;
+        requested = t_thread->stopRequested;
+    }
+    if (requested)
+        SetEvent(event);
+    return event;
+}
+
+namespace win32 {
+void SetThreadStopReporter(void (*reporter)(const char* line)) { g_threadReporter = reporter; }
+} // namespace win32
 
 HANDLE GetCurrentThread() { return kCurrentThread; }
 

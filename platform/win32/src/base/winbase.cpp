@@ -1,5 +1,6 @@
 // Files, folders and paths: the Windows calls over POSIX.
 #include "win32/winbase.h"
+#include "win32/module.h"
 
 #include "win32/files.h"
 #include "kernel.h"
@@ -1053,17 +1054,23 @@ BOOL FindCloseChangeNotification(HANDLE change) {
 // ---- module and environment ----
 
 DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
-    if (module != nullptr) {
-        SetLastError(ERROR_MOD_NOT_FOUND);
-        return 0;
+    std::string full;
+    if (module != nullptr && module != GetModuleHandle(nullptr)) {
+        std::string path = win32::LoadedModulePath(module);
+        if (path.empty()) {
+            SetLastError(ERROR_MOD_NOT_FOUND);
+            return 0;
+        }
+        full = win32::WindowsPath(path);
+    } else {
+        char exe[4096];
+        ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
+        std::string name = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string("sorvikhld");
+        size_t slash = name.find_last_of('/');
+        if (slash != std::string::npos)
+            name = name.substr(slash + 1);
+        full = win32::WindowsPath(win32::ProgramFolder() + "/" + name);
     }
-    char exe[4096];
-    ssize_t n = ::readlink("/proc/self/exe", exe, sizeof exe - 1);
-    std::string name = n > 0 ? std::string(exe, static_cast<size_t>(n)) : std::string("sorvikhld");
-    size_t slash = name.find_last_of('/');
-    if (slash != std::string::npos)
-        name = name.substr(slash + 1);
-    std::string full = win32::WindowsPath(win32::ProgramFolder() + "/" + name);
     if (!buffer || size == 0) {
         SetLastError(ERROR_INSUFFICIENT_BUFFER);
         return 0;
@@ -1082,6 +1089,8 @@ DWORD GetModuleFileName(HMODULE module, LPSTR buffer, DWORD size) {
 HMODULE GetModuleHandle(LPCSTR name) {
     if (name == nullptr)
         return reinterpret_cast<HMODULE>(static_cast<uintptr_t>(0x400000));
+    if (HMODULE loaded = win32::FindLoadedModule(name))
+        return loaded;
     SetLastError(ERROR_MOD_NOT_FOUND);
     return nullptr;
 }

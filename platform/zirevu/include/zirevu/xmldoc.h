@@ -107,7 +107,9 @@ public:
 //     w.Save(path, &error);
 //
 // Characters that the code page lacks are written as character references
-// (&#x...;), so no text is lost.
+// (&#x...;) in text and attribute values, so no text is lost; where XML allows
+// no reference (names, comments, CDATA, processing instructions) or the text is
+// not valid UTF-8, encoding and saving fail and the old file stays.
 class CXmlWriter {
 public:
     explicit CXmlWriter(UINT codePage = CP_ACP);
@@ -138,7 +140,7 @@ public:
 
     const CString& GetText() const { return m_text; }   // UTF-8
     void Clear() { m_text.Empty(); }
-    // The text in the writer's code page.
+    // The text in the writer's code page ("" when it cannot be written).
     std::string GetBytes() const;
     // Writes GetBytes() to `path` by an atomic save; the old file stays when it
     // fails (`error` says why).
@@ -147,6 +149,7 @@ public:
     // The same for text made elsewhere (e.g. a declaration line followed by a
     // DOM's XML text): encoded in `codePage` and saved atomically.
     static std::string Encode(LPCTSTR utf8Text, UINT codePage = CP_ACP);
+    static BOOL Encode(LPCTSTR utf8Text, UINT codePage, std::string& bytes, CString* error);
     static BOOL SaveText(LPCTSTR path, LPCTSTR utf8Text, UINT codePage = CP_ACP, CString* error = nullptr);
 
 private:
