@@ -57,7 +57,8 @@ void UpdateCaretArea() {
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(c.owner);
     if (!r || !r->peer) return;
-    r->peer->update(QRect(c.pos.x + r->client.left, c.pos.y + r->client.top, std::max(1, c.width), std::max(1, c.height)));
+    QRegion area(QRect(c.pos.x, c.pos.y, std::max(1, c.width), std::max(1, c.height)));
+    UpdatePeer(r, &area);
 }
 
 void StartBlink() {

@@ -3,6 +3,8 @@
 // mapping modes, clipping, SaveDC/RestoreDC and device caps.
 #include "gdi/gdi_internal.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -108,6 +110,7 @@ void DcImpl::bindSurface(Surface* s) {
             auto& reg = imageSurfaces();
             std::lock_guard<std::mutex> lock(reg.mu);
             if (surface->owner == this) surface->owner = nullptr;
+            surface->dcs.erase(std::remove(surface->dcs.begin(), surface->dcs.end(), this), surface->dcs.end());
             if (--surface->dcCount <= 0) {
                 surface->end();
                 reg.map.erase(surface->image);
@@ -258,9 +261,40 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
             slot->image = image;
         }
         ++slot->dcCount;
+        slot->dcs.push_back(dc.get());
         dc->surface = slot.get();
     }
     return insertDc(std::move(dc));
+}
+
+bool ResizeImageWithDCs(QImage* image, const QSize& size, const QPoint& clientOrigin, const QSize& clientSize) {
+    auto& reg = imageSurfaces();
+    std::lock_guard<std::mutex> lock(reg.mu);
+    auto it = reg.map.find(image);
+    if (it == reg.map.end()) return false;
+    Surface* s = it->second.get();
+    const QRect oldWhole(QPoint(0, 0), image->size());
+    s->end();  // the painter lets go of the old pixels; the next drawing begins on the new ones
+    QImage img(size, image->format());
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.drawImage(0, 0, *image);
+    }
+    *image = img;
+    // Window DCs see the window as it is now: the whole image, or the client area.
+    for (DcImpl* dc : s->dcs) {
+        if (dc->kind != DcKind::Window) continue;
+        const bool whole = dc->origin == QPoint(0, 0) && dc->sysClip && dc->sysClip->boundingRect() == oldWhole;
+        if (whole) {
+            dc->sysClip = QRegion(QRect(QPoint(0, 0), size));
+        } else {
+            dc->origin = clientOrigin;
+            dc->sysClip = QRegion(QRect(QPoint(0, 0), clientSize));
+        }
+        dc->markClipDirty();
+    }
+    return true;
 }
 
 HDC CreatePainterDC(QPainter* painter, const QRect& deviceRect, int dpi, DcKind kind) {
