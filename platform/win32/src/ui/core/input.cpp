@@ -177,7 +177,7 @@ int ShowCursor(BOOL show) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point) return FALSE;
     if (QtAvailable()) {
-        QPoint p = QCursor::pos();
+        QPoint p = (QPointF(QCursor::pos()) * PixelScale()).toPoint();
         *point = POINT{p.x(), p.y()};
     } else {
         *point = CurrentThread().msgPos;
@@ -186,7 +186,7 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    if (QtAvailable()) QCursor::setPos(x, y);
+    if (QtAvailable()) QCursor::setPos((QPointF(x, y) / PixelScale()).toPoint());
     return TRUE;
 }
 

@@ -46,7 +46,7 @@ void AddPaintPending(WindowRec* r) {
 // Caller holds TreeLock.
 void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
     if (!r->peer) return;
-    QRegion area = clientRegion ? clientRegion->translated(r->client.left, r->client.top) : QRegion();
+    QRegion area = clientRegion ? ToQtRegion(clientRegion->translated(r->client.left, r->client.top)) : QRegion();
     if (!IsUiThread()) {
         // A window of another thread (or a call from one): the peer shows what
         // the window's thread last finished, updated by the UI thread.

@@ -14,6 +14,7 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 
@@ -58,7 +59,7 @@ bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
     case QEvent::MouseButtonDblClick:
     case QEvent::MouseMove: {
         auto* me = static_cast<QMouseEvent*>(e);
-        QPoint p = me->position().toPoint() - QPoint(client.left, client.top);
+        QPoint p = (me->position() * PixelScale()).toPoint() - QPoint(client.left, client.top);
         UINT msg = WM_MOUSEMOVE;
         const bool press = e->type() == QEvent::MouseButtonPress, dbl = e->type() == QEvent::MouseButtonDblClick;
         if (e->type() != QEvent::MouseMove) {
@@ -83,7 +84,7 @@ bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
     }
     case QEvent::Wheel: {
         auto* we = static_cast<QWheelEvent*>(e);
-        QPoint g = we->globalPosition().toPoint();
+        QPoint g = (we->globalPosition() * PixelScale()).toPoint();
         int delta = we->angleDelta().y();
         PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(we->buttons(), we->modifiers()), static_cast<WORD>(static_cast<short>(delta))),
                     MAKELPARAM(g.x(), g.y()));
@@ -221,7 +222,7 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
 bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     ThreadState& me = CurrentThread();
     UpdateKeyStateFromModifiers(me, e->modifiers());
-    QPoint global = e->globalPosition().toPoint();
+    QPoint global = (e->globalPosition() * PixelScale()).toPoint();
     POINT screen{global.x(), global.y()};
     HWND target = me.capture;
     if (!target) {
@@ -396,9 +397,10 @@ void PeerWidget::paintEvent(QPaintEvent* e) {
             if (WindowRec* rec = Lookup(hwnd_)) shown = rec->shown;
         }
         QPainter p(this);
+        const double k = PixelScale();
         for (const QRect& r : e->region()) {
             p.fillRect(r, Qt::white);
-            if (!shown.isNull()) p.drawImage(r, shown, r);
+            if (!shown.isNull()) p.drawImage(QRectF(r), shown, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
         }
         return;
     }
@@ -410,12 +412,17 @@ void PeerWidget::paintEvent(QPaintEvent* e) {
     WindowRec* rec = Lookup(hwnd_);
     if (!rec) return;
     QPainter p(this);
+    const double k = PixelScale();
     if (!rec->image.isNull()) {
+        // The image is in device pixels: at a scale above 1 each Qt pixel
+        // shows k x k of them, drawn 1:1 on the screen.
         win32::gdi::FlushImage(&rec->image);
-        for (const QRect& r : e->region()) p.drawImage(r, rec->image, r);
+        for (const QRect& r : e->region())
+            p.drawImage(QRectF(r), rec->image, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
     } else {
         p.fillRect(e->rect(), Qt::white);
     }
+    if (k != 1.0) p.scale(1.0 / k, 1.0 / k);
     PaintCaret(hwnd_, p);
 }
 
@@ -461,7 +468,9 @@ void PeerWidget::focusOutEvent(QFocusEvent*) {}
 void PeerWidget::resizeEvent(QResizeEvent*) {
     if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
     // The window system resized a top-level window.
-    QRect g = geometry();
+    const double k = PixelScale();
+    QRect g(std::lround(geometry().x() * k), std::lround(geometry().y() * k), std::lround(geometry().width() * k),
+            std::lround(geometry().height() * k));
     RECT r;
     {
         std::lock_guard lk(TreeLock());
@@ -476,7 +485,9 @@ void PeerWidget::resizeEvent(QResizeEvent*) {
 
 void PeerWidget::moveEvent(QMoveEvent*) {
     if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
-    QRect g = geometry();
+    const double k = PixelScale();
+    QRect g(std::lround(geometry().x() * k), std::lround(geometry().y() * k), std::lround(geometry().width() * k),
+            std::lround(geometry().height() * k));
     RECT r;
     {
         std::lock_guard lk(TreeLock());
@@ -597,6 +608,7 @@ void SyncPeerGeometry(WindowRec* rec) {
     if (rec->parent) {
         if (WindowRec* p = Lookup(rec->parent)) g.translate(p->client.left, p->client.top);
     }
+    g = ToQtRect(g);
     SyncGuard guard;
     if (w->geometry() != g) w->setGeometry(g);
 }

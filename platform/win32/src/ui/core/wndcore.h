@@ -262,6 +262,12 @@ void SetPeerTitle(QWidget* w, const std::string& text);
 void StartPeerMoveResize(HWND h, bool move, UINT edge);
 LRESULT CALLBACK MdiClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);  // mdi.cpp
 RECT PrimaryWorkArea();                              // monitor.cpp
+// Device pixels per Qt pixel of the screens (1 on a plain screen, 2 at 200%).
+// Window coordinates are device pixels, as on Windows; peers are placed and
+// drawn in Qt's pixels. Fixed at the first call on the UI thread.
+double PixelScale();
+QRect ToQtRect(const QRect& device);
+QRegion ToQtRegion(const QRegion& device);
 RECT WorkAreaOfRect(const RECT& r);
 BOOL DefaultErase(HWND h, HDC hdc);                  // paint.cpp
 void DefaultPaint(HWND h);

@@ -71,7 +71,9 @@ const char* DefaultFace() { return win32::GetACP() == CP_GB2312 ? "宋体" : "�
 
 HFONT MakeDialogFont(const DlgTemplateEx& t) {
     LOGFONT lf{};
-    lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
+    // Points at the screen's resolution: 96 dots per inch, more on a scaled screen.
+    const int dpi = static_cast<int>(std::lround(96 * win32ui::PixelScale()));
+    lf.lfHeight = -(t.pointSize * dpi + 36) / 72;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", t.font.empty() ? DefaultFace() : t.font.c_str());

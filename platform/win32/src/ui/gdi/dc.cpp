@@ -11,6 +11,10 @@
 #include <cmath>
 #include <unordered_map>
 
+namespace win32ui {
+double PixelScale();
+}
+
 namespace win32::gdi::detail {
 
 // ---- surfaces ------------------------------------------------------------------
@@ -408,7 +412,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         if (p.first == index) return p.second;
     bool printer = dc->kind == DcKind::Printer;
     QSize res = printer ? dc->extRect.size() : screenSize();
-    int dpi = printer ? dc->dpi : 96;
+    int dpi = printer ? dc->dpi : static_cast<int>(std::lround(96 * win32ui::PixelScale()));
     switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;
