@@ -70,18 +70,27 @@ void Reply(SentMessage& sm, LRESULT r) {
 // drains the queue when woken and turns Qt timers into WM_TIMER.
 class QueueBridge : public QObject {
 public:
-    explicit QueueBridge(ThreadState* owner) : owner_(owner) {}
+    explicit QueueBridge(ThreadState* owner) : owner_(owner) {
+        // Posts made on the UI thread itself wake it with a zero timer, which
+        // needs no wake-up of the event dispatcher (a system call per post);
+        // other threads post a Qt event.
+        wake_.setSingleShot(true);
+        wake_.setInterval(0);
+        QObject::connect(&wake_, &QTimer::timeout, this, [this] { drain(); });
+        idle_.setSingleShot(true);
+        idle_.setInterval(0);
+        QObject::connect(&idle_, &QTimer::timeout, this, [this] { runIdle(); });
+    }
     bool event(QEvent* e) override {
         if (e->type() == kWakeEvent) {
             owner_->wakePending.store(false);
-            try {
-                DrainUiQueue();
-            } catch (const std::exception& ex) {
-                std::fprintf(stderr, "win32ui: exception while dispatching: %s\n", ex.what());
-            }
+            drain();
             return true;
         }
         return QObject::event(e);
+    }
+    void wakeHere() {
+        if (!wake_.isActive()) wake_.start();
     }
     void timerEvent(QTimerEvent* e) override {
         for (TimerRec& t : owner_->timers) {
@@ -101,10 +110,17 @@ public:
     void scheduleIdle() {
         if (idleScheduled_) return;
         idleScheduled_ = true;
-        QTimer::singleShot(0, this, [this] { runIdle(); });
+        idle_.start();
     }
 
 private:
+    void drain() {
+        try {
+            DrainUiQueue();
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "win32ui: exception while dispatching: %s\n", ex.what());
+        }
+    }
     void runIdle() {
         idleScheduled_ = false;
         {
@@ -129,6 +145,8 @@ private:
         }
     }
     ThreadState* owner_;
+    QTimer wake_;
+    QTimer idle_;
     bool idleScheduled_ = false;
     LONG idleCount_ = 0;
 };
@@ -305,7 +323,12 @@ void WakeThread(ThreadState& t) {
     t.workSeq.fetch_add(1, std::memory_order_release);
     t.cv.notify_all();
     QueueBridge* b = t.bridge.load(std::memory_order_acquire);
-    if (b && !t.wakePending.exchange(true)) QCoreApplication::postEvent(b, new QEvent(kWakeEvent));
+    if (!b) return;
+    if (t.tid == CurrentThreadId()) {
+        b->wakeHere();
+        return;
+    }
+    if (!t.wakePending.exchange(true)) QCoreApplication::postEvent(b, new QEvent(kWakeEvent));
 }
 
 bool PostToThread(ThreadState& target, const MSG& msg) {
