@@ -420,11 +420,15 @@ TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
     std::atomic<DWORD> workerId{0};
     std::atomic<bool> drawnThroughDc{false};
     std::atomic<bool> drawNow{false};
+    std::atomic<bool> paintedAtOnce{false};
     std::atomic<bool> stop{false};
     std::thread worker([&] {
         workerId = GetCurrentThreadId();
         HWND h = CreateWindowEx(0, "TestWorkerPaint", "worker", WS_POPUP | WS_VISIBLE, 30, 30, 200, 100, nullptr, nullptr,
                                 nullptr, nullptr);
+        // UpdateWindow paints at once, on this thread.
+        UpdateWindow(h);
+        paintedAtOnce = g_paintedOn == GetCurrentThreadId();
         w = h;
         MSG msg;
         bool dcDone = false;
@@ -451,6 +455,7 @@ TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
     // Shown, and painted by the worker.
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return PeerPixel(w, 30, 20) == QColor(255, 0, 0); }, 5000));
     EXPECT_EQ(g_paintedOn.load(), workerId.load());
+    EXPECT_TRUE(paintedAtOnce.load());
     drawNow = true;  // once shown: a later repaint would cover what a DC draws
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return PeerPixel(w, 120, 70) == QColor(0, 0, 255); }, 5000));
     EXPECT_TRUE(drawnThroughDc.load());
