@@ -265,9 +265,9 @@ int Error(DWORD err, int code = SP_ERROR) {
 int DoAbort(Job& j) {
     if (!j.inDoc)
         return Error(ERROR_INVALID_PARAMETER);
-    j.Rebind(&j.scratch);
     if (j.printer)
-        j.printer->abort();
+        j.printer->abort();   // while the painter is still on it: nothing is sent
+    j.Rebind(&j.scratch);
     j.pdf.reset();
     j.printer = nullptr;
     if (!j.tempPath.empty())
