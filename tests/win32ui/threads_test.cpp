@@ -371,6 +371,7 @@ namespace {
 
 std::atomic<DWORD> g_paintedOn{0};
 std::atomic<DWORD> g_clickedOn{0};
+std::string g_typed;  // WM_CHAR bytes, written on the worker, read after it ended
 
 LRESULT CALLBACK WorkerPaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     switch (msg) {
@@ -389,6 +390,9 @@ LRESULT CALLBACK WorkerPaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     case WM_LBUTTONDOWN:
         g_clickedOn = GetCurrentThreadId();
+        return 0;
+    case WM_CHAR:
+        g_typed.push_back(static_cast<char>(wp));
         return 0;
     default:
         return DefWindowProc(h, msg, wp, lp);
@@ -416,6 +420,7 @@ TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
     ASSERT_TRUE(atom);
     g_paintedOn = 0;
     g_clickedOn = 0;
+    g_typed.clear();
     std::atomic<HWND> w{nullptr};
     std::atomic<DWORD> workerId{0};
     std::atomic<bool> drawnThroughDc{false};
@@ -433,7 +438,10 @@ TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
         MSG msg;
         bool dcDone = false;
         while (!stop) {
-            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
             if (!dcDone && drawNow) {
                 // Drawing outside painting on the worker reaches the screen too.
                 HDC dc = GetDC(h);
@@ -464,8 +472,14 @@ TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
     EXPECT_TRUE(win32ui::SimulateMouse(w, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON));
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return g_clickedOn.load() != 0; }, 5000));
     EXPECT_EQ(g_clickedOn.load(), workerId.load());
+    // Keys typed into its widget: each character once, Chinese text whole.
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'A', true, 0, "a"));
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'A', false, 0, "a"));
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'B', true, 0, "買"));
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
     stop = true;
     worker.join();
+    EXPECT_EQ(g_typed, "a買");
     win32ui::PumpPendingMessages();
     EXPECT_FALSE(IsWindow(w));
 }

@@ -76,10 +76,20 @@ bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
     case QEvent::KeyRelease: {
         auto* ke = static_cast<QKeyEvent*>(e);
         UINT vk = VirtualKeyOf(ke);
-        if (!vk) return true;
         const bool down = e->type() == QEvent::KeyPress;
         LPARAM lp = 1 | (down ? 0 : (static_cast<LPARAM>(3) << 30));
-        PostMessage(h, down ? WM_KEYDOWN : WM_KEYUP, vk, lp);
+        // The typed text goes with the key (its UTF-8 bytes, lead byte
+        // first); control combinations are left to TranslateMessage.
+        QByteArray text = down && !(ke->modifiers() & Qt::ControlModifier) ? ke->text().toUtf8() : QByteArray();
+        if (!text.isEmpty() && static_cast<unsigned char>(text[0]) < 0x20) text.clear();
+        if (vk) PostMessage(h, down ? WM_KEYDOWN : WM_KEYUP, vk, text.isEmpty() ? lp : (lp | kCharsPosted));
+        for (char c : text) PostMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+        return true;
+    }
+    case QEvent::InputMethod: {
+        // Text an input method composed (Chinese, for one) as characters.
+        QByteArray text = static_cast<QInputMethodEvent*>(e)->commitString().toUtf8();
+        for (char c : text) PostMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
         return true;
     }
     case QEvent::Wheel: {

@@ -886,6 +886,7 @@ int TranslateFallbackChar(UINT vk, bool shift) {
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (msg->lParam & kCharsPosted) return FALSE;  // its characters are already queued
     UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     ThreadState& me = CurrentThread();
     std::string text;

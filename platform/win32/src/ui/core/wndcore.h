@@ -199,6 +199,9 @@ void PumpOne(MSG& msg);
 // Called by the Qt bridge on the UI thread: drains sends and posted messages.
 void DrainUiQueue();
 DWORD NowTicks();
+// Bit of a key message's lParam (reserved on Windows) saying that the
+// characters of the key were posted with it: TranslateMessage makes none.
+constexpr LPARAM kCharsPosted = static_cast<LPARAM>(1) << 28;
 // Runs `fn` on the user-interface thread (where windows with peers, modal
 // dialogs and message boxes live) and waits for it, answering messages sent
 // to this thread meanwhile. Runs it here on the UI thread; false (not run)
