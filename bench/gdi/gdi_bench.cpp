@@ -3,11 +3,14 @@
 #include "gdi/dc_backend.h"
 #include "win32/gdi.h"
 
+#include <QFont>
 #include <QGuiApplication>
 #include <QImage>
+#include <QPainter>
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -73,14 +76,82 @@ void paintGrid(CDC& dc, CFont& nameFont, CFont& digitFont, const std::vector<std
     dc.SelectObject(oldPen);
 }
 
+// The same grid with a bare QPainter on a QImage: the floor the GDI layer is
+// measured against.
+void paintGridQt(QPainter& p, const QFont& nameFont, const QFont& digitFont, const std::vector<QString>& cells) {
+    static const QString names[] = {QStringLiteral("台積電"), QStringLiteral("鴻海"), QStringLiteral("聯發科"), QStringLiteral("中華電"),
+                                    QStringLiteral("富邦金"), QStringLiteral("國泰金"), QStringLiteral("統一"), QStringLiteral("台塑")};
+    p.setPen(QColor(40, 40, 40));
+    for (int r = 0; r < 50; ++r) {
+        int y = r * 16;
+        p.fillRect(0, y, 1200, 16, (r & 1) ? QColor(0, 0, 0) : QColor(12, 12, 24));
+        for (int col = 0; col < 20; ++col) {
+            QRect cell(col * 60, y, 59, 16);
+            if (col == 0) {
+                p.setFont(nameFont);
+                p.setPen(QColor(255, 255, 0));
+                p.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, names[r % 8]);
+            } else {
+                p.setFont(digitFont);
+                p.setPen((r + col) % 3 ? QColor(255, 64, 64) : QColor(64, 255, 64));
+                p.drawText(cell, Qt::AlignRight | Qt::AlignVCenter, cells[static_cast<size_t>(r * 20 + col)]);
+            }
+        }
+        p.setPen(QColor(40, 40, 40));
+        p.drawLine(0, y + 15, 1200, y + 15);
+    }
+}
+
+// Milliseconds per bare-Qt grid, measured in this run (best of a few rounds).
+double QtGridMs() {
+    static double ms = [] {
+        QImage image(1200, 800, QImage::Format_RGB32);
+        QFont nameFont(QStringLiteral("Noto Sans CJK TC"));
+        nameFont.setPixelSize(14);
+        QFont digitFont(QStringLiteral("Arial"));
+        digitFont.setPixelSize(13);
+        std::vector<QString> cells;
+        for (const auto& n : numbers(1000, 7)) cells.push_back(QString::fromStdString(n));
+        QPainter p(&image);
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 20; ++i) paintGridQt(p, nameFont, digitFont, cells);
+            double m = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() / 20;
+            best = std::min(best, m);
+        }
+        return best;
+    }();
+    return ms;
+}
+
+void BM_QtGrid50x20(benchmark::State& state) {
+    QImage image(1200, 800, QImage::Format_RGB32);
+    QFont nameFont(QStringLiteral("Noto Sans CJK TC"));
+    nameFont.setPixelSize(14);
+    QFont digitFont(QStringLiteral("Arial"));
+    digitFont.setPixelSize(13);
+    std::vector<QString> cells;
+    for (const auto& n : numbers(1000, 7)) cells.push_back(QString::fromStdString(n));
+    QPainter p(&image);
+    for (auto _ : state) paintGridQt(p, nameFont, digitFont, cells);
+    state.SetItemsProcessed(state.iterations() * 1000);
+}
+BENCHMARK(BM_QtGrid50x20)->Unit(benchmark::kMillisecond);
+
 void BM_Grid50x20(benchmark::State& state) {
     Surface s;
     CFont nameFont, digitFont;
     nameFont.Attach(makeFont("新細明體", -14));
     digitFont.Attach(makeFont("Arial", -13));
     auto cells = numbers(1000, 7);
+    const double qt = QtGridMs();
+    auto t0 = std::chrono::steady_clock::now();
     for (auto _ : state) paintGrid(s.dc, nameFont, digitFont, cells);
+    double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count() /
+                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
     state.SetItemsProcessed(state.iterations() * 1000);
+    state.counters["x_bare_qt"] = qt > 0 ? ms / qt : 0;  // times the bare-QPainter grid of this run
 }
 BENCHMARK(BM_Grid50x20)->Unit(benchmark::kMillisecond);
 

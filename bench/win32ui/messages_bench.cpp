@@ -1,11 +1,21 @@
 // Message dispatch costs: SendMessage on the same thread through a CWnd's
-// message map, PostMessage then retrieval and dispatch, and SendMessage to a
-// window of another thread (a full round trip).
+// message map, PostMessage then retrieval and dispatch (on a plain thread and
+// on the user-interface thread, where Qt's event loop drains the queue, next
+// to a bare Qt event post), and SendMessage to a window of another thread (a
+// full round trip).
 #include "win32/afxwin.h"
+#include "win32/wndtest.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QObject>
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -56,6 +66,80 @@ void BM_PostAndDispatch(benchmark::State& state) {
 }
 BENCHMARK(BM_PostAndDispatch);
 
+// A bare Qt event posted to an object of this thread and delivered.
+class Sink : public QObject {
+public:
+    long long seen = 0;
+    bool event(QEvent* e) override {
+        if (e->type() != QEvent::User) return QObject::event(e);
+        ++seen;
+        return true;
+    }
+};
+
+// Microseconds per bare post and delivery, measured in this run.
+double QtPostUs() {
+    static double us = [] {
+        Sink sink;
+        double best = 1e9;
+        for (int round = 0; round < 5; ++round) {
+            auto t0 = std::chrono::steady_clock::now();
+            for (int i = 0; i < 20000; ++i) {
+                QCoreApplication::postEvent(&sink, new QEvent(QEvent::User));
+                QCoreApplication::processEvents();
+            }
+            best = std::min(best, std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() / 20000);
+        }
+        return best;
+    }();
+    return us;
+}
+
+void BM_QtPostEvent(benchmark::State& state) {
+    Sink sink;
+    for (auto _ : state) {
+        QCoreApplication::postEvent(&sink, new QEvent(QEvent::User));
+        QCoreApplication::processEvents();
+    }
+    benchmark::DoNotOptimize(sink.seen);
+}
+BENCHMARK(BM_QtPostEvent);
+
+// PostMessage on the user-interface thread, dispatched by one turn of the Qt
+// event loop through the thread's pre-translation (as every posted message
+// there is); the bare Qt post is delivered by a turn of the loop too.
+void BM_PostAndDispatchUiThread(benchmark::State& state) {
+    CBenchWnd w;
+    w.CreateEx(0, nullptr, "bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    HWND h = w.m_hWnd;
+    const double qt = QtPostUs();
+    auto t0 = std::chrono::steady_clock::now();
+    for (auto _ : state) {
+        PostMessage(h, kPing, 1, 2);
+        QCoreApplication::processEvents();
+    }
+    double us = std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count() /
+                static_cast<double>(std::max<benchmark::IterationCount>(1, state.iterations()));
+    state.counters["x_bare_qt"] = qt > 0 ? us / qt : 0;  // times a bare Qt event post of this run
+    w.DestroyWindow();
+}
+BENCHMARK(BM_PostAndDispatchUiThread);
+
+// A burst of 64 posts dispatched by one turn of the loop: the cost per
+// message once the turn is shared.
+void BM_PostBurstUiThread(benchmark::State& state) {
+    CBenchWnd w;
+    w.CreateEx(0, nullptr, "bench", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr);
+    HWND h = w.m_hWnd;
+    for (auto _ : state) {
+        for (int i = 0; i < 64; ++i) PostMessage(h, kPing, 1, 2);
+        QCoreApplication::processEvents();
+    }
+    state.SetItemsProcessed(state.iterations() * 64);
+    w.DestroyWindow();
+}
+BENCHMARK(BM_PostBurstUiThread);
+
 void BM_SendMessageCrossThread(benchmark::State& state) {
     std::atomic<HWND> target{nullptr};
     std::atomic<DWORD> tid{0};
@@ -82,4 +166,11 @@ BENCHMARK(BM_SendMessageCrossThread)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -569,6 +569,8 @@ TEST_F(CommandBars, InputControlsAndPopupsFilledWhenTheyOpen) {
     CXTPToolBar* tb = bars->Add("Inputs", xtpBarTop);
 
     // A folder button that fills its pop-up on every opening.
+    CFolderPopup::s_opened = 0;
+    CFolderPopup::s_closed = 0;
     auto* folder = new CFolderPopup;
     folder->SetControlType(xtpControlSplitButtonPopup);
     tb->GetControls()->Add(folder, 25342);

@@ -1,7 +1,8 @@
 // A picture of a whole frame: menu bar, tool bar (icons, a split button, a
 // combo box), a docked pane holding a report grid, a second docked strip with
 // two tabbed panes, and a status bar with an indicator icon; and of an open
-// menu. Written to /work/notes for a person to look at; the layout facts it
+// menu. Written to the test's folder (or where KITBARS_FRAME_PNG and
+// KITBARS_MENU_PNG say) for a person to look at; the layout facts it
 // shows are checked here too.
 #include "kit/xtpdocking.h"
 #include "kit/xtpframe.h"
@@ -213,9 +214,10 @@ TEST_F(Screenshot, FrameWithBarsPanesAndStatusBar) {
     EXPECT_EQ(::GetParent(frame->report.GetSafeHwnd()), reportPane->GetTabbedContainer()->GetSafeHwnd());
     EXPECT_EQ(watchPane->GetTabbedContainer()->GetItemCount(), 2);
 
-    std::filesystem::create_directories("/work/notes");
-    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->GetSafeHwnd(), "/work/notes/kit-frame.png"));
-    EXPECT_GT(std::filesystem::file_size("/work/notes/kit-frame.png"), 10000u);
+    std::string framePng = (std::filesystem::path(home->str()) / "kit-frame.png").string();
+    if (const char* keep = std::getenv("KITBARS_FRAME_PNG")) framePng = keep;
+    ASSERT_TRUE(win32ui::RenderWindowToPng(frame->GetSafeHwnd(), framePng.c_str()));
+    EXPECT_GT(std::filesystem::file_size(framePng), 10000u);
 
     // An open menu, pictured from inside the tracking.
     std::string popupPng = (std::filesystem::path(home->str()) / "kit-menu.png").string();

@@ -184,8 +184,9 @@ TEST_F(StatusBar, TabControlSelectsItemsAndNotifiesItsParent) {
     EXPECT_LT(b.Width(), a.Width());
     EXPECT_EQ(tabs.GetItemsLength(), c.right - a.left);
 
-    // Selection by code does not notify; a click does (and may be refused).
-    EXPECT_EQ(tabs.SetCurSel(0), -1);
+    // The first item inserted was selected. Selection by code does not
+    // notify; a click does (and may be refused).
+    EXPECT_EQ(tabs.SetCurSel(0), 0);
     EXPECT_EQ(tabs.GetCurSel(), 0);
     EXPECT_TRUE(parent.rec.events.empty());
     CPoint p = c.CenterPoint();
@@ -205,6 +206,112 @@ TEST_F(StatusBar, TabControlSelectsItemsAndNotifiesItsParent) {
     EXPECT_TRUE(tabs.DeleteItem(2));
     EXPECT_EQ(tabs.GetCurSel(), 1);
     EXPECT_FALSE(tabs.DeleteItem(7));
+    tabs.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+// Tabs sit at the side their position names, the page beside them; the first
+// item inserted is selected; each control keeps its own position.
+struct TabSide {
+    XTPTabPosition position;
+    const char* name;
+};
+
+class TabPositions : public KitTest, public ::testing::WithParamInterface<TabSide> {};
+
+TEST_P(TabPositions, TabsAtTheSideAskedAndThePageBesideThem) {
+    CTabParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "tabs", WS_OVERLAPPEDWINDOW, 0, 0, 420, 320, nullptr, nullptr));
+    CXTPTabControl tabs, other;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, ID_TABS));
+    ASSERT_TRUE(other.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), &parent, ID_TABS + 1));
+    tabs.SetPosition(GetParam().position);
+    CWnd page;
+    ASSERT_TRUE(page.CreateEx(0, AfxRegisterWndClass(0), "", WS_CHILD, CRect(0, 0, 10, 10), &tabs, 1));
+    tabs.InsertItem(0, "委託", page.GetSafeHwnd());
+    tabs.InsertItem(1, "成交");
+    EXPECT_EQ(tabs.GetCurSel(), 0);
+    EXPECT_TRUE(page.GetStyle() & WS_VISIBLE);  // the selected item's window is shown
+
+    CRect client = tabs.GetControlRect();
+    CRect item = tabs.GetItem(0)->GetRect(), pageRect;
+    page.GetWindowRect(&pageRect);
+    tabs.ScreenToClient(&pageRect);
+    ASSERT_FALSE(item.IsRectEmpty());
+    // The strip is within a few pixels of its side, the page fills the rest.
+    switch (GetParam().position) {
+    case xtpTabPositionTop:
+        EXPECT_LE(item.top, 4);
+        EXPECT_GE(pageRect.top, item.bottom);
+        EXPECT_EQ(pageRect.bottom, client.bottom);
+        break;
+    case xtpTabPositionBottom:
+        EXPECT_GE(item.bottom, client.bottom - 4);
+        EXPECT_LE(pageRect.bottom, item.top);
+        EXPECT_EQ(pageRect.top, client.top);
+        break;
+    case xtpTabPositionLeft:
+        EXPECT_LE(item.left, 4);
+        EXPECT_GE(pageRect.left, item.right);
+        break;
+    case xtpTabPositionRight:
+        EXPECT_GE(item.right, client.right - 4);
+        EXPECT_LE(pageRect.right, item.left);
+        break;
+    }
+    // The other control was not moved by this one's position.
+    EXPECT_EQ(other.GetPosition(), xtpTabPositionTop);
+    EXPECT_NE(other.GetPaintManager(), tabs.GetPaintManager());
+    page.DestroyWindow();
+    tabs.DestroyWindow();
+    other.DestroyWindow();
+    parent.DestroyWindow();
+}
+
+INSTANTIATE_TEST_SUITE_P(Sides, TabPositions,
+                         ::testing::Values(TabSide{xtpTabPositionTop, "Top"}, TabSide{xtpTabPositionBottom, "Bottom"},
+                                           TabSide{xtpTabPositionLeft, "Left"}, TabSide{xtpTabPositionRight, "Right"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(StatusBar, TabsThatDoNotFitScrollBehindArrows) {
+    CTabParent parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "tabs", WS_OVERLAPPEDWINDOW, 0, 0, 320, 120, nullptr, nullptr));
+    CXTPTabControl tabs;
+    ASSERT_TRUE(tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 100), &parent, ID_TABS));
+    tabs.InsertItem(0, "自選一");
+    CXTPTabManagerNavigateButton* right = tabs.FindNavigateButton(xtpTabNavigateButtonRight);
+    ASSERT_TRUE(right);
+    EXPECT_TRUE(right->GetRect().IsRectEmpty());  // everything fits: no arrows
+    for (int i = 1; i < 12; ++i) tabs.InsertItem(i, ("自選股清單 " + std::to_string(i)).c_str());
+    ASSERT_FALSE(right->GetRect().IsRectEmpty());
+    CRect area = tabs.GetItemsArea();
+    EXPECT_LE(area.right, right->GetRect().left);
+    EXPECT_EQ(tabs.GetScrollOffset(), 0);
+    // The last tab is beyond the arrows: not hit, and a click on the right
+    // arrow brings the next cut tab into view.
+    CXTPTabManagerItem* last = tabs.GetItem(11);
+    EXPECT_GT(last->GetRect().left, area.right);
+    CPoint arrow = right->GetRect().CenterPoint();
+    win32ui::SimulateMouse(tabs.GetSafeHwnd(), WM_LBUTTONDOWN, arrow.x, arrow.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_GT(tabs.GetScrollOffset(), 0);
+    EXPECT_EQ(tabs.GetCurSel(), 0);  // the arrow selects nothing
+    // Selecting a tab scrolls it wholly into view.
+    tabs.SetCurSel(11);
+    CRect r = last->GetRect();
+    EXPECT_GE(r.left, area.left);
+    EXPECT_LE(r.right, area.right);
+    EXPECT_EQ(tabs.HitTest(r.CenterPoint()), last);
+    EXPECT_LT(tabs.GetItem(0)->GetRect().right, area.left);
+    EXPECT_EQ(tabs.HitTest(CPoint(area.left - 1, r.CenterPoint().y)), nullptr);
+    // The left arrow scrolls back.
+    CXTPTabManagerNavigateButton* left = tabs.FindNavigateButton(xtpTabNavigateButtonLeft);
+    int before = tabs.GetScrollOffset();
+    CPoint back = left->GetRect().CenterPoint();
+    win32ui::SimulateMouse(tabs.GetSafeHwnd(), WM_LBUTTONDOWN, back.x, back.y, MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    EXPECT_LT(tabs.GetScrollOffset(), before);
+    if (const char* keep = std::getenv("KITBARS_TABS_PNG")) win32ui::RenderWindowToPng(tabs.GetSafeHwnd(), keep);
     tabs.DestroyWindow();
     parent.DestroyWindow();
 }

@@ -716,3 +716,32 @@ TEST_F(Report, HeaderDragsMoveResizeAndGroupColumns) {
     EXPECT_EQ(report.GetSelectedRows()->GetCount(), 1);
     EXPECT_EQ(report.GetSelectedRows()->GetAt(0)->GetIndex(), 1);
 }
+
+// Paging through a million virtual rows keeps only the rows on screen and a
+// bounded cache of others.
+TEST_F(Report, VirtualRowsKeptStayBoundedWhilePagingAMillionRows) {
+    CreateGrid();
+    const int n = 1000000;
+    auto* record = new CXTPReportRecord;
+    record->AddItem(new CXTPReportRecordItemText("價格"));
+    report.AddColumn(new CXTPReportColumn(0, "Row", 120));
+    report.SetVirtualMode(record, n);
+    report.Populate();
+    const size_t bound = CXTPReportRows::kVirtualRowCache + 100;
+    size_t most = 0;
+    auto page = [&](int top) {
+        report.SetTopRow(top);
+        report.UpdateWindow();
+        ASSERT_GT(report.GetScreenRowsCount(), 0);
+        EXPECT_EQ(report.GetScreenRow(0)->GetIndex(), report.GetTopRowIndex());
+        most = std::max(most, report.GetRows()->GetVirtualRowsKept());
+    };
+    for (int top = 0; top < 20000; top += 17) page(top);           // page by page through a stretch
+    for (int top = 20000; top < n; top += 4999) page(top);        // and on to the end
+    page(n - 1);
+    EXPECT_LE(most, bound);
+    // Rows made again after they were dropped are whole.
+    page(0);
+    EXPECT_EQ(report.GetRows()->GetAt(0)->GetIndex(), 0);
+    EXPECT_EQ(report.GetRows()->GetAt(n - 1)->GetIndex(), n - 1);
+}

@@ -362,14 +362,14 @@ TEST_F(CtrlTest, VirtualListViewAsksOnlyForVisibleRows) {
     EXPECT_GT(perPage, 3);
     EXPECT_LT(perPage, 20);
     parent.dispRows.clear();
-    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), "/tmp/win32ctrl-virtual.png"));
+    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), Png("win32ctrl-virtual.png").c_str()));
     ASSERT_FALSE(parent.dispRows.empty());
     for (int r : parent.dispRows) EXPECT_LE(r, perPage) << "row " << r << " is not visible";
 
     list.EnsureVisible(5000, FALSE);
     EXPECT_EQ(list.GetTopIndex(), 5000 - perPage + 1);
     parent.dispRows.clear();
-    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), "/tmp/win32ctrl-virtual.png"));
+    ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), Png("win32ctrl-virtual.png").c_str()));
     ASSERT_FALSE(parent.dispRows.empty());
     for (int r : parent.dispRows) {
         EXPECT_GE(r, list.GetTopIndex());
@@ -467,7 +467,8 @@ TEST_F(CtrlTest, ListViewCustomDrawColoursRows) {
     list.InsertColumn(0, "a", LVCFMT_LEFT, 200);
     list.InsertItem(0, "紅");
     list.InsertItem(1, "紅");
-    const char* png = "/tmp/win32ctrl-customdraw.png";
+    const std::string pngPath = Png("win32ctrl-customdraw.png");
+    const char* png = pngPath.c_str();
     ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), png));
     EXPECT_EQ(itemStages, 2);
     QImage img(png);
@@ -487,7 +488,8 @@ TEST_F(CtrlTest, OwnerDrawButtonPaintsThroughTheParent) {
     };
     HWND b = MakeControl(parent, WC_BUTTON, BS_OWNERDRAW, 42, 10, 10, 80, 30, "x");
     ASSERT_TRUE(b);
-    const char* png = "/tmp/win32ctrl-ownerdraw.png";
+    const std::string pngPath = Png("win32ctrl-ownerdraw.png");
+    const char* png = pngPath.c_str();
     ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), png));
     EXPECT_TRUE(parent.Has(WM_DRAWITEM, 42, ODT_BUTTON));
     QImage img(png);
@@ -519,7 +521,8 @@ TEST_F(CtrlTest, SubclassedControlPaintsItself) {
     RedStatic red;
     ASSERT_TRUE(red.SubclassDlgItem(55, &parent));
     red.Invalidate();
-    const char* png = "/tmp/win32ctrl-subclass.png";
+    const std::string pngPath = Png("win32ctrl-subclass.png");
+    const char* png = pngPath.c_str();
     ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), png));
     QImage img(png);
     QColor c = img.pixelColor(40, 25);

@@ -6,6 +6,8 @@
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 
+#include "test_home.h"
+
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -22,6 +24,10 @@ inline std::string ReadFixture(const char* name) {
 
 class CtrlTest : public ::testing::Test {
 protected:
+    // Pictures the tests render go into the test's own temporary folder.
+    std::string Png(const char* name) const { return (home_.path() / name).string(); }
+    sorvik::test::TempHome home_;
+
     void SetUp() override {
         win32ui::EnsureTestApplication();
         InitCommonControls();

@@ -5,7 +5,15 @@
 
 #include "win32/dlgqv.h"
 
+#include <QApplication>
+#include <QFontMetrics>
 #include <QImage>
+#include <QWidget>
+
+#include <atomic>
+#include <cstdlib>
+#include <chrono>
+#include <thread>
 
 namespace {
 
@@ -203,8 +211,8 @@ TEST_F(CtrlTest, ModelessDialogAndDialogCalls) {
     dlg.MapDialogRect(&r);
     EXPECT_GE(r.Width(), 5);
     EXPECT_LE(r.Width(), 8);
-    EXPECT_GE(r.Height(), 11);
-    EXPECT_LE(r.Height(), 17);
+    EXPECT_GE(r.Height(), 12);  // one line of a 12-pixel font, as drawn
+    EXPECT_LE(r.Height(), 20);
     CRect c;
     dlg.GetClientRect(&c);
     CRect want(0, 0, 220, 150);
@@ -243,7 +251,8 @@ TEST_F(CtrlTest, DialogAndLabelColoursComeFromOnCtlColor) {
     ColouredDlg dlg;
     ASSERT_TRUE(dlg.Create(9001u));
     dlg.ShowWindow(SW_SHOW);
-    const char* png = "/tmp/win32ctrl-colours.png";
+    const std::string pngPath = Png("win32ctrl-colours.png");
+    const char* png = pngPath.c_str();
     ASSERT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), png));
     QImage img(png);
     ASSERT_FALSE(img.isNull());
@@ -532,3 +541,96 @@ TEST_F(CtrlTest, QvDoModalRunsTheDialog) {
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Boxes and dialogs asked for on a worker thread are shown by the
+// user-interface thread; the worker waits for the answer.
+
+TEST_F(CtrlTest, WorkerThreadMessageBoxWaitsForTheUiThreadsAnswer) {
+    const DWORD uiThread = GetCurrentThreadId();
+    std::atomic<DWORD> answeredOn{0};
+    std::atomic<bool> mayAnswer{false};
+    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& ev) {
+        answeredOn = GetCurrentThreadId();
+        EXPECT_EQ(ev.text, "確定下單？");
+        win32ui::PumpMessagesUntil([&] { return mayAnswer.load(); }, 5000);
+        return IDNO;
+    });
+    std::atomic<int> answer{0};
+    std::thread worker([&] { answer = ::MessageBox(nullptr, "確定下單？", "委託確認", MB_YESNO); });
+    // Nothing answers until the user-interface thread runs the box.
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(answer.load(), 0);
+    mayAnswer = true;
+    win32ui::PumpMessagesUntil([&] { return answer.load() != 0; }, 5000);
+    worker.join();
+    EXPECT_EQ(answer.load(), IDNO);
+    EXPECT_EQ(answeredOn.load(), uiThread);
+}
+
+TEST_F(CtrlTest, WorkerThreadFileDialogIsAnsweredOnTheUiThread) {
+    const DWORD uiThread = GetCurrentThreadId();
+    std::atomic<DWORD> answeredOn{0};
+    win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& ev) {
+        answeredOn = GetCurrentThreadId();
+        ev.files = {"/d/委託.csv"};
+        return IDOK;
+    });
+    std::atomic<int> result{-1};
+    std::string path;
+    std::thread worker([&] {
+        CFileDialog save(FALSE, "csv");
+        int r = static_cast<int>(save.DoModal());
+        path = save.GetPathName().GetString();
+        result = r;
+    });
+    win32ui::PumpMessagesUntil([&] { return result.load() != -1; }, 5000);
+    worker.join();
+    EXPECT_EQ(result.load(), IDOK);
+    EXPECT_EQ(path, "/d/委託.csv");
+    EXPECT_EQ(answeredOn.load(), uiThread);
+}
+
+// Labels 8 dialog units high hold a whole line of the font they are drawn
+// with (mnemonic underline included), in every dialog template.
+struct TemplateCase {
+    const char* name;
+    UINT id;
+    bool resource;
+};
+
+class LabelHeights : public CtrlTest, public ::testing::WithParamInterface<TemplateCase> {};
+
+TEST_P(LabelHeights, LabelsFitTheirText) {
+    if (GetParam().resource) AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+    CDialog dlg(GetParam().id);
+    ASSERT_TRUE(dlg.Create(GetParam().id));
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    int labels = 0;
+    for (CWnd* c = dlg.GetWindow(GW_CHILD); c; c = c->GetWindow(GW_HWNDNEXT)) {
+        char cls[32] = "";
+        ::GetClassName(c->GetSafeHwnd(), cls, sizeof cls);
+        if (std::string(cls) != "Static") continue;
+        QWidget* peer = nullptr;
+        for (QWidget* w : QApplication::allWidgets())
+            if (w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(c->GetSafeHwnd())) peer = w;
+        ASSERT_NE(peer, nullptr);
+        CRect rc;
+        c->GetClientRect(&rc);
+        EXPECT_GE(rc.Height(), peer->fontMetrics().height()) << GetParam().name << " label " << c->GetDlgCtrlID();
+        ++labels;
+    }
+    EXPECT_GT(labels, 1);
+    if (const char* dir = std::getenv("SORVIK_PICTURES_DIR")) {
+        std::string png = std::string(dir) + "/" + GetParam().name + "-scale1.png";
+        win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), png.c_str());
+    }
+    dlg.DestroyWindow();
+    AfxSetDialogTemplateLoader(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Templates, LabelHeights,
+                         ::testing::Values(TemplateCase{"login", 371u, true}, TemplateCase{"sample_order", 9002u, false},
+                                           TemplateCase{"settings", 9001u, false}),
+                         [](const auto& info) { return std::string(info.param.name); });

@@ -76,7 +76,8 @@ TEST_F(CtrlTest, TreeAndListViewShowImages) {
     list.SetImageList(&images, LVSIL_SMALL);
     list.InsertColumn(0, "a", LVCFMT_LEFT, 120);
     list.InsertItem(0, "紅", 0);
-    const char* png = "/tmp/win32ctrl-images.png";
+    const std::string pngPath = Png("win32ctrl-images.png");
+    const char* png = pngPath.c_str();
     ASSERT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), png));
     QImage shot(png);
     ASSERT_FALSE(shot.isNull());

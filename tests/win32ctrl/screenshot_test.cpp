@@ -33,8 +33,7 @@ TEST_F(CtrlTest, SampleDialogScreenshot) {
     }
     list.SetItemState(1, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
     win32ui::PumpPendingMessages();
-    std::string path = std::string(WIN32CTRL_NOTES_DIR) + "/sample-dialog.png";
-    if (!win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str())) path = "/tmp/sample-dialog.png";
+    std::string path = Png("sample-dialog.png");
     ASSERT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str()));
     QImage img(QString::fromStdString(path));
     ASSERT_FALSE(img.isNull());

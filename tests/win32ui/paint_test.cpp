@@ -130,3 +130,74 @@ TEST_F(Paint, ShownWindowPaintsThroughItsQtPeer) {
     EXPECT_TRUE(w.IsWindowVisible());
     w.DestroyWindow();
 }
+
+// A DC held open across a resize draws on the window at its new size, with
+// what was drawn before kept.
+TEST_F(Paint, DcHeldAcrossAResizeDrawsAtTheNewSize) {
+    CPaintedWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "held", WS_POPUP, 0, 0, 100, 50, nullptr, nullptr));
+    Render(w.m_hWnd, home.str(), "small.png");
+    HDC dc = ::GetDC(w.m_hWnd);
+    ASSERT_TRUE(dc);
+    w.SetWindowPos(nullptr, 0, 0, 240, 120, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    RECT far{180, 80, 230, 110};
+    HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
+    FillRect(dc, &far, blue);
+    DeleteObject(blue);
+    EXPECT_EQ(GetPixel(dc, 200, 95), RGB(0, 0, 255));  // beyond the old size
+    EXPECT_EQ(GetPixel(dc, 20, 20), RGB(255, 0, 0));   // painted before the resize, kept
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.right, 240);
+    EXPECT_EQ(box.bottom, 120);
+    ::ReleaseDC(w.m_hWnd, dc);
+    QImage img = Render(w.m_hWnd, home.str(), "large.png");
+    ASSERT_EQ(img.width(), 240);
+    ASSERT_EQ(img.height(), 120);
+    w.DestroyWindow();
+}
+
+namespace {
+
+LRESULT CALLBACK OwnDcProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
+
+} // namespace
+
+// A window of a CS_OWNDC class keeps one DC: the same handle every time, with
+// its attributes, until the window goes.
+TEST_F(Paint, OwnDcKeepsItsStateBetweenGetDcCalls) {
+    static ATOM atom = [] {
+        WNDCLASS wc{};
+        wc.style = CS_OWNDC;
+        wc.lpfnWndProc = OwnDcProc;
+        wc.lpszClassName = "TestOwnDc";
+        return RegisterClass(&wc);
+    }();
+    ASSERT_TRUE(atom);
+    HWND h = CreateWindowEx(0, "TestOwnDc", "", WS_POPUP, 0, 0, 80, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(h);
+    HDC first = ::GetDC(h);
+    ASSERT_TRUE(first);
+    SetTextColor(first, RGB(1, 2, 3));
+    SetMapMode(first, MM_LOMETRIC);
+    EXPECT_EQ(::ReleaseDC(h, first), 1);
+    HDC second = ::GetDC(h);
+    EXPECT_EQ(second, first);
+    EXPECT_EQ(GetTextColor(second), RGB(1, 2, 3));
+    EXPECT_EQ(GetMapMode(second), MM_LOMETRIC);
+    ::ReleaseDC(h, second);
+    // Across a resize it draws at the new size too.
+    SetWindowPos(h, nullptr, 0, 0, 160, 80, SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE);
+    HDC third = ::GetDC(h);
+    EXPECT_EQ(third, first);
+    SetMapMode(third, MM_TEXT);
+    SetPixel(third, 150, 70, RGB(0, 128, 0));
+    EXPECT_EQ(GetPixel(third, 150, 70), RGB(0, 128, 0));
+    ::ReleaseDC(h, third);
+    // A window of a plain class gets a fresh DC each time.
+    HDC other = ::GetDC(nullptr);
+    EXPECT_NE(other, first);
+    ::ReleaseDC(nullptr, other);
+    DestroyWindow(h);
+    EXPECT_EQ(GetTextColor(first), CLR_INVALID);  // gone with the window
+}

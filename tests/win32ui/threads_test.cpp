@@ -2,8 +2,15 @@
 // SendMessageTimeout, PostThreadMessage, timers, quit messages and UI threads.
 #include "ui_fixture.h"
 
+#include <QApplication>
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
 #include <atomic>
 #include <chrono>
+#include <cstring>
+#include <string>
 #include <thread>
 
 namespace {
@@ -89,6 +96,103 @@ TEST_F(Threads, SendMessageTimeoutGivesUpOnABusyThread) {
     busy.join();
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(SendMessageTimeout(w, kAnswer, 0, 0, SMTO_NORMAL, 50, &result), 0);  // gone: fails at once
+}
+
+// A send that gives up never lets the receiver near the caller's buffer:
+// neither when the receiver reads its queue late, nor when it is already
+// inside its procedure when the time is up.
+struct LateReceiver {
+    const char* name;
+    bool busyBeforeReading;  // else: slow inside the procedure
+};
+
+class SendTimeoutBuffer : public UiTest, public ::testing::WithParamInterface<LateReceiver> {};
+
+std::atomic<int> g_slowCalls{0};
+std::atomic<bool> g_slowStarted{false};
+
+LRESULT CALLBACK SlowTextProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_GETTEXT) {
+        ++g_slowCalls;
+        g_slowStarted = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        char* out = reinterpret_cast<char*>(lp);
+        std::strncpy(out, "written late", wp);
+        return 12;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_P(SendTimeoutBuffer, TimedOutSendLeavesTheBufferUntouched) {
+    static ATOM a = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = SlowTextProc;
+        wc.lpszClassName = "TestSlowText";
+        return RegisterClass(&wc);
+    }();
+    (void)a;
+    g_slowCalls = 0;
+    g_slowStarted = false;
+    const bool busyFirst = GetParam().busyBeforeReading;
+    std::atomic<HWND> w{nullptr};
+    std::atomic<bool> release{!busyFirst};
+    std::atomic<bool> stop{false};
+    std::thread receiver([&] {
+        w = CreateWindowEx(0, "TestSlowText", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        while (!release) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        MSG msg;
+        while (!stop) {
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        DestroyWindow(w);
+    });
+    while (!w) std::this_thread::yield();
+    {
+        std::vector<char> buf(32, 'x');
+        buf.back() = '\0';
+        const std::string before(buf.data());
+        DWORD_PTR result = 7;
+        EXPECT_EQ(SendMessageTimeout(w, WM_GETTEXT, buf.size(), reinterpret_cast<LPARAM>(buf.data()), SMTO_NORMAL, 40,
+                                     &result),
+                  0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_TIMEOUT));
+        release = true;
+        // Give the receiver every chance to write where it must not.
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_EQ(std::string(buf.data()), before);
+    }
+    stop = true;
+    receiver.join();
+    // Withdrawn from the queue: the late reader never ran it.
+    EXPECT_EQ(g_slowCalls.load(), busyFirst ? 0 : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Receivers, SendTimeoutBuffer,
+                         ::testing::Values(LateReceiver{"BusyBeforeReading", true}, LateReceiver{"SlowInsideTheProcedure", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(SendTimeoutAnswer, AnswerInTimeCopiesTheTextBack) {
+    win32ui::EnsureTestApplication();
+    RegisterPing();
+    std::atomic<HWND> w{nullptr};
+    std::atomic<bool> stop{false};
+    std::thread receiver([&] {
+        w = CreateWindowEx(0, "TestPing", "seven", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        MSG msg;
+        while (!stop) {
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        DestroyWindow(w);
+    });
+    while (!w) std::this_thread::yield();
+    char buf[4] = "abc";
+    DWORD_PTR result = 0;
+    EXPECT_EQ(SendMessageTimeout(w, WM_GETTEXT, sizeof buf, reinterpret_cast<LPARAM>(buf), SMTO_NORMAL, 5000, &result), 1);
+    EXPECT_STREQ(buf, "sev");
+    stop = true;
+    receiver.join();
 }
 
 TEST_F(Threads, PostThreadMessageReachesTheThreadsQueueInOrder) {
@@ -259,4 +363,123 @@ TEST_F(Threads, ShowMoveEnableAndInvalidateFromAnotherThreadRunOnTheOwner) {
     EXPECT_EQ(r.right - r.left, 120);
     win32ui::PumpPendingMessages();
     w.DestroyWindow();
+}
+
+// A window a worker thread creates is shown (its widget lives on the
+// user-interface thread), paints on the worker, and gets its input there.
+namespace {
+
+std::atomic<DWORD> g_paintedOn{0};
+std::atomic<DWORD> g_clickedOn{0};
+std::string g_typed;  // WM_CHAR bytes, written on the worker, read after it ended
+
+LRESULT CALLBACK WorkerPaintProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    switch (msg) {
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(h, &ps);
+        RECT all{0, 0, 200, 100}, red{10, 10, 60, 40};
+        HBRUSH white = CreateSolidBrush(RGB(255, 255, 255)), brush = CreateSolidBrush(RGB(255, 0, 0));
+        FillRect(dc, &all, white);
+        FillRect(dc, &red, brush);
+        DeleteObject(white);
+        DeleteObject(brush);
+        EndPaint(h, &ps);
+        g_paintedOn = GetCurrentThreadId();
+        return 0;
+    }
+    case WM_LBUTTONDOWN:
+        g_clickedOn = GetCurrentThreadId();
+        return 0;
+    case WM_CHAR:
+        g_typed.push_back(static_cast<char>(wp));
+        return 0;
+    default:
+        return DefWindowProc(h, msg, wp, lp);
+    }
+}
+
+QColor PeerPixel(HWND h, int x, int y) {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w->property("win32_hwnd").toULongLong() != reinterpret_cast<quintptr>(h) || !w->isVisible()) continue;
+        QImage img = w->grab().toImage();
+        return img.isNull() ? QColor() : QColor(img.pixel(x, y));
+    }
+    return QColor();
+}
+
+} // namespace
+
+TEST_F(Threads, WorkerThreadWindowIsShownPaintedAndClickedOnItsThread) {
+    static ATOM atom = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = WorkerPaintProc;
+        wc.lpszClassName = "TestWorkerPaint";
+        return RegisterClass(&wc);
+    }();
+    ASSERT_TRUE(atom);
+    g_paintedOn = 0;
+    g_clickedOn = 0;
+    g_typed.clear();
+    std::atomic<HWND> w{nullptr};
+    std::atomic<DWORD> workerId{0};
+    std::atomic<bool> drawnThroughDc{false};
+    std::atomic<bool> drawNow{false};
+    std::atomic<bool> paintedAtOnce{false};
+    std::atomic<bool> stop{false};
+    std::thread worker([&] {
+        workerId = GetCurrentThreadId();
+        HWND h = CreateWindowEx(0, "TestWorkerPaint", "worker", WS_POPUP | WS_VISIBLE, 30, 30, 200, 100, nullptr, nullptr,
+                                nullptr, nullptr);
+        // UpdateWindow paints at once, on this thread.
+        UpdateWindow(h);
+        paintedAtOnce = g_paintedOn == GetCurrentThreadId();
+        w = h;
+        MSG msg;
+        bool dcDone = false;
+        while (!stop) {
+            while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+                TranslateMessage(&msg);
+                DispatchMessage(&msg);
+            }
+            if (!dcDone && drawNow) {
+                // Drawing outside painting on the worker reaches the screen too.
+                HDC dc = GetDC(h);
+                if (dc) {
+                    RECT blue{100, 50, 150, 90};
+                    HBRUSH b = CreateSolidBrush(RGB(0, 0, 255));
+                    FillRect(dc, &blue, b);
+                    DeleteObject(b);
+                    ReleaseDC(h, dc);
+                    drawnThroughDc = true;
+                }
+                dcDone = true;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        DestroyWindow(h);
+    });
+    while (!w) std::this_thread::yield();
+    // Shown, and painted by the worker.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return PeerPixel(w, 30, 20) == QColor(255, 0, 0); }, 5000));
+    EXPECT_EQ(g_paintedOn.load(), workerId.load());
+    EXPECT_TRUE(paintedAtOnce.load());
+    drawNow = true;  // once shown: a later repaint would cover what a DC draws
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return PeerPixel(w, 120, 70) == QColor(0, 0, 255); }, 5000));
+    EXPECT_TRUE(drawnThroughDc.load());
+    EXPECT_EQ(PeerPixel(w, 5, 80), QColor(255, 255, 255));
+    // A click on its widget is the worker's message.
+    EXPECT_TRUE(win32ui::SimulateMouse(w, WM_LBUTTONDOWN, 20, 20, MK_LBUTTON));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return g_clickedOn.load() != 0; }, 5000));
+    EXPECT_EQ(g_clickedOn.load(), workerId.load());
+    // Keys typed into its widget: each character once, Chinese text whole.
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'A', true, 0, "a"));
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'A', false, 0, "a"));
+    EXPECT_TRUE(win32ui::SimulateKey(w, 'B', true, 0, "買"));
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    stop = true;
+    worker.join();
+    EXPECT_EQ(g_typed, "a買");
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(IsWindow(w));
 }

@@ -2,6 +2,8 @@
 // geometry and message dispatch through message maps.
 #include "ui_fixture.h"
 
+#include <unordered_set>
+
 namespace {
 
 Recorder* g_rec = nullptr;
@@ -66,6 +68,27 @@ TEST_F(WindowCore, DestroyedHandleStaysInvalidAndMessagesToItAreDropped) {
         EXPECT_NE(k, h);
         EXPECT_FALSE(IsWindow(h));
         DestroyWindow(k);
+    }
+}
+
+TEST_F(WindowCore, HandlesStayWithin32BitsThroughManyReusesAndNeverComeBack) {
+    RegisterRecording();
+    HWND first = CreateWindowEx(0, "TestRecording", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(first);
+    DestroyWindow(first);
+    std::unordered_set<uintptr_t> seen{reinterpret_cast<uintptr_t>(first)};
+    for (int i = 0; i < 100000; ++i) {
+        HWND h = CreateWindowEx(0, "TestRecording", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(h) << i;
+        const auto v = reinterpret_cast<uintptr_t>(h);
+        ASSERT_LE(v, 0x7FFFFFFFu) << i;
+        ASSERT_TRUE(seen.insert(v).second) << "handle " << v << " came back at " << i;
+        // Kept in a 32-bit value and turned back into a handle, it still names the window.
+        const auto stored = static_cast<LONG>(v);
+        HWND back = reinterpret_cast<HWND>(static_cast<LONG_PTR>(stored));
+        ASSERT_EQ(SendMessage(back, WM_USER + 7, 2, 3), 5);
+        DestroyWindow(h);
+        ASSERT_FALSE(IsWindow(first));
     }
 }
 

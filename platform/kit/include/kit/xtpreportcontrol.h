@@ -238,6 +238,7 @@ private:
     friend class CXTPReportRow;
     friend class CXTPReportHeader;
     friend class CXTPReportSelectedRows;
+    friend class CXTPReportRows;
 
     void EnsureLayout();
     void LayoutScreenRows();

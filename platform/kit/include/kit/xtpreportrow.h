@@ -13,6 +13,8 @@
 // (drawn, hit, selected, focused), so a large count costs nothing per row.
 #include "kit/xtpreportdefs.h"
 
+#include <deque>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -108,7 +110,8 @@ protected:
 };
 
 // A list of rows. A plain list owns its rows; the control's list of shown rows
-// only refers to them (and makes the rows of virtual mode on demand).
+// only refers to them (and makes the rows of virtual mode on demand, keeping
+// those on screen and a bounded number of others).
 class CXTPReportRows : public CCmdTarget {
     DECLARE_DYNAMIC(CXTPReportRows)
 public:
@@ -137,6 +140,14 @@ private:
     CXTPReportControl* m_pVirtualControl = nullptr;
     CXTPReportRecord* m_pVirtualRecord = nullptr;
     int m_nVirtualCount = 0;
+    // Virtual rows made so far, by index, oldest first in m_virtualOrder.
+    std::unordered_map<int, CXTPReportRow*> m_virtualRows;
+    std::deque<int> m_virtualOrder;
+    void TrimVirtualRows();
+public:
+    // How many virtual rows are kept besides those on screen.
+    static constexpr size_t kVirtualRowCache = 1024;
+    size_t GetVirtualRowsKept() const { return m_virtualRows.size(); }
 };
 
 // The selected rows, kept as ranges of row indexes.

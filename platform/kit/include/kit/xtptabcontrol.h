@@ -10,6 +10,9 @@
 // xtpTabLayoutCompressed). Tabs at the left or right run top to bottom.
 // Appearance and colour styles are kept (callers ask for them) and drawn in
 // the kit's one look; the colour set's colours, when set, are the ones used.
+// Items that do not fit (auto-size and fixed layouts) scroll behind two
+// arrow buttons at the end of the strip. Every tab control has its own paint
+// manager, so one control's position or fonts never change another's.
 #include "kit/xtpcommandbarstooltip.h"
 #include "kit/xtptheme.h"
 #include "win32/wnd.h"
@@ -269,7 +272,18 @@ public:
     CXTPTabManagerItem* GetHighlighted() const { return m_pHighlighted; }
     CXTPTabManagerItem* GetPressed() const { return m_pPressed; }
     CXTPTabManagerItem* HitTest(CPoint point) const;
+    // Scrolls the strip so that the item is wholly in view.
     void EnsureVisible(CXTPTabManagerItem* pItem);
+    // Items that do not fit scroll along the strip behind the navigate
+    // buttons: the scroll offset (pixels along the strip), the part of the
+    // strip the items show in, the navigate button at a point (null: none).
+    int GetScrollOffset() const { return m_nScrollOffset; }
+    void SetScrollOffset(int nOffset) { m_nScrollOffset = nOffset < 0 ? 0 : nOffset; }
+    CRect GetItemsArea() const { return m_rcItemsArea; }
+    void SetItemsArea(CRect rc) { m_rcItemsArea = rc; }
+    CXTPTabManagerNavigateButton* NavigateButtonAt(CPoint point);
+    // Scrolls by one item towards the start (-1) or the end (+1).
+    void ScrollItems(int nDirection);
 
     CXTPTabPaintManager* GetPaintManager() const;
     // A paint manager of this strip (taken over).
@@ -300,6 +314,11 @@ public:
 
 protected:
     void Renumber();
+    // A tab control selects the first item it is given; other strips leave it
+    // to their owner.
+    virtual BOOL SelectsFirstItem() const { return FALSE; }
+    int m_nScrollOffset = 0;
+    CRect m_rcItemsArea;
     std::vector<std::unique_ptr<CXTPTabManagerItem>> m_items;
     CXTPTabManagerItem* m_pSelected = nullptr;
     CXTPTabManagerItem* m_pHighlighted = nullptr;
@@ -343,6 +362,7 @@ public:
     LRESULT OnSetFontMsg(WPARAM wParam, LPARAM lParam);
 
 protected:
+    BOOL SelectsFirstItem() const override { return TRUE; }
     void ShowSelectedWindow();
     std::unique_ptr<CXTPToolTipContext> m_pToolTipContext;
     BOOL m_bToolTips = TRUE;

@@ -2,6 +2,7 @@
 #include "kit/xtpreportcontrol.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 IMPLEMENT_DYNCREATE(CXTPReportRow, CCmdTarget)
 IMPLEMENT_DYNCREATE(CXTPReportGroupRow, CXTPReportRow)
@@ -307,15 +308,43 @@ int CXTPReportRows::GetCount() const {
 CXTPReportRow* CXTPReportRows::GetAt(int nIndex) {
     if (nIndex < 0 || nIndex >= GetCount()) return nullptr;
     if (!m_pVirtualRecord) return m_arr[static_cast<size_t>(nIndex)];
-    // Virtual rows are made when first touched.
-    if (m_arr.size() < static_cast<size_t>(m_nVirtualCount)) m_arr.resize(static_cast<size_t>(m_nVirtualCount), nullptr);
-    CXTPReportRow*& slot = m_arr[static_cast<size_t>(nIndex)];
-    if (!slot) {
-        slot = m_pVirtualControl->CreateRow();
-        slot->InitRow(m_pVirtualControl, m_pVirtualRecord);
-        slot->m_nIndex = nIndex;
+    // Virtual rows are made when touched and kept while on screen or among
+    // the most recently made.
+    auto it = m_virtualRows.find(nIndex);
+    if (it != m_virtualRows.end()) return it->second;
+    CXTPReportRow* row = m_pVirtualControl->CreateRow();
+    row->InitRow(m_pVirtualControl, m_pVirtualRecord);
+    row->m_nIndex = nIndex;
+    m_virtualRows.emplace(nIndex, row);
+    m_virtualOrder.push_back(nIndex);
+    if (m_virtualRows.size() > kVirtualRowCache) TrimVirtualRows();
+    return row;
+}
+
+void CXTPReportRows::TrimVirtualRows() {
+    // Rows the control holds (on screen, under the mouse, being edited) stay.
+    std::unordered_set<const CXTPReportRow*> held;
+    int focused = -1, anchor = -1;
+    if (CXTPReportControl* c = m_pVirtualControl) {
+        held.insert(c->m_arrScreenRows.begin(), c->m_arrScreenRows.end());
+        held.insert(c->m_pHotRow);
+        held.insert(c->m_editArgs.pRow);
+        focused = c->m_nFocusedRow;
+        anchor = c->m_nAnchorRow;
     }
-    return slot;
+    size_t turns = m_virtualOrder.size();
+    while (m_virtualRows.size() > kVirtualRowCache / 2 && turns-- > 0) {
+        int index = m_virtualOrder.front();
+        m_virtualOrder.pop_front();
+        auto it = m_virtualRows.find(index);
+        if (it == m_virtualRows.end()) continue;
+        if (held.count(it->second) || index == focused || index == anchor) {
+            m_virtualOrder.push_back(index);
+            continue;
+        }
+        delete it->second;
+        m_virtualRows.erase(it);
+    }
 }
 
 int CXTPReportRows::Add(CXTPReportRow* pRow) {
@@ -334,6 +363,9 @@ void CXTPReportRows::Clear() {
     if (m_bOwner || m_pVirtualRecord)
         for (auto* r : m_arr) delete r;
     m_arr.clear();
+    for (auto& [index, row] : m_virtualRows) delete row;
+    m_virtualRows.clear();
+    m_virtualOrder.clear();
 }
 
 int CXTPReportRows::IndexOf(const CXTPReportRow* pRow) const {

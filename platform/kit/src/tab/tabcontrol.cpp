@@ -186,7 +186,44 @@ void CXTPTabPaintManager::RepositionTabControl(CXTPTabManager* pManager, CDC* pD
             if (lengths[i]) lengths[i] += extra;
     }
     const int thickness = GetHeaderHeight(pManager);
-    int pos = horz ? rc.left : rc.top;
+    // The strip's band: at the side the position names.
+    CRect band = rc;
+    switch (pManager->GetPosition()) {
+    case xtpTabPositionTop: band.bottom = std::min<int>(rc.bottom, rc.top + thickness); break;
+    case xtpTabPositionBottom: band.top = std::max<int>(rc.top, rc.bottom - thickness); break;
+    case xtpTabPositionLeft: band.right = std::min<int>(rc.right, rc.left + thickness); break;
+    default: band.left = std::max<int>(rc.left, rc.right - thickness); break;
+    }
+    // Items that do not fit scroll behind the two navigate buttons.
+    int total2 = 0;
+    for (int l : lengths) total2 += l;
+    CXTPTabManagerNavigateButton* left = pManager->FindNavigateButton(xtpTabNavigateButtonLeft);
+    CXTPTabManagerNavigateButton* right = pManager->FindNavigateButton(xtpTabNavigateButtonRight);
+    const bool wantArrows = left && right &&
+                            (left->GetFlags() == xtpTabNavigateButtonAlways ||
+                             (left->GetFlags() == xtpTabNavigateButtonAutomatic && total2 > avail));
+    const int arrow = std::max(12, thickness * 2 / 3);
+    CRect area = band;
+    if (wantArrows) {
+        if (horz) {
+            area.right = std::max<int>(area.left, area.right - 2 * arrow);
+            left->SetRect(CRect(area.right, band.top, area.right + arrow, band.bottom));
+            right->SetRect(CRect(area.right + arrow, band.top, area.right + 2 * arrow, band.bottom));
+        } else {
+            area.bottom = std::max<int>(area.top, area.bottom - 2 * arrow);
+            left->SetRect(CRect(band.left, area.bottom, band.right, area.bottom + arrow));
+            right->SetRect(CRect(band.left, area.bottom + arrow, band.right, area.bottom + 2 * arrow));
+        }
+    } else {
+        if (left) left->SetRect(CRect());
+        if (right) right->SetRect(CRect());
+    }
+    pManager->SetItemsArea(area);
+    const int room = horz ? area.Width() : area.Height();
+    const int maxOffset = std::max(0, total2 - room);
+    if (pManager->GetScrollOffset() > maxOffset) pManager->SetScrollOffset(maxOffset);
+    if (!wantArrows) pManager->SetScrollOffset(0);
+    int pos = (horz ? area.left : area.top) - pManager->GetScrollOffset();
     for (int i = 0; i < pManager->GetItemCount(); ++i) {
         CXTPTabManagerItem* item = pManager->GetItem(i);
         if (!lengths[static_cast<size_t>(i)]) {
@@ -194,13 +231,7 @@ void CXTPTabPaintManager::RepositionTabControl(CXTPTabManager* pManager, CDC* pD
             continue;
         }
         int len = lengths[static_cast<size_t>(i)];
-        CRect r;
-        switch (pManager->GetPosition()) {
-        case xtpTabPositionTop: r = CRect(pos, rc.bottom - thickness, pos + len, rc.bottom); break;
-        case xtpTabPositionBottom: r = CRect(pos, rc.top, pos + len, rc.top + thickness); break;
-        case xtpTabPositionLeft: r = CRect(rc.right - thickness, pos, rc.right, pos + len); break;
-        default: r = CRect(rc.left, pos, rc.left + thickness, pos + len); break;
-        }
+        CRect r = horz ? CRect(pos, band.top, pos + len, band.bottom) : CRect(band.left, pos, band.right, pos + len);
         item->SetRect(r);
         pos += len;
     }
@@ -265,9 +296,48 @@ void CXTPTabPaintManager::DrawTabItem(CDC* pDC, CXTPTabManager* pManager, CXTPTa
 
 void CXTPTabPaintManager::DrawTabControl(CXTPTabManager* pManager, CDC* pDC, CRect rcControl) {
     if (m_bFillBackground) pDC->FillSolidRect(rcControl, m_pColorSet->m_clrHeaderFace.GetValue());
+    const CRect area = pManager->GetItemsArea();
+    const int saved = pDC->SaveDC();
+    if (!area.IsRectEmpty()) pDC->IntersectClipRect(area);
     for (int i = 0; i < pManager->GetItemCount(); ++i) {
         CXTPTabManagerItem* item = pManager->GetItem(i);
         if (item->IsVisible()) DrawTabItem(pDC, pManager, item);
+    }
+    pDC->RestoreDC(saved);
+    // The navigate arrows: a triangle each, grey when there is nothing more
+    // to scroll to on its side.
+    const BOOL horz = pManager->IsHorizontalPosition();
+    const int offset = pManager->GetScrollOffset();
+    const int length = pManager->GetItemsLength();
+    const int room = horz ? area.Width() : area.Height();
+    for (UINT id : {static_cast<UINT>(xtpTabNavigateButtonLeft), static_cast<UINT>(xtpTabNavigateButtonRight)}) {
+        CXTPTabManagerNavigateButton* b = pManager->FindNavigateButton(id);
+        if (!b || b->GetRect().IsRectEmpty()) continue;
+        CRect r = b->GetRect();
+        const bool back = id == xtpTabNavigateButtonLeft;
+        const bool enabled = back ? offset > 0 : offset + room < length;
+        COLORREF clr = enabled ? m_pColorSet->m_clrTextSelected.GetValue() : m_pColorSet->m_clrTextDisabled.GetValue();
+        CPoint c = r.CenterPoint();
+        const int k = std::max(3, std::min<int>(r.Width(), r.Height()) / 4);
+        POINT tri[3];
+        if (horz) {
+            int d = back ? -1 : 1;
+            tri[0] = {c.x + d * k / 2 + d, c.y};
+            tri[1] = {c.x - d * k / 2, c.y - k};
+            tri[2] = {c.x - d * k / 2, c.y + k};
+        } else {
+            int d = back ? -1 : 1;
+            tri[0] = {c.x, c.y + d * k / 2 + d};
+            tri[1] = {c.x - k, c.y - d * k / 2};
+            tri[2] = {c.x + k, c.y - d * k / 2};
+        }
+        CBrush brush(clr);
+        CPen pen(PS_SOLID, 1, clr);
+        CBrush* oldBrush = pDC->SelectObject(&brush);
+        CPen* oldPen = pDC->SelectObject(&pen);
+        pDC->Polygon(tri, 3);
+        pDC->SelectObject(oldPen);
+        pDC->SelectObject(oldBrush);
     }
 }
 
@@ -305,6 +375,10 @@ CXTPTabManagerItem* CXTPTabManager::InsertItem(int nItem, LPCSTR lpszItem, HWND 
     m_items.insert(m_items.begin() + nItem, std::unique_ptr<CXTPTabManagerItem>(pItem));
     Renumber();
     if (hwndChild && pItem != m_pSelected) ::ShowWindow(hwndChild, SW_HIDE);
+    if (!m_pSelected && pItem->IsVisible() && SelectsFirstItem()) {
+        SetSelectedItem(pItem);
+        return pItem;
+    }
     OnItemsChanged();
     return pItem;
 }
@@ -357,16 +431,76 @@ void CXTPTabManager::SetSelectedItem(CXTPTabManagerItem* pItem) {
     if (old && old->GetHandle()) ::ShowWindow(old->GetHandle(), SW_HIDE);
     if (pItem && pItem->GetHandle()) ::ShowWindow(pItem->GetHandle(), SW_SHOW);
     Reposition();
+    if (pItem) EnsureVisible(pItem);
     RedrawControl();
 }
 
 CXTPTabManagerItem* CXTPTabManager::HitTest(CPoint point) const {
+    // Items scrolled behind the arrows or off the strip are not hit.
+    if (!m_rcItemsArea.IsRectEmpty() && !m_rcItemsArea.PtInRect(point)) return nullptr;
     for (const auto& item : m_items)
         if (item->IsVisible() && item->GetRect().PtInRect(point)) return item.get();
     return nullptr;
 }
 
-void CXTPTabManager::EnsureVisible(CXTPTabManagerItem*) { Reposition(); }
+void CXTPTabManager::EnsureVisible(CXTPTabManagerItem* pItem) {
+    Reposition();
+    if (!pItem || m_rcItemsArea.IsRectEmpty()) return;
+    CRect rc = pItem->GetRect();
+    if (rc.IsRectEmpty()) return;
+    const BOOL horz = IsHorizontalPosition();
+    const int start = horz ? m_rcItemsArea.left : m_rcItemsArea.top;
+    const int end = horz ? m_rcItemsArea.right : m_rcItemsArea.bottom;
+    const int a = horz ? rc.left : rc.top, b = horz ? rc.right : rc.bottom;
+    int offset = m_nScrollOffset;
+    if (a < start) offset -= start - a;
+    else if (b > end) offset += std::min(b - end, a - start);
+    if (offset != m_nScrollOffset) {
+        SetScrollOffset(offset);
+        Reposition();
+        RedrawControl();
+    }
+}
+
+CXTPTabManagerNavigateButton* CXTPTabManager::NavigateButtonAt(CPoint point) {
+    for (auto& b : m_buttons)
+        if (!b.GetRect().IsRectEmpty() && b.GetRect().PtInRect(point)) return &b;
+    return nullptr;
+}
+
+void CXTPTabManager::ScrollItems(int nDirection) {
+    const BOOL horz = IsHorizontalPosition();
+    const int start = horz ? m_rcItemsArea.left : m_rcItemsArea.top;
+    const int end = horz ? m_rcItemsArea.right : m_rcItemsArea.bottom;
+    // The first item cut at the start (backwards) or at the end (forwards)
+    // comes wholly into view.
+    int offset = m_nScrollOffset;
+    if (nDirection < 0) {
+        for (auto it = m_items.rbegin(); it != m_items.rend(); ++it) {
+            CRect rc = (*it)->GetRect();
+            if (rc.IsRectEmpty()) continue;
+            int a = horz ? rc.left : rc.top;
+            if (a < start) {
+                offset -= start - a;
+                break;
+            }
+        }
+    } else {
+        for (const auto& item : m_items) {
+            CRect rc = item->GetRect();
+            if (rc.IsRectEmpty()) continue;
+            int b = horz ? rc.right : rc.bottom;
+            if (b > end) {
+                offset += b - end;
+                break;
+            }
+        }
+    }
+    if (offset == m_nScrollOffset) return;
+    SetScrollOffset(offset);
+    Reposition();
+    RedrawControl();
+}
 
 CXTPTabPaintManager* CXTPTabManager::GetPaintManager() const {
     return m_pPaintManager ? m_pPaintManager : XTPTabPaintManager();
@@ -451,7 +585,9 @@ BEGIN_MESSAGE_MAP(CXTPTabControl, CWnd)
     ON_MESSAGE(WM_SETFONT, OnSetFontMsg)
 END_MESSAGE_MAP()
 
-CXTPTabControl::CXTPTabControl() : m_pToolTipContext(std::make_unique<CXTPToolTipContext>()) {}
+CXTPTabControl::CXTPTabControl() : m_pToolTipContext(std::make_unique<CXTPToolTipContext>()) {
+    m_pPaintManager = new CXTPTabPaintManager;
+}
 
 CXTPTabControl::~CXTPTabControl() {
     if (m_hWnd) DestroyWindow();
@@ -488,11 +624,12 @@ void CXTPTabControl::ShowSelectedWindow() {
     CRect rc;
     GetClientRect(&rc);
     int header = GetPaintManager()->GetHeaderHeight(this);
+    CRect margin = GetPaintManager()->GetAppearanceSet()->m_rcHeaderMargin;
     switch (GetPosition()) {
-    case xtpTabPositionTop: rc.top += header; break;
-    case xtpTabPositionBottom: rc.bottom -= header; break;
-    case xtpTabPositionLeft: rc.left += header; break;
-    default: rc.right -= header; break;
+    case xtpTabPositionTop: rc.top += margin.top + header; break;
+    case xtpTabPositionBottom: rc.bottom -= margin.bottom + header; break;
+    case xtpTabPositionLeft: rc.left += margin.left + header; break;
+    default: rc.right -= margin.right + header; break;
     }
     if (::GetParent(m_pSelected->GetHandle()) == m_hWnd)
         ::SetWindowPos(m_pSelected->GetHandle(), nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
@@ -547,6 +684,11 @@ void CXTPTabControl::OnSize(UINT nType, int cx, int cy) {
 
 void CXTPTabControl::OnLButtonDown(UINT, CPoint point) {
     if (m_bToolTips) m_pToolTipContext->FilterToolTipMessage(this, WM_LBUTTONDOWN, 0, MAKELPARAM(point.x, point.y));
+    if (CXTPTabManagerNavigateButton* b = NavigateButtonAt(point)) {
+        if (b->GetID() == xtpTabNavigateButtonLeft) ScrollItems(-1);
+        else if (b->GetID() == xtpTabNavigateButtonRight) ScrollItems(1);
+        return;
+    }
     CXTPTabManagerItem* item = HitTest(point);
     if (!item) return;
     SetPressed(item);

@@ -1,9 +1,15 @@
-// Window handles: an index into a table of slots plus the slot's generation.
-// A slot's state packs generation (32 bits), a live bit and the owner thread id,
-// so that IsWindow and the owner test need one atomic load and no lock.
+// Window handles: an index into a table of slots plus the slot's generation,
+// packed as generation << 16 | index so that every handle fits in 31 bits
+// (callers keep window handles in 32-bit values, sign-extended or not).
+// A slot's state packs generation, a live bit and the owner thread id, so
+// that IsWindow and the owner test need one atomic load and no lock. Freed
+// slots are reused oldest first, so a generation comes round again only after
+// the whole free list has turned; a slot whose generations are used up is
+// retired for good.
 #include "core/wndcore.h"
 
 #include <array>
+#include <deque>
 
 namespace win32ui {
 
@@ -11,7 +17,9 @@ namespace {
 
 constexpr uint32_t kChunkBits = 12;
 constexpr uint32_t kChunkSize = 1u << kChunkBits;
-constexpr uint32_t kMaxChunks = 4096;          // 16M slots
+constexpr uint32_t kIndexBits = 16;
+constexpr uint32_t kMaxChunks = (1u << kIndexBits) / kChunkSize;  // 65536 slots, as many as Windows has
+constexpr uint32_t kMaxGen = 0x7FFF;
 constexpr uint64_t kLive = 1ull << 31;
 constexpr uint64_t kTidMask = 0x7FFFFFFFull;
 
@@ -21,7 +29,7 @@ struct Slot {
 };
 
 std::array<std::atomic<Slot*>, kMaxChunks> g_chunks{};
-std::vector<uint32_t> g_free;      // TreeLock
+std::deque<uint32_t> g_free;       // TreeLock, oldest first
 uint32_t g_next = 0;               // TreeLock
 std::vector<HWND> g_topLevel;      // TreeLock
 
@@ -34,8 +42,13 @@ Slot* SlotAt(uint32_t index) {
 
 inline void Decode(HWND h, uint32_t& index, uint32_t& gen) {
     uint64_t v = reinterpret_cast<uint64_t>(h);
-    index = static_cast<uint32_t>(v & 0xFFFFFFu);
-    gen = static_cast<uint32_t>(v >> 24);
+    if (v >> 31) {  // not one of ours
+        index = 0;
+        gen = 0;
+        return;
+    }
+    index = static_cast<uint32_t>(v & ((1u << kIndexBits) - 1));
+    gen = static_cast<uint32_t>(v >> kIndexBits);
 }
 
 } // namespace
@@ -53,11 +66,11 @@ HWND AllocHandle(WindowRec* rec, DWORD tid) {
     Slot* s = nullptr;
     uint32_t gen = 1;
     while (!g_free.empty()) {
-        index = g_free.back();
-        g_free.pop_back();
+        index = g_free.front();
+        g_free.pop_front();
         s = SlotAt(index);
         uint32_t old = static_cast<uint32_t>(s->state.load(std::memory_order_relaxed) >> 32);
-        if (old < 0xFFFFFFFEu) { gen = old + 1; break; }
+        if (old < kMaxGen) { gen = old + 1; break; }
         s = nullptr;  // generation exhausted: the slot is retired for good
     }
     if (!s) {
@@ -69,7 +82,7 @@ HWND AllocHandle(WindowRec* rec, DWORD tid) {
         gen = 1;
     }
     s->rec = rec;
-    HWND h = reinterpret_cast<HWND>((static_cast<uint64_t>(gen) << 24) | index);
+    HWND h = reinterpret_cast<HWND>((static_cast<uint64_t>(gen) << kIndexBits) | index);
     rec->hwnd = h;
     s->state.store((static_cast<uint64_t>(gen) << 32) | kLive | (tid & kTidMask), std::memory_order_release);
     return h;

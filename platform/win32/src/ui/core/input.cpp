@@ -59,7 +59,8 @@ void UpdateCaretArea() {
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(c.owner);
     if (!r || !r->peer) return;
-    r->peer->update(QRect(c.pos.x + r->client.left, c.pos.y + r->client.top, std::max(1, c.width), std::max(1, c.height)));
+    QRegion area(QRect(c.pos.x, c.pos.y, std::max(1, c.width), std::max(1, c.height)));
+    UpdatePeer(r, &area);
 }
 
 void StartBlink() {
@@ -184,7 +185,7 @@ int ShowCursor(BOOL show) {
 BOOL GetCursorPos(LPPOINT point) {
     if (!point) return FALSE;
     if (QtAvailable()) {
-        QPoint p = QCursor::pos();
+        QPoint p = (QPointF(QCursor::pos()) * PixelScale()).toPoint();
         *point = POINT{p.x(), p.y()};
     } else {
         *point = CurrentThread().msgPos;
@@ -193,7 +194,7 @@ BOOL GetCursorPos(LPPOINT point) {
 }
 
 BOOL SetCursorPos(int x, int y) {
-    if (QtAvailable()) QCursor::setPos(x, y);
+    if (QtAvailable()) QCursor::setPos((QPointF(x, y) / PixelScale()).toPoint());
     return TRUE;
 }
 

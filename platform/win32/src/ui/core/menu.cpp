@@ -504,7 +504,7 @@ BOOL TrackPopupMenuEx(HMENU menu, UINT flags, int x, int y, HWND owner, TPMPARAM
     } else if (IsUiThread() && !IsOffscreen()) {
         QMenu qm;
         BuildQMenu(&qm, menu, owner, notify);
-        QAction* a = qm.exec(QPoint(x, y));
+        QAction* a = qm.exec((QPointF(x, y) / PixelScale()).toPoint());
         if (a && a->data().isValid()) chosen = a->data().toUInt();
     } else {
         std::fprintf(stderr, "win32ui: pop-up menu dismissed (no responder on this platform)\n");

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +24,8 @@ std::vector<TestMonitor> g_lastScreens;    // g_monLock: last seen on the UI thr
 
 constexpr uintptr_t kMonitorBase = 0x4D0000;
 
+std::atomic<double> g_pixelScale{0};
+
 std::vector<TestMonitor> Monitors() {
     std::lock_guard lk(g_monLock);
     if (!g_testMonitors.empty()) return g_testMonitors;
@@ -32,8 +36,12 @@ std::vector<TestMonitor> Monitors() {
         if (primary) screens.removeAll(primary), screens.prepend(primary);
         for (QScreen* s : screens) {
             QRect g = s->geometry(), a = s->availableGeometry();
-            list.push_back(TestMonitor{RECT{g.left(), g.top(), g.right() + 1, g.bottom() + 1},
-                                       RECT{a.left(), a.top(), a.right() + 1, a.bottom() + 1}});
+            const double k = PixelScale();
+            auto dev = [k](const QRect& q) {
+                return RECT{static_cast<LONG>(std::lround(q.left() * k)), static_cast<LONG>(std::lround(q.top() * k)),
+                            static_cast<LONG>(std::lround((q.right() + 1) * k)), static_cast<LONG>(std::lround((q.bottom() + 1) * k))};
+            };
+            list.push_back(TestMonitor{dev(g), dev(a)});
         }
         if (!list.empty()) g_lastScreens = list;
     }
@@ -106,6 +114,31 @@ void SetTestMonitors(const std::vector<TestMonitor>& monitors) {
 int MonitorCount() { return static_cast<int>(Monitors().size()); }
 
 RECT PrimaryScreenRect() { return Monitors().front().rect; }
+
+double PixelScale() {
+    double k = g_pixelScale.load(std::memory_order_acquire);
+    if (k > 0) return k;
+    if (!IsUiThread() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1.0;
+    k = qGuiApp->devicePixelRatio();
+    if (!(k >= 1.0)) k = 1.0;
+    g_pixelScale.store(k, std::memory_order_release);
+    return k;
+}
+
+QRect ToQtRect(const QRect& device) {
+    const double k = PixelScale();
+    if (k == 1.0) return device;
+    int l = static_cast<int>(std::floor(device.left() / k)), t = static_cast<int>(std::floor(device.top() / k));
+    int r = static_cast<int>(std::ceil((device.right() + 1) / k)), b = static_cast<int>(std::ceil((device.bottom() + 1) / k));
+    return QRect(QPoint(l, t), QPoint(r - 1, b - 1));
+}
+
+QRegion ToQtRegion(const QRegion& device) {
+    if (PixelScale() == 1.0) return device;
+    QRegion out;
+    for (const QRect& r : device) out += ToQtRect(r);
+    return out;
+}
 
 RECT PrimaryWorkArea() { return Monitors().front().work; }
 

@@ -25,20 +25,12 @@ QRect ClientBounds(const WindowRec* r) {
 void SchedulePeerUpdate(WindowRec* r, const QRegion& clientRegion) {
     if (!r->peer || r->redrawOff || r->hwnd == g_lockedUpdate) return;
     if (t_paintingPeer == r->hwnd) return;  // the running paint event shows it
-    QRegion area = clientRegion.translated(r->client.left, r->client.top);
-    if (r->threadId != CurrentThreadId()) {
-        // Invalidated from another thread: the UI thread updates its widget.
-        QPointer<QWidget> peer = r->peer;
-        QMetaObject::invokeMethod(peer.data(), [peer, area] {
-            if (peer) peer->update(area);
-        }, Qt::QueuedConnection);
-        return;
-    }
-    r->peer->update(area);
+    UpdatePeer(r, &clientRegion);
 }
 
 void AddPaintPending(WindowRec* r) {
-    if (r->peer || !r->thread) return;
+    if (!r->thread) return;
+    if (r->peer && r->thread->bridge.load(std::memory_order_acquire)) return;  // the UI thread paints from its peers
     ThreadState* t = r->thread;
     if (OwnerOf(r->hwnd) == CurrentThreadId()) {
         if (std::find(t->paintPending.begin(), t->paintPending.end(), r->hwnd) == t->paintPending.end())
@@ -51,6 +43,29 @@ void AddPaintPending(WindowRec* r) {
 
 } // namespace
 
+// Caller holds TreeLock.
+void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
+    if (!r->peer) return;
+    QRegion area = clientRegion ? ToQtRegion(clientRegion->translated(r->client.left, r->client.top)) : QRegion();
+    if (!IsUiThread()) {
+        // A window of another thread (or a call from one): the peer shows what
+        // the window's thread last finished, updated by the UI thread.
+        if (r->threadId == CurrentThreadId() && !r->image.isNull() && !r->inPaint) {
+            win32::gdi::FlushImage(&r->image);
+            r->shown = r->image;  // shared until the next drawing copies it
+        }
+        QPointer<QWidget> peer = r->peer;
+        QMetaObject::invokeMethod(peer.data(), [peer, area, whole = !clientRegion] {
+            if (!peer) return;
+            if (whole) peer->update();
+            else peer->update(area);
+        }, Qt::QueuedConnection);
+        return;
+    }
+    if (clientRegion) r->peer->update(area);
+    else r->peer->update();
+}
+
 void EnsureImage(WindowRec* r) {
     int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
     if (w <= 0 || h <= 0) {
@@ -58,7 +73,12 @@ void EnsureImage(WindowRec* r) {
         return;
     }
     if (r->image.width() == w && r->image.height() == h) return;
-    if (!r->image.isNull() && win32::gdi::ImageHasDCs(&r->image)) return;  // resized after the open DCs close
+    // DCs held open across a resize draw on the new image from then on.
+    if (!r->image.isNull() &&
+        win32::gdi::ResizeImageWithDCs(&r->image, QSize(w, h), QPoint(r->client.left, r->client.top),
+                                       QSize(std::max<LONG>(0, r->client.right - r->client.left),
+                                             std::max<LONG>(0, r->client.bottom - r->client.top))))
+        return;
     QImage img(w, h, QImage::Format_RGB32);
     img.fill(Qt::white);
     if (!r->image.isNull()) {
@@ -83,7 +103,7 @@ void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children
             SchedulePeerUpdate(r, add);
             AddPaintPending(r);
         } else if (r->ncInvalid && r->peer && t_paintingPeer != h && r->threadId == CurrentThreadId()) {
-            r->peer->update();
+            UpdatePeer(r, nullptr);
         }
         if (children) kids = r->children;
     }
@@ -123,6 +143,11 @@ void PaintNow(HWND h) {
         r->inPaint = false;
         ThreadState& me = CurrentThread();
         me.paintPending.erase(std::remove(me.paintPending.begin(), me.paintPending.end(), h), me.paintPending.end());
+        if (r->peer && !IsUiThread()) {
+            // Painted on the window's own thread: the peer shows the new image.
+            std::lock_guard lk(TreeLock());
+            UpdatePeer(r, nullptr);
+        }
     }
     t_paintingPeer = oldPainting;
 }
@@ -335,7 +360,8 @@ BOOL RedrawWindow(HWND hWnd, const RECT* update, HRGN region, UINT flags) {
             std::lock_guard lk(TreeLock());
             if (WindowRec* r = Lookup(hWnd)) {
                 r->ncInvalid = true;
-                if (r->peer) r->peer->update();
+                AddPaintPending(r);
+                UpdatePeer(r, nullptr);
             }
         }
     }
@@ -456,10 +482,15 @@ HDC WindowDC(HWND hWnd, bool whole) {
     WindowRec* r = Lookup(hWnd);
     QRegion clip;
     QPoint origin;
+    bool own = false;
     {
         std::lock_guard lk(TreeLock());
         EnsureImage(r);
         if (r->image.isNull()) return nullptr;
+        // A window of a CS_OWNDC class has one client DC that keeps what was
+        // selected into it and its mapping from one GetDC to the next.
+        own = !whole && r->cls && (r->cls->wc.style & CS_OWNDC);
+        if (own && r->ownDC) return r->ownDC;
         if (whole) {
             clip = QRegion(0, 0, r->image.width(), r->image.height());
         } else {
@@ -469,6 +500,10 @@ HDC WindowDC(HWND hWnd, bool whole) {
     }
     HDC dc = win32::gdi::CreateImageDC(&r->image, origin, &clip, win32::gdi::DcKind::Window);
     if (dc) win32::gdi::SetDCWindow(dc, hWnd);
+    if (dc && own) {
+        std::lock_guard lk(TreeLock());
+        r->ownDC = dc;
+    }
     return dc;
 }
 
@@ -479,11 +514,17 @@ HDC GetWindowDC(HWND hWnd) { return WindowDC(hWnd, true); }
 
 int ReleaseDC(HWND hWnd, HDC hdc) {
     if (!hdc) return 0;
-    if (!win32::gdi::ReleaseImageDC(hdc)) return 0;
+    bool own = false;
     if (hWnd) {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(hWnd);
-        if (r && r->peer && t_paintingPeer != hWnd && !r->redrawOff) r->peer->update();
+        own = r && r->ownDC == hdc;  // kept for the window's next GetDC
+    }
+    if (!own && !win32::gdi::ReleaseImageDC(hdc)) return 0;
+    if (hWnd) {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (r && r->peer && t_paintingPeer != hWnd && !r->redrawOff) UpdatePeer(r, nullptr);
     }
     return 1;
 }

@@ -14,7 +14,9 @@
 #include <QWheelEvent>
 #include <QWindow>
 
+#include <cmath>
 #include <cstdio>
+#include <functional>
 
 namespace win32ui {
 
@@ -27,6 +29,82 @@ struct SyncGuard {
     SyncGuard() : old(t_syncing) { t_syncing = true; }
     ~SyncGuard() { t_syncing = old; }
 };
+
+// Peers live on the user-interface thread; what another thread asks of them
+// runs there later, by window handle (the window may be gone by then).
+void OnUi(std::function<void()> fn) {
+    if (QCoreApplication* app = QCoreApplication::instance()) QMetaObject::invokeMethod(app, std::move(fn), Qt::QueuedConnection);
+}
+
+void OnUiByHandle(HWND h, void (*fn)(WindowRec*)) {
+    OnUi([h, fn] {
+        std::lock_guard lk(TreeLock());
+        if (WindowRec* r = Lookup(h)) fn(r);
+    });
+}
+
+// Input to the peer of a window of another thread: posted to that thread's
+// queue as the window's messages (its procedure never runs here).
+bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
+    RECT client{};
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (!r) return true;
+        client = r->client;
+    }
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(e);
+        QPoint p = (me->position() * PixelScale()).toPoint() - QPoint(client.left, client.top);
+        UINT msg = WM_MOUSEMOVE;
+        const bool press = e->type() == QEvent::MouseButtonPress, dbl = e->type() == QEvent::MouseButtonDblClick;
+        if (e->type() != QEvent::MouseMove) {
+            Qt::MouseButton b = me->button();
+            UINT base = b == Qt::RightButton ? WM_RBUTTONDOWN : b == Qt::MiddleButton ? WM_MBUTTONDOWN : WM_LBUTTONDOWN;
+            if (b != Qt::LeftButton && b != Qt::RightButton && b != Qt::MiddleButton) return true;
+            msg = press ? base : dbl ? base + 2 : base + 1;
+            if (dbl && !(GetClassLongPtr(h, GCL_STYLE) & CS_DBLCLKS)) msg = base;
+        }
+        PostMessage(h, msg, MouseKeyFlags(me->buttons(), me->modifiers()), MAKELPARAM(p.x(), p.y()));
+        return true;
+    }
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        auto* ke = static_cast<QKeyEvent*>(e);
+        UINT vk = VirtualKeyOf(ke);
+        const bool down = e->type() == QEvent::KeyPress;
+        LPARAM lp = 1 | (down ? 0 : (static_cast<LPARAM>(3) << 30));
+        // The typed text goes with the key (its UTF-8 bytes, lead byte
+        // first); control combinations are left to TranslateMessage.
+        QByteArray text = down && !(ke->modifiers() & Qt::ControlModifier) ? ke->text().toUtf8() : QByteArray();
+        if (!text.isEmpty() && static_cast<unsigned char>(text[0]) < 0x20) text.clear();
+        if (vk) PostMessage(h, down ? WM_KEYDOWN : WM_KEYUP, vk, text.isEmpty() ? lp : (lp | kCharsPosted));
+        for (char c : text) PostMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+        return true;
+    }
+    case QEvent::InputMethod: {
+        // Text an input method composed (Chinese, for one) as characters.
+        QByteArray text = static_cast<QInputMethodEvent*>(e)->commitString().toUtf8();
+        for (char c : text) PostMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+        return true;
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(e);
+        QPoint g = (we->globalPosition() * PixelScale()).toPoint();
+        int delta = we->angleDelta().y();
+        PostMessage(h, WM_MOUSEWHEEL, MAKEWPARAM(MouseKeyFlags(we->buttons(), we->modifiers()), static_cast<WORD>(static_cast<short>(delta))),
+                    MAKELPARAM(g.x(), g.y()));
+        return true;
+    }
+    default:
+        (void)w;
+        return false;
+    }
+}
 
 // Event filter on widgets adopted from the controls (their own Qt widgets):
 // focus and activation reach the window core.
@@ -154,7 +232,7 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
 bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     ThreadState& me = CurrentThread();
     UpdateKeyStateFromModifiers(me, e->modifiers());
-    QPoint global = e->globalPosition().toPoint();
+    QPoint global = (e->globalPosition() * PixelScale()).toPoint();
     POINT screen{global.x(), global.y()};
     HWND target = me.capture;
     if (!target) {
@@ -292,6 +370,10 @@ PeerWidget::PeerWidget(HWND hwnd, QWidget* parent, Qt::WindowFlags flags) : QWid
 
 bool PeerWidget::event(QEvent* e) {
     if (!hwnd_ || !IsWindow(hwnd_)) return QWidget::event(e);
+    if (OwnerOf(hwnd_) != CurrentThreadId()) {
+        if (PostForeignInput(hwnd_, this, e)) return true;
+        return QWidget::event(e);
+    }
     try {
         switch (e->type()) {
         case QEvent::KeyPress:
@@ -316,6 +398,22 @@ bool PeerWidget::event(QEvent* e) {
 
 void PeerWidget::paintEvent(QPaintEvent* e) {
     if (!hwnd_ || !IsWindow(hwnd_)) return;
+    if (OwnerOf(hwnd_) != CurrentThreadId()) {
+        // A window of another thread paints there; the peer shows the image
+        // it last finished.
+        QImage shown;
+        {
+            std::lock_guard lk(TreeLock());
+            if (WindowRec* rec = Lookup(hwnd_)) shown = rec->shown;
+        }
+        QPainter p(this);
+        const double k = PixelScale();
+        for (const QRect& r : e->region()) {
+            p.fillRect(r, Qt::white);
+            if (!shown.isNull()) p.drawImage(QRectF(r), shown, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        }
+        return;
+    }
     try {
         PaintNow(hwnd_);
     } catch (const std::exception& ex) {
@@ -324,12 +422,17 @@ void PeerWidget::paintEvent(QPaintEvent* e) {
     WindowRec* rec = Lookup(hwnd_);
     if (!rec) return;
     QPainter p(this);
+    const double k = PixelScale();
     if (!rec->image.isNull()) {
+        // The image is in device pixels: at a scale above 1 each Qt pixel
+        // shows k x k of them, drawn 1:1 on the screen.
         win32::gdi::FlushImage(&rec->image);
-        for (const QRect& r : e->region()) p.drawImage(r, rec->image, r);
+        for (const QRect& r : e->region())
+            p.drawImage(QRectF(r), rec->image, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
     } else {
         p.fillRect(e->rect(), Qt::white);
     }
+    if (k != 1.0) p.scale(1.0 / k, 1.0 / k);
     PaintCaret(hwnd_, p);
 }
 
@@ -375,7 +478,9 @@ void PeerWidget::focusOutEvent(QFocusEvent*) {}
 void PeerWidget::resizeEvent(QResizeEvent*) {
     if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
     // The window system resized a top-level window.
-    QRect g = geometry();
+    const double k = PixelScale();
+    QRect g(std::lround(geometry().x() * k), std::lround(geometry().y() * k), std::lround(geometry().width() * k),
+            std::lround(geometry().height() * k));
     RECT r;
     {
         std::lock_guard lk(TreeLock());
@@ -390,7 +495,9 @@ void PeerWidget::resizeEvent(QResizeEvent*) {
 
 void PeerWidget::moveEvent(QMoveEvent*) {
     if (!hwnd_ || t_syncing || !IsWindow(hwnd_) || !isWindow()) return;
-    QRect g = geometry();
+    const double k = PixelScale();
+    QRect g(std::lround(geometry().x() * k), std::lround(geometry().y() * k), std::lround(geometry().width() * k),
+            std::lround(geometry().height() * k));
     RECT r;
     {
         std::lock_guard lk(TreeLock());
@@ -460,10 +567,34 @@ void CreatePeer(WindowRec* rec) {
     w->setEnabled(!(rec->style & WS_DISABLED));
 }
 
+void CreatePeerLater(HWND h) {
+    OnUiByHandle(h, [](WindowRec* r) {
+        if (r->peer || r->messageOnly) return;
+        CreatePeer(r);
+        SyncPeerVisibility(r);
+        if (r->parent) RestackPeers(r->parent);
+        // What the window's thread painted before its peer existed was never
+        // handed over: it paints again.
+        InvalidateInternal(r->hwnd, QRegion(), true, false);
+    });
+}
+
 void DestroyPeer(WindowRec* rec) {
     QWidget* w = rec->peer.data();
     rec->peer = nullptr;
     if (!w) return;
+    if (!IsUiThread()) {
+        QPointer<QWidget> later(w);
+        OnUi([later] {
+            if (!later) return;
+            if (auto* pw = dynamic_cast<PeerWidget*>(later.data())) pw->detach();
+            later->setProperty("win32_hwnd", QVariant());
+            SyncGuard guard;
+            later->hide();
+            later->deleteLater();
+        });
+        return;
+    }
     if (auto* pw = dynamic_cast<PeerWidget*>(w)) pw->detach();
     w->setProperty("win32_hwnd", QVariant());
     SyncGuard guard;
@@ -479,17 +610,22 @@ void DestroyPeer(WindowRec* rec) {
 }
 
 void SyncPeerGeometry(WindowRec* rec) {
+    if (!rec->peer) return;
+    if (!IsUiThread()) return OnUiByHandle(rec->hwnd, &SyncPeerGeometry);
     QWidget* w = rec->peer.data();
     if (!w) return;
     QRect g(rec->rect.left, rec->rect.top, rec->rect.right - rec->rect.left, rec->rect.bottom - rec->rect.top);
     if (rec->parent) {
         if (WindowRec* p = Lookup(rec->parent)) g.translate(p->client.left, p->client.top);
     }
+    g = ToQtRect(g);
     SyncGuard guard;
     if (w->geometry() != g) w->setGeometry(g);
 }
 
 void SyncPeerVisibility(WindowRec* rec) {
+    if (!rec->peer) return;
+    if (!IsUiThread()) return OnUiByHandle(rec->hwnd, &SyncPeerVisibility);
     QWidget* w = rec->peer.data();
     if (!w) return;
     SyncGuard guard;
@@ -508,6 +644,7 @@ void SyncPeerVisibility(WindowRec* rec) {
 }
 
 void RestackPeers(HWND parent) {
+    if (!IsUiThread()) return OnUi([parent] { RestackPeers(parent); });
     std::lock_guard lk(TreeLock());
     if (!parent) return;  // top-level stacking is the window system's
     WindowRec* p = Lookup(parent);
@@ -520,22 +657,32 @@ void RestackPeers(HWND parent) {
 }
 
 void FocusPeer(QWidget* w) {
+    if (!IsUiThread()) {
+        QPointer<QWidget> later(w);
+        return OnUi([later] { if (later) FocusPeer(later.data()); });
+    }
     SyncGuard guard;
     w->setFocus(Qt::OtherFocusReason);
 }
 
 void ActivatePeer(QWidget* w) {
+    if (!IsUiThread()) {
+        QPointer<QWidget> later(w);
+        return OnUi([later] { if (later) ActivatePeer(later.data()); });
+    }
     SyncGuard guard;
     if (w->isVisible()) w->activateWindow();
 }
 
 void GrabPeerMouse(HWND h) {
+    if (!IsUiThread()) return;  // a worker's capture is its own: the peer posts the mouse to it anyway
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(h);
     if (r && r->peer && r->peer->isVisible()) r->peer->grabMouse();
 }
 
 void ReleasePeerMouse(HWND h) {
+    if (!IsUiThread()) return;
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(h);
     if (r && r->peer) r->peer->releaseMouse();
@@ -545,6 +692,13 @@ void ReleasePeerMouse(HWND h) {
 }
 
 void SetPeerState(WindowRec* r, int state) {
+    if (!IsUiThread()) {
+        HWND h = r->hwnd;
+        return OnUi([h, state] {
+            std::lock_guard lk(TreeLock());
+            if (WindowRec* rec = Lookup(h)) SetPeerState(rec, state);
+        });
+    }
     QWidget* w = r->peer.data();
     if (!w || r->parent) return;
     SyncGuard guard;
@@ -554,7 +708,13 @@ void SetPeerState(WindowRec* r, int state) {
     w->setWindowState(st);
 }
 
-void SetPeerTitle(QWidget* w, const std::string& text) { w->setWindowTitle(QString::fromStdString(text)); }
+void SetPeerTitle(QWidget* w, const std::string& text) {
+    if (!IsUiThread()) {
+        QPointer<QWidget> later(w);
+        return OnUi([later, text] { if (later) later->setWindowTitle(QString::fromStdString(text)); });
+    }
+    w->setWindowTitle(QString::fromStdString(text));
+}
 
 void StartPeerMoveResize(HWND h, bool move, UINT edge) {
     HWND top = TopLevelOf(h);

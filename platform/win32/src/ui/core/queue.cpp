@@ -16,7 +16,10 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
+#include <exception>
 
 namespace win32ui {
 
@@ -67,18 +70,27 @@ void Reply(SentMessage& sm, LRESULT r) {
 // drains the queue when woken and turns Qt timers into WM_TIMER.
 class QueueBridge : public QObject {
 public:
-    explicit QueueBridge(ThreadState* owner) : owner_(owner) {}
+    explicit QueueBridge(ThreadState* owner) : owner_(owner) {
+        // Posts made on the UI thread itself wake it with a zero timer, which
+        // needs no wake-up of the event dispatcher (a system call per post);
+        // other threads post a Qt event.
+        wake_.setSingleShot(true);
+        wake_.setInterval(0);
+        QObject::connect(&wake_, &QTimer::timeout, this, [this] { drain(); });
+        idle_.setSingleShot(true);
+        idle_.setInterval(0);
+        QObject::connect(&idle_, &QTimer::timeout, this, [this] { runIdle(); });
+    }
     bool event(QEvent* e) override {
         if (e->type() == kWakeEvent) {
             owner_->wakePending.store(false);
-            try {
-                DrainUiQueue();
-            } catch (const std::exception& ex) {
-                std::fprintf(stderr, "win32ui: exception while dispatching: %s\n", ex.what());
-            }
+            drain();
             return true;
         }
         return QObject::event(e);
+    }
+    void wakeHere() {
+        if (!wake_.isActive()) wake_.start();
     }
     void timerEvent(QTimerEvent* e) override {
         for (TimerRec& t : owner_->timers) {
@@ -98,10 +110,17 @@ public:
     void scheduleIdle() {
         if (idleScheduled_) return;
         idleScheduled_ = true;
-        QTimer::singleShot(0, this, [this] { runIdle(); });
+        idle_.start();
     }
 
 private:
+    void drain() {
+        try {
+            DrainUiQueue();
+        } catch (const std::exception& ex) {
+            std::fprintf(stderr, "win32ui: exception while dispatching: %s\n", ex.what());
+        }
+    }
     void runIdle() {
         idleScheduled_ = false;
         {
@@ -126,6 +145,8 @@ private:
         }
     }
     ThreadState* owner_;
+    QTimer wake_;
+    QTimer idle_;
     bool idleScheduled_ = false;
     LONG idleCount_ = 0;
 };
@@ -219,6 +240,17 @@ bool MatchesFilter(const MSG& msg, HWND hwnd, UINT fmin, UINT fmax) {
 void OnRetrieved(ThreadState& me, const MSG& msg) {
     me.msgTime = msg.time;
     me.msgPos = msg.pt;
+    if (msg.message == WM_NULL && msg.hwnd && OwnerOf(msg.hwnd) == me.tid) {
+        // Another thread invalidated this thread's window: WM_PAINT comes next.
+        bool invalid;
+        {
+            std::lock_guard lk(TreeLock());
+            WindowRec* r = Lookup(msg.hwnd);
+            invalid = r && (!r->invalid.isEmpty() || r->ncInvalid);
+        }
+        if (invalid && std::find(me.paintPending.begin(), me.paintPending.end(), msg.hwnd) == me.paintPending.end())
+            me.paintPending.push_back(msg.hwnd);
+    }
     if (msg.message == WM_TIMER) {
         for (TimerRec& t : me.timers)
             if (t.hwnd == msg.hwnd && t.id == msg.wParam) t.queued = false;
@@ -291,7 +323,12 @@ void WakeThread(ThreadState& t) {
     t.workSeq.fetch_add(1, std::memory_order_release);
     t.cv.notify_all();
     QueueBridge* b = t.bridge.load(std::memory_order_acquire);
-    if (b && !t.wakePending.exchange(true)) QCoreApplication::postEvent(b, new QEvent(kWakeEvent));
+    if (!b) return;
+    if (t.tid == CurrentThreadId()) {
+        b->wakeHere();
+        return;
+    }
+    if (!t.wakePending.exchange(true)) QCoreApplication::postEvent(b, new QEvent(kWakeEvent));
 }
 
 bool PostToThread(ThreadState& target, const MSG& msg) {
@@ -314,6 +351,8 @@ bool ProcessIncomingSends(ThreadState& me) {
             sm = me.incoming.front();
             me.incoming.pop_front();
         }
+        int queued = 0;
+        if (!sm->state.compare_exchange_strong(queued, 1)) continue;  // the sender gave up and withdrew it
         any = true;
         LRESULT r = 0;
         if (OwnerOf(sm->hwnd) == me.tid) {
@@ -338,6 +377,52 @@ bool ProcessIncomingSends(ThreadState& me) {
 
 namespace {
 
+// For a send that may give up: lParam of the messages whose buffers are
+// known points into the message's own copy. False when lParam points to
+// memory of unknown size (the sender then cannot leave before the receiver
+// has finished with it).
+bool MarshalCopy(SentMessage& sm) {
+    switch (sm.msg) {
+    case WM_GETTEXT:
+        if (!sm.lParam) return true;
+        sm.copyBuf.assign(sm.wParam + 1, '\0');
+        sm.lParam = reinterpret_cast<LPARAM>(sm.copyBuf.data());
+        return true;
+    case WM_SETTEXT: {
+        if (!sm.lParam) return true;
+        const char* text = reinterpret_cast<const char*>(sm.lParam);
+        sm.copyBuf.assign(text, text + std::strlen(text) + 1);
+        sm.lParam = reinterpret_cast<LPARAM>(sm.copyBuf.data());
+        return true;
+    }
+    case WM_COPYDATA: {
+        if (!sm.lParam) return true;
+        const auto* cds = reinterpret_cast<const COPYDATASTRUCT*>(sm.lParam);
+        sm.copyData = *cds;
+        if (cds->lpData && cds->cbData) {
+            const char* d = static_cast<const char*>(cds->lpData);
+            sm.copyBuf.assign(d, d + cds->cbData);
+            sm.copyData.lpData = sm.copyBuf.data();
+        }
+        sm.lParam = reinterpret_cast<LPARAM>(&sm.copyData);
+        return true;
+    }
+    default:
+        return sm.lParam == 0;  // nothing of the caller's to write into
+    }
+}
+
+// After the answer of a marshalled send: what the receiver wrote goes back
+// into the caller's buffer.
+void CopyBack(const SentMessage& sm, LPARAM callerLp, WPARAM callerWp) {
+    if (sm.msg == WM_GETTEXT && callerLp && callerWp > 0) {
+        char* out = reinterpret_cast<char*>(callerLp);
+        size_t n = std::min<size_t>(callerWp - 1, std::strlen(sm.copyBuf.data()));
+        std::memcpy(out, sm.copyBuf.data(), n);
+        out[n] = '\0';
+    }
+}
+
 LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeoutMs, bool useTimeout,
                   bool* timedOut, bool notifyOnly) {
     if (timedOut) *timedOut = false;
@@ -349,6 +434,7 @@ LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeou
     sm->msg = msg;
     sm->wParam = wp;
     sm->lParam = lp;
+    bool copied = useTimeout && MarshalCopy(*sm);
     if (!notifyOnly) sm->sender = me.shared_from_this();
     {
         std::lock_guard lk(target->m);
@@ -364,18 +450,28 @@ LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeou
         if (me.workSeq.load(std::memory_order_acquire) != mySeq) break;  // something came for us: answer it
         __builtin_ia32_pause();
     }
+    bool patient = false;  // the receiver holds the caller's memory: wait for its answer
     for (;;) {
         std::unique_lock lk(me.m);
-        if (sm->done) return sm->result;
+        if (sm->done) {
+            lk.unlock();
+            if (copied) CopyBack(*sm, lp, wp);
+            return sm->result;
+        }
         if (!me.incoming.empty()) {
             lk.unlock();
             ProcessIncomingSends(me);  // keep answering while we wait: no deadlock
             continue;
         }
-        if (useTimeout) {
+        if (useTimeout && !patient) {
             if (me.cv.wait_until(lk, deadline) == std::cv_status::timeout && !sm->done && me.incoming.empty()) {
-                if (timedOut) *timedOut = true;
-                return 0;
+                // Withdrawn while still queued: the receiver never sees it.
+                int queued = 0;
+                if (sm->state.compare_exchange_strong(queued, 2) || copied) {
+                    if (timedOut) *timedOut = true;
+                    return 0;  // a receiver already at work writes into the message's copy only
+                }
+                patient = true;
             }
         } else {
             me.cv.wait(lk);
@@ -393,6 +489,45 @@ LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         return rec && rec->proc ? rec->proc(h, msg, wp, lp) : 0;
     }
     return SendCross(owner, h, msg, wp, lp, 0, false, nullptr, false);
+}
+
+bool RunOnUiThreadAndWait(const std::function<void()>& fn) {
+    if (!QtAvailable()) return false;
+    if (IsUiThread()) {
+        fn();
+        return true;
+    }
+    ThreadState& me = CurrentThread();
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::shared_ptr<ThreadState> self = me.shared_from_this();
+    std::exception_ptr error;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(),
+        [&fn, &error, done, self] {
+            try {
+                fn();
+            } catch (...) {
+                error = std::current_exception();
+            }
+            {
+                std::lock_guard lk(self->m);
+                done->store(true);
+            }
+            WakeThread(*self);
+        },
+        Qt::QueuedConnection);
+    for (;;) {
+        std::unique_lock lk(me.m);
+        if (done->load()) break;
+        if (!me.incoming.empty()) {
+            lk.unlock();
+            ProcessIncomingSends(me);
+            continue;
+        }
+        me.cv.wait(lk);
+    }
+    if (error) std::rethrow_exception(error);
+    return true;
 }
 
 void PumpOne(MSG& msg) {
@@ -751,6 +886,7 @@ int TranslateFallbackChar(UINT vk, bool shift) {
 
 BOOL TranslateMessage(const MSG* msg) {
     if (!msg || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+    if (msg->lParam & kCharsPosted) return FALSE;  // its characters are already queued
     UINT charMsg = msg->message == WM_KEYDOWN ? WM_CHAR : WM_SYSCHAR;
     ThreadState& me = CurrentThread();
     std::string text;

@@ -94,7 +94,8 @@ Qt::KeyboardModifiers Mods(UINT mk) {
 QPoint WidgetPoint(HWND h, int x, int y) {
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(h);
-    return r ? QPoint(x + r->client.left, y + r->client.top) : QPoint(x, y);
+    const double k = PixelScale();
+    return r ? (QPointF(x + r->client.left, y + r->client.top) / k).toPoint() : (QPointF(x, y) / k).toPoint();
 }
 
 int QtKeyOf(UINT vk) {

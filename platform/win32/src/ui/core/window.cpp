@@ -3,6 +3,7 @@
 // window procedure.
 #include "core/icons.h"
 #include "core/wndcore.h"
+#include "gdi/dc_backend.h"
 #include "win32/winerror.h"
 #include "win32/ipc.h"
 
@@ -160,6 +161,7 @@ void FreeWindow(HWND h) {
     }
     if (attached) DetachDeadWnd(attached, h);
     if (temp) DeleteTempWnd(temp);
+    if (rec->ownDC) win32::gdi::ReleaseImageDC(rec->ownDC);  // a CS_OWNDC window's DC goes with it
     delete rec;
 }
 
@@ -253,6 +255,8 @@ void RecalcClient(HWND h) {
     r->client = RECT{cr.left - wr.left, cr.top - wr.top, cr.right - wr.left, cr.bottom - wr.top};
     if (r->client.right < r->client.left) r->client.right = r->client.left;
     if (r->client.bottom < r->client.top) r->client.bottom = r->client.top;
+    // A DC held open (GetDC, CS_OWNDC) draws at the new size from here on.
+    if (!r->image.isNull() && win32::gdi::ImageHasDCs(&r->image)) EnsureImage(r);
 }
 
 HWND SetFocusInternal(HWND h, bool fromQt) {
@@ -506,6 +510,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD st
     }
     if (g_createHook) g_createHook(h, rec);
     if (!messageOnly && IsUiThread()) CreatePeer(rec);
+    else if (!messageOnly && QtAvailable()) CreatePeerLater(h);  // a worker's window: its widget lives on the UI thread
 
     CREATESTRUCT cs{param, instance, menu, messageOnly ? HWND_MESSAGE : parent, height, width, y, x,
                     static_cast<LONG>(style), windowName, IS_INTRESOURCE(className) ? cls->name.c_str() : className,

@@ -89,7 +89,9 @@ struct WindowRec {
     bool ncInvalid = false;
     bool inPaint = false;
     bool begunPaint = false;           // BeginPaint or ValidateRect ran during the current WM_PAINT
+    HDC ownDC = nullptr;               // CS_OWNDC: the window's one client DC, kept until it is destroyed
 
+    QImage shown;                      // windows of other threads: the last finished image, shown by the peer
     QPointer<QWidget> peer;            // Qt peer on the UI thread (null for message-only windows)
     bool ownsPeer = true;              // false when the peer was given by the caller
 };
@@ -124,6 +126,13 @@ struct SentMessage {
     LRESULT result = 0;
     std::atomic<bool> done{false};         // set under sender->m, read without it while spinning
     bool replied = false;                  // receiver side: ReplyMessage already answered
+    // 0 queued, 1 taken by the receiver, 2 withdrawn by a sender that gave up
+    std::atomic<int> state{0};
+    // A send that may give up hands the receiver copies of what lParam points
+    // to (text, WM_COPYDATA); they live as long as the message, never the
+    // caller's memory.
+    std::vector<char> copyBuf;
+    COPYDATASTRUCT copyData{};
 };
 
 struct TimerRec {
@@ -190,6 +199,14 @@ void PumpOne(MSG& msg);
 // Called by the Qt bridge on the UI thread: drains sends and posted messages.
 void DrainUiQueue();
 DWORD NowTicks();
+// Bit of a key message's lParam (reserved on Windows) saying that the
+// characters of the key were posted with it: TranslateMessage makes none.
+constexpr LPARAM kCharsPosted = static_cast<LPARAM>(1) << 28;
+// Runs `fn` on the user-interface thread (where windows with peers, modal
+// dialogs and message boxes live) and waits for it, answering messages sent
+// to this thread meanwhile. Runs it here on the UI thread; false (not run)
+// when there is no Qt application.
+bool RunOnUiThreadAndWait(const std::function<void()>& fn);
 
 // Hooks installed by the MFC layer (app.cpp)
 using PreTranslateHook = BOOL (*)(MSG* msg);
@@ -212,6 +229,10 @@ void SyncPeerGeometry(WindowRec* rec);
 void SyncPeerVisibility(WindowRec* rec);
 void RestackPeers(HWND parent);
 void CreatePeer(WindowRec* rec);
+// The peer of a window created on another thread, made on the UI thread.
+void CreatePeerLater(HWND h);
+// Asks the peer to show `clientRegion` again (whole window when null), from any thread.
+void UpdatePeer(WindowRec* rec, const QRegion* clientRegion);
 void DestroyPeer(WindowRec* rec);
 void EnsureImage(WindowRec* rec);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
@@ -244,6 +265,12 @@ void SetPeerTitle(QWidget* w, const std::string& text);
 void StartPeerMoveResize(HWND h, bool move, UINT edge);
 LRESULT CALLBACK MdiClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp);  // mdi.cpp
 RECT PrimaryWorkArea();                              // monitor.cpp
+// Device pixels per Qt pixel of the screens (1 on a plain screen, 2 at 200%).
+// Window coordinates are device pixels, as on Windows; peers are placed and
+// drawn in Qt's pixels. Fixed at the first call on the UI thread.
+double PixelScale();
+QRect ToQtRect(const QRect& device);
+QRegion ToQtRegion(const QRegion& device);
 RECT WorkAreaOfRect(const RECT& r);
 BOOL DefaultErase(HWND h, HDC hdc);                  // paint.cpp
 void DefaultPaint(HWND h);

@@ -308,7 +308,16 @@ bool CommonProc(ControlState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESUL
                 }
                 QWidget::RenderFlags flags = QWidget::DrawChildren;
                 if (w->autoFillBackground()) flags |= QWidget::DrawWindowBackground;
-                w->render(&r->image, QPoint(0, 0), QRegion(), flags);
+                if (PixelScale() == 1.0) {
+                    w->render(&r->image, QPoint(0, 0), QRegion(), flags);
+                } else {
+                    // The widget (in Qt's pixels) fills the image (device pixels) exactly.
+                    QPainter p(&r->image);
+                    p.setRenderHint(QPainter::Antialiasing, false);
+                    p.scale(static_cast<double>(r->image.width()) / std::max(1, w->width()),
+                            static_cast<double>(r->image.height()) / std::max(1, w->height()));
+                    w->render(&p, QPoint(0, 0), QRegion(), flags);
+                }
                 st->rendering = false;
             }
         }
@@ -407,7 +416,11 @@ int CopyOut(const std::string& text, char* buf, int max) {
 
 void ApplyFont(QWidget* w, HFONT font) {
     if (!w) return;
-    w->setFont(win32::gdi::FontOf(font));
+    // Fonts are sized in device pixels; the widget draws in Qt's.
+    QFont f = win32::gdi::FontOf(font);
+    const double k = PixelScale();
+    if (k != 1.0 && f.pixelSize() > 0) f.setPixelSize(std::max(1, static_cast<int>(std::lround(f.pixelSize() / k))));
+    w->setFont(f);
 }
 
 std::string StripPrefix(const std::string& text) {

@@ -13,6 +13,7 @@
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 
+#include <cmath>
 #include <cstring>
 
 namespace win32ui::ctrl {
@@ -641,13 +642,13 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
         }
         RECT wr;
         GetWindowRect(h, &wr);
-        SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, c->sizeHint().height(),
+        SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, static_cast<int>(std::lround(c->sizeHint().height() * PixelScale())),
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         return r;
     }
     case WM_WINDOWPOSCHANGING: {
         auto* pos = reinterpret_cast<WINDOWPOS*>(lp);
-        if (pos && !(pos->flags & SWP_NOSIZE)) pos->cy = c->sizeHint().height();
+        if (pos && !(pos->flags & SWP_NOSIZE)) pos->cy = static_cast<int>(std::lround(c->sizeHint().height() * PixelScale()));
         return DefWindowProc(h, msg, wp, lp);
     }
     default: *handled = false; return 0;

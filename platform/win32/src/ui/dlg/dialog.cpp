@@ -2,12 +2,17 @@
 // dialog keyboard (IsDialogMessage) and the flat dialog calls.
 #include "core/wndcore.h"
 #include "ctrl/ctrl_internal.h"
+#include "gdi/dc_backend.h"
 #include "win32/app.h"
 #include "win32/dlg.h"
 #include "win32/encoding.h"
 #include "win32/wndtest.h"
 
+#include <QFontMetricsF>
+#include <QString>
+
 #include <cctype>
+#include <cmath>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -66,25 +71,25 @@ const char* DefaultFace() { return win32::GetACP() == CP_GB2312 ? "宋体" : "�
 
 HFONT MakeDialogFont(const DlgTemplateEx& t) {
     LOGFONT lf{};
-    lf.lfHeight = -(t.pointSize * 96 + 36) / 72;
+    // Points at the screen's resolution: 96 dots per inch, more on a scaled screen.
+    const int dpi = static_cast<int>(std::lround(96 * win32ui::PixelScale()));
+    lf.lfHeight = -(t.pointSize * dpi + 36) / 72;
     lf.lfWeight = FW_NORMAL;
     lf.lfCharSet = DEFAULT_CHARSET;
     std::snprintf(lf.lfFaceName, sizeof(lf.lfFaceName), "%s", t.font.empty() ? DefaultFace() : t.font.c_str());
     return CreateFontIndirect(&lf);
 }
 
-// Dialog base units of a font: average width of the Latin letters, height.
+// Dialog base units of a font: average width of the Latin letters and the
+// height of a line, both as the controls really draw the font (a label 8
+// units high holds one line of it, mnemonic underline included).
 SIZE BaseUnits(HFONT font) {
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRIC tm{};
-    GetTextMetrics(dc, &tm);
-    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-    SIZE sz{};
-    GetTextExtentPoint32(dc, kLetters, 52, &sz);
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    return SIZE{std::max<LONG>(1, (sz.cx / 26 + 1) / 2), std::max<LONG>(1, tm.tmHeight)};
+    QFontMetricsF fm(win32::gdi::FontOf(font));
+    static const QString kLetters = QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
+    double letters = fm.horizontalAdvance(kLetters);
+    LONG cx = static_cast<LONG>(std::lround(letters / 52.0));
+    LONG cy = static_cast<LONG>(std::ceil(fm.ascent() - 0.01) + std::ceil(fm.descent() - 0.01));
+    return SIZE{std::max<LONG>(1, cx), std::max<LONG>(1, cy)};
 }
 
 SIZE BaseUnitsOf(HWND hDlg) {
@@ -497,6 +502,17 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplateEx& t, CWnd* pParentWnd, bool 
 }
 
 INT_PTR CDialog::DoModal() {
+    // A modal dialog asked for on a worker thread runs on the user-interface
+    // thread (where its controls can live) while the worker waits for it.
+    bool answered;
+    {
+        std::lock_guard lk(g_responderLock);
+        answered = static_cast<bool>(Responder());
+    }
+    if (!win32ui::IsUiThread() && (answered || !win32ui::NobodyToAnswer())) {
+        INT_PTR r = -1;
+        if (win32ui::RunOnUiThreadAndWait([&] { r = DoModal(); })) return r;
+    }
     DlgTemplateEx t;
     if (!LoadDialogTemplate(t)) {
         std::fprintf(stderr, "CDialog::DoModal: no dialog template %u%s%s\n", m_nIDTemplate, m_lpszTemplateName ? " " : "",

@@ -65,6 +65,12 @@ int RunFileDialog(bool open, OPENFILENAME* ofn, std::vector<std::string>& files)
         std::lock_guard lk(g_lock);
         responder = Responder();
     }
+    // Asked for on a worker thread, the dialog is shown by the user-interface
+    // thread while the worker waits for the answer.
+    if (!win32ui::IsUiThread() && (responder || !win32ui::NobodyToAnswer())) {
+        int r = IDCANCEL;
+        if (win32ui::RunOnUiThreadAndWait([&] { r = RunFileDialog(open, ofn, files); })) return r;
+    }
     if (responder) {
         int r = responder(ev);
         if (r != IDOK || ev.files.empty()) return IDCANCEL;

@@ -155,6 +155,13 @@ int MessageBox(HWND hWnd, LPCSTR lpText, LPCSTR lpCaption, UINT uType) {
             if (buttons[i] == id) return true;
         return false;
     };
+    // Asked for on a worker thread, the box is shown by the user-interface
+    // thread while the worker waits for the answer (answering messages sent
+    // to it meanwhile).
+    if (!win32ui::IsUiThread() && (responder || !win32ui::NobodyToAnswer())) {
+        int r = 0;
+        if (win32ui::RunOnUiThreadAndWait([&] { r = MessageBox(hWnd, lpText, lpCaption, uType); })) return r;
+    }
     if (responder) {
         int r = responder(ev);
         return valid(r) ? r : ev.defaultAnswer;

@@ -3,11 +3,17 @@
 // mapping modes, clipping, SaveDC/RestoreDC and device caps.
 #include "gdi/gdi_internal.h"
 
+#include <algorithm>
+
 #include <QGuiApplication>
 #include <QScreen>
 
 #include <cmath>
 #include <unordered_map>
+
+namespace win32ui {
+double PixelScale();
+}
 
 namespace win32::gdi::detail {
 
@@ -108,6 +114,7 @@ void DcImpl::bindSurface(Surface* s) {
             auto& reg = imageSurfaces();
             std::lock_guard<std::mutex> lock(reg.mu);
             if (surface->owner == this) surface->owner = nullptr;
+            surface->dcs.erase(std::remove(surface->dcs.begin(), surface->dcs.end(), this), surface->dcs.end());
             if (--surface->dcCount <= 0) {
                 surface->end();
                 reg.map.erase(surface->image);
@@ -258,9 +265,40 @@ HDC CreateImageDC(QImage* image, const QPoint& origin, const QRegion* systemClip
             slot->image = image;
         }
         ++slot->dcCount;
+        slot->dcs.push_back(dc.get());
         dc->surface = slot.get();
     }
     return insertDc(std::move(dc));
+}
+
+bool ResizeImageWithDCs(QImage* image, const QSize& size, const QPoint& clientOrigin, const QSize& clientSize) {
+    auto& reg = imageSurfaces();
+    std::lock_guard<std::mutex> lock(reg.mu);
+    auto it = reg.map.find(image);
+    if (it == reg.map.end()) return false;
+    Surface* s = it->second.get();
+    const QRect oldWhole(QPoint(0, 0), image->size());
+    s->end();  // the painter lets go of the old pixels; the next drawing begins on the new ones
+    QImage img(size, image->format());
+    img.fill(Qt::white);
+    {
+        QPainter p(&img);
+        p.drawImage(0, 0, *image);
+    }
+    *image = img;
+    // Window DCs see the window as it is now: the whole image, or the client area.
+    for (DcImpl* dc : s->dcs) {
+        if (dc->kind != DcKind::Window) continue;
+        const bool whole = dc->origin == QPoint(0, 0) && dc->sysClip && dc->sysClip->boundingRect() == oldWhole;
+        if (whole) {
+            dc->sysClip = QRegion(QRect(QPoint(0, 0), size));
+        } else {
+            dc->origin = clientOrigin;
+            dc->sysClip = QRegion(QRect(QPoint(0, 0), clientSize));
+        }
+        dc->markClipDirty();
+    }
+    return true;
 }
 
 HDC CreatePainterDC(QPainter* painter, const QRect& deviceRect, int dpi, DcKind kind) {
@@ -374,7 +412,7 @@ int GetDeviceCaps(HDC hdc, int index) {
         if (p.first == index) return p.second;
     bool printer = dc->kind == DcKind::Printer;
     QSize res = printer ? dc->extRect.size() : screenSize();
-    int dpi = printer ? dc->dpi : 96;
+    int dpi = printer ? dc->dpi : static_cast<int>(std::lround(96 * win32ui::PixelScale()));
     switch (index) {
     case DRIVERVERSION: return 0x4000;
     case TECHNOLOGY: return printer ? DT_RASPRINTER : DT_RASDISPLAY;

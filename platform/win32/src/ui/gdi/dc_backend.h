@@ -37,6 +37,7 @@ class QPainter;
 class QRegion;
 class QPoint;
 class QRect;
+class QSize;
 class QFont;
 class QColor;
 class QPaintDevice;
@@ -97,6 +98,11 @@ HBITMAP CreateBitmapFromImage(const QImage& image);
 // (cx/cy <= 0: the image's own size), with the DC's mapping and clipping, alpha
 // blended (icons, image lists, PNG resources).
 bool DrawImage(HDC hdc, int x, int y, int cx, int cy, const QImage& image);
+
+// A window image resized while DCs are open on it: the content is kept, the
+// open DCs draw on the new image (window DCs clipped to the new client area or
+// whole window). False when no DC is open on the image.
+bool ResizeImageWithDCs(QImage* image, const QSize& size, const QPoint& clientOrigin, const QSize& clientSize);
 
 // The Qt font of a GDI font (WM_SETFONT on controls), with the face mapped to
 // an installed family; HFONT nullptr or invalid gives the default GUI font.

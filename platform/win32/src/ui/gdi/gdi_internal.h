@@ -99,6 +99,7 @@ struct Surface {
     DcImpl* owner = nullptr;
     int dcCount = 0;
     bool mono = false;
+    std::vector<DcImpl*> dcs;      // window-image DCs open on it (resized with the image)
 
     QPainter* begin();
     void end();

@@ -139,7 +139,14 @@ BOOL CFont::CreatePointFontIndirect(const LOGFONT* font, CDC* dc) {
     if (!font) return FALSE;
     LOGFONT lf = *font;
     HDC hdc = dc ? (dc->m_hAttribDC ? dc->m_hAttribDC : dc->m_hDC) : nullptr;
-    int dpi = hdc ? ::GetDeviceCaps(hdc, LOGPIXELSY) : 96;
+    int dpi;
+    if (hdc) {
+        dpi = ::GetDeviceCaps(hdc, LOGPIXELSY);
+    } else {
+        HDC screen = ::CreateCompatibleDC(nullptr);  // no DC given: the screen's resolution
+        dpi = screen ? ::GetDeviceCaps(screen, LOGPIXELSY) : 96;
+        if (screen) ::DeleteDC(screen);
+    }
     POINT pt{0, mulDiv(dpi, lf.lfHeight, 720)};
     POINT org{0, 0};
     if (hdc) {

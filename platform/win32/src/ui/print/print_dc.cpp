@@ -2,8 +2,9 @@
 // from device to device as the document goes on. Before StartDoc (and between
 // pages of a preview) the painter draws into a 1x1 scratch image, so that the
 // DC answers its device caps and measures text while nothing reaches paper;
-// between StartPage and EndPage it draws on the PDF writer, or on the page's
-// image for a preview.
+// between StartPage and EndPage it draws on the PDF writer (the "PDF" printer
+// or a document sent to a file), on a QPrinter for the system's printers
+// (CUPS), or on the page's image for a preview.
 #include "print/print_jobs.h"
 
 #include "gdi/dc_backend.h"
@@ -14,7 +15,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPdfWriter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QTransform>
 
 #include <algorithm>
@@ -83,7 +87,7 @@ PageSpec SpecFrom(const DEVMODE* dm) {
     return s;
 }
 
-bool IsOurPrinter(LPCSTR device) {
+bool IsPdfPrinter(LPCSTR device) {
     if (!device)
         return false;
     std::string d(device);
@@ -91,6 +95,14 @@ bool IsOurPrinter(LPCSTR device) {
         c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
     return d == "PDF";
 }
+
+bool IsSystemPrinter(LPCSTR device) {
+    if (!device || !*device || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    return QPrinterInfo::availablePrinterNames().contains(QString::fromUtf8(device));
+}
+
+bool IsOurPrinter(LPCSTR device) { return IsPdfPrinter(device) || IsSystemPrinter(device); }
 
 std::string OutputPathFor(LPCSTR output, LPCSTR docName) {
     // A port name ("FILE:", "LPT1:") is not a file: the document gets its own name.
@@ -146,7 +158,12 @@ struct Job {
     int jobId = 0;
     ABORTPROC abortProc = nullptr;
 
-    std::unique_ptr<QPdfWriter> pdf;
+    std::unique_ptr<QPagedPaintDevice> pdf;   // the PDF writer or the system printer
+    QPrinter* printer = nullptr;              // pdf, when it is a system printer
+    std::string printerName;                  // empty: the "PDF" printer
+    std::string portOutput;                   // file named by the DC's port (a print-to-file choice)
+    int copies = 1;
+    bool collate = true;
     bool pdfStarted = false;
     std::string outPath;
     std::string tempPath;
@@ -248,8 +265,11 @@ int Error(DWORD err, int code = SP_ERROR) {
 int DoAbort(Job& j) {
     if (!j.inDoc)
         return Error(ERROR_INVALID_PARAMETER);
+    if (j.printer)
+        j.printer->abort();   // while the painter is still on it: nothing is sent
     j.Rebind(&j.scratch);
     j.pdf.reset();
+    j.printer = nullptr;
     if (!j.tempPath.empty())
         ::unlink(j.tempPath.c_str());
     j.tempPath.clear();
@@ -308,13 +328,37 @@ int DoStartDoc(Job& j, const DOCINFO* di) {
     j.docName = di && di->lpszDocName ? di->lpszDocName : "";
     j.pagesDone = 0;
     j.pages.clear();
-    if (j.target == Target::Printer) {
-        j.outPath = detail::OutputPathFor(di ? di->lpszOutput : nullptr, di ? di->lpszDocName : nullptr);
+    LPCSTR output = di && di->lpszOutput && *di->lpszOutput ? di->lpszOutput : nullptr;
+    if (!output && !j.portOutput.empty())
+        output = j.portOutput.c_str();
+    const bool toFile = output && output[std::strlen(output) - 1] != ':';
+    if (j.target == Target::Printer && !j.printerName.empty() && !toFile) {
+        // A system printer: the pages go to its queue when the document ends.
+        auto printer = std::make_unique<QPrinter>(QPrinter::HighResolution);
+        printer->setPrinterName(QString::fromUtf8(j.printerName.c_str()));
+        if (!printer->isValid())
+            return Error(ERROR_INVALID_PRINTER_NAME);
+        printer->setOutputFormat(QPrinter::NativeFormat);
+        printer->setResolution(j.spec.dpi);
+        printer->setFullPage(true);
+        printer->setDocName(QString::fromStdString(j.docName));
+        printer->setCreator(QStringLiteral("Sorvik"));
+        printer->setCopyCount(std::max(1, j.copies));
+        printer->setCollateCopies(j.collate);
+        QPageSize size(QSizeF(j.spec.widthMm, j.spec.heightMm), QPageSize::Millimeter, QString(), QPageSize::FuzzyMatch);
+        printer->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
+        j.printer = printer.get();
+        j.pdf = std::move(printer);
+        j.pdfStarted = false;
+    } else if (j.target == Target::Printer) {
+        j.outPath = detail::OutputPathFor(output, di ? di->lpszDocName : nullptr);
         j.tempPath = j.outPath + "." + std::to_string(::getpid()) + ".part";
-        j.pdf = std::make_unique<QPdfWriter>(QString::fromStdString(j.tempPath));
-        j.pdf->setResolution(j.spec.dpi);
-        j.pdf->setCreator(QStringLiteral("Sorvik"));
-        j.pdf->setTitle(QString::fromStdString(j.docName));
+        auto writer = std::make_unique<QPdfWriter>(QString::fromStdString(j.tempPath));
+        writer->setResolution(j.spec.dpi);
+        writer->setCreator(QStringLiteral("Sorvik"));
+        writer->setTitle(QString::fromStdString(j.docName));
+        j.pdf = std::move(writer);
+        j.printer = nullptr;
         QPageSize size(QSizeF(j.spec.widthMm, j.spec.heightMm), QPageSize::Millimeter, QString(),
                        QPageSize::ExactMatch);
         if (!j.pdf->setPageLayout(QPageLayout(size, QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)))) {
@@ -338,6 +382,17 @@ int DoEndDoc(Job& j) {
     if (j.target != Target::Printer)
         return 1;
     bool started = j.pdfStarted;
+    if (j.printer) {
+        // Ending the painter sends the pages to the printer's queue.
+        if (!started)
+            j.printer->abort();
+        j.Rebind(&j.scratch);
+        bool failed = started && j.printer->printerState() == QPrinter::Error;
+        j.pdf.reset();
+        j.printer = nullptr;
+        j.pdfStarted = false;
+        return failed ? Error(ERROR_CANTWRITE) : 1;
+    }
     j.Rebind(&j.scratch);   // ends the painter on the writer: the file is written
     j.pdf.reset();
     j.pdfStarted = false;
@@ -360,12 +415,27 @@ int DoEndDoc(Job& j) {
     return 1;
 }
 
-HDC CreateFor(LPCSTR device, const DEVMODE* dm, Target target) {
-    if (!detail::IsOurPrinter(device) && !(dm && !device && detail::IsOurPrinter(dm->dmDeviceName))) {
+HDC CreateFor(LPCSTR device, LPCSTR port, const DEVMODE* dm, Target target) {
+    if (!device && dm)
+        device = dm->dmDeviceName;
+    if (!detail::IsOurPrinter(device)) {
         SetLastError(ERROR_INVALID_PRINTER_NAME);
         return nullptr;
     }
-    return MakeDC(dm, target, 0);
+    HDC hdc = MakeDC(dm, target, 0);
+    if (!hdc)
+        return nullptr;
+    std::lock_guard<std::mutex> lk(Mu());
+    Job& j = *Jobs()[hdc];
+    if (!detail::IsPdfPrinter(device))
+        j.printerName = device;
+    if (port && *port && port[std::strlen(port) - 1] != ':')
+        j.portOutput = port;
+    if (dm && (dm->dmFields & DM_COPIES) && dm->dmCopies > 0)
+        j.copies = dm->dmCopies;
+    if (dm && (dm->dmFields & DM_COLLATE))
+        j.collate = dm->dmCollate != DMCOLLATE_FALSE;
+    return hdc;
 }
 
 } // namespace
@@ -452,12 +522,12 @@ int RunPrintJob(HDC hdc, const DOCINFO& di, UINT fromPage, UINT toPage, const Pr
 
 using namespace win32::print;
 
-HDC CreateDC(LPCSTR, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
-    return CreateFor(device, devMode, Target::Printer);
+HDC CreateDC(LPCSTR, LPCSTR device, LPCSTR port, const DEVMODE* devMode) {
+    return CreateFor(device, port, devMode, Target::Printer);
 }
 
-HDC CreateIC(LPCSTR, LPCSTR device, LPCSTR, const DEVMODE* devMode) {
-    return CreateFor(device, devMode, Target::Info);
+HDC CreateIC(LPCSTR, LPCSTR device, LPCSTR port, const DEVMODE* devMode) {
+    return CreateFor(device, port, devMode, Target::Info);
 }
 
 int StartDoc(HDC hdc, const DOCINFO* di) {

@@ -1,8 +1,17 @@
-// PrintDlg through a responder, the settings blocks, the default printer and
-// the application's printer settings.
+// PrintDlg through a responder or the real print dialog (Qt's, listing the
+// system's printers and printing to a PDF file), the settings blocks, the
+// default printer and the application's printer settings.
 #include "print/print_jobs.h"
 
+#include "core/wndcore.h"
+#include "win32/msgbox.h"
 #include "win32/winuser.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QWidget>
 
 #include <algorithm>
 
@@ -30,10 +39,9 @@ PrintDlgResponder& Responder() {
 const char kDriver[] = "winspool";
 const char kPort[] = "FILE:";
 
-HGLOBAL NewDevNames() {
-    const char* device = PdfPrinterName();
+HGLOBAL NewDevNames(const char* device = PdfPrinterName(), const char* port = kPort) {
     size_t head = sizeof(DEVNAMES);
-    size_t total = head + sizeof kDriver + std::strlen(device) + 1 + sizeof kPort;
+    size_t total = head + sizeof kDriver + std::strlen(device) + 1 + std::strlen(port) + 1;
     HGLOBAL h = GlobalAlloc(GHND, total);
     if (!h)
         return nullptr;
@@ -44,7 +52,7 @@ HGLOBAL NewDevNames() {
     dn->wDeviceOffset = static_cast<WORD>(head + sizeof kDriver);
     std::memcpy(base + dn->wDeviceOffset, device, std::strlen(device) + 1);
     dn->wOutputOffset = static_cast<WORD>(dn->wDeviceOffset + std::strlen(device) + 1);
-    std::memcpy(base + dn->wOutputOffset, kPort, sizeof kPort);
+    std::memcpy(base + dn->wOutputOffset, port, std::strlen(port) + 1);
     dn->wDefault = DN_DEFAULTPRN;
     GlobalUnlock(h);
     return h;
@@ -59,25 +67,170 @@ HGLOBAL NewDevMode() {
     return h;
 }
 
-// The device named by a DEVNAMES block, or empty.
-std::string DeviceOf(HGLOBAL devNames) {
+// A name of a DEVNAMES block (at the given offset field), or empty.
+std::string NameOf(HGLOBAL devNames, WORD DEVNAMES::*field) {
     if (!devNames || GlobalSize(devNames) < sizeof(DEVNAMES))
         return std::string();
     auto* dn = static_cast<const DEVNAMES*>(GlobalLock(devNames));
     SIZE_T size = GlobalSize(devNames);
     std::string out;
-    if (dn && dn->wDeviceOffset < size) {
-        const char* p = reinterpret_cast<const char*>(dn) + dn->wDeviceOffset;
-        out.assign(p, strnlen(p, size - dn->wDeviceOffset));
+    if (dn && dn->*field < size) {
+        const char* p = reinterpret_cast<const char*>(dn) + dn->*field;
+        out.assign(p, strnlen(p, size - dn->*field));
     }
     GlobalUnlock(devNames);
     return out;
+}
+
+std::string DeviceOf(HGLOBAL devNames) { return NameOf(devNames, &DEVNAMES::wDeviceOffset); }
+std::string OutputOf(HGLOBAL devNames) { return NameOf(devNames, &DEVNAMES::wOutputOffset); }
+
+struct PaperName {
+    short dm;
+    QPageSize::PageSizeId qt;
+};
+constexpr PaperName kPapers[] = {
+    {DMPAPER_A4, QPageSize::A4},         {DMPAPER_A3, QPageSize::A3},         {DMPAPER_A5, QPageSize::A5},
+    {DMPAPER_LETTER, QPageSize::Letter}, {DMPAPER_LEGAL, QPageSize::Legal},   {DMPAPER_B4, QPageSize::JisB4},
+    {DMPAPER_B5, QPageSize::JisB5},
+};
+
+QWidget* OwnerPeerOf(HWND owner) {
+    if (!owner)
+        return nullptr;
+    HWND top = GetAncestor(owner, GA_ROOT);
+    std::lock_guard lk(win32ui::TreeLock());
+    win32ui::WindowRec* r = win32ui::Lookup(top);
+    return r ? r->peer.data() : nullptr;
+}
+
+// Shows Qt's print dialog (on the user-interface thread) over the settings.
+BOOL ShowRealPrintDialog(PRINTDLG& pd) {
+    BOOL ok = FALSE;
+    win32ui::RunOnUiThreadAndWait([&] {
+        QPrinter printer(QPrinter::HighResolution);
+        ApplyToPrinter(pd, printer);
+        QPrintDialog dlg(&printer, OwnerPeerOf(pd.hwndOwner));
+        QPrintDialog::PrintDialogOptions opts = QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+        if (!(pd.Flags & (PD_DISABLEPRINTTOFILE | PD_HIDEPRINTTOFILE)))
+            opts |= QAbstractPrintDialog::PrintToFile;
+        if (!(pd.Flags & PD_NOPAGENUMS) && !(pd.Flags & PD_PRINTSETUP))
+            opts |= QAbstractPrintDialog::PrintPageRange;
+        if (!(pd.Flags & PD_NOSELECTION) && !(pd.Flags & PD_PRINTSETUP))
+            opts |= QAbstractPrintDialog::PrintSelection;
+        if (pd.Flags & PD_CURRENTPAGE)
+            opts |= QAbstractPrintDialog::PrintCurrentPage;
+        dlg.setOptions(opts);
+        if (pd.nMinPage || pd.nMaxPage)
+            dlg.setMinMax(std::max<int>(1, pd.nMinPage), std::max<int>(std::max<int>(1, pd.nMinPage), pd.nMaxPage));
+        if (dlg.exec() != QDialog::Accepted)
+            return;
+        ok = TakeFromPrinter(printer, dlg.printRange(), pd);
+    });
+    return ok;
 }
 
 BOOL DlgFail(DWORD ext) {
     t_extError = ext;
     return FALSE;
 }
+
+} // namespace
+
+void ApplyToPrinter(const PRINTDLG& pd, QPrinter& printer) {
+    std::string device = DeviceOf(pd.hDevNames);
+    if (detail::IsSystemPrinter(device.c_str())) {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(QString::fromUtf8(device.c_str()));
+    } else {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        std::string out = OutputOf(pd.hDevNames);
+        if (out.empty() || out.back() == ':')
+            out = detail::OutputPathFor(nullptr, "document");
+        printer.setOutputFileName(QString::fromUtf8(out.c_str()));
+    }
+    DEVMODE dm{};
+    if (pd.hDevMode && GlobalSize(pd.hDevMode) >= sizeof(DEVMODE)) {
+        std::memcpy(&dm, GlobalLock(pd.hDevMode), sizeof dm);
+        GlobalUnlock(pd.hDevMode);
+    } else {
+        DefaultDevMode(dm);
+    }
+    QPageSize::PageSizeId size = QPageSize::A4;
+    for (const auto& p : kPapers)
+        if (p.dm == dm.dmPaperSize)
+            size = p.qt;
+    printer.setPageSize(QPageSize(size));
+    printer.setPageOrientation(dm.dmOrientation == DMORIENT_LANDSCAPE ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer.setCopyCount(std::max<int>(1, (pd.Flags & PD_USEDEVMODECOPIESANDCOLLATE) ? dm.dmCopies : pd.nCopies));
+    printer.setCollateCopies((pd.Flags & PD_COLLATE) || dm.dmCollate == DMCOLLATE_TRUE);
+    if (pd.Flags & PD_PAGENUMS) {
+        printer.setPrintRange(QPrinter::PageRange);
+        printer.setFromTo(pd.nFromPage, pd.nToPage);
+    } else if (pd.Flags & PD_SELECTION) {
+        printer.setPrintRange(QPrinter::Selection);
+    }
+}
+
+BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd) {
+    const bool toFile = printer.outputFormat() == QPrinter::PdfFormat ||
+                        !detail::IsSystemPrinter(printer.printerName().toUtf8().constData());
+    std::string device = toFile ? PdfPrinterName() : printer.printerName().toUtf8().toStdString();
+    std::string port = toFile ? printer.outputFileName().toUtf8().toStdString() : std::string(kPort);
+    if (port.empty())
+        port = kPort;
+    HGLOBAL names = NewDevNames(device.c_str(), port.c_str());
+    HGLOBAL mode = NewDevMode();
+    if (!names || !mode) {
+        if (names)
+            GlobalFree(names);
+        if (mode)
+            GlobalFree(mode);
+        return DlgFail(CDERR_MEMALLOCFAILURE);
+    }
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(mode));
+    if (pd.hDevMode && GlobalSize(pd.hDevMode) >= sizeof(DEVMODE)) {
+        std::memcpy(dm, GlobalLock(pd.hDevMode), sizeof(DEVMODE));
+        GlobalUnlock(pd.hDevMode);
+    }
+    std::snprintf(dm->dmDeviceName, sizeof dm->dmDeviceName, "%s", device.c_str());
+    dm->dmFields |= DM_ORIENTATION | DM_PAPERSIZE | DM_COPIES | DM_COLLATE;
+    dm->dmOrientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? DMORIENT_LANDSCAPE : DMORIENT_PORTRAIT;
+    QPageSize::PageSizeId id = printer.pageLayout().pageSize().id();
+    for (const auto& p : kPapers)
+        if (p.qt == id)
+            dm->dmPaperSize = p.dm;
+    dm->dmCopies = static_cast<short>(std::clamp(printer.copyCount(), 1, 999));
+    dm->dmCollate = printer.collateCopies() ? DMCOLLATE_TRUE : DMCOLLATE_FALSE;
+    GlobalUnlock(mode);
+    if (pd.hDevNames)
+        GlobalFree(pd.hDevNames);
+    if (pd.hDevMode)
+        GlobalFree(pd.hDevMode);
+    pd.hDevNames = names;
+    pd.hDevMode = mode;
+    pd.nCopies = static_cast<WORD>(std::clamp(printer.copyCount(), 1, 999));
+    pd.Flags &= ~static_cast<DWORD>(PD_PAGENUMS | PD_SELECTION | PD_CURRENTPAGE | PD_PRINTTOFILE);
+    if (toFile)
+        pd.Flags |= PD_PRINTTOFILE;
+    if (printer.collateCopies())
+        pd.Flags |= PD_COLLATE;
+    else
+        pd.Flags &= ~static_cast<DWORD>(PD_COLLATE);
+    switch (range) {
+    case QAbstractPrintDialog::PageRange:
+        pd.Flags |= PD_PAGENUMS;
+        pd.nFromPage = static_cast<WORD>(std::max(1, printer.fromPage()));
+        pd.nToPage = static_cast<WORD>(std::max(printer.fromPage(), printer.toPage()));
+        break;
+    case QAbstractPrintDialog::Selection: pd.Flags |= PD_SELECTION; break;
+    case QAbstractPrintDialog::CurrentPage: pd.Flags |= PD_CURRENTPAGE; break;
+    default: break;
+    }
+    return TRUE;
+}
+
+namespace {
 
 HGLOBAL g_appDevMode = nullptr;
 HGLOBAL g_appDevNames = nullptr;
@@ -122,7 +275,8 @@ HDC CreatePrinterDC(HGLOBAL devNames, HGLOBAL devMode) {
         GlobalUnlock(devMode);
         dm = &copy;
     }
-    return ::CreateDC(kDriver, device.c_str(), kPort, dm);
+    std::string port = OutputOf(devNames);
+    return ::CreateDC(kDriver, device.c_str(), port.empty() ? kPort : port.c_str(), dm);
 }
 
 BOOL AppPrinterDefaults(PRINTDLG* pd) {
@@ -210,6 +364,8 @@ BOOL PrintDlg(LPPRINTDLG pd) {
         BOOL ok;
         if (responder) {
             ok = responder(*pd);
+        } else if (!win32ui::NobodyToAnswer()) {
+            ok = ShowRealPrintDialog(*pd);
         } else {
             std::fprintf(stderr, "PrintDlg: no dialog responder; answering OK with the current settings\n");
             ok = TRUE;

@@ -20,11 +20,27 @@ struct PageSpec {
 // The page of a DEVMODE (null: the defaults).
 PageSpec SpecFrom(const DEVMODE* dm);
 
-// Whether `device` names the system's printer.
+// Whether `device` names a printer of this system: "PDF" (documents written
+// to PDF files) or one of the system's printers (CUPS).
 bool IsOurPrinter(LPCSTR device);
+bool IsPdfPrinter(LPCSTR device);
+bool IsSystemPrinter(LPCSTR device);
 
 // The file a document goes to: `output` when given, else a free name in
 // <home>/Print made from the document name.
 std::string OutputPathFor(LPCSTR output, LPCSTR docName);
 
 } // namespace win32::print::detail
+
+class QPrinter;
+
+namespace win32::print {
+
+// The print dialog's side: settings blocks onto a QPrinter, and the choices
+// made in the dialog back into the blocks (a new DEVNAMES and DEVMODE; "print
+// to file" is the "PDF" printer with the file as its port). `range` is the
+// dialog's QAbstractPrintDialog::PrintRange.
+void ApplyToPrinter(const PRINTDLG& pd, QPrinter& printer);
+BOOL TakeFromPrinter(const QPrinter& printer, int range, PRINTDLG& pd);
+
+} // namespace win32::print
