@@ -48,6 +48,9 @@ struct ThreadHolder {
 thread_local ThreadHolder t_holder;
 thread_local DWORD t_tid = 0;
 thread_local UINT t_pendingVk = 0;
+// What TranslateMessage made of the key being pumped, for its WM_KEYDOWN handlers.
+thread_local UINT t_translatedVk = 0;
+thread_local std::string t_translatedText;
 thread_local std::string t_pendingText;
 
 void Reply(SentMessage& sm, LRESULT r) {
@@ -256,6 +259,13 @@ bool TakePaint(ThreadState& me, MSG* out, HWND hwnd, UINT fmin, UINT fmax) {
 void SetPendingKeyText(UINT vk, const std::string& text) {
     t_pendingVk = vk;
     t_pendingText = text;
+    t_translatedVk = 0;
+    t_translatedText.clear();
+}
+
+std::string PendingKeyText(UINT vk) {
+    if (t_pendingVk == vk && !t_pendingText.empty()) return t_pendingText;
+    return t_translatedVk == vk ? t_translatedText : std::string();
 }
 
 DWORD NowTicks() {
@@ -767,6 +777,8 @@ BOOL TranslateMessage(const MSG* msg) {
     }
     t_pendingVk = 0;
     t_pendingText.clear();
+    t_translatedVk = static_cast<UINT>(msg->wParam);
+    t_translatedText = text;
     if (text.empty()) return FALSE;
     // Each byte of the UTF-8 text is one character message (multi-byte
     // characters arrive as their lead byte followed by the trail bytes).

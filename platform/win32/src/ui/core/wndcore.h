@@ -97,6 +97,8 @@ struct WindowRec {
 std::recursive_mutex& TreeLock();
 // Text typed with the key being pumped (UTF-8), for TranslateMessage.
 void SetPendingKeyText(UINT vk, const std::string& text);
+// The text of the key being pumped when it is `vk` (empty otherwise).
+std::string PendingKeyText(UINT vk);
 
 // Handle table
 HWND AllocHandle(WindowRec* rec, DWORD tid);

@@ -10,6 +10,7 @@
 #include "win32/encoding.h"
 #include "win32/gdi_defs.h"
 
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -25,10 +26,33 @@ namespace win32ui::ctrl {
 
 namespace {
 
+// Committed input-method text is typed as character messages, so that a
+// subclass filtering WM_CHAR sees Chinese input too; the composition itself
+// stays the widget's.
+// Returns true when it sent the committed text; the widget then gets the
+// event without it.
+bool CommitAsChars(QWidget* w, QInputMethodEvent* e);
+
+template <class W>
+void InputMethodThroughChars(W* w, QInputMethodEvent* e) {
+    if (!CommitAsChars(w, e)) return w->callBase(e);
+    QInputMethodEvent rest(e->preeditString(), e->attributes());
+    w->callBase(&rest);
+}
+
 class LineWidget : public QLineEdit {
     SORVIK_CTRL_PAINT(QLineEdit)
 public:
     using QLineEdit::QLineEdit;
+    void inputMethodEvent(QInputMethodEvent* e) override { InputMethodThroughChars(this, e); }
+    void callBase(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+};
+
+class MultiWidget : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void inputMethodEvent(QInputMethodEvent* e) override { InputMethodThroughChars(this, e); }
+    void callBase(QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); }
 };
 
 struct EditState : ControlState {
@@ -40,7 +64,27 @@ struct EditState : ControlState {
     DWORD eventMask = ENM_NONE;
     bool isRich = false;
     QTextCharFormat defaultFormat;
+    std::string charBytes;  // lead and trail bytes of a character typed as WM_CHAR
 };
+
+bool CommitAsChars(QWidget* w, QInputMethodEvent* e) {
+    HWND h = HwndOfWidget(w);
+    if (!h || !IsWindow(h) || e->commitString().isEmpty()) return false;
+    QByteArray bytes = e->commitString().toUtf8();
+    for (char c : bytes) {
+        if (!IsWindow(h)) break;
+        SendMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    return true;
+}
+
+int Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;  // a trail byte or not UTF-8
+}
 
 size_t LimitOf(EditState* st) {
     if (st->limit) return st->limit;
@@ -245,6 +289,9 @@ void FormatTo(const QTextCharFormat& f, CHARFORMAT& cf) {
     cf.yHeight = f.fontPointSize() > 0 ? static_cast<LONG>(f.fontPointSize() * 20) : 180;
     std::snprintf(cf.szFaceName, sizeof(cf.szFaceName), "%s", U(f.fontFamilies().toStringList().value(0)).c_str());
 }
+
+bool TypedAsChar(EditState* st, UINT vk);
+void TypeChar(EditState* st, unsigned code);
 
 LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
@@ -490,6 +537,11 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
     }
     case EM_GETEVENTMASK: return st->eventMask;
     case EM_HIDESELECTION: return 0;
+    case WM_KEYDOWN:
+        if (TypedAsChar(st, static_cast<UINT>(wp))) return 0;  // the character message types it
+        *handled = false;
+        return 0;
+    case WM_CHAR: TypeChar(st, static_cast<unsigned>(wp)); return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         LRESULT r = DefWindowProc(h, msg, wp, lp);
@@ -502,6 +554,66 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         return code;
     }
     default: *handled = false; return 0;
+    }
+}
+
+// Printable characters and Backspace are typed by the WM_CHAR that
+// TranslateMessage makes of the key, as on Windows, so a subclass's OnChar can
+// refuse them; other keys (moves, Delete, shortcuts) stay the widget's.
+bool TypedAsChar(EditState* st, UINT vk) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if ((st->line && st->line->isReadOnly()) || (st->multi && st->multi->isReadOnly()) || (st->rich && st->rich->isReadOnly()))
+        return false;
+    std::string text = PendingKeyText(vk);
+    if (text.empty()) return false;
+    auto c = static_cast<unsigned char>(text[0]);
+    return c == 0x08 || (c >= 0x20 && c != 0x7F);
+}
+
+void Backspace(EditState* st) {
+    if (st->line) {
+        st->line->backspace();
+        return;
+    }
+    QTextCursor c = CursorOf(st);
+    if (c.isNull()) return;
+    if (c.hasSelection())
+        c.removeSelectedText();
+    else
+        c.deletePreviousChar();
+    SetCursorOf(st, c);
+}
+
+// A character message: a byte of UTF-8 text (lead byte first), or a whole
+// code point above 0xFF.
+void TypeChar(EditState* st, unsigned code) {
+    QString text;
+    if (code > 0xFF) {
+        st->charBytes.clear();
+        char32_t cp = code;
+        text = QString::fromUcs4(&cp, 1);
+    } else {
+        auto b = static_cast<unsigned char>(code);
+        if (b == 0x08) {
+            st->charBytes.clear();
+            Backspace(st);
+            return;
+        }
+        if (b < 0x20 || b == 0x7F) return;  // Enter, Tab, Escape: the widget has them from the key
+        int need = Utf8Length(b);
+        if (need > 0) st->charBytes.assign(1, static_cast<char>(b));
+        else if (!st->charBytes.empty()) st->charBytes.push_back(static_cast<char>(b));
+        else return;
+        if (static_cast<int>(st->charBytes.size()) < Utf8Length(static_cast<unsigned char>(st->charBytes[0]))) return;
+        text = Q(st->charBytes);
+        st->charBytes.clear();
+    }
+    if (st->line) {
+        if (!st->line->isReadOnly()) st->line->insert(text);
+    } else if (st->multi) {
+        if (!st->multi->isReadOnly()) st->multi->insertPlainText(text);
+    } else if (st->rich) {
+        if (!st->rich->isReadOnly()) st->rich->insertPlainText(text);
     }
 }
 
@@ -551,7 +663,7 @@ LRESULT EditLikeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool rich) {
             s->rich->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             w = s->rich;
         } else if (style & ES_MULTILINE) {
-            s->multi = new QPlainTextEdit;
+            s->multi = new MultiWidget;
             s->multi->setLineWrapMode((style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             s->multi->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             s->multi->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
