@@ -218,6 +218,9 @@ void DestroyPeer(WindowRec* rec);
 void EnsureImage(WindowRec* rec);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
+// DefWindowProc's WM_PRINT and WM_PRINTCLIENT (printwindow.cpp).
+LRESULT DefPrint(HWND h, HDC dc, DWORD flags);
+LRESULT DefPrintClient(HWND h, HDC dc, DWORD flags);
 void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children);
 HWND SetFocusInternal(HWND h, bool fromQt);
 void ActivateInternal(HWND top, bool fromQt);
