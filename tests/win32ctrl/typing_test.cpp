@@ -2,7 +2,10 @@
 // what is typed) and owner-drawn combo boxes measured and drawn by their parent.
 #include "ctrl_fixture.h"
 
+#include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
+#include <QWidget>
 
 #include "test_home.h"
 
@@ -184,6 +187,48 @@ TEST_F(CtrlTest, FixedOwnerDrawnComboMeasuresOnce) {
     CString t;
     combo.GetLBText(1, t);
     EXPECT_EQ(std::string(t), "綠");
+    parent.DestroyWindow();
+}
+
+} // namespace
+
+namespace {
+
+// Records the input-method messages and characters an edit gets.
+class ImeEdit : public CEdit {
+public:
+    std::vector<std::string> seen;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_IME_STARTCOMPOSITION) seen.push_back("start");
+        if (message == WM_IME_ENDCOMPOSITION) seen.push_back("end");
+        if (message == WM_CHAR && wParam >= 0x80) seen.push_back("byte");
+        return CEdit::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST_F(CtrlTest, InputMethodTextArrivesAsCharactersBetweenCompositionMessages) {
+    RecordingParent parent;
+    ASSERT_TRUE(parent.CreateTop());
+    MakeControl(parent, WC_EDIT, WS_BORDER, 35, 10, 10, 160, 24);
+    ImeEdit edit;
+    ASSERT_TRUE(edit.SubclassDlgItem(35, &parent));
+    edit.SendMessage(EM_SETIMESTATUS, EMSIS_COMPOSITIONSTRING, EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
+    EXPECT_EQ(edit.SendMessage(EM_GETIMESTATUS, EMSIS_COMPOSITIONSTRING), EIMES_CANCELCOMPSTRINFOCUS | EIMES_COMPLETECOMPSTRKILLFOCUS);
+    edit.SetFocus();
+    win32ui::PumpPendingMessages();
+    QWidget* typing = QApplication::focusWidget();
+    ASSERT_TRUE(typing);
+    QInputMethodEvent composing(QStringLiteral("ㄊㄞ"), {});
+    QApplication::sendEvent(typing, &composing);
+    QInputMethodEvent done;
+    done.setCommitString(QStringLiteral("台"));
+    QApplication::sendEvent(typing, &done);
+    // Three UTF-8 bytes of 台 as character messages, between start and end.
+    EXPECT_EQ(edit.seen, (std::vector<std::string>{"start", "byte", "byte", "byte", "end"}));
+    EXPECT_EQ(TextOf(edit), "台");
+    edit.UnsubclassWindow();
     parent.DestroyWindow();
 }
 

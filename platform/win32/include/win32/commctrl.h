@@ -182,6 +182,14 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE instance, LPCSTR bitmap, int cx, int g
 #define EM_GETLINE 0x00C4
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
+// Input-method status of an edit (EMSIS_COMPOSITIONSTRING): what happens to a
+// composition when the edit gains or loses the focus.
+#define EM_SETIMESTATUS 0x00D8
+#define EM_GETIMESTATUS 0x00D9
+#define EMSIS_COMPOSITIONSTRING 0x0001
+#define EIMES_GETCOMPSTRATONCE 0x0001
+#define EIMES_CANCELCOMPSTRINFOCUS 0x0002
+#define EIMES_COMPLETECOMPSTRKILLFOCUS 0x0004
 #define EM_CANUNDO 0x00C6
 #define EM_UNDO 0x00C7
 #define EM_LINEFROMCHAR 0x00C9

@@ -181,6 +181,7 @@ BOOL GetCursorPos(LPPOINT point) {
     } else {
         *point = CurrentThread().msgPos;
     }
+    ClampToCursorClip(point);
     return TRUE;
 }
 

@@ -332,8 +332,11 @@ bool ProcessIncomingSends(ThreadState& me) {
                 WindowRec* rec = Lookup(sm->hwnd);
                 if (sm->msg == MarshalMessage() && sm->lParam)
                     r = RunMarshalled(sm->hwnd, reinterpret_cast<MarshalCall*>(sm->lParam));
-                else if (rec && rec->proc)
+                else if (rec && rec->proc) {
+                    RunSendHooksBefore(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
                     r = rec->proc(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
+                    RunSendHooksAfter(sm->hwnd, sm->msg, sm->wParam, sm->lParam, r);
+                }
             } catch (...) {
                 me.receiving.pop_back();
                 if (!sm->replied) Reply(*sm, 0);
@@ -400,7 +403,11 @@ LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (owner == 0) return 0;
     if (owner == CurrentThreadId()) {
         WindowRec* rec = Lookup(h);
-        return rec && rec->proc ? rec->proc(h, msg, wp, lp) : 0;
+        if (!rec || !rec->proc) return 0;
+        RunSendHooksBefore(h, msg, wp, lp);
+        LRESULT r = rec->proc(h, msg, wp, lp);
+        RunSendHooksAfter(h, msg, wp, lp, r);
+        return r;
     }
     return SendCross(owner, h, msg, wp, lp, 0, false, nullptr, false);
 }

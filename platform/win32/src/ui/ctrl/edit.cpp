@@ -10,6 +10,8 @@
 #include "win32/encoding.h"
 #include "win32/gdi_defs.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -33,11 +35,22 @@ namespace {
 // event without it.
 bool CommitAsChars(QWidget* w, QInputMethodEvent* e);
 
+// Tells the window when a composition opens (before its text) and closes
+// (after the committed characters).
+void CompositionMessages(QWidget* w, QInputMethodEvent* e, bool after);
+
 template <class W>
 void InputMethodThroughChars(W* w, QInputMethodEvent* e) {
-    if (!CommitAsChars(w, e)) return w->callBase(e);
-    QInputMethodEvent rest(e->preeditString(), e->attributes());
-    w->callBase(&rest);
+    QPointer<QWidget> alive(w);
+    CompositionMessages(w, e, false);
+    if (!alive) return;
+    if (!CommitAsChars(w, e)) {
+        w->callBase(e);
+    } else {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        w->callBase(&rest);
+    }
+    if (alive) CompositionMessages(w, e, true);
 }
 
 class LineWidget : public QLineEdit {
@@ -65,6 +78,8 @@ struct EditState : ControlState {
     bool isRich = false;
     QTextCharFormat defaultFormat;
     std::string charBytes;  // lead and trail bytes of a character typed as WM_CHAR
+    LPARAM imeStatus = 0;   // EIMES_ flags
+    bool composing = false; // an input-method composition is open
 };
 
 bool CommitAsChars(QWidget* w, QInputMethodEvent* e) {
@@ -76,6 +91,27 @@ bool CommitAsChars(QWidget* w, QInputMethodEvent* e) {
         SendMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
     }
     return true;
+}
+
+void CompositionMessages(QWidget* w, QInputMethodEvent* e, bool after) {
+    HWND h = HwndOfWidget(w);
+    auto* st = h ? StateAs<EditState>(h) : nullptr;
+    if (!st) return;
+    bool now = !e->preeditString().isEmpty();
+    if (after) {
+        if (!now && st->composing) {
+            st->composing = false;
+            SendMessage(h, WM_IME_ENDCOMPOSITION, 0, 0);
+        }
+        return;
+    }
+    if (now && !st->composing) {
+        st->composing = true;
+        SendMessage(h, WM_IME_STARTCOMPOSITION, 0, 0);
+    }
+    if (!IsWindow(h) || !(st = StateAs<EditState>(h))) return;
+    if (!e->commitString().isEmpty()) SendMessage(h, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    else if (now) SendMessage(h, WM_IME_COMPOSITION, 0, GCS_COMPSTR);
 }
 
 int Utf8Length(unsigned char lead) {
@@ -542,8 +578,21 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         *handled = false;
         return 0;
     case WM_CHAR: TypeChar(st, static_cast<unsigned>(wp)); return 0;
+    case EM_SETIMESTATUS: {
+        if (wp != EMSIS_COMPOSITIONSTRING) return 0;
+        LPARAM old = st->imeStatus;
+        st->imeStatus = lp;
+        return old;
+    }
+    case EM_GETIMESTATUS: return wp == EMSIS_COMPOSITIONSTRING ? st->imeStatus : 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+        // A composition left open is dropped on gaining the focus or taken
+        // on losing it, as the edit's input-method status asks.
+        if (QInputMethod* im = QGuiApplication::inputMethod()) {
+            if (msg == WM_SETFOCUS && (st->imeStatus & EIMES_CANCELCOMPSTRINFOCUS)) im->reset();
+            if (msg == WM_KILLFOCUS && (st->imeStatus & EIMES_COMPLETECOMPSTRKILLFOCUS) && st->composing) im->commit();
+        }
         LRESULT r = DefWindowProc(h, msg, wp, lp);
         NotifyCommand(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return r;

@@ -98,6 +98,10 @@ HBITMAP CreateBitmapFromImage(const QImage& image);
 // blended (icons, image lists, PNG resources).
 bool DrawImage(HDC hdc, int x, int y, int cx, int cy, const QImage& image);
 
+// The shape of a region (device units), and a new region of a shape.
+bool RegionOf(HRGN rgn, QRegion* out);
+HRGN CreateRegionFrom(const QRegion& region);
+
 // The Qt font of a GDI font (WM_SETFONT on controls), with the face mapped to
 // an installed family; HFONT nullptr or invalid gives the default GUI font.
 QFont FontOf(HFONT font);
