@@ -134,6 +134,28 @@ TEST_F(Popup, ClosesByItselfAfterItsShowTimeAndCanShowAgain) {
     EXPECT_EQ(popup->GetPopupState(), xtpPopupStateClosed);
 }
 
+TEST_F(Popup, FadeRunsTheOpacityUpToItsTransparency) {
+    std::unique_ptr<CXTPPopupControl> popup(BuildNotice());
+    popup->SetPopupAnimation(xtpPopupAnimationFade);
+    popup->SetAnimateDelay(60);
+    popup->SetShowDelay(0);
+    popup->SetTransparency(200);
+    ASSERT_TRUE(popup->Show(&owner));
+    BYTE alpha = 255;
+    ASSERT_TRUE(GetLayeredWindowAttributes(popup->GetSafeHwnd(), nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 0);  // starts clear
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return popup->GetPopupState() == xtpPopupStateShow; }, 3000));
+    ASSERT_TRUE(GetLayeredWindowAttributes(popup->GetSafeHwnd(), nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 200);
+    CRect rc;
+    popup->GetWindowRect(&rc);
+    EXPECT_EQ(rc, CRect(980, 630, 1280, 760));  // fading does not move it
+    popup->SetTransparency(120);
+    ASSERT_TRUE(GetLayeredWindowAttributes(popup->GetSafeHwnd(), nullptr, &alpha, nullptr));
+    EXPECT_EQ(alpha, 120);
+    popup->Close();
+}
+
 TEST_F(Popup, SlideAnimationExpandsThenCollapsesBeforeClosing) {
     std::unique_ptr<CXTPPopupControl> popup(BuildNotice());
     popup->SetPopupAnimation(xtpPopupAnimationSlide);

@@ -745,3 +745,55 @@ TEST_F(Report, VirtualRowsKeptStayBoundedWhilePagingAMillionRows) {
     EXPECT_EQ(report.GetRows()->GetAt(0)->GetIndex(), 0);
     EXPECT_EQ(report.GetRows()->GetAt(n - 1)->GetIndex(), n - 1);
 }
+
+namespace {
+
+bool VisibleTip(HWND* out) {
+    struct Find {
+        HWND found = nullptr;
+    } f;
+    ::EnumWindows(
+        [](HWND w, LPARAM lp) -> BOOL {
+            char cls[64] = "";
+            ::GetClassName(w, cls, sizeof(cls));
+            if (std::string(cls) == TOOLTIPS_CLASS && ::IsWindowVisible(w)) reinterpret_cast<Find*>(lp)->found = w;
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&f));
+    if (out) *out = f.found;
+    return f.found != nullptr;
+}
+
+} // namespace
+
+TEST_F(Report, CellTipShowsTheItemsTooltip) {
+    CreateGrid(400, 200);
+    report.GetReportHeader()->SetAutoColumnSizing(FALSE);
+    CXTPReportColumn* c0 = report.AddColumn(new CXTPReportColumn(0, "代號", 100));
+    CXTPReportColumn* c1 = report.AddColumn(new CXTPReportColumn(1, "成交", 100));
+    CXTPReportRecord* rec = TextRecord({"2330", "612"});
+    rec->GetItem(1)->SetTooltip("成交價 612 元");
+    report.AddRecord(rec);
+    report.AddRecord(TextRecord({"2317", "105"}));
+    report.Populate();
+    // A cell without a tip shows none; the one with a tip shows it.
+    CPoint plain = RowPoint(report, 0, c0);
+    win32ui::SimulateMouse(report.m_hWnd, WM_MOUSEMOVE, plain.x, plain.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(VisibleTip(nullptr));
+    CPoint tipped = RowPoint(report, 0, c1);
+    win32ui::SimulateMouse(report.m_hWnd, WM_MOUSEMOVE, tipped.x, tipped.y, 0);
+    HWND tip = nullptr;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return VisibleTip(&tip); }, 3000));
+    TOOLINFO ti{};
+    ti.cbSize = sizeof(ti);
+    ASSERT_TRUE(::SendMessage(tip, TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&ti)));
+    char text[80] = "";
+    ti.lpszText = text;
+    ::SendMessage(tip, TTM_GETTEXT, sizeof(text), reinterpret_cast<LPARAM>(&ti));
+    EXPECT_STREQ(text, "成交價 612 元");
+    // Leaving the cell for one without a tip hides it.
+    win32ui::SimulateMouse(report.m_hWnd, WM_MOUSEMOVE, plain.x, plain.y, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(VisibleTip(nullptr));
+}

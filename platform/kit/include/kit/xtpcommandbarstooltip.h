@@ -16,52 +16,6 @@
 class CWnd;
 class CXTPImageManager;
 
-// Tool records (the common controls' form), for windows whose tool hit test
-// answers with them.
-#ifndef TTF_IDISHWND
-#define TTF_IDISHWND 0x0001
-#define TTF_CENTERTIP 0x0002
-#define TTF_RTLREADING 0x0004
-#define TTF_SUBCLASS 0x0010
-#define TTF_TRACK 0x0020
-#define TTF_ABSOLUTE 0x0080
-#define TTF_TRANSPARENT 0x0100
-#define TTF_NOTBUTTON 0x0200
-struct TOOLINFO {
-    UINT cbSize;
-    UINT uFlags;
-    HWND hwnd;
-    UINT_PTR uId;
-    RECT rect;
-    HINSTANCE hinst;
-    LPSTR lpszText;     // text (allocated with malloc by the hit test), or LPSTR_TEXTCALLBACK
-    LPARAM lParam;
-    void* lpReserved;
-};
-using LPTOOLINFO = TOOLINFO*;
-#endif
-
-// The text request for tools whose text is LPSTR_TEXTCALLBACK: WM_NOTIFY to
-// the tool window's owner (the top frame) with this record.
-#ifndef TTN_GETDISPINFO
-#define TTN_FIRST (0U - 520U)
-#define TTN_GETDISPINFOA (TTN_FIRST - 0)
-#define TTN_GETDISPINFOW (TTN_FIRST - 10)
-#define TTN_GETDISPINFO TTN_GETDISPINFOA
-#define TTN_NEEDTEXT TTN_GETDISPINFO
-#define TTN_SHOW (TTN_FIRST - 1)
-#define TTN_POP (TTN_FIRST - 2)
-struct NMTTDISPINFO {
-    NMHDR hdr;
-    LPSTR lpszText;
-    char szText[80];
-    HINSTANCE hinst;
-    UINT uFlags;
-    LPARAM lParam;
-};
-using LPNMTTDISPINFO = NMTTDISPINFO*;
-#endif
-
 enum XTPToolTipStyle {
     xtpToolTipStandard = 0,
     xtpToolTipBalloon = 1,

@@ -177,7 +177,11 @@ public:
     int GetAnimateDelay() const { return m_nAnimateDelay; }
     // 255 opaque. The window layer shows pop-ups opaque; the value is kept for
     // callers that read it back.
-    void SetTransparency(BYTE bTransparency) { m_nTransparency = bTransparency; }
+    // The window's opacity (255 opaque); a fade animation runs up to it.
+    void SetTransparency(BYTE bTransparency) {
+        m_nTransparency = bTransparency;
+        if (m_hWnd && m_nState == xtpPopupStateShow) ::SetLayeredWindowAttributes(m_hWnd, 0, bTransparency, LWA_ALPHA);
+    }
     BYTE GetTransparency() const { return m_nTransparency; }
     // The user may drag the pop-up by its background.
     void AllowMove(BOOL bAllowMove) { m_bAllowMove = bAllowMove; }

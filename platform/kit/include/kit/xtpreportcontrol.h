@@ -102,6 +102,9 @@ public:
 
     // ---- Hit testing (client coordinates)
     CXTPReportRow* HitTest(CPoint pt) const;
+    // Cell and header tips: the item's (or column's) tooltip text where the
+    // mouse rests.
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
     BOOL HitTest(CPoint pt, CXTPReportHitTestInfo* pInfo) const;
 
     // ---- Look and behaviour

@@ -299,6 +299,17 @@ CPoint CXTPPopupControl::GetPopupPos() const {
     return CPoint(::GetSystemMetrics(SM_CXSCREEN), ::GetSystemMetrics(SM_CYSCREEN));
 }
 
+namespace {
+
+// The window's opacity: the pop-up's transparency, scaled while it fades.
+void ApplyOpacity(HWND h, BYTE transparency, double shown) {
+    if (!h) return;
+    shown = std::max(0.0, std::min(1.0, shown));
+    ::SetLayeredWindowAttributes(h, 0, static_cast<BYTE>(transparency * shown + 0.5), LWA_ALPHA);
+}
+
+} // namespace
+
 CRect CXTPPopupControl::WindowRectAt(double shown) const {
     CPoint pt = GetPopupPos();
     CRect full(pt.x - m_szPopup.cx, pt.y - m_szPopup.cy, pt.x, pt.y);
@@ -361,9 +372,10 @@ BOOL CXTPPopupControl::Show(CWnd* pParent) {
     CRect rc = WindowRectAt(animate ? 0.0 : 1.0);
     LPCSTR cls = AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
     HWND owner = pParent ? pParent->GetSafeHwnd() : nullptr;
-    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, cls, "", WS_POPUP, rc.left, rc.top, rc.Width(), rc.Height(), owner,
-                  nullptr))
+    if (!CreateEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_LAYERED, cls, "", WS_POPUP, rc.left, rc.top, rc.Width(), rc.Height(),
+                  owner, nullptr))
         return FALSE;
+    ApplyOpacity(m_hWnd, m_nTransparency, animate && m_nAnimation == xtpPopupAnimationFade ? 0.0 : 1.0);
     m_hOwner = owner;
     m_pHotItem = m_pPressedItem = nullptr;
     ShowWindow(SW_SHOWNOACTIVATE);
@@ -423,6 +435,8 @@ void CXTPPopupControl::OnClick(CXTPPopupItem* pItem) { Notify(XTP_PCN_ITEMCLICK,
 void CXTPPopupControl::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kTimerAnimate) {
         double t = static_cast<double>(::GetTickCount() - m_dwAnimStart) / std::max(1, m_nAnimateDelay);
+        if (m_nAnimation == xtpPopupAnimationFade)
+            ApplyOpacity(m_hWnd, m_nTransparency, m_nState == xtpPopupStateCollapsing ? 1.0 - t : t);
         if (m_nState == xtpPopupStateExpanding) {
             CRect rc = WindowRectAt(t);
             SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <unordered_set>
 
@@ -84,7 +86,36 @@ BOOL CXTPReportControl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd
     LPCSTR cls = AfxRegisterWndClass(CS_DBLCLKS, ::LoadCursor(nullptr, IDC_ARROW), nullptr, nullptr);
     if (!CWnd::Create(cls, nullptr, dwStyle, rect, pParentWnd, nID, pContext)) return FALSE;
     AdjustLayout();
+    EnableToolTips(TRUE);
     return TRUE;
+}
+
+INT_PTR CXTPReportControl::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    CXTPReportHitTestInfo info;
+    if (!HitTest(point, &info)) return -1;
+    CString tip;
+    CRect rc;
+    INT_PTR id = -1;
+    if (info.htCode == xtpReportHitTestBodyRows && info.pRow && info.pItem) {
+        tip = info.pItem->GetTooltip();
+        rc = info.pRow->GetItemRect(info.pItem);
+        // One tool per cell: row and column.
+        id = (static_cast<INT_PTR>(info.pRow->GetIndex()) << 10) + (info.pColumn ? info.pColumn->GetIndex() : 0) + 1;
+    } else if (info.htCode == xtpReportHitTestHeader && info.pColumn) {
+        tip = info.pColumn->GetTooltip();
+        rc = info.pColumn->GetRect();
+        id = 0x7FFF0000 + info.pColumn->GetIndex();
+    }
+    if (tip.IsEmpty()) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = static_cast<UINT_PTR>(id);
+        pTI->rect = rc;
+        pTI->uFlags &= ~static_cast<UINT>(TTF_IDISHWND);
+        pTI->lpszText = static_cast<LPSTR>(std::malloc(static_cast<size_t>(tip.GetLength()) + 1));
+        if (pTI->lpszText) std::memcpy(pTI->lpszText, static_cast<LPCSTR>(tip), static_cast<size_t>(tip.GetLength()) + 1);
+    }
+    return id;
 }
 
 // ---------------------------------------------------------------------------

@@ -182,6 +182,14 @@ HIMAGELIST ImageList_LoadBitmap(HINSTANCE instance, LPCSTR bitmap, int cx, int g
 #define EM_GETLINE 0x00C4
 #define EM_LIMITTEXT 0x00C5
 #define EM_SETLIMITTEXT EM_LIMITTEXT
+// Input-method status of an edit (EMSIS_COMPOSITIONSTRING): what happens to a
+// composition when the edit gains or loses the focus.
+#define EM_SETIMESTATUS 0x00D8
+#define EM_GETIMESTATUS 0x00D9
+#define EMSIS_COMPOSITIONSTRING 0x0001
+#define EIMES_GETCOMPSTRATONCE 0x0001
+#define EIMES_CANCELCOMPSTRINFOCUS 0x0002
+#define EIMES_COMPLETECOMPSTRKILLFOCUS 0x0004
 #define EM_CANUNDO 0x00C6
 #define EM_UNDO 0x00C7
 #define EM_LINEFROMCHAR 0x00C9
@@ -1127,3 +1135,140 @@ struct CHARFORMAT {
 };
 using CHARFORMATA = CHARFORMAT;
 using CHARFORMAT2 = CHARFORMAT;
+
+// ---------------------------------------------------------------------------
+// Tool tips
+#define TOOLTIPS_CLASS "tooltips_class32"
+#define TOOLTIPS_CLASSA TOOLTIPS_CLASS
+
+#define TTS_ALWAYSTIP 0x01
+#define TTS_NOPREFIX 0x02
+#define TTS_NOANIMATE 0x10
+#define TTS_NOFADE 0x20
+#define TTS_BALLOON 0x40
+#define TTS_CLOSE 0x80
+
+#define TTF_IDISHWND 0x0001
+#define TTF_CENTERTIP 0x0002
+#define TTF_RTLREADING 0x0004
+#define TTF_SUBCLASS 0x0010
+#define TTF_TRACK 0x0020
+#define TTF_ABSOLUTE 0x0080
+#define TTF_TRANSPARENT 0x0100
+#define TTF_PARSELINKS 0x1000
+#define TTF_DI_SETITEM 0x8000
+#define TTF_NOTBUTTON 0x0200  // not a button: the tip stays while the tool is pressed
+
+#define TTDT_AUTOMATIC 0
+#define TTDT_RESHOW 1
+#define TTDT_AUTOPOP 2
+#define TTDT_INITIAL 3
+
+#define TTI_NONE 0
+#define TTI_INFO 1
+#define TTI_WARNING 2
+#define TTI_ERROR 3
+
+#define TTM_ACTIVATE (WM_USER + 1)
+#define TTM_SETDELAYTIME (WM_USER + 3)
+#define TTM_ADDTOOL (WM_USER + 4)
+#define TTM_DELTOOL (WM_USER + 5)
+#define TTM_NEWTOOLRECT (WM_USER + 6)
+#define TTM_RELAYEVENT (WM_USER + 7)
+#define TTM_GETTOOLINFO (WM_USER + 8)
+#define TTM_SETTOOLINFO (WM_USER + 9)
+#define TTM_HITTEST (WM_USER + 10)
+#define TTM_GETTEXT (WM_USER + 11)
+#define TTM_UPDATETIPTEXT (WM_USER + 12)
+#define TTM_GETTOOLCOUNT (WM_USER + 13)
+#define TTM_ENUMTOOLS (WM_USER + 14)
+#define TTM_GETCURRENTTOOL (WM_USER + 15)
+#define TTM_WINDOWFROMPOINT (WM_USER + 16)
+#define TTM_TRACKACTIVATE (WM_USER + 17)
+#define TTM_TRACKPOSITION (WM_USER + 18)
+#define TTM_SETTIPBKCOLOR (WM_USER + 19)
+#define TTM_SETTIPTEXTCOLOR (WM_USER + 20)
+#define TTM_GETDELAYTIME (WM_USER + 21)
+#define TTM_GETTIPBKCOLOR (WM_USER + 22)
+#define TTM_GETTIPTEXTCOLOR (WM_USER + 23)
+#define TTM_SETMAXTIPWIDTH (WM_USER + 24)
+#define TTM_GETMAXTIPWIDTH (WM_USER + 25)
+#define TTM_SETMARGIN (WM_USER + 26)
+#define TTM_GETMARGIN (WM_USER + 27)
+#define TTM_POP (WM_USER + 28)
+#define TTM_UPDATE (WM_USER + 29)
+#define TTM_GETBUBBLESIZE (WM_USER + 30)
+#define TTM_ADJUSTRECT (WM_USER + 31)
+#define TTM_SETTITLE (WM_USER + 32)
+#define TTM_POPUP (WM_USER + 34)
+#define TTM_ADDTOOLA TTM_ADDTOOL
+#define TTM_DELTOOLA TTM_DELTOOL
+#define TTM_UPDATETIPTEXTA TTM_UPDATETIPTEXT
+#define TTM_SETTITLEA TTM_SETTITLE
+
+#define TTN_FIRST (0U - 520U)
+#define TTN_LAST (0U - 549U)
+#define TTN_GETDISPINFOA (TTN_FIRST - 0)
+#define TTN_GETDISPINFOW (TTN_FIRST - 10)
+#define TTN_GETDISPINFO TTN_GETDISPINFOA
+#define TTN_SHOW (TTN_FIRST - 1)
+#define TTN_POP (TTN_FIRST - 2)
+#define TTN_LINKCLICK (TTN_FIRST - 3)
+#define TTN_NEEDTEXTA TTN_GETDISPINFOA
+#define TTN_NEEDTEXTW TTN_GETDISPINFOW
+#define TTN_NEEDTEXT TTN_NEEDTEXTA
+
+// A tool: a rectangle of `hwnd` (or, with TTF_IDISHWND, the window `uId`).
+// `lpszText` is the text (UTF-8; copied by the tip), a string id with
+// `hinst`, or LPSTR_TEXTCALLBACK (asked with TTN_GETDISPINFO when shown).
+struct TOOLINFO {
+    UINT cbSize;
+    UINT uFlags;
+    HWND hwnd;
+    UINT_PTR uId;
+    RECT rect;
+    HINSTANCE hinst;
+    LPSTR lpszText;
+    LPARAM lParam;
+    void* lpReserved;
+};
+using LPTOOLINFO = TOOLINFO*;
+using TTTOOLINFO = TOOLINFO;
+using TTTOOLINFOA = TOOLINFO;
+using LPTTTOOLINFO = TOOLINFO*;
+#define TTTOOLINFO_V1_SIZE sizeof(TOOLINFO)
+
+struct TTHITTESTINFO {
+    HWND hwnd;
+    POINT pt;
+    TOOLINFO ti;
+};
+using LPTTHITTESTINFO = TTHITTESTINFO*;
+
+// TTN_GETDISPINFOA: answer with lpszText (kept by the caller until the tip
+// hides), szText, or a string id in lpszText with hinst. The W form carries
+// UTF-16 text.
+struct NMTTDISPINFOA {
+    NMHDR hdr;
+    LPSTR lpszText;
+    char szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+struct NMTTDISPINFOW {
+    NMHDR hdr;
+    WCHAR* lpszText;
+    WCHAR szText[80];
+    HINSTANCE hinst;
+    UINT uFlags;
+    LPARAM lParam;
+};
+using NMTTDISPINFO = NMTTDISPINFOA;
+using LPNMTTDISPINFO = NMTTDISPINFOA*;
+using LPNMTTDISPINFOA = NMTTDISPINFOA*;
+using LPNMTTDISPINFOW = NMTTDISPINFOW*;
+using TOOLTIPTEXTA = NMTTDISPINFOA;
+using TOOLTIPTEXTW = NMTTDISPINFOW;
+using TOOLTIPTEXT = NMTTDISPINFOA;
+using LPTOOLTIPTEXT = NMTTDISPINFOA*;

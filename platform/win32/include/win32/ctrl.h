@@ -684,3 +684,4 @@ public:
     void Cut() { SendMessage(WM_CUT); }
     void Paste() { SendMessage(WM_PASTE); }
 };
+#include "win32/tooltip.h"

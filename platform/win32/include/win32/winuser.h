@@ -153,6 +153,13 @@
 #define WM_DESTROYCLIPBOARD 0x0307
 #define WM_PRINT 0x0317
 #define WM_PRINTCLIENT 0x0318
+// WM_PRINT / WM_PRINTCLIENT flags (lParam)
+#define PRF_CHECKVISIBLE 0x00000001L
+#define PRF_NONCLIENT 0x00000002L
+#define PRF_CLIENT 0x00000004L
+#define PRF_ERASEBKGND 0x00000008L
+#define PRF_CHILDREN 0x00000010L
+#define PRF_OWNED 0x00000020L
 #define WM_THEMECHANGED 0x031A
 #define WM_HOTKEY 0x0312
 #define WM_USER 0x0400
@@ -791,6 +798,10 @@ using LPCOMPAREITEMSTRUCT = COMPAREITEMSTRUCT*;
 #define ODS_FOCUS 0x0010
 #define ODS_DEFAULT 0x0020
 #define ODS_HOTLIGHT 0x0040
+#define ODS_INACTIVE 0x0080
+#define ODS_NOACCEL 0x0100
+#define ODS_NOFOCUSRECT 0x0200
+#define ODS_COMBOBOXEDIT 0x1000
 
 struct TRACKMOUSEEVENT {
     DWORD cbSize;
@@ -1080,3 +1091,94 @@ BOOL SetCaretBlinkTime(UINT ms);
 int GetSystemMetrics(int index);
 
 // Dialog-unit base and beeps are with the dialogs; window menus are in menu.h.
+
+// ---------------------------------------------------------------------------
+// Layered windows and window shapes
+#define LWA_COLORKEY 0x00000001
+#define LWA_ALPHA 0x00000002
+// Only for WS_EX_LAYERED windows: a constant alpha (LWA_ALPHA) and/or a colour
+// shown as transparent (LWA_COLORKEY) for the window and its children.
+BOOL SetLayeredWindowAttributes(HWND hWnd, COLORREF crKey, BYTE bAlpha, DWORD dwFlags);
+BOOL GetLayeredWindowAttributes(HWND hWnd, COLORREF* pcrKey, BYTE* pbAlpha, DWORD* pdwFlags);
+// The window takes over the region (window coordinates); null removes the shape.
+int SetWindowRgn(HWND hWnd, HRGN hRgn, BOOL bRedraw);
+int GetWindowRgn(HWND hWnd, HRGN hRgn);
+
+// Cursor confinement (screen coordinates; null frees the cursor). Mouse
+// positions the windows are told and GetCursorPos stay inside it.
+BOOL ClipCursor(const RECT* lpRect);
+BOOL GetClipCursor(LPRECT lpRect);
+
+// ---------------------------------------------------------------------------
+// Thread message hooks
+#define WH_GETMESSAGE 3
+#define WH_CALLWNDPROC 4
+#define WH_CALLWNDPROCRET 12
+#define HC_ACTION 0
+using HOOKPROC = LRESULT(CALLBACK*)(int code, WPARAM wParam, LPARAM lParam);
+struct CWPSTRUCT {
+    LPARAM lParam;
+    WPARAM wParam;
+    UINT message;
+    HWND hwnd;
+};
+struct CWPRETSTRUCT {
+    LRESULT lResult;
+    LPARAM lParam;
+    WPARAM wParam;
+    UINT message;
+    HWND hwnd;
+};
+using PCWPRETSTRUCT = CWPRETSTRUCT*;
+// WH_CALLWNDPROC (before) and WH_CALLWNDPROCRET (after) see the messages sent
+// to the windows of one thread (dwThreadId; 0 = the calling thread). The
+// newest hook is called first and passes on with CallNextHookEx.
+HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE hmod, DWORD dwThreadId);
+BOOL UnhookWindowsHookEx(HHOOK hhk);
+LRESULT CallNextHookEx(HHOOK hhk, int nCode, WPARAM wParam, LPARAM lParam);
+
+// ---------------------------------------------------------------------------
+// Keyboard layouts and the input method
+#define KL_NAMELENGTH 9
+#define KLF_ACTIVATE 0x00000001
+#define KLF_SUBSTITUTE_OK 0x00000002
+#define KLF_REORDER 0x00000008
+#define KLF_REPLACELANG 0x00000010
+#define KLF_NOTELLSHELL 0x00000080
+#define KLF_SETFORPROCESS 0x00000100
+#define HKL_PREV 0
+#define HKL_NEXT 1
+#define WM_INPUTLANGCHANGEREQUEST 0x0050
+#define WM_INPUTLANGCHANGE 0x0051
+#define WM_IME_STARTCOMPOSITION 0x010D
+#define WM_IME_ENDCOMPOSITION 0x010E
+#define WM_IME_COMPOSITION 0x010F
+#define WM_IME_KEYLAST 0x010F
+#define WM_IME_SETCONTEXT 0x0281
+#define WM_IME_NOTIFY 0x0282
+#define WM_IME_CONTROL 0x0283
+#define WM_IME_COMPOSITIONFULL 0x0284
+#define WM_IME_SELECT 0x0285
+#define WM_IME_CHAR 0x0286
+#define WM_IME_REQUEST 0x0288
+#define WM_IME_KEYDOWN 0x0290
+#define WM_IME_KEYUP 0x0291
+#define GCS_COMPSTR 0x0008
+#define GCS_RESULTSTR 0x0800
+// The layouts are those of the input: the edition's Chinese layout
+// ("00000404" traditional, "00000804" simplified) with the input method on,
+// and US English "00000409", which turns the input method off for the focused
+// window. Activating one tells the focused window with WM_INPUTLANGCHANGE.
+BOOL GetKeyboardLayoutName(LPSTR pwszKLID);
+HKL LoadKeyboardLayout(LPCSTR pwszKLID, UINT Flags);
+HKL ActivateKeyboardLayout(HKL hkl, UINT Flags);
+HKL GetKeyboardLayout(DWORD idThread);
+int GetKeyboardLayoutList(int nBuff, HKL* lpList);
+#define GetKeyboardLayoutNameA GetKeyboardLayoutName
+#define LoadKeyboardLayoutA LoadKeyboardLayout
+// Input contexts: one per window; open status = the input method is on.
+HIMC ImmGetContext(HWND hWnd);
+BOOL ImmReleaseContext(HWND hWnd, HIMC hIMC);
+BOOL ImmGetOpenStatus(HIMC hIMC);
+BOOL ImmSetOpenStatus(HIMC hIMC, BOOL fOpen);
+HIMC ImmAssociateContext(HWND hWnd, HIMC hIMC);

@@ -16,6 +16,7 @@ class CRgn;
 class CDataExchange;
 struct SCROLLINFO;
 struct CCreateContext;
+struct TOOLINFO;
 
 // The window procedure of every window that has a CWnd: finds the CWnd and calls
 // its WindowProc.
@@ -267,6 +268,15 @@ public:
     // Dialog data exchange and message boxes are provided with the dialogs.
     virtual void DoDataExchange(CDataExchange* pDX) {}
     BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+    // Tips for this window: while enabled, the mouse over it is hit-tested
+    // with OnToolHitTest (default: the child window under the point, text
+    // asked from this window with TTN_NEEDTEXT) and a tip shows after the
+    // initial delay. One tip control per thread serves every such window.
+    BOOL EnableToolTips(BOOL bEnable = TRUE);
+    BOOL EnableTrackingToolTips(BOOL bEnable = TRUE) { return EnableToolTips(bEnable); }
+    virtual INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const;
+    static void CancelToolTips(BOOL bKeys = FALSE);
     int MessageBox(LPCSTR lpszText, LPCSTR lpszCaption = nullptr, UINT nType = 0);
     // Scroll bars of the window (SB_HORZ / SB_VERT), with the controls.
     BOOL SetScrollInfo(int nBar, SCROLLINFO* lpScrollInfo, BOOL bRedraw = TRUE);

@@ -190,6 +190,7 @@ BOOL GetCursorPos(LPPOINT point) {
     } else {
         *point = CurrentThread().msgPos;
     }
+    ClampToCursorClip(point);
     return TRUE;
 }
 

@@ -219,7 +219,34 @@ LRESULT DefaultCtlColor(HDC hdc, UINT msg) {
 
 namespace {
 
+// Draws the window's image (or `own`, its pixels as the window shows them)
+// at `at`, then its visible children.
+void ComposeChildren(HWND h, QPainter& p, const QPoint& at, const QImage* own);
+
 void ComposeInto(HWND h, QPainter& p, const QPoint& at) {
+    // Opacity, shape and colour key of layered and shaped windows.
+    double opacity = 1.0;
+    QRegion shape;
+    bool shaped = false, keyed = false;
+    COLORREF key = 0;
+    if (!WindowLook(h, &opacity, &shape, &shaped, &key, &keyed)) return ComposeChildren(h, p, at, nullptr);
+    p.save();
+    p.setOpacity(p.opacity() * opacity);
+    if (shaped) p.setClipRegion(shape.translated(at), p.hasClipping() ? Qt::IntersectClip : Qt::ReplaceClip);
+    QImage keyedOut;
+    if (keyed) {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(h);
+        if (r && !r->image.isNull()) {
+            win32::gdi::FlushImage(&r->image);
+            keyedOut = KeyedOut(r->image, key);
+        }
+    }
+    ComposeChildren(h, p, at, keyed ? &keyedOut : nullptr);
+    p.restore();
+}
+
+void ComposeChildren(HWND h, QPainter& p, const QPoint& at, const QImage* own) {
     std::vector<HWND> kids;
     QPoint clientAt;
     {
@@ -227,7 +254,11 @@ void ComposeInto(HWND h, QPainter& p, const QPoint& at) {
         WindowRec* r = Lookup(h);
         if (!r || r->image.isNull()) return;
         win32::gdi::FlushImage(&r->image);
-        p.drawImage(at, r->image);
+        if (own) {
+            if (!own->isNull()) p.drawImage(at, *own);
+        } else {
+            p.drawImage(at, r->image);
+        }
         kids = r->children;
         clientAt = at + QPoint(r->client.left, r->client.top);
     }

@@ -1,5 +1,6 @@
 // Qt peers of visible windows.
 #include "core/peer.h"
+#include <QCursor>
 #include "gdi/dc_backend.h"
 #include "wndpeer.h"
 
@@ -234,6 +235,8 @@ bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     UpdateKeyStateFromModifiers(me, e->modifiers());
     QPoint global = (e->globalPosition() * PixelScale()).toPoint();
     POINT screen{global.x(), global.y()};
+    // Positions stay inside a cursor clip.
+    if (ClampToCursorClip(&screen) && e->type() == QEvent::MouseMove) QCursor::setPos(screen.x, screen.y);
     HWND target = me.capture;
     if (!target) {
         // Without capture the message goes to the window under the mouse (Qt

@@ -51,6 +51,9 @@ struct ThreadHolder {
 thread_local ThreadHolder t_holder;
 thread_local DWORD t_tid = 0;
 thread_local UINT t_pendingVk = 0;
+// What TranslateMessage made of the key being pumped, for its WM_KEYDOWN handlers.
+thread_local UINT t_translatedVk = 0;
+thread_local std::string t_translatedText;
 thread_local std::string t_pendingText;
 
 void Reply(SentMessage& sm, LRESULT r) {
@@ -288,6 +291,13 @@ bool TakePaint(ThreadState& me, MSG* out, HWND hwnd, UINT fmin, UINT fmax) {
 void SetPendingKeyText(UINT vk, const std::string& text) {
     t_pendingVk = vk;
     t_pendingText = text;
+    t_translatedVk = 0;
+    t_translatedText.clear();
+}
+
+std::string PendingKeyText(UINT vk) {
+    if (t_pendingVk == vk && !t_pendingText.empty()) return t_pendingText;
+    return t_translatedVk == vk ? t_translatedText : std::string();
 }
 
 DWORD NowTicks() {
@@ -361,8 +371,11 @@ bool ProcessIncomingSends(ThreadState& me) {
                 WindowRec* rec = Lookup(sm->hwnd);
                 if (sm->msg == MarshalMessage() && sm->lParam)
                     r = RunMarshalled(sm->hwnd, reinterpret_cast<MarshalCall*>(sm->lParam));
-                else if (rec && rec->proc)
+                else if (rec && rec->proc) {
+                    RunSendHooksBefore(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
                     r = rec->proc(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
+                    RunSendHooksAfter(sm->hwnd, sm->msg, sm->wParam, sm->lParam, r);
+                }
             } catch (...) {
                 me.receiving.pop_back();
                 if (!sm->replied) Reply(*sm, 0);
@@ -486,7 +499,11 @@ LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (owner == 0) return 0;
     if (owner == CurrentThreadId()) {
         WindowRec* rec = Lookup(h);
-        return rec && rec->proc ? rec->proc(h, msg, wp, lp) : 0;
+        if (!rec || !rec->proc) return 0;
+        RunSendHooksBefore(h, msg, wp, lp);
+        LRESULT r = rec->proc(h, msg, wp, lp);
+        RunSendHooksAfter(h, msg, wp, lp, r);
+        return r;
     }
     return SendCross(owner, h, msg, wp, lp, 0, false, nullptr, false);
 }
@@ -903,6 +920,8 @@ BOOL TranslateMessage(const MSG* msg) {
     }
     t_pendingVk = 0;
     t_pendingText.clear();
+    t_translatedVk = static_cast<UINT>(msg->wParam);
+    t_translatedText = text;
     if (text.empty()) return FALSE;
     // Each byte of the UTF-8 text is one character message (multi-byte
     // characters arrive as their lead byte followed by the trail bytes).

@@ -1592,6 +1592,8 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE: return TRUE;
+    case WM_PRINT: return DefPrint(hWnd, reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
+    case WM_PRINTCLIENT: return DefPrintClient(hWnd, reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
     case WM_NCCALCSIZE: {
         if (!lParam) return 0;
         RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);

@@ -99,6 +99,8 @@ struct WindowRec {
 std::recursive_mutex& TreeLock();
 // Text typed with the key being pumped (UTF-8), for TranslateMessage.
 void SetPendingKeyText(UINT vk, const std::string& text);
+// The text of the key being pumped when it is `vk` (empty otherwise).
+std::string PendingKeyText(UINT vk);
 
 // Handle table
 HWND AllocHandle(WindowRec* rec, DWORD tid);
@@ -237,6 +239,19 @@ void DestroyPeer(WindowRec* rec);
 void EnsureImage(WindowRec* rec);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
+// Keeps a screen point inside the ClipCursor rectangle; true when it moved it.
+bool ClampToCursorClip(POINT* pt);
+// Thread message hooks around a sent message's window procedure (hooks.cpp).
+void RunSendHooksBefore(HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result);
+// DefWindowProc's WM_PRINT and WM_PRINTCLIENT (printwindow.cpp).
+LRESULT DefPrint(HWND h, HDC dc, DWORD flags);
+// A window's opacity, shape and colour key (layered.cpp); false when it has
+// none of them.
+bool WindowLook(HWND h, double* opacity, QRegion* shape, bool* shaped, COLORREF* key, bool* keyed);
+// The image with pixels of the key colour made transparent.
+QImage KeyedOut(const QImage& image, COLORREF key);
+LRESULT DefPrintClient(HWND h, HDC dc, DWORD flags);
 void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children);
 HWND SetFocusInternal(HWND h, bool fromQt);
 void ActivateInternal(HWND top, bool fromQt);

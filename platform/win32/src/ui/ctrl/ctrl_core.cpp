@@ -59,6 +59,22 @@ public:
             if (st && !st->rendering && !st->inWidgetPaint) MarkImageStale(h);
             return false;
         }
+        case QEvent::Leave: {
+            // A control that asked with TrackMouseEvent hears that the mouse left.
+            HWND h = HwndOfWidget(w);
+            if (!h || !IsWindow(h)) return false;
+            bool post = false;
+            {
+                std::lock_guard lk(TreeLock());
+                WindowRec* r = Lookup(h);
+                if (r && r->trackLeave) {
+                    r->trackLeave = false;
+                    post = true;
+                }
+            }
+            if (post) PostMessage(h, WM_MOUSELEAVE, 0, 0);
+            return false;
+        }
         case QEvent::FocusIn: {
             HWND h = ControlOfWidget(w);
             if (h && IsWindow(h) && !SyncingPeers() && CurrentThread().focus != h) SetFocusInternal(h, true);
@@ -73,11 +89,8 @@ public:
         t_defaultReached = false;
         try {
             if (kind < 10) {
-                if (kind == 3 && static_cast<QMouseEvent*>(e)->buttons() == Qt::NoButton) {
-                    // Plain moves only when the window tracks them itself.
-                    t_defaultReached = true;
-                }
-                if (!(kind == 3 && t_defaultReached)) DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
+                // Plain moves too: tool tips and subclasses watch them.
+                DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
             } else {
                 if (CurrentThread().focus != h) SetFocusInternal(h, true);
                 DeliverKeyEvent(h, static_cast<QKeyEvent*>(e), kind == 10);
@@ -148,6 +161,7 @@ void AdoptWidget(HWND h, ControlState* st, QWidget* w) {
     st->widget = w;
     w->setProperty("win32_hwnd", static_cast<qulonglong>(reinterpret_cast<quintptr>(h)));
     w->setAttribute(Qt::WA_InputMethodEnabled, true);
+    w->setMouseTracking(true);
     {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(h);
@@ -471,7 +485,7 @@ void RegisterControlClasses() {
             {PROGRESS_CLASS, ProgressProc, arrow},   {DATETIMEPICK_CLASS, DateTimeProc, arrow},
             {WC_IPADDRESS, IpAddressProc, ibeam},    {RICHEDIT_CLASS, RichEditProc, ibeam},
             {MSFTEDIT_CLASS, RichEditProc, ibeam},   {"RichEdit", RichEditProc, ibeam},
-            {"RICHEDIT50W", RichEditProc, ibeam},
+            {"RICHEDIT50W", RichEditProc, ibeam},    {TOOLTIPS_CLASS, ToolTipProc, arrow},
         };
         for (const Cls& c : classes) {
             WNDCLASSEX wc{};

@@ -136,6 +136,7 @@ LRESULT CALLBACK ProgressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK DateTimeProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK IpAddressProc(HWND, UINT, WPARAM, LPARAM);
 LRESULT CALLBACK RichEditProc(HWND, UINT, WPARAM, LPARAM);
+LRESULT CALLBACK ToolTipProc(HWND, UINT, WPARAM, LPARAM);
 
 // The check-list message of list boxes (registered): wParam op, lParam value
 // for SetCheck/Enable; the item index in the high word of wParam.

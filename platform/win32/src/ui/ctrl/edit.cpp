@@ -10,6 +10,9 @@
 #include "win32/encoding.h"
 #include "win32/gdi_defs.h"
 
+#include <QGuiApplication>
+#include <QInputMethod>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpressionValidator>
@@ -25,10 +28,44 @@ namespace win32ui::ctrl {
 
 namespace {
 
+// Committed input-method text is typed as character messages, so that a
+// subclass filtering WM_CHAR sees Chinese input too; the composition itself
+// stays the widget's.
+// Returns true when it sent the committed text; the widget then gets the
+// event without it.
+bool CommitAsChars(QWidget* w, QInputMethodEvent* e);
+
+// Tells the window when a composition opens (before its text) and closes
+// (after the committed characters).
+void CompositionMessages(QWidget* w, QInputMethodEvent* e, bool after);
+
+template <class W>
+void InputMethodThroughChars(W* w, QInputMethodEvent* e) {
+    QPointer<QWidget> alive(w);
+    CompositionMessages(w, e, false);
+    if (!alive) return;
+    if (!CommitAsChars(w, e)) {
+        w->callBase(e);
+    } else {
+        QInputMethodEvent rest(e->preeditString(), e->attributes());
+        w->callBase(&rest);
+    }
+    if (alive) CompositionMessages(w, e, true);
+}
+
 class LineWidget : public QLineEdit {
     SORVIK_CTRL_PAINT(QLineEdit)
 public:
     using QLineEdit::QLineEdit;
+    void inputMethodEvent(QInputMethodEvent* e) override { InputMethodThroughChars(this, e); }
+    void callBase(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }
+};
+
+class MultiWidget : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+    void inputMethodEvent(QInputMethodEvent* e) override { InputMethodThroughChars(this, e); }
+    void callBase(QInputMethodEvent* e) { QPlainTextEdit::inputMethodEvent(e); }
 };
 
 struct EditState : ControlState {
@@ -40,7 +77,50 @@ struct EditState : ControlState {
     DWORD eventMask = ENM_NONE;
     bool isRich = false;
     QTextCharFormat defaultFormat;
+    std::string charBytes;  // lead and trail bytes of a character typed as WM_CHAR
+    LPARAM imeStatus = 0;   // EIMES_ flags
+    bool composing = false; // an input-method composition is open
 };
+
+bool CommitAsChars(QWidget* w, QInputMethodEvent* e) {
+    HWND h = HwndOfWidget(w);
+    if (!h || !IsWindow(h) || e->commitString().isEmpty()) return false;
+    QByteArray bytes = e->commitString().toUtf8();
+    for (char c : bytes) {
+        if (!IsWindow(h)) break;
+        SendMessage(h, WM_CHAR, static_cast<unsigned char>(c), 1);
+    }
+    return true;
+}
+
+void CompositionMessages(QWidget* w, QInputMethodEvent* e, bool after) {
+    HWND h = HwndOfWidget(w);
+    auto* st = h ? StateAs<EditState>(h) : nullptr;
+    if (!st) return;
+    bool now = !e->preeditString().isEmpty();
+    if (after) {
+        if (!now && st->composing) {
+            st->composing = false;
+            SendMessage(h, WM_IME_ENDCOMPOSITION, 0, 0);
+        }
+        return;
+    }
+    if (now && !st->composing) {
+        st->composing = true;
+        SendMessage(h, WM_IME_STARTCOMPOSITION, 0, 0);
+    }
+    if (!IsWindow(h) || !(st = StateAs<EditState>(h))) return;
+    if (!e->commitString().isEmpty()) SendMessage(h, WM_IME_COMPOSITION, 0, GCS_RESULTSTR);
+    else if (now) SendMessage(h, WM_IME_COMPOSITION, 0, GCS_COMPSTR);
+}
+
+int Utf8Length(unsigned char lead) {
+    if (lead < 0x80) return 1;
+    if ((lead & 0xE0) == 0xC0) return 2;
+    if ((lead & 0xF0) == 0xE0) return 3;
+    if ((lead & 0xF8) == 0xF0) return 4;
+    return 0;  // a trail byte or not UTF-8
+}
 
 size_t LimitOf(EditState* st) {
     if (st->limit) return st->limit;
@@ -245,6 +325,9 @@ void FormatTo(const QTextCharFormat& f, CHARFORMAT& cf) {
     cf.yHeight = f.fontPointSize() > 0 ? static_cast<LONG>(f.fontPointSize() * 20) : 180;
     std::snprintf(cf.szFaceName, sizeof(cf.szFaceName), "%s", U(f.fontFamilies().toStringList().value(0)).c_str());
 }
+
+bool TypedAsChar(EditState* st, UINT vk);
+void TypeChar(EditState* st, unsigned code);
 
 LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
@@ -490,8 +573,26 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
     }
     case EM_GETEVENTMASK: return st->eventMask;
     case EM_HIDESELECTION: return 0;
+    case WM_KEYDOWN:
+        if (TypedAsChar(st, static_cast<UINT>(wp))) return 0;  // the character message types it
+        *handled = false;
+        return 0;
+    case WM_CHAR: TypeChar(st, static_cast<unsigned>(wp)); return 0;
+    case EM_SETIMESTATUS: {
+        if (wp != EMSIS_COMPOSITIONSTRING) return 0;
+        LPARAM old = st->imeStatus;
+        st->imeStatus = lp;
+        return old;
+    }
+    case EM_GETIMESTATUS: return wp == EMSIS_COMPOSITIONSTRING ? st->imeStatus : 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
+        // A composition left open is dropped on gaining the focus or taken
+        // on losing it, as the edit's input-method status asks.
+        if (QInputMethod* im = QGuiApplication::inputMethod()) {
+            if (msg == WM_SETFOCUS && (st->imeStatus & EIMES_CANCELCOMPSTRINFOCUS)) im->reset();
+            if (msg == WM_KILLFOCUS && (st->imeStatus & EIMES_COMPLETECOMPSTRKILLFOCUS) && st->composing) im->commit();
+        }
         LRESULT r = DefWindowProc(h, msg, wp, lp);
         NotifyCommand(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
         return r;
@@ -502,6 +603,66 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         return code;
     }
     default: *handled = false; return 0;
+    }
+}
+
+// Printable characters and Backspace are typed by the WM_CHAR that
+// TranslateMessage makes of the key, as on Windows, so a subclass's OnChar can
+// refuse them; other keys (moves, Delete, shortcuts) stay the widget's.
+bool TypedAsChar(EditState* st, UINT vk) {
+    if (GetKeyState(VK_CONTROL) < 0 || GetKeyState(VK_MENU) < 0) return false;
+    if ((st->line && st->line->isReadOnly()) || (st->multi && st->multi->isReadOnly()) || (st->rich && st->rich->isReadOnly()))
+        return false;
+    std::string text = PendingKeyText(vk);
+    if (text.empty()) return false;
+    auto c = static_cast<unsigned char>(text[0]);
+    return c == 0x08 || (c >= 0x20 && c != 0x7F);
+}
+
+void Backspace(EditState* st) {
+    if (st->line) {
+        st->line->backspace();
+        return;
+    }
+    QTextCursor c = CursorOf(st);
+    if (c.isNull()) return;
+    if (c.hasSelection())
+        c.removeSelectedText();
+    else
+        c.deletePreviousChar();
+    SetCursorOf(st, c);
+}
+
+// A character message: a byte of UTF-8 text (lead byte first), or a whole
+// code point above 0xFF.
+void TypeChar(EditState* st, unsigned code) {
+    QString text;
+    if (code > 0xFF) {
+        st->charBytes.clear();
+        char32_t cp = code;
+        text = QString::fromUcs4(&cp, 1);
+    } else {
+        auto b = static_cast<unsigned char>(code);
+        if (b == 0x08) {
+            st->charBytes.clear();
+            Backspace(st);
+            return;
+        }
+        if (b < 0x20 || b == 0x7F) return;  // Enter, Tab, Escape: the widget has them from the key
+        int need = Utf8Length(b);
+        if (need > 0) st->charBytes.assign(1, static_cast<char>(b));
+        else if (!st->charBytes.empty()) st->charBytes.push_back(static_cast<char>(b));
+        else return;
+        if (static_cast<int>(st->charBytes.size()) < Utf8Length(static_cast<unsigned char>(st->charBytes[0]))) return;
+        text = Q(st->charBytes);
+        st->charBytes.clear();
+    }
+    if (st->line) {
+        if (!st->line->isReadOnly()) st->line->insert(text);
+    } else if (st->multi) {
+        if (!st->multi->isReadOnly()) st->multi->insertPlainText(text);
+    } else if (st->rich) {
+        if (!st->rich->isReadOnly()) st->rich->insertPlainText(text);
     }
 }
 
@@ -551,7 +712,7 @@ LRESULT EditLikeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool rich) {
             s->rich->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             w = s->rich;
         } else if (style & ES_MULTILINE) {
-            s->multi = new QPlainTextEdit;
+            s->multi = new MultiWidget;
             s->multi->setLineWrapMode((style & (WS_HSCROLL | ES_AUTOHSCROLL)) ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
             s->multi->setVerticalScrollBarPolicy((style & WS_VSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
             s->multi->setHorizontalScrollBarPolicy((style & WS_HSCROLL) ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);

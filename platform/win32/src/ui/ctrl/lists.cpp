@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 
 #include <cmath>
@@ -415,11 +416,101 @@ struct ComboState : ControlState {
     size_t limit = 0;
     QString lastGood;
     int droppedWidth = 0;
+    UINT ownerDraw = 0;      // CBS_OWNERDRAWFIXED / VARIABLE
+    bool hasStrings = true;  // without CBS_HASSTRINGS an owner-drawn item is its data
+    int fieldHeight = 0;     // selection field height (item -1), 0 = not measured
+    int itemHeight = 0;      // list item height of a fixed owner-drawn combo
+};
+
+// Asks the parent for the height of item `id` (-1: the selection field).
+int MeasureComboItem(HWND h, int id, ULONG_PTR data) {
+    MEASUREITEMSTRUCT mis{};
+    mis.CtlType = ODT_COMBOBOX;
+    mis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+    mis.itemID = static_cast<UINT>(id);
+    HFONT font = reinterpret_cast<HFONT>(SendMessage(h, WM_GETFONT, 0, 0));
+    mis.itemHeight = static_cast<UINT>(QFontMetrics(win32::gdi::FontOf(font)).height() + 2);
+    mis.itemData = data;
+    if (HWND parent = GetParent(h)) SendMessage(parent, WM_MEASUREITEM, mis.CtlID, reinterpret_cast<LPARAM>(&mis));
+    return std::max(1, static_cast<int>(mis.itemHeight));
+}
+
+// Lets the parent draw item `id` (-1 for an empty selection field) in `rc`.
+void DrawComboItem(HWND h, QPainter* p, const QRect& rc, int id, ULONG_PTR data, UINT state) {
+    HWND parent = GetParent(h);
+    if (!parent) return;
+    HDC dc = win32::gdi::CreatePainterDC(p, p->viewport(), 96, win32::gdi::DcKind::Paint);
+    if (!dc) return;
+    DRAWITEMSTRUCT dis{};
+    dis.CtlType = ODT_COMBOBOX;
+    dis.CtlID = static_cast<UINT>(GetDlgCtrlID(h));
+    dis.itemID = static_cast<UINT>(id);
+    dis.itemAction = ODA_DRAWENTIRE;
+    dis.itemState = state;
+    dis.hwndItem = h;
+    dis.hDC = dc;
+    dis.rcItem = RECT{rc.left(), rc.top(), rc.right() + 1, rc.bottom() + 1};
+    dis.itemData = data;
+    SendMessage(parent, WM_DRAWITEM, dis.CtlID, reinterpret_cast<LPARAM>(&dis));
+    win32::gdi::ReleasePainterDC(dc);
+}
+
+constexpr int kComboHeightRole = Qt::UserRole + 2;
+
+class ComboItemDelegate : public QStyledItemDelegate {
+public:
+    ComboItemDelegate(HWND h, QObject* parent) : QStyledItemDelegate(parent), h_(h) {}
+    void paint(QPainter* p, const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        UINT state = 0;
+        if (opt.state & (QStyle::State_Selected | QStyle::State_MouseOver)) state |= ODS_SELECTED;
+        if (opt.state & QStyle::State_HasFocus) state |= ODS_FOCUS;
+        if (!(opt.state & QStyle::State_Enabled)) state |= ODS_DISABLED;
+        DrawComboItem(h_, p, opt.rect, idx.row(), static_cast<ULONG_PTR>(idx.data(Qt::UserRole).toULongLong()), state);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& opt, const QModelIndex& idx) const override {
+        auto* st = StateAs<ComboState>(h_);
+        int hgt = st && st->ownerDraw == CBS_OWNERDRAWFIXED ? st->itemHeight : 0;
+        if (hgt <= 0) {
+            QVariant cached = idx.data(kComboHeightRole);
+            hgt = cached.isValid() ? cached.toInt() : 16;
+        }
+        return QSize(opt.rect.width(), hgt);
+    }
+
+private:
+    HWND h_;
 };
 
 class ComboWidget : public QComboBox {
 public:
     explicit ComboWidget(HWND h) : h_(h) {}
+    void paintEvent(QPaintEvent* e) override {
+        auto* st = StateAs<ComboState>(h_);
+        if (!st || !st->ownerDraw || isEditable()) return QComboBox::paintEvent(e);
+        // The frame and arrow are the style's; the selection field is the parent's.
+        QPainter p(this);
+        QStyleOptionComboBox opt;
+        initStyleOption(&opt);
+        opt.currentText.clear();
+        opt.currentIcon = QIcon();
+        style()->drawComplexControl(QStyle::CC_ComboBox, &opt, &p, this);
+        QRect field = style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, this);
+        int cur = currentIndex();
+        UINT state = ODS_COMBOBOXEDIT;
+        if (hasFocus()) state |= ODS_SELECTED | ODS_FOCUS;
+        if (!isEnabled()) state |= ODS_DISABLED;
+        ULONG_PTR data = cur >= 0 ? static_cast<ULONG_PTR>(itemData(cur).toULongLong()) : 0;
+        p.save();
+        p.setClipRect(field);
+        DrawComboItem(h_, &p, field, cur, data, state);
+        p.restore();
+    }
+    QSize sizeHint() const override {
+        QSize s = QComboBox::sizeHint();
+        auto* st = StateAs<ComboState>(h_);
+        if (st && st->ownerDraw && st->fieldHeight > 0) s.setHeight(std::max(s.height(), st->fieldHeight + 6));
+        return s;
+    }
     void showPopup() override {
         auto* st = StateAs<ComboState>(h_);
         if (st && !st->dropped) {
@@ -451,6 +542,8 @@ int InsertComboItem(ComboState* st, int index, const QString& text) {
     Suppress s(st);
     QString edit = c->isEditable() ? c->currentText() : QString();
     c->insertItem(index, text, QVariant::fromValue<qulonglong>(0));
+    if (st->ownerDraw == CBS_OWNERDRAWVARIABLE)
+        c->setItemData(index, MeasureComboItem(st->hwnd, index, 0), kComboHeightRole);
     if (c->isEditable() && c->count() == 1) {
         // Qt selects the first item of an empty combo box; Windows does not.
         c->setCurrentIndex(-1);
@@ -459,6 +552,41 @@ int InsertComboItem(ComboState* st, int index, const QString& text) {
         c->setCurrentIndex(-1);
     }
     return index;
+}
+
+// An owner-drawn item without a string: the caller's value is the item.
+int InsertComboData(ComboState* st, int index, ULONG_PTR data) {
+    QComboBox* c = st->combo;
+    if (index < 0 || index > c->count()) index = c->count();
+    {
+        Suppress s(st);
+        c->insertItem(index, QString(), QVariant::fromValue<qulonglong>(data));
+        if (!c->isEditable() && c->count() == 1) c->setCurrentIndex(-1);
+    }
+    if (st->ownerDraw == CBS_OWNERDRAWVARIABLE)
+        c->setItemData(index, MeasureComboItem(st->hwnd, index, data), kComboHeightRole);
+    return index;
+}
+
+LRESULT SetComboItemHeight(ComboState* st, HWND h, int index, int height) {
+    if (height <= 0 || height > 255) return CB_ERR;
+    QComboBox* c = st->combo;
+    if (index == -1) {
+        st->fieldHeight = height;
+        RECT wr;
+        GetWindowRect(h, &wr);
+        c->updateGeometry();
+        SetWindowPos(h, nullptr, 0, 0, wr.right - wr.left, c->sizeHint().height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return 0;
+    }
+    if (st->ownerDraw == CBS_OWNERDRAWVARIABLE) {
+        if (index < 0 || index >= c->count()) return CB_ERR;
+        c->setItemData(index, height, kComboHeightRole);
+    } else {
+        st->itemHeight = height;
+    }
+    if (c->view()) c->view()->doItemsLayout();
+    return 0;
 }
 
 void ComboActivated(HWND h) {
@@ -492,11 +620,13 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
     int count = c->count();
     auto valid = [&](WPARAM i) { return static_cast<int>(i) >= 0 && static_cast<int>(i) < count; };
     switch (msg) {
-    case CB_ADDSTRING: return InsertComboItem(st, -1, Q(reinterpret_cast<const char*>(lp)));
+    case CB_ADDSTRING:
     case CB_INSERTSTRING: {
-        int i = static_cast<int>(static_cast<LONG>(wp));
+        int i = msg == CB_ADDSTRING ? -1 : static_cast<int>(static_cast<LONG>(wp));
         if (i > count) return CB_ERR;
-        return InsertComboItem(st, i < 0 ? count : i, Q(reinterpret_cast<const char*>(lp)));
+        if (msg == CB_INSERTSTRING && i < 0) i = count;
+        if (st->ownerDraw && !st->hasStrings) return InsertComboData(st, i, static_cast<ULONG_PTR>(lp));
+        return InsertComboItem(st, i, Q(reinterpret_cast<const char*>(lp)));
     }
     case CB_DELETESTRING: {
         if (!valid(wp)) return CB_ERR;
@@ -524,12 +654,18 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
     }
     case CB_GETLBTEXT: {
         if (!valid(wp)) return CB_ERR;
+        if (st->ownerDraw && !st->hasStrings) {
+            auto data = static_cast<ULONG_PTR>(c->itemData(static_cast<int>(wp)).toULongLong());
+            if (lp) std::memcpy(reinterpret_cast<void*>(lp), &data, sizeof(data));
+            return sizeof(data);
+        }
         std::string t = U(c->itemText(static_cast<int>(wp)));
         if (lp) std::memcpy(reinterpret_cast<char*>(lp), t.c_str(), t.size() + 1);
         return static_cast<LRESULT>(t.size());
     }
     case CB_GETLBTEXTLEN:
         if (!valid(wp)) return CB_ERR;
+        if (st->ownerDraw && !st->hasStrings) return sizeof(ULONG_PTR);
         return static_cast<LRESULT>(U(c->itemText(static_cast<int>(wp))).size());
     case CB_GETITEMDATA:
         if (!valid(wp)) return CB_ERR;
@@ -582,8 +718,17 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
         e->setSelection(cs, ce - cs);
         return TRUE;
     }
-    case CB_SETITEMHEIGHT: return 0;
-    case CB_GETITEMHEIGHT: return wp == static_cast<WPARAM>(-1) ? c->height() : c->fontMetrics().height() + 2;
+    case CB_SETITEMHEIGHT: return SetComboItemHeight(st, h, static_cast<int>(static_cast<LONG>(wp)), static_cast<int>(lp));
+    case CB_GETITEMHEIGHT: {
+        int i = static_cast<int>(static_cast<LONG>(wp));
+        if (i == -1) return st->fieldHeight > 0 ? st->fieldHeight : c->height() - 6;
+        if (st->ownerDraw == CBS_OWNERDRAWVARIABLE) {
+            if (!valid(wp)) return CB_ERR;
+            return c->itemData(i, kComboHeightRole).toInt();
+        }
+        if (st->itemHeight > 0) return st->itemHeight;
+        return c->fontMetrics().height() + 2;
+    }
     case CB_SETDROPPEDWIDTH: st->droppedWidth = static_cast<int>(wp); return st->droppedWidth;
     case CB_GETDROPPEDWIDTH: return st->droppedWidth > 0 ? st->droppedWidth : c->width();
     case CB_GETDROPPEDCONTROLRECT: {
@@ -639,6 +784,11 @@ LRESULT ComboMessage(ComboState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, boo
             ApplyFont(c, reinterpret_cast<HFONT>(wp));
         } else {
             r = DefWindowProc(h, msg, wp, lp);
+            // Owner-drawn combos measure the selection field, and a fixed one
+            // its list items, once when they are made.
+            if (st->ownerDraw) st->fieldHeight = MeasureComboItem(h, -1, 0);
+            if (st->ownerDraw == CBS_OWNERDRAWFIXED) st->itemHeight = MeasureComboItem(h, 0, 0);
+            c->updateGeometry();
         }
         RECT wr;
         GetWindowRect(h, &wr);
@@ -668,9 +818,13 @@ LRESULT CALLBACK ComboBoxProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         s->type = style & 3;
         if (s->type == 0) s->type = CBS_DROPDOWN;
         s->sorted = (style & CBS_SORT) != 0;
+        s->ownerDraw = style & (CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE);
+        if (s->ownerDraw & CBS_OWNERDRAWVARIABLE) s->ownerDraw = CBS_OWNERDRAWVARIABLE;
+        s->hasStrings = !s->ownerDraw || (style & CBS_HASSTRINGS);
         s->ctlColorMsg = WM_CTLCOLOREDIT;
         auto* c = new ComboWidget(h);
         s->combo = c;
+        if (s->ownerDraw) c->setItemDelegate(new ComboItemDelegate(h, c));
         c->setEditable(s->type != CBS_DROPDOWNLIST);
         c->setInsertPolicy(QComboBox::NoInsert);
         c->setFocusPolicy(Qt::StrongFocus);

@@ -4,6 +4,7 @@
 #include "ctrl/ctrl_internal.h"
 #include "gdi/dc_backend.h"
 #include "win32/app.h"
+#include "dlg/template_controls.h"
 #include "win32/dlg.h"
 #include "win32/encoding.h"
 #include "win32/wndtest.h"
@@ -338,6 +339,43 @@ BOOL IsDialogMessage(HWND hDlg, LPMSG msg) {
 // ---------------------------------------------------------------------------
 // CDialog
 
+namespace win32ui {
+
+bool CreateTemplateControls(HWND self, const DlgTemplateEx& t, HFONT font, SIZE base) {
+    for (const auto& it : t.items) {
+        RECT r = ToPixels(base, it.x, it.y, it.cx, it.cy);
+        HWND c = ::CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
+                                  r.left, r.top, r.right - r.left, r.bottom - r.top, self,
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), nullptr, nullptr);
+        if (!c) {
+            std::fprintf(stderr, "dialog %u: cannot create control %d of class \"%s\"\n", t.id, it.id, it.className.c_str());
+            if (!(t.style & DS_NOFAILCREATE)) return false;
+            continue;
+        }
+        ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    }
+    // Group boxes only frame the controls inside them: they go below their
+    // siblings so that those stay visible and take the mouse.
+    std::vector<HWND> groups;
+    for (HWND c = ::GetWindow(self, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
+        char cls[16] = "";
+        ::GetClassName(c, cls, sizeof(cls));
+        if (SameClass(cls, WC_BUTTON) && (::GetWindowLongPtr(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) groups.push_back(c);
+    }
+    for (HWND g : groups) ::SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    return true;
+}
+
+HFONT CreateTemplateFont(const DlgTemplateEx& t, SIZE* base) {
+    HFONT f = MakeDialogFont(t);
+    if (base) *base = BaseUnits(f);
+    return f;
+}
+
+RECT TemplatePixels(SIZE base, int x, int y, int cx, int cy) { return ToPixels(base, x, y, cx, cy); }
+
+} // namespace win32ui
+
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
 
 BEGIN_MESSAGE_MAP(CDialog, CWnd)
@@ -464,30 +502,10 @@ BOOL CDialog::CreateFromTemplate(const DlgTemplateEx& t, CWnd* pParentWnd, bool 
     HWND self = m_hWnd;
     SetProp(self, kBaseUnitsProp, reinterpret_cast<HANDLE>(static_cast<ULONG_PTR>(base.cx) | (static_cast<ULONG_PTR>(base.cy) << 16)));
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hDlgFont), FALSE);
-    for (const auto& it : t.items) {
-        RECT r = ToPixels(base, it.x, it.y, it.cx, it.cy);
-        HWND c = ::CreateWindowEx(it.exStyle | WS_EX_NOPARENTNOTIFY, it.className.c_str(), it.text.c_str(), it.style | WS_CHILD,
-                                  r.left, r.top, r.right - r.left, r.bottom - r.top, self,
-                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(it.id)), nullptr, nullptr);
-        if (!c) {
-            std::fprintf(stderr, "dialog %u: cannot create control %d of class \"%s\"\n", t.id, it.id, it.className.c_str());
-            if (!(t.style & DS_NOFAILCREATE)) {
-                ::DestroyWindow(self);
-                return FALSE;
-            }
-            continue;
-        }
-        ::SendMessage(c, WM_SETFONT, reinterpret_cast<WPARAM>(m_hDlgFont), FALSE);
+    if (!win32ui::CreateTemplateControls(self, t, m_hDlgFont, base)) {
+        ::DestroyWindow(self);
+        return FALSE;
     }
-    // Group boxes only frame the controls inside them: they go below their
-    // siblings so that those stay visible and take the mouse.
-    std::vector<HWND> groups;
-    for (HWND c = ::GetWindow(self, GW_CHILD); c; c = ::GetWindow(c, GW_HWNDNEXT)) {
-        char cls[16] = "";
-        ::GetClassName(c, cls, sizeof(cls));
-        if (SameClass(cls, WC_BUTTON) && (::GetWindowLongPtr(c, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX) groups.push_back(c);
-    }
-    for (HWND g : groups) ::SetWindowPos(g, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     HWND first = FirstTabStop(self);
     LRESULT focusFirst = SendMessage(WM_INITDIALOG, reinterpret_cast<WPARAM>(first), 0);
     if (!::IsWindow(self)) return FALSE;

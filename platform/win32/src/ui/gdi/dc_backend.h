@@ -103,6 +103,9 @@ bool DrawImage(HDC hdc, int x, int y, int cx, int cy, const QImage& image);
 // open DCs draw on the new image (window DCs clipped to the new client area or
 // whole window). False when no DC is open on the image.
 bool ResizeImageWithDCs(QImage* image, const QSize& size, const QPoint& clientOrigin, const QSize& clientSize);
+// The shape of a region (device units), and a new region of a shape.
+bool RegionOf(HRGN rgn, QRegion* out);
+HRGN CreateRegionFrom(const QRegion& region);
 
 // The Qt font of a GDI font (WM_SETFONT on controls), with the face mapped to
 // an installed family; HFONT nullptr or invalid gives the default GUI font.

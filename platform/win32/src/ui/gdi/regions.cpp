@@ -185,3 +185,20 @@ BOOL SetRectRgn(HRGN rgn, int left, int top, int right, int bottom) {
     r->rgn = q.isEmpty() ? QRegion() : QRegion(q);
     return TRUE;
 }
+
+namespace win32::gdi {
+
+bool RegionOf(HRGN rgn, QRegion* out) {
+    detail::RegionObject* r = detail::GetRegion(rgn);
+    if (!r || !out) return false;
+    *out = r->rgn;
+    return true;
+}
+
+HRGN CreateRegionFrom(const QRegion& region) {
+    HRGN h = ::CreateRectRgn(0, 0, 0, 0);
+    if (detail::RegionObject* r = detail::GetRegion(h)) r->rgn = region;
+    return h;
+}
+
+} // namespace win32::gdi

@@ -12,4 +12,8 @@ void RemoveFrameWnd(CFrameWnd* frame);
 std::vector<CFrameWnd*> FramesOfThread(DWORD threadId);
 DWORD FrameThread(CFrameWnd* frame);
 
+// Shows the thread's tips for `wnd` when it enabled them (EnableToolTips):
+// called for each window the pre-translation walks through.
+void FilterToolTipMessage(CWnd* wnd, MSG* msg);
+
 } // namespace win32ui

@@ -1,6 +1,7 @@
 // CWnd: attaching objects to windows, MFC's dispatch (WindowProc, OnWndMsg,
 // OnCommand, OnNotify, reflection) and the CWnd member functions.
 #include "core/wndcore.h"
+#include "mfc/afximpl.h"
 #include "win32/app.h"
 #include "win32/frame.h"
 #include "win32/gdi.h"
@@ -437,8 +438,10 @@ BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
 
 BOOL CWnd::WalkPreTranslateTree(HWND hWndStop, MSG* pMsg) {
     for (HWND h = pMsg->hwnd; h; h = ::GetParent(h)) {
-        if (CWnd* w = PermanentOf(h))
+        if (CWnd* w = PermanentOf(h)) {
+            win32ui::FilterToolTipMessage(w, pMsg);
             if (w->PreTranslateMessage(pMsg)) return TRUE;
+        }
         if (h == hWndStop) break;
     }
     return FALSE;
