@@ -99,12 +99,11 @@ TEST_P(BookPrices, OverseasOrderAndFills) {
     EXPECT_EQ(sim::overseas::PriceText(orders[0].avgPrice), GetParam().average);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fills, BookPrices,
-    ::testing::Values(BookCase{"TenthAndFifth", {{1, "0.1"}, {1, "0.2"}}, "0.15"},
-                      BookCase{"UnevenThirds", {{1, "0.1"}, {2, "0.2"}}, "0.1667"},  // 0.5 / 3
-                      BookCase{"Hundredths", {{3, "0.07"}, {1, "0.29"}}, "0.125"}),
-    [](const ::testing::TestParamInfo<BookCase>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Fills, BookPrices,
+                         ::testing::Values(BookCase{"TenthAndFifth", {{1, "0.1"}, {1, "0.2"}}, "0.15"},
+                                           BookCase{"UnevenThirds", {{1, "0.1"}, {2, "0.2"}}, "0.1667"},  // 0.5 / 3
+                                           BookCase{"Hundredths", {{3, "0.07"}, {1, "0.29"}}, "0.125"}),
+                         [](const ::testing::TestParamInfo<BookCase>& info) { return std::string(info.param.name); });
 
 // A stock bought at decimals and partly sold: the order's amount and average,
 // the holding's cost and the realised gain are the exact sums.
@@ -157,4 +156,4 @@ TEST(StockBookPrices, BuyThenSellHalfKeepsExactCost) {
     EXPECT_EQ(gains[0].benefit, Units("64255"));  // 600300 - 533390 - 855 - 1800
 }
 
-} // namespace
+}  // namespace

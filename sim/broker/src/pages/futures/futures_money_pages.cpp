@@ -219,7 +219,8 @@ BrokerAnswer PageFutDeposit(BrokerCall& call) {
                 .Add("StockID", d.stockId)
                 .Add("StockName", d.stockName)
                 .Add("DepositAMT1", d.quantity)
-                .Add("DepositAMT2", MoneyText(UnitsToCents(RoundedQuotient(value * 70, 100))))  // 70% of the value counts
+                .Add("DepositAMT2",
+                     MoneyText(UnitsToCents(RoundedQuotient(value * 70, 100))))  // 70% of the value counts
                 .Add("MarketValue", MoneyText(UnitsToCents(value)))
                 .Add("RefPrice", PriceText(d.refPrice));
             rows += "<Row" + a.Text() + " />";

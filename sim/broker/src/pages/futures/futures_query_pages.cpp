@@ -320,8 +320,8 @@ BrokerAnswer PageFutPositionSum(BrokerCall& call) {
             if (c == names.byId.end())
                 continue;
             std::int64_t net = s.qtyB - s.qtyS;
-            std::int64_t cost = net > 0 ? RoundedQuotient(s.valueB, s.qtyB)
-                                        : (net < 0 ? RoundedQuotient(s.valueS, s.qtyS) : 0);
+            std::int64_t cost =
+                net > 0 ? RoundedQuotient(s.valueB, s.qtyB) : (net < 0 ? RoundedQuotient(s.valueS, s.qtyS) : 0);
             Attrs a;
             a.Add("ProductType", c->second.productType)
                 .Add("CommID", commId)

@@ -251,8 +251,8 @@ bool EnsureSchema(sqlite::Database& db) {
     for (const SeedContract& c : kContracts)
         if (!db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
                         "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
-                        c.commId, c.name, c.longName, c.productType, c.points * kPriceScale, c.multiplier, c.marginCents,
-                        c.keepCents))
+                        c.commId, c.name, c.longName, c.productType, c.points * kPriceScale, c.multiplier,
+                        c.marginCents, c.keepCents))
             return false;
     return tx.Commit();
 }
@@ -531,8 +531,8 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
                                            "account_id = ? AND comm_id = ? AND side = ? AND open_qty > 0 ORDER BY id",
                                            order.accountId, c.commId, Opposite(side));
             while (q && q.Step() == sqlite::StepResult::Row)
-                lots.push_back({q.GetInt64(0), q.GetInt64(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4),
-                                q.GetInt64(5)});
+                lots.push_back(
+                    {q.GetInt64(0), q.GetInt64(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4), q.GetInt64(5)});
         }
         std::int64_t closedQty = 0;
         std::int64_t openValue = 0;  // units times contracts
@@ -563,12 +563,13 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
         if (closedQty > 0) {
             std::int64_t fee = qty ? feeCents * closedQty / qty : 0;
             std::int64_t tax = qty ? taxCents * closedQty / qty : 0;
-            if (!db.Execute("INSERT INTO fut_closed(account_id, comm_id, side, quantity, avg_price, price, gain, fee, "
-                            "tax, match_time, trade_date, order_id, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                            order.accountId, c.commId, side, static_cast<long long>(closedQty),
-                            static_cast<long long>(RoundedQuotient(openValue, closedQty)), static_cast<long long>(price), static_cast<long long>(gain),
-                            static_cast<long long>(fee), static_cast<long long>(tax), time, tradeDate,
-                            static_cast<long long>(order.id), static_cast<long long>(fillId)))
+            if (!db.Execute(
+                    "INSERT INTO fut_closed(account_id, comm_id, side, quantity, avg_price, price, gain, fee, "
+                    "tax, match_time, trade_date, order_id, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    order.accountId, c.commId, side, static_cast<long long>(closedQty),
+                    static_cast<long long>(RoundedQuotient(openValue, closedQty)), static_cast<long long>(price),
+                    static_cast<long long>(gain), static_cast<long long>(fee), static_cast<long long>(tax), time,
+                    tradeDate, static_cast<long long>(order.id), static_cast<long long>(fillId)))
                 return false;
             long long closedId = db.LastInsertRowId();
             for (const Taken& t : taken)
@@ -588,8 +589,8 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
         if (!db.Execute("INSERT INTO fut_lots(account_id, comm_id, side, quantity, open_qty, price, trade_date, "
                         "fill_id, order_id, fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         order.accountId, c.commId, side, static_cast<long long>(left), static_cast<long long>(left),
-                        static_cast<long long>(price), tradeDate, static_cast<long long>(fillId), static_cast<long long>(order.id),
-                        static_cast<long long>(fee), static_cast<long long>(tax)))
+                        static_cast<long long>(price), tradeDate, static_cast<long long>(fillId),
+                        static_cast<long long>(order.id), static_cast<long long>(fee), static_cast<long long>(tax)))
             return false;
     }
     return true;
@@ -610,8 +611,9 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int
     if (!db.Execute("INSERT INTO fut_fills(order_id, account_id, trade_date, price, quantity, price2, quantity2, time, "
                     "fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                     static_cast<long long>(order.id), order.accountId, tradeDate, static_cast<long long>(price),
-                    static_cast<long long>(qty), static_cast<long long>(c2 ? price2 : 0), static_cast<long long>(c2 ? qty : 0), time,
-                    static_cast<long long>(fee1 + fee2), static_cast<long long>(tax1 + tax2)))
+                    static_cast<long long>(qty), static_cast<long long>(c2 ? price2 : 0),
+                    static_cast<long long>(c2 ? qty : 0), time, static_cast<long long>(fee1 + fee2),
+                    static_cast<long long>(tax1 + tax2)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     std::int64_t fillId = db.LastInsertRowId();
 
@@ -636,8 +638,8 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int
     const char* state = matched + order.cancelled >= order.quantity ? kStateFilled : kStatePartial;
     if (!db.Execute("UPDATE fut_orders SET matched = ?, match_value = ?, match_value2 = ?, state = ?, update_time = ? "
                     "WHERE id = ?",
-                    static_cast<long long>(matched), static_cast<long long>(value), static_cast<long long>(value2), state, time,
-                    static_cast<long long>(order.id)))
+                    static_cast<long long>(matched), static_cast<long long>(value), static_cast<long long>(value2),
+                    state, time, static_cast<long long>(order.id)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     Action a;
     a.orderId = order.id;
@@ -729,8 +731,8 @@ Outcome Work(sqlite::Database& db, Order& order) {
 }
 
 // Cash that the opening part of an order needs.
-std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, const Contract& c,
-                         const std::string& side, const std::string& offset, std::int64_t qty, std::int64_t price) {
+std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, const Contract& c, const std::string& side,
+                         const std::string& offset, std::int64_t qty, std::int64_t price) {
     std::int64_t opening = qty;
     if (offset != "0") {
         std::int64_t closable = OpenLots(db, accountId, c.commId, Opposite(side));
@@ -1070,7 +1072,8 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
         std::string before = PriceText(o->price);
         if (!db.Execute("UPDATE fut_orders SET price_type = ?, price = ?, cond = ?, org_price = ?, org_price_type = ?, "
                         "org_cond = ?, update_time = ? WHERE id = ?",
-                        type, static_cast<long long>(p), letter, before, o->priceType, o->cond, now, static_cast<long long>(o->id)))
+                        type, static_cast<long long>(p), letter, before, o->priceType, o->cond, now,
+                        static_cast<long long>(o->id)))
             return false;
         Action a;
         a.orderId = o->id;
@@ -1645,10 +1648,9 @@ Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
         std::string fromDate = n.fromDate.empty() ? today : n.fromDate;
         std::string endDate = n.endDate.empty() ? fromDate : n.endDate;
         bool bad = (n.side != "B" && n.side != "S") || (c2 && n.side2 != "B" && n.side2 != "S") ||
-                   (n.priceType != "L" && n.priceType != "M") ||
-                   (n.priceType == "L" && !ParsePrice(n.price, price)) || !ParseCount(n.quantity, qty) ||
-                   qty > 999 || cond.empty() || !IsDate(fromDate) || !IsDate(endDate) || endDate < fromDate ||
-                   endDate < today;
+                   (n.priceType != "L" && n.priceType != "M") || (n.priceType == "L" && !ParsePrice(n.price, price)) ||
+                   !ParseCount(n.quantity, qty) || qty > 999 || cond.empty() || !IsDate(fromDate) || !IsDate(endDate) ||
+                   endDate < fromDate || endDate < today;
         if (bad) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return false;

@@ -21,9 +21,9 @@ BrokerAnswer PageHKRtPosition(BrokerCall& call) {
             std::int64_t value = UnitsToCents(p.refPrice * p.quantity);
             char roi[32];
             std::snprintf(roi, sizeof roi, "%.2f",
-                          p.costCents ? static_cast<double>(value - p.costCents) * 100.0 /
-                                            static_cast<double>(p.costCents)
-                                      : 0.0);
+                          p.costCents
+                              ? static_cast<double>(value - p.costCents) * 100.0 / static_cast<double>(p.costCents)
+                              : 0.0);
             rows += Row({
                 {"StockID", p.stockId},          {"StockName", p.name},
                 {"TT", p.tt},                    {"Currency", p.currency},

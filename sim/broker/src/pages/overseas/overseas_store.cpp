@@ -130,9 +130,12 @@ struct SeedStock {
 };
 
 const SeedStock kStocks[] = {
-    {"HK", "0005", "匯豐控股", "HKD", 400, "65.5"},  {"HK", "0388", "香港交易所", "HKD", 100, "280"},
-    {"HK", "0700", "騰訊控股", "HKD", 100, "380"}, {"HK", "0941", "中國移動", "HKD", 500, "70"},
-    {"US", "AAPL", "蘋果", "USD", 1, "190"},        {"US", "MSFT", "微軟", "USD", 1, "410"},
+    {"HK", "0005", "匯豐控股", "HKD", 400, "65.5"},
+    {"HK", "0388", "香港交易所", "HKD", 100, "280"},
+    {"HK", "0700", "騰訊控股", "HKD", 100, "380"},
+    {"HK", "0941", "中國移動", "HKD", 500, "70"},
+    {"US", "AAPL", "蘋果", "USD", 1, "190"},
+    {"US", "MSFT", "微軟", "USD", 1, "410"},
     {"US", "T", "AT&T", "USD", 1, "17"},
 };
 
@@ -166,7 +169,8 @@ bool EnsureSchema(sqlite::Database& db) {
         return false;
     for (const SeedStock& s : kStocks) {
         std::int64_t price = 0;
-        if (!ParsePriceUnits(s.price, price) || !db.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
+        if (!ParsePriceUnits(s.price, price) ||
+            !db.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
                         "VALUES(?, ?, ?, ?, ?, ?)",
                         s.tt, s.id, s.name, s.currency, s.lot, price))
             return false;
@@ -481,8 +485,8 @@ std::vector<Rate> OverseasBooks::Rates() {
         sqlite::Statement q =
             db.Query("SELECT currency, name, buy, sell, fix, mid, mdate, mtime FROM hk_rates ORDER BY currency");
         while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back({q.GetText(0), q.GetText(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4),
-                           q.GetInt64(5), q.GetText(6), q.GetText(7)});
+            out.push_back({q.GetText(0), q.GetText(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4), q.GetInt64(5),
+                           q.GetText(6), q.GetText(7)});
         return true;
     });
     return out;

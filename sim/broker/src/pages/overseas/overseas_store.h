@@ -36,7 +36,7 @@ struct Stock {
     std::string name;
     std::string currency;
     std::int64_t lot = 1;  // shares per board lot
-    std::int64_t refPrice = 0;   // the simulated market price (prices in units of 1/kPriceScale)
+    std::int64_t refPrice = 0;  // the simulated market price (prices in units of 1/kPriceScale)
 };
 
 struct Order {

@@ -12,8 +12,11 @@ BrokerAnswer PageStockCredit(BrokerCall& call) {
         if (h.family == 1)
             used += RoundedQuotient(h.costValue * 6, 10);
     XmlElement row("Row");
-    row.Price("Info0", limit).Price("Info1", used).Price("Info2", limit - used).Price("Info3", 3000000 * kPriceScale).A("Info4",
-                                                                                                            "0.00");
+    row.Price("Info0", limit)
+        .Price("Info1", used)
+        .Price("Info2", limit - used)
+        .Price("Info3", 3000000 * kPriceScale)
+        .A("Info4", "0.00");
     return XmlAnswer(DataResult(row.Close()));
 }
 

@@ -104,9 +104,7 @@ std::int64_t Tax(std::int64_t amount, const std::string& side) {
 }
 
 // A price given by a page: up to 9 integer digits and 4 decimals, in units.
-bool ParseStockPrice(const std::string& text, std::int64_t& units) {
-    return pages::ParsePrice(text, 9, 4, units);
-}
+bool ParseStockPrice(const std::string& text, std::int64_t& units) { return pages::ParsePrice(text, 9, 4, units); }
 
 // Runs `work` in one transaction on the books' connection (schema made first).
 bool Run(BrokerStore& store, const std::function<bool(sqlite::Database&)>& work) {
@@ -279,17 +277,19 @@ bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, std::int64_t
         // The cost of the shares held after the buy (a short position's cost
         // does not carry over).
         std::int64_t costValue = net > 0 ? h.costValue + amount : price * std::max<std::int64_t>(net + shares, 0);
-        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, bought, cost_value) VALUES(?1, ?2, ?3, ?4, "
-                        "?5) ON CONFLICT(account, stock_id, family) DO UPDATE SET bought = bought + ?4, cost_value = ?5",
-                        o.account, o.stockId, family, static_cast<long long>(shares), costValue))
+        if (!db.Execute(
+                "INSERT INTO tw_holdings(account, stock_id, family, bought, cost_value) VALUES(?1, ?2, ?3, ?4, "
+                "?5) ON CONFLICT(account, stock_id, family) DO UPDATE SET bought = bought + ?4, cost_value = ?5",
+                o.account, o.stockId, family, static_cast<long long>(shares), costValue))
             return false;
     } else {
         // The shares sold take their part of the cost; what is left stays with
         // the rest, so the parts always add up to what was paid.
         std::int64_t buyCost = 0;
         if (net > 0)
-            buyCost = shares >= net ? h.costValue
-                                    : static_cast<std::int64_t>((static_cast<__int128>(h.costValue) * shares + net / 2) / net);
+            buyCost = shares >= net
+                          ? h.costValue
+                          : static_cast<std::int64_t>((static_cast<__int128>(h.costValue) * shares + net / 2) / net);
         if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, sold, cost_value) VALUES(?1, ?2, ?3, ?4, "
                         "0) ON CONFLICT(account, stock_id, family) DO UPDATE SET sold = sold + ?4, "
                         "cost_value = cost_value - ?5",
@@ -450,7 +450,7 @@ std::string Order::AvgPrice() const {
 
 const std::vector<Stock>& Stocks() {
     static const std::vector<Stock> stocks = {
-        {"1101", "台泥", 400000, 1000},   {"2303", "聯電", 485000, 1000},   {"2317", "鴻海", 1000000, 1000},
+        {"1101", "台泥", 400000, 1000},    {"2303", "聯電", 485000, 1000},    {"2317", "鴻海", 1000000, 1000},
         {"2330", "台積電", 6000000, 1000}, {"2412", "中華電", 1200000, 1000}, {"0050", "元大台灣50", 1500000, 1000},
     };
     return stocks;
@@ -717,9 +717,10 @@ std::vector<Holding> Holdings(BrokerStore& store, const std::vector<std::string>
         for (const std::string& account : accounts) {
             if (!SeedAccount(db, account))
                 return false;
-            sqlite::Statement q = db.Query("SELECT stock_id, family, opening, bought, sold, cost_value FROM tw_holdings "
-                                           "WHERE account = ?1 ORDER BY stock_id, family",
-                                           account);
+            sqlite::Statement q =
+                db.Query("SELECT stock_id, family, opening, bought, sold, cost_value FROM tw_holdings "
+                         "WHERE account = ?1 ORDER BY stock_id, family",
+                         account);
             if (!q)
                 return false;
             while (q.Step() == sqlite::StepResult::Row) {

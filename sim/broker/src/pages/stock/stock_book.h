@@ -63,7 +63,7 @@ struct Order {
     std::int64_t qOriginal = 0;  // shares
     std::int64_t qCurrent = 0;   // ordered minus cancelled
     std::int64_t qMatched = 0;
-    std::int64_t amount = 0;     // sum of the fills' price times quantity
+    std::int64_t amount = 0;  // sum of the fills' price times quantity
     std::string state;
     std::string stateMsg;
     std::string createTime;      // "YYYYMMDD hhmmss"
@@ -127,8 +127,8 @@ struct Holding {
     std::int64_t sold = 0;
     std::int64_t pendingBuy = 0;   // open buy orders, shares not yet filled
     std::int64_t pendingSell = 0;
-    std::int64_t costValue = 0;    // cost of the net shares
-    std::int64_t cost = 0;         // average cost per share, rounded
+    std::int64_t costValue = 0;  // cost of the net shares
+    std::int64_t cost = 0;       // average cost per share, rounded
     std::int64_t Net() const { return opening + bought - sold; }
 };
 

@@ -199,7 +199,7 @@ std::string Hundredths(std::int64_t v) {
     std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", a / 100, a % 100);
     return buf;
 }
-} // namespace
+}  // namespace
 
 std::string Money(std::int64_t units) { return Hundredths(RoundedQuotient(units, kPriceScale / 100)); }
 

@@ -40,8 +40,7 @@ public:
     XmlElement& A(const char* name, long long value);
     // A price or amount in units of 1/kPriceScale, written with two decimals.
     XmlElement& Price(const char* name, std::int64_t units);
-    template <std::floating_point T>
-    XmlElement& Price(const char* name, T) = delete;
+    template <std::floating_point T> XmlElement& Price(const char* name, T) = delete;
     // Adds child markup (the element then closes with its end tag).
     XmlElement& Child(const std::string& markup);
     std::string Close() const;
@@ -60,8 +59,7 @@ BrokerAnswer XmlAnswer(const std::string& xml);
 
 // Units of 1/kPriceScale as "%.2f" (rounded half away from zero).
 std::string Money(std::int64_t units);
-template <std::floating_point T>
-std::string Money(T) = delete;
+template <std::floating_point T> std::string Money(T) = delete;
 // 100 * part / whole as "%.2f"; "0.00" when whole is not positive.
 std::string Percent(std::int64_t part, std::int64_t whole);
 // "Y" or "N".
