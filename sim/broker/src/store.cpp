@@ -334,6 +334,12 @@ std::int64_t BrokerPosition::AveragePrice() const {
     return (cost + n / 2) / n;
 }
 
+std::int64_t RoundedQuotient(std::int64_t num, std::int64_t den) {
+    if (den <= 0)
+        return 0;
+    return num < 0 ? -((-num + den / 2) / den) : (num + den / 2) / den;
+}
+
 bool ParsePriceUnits(const std::string& text, std::int64_t& units) {
     size_t dot = text.find('.');
     std::string whole = text.substr(0, dot);

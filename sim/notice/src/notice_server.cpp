@@ -125,7 +125,7 @@ std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStor
         r.symbol = o.commId;
         r.symbol2 = o.commId2;
         r.side2 = o.side2;
-        r.price = o.price;
+        r.price = PriceValue(o.price);
         return r;
     };
     for (const auto& o : books.Orders(account, "", "")) {
@@ -153,8 +153,8 @@ std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStor
     for (const auto& f : books.Fills(account, "", "")) {
         FuturesEventRecord r = base(f.order);
         r.event = "88";
-        r.price = f.price;
-        r.price2 = f.price2;
+        r.price = PriceValue(f.price);
+        r.price2 = PriceValue(f.price2);
         r.quantity = f.quantity;
         filled[f.order.id] += f.quantity;
         r.quantity2 = filled[f.order.id];
@@ -214,16 +214,16 @@ std::vector<std::pair<std::string, StockEventRecord>> StockEvents(BrokerStore& s
             r.time = a.createTime;
             if (a.action == "0") {
                 r.event = "01";
-                r.price = o.price;
+                r.price = PriceValue(o.price);
                 r.quantity = o.qOriginal / unit;
             } else if (a.action == "3" || a.action == "4") {
                 r.event = "03";
-                r.price = o.price;
+                r.price = PriceValue(o.price);
                 r.quantity = a.qCancel / unit;
                 r.quantity2 = a.qCurrent / unit;
             } else if (a.action == "5") {
                 r.event = "04";
-                r.price = a.price;
+                r.price = PriceValue(a.price);
                 r.quantity = a.qCurrent / unit;
             } else {
                 continue;  // fills come from the fill book
@@ -240,7 +240,7 @@ std::vector<std::pair<std::string, StockEventRecord>> StockEvents(BrokerStore& s
         std::int64_t unit = unitOf(o);
         StockEventRecord r = base(o);
         r.event = "88";
-        r.price = f.price;
+        r.price = PriceValue(f.price);
         r.quantity = f.qty / unit;
         filled[f.orderId] += f.qty;
         r.quantity2 = filled[f.orderId] / unit;

@@ -63,7 +63,7 @@ Accounts Resolve(BrokerStore& books, const std::string& queryId) {
 
 double RefPrice(const std::string& stockId, double fallback) {
     auto s = stock::FindStock(stockId);
-    return s ? s->refPrice : fallback;
+    return s ? PriceValue(s->refPrice) : fallback;
 }
 
 // Today's buy and sell amounts of the stock fills.
@@ -71,7 +71,7 @@ std::pair<double, double> TodayAmounts(BrokerStore& books, const std::vector<std
     std::string today = BrokerToday();
     double buy = 0, sell = 0;
     for (const auto& f : stock::Fills(books, accounts, today, today))
-        (f.side == "B" ? buy : sell) += f.price * static_cast<double>(f.qty);
+        (f.side == "B" ? buy : sell) += PriceValue(f.price * f.qty);
     return {buy, sell};
 }
 
@@ -108,8 +108,8 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
             // status, market value, cost, today's buys, today's sells, unrealised gain
             double value = 0, cost = 0;
             for (const auto& h : stock::Holdings(books, acc.stock)) {
-                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
-                cost += h.cost * static_cast<double>(h.Net());
+                value += RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net());
+                cost += PriceValue(h.costValue);
             }
             auto [buy, sell] = TodayAmounts(books, acc.stock);
             item.recordLength = 42;
@@ -121,7 +121,7 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
             std::string d = BrokerToday();
             double gain = 0, charges = 0;
             for (const auto& g : stock::Gains(books, acc.stock, d, d)) {
-                gain += g.benefit;
+                gain += PriceValue(g.benefit);
                 charges += static_cast<double>(g.fee + g.tax);
             }
             item.recordLength = 16;
@@ -133,14 +133,14 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
             for (const auto& h : stock::Holdings(books, acc.stock)) {
                 if ((h.family != 1 && h.family != 2) || h.Net() == 0)
                     continue;
-                double amount = h.cost * static_cast<double>(h.Net());
+                double amount = PriceValue(h.costValue);
                 PutU16(item.records, h.family == 2 ? 2 : 1);
                 PutText(item.records, h.stockId, 6);
                 PutI32(item.records, today);
                 PutI32(item.records, static_cast<std::int32_t>(h.Net()));
                 PutF64(item.records, amount);
                 PutF64(item.records, std::round(amount * 0.6));  // financed or deposited part
-                PutF64(item.records, RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net()));
+                PutF64(item.records, RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net()));
             }
         } else if (code == "F030") {
             // credit state: '1' with margin or short positions, else '0'; loan, collateral value and
@@ -149,8 +149,8 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
             for (const auto& h : stock::Holdings(books, acc.stock)) {
                 if ((h.family != 1 && h.family != 2) || h.Net() == 0)
                     continue;
-                loan += std::round(h.cost * static_cast<double>(h.Net()) * 0.6);
-                value += RefPrice(h.stockId, h.cost) * static_cast<double>(h.Net());
+                loan += std::round(PriceValue(h.costValue) * 0.6);
+                value += RefPrice(h.stockId, PriceValue(h.cost)) * static_cast<double>(h.Net());
             }
             item.recordLength = 26;
             item.records += loan > 0 ? '1' : '0';
@@ -174,14 +174,14 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                         r += NumberPart(k.transNo, 8);
                         PutText(r, k.commId, 10);
                         r += k.side.empty() ? 'N' : k.side[0];
-                        PutF64(r, k.price);
+                        PutF64(r, PriceValue(k.price));
                         PutI32(r, static_cast<std::int32_t>(lot.quantity));
                         PutI32(r, std::atoi(lot.tradeDate.c_str()));
                         PutText(r, LastChars(lot.orderNo, 5), 5);
                         r += NumberPart(lot.transNo, 8);
                         PutText(r, k.commId, 10);
                         r += lot.side.empty() ? 'N' : lot.side[0];
-                        PutF64(r, lot.price);
+                        PutF64(r, PriceValue(lot.price));
                         PutI32(r, static_cast<std::int32_t>(lot.quantity));
                         item.records += r;
                     }
@@ -207,13 +207,13 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                         return false;
                     while (q.Step() == sqlite::StepResult::Row)
                         lots.push_back({q.GetText(0), q.GetText(1), q.GetText(4), q.GetText(6), q.GetInt64(2),
-                                        q.GetInt64(5), q.GetDouble(3)});
+                                        q.GetInt64(5), PriceValue(q.GetInt64(3))});
                     return true;
                 });
             }
             for (const auto& lot : lots) {
                 auto c = fb.FindContract(lot.commId);
-                double ref = c ? c->refPrice : lot.price;
+                double ref = c ? PriceValue(c->refPrice) : lot.price;
                 double mult = c ? static_cast<double>(c->multiplier) : 1;
                 double qty = static_cast<double>(lot.openQty);
                 double gain = (ref - lot.price) * qty * mult * (lot.side == "S" ? -1 : 1);
@@ -261,10 +261,10 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                     r += 'N';
                     PutText(r, p.commId, 10);
                     r += p.side.empty() ? 'N' : p.side[0];
-                    PutF64(r, p.refPrice);
+                    PutF64(r, PriceValue(p.refPrice));
                     PutI32(r, static_cast<std::int32_t>(p.quantity));
                     PutF64(r, static_cast<double>(p.gainCents) / 100.0);
-                    PutF64(r, p.avgPrice);
+                    PutF64(r, PriceValue(p.avgPrice));
                     PutF64(r, static_cast<double>(p.openedToday));
                     PutF64(r, static_cast<double>(p.marginCents) / 100.0);
                     PutF64(r, static_cast<double>(p.costCents) / 100.0);
@@ -279,7 +279,7 @@ std::vector<QueryItem> BuildQueryItems(BrokerStore& books, const std::string& qu
                                "<th>價格</th><th>成交數量</th><th>狀態</th></tr>";
             for (const auto& o : stock::Orders(books, acc.stock)) {
                 char price[32];
-                std::snprintf(price, sizeof price, "%.2f", o.price);
+                std::snprintf(price, sizeof price, "%.2f", PriceValue(o.price));
                 html += "<tr><td>" + Escape(o.orderNo) + "</td><td>" + Escape(o.createTime) + "</td><td>" +
                         (o.side == "B" ? "買" : "賣") + "</td><td>" + Escape(o.stockId + " " + o.stockName) +
                         "</td><td>" + std::to_string(o.qOriginal) + "</td><td>" + price + "</td><td>" +

@@ -32,6 +32,12 @@ constexpr std::int64_t kPriceScale = 10000;
 bool ParsePriceUnits(const std::string& text, std::int64_t& units);
 // Units to the shortest decimal text ("65.5", "17500").
 std::string PriceUnitsText(std::int64_t units);
+// num / den rounded to the nearest integer, halves away from zero (den > 0).
+std::int64_t RoundedQuotient(std::int64_t num, std::int64_t den);
+// Units as a floating value, for wire formats that carry binary doubles.
+inline double PriceValue(std::int64_t units) { return static_cast<double>(units) / kPriceScale; }
+// A money amount in price units (a price in units times a count) to cents.
+inline std::int64_t UnitsToCents(std::int64_t units) { return RoundedQuotient(units, kPriceScale / 100); }
 
 struct BrokerOrder {
     std::int64_t id = 0;

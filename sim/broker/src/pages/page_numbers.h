@@ -48,6 +48,19 @@ inline bool ParseDecimal(const std::string& text, size_t maxDigits, int decimals
     return v > 0 || f > 0;
 }
 
+// A positive price of at most `maxDigits` integer digits and `decimals`
+// decimals (at most four), in units of a ten-thousandth.
+inline bool ParsePrice(const std::string& text, size_t maxDigits, int decimals, std::int64_t& units) {
+    double value = 0;
+    std::int64_t scaled = 0;
+    if (decimals > 4 || !ParseDecimal(text, maxDigits, decimals, value, &scaled))
+        return false;
+    for (int i = decimals; i < 4; ++i)
+        scaled *= 10;
+    units = scaled;
+    return true;
+}
+
 // Eight digits (YYYYMMDD).
 inline bool IsDate(const std::string& text) {
     if (text.size() != 8)

@@ -99,7 +99,7 @@ void AddOrderAttrs(Attrs& a, const Order& o) {
         .Add("OrgPrice", o.orgPrice)
         .Add("OrgPriceType", o.orgPriceType)
         .Add("OrgCond", o.orgCond)
-        .Add("Amt", o.matched ? PriceText(o.avgPrice * static_cast<double>(o.matched)) : std::string())
+        .Add("Amt", o.matched ? PriceText(o.matchValue) : std::string())
         .Add("Closed", YesNo(!o.IsOpen()));
 }
 

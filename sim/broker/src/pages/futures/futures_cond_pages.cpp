@@ -11,10 +11,10 @@ std::string Field(const std::vector<std::string>& f, size_t i) { return i < f.si
 
 std::string CondRow(const CondOrder& k, bool withChildren) {
     std::int64_t matched = 0;
-    double value = 0;
+    std::int64_t value = 0;
     for (const Order& c : k.children) {
         matched += c.matched;
-        value += c.avgPrice * static_cast<double>(c.matched);
+        value += c.matchValue;
     }
     bool waiting = k.state == kCondWaiting;
     Attrs a;
@@ -51,7 +51,7 @@ std::string CondRow(const CondOrder& k, bool withChildren) {
         .Add("CanSuspend", "N")
         .Add("Source", k.source)
         .Add("OrgID", "")
-        .Add("AvgPrice", matched ? PriceText(value / static_cast<double>(matched)) : std::string())
+        .Add("AvgPrice", matched ? PriceText(RoundedQuotient(value, matched)) : std::string())
         .Add("State", k.state)
         .Add("StateMsg", k.stateMsg)
         .Add("UpdateDate", k.updateTime.substr(0, 8))

@@ -63,7 +63,8 @@ std::string WithdrawRows(BrokerCall& call, FuturesBooks& books, const std::vecto
 struct TransLine {
     std::string date, commId, commName, side, offset, orderNo;
     std::int64_t qty = 0, fee = 0, tax = 0;
-    double price = 0;
+    std::int64_t price = 0;  // units
+    std::int64_t value = 0;  // units times contracts (merged lines)
 };
 
 std::vector<TransLine> TransLines(FuturesBooks& books, const std::vector<std::string>& accounts,
@@ -208,7 +209,7 @@ BrokerAnswer PageFutDeposit(BrokerCall& call) {
     std::string rows;
     for (const std::string& account : *accounts)
         for (const Deposit& d : books.Deposits(account)) {
-            double value = d.refPrice * static_cast<double>(d.quantity);
+            std::int64_t value = d.refPrice * d.quantity;  // units
             Attrs a;
             a.Add("ClearDate", d.clearDate)
                 .Add("BrokerID", "8120")
@@ -218,8 +219,9 @@ BrokerAnswer PageFutDeposit(BrokerCall& call) {
                 .Add("StockID", d.stockId)
                 .Add("StockName", d.stockName)
                 .Add("DepositAMT1", d.quantity)
-                .Add("DepositAMT2", MoneyText(std::llround(value * 70.0)))  // 70% of the value counts
-                .Add("MarketValue", MoneyText(std::llround(value * 100.0)))
+                .Add("DepositAMT2",
+                     MoneyText(UnitsToCents(RoundedQuotient(value * 70, 100))))  // 70% of the value counts
+                .Add("MarketValue", MoneyText(UnitsToCents(value)))
                 .Add("RefPrice", PriceText(d.refPrice));
             rows += "<Row" + a.Text() + " />";
         }
@@ -273,8 +275,8 @@ BrokerAnswer PageFutMergeTrans(BrokerCall& call) {
     for (const TransLine& t :
          TransLines(books, *accounts, DateOr(call.Param("p1"), today), DateOr(call.Param("p2"), today))) {
         TransLine& m = merged[t.commId + "|" + t.side];
-        m.price = (m.price * static_cast<double>(m.qty) + t.price * static_cast<double>(t.qty)) /
-                  static_cast<double>(m.qty + t.qty);
+        m.value += t.price * t.qty;
+        m.price = RoundedQuotient(m.value, m.qty + t.qty);
         m.commId = t.commId;
         m.commName = t.commName;
         m.side = t.side;

@@ -71,7 +71,7 @@ std::string TotalRows(const Names& names, const std::vector<Position>& positions
     struct Total {
         std::string productType, family, side, currency, cid, source;
         std::int64_t qty = 0, gain = 0, margin = 0, charge = 0;
-        double value = 0, ref = 0;
+        std::int64_t value = 0, ref = 0;  // units
     };
     std::map<std::string, Total> totals;
     for (const Position& p : positions) {
@@ -84,7 +84,7 @@ std::string TotalRows(const Names& names, const std::vector<Position>& positions
         t.currency = p.currency;
         t.cid = p.cid;
         t.source = p.source;
-        t.value += p.avgPrice * static_cast<double>(p.quantity);
+        t.value += p.openValue;
         t.qty += p.quantity;
         t.gain += p.gainCents;
         t.margin += p.marginCents;
@@ -101,7 +101,7 @@ std::string TotalRows(const Names& names, const std::vector<Position>& positions
             .Add("CommLongName", names.LongName(t.family))
             .Add("CommName", t.family)
             .Add("Qty", t.qty)
-            .Add("AvgPrice", PriceText(t.qty ? t.value / static_cast<double>(t.qty) : 0))
+            .Add("AvgPrice", PriceText(RoundedQuotient(t.value, t.qty)))
             .Add("Gain", MoneyText(t.gain))
             .Add("RefPrice", PriceText(t.ref))
             .Add("Deposit", MoneyText(t.margin))
@@ -218,7 +218,7 @@ BrokerAnswer PageFutClosedPosition(BrokerCall& call) {
     std::string from = call.Param("p1"), to = call.Param("p2");
     std::vector<Closed> closed =
         Collect<Closed>(*accounts, [&](const std::string& a) { return books.ClosedPositions(a, from, to); });
-    std::map<std::string, double> refs;
+    std::map<std::string, std::int64_t> refs;
     for (const Contract& c : books.Contracts())
         refs[c.commId] = c.refPrice;
     std::string rows;
@@ -290,7 +290,7 @@ BrokerAnswer PageFutPositionSum(BrokerCall& call) {
     for (const std::string& account : *accounts) {
         struct Sum {
             std::int64_t preB = 0, preS = 0, matchB = 0, matchS = 0, qtyB = 0, qtyS = 0, gain = 0;
-            double valueB = 0, valueS = 0;
+            std::int64_t valueB = 0, valueS = 0;  // units
         };
         std::map<std::string, Sum> sums;
         for (const Position& p : books.Positions(account)) {
@@ -298,7 +298,7 @@ BrokerAnswer PageFutPositionSum(BrokerCall& call) {
             bool isLong = p.side == "B";
             (isLong ? s.preB : s.preS) += p.quantity - p.openedToday;
             (isLong ? s.qtyB : s.qtyS) += p.quantity;
-            (isLong ? s.valueB : s.valueS) += p.avgPrice * static_cast<double>(p.quantity);
+            (isLong ? s.valueB : s.valueS) += p.openValue;
             s.gain += p.gainCents;
         }
         for (const Fill& f : books.Fills(account, today, today)) {
@@ -320,8 +320,8 @@ BrokerAnswer PageFutPositionSum(BrokerCall& call) {
             if (c == names.byId.end())
                 continue;
             std::int64_t net = s.qtyB - s.qtyS;
-            double cost = net > 0 ? s.valueB / static_cast<double>(s.qtyB)
-                                  : (net < 0 ? s.valueS / static_cast<double>(s.qtyS) : 0);
+            std::int64_t cost =
+                net > 0 ? RoundedQuotient(s.valueB, s.qtyB) : (net < 0 ? RoundedQuotient(s.valueS, s.qtyS) : 0);
             Attrs a;
             a.Add("ProductType", c->second.productType)
                 .Add("CommID", commId)

@@ -20,7 +20,7 @@ CREATE TABLE IF NOT EXISTS fut_contracts(
   long_name TEXT NOT NULL,
   product_type TEXT NOT NULL,
   currency TEXT NOT NULL,
-  ref_price REAL NOT NULL,
+  ref_price INTEGER NOT NULL,
   multiplier INTEGER NOT NULL,
   margin INTEGER NOT NULL,
   keep INTEGER NOT NULL);
@@ -45,7 +45,7 @@ CREATE TABLE IF NOT EXISTS fut_orders(
   comm_id2 TEXT NOT NULL DEFAULT '',
   side2 TEXT NOT NULL DEFAULT '',
   price_type TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
   matched INTEGER NOT NULL DEFAULT 0,
   cancelled INTEGER NOT NULL DEFAULT 0,
@@ -58,8 +58,8 @@ CREATE TABLE IF NOT EXISTS fut_orders(
   confirm_time TEXT NOT NULL,
   source TEXT NOT NULL DEFAULT '',
   cid TEXT NOT NULL DEFAULT '',
-  avg_price REAL NOT NULL DEFAULT 0,
-  avg_price2 REAL NOT NULL DEFAULT 0,
+  match_value INTEGER NOT NULL DEFAULT 0,
+  match_value2 INTEGER NOT NULL DEFAULT 0,
   org_price TEXT NOT NULL DEFAULT '',
   org_price_type TEXT NOT NULL DEFAULT '',
   org_cond TEXT NOT NULL DEFAULT '',
@@ -78,9 +78,9 @@ CREATE TABLE IF NOT EXISTS fut_actions(
   price_type TEXT NOT NULL DEFAULT '',
   cond TEXT NOT NULL DEFAULT '',
   price TEXT NOT NULL DEFAULT '',
-  match_price REAL NOT NULL DEFAULT 0,
+  match_price INTEGER NOT NULL DEFAULT 0,
   match_qty INTEGER NOT NULL DEFAULT 0,
-  match_price2 REAL NOT NULL DEFAULT 0,
+  match_price2 INTEGER NOT NULL DEFAULT 0,
   match_qty2 INTEGER NOT NULL DEFAULT 0,
   fee INTEGER NOT NULL DEFAULT 0,
   tax INTEGER NOT NULL DEFAULT 0,
@@ -91,9 +91,9 @@ CREATE TABLE IF NOT EXISTS fut_fills(
   order_id INTEGER NOT NULL,
   account_id TEXT NOT NULL,
   trade_date TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
-  price2 REAL NOT NULL DEFAULT 0,
+  price2 INTEGER NOT NULL DEFAULT 0,
   quantity2 INTEGER NOT NULL DEFAULT 0,
   time TEXT NOT NULL,
   fee INTEGER NOT NULL,
@@ -106,7 +106,7 @@ CREATE TABLE IF NOT EXISTS fut_lots(
   side TEXT NOT NULL,
   quantity INTEGER NOT NULL,
   open_qty INTEGER NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   trade_date TEXT NOT NULL,
   fill_id INTEGER NOT NULL,
   order_id INTEGER NOT NULL,
@@ -119,8 +119,8 @@ CREATE TABLE IF NOT EXISTS fut_closed(
   comm_id TEXT NOT NULL,
   side TEXT NOT NULL,
   quantity INTEGER NOT NULL,
-  avg_price REAL NOT NULL,
-  price REAL NOT NULL,
+  avg_price INTEGER NOT NULL,
+  price INTEGER NOT NULL,
   gain INTEGER NOT NULL,
   fee INTEGER NOT NULL,
   tax INTEGER NOT NULL,
@@ -159,7 +159,7 @@ CREATE TABLE IF NOT EXISTS fut_deposits(
   stock_id TEXT NOT NULL,
   stock_name TEXT NOT NULL,
   quantity INTEGER NOT NULL,
-  ref_price REAL NOT NULL);
+  ref_price INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS fut_equity_days(
   account_id TEXT NOT NULL,
   date TEXT NOT NULL,
@@ -188,7 +188,7 @@ CREATE TABLE IF NOT EXISTS fut_conds(
   comm_id2 TEXT NOT NULL DEFAULT '',
   side2 TEXT NOT NULL DEFAULT '',
   price_type TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
   offset_code TEXT NOT NULL,
   cond TEXT NOT NULL,
@@ -215,7 +215,7 @@ struct SeedContract {
     const char* name;
     const char* longName;
     const char* productType;
-    double price;
+    long long points;  // whole points
     long long multiplier;
     long long marginCents;
     long long keepCents;
@@ -234,8 +234,10 @@ const SeedContract kContracts[] = {
 constexpr long long kOpeningCash = 100000000;      // TWD 1,000,000.00
 constexpr long long kFutureFeeCents = 6000;        // per contract
 constexpr long long kOptionFeeCents = 2500;        // per contract
-constexpr double kFutureTaxRate = 0.00002;         // of the contract value
-constexpr double kOptionTaxRate = 0.001;           // of the premium
+// Tax rates as a fraction: 2 in 100,000 of a futures contract's value, 1 in
+// 1,000 of an option's premium.
+constexpr long long kFutureTaxParts = 2, kFutureTaxWhole = 100000;
+constexpr long long kOptionTaxParts = 1, kOptionTaxWhole = 1000;
 
 bool EnsureSchema(sqlite::Database& db) {
     {
@@ -249,8 +251,8 @@ bool EnsureSchema(sqlite::Database& db) {
     for (const SeedContract& c : kContracts)
         if (!db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
                         "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, 'TWD', ?, ?, ?, ?)",
-                        c.commId, c.name, c.longName, c.productType, c.price, c.multiplier, c.marginCents,
-                        c.keepCents))
+                        c.commId, c.name, c.longName, c.productType, c.points * kPriceScale, c.multiplier,
+                        c.marginCents, c.keepCents))
             return false;
     return tx.Commit();
 }
@@ -280,7 +282,11 @@ bool ParseDecimal(const std::string& text, int decimals, double& out, std::int64
 }
 using pages::IsDate;
 
-std::int64_t Cents(double value) { return std::llround(value * 100.0); }
+// Parameters' prices: at most 9 integer digits and 2 decimals, in units.
+bool ParsePrice(const std::string& text, std::int64_t& units) { return pages::ParsePrice(text, 9, 2, units); }
+
+// Price units times a count (quantity and multiplier) to cents.
+std::int64_t Cents(std::int64_t units) { return UnitsToCents(units); }
 
 std::string Numbered(const char* prefix, std::int64_t id) {
     char buf[32];
@@ -303,7 +309,7 @@ std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& co
     c.longName = q.GetText(2);
     c.productType = q.GetText(3);
     c.currency = q.GetText(4);
-    c.refPrice = q.GetDouble(5);
+    c.refPrice = q.GetInt64(5);
     c.multiplier = q.GetInt64(6);
     c.marginCents = q.GetInt64(7);
     c.keepCents = q.GetInt64(8);
@@ -314,7 +320,7 @@ const char* kOrderSelect =
     "SELECT o.id, o.order_no, o.account_id, o.trade_date, o.product_type, o.comm_id, COALESCE(c.name, ''), o.side, "
     "o.comm_id2, COALESCE(c2.name, ''), o.side2, o.price_type, o.price, o.quantity, o.matched, o.cancelled, "
     "o.offset_code, o.cond, o.order_type, o.state, o.create_time, o.update_time, o.confirm_time, o.source, o.cid, "
-    "o.avg_price, o.avg_price2, o.org_price, o.org_price_type, o.org_cond, o.cond_id "
+    "o.match_value, o.match_value2, o.org_price, o.org_price_type, o.org_cond, o.cond_id "
     "FROM fut_orders o LEFT JOIN fut_contracts c ON c.comm_id = o.comm_id "
     "LEFT JOIN fut_contracts c2 ON c2.comm_id = o.comm_id2 ";
 
@@ -333,7 +339,7 @@ Order ReadOrder(const sqlite::Statement& q) {
     o.commName2 = q.GetText(i++);
     o.side2 = q.GetText(i++);
     o.priceType = q.GetText(i++);
-    o.price = q.GetDouble(i++);
+    o.price = q.GetInt64(i++);
     o.quantity = q.GetInt64(i++);
     o.matched = q.GetInt64(i++);
     o.cancelled = q.GetInt64(i++);
@@ -346,8 +352,10 @@ Order ReadOrder(const sqlite::Statement& q) {
     o.confirmTime = q.GetText(i++);
     o.source = q.GetText(i++);
     o.cid = q.GetText(i++);
-    o.avgPrice = q.GetDouble(i++);
-    o.avgPrice2 = q.GetDouble(i++);
+    o.matchValue = q.GetInt64(i++);
+    o.matchValue2 = q.GetInt64(i++);
+    o.avgPrice = RoundedQuotient(o.matchValue, o.matched);
+    o.avgPrice2 = RoundedQuotient(o.matchValue2, o.matched);
     o.orgPrice = q.GetText(i++);
     o.orgPriceType = q.GetText(i++);
     o.orgCond = q.GetText(i++);
@@ -411,9 +419,11 @@ std::int64_t FeeCents(const Contract& c, std::int64_t qty) {
     return (c.IsOption() ? kOptionFeeCents : kFutureFeeCents) * qty;
 }
 
-std::int64_t TaxCents(const Contract& c, double price, std::int64_t qty) {
-    double value = price * static_cast<double>(c.multiplier) * static_cast<double>(qty);
-    return Cents(value * (c.IsOption() ? kOptionTaxRate : kFutureTaxRate));
+std::int64_t TaxCents(const Contract& c, std::int64_t price, std::int64_t qty) {
+    std::int64_t value = price * c.multiplier * qty;
+    if (c.IsOption())
+        return RoundedQuotient(value * kOptionTaxParts, kOptionTaxWhole * (kPriceScale / 100));
+    return RoundedQuotient(value * kFutureTaxParts, kFutureTaxWhole * (kPriceScale / 100));
 }
 
 bool AddCash(sqlite::Database& db, const std::string& accountId, std::int64_t cents) {
@@ -439,17 +449,17 @@ std::optional<Money> ComputeMoney(sqlite::Database& db, const std::string& accou
             accountId);
         while (q && q.Step() == sqlite::StepResult::Row) {
             int sign = Sign(q.GetText(0));
-            double qty = static_cast<double>(q.GetInt64(1));
-            double mult = static_cast<double>(q.GetInt64(4));
+            std::int64_t qty = q.GetInt64(1);
+            std::int64_t mult = q.GetInt64(4);
             bool option = q.GetText(7) == "1";
             if (option) {
-                m.optionValueCents += Cents(sign * q.GetDouble(3) * mult * qty);
+                m.optionValueCents += Cents(sign * q.GetInt64(3) * mult * qty);
                 if (sign < 0) {
                     m.marginCents += q.GetInt64(5) * q.GetInt64(1);
                     m.keepCents += q.GetInt64(6) * q.GetInt64(1);
                 }
             } else {
-                m.floatingCents += Cents(sign * (q.GetDouble(3) - q.GetDouble(2)) * mult * qty);
+                m.floatingCents += Cents(sign * (q.GetInt64(3) - q.GetInt64(2)) * mult * qty);
                 m.marginCents += q.GetInt64(5) * q.GetInt64(1);
                 m.keepCents += q.GetInt64(6) * q.GetInt64(1);
             }
@@ -504,7 +514,7 @@ bool NoteEquityDay(sqlite::Database& db, const std::string& accountId) {
 
 // One leg of a fill: closes the oldest lots of the other side (unless the
 // order only opens), then opens what is left.
-bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const std::string& side, double price,
+bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const std::string& side, std::int64_t price,
              std::int64_t qty, std::int64_t fillId, const std::string& time, const std::string& tradeDate,
              std::int64_t feeCents, std::int64_t taxCents) {
     std::int64_t left = qty;
@@ -512,7 +522,7 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
         struct Lot {
             long long id;
             std::int64_t open;
-            double price;
+            std::int64_t price;
             std::int64_t qty, fee, tax;
         };
         std::vector<Lot> lots;
@@ -521,11 +531,11 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
                                            "account_id = ? AND comm_id = ? AND side = ? AND open_qty > 0 ORDER BY id",
                                            order.accountId, c.commId, Opposite(side));
             while (q && q.Step() == sqlite::StepResult::Row)
-                lots.push_back({q.GetInt64(0), q.GetInt64(1), q.GetDouble(2), q.GetInt64(3), q.GetInt64(4),
-                                q.GetInt64(5)});
+                lots.push_back(
+                    {q.GetInt64(0), q.GetInt64(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4), q.GetInt64(5)});
         }
         std::int64_t closedQty = 0;
-        double openValue = 0;
+        std::int64_t openValue = 0;  // units times contracts
         std::int64_t gain = 0;
         struct Taken {
             long long lot;
@@ -538,12 +548,11 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
             std::int64_t take = std::min(left, lot.open);
             left -= take;
             closedQty += take;
-            openValue += lot.price * static_cast<double>(take);
+            openValue += lot.price * take;
             // The lot was opened on the other side: a long lot gains when the
             // closing sell is above its price.
             int lotSign = -Sign(side);
-            gain += Cents(lotSign * (price - lot.price) * static_cast<double>(c.multiplier) *
-                          static_cast<double>(take));
+            gain += Cents(lotSign * (price - lot.price) * c.multiplier * take);
             std::int64_t lotFee = lot.qty ? lot.fee * take / lot.qty : 0;
             std::int64_t lotTax = lot.qty ? lot.tax * take / lot.qty : 0;
             taken.push_back({lot.id, take, lotFee, lotTax});
@@ -554,12 +563,13 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
         if (closedQty > 0) {
             std::int64_t fee = qty ? feeCents * closedQty / qty : 0;
             std::int64_t tax = qty ? taxCents * closedQty / qty : 0;
-            if (!db.Execute("INSERT INTO fut_closed(account_id, comm_id, side, quantity, avg_price, price, gain, fee, "
-                            "tax, match_time, trade_date, order_id, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                            order.accountId, c.commId, side, static_cast<long long>(closedQty),
-                            openValue / static_cast<double>(closedQty), price, static_cast<long long>(gain),
-                            static_cast<long long>(fee), static_cast<long long>(tax), time, tradeDate,
-                            static_cast<long long>(order.id), static_cast<long long>(fillId)))
+            if (!db.Execute(
+                    "INSERT INTO fut_closed(account_id, comm_id, side, quantity, avg_price, price, gain, fee, "
+                    "tax, match_time, trade_date, order_id, fill_id) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                    order.accountId, c.commId, side, static_cast<long long>(closedQty),
+                    static_cast<long long>(RoundedQuotient(openValue, closedQty)), static_cast<long long>(price),
+                    static_cast<long long>(gain), static_cast<long long>(fee), static_cast<long long>(tax), time,
+                    tradeDate, static_cast<long long>(order.id), static_cast<long long>(fillId)))
                 return false;
             long long closedId = db.LastInsertRowId();
             for (const Taken& t : taken)
@@ -579,15 +589,15 @@ bool BookLeg(sqlite::Database& db, const Order& order, const Contract& c, const 
         if (!db.Execute("INSERT INTO fut_lots(account_id, comm_id, side, quantity, open_qty, price, trade_date, "
                         "fill_id, order_id, fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                         order.accountId, c.commId, side, static_cast<long long>(left), static_cast<long long>(left),
-                        price, tradeDate, static_cast<long long>(fillId), static_cast<long long>(order.id),
-                        static_cast<long long>(fee), static_cast<long long>(tax)))
+                        static_cast<long long>(price), tradeDate, static_cast<long long>(fillId),
+                        static_cast<long long>(order.id), static_cast<long long>(fee), static_cast<long long>(tax)))
             return false;
     }
     return true;
 }
 
 // Books a fill of `qty` against an order (inside the caller's transaction).
-Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, double price, double price2) {
+Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, std::int64_t price, std::int64_t price2) {
     std::optional<Contract> c1 = LoadContract(db, order.commId);
     std::optional<Contract> c2;
     if (order.IsCombination())
@@ -600,18 +610,19 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, double p
     std::int64_t fee2 = c2 ? FeeCents(*c2, qty) : 0, tax2 = c2 ? TaxCents(*c2, price2, qty) : 0;
     if (!db.Execute("INSERT INTO fut_fills(order_id, account_id, trade_date, price, quantity, price2, quantity2, time, "
                     "fee, tax) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
-                    static_cast<long long>(order.id), order.accountId, tradeDate, price, static_cast<long long>(qty),
-                    c2 ? price2 : 0.0, static_cast<long long>(c2 ? qty : 0), time,
-                    static_cast<long long>(fee1 + fee2), static_cast<long long>(tax1 + tax2)))
+                    static_cast<long long>(order.id), order.accountId, tradeDate, static_cast<long long>(price),
+                    static_cast<long long>(qty), static_cast<long long>(c2 ? price2 : 0),
+                    static_cast<long long>(c2 ? qty : 0), time, static_cast<long long>(fee1 + fee2),
+                    static_cast<long long>(tax1 + tax2)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     std::int64_t fillId = db.LastInsertRowId();
 
     // Money of the fill: fees, taxes and option premiums.
     std::int64_t cash = -(fee1 + fee2 + tax1 + tax2);
     if (c1->IsOption())
-        cash -= Cents(Sign(order.side) * price * static_cast<double>(c1->multiplier) * static_cast<double>(qty));
+        cash -= Cents(Sign(order.side) * price * c1->multiplier * qty);
     if (c2 && c2->IsOption())
-        cash -= Cents(Sign(order.side2) * price2 * static_cast<double>(c2->multiplier) * static_cast<double>(qty));
+        cash -= Cents(Sign(order.side2) * price2 * c2->multiplier * qty);
     if (!AddCash(db, order.accountId, cash))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
 
@@ -621,15 +632,14 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, double p
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
 
     std::int64_t matched = order.matched + qty;
-    double avg = (order.avgPrice * static_cast<double>(order.matched) + price * static_cast<double>(qty)) /
-                 static_cast<double>(matched);
-    double avg2 = (order.avgPrice2 * static_cast<double>(order.matched) + price2 * static_cast<double>(qty)) /
-                  static_cast<double>(matched);
+    // The exact value of the fills is kept; averages are rounded from it.
+    std::int64_t value = order.matchValue + price * qty;
+    std::int64_t value2 = c2 ? order.matchValue2 + price2 * qty : 0;
     const char* state = matched + order.cancelled >= order.quantity ? kStateFilled : kStatePartial;
-    if (!db.Execute("UPDATE fut_orders SET matched = ?, avg_price = ?, avg_price2 = ?, state = ?, update_time = ? "
+    if (!db.Execute("UPDATE fut_orders SET matched = ?, match_value = ?, match_value2 = ?, state = ?, update_time = ? "
                     "WHERE id = ?",
-                    static_cast<long long>(matched), avg, c2 ? avg2 : 0.0, state, time,
-                    static_cast<long long>(order.id)))
+                    static_cast<long long>(matched), static_cast<long long>(value), static_cast<long long>(value2),
+                    state, time, static_cast<long long>(order.id)))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     Action a;
     a.orderId = order.id;
@@ -649,8 +659,10 @@ Outcome ApplyFill(sqlite::Database& db, Order& order, std::int64_t qty, double p
     if (!AddAction(db, a))
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
     order.matched = matched;
-    order.avgPrice = avg;
-    order.avgPrice2 = c2 ? avg2 : 0;
+    order.matchValue = value;
+    order.matchValue2 = value2;
+    order.avgPrice = RoundedQuotient(value, matched);
+    order.avgPrice2 = RoundedQuotient(value2, matched);
     order.state = state;
     order.updateTime = time;
     if (!NoteEquityDay(db, order.accountId))
@@ -683,17 +695,18 @@ bool CancelRest(sqlite::Database& db, Order& order, const std::string& time) {
 }
 
 // The price at which an open order trades at once, or nullopt.
-bool Marketable(const Order& o, const Contract& c1, const std::optional<Contract>& c2, double& p1, double& p2) {
+bool Marketable(const Order& o, const Contract& c1, const std::optional<Contract>& c2, std::int64_t& p1,
+                std::int64_t& p2) {
     if (o.orderType == "1" || !o.IsOpen())
         return false;
     p1 = c1.refPrice;
     p2 = c2 ? c2->refPrice : 0;
     if (o.priceType == "M")
         return true;
-    double reference = c1.refPrice;
+    std::int64_t reference = c1.refPrice;
     if (c2)
         reference = o.side == o.side2 ? c1.refPrice + c2->refPrice : c1.refPrice - c2->refPrice;
-    return o.side == "B" ? o.price + 1e-9 >= reference : o.price - 1e-9 <= reference;
+    return o.side == "B" ? o.price >= reference : o.price <= reference;
 }
 
 // Fills an open order at once when it is marketable; cancels the rest of an
@@ -705,7 +718,7 @@ Outcome Work(sqlite::Database& db, Order& order) {
         c2 = LoadContract(db, order.commId2);
     if (!c1)
         return Outcome::Fail(err::kContract, err::kContractMsg);
-    double p1 = 0, p2 = 0;
+    std::int64_t p1 = 0, p2 = 0;
     if (Marketable(order, *c1, c2, p1, p2)) {
         Outcome o = ApplyFill(db, order, order.Remaining(), p1, p2);
         if (!o.ok())
@@ -718,8 +731,8 @@ Outcome Work(sqlite::Database& db, Order& order) {
 }
 
 // Cash that the opening part of an order needs.
-std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, const Contract& c,
-                         const std::string& side, const std::string& offset, std::int64_t qty, double price) {
+std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, const Contract& c, const std::string& side,
+                         const std::string& offset, std::int64_t qty, std::int64_t price) {
     std::int64_t opening = qty;
     if (offset != "0") {
         std::int64_t closable = OpenLots(db, accountId, c.commId, Opposite(side));
@@ -728,7 +741,7 @@ std::int64_t NeededCents(sqlite::Database& db, const std::string& accountId, con
     if (opening <= 0)
         return 0;
     if (c.IsOption() && side == "B")
-        return Cents(price * static_cast<double>(c.multiplier) * static_cast<double>(opening));
+        return Cents(price * c.multiplier * opening);
     return c.marginCents * opening;
 }
 
@@ -767,7 +780,7 @@ CondOrder ReadCond(sqlite::Database& db, const sqlite::Statement& q) {
     k.commName2 = q.GetText(i++);
     k.side2 = q.GetText(i++);
     k.priceType = q.GetText(i++);
-    k.price = q.GetDouble(i++);
+    k.price = q.GetInt64(i++);
     k.quantity = q.GetInt64(i++);
     k.offset = q.GetText(i++);
     k.cond = q.GetText(i++);
@@ -824,8 +837,8 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
         return fail();
     if (n.priceType != "L" && n.priceType != "M")
         return fail();
-    double price = 0;
-    if (n.priceType == "L" && !ParseDecimal(n.price, 2, price))
+    std::int64_t price = 0;
+    if (n.priceType == "L" && !ParsePrice(n.price, price))
         return fail();
     std::int64_t qty = 0;
     if (!ParseCount(n.quantity, qty) || qty > 999)
@@ -850,7 +863,7 @@ Outcome InsertOrder(sqlite::Database& db, const FuturesBooks::NewOrder& n, Order
     std::optional<Money> money = ComputeMoney(db, n.accountId);
     if (!money)
         return Outcome::Fail(err::kBooks, err::kBooksMsg);
-    double p1 = n.priceType == "M" ? c1->refPrice : price;
+    std::int64_t p1 = n.priceType == "M" ? c1->refPrice : price;
     std::int64_t needed = NeededCents(db, n.accountId, *c1, n.side, n.offset, qty, p1);
     if (c2)
         needed += NeededCents(db, n.accountId, *c2, n.side2, n.offset, qty, c2->refPrice);
@@ -915,18 +928,7 @@ std::string MoneyText(std::int64_t cents) {
     return buf;
 }
 
-std::string PriceText(double price) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.4f", price);
-    std::string s = buf;
-    while (!s.empty() && s.back() == '0')
-        s.pop_back();
-    if (!s.empty() && s.back() == '.')
-        s.pop_back();
-    if (s == "-0")
-        s = "0";
-    return s;
-}
+std::string PriceText(std::int64_t units) { return PriceUnitsText(units); }
 
 std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
@@ -958,10 +960,18 @@ std::vector<Contract> FuturesBooks::Contracts() {
     return out;
 }
 
-bool FuturesBooks::SetRefPrice(const std::string& commId, double price) {
+bool FuturesBooks::SetRefPrice(const std::string& commId, std::int64_t points) {
+    return points > 0 && SetRefPrice(commId, std::to_string(points));
+}
+
+bool FuturesBooks::SetRefPrice(const std::string& commId, const std::string& price) {
+    std::int64_t units = 0;
+    if (!ParsePriceUnits(price, units) || units <= 0)
+        return false;
     return store_.WithDatabase([&](sqlite::Database& db) {
         return EnsureSchema(db) &&
-               db.Execute("UPDATE fut_contracts SET ref_price = ? WHERE comm_id = ?", price, commId) &&
+               db.Execute("UPDATE fut_contracts SET ref_price = ? WHERE comm_id = ?", static_cast<long long>(units),
+                          commId) &&
                db.Changes() == 1;
     });
 }
@@ -1051,8 +1061,8 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
         }
         std::string type = priceType.empty() ? o->priceType : priceType;
         std::string letter = cond.empty() ? o->cond : CondLetter(cond);
-        double p = 0;
-        if ((type != "L" && type != "M") || letter.empty() || (type == "L" && !ParseDecimal(price, 2, p))) {
+        std::int64_t p = 0;
+        if ((type != "L" && type != "M") || letter.empty() || (type == "L" && !ParsePrice(price, p))) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return false;
         }
@@ -1062,7 +1072,8 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
         std::string before = PriceText(o->price);
         if (!db.Execute("UPDATE fut_orders SET price_type = ?, price = ?, cond = ?, org_price = ?, org_price_type = ?, "
                         "org_cond = ?, update_time = ? WHERE id = ?",
-                        type, p, letter, before, o->priceType, o->cond, now, static_cast<long long>(o->id)))
+                        type, static_cast<long long>(p), letter, before, o->priceType, o->cond, now,
+                        static_cast<long long>(o->id)))
             return false;
         Action a;
         a.orderId = o->id;
@@ -1170,9 +1181,9 @@ std::vector<Action> FuturesBooks::Actions(std::int64_t orderId) {
             a.priceType = q.GetText(i++);
             a.cond = q.GetText(i++);
             a.price = q.GetText(i++);
-            a.matchPrice = q.GetDouble(i++);
+            a.matchPrice = q.GetInt64(i++);
             a.matchQty = q.GetInt64(i++);
-            a.matchPrice2 = q.GetDouble(i++);
+            a.matchPrice2 = q.GetInt64(i++);
             a.matchQty2 = q.GetInt64(i++);
             a.feeCents = q.GetInt64(i++);
             a.taxCents = q.GetInt64(i++);
@@ -1186,7 +1197,16 @@ std::vector<Action> FuturesBooks::Actions(std::int64_t orderId) {
     return out;
 }
 
-Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity, double price, double price2) {
+Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity, std::int64_t points,
+                              std::int64_t points2) {
+    return AddFill(orderNo, quantity, std::to_string(points), std::to_string(points2));
+}
+
+Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity, const std::string& priceText,
+                              const std::string& priceText2) {
+    std::int64_t price = 0, price2 = 0;
+    if (!ParsePriceUnits(priceText, price) || !ParsePriceUnits(priceText2, price2))
+        return Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureSchema(db))
@@ -1225,9 +1245,9 @@ std::vector<Fill> FuturesBooks::Fills(const std::string& accountId, const std::s
             f.id = q.GetInt64(0);
             std::int64_t orderId = q.GetInt64(1);
             f.tradeDate = q.GetText(2);
-            f.price = q.GetDouble(3);
+            f.price = q.GetInt64(3);
             f.quantity = q.GetInt64(4);
-            f.price2 = q.GetDouble(5);
+            f.price2 = q.GetInt64(5);
             f.quantity2 = q.GetInt64(6);
             f.time = q.GetText(7);
             f.feeCents = q.GetInt64(8);
@@ -1267,23 +1287,23 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
                 p.commName = q.GetText(6);
                 p.productType = q.GetText(7);
                 p.currency = q.GetText(8);
-                p.refPrice = q.GetDouble(9);
+                p.refPrice = q.GetInt64(9);
                 p.firstDate = q.GetText(4);
                 out.push_back(p);
                 newestOrder.push_back(0);
             }
             Position& p = out.back();
             std::int64_t qty = q.GetInt64(2);
-            double price = q.GetDouble(3);
-            double mult = static_cast<double>(q.GetInt64(10));
-            p.avgPrice = (p.avgPrice * static_cast<double>(p.quantity) + price * static_cast<double>(qty)) /
-                         static_cast<double>(p.quantity + qty);
+            std::int64_t price = q.GetInt64(3);
+            std::int64_t mult = q.GetInt64(10);
+            p.openValue += price * qty;
             p.quantity += qty;
+            p.avgPrice = RoundedQuotient(p.openValue, p.quantity);
             if (q.GetText(4) == today)
                 p.openedToday += qty;
-            p.costCents += Cents(price * mult * static_cast<double>(qty));
+            p.costCents += Cents(price * mult * qty);
             bool option = p.productType == "1";
-            p.gainCents += Cents(Sign(side) * (p.refPrice - price) * mult * static_cast<double>(qty));
+            p.gainCents += Cents(Sign(side) * (p.refPrice - price) * mult * qty);
             if (!option || side == "S")
                 p.marginCents += q.GetInt64(11) * qty;
             newestOrder.back() = q.GetInt64(5);
@@ -1320,8 +1340,8 @@ std::vector<Closed> FuturesBooks::ClosedPositions(const std::string& accountId, 
             k.commId = q.GetText(i++);
             k.side = q.GetText(i++);
             k.quantity = q.GetInt64(i++);
-            k.avgPrice = q.GetDouble(i++);
-            k.price = q.GetDouble(i++);
+            k.avgPrice = q.GetInt64(i++);
+            k.price = q.GetInt64(i++);
             k.gainCents = q.GetInt64(i++);
             k.feeCents = q.GetInt64(i++);
             k.taxCents = q.GetInt64(i++);
@@ -1353,7 +1373,7 @@ std::vector<Closed> FuturesBooks::ClosedPositions(const std::string& accountId, 
                 lot.transNo = Numbered("T", d.GetInt64(1));
                 lotOrders.push_back(d.GetInt64(2));
                 lot.quantity = d.GetInt64(3);
-                lot.price = d.GetDouble(4);
+                lot.price = d.GetInt64(4);
                 lot.side = d.GetText(5);
                 lot.feeCents = d.GetInt64(6);
                 lot.taxCents = d.GetInt64(7);
@@ -1602,7 +1622,7 @@ std::vector<Deposit> FuturesBooks::Deposits(const std::string& accountId) {
                                        "WHERE account_id = ? ORDER BY id",
                                        accountId);
         while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back({accountId, q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetDouble(4)});
+            out.push_back({accountId, q.GetText(0), q.GetText(1), q.GetText(2), q.GetInt64(3), q.GetInt64(4)});
         return true;
     });
     return out;
@@ -1621,17 +1641,16 @@ Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
             out = Outcome::Fail(err::kContract, err::kContractMsg);
             return false;
         }
-        double price = 0;
+        std::int64_t price = 0;
         std::int64_t qty = 0;
         std::string cond = CondLetter(n.cond);
         std::string today = BrokerToday();
         std::string fromDate = n.fromDate.empty() ? today : n.fromDate;
         std::string endDate = n.endDate.empty() ? fromDate : n.endDate;
         bool bad = (n.side != "B" && n.side != "S") || (c2 && n.side2 != "B" && n.side2 != "S") ||
-                   (n.priceType != "L" && n.priceType != "M") ||
-                   (n.priceType == "L" && !ParseDecimal(n.price, 2, price)) || !ParseCount(n.quantity, qty) ||
-                   qty > 999 || cond.empty() || !IsDate(fromDate) || !IsDate(endDate) || endDate < fromDate ||
-                   endDate < today;
+                   (n.priceType != "L" && n.priceType != "M") || (n.priceType == "L" && !ParsePrice(n.price, price)) ||
+                   !ParseCount(n.quantity, qty) || qty > 999 || cond.empty() || !IsDate(fromDate) || !IsDate(endDate) ||
+                   endDate < fromDate || endDate < today;
         if (bad) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return false;

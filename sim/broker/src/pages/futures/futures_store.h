@@ -63,7 +63,7 @@ struct Contract {
     std::string longName;
     std::string productType;      // "0" futures, "1" options
     std::string currency;
-    double refPrice = 0;
+    std::int64_t refPrice = 0;    // prices in units of 1/kPriceScale
     std::int64_t multiplier = 1;  // currency units per point
     std::int64_t marginCents = 0; // initial margin per contract (futures; short options)
     std::int64_t keepCents = 0;   // maintenance margin per contract
@@ -79,7 +79,7 @@ struct Order {
     std::string commId, commName, side;
     std::string commId2, commName2, side2;  // second leg (empty: single contract)
     std::string priceType;      // "L" limit, "M" market
-    double price = 0;
+    std::int64_t price = 0;     // units of 1/kPriceScale
     std::int64_t quantity = 0;
     std::int64_t matched = 0;
     std::int64_t cancelled = 0;
@@ -89,7 +89,8 @@ struct Order {
     std::string state;
     std::string createTime, updateTime, confirmTime;
     std::string source, cid;
-    double avgPrice = 0, avgPrice2 = 0;
+    std::int64_t matchValue = 0, matchValue2 = 0;  // fill prices times contracts, in units
+    std::int64_t avgPrice = 0, avgPrice2 = 0;      // units, rounded
     std::string orgPrice, orgPriceType, orgCond;  // before the last price change
     std::int64_t condId = 0;    // conditional order that placed it (0: none)
 
@@ -107,7 +108,7 @@ struct Action {
     std::int64_t qtyCancel = 0;
     std::int64_t qtyCurrent = 0;
     std::string priceBefore, priceAfter, priceType, cond, price;
-    double matchPrice = 0, matchPrice2 = 0;
+    std::int64_t matchPrice = 0, matchPrice2 = 0;
     std::int64_t matchQty = 0, matchQty2 = 0;
     std::string matchTime;
     std::int64_t feeCents = 0, taxCents = 0;
@@ -118,7 +119,7 @@ struct Fill {
     std::int64_t id = 0;        // OMID
     Order order;                // the order as it is now
     std::string tradeDate;
-    double price = 0, price2 = 0;
+    std::int64_t price = 0, price2 = 0;
     std::int64_t quantity = 0, quantity2 = 0;
     std::string time;           // "YYYYMMDD hhmmss"
     std::int64_t feeCents = 0, taxCents = 0;
@@ -132,8 +133,9 @@ struct Position {
     std::string side;                 // "B" long, "S" short
     std::int64_t quantity = 0;
     std::int64_t openedToday = 0;     // of the quantity, opened today
-    double avgPrice = 0;
-    double refPrice = 0;
+    std::int64_t openValue = 0;       // open prices times contracts, in units
+    std::int64_t avgPrice = 0;        // units, rounded
+    std::int64_t refPrice = 0;
     std::int64_t gainCents = 0;       // floating gain at the reference price
     std::int64_t costCents = 0;       // open price times quantity times multiplier
     std::int64_t marginCents = 0;
@@ -145,7 +147,7 @@ struct Position {
 struct ClosedLot {
     std::string tradeDate, transNo, orderNo, cid, source, side, currency;
     std::int64_t quantity = 0;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t feeCents = 0, taxCents = 0;
 };
 
@@ -155,8 +157,8 @@ struct Closed {
     std::string accountId, productType, commId, commName, commLongName, currency;
     std::string side;                 // the closing side
     std::int64_t quantity = 0;
-    double avgPrice = 0;              // average open price of the closed lots
-    double price = 0;                 // closing price
+    std::int64_t avgPrice = 0;        // average open price of the closed lots (units, rounded)
+    std::int64_t price = 0;           // closing price
     std::int64_t gainCents = 0;       // before fees and taxes
     std::int64_t feeCents = 0, taxCents = 0;
     std::string matchTime, tradeDate, orderNo, transNo, offset, cid, source;
@@ -198,7 +200,7 @@ struct Withdrawal {
 struct Deposit {
     std::string accountId, clearDate, stockId, stockName;
     std::int64_t quantity = 0;
-    double refPrice = 0;
+    std::int64_t refPrice = 0;
 };
 
 struct CondOrder {
@@ -206,7 +208,7 @@ struct CondOrder {
     std::string accountId, date, fromDate, endDate;
     std::string productType, commId, commName, side, commId2, commName2, side2;
     std::string priceType;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t quantity = 0;
     std::string offset, cond;
     std::string ttime, reach, comparePrice, compareQty, tqty, tsec, exch;
@@ -264,8 +266,10 @@ public:
 
     std::optional<Contract> FindContract(const std::string& commId);
     std::vector<Contract> Contracts();
-    // Moves a contract's reference price (tests and the tool).
-    bool SetRefPrice(const std::string& commId, double price);
+    // Moves a contract's reference price (tests and the tool): a decimal
+    // text ("17500", "120.5") or whole points.
+    bool SetRefPrice(const std::string& commId, const std::string& price);
+    bool SetRefPrice(const std::string& commId, std::int64_t points);
 
     // Orders.
     struct NewOrder {
@@ -291,7 +295,11 @@ public:
     std::vector<Action> Actions(std::int64_t orderId);
     // A fill of `quantity` contracts against an open order at the given leg
     // prices (tests; the market fills by its own rule).
-    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, double price, double price2 = 0);
+    // Prices are decimal texts ("17500", "120.5"; the second leg's "0" for a
+    // single contract) or whole points.
+    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, const std::string& price,
+                    const std::string& price2 = "0");
+    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, std::int64_t points, std::int64_t points2 = 0);
     std::vector<Fill> Fills(const std::string& accountId, const std::string& from, const std::string& to);
 
     // Positions.
@@ -334,7 +342,7 @@ private:
 
 // Number texts of the pages.
 std::string MoneyText(std::int64_t cents);   // "-1234.50"
-std::string PriceText(double price);         // "17500", "120.5"
+std::string PriceText(std::int64_t units);   // "17500", "120.5"
 std::string Decimal(std::int64_t value);     // "400"
 
 } // namespace sim::futures

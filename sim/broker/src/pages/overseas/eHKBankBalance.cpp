@@ -16,11 +16,8 @@ namespace sim::overseas {
 
 namespace {
 
-std::string Scaled(std::int64_t cents, double rate) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.2f", static_cast<double>(cents) / 100.0 * rate);
-    return buf;
-}
+// Cents of a currency at a rate (TWD per unit, in units of 1/kPriceScale), as TWD.
+std::string Scaled(std::int64_t cents, std::int64_t rate) { return Money(RoundedQuotient(cents * rate, kPriceScale)); }
 
 } // namespace
 
@@ -31,7 +28,7 @@ std::string BalanceRows(OverseasBooks& books, const std::vector<BrokerAccount>& 
     for (const BrokerAccount& a : accounts) {
         std::optional<Bank> bank = books.BankOf(a.accountId);
         for (const Balance& b : books.Balances(a.accountId)) {
-            double rate = 0;
+            std::int64_t rate = 0;
             for (const Rate& r : rates)
                 if (r.currency == b.currency)
                     rate = r.mid;

@@ -18,12 +18,12 @@ BrokerAnswer PageHKRtPosition(BrokerCall& call) {
     std::string rows;
     for (const BrokerAccount& a : *accounts)
         for (const Position& p : books.Positions(a.accountId)) {
-            double value = p.refPrice * static_cast<double>(p.quantity) * 100.0;
+            std::int64_t value = UnitsToCents(p.refPrice * p.quantity);
             char roi[32];
             std::snprintf(roi, sizeof roi, "%.2f",
-                          p.costCents ? (value - static_cast<double>(p.costCents)) * 100.0 /
-                                            static_cast<double>(p.costCents)
-                                      : 0.0);
+                          p.costCents
+                              ? static_cast<double>(value - p.costCents) * 100.0 / static_cast<double>(p.costCents)
+                              : 0.0);
             rows += Row({
                 {"StockID", p.stockId},          {"StockName", p.name},
                 {"TT", p.tt},                    {"Currency", p.currency},

@@ -20,15 +20,15 @@ CREATE TABLE IF NOT EXISTS hk_stocks(
   name TEXT NOT NULL,
   currency TEXT NOT NULL,
   lot INTEGER NOT NULL,
-  ref_price REAL NOT NULL,
+  ref_price INTEGER NOT NULL,
   PRIMARY KEY(tt, stock_id));
 CREATE TABLE IF NOT EXISTS hk_rates(
   currency TEXT PRIMARY KEY,
   name TEXT NOT NULL,
-  buy REAL NOT NULL,
-  sell REAL NOT NULL,
-  fix REAL NOT NULL,
-  mid REAL NOT NULL,
+  buy INTEGER NOT NULL,
+  sell INTEGER NOT NULL,
+  fix INTEGER NOT NULL,
+  mid INTEGER NOT NULL,
   mdate TEXT NOT NULL,
   mtime TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS hk_banks(
@@ -55,7 +55,7 @@ CREATE TABLE IF NOT EXISTS hk_orders(
   stock_id TEXT NOT NULL,
   side TEXT NOT NULL,
   price_type TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
   matched INTEGER NOT NULL DEFAULT 0,
   cancelled INTEGER NOT NULL DEFAULT 0,
@@ -68,7 +68,7 @@ CREATE TABLE IF NOT EXISTS hk_orders(
   update_time TEXT NOT NULL,
   source TEXT NOT NULL DEFAULT '',
   cid TEXT NOT NULL DEFAULT '',
-  avg_price REAL NOT NULL DEFAULT 0,
+  match_value INTEGER NOT NULL DEFAULT 0,
   fee INTEGER NOT NULL DEFAULT 0);
 CREATE INDEX IF NOT EXISTS hk_orders_by_account ON hk_orders(account_id, trade_date);
 CREATE TABLE IF NOT EXISTS hk_changes(
@@ -76,14 +76,14 @@ CREATE TABLE IF NOT EXISTS hk_changes(
   order_id INTEGER NOT NULL,
   kind TEXT NOT NULL,
   quantity INTEGER NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS hk_fills(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   order_id INTEGER NOT NULL,
   account_id TEXT NOT NULL,
   trade_date TEXT NOT NULL,
-  price REAL NOT NULL,
+  price INTEGER NOT NULL,
   quantity INTEGER NOT NULL,
   amount INTEGER NOT NULL,
   fee INTEGER NOT NULL,
@@ -126,27 +126,30 @@ struct SeedStock {
     const char* name;
     const char* currency;
     int lot;
-    double price;
+    const char* price;
 };
 
 const SeedStock kStocks[] = {
-    {"HK", "0005", "匯豐控股", "HKD", 400, 65.5},  {"HK", "0388", "香港交易所", "HKD", 100, 280.0},
-    {"HK", "0700", "騰訊控股", "HKD", 100, 380.0}, {"HK", "0941", "中國移動", "HKD", 500, 70.0},
-    {"US", "AAPL", "蘋果", "USD", 1, 190.0},        {"US", "MSFT", "微軟", "USD", 1, 410.0},
-    {"US", "T", "AT&T", "USD", 1, 17.0},
+    {"HK", "0005", "匯豐控股", "HKD", 400, "65.5"},
+    {"HK", "0388", "香港交易所", "HKD", 100, "280"},
+    {"HK", "0700", "騰訊控股", "HKD", 100, "380"},
+    {"HK", "0941", "中國移動", "HKD", 500, "70"},
+    {"US", "AAPL", "蘋果", "USD", 1, "190"},
+    {"US", "MSFT", "微軟", "USD", 1, "410"},
+    {"US", "T", "AT&T", "USD", 1, "17"},
 };
 
 struct SeedRate {
     const char* currency;
     const char* name;
-    double buy, sell, fix;
+    const char *buy, *sell, *fix;
 };
 
 const SeedRate kRates[] = {
-    {"USD", "美元", 31.50, 31.60, 31.55},
-    {"HKD", "港幣", 4.03, 4.05, 4.04},
-    {"JPY", "日圓", 0.2100, 0.2140, 0.2120},
-    {"CNY", "人民幣", 4.35, 4.40, 4.375},
+    {"USD", "美元", "31.50", "31.60", "31.55"},
+    {"HKD", "港幣", "4.03", "4.05", "4.04"},
+    {"JPY", "日圓", "0.2100", "0.2140", "0.2120"},
+    {"CNY", "人民幣", "4.35", "4.40", "4.375"},
 };
 
 // Opening balances of a new account, in cents.
@@ -164,18 +167,24 @@ bool EnsureSchema(sqlite::Database& db) {
     sqlite::Transaction tx(db);
     if (!db.Exec(kSchema))
         return false;
-    for (const SeedStock& s : kStocks)
-        if (!db.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
+    for (const SeedStock& s : kStocks) {
+        std::int64_t price = 0;
+        if (!ParsePriceUnits(s.price, price) ||
+            !db.Execute("INSERT OR IGNORE INTO hk_stocks(tt, stock_id, name, currency, lot, ref_price) "
                         "VALUES(?, ?, ?, ?, ?, ?)",
-                        s.tt, s.id, s.name, s.currency, s.lot, s.price))
+                        s.tt, s.id, s.name, s.currency, s.lot, price))
             return false;
+    }
     std::string now = BrokerNow();
-    for (const SeedRate& r : kRates)
-        if (!db.Execute("INSERT OR IGNORE INTO hk_rates(currency, name, buy, sell, fix, mid, mdate, mtime) "
+    for (const SeedRate& r : kRates) {
+        std::int64_t buy = 0, sell = 0, fix = 0;
+        if (!ParsePriceUnits(r.buy, buy) || !ParsePriceUnits(r.sell, sell) || !ParsePriceUnits(r.fix, fix) ||
+            !db.Execute("INSERT OR IGNORE INTO hk_rates(currency, name, buy, sell, fix, mid, mdate, mtime) "
                         "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
-                        r.currency, r.name, r.buy, r.sell, r.fix, (r.buy + r.sell) / 2, now.substr(0, 8),
+                        r.currency, r.name, buy, sell, fix, RoundedQuotient(buy + sell, 2), now.substr(0, 8),
                         now.substr(9)))
             return false;
+    }
     return tx.Commit();
 }
 
@@ -203,9 +212,11 @@ bool EnsureAccount(sqlite::Database& db, const std::string& accountId) {
 
 std::int64_t FeeCents(std::int64_t amountCents) { return (amountCents + 500) / 1000; }
 
-std::int64_t AmountCents(double price, std::int64_t quantity) {
-    return std::llround(price * static_cast<double>(quantity) * 100.0);
-}
+// A price in units times a quantity, in cents.
+std::int64_t AmountCents(std::int64_t price, std::int64_t quantity) { return UnitsToCents(price * quantity); }
+
+// Parameters' prices: at most 12 integer digits and 4 decimals, in units.
+bool ParsePrice(const std::string& text, std::int64_t& units) { return pages::ParsePrice(text, 12, 4, units); }
 
 // Parameters' numbers: at most 12 integer digits.
 bool ParseCount(const std::string& text, std::int64_t& out) { return pages::ParseCount(text, 12, out); }
@@ -217,7 +228,7 @@ using pages::IsDate;
 const char* kOrderSelect =
     "SELECT o.id, o.order_no, o.account_id, o.trade_date, o.tt, o.stock_id, COALESCE(s.name, ''), o.side, "
     "o.price_type, o.price, o.quantity, o.matched, o.cancelled, o.currency, o.settle_currency, o.ot, o.gtc_date, "
-    "o.state, o.create_time, o.update_time, o.source, o.cid, o.avg_price, o.fee "
+    "o.state, o.create_time, o.update_time, o.source, o.cid, o.match_value, o.fee "
     "FROM hk_orders o LEFT JOIN hk_stocks s ON s.tt = o.tt AND s.stock_id = o.stock_id ";
 
 Order ReadOrder(const sqlite::Statement& q, int first = 0) {
@@ -232,7 +243,7 @@ Order ReadOrder(const sqlite::Statement& q, int first = 0) {
     o.stockName = q.GetText(i++);
     o.side = q.GetText(i++);
     o.priceType = q.GetText(i++);
-    o.price = q.GetDouble(i++);
+    o.price = q.GetInt64(i++);
     o.quantity = q.GetInt64(i++);
     o.matched = q.GetInt64(i++);
     o.cancelled = q.GetInt64(i++);
@@ -245,7 +256,8 @@ Order ReadOrder(const sqlite::Statement& q, int first = 0) {
     o.updateTime = q.GetText(i++);
     o.source = q.GetText(i++);
     o.cid = q.GetText(i++);
-    o.avgPrice = q.GetDouble(i++);
+    o.matchValue = q.GetInt64(i++);
+    o.avgPrice = RoundedQuotient(o.matchValue, o.matched);
     o.feeCents = q.GetInt64(i++);
     return o;
 }
@@ -280,7 +292,7 @@ std::optional<Stock> LoadStock(sqlite::Database& db, const std::string& tt, cons
         stockId);
     if (!q || q.Step() != sqlite::StepResult::Row)
         return std::nullopt;
-    return Stock{q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt64(4), q.GetDouble(5)};
+    return Stock{q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt64(4), q.GetInt64(5)};
 }
 
 // Money held back for open buys and pending withdrawals of a currency.
@@ -291,7 +303,7 @@ std::int64_t HeldCents(sqlite::Database& db, const std::string& accountId, const
         "AND side = 'B' AND state IN ('10', '30', '50')",
         accountId, currency);
     while (q && q.Step() == sqlite::StepResult::Row) {
-        std::int64_t amount = AmountCents(q.GetDouble(0), q.GetInt64(1));
+        std::int64_t amount = AmountCents(q.GetInt64(0), q.GetInt64(1));
         held += amount + FeeCents(amount);
     }
     sqlite::Statement w = db.Query(
@@ -328,21 +340,21 @@ std::int64_t OpenSells(sqlite::Database& db, const std::string& accountId, const
 }
 
 // Records a fill and moves the order, the balance and the position.
-bool ApplyFill(sqlite::Database& db, const Order& o, std::int64_t quantity, double price, const std::string& time) {
+bool ApplyFill(sqlite::Database& db, const Order& o, std::int64_t quantity, std::int64_t price,
+               const std::string& time) {
     std::int64_t amount = AmountCents(price, quantity);
     std::int64_t fee = FeeCents(amount);
     std::int64_t matched = o.matched + quantity;
-    double avg = (o.avgPrice * static_cast<double>(o.matched) + price * static_cast<double>(quantity)) /
-                 static_cast<double>(matched);
+    std::int64_t value = o.matchValue + price * quantity;
     const char* state = matched + o.cancelled >= o.quantity ? kStateFilled : kStatePartial;
     if (!db.Execute("INSERT INTO hk_fills(order_id, account_id, trade_date, price, quantity, amount, fee, time) "
                     "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
                     static_cast<long long>(o.id), o.accountId, time.substr(0, 8), price,
                     static_cast<long long>(quantity), static_cast<long long>(amount), static_cast<long long>(fee),
                     time) ||
-        !db.Execute("UPDATE hk_orders SET matched = ?, avg_price = ?, fee = fee + ?, state = ?, update_time = ? "
+        !db.Execute("UPDATE hk_orders SET matched = ?, match_value = ?, fee = fee + ?, state = ?, update_time = ? "
                     "WHERE id = ?",
-                    static_cast<long long>(matched), avg, static_cast<long long>(fee), state, time,
+                    static_cast<long long>(matched), value, static_cast<long long>(fee), state, time,
                     static_cast<long long>(o.id)))
         return false;
     bool buy = o.side == "B";
@@ -392,7 +404,7 @@ bool MatchOrder(sqlite::Database& db, std::int64_t id, const std::string& time) 
 }
 
 std::int64_t AddChange(sqlite::Database& db, std::int64_t orderId, const char* kind, std::int64_t quantity,
-                       double price, const std::string& time) {
+                       std::int64_t price, const std::string& time) {
     if (!db.Execute("INSERT INTO hk_changes(order_id, kind, quantity, price, time) VALUES(?, ?, ?, ?, ?)",
                     static_cast<long long>(orderId), kind, static_cast<long long>(quantity), price, time))
         return 0;
@@ -432,16 +444,7 @@ std::string Money(std::int64_t cents) {
     return buf;
 }
 
-std::string PriceText(double price) {
-    char buf[48];
-    std::snprintf(buf, sizeof buf, "%.4f", price);
-    std::string t = buf;
-    while (!t.empty() && t.back() == '0')
-        t.pop_back();
-    if (!t.empty() && t.back() == '.')
-        t.pop_back();
-    return t;
-}
+std::string PriceText(std::int64_t units) { return PriceUnitsText(units); }
 
 std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
@@ -468,7 +471,7 @@ std::vector<Stock> OverseasBooks::Stocks(const std::string& tt) {
                                        "WHERE ?1 = '' OR tt = ?1 ORDER BY tt, stock_id",
                                        tt);
         while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt64(4), q.GetDouble(5)});
+            out.push_back({q.GetText(0), q.GetText(1), q.GetText(2), q.GetText(3), q.GetInt64(4), q.GetInt64(5)});
         return true;
     });
     return out;
@@ -482,8 +485,8 @@ std::vector<Rate> OverseasBooks::Rates() {
         sqlite::Statement q =
             db.Query("SELECT currency, name, buy, sell, fix, mid, mdate, mtime FROM hk_rates ORDER BY currency");
         while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back({q.GetText(0), q.GetText(1), q.GetDouble(2), q.GetDouble(3), q.GetDouble(4),
-                           q.GetDouble(5), q.GetText(6), q.GetText(7)});
+            out.push_back({q.GetText(0), q.GetText(1), q.GetInt64(2), q.GetInt64(3), q.GetInt64(4), q.GetInt64(5),
+                           q.GetText(6), q.GetText(7)});
         return true;
     });
     return out;
@@ -584,8 +587,8 @@ Outcome OverseasBooks::PlaceOrder(const NewOrder& in, Order* placed) {
             outcome = Outcome::Fail(err::kStock, err::kStockMsg);
             return true;
         }
-        double price = 0;
-        bool priced = ParseDecimal(in.price, 4, price);
+        std::int64_t price = 0;
+        bool priced = ParsePrice(in.price, price);
         if (priceType == "L" && !priced) {
             outcome = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return true;
@@ -657,9 +660,9 @@ Outcome OverseasBooks::ModifyOrder(const std::string& accountId, const std::stri
             outcome = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return true;
         }
-        double newPrice = 0;
+        std::int64_t newPrice = 0;
         bool reprices = !price.empty();
-        if ((reprices && (o->priceType != "L" || !ParseDecimal(price, 4, newPrice))) || (!reduces && !reprices)) {
+        if ((reprices && (o->priceType != "L" || !ParsePrice(price, newPrice))) || (!reduces && !reprices)) {
             outcome = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
             return true;
         }
@@ -761,7 +764,10 @@ std::vector<Order> OverseasBooks::Orders(const std::string& accountId, const std
     return out;
 }
 
-Outcome OverseasBooks::AddFill(const std::string& orderNo, std::int64_t quantity, double price) {
+Outcome OverseasBooks::AddFill(const std::string& orderNo, std::int64_t quantity, const std::string& priceText) {
+    std::int64_t price = 0;
+    if (!ParsePriceUnits(priceText, price))
+        return Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureSchema(db))
@@ -797,7 +803,7 @@ std::vector<Fill> OverseasBooks::Fills(const std::string& accountId, const std::
         while (q && q.Step() == sqlite::StepResult::Row) {
             Fill f;
             f.id = q.GetInt64(0);
-            f.price = q.GetDouble(1);
+            f.price = q.GetInt64(1);
             f.quantity = q.GetInt64(2);
             f.amountCents = q.GetInt64(3);
             f.feeCents = q.GetInt64(4);
@@ -831,7 +837,7 @@ std::vector<Position> OverseasBooks::Positions(const std::string& accountId) {
             p.currency = q.GetText(3);
             p.quantity = q.GetInt64(4);
             p.costCents = q.GetInt64(5);
-            p.refPrice = q.GetDouble(6);
+            p.refPrice = q.GetInt64(6);
             out.push_back(std::move(p));
         }
         q = sqlite::Statement();

@@ -36,7 +36,7 @@ struct Stock {
     std::string name;
     std::string currency;
     std::int64_t lot = 1;  // shares per board lot
-    double refPrice = 0;   // the simulated market price
+    std::int64_t refPrice = 0;  // the simulated market price (prices in units of 1/kPriceScale)
 };
 
 struct Order {
@@ -49,7 +49,7 @@ struct Order {
     std::string stockName;
     std::string side;           // "B" or "S"
     std::string priceType;      // "L" limit, "M" market
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t quantity = 0;
     std::int64_t matched = 0;
     std::int64_t cancelled = 0;
@@ -62,7 +62,8 @@ struct Order {
     std::string updateTime;
     std::string source;
     std::string cid;            // the host's own reference
-    double avgPrice = 0;        // of the fills
+    std::int64_t matchValue = 0;  // fill prices times quantities, in units
+    std::int64_t avgPrice = 0;    // of the fills, rounded
     std::int64_t feeCents = 0;  // of the fills
 
     std::int64_t Remaining() const { return quantity - matched - cancelled; }
@@ -73,7 +74,7 @@ struct Order {
 struct Fill {
     std::int64_t id = 0;
     Order order;                 // the order as it is now
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t quantity = 0;
     std::int64_t amountCents = 0;
     std::int64_t feeCents = 0;
@@ -93,7 +94,7 @@ struct Position {
     std::int64_t onOpenSells = 0;   // remaining quantity of open sell orders
     std::int64_t costCents = 0;
     std::int64_t dealCents = 0;     // amount traded today
-    double refPrice = 0;
+    std::int64_t refPrice = 0;
 };
 
 struct Balance {
@@ -126,7 +127,7 @@ struct Withdrawal {
 
 struct Rate {
     std::string currency, name;
-    double buy = 0, sell = 0, fix = 0, mid = 0;  // TWD per unit
+    std::int64_t buy = 0, sell = 0, fix = 0, mid = 0;  // TWD per unit, in units of 1/kPriceScale
     std::string date, time;
 };
 
@@ -212,7 +213,8 @@ public:
     std::vector<Order> Orders(const std::string& accountId, const std::string& from, const std::string& to);
     // A fill against an open order at `price` (tests; the market fills by its
     // own rule).
-    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, double price);
+    // The price is a decimal text ("65.5").
+    Outcome AddFill(const std::string& orderNo, std::int64_t quantity, const std::string& price);
     std::vector<Fill> Fills(const std::string& accountId, const std::string& from, const std::string& to);
     std::vector<Position> Positions(const std::string& accountId);
 
@@ -238,7 +240,7 @@ private:
 
 // Number texts of the pages.
 std::string Money(std::int64_t cents);       // "-1234.50"
-std::string PriceText(double price);         // "65.5", "0.123"
+std::string PriceText(std::int64_t units);   // "65.5", "0.123"
 std::string Decimal(std::int64_t value);     // "400"
 
 } // namespace sim::overseas

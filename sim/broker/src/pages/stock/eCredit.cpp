@@ -6,14 +6,17 @@
 namespace sim::stock {
 
 BrokerAnswer PageStockCredit(BrokerCall& call) {
-    const double limit = 5000000;
-    double used = 0;
+    const std::int64_t limit = 5000000 * kPriceScale;
+    std::int64_t used = 0;
     for (const Holding& h : Holdings(*call.store, StockAccounts(call)))
         if (h.family == 1)
-            used += h.cost * static_cast<double>(h.Net()) * 0.6;
+            used += RoundedQuotient(h.costValue * 6, 10);
     XmlElement row("Row");
-    row.Price("Info0", limit).Price("Info1", used).Price("Info2", limit - used).Price("Info3", 3000000).A("Info4",
-                                                                                                            "0.00");
+    row.Price("Info0", limit)
+        .Price("Info1", used)
+        .Price("Info2", limit - used)
+        .Price("Info3", 3000000 * kPriceScale)
+        .A("Info4", "0.00");
     return XmlAnswer(DataResult(row.Close()));
 }
 

@@ -9,7 +9,7 @@ BrokerAnswer PageStockGainlist(BrokerCall& call) {
     struct Sum {
         std::string name;
         long long qty = 0;
-        double benefit = 0;
+        std::int64_t benefit = 0;
     };
     std::map<std::string, Sum> sums;
     for (const Gain& g : Gains(*call.store, StockAccounts(call))) {

@@ -6,7 +6,7 @@
 namespace sim::stock {
 
 BrokerAnswer PageStockPayMoney(BrokerCall& call) {
-    std::map<std::string, double> net;
+    std::map<std::string, std::int64_t> net;
     for (const Movement& m : Movements(call))
         if (!m.tradeDate.empty())
             net[m.tradeDate] += m.withdraw - m.deposit;

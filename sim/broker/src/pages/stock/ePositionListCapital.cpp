@@ -9,14 +9,24 @@ BrokerAnswer PageStockPositionList(BrokerCall& call) {
     for (const Holding& h : Holdings(*call.store, StockAccounts(call))) {
         if (h.family != 1 || h.Net() == 0)
             continue;
-        double ref = FindStock(h.stockId) ? FindStock(h.stockId)->refPrice : 0;
-        double amount = h.cost * static_cast<double>(h.Net());
+        std::int64_t ref = FindStock(h.stockId) ? FindStock(h.stockId)->refPrice : 0;
+        std::int64_t amount = h.costValue;
         XmlElement row("Row");
-        row.A("TDate", BrokerToday()).A("AID", h.account).A("Type", "1").A("StockID", h.stockId)
-            .A("StockName", h.stockName).A("MatchQty", static_cast<long long>(h.Net())).Price("Price", h.cost)
-            .A("Ratio", h.cost > 0 ? Money(ref / h.cost * 100) : std::string("0.00")).A("TotalRatio", "0.00")
-            .Price("CRAmount", amount * 0.6).A("DBAmount", "0").A("DBGuarantee", "0")
-            .A("Qty", static_cast<long long>(h.Net())).A("CRQty", static_cast<long long>(h.Net())).A("DBQty", "0");
+        row.A("TDate", BrokerToday())
+            .A("AID", h.account)
+            .A("Type", "1")
+            .A("StockID", h.stockId)
+            .A("StockName", h.stockName)
+            .A("MatchQty", static_cast<long long>(h.Net()))
+            .Price("Price", h.cost)
+            .A("Ratio", Percent(ref, h.cost))
+            .A("TotalRatio", "0.00")
+            .Price("CRAmount", RoundedQuotient(amount * 6, 10))
+            .A("DBAmount", "0")
+            .A("DBGuarantee", "0")
+            .A("Qty", static_cast<long long>(h.Net()))
+            .A("CRQty", static_cast<long long>(h.Net()))
+            .A("DBQty", "0");
         rows += row.Close();
     }
     return XmlAnswer(DataResult(rows));

@@ -9,7 +9,7 @@ BrokerAnswer PageStockTrans(BrokerCall& call) {
     DateRange(call, from, to);
     std::string rows;
     for (const Fill& f : Fills(*call.store, StockAccounts(call), from, to)) {
-        double amount = f.price * static_cast<double>(f.qty);
+        std::int64_t amount = f.price * f.qty;
         XmlElement row("Row");
         SettlementAttributes(row, f);
         row.A("Action", "0").Price("F1", amount).A("F2", static_cast<long long>(f.fee))

@@ -10,9 +10,9 @@ BrokerAnswer PageStockUnGains(BrokerCall& call) {
     for (const Holding& h : Holdings(*call.store, StockAccounts(call))) {
         if (h.Net() == 0)
             continue;
-        double ref = FindStock(h.stockId) ? FindStock(h.stockId)->refPrice : 0;
-        double cost = h.cost * static_cast<double>(h.Net());
-        double value = ref * static_cast<double>(h.Net());
+        std::int64_t ref = FindStock(h.stockId) ? FindStock(h.stockId)->refPrice : 0;
+        std::int64_t cost = h.costValue;
+        std::int64_t value = ref * h.Net();
         static const char* kTT[4] = {"0", "2", "3", "1"};
         XmlElement row("Row");
         rows += row.A("TDate", BrokerToday()).A("StockID", h.stockId).A("StockName", h.stockName)

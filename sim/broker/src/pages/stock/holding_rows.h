@@ -57,14 +57,14 @@ inline void HoldingAttributes(XmlElement& row, const HoldingLine& line, bool wit
             .A((p + "Info4").c_str(), static_cast<long long>(h ? h->bought : 0))
             .A((p + "Info5").c_str(), static_cast<long long>(h ? h->sold : 0));
     }
-    double ref = 0;
+    std::int64_t ref = 0;
     if (auto s = FindStock(line.stockId))
         ref = s->refPrice;
-    double cost = 0;
+    std::int64_t cost = 0;
     for (const Holding* h : line.family)
         if (h)
-            cost += h->cost * static_cast<double>(h->Net());
-    row.Price("Cost", cost).Price("RefPrice", ref).Price("AMT", ref * static_cast<double>(line.Shares()));
+            cost += h->costValue;
+    row.Price("Cost", cost).Price("RefPrice", ref).Price("AMT", ref * static_cast<std::int64_t>(line.Shares()));
     if (withAccount)
         row.A("AID", line.account);
     for (const char* name : {"Restricted", "Remit", "CRSellOut", "DBSellOut", "CRRedeem", "DBRedeem", "Payment",

@@ -9,10 +9,10 @@ struct Movement {
     std::string account;
     std::string tradeDate;
     std::string createTime;
-    double withdraw = 0;
-    double deposit = 0;
+    std::int64_t withdraw = 0;  // amounts in units of 1/kPriceScale
+    std::int64_t deposit = 0;
     std::string note;
-    double balance = 0;
+    std::int64_t balance = 0;
 };
 
 inline std::vector<Movement> Movements(BrokerCall& call) {
@@ -20,21 +20,21 @@ inline std::vector<Movement> Movements(BrokerCall& call) {
     std::vector<std::string> accounts = StockAccounts(call);
     std::vector<Fill> fills = Fills(*call.store, accounts);
     for (const std::string& account : accounts) {
-        double balance = 10000000;
+        std::int64_t balance = 10000000 * kPriceScale;
         out.push_back({account, "", "", 0, balance, "期初存入", balance});
         for (const Fill& f : fills) {
             if (f.account != account)
                 continue;
-            double amount = f.price * static_cast<double>(f.qty);
+            std::int64_t amount = f.price * f.qty;
             bool buy = f.side == "B" || f.side == "MB" || f.side == "OB";
             Movement m;
             m.account = account;
             m.tradeDate = f.tradeDate;
             m.createTime = f.tradeDate + " " + f.matchTime;
             if (buy)
-                m.withdraw = amount + static_cast<double>(f.fee);
+                m.withdraw = amount + f.fee * kPriceScale;
             else
-                m.deposit = amount - static_cast<double>(f.fee) - static_cast<double>(f.tax);
+                m.deposit = amount - (f.fee + f.tax) * kPriceScale;
             balance += m.deposit - m.withdraw;
             m.balance = balance;
             m.note = (buy ? "買進 " : "賣出 ") + f.stockId;
@@ -46,10 +46,9 @@ inline std::vector<Movement> Movements(BrokerCall& call) {
 
 // Settlement rows (one per fill) with the attributes of the settlement pages.
 inline void SettlementAttributes(XmlElement& row, const Fill& f) {
-    double amount = f.price * static_cast<double>(f.qty);
+    std::int64_t amount = f.price * f.qty;
     bool buy = f.side == "B" || f.side == "MB" || f.side == "OB";
-    double net = buy ? -(amount + static_cast<double>(f.fee))
-                     : amount - static_cast<double>(f.fee) - static_cast<double>(f.tax);
+    std::int64_t net = buy ? -(amount + f.fee * kPriceScale) : amount - (f.fee + f.tax) * kPriceScale;
     row.A("TDate", f.tradeDate).A("StockID", f.stockId).A("StockName", f.stockName).A("TT", f.tt).A("OT", f.ot)
         .A("BS", f.side).A("OrderNo", f.orderNo).A("Qty", static_cast<long long>(f.qty)).Price("Price", f.price)
         .A("Fee", static_cast<long long>(f.fee)).A("Tax", static_cast<long long>(f.tax)).Price("Net", net)

@@ -1,4 +1,6 @@
 #include "stock/stock_book.h"
+#include "page_numbers.h"
+#include "stock/stock_page.h"
 
 #include "simbroker/page.h"
 #include "sqlite/sqlite.h"
@@ -20,9 +22,9 @@ CREATE TABLE IF NOT EXISTS tw_orders(
   id INTEGER PRIMARY KEY AUTOINCREMENT,
   order_no TEXT UNIQUE,
   account TEXT NOT NULL, trade_date TEXT NOT NULL, tt TEXT NOT NULL, ot TEXT NOT NULL, side TEXT NOT NULL,
-  stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price REAL NOT NULL,
+  stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price INTEGER NOT NULL,
   q_original INTEGER NOT NULL, q_current INTEGER NOT NULL, q_matched INTEGER NOT NULL DEFAULT 0,
-  amount REAL NOT NULL DEFAULT 0, state TEXT NOT NULL, state_msg TEXT NOT NULL DEFAULT '',
+  amount INTEGER NOT NULL DEFAULT 0, state TEXT NOT NULL, state_msg TEXT NOT NULL DEFAULT '',
   create_time TEXT NOT NULL, update_time TEXT NOT NULL, confirm_time TEXT NOT NULL DEFAULT '',
   cid TEXT NOT NULL DEFAULT '', source TEXT NOT NULL DEFAULT '', pay_type TEXT NOT NULL DEFAULT '',
   promote_broker TEXT NOT NULL DEFAULT '', parent_kind TEXT NOT NULL DEFAULT '', parent_id INTEGER NOT NULL DEFAULT 0);
@@ -30,35 +32,35 @@ CREATE INDEX IF NOT EXISTS tw_orders_by_account ON tw_orders(account, trade_date
 CREATE TABLE IF NOT EXISTS tw_actions(
   id INTEGER PRIMARY KEY AUTOINCREMENT, order_id INTEGER NOT NULL, action TEXT NOT NULL,
   create_time TEXT NOT NULL, q_cancel INTEGER NOT NULL, q_current INTEGER NOT NULL, q_matched INTEGER NOT NULL,
-  price REAL NOT NULL, match_time TEXT NOT NULL DEFAULT '', fee INTEGER NOT NULL DEFAULT 0,
+  price INTEGER NOT NULL, match_time TEXT NOT NULL DEFAULT '', fee INTEGER NOT NULL DEFAULT 0,
   tax INTEGER NOT NULL DEFAULT 0, omid INTEGER NOT NULL DEFAULT 0, confirm_time TEXT NOT NULL DEFAULT '');
 CREATE INDEX IF NOT EXISTS tw_actions_by_order ON tw_actions(order_id);
 CREATE TABLE IF NOT EXISTS tw_fills(
   id INTEGER PRIMARY KEY AUTOINCREMENT, order_id INTEGER NOT NULL, account TEXT NOT NULL,
-  trade_date TEXT NOT NULL, match_time TEXT NOT NULL, price REAL NOT NULL, qty INTEGER NOT NULL,
+  trade_date TEXT NOT NULL, match_time TEXT NOT NULL, price INTEGER NOT NULL, qty INTEGER NOT NULL,
   fee INTEGER NOT NULL, tax INTEGER NOT NULL);
 CREATE INDEX IF NOT EXISTS tw_fills_by_account ON tw_fills(account, trade_date);
 CREATE TABLE IF NOT EXISTS tw_holdings(
   account TEXT NOT NULL, stock_id TEXT NOT NULL, family INTEGER NOT NULL,
   opening INTEGER NOT NULL DEFAULT 0, bought INTEGER NOT NULL DEFAULT 0, sold INTEGER NOT NULL DEFAULT 0,
-  cost REAL NOT NULL DEFAULT 0, PRIMARY KEY(account, stock_id, family));
+  cost_value INTEGER NOT NULL DEFAULT 0, PRIMARY KEY(account, stock_id, family));
 CREATE TABLE IF NOT EXISTS tw_gains(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, trade_date TEXT NOT NULL, order_id INTEGER NOT NULL,
-  qty INTEGER NOT NULL, price REAL NOT NULL, fee INTEGER NOT NULL, tax INTEGER NOT NULL,
-  buy_cost REAL NOT NULL, sell_amount REAL NOT NULL, benefit REAL NOT NULL);
+  qty INTEGER NOT NULL, price INTEGER NOT NULL, fee INTEGER NOT NULL, tax INTEGER NOT NULL,
+  buy_cost INTEGER NOT NULL, sell_amount INTEGER NOT NULL, benefit INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS tw_cond(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, date TEXT NOT NULL, from_date TEXT NOT NULL,
   end_date TEXT NOT NULL, tt TEXT NOT NULL, ot TEXT NOT NULL, side TEXT NOT NULL, stock_id TEXT NOT NULL,
-  price_type TEXT NOT NULL, price REAL NOT NULL, qty INTEGER NOT NULL, pay_type TEXT NOT NULL,
+  price_type TEXT NOT NULL, price INTEGER NOT NULL, qty INTEGER NOT NULL, pay_type TEXT NOT NULL,
   t_time TEXT NOT NULL, reach_type TEXT NOT NULL, compare_price TEXT NOT NULL, compare_qty TEXT NOT NULL,
   t_qty TEXT NOT NULL, t_sec TEXT NOT NULL, exch TEXT NOT NULL, state TEXT NOT NULL, state_msg TEXT NOT NULL,
   create_time TEXT NOT NULL, update_time TEXT NOT NULL, q_matched INTEGER NOT NULL DEFAULT 0,
-  q_cancel INTEGER NOT NULL DEFAULT 0, q_fail INTEGER NOT NULL DEFAULT 0, amount REAL NOT NULL DEFAULT 0);
+  q_cancel INTEGER NOT NULL DEFAULT 0, q_fail INTEGER NOT NULL DEFAULT 0, amount INTEGER NOT NULL DEFAULT 0);
 CREATE TABLE IF NOT EXISTS tw_sa(
   id INTEGER PRIMARY KEY AUTOINCREMENT, account TEXT NOT NULL, trade_date TEXT NOT NULL, tt TEXT NOT NULL,
-  ot TEXT NOT NULL, side TEXT NOT NULL, stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price REAL NOT NULL,
+  ot TEXT NOT NULL, side TEXT NOT NULL, stock_id TEXT NOT NULL, price_type TEXT NOT NULL, price INTEGER NOT NULL,
   q_total INTEGER NOT NULL, q_exec INTEGER NOT NULL DEFAULT 0, q_matched INTEGER NOT NULL DEFAULT 0,
-  amount REAL NOT NULL DEFAULT 0, t_time TEXT NOT NULL, t_qty TEXT NOT NULL, t_sec TEXT NOT NULL,
+  amount INTEGER NOT NULL DEFAULT 0, t_time TEXT NOT NULL, t_qty TEXT NOT NULL, t_sec TEXT NOT NULL,
   pay_type TEXT NOT NULL, promote_broker TEXT NOT NULL, state TEXT NOT NULL, state_msg TEXT NOT NULL,
   create_time TEXT NOT NULL, exec_time TEXT NOT NULL DEFAULT '', update_time TEXT NOT NULL);
 CREATE TABLE IF NOT EXISTS tw_apps(
@@ -72,10 +74,10 @@ struct Opening {
     const char* stockId;
     int family;
     std::int64_t qty;
-    double cost;
+    std::int64_t cost;  // per share, units
 };
 const Opening kOpenings[] = {
-    {"2330", 0, 2000, 550.0}, {"1101", 0, 10000, 35.0}, {"2317", 1, 3000, 98.5}, {"2303", 3, 350, 44.2}};
+    {"2330", 0, 2000, 5500000}, {"1101", 0, 10000, 350000}, {"2317", 1, 3000, 985000}, {"2303", 3, 350, 442000}};
 
 bool IsBuy(const std::string& side) { return side == "B" || side == "MB" || side == "OB"; }
 bool IsSide(const std::string& side) {
@@ -90,21 +92,19 @@ int FamilyOf(const std::string& tt) {
     return 0;
 }
 
-std::int64_t Fee(double amount, const std::string& tt) {
-    std::int64_t fee = static_cast<std::int64_t>(std::floor(amount * 0.001425));
+// Fees and taxes are whole dollars, rounded down, of an amount in units.
+std::int64_t Fee(std::int64_t amount, const std::string& tt) {
+    std::int64_t fee = amount > 0 ? amount * 1425 / (1000000 * kPriceScale) : 0;  // 0.1425%
     std::int64_t least = tt == "1" ? 1 : 20;
     return std::max(fee, least);
 }
 
-std::int64_t Tax(double amount, const std::string& side) {
-    return IsBuy(side) ? 0 : static_cast<std::int64_t>(std::floor(amount * 0.003));
+std::int64_t Tax(std::int64_t amount, const std::string& side) {
+    return IsBuy(side) || amount <= 0 ? 0 : amount * 3 / (1000 * kPriceScale);  // 0.3%
 }
 
-std::string Num(double v) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", v);
-    return buf;
-}
+// A price given by a page: up to 9 integer digits and 4 decimals, in units.
+bool ParseStockPrice(const std::string& text, std::int64_t& units) { return pages::ParsePrice(text, 9, 4, units); }
 
 // Runs `work` in one transaction on the books' connection (schema made first).
 bool Run(BrokerStore& store, const std::function<bool(sqlite::Database&)>& work) {
@@ -125,9 +125,9 @@ bool SeedAccount(sqlite::Database& db, const std::string& account) {
     if (!db.Execute("INSERT INTO tw_seen(account) VALUES(?1)", account))
         return false;
     for (const Opening& o : kOpenings)
-        if (!db.Execute("INSERT OR IGNORE INTO tw_holdings(account, stock_id, family, opening, cost) "
+        if (!db.Execute("INSERT OR IGNORE INTO tw_holdings(account, stock_id, family, opening, cost_value) "
                         "VALUES(?1, ?2, ?3, ?4, ?5)",
-                        account, o.stockId, o.family, static_cast<long long>(o.qty), o.cost))
+                        account, o.stockId, o.family, static_cast<long long>(o.qty), o.cost * o.qty))
             return false;
     return true;
 }
@@ -148,11 +148,11 @@ Order ReadOrder(const sqlite::Statement& q) {
     o.side = q.GetText(6);
     o.stockId = q.GetText(7);
     o.priceType = q.GetText(8);
-    o.price = q.GetDouble(9);
+    o.price = q.GetInt64(9);
     o.qOriginal = q.GetInt64(10);
     o.qCurrent = q.GetInt64(11);
     o.qMatched = q.GetInt64(12);
-    o.amount = q.GetDouble(13);
+    o.amount = q.GetInt64(13);
     o.state = q.GetText(14);
     o.stateMsg = q.GetText(15);
     o.createTime = q.GetText(16);
@@ -203,7 +203,7 @@ bool SaveOrder(sqlite::Database& db, const Order& o) {
 }
 
 bool AddAction(sqlite::Database& db, const Order& o, const std::string& action, std::int64_t qCancel,
-               std::int64_t qMatched, double price, const std::string& matchTime, std::int64_t fee,
+               std::int64_t qMatched, std::int64_t price, const std::string& matchTime, std::int64_t fee,
                std::int64_t tax, std::int64_t omid) {
     return db.Execute("INSERT INTO tw_actions(order_id, action, create_time, q_cancel, q_current, q_matched, price, "
                       "match_time, fee, tax, omid, confirm_time) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10, "
@@ -216,20 +216,20 @@ bool AddAction(sqlite::Database& db, const Order& o, const std::string& action, 
 
 struct HoldingRow {
     std::int64_t opening = 0, bought = 0, sold = 0;
-    double cost = 0;
+    std::int64_t costValue = 0;  // units: cost of the net shares
     bool found = false;
 };
 
 HoldingRow LoadHolding(sqlite::Database& db, const std::string& account, const std::string& stockId, int family) {
     HoldingRow h;
-    sqlite::Statement q = db.Query("SELECT opening, bought, sold, cost FROM tw_holdings WHERE account = ?1 AND "
+    sqlite::Statement q = db.Query("SELECT opening, bought, sold, cost_value FROM tw_holdings WHERE account = ?1 AND "
                                    "stock_id = ?2 AND family = ?3",
                                    account, stockId, family);
     if (q && q.Step() == sqlite::StepResult::Row) {
         h.opening = q.GetInt64(0);
         h.bought = q.GetInt64(1);
         h.sold = q.GetInt64(2);
-        h.cost = q.GetDouble(3);
+        h.costValue = q.GetInt64(3);
         h.found = true;
     }
     return h;
@@ -249,8 +249,8 @@ std::int64_t PendingSells(sqlite::Database& db, const std::string& account, cons
 }
 
 // Books a fill: order, action, fill, holding, gain and the parent order.
-bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, double price, const std::string& now) {
-    double amount = price * static_cast<double>(shares);
+bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, std::int64_t price, const std::string& now) {
+    std::int64_t amount = price * shares;
     std::int64_t fee = Fee(amount, o.tt);
     std::int64_t tax = Tax(amount, o.side);
     std::string time = now.size() >= 15 ? now.substr(9, 6) : now;
@@ -274,19 +274,28 @@ bool ApplyFill(sqlite::Database& db, Order& o, std::int64_t shares, double price
     HoldingRow h = LoadHolding(db, o.account, o.stockId, family);
     std::int64_t net = h.opening + h.bought - h.sold;
     if (IsBuy(o.side)) {
-        double cost = net + shares > 0 ? (h.cost * static_cast<double>(net) + amount) / static_cast<double>(net + shares)
-                                       : price;
-        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, bought, cost) VALUES(?1, ?2, ?3, ?4, ?5) "
-                        "ON CONFLICT(account, stock_id, family) DO UPDATE SET bought = bought + ?4, cost = ?5",
-                        o.account, o.stockId, family, static_cast<long long>(shares), cost))
+        // The cost of the shares held after the buy (a short position's cost
+        // does not carry over).
+        std::int64_t costValue = net > 0 ? h.costValue + amount : price * std::max<std::int64_t>(net + shares, 0);
+        if (!db.Execute(
+                "INSERT INTO tw_holdings(account, stock_id, family, bought, cost_value) VALUES(?1, ?2, ?3, ?4, "
+                "?5) ON CONFLICT(account, stock_id, family) DO UPDATE SET bought = bought + ?4, cost_value = ?5",
+                o.account, o.stockId, family, static_cast<long long>(shares), costValue))
             return false;
     } else {
-        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, sold, cost) VALUES(?1, ?2, ?3, ?4, ?5) "
-                        "ON CONFLICT(account, stock_id, family) DO UPDATE SET sold = sold + ?4",
-                        o.account, o.stockId, family, static_cast<long long>(shares), h.cost))
+        // The shares sold take their part of the cost; what is left stays with
+        // the rest, so the parts always add up to what was paid.
+        std::int64_t buyCost = 0;
+        if (net > 0)
+            buyCost = shares >= net
+                          ? h.costValue
+                          : static_cast<std::int64_t>((static_cast<__int128>(h.costValue) * shares + net / 2) / net);
+        if (!db.Execute("INSERT INTO tw_holdings(account, stock_id, family, sold, cost_value) VALUES(?1, ?2, ?3, ?4, "
+                        "0) ON CONFLICT(account, stock_id, family) DO UPDATE SET sold = sold + ?4, "
+                        "cost_value = cost_value - ?5",
+                        o.account, o.stockId, family, static_cast<long long>(shares), buyCost))
             return false;
-        double buyCost = h.cost * static_cast<double>(shares);
-        double benefit = amount - buyCost - static_cast<double>(fee) - static_cast<double>(tax);
+        std::int64_t benefit = amount - buyCost - (fee + tax) * kPriceScale;
         if (!db.Execute("INSERT INTO tw_gains(account, trade_date, order_id, qty, price, fee, tax, buy_cost, "
                         "sell_amount, benefit) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)",
                         o.account, o.tradeDate, static_cast<long long>(o.id), static_cast<long long>(shares), price,
@@ -347,8 +356,8 @@ Outcome Place(sqlite::Database& db, const OrderRequest& r, const std::string& pa
         return fail("E14", "委託類別錯誤");
     if (r.priceType != "L" && r.priceType != "M")
         return fail("E15", "價格別錯誤");
-    double price = r.priceType == "L" ? std::atof(r.price.c_str()) : 0.0;
-    if (r.priceType == "L" && !(price > 0))
+    std::int64_t price = 0;
+    if (r.priceType == "L" && (!ParseStockPrice(r.price, price) || price <= 0))
         return fail("E16", "價格錯誤");
     if (!SeedAccount(db, r.account))
         return fail("E99", "系統錯誤");
@@ -436,13 +445,13 @@ const char* kDateRange = " AND (?2 = '' OR trade_date >= ?2) AND (?3 = '' OR tra
 } // namespace
 
 std::string Order::AvgPrice() const {
-    return qMatched > 0 ? Num(amount / static_cast<double>(qMatched)) : std::string("0.00");
+    return qMatched > 0 ? Money(RoundedQuotient(amount, qMatched)) : std::string("0.00");
 }
 
 const std::vector<Stock>& Stocks() {
     static const std::vector<Stock> stocks = {
-        {"1101", "台泥", 40.0, 1000},  {"2303", "聯電", 48.5, 1000},  {"2317", "鴻海", 100.0, 1000},
-        {"2330", "台積電", 600.0, 1000}, {"2412", "中華電", 120.0, 1000}, {"0050", "元大台灣50", 150.0, 1000},
+        {"1101", "台泥", 400000, 1000},    {"2303", "聯電", 485000, 1000},    {"2317", "鴻海", 1000000, 1000},
+        {"2330", "台積電", 6000000, 1000}, {"2412", "中華電", 1200000, 1000}, {"0050", "元大台灣50", 1500000, 1000},
     };
     return stocks;
 }
@@ -536,8 +545,8 @@ Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts
             }
         }
         if (!newPrice.empty() && o.Open()) {
-            double price = std::atof(newPrice.c_str());
-            if (o.priceType != "L" || !(price > 0)) {
+            std::int64_t price = 0;
+            if (o.priceType != "L" || !ParseStockPrice(newPrice, price) || price <= 0) {
                 out.code = "E16";
                 out.message = "價格錯誤";
                 return false;
@@ -587,8 +596,15 @@ Outcome CancelOrder(BrokerStore& store, const std::vector<std::string>& accounts
     return out;
 }
 
-Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, double price) {
+Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, std::int64_t dollars) {
+    return FillOrder(store, orderNo, shares, std::to_string(dollars));
+}
+
+Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, const std::string& priceText) {
     Outcome out;
+    std::int64_t price = 0;
+    if (!ParsePriceUnits(priceText, price))
+        price = 0;
     Run(store, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE order_no = ?1",
                                        orderNo);
@@ -599,7 +615,7 @@ Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t s
         }
         Order o = ReadOrder(q);
         q = sqlite::Statement();
-        if (!o.Open() || shares <= 0 || shares > o.qCurrent - o.qMatched || !(price > 0)) {
+        if (!o.Open() || shares <= 0 || shares > o.qCurrent - o.qMatched || price <= 0) {
             out.code = "E35";
             out.message = "成交數量錯誤";
             return false;
@@ -646,7 +662,7 @@ std::map<std::int64_t, std::vector<Action>> Actions(BrokerStore& store, const st
                 a.qCancel = q.GetInt64(4);
                 a.qCurrent = q.GetInt64(5);
                 a.qMatched = q.GetInt64(6);
-                a.price = q.GetDouble(7);
+                a.price = q.GetInt64(7);
                 a.matchTime = q.GetText(8);
                 a.fee = q.GetInt64(9);
                 a.tax = q.GetInt64(10);
@@ -683,7 +699,7 @@ std::vector<Fill> Fills(BrokerStore& store, const std::vector<std::string>& acco
             f.stockId = q.GetText(10);
             f.cid = q.GetText(11);
             f.source = q.GetText(12);
-            f.price = q.GetDouble(13);
+            f.price = q.GetInt64(13);
             f.qty = q.GetInt64(14);
             f.fee = q.GetInt64(15);
             f.tax = q.GetInt64(16);
@@ -701,9 +717,10 @@ std::vector<Holding> Holdings(BrokerStore& store, const std::vector<std::string>
         for (const std::string& account : accounts) {
             if (!SeedAccount(db, account))
                 return false;
-            sqlite::Statement q = db.Query("SELECT stock_id, family, opening, bought, sold, cost FROM tw_holdings "
-                                           "WHERE account = ?1 ORDER BY stock_id, family",
-                                           account);
+            sqlite::Statement q =
+                db.Query("SELECT stock_id, family, opening, bought, sold, cost_value FROM tw_holdings "
+                         "WHERE account = ?1 ORDER BY stock_id, family",
+                         account);
             if (!q)
                 return false;
             while (q.Step() == sqlite::StepResult::Row) {
@@ -714,7 +731,8 @@ std::vector<Holding> Holdings(BrokerStore& store, const std::vector<std::string>
                 h.opening = q.GetInt64(2);
                 h.bought = q.GetInt64(3);
                 h.sold = q.GetInt64(4);
-                h.cost = q.GetDouble(5);
+                h.costValue = q.GetInt64(5);
+                h.cost = h.Net() > 0 ? RoundedQuotient(h.costValue, h.Net()) : 0;
                 if (auto s = FindStock(h.stockId))
                     h.stockName = s->name;
                 out.push_back(std::move(h));
@@ -764,12 +782,12 @@ std::vector<Gain> Gains(BrokerStore& store, const std::vector<std::string>& acco
                             g.tt = q.GetText(5);
                             g.ot = q.GetText(6);
                             g.qty = q.GetInt64(7);
-                            g.price = q.GetDouble(8);
+                            g.price = q.GetInt64(8);
                             g.fee = q.GetInt64(9);
                             g.tax = q.GetInt64(10);
-                            g.buyCost = q.GetDouble(11);
-                            g.sellAmount = q.GetDouble(12);
-                            g.benefit = q.GetDouble(13);
+                            g.buyCost = q.GetInt64(11);
+                            g.sellAmount = q.GetInt64(12);
+                            g.benefit = q.GetInt64(13);
                             if (auto s = FindStock(g.stockId))
                                 g.stockName = s->name;
                             return g;
@@ -798,7 +816,7 @@ CondOrder ReadCond(const sqlite::Statement& q) {
     c.side = q.GetText(7);
     c.stockId = q.GetText(8);
     c.priceType = q.GetText(9);
-    c.price = q.GetDouble(10);
+    c.price = q.GetInt64(10);
     c.qty = q.GetInt64(11);
     c.payType = q.GetText(12);
     c.tTime = q.GetText(13);
@@ -815,7 +833,7 @@ CondOrder ReadCond(const sqlite::Statement& q) {
     c.qMatched = q.GetInt64(24);
     c.qCancel = q.GetInt64(25);
     c.qFail = q.GetInt64(26);
-    c.amount = q.GetDouble(27);
+    c.amount = q.GetInt64(27);
     c.qCurrent = c.qty - c.qCancel - c.qFail;
     if (auto s = FindStock(c.stockId))
         c.stockName = s->name;
@@ -840,7 +858,8 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
     CondOutcome out;
     Run(store, [&](sqlite::Database& db) {
         std::int64_t shares = 0;
-        double price = std::atof(r.price.c_str());
+        std::int64_t price = 0;
+        bool priceOk = ParseStockPrice(r.price, price) && price > 0;
         if (r.account.empty())
             out.code = "E01", out.message = "帳號錯誤";
         else if (!FindStock(r.stockId))
@@ -851,7 +870,7 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
             out.code = "E13", out.message = "數量錯誤";
         else if (r.priceType != "L" && r.priceType != "M")
             out.code = "E15", out.message = "價格別錯誤";
-        else if (r.priceType == "L" && !(price > 0))
+        else if (r.priceType == "L" && !priceOk)
             out.code = "E16", out.message = "價格錯誤";
         if (!out.Ok())
             return false;
@@ -894,7 +913,7 @@ CondOutcome ExecuteCondOrder(BrokerStore& store, const std::vector<std::string>&
         r.side = c->side;
         r.stockId = c->stockId;
         r.priceType = c->priceType;
-        r.price = Num(c->price);
+        r.price = PriceUnitsText(c->price);
         r.payType = c->payType;
         r.source = "COND";
         // The child is placed in the trade type's own unit.
@@ -1004,11 +1023,11 @@ SAOrder ReadSA(const sqlite::Statement& q) {
     s.side = q.GetText(5);
     s.stockId = q.GetText(6);
     s.priceType = q.GetText(7);
-    s.price = q.GetDouble(8);
+    s.price = q.GetInt64(8);
     s.qTotal = q.GetInt64(9);
     s.qExec = q.GetInt64(10);
     s.qMatched = q.GetInt64(11);
-    s.amount = q.GetDouble(12);
+    s.amount = q.GetInt64(12);
     s.tTime = q.GetText(13);
     s.tQty = q.GetText(14);
     s.tSec = q.GetText(15);
@@ -1041,7 +1060,8 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
     SAOutcome out;
     Run(store, [&](sqlite::Database& db) {
         std::int64_t shares = 0;
-        double price = std::atof(r.price.c_str());
+        std::int64_t price = 0;
+        bool priceOk = ParseStockPrice(r.price, price) && price > 0;
         if (r.account.empty())
             out.code = "E01", out.message = "帳號錯誤";
         else if (!FindStock(r.stockId))
@@ -1052,7 +1072,7 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
             out.code = "E13", out.message = "數量錯誤";
         else if (r.priceType != "L" && r.priceType != "M")
             out.code = "E15", out.message = "價格別錯誤";
-        else if (r.priceType == "L" && !(price > 0))
+        else if (r.priceType == "L" && !priceOk)
             out.code = "E16", out.message = "價格錯誤";
         if (!out.Ok())
             return false;

@@ -44,7 +44,7 @@ namespace sim::stock {
 struct Stock {
     std::string id;
     std::string name;
-    double refPrice = 0;
+    std::int64_t refPrice = 0;  // prices and amounts in units of 1/kPriceScale
     std::int64_t unit = 1000;
 };
 
@@ -59,11 +59,11 @@ struct Order {
     std::string stockId;
     std::string stockName;
     std::string priceType;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t qOriginal = 0;  // shares
     std::int64_t qCurrent = 0;   // ordered minus cancelled
     std::int64_t qMatched = 0;
-    double amount = 0;           // sum of the fills' price times quantity
+    std::int64_t amount = 0;  // sum of the fills' price times quantity
     std::string state;
     std::string stateMsg;
     std::string createTime;      // "YYYYMMDD hhmmss"
@@ -88,7 +88,7 @@ struct Action {
     std::int64_t qCancel = 0;
     std::int64_t qCurrent = 0;
     std::int64_t qMatched = 0;
-    double price = 0;
+    std::int64_t price = 0;
     std::string matchTime;
     std::int64_t fee = 0;
     std::int64_t tax = 0;
@@ -111,7 +111,7 @@ struct Fill {
     std::string stockName;
     std::string cid;
     std::string source;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t qty = 0;
     std::int64_t fee = 0;
     std::int64_t tax = 0;
@@ -127,7 +127,8 @@ struct Holding {
     std::int64_t sold = 0;
     std::int64_t pendingBuy = 0;   // open buy orders, shares not yet filled
     std::int64_t pendingSell = 0;
-    double cost = 0;               // average cost per share
+    std::int64_t costValue = 0;  // cost of the net shares
+    std::int64_t cost = 0;       // average cost per share, rounded
     std::int64_t Net() const { return opening + bought - sold; }
 };
 
@@ -141,12 +142,12 @@ struct Gain {
     std::string tt;
     std::string ot;
     std::int64_t qty = 0;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t fee = 0;
     std::int64_t tax = 0;
-    double buyCost = 0;
-    double sellAmount = 0;
-    double benefit = 0;
+    std::int64_t buyCost = 0;
+    std::int64_t sellAmount = 0;
+    std::int64_t benefit = 0;
 };
 
 struct CondOrder {
@@ -161,7 +162,7 @@ struct CondOrder {
     std::string stockId;
     std::string stockName;
     std::string priceType;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t qty = 0;  // shares
     std::string payType;
     std::string tTime;
@@ -179,7 +180,7 @@ struct CondOrder {
     std::int64_t qCancel = 0;
     std::int64_t qFail = 0;
     std::int64_t qCurrent = 0;
-    double amount = 0;
+    std::int64_t amount = 0;
 };
 
 struct SAOrder {
@@ -192,11 +193,11 @@ struct SAOrder {
     std::string stockId;
     std::string stockName;
     std::string priceType;
-    double price = 0;
+    std::int64_t price = 0;
     std::int64_t qTotal = 0;  // shares
     std::int64_t qExec = 0;   // shares placed in child orders
     std::int64_t qMatched = 0;
-    double amount = 0;
+    std::int64_t amount = 0;
     std::string tTime;
     std::string tQty;
     std::string tSec;
@@ -253,7 +254,9 @@ Outcome CancelOrder(BrokerStore& store, const std::vector<std::string>& accounts
                     const std::string& oid);
 // Fills `shares` of an open order at `price` (the simulated exchange's
 // report; also for tests). Fails for more than is left.
-Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, double price);
+// The price is a decimal text ("65.5") or whole dollars.
+Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, const std::string& price);
+Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, std::int64_t dollars);
 
 // Orders of the accounts with trade dates in [from, to] (empty: open), in
 // creation order.

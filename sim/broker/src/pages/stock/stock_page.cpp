@@ -163,7 +163,7 @@ XmlElement& XmlElement::A(const char* name, const std::string& value) {
 
 XmlElement& XmlElement::A(const char* name, long long value) { return A(name, std::to_string(value)); }
 
-XmlElement& XmlElement::Price(const char* name, double value) { return A(name, Money(value)); }
+XmlElement& XmlElement::Price(const char* name, std::int64_t units) { return A(name, Money(units)); }
 
 XmlElement& XmlElement::Child(const std::string& markup) {
     children_ += markup;
@@ -190,10 +190,21 @@ BrokerAnswer XmlAnswer(const std::string& xml) {
     return a;
 }
 
-std::string Money(double value) {
+namespace {
+// Hundredths to "-12.34".
+std::string Hundredths(std::int64_t v) {
+    bool negative = v < 0;
+    unsigned long long a = negative ? 0ULL - static_cast<unsigned long long>(v) : static_cast<unsigned long long>(v);
     char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", value);
+    std::snprintf(buf, sizeof buf, "%s%llu.%02llu", negative ? "-" : "", a / 100, a % 100);
     return buf;
+}
+}  // namespace
+
+std::string Money(std::int64_t units) { return Hundredths(RoundedQuotient(units, kPriceScale / 100)); }
+
+std::string Percent(std::int64_t part, std::int64_t whole) {
+    return whole > 0 ? Hundredths(RoundedQuotient(part * 10000, whole)) : std::string("0.00");
 }
 
 const char* YN(bool yes) { return yes ? "Y" : "N"; }

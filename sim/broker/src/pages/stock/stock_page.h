@@ -4,6 +4,7 @@
 #include "simbroker/page.h"
 #include "stock/stock_book.h"
 
+#include <concepts>
 #include <string>
 #include <vector>
 
@@ -37,7 +38,9 @@ public:
     explicit XmlElement(const char* tag);
     XmlElement& A(const char* name, const std::string& value);
     XmlElement& A(const char* name, long long value);
-    XmlElement& Price(const char* name, double value);
+    // A price or amount in units of 1/kPriceScale, written with two decimals.
+    XmlElement& Price(const char* name, std::int64_t units);
+    template <std::floating_point T> XmlElement& Price(const char* name, T) = delete;
     // Adds child markup (the element then closes with its end tag).
     XmlElement& Child(const std::string& markup);
     std::string Close() const;
@@ -54,8 +57,11 @@ std::string DataResult(const std::string& rows);
 BrokerAnswer ErrorAnswer(const std::string& code, const std::string& message);
 BrokerAnswer XmlAnswer(const std::string& xml);
 
-// "%.2f".
-std::string Money(double value);
+// Units of 1/kPriceScale as "%.2f" (rounded half away from zero).
+std::string Money(std::int64_t units);
+template <std::floating_point T> std::string Money(T) = delete;
+// 100 * part / whole as "%.2f"; "0.00" when whole is not positive.
+std::string Percent(std::int64_t part, std::int64_t whole);
 // "Y" or "N".
 const char* YN(bool yes);
 
