@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -242,6 +243,7 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     ASSERT_TRUE(VTPResult_Login(a.result, &login));
     EXPECT_EQ(login->GetLoginCode(), 0);
     EXPECT_STREQ(login->GetTradeID(), kLogin);
+    EXPECT_NEAR(static_cast<double>(login->GetServerTime()), static_cast<double>(time(nullptr)), 600.0);
     ASSERT_EQ(login->GetAccCount(), 2);
     std::vector<std::pair<int, std::string>> accounts;
     for (int i = 0; i < 2; ++i) {
