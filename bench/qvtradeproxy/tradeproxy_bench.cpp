@@ -19,9 +19,14 @@
 
 namespace {
 
-const char* kLogin = "A123456789";
+// One customer for each way, so that both start from an empty book and place
+// the same number of orders (the broker's answer lists the day's orders).
+const char* kHostLogin = "A123456789";
+const char* kProxyLogin = "B223456789";
 const char* kPassword = "bench-Pw-5";
-const char* kAccount = "9800021";
+const char* kHostAccount = "9800021";
+const char* kProxyAccount = "9800022";
+constexpr int kOrders = 300;
 
 struct World {
     std::string home;
@@ -37,8 +42,10 @@ struct World {
         bo.dbPath = home + "/books.db";
         broker = std::make_unique<sim::SimBroker>(bo);
         std::string error;
-        if (!broker->Start(&error) || !broker->Store().AddUser(kLogin, kPassword, "測試") ||
-            !broker->Store().AddAccount({kAccount, kLogin, "S", "測試"}) || !host.Load(TSHLD_LIBRARY_PATH, &error)) {
+        sim::BrokerStore* s = broker->Start(&error) ? &broker->Store() : nullptr;
+        if (!s || !s->AddUser(kHostLogin, kPassword, "測試") || !s->AddUser(kProxyLogin, kPassword, "測試") ||
+            !s->AddAccount({kHostAccount, kHostLogin, "S", "測試"}) ||
+            !s->AddAccount({kProxyAccount, kProxyLogin, "S", "測試"}) || !host.Load(TSHLD_LIBRARY_PATH, &error)) {
             std::fprintf(stderr, "set-up failed: %s\n", error.c_str());
             std::exit(1);
         }
@@ -52,7 +59,7 @@ struct World {
             std::fprintf(stderr, "no service object: %s\n", VTPGetLastLoadError());
             std::exit(1);
         }
-        obj->SetLoginInfo(kLogin, kPassword);
+        obj->SetLoginInfo(kProxyLogin, kPassword);
     }
     ~World() {
         obj->Release();
@@ -67,24 +74,23 @@ World& W() {
     return w;
 }
 
-const RAZTextList kItem{kAccount, "0", "0", "1", "2330", "1", "L", "590", "", ""};
+std::vector<std::string> Item(const char* account) { return {account, "0", "0", "1", "2330", "1", "L", "590", "", ""}; }
 
 void BM_OrderByHost(benchmark::State& state) {
-    RAZTextList account = tshost::MakeAccount(kLogin, kPassword);
+    RAZTextList account = tshost::MakeAccount(kHostLogin, kPassword);
+    RAZTextList item;
+    for (const std::string& s : Item(kHostAccount))
+        item.emplace_back(s.c_str());
     for (auto _ : state) {
-        tshost::CallResult r = W().host.Request(2, 1, &account, {kItem});
+        tshost::CallResult r = W().host.Request(2, 1, &account, {item});
         if (r.outcome != RAZ_OUTCOME_OK)
             state.SkipWithError("order refused");
     }
 }
-BENCHMARK(BM_OrderByHost)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OrderByHost)->UseRealTime()->Iterations(kOrders);
 
 void BM_OrderThroughProxy(benchmark::State& state) {
-    VTPRows rows;
-    std::vector<std::string> row;
-    for (const CString& s : kItem)
-        row.emplace_back(s.str());
-    rows = {row};
+    VTPRows rows{Item(kProxyAccount)};
     HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
     for (auto _ : state) {
         ITSRequest* req = nullptr;
@@ -101,7 +107,7 @@ void BM_OrderThroughProxy(benchmark::State& state) {
     }
     CloseHandle(done);
 }
-BENCHMARK(BM_OrderThroughProxy)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_OrderThroughProxy)->UseRealTime()->Iterations(kOrders);
 
 } // namespace
 
