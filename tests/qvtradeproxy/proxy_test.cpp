@@ -318,17 +318,37 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     EXPECT_EQ(books.Orders(kFutAccount, "", "").back().Current(), 0);
 }
 
-TEST_F(Proxy, AnOrderWhoseAnswerIsLostIsSentOnce) {
+TEST_F(Proxy, AnOrderWithoutAnAnswerIsReportedAndSentOnce) {
+    struct Case {
+        const char* cid;
+        sim::BrokerFaultSpec fault;
+        int timeoutSeconds;
+        const char* desc;   // part of the description
+    };
+    const Case cases[] = {
+        {"LOST-1", {sim::BrokerFault::AnswerLost, 0}, 10, "(E001)"},
+        {"SLOW-1", {sim::BrokerFault::Delay, 1500}, 1, "1 秒內未收到完整回應"},
+    };
     ASSERT_EQ(Login().code, 0);
-    size_t before = StockOrders().size();
-    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
-    Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", "LOST-1"}});
-    ASSERT_TRUE(a.arrived);
-    EXPECT_NE(a.code, 0);
-    EXPECT_NE(a.desc.find("E001"), std::string::npos) << a.desc;
-    auto after = StockOrders();
-    ASSERT_EQ(after.size(), before + 1);   // booked once, never again
-    EXPECT_EQ(after.back().cid, "LOST-1");
+    for (const Case& c : cases) {
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, c.timeoutSeconds).c_str()), 1);
+        config->Release();
+        size_t before = StockOrders().size();
+        Broker().SetFault("eOrder.aspx", c.fault);
+        Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", c.cid}});
+        ASSERT_TRUE(a.arrived) << c.cid;
+        EXPECT_NE(a.code, 0) << c.cid;
+        EXPECT_NE(a.desc.find(c.desc), std::string::npos) << c.cid << ": " << a.desc;
+        // The broker books it (the late one once its delay is over), and only once.
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockOrders().size() > before; }, 10000)) << c.cid;
+        EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockOrders().size() > before + 1; },
+                                                c.fault.delayMs + 200))
+            << c.cid;
+        EXPECT_EQ(StockOrders().back().cid, c.cid);
+        Broker().ClearFaults();
+    }
 }
 
 TEST_F(Proxy, AfterLogoutNothingIsSentInTheCustomersName) {
