@@ -276,24 +276,26 @@ TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
 
 TEST_F(Proxy, StockOrderPlacedChangedAndCancelled) {
     ASSERT_EQ(Login().code, 0);
+    size_t before = StockOrders().size();
     Answer placed = Send(2, 1, {{kStockAccount, "0", "0", "1", "2330", "2", "L", "590", "", "P-1"}});
     ASSERT_TRUE(placed.arrived);
     ASSERT_EQ(placed.code, 0) << placed.desc;
     EXPECT_EQ(placed.result->GetRecordCount(), 1);
     auto books = StockOrders();
-    ASSERT_EQ(books.size(), 1u);
-    const std::string no = books[0].orderNo, oid = std::to_string(books[0].id), today = sim::BrokerToday();
-    EXPECT_EQ(books[0].qOriginal, 2000);
-    EXPECT_EQ(books[0].cid, "P-1");
+    ASSERT_EQ(books.size(), before + 1);
+    const sim::stock::Order& o = books.back();
+    const std::string no = o.orderNo, oid = std::to_string(o.id), today = sim::BrokerToday();
+    EXPECT_EQ(o.qOriginal, 2000);
+    EXPECT_EQ(o.cid, "P-1");
 
     Answer changed = Send(2, 2, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "2", "1", "0", "0"}});
     ASSERT_EQ(changed.code, 0) << changed.desc;
-    EXPECT_EQ(StockOrders()[0].qCurrent, 1000);
+    EXPECT_EQ(StockOrders().back().qCurrent, 1000);
 
     Answer cancelled = Send(2, 12, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "0"}});
     ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
-    EXPECT_EQ(StockOrders()[0].qCurrent, 0);
-    EXPECT_FALSE(StockOrders()[0].Open());
+    EXPECT_EQ(StockOrders().back().qCurrent, 0);
+    EXPECT_FALSE(StockOrders().back().Open());
 }
 
 TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
@@ -432,7 +434,7 @@ TEST_F(Proxy, BadRequestsAreRefusedBeforeTheyStart) {
 
 TEST(TradeLibrary, ServiceTypesAndTradeDates) {
     int type = -1;
-    EXPECT_TRUE(VTGetTSServiceType("tshld", &type));
+    EXPECT_TRUE(VTGetTSServiceType("tsneverset", &type));
     EXPECT_EQ(type, 0);
     EXPECT_TRUE(VTSetTSServiceType("tshld", 2));
     EXPECT_TRUE(VTGetTSServiceType("tshld", &type));
