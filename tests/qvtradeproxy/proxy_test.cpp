@@ -30,6 +30,9 @@ const char* kLogin = "A123456789";
 const char* kPassword = "proxy-Pw-31";
 const char* kStockAccount = "9800011";
 const char* kFutAccount = "F900011";
+const char* kLogin2 = "C198765432";
+const char* kPassword2 = "second-Pw-8";
+const char* kStockAccount2 = "9800012";
 constexpr UINT kDone = 0x539;
 
 struct Received {
@@ -65,6 +68,8 @@ public:
         ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林代理"));
         ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林代理"}));
         ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林代理"}));
+        ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount2, kLogin2, "S", "林二號"}));
         for (const char* id : {kService, "tsnoexport", "tsmissing"}) {
             QVS_TSINFO ts{};
             Put(ts.ID, id);
@@ -155,9 +160,9 @@ protected:
         req->Release();
         return a;
     }
-    Answer Login(const char* password = kPassword) {
+    Answer Login(const char* password = kPassword, const char* login = kLogin) {
         VTP_LOGIN_INFO info{};
-        Put(info.loginId, kLogin);
+        Put(info.loginId, login);
         Put(info.password, password);
         ITSRequest* req = nullptr;
         EXPECT_TRUE(VTPRequest_Login(obj, &req, &info));
@@ -168,8 +173,8 @@ protected:
         EXPECT_TRUE(VTPRequest_Service(obj, &req, type, sub, rows));
         return Run(req);
     }
-    std::vector<sim::stock::Order> StockOrders() {
-        return sim::stock::Orders(Broker().Store(), {kStockAccount});
+    std::vector<sim::stock::Order> StockOrders(const char* account = kStockAccount) {
+        return sim::stock::Orders(Broker().Store(), {account});
     }
 
     HWND wnd = nullptr;
@@ -369,6 +374,40 @@ TEST_F(Proxy, AfterLogoutNothingIsSentInTheCustomersName) {
     Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", ""}});
     EXPECT_NE(a.code, 0);
     EXPECT_EQ(StockOrders().size(), before);
+}
+
+TEST_F(Proxy, AFurtherLoginsAccountsGoWithItsOwnCredentials) {
+    ASSERT_EQ(Login().code, 0);
+    ASSERT_EQ(Login(kPassword2, kLogin2).code, 0);
+    VTPRows order{{kStockAccount2, "0", "0", "1", "2303", "1", "L", "40", "", "UID-2"}};
+    size_t before = StockOrders(kStockAccount2).size();
+
+    // Without the account the request goes as the main login, which does not own it.
+    Send(2, 1, order);
+    EXPECT_EQ(StockOrders(kStockAccount2).size(), before);
+
+    VTP_ACCOUNT_INFO acc{};
+    acc.type = VTP_ACC_STOCK;
+    Put(acc.tradeId, kStockAccount2);
+    Put(acc.uid, kLogin2);
+    ITSRequest* req = nullptr;
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 1, order));
+    ASSERT_EQ(req->SetAccountInfo(&acc), 0);
+    Answer placed = Run(req);
+    EXPECT_EQ(placed.code, 0) << placed.desc;
+    ASSERT_EQ(StockOrders(kStockAccount2).size(), before + 1);
+    EXPECT_EQ(StockOrders(kStockAccount2).back().cid, "UID-2");
+
+    // Logging the further login out leaves the main one.
+    VTP_LOGOUT_INFO out{};
+    Put(out.loginId, kLogin2);
+    ASSERT_TRUE(VTPRequest_Logout(obj, &req, &out));
+    EXPECT_EQ(Run(req).code, 0);
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 1, order));
+    ASSERT_EQ(req->SetAccountInfo(&acc), 0);
+    Run(req);
+    EXPECT_EQ(StockOrders(kStockAccount2).size(), before + 1);
+    EXPECT_EQ(Send(2, 3, {}).code, 0);
 }
 
 TEST_F(Proxy, ARequestRunsOnceAndCancelledOrOrphanedAnswersAreDropped) {

@@ -262,7 +262,11 @@ private:
 class TSObject : public RefCounted<ITSObject> {
 public:
     TSObject(std::string id, IRAZService* svc) : id_(std::move(id)), svc_(svc) {}
-    ~TSObject() override { Wipe(password_); }
+    ~TSObject() override {
+        Wipe(password_);
+        for (auto& [id, pw] : further_)
+            Wipe(pw);
+    }
 
     IRAZService* Service() const { return svc_; }
 
@@ -317,13 +321,55 @@ public:
     }
     const char* GetID() override { return id_.c_str(); }
 
-    // The credential record [1] login id, [2] password of the current login.
-    RAZTextList Credentials() {
+    // The credential record [1] login id, [2] password: of `uid` when that
+    // login is known here, else of the main login.
+    RAZTextList Credentials(const std::string& uid = {}) {
         std::lock_guard lock(mu_);
         RAZTextList a(7);
-        a[1] = loginId_.c_str();
-        a[2] = password_.c_str();
+        auto it = further_.find(uid);
+        if (!uid.empty() && uid != loginId_ && it != further_.end()) {
+            a[1] = uid.c_str();
+            a[2] = it->second.c_str();
+        } else {
+            a[1] = loginId_.c_str();
+            a[2] = password_.c_str();
+        }
         return a;
+    }
+
+    // A successful login: the first one (while no main login is set) becomes
+    // the main login; later ones of other ids are further logins, whose
+    // credentials go with requests for their accounts.
+    void LoggedIn(const std::string& uid, const std::string& password) {
+        {
+            std::lock_guard lock(mu_);
+            if (!loginId_.empty() && uid != loginId_) {
+                Wipe(further_[uid]);
+                further_[uid] = password;
+                return;
+            }
+        }
+        SetLoginInfo(uid.c_str(), password.c_str());
+    }
+    // Logging out the main login forgets every login and the accounts; a
+    // further login forgets only itself.
+    void LoggedOut(const std::string& uid) {
+        {
+            std::lock_guard lock(mu_);
+            auto it = further_.find(uid);
+            if (!uid.empty() && uid != loginId_) {
+                if (it != further_.end()) {
+                    Wipe(it->second);
+                    further_.erase(it);
+                }
+                return;
+            }
+            for (auto& [id, pw] : further_)
+                Wipe(pw);
+            further_.clear();
+        }
+        SetLoginInfo("", "");
+        ClearAccounts();
     }
 
 private:
@@ -332,6 +378,7 @@ private:
     std::atomic<int> state_{0};
     std::mutex mu_;
     std::string loginId_, password_;
+    std::map<std::string, std::string> further_;
     std::vector<VTP_ACCOUNT_INFO> accounts_;
 };
 
@@ -363,7 +410,10 @@ public:
 
     // The broker keeps no session: a logout forgets the login's credentials
     // and accounts here and sends nothing.
-    void SetLogout() { isLogout_ = true; }
+    void SetLogout(const std::string& loginId) {
+        isLogout_ = true;
+        loginId_ = loginId;
+    }
 
     int SetAccountInfo(const VTP_ACCOUNT_INFO* account) override {
         if (!account)
@@ -441,20 +491,19 @@ private:
     void Run() {
         auto* r = new Result;
         if (isLogout_) {
-            obj_->SetLoginInfo("", "");
-            obj_->ClearAccounts();
+            obj_->LoggedOut(loginId_);
             r->code = 0;
             Finish(r);
             return;
         }
-        RAZTextList credentials = isLogin_ ? RAZTextList(7) : obj_->Credentials();
+        RAZTextList credentials = isLogin_      ? RAZTextList(7)
+                                  : hasAccount_ ? obj_->Credentials(GetText(account_.uid))
+                                                : obj_->Credentials();
         if (isLogin_) {
             credentials[1] = loginId_.c_str();
             credentials[2] = loginPassword_.c_str();
             r->loginId = loginId_;
         }
-        if (hasAccount_ && credentials[1].IsEmpty())
-            credentials[1] = GetText(account_.uid).c_str();
         RAZAccountList accounts{&credentials};
         RAZTextList ca(7);
         RAZRowList rowList;
@@ -474,7 +523,7 @@ private:
             r->errCode = std::to_string(r->code);
         }
         if (isLogin_ && r->code == 0)
-            obj_->SetLoginInfo(loginId_.c_str(), loginPassword_.c_str());
+            obj_->LoggedIn(loginId_, loginPassword_);
         Finish(r);
     }
 
@@ -697,7 +746,7 @@ BOOL VTPRequest_Logout(ITSObject* object, ITSRequest** request, const VTP_LOGOUT
         return FALSE;
     *request = nullptr;
     auto* r = new Request(Impl(object), 0, 0, {});
-    r->SetLogout();
+    r->SetLogout(GetText(info->loginId));
     *request = r;
     return TRUE;
 }
