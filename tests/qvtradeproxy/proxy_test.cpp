@@ -10,6 +10,7 @@
 #include "simbroker/page.h"
 #include "stock/stock_book.h"
 #include "test_home.h"
+#include "tshld/tsobject.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -173,6 +174,32 @@ protected:
         EXPECT_TRUE(VTPRequest_Service(obj, &req, type, sub, rows));
         return Run(req);
     }
+    // Whether the typed list of a query answer holds a record with `text` as
+    // one of its members.
+    template <class Make, class Read>
+    bool ListHolds(Make make, Read read, const std::string& text) {
+        ITSRequest* req = nullptr;
+        if (!make(&req))
+            return false;
+        Answer a = Run(req);
+        ITSResultList* list = nullptr;
+        if (!a.result || !read(a.result, &list))
+            return false;
+        bool found = false;
+        for (int i = 0; i < list->GetCount() && !found; ++i)
+            for (int m = 1; m <= list->GetRecord(i)->MemberCount() && !found; ++m)
+                found = list->GetRecord(i)->M(m) == text.c_str();
+        list->Release();
+        return found;
+    }
+
+    sim::stock::Order StockOrder(const std::string& orderNo) {
+        for (const auto& o : StockOrders())
+            if (o.orderNo == orderNo)
+                return o;
+        return {};
+    }
+
     std::vector<sim::stock::Order> StockOrders(const char* account = kStockAccount) {
         return sim::stock::Orders(Broker().Store(), {account});
     }
@@ -292,15 +319,25 @@ TEST_F(Proxy, StockOrderPlacedChangedAndCancelled) {
     const std::string no = o.orderNo, oid = std::to_string(o.id), today = sim::BrokerToday();
     EXPECT_EQ(o.qOriginal, 2000);
     EXPECT_EQ(o.cid, "P-1");
+    VTP_QUERY_INFO query{20261217, 4, 0};
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryAll(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryAll(r, l); }, no));
+    // A market order fills at once and is among the fills.
+    ASSERT_EQ(Send(2, 1, {{kStockAccount, "0", "0", "1", "1101", "1", "M", "", "", "P-M"}}).code, 0);
+    const std::string filled = StockOrders().back().orderNo;
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryMatch(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, filled));
+    EXPECT_FALSE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryMatch(obj, r, &query); },
+                           [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, no));
 
     Answer changed = Send(2, 2, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "2", "1", "0", "0"}});
     ASSERT_EQ(changed.code, 0) << changed.desc;
-    EXPECT_EQ(StockOrders().back().qCurrent, 1000);
+    EXPECT_EQ(StockOrder(no).qCurrent, 1000);
 
     Answer cancelled = Send(2, 12, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "0"}});
     ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
-    EXPECT_EQ(StockOrders().back().qCurrent, 0);
-    EXPECT_FALSE(StockOrders().back().Open());
+    EXPECT_EQ(StockOrder(no).qCurrent, 0);
+    EXPECT_FALSE(StockOrder(no).Open());
 }
 
 TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
@@ -315,14 +352,27 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     const sim::futures::Order& o = orders.back();
     EXPECT_EQ(o.quantity, 3);
     const std::string no = o.orderNo, oid = std::to_string(o.id), tdate = o.tradeDate;
+    VTP_TFX_QUERY_INFO query{1, 8, 0};
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryAll(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryAll(r, l); }, no));
+    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM"}}).code, 0);
+    const std::string filled = books.Orders(kFutAccount, "", "").back().orderNo;
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryMatch(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryMatch(r, l); }, filled));
 
     Answer reduced = Send(4, 48, {{"1", tdate, oid, no, "3", "1", "3", "0", "1", "1"}});
     ASSERT_EQ(reduced.code, 0) << reduced.desc;
-    EXPECT_EQ(books.Orders(kFutAccount, "", "").back().Current(), 2);
+    auto current = [&] {
+        for (const auto& f : books.Orders(kFutAccount, "", ""))
+            if (f.orderNo == no)
+                return f.Current();
+        return std::int64_t{-1};
+    };
+    EXPECT_EQ(current(), 2);
 
     Answer cancelled = Send(4, 2, {{"0", tdate, oid, no}});
     ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
-    EXPECT_EQ(books.Orders(kFutAccount, "", "").back().Current(), 0);
+    EXPECT_EQ(current(), 0);
 }
 
 TEST_F(Proxy, AnOrderWithoutAnAnswerIsReportedAndSentOnce) {

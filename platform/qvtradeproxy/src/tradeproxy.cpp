@@ -574,6 +574,42 @@ private:
 
 TSObject* Impl(ITSObject* object) { return static_cast<TSObject*>(object); }
 
+class ResultList : public RefCounted<ITSResultList> {
+public:
+    explicit ResultList(Result* owner) : owner_(owner) {
+        owner_->AddRef();
+        for (const auto& r : owner_->block.records)
+            if (r)
+                records_.push_back(r.get());
+    }
+    ~ResultList() override { owner_->Release(); }
+    int GetCount() override { return static_cast<int>(records_.size()); }
+    const RAZRecord* GetRecord(int index) override {
+        return index >= 0 && index < GetCount() ? records_[static_cast<size_t>(index)] : nullptr;
+    }
+
+private:
+    Result* owner_;   // keeps the records alive
+    std::vector<const RAZRecord*> records_;
+};
+
+BOOL MakeQuery(ITSObject* object, ITSRequest** request, const void* info, int type, int subCmd) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = new Request(Impl(object), type, subCmd, {});
+    return TRUE;
+}
+
+BOOL MakeList(ITSResult* result, ITSResultList** list, const void* filter) {
+    if (!list)
+        return FALSE;
+    *list = nullptr;
+    if (!result || filter || result->GetResultCode() != 0)
+        return FALSE;
+    *list = new ResultList(static_cast<Result*>(result));
+    return TRUE;
+}
+
 } // namespace
 
 // ---- the trade library ---------------------------------------------------------
@@ -786,4 +822,29 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
     }
     *login = l;
     return TRUE;
+}
+
+BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 2, 3);
+}
+BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 2, 4);
+}
+BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 4, 3);
+}
+BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 4, 4);
+}
+BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter) {
+    return MakeList(result, list, filter);
 }

@@ -89,7 +89,22 @@ struct VTP_LOGOUT_INFO {
 static_assert(sizeof(VTP_LOGIN_INFO) == 564);
 static_assert(sizeof(VTP_LOGOUT_INFO) == 552);
 
+// The order and fill queries of the day: the trading date (yyyymmdd), the
+// trade type and the quiet flag (a query the user did not ask for).
+struct VTP_QUERY_INFO {
+    int date;
+    int tradeType;
+    int quiet;
+};
+struct VTP_TFX_QUERY_INFO {
+    int kind;
+    int tradeType;
+    int quiet;
+};
+
 // ---- objects ------------------------------------------------------------------
+
+class RAZRecord;   // the service's typed records (tshld/tsobject.h)
 
 class ITSUnknown {
 public:
@@ -179,6 +194,18 @@ public:
     virtual int IsTestAccount() = 0;
 };
 
+// A typed list of an answer: its records in the answer's order (null records
+// left out). The records belong to the list; they live while it does.
+class ITSResultList : public ITSUnknown {
+public:
+    virtual int GetCount() = 0;
+    virtual const RAZRecord* GetRecord(int index) = 0;
+};
+using ITSResultQueryOrder = ITSResultList;
+using ITSResultTFXQueryOrder = ITSResultList;
+using ITSResultQueryMatch = ITSResultList;
+using ITSResultTFXQueryMatch = ITSResultList;
+
 // ---- calls ----------------------------------------------------------------------
 
 // The trade library: `libraryDir` is the folder of the trading-service
@@ -212,3 +239,15 @@ using VTPRows = std::vector<std::vector<std::string>>;
 BOOL VTPRequest_Service(ITSObject* object, ITSRequest** request, int type, int subCmd, const VTPRows& rows);
 
 BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login);
+
+// The day's orders and fills of the stock and the futures and options markets
+// (the date of the record is not sent: the service answers for its trading day).
+BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+// The typed list of a successful answer (`filter` must be null); 0 for a failed one.
+BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter = nullptr);
+BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);
