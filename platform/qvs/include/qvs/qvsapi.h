@@ -229,6 +229,9 @@ BOOL QVSSetSysMsgInfoCallback(QVSInfoCallback callback, void* context);
 // ---- trading services -----------------------------------------------------------------
 BOOL QVSAddTS(const QVS_TSINFO* info);
 BOOL QVSAddTSAccount(const char* tsId, const QVS_ACCOUNTINFO* info);
+// The services added (in the order of their ids) and service `index` of them.
+int QVSGetTSCount();
+BOOL QVSGetTSInfo(int index, QVS_TSINFO* info);
 BOOL QVSClearTSAccount(const char* tsId);
 BOOL QVSSetTSStatus(const char* tsId, int status);
 BOOL QVSSetTDate(const char* tsId, int type, const QVS_TDATE* date);

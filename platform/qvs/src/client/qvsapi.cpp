@@ -651,6 +651,21 @@ BOOL QVSAddTS(const QVS_TSINFO* info) {
     return TRUE;
 }
 
+int QVSGetTSCount() {
+    Session& s = Session::Get();
+    std::lock_guard lock(s.mu);
+    return static_cast<int>(s.tradeServices.size());
+}
+
+BOOL QVSGetTSInfo(int index, QVS_TSINFO* info) {
+    Session& s = Session::Get();
+    std::lock_guard lock(s.mu);
+    if (!info || index < 0 || index >= static_cast<int>(s.tradeServices.size()))
+        return FALSE;
+    *info = std::next(s.tradeServices.begin(), index)->second;
+    return TRUE;
+}
+
 BOOL QVSAddTSAccount(const char* tsId, const QVS_ACCOUNTINFO* info) {
     Session& s = Session::Get();
     std::lock_guard lock(s.mu);

@@ -1,0 +1,253 @@
+#pragma once
+// The trade-service proxy (qvTradeProxy2) and the service calls of the trade
+// library (qvTradeObj).
+//
+// The proxy loads the trading-service library of each service of the session's
+// trading-service list ("lib<id>.so" in the folder given to VTInit), takes its
+// one service object and hands it out as an ITSObject. Requests made from an
+// ITSObject run on worker threads: `ITSRequest::Call` returns at once and the
+// answer is posted to the window of the notify record (message and lParam as
+// given), or the event of a tracker record is set. Nothing here waits on the
+// network on the caller's thread, except the synchronous VTPGet_* calls.
+//
+// Every object is reference counted: what a call hands out carries one
+// reference for the caller, who gives it back with Release.
+#include "win32/types.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// ---- records ------------------------------------------------------------------
+
+// One trading service of the session (288 bytes).
+struct VTP_TSINFO {
+    char id[32];
+    char name[256];
+};
+static_assert(sizeof(VTP_TSINFO) == 288);
+
+// Where a finished request is reported: PostMessage(hWnd, msg, 0, lParam).
+// With hWnd null and msg 0, lParam is an event handle that is set instead.
+struct VTP_NOTIFYPARAM {
+    HWND hWnd;
+    UINT msg;
+    LPARAM lParam;
+};
+
+// Account kinds of VTP_ACCOUNT_INFO::type.
+enum : int {
+    VTP_ACC_ALL = 0,
+    VTP_ACC_STOCK = 1,
+    VTP_ACC_FUTOPT = 2,
+    VTP_ACC_OVERSEAS = 3,
+    VTP_ACC_STOCK2 = 4,
+};
+
+#pragma pack(push, 4)
+// An account of a trading service (4,464 bytes).
+struct VTP_ACCOUNT_INFO {
+    int type;                 // 0
+    char tradeId[32];         // 4: the account number
+    char tradeKey[800];       // 36
+    char uid[256];            // 836: the login that owns the account
+    char displayUid[256];     // 1092
+    char password[256];       // 1348
+    int changePassword;       // 1604
+    int credit;               // 1608
+    char reserved[1548];      // 1612
+    int messageFlag;          // 3160
+    char message[1300];       // 3164
+};
+#pragma pack(pop)
+static_assert(sizeof(VTP_ACCOUNT_INFO) == 4464);
+static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
+static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
+static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);
+
+#pragma pack(push, 4)
+// The login request (564 bytes).
+struct VTP_LOGIN_INFO {
+    int silent;
+    int loginType;          // 0-4, 9 or 10
+    char userId[32];
+    char loginId[256];
+    char password[256];
+    int multiMarket;
+    int userLevel;
+    int settleType;
+};
+// The logout request (552 bytes).
+struct VTP_LOGOUT_INFO {
+    int silent;
+    int loginType;
+    char userId[32];
+    char loginId[256];
+    char uid[256];
+};
+#pragma pack(pop)
+static_assert(sizeof(VTP_LOGIN_INFO) == 564);
+static_assert(sizeof(VTP_LOGOUT_INFO) == 552);
+
+// The order and fill queries of the day: the trading date (yyyymmdd), the
+// trade type and the quiet flag (a query the user did not ask for).
+struct VTP_QUERY_INFO {
+    int date;
+    int tradeType;
+    int quiet;
+};
+struct VTP_TFX_QUERY_INFO {
+    int kind;
+    int tradeType;
+    int quiet;
+};
+
+// ---- objects ------------------------------------------------------------------
+
+class RAZRecord;   // the service's typed records (tshld/tsobject.h)
+
+class ITSUnknown {
+public:
+    virtual long AddRef() = 0;
+    virtual long Release() = 0;
+
+protected:
+    ~ITSUnknown() = default;
+};
+
+// Settings of a service object.
+class ITSConfig : public ITSUnknown {
+public:
+    // Hands the set-up text (servers, time-outs, switches) to the service;
+    // non-zero when the service took it.
+    virtual int SetInitData(const char* setupXml) = 0;
+    // The broker's code and name (UTF-8); 0 when the buffer is too small.
+    virtual int GetBrokerID(char* buffer, int size) = 0;
+    virtual int GetBrokerName(char* buffer, int size) = 0;
+    // Configuration text `index` of the service (null when there is none).
+    virtual const char* GetConfigText(int index) = 0;
+    virtual void SetProductMask(int mask) = 0;
+    virtual int GetProductMask() = 0;
+};
+
+// The answer of one request.
+class ITSResult : public ITSUnknown {
+public:
+    virtual int GetResultCode() = 0;           // 0 success
+    virtual const char* GetErrorCode() = 0;    // the service's error code text
+    virtual const char* GetDescription() = 0;  // the message text
+    // The answer's typed records (the service's order, fill and position
+    // records; see tshld/tsobject.h) and the result XML.
+    virtual int GetRecordCount() = 0;
+    virtual const void* GetRecord(int index) = 0;
+    virtual const char* GetResultXml() = 0;
+};
+
+// One request, made by a VTPRequest_* call.
+class ITSRequest : public ITSUnknown {
+public:
+    // The account the request acts for (a copy is kept); negative on failure.
+    virtual int SetAccountInfo(const VTP_ACCOUNT_INFO* account) = 0;
+    // Starts the request on a worker thread; 0 started, negative when it
+    // cannot start (-1 no notify record, -2 already started).
+    virtual int Call(const VTP_NOTIFYPARAM* notify) = 0;
+    // Starts the request with nobody to tell.
+    virtual int CallNoWait() = 0;
+    // The caller no longer wants the answer: nothing is posted. What has
+    // already been sent is not taken back (an order stays sent).
+    virtual void Cancel() = 0;
+    virtual int IsPending() = 0;
+    // The answer, with a reference for the caller; 0 while there is none.
+    virtual int GetResult(ITSResult** result) = 0;
+    virtual const char* GetErrorText() = 0;
+    virtual int GetErrorNo() = 0;
+};
+
+// The service object of one trading service.
+class ITSObject : public ITSUnknown {
+public:
+    virtual int GetConfig(ITSConfig** config) = 0;
+    virtual void SetState(int state) = 0;
+    virtual int GetState() = 0;
+    // The login whose credentials go with every request.
+    virtual void SetLoginInfo(const char* loginId, const char* password) = 0;
+    virtual void ClearAccounts() = 0;
+    virtual int AddAccount(const VTP_ACCOUNT_INFO* account) = 0;
+    // Replaces the account of the same kind and number; 0 when there is none.
+    virtual int UpdateAccount(const VTP_ACCOUNT_INFO* account) = 0;
+    virtual int GetAccCount() = 0;
+    // Account `index` into `account`; 0 when there is none.
+    virtual int GetAccount(int index, VTP_ACCOUNT_INFO* account) = 0;
+    virtual const char* GetID() = 0;
+};
+
+// The answer of a login.
+class ITSResultLogin : public ITSUnknown {
+public:
+    virtual int GetLoginCode() = 0;            // 0: logged in
+    virtual const char* GetErrorCode() = 0;
+    virtual const char* GetDescription() = 0;
+    virtual long GetServerTime() = 0;          // seconds since 1970, 0 when unknown
+    virtual const char* GetTradeID() = 0;
+    virtual int GetAccCount() = 0;
+    virtual int GetAccount(int index, VTP_ACCOUNT_INFO* account) = 0;
+    virtual int IsTestAccount() = 0;
+};
+
+// A typed list of an answer: its records in the answer's order (null records
+// left out). The records belong to the list; they live while it does.
+class ITSResultList : public ITSUnknown {
+public:
+    virtual int GetCount() = 0;
+    virtual const RAZRecord* GetRecord(int index) = 0;
+};
+using ITSResultQueryOrder = ITSResultList;
+using ITSResultTFXQueryOrder = ITSResultList;
+using ITSResultQueryMatch = ITSResultList;
+using ITSResultTFXQueryMatch = ITSResultList;
+
+// ---- calls ----------------------------------------------------------------------
+
+// The trade library: `libraryDir` is the folder of the trading-service
+// libraries (empty: "lib" beside the program's folder, then the program's folder).
+BOOL VTInit(HINSTANCE instance, const char* appDir, const char* libraryDir, void* reserved);
+BOOL VTFini();
+BOOL VTSetTDate(const char* tsId, int type, long tdate);
+BOOL VTGetTSServiceType(const char* tsId, int* type);
+BOOL VTSetTSServiceType(const char* tsId, int type);
+
+// The proxy. `notifyWnd` receives nothing by itself; requests name their own targets.
+BOOL VTPInit(HWND notifyWnd, const char* text, int option);
+BOOL VTPFini();
+
+int VTPGetTSCount();
+BOOL VTPGetTSInfo(int index, VTP_TSINFO* info);
+// The service object of a service id (one reference for the caller). Loading
+// happens on the caller's thread and does not touch the network.
+BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM* notify);
+// Certificates are not available through this proxy: 0 and a null plug-in.
+BOOL VTPGetCAObject(const char* classId, void** plugin);
+// Why the last VTPGetTSObject of this thread failed.
+const char* VTPGetLastLoadError();
+
+// Requests. Each creates a request with one reference for the caller.
+BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info);
+BOOL VTPRequest_Logout(ITSObject* object, ITSRequest** request, const VTP_LOGOUT_INFO* info);
+// A request of the service's (type, sub-command) with its items: orders,
+// changes and cancels of every market go through this one.
+using VTPRows = std::vector<std::vector<std::string>>;
+BOOL VTPRequest_Service(ITSObject* object, ITSRequest** request, int type, int subCmd, const VTPRows& rows);
+
+BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login);
+
+// The day's orders and fills of the stock and the futures and options markets
+// (the date of the record is not sent: the service answers for its trading day).
+BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info);
+// The typed list of a successful answer (`filter` must be null); 0 for a failed one.
+BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter = nullptr);
+BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
+BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);

@@ -1,0 +1,850 @@
+#include "qvtradeproxy/tradeproxy.h"
+
+#include "msxml/msxml.h"
+#include "qvs/qvsapi.h"
+#include "tshld/tsobject.h"
+#include "win32/sync.h"
+#include "win32/winuser.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstring>
+#include <ctime>
+#include <dlfcn.h>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <regex>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+// Codes of the proxy's own failures (the service's codes are 8001 and up).
+constexpr int kCodeNotSetUp = 8100;   // the service refused to run the call (no set-up)
+constexpr int kCodeNoAnswer = 8101;   // the service produced no result at all
+
+template <size_t N>
+void PutText(char (&field)[N], const std::string& text) {
+    size_t n = text.size() < N - 1 ? text.size() : N - 1;
+    std::memcpy(field, text.data(), n);
+    field[n] = '\0';
+}
+
+template <size_t N>
+std::string GetText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+void Wipe(std::string& s) {
+    volatile char* p = s.data();
+    for (size_t i = 0; i < s.size(); ++i)
+        p[i] = 0;
+    s.clear();
+}
+
+template <class I>
+class RefCounted : public I {
+public:
+    long AddRef() override { return ++refs_; }
+    long Release() override {
+        long n = --refs_;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+
+protected:
+    virtual ~RefCounted() = default;
+
+private:
+    std::atomic<long> refs_{1};
+};
+
+// ---- proxy state ---------------------------------------------------------------
+
+struct Proxy {
+    std::mutex mu;
+    std::string libraryDir;
+    std::map<std::string, void*> libraries;         // path -> handle, kept loaded
+    std::map<std::string, ITSObject*> objects;      // id -> object (one reference held)
+    std::map<std::string, int> serviceTypes;
+
+    // Worker threads still running (VTPFini waits for them).
+    std::mutex workMu;
+    std::condition_variable workDone;
+    int running = 0;
+
+    static Proxy& Get() {
+        static Proxy* p = new Proxy;   // lives to the end: detached workers may still report
+        return *p;
+    }
+};
+
+thread_local std::string t_loadError;
+
+bool ValidId(const char* id) {
+    if (!id || !*id)
+        return false;
+    size_t n = std::strlen(id);
+    if (n >= sizeof(VTP_TSINFO::id))
+        return false;
+    for (size_t i = 0; i < n; ++i) {
+        char c = id[i];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'))
+            return false;
+    }
+    return true;
+}
+
+bool InSession(const std::string& id) {
+    int n = QVSGetTSCount();
+    for (int i = 0; i < n; ++i) {
+        QVS_TSINFO info{};
+        if (QVSGetTSInfo(i, &info) && GetText(info.ID) == id)
+            return true;
+    }
+    return false;
+}
+
+std::string ProgramDir() {
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return ".";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+std::vector<std::string> LibraryCandidates(const std::string& id) {
+    std::string file = "lib";
+    for (char c : id)
+        file += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    file += ".so";
+    std::string dir;
+    {
+        Proxy& p = Proxy::Get();
+        std::lock_guard lock(p.mu);
+        dir = p.libraryDir;
+    }
+    if (!dir.empty())
+        return {dir + "/" + file};
+    std::string exe = ProgramDir();
+    return {exe + "/../lib/" + file, exe + "/" + file};
+}
+
+// ---- results -------------------------------------------------------------------
+
+class Result : public RefCounted<ITSResult> {
+public:
+    int code = kCodeNoAnswer;
+    std::string errCode;
+    std::string desc;
+    std::string xml;
+    RAZCallerBlock block;
+    std::string loginId;   // for a login's answer
+
+    int GetResultCode() override { return code; }
+    const char* GetErrorCode() override { return errCode.c_str(); }
+    const char* GetDescription() override { return desc.c_str(); }
+    int GetRecordCount() override { return static_cast<int>(block.records.size()); }
+    const void* GetRecord(int index) override {
+        if (index < 0 || index >= GetRecordCount())
+            return nullptr;
+        return block.records[static_cast<size_t>(index)].get();
+    }
+    const char* GetResultXml() override { return xml.c_str(); }
+};
+
+// Seconds since 1970 of a local "yyyymmdd hhmmss" written with any separators;
+// 0 when the text holds no such date.
+long ParseServerTime(const std::string& text) {
+    std::string digits;
+    for (char c : text)
+        if (c >= '0' && c <= '9')
+            digits += c;
+    if (digits.size() < 14)
+        return 0;
+    std::tm tm{};
+    tm.tm_year = std::stoi(digits.substr(0, 4)) - 1900;
+    tm.tm_mon = std::stoi(digits.substr(4, 2)) - 1;
+    tm.tm_mday = std::stoi(digits.substr(6, 2));
+    tm.tm_hour = std::stoi(digits.substr(8, 2));
+    tm.tm_min = std::stoi(digits.substr(10, 2));
+    tm.tm_sec = std::stoi(digits.substr(12, 2));
+    tm.tm_isdst = -1;
+    std::time_t t = std::mktime(&tm);
+    return t < 0 ? 0 : static_cast<long>(t);
+}
+
+int AccountKind(const std::string& market) {
+    if (market == "S")
+        return VTP_ACC_STOCK;
+    if (market == "F")
+        return VTP_ACC_FUTOPT;
+    return VTP_ACC_OVERSEAS;
+}
+
+class LoginResult : public RefCounted<ITSResultLogin> {
+public:
+    int code = 0;
+    std::string errCode, desc, tradeId;
+    long serverTime = 0;
+    std::vector<VTP_ACCOUNT_INFO> accounts;
+
+    int GetLoginCode() override { return code; }
+    const char* GetErrorCode() override { return errCode.c_str(); }
+    const char* GetDescription() override { return desc.c_str(); }
+    long GetServerTime() override { return serverTime; }
+    const char* GetTradeID() override { return tradeId.c_str(); }
+    int GetAccCount() override { return static_cast<int>(accounts.size()); }
+    int GetAccount(int index, VTP_ACCOUNT_INFO* account) override {
+        if (!account || index < 0 || index >= GetAccCount())
+            return 0;
+        *account = accounts[static_cast<size_t>(index)];
+        return 1;
+    }
+    int IsTestAccount() override { return 0; }
+};
+
+// The account table of the login answer: rows of account number, market
+// letter and name.
+std::vector<VTP_ACCOUNT_INFO> ReadLoginAccounts(const std::string& xml, const std::string& loginId) {
+    std::vector<VTP_ACCOUNT_INFO> out;
+    std::string info;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return out;
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/Result/Data/Info"))
+            info = n->text().str();
+    } catch (const std::exception&) {
+        return out;
+    }
+    static const std::regex row("<tr><td>([^<]*)</td><td>([^<]*)</td><td>([^<]*)</td></tr>");
+    for (auto it = std::sregex_iterator(info.begin(), info.end(), row); it != std::sregex_iterator(); ++it) {
+        VTP_ACCOUNT_INFO a{};
+        a.type = AccountKind((*it)[2].str());
+        PutText(a.tradeId, (*it)[1].str());
+        PutText(a.uid, loginId);
+        PutText(a.displayUid, loginId);
+        PutText(a.message, (*it)[3].str());
+        out.push_back(a);
+    }
+    return out;
+}
+
+// ---- service objects -----------------------------------------------------------
+
+class TSObject;
+
+class Config : public RefCounted<ITSConfig> {
+public:
+    Config(TSObject* owner, IRAZService* svc);
+    ~Config() override;
+    int SetInitData(const char* setupXml) override { return setupXml && svc_->Init(setupXml) ? 1 : 0; }
+    int GetBrokerID(char* buffer, int size) override { return svc_->GetBrokerID(buffer, size); }
+    int GetBrokerName(char* buffer, int size) override { return svc_->GetBrokerName(buffer, size); }
+    const char* GetConfigText(int index) override { return svc_->GetConfigText(index); }
+    void SetProductMask(int mask) override { svc_->SetProductMask(mask); }
+    int GetProductMask() override {
+        int mask = 0;
+        svc_->GetProductMask(&mask);
+        return mask;
+    }
+
+private:
+    TSObject* owner_;
+    IRAZService* svc_;
+};
+
+class TSObject : public RefCounted<ITSObject> {
+public:
+    TSObject(std::string id, IRAZService* svc) : id_(std::move(id)), svc_(svc) {}
+    ~TSObject() override {
+        Wipe(password_);
+        for (auto& [id, pw] : further_)
+            Wipe(pw);
+    }
+
+    IRAZService* Service() const { return svc_; }
+
+    int GetConfig(ITSConfig** config) override {
+        if (!config)
+            return 0;
+        *config = new Config(this, svc_);
+        return 1;
+    }
+    void SetState(int state) override { state_ = state; }
+    int GetState() override { return state_; }
+    void SetLoginInfo(const char* loginId, const char* password) override {
+        std::lock_guard lock(mu_);
+        loginId_ = loginId ? loginId : "";
+        Wipe(password_);
+        password_ = password ? password : "";
+    }
+    void ClearAccounts() override {
+        std::lock_guard lock(mu_);
+        for (auto& a : accounts_)
+            std::memset(&a, 0, sizeof a);
+        accounts_.clear();
+    }
+    int AddAccount(const VTP_ACCOUNT_INFO* account) override {
+        if (!account)
+            return 0;
+        std::lock_guard lock(mu_);
+        accounts_.push_back(*account);
+        return 1;
+    }
+    int UpdateAccount(const VTP_ACCOUNT_INFO* account) override {
+        if (!account)
+            return 0;
+        std::lock_guard lock(mu_);
+        for (auto& a : accounts_)
+            if (a.type == account->type && GetText(a.tradeId) == GetText(account->tradeId)) {
+                a = *account;
+                return 1;
+            }
+        return 0;
+    }
+    int GetAccCount() override {
+        std::lock_guard lock(mu_);
+        return static_cast<int>(accounts_.size());
+    }
+    int GetAccount(int index, VTP_ACCOUNT_INFO* account) override {
+        std::lock_guard lock(mu_);
+        if (!account || index < 0 || index >= static_cast<int>(accounts_.size()))
+            return 0;
+        *account = accounts_[static_cast<size_t>(index)];
+        return 1;
+    }
+    const char* GetID() override { return id_.c_str(); }
+
+    // The credential record [1] login id, [2] password: of `uid` when that
+    // login is known here, else of the main login.
+    RAZTextList Credentials(const std::string& uid = {}) {
+        std::lock_guard lock(mu_);
+        RAZTextList a(7);
+        auto it = further_.find(uid);
+        if (!uid.empty() && uid != loginId_ && it != further_.end()) {
+            a[1] = uid.c_str();
+            a[2] = it->second.c_str();
+        } else {
+            a[1] = loginId_.c_str();
+            a[2] = password_.c_str();
+        }
+        return a;
+    }
+
+    // A successful login: the first one (while no main login is set) becomes
+    // the main login; later ones of other ids are further logins, whose
+    // credentials go with requests for their accounts.
+    void LoggedIn(const std::string& uid, const std::string& password) {
+        {
+            std::lock_guard lock(mu_);
+            if (!loginId_.empty() && uid != loginId_) {
+                Wipe(further_[uid]);
+                further_[uid] = password;
+                return;
+            }
+        }
+        SetLoginInfo(uid.c_str(), password.c_str());
+    }
+    // Logging out the main login forgets every login and the accounts; a
+    // further login forgets only itself.
+    void LoggedOut(const std::string& uid) {
+        {
+            std::lock_guard lock(mu_);
+            auto it = further_.find(uid);
+            if (!uid.empty() && uid != loginId_) {
+                if (it != further_.end()) {
+                    Wipe(it->second);
+                    further_.erase(it);
+                }
+                return;
+            }
+            for (auto& [id, pw] : further_)
+                Wipe(pw);
+            further_.clear();
+        }
+        SetLoginInfo("", "");
+        ClearAccounts();
+    }
+
+private:
+    std::string id_;
+    IRAZService* svc_;
+    std::atomic<int> state_{0};
+    std::mutex mu_;
+    std::string loginId_, password_;
+    std::map<std::string, std::string> further_;
+    std::vector<VTP_ACCOUNT_INFO> accounts_;
+};
+
+Config::Config(TSObject* owner, IRAZService* svc) : owner_(owner), svc_(svc) { owner_->AddRef(); }
+Config::~Config() { owner_->Release(); }
+
+// ---- requests ------------------------------------------------------------------
+
+class Request : public RefCounted<ITSRequest> {
+public:
+    Request(TSObject* obj, int type, int subCmd, RAZRowList rows) : obj_(obj), type_(type), sub_(subCmd),
+                                                                    rows_(std::move(rows)) {
+        obj_->AddRef();
+    }
+    ~Request() override {
+        Wipe(loginPassword_);
+        if (result_)
+            result_->Release();
+        obj_->Release();
+    }
+
+    // A login carries its own credentials and, answered with success, makes
+    // them the object's.
+    void SetLogin(const std::string& loginId, const std::string& password) {
+        isLogin_ = true;
+        loginId_ = loginId;
+        loginPassword_ = password;
+    }
+
+    // The broker keeps no session: a logout forgets the login's credentials
+    // and accounts here and sends nothing.
+    void SetLogout(const std::string& loginId) {
+        isLogout_ = true;
+        loginId_ = loginId;
+    }
+
+    int SetAccountInfo(const VTP_ACCOUNT_INFO* account) override {
+        if (!account)
+            return -1;
+        std::lock_guard lock(mu_);
+        if (state_ != State::New)
+            return -2;
+        account_ = *account;
+        hasAccount_ = true;
+        return 0;
+    }
+    int Call(const VTP_NOTIFYPARAM* notify) override {
+        if (!notify)
+            return -1;
+        return Start(*notify);
+    }
+    int CallNoWait() override { return Start(VTP_NOTIFYPARAM{nullptr, 0, 0}); }
+    void Cancel() override {
+        std::lock_guard lock(mu_);
+        cancelled_ = true;
+    }
+    int IsPending() override {
+        std::lock_guard lock(mu_);
+        return state_ == State::Running ? 1 : 0;
+    }
+    int GetResult(ITSResult** result) override {
+        if (!result)
+            return 0;
+        std::lock_guard lock(mu_);
+        if (state_ != State::Done || !result_)
+            return 0;
+        result_->AddRef();
+        *result = result_;
+        return 1;
+    }
+    const char* GetErrorText() override {
+        std::lock_guard lock(mu_);
+        return result_ ? result_->desc.c_str() : "";
+    }
+    int GetErrorNo() override {
+        std::lock_guard lock(mu_);
+        return result_ ? result_->code : 0;
+    }
+
+private:
+    enum class State { New, Running, Done };
+
+    int Start(const VTP_NOTIFYPARAM& notify) {
+        {
+            std::lock_guard lock(mu_);
+            if (state_ != State::New)
+                return -2;    // a request is sent once
+            state_ = State::Running;
+            notify_ = notify;
+        }
+        Proxy& p = Proxy::Get();
+        {
+            std::lock_guard lock(p.workMu);
+            ++p.running;
+        }
+        AddRef();   // the worker's
+        try {
+            std::thread([this] { Run(); }).detach();
+        } catch (const std::system_error&) {
+            Release();
+            std::lock_guard lock(p.workMu);
+            --p.running;
+            std::lock_guard lock2(mu_);
+            state_ = State::New;
+            return -3;
+        }
+        return 0;
+    }
+
+    void Run() {
+        auto* r = new Result;
+        if (isLogout_) {
+            obj_->LoggedOut(loginId_);
+            r->code = 0;
+            Finish(r);
+            return;
+        }
+        RAZTextList credentials = isLogin_      ? RAZTextList(7)
+                                  : hasAccount_ ? obj_->Credentials(GetText(account_.uid))
+                                                : obj_->Credentials();
+        if (isLogin_) {
+            credentials[1] = loginId_.c_str();
+            credentials[2] = loginPassword_.c_str();
+            r->loginId = loginId_;
+        }
+        RAZAccountList accounts{&credentials};
+        RAZTextList ca(7);
+        RAZRowList rowList;
+        CString xml;
+        int outcome = obj_->Service()->Request(type_, sub_, &accounts, &ca, &rows_, &rowList, &xml, &r->block);
+        for (CString& t : credentials)
+            t.Empty();
+        r->xml = xml.str();
+        if (!r->block.text[0].IsEmpty()) {
+            r->code = std::atoi(r->block.text[0].GetString());
+            r->errCode = r->block.text[1].str();
+            r->desc = r->block.text[2].str();
+        } else if (outcome == RAZ_OUTCOME_OK) {
+            r->code = 0;
+        } else {
+            r->code = r->xml.empty() ? kCodeNotSetUp : kCodeNoAnswer;
+            r->errCode = std::to_string(r->code);
+        }
+        if (isLogin_ && r->code == 0)
+            obj_->LoggedIn(loginId_, loginPassword_);
+        Finish(r);
+    }
+
+    // Keeps the answer, tells the caller and ends the worker.
+    void Finish(Result* r) {
+        VTP_NOTIFYPARAM target{};
+        bool tell = false;
+        {
+            std::lock_guard lock(mu_);
+            result_ = r;
+            state_ = State::Done;
+            target = notify_;
+            tell = !cancelled_;
+        }
+        if (tell) {
+            if (target.hWnd) {
+                // A window that has gone gets nothing.
+                if (IsWindow(target.hWnd))
+                    PostMessage(target.hWnd, target.msg, 0, target.lParam);
+            } else if (target.msg == 0 && target.lParam) {
+                SetEvent(reinterpret_cast<HANDLE>(target.lParam));
+            }
+        }
+        Proxy& p = Proxy::Get();
+        Release();
+        {
+            std::lock_guard lock(p.workMu);
+            --p.running;
+        }
+        p.workDone.notify_all();
+    }
+
+    TSObject* obj_;
+    int type_, sub_;
+    RAZRowList rows_;
+    bool isLogin_ = false;
+    bool isLogout_ = false;
+    std::string loginId_, loginPassword_;
+
+    std::mutex mu_;
+    State state_ = State::New;
+    bool cancelled_ = false;
+    bool hasAccount_ = false;
+    VTP_ACCOUNT_INFO account_{};
+    VTP_NOTIFYPARAM notify_{};
+    Result* result_ = nullptr;
+};
+
+TSObject* Impl(ITSObject* object) { return static_cast<TSObject*>(object); }
+
+class ResultList : public RefCounted<ITSResultList> {
+public:
+    explicit ResultList(Result* owner) : owner_(owner) {
+        owner_->AddRef();
+        for (const auto& r : owner_->block.records)
+            if (r)
+                records_.push_back(r.get());
+    }
+    ~ResultList() override { owner_->Release(); }
+    int GetCount() override { return static_cast<int>(records_.size()); }
+    const RAZRecord* GetRecord(int index) override {
+        return index >= 0 && index < GetCount() ? records_[static_cast<size_t>(index)] : nullptr;
+    }
+
+private:
+    Result* owner_;   // keeps the records alive
+    std::vector<const RAZRecord*> records_;
+};
+
+BOOL MakeQuery(ITSObject* object, ITSRequest** request, const void* info, int type, int subCmd) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = new Request(Impl(object), type, subCmd, {});
+    return TRUE;
+}
+
+BOOL MakeList(ITSResult* result, ITSResultList** list, const void* filter) {
+    if (!list)
+        return FALSE;
+    *list = nullptr;
+    if (!result || filter || result->GetResultCode() != 0)
+        return FALSE;
+    *list = new ResultList(static_cast<Result*>(result));
+    return TRUE;
+}
+
+} // namespace
+
+// ---- the trade library ---------------------------------------------------------
+
+BOOL VTInit(HINSTANCE, const char*, const char* libraryDir, void*) {
+    Proxy& p = Proxy::Get();
+    std::lock_guard lock(p.mu);
+    p.libraryDir = libraryDir ? libraryDir : "";
+    while (p.libraryDir.size() > 1 && p.libraryDir.back() == '/')
+        p.libraryDir.pop_back();
+    return TRUE;
+}
+
+BOOL VTFini() { return VTPFini(); }
+
+BOOL VTSetTDate(const char* tsId, int type, long tdate) {
+    if (!ValidId(tsId) || tdate < 19000101 || tdate > 29991231)
+        return FALSE;
+    std::tm tm{};
+    tm.tm_year = static_cast<int>(tdate / 10000) - 1900;
+    tm.tm_mon = static_cast<int>(tdate / 100 % 100) - 1;
+    tm.tm_mday = static_cast<int>(tdate % 100);
+    tm.tm_isdst = -1;
+    if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31)
+        return FALSE;
+    QVS_TDATE date{};
+    QVS_TDATE before{};
+    if (QVSGetTDate(tsId, type, &before) && before.Value != tdate)
+        date.Last = before.Value;
+    date.Date = static_cast<LONG>(std::mktime(&tm));
+    date.Value = static_cast<LONG>(tdate);
+    return QVSSetTDate(tsId, type, &date);
+}
+
+BOOL VTGetTSServiceType(const char* tsId, int* type) {
+    if (!ValidId(tsId) || !type)
+        return FALSE;
+    Proxy& p = Proxy::Get();
+    std::lock_guard lock(p.mu);
+    auto it = p.serviceTypes.find(tsId);
+    *type = it == p.serviceTypes.end() ? 0 : it->second;
+    return TRUE;
+}
+
+BOOL VTSetTSServiceType(const char* tsId, int type) {
+    if (!ValidId(tsId))
+        return FALSE;
+    Proxy& p = Proxy::Get();
+    std::lock_guard lock(p.mu);
+    p.serviceTypes[tsId] = type;
+    return TRUE;
+}
+
+// ---- the proxy -----------------------------------------------------------------
+
+BOOL VTPInit(HWND, const char*, int) { return TRUE; }
+
+BOOL VTPFini() {
+    Proxy& p = Proxy::Get();
+    {
+        std::unique_lock lock(p.workMu);
+        p.workDone.wait(lock, [&] { return p.running == 0; });
+    }
+    std::lock_guard lock(p.mu);
+    for (auto& [id, obj] : p.objects)
+        obj->Release();
+    p.objects.clear();
+    return TRUE;
+}
+
+int VTPGetTSCount() { return QVSGetTSCount(); }
+
+BOOL VTPGetTSInfo(int index, VTP_TSINFO* info) {
+    QVS_TSINFO ts{};
+    if (!info || !QVSGetTSInfo(index, &ts))
+        return FALSE;
+    std::memset(info, 0, sizeof *info);
+    PutText(info->id, GetText(ts.ID));
+    PutText(info->name, GetText(ts.Name));
+    return TRUE;
+}
+
+const char* VTPGetLastLoadError() { return t_loadError.c_str(); }
+
+BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*) {
+    t_loadError.clear();
+    if (!object)
+        return FALSE;
+    *object = nullptr;
+    if (!ValidId(tsId)) {
+        t_loadError = "bad service id";
+        return FALSE;
+    }
+    if (!InSession(tsId)) {
+        t_loadError = std::string("service ") + tsId + " is not in the session's list";
+        return FALSE;
+    }
+    Proxy& p = Proxy::Get();
+    {
+        std::lock_guard lock(p.mu);
+        auto it = p.objects.find(tsId);
+        if (it != p.objects.end()) {
+            it->second->AddRef();
+            *object = it->second;
+            return TRUE;
+        }
+    }
+    std::string errors;
+    void* handle = nullptr;
+    std::string path;
+    for (const std::string& candidate : LibraryCandidates(tsId)) {
+        handle = dlopen(candidate.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (handle) {
+            path = candidate;
+            break;
+        }
+        const char* e = dlerror();
+        errors += (errors.empty() ? "" : "; ") + std::string(e ? e : candidate);
+    }
+    if (!handle) {
+        t_loadError = errors;
+        return FALSE;
+    }
+    auto get = reinterpret_cast<GetTSObjectFn>(dlsym(handle, TSHLD_EXPORT_NAME));
+    IRAZService* svc = nullptr;
+    if (!get) {
+        t_loadError = path + ": no export " TSHLD_EXPORT_NAME;
+        dlclose(handle);
+        return FALSE;
+    }
+    if (!get(&svc) || !svc) {
+        t_loadError = path + ": " TSHLD_EXPORT_NAME " gave no object";
+        return FALSE;   // stays loaded: its code may have started threads
+    }
+    std::lock_guard lock(p.mu);
+    p.libraries.emplace(path, handle);
+    auto it = p.objects.find(tsId);
+    if (it == p.objects.end())
+        it = p.objects.emplace(tsId, new TSObject(tsId, svc)).first;
+    it->second->AddRef();
+    *object = it->second;
+    return TRUE;
+}
+
+BOOL VTPGetCAObject(const char*, void** plugin) {
+    if (plugin)
+        *plugin = nullptr;
+    SetLastError(ERROR_NOT_SUPPORTED);
+    return FALSE;
+}
+
+BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = nullptr;
+    int t = info->loginType;
+    if (!((t >= 0 && t <= 4) || t == 9 || t == 10))
+        return FALSE;
+    std::string loginId = GetText(info->loginId);
+    if (loginId.empty())
+        return FALSE;
+    auto* r = new Request(Impl(object), 1, 10, {});
+    r->SetLogin(loginId, GetText(info->password));
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPRequest_Logout(ITSObject* object, ITSRequest** request, const VTP_LOGOUT_INFO* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    *request = nullptr;
+    auto* r = new Request(Impl(object), 0, 0, {});
+    r->SetLogout(GetText(info->loginId));
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPRequest_Service(ITSObject* object, ITSRequest** request, int type, int subCmd, const VTPRows& rows) {
+    if (!object || !request)
+        return FALSE;
+    *request = nullptr;
+    if (type <= 0 || subCmd <= 0)
+        return FALSE;
+    RAZRowList list;
+    list.reserve(rows.size());
+    for (const auto& row : rows) {
+        RAZTextList r;
+        r.reserve(row.size());
+        for (const auto& field : row)
+            r.emplace_back(field.c_str());
+        list.push_back(std::move(r));
+    }
+    *request = new Request(Impl(object), type, subCmd, std::move(list));
+    return TRUE;
+}
+
+BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
+    if (!result || !login)
+        return FALSE;
+    *login = nullptr;
+    auto* r = static_cast<Result*>(result);
+    auto* l = new LoginResult;
+    l->code = r->code;
+    l->errCode = r->errCode;
+    l->desc = r->desc;
+    l->serverTime = ParseServerTime(r->block.text[3].str());
+    if (r->code == 0) {
+        l->tradeId = r->loginId;
+        l->accounts = ReadLoginAccounts(r->xml, r->loginId);
+    }
+    *login = l;
+    return TRUE;
+}
+
+BOOL VTPRequest_QueryAll(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 2, 3);
+}
+BOOL VTPRequest_QueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 2, 4);
+}
+BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 4, 3);
+}
+BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 4, 4);
+}
+BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter) {
+    return MakeList(result, list, filter);
+}
+BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter) {
+    return MakeList(result, list, filter);
+}

@@ -1,0 +1,2 @@
+// A shared library that loads but offers no trading-service export.
+extern "C" int TSNoExportMarker() { return 7; }

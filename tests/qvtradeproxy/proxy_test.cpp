@@ -1,0 +1,546 @@
+// The trade-service proxy end to end: libtshld.so loaded by the session's
+// service id from the library folder, logins and orders of both markets run
+// on worker threads and answered to a window by message, against the
+// simulated broker on loopback.
+#include "qvtradeproxy/tradeproxy.h"
+
+#include "futures/futures_store.h"
+#include "qvs/qvsapi.h"
+#include "simbroker/broker.h"
+#include "simbroker/page.h"
+#include "stock/stock_book.h"
+#include "test_home.h"
+#include "tshld/tsobject.h"
+#include "win32/sync.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "A123456789";
+const char* kPassword = "proxy-Pw-31";
+const char* kStockAccount = "9800011";
+const char* kFutAccount = "F900011";
+const char* kLogin2 = "C198765432";
+const char* kPassword2 = "second-Pw-8";
+const char* kStockAccount2 = "9800012";
+constexpr UINT kDone = 0x539;
+
+struct Received {
+    HWND wnd;
+    UINT msg;
+    LPARAM lp;
+};
+std::vector<Received> g_got;
+
+LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kDone) {
+        g_got.push_back({h, msg, lp});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+template <std::size_t N>
+void Put(char (&dst)[N], const std::string& s) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
+}
+
+class ProxyEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林代理"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林代理"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林代理"}));
+        ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount2, kLogin2, "S", "林二號"}));
+        for (const char* id : {kService, "tsnoexport", "tsmissing"}) {
+            QVS_TSINFO ts{};
+            Put(ts.ID, id);
+            Put(ts.Name, std::string(id) == kService ? "豪利達證券" : "其他");
+            ASSERT_TRUE(QVSAddTS(&ts));
+        }
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ListenProc;
+        wc.lpszClassName = "TradeProxyTest";
+        RegisterClass(&wc);
+    }
+    void TearDown() override {
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+ProxyEnv* g_env = static_cast<ProxyEnv*>(::testing::AddGlobalTestEnvironment(new ProxyEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+// An answer as the window saw it.
+struct Answer {
+    bool arrived = false;
+    int code = -1;
+    std::string errCode, desc;
+    ITSResult* result = nullptr;   // one reference, released by the destructor
+    Answer() = default;
+    Answer(const Answer&) = delete;
+    Answer(Answer&& o) noexcept { *this = std::move(o); }
+    Answer& operator=(Answer&& o) noexcept {
+        std::swap(arrived, o.arrived);
+        std::swap(code, o.code);
+        std::swap(errCode, o.errCode);
+        std::swap(desc, o.desc);
+        std::swap(result, o.result);
+        return *this;
+    }
+    ~Answer() {
+        if (result)
+            result->Release();
+    }
+};
+
+class Proxy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Broker().ClearFaults();
+        g_got.clear();
+        wnd = CreateWindowEx(0, "TradeProxyTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(wnd);
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr)) << VTPGetLastLoadError();
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        config->Release();
+    }
+    void TearDown() override {
+        if (obj)
+            obj->Release();
+        if (IsWindow(wnd))
+            DestroyWindow(wnd);
+    }
+
+    // Starts `req` with this window as target and waits for its message.
+    Answer Run(ITSRequest* req, LPARAM tag = 41) {
+        Answer a;
+        VTP_NOTIFYPARAM notify{wnd, kDone, tag};
+        g_got.clear();
+        EXPECT_EQ(req->Call(&notify), 0);
+        a.arrived = win32ui::PumpMessagesUntil([&] {
+            for (const Received& r : g_got)
+                if (r.wnd == wnd && r.lp == tag)
+                    return true;
+            return false;
+        }, 20000);
+        if (a.arrived && req->GetResult(&a.result)) {
+            a.code = a.result->GetResultCode();
+            a.errCode = a.result->GetErrorCode();
+            a.desc = a.result->GetDescription();
+        }
+        req->Release();
+        return a;
+    }
+    Answer Login(const char* password = kPassword, const char* login = kLogin) {
+        VTP_LOGIN_INFO info{};
+        Put(info.loginId, login);
+        Put(info.password, password);
+        ITSRequest* req = nullptr;
+        EXPECT_TRUE(VTPRequest_Login(obj, &req, &info));
+        return Run(req);
+    }
+    Answer Send(int type, int sub, const VTPRows& rows) {
+        ITSRequest* req = nullptr;
+        EXPECT_TRUE(VTPRequest_Service(obj, &req, type, sub, rows));
+        return Run(req);
+    }
+    // Whether the typed list of a query answer holds a record with `text` as
+    // one of its members.
+    template <class Make, class Read>
+    bool ListHolds(Make make, Read read, const std::string& text) {
+        ITSRequest* req = nullptr;
+        if (!make(&req))
+            return false;
+        Answer a = Run(req);
+        ITSResultList* list = nullptr;
+        if (!a.result || !read(a.result, &list))
+            return false;
+        bool found = false;
+        for (int i = 0; i < list->GetCount() && !found; ++i)
+            for (int m = 1; m <= list->GetRecord(i)->MemberCount() && !found; ++m)
+                found = list->GetRecord(i)->M(m) == text.c_str();
+        list->Release();
+        return found;
+    }
+
+    sim::stock::Order StockOrder(const std::string& orderNo) {
+        for (const auto& o : StockOrders())
+            if (o.orderNo == orderNo)
+                return o;
+        return {};
+    }
+
+    std::vector<sim::stock::Order> StockOrders(const char* account = kStockAccount) {
+        return sim::stock::Orders(Broker().Store(), {account});
+    }
+
+    HWND wnd = nullptr;
+    ITSObject* obj = nullptr;
+};
+
+TEST_F(Proxy, ListsTheSessionsServices) {
+    ASSERT_EQ(VTPGetTSCount(), 3);
+    std::vector<std::string> ids;
+    for (int i = 0; i < VTPGetTSCount(); ++i) {
+        VTP_TSINFO info{};
+        ASSERT_TRUE(VTPGetTSInfo(i, &info));
+        ids.emplace_back(info.id);
+        if (ids.back() == kService) {
+            EXPECT_STREQ(info.name, "豪利達證券");
+        }
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"tshld", "tsmissing", "tsnoexport"}));
+    VTP_TSINFO info{};
+    EXPECT_FALSE(VTPGetTSInfo(3, &info));
+    EXPECT_FALSE(VTPGetTSInfo(-1, &info));
+    EXPECT_FALSE(VTPGetTSInfo(0, nullptr));
+}
+
+TEST_F(Proxy, OneObjectPerService) {
+    ITSObject* again = nullptr;
+    ASSERT_TRUE(VTPGetTSObject(kService, &again, nullptr));
+    EXPECT_EQ(again, obj);
+    EXPECT_STREQ(again->GetID(), kService);
+    again->Release();
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    char id[16];
+    EXPECT_EQ(config->GetBrokerID(id, sizeof id), 1);
+    EXPECT_STREQ(id, "HLD");
+    config->Release();
+}
+
+TEST_F(Proxy, ServicesThatCannotBeLoaded) {
+    struct Case {
+        const char* id;
+        const char* error;   // part of the load error
+    };
+    const Case cases[] = {
+        {"tsmissing", "libtsmissing.so"},
+        {"tsnoexport", "no export GetTSObject"},
+        {"notlisted", "not in the session's list"},
+        {"../tshld", "bad service id"},
+        {"", "bad service id"},
+    };
+    for (const Case& c : cases) {
+        ITSObject* o = reinterpret_cast<ITSObject*>(1);
+        EXPECT_FALSE(VTPGetTSObject(c.id, &o, nullptr)) << c.id;
+        EXPECT_EQ(o, nullptr) << c.id;
+        EXPECT_NE(std::string(VTPGetLastLoadError()).find(c.error), std::string::npos)
+            << c.id << ": " << VTPGetLastLoadError();
+    }
+}
+
+TEST_F(Proxy, CertificatesAreNotAvailable) {
+    void* plugin = reinterpret_cast<void*>(1);
+    EXPECT_FALSE(VTPGetCAObject("CGCAPI", &plugin));
+    EXPECT_EQ(plugin, nullptr);
+}
+
+TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
+    Answer a = Login();
+    ASSERT_TRUE(a.arrived);
+    ASSERT_EQ(a.code, 0) << a.desc;
+    ITSResultLogin* login = nullptr;
+    ASSERT_TRUE(VTPResult_Login(a.result, &login));
+    EXPECT_EQ(login->GetLoginCode(), 0);
+    EXPECT_STREQ(login->GetTradeID(), kLogin);
+    EXPECT_NEAR(static_cast<double>(login->GetServerTime()), static_cast<double>(time(nullptr)), 600.0);
+    ASSERT_EQ(login->GetAccCount(), 2);
+    std::vector<std::pair<int, std::string>> accounts;
+    for (int i = 0; i < 2; ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        ASSERT_TRUE(login->GetAccount(i, &acc));
+        accounts.emplace_back(acc.type, acc.tradeId);
+        EXPECT_STREQ(acc.uid, kLogin);
+        EXPECT_STREQ(acc.message, "林代理");
+        EXPECT_EQ(acc.password[0], '\0');
+    }
+    std::sort(accounts.begin(), accounts.end());
+    EXPECT_EQ(accounts, (std::vector<std::pair<int, std::string>>{{VTP_ACC_STOCK, kStockAccount},
+                                                                  {VTP_ACC_FUTOPT, kFutAccount}}));
+    VTP_ACCOUNT_INFO none{};
+    EXPECT_FALSE(login->GetAccount(2, &none));
+    login->Release();
+}
+
+TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
+    Answer a = Login("wrong-pw");
+    ASSERT_TRUE(a.arrived);
+    EXPECT_NE(a.code, 0);
+    EXPECT_FALSE(a.desc.empty());
+    ITSResultLogin* login = nullptr;
+    ASSERT_TRUE(VTPResult_Login(a.result, &login));
+    EXPECT_NE(login->GetLoginCode(), 0);
+    EXPECT_EQ(login->GetAccCount(), 0);
+    login->Release();
+}
+
+TEST_F(Proxy, StockOrderPlacedChangedAndCancelled) {
+    ASSERT_EQ(Login().code, 0);
+    size_t before = StockOrders().size();
+    Answer placed = Send(2, 1, {{kStockAccount, "0", "0", "1", "2330", "2", "L", "590", "", "P-1"}});
+    ASSERT_TRUE(placed.arrived);
+    ASSERT_EQ(placed.code, 0) << placed.desc;
+    EXPECT_EQ(placed.result->GetRecordCount(), 1);
+    auto books = StockOrders();
+    ASSERT_EQ(books.size(), before + 1);
+    const sim::stock::Order& o = books.back();
+    const std::string no = o.orderNo, oid = std::to_string(o.id), today = sim::BrokerToday();
+    EXPECT_EQ(o.qOriginal, 2000);
+    EXPECT_EQ(o.cid, "P-1");
+    VTP_QUERY_INFO query{20261217, 4, 0};
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryAll(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryAll(r, l); }, no));
+    // A market order fills at once and is among the fills.
+    ASSERT_EQ(Send(2, 1, {{kStockAccount, "0", "0", "1", "1101", "1", "M", "", "", "P-M"}}).code, 0);
+    const std::string filled = StockOrders().back().orderNo;
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryMatch(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, filled));
+    EXPECT_FALSE(ListHolds([&](ITSRequest** r) { return VTPRequest_QueryMatch(obj, r, &query); },
+                           [](ITSResult* r, ITSResultList** l) { return VTPResult_QueryMatch(r, l); }, no));
+
+    Answer changed = Send(2, 2, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "2", "1", "0", "0"}});
+    ASSERT_EQ(changed.code, 0) << changed.desc;
+    EXPECT_EQ(StockOrder(no).qCurrent, 1000);
+
+    Answer cancelled = Send(2, 12, {{kStockAccount, today, "0", "0", oid, no, "2330", "1", "0"}});
+    ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
+    EXPECT_EQ(StockOrder(no).qCurrent, 0);
+    EXPECT_FALSE(StockOrder(no).Open());
+}
+
+TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
+    ASSERT_EQ(Login().code, 0);
+    sim::futures::FuturesBooks books(Broker().Store());
+    size_t before = books.Orders(kFutAccount, "", "").size();
+    Answer placed = Send(4, 1, {{kFutAccount, "1", "TXO17500F4", "1", "L", "100", "3", "0", "0", "", "", "0", "P-2"}});
+    ASSERT_TRUE(placed.arrived);
+    ASSERT_EQ(placed.code, 0) << placed.desc;
+    auto orders = books.Orders(kFutAccount, "", "");
+    ASSERT_EQ(orders.size(), before + 1);
+    const sim::futures::Order& o = orders.back();
+    EXPECT_EQ(o.quantity, 3);
+    const std::string no = o.orderNo, oid = std::to_string(o.id), tdate = o.tradeDate;
+    VTP_TFX_QUERY_INFO query{1, 8, 0};
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryAll(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryAll(r, l); }, no));
+    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM"}}).code, 0);
+    const std::string filled = books.Orders(kFutAccount, "", "").back().orderNo;
+    EXPECT_TRUE(ListHolds([&](ITSRequest** r) { return VTPRequest_TFXQueryMatch(obj, r, &query); },
+                          [](ITSResult* r, ITSResultList** l) { return VTPResult_TFXQueryMatch(r, l); }, filled));
+
+    Answer reduced = Send(4, 48, {{"1", tdate, oid, no, "3", "1", "3", "0", "1", "1"}});
+    ASSERT_EQ(reduced.code, 0) << reduced.desc;
+    auto current = [&] {
+        for (const auto& f : books.Orders(kFutAccount, "", ""))
+            if (f.orderNo == no)
+                return f.Current();
+        return std::int64_t{-1};
+    };
+    EXPECT_EQ(current(), 2);
+
+    Answer cancelled = Send(4, 2, {{"0", tdate, oid, no}});
+    ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
+    EXPECT_EQ(current(), 0);
+}
+
+TEST_F(Proxy, AnOrderWithoutAnAnswerIsReportedAndSentOnce) {
+    struct Case {
+        const char* cid;
+        sim::BrokerFaultSpec fault;
+        int timeoutSeconds;
+        const char* desc;   // part of the description
+    };
+    const Case cases[] = {
+        {"LOST-1", {sim::BrokerFault::AnswerLost, 0}, 10, "(E001)"},
+        {"SLOW-1", {sim::BrokerFault::Delay, 1500}, 1, "1 秒內未收到完整回應"},
+    };
+    ASSERT_EQ(Login().code, 0);
+    for (const Case& c : cases) {
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, c.timeoutSeconds).c_str()), 1);
+        config->Release();
+        size_t before = StockOrders().size();
+        Broker().SetFault("eOrder.aspx", c.fault);
+        Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", c.cid}});
+        ASSERT_TRUE(a.arrived) << c.cid;
+        EXPECT_NE(a.code, 0) << c.cid;
+        EXPECT_NE(a.desc.find(c.desc), std::string::npos) << c.cid << ": " << a.desc;
+        // The broker books it (the late one once its delay is over), and only once.
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockOrders().size() > before; }, 10000)) << c.cid;
+        EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockOrders().size() > before + 1; },
+                                                c.fault.delayMs + 200))
+            << c.cid;
+        EXPECT_EQ(StockOrders().back().cid, c.cid);
+        Broker().ClearFaults();
+    }
+}
+
+TEST_F(Proxy, AfterLogoutNothingIsSentInTheCustomersName) {
+    ASSERT_EQ(Login().code, 0);
+    VTP_ACCOUNT_INFO acc{};
+    acc.type = VTP_ACC_STOCK;
+    Put(acc.tradeId, kStockAccount);
+    ASSERT_TRUE(obj->AddAccount(&acc));
+    VTP_LOGOUT_INFO out{};
+    Put(out.loginId, kLogin);
+    ITSRequest* req = nullptr;
+    ASSERT_TRUE(VTPRequest_Logout(obj, &req, &out));
+    EXPECT_EQ(Run(req, 7).code, 0);
+    EXPECT_EQ(obj->GetAccCount(), 0);
+    size_t before = StockOrders().size();
+    Answer a = Send(2, 1, {{kStockAccount, "0", "0", "1", "2303", "1", "L", "40", "", ""}});
+    EXPECT_NE(a.code, 0);
+    EXPECT_EQ(StockOrders().size(), before);
+}
+
+TEST_F(Proxy, AFurtherLoginsAccountsGoWithItsOwnCredentials) {
+    ASSERT_EQ(Login().code, 0);
+    ASSERT_EQ(Login(kPassword2, kLogin2).code, 0);
+    VTPRows order{{kStockAccount2, "0", "0", "1", "2303", "1", "L", "40", "", "UID-2"}};
+    size_t before = StockOrders(kStockAccount2).size();
+
+    // Without the account the request goes as the main login, which does not own it.
+    Send(2, 1, order);
+    EXPECT_EQ(StockOrders(kStockAccount2).size(), before);
+
+    VTP_ACCOUNT_INFO acc{};
+    acc.type = VTP_ACC_STOCK;
+    Put(acc.tradeId, kStockAccount2);
+    Put(acc.uid, kLogin2);
+    ITSRequest* req = nullptr;
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 1, order));
+    ASSERT_EQ(req->SetAccountInfo(&acc), 0);
+    Answer placed = Run(req);
+    EXPECT_EQ(placed.code, 0) << placed.desc;
+    ASSERT_EQ(StockOrders(kStockAccount2).size(), before + 1);
+    EXPECT_EQ(StockOrders(kStockAccount2).back().cid, "UID-2");
+
+    // Logging the further login out leaves the main one.
+    VTP_LOGOUT_INFO out{};
+    Put(out.loginId, kLogin2);
+    ASSERT_TRUE(VTPRequest_Logout(obj, &req, &out));
+    EXPECT_EQ(Run(req).code, 0);
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 1, order));
+    ASSERT_EQ(req->SetAccountInfo(&acc), 0);
+    Run(req);
+    EXPECT_EQ(StockOrders(kStockAccount2).size(), before + 1);
+    EXPECT_EQ(Send(2, 3, {}).code, 0);
+}
+
+TEST_F(Proxy, ARequestRunsOnceAndCancelledOrOrphanedAnswersAreDropped) {
+    ASSERT_EQ(Login().code, 0);
+    g_got.clear();
+    VTPRows query{};
+    // Cancelled: nothing posted, the answer is still there.
+    ITSRequest* req = nullptr;
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 3, query));
+    VTP_NOTIFYPARAM notify{wnd, kDone, 99};
+    ASSERT_EQ(req->Call(&notify), 0);
+    EXPECT_EQ(req->Call(&notify), -2);
+    req->Cancel();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !req->IsPending(); }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    ITSResult* r = nullptr;
+    ASSERT_TRUE(req->GetResult(&r));
+    EXPECT_EQ(r->GetResultCode(), 0);
+    r->Release();
+    req->Release();
+
+    // The asking window is gone: the answer goes nowhere.
+    HWND gone = CreateWindowEx(0, "TradeProxyTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 3, query));
+    VTP_NOTIFYPARAM toGone{gone, kDone, 98};
+    ASSERT_EQ(req->Call(&toGone), 0);
+    DestroyWindow(gone);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !req->IsPending(); }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    req->Release();
+    EXPECT_TRUE(g_got.empty());
+
+    // A tracker record: the event is set.
+    HANDLE ev = CreateEvent(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 3, query));
+    VTP_NOTIFYPARAM tracker{nullptr, 0, reinterpret_cast<LPARAM>(ev)};
+    ASSERT_EQ(req->Call(&tracker), 0);
+    EXPECT_EQ(WaitForSingleObject(ev, 20000), WAIT_OBJECT_0);
+    req->Release();
+    CloseHandle(ev);
+}
+
+TEST_F(Proxy, BadRequestsAreRefusedBeforeTheyStart) {
+    ITSRequest* req = reinterpret_cast<ITSRequest*>(1);
+    VTP_LOGIN_INFO info{};
+    Put(info.loginId, kLogin);
+    info.loginType = 5;
+    EXPECT_FALSE(VTPRequest_Login(obj, &req, &info));
+    EXPECT_EQ(req, nullptr);
+    info.loginType = 0;
+    info.loginId[0] = '\0';
+    EXPECT_FALSE(VTPRequest_Login(obj, &req, &info));
+    EXPECT_FALSE(VTPRequest_Login(nullptr, &req, &info));
+    EXPECT_FALSE(VTPRequest_Service(obj, &req, 0, 1, {}));
+    EXPECT_FALSE(VTPRequest_Service(obj, nullptr, 2, 1, {}));
+    ASSERT_TRUE(VTPRequest_Service(obj, &req, 2, 3, {}));
+    EXPECT_EQ(req->Call(nullptr), -1);
+    EXPECT_EQ(req->SetAccountInfo(nullptr), -1);
+    ITSResult* r = nullptr;
+    EXPECT_FALSE(req->GetResult(&r));
+    req->Release();
+}
+
+TEST(TradeLibrary, ServiceTypesAndTradeDates) {
+    int type = -1;
+    EXPECT_TRUE(VTGetTSServiceType("tsneverset", &type));
+    EXPECT_EQ(type, 0);
+    EXPECT_TRUE(VTSetTSServiceType("tshld", 2));
+    EXPECT_TRUE(VTGetTSServiceType("tshld", &type));
+    EXPECT_EQ(type, 2);
+    EXPECT_FALSE(VTGetTSServiceType("../x", &type));
+
+    struct Case {
+        long tdate;
+        bool ok;
+    };
+    const Case cases[] = {{20261217, true}, {20261218, true}, {20261301, false}, {20261200, false}, {0, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(VTSetTDate("tshld", 4, c.tdate) != FALSE, c.ok) << c.tdate;
+    QVS_TDATE d{};
+    ASSERT_TRUE(QVSGetTDate("tshld", 4, &d));
+    EXPECT_EQ(d.Value, 20261218);
+    EXPECT_EQ(d.Last, 20261217);
+}
+
+} // namespace
