@@ -41,6 +41,16 @@ std::vector<std::string> Characters(const std::string& s) {
     return out;
 }
 
+// Height of one character of a vertical tab: the taller of the font's cell and
+// a square character, and a pixel between lines.
+int LineHeight(HDC dc) {
+    TEXTMETRIC tm{};
+    ::GetTextMetrics(dc, &tm);
+    SIZE size{0, 0};
+    ::GetTextExtentPoint32(dc, "\xE5\x9C\x8B", 3, &size);   // a wide character
+    return std::max<int>(tm.tmHeight, size.cx) + 1;
+}
+
 COLORREF Readable(COLORREF text, COLORREF face) {
     if (text != face) return text;
     int luma = (GetRValue(face) * 299 + GetGValue(face) * 587 + GetBValue(face) * 114) / 1000;
@@ -70,11 +80,10 @@ HFONT CMultiDocTabCtrl::Font() const {
 void CMultiDocTabCtrl::Measure() {
     HDC dc = ::CreateCompatibleDC(nullptr);
     HGDIOBJ old = ::SelectObject(dc, Font());
-    TEXTMETRIC tm{};
-    ::GetTextMetrics(dc, &tm);
+    m_nLine = LineHeight(dc);
     for (auto& tab : m_tabs) {
         if (IsVertical()) {
-            tab.length = kPad * 2 + static_cast<int>(Characters(tab.text).size()) * tm.tmHeight;
+            tab.length = kPad * 2 + static_cast<int>(Characters(tab.text).size()) * m_nLine;
         } else {
             SIZE size{0, 0};
             ::GetTextExtentPoint32(dc, tab.text.c_str(), static_cast<int>(tab.text.size()), &size);
@@ -328,19 +337,17 @@ void CMultiDocTabCtrl::DrawTab(CDC* dc, int index, const CRect& r) {
     }
     dc->SelectObject(oldPen);
 
-    HGDIOBJ oldFont = ::SelectObject(dc->GetSafeHdc(), Font());
+    CFont* oldFont = dc->SelectObject(CFont::FromHandle(Font()));
     dc->SetBkMode(TRANSPARENT);
     dc->SetTextColor(text);
     const std::string& s = m_tabs[index].text;
     if (IsVertical()) {
-        TEXTMETRIC tm{};
-        dc->GetTextMetrics(&tm);
         int y = body.top + kPad;
         for (const auto& ch : Characters(s)) {
-            if (y + tm.tmHeight > body.bottom) break;
+            if (y + m_nLine > body.bottom) break;
             CSize size = dc->GetTextExtent(ch.c_str(), static_cast<int>(ch.size()));
             dc->TextOut(body.left + (body.Width() - size.cx) / 2, y, ch.c_str(), static_cast<int>(ch.size()));
-            y += tm.tmHeight;
+            y += m_nLine;
         }
     } else {
         CRect textRect = body;
@@ -348,7 +355,7 @@ void CMultiDocTabCtrl::DrawTab(CDC* dc, int index, const CRect& r) {
         dc->DrawText(s.c_str(), static_cast<int>(s.size()), &textRect,
                      DT_SINGLELINE | DT_VCENTER | DT_CENTER | DT_END_ELLIPSIS | DT_NOPREFIX);
     }
-    ::SelectObject(dc->GetSafeHdc(), oldFont);
+    dc->SelectObject(oldFont);
 
     CRect close = GetCloseRect(index);
     if (!close.IsRectEmpty() && (selected || m_nSysStyle == 0)) {

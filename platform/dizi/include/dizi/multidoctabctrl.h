@@ -112,6 +112,7 @@ private:
     int m_nFirst = 0;
     bool m_bClose;
     HFONT m_hFont = nullptr;
+    int m_nLine = 16;   // character step of vertical tabs
     COLORREF m_colours[5];
     int m_nSysStyle = 0;
     // Dragging a tab.
