@@ -1,7 +1,13 @@
 // Pictures to look at, written only when SORVIK_PICS_DIR names a folder: a page
 // with a vertical strip of page tabs and a split of three areas, each with
 // its pane tabs over quote rows.
+#include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
+#include "dizi/qvspinbox.h"
+#include "dizi/qvtabctrl.h"
+#include "dizi/qvtwostatebtn.h"
+#include "win32/dlgtemplate.h"
+#include "win32/encoding.h"
 #include "dizi/multidoctabctrl.h"
 #include "dizi/qvsplitwnd.h"
 #include "win32/afxwin.h"
@@ -97,6 +103,102 @@ TEST(Pictures, PageWithThreeAreasAndPageTabs) {
     page.DestroyWindow();
     win32ui::PumpPendingMessages();
     g_font->Release();
+}
+
+// A settings dialog with the input controls, in the edition's words.
+struct Edition {
+    const char* file;
+    UINT codePage;
+    const char* xml;
+};
+
+const Edition kEditions[] = {
+    {"dizi_inputs_tw.png", CP_BIG5,
+     R"(<dialog id="47201" caption="委託設定" font="新細明體" size="9" x="0" y="0" width="220" height="120"
+         style="WS_POPUP|WS_CAPTION|DS_MODALFRAME">
+       <control id="-1" class="Static" x="8" y="28" width="40" height="10" text="價格"/>
+       <control id="1001" class="Edit" x="50" y="26" width="70" height="13" style="ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP"/>
+       <control id="-1" class="Static" x="8" y="46" width="40" height="10" text="張數"/>
+       <control id="1002" class="Edit" x="50" y="44" width="70" height="13" style="ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP"/>
+       <control id="-1" class="Static" x="8" y="64" width="40" height="10" text="自動換頁"/>
+       <control id="IDOK" class="Button" x="110" y="100" width="50" height="14" style="BS_DEFPUSHBUTTON|WS_TABSTOP" text="確定"/>
+       <control id="IDCANCEL" class="Button" x="164" y="100" width="50" height="14" style="WS_TABSTOP" text="取消"/>
+     </dialog>)"},
+    {"dizi_inputs_cn.png", CP_GB2312,
+     R"(<dialog id="47202" caption="委托设置" font="宋体" size="9" x="0" y="0" width="220" height="120"
+         style="WS_POPUP|WS_CAPTION|DS_MODALFRAME">
+       <control id="-1" class="Static" x="8" y="28" width="40" height="10" text="价格"/>
+       <control id="1001" class="Edit" x="50" y="26" width="70" height="13" style="ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP"/>
+       <control id="-1" class="Static" x="8" y="46" width="40" height="10" text="手数"/>
+       <control id="1002" class="Edit" x="50" y="44" width="70" height="13" style="ES_AUTOHSCROLL|WS_BORDER|WS_TABSTOP"/>
+       <control id="-1" class="Static" x="8" y="64" width="40" height="10" text="自动翻页"/>
+       <control id="IDOK" class="Button" x="110" y="100" width="50" height="14" style="BS_DEFPUSHBUTTON|WS_TABSTOP" text="确定"/>
+       <control id="IDCANCEL" class="Button" x="164" y="100" width="50" height="14" style="WS_TABSTOP" text="取消"/>
+     </dialog>)"},
+};
+
+TEST(Pictures, InputControlsInBothEditions) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;   // only when asked
+    win32ui::EnsureTestApplication();
+    const UINT saved = win32::GetACP();
+    for (const auto& e : kEditions) {
+        win32::SetACP(e.codePage);
+        ASSERT_TRUE(AfxRegisterDialogTemplate(e.xml));
+        const bool tw = e.codePage == CP_BIG5;
+        CDialog dlg(tw ? 47201 : 47202);
+        ASSERT_TRUE(dlg.Create(tw ? 47201 : 47202));
+        CQVSpinBox price;
+        CDeltaSpinBox qty;
+        qty.SetDelta(5);
+        int p = 108550, q = 10;
+        CDataExchange dx(&dlg, FALSE);
+        DDX_SpinBox(&dx, 1001, price, 0, 999999, 2, p);
+        DDX_DeltaSpinBox(&dx, 1002, qty, 1, 999, 0, q);
+        CRect client;
+        dlg.GetClientRect(&client);
+        CQVTabCtrl tabs;
+        tabs.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, client.right, 22), &dlg, 9115);
+        const char* names[] = {tw ? "一般" : "一般", tw ? "下單" : "下单", tw ? "警示" : "警示", tw ? "進階" : "进阶"};
+        for (int i = 0; i < 4; ++i) tabs.InsertTab(i, names[i]);
+        tabs.SetCurSel(1);
+        CQVTwoStateBtn cycle;
+        CRect label;
+        dlg.GetDlgItem(1002)->GetWindowRect(&label);
+        dlg.ScreenToClient(&label);
+        cycle.Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(label.left, label.bottom + 8, label.left + 20, label.bottom + 28),
+                     &dlg, 8057);
+        CClientDC screen(nullptr);
+        CDC mem;
+        mem.CreateCompatibleDC(&screen);
+        CBitmap strip;
+        strip.CreateCompatibleBitmap(&screen, 32, 16);
+        CBitmap* old = mem.SelectObject(&strip);
+        mem.FillSolidRect(0, 0, 32, 16, ::GetSysColor(COLOR_BTNFACE));
+        for (int c = 0; c < 2; ++c) {   // a circular-arrow sign, grey when off, red when on
+            const COLORREF ink = c ? RGB(220, 30, 30) : RGB(120, 120, 120);
+            mem.FillSolidRect(c * 16 + 3, 3, 10, 2, ink);
+            mem.FillSolidRect(c * 16 + 3, 11, 10, 2, ink);
+            mem.FillSolidRect(c * 16 + 3, 3, 2, 10, ink);
+            mem.FillSolidRect(c * 16 + 11, 3, 2, 6, ink);
+        }
+        mem.SelectObject(old);
+        cycle.InitBitmap(static_cast<HBITMAP>(strip.Detach()), CSize(16, 16), 0);
+        cycle.SetButtonStyle(2, TRUE);
+        cycle.SetCheck(1);
+        CFlatScrollbar bar;
+        bar.Create(nullptr, "", WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(client.right - 18, 26, client.right - 2, client.bottom - 30),
+                   &dlg, 7600, nullptr, 0);
+        SCROLLINFO si{sizeof si, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 99, 20, 30, 0};
+        bar.SetScrollInfo(&si);
+        dlg.ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        const std::string path = std::string(dir) + "/" + e.file;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.m_hWnd, path.c_str()));
+        dlg.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    win32::SetACP(saved);
 }
 
 } // namespace
