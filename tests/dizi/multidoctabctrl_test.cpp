@@ -26,7 +26,7 @@ protected:
             char line[64];
             if (message == Tabs::kTabContextMenu) {
                 auto* pt = reinterpret_cast<POINT*>(wParam);
-                snprintf(line, sizeof line, "menu %ld,%ld", pt->x, pt->y);
+                snprintf(line, sizeof line, "menu %d,%d", static_cast<int>(pt->x), static_cast<int>(pt->y));
             } else {
                 snprintf(line, sizeof line, "%x %d %d", message, static_cast<int>(wParam), static_cast<int>(lParam));
             }
