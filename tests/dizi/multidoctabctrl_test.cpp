@@ -18,6 +18,7 @@ class COwnerWnd : public CWnd {
 public:
     std::vector<std::string> log;
     bool deleteOnClose = false;
+    bool acceptMoves = true;
     Tabs* strip = nullptr;
 
 protected:
@@ -32,7 +33,7 @@ protected:
             }
             log.push_back(line);
             if (message == Tabs::kTabClose && deleteOnClose) strip->DeleteItem(static_cast<int>(wParam));
-            return 0;
+            return message == Tabs::kTabMoved && acceptMoves ? 1 : 0;
         }
         return CWnd::WindowProc(message, wParam, lParam);
     }
@@ -99,6 +100,17 @@ TEST_F(TabStripTest, DraggingATabMovesItAndTheSelectionGoesWithIt) {
     EXPECT_EQ(Names(), "B,C,A,D");
     EXPECT_EQ(strip->GetCurSel(), 2);
     EXPECT_EQ(owner.log, (std::vector<std::string>{"65f 0 2"}));
+
+    // An owner that does not take the move up gets its tabs back as they were.
+    owner.acceptMoves = false;
+    owner.log.clear();
+    const CPoint c = strip->GetItemRect(1).CenterPoint();
+    Mouse(WM_LBUTTONDOWN, c, MK_LBUTTON);
+    Mouse(WM_MOUSEMOVE, strip->GetItemRect(3).CenterPoint(), MK_LBUTTON);
+    Mouse(WM_LBUTTONUP, strip->GetItemRect(3).CenterPoint());
+    EXPECT_EQ(Names(), "B,C,A,D");
+    EXPECT_EQ(strip->GetCurSel(), 1);   // the click on C still selected it
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"65c 1 2", "65d 1 2", "65f 1 3"}));
 }
 
 TEST_F(TabStripTest, CloseButtonsAskTheOwnerWhichDecides) {

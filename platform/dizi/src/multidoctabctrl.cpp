@@ -460,7 +460,14 @@ void CMultiDocTabCtrl::OnLButtonUp(UINT, CPoint) {
     m_nDragTab = m_nDragFrom = -1;
     m_bDragging = false;
     if (::GetCapture() == m_hWnd) ::ReleaseCapture();
-    if (dragged && from >= 0 && to >= 0 && from != to) Notify(kTabMoved, from, to);
+    if (dragged && from >= 0 && to >= 0 && from != to) FinishMove(from, to);
+}
+
+void CMultiDocTabCtrl::FinishMove(int from, int to) {
+    // The owner keeps its own list in tab order: a move it does not take up
+    // (answers 0, as an owner that does not know the message does) is undone.
+    HWND self = m_hWnd;
+    if (Notify(kTabMoved, from, to) == 0 && ::IsWindow(self) && to < GetItemCount()) MoveItem(to, from);
 }
 
 void CMultiDocTabCtrl::OnCaptureChanged(CWnd* wnd) {
@@ -469,7 +476,7 @@ void CMultiDocTabCtrl::OnCaptureChanged(CWnd* wnd) {
         const int from = m_nDragFrom, to = m_nDragTab;
         m_nDragTab = m_nDragFrom = -1;
         m_bDragging = false;
-        Notify(kTabMoved, from, to);
+        FinishMove(from, to);
         return;
     }
     m_nDragTab = m_nDragFrom = -1;

@@ -11,7 +11,9 @@
 //       changes, then kTabSelChanged (same arguments) after it;
 //   kTabClose (wParam index) when a close button is clicked; the owner
 //       decides whether the tab goes (DeleteItem);
-//   kTabMoved (wParam old index, lParam new index) after a drag moved a tab;
+//   kTabMoved (wParam old index, lParam new index) when a drag ends with a
+//       tab moved; the owner answers 1 to keep the move (and moves its own
+//       records alike), 0 puts the tab back;
 //   kTabContextMenu (wParam points to the click POINT in the owner's client
 //       coordinates) on a right click.
 // Changes made by code (InsertItem, SetCurSel ...) send nothing.
@@ -103,6 +105,7 @@ private:
     bool Overflows() const;
     bool LastFits() const;        // every tab from the first shown fits
     void SelectByUser(int index);
+    void FinishMove(int from, int to);
     LRESULT Notify(UINT message, WPARAM wParam, LPARAM lParam);
     HFONT Font() const;
 
