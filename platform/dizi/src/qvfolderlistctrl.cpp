@@ -1,0 +1,415 @@
+// The folder list: reading a folder, moving about under the root, and the
+// delete, rename and new-folder operations.
+#include "dizi/qvfolderlistctrl.h"
+
+#include "win32/commctrl.h"
+#include "win32/dlg.h"
+#include "win32/dlgtemplate.h"
+#include "win32/encoding.h"
+#include "win32/files.h"
+#include "win32/msgbox.h"
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+IMPLEMENT_DYNAMIC(CQVFolderListCtrl, CListCtrl)
+
+BEGIN_MESSAGE_MAP(CQVFolderListCtrl, CListCtrl)
+    ON_NOTIFY_REFLECT_EX(LVN_ITEMCHANGED, OnItemChanged)
+    ON_NOTIFY_REFLECT_EX(NM_DBLCLK, OnDblClick)
+    ON_WM_KEYDOWN()
+END_MESSAGE_MAP()
+
+namespace {
+
+bool Simplified() {
+    return win32::GetACP() == CP_GB2312;
+}
+
+const char* T(const char* traditional, const char* simplified) {
+    return Simplified() ? simplified : traditional;
+}
+
+std::string Lower(std::string s) {
+    for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
+
+std::string Clean(const std::string& path) {
+    std::string native = win32::ResolvePath(path);
+    std::error_code ec;
+    fs::path p = fs::weakly_canonical(fs::path(native), ec);
+    std::string s = ec ? native : p.string();
+    while (s.size() > 1 && s.back() == '/') s.pop_back();
+    return s;
+}
+
+bool IsUnder(const std::string& path, const std::string& root) {
+    return path == root || (path.size() > root.size() && path.compare(0, root.size(), root) == 0 &&
+                            (root.back() == '/' || path[root.size()] == '/'));
+}
+
+// The name dialog: one edit with the proposed name, OK and Cancel.
+class CNameDlg : public CDialog {
+public:
+    CString m_name;
+
+protected:
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        SetDlgItemText(1001, m_name);
+        return TRUE;
+    }
+    void OnOK() override {
+        GetDlgItemText(1001, m_name);
+        CDialog::OnOK();
+    }
+};
+
+} // namespace
+
+CQVFolderListCtrl::CQVFolderListCtrl() = default;
+CQVFolderListCtrl::~CQVFolderListCtrl() = default;
+
+void CQVFolderListCtrl::SetNotifyProc(QVFolderNotifyProc proc, CWnd* owner) {
+    m_pProc = proc;
+    m_pOwner = owner;
+}
+
+LRESULT CQVFolderListCtrl::Notify(UINT code, LPARAM param) {
+    return m_pProc ? m_pProc(code, param, m_pOwner) : 0;
+}
+
+void CQVFolderListCtrl::SetDispStyle(int style) {
+    m_nDisp = style == 4 ? 4 : 1;
+    if (m_hWnd) Fill();
+}
+
+void CQVFolderListCtrl::Report(const CString& text) {
+    m_strError = text;
+    CWnd* owner = m_pOwner ? m_pOwner : GetParent();
+    ::MessageBox(owner ? owner->m_hWnd : m_hWnd, text, T("資料夾", "文件夹"), MB_OK | MB_ICONEXCLAMATION);
+}
+
+BOOL CQVFolderListCtrl::Show(LPCSTR root, LPCSTR start, LPCSTR ext, int, LPCSTR) {
+    if (!root || !*root) return FALSE;
+    m_root = Clean(root);
+    m_ext = ext ? Lower(ext) : "";
+    if (!m_ext.empty() && m_ext[0] != '.') m_ext.insert(0, 1, '.');
+    std::string folder = start && *start ? Clean(start) : m_root;
+    if (!IsUnder(folder, m_root)) folder = m_root;
+    return ShowFolder(folder, true);
+}
+
+BOOL CQVFolderListCtrl::Refresh() {
+    return m_folder.empty() ? FALSE : ShowFolder(m_folder, false);
+}
+
+BOOL CQVFolderListCtrl::ShowFolder(const std::string& folder, bool report) {
+    std::vector<Entry> entries;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    if (ec) {
+        m_entries.clear();
+        m_folder = folder;
+        if (m_hWnd) Fill();
+        CString text;
+        text.Format(T("無法讀取資料夾「%s」：%s", "无法读取文件夹“%s”：%s"), folder.c_str(),
+                    ec == std::errc::permission_denied ? T("沒有權限", "没有权限")
+                    : ec == std::errc::no_such_file_or_directory ? T("資料夾不存在", "文件夹不存在")
+                                                                 : ec.message().c_str());
+        if (report) Report(text);
+        else m_strError = text;
+        Notify(kContentChanged, 0);
+        return FALSE;
+    }
+    for (const auto& de : it) {
+        Entry e;
+        e.name = de.path().filename().string();
+        if (e.name.empty() || e.name[0] == '.') continue;
+        std::error_code ec2;
+        e.folder = de.is_directory(ec2);
+        if (!e.folder) {
+            if (!de.is_regular_file(ec2)) continue;
+            if (!m_ext.empty() && Lower(de.path().extension().string()) != m_ext) continue;
+            e.size = de.file_size(ec2);
+        }
+        auto t = de.last_write_time(ec2);
+        if (!ec2) {
+            // File-clock to system-clock: the same instant measured from now on both.
+            const auto system = std::chrono::system_clock::now() +
+                                std::chrono::duration_cast<std::chrono::system_clock::duration>(t - fs::file_time_type::clock::now());
+            e.modified = std::chrono::duration_cast<std::chrono::seconds>(system.time_since_epoch()).count();
+        }
+        entries.push_back(std::move(e));
+    }
+    if (m_nSort == 1)
+        std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
+            if (a.folder != b.folder) return a.folder;
+            return Lower(a.name) < Lower(b.name);
+        });
+    const bool moved = folder != m_folder;
+    m_folder = folder;
+    m_entries = std::move(entries);
+    m_strError.Empty();
+    if (m_hWnd) Fill();
+    if (moved) Notify(kFolderChanged, 0);
+    Notify(kContentChanged, 0);
+    return TRUE;
+}
+
+CString CQVFolderListCtrl::DisplayName(const Entry& e) const {
+    if (e.folder || m_ext.empty()) return CString(e.name.c_str());
+    return CString(e.name.substr(0, e.name.size() - m_ext.size()).c_str());
+}
+
+void CQVFolderListCtrl::Fill() {
+    m_bFilling = true;
+    DeleteAllItems();
+    while (DeleteColumn(0)) {
+    }
+    CRect client;
+    GetClientRect(&client);
+    if (m_nDisp == 4) {
+        InsertColumn(0, T("名稱", "名称"), LVCFMT_LEFT, std::max<int>(120, client.Width() - 230));
+        InsertColumn(1, T("大小", "大小"), LVCFMT_RIGHT, 80);
+        InsertColumn(2, T("修改日期", "修改日期"), LVCFMT_LEFT, 140);
+    } else {
+        InsertColumn(0, T("名稱", "名称"), LVCFMT_LEFT, std::max<int>(120, client.Width() - 4));
+    }
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        const Entry& e = m_entries[i];
+        CString name = DisplayName(e);
+        if (e.folder) name = "[" + name + "]";
+        const int row = InsertItem(static_cast<int>(i), name);
+        if (m_nDisp == 4) {
+            if (!e.folder) SetItemText(row, 1, std::to_string((e.size + 1023) / 1024).append(" KB").c_str());
+            char when[32] = "";
+            const std::time_t t = static_cast<std::time_t>(e.modified);
+            std::tm tm{};
+            if (e.modified && localtime_r(&t, &tm)) std::strftime(when, sizeof when, "%Y/%m/%d %H:%M", &tm);
+            SetItemText(row, 2, when);
+        }
+    }
+    m_bFilling = false;
+}
+
+std::string CQVFolderListCtrl::PathOf(int index) const {
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) return std::string();
+    return (fs::path(m_folder) / m_entries[index].name).string();
+}
+
+int CQVFolderListCtrl::GetSelectedIndex() const {
+    return m_hWnd ? GetNextItem(-1, LVNI_SELECTED) : -1;
+}
+
+BOOL CQVFolderListCtrl::GetCurSelInfo(CString& path, CString& name, BOOL& isFolder) const {
+    const int index = GetSelectedIndex();
+    if (index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    path = PathOf(index).c_str();
+    name = DisplayName(m_entries[index]);
+    isFolder = m_entries[index].folder;
+    return TRUE;
+}
+
+CString CQVFolderListCtrl::GetCurrentFolderName() const {
+    return CString(m_folder.c_str());
+}
+
+BOOL CQVFolderListCtrl::CanMoveUp() const {
+    return !m_folder.empty() && m_folder != m_root && IsUnder(m_folder, m_root);
+}
+
+BOOL CQVFolderListCtrl::MoveUp() {
+    if (!CanMoveUp()) return FALSE;
+    const std::string from = fs::path(m_folder).filename().string();
+    if (!ShowFolder(fs::path(m_folder).parent_path().string(), true)) return FALSE;
+    SelectByName(from);
+    return TRUE;
+}
+
+BOOL CQVFolderListCtrl::MoveTo(LPCSTR name) {
+    if (!name || !IsValidName(name)) return FALSE;
+    for (const auto& e : m_entries)
+        if (e.folder && (e.name == name || DisplayName(e) == CString(name)))
+            return ShowFolder((fs::path(m_folder) / e.name).string(), true);
+    return FALSE;
+}
+
+void CQVFolderListCtrl::SelectByName(const std::string& name) {
+    for (size_t i = 0; i < m_entries.size(); ++i) {
+        if (m_entries[i].name == name) {
+            SetItemState(static_cast<int>(i), LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            EnsureVisible(static_cast<int>(i), FALSE);
+            return;
+        }
+    }
+}
+
+bool CQVFolderListCtrl::IsValidName(const CString& name) const {
+    const std::string s = name.GetString();
+    if (s.empty() || s == "." || s == ".." || s.size() > 200 || s.front() == ' ' || s.back() == ' ') return false;
+    return s.find_first_of("\\/:*?\"<>|") == std::string::npos &&
+           std::none_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; });
+}
+
+BOOL CQVFolderListCtrl::DoDeleteItem(int index) {
+    if (!(m_nOp & OpDelete) || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    const Entry e = m_entries[index];
+    CString question;
+    question.Format(e.folder ? T("確定要刪除資料夾「%s」及其中的所有檔案嗎？", "确定要删除文件夹“%s”及其中的所有文件吗？")
+                             : T("確定要刪除「%s」嗎？", "确定要删除“%s”吗？"),
+                    DisplayName(e).GetString());
+    CWnd* owner = m_pOwner ? m_pOwner : GetParent();
+    if (::MessageBox(owner ? owner->m_hWnd : m_hWnd, question, T("刪除", "删除"), MB_YESNO | MB_ICONQUESTION |
+                                                                                        MB_DEFBUTTON2) != IDYES)
+        return FALSE;
+    std::error_code ec;
+    const std::string path = PathOf(index);
+    if (e.folder) fs::remove_all(path, ec);
+    else fs::remove(path, ec);
+    if (ec) {
+        CString text;
+        text.Format(T("無法刪除「%s」：%s", "无法删除“%s”：%s"), DisplayName(e).GetString(),
+                    ec == std::errc::permission_denied ? T("沒有權限", "没有权限") : ec.message().c_str());
+        Report(text);
+        Refresh();
+        return FALSE;
+    }
+    Refresh();
+    return TRUE;
+}
+
+BOOL CQVFolderListCtrl::AskName(LPCSTR caption, CString& name) {
+    DlgTemplateEx t;
+    t.caption = caption;
+    t.font = Simplified() ? "宋体" : "新細明體";
+    t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
+    t.cx = 180;
+    t.cy = 50;
+    DlgItemTemplateEx edit;
+    edit.className = "Edit";
+    edit.id = 1001;
+    edit.style = WS_TABSTOP | WS_BORDER | ES_AUTOHSCROLL;
+    edit.x = 8;
+    edit.y = 8;
+    edit.cx = 164;
+    edit.cy = 13;
+    DlgItemTemplateEx ok;
+    ok.className = "Button";
+    ok.id = IDOK;
+    ok.text = T("確定", "确定");
+    ok.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
+    ok.x = 68;
+    ok.y = 30;
+    ok.cx = 50;
+    ok.cy = 14;
+    DlgItemTemplateEx cancel = ok;
+    cancel.id = IDCANCEL;
+    cancel.text = "取消";
+    cancel.style = WS_TABSTOP;
+    cancel.x = 122;
+    t.items = {edit, ok, cancel};
+    CNameDlg dlg;
+    dlg.m_name = name;
+    if (!dlg.InitModalIndirect(t, m_pOwner ? m_pOwner : GetParent()) || dlg.DoModal() != IDOK) return FALSE;
+    name = dlg.m_name;
+    name.Trim();
+    return TRUE;
+}
+
+BOOL CQVFolderListCtrl::DoUIRenameItem(int index) {
+    if (!(m_nOp & OpRename) || index < 0 || index >= static_cast<int>(m_entries.size())) return FALSE;
+    const Entry e = m_entries[index];
+    CString name = DisplayName(e);
+    if (!AskName(T("重新命名", "重命名"), name) || name == DisplayName(e)) return FALSE;
+    if (!IsValidName(name)) {
+        CString text;
+        text.Format(T("「%s」不是可用的名稱：不可空白，也不可包含 \\ / : * ? \" < > |。",
+                      "“%s”不是可用的名称：不能为空，也不能包含 \\ / : * ? \" < > |。"),
+                    name.GetString());
+        Report(text);
+        return FALSE;
+    }
+    const std::string target = std::string(name.GetString()) + (e.folder ? "" : m_ext);
+    const fs::path to = fs::path(m_folder) / target;
+    std::error_code ec;
+    // Extensions match without regard to case, so names must not clash that way either.
+    const bool clash = std::any_of(m_entries.begin(), m_entries.end(), [&](const Entry& other) {
+        return &other != &m_entries[index] && Lower(other.name) == Lower(target);
+    });
+    if (clash || fs::exists(to, ec)) {
+        CString text;
+        text.Format(T("「%s」已經存在。", "“%s”已经存在。"), name.GetString());
+        Report(text);
+        return FALSE;
+    }
+    fs::rename(PathOf(index), to, ec);
+    if (ec) {
+        CString text;
+        text.Format(T("無法重新命名「%s」：%s", "无法重命名“%s”：%s"), DisplayName(e).GetString(),
+                    ec == std::errc::permission_denied ? T("沒有權限", "没有权限") : ec.message().c_str());
+        Report(text);
+        return FALSE;
+    }
+    Refresh();
+    SelectByName(target);
+    return TRUE;
+}
+
+BOOL CQVFolderListCtrl::DoUINewFolder(LPCSTR proposed) {
+    if (!(m_nOp & OpNewFolder) || m_folder.empty()) return FALSE;
+    CString name = proposed ? proposed : T("新資料夾", "新建文件夹");
+    if (!proposed && !AskName(T("新增資料夾", "新建文件夹"), name)) return FALSE;
+    if (!IsValidName(name)) {
+        CString text;
+        text.Format(T("「%s」不是可用的名稱：不可空白，也不可包含 \\ / : * ? \" < > |。",
+                      "“%s”不是可用的名称：不能为空，也不能包含 \\ / : * ? \" < > |。"),
+                    name.GetString());
+        Report(text);
+        return FALSE;
+    }
+    std::error_code ec;
+    const fs::path to = fs::path(m_folder) / name.GetString();
+    if (fs::exists(to, ec) || !fs::create_directory(to, ec)) {
+        CString text;
+        text.Format(T("無法新增資料夾「%s」：%s", "无法新建文件夹“%s”：%s"), name.GetString(),
+                    ec ? ec.message().c_str() : T("已經存在", "已经存在"));
+        Report(text);
+        return FALSE;
+    }
+    Refresh();
+    SelectByName(name.GetString());
+    return TRUE;
+}
+
+BOOL CQVFolderListCtrl::OnItemChanged(NMHDR* header, LRESULT*) {
+    const auto* lv = reinterpret_cast<NMLISTVIEW*>(header);
+    if (!m_bFilling && ((lv->uNewState ^ lv->uOldState) & LVIS_SELECTED)) Notify(kSelChanged, GetSelectedIndex());
+    return FALSE;
+}
+
+BOOL CQVFolderListCtrl::OnDblClick(NMHDR*, LRESULT*) {
+    const int index = GetSelectedIndex();
+    if (index >= 0) Notify(kActivated, index);
+    return FALSE;
+}
+
+void CQVFolderListCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags) {
+    const int index = GetSelectedIndex();
+    switch (ch) {
+    case VK_RETURN:
+        if (index >= 0) Notify(kActivated, index);
+        return;
+    case VK_BACK: MoveUp(); return;
+    case VK_DELETE: DoDeleteItem(index); return;
+    case VK_F2: DoUIRenameItem(index); return;
+    default: CListCtrl::OnKeyDown(ch, repeat, flags);
+    }
+}
