@@ -682,17 +682,21 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
         row({"TF", "TXO", "TXO", "臺指選擇權", "TXO", "0"});
         return true;
     case INFO_FUTURES_PRODUCTS:
-        row({"TX", "臺股期貨", "TF"});
-        row({"MTX", "小型臺指", "TF"});
+        // per option product: the futures an arbitrage is reckoned against,
+        // near months first (the two characters before the market suffix are
+        // the month, replaced by the option series' month)
+        row({"TXO", "TX00.TF,MTX00.TF"});
         return true;
     case INFO_SECTORS: {
         for (const Group& g : groups_) {
-            if (g.parent.empty() || (g.parent != "TSE" && g.parent != "OTC")) continue;
-            const Group* p = FindGroup(g.parent);
-            std::string sub = g.id.substr(3);
-            std::string index = g.parent == "TSE" ? "TSE" + sub + ".TW" : "";
-            if (!index.empty() && exchange_->Find(index) < 0) index.clear();
-            row({CString(g.parent), CString(p ? p->caption : g.parent), CString(sub), CString(g.caption), CString(index)});
+            if (g.parent != "TSE") continue;
+            std::string index = "TSE" + g.id.substr(3) + ".TW";
+            if (exchange_->Find(index) < 0) continue;
+            // group name, group id, "1" (has sub-groups), sub-group name,
+            // sub-group id, then the sector symbol and its display name: the
+            // listed market's industry indexes form group 1, sub-group 1
+            row({CString("上市類股"), CString("1"), CString("1"), CString("產業類股"), CString("1"), CString(index),
+                 CString(g.caption)});
         }
         return true;
     }

@@ -287,8 +287,14 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
     switch (group) {
     case EXTATTR_OPTION:
         if (in.kind != sim::Kind::Option) return {};
-        std::snprintf(buf, sizeof buf, "V1=%s;V2=%d;V3=%d;V4=%c;V5=%d;V6=%d", in.product.c_str(), in.expiry / 10000,
-                      in.expiry / 100, in.right, in.strike / 10, in.expiry);
+        // year, two-digit month, strike text, right; a weekly series would add
+        // its week code as V5 and V6, the standard monthly series has none
+        if (in.strike % 10)
+            std::snprintf(buf, sizeof buf, "V1=%d;V2=%02d;V3=%d.%d;V4=%c", in.expiry / 10000, in.expiry / 100 % 100,
+                          in.strike / 10, in.strike % 10, in.right);
+        else
+            std::snprintf(buf, sizeof buf, "V1=%d;V2=%02d;V3=%d;V4=%c", in.expiry / 10000, in.expiry / 100 % 100,
+                          in.strike / 10, in.right);
         return buf;
     case EXTATTR_NO_RATIO_BAR:
         return in.kind == sim::Kind::HongKong ? "V1=1" : std::string();
@@ -378,10 +384,6 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
         d.SetText(FID_AREA_CODE, st.exchId == 12 ? "A-HK" : (st.exchId == 13 ? "A-US" : "A-TW"));
         d.SetText(FID_MARKET_CATEGORY, "");
         if (st.right) d.SetText(FID_RIGHT, std::string(1, st.right));
-        if (st.symbolType == 6 || (st.symbolType == 9 && st.subType == 2)) {
-            d.SetText(FID_CONTRACT_SIZE, Text("%lld", st.multiplier) + " per point");
-            d.SetText(FID_SETTLE_METHOD, "cash");
-        }
         if (st.exchId == 12) d.SetText(FID_HK_CURRENCY, "HKD");
         for (int g : {EXTATTR_OPTION, EXTATTR_NO_RATIO_BAR, EXTATTR_BOOK_DEPTH, EXTATTR_MEMBER_GROUP, EXTATTR_INDUSTRY,
                       EXTATTR_MEMBERS, EXTATTR_RELATED_GROUP, EXTATTR_LINKED_FUTURES, EXTATTR_SIM_SESSION,

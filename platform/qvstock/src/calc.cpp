@@ -157,16 +157,39 @@ double Compute(int fid, const OptionInputs& in, int decimals, CString& text) {
 
 } // namespace
 
+namespace {
+// The option's price less its inner value, in the option's currency units.
+double TimeValue(const OptionInputs& in, int decimals, CString& text) {
+    if (!in.ok || in.own <= 0) {
+        text = "--";
+        return QV_MISSING_DBL;
+    }
+    double intrinsic = std::max(0.0, in.call ? in.s - in.k : in.k - in.s);
+    double v = (in.own - intrinsic) * in.priceScale / Pow10(decimals);
+    text.Format("%.*f", decimals, v);
+    return v;
+}
+
+double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text) {
+    if (fid == FID_OPT_TIME_VALUE) return TimeValue(in, decimals, text);
+    return Compute(fid == FID_OPT_INNER_VALUE ? FID_OPT_INTRINSIC : fid, in, decimals, text);
+}
+} // namespace
+
 double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                                     int flag) {
     (void)flag;
-    return Compute(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+}
+
+double CStockKey::GetOptValueText(int fid, CString& text) const {
+    return ValueOf(fid, Inputs(*this, m_innerValueKey, nullptr), GetDecimalPt(), text);
 }
 
 double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                         CString& text) {
     (void)calcFlag;
-    return Compute(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
 }
 
 double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& text) {
@@ -175,15 +198,7 @@ double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& te
 }
 
 double CStockKey::GetOptTimeValueFieldString(CStockKey* underlying, CString& text) {
-    OptionInputs in = Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr);
-    if (!in.ok || in.own <= 0) {
-        text = "--";
-        return QV_MISSING_DBL;
-    }
-    double intrinsic = std::max(0.0, in.call ? in.s - in.k : in.k - in.s);
-    double v = (in.own - intrinsic) * in.priceScale / Pow10(GetDecimalPt());
-    text.Format("%.*f", GetDecimalPt(), v);
-    return v;
+    return TimeValue(Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr), GetDecimalPt(), text);
 }
 
 BOOL CStockKey::SetUpInnerValueStockKey(CStockKey* underlying) {

@@ -230,6 +230,10 @@ public:
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);
+    // Fields 114 (inner value) and 151 (time value) of an option or warrant,
+    // priced against the key set by SetUpInnerValueStockKey, else against the
+    // underlying's price in the option's own record.
+    double GetOptValueText(int fid, CString& text) const;
     double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
     BOOL SetUpInnerValueStockKey(CStockKey* underlying);
     double GetStockValue() const;            // market value in hundred millions
