@@ -57,6 +57,18 @@ int QuoteService::HistoryStart(int index) const {
     return std::max(kHistoryStart, in.listDate);
 }
 
+bool QuoteService::HistDateOk(int index, int date) {
+    if (!sim::IsValidDate(date)) {
+        lastError = "invalid date " + std::to_string(date);
+        return false;
+    }
+    if (date < HistoryStart(index)) {
+        lastError = "no history before " + std::to_string(HistoryStart(index));
+        return false;
+    }
+    return true;
+}
+
 int QuoteService::LastHistDate(int index) {
     sim::Exchange& ex = *exchange_;
     int64_t now = NowMs();
@@ -208,7 +220,9 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
         }
         for (size_t k = 0; k < dayBars.size(); ++k) dayBars[k].seq = static_cast<int32_t>(k);
         for (auto b = dayBars.rbegin(); b != dayBars.rend() && static_cast<int>(newestFirst.size()) < count; ++b) {
-            if (d == end && endDate > 0 && endTime > 0 && b->time > endTime && b->date == d) continue;
+            // the end time cuts the day asked for; when that day is still
+            // running, the last closed day comes whole
+            if (d == endDate && endTime > 0 && b->time > endTime && b->date == d) continue;
             if (skipped < skip) { ++skipped; continue; }
             newestFirst.push_back(*b);
         }
@@ -266,6 +280,10 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
     if (index < 0 || base == 0 || count <= 0) return 0;
+    if (endDate > 0 && !sim::IsValidDate(endDate)) {
+        lastError = "invalid date " + std::to_string(endDate);
+        return 0;
+    }
     if (base == FREQ_TICK) {
         std::vector<QVHistTick> ticks;
         HistTicks(data, endDate, count, skip, ticks);
@@ -308,6 +326,7 @@ int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int
     if (index < 0 || count <= 0) return 0;
     const int last = LastHistDate(index);
     int d = date > 0 ? date : last;
+    if (!HistDateOk(index, d)) return 0;
     if (d > last) return 0;      // the running day is not over, a day to come has no trades yet
     auto tape = exchange_->Tape(index, d);
     if (!tape) return 0;
@@ -354,7 +373,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
         }
         return static_cast<int>(out.size());
     }
-    if (date > LastHistDate(index)) return 0;
+    if (!HistDateOk(index, date) || date > LastHistDate(index)) return 0;
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
@@ -432,7 +451,8 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 
 bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
     int index = data.Static().index;
-    if (index < 0 || date <= 0 || date > LastHistDate(index)) return false;   // only days that have closed
+    if (index < 0 || !HistDateOk(index, date)) return false;
+    if (date > LastHistDate(index)) return false;   // only days that have closed
     auto tape = exchange_->Tape(index, date);
     if (!tape) return false;
     out.tradeDate = date;

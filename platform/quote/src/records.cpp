@@ -167,7 +167,10 @@ int QuoteService::AddQuoteList(const char* ids) {
     std::vector<std::string> held;
     for (const std::string& id : SplitIds(ids))
         if (Acquire(id)) held.push_back(id);
-    if (held.empty()) return 0;
+    if (held.empty()) {
+        if (!ids || !*ids) lastError = "no symbol given";
+        return 0;
+    }
     int h = nextList_++;
     lists_.emplace(h, std::move(held));
     return h;

@@ -108,7 +108,10 @@ int QuoteService::Find(std::string_view id) const { return exchange_->Find(id); 
 LPARAM QuoteService::QueueRecord(int kind, const void* record, size_t size) {
     if (size > sizeof(Slot::bytes)) size = sizeof(Slot::bytes);
     uint32_t handle = nextHandle_++;
-    if (handle == 0) handle = nextHandle_++;
+    if (handle == 0) {
+        handlesWrapped_ = true;
+        handle = nextHandle_++;
+    }
     if (pendingCount_ == kRing) {        // the oldest record is overwritten
         pendingHead_ = (pendingHead_ + 1) % kRing;
         --pendingCount_;
@@ -132,6 +135,7 @@ void QuoteService::QueueConnectState(int state) {
 bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
     uint32_t h = static_cast<uint32_t>(handle);
     if (h == 0 || static_cast<LPARAM>(h) != handle) return false;   // handles are 32-bit sequence numbers
+    if (!handlesWrapped_ && h >= nextHandle_) return false;          // not issued yet
     Slot& slot = ring_[h % kRing];
     if (slot.handle != h) {
         if (record) *record = nullptr;
@@ -404,9 +408,9 @@ QuoteService::Feed* QuoteService::FeedOf(const qv::SymbolData& data) {
 }
 
 std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool subscribe) {
-    Feed* f = CreateFeed(id);
+    Feed* f = id.empty() ? nullptr : CreateFeed(id);
     if (!f) {
-        lastError = "unknown symbol \"" + std::string(id) + "\"";
+        lastError = id.empty() ? "no symbol given" : "unknown symbol \"" + std::string(id) + "\"";
         return nullptr;
     }
     if (subscribe) {

@@ -135,6 +135,9 @@ private:
     std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
     std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
     int LastHistDate(int index);
+    // A real date on or after the first day of the symbol's history (else the
+    // last error says why).
+    bool HistDateOk(int index, int date);
     int HistoryStart(int index) const;
     const std::vector<int>& Days(int index, int last);
     int BucketsPerDay(int index, int minutes) const;
@@ -161,6 +164,7 @@ private:
     };
     std::vector<Slot> ring_;
     uint32_t nextHandle_ = 1;
+    bool handlesWrapped_ = false;     // every 32-bit handle has been issued once
     std::vector<uint32_t> pending_;      // handles not yet delivered: a ring of kRing
     size_t pendingHead_ = 0;
     size_t pendingCount_ = 0;

@@ -64,11 +64,22 @@ bool Ready() {
     return true;
 }
 
+// The instrument index of one symbol id; a clear error for none or an unknown one.
+int FindOne(const char* id) {
+    if (!id || !*id) {
+        Fail("no symbol given");
+        return -1;
+    }
+    int idx = G().service->Find(id);
+    if (idx < 0) Fail(std::string("unknown symbol \"") + id + "\"");
+    return idx;
+}
+
 // Ids of a list text: comma-joined ids, or "#<group type>,<group id>".
 bool ResolveIds(const char* text, std::vector<int>& out) {
     QuoteService& s = *G().service;
     out.clear();
-    if (!text) return Fail("no symbol list");
+    if (!text || !*text) return Fail("no symbol given");
     if (text[0] == '#') {
         const char* comma = std::strchr(text, ',');
         const Group* g = comma ? s.FindGroup(comma + 1) : nullptr;
@@ -89,7 +100,8 @@ template <class T, class Fill>
 BOOL SymbolRecords(const char* text, void** records, int* count, Fill fill) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<int> ids;
     if (!ResolveIds(text, ids)) return FALSE;
     std::vector<T> out(ids.size());
@@ -237,8 +249,8 @@ BOOL VDSetPullFreq(int exchId, int seconds) { return seconds >= 0 ? VDAddExchang
 
 BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind) {
     (void)kind;
-    if (!G().service) return FALSE;
-    return G().service->GetRecord(handle, record, code) ? TRUE : FALSE;
+    if (!Ready()) return FALSE;
+    return G().service->GetRecord(handle, record, code) ? TRUE : Fail("a notification handle never issued");
 }
 
 // ---- server clock -----------------------------------------------------------------------------------
@@ -260,7 +272,8 @@ BOOL VDSetServerTime(int date, int time) {
 
 BOOL VDGetExch(void** records, int* count, int flag) {
     (void)flag;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<QVExchRecord> ex;
     G().service->Exchanges(ex);
     *records = Hand(ex, count);
@@ -286,7 +299,8 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
     (void)option;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     if (!text || !*text) return Fail("nothing to search for");
     int exch = exchText && *exchText ? std::atoi(exchText) : 0;
     std::string needle(text);
@@ -309,9 +323,10 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
 }
 
 BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
-    if (!buffer) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!buffer) return Fail("no place for the id");
     buffer[0] = '\0';
-    if (!Ready() || !code || !*code) return FALSE;
+    if (!code || !*code) return Fail("no symbol given");
     const auto& all = G().service->Exchange().Instruments();
     for (const sim::Instrument& in : all) {
         if (exchId > 0 && in.exch != exchId) continue;
@@ -327,7 +342,8 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     (void)reserved;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
     if (groupType == 1) {
         std::string parent = Upper(parentId ? parentId : "");
@@ -350,7 +366,8 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
     (void)flag;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     const Group* g = groupId ? G().service->FindGroup(groupId) : nullptr;
     if (!g) return Fail(std::string("unknown group \"") + (groupId ? groupId : "") + "\"");
     std::vector<SymbolInfo> out(g->members.size());
@@ -376,10 +393,11 @@ BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
 BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     QuoteService& s = *G().service;
-    int idx = id ? s.Find(id) : -1;
-    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
     const auto& all = s.Exchange().Instruments();
     const sim::Instrument& me = all[static_cast<size_t>(idx)];
     std::vector<int> related;
@@ -408,10 +426,11 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
 BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     QuoteService& s = *G().service;
-    int idx = id ? s.Find(id) : -1;
-    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
     const sim::Instrument& me = s.Exchange().At(idx);
 #pragma pack(push, 2)
     struct Rec {
@@ -467,7 +486,8 @@ BOOL VDRemoveQuote(int handle, int flags, int mode) {
 
 BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
     (void)versionKey;
-    if (!block || count <= 0 || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!block || count <= 0) return Fail("no quote block");
     constexpr int kEntry = 19 + 96 + 16;
     if (static_cast<int64_t>(length) < static_cast<int64_t>(kEntry) * count) return Fail("quote block too short");
     char* p = static_cast<char*>(block);
@@ -475,6 +495,7 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
         char id[20];
         std::memcpy(id, p, 19);
         id[19] = '\0';
+        if (!id[0]) return Fail("no symbol given");
         auto data = G().service->Store(id, false);
         if (!data) return Fail(std::string("unknown symbol \"") + id + "\"");
         QVQuoteAttr attr{};
@@ -497,7 +518,8 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
 BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     QuoteService& s = *G().service;
     std::vector<QVNewsHeadline> out;
     for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
@@ -529,13 +551,10 @@ BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& e
 
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
     (void)text2;
-    if (!Ready() || !symbol) return 0;
+    if (!Ready()) return 0;
     QuoteService& s = *G().service;
-    int idx = s.Find(symbol);
-    if (idx < 0) {
-        Fail(std::string("unknown symbol \"") + symbol + "\"");
-        return 0;
-    }
+    int idx = FindOne(symbol);
+    if (idx < 0) return 0;
     Globals::StockNews list;
     int want = count > 0 ? count : 20;
     int date = s.NewsDate();
@@ -616,7 +635,8 @@ static_assert(sizeof(NewsTableRec) == 64);
 BOOL NewsTable(const std::vector<std::pair<const char*, const char*>>& rows, void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<NewsTableRec> out(rows.size());
     for (size_t i = 0; i < rows.size(); ++i) {
         CopyText(out[i].code, sizeof out[i].code, rows[i].first);
@@ -640,7 +660,8 @@ BOOL VDGetNewsCategoryInfos(void** records, int* count) {
 
 BOOL VDBackProcAllItems(const char* ids, int* handle) {
     if (handle) *handle = 0;
-    if (!handle || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!handle) return Fail("no place for the handle");
     *handle = G().service->StartBackProc(ids);
     return TRUE;
 }
