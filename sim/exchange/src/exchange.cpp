@@ -373,6 +373,7 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
     } else {
         double n = in.tradesPerDay * std::exp(0.25 * r.Normal());
         int count = std::max(2, static_cast<int>(n));
+        if (in.tradesPerDay >= kBusyTrades) count = std::max(count, kBusyTrades);
         // draw the seconds into per-second counts: a counting sort
         std::vector<uint16_t> perSecond(static_cast<size_t>(total), 0);
         for (int i = 0; i < count; ++i) {
@@ -689,7 +690,9 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
         int32_t vol = std::max(1, static_cast<int>(std::lround(v)));
         if (in.kind == Kind::HongKong) vol *= std::max(1, in.multiplier);
         b.bid[i] = {p, vol, 1 + static_cast<int>(std::lround(v / 3))};
-        p = PriceDown(in.rule, p);
+        int32_t below = PriceDown(in.rule, p);
+        if (below >= p) break;          // the lowest price there is: no level below
+        p = below;
     }
     p = ask1;
     for (int i = 0; i < 5; ++i) {

@@ -21,6 +21,7 @@
 namespace sim {
 
 inline constexpr int32_t kNone = INT32_MIN;   // no value
+inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
 
 // ---- Clocks ---------------------------------------------------------------
 
