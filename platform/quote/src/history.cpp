@@ -500,7 +500,8 @@ bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData&
         r[5] = static_cast<int32_t>(b.volume);
         r[6] = static_cast<int32_t>(std::min<int64_t>(acc, INT32_MAX));
         int32_t* q = series->AppendRow();
-        q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[3] = QV_MISSING; q[4] = b.close;
+        q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[4] = b.close;
+        q[3] = BasisAt(index, date, b.secs + 59, b.close);
         q[5] = static_cast<int32_t>(b.volume);
     }
     return true;

@@ -529,6 +529,16 @@ void QuoteService::SetupDay(Feed& f, int td) {
                            ? sim::DailyBar{}
                            : ex.Daily(f.index, prev);
     d.SetField(FID_REF_VOLUME, pd.date ? static_cast<int32_t>(std::min<int64_t>(pd.volume, INT32_MAX)) : QV_MISSING);
+    {
+        // the average day volume of the five trading days before this one
+        int64_t sum = 0;
+        int days = 0;
+        for (int day = prev; pd.date && days < 5 && ex.IsListed(f.index, day); day = ex.PrevTradingDay(f.index, day)) {
+            sum += ex.Daily(f.index, day).volume;
+            ++days;
+        }
+        f.up.SetAverageVolume5(days == 5 ? sum / 5 : 0);
+    }
     d.SetField(FID_PREV_HIGH, pd.date ? pd.high : QV_MISSING);
     d.SetField(FID_PREV_LOW, pd.date ? pd.low : QV_MISSING);
     d.SetField(FID_VOLUME_UNIT, in.volUnit);
@@ -556,16 +566,10 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_FIRST_DAY, ex.PrevTradingDay(f.index, td));
         d.SetField(FID_SECOND_DAY, td);
     }
-    if (in.kind == sim::Kind::Future && in.listDate == 0) {
-        // a continuous month reads as the contract month current on this date
-        const auto& all = ex.Instruments();
-        const sim::Instrument* best = nullptr;
-        for (const auto& c : all)
-            if (c.kind == sim::Kind::Future && c.product == in.product && c.listDate && c.expiry >= td &&
-                (!best || c.expiry < best->expiry))
-                best = &c;
-        if (best && in.code.size() >= 2 && in.code.compare(in.code.size() - 2, 2, "00") == 0) d.SetReadId(best->id);
-    }
+    // a continuous month reads as the contract month current on this date,
+    // with that contract's expiry
+    int current = in.rollRank >= 0 ? ex.CurrentContract(f.index, td) : -1;
+    if (in.rollRank >= 0) d.SetReadId(current >= 0 ? ex.At(current).id : std::string());
     if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
         d.SetField(FID_STRIKE, in.strike);
         d.SetField(FID_LAST_TRADING_DATE, in.expiry);
@@ -575,10 +579,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
                                           Text("%02lld", static_cast<long long>(in.volatility * 10000) % 100));
     }
     if (in.kind == sim::Kind::Future) {
-        if (in.expiry) {
-            d.SetField(FID_LAST_TRADING_DATE, in.expiry);
-            d.SetField(FID_DAYS_LEFT, sim::DayNumber(in.expiry) - sim::DayNumber(td));
-        }
+        int expiry = current >= 0 ? ex.At(current).expiry : (in.rollRank >= 0 ? 0 : in.expiry);
+        d.SetField(FID_LAST_TRADING_DATE, expiry ? expiry : QV_MISSING);
+        d.SetField(FID_DAYS_LEFT, expiry ? sim::DayNumber(expiry) - sim::DayNumber(td) : QV_MISSING);
     }
     if (in.kind == sim::Kind::HongKong) {
         d.SetField(FID_HK_LOT, in.multiplier);
@@ -619,8 +622,24 @@ void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
     }
 }
 
+int32_t QuoteService::BasisAt(int index, int td, int secs, int32_t price) {
+    const sim::Instrument& in = exchange_->At(index);
+    if (in.kind != sim::Kind::Future || in.underlying < 0 || price == QV_MISSING) return QV_MISSING;
+    auto ut = exchange_->Tape(in.underlying, td);
+    if (!ut) return QV_MISSING;
+    int k = ut->TradesUntil(secs);
+    int32_t up = k > 0 ? ut->trades[static_cast<size_t>(k - 1)].price : ut->ref;
+    if (up == sim::kNone) return QV_MISSING;
+    // the underlying's price in the futures' decimals, rounded half away from zero
+    int shift = exchange_->At(in.underlying).decimals - in.decimals;
+    int64_t p = shift > 0 ? (static_cast<int64_t>(up) + Pow10(shift) / 2) / Pow10(shift)
+                          : static_cast<int64_t>(up) * Pow10(-shift);
+    return static_cast<int32_t>(price - p);
+}
+
 void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
-    (void)td;
+    if (f.index >= 0 && exchange_->At(f.index).kind == sim::Kind::Future)
+        f.up.SetBasis(BasisAt(f.index, td, t.secs, t.price));
     qv::TradeUpdate u{t.secs, t.price, t.volume, t.side, t.bid == sim::kNone ? QV_MISSING : t.bid,
                       t.ask == sim::kNone ? QV_MISSING : t.ask};
     f.up.ApplyTrade(u);
@@ -673,6 +692,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_STAT_ASK_ORDERS, askOrders);
     d.SetField(FID_STAT_TRADE_VOLUME, static_cast<int32_t>(vol));
     d.SetField(FID_STAT_TRADE_COUNT, f.up.Trades() * 12);
+    d.SetField(FID_AVG_TRADE, f.up.Trades() ? static_cast<int32_t>(vol * 100 / (f.up.Trades() * 12)) : QV_MISSING);
     d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
     d.SetField(FID_ACC_BID_VOLUME, bidVol);
@@ -796,7 +816,7 @@ void QuoteService::Derive(Feed& f, int secs) {
                     d.SetField(FID_UNDERLYING_RATIO, static_cast<int32_t>(static_cast<int64_t>(up - ut->ref) * 10000 / ut->ref));
                 }
                 if (in.kind == sim::Kind::Future && up != sim::kNone && price != QV_MISSING)
-                    d.SetField(FID_MIN_BASIS, price - up / Pow10(exchange_->At(in.underlying).decimals));
+                    d.SetField(FID_MIN_BASIS, BasisAt(f.index, f.tradeDate, secs, price));
             }
         }
     }

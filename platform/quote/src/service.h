@@ -135,6 +135,9 @@ private:
     std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
     std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
     int LastHistDate(int index);
+    // Futures price less the underlying's price at that moment, in the
+    // futures' decimals (QV_MISSING for other symbols).
+    int32_t BasisAt(int index, int td, int secs, int32_t price);
     // A real date on or after the first day of the symbol's history (else the
     // last error says why).
     bool HistDateOk(int index, int date);

@@ -172,10 +172,26 @@ struct Exchange::Impl {
 
     static uint64_t Key(int idx, int date) { return (static_cast<uint64_t>(idx) << 32) | static_cast<uint32_t>(date); }
 
+    // The month contract a continuous month stands for on a date: the
+    // rank-th of the months listed then and not expired, by expiry.
+    int CurrentContract(const Instrument& in, int date) const {
+        int rank = 0;
+        for (int m : in.rollMonths) {
+            const Instrument& c = inst[static_cast<size_t>(m)];
+            if (date < c.listDate || date > c.expiry) continue;
+            if (rank++ == in.rollRank) return m;
+        }
+        return -1;
+    }
+
     // -- prices of a date --
     int32_t CloseOf(const Instrument& in, int date) const {
         switch (in.kind) {
         case Kind::Future: {
+            if (in.rollRank >= 0) {
+                int c = CurrentContract(in, date);
+                if (c >= 0) return CloseOf(inst[static_cast<size_t>(c)], date);
+            }
             if (in.underlying < 0) return kNone;
             const Instrument& u = inst[in.underlying];
             double index = BaseRaw(u, date) / 100.0;     // points
@@ -349,6 +365,11 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
     const Instrument& in = inst[idx];
     if (IsHoliday(in.calendar, date) || !Listed(in, date)) return nullptr;
     if (in.kind == Kind::Option || in.kind == Kind::Warrant) return GenerateDerivative(idx, date);
+    if (in.rollRank >= 0) {
+        // a continuous month trades as the contract it stands for
+        int c = CurrentContract(in, date);
+        if (c >= 0) return GetTape(c, date);
+    }
     return GenerateBase(idx, date);
 }
 
@@ -582,7 +603,22 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
     auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
     impl_->inst = detail::BuildUniverse(seed, listingDate, closeOf, next);
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
+    // continuous months and the month contracts they roll through
+    auto& all = impl_->inst;
+    for (Instrument& c : all) {
+        if (c.kind != Kind::Future || c.listDate || c.code.size() < 2) continue;
+        std::string tail = c.code.substr(c.code.size() - 2);
+        c.rollRank = tail == "00" ? 0 : (tail == "01" ? 1 : -1);
+        if (c.rollRank < 0) continue;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].kind == Kind::Future && all[i].listDate && all[i].product == c.product)
+                c.rollMonths.push_back(static_cast<int>(i));
+        std::sort(c.rollMonths.begin(), c.rollMonths.end(),
+                  [&](int a, int b) { return all[static_cast<size_t>(a)].expiry < all[static_cast<size_t>(b)].expiry; });
+    }
 }
+
+int Exchange::CurrentContract(int index, int date) const { return impl_->CurrentContract(At(index), date); }
 
 Exchange::~Exchange() = default;
 

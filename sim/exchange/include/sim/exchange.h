@@ -112,6 +112,8 @@ struct Instrument {
     int multiplier = 1;      // contract value per point (futures, options)
     std::string product;     // "TX", "MTX", "TXO"
     std::vector<int> members;// index constituents
+    int rollRank = -1;       // continuous futures: 0 the nearest month, 1 the next
+    std::vector<int> rollMonths; // continuous futures: the month contracts, by expiry
     // generation parameters
     uint64_t key = 0;
     double basePrice = 0;    // in price units
@@ -214,6 +216,9 @@ public:
     int PrevTradingDay(int index, int date) const; // strictly before
     int NextTradingDay(int index, int date) const; // strictly after
     bool IsListed(int index, int date) const;
+    // The month contract a continuous futures month stands for on a date (-1
+    // when none of the listed months is current then, or not continuous).
+    int CurrentContract(int index, int date) const;
 
     // The trade date whose data an instrument shows at an instant, and the
     // phase of the market then (seconds relative to that trade date).
