@@ -93,3 +93,63 @@ TEST_F(QuoteFields, ContinuousMonthFollowsItsCurrentContract) {
 }
 
 } // namespace
+
+namespace {
+
+// What a symbol shows at 13:40, watched from early with frequent pumps, or
+// taken up late in one step.
+struct Seen {
+    std::vector<int> fields;
+    int statRows = 0, trialRows = 0, lastTrialTotal = 0;
+};
+
+Seen Look(const char* id) {
+    CStockKey key(id);
+    Seen s;
+    for (int fid : {FID_ODD_VOLUME, FID_ODD_PRICE, FID_ODD_LAST_VOLUME, FID_STAT_BID_VOLUME, FID_STAT_ASK_ORDERS,
+                    FID_STAT_TRADE_VOLUME, FID_STAT_TRADE_COUNT, FID_ADVANCING, FID_TRIAL_TOTAL, FID_TRIAL_TIME})
+        s.fields.push_back(key.GetField(fid));
+    s.statRows = key.GetTickCurrentIndex(TICK_MARKET_STATS);
+    s.trialRows = key.GetTickCurrentIndex(TICK_TRIAL);
+    if (s.trialRows > 0) s.lastTrialTotal = key.GetTickField(TICK_TRIAL, s.trialRows - 1, FID_TOTAL_VOLUME);
+    return s;
+}
+
+TEST_F(QuoteFields, SameMomentSameValuesHoweverWatched) {
+    const char* ids[] = {"TSE.TW", "2330.TW", "1101.TW"};
+    const int64_t end = sim::ExchangeMs(kDate, 13 * 3600 + 40 * 60);
+    // watched from 08:35, pumped every 7 seconds
+    std::vector<Seen> watched;
+    {
+        VDFini();
+        clock.Set(sim::ExchangeMs(kDate, 8 * 3600 + 35 * 60));
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        std::vector<std::unique_ptr<CStockKey>> keys;
+        for (const char* id : ids) keys.push_back(std::make_unique<CStockKey>(id));
+        while (clock.NowMs() < end) {
+            clock.Advance(std::min<int64_t>(7000, end - clock.NowMs()));
+            VDPump();
+        }
+        for (const char* id : ids) watched.push_back(Look(id));
+    }
+    // taken up at 13:40 in one step
+    VDFini();
+    clock.Set(end);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    for (size_t i = 0; i < std::size(ids); ++i) {
+        CStockKey key(ids[i]);
+        VDPump();
+        Seen late = Look(ids[i]);
+        EXPECT_EQ(late.fields, watched[i].fields) << ids[i];
+        EXPECT_EQ(late.statRows, watched[i].statRows) << ids[i];
+        EXPECT_EQ(late.trialRows, watched[i].trialRows) << ids[i];
+        EXPECT_EQ(late.lastTrialTotal, watched[i].lastTrialTotal) << ids[i];
+    }
+    EXPECT_GT(watched[0].statRows, 3000) << "a statistics row every five seconds";
+    EXPECT_GT(watched[1].fields[0], 0) << "odd lots traded";
+    EXPECT_GT(watched[1].trialRows, 100) << "opening and closing auctions";
+}
+
+} // namespace

@@ -486,6 +486,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.tradesDone = 0;
     f.trialsDone = 0;
     f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
+    f.statTrades = 0;
+    f.statVolume = 0;
+    f.openTrialsDone = f.trialsComplete = false;
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
     f.up.dirtyQuote = false;
@@ -664,13 +667,27 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
+    (void)tradesDone;
+    // One statistics row per five seconds of the day up to now, each from the
+    // tape as it stood then: the same moment gives the same rows however
+    // often the service is pumped and whenever the index was subscribed.
+    int64_t bucket = secs >= 0 ? secs / 5 : -((-secs + 4) / 5);
+    if (bucket <= f.statBucket) return;
+    int64_t first = f.statBucket == INT64_MIN ? (tape.trades.empty() ? bucket : tape.trades.front().secs / 5)
+                                              : f.statBucket + 1;
+    for (int64_t b = std::max(first, bucket - 20000); b <= bucket; ++b) {
+        int at = static_cast<int>(b * 5);
+        int k = tape.TradesUntil(at);
+        while (f.statTrades < static_cast<size_t>(k)) f.statVolume += tape.trades[f.statTrades++].volume;
+        if (k > 0) IndexStatsRow(f, at, tape.trades[static_cast<size_t>(k - 1)].price, tape.ref, k);
+    }
+    f.statBucket = bucket;
+}
+
+void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades) {
     qv::SymbolData& d = *f.data;
     const sim::Instrument& in = exchange_->At(f.index);
-    int64_t bucket = secs / 5;
-    if (bucket == f.statBucket || tradesDone == 0) return;
-    f.statBucket = bucket;
-    int32_t price = tape.trades[static_cast<size_t>(tradesDone - 1)].price;
-    double ratio = tape.ref > 0 ? (static_cast<double>(price) - tape.ref) / tape.ref : 0;
+    double ratio = ref > 0 ? (static_cast<double>(price) - ref) / ref : 0;
     int members = static_cast<int>(in.members.size());
     double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
     int adv = static_cast<int>(members * upShare);
@@ -682,7 +699,8 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_UNCHANGED, unch);
     d.SetField(FID_LIMIT_UP_COUNT, ratio > 0.015 ? adv / 20 : 0);
     d.SetField(FID_LIMIT_DOWN_COUNT, ratio < -0.015 ? decl / 20 : 0);
-    int64_t vol = f.up.Volume();
+    int64_t vol = f.statVolume;
+    int32_t count = trades * 12;
     int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
     int32_t askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * upShare) + 5000);
     int32_t bidOrders = bidVol / 3 + 100, askOrders = askVol / 3 + 100;
@@ -691,8 +709,8 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_STAT_ASK_VOLUME, askVol);
     d.SetField(FID_STAT_ASK_ORDERS, askOrders);
     d.SetField(FID_STAT_TRADE_VOLUME, static_cast<int32_t>(vol));
-    d.SetField(FID_STAT_TRADE_COUNT, f.up.Trades() * 12);
-    d.SetField(FID_AVG_TRADE, f.up.Trades() ? static_cast<int32_t>(vol * 100 / (f.up.Trades() * 12)) : QV_MISSING);
+    d.SetField(FID_STAT_TRADE_COUNT, count);
+    d.SetField(FID_AVG_TRADE, count ? static_cast<int32_t>(vol * 100 / count) : QV_MISSING);
     d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
     d.SetField(FID_ACC_BID_VOLUME, bidVol);
@@ -701,11 +719,11 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
     d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
     d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(vol * upShare * 0.9 + vol * 0.05));
-    const int tod = SecsOfDay(secs);
+    const int tod = SecsOfDay(at);
     if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
         int32_t* r = s->AppendRow();
         r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
-        r[5] = static_cast<int32_t>(vol); r[6] = f.up.Trades() * 12;
+        r[5] = static_cast<int32_t>(vol); r[6] = count;
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
     }
     if (qv::TickSeries* s = d.Ticks(TICK_SIDE_VOLUME)) {
@@ -713,7 +731,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
         r[0] = tod; r[1] = d.Field(FID_SIDE1_VOLUME); r[2] = d.Field(FID_SIDE2_VOLUME);
         f.dirtyKinds |= Bit(TICK_SIDE_VOLUME);
     }
-    int64_t minute = secs / 60;
+    int64_t minute = at >= 0 ? at / 60 : -((-at + 59) / 60);
     if (minute != f.minuteStat) {
         f.minuteStat = minute;
         if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_STATS)) {
@@ -769,23 +787,31 @@ void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
 }
 
 void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
-    (void)tape;
+    // Odd-lot matches once a minute from 09:10 to 13:30, each of a size drawn
+    // from the symbol, the day and the minute: every minute of the day up to
+    // now counts, whenever the symbol was subscribed.
     qv::SymbolData& d = *f.data;
-    if (secs < 9 * 3600 + 10 * 60 || secs > 13 * 3600 + 30 * 60) return;
-    int64_t minute = secs / 60;
-    if (minute == f.oddMinute) return;
-    f.oddMinute = minute;
-    int32_t price = d.Field(FID_PRICE);
-    if (price == QV_MISSING) return;
+    constexpr int64_t kFirst = (9 * 3600 + 10 * 60) / 60, kLast = (13 * 3600 + 30 * 60) / 60;
+    int64_t minute = std::min<int64_t>(secs / 60, kLast);
+    if (secs < 0 || minute < kFirst || minute <= f.oddMinute) return;
     const sim::Instrument& in = exchange_->At(f.index);
-    uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(minute));
-    int shares = static_cast<int>(1 + h % 999);
+    int total = d.Field(FID_ODD_VOLUME);
+    if (total == QV_MISSING) total = 0;
+    int shares = 0;
+    for (int64_t m = std::max(kFirst, f.oddMinute == INT64_MIN ? kFirst : f.oddMinute + 1); m <= minute; ++m) {
+        uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(m));
+        shares = static_cast<int>(1 + h % 999);
+        total += shares;
+    }
+    f.oddMinute = minute;
+    int k = tape.TradesUntil(static_cast<int>(minute * 60 + 59));
+    int32_t price = k > 0 ? tape.trades[static_cast<size_t>(k - 1)].price : d.Field(FID_PRICE);
+    if (price == QV_MISSING || price == sim::kNone) return;
     d.SetField(FID_ODD_PRICE, price);
     d.SetField(FID_ODD_BID, PriceBelow(d, in.rule, price));
     d.SetField(FID_ODD_ASK, PriceAbove(d, in.rule, price));
     d.SetField(FID_ODD_LAST_VOLUME, shares);
-    int total = d.Field(FID_ODD_VOLUME);
-    d.SetField(FID_ODD_VOLUME, (total == QV_MISSING ? 0 : total) + shares);
+    d.SetField(FID_ODD_VOLUME, total);
     f.dirtyQuote = true;
 }
 
@@ -841,9 +867,17 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             bool traded = n > f.tradesDone;
             f.tradesDone = n;
             sim::Phase phase = ex.PhaseAt(f.index, td, secs);
-            if ((phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction || f.trialsDone == 0) &&
-                in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen)
+            // trial matches come in the auctions; after one, whatever the
+            // pumps missed is caught up once
+            bool auction = phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction;
+            int trialEnd = in.closeAuction != sim::kNone ? in.closeTime : in.sessions.front().start;
+            if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen &&
+                (auction || f.trialsDone == 0 || (secs >= trialEnd && !f.trialsComplete) ||
+                 (secs >= in.sessions.front().start && !f.openTrialsDone))) {
                 ApplyTrials(f, tape, secs);
+                if (secs >= in.sessions.front().start) f.openTrialsDone = true;
+                if (secs >= trialEnd) f.trialsComplete = true;
+            }
             if (in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen) {
                 int endSecs = in.sessions.back().end;
                 if (in.closeTime != sim::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;

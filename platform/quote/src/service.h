@@ -115,6 +115,7 @@ private:
     void Advance(Feed& f, int64_t now, bool notify);
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
+    void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
@@ -215,6 +216,10 @@ struct QuoteService::Feed {
     size_t trialsDone = 0;
     int64_t bookBucket = INT64_MIN;
     int64_t statBucket = INT64_MIN;
+    size_t statTrades = 0;            // trades counted into statVolume
+    int64_t statVolume = 0;
+    bool openTrialsDone = false;      // the opening auction's trials are all in
+    bool trialsComplete = false;      // the day's trials are all in
     int64_t minuteStat = INT64_MIN;
     int64_t oddMinute = INT64_MIN;
     int64_t rankBucket = INT64_MIN;
