@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,7 @@ public:
     // ---- news ----
     std::vector<sim::NewsItem> NewsUntilNow(int date);
     int NewsDate() const;
+    std::set<std::string> newsProviders;     // subscribed news providers
 
     // ---- IQuoteSource ----
     std::shared_ptr<qv::SymbolData> Acquire(std::string_view id) override;
@@ -231,7 +233,6 @@ struct QuoteService::Feed {
 };
 
 QuoteService* Service();     // null before VDInit
-void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h);
 void CopyText(char* dst, size_t size, const std::string& text);
 std::string Upper(std::string_view s);
 // The ids of a comma-joined list, blanks around them trimmed, empty ones left out.

@@ -33,6 +33,12 @@ struct Globals {
     };
     std::map<int, StockNews> stockNews;
     int nextStockNews = 1;
+    struct NewsStream {
+        std::string provider;
+        int date;
+    };
+    std::map<int, NewsStream> newsStreams;
+    int nextNewsStream = 1;
 };
 
 Globals& G() {
@@ -187,6 +193,7 @@ void VDFiniData() {
     if (qv::GetQuoteSource() == G().service.get()) qv::SetQuoteSource(nullptr);
     G().service.reset();
     G().stockNews.clear();
+    G().newsStreams.clear();
 }
 
 void VDFini() {
@@ -216,6 +223,9 @@ BOOL VDRTConnect(const VDRTConnectInfo* info) {
     s.rtConnected = true;
     s.pullState = info->dataMode == 2 ? 1 : 0;
     s.QueueConnectState(info->dataMode == 2 ? VDCONN_UP_PULL : (info->dataMode == 3 ? VDCONN_UP_HTTP : VDCONN_UP));
+    // the news providers are to be synchronised (all of them: no provider code)
+    char none[8] = {};
+    s.QueueRecord(VDS_NEWS_SYNC, none, sizeof none);
     return TRUE;
 }
 
@@ -515,40 +525,6 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
 
 // ---- news ------------------------------------------------------------------------------------------------
 
-BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!Ready()) return FALSE;
-    if (!records || !count) return Fail("no place for the records");
-    QuoteService& s = *G().service;
-    std::vector<QVNewsHeadline> out;
-    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
-        if (n.serial < firstSerial) continue;
-        if (provider && *provider && n.provider != provider) continue;
-        QVNewsHeadline h;
-        FillHeadline(n, h);
-        out.push_back(h);
-        if (maxCount > 0 && static_cast<int>(out.size()) >= maxCount) break;
-    }
-    *records = Hand(out, count);
-    return TRUE;
-}
-
-BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId) {
-    (void)appId;
-    text.Empty();
-    extra.Empty();
-    if (!Ready()) return FALSE;
-    QuoteService& s = *G().service;
-    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
-        if (n.serial != serial || (provider && *provider && n.provider != provider)) continue;
-        text = s.Exchange().NewsDetail(n.date, n.serial).c_str();
-        if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
-        return TRUE;
-    }
-    return Fail("no such headline");
-}
-
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
     (void)text2;
     if (!Ready()) return 0;
@@ -601,7 +577,7 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
     for (size_t i = 0; i < it->second.items.size(); ++i) {
         const QVStockNews& r = it->second.items[i];
         if (r.serial != serial || (key2 && *key2 && std::strncmp(r.provider, key2, sizeof r.provider) != 0)) continue;
-        text = G().service->Exchange().NewsDetail(it->second.dates[i], serial).c_str();
+        text = G().service->Exchange().NewsDetail(it->second.dates[i], std::string(r.provider, strnlen(r.provider, sizeof r.provider)), serial).c_str();
         return TRUE;
     }
     return Fail("no such headline");
@@ -624,36 +600,190 @@ BOOL VDUpdateNews(const char* provider) {
 }
 
 namespace {
-#pragma pack(push, 1)
-struct NewsTableRec {
-    char code[9];
-    char name[55];
-};
-#pragma pack(pop)
-static_assert(sizeof(NewsTableRec) == 64);
 
-BOOL NewsTable(const std::vector<std::pair<const char*, const char*>>& rows, void** records, int* count) {
+struct ProviderDef {
+    const char* code;
+    const char* name;
+};
+constexpr ProviderDef kProviders[] = {
+    {"MKT", "市場快訊"}, {"CO", "公司動態"}, {"FUT", "期貨新聞"}, {"INTL", "國際財經"}, {"FX", "匯市"}};
+
+bool KnownProvider(std::string_view code) {
+    for (const ProviderDef& p : kProviders)
+        if (code == p.code) return true;
+    return false;
+}
+
+std::string ProviderOf(const QVNewsProvider* provider) {
+    return provider ? std::string(provider->code, strnlen(provider->code, sizeof provider->code)) : std::string();
+}
+
+// The headlines of one provider's day published by now.
+std::vector<sim::NewsItem> StreamItems(const std::string& provider, int date) {
+    std::vector<sim::NewsItem> items = G().service->NewsUntilNow(date);
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const sim::NewsItem& n) { return n.provider != provider; }),
+                items.end());
+    return items;
+}
+
+void FillNewsHeadline(const sim::NewsItem& n, QVNewsHeadline& h) {
+    std::memset(&h, 0, sizeof h);
+    char buf[32];
+    CopyText(h.provider, sizeof h.provider, n.provider);
+    std::snprintf(buf, sizeof buf, "%08d", n.date);
+    CopyText(h.date, sizeof h.date, buf);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
+    CopyText(h.time, sizeof h.time, buf);
+    std::snprintf(buf, sizeof buf, "%d", n.category);
+    CopyText(h.category, sizeof h.category, buf);
+    h.serial = static_cast<int16_t>(n.serial);
+    // related codes: the symbol (when there is one) and the category
+    std::vector<std::string> codes;
+    if (n.symbol >= 0) codes.push_back(G().service->Exchange().At(n.symbol).id);
+    codes.emplace_back(buf);
+    h.codes = new char[19 * codes.size()];
+    std::memset(h.codes, ' ', 19 * codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) std::memcpy(h.codes + 19 * i, codes[i].data(), std::min<size_t>(19, codes[i].size()));
+    h.codeCount = static_cast<int16_t>(codes.size());
+    CopyText(h.title, sizeof h.title, n.title);
+}
+
+} // namespace
+
+BOOL VDGetNewsProviderInfos(void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
-    std::vector<NewsTableRec> out(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        CopyText(out[i].code, sizeof out[i].code, rows[i].first);
-        CopyText(out[i].name, sizeof out[i].name, rows[i].second);
+    std::vector<QVNewsProvider> out(std::size(kProviders));
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::memset(&out[i], 0, sizeof out[i]);
+        CopyText(out[i].code, sizeof out[i].code, kProviders[i].code);
+        CopyText(out[i].name, sizeof out[i].name, kProviders[i].name);
     }
     *records = Hand(out, count);
     return TRUE;
 }
-} // namespace
-
-BOOL VDGetNewsProviderInfos(void** records, int* count) {
-    return NewsTable({{"MKT", "市場快訊"}, {"CO", "公司動態"}, {"FUT", "期貨新聞"}, {"INTL", "國際財經"}, {"FX", "匯市"}},
-                     records, count);
-}
 
 BOOL VDGetNewsCategoryInfos(void** records, int* count) {
-    return NewsTable({{"1", "市場"}, {"2", "公司"}, {"3", "期貨"}, {"4", "國際"}, {"5", "外匯"}}, records, count);
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    constexpr ProviderDef kCategories[] = {{"1", "市場"}, {"2", "公司"}, {"3", "期貨"}, {"4", "國際"}, {"5", "外匯"}};
+    std::vector<QVNewsCategory> out(std::size(kCategories));
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::memset(&out[i], 0, sizeof out[i]);
+        CopyText(out[i].code, sizeof out[i].code, kCategories[i].code);
+        CopyText(out[i].name, sizeof out[i].name, kCategories[i].name);
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDAddNews(const QVNewsProvider* provider) {
+    if (!Ready()) return FALSE;
+    std::string code = ProviderOf(provider);
+    if (!KnownProvider(code)) return Fail("unknown news provider \"" + code + "\"");
+    G().service->newsProviders.insert(code);
+    return TRUE;
+}
+
+BOOL VDRemoveNews(const QVNewsProvider* provider) {
+    if (!Ready()) return FALSE;
+    std::string code = ProviderOf(provider);
+    if (!G().service->newsProviders.erase(code)) return Fail("news provider \"" + code + "\" is not subscribed");
+    return TRUE;
+}
+
+BOOL VDGetNewsSymbolInfos(const QVNewsProvider* provider, void** days, int* count) {
+    if (days) *days = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!days || !count) return Fail("no place for the records");
+    std::string code = ProviderOf(provider);
+    if (!KnownProvider(code)) return Fail("unknown news provider \"" + code + "\"");
+    // the last week of calendar days that have headlines, and the running day
+    int today = G().service->NewsDate();
+    std::vector<QVNewsDay> out;
+    for (int back = 6; back >= 0; --back) {
+        int date = sim::AddDays(today, -back);
+        std::vector<sim::NewsItem> items = StreamItems(code, date);
+        if (items.empty() && back > 0) continue;
+        QVNewsDay d{};
+        CopyText(d.provider, sizeof d.provider, code);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%08d", date);
+        CopyText(d.date, sizeof d.date, buf);
+        d.lastSerial = static_cast<int16_t>(items.empty() ? 0 : items.back().serial);
+        d.mark = back == 0 ? 1 : 0;
+        out.push_back(d);
+    }
+    *days = Hand(out, count);
+    return TRUE;
+}
+
+int VDGetNewsSymbol(const QVNewsDay* day, const char* date) {
+    if (!Ready()) return 0;
+    if (!day) {
+        Fail("no day stream");
+        return 0;
+    }
+    std::string code(day->provider, strnlen(day->provider, sizeof day->provider));
+    int d = date && *date ? std::atoi(date) : std::atoi(std::string(day->date, strnlen(day->date, sizeof day->date)).c_str());
+    if (!KnownProvider(code)) {
+        Fail("unknown news provider \"" + code + "\"");
+        return 0;
+    }
+    if (!sim::IsValidDate(d) || d > G().service->NewsDate()) {
+        Fail("no news stream of " + std::to_string(d));
+        return 0;
+    }
+    int h = G().nextNewsStream++;
+    G().newsStreams.emplace(h, Globals::NewsStream{code, d});
+    return h;
+}
+
+BOOL VDReleaseNewsSymbol(int handle) {
+    return G().newsStreams.erase(handle) ? TRUE : Fail("unknown news stream handle");
+}
+
+int VDGetNewsHeadline(int handle, QVNewsHeadline* records, int firstSerial, int count, const char* appId) {
+    (void)appId;
+    if (!Ready()) return 0;
+    auto it = G().newsStreams.find(handle);
+    if (it == G().newsStreams.end()) {
+        Fail("unknown news stream handle");
+        return 0;
+    }
+    if (!records || count <= 0) {
+        Fail("no place for the records");
+        return 0;
+    }
+    int n = 0;
+    for (const sim::NewsItem& item : StreamItems(it->second.provider, it->second.date)) {
+        if (item.serial < firstSerial) continue;
+        if (n >= count) break;
+        FillNewsHeadline(item, records[n++]);
+    }
+    return n;
+}
+
+BOOL VDGetNewsDetail(int handle, int serial, CString& text, CString& extra, const char* appId) {
+    (void)appId;
+    text.Empty();
+    extra.Empty();
+    if (!Ready()) return FALSE;
+    auto it = G().newsStreams.find(handle);
+    if (it == G().newsStreams.end()) return Fail("unknown news stream handle");
+    QuoteService& s = *G().service;
+    for (const sim::NewsItem& n : StreamItems(it->second.provider, it->second.date)) {
+        if (n.serial != serial) continue;
+        text = s.Exchange().NewsDetail(n.date, n.provider, n.serial).c_str();
+        if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
+        return TRUE;
+    }
+    return Fail("no such headline");
 }
 
 // ---- background processing, timers -------------------------------------------------------------------------

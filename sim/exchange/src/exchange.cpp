@@ -6,6 +6,7 @@
 #include "universe.h"
 
 #include <algorithm>
+#include <map>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -856,13 +857,16 @@ std::vector<NewsItem> Exchange::News(int date) const {
         }
         out.push_back(std::move(n));
     }
+    // each provider numbers its headlines of the day from 1
+    std::map<std::string, int> serials;
+    for (NewsItem& n : out) n.serial = ++serials[n.provider];
     return out;
 }
 
-std::string Exchange::NewsDetail(int date, int serial) const {
+std::string Exchange::NewsDetail(int date, std::string_view provider, int serial) const {
     std::vector<NewsItem> items = News(date);
     for (const NewsItem& n : items) {
-        if (n.serial != serial) continue;
+        if (n.serial != serial || n.provider != provider) continue;
         std::string text = n.title + "。";
         char buf[256];
         std::snprintf(buf, sizeof buf, "（%04d/%02d/%02d %02d:%02d 綜合報導）", date / 10000, date / 100 % 100, date % 100,

@@ -108,10 +108,24 @@ BOOL VDRemoveQuote(int handle, int flags, int mode);
 BOOL VDGetQuote(void* block, int length, int count, const char* versionKey);
 
 // ---- news ------------------------------------------------------------------------------------------
-// Headlines (QVNewsHeadline, 196 bytes) of the trade date, from serial
-// `firstSerial`, at most `count`; provider "" for all.
-BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount);
-BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId);
+// Providers (QVNewsProvider) and categories (QVNewsCategory).
+BOOL VDGetNewsProviderInfos(void** records, int* count);
+BOOL VDGetNewsCategoryInfos(void** records, int* count);
+// Subscribes a provider: its new headlines arrive as notification 18 (a
+// QVNewsNotify), a new day as 17.
+BOOL VDAddNews(const QVNewsProvider* provider);
+BOOL VDRemoveNews(const QVNewsProvider* provider);
+// The provider's day streams (QVNewsDay), oldest first, the running day last.
+BOOL VDGetNewsSymbolInfos(const QVNewsProvider* provider, void** days, int* count);
+// A handle on one day stream (0 when there is none); given back with
+// VDReleaseNewsSymbol.
+int VDGetNewsSymbol(const QVNewsDay* day, const char* date);
+BOOL VDReleaseNewsSymbol(int handle);
+// Fills up to `count` caller's records with the stream's headlines from serial
+// `firstSerial` on and returns how many; their arrays become the caller's.
+int VDGetNewsHeadline(int handle, QVNewsHeadline* records, int firstSerial, int count, const char* appId);
+// The body of one headline; `extra` receives its related symbol ids.
+BOOL VDGetNewsDetail(int handle, int serial, CString& text, CString& extra, const char* appId);
 // Headlines of one symbol: a handle for VDGetStockNewsHeadline (0 when none).
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count);
 BOOL VDGetStockNewsHeadline(int handle, const char* versionKey, void** records, int* count);
@@ -120,9 +134,6 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
 BOOL VDClearStockNewsHeadline(int handle, int flag);
 BOOL VDReleaseStockNewsSymbol(int handle);
 BOOL VDUpdateNews(const char* provider);
-// Provider and category tables: records of 64 bytes (code @0, 9 bytes; name @9, 55 bytes).
-BOOL VDGetNewsProviderInfos(void** records, int* count);
-BOOL VDGetNewsCategoryInfos(void** records, int* count);
 
 // ---- background processing ---------------------------------------------------------------------------
 // Loads the quotes of every symbol of a list in the background; progress

@@ -243,7 +243,8 @@ public:
 
     // News of a date, time order; detail text of one item.
     std::vector<NewsItem> News(int date) const;
-    std::string NewsDetail(int date, int serial) const;
+    // Serials count per provider and day, from 1.
+    std::string NewsDetail(int date, std::string_view provider, int serial) const;
 
     // Option price (price units of the option) for an underlying price.
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;
