@@ -5,6 +5,7 @@
 #include "win32/winuser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -39,6 +40,8 @@ struct Globals {
     };
     std::map<int, NewsStream> newsStreams;
     int nextNewsStream = 1;
+    std::map<int, int> symbols;           // symbol handles: instrument index
+    int nextSymbol = 1;
 };
 
 Globals& G() {
@@ -194,6 +197,7 @@ void VDFiniData() {
     G().service.reset();
     G().stockNews.clear();
     G().newsStreams.clear();
+    G().symbols.clear();
 }
 
 void VDFini() {
@@ -400,17 +404,15 @@ BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
     });
 }
 
-BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!Ready()) return FALSE;
-    if (!records || !count) return Fail("no place for the records");
-    QuoteService& s = *G().service;
-    int idx = FindOne(id);
-    if (idx < 0) return FALSE;
-    const auto& all = s.Exchange().Instruments();
+namespace {
+// Instruments related to one by a relation kind (1 underlying, 2 its warrants
+// and options, 3 same industry, 4 index members, 5 futures on it, 6 options of
+// the same underlying, 7 other months of the same futures product).
+bool Related(int idx, int kind, std::vector<int>& related) {
+    related.clear();
+    const auto& all = G().service->Exchange().Instruments();
     const sim::Instrument& me = all[static_cast<size_t>(idx)];
-    std::vector<int> related;
+    if (kind < 1 || kind > 7) return Fail("unknown relation kind " + std::to_string(kind));
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
         int j = static_cast<int>(i);
@@ -422,13 +424,86 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
         case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
         case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
         case 6: take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying; break;
-        case 7: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
-        default: return Fail("unknown relation kind " + std::to_string(kind));
+        default: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
         }
         if (take) related.push_back(j);
     }
+    return true;
+}
+} // namespace
+
+BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    QuoteService& s = *G().service;
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    std::vector<int> related;
+    if (!Related(idx, kind, related)) return FALSE;
     std::vector<SymbolInfo> out(related.size());
     for (size_t i = 0; i < related.size(); ++i) s.FillInfo(related[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+int VDGetSymbol(const char* id) {
+    if (!Ready()) return 0;
+    // the id may come blank padded in a 20-byte buffer
+    std::string text(id ? id : "");
+    size_t end = text.find_last_not_of(' ');
+    text = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    int idx = FindOne(text.c_str());
+    if (idx < 0) return 0;
+    int h = G().nextSymbol++;
+    G().symbols.emplace(h, idx);
+    return h;
+}
+
+BOOL VDReleaseSymbol(int handle) { return G().symbols.erase(handle) ? TRUE : Fail("unknown symbol handle"); }
+
+BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count) {
+    if (codes) *codes = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!codes || !count) return Fail("no place for the records");
+    auto it = G().symbols.find(handle);
+    if (it == G().symbols.end()) return Fail("unknown symbol handle");
+    std::vector<int> related;
+    if (!Related(it->second, kind, related)) return FALSE;
+    std::vector<std::array<char, 19>> out(related.size());
+    for (size_t i = 0; i < related.size(); ++i) {
+        out[i].fill(' ');
+        const std::string& rid = G().service->Exchange().At(related[i]).id;
+        std::memcpy(out[i].data(), rid.data(), std::min<size_t>(19, rid.size()));
+    }
+    *codes = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetExtendedAttr(const char* id, void** records, int* count) {
+#pragma pack(push, 2)
+    struct Rec {
+        int16_t group;
+        char text[128];
+    };
+#pragma pack(pop)
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    std::vector<Rec> out;
+    for (int g = 1; g <= 255; ++g) {
+        std::string text = G().service->ExtAttrText(idx, g);
+        if (text.empty()) continue;
+        Rec r{};
+        r.group = static_cast<int16_t>(g);
+        CopyText(r.text, sizeof r.text, text);
+        out.push_back(r);
+    }
     *records = Hand(out, count);
     return TRUE;
 }

@@ -97,6 +97,18 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count);
 // Benchmark records of a symbol: its market index and industry index (SymbolInfo + int32 value, 100 bytes).
 BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count);
 
+// ---- symbol handles ---------------------------------------------------------------------------------
+// A handle on one symbol (the id may be blank padded); 0 when unknown. Each
+// handle is given back with VDReleaseSymbol.
+int VDGetSymbol(const char* id);
+BOOL VDReleaseSymbol(int handle);
+// Ids related to the symbol by a kind of VDGetSymbolRelation, as 19-character
+// blank-padded codes.
+BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count);
+// Every extended attribute of one symbol: records of a 16-bit group and 128
+// bytes of text ("V1=...;V2=...").
+BOOL VDGetExtendedAttr(const char* id, void** records, int* count);
+
 // ---- quote subscriptions --------------------------------------------------------------------------
 // Subscribes a comma-joined list of ids; returns a handle (0: none known).
 int VDAddQuote(const char* ids, int flags, int mode);

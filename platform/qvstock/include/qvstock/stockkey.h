@@ -58,6 +58,9 @@ public:
     int CalcPriceRatio(int value, int ref) const;   // hundredths of a percent
 
     // Tick size at a price (price units); *pDecimals receives the decimals shown.
+    // The average size of `volume` over `count` (orders or trades), in
+    // hundredths; QV_MISSING when either is missing or the count is 0.
+    static int CalcVolumeAverage(int volume, int count);
     int FindSpread(int price, int* pDecimals = nullptr) const;
     // Next valid price above / below. Variant 1 stops at the daily limit;
     // variant 2 gives QV_MISSING beyond it.
@@ -345,6 +348,9 @@ public:
     BOOL AddPoolStockKey(const char* id, bool bReplace = false, bool bSubscribe = true, bool bUpdate = true);
     CStockKey* GetPoolStockKey(const char* id) const;
     CStockKey* GetPoolStockKey(std::string_view id) const;
+    // The pool's key of a symbol id (blanks around it ignored); null when the
+    // pool has none.
+    CStockKey* Search(const char* id) const;
     BOOL DelPoolStockKey(const char* id);
     BOOL DelPoolStockKey(CStockKey* key);
     void ClearPoolStockKey();
