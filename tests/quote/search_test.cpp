@@ -119,3 +119,35 @@ TEST_F(SymbolSearchUniverse, EverySymbolIsFoundByItsCodeAndItsInitials) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SymbolSearchUniverse, ListCallsOfTheSymbolLibrary) {
+    CQVSymbolListMgr mgr;
+    ASSERT_TRUE(mgr.Init(home.str().c_str()));
+    const CSymbolTableMgr* table = mgr.GetSymbolTableMgr();
+    struct Case {
+        const char* code;
+        bool ok;
+        const char* exchange;
+    };
+    for (const Case& c : {Case{"2330", true, "TW"}, Case{"0005", true, "HK"}, Case{"9999", false, ""},
+                          Case{"2330.TW", false, ""}, Case{"", false, ""}}) {
+        CString exch;
+        EXPECT_EQ(table->GetDefaultExchange(c.code, exch) != FALSE, c.ok) << c.code;
+        EXPECT_EQ(exch, c.exchange) << c.code;
+    }
+    EXPECT_TRUE(mgr.FindSymoblInGroupList(CListID(2, "TSE23"), "2330.tw"));
+    EXPECT_FALSE(mgr.FindSymoblInGroupList(CListID(2, "TSE23"), "1101.TW"));
+    EXPECT_FALSE(mgr.FindSymoblInGroupList(CListID(1, "TSE23"), "2330.TW")) << "a user list is no group";
+    EXPECT_FALSE(mgr.FindSymoblInGroupList(CListID(2, "NOSUCH"), "2330.TW"));
+    ASSERT_TRUE(mgr.AddSymbolList("L900", 1, "測試", "2330.TW,1101.TW", 0));
+    CString symbols;
+    ASSERT_TRUE(mgr.GetSymoblIDList("L900", symbols, 1));
+    EXPECT_EQ(symbols, "2330.TW,1101.TW");
+    CListID id(1, "L900");
+    id.SetNameAndList("測試", "2330.TW,1101.TW");
+    EXPECT_EQ(id.ToStringForList(), "1,L900|測試|2330.TW,1101.TW");
+}
+
+} // namespace
