@@ -131,3 +131,18 @@ TEST_F(QuoteRefusal, MinuteDataOfAnotherTickKind) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(QuoteRefusal, ClearedMinuteCacheIsComputedAgain) {
+    CTAStockKey ta("2330.TW");
+    CStockKey& key = ta;
+    size_t before = ta.GetMinTickData(FREQ_MIN1).size();
+    ASSERT_GT(before, 30u);
+    Run(600);
+    EXPECT_EQ(ta.GetMinTickData(FREQ_MIN1).size(), before) << "kept until cleared";
+    key.ClearMinTickCache();
+    EXPECT_EQ(ta.GetMinTickData(FREQ_MIN1).size(), before + 10) << "ten more minutes of trading";
+}
+
+} // namespace

@@ -237,6 +237,8 @@ public:
     // priced against the key set by SetUpInnerValueStockKey, else against the
     // underlying's price in the option's own record.
     double GetOptValueText(int fid, CString& text) const;
+    // Forgets minute bars computed from the ticks (a plain key keeps none).
+    virtual void ClearMinTickCache() {}
     double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
     BOOL SetUpInnerValueStockKey(CStockKey* underlying);
     double GetStockValue() const;            // market value in hundred millions
@@ -290,6 +292,11 @@ public:
     const std::vector<QVMinTick>& GetMinTickData(int freq);
     // The library keeps the records; *out stays valid until the next call.
     int GetNewMinTickData(int kind, int freq, QVMinTick** out, BOOL update = TRUE);
+    // The minute bars of every frequency are computed again when next asked.
+    void ClearMinTickCache() override {
+        m_minTicks.clear();
+        m_newMin.clear();
+    }
     // Minute values of some fields of a tick kind; the caller frees *out with delete[].
     int GetNewTAMinTickData(int kind, int count, const int* fids, int nfids, int freq, void** out);
 
