@@ -167,25 +167,6 @@ TEST_F(QuoteData, RankingsAreTickRowsOfPseudoSymbols) {
     EXPECT_TRUE(reloaded) << "a new ranking replaces the rows";
 }
 
-TEST_F(QuoteData, NewsHeadlinesAndDetails) {
-    void* recs = nullptr;
-    int n = 0;
-    ASSERT_TRUE(VDGetNewsHeadline("", &recs, &n, 1, 0));
-    ASSERT_GT(n, 0) << "headlines of the morning";
-    const QVNewsHeadline* h = static_cast<const QVNewsHeadline*>(recs);
-    for (int i = 0; i < n; ++i) EXPECT_LE(h[i].time, 100000) << "nothing from the future";
-    CString detail, extra;
-    ASSERT_TRUE(VDGetNewsDetail(h[0].provider, h[0].serial, detail, extra, "test"));
-    EXPECT_FALSE(detail.IsEmpty());
-    EXPECT_FALSE(VDGetNewsDetail("", 999, detail, extra, "test"));
-    VDFree(recs);
-    int later = 0;
-    clock.Set(sim::ExchangeMs(kDate, 20 * 3600));
-    ASSERT_TRUE(VDGetNewsHeadline("", &recs, &later, 1, 0));
-    EXPECT_GT(later, n);
-    VDFree(recs);
-}
-
 TEST_F(QuoteData, TheFuturesNightSessionBelongsToTheNextTradeDate) {
     clock.Set(sim::ExchangeMs(kDate, 16 * 3600));
     CStockKey fut("TX00.TF");

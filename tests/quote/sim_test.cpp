@@ -63,7 +63,9 @@ TEST(SimExchange, TickSizesFollowThePriceBands) {
     const TickCase cases[] = {
         {sim::TickRule::TwStock, 999, 1},    {sim::TickRule::TwStock, 1000, 5},   {sim::TickRule::TwStock, 4995, 5},
         {sim::TickRule::TwStock, 5000, 10},  {sim::TickRule::TwStock, 10000, 50}, {sim::TickRule::TwStock, 50000, 100},
-        {sim::TickRule::TwStock, 100000, 500}, {sim::TickRule::HongKong, 249, 1}, {sim::TickRule::HongKong, 10000, 20},
+        {sim::TickRule::TwStock, 100000, 500}, {sim::TickRule::HongKong, 249, 1}, {sim::TickRule::HongKong, 250, 1},
+        {sim::TickRule::HongKong, 251, 5},   {sim::TickRule::HongKong, 10000, 10}, {sim::TickRule::HongKong, 10001, 20},
+        {sim::TickRule::HongKong, 5000000, 2000}, {sim::TickRule::HongKong, 5000001, 5000},
         {sim::TickRule::Option, 99, 1},      {sim::TickRule::Option, 100, 5},     {sim::TickRule::Future, 18000, 1},
     };
     for (const TickCase& c : cases) EXPECT_EQ(sim::TickSize(c.rule, c.price), c.tick) << c.price;
@@ -72,6 +74,11 @@ TEST(SimExchange, TickSizesFollowThePriceBands) {
     EXPECT_EQ(sim::PriceUp(sim::TickRule::TwStock, 1000), 1005);
     EXPECT_EQ(sim::PriceDown(sim::TickRule::TwStock, 1000), 999) << "below 10.00 the tick is 0.01";
     EXPECT_EQ(sim::PriceDown(sim::TickRule::TwStock, 5000), 4995);
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::HongKong, 250), 255) << "above 0.25 the step is 0.005";
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::HongKong, 249), 250);
+    EXPECT_EQ(sim::PriceDown(sim::TickRule::HongKong, 255), 250);
+    EXPECT_EQ(sim::PriceDown(sim::TickRule::HongKong, 250), 249);
+    EXPECT_EQ(sim::PriceUp(sim::TickRule::HongKong, 10000), 10020);
 }
 
 TEST(SimExchange, DailyLimitsAreTenPercentRoundedInward) {

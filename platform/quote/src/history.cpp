@@ -57,6 +57,18 @@ int QuoteService::HistoryStart(int index) const {
     return std::max(kHistoryStart, in.listDate);
 }
 
+bool QuoteService::HistDateOk(int index, int date) {
+    if (!sim::IsValidDate(date)) {
+        lastError = "invalid date " + std::to_string(date);
+        return false;
+    }
+    if (date < HistoryStart(index)) {
+        lastError = "no history before " + std::to_string(HistoryStart(index));
+        return false;
+    }
+    return true;
+}
+
 int QuoteService::LastHistDate(int index) {
     sim::Exchange& ex = *exchange_;
     int64_t now = NowMs();
@@ -208,7 +220,9 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
         }
         for (size_t k = 0; k < dayBars.size(); ++k) dayBars[k].seq = static_cast<int32_t>(k);
         for (auto b = dayBars.rbegin(); b != dayBars.rend() && static_cast<int>(newestFirst.size()) < count; ++b) {
-            if (d == end && endDate > 0 && endTime > 0 && b->time > endTime && b->date == d) continue;
+            // the end time cuts the day asked for; when that day is still
+            // running, the last closed day comes whole
+            if (d == endDate && endTime > 0 && b->time > endTime && b->date == d) continue;
             if (skipped < skip) { ++skipped; continue; }
             newestFirst.push_back(*b);
         }
@@ -266,6 +280,10 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
     if (index < 0 || base == 0 || count <= 0) return 0;
+    if (endDate > 0 && !sim::IsValidDate(endDate)) {
+        lastError = "invalid date " + std::to_string(endDate);
+        return 0;
+    }
     if (base == FREQ_TICK) {
         std::vector<QVHistTick> ticks;
         HistTicks(data, endDate, count, skip, ticks);
@@ -308,6 +326,7 @@ int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int
     if (index < 0 || count <= 0) return 0;
     const int last = LastHistDate(index);
     int d = date > 0 ? date : last;
+    if (!HistDateOk(index, d)) return 0;
     if (d > last) return 0;      // the running day is not over, a day to come has no trades yet
     auto tape = exchange_->Tape(index, d);
     if (!tape) return 0;
@@ -354,7 +373,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
         }
         return static_cast<int>(out.size());
     }
-    if (date > LastHistDate(index)) return 0;
+    if (!HistDateOk(index, date) || date > LastHistDate(index)) return 0;
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
@@ -432,7 +451,8 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 
 bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
     int index = data.Static().index;
-    if (index < 0 || date <= 0 || date > LastHistDate(index)) return false;   // only days that have closed
+    if (index < 0 || !HistDateOk(index, date)) return false;
+    if (date > LastHistDate(index)) return false;   // only days that have closed
     auto tape = exchange_->Tape(index, date);
     if (!tape) return false;
     out.tradeDate = date;
@@ -480,7 +500,8 @@ bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData&
         r[5] = static_cast<int32_t>(b.volume);
         r[6] = static_cast<int32_t>(std::min<int64_t>(acc, INT32_MAX));
         int32_t* q = series->AppendRow();
-        q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[3] = QV_MISSING; q[4] = b.close;
+        q[0] = m; q[1] = b.close; q[2] = static_cast<int32_t>(b.volume); q[4] = b.close;
+        q[3] = BasisAt(index, date, b.secs + 59, b.close);
         q[5] = static_cast<int32_t>(b.volume);
     }
     return true;
@@ -682,17 +703,21 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
         row({"TF", "TXO", "TXO", "臺指選擇權", "TXO", "0"});
         return true;
     case INFO_FUTURES_PRODUCTS:
-        row({"TX", "臺股期貨", "TF"});
-        row({"MTX", "小型臺指", "TF"});
+        // per option product: the futures an arbitrage is reckoned against,
+        // near months first (the two characters before the market suffix are
+        // the month, replaced by the option series' month)
+        row({"TXO", "TX00.TF,MTX00.TF"});
         return true;
     case INFO_SECTORS: {
         for (const Group& g : groups_) {
-            if (g.parent.empty() || (g.parent != "TSE" && g.parent != "OTC")) continue;
-            const Group* p = FindGroup(g.parent);
-            std::string sub = g.id.substr(3);
-            std::string index = g.parent == "TSE" ? "TSE" + sub + ".TW" : "";
-            if (!index.empty() && exchange_->Find(index) < 0) index.clear();
-            row({CString(g.parent), CString(p ? p->caption : g.parent), CString(sub), CString(g.caption), CString(index)});
+            if (g.parent != "TSE") continue;
+            std::string index = "TSE" + g.id.substr(3) + ".TW";
+            if (exchange_->Find(index) < 0) continue;
+            // group name, group id, "1" (has sub-groups), sub-group name,
+            // sub-group id, then the sector symbol and its display name: the
+            // listed market's industry indexes form group 1, sub-group 1
+            row({CString("上市類股"), CString("1"), CString("1"), CString("產業類股"), CString("1"), CString(index),
+                 CString(g.caption)});
         }
         return true;
     }

@@ -167,7 +167,10 @@ int QuoteService::AddQuoteList(const char* ids) {
     std::vector<std::string> held;
     for (const std::string& id : SplitIds(ids))
         if (Acquire(id)) held.push_back(id);
-    if (held.empty()) return 0;
+    if (held.empty()) {
+        if (!ids || !*ids) lastError = "no symbol given";
+        return 0;
+    }
     int h = nextList_++;
     lists_.emplace(h, std::move(held));
     return h;
@@ -279,27 +282,18 @@ std::vector<sim::NewsItem> QuoteService::NewsUntilNow(int date) {
     return items;
 }
 
-void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h) {
-    std::memset(&h, 0, sizeof h);
-    char buf[40];
-    std::snprintf(buf, sizeof buf, "%d", n.category);
-    CopyText(h.category, sizeof h.category, buf);
-    CopyText(h.provider, sizeof h.provider, n.provider);
-    std::snprintf(buf, sizeof buf, "%06d", n.date % 1000000);
-    CopyText(h.dateText, sizeof h.dateText, buf);
-    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d %02d:%02d:%02d", n.date / 10000, n.date / 100 % 100, n.date % 100,
-                  n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
-    CopyText(h.stamp, sizeof h.stamp, buf);
-    h.serial = static_cast<int16_t>(n.serial);
-    h.categoryNo = static_cast<int16_t>(n.category);
-    h.date = n.date;
-    h.time = n.secs / 3600 * 10000 + n.secs / 60 % 60 * 100 + n.secs % 60;
-    CopyText(h.title, sizeof h.title, n.title);
-}
-
 void QuoteService::CheckNews(int64_t now) {
     int date = sim::DateOfMs(now);
     if (date != newsDate_) {
+        // a new day: every subscribed provider has a new day stream
+        if (newsDate_ != 0) {
+            for (const std::string& p : newsProviders) {
+                QVNewsNotify rec{};
+                CopyText(rec.provider, sizeof rec.provider, p);
+                std::snprintf(rec.date, sizeof rec.date, "%08d", date);
+                QueueRecord(VDS_NEWS_DAYS, &rec, sizeof rec);
+            }
+        }
         newsDate_ = date;
         newsSeen_ = 0;
         // headlines that appeared before the service looked are not announced again
@@ -313,9 +307,15 @@ void QuoteService::CheckNews(int64_t now) {
     const std::vector<sim::NewsItem>& cached = newsCache_;
     int secs = sim::SecsOfMs(now);
     while (newsSeen_ < static_cast<int>(cached.size()) && cached[static_cast<size_t>(newsSeen_)].secs <= secs) {
-        QVNewsHeadline h;
-        FillHeadline(cached[static_cast<size_t>(newsSeen_)], h);
-        QueueRecord(VDS_NEWS_ADD, &h, sizeof h);
+        const sim::NewsItem& n = cached[static_cast<size_t>(newsSeen_)];
+        if (newsProviders.count(n.provider)) {
+            QVNewsNotify rec{};
+            CopyText(rec.provider, sizeof rec.provider, n.provider);
+            std::snprintf(rec.date, sizeof rec.date, "%08d", n.date);
+            rec.firstSerial = n.serial;
+            rec.count = 1;
+            QueueRecord(VDS_NEWS_HEADLINE, &rec, sizeof rec);
+        }
         ++newsSeen_;
     }
 }

@@ -108,7 +108,10 @@ int QuoteService::Find(std::string_view id) const { return exchange_->Find(id); 
 LPARAM QuoteService::QueueRecord(int kind, const void* record, size_t size) {
     if (size > sizeof(Slot::bytes)) size = sizeof(Slot::bytes);
     uint32_t handle = nextHandle_++;
-    if (handle == 0) handle = nextHandle_++;
+    if (handle == 0) {
+        handlesWrapped_ = true;
+        handle = nextHandle_++;
+    }
     if (pendingCount_ == kRing) {        // the oldest record is overwritten
         pendingHead_ = (pendingHead_ + 1) % kRing;
         --pendingCount_;
@@ -132,6 +135,7 @@ void QuoteService::QueueConnectState(int state) {
 bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
     uint32_t h = static_cast<uint32_t>(handle);
     if (h == 0 || static_cast<LPARAM>(h) != handle) return false;   // handles are 32-bit sequence numbers
+    if (!handlesWrapped_ && h >= nextHandle_) return false;          // not issued yet
     Slot& slot = ring_[h % kRing];
     if (slot.handle != h) {
         if (record) *record = nullptr;
@@ -287,8 +291,14 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
     switch (group) {
     case EXTATTR_OPTION:
         if (in.kind != sim::Kind::Option) return {};
-        std::snprintf(buf, sizeof buf, "V1=%s;V2=%d;V3=%d;V4=%c;V5=%d;V6=%d", in.product.c_str(), in.expiry / 10000,
-                      in.expiry / 100, in.right, in.strike / 10, in.expiry);
+        // year, two-digit month, strike text, right; a weekly series would add
+        // its week code as V5 and V6, the standard monthly series has none
+        if (in.strike % 10)
+            std::snprintf(buf, sizeof buf, "V1=%d;V2=%02d;V3=%d.%d;V4=%c", in.expiry / 10000, in.expiry / 100 % 100,
+                          in.strike / 10, in.strike % 10, in.right);
+        else
+            std::snprintf(buf, sizeof buf, "V1=%d;V2=%02d;V3=%d;V4=%c", in.expiry / 10000, in.expiry / 100 % 100,
+                          in.strike / 10, in.right);
         return buf;
     case EXTATTR_NO_RATIO_BAR:
         return in.kind == sim::Kind::HongKong ? "V1=1" : std::string();
@@ -378,10 +388,6 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
         d.SetText(FID_AREA_CODE, st.exchId == 12 ? "A-HK" : (st.exchId == 13 ? "A-US" : "A-TW"));
         d.SetText(FID_MARKET_CATEGORY, "");
         if (st.right) d.SetText(FID_RIGHT, std::string(1, st.right));
-        if (st.symbolType == 6 || (st.symbolType == 9 && st.subType == 2)) {
-            d.SetText(FID_CONTRACT_SIZE, Text("%lld", st.multiplier) + " per point");
-            d.SetText(FID_SETTLE_METHOD, "cash");
-        }
         if (st.exchId == 12) d.SetText(FID_HK_CURRENCY, "HKD");
         for (int g : {EXTATTR_OPTION, EXTATTR_NO_RATIO_BAR, EXTATTR_BOOK_DEPTH, EXTATTR_MEMBER_GROUP, EXTATTR_INDUSTRY,
                       EXTATTR_MEMBERS, EXTATTR_RELATED_GROUP, EXTATTR_LINKED_FUTURES, EXTATTR_SIM_SESSION,
@@ -402,9 +408,9 @@ QuoteService::Feed* QuoteService::FeedOf(const qv::SymbolData& data) {
 }
 
 std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool subscribe) {
-    Feed* f = CreateFeed(id);
+    Feed* f = id.empty() ? nullptr : CreateFeed(id);
     if (!f) {
-        lastError = "unknown symbol \"" + std::string(id) + "\"";
+        lastError = id.empty() ? "no symbol given" : "unknown symbol \"" + std::string(id) + "\"";
         return nullptr;
     }
     if (subscribe) {
@@ -480,6 +486,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
     f.tradesDone = 0;
     f.trialsDone = 0;
     f.bookBucket = f.statBucket = f.minuteStat = f.oddMinute = INT64_MIN;
+    f.statTrades = 0;
+    f.statVolume = 0;
+    f.openTrialsDone = f.trialsComplete = false;
     f.up.Attach(f.data.get());
     f.up.StartDay(td);
     f.up.dirtyQuote = false;
@@ -523,6 +532,16 @@ void QuoteService::SetupDay(Feed& f, int td) {
                            ? sim::DailyBar{}
                            : ex.Daily(f.index, prev);
     d.SetField(FID_REF_VOLUME, pd.date ? static_cast<int32_t>(std::min<int64_t>(pd.volume, INT32_MAX)) : QV_MISSING);
+    {
+        // the average day volume of the five trading days before this one
+        int64_t sum = 0;
+        int days = 0;
+        for (int day = prev; pd.date && days < 5 && ex.IsListed(f.index, day); day = ex.PrevTradingDay(f.index, day)) {
+            sum += ex.Daily(f.index, day).volume;
+            ++days;
+        }
+        f.up.SetAverageVolume5(days == 5 ? sum / 5 : 0);
+    }
     d.SetField(FID_PREV_HIGH, pd.date ? pd.high : QV_MISSING);
     d.SetField(FID_PREV_LOW, pd.date ? pd.low : QV_MISSING);
     d.SetField(FID_VOLUME_UNIT, in.volUnit);
@@ -550,16 +569,10 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_FIRST_DAY, ex.PrevTradingDay(f.index, td));
         d.SetField(FID_SECOND_DAY, td);
     }
-    if (in.kind == sim::Kind::Future && in.listDate == 0) {
-        // a continuous month reads as the contract month current on this date
-        const auto& all = ex.Instruments();
-        const sim::Instrument* best = nullptr;
-        for (const auto& c : all)
-            if (c.kind == sim::Kind::Future && c.product == in.product && c.listDate && c.expiry >= td &&
-                (!best || c.expiry < best->expiry))
-                best = &c;
-        if (best && in.code.size() >= 2 && in.code.compare(in.code.size() - 2, 2, "00") == 0) d.SetReadId(best->id);
-    }
+    // a continuous month reads as the contract month current on this date,
+    // with that contract's expiry
+    int current = in.rollRank >= 0 ? ex.CurrentContract(f.index, td) : -1;
+    if (in.rollRank >= 0) d.SetReadId(current >= 0 ? ex.At(current).id : std::string());
     if (in.kind == sim::Kind::Option || in.kind == sim::Kind::Warrant) {
         d.SetField(FID_STRIKE, in.strike);
         d.SetField(FID_LAST_TRADING_DATE, in.expiry);
@@ -569,10 +582,9 @@ void QuoteService::SetupDay(Feed& f, int td) {
                                           Text("%02lld", static_cast<long long>(in.volatility * 10000) % 100));
     }
     if (in.kind == sim::Kind::Future) {
-        if (in.expiry) {
-            d.SetField(FID_LAST_TRADING_DATE, in.expiry);
-            d.SetField(FID_DAYS_LEFT, sim::DayNumber(in.expiry) - sim::DayNumber(td));
-        }
+        int expiry = current >= 0 ? ex.At(current).expiry : (in.rollRank >= 0 ? 0 : in.expiry);
+        d.SetField(FID_LAST_TRADING_DATE, expiry ? expiry : QV_MISSING);
+        d.SetField(FID_DAYS_LEFT, expiry ? sim::DayNumber(expiry) - sim::DayNumber(td) : QV_MISSING);
     }
     if (in.kind == sim::Kind::HongKong) {
         d.SetField(FID_HK_LOT, in.multiplier);
@@ -613,8 +625,24 @@ void QuoteService::SetStatus(Feed& f, sim::Phase phase, int secs) {
     }
 }
 
+int32_t QuoteService::BasisAt(int index, int td, int secs, int32_t price) {
+    const sim::Instrument& in = exchange_->At(index);
+    if (in.kind != sim::Kind::Future || in.underlying < 0 || price == QV_MISSING) return QV_MISSING;
+    auto ut = exchange_->Tape(in.underlying, td);
+    if (!ut) return QV_MISSING;
+    int k = ut->TradesUntil(secs);
+    int32_t up = k > 0 ? ut->trades[static_cast<size_t>(k - 1)].price : ut->ref;
+    if (up == sim::kNone) return QV_MISSING;
+    // the underlying's price in the futures' decimals, rounded half away from zero
+    int shift = exchange_->At(in.underlying).decimals - in.decimals;
+    int64_t p = shift > 0 ? (static_cast<int64_t>(up) + Pow10(shift) / 2) / Pow10(shift)
+                          : static_cast<int64_t>(up) * Pow10(-shift);
+    return static_cast<int32_t>(price - p);
+}
+
 void QuoteService::ApplyTrade(Feed& f, const sim::Trade& t, int td) {
-    (void)td;
+    if (f.index >= 0 && exchange_->At(f.index).kind == sim::Kind::Future)
+        f.up.SetBasis(BasisAt(f.index, td, t.secs, t.price));
     qv::TradeUpdate u{t.secs, t.price, t.volume, t.side, t.bid == sim::kNone ? QV_MISSING : t.bid,
                       t.ask == sim::kNone ? QV_MISSING : t.ask};
     f.up.ApplyTrade(u);
@@ -639,13 +667,27 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
+    (void)tradesDone;
+    // One statistics row per five seconds of the day up to now, each from the
+    // tape as it stood then: the same moment gives the same rows however
+    // often the service is pumped and whenever the index was subscribed.
+    int64_t bucket = secs >= 0 ? secs / 5 : -((-secs + 4) / 5);
+    if (bucket <= f.statBucket) return;
+    int64_t first = f.statBucket == INT64_MIN ? (tape.trades.empty() ? bucket : tape.trades.front().secs / 5)
+                                              : f.statBucket + 1;
+    for (int64_t b = std::max(first, bucket - 20000); b <= bucket; ++b) {
+        int at = static_cast<int>(b * 5);
+        int k = tape.TradesUntil(at);
+        while (f.statTrades < static_cast<size_t>(k)) f.statVolume += tape.trades[f.statTrades++].volume;
+        if (k > 0) IndexStatsRow(f, at, tape.trades[static_cast<size_t>(k - 1)].price, tape.ref, k);
+    }
+    f.statBucket = bucket;
+}
+
+void QuoteService::IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades) {
     qv::SymbolData& d = *f.data;
     const sim::Instrument& in = exchange_->At(f.index);
-    int64_t bucket = secs / 5;
-    if (bucket == f.statBucket || tradesDone == 0) return;
-    f.statBucket = bucket;
-    int32_t price = tape.trades[static_cast<size_t>(tradesDone - 1)].price;
-    double ratio = tape.ref > 0 ? (static_cast<double>(price) - tape.ref) / tape.ref : 0;
+    double ratio = ref > 0 ? (static_cast<double>(price) - ref) / ref : 0;
     int members = static_cast<int>(in.members.size());
     double upShare = std::clamp(0.45 + ratio * 25, 0.05, 0.9);
     int adv = static_cast<int>(members * upShare);
@@ -657,7 +699,8 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_UNCHANGED, unch);
     d.SetField(FID_LIMIT_UP_COUNT, ratio > 0.015 ? adv / 20 : 0);
     d.SetField(FID_LIMIT_DOWN_COUNT, ratio < -0.015 ? decl / 20 : 0);
-    int64_t vol = f.up.Volume();
+    int64_t vol = f.statVolume;
+    int32_t count = trades * 12;
     int32_t bidVol = static_cast<int32_t>(vol * (0.9 + 0.2 * upShare) + 5000);
     int32_t askVol = static_cast<int32_t>(vol * (1.1 - 0.2 * upShare) + 5000);
     int32_t bidOrders = bidVol / 3 + 100, askOrders = askVol / 3 + 100;
@@ -666,7 +709,8 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_STAT_ASK_VOLUME, askVol);
     d.SetField(FID_STAT_ASK_ORDERS, askOrders);
     d.SetField(FID_STAT_TRADE_VOLUME, static_cast<int32_t>(vol));
-    d.SetField(FID_STAT_TRADE_COUNT, f.up.Trades() * 12);
+    d.SetField(FID_STAT_TRADE_COUNT, count);
+    d.SetField(FID_AVG_TRADE, count ? static_cast<int32_t>(vol * 100 / count) : QV_MISSING);
     d.SetField(FID_AVG_BID_ORDER, bidOrders ? static_cast<int32_t>(static_cast<int64_t>(bidVol) * 100 / bidOrders) : QV_MISSING);
     d.SetField(FID_AVG_ASK_ORDER, askOrders ? static_cast<int32_t>(static_cast<int64_t>(askVol) * 100 / askOrders) : QV_MISSING);
     d.SetField(FID_ACC_BID_VOLUME, bidVol);
@@ -675,11 +719,11 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
     d.SetField(FID_OTHER_VOLUME, static_cast<int32_t>(vol - vol * 97 / 100));
     d.SetField(FID_SIDE1_VOLUME, static_cast<int32_t>(vol * (1 - upShare) * 0.9));
     d.SetField(FID_SIDE2_VOLUME, static_cast<int32_t>(vol * upShare * 0.9 + vol * 0.05));
-    const int tod = SecsOfDay(secs);
+    const int tod = SecsOfDay(at);
     if (qv::TickSeries* s = d.Ticks(TICK_MARKET_STATS)) {
         int32_t* r = s->AppendRow();
         r[0] = tod; r[1] = bidVol; r[2] = bidOrders; r[3] = askVol; r[4] = askOrders;
-        r[5] = static_cast<int32_t>(vol); r[6] = f.up.Trades() * 12;
+        r[5] = static_cast<int32_t>(vol); r[6] = count;
         f.dirtyKinds |= Bit(TICK_MARKET_STATS);
     }
     if (qv::TickSeries* s = d.Ticks(TICK_SIDE_VOLUME)) {
@@ -687,7 +731,7 @@ void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim:
         r[0] = tod; r[1] = d.Field(FID_SIDE1_VOLUME); r[2] = d.Field(FID_SIDE2_VOLUME);
         f.dirtyKinds |= Bit(TICK_SIDE_VOLUME);
     }
-    int64_t minute = secs / 60;
+    int64_t minute = at >= 0 ? at / 60 : -((-at + 59) / 60);
     if (minute != f.minuteStat) {
         f.minuteStat = minute;
         if (qv::TickSeries* s = d.Ticks(TICK_MINUTE_STATS)) {
@@ -743,23 +787,31 @@ void QuoteService::ApplyTrials(Feed& f, const sim::DayTape& tape, int secs) {
 }
 
 void QuoteService::ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs) {
-    (void)tape;
+    // Odd-lot matches once a minute from 09:10 to 13:30, each of a size drawn
+    // from the symbol, the day and the minute: every minute of the day up to
+    // now counts, whenever the symbol was subscribed.
     qv::SymbolData& d = *f.data;
-    if (secs < 9 * 3600 + 10 * 60 || secs > 13 * 3600 + 30 * 60) return;
-    int64_t minute = secs / 60;
-    if (minute == f.oddMinute) return;
-    f.oddMinute = minute;
-    int32_t price = d.Field(FID_PRICE);
-    if (price == QV_MISSING) return;
+    constexpr int64_t kFirst = (9 * 3600 + 10 * 60) / 60, kLast = (13 * 3600 + 30 * 60) / 60;
+    int64_t minute = std::min<int64_t>(secs / 60, kLast);
+    if (secs < 0 || minute < kFirst || minute <= f.oddMinute) return;
     const sim::Instrument& in = exchange_->At(f.index);
-    uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(minute));
-    int shares = static_cast<int>(1 + h % 999);
+    int total = d.Field(FID_ODD_VOLUME);
+    if (total == QV_MISSING) total = 0;
+    int shares = 0;
+    for (int64_t m = std::max(kFirst, f.oddMinute == INT64_MIN ? kFirst : f.oddMinute + 1); m <= minute; ++m) {
+        uint64_t h = std::hash<std::string>()(in.id + ":" + std::to_string(f.tradeDate) + ":" + std::to_string(m));
+        shares = static_cast<int>(1 + h % 999);
+        total += shares;
+    }
+    f.oddMinute = minute;
+    int k = tape.TradesUntil(static_cast<int>(minute * 60 + 59));
+    int32_t price = k > 0 ? tape.trades[static_cast<size_t>(k - 1)].price : d.Field(FID_PRICE);
+    if (price == QV_MISSING || price == sim::kNone) return;
     d.SetField(FID_ODD_PRICE, price);
     d.SetField(FID_ODD_BID, PriceBelow(d, in.rule, price));
     d.SetField(FID_ODD_ASK, PriceAbove(d, in.rule, price));
     d.SetField(FID_ODD_LAST_VOLUME, shares);
-    int total = d.Field(FID_ODD_VOLUME);
-    d.SetField(FID_ODD_VOLUME, (total == QV_MISSING ? 0 : total) + shares);
+    d.SetField(FID_ODD_VOLUME, total);
     f.dirtyQuote = true;
 }
 
@@ -790,7 +842,7 @@ void QuoteService::Derive(Feed& f, int secs) {
                     d.SetField(FID_UNDERLYING_RATIO, static_cast<int32_t>(static_cast<int64_t>(up - ut->ref) * 10000 / ut->ref));
                 }
                 if (in.kind == sim::Kind::Future && up != sim::kNone && price != QV_MISSING)
-                    d.SetField(FID_MIN_BASIS, price - up / Pow10(exchange_->At(in.underlying).decimals));
+                    d.SetField(FID_MIN_BASIS, BasisAt(f.index, f.tradeDate, secs, price));
             }
         }
     }
@@ -815,9 +867,17 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
             bool traded = n > f.tradesDone;
             f.tradesDone = n;
             sim::Phase phase = ex.PhaseAt(f.index, td, secs);
-            if ((phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction || f.trialsDone == 0) &&
-                in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen)
+            // trial matches come in the auctions; after one, whatever the
+            // pumps missed is caught up once
+            bool auction = phase == sim::Phase::PreOpen || phase == sim::Phase::ClosingAuction;
+            int trialEnd = in.closeAuction != sim::kNone ? in.closeTime : in.sessions.front().start;
+            if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen &&
+                (auction || f.trialsDone == 0 || (secs >= trialEnd && !f.trialsComplete) ||
+                 (secs >= in.sessions.front().start && !f.openTrialsDone))) {
                 ApplyTrials(f, tape, secs);
+                if (secs >= in.sessions.front().start) f.openTrialsDone = true;
+                if (secs >= trialEnd) f.trialsComplete = true;
+            }
             if (in.kind != sim::Kind::Index && phase != sim::Phase::BeforeOpen) {
                 int endSecs = in.sessions.back().end;
                 if (in.closeTime != sim::kNone && in.closeTime + 1 > endSecs) endSecs = in.closeTime + 1;

@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -78,6 +79,7 @@ public:
     // ---- news ----
     std::vector<sim::NewsItem> NewsUntilNow(int date);
     int NewsDate() const;
+    std::set<std::string> newsProviders;     // subscribed news providers
 
     // ---- IQuoteSource ----
     std::shared_ptr<qv::SymbolData> Acquire(std::string_view id) override;
@@ -115,6 +117,7 @@ private:
     void Advance(Feed& f, int64_t now, bool notify);
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
+    void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
@@ -135,6 +138,12 @@ private:
     std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
     std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
     int LastHistDate(int index);
+    // Futures price less the underlying's price at that moment, in the
+    // futures' decimals (QV_MISSING for other symbols).
+    int32_t BasisAt(int index, int td, int secs, int32_t price);
+    // A real date on or after the first day of the symbol's history (else the
+    // last error says why).
+    bool HistDateOk(int index, int date);
     int HistoryStart(int index) const;
     const std::vector<int>& Days(int index, int last);
     int BucketsPerDay(int index, int minutes) const;
@@ -161,6 +170,7 @@ private:
     };
     std::vector<Slot> ring_;
     uint32_t nextHandle_ = 1;
+    bool handlesWrapped_ = false;     // every 32-bit handle has been issued once
     std::vector<uint32_t> pending_;      // handles not yet delivered: a ring of kRing
     size_t pendingHead_ = 0;
     size_t pendingCount_ = 0;
@@ -208,6 +218,10 @@ struct QuoteService::Feed {
     size_t trialsDone = 0;
     int64_t bookBucket = INT64_MIN;
     int64_t statBucket = INT64_MIN;
+    size_t statTrades = 0;            // trades counted into statVolume
+    int64_t statVolume = 0;
+    bool openTrialsDone = false;      // the opening auction's trials are all in
+    bool trialsComplete = false;      // the day's trials are all in
     int64_t minuteStat = INT64_MIN;
     int64_t oddMinute = INT64_MIN;
     int64_t rankBucket = INT64_MIN;
@@ -219,7 +233,6 @@ struct QuoteService::Feed {
 };
 
 QuoteService* Service();     // null before VDInit
-void FillHeadline(const sim::NewsItem& n, QVNewsHeadline& h);
 void CopyText(char* dst, size_t size, const std::string& text);
 std::string Upper(std::string_view s);
 // The ids of a comma-joined list, blanks around them trimmed, empty ones left out.

@@ -5,6 +5,7 @@
 #include "win32/winuser.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -33,6 +34,14 @@ struct Globals {
     };
     std::map<int, StockNews> stockNews;
     int nextStockNews = 1;
+    struct NewsStream {
+        std::string provider;
+        int date;
+    };
+    std::map<int, NewsStream> newsStreams;
+    int nextNewsStream = 1;
+    std::map<int, int> symbols;           // symbol handles: instrument index
+    int nextSymbol = 1;
 };
 
 Globals& G() {
@@ -64,11 +73,22 @@ bool Ready() {
     return true;
 }
 
+// The instrument index of one symbol id; a clear error for none or an unknown one.
+int FindOne(const char* id) {
+    if (!id || !*id) {
+        Fail("no symbol given");
+        return -1;
+    }
+    int idx = G().service->Find(id);
+    if (idx < 0) Fail(std::string("unknown symbol \"") + id + "\"");
+    return idx;
+}
+
 // Ids of a list text: comma-joined ids, or "#<group type>,<group id>".
 bool ResolveIds(const char* text, std::vector<int>& out) {
     QuoteService& s = *G().service;
     out.clear();
-    if (!text) return Fail("no symbol list");
+    if (!text || !*text) return Fail("no symbol given");
     if (text[0] == '#') {
         const char* comma = std::strchr(text, ',');
         const Group* g = comma ? s.FindGroup(comma + 1) : nullptr;
@@ -89,7 +109,8 @@ template <class T, class Fill>
 BOOL SymbolRecords(const char* text, void** records, int* count, Fill fill) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<int> ids;
     if (!ResolveIds(text, ids)) return FALSE;
     std::vector<T> out(ids.size());
@@ -175,6 +196,8 @@ void VDFiniData() {
     if (qv::GetQuoteSource() == G().service.get()) qv::SetQuoteSource(nullptr);
     G().service.reset();
     G().stockNews.clear();
+    G().newsStreams.clear();
+    G().symbols.clear();
 }
 
 void VDFini() {
@@ -204,6 +227,9 @@ BOOL VDRTConnect(const VDRTConnectInfo* info) {
     s.rtConnected = true;
     s.pullState = info->dataMode == 2 ? 1 : 0;
     s.QueueConnectState(info->dataMode == 2 ? VDCONN_UP_PULL : (info->dataMode == 3 ? VDCONN_UP_HTTP : VDCONN_UP));
+    // the news providers are to be synchronised (all of them: no provider code)
+    char none[8] = {};
+    s.QueueRecord(VDS_NEWS_SYNC, none, sizeof none);
     return TRUE;
 }
 
@@ -237,8 +263,8 @@ BOOL VDSetPullFreq(int exchId, int seconds) { return seconds >= 0 ? VDAddExchang
 
 BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind) {
     (void)kind;
-    if (!G().service) return FALSE;
-    return G().service->GetRecord(handle, record, code) ? TRUE : FALSE;
+    if (!Ready()) return FALSE;
+    return G().service->GetRecord(handle, record, code) ? TRUE : Fail("a notification handle never issued");
 }
 
 // ---- server clock -----------------------------------------------------------------------------------
@@ -260,7 +286,8 @@ BOOL VDSetServerTime(int date, int time) {
 
 BOOL VDGetExch(void** records, int* count, int flag) {
     (void)flag;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<QVExchRecord> ex;
     G().service->Exchanges(ex);
     *records = Hand(ex, count);
@@ -286,7 +313,8 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
     (void)option;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     if (!text || !*text) return Fail("nothing to search for");
     int exch = exchText && *exchText ? std::atoi(exchText) : 0;
     std::string needle(text);
@@ -309,9 +337,10 @@ BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* 
 }
 
 BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
-    if (!buffer) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!buffer) return Fail("no place for the id");
     buffer[0] = '\0';
-    if (!Ready() || !code || !*code) return FALSE;
+    if (!code || !*code) return Fail("no symbol given");
     const auto& all = G().service->Exchange().Instruments();
     for (const sim::Instrument& in : all) {
         if (exchId > 0 && in.exch != exchId) continue;
@@ -327,7 +356,8 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     (void)reserved;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
     if (groupType == 1) {
         std::string parent = Upper(parentId ? parentId : "");
@@ -350,7 +380,8 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
     (void)flag;
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     const Group* g = groupId ? G().service->FindGroup(groupId) : nullptr;
     if (!g) return Fail(std::string("unknown group \"") + (groupId ? groupId : "") + "\"");
     std::vector<SymbolInfo> out(g->members.size());
@@ -373,16 +404,15 @@ BOOL VDGetExtendAttr(const char* ids, int group, void** records, int* count) {
     });
 }
 
-BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    QuoteService& s = *G().service;
-    int idx = id ? s.Find(id) : -1;
-    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
-    const auto& all = s.Exchange().Instruments();
+namespace {
+// Instruments related to one by a relation kind (1 underlying, 2 its warrants
+// and options, 3 same industry, 4 index members, 5 futures on it, 6 options of
+// the same underlying, 7 other months of the same futures product).
+bool Related(int idx, int kind, std::vector<int>& related) {
+    related.clear();
+    const auto& all = G().service->Exchange().Instruments();
     const sim::Instrument& me = all[static_cast<size_t>(idx)];
-    std::vector<int> related;
+    if (kind < 1 || kind > 7) return Fail("unknown relation kind " + std::to_string(kind));
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
         int j = static_cast<int>(i);
@@ -394,13 +424,86 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
         case 4: take = std::find(me.members.begin(), me.members.end(), j) != me.members.end(); break;
         case 5: take = in.kind == sim::Kind::Future && in.underlying == idx; break;
         case 6: take = in.kind == sim::Kind::Option && !me.product.empty() && in.underlying == me.underlying; break;
-        case 7: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
-        default: return Fail("unknown relation kind " + std::to_string(kind));
+        default: take = in.kind == sim::Kind::Future && !me.product.empty() && in.product == me.product && j != idx; break;
         }
         if (take) related.push_back(j);
     }
+    return true;
+}
+} // namespace
+
+BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    QuoteService& s = *G().service;
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    std::vector<int> related;
+    if (!Related(idx, kind, related)) return FALSE;
     std::vector<SymbolInfo> out(related.size());
     for (size_t i = 0; i < related.size(); ++i) s.FillInfo(related[i], out[i]);
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+int VDGetSymbol(const char* id) {
+    if (!Ready()) return 0;
+    // the id may come blank padded in a 20-byte buffer
+    std::string text(id ? id : "");
+    size_t end = text.find_last_not_of(' ');
+    text = end == std::string::npos ? std::string() : text.substr(0, end + 1);
+    int idx = FindOne(text.c_str());
+    if (idx < 0) return 0;
+    int h = G().nextSymbol++;
+    G().symbols.emplace(h, idx);
+    return h;
+}
+
+BOOL VDReleaseSymbol(int handle) { return G().symbols.erase(handle) ? TRUE : Fail("unknown symbol handle"); }
+
+BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count) {
+    if (codes) *codes = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!codes || !count) return Fail("no place for the records");
+    auto it = G().symbols.find(handle);
+    if (it == G().symbols.end()) return Fail("unknown symbol handle");
+    std::vector<int> related;
+    if (!Related(it->second, kind, related)) return FALSE;
+    std::vector<std::array<char, 19>> out(related.size());
+    for (size_t i = 0; i < related.size(); ++i) {
+        out[i].fill(' ');
+        const std::string& rid = G().service->Exchange().At(related[i]).id;
+        std::memcpy(out[i].data(), rid.data(), std::min<size_t>(19, rid.size()));
+    }
+    *codes = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetExtendedAttr(const char* id, void** records, int* count) {
+#pragma pack(push, 2)
+    struct Rec {
+        int16_t group;
+        char text[128];
+    };
+#pragma pack(pop)
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    std::vector<Rec> out;
+    for (int g = 1; g <= 255; ++g) {
+        std::string text = G().service->ExtAttrText(idx, g);
+        if (text.empty()) continue;
+        Rec r{};
+        r.group = static_cast<int16_t>(g);
+        CopyText(r.text, sizeof r.text, text);
+        out.push_back(r);
+    }
     *records = Hand(out, count);
     return TRUE;
 }
@@ -408,10 +511,11 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count) {
 BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
     QuoteService& s = *G().service;
-    int idx = id ? s.Find(id) : -1;
-    if (idx < 0) return Fail(std::string("unknown symbol \"") + (id ? id : "") + "\"");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
     const sim::Instrument& me = s.Exchange().At(idx);
 #pragma pack(push, 2)
     struct Rec {
@@ -467,7 +571,8 @@ BOOL VDRemoveQuote(int handle, int flags, int mode) {
 
 BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
     (void)versionKey;
-    if (!block || count <= 0 || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!block || count <= 0) return Fail("no quote block");
     constexpr int kEntry = 19 + 96 + 16;
     if (static_cast<int64_t>(length) < static_cast<int64_t>(kEntry) * count) return Fail("quote block too short");
     char* p = static_cast<char*>(block);
@@ -475,6 +580,7 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
         char id[20];
         std::memcpy(id, p, 19);
         id[19] = '\0';
+        if (!id[0]) return Fail("no symbol given");
         auto data = G().service->Store(id, false);
         if (!data) return Fail(std::string("unknown symbol \"") + id + "\"");
         QVQuoteAttr attr{};
@@ -494,48 +600,12 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
 
 // ---- news ------------------------------------------------------------------------------------------------
 
-BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount) {
-    if (records) *records = nullptr;
-    if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    QuoteService& s = *G().service;
-    std::vector<QVNewsHeadline> out;
-    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
-        if (n.serial < firstSerial) continue;
-        if (provider && *provider && n.provider != provider) continue;
-        QVNewsHeadline h;
-        FillHeadline(n, h);
-        out.push_back(h);
-        if (maxCount > 0 && static_cast<int>(out.size()) >= maxCount) break;
-    }
-    *records = Hand(out, count);
-    return TRUE;
-}
-
-BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId) {
-    (void)appId;
-    text.Empty();
-    extra.Empty();
-    if (!Ready()) return FALSE;
-    QuoteService& s = *G().service;
-    for (const sim::NewsItem& n : s.NewsUntilNow(s.NewsDate())) {
-        if (n.serial != serial || (provider && *provider && n.provider != provider)) continue;
-        text = s.Exchange().NewsDetail(n.date, n.serial).c_str();
-        if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
-        return TRUE;
-    }
-    return Fail("no such headline");
-}
-
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count) {
     (void)text2;
-    if (!Ready() || !symbol) return 0;
+    if (!Ready()) return 0;
     QuoteService& s = *G().service;
-    int idx = s.Find(symbol);
-    if (idx < 0) {
-        Fail(std::string("unknown symbol \"") + symbol + "\"");
-        return 0;
-    }
+    int idx = FindOne(symbol);
+    if (idx < 0) return 0;
     Globals::StockNews list;
     int want = count > 0 ? count : 20;
     int date = s.NewsDate();
@@ -582,7 +652,7 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
     for (size_t i = 0; i < it->second.items.size(); ++i) {
         const QVStockNews& r = it->second.items[i];
         if (r.serial != serial || (key2 && *key2 && std::strncmp(r.provider, key2, sizeof r.provider) != 0)) continue;
-        text = G().service->Exchange().NewsDetail(it->second.dates[i], serial).c_str();
+        text = G().service->Exchange().NewsDetail(it->second.dates[i], std::string(r.provider, strnlen(r.provider, sizeof r.provider)), serial).c_str();
         return TRUE;
     }
     return Fail("no such headline");
@@ -605,42 +675,198 @@ BOOL VDUpdateNews(const char* provider) {
 }
 
 namespace {
-#pragma pack(push, 1)
-struct NewsTableRec {
-    char code[9];
-    char name[55];
-};
-#pragma pack(pop)
-static_assert(sizeof(NewsTableRec) == 64);
 
-BOOL NewsTable(const std::vector<std::pair<const char*, const char*>>& rows, void** records, int* count) {
+struct ProviderDef {
+    const char* code;
+    const char* name;
+};
+constexpr ProviderDef kProviders[] = {
+    {"MKT", "市場快訊"}, {"CO", "公司動態"}, {"FUT", "期貨新聞"}, {"INTL", "國際財經"}, {"FX", "匯市"}};
+
+bool KnownProvider(std::string_view code) {
+    for (const ProviderDef& p : kProviders)
+        if (code == p.code) return true;
+    return false;
+}
+
+std::string ProviderOf(const QVNewsProvider* provider) {
+    return provider ? std::string(provider->code, strnlen(provider->code, sizeof provider->code)) : std::string();
+}
+
+// The headlines of one provider's day published by now.
+std::vector<sim::NewsItem> StreamItems(const std::string& provider, int date) {
+    std::vector<sim::NewsItem> items = G().service->NewsUntilNow(date);
+    items.erase(std::remove_if(items.begin(), items.end(), [&](const sim::NewsItem& n) { return n.provider != provider; }),
+                items.end());
+    return items;
+}
+
+void FillNewsHeadline(const sim::NewsItem& n, QVNewsHeadline& h) {
+    std::memset(&h, 0, sizeof h);
+    char buf[32];
+    CopyText(h.provider, sizeof h.provider, n.provider);
+    std::snprintf(buf, sizeof buf, "%08d", n.date);
+    CopyText(h.date, sizeof h.date, buf);
+    std::snprintf(buf, sizeof buf, "%02d%02d%02d", n.secs / 3600, n.secs / 60 % 60, n.secs % 60);
+    CopyText(h.time, sizeof h.time, buf);
+    std::snprintf(buf, sizeof buf, "%d", n.category);
+    CopyText(h.category, sizeof h.category, buf);
+    h.serial = static_cast<int16_t>(n.serial);
+    // related codes: the symbol (when there is one) and the category
+    std::vector<std::string> codes;
+    if (n.symbol >= 0) codes.push_back(G().service->Exchange().At(n.symbol).id);
+    codes.emplace_back(buf);
+    h.codes = new char[19 * codes.size()];
+    std::memset(h.codes, ' ', 19 * codes.size());
+    for (size_t i = 0; i < codes.size(); ++i) std::memcpy(h.codes + 19 * i, codes[i].data(), std::min<size_t>(19, codes[i].size()));
+    h.codeCount = static_cast<int16_t>(codes.size());
+    CopyText(h.title, sizeof h.title, n.title);
+}
+
+} // namespace
+
+BOOL VDGetNewsProviderInfos(void** records, int* count) {
     if (records) *records = nullptr;
     if (count) *count = 0;
-    if (!records || !count || !Ready()) return FALSE;
-    std::vector<NewsTableRec> out(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i) {
-        CopyText(out[i].code, sizeof out[i].code, rows[i].first);
-        CopyText(out[i].name, sizeof out[i].name, rows[i].second);
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    std::vector<QVNewsProvider> out(std::size(kProviders));
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::memset(&out[i], 0, sizeof out[i]);
+        CopyText(out[i].code, sizeof out[i].code, kProviders[i].code);
+        CopyText(out[i].name, sizeof out[i].name, kProviders[i].name);
     }
     *records = Hand(out, count);
     return TRUE;
 }
-} // namespace
-
-BOOL VDGetNewsProviderInfos(void** records, int* count) {
-    return NewsTable({{"MKT", "市場快訊"}, {"CO", "公司動態"}, {"FUT", "期貨新聞"}, {"INTL", "國際財經"}, {"FX", "匯市"}},
-                     records, count);
-}
 
 BOOL VDGetNewsCategoryInfos(void** records, int* count) {
-    return NewsTable({{"1", "市場"}, {"2", "公司"}, {"3", "期貨"}, {"4", "國際"}, {"5", "外匯"}}, records, count);
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    constexpr ProviderDef kCategories[] = {{"1", "市場"}, {"2", "公司"}, {"3", "期貨"}, {"4", "國際"}, {"5", "外匯"}};
+    std::vector<QVNewsCategory> out(std::size(kCategories));
+    for (size_t i = 0; i < out.size(); ++i) {
+        std::memset(&out[i], 0, sizeof out[i]);
+        CopyText(out[i].code, sizeof out[i].code, kCategories[i].code);
+        CopyText(out[i].name, sizeof out[i].name, kCategories[i].name);
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDAddNews(const QVNewsProvider* provider) {
+    if (!Ready()) return FALSE;
+    std::string code = ProviderOf(provider);
+    if (!KnownProvider(code)) return Fail("unknown news provider \"" + code + "\"");
+    G().service->newsProviders.insert(code);
+    return TRUE;
+}
+
+BOOL VDRemoveNews(const QVNewsProvider* provider) {
+    if (!Ready()) return FALSE;
+    std::string code = ProviderOf(provider);
+    if (!G().service->newsProviders.erase(code)) return Fail("news provider \"" + code + "\" is not subscribed");
+    return TRUE;
+}
+
+BOOL VDGetNewsSymbolInfos(const QVNewsProvider* provider, void** days, int* count) {
+    if (days) *days = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!days || !count) return Fail("no place for the records");
+    std::string code = ProviderOf(provider);
+    if (!KnownProvider(code)) return Fail("unknown news provider \"" + code + "\"");
+    // the last week of calendar days that have headlines, and the running day
+    int today = G().service->NewsDate();
+    std::vector<QVNewsDay> out;
+    for (int back = 6; back >= 0; --back) {
+        int date = sim::AddDays(today, -back);
+        std::vector<sim::NewsItem> items = StreamItems(code, date);
+        if (items.empty() && back > 0) continue;
+        QVNewsDay d{};
+        CopyText(d.provider, sizeof d.provider, code);
+        char buf[16];
+        std::snprintf(buf, sizeof buf, "%08d", date);
+        CopyText(d.date, sizeof d.date, buf);
+        d.lastSerial = static_cast<int16_t>(items.empty() ? 0 : items.back().serial);
+        d.mark = back == 0 ? 1 : 0;
+        out.push_back(d);
+    }
+    *days = Hand(out, count);
+    return TRUE;
+}
+
+int VDGetNewsSymbol(const QVNewsDay* day, const char* date) {
+    if (!Ready()) return 0;
+    if (!day) {
+        Fail("no day stream");
+        return 0;
+    }
+    std::string code(day->provider, strnlen(day->provider, sizeof day->provider));
+    int d = date && *date ? std::atoi(date) : std::atoi(std::string(day->date, strnlen(day->date, sizeof day->date)).c_str());
+    if (!KnownProvider(code)) {
+        Fail("unknown news provider \"" + code + "\"");
+        return 0;
+    }
+    if (!sim::IsValidDate(d) || d > G().service->NewsDate()) {
+        Fail("no news stream of " + std::to_string(d));
+        return 0;
+    }
+    int h = G().nextNewsStream++;
+    G().newsStreams.emplace(h, Globals::NewsStream{code, d});
+    return h;
+}
+
+BOOL VDReleaseNewsSymbol(int handle) {
+    return G().newsStreams.erase(handle) ? TRUE : Fail("unknown news stream handle");
+}
+
+int VDGetNewsHeadline(int handle, QVNewsHeadline* records, int firstSerial, int count, const char* appId) {
+    (void)appId;
+    if (!Ready()) return 0;
+    auto it = G().newsStreams.find(handle);
+    if (it == G().newsStreams.end()) {
+        Fail("unknown news stream handle");
+        return 0;
+    }
+    if (!records || count <= 0) {
+        Fail("no place for the records");
+        return 0;
+    }
+    int n = 0;
+    for (const sim::NewsItem& item : StreamItems(it->second.provider, it->second.date)) {
+        if (item.serial < firstSerial) continue;
+        if (n >= count) break;
+        FillNewsHeadline(item, records[n++]);
+    }
+    return n;
+}
+
+BOOL VDGetNewsDetail(int handle, int serial, CString& text, CString& extra, const char* appId) {
+    (void)appId;
+    text.Empty();
+    extra.Empty();
+    if (!Ready()) return FALSE;
+    auto it = G().newsStreams.find(handle);
+    if (it == G().newsStreams.end()) return Fail("unknown news stream handle");
+    QuoteService& s = *G().service;
+    for (const sim::NewsItem& n : StreamItems(it->second.provider, it->second.date)) {
+        if (n.serial != serial) continue;
+        text = s.Exchange().NewsDetail(n.date, n.provider, n.serial).c_str();
+        if (n.symbol >= 0) extra = s.Exchange().At(n.symbol).id.c_str();
+        return TRUE;
+    }
+    return Fail("no such headline");
 }
 
 // ---- background processing, timers -------------------------------------------------------------------------
 
 BOOL VDBackProcAllItems(const char* ids, int* handle) {
     if (handle) *handle = 0;
-    if (!handle || !Ready()) return FALSE;
+    if (!Ready()) return FALSE;
+    if (!handle) return Fail("no place for the handle");
     *handle = G().service->StartBackProc(ids);
     return TRUE;
 }

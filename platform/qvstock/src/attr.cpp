@@ -188,3 +188,9 @@ void CStockAttr::FreeSpreadInfo() {}
 void CStockAttr::DebugStart() {}
 
 #undef ST
+
+int CStockAttr::CalcVolumeAverage(int volume, int count) {
+    if (volume == QV_MISSING || count == QV_MISSING || count == 0) return QV_MISSING;
+    int64_t v = static_cast<int64_t>(volume) * 100 / count;
+    return v > INT32_MAX || v < INT32_MIN ? QV_MISSING : static_cast<int32_t>(v);
+}

@@ -157,16 +157,39 @@ double Compute(int fid, const OptionInputs& in, int decimals, CString& text) {
 
 } // namespace
 
+namespace {
+// The option's price less its inner value, in the option's currency units.
+double TimeValue(const OptionInputs& in, int decimals, CString& text) {
+    if (!in.ok || in.own <= 0) {
+        text = "--";
+        return QV_MISSING_DBL;
+    }
+    double intrinsic = std::max(0.0, in.call ? in.s - in.k : in.k - in.s);
+    double v = (in.own - intrinsic) * in.priceScale / Pow10(decimals);
+    text.Format("%.*f", decimals, v);
+    return v;
+}
+
+double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text) {
+    if (fid == FID_OPT_TIME_VALUE) return TimeValue(in, decimals, text);
+    return Compute(fid == FID_OPT_INNER_VALUE ? FID_OPT_INTRINSIC : fid, in, decimals, text);
+}
+} // namespace
+
 double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                                     int flag) {
     (void)flag;
-    return Compute(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+}
+
+double CStockKey::GetOptValueText(int fid, CString& text) const {
+    return ValueOf(fid, Inputs(*this, m_innerValueKey, nullptr), GetDecimalPt(), text);
 }
 
 double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                         CString& text) {
     (void)calcFlag;
-    return Compute(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
 }
 
 double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& text) {
@@ -175,15 +198,7 @@ double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& te
 }
 
 double CStockKey::GetOptTimeValueFieldString(CStockKey* underlying, CString& text) {
-    OptionInputs in = Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr);
-    if (!in.ok || in.own <= 0) {
-        text = "--";
-        return QV_MISSING_DBL;
-    }
-    double intrinsic = std::max(0.0, in.call ? in.s - in.k : in.k - in.s);
-    double v = (in.own - intrinsic) * in.priceScale / Pow10(GetDecimalPt());
-    text.Format("%.*f", GetDecimalPt(), v);
-    return v;
+    return TimeValue(Inputs(*this, underlying ? underlying : m_innerValueKey, nullptr), GetDecimalPt(), text);
 }
 
 BOOL CStockKey::SetUpInnerValueStockKey(CStockKey* underlying) {
@@ -272,10 +287,40 @@ const std::vector<QVMinTick>& CTAStockKey::GetMinTickData(int freq) {
 }
 
 int CTAStockKey::GetNewMinTickData(int kind, int freq, QVMinTick** out, BOOL update) {
-    (void)kind;
     if (out) *out = nullptr;
-    if (update || m_minTicks.find(freq) == m_minTicks.end()) UpdateMinTickData(freq);
-    m_newMin = GetMinTickData(freq);
+    m_newMin.clear();
+    if (kind == 0 || kind == TICK_TRADE || kind == TICK_MINUTE_BARS) {
+        if (update || m_minTicks.find(freq) == m_minTicks.end()) UpdateMinTickData(freq);
+        m_newMin = GetMinTickData(freq);
+    } else {
+        // bars of another tick kind (the trial matches of an auction): price
+        // and volume of its rows, bucketed by their time
+        const qv::SymbolData* d = Data();
+        const qv::TickSeries* s = d ? d->Ticks(kind) : nullptr;
+        int tcol = s ? s->Column(FID_TIME) : -1, pcol = s ? s->Column(FID_PRICE) : -1;
+        int vcol = s ? s->Column(FID_VOLUME) : -1;
+        int date = GetTradingDate();
+        int minutes = std::max(1, QVFrequencyMinutes(freq));
+        if (s && tcol >= 0 && pcol >= 0 && !s->IsText(pcol)) {
+            for (int i = 0; i < s->Count(); ++i) {
+                int secs = s->Get(i, tcol), price = s->Get(i, pcol);
+                if (secs == QV_MISSING || price == QV_MISSING) continue;
+                int vol = vcol >= 0 && !s->IsText(vcol) ? s->Get(i, vcol) : 0;
+                if (vol == QV_MISSING) vol = 0;
+                int b = secs / (minutes * 60) * minutes * 60;
+                if (!m_newMin.empty() && m_newMin.back().secs == b) {
+                    QVMinTick& o = m_newMin.back();
+                    o.high = std::max(o.high, price);
+                    o.low = std::min(o.low, price);
+                    o.close = price;
+                    o.volume += vol;
+                    o.seq = i;
+                } else {
+                    m_newMin.push_back(QVMinTick{date, b, price, price, price, price, vol, i});
+                }
+            }
+        }
+    }
     if (out) *out = m_newMin.empty() ? nullptr : m_newMin.data();
     return static_cast<int>(m_newMin.size());
 }

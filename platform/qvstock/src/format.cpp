@@ -14,7 +14,7 @@ FieldClass ClassOf(int fid) {
     case 6: case 7: case 8: case 9: case 10: case 11:
     case 17: case 18: case 19: case 20: case 21: case 27: case 28: case 29: case 30: case 31:
     case 39: case 44: case 48: case 49: case 50: case 77: case 82: case 83: case 84: case 85: case 103:
-    case 143: case 144: case 149: case 150: case 170: case 171: case 193: case 195: case 210:
+    case 114: case 143: case 144: case 149: case 151: case 150: case 170: case 171: case 193: case 195: case 210:
     case 226: case 227: case 228: case 251: case 252:
     case 397: case 398: case 399: case 400: case 401: case 407: case 408: case 409: case 410: case 411:
     case 468: case 514: case 522: case 523: case 524: case 525: case 527: case 528: case 530:
@@ -35,7 +35,7 @@ FieldClass ClassOf(int fid) {
         return FieldClass::TimeValue;
     case 5: case 12: case 53: case 71: case 473:
         return FieldClass::Char;
-    case 1: case 2: case 68: case 99: case 104: case 114: case 126: case 136: case 151: case 155: case 156:
+    case 1: case 2: case 68: case 99: case 104: case 126: case 136: case 155: case 156:
     case 157: case 158: case 164: case 168: case 177: case 184: case 197: case 207: case 208: case 219: case 225:
     case 258: case 526: case 531:
         return FieldClass::Text;

@@ -293,3 +293,10 @@ void qvStockFini() {
 }
 
 long long qvStockNotifyCount() { return g_notifies.load(); }
+
+CStockKey* CStockkeyPoolMgr::Search(const char* id) const {
+    std::string_view s(id ? id : "");
+    size_t a = s.find_first_not_of(' '), b = s.find_last_not_of(' ');
+    if (a == std::string_view::npos) return nullptr;
+    return GetPoolStockKey(s.substr(a, b - a + 1));
+}

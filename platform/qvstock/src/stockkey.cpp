@@ -4,6 +4,7 @@
 #include "format.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string_view>
 #include <strings.h>
@@ -109,6 +110,13 @@ int CStockKey::GetFieldString(int fid, CString& text, int flag) const {
     if (!m_data) {
         text = "--";
         return QV_MISSING;
+    }
+    if ((fid == FID_OPT_INNER_VALUE || fid == FID_OPT_TIME_VALUE) && m_data->Static().strike != QV_MISSING) {
+        double v = GetOptValueText(fid, text);
+        if (v == QV_MISSING_DBL) return QV_MISSING;
+        double scale = 1;
+        for (int i = 0; i < m_data->Static().decimals; ++i) scale *= 10;
+        return static_cast<int>(std::lround(v * scale));
     }
     if (ClassOf(fid) == FieldClass::Text) {
         const std::string& t = m_data->Text(fid);

@@ -25,6 +25,7 @@ uint64_t Bit(int kind) { return 1ULL << static_cast<unsigned>(kind); }
 } // namespace
 
 void QuoteUpdater::StartDay(int tradeDate) {
+    basis_ = QV_MISSING;
     tradeDate_ = tradeDate;
     volume_ = side1_ = side2_ = priced_ = 0;
     trades_ = 0;
@@ -144,13 +145,14 @@ void QuoteUpdater::ApplyTrade(const TradeUpdate& t) {
             r[0] = minuteOfDay;
             r[1] = t.price;
             r[2] = t.volume;
-            r[3] = QV_MISSING;
+            r[3] = basis_;
             r[4] = t.price;
             r[5] = t.volume;
         } else {
             int32_t* r = s->RowData(n - 1);
             r[1] = r[4] = t.price;
             r[2] += t.volume;
+            if (basis_ != QV_MISSING) r[3] = basis_;
             r[5] += t.volume;
             s->Touch();
         }
@@ -262,10 +264,11 @@ void QuoteUpdater::Derive(int elapsedSeconds, int sessionSeconds) {
         d.SetField(FID_AVG_PRICE, static_cast<int32_t>((priced_ + volume_ / 2) / volume_));
         double turnover = static_cast<double>(priced_) * st.volUnit / Pow10(st.decimals) / 1000.0;
         d.SetField(FID_TURNOVER, static_cast<int32_t>(std::min(turnover, 2.0e9)));
-        d.SetField(FID_AVG_TRADE, trades_ ? static_cast<int32_t>(volume_ * 100 / trades_) : QV_MISSING);
-        int refVol = d.Field(FID_REF_VOLUME);
-        if (refVol != QV_MISSING && refVol > 0)
-            d.SetField(FID_VOLUME_RATIO, static_cast<int32_t>(volume_ * 100 / refVol));
+        // market-statistics indexes average their statistics (97 / 98) instead
+        if (st.symbolType != 2)
+            d.SetField(FID_AVG_TRADE, trades_ ? static_cast<int32_t>(volume_ * 100 / trades_) : QV_MISSING);
+        if (avgVolume5_ > 0)
+            d.SetField(FID_VOLUME_RATIO, static_cast<int32_t>(std::min<int64_t>(volume_ * 100 / avgVolume5_, INT32_MAX)));
     }
     if (side1_ + side2_ > 0)
         d.SetField(FID_SIDE2_SHARE, static_cast<int32_t>(side2_ * 10000 / (side1_ + side2_)));

@@ -886,3 +886,27 @@ BOOL CQVSymbolListMgr::ReplaceSymbolListExchID(CString& text, const char* from, 
     text = out.c_str();
     return changed;
 }
+
+BOOL CSymbolTableMgr::GetDefaultExchange(const char* code, CString& exchange) const {
+    exchange.Empty();
+    if (!code || !*code || std::strchr(code, '.')) return FALSE;
+    CString full;
+    if (!HandleDefaultExchangeSymbol(code, full)) return FALSE;
+    std::string id = full.str();
+    size_t dot = id.find('.');
+    if (dot == std::string::npos) return FALSE;
+    exchange = id.substr(dot + 1).c_str();
+    return TRUE;
+}
+
+BOOL CQVSymbolListMgr::FindSymoblInGroupList(const CListID& list, const char* symbol) const {
+    if (!symbol || !*symbol || (list.GetType() != LISTTYPE_GROUP && list.GetType() != LISTTYPE_GROUP2)) return FALSE;
+    void* handle = nullptr;
+    if (!GetGroupHandle(1, list.GetID().GetString(), &handle, 0) || !handle) return FALSE;
+    int n = GetGroupSymbolCount(handle);
+    for (int i = 0; i < n; ++i) {
+        SymbolInfo si{};
+        if (GetGroupSymbolInfo(handle, i, &si) && strncasecmp(si.id, symbol, sizeof si.id) == 0) return TRUE;
+    }
+    return FALSE;
+}

@@ -6,6 +6,7 @@
 #include "universe.h"
 
 #include <algorithm>
+#include <map>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -172,10 +173,26 @@ struct Exchange::Impl {
 
     static uint64_t Key(int idx, int date) { return (static_cast<uint64_t>(idx) << 32) | static_cast<uint32_t>(date); }
 
+    // The month contract a continuous month stands for on a date: the
+    // rank-th of the months listed then and not expired, by expiry.
+    int CurrentContract(const Instrument& in, int date) const {
+        int rank = 0;
+        for (int m : in.rollMonths) {
+            const Instrument& c = inst[static_cast<size_t>(m)];
+            if (date < c.listDate || date > c.expiry) continue;
+            if (rank++ == in.rollRank) return m;
+        }
+        return -1;
+    }
+
     // -- prices of a date --
     int32_t CloseOf(const Instrument& in, int date) const {
         switch (in.kind) {
         case Kind::Future: {
+            if (in.rollRank >= 0) {
+                int c = CurrentContract(in, date);
+                if (c >= 0) return CloseOf(inst[static_cast<size_t>(c)], date);
+            }
             if (in.underlying < 0) return kNone;
             const Instrument& u = inst[in.underlying];
             double index = BaseRaw(u, date) / 100.0;     // points
@@ -349,6 +366,11 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
     const Instrument& in = inst[idx];
     if (IsHoliday(in.calendar, date) || !Listed(in, date)) return nullptr;
     if (in.kind == Kind::Option || in.kind == Kind::Warrant) return GenerateDerivative(idx, date);
+    if (in.rollRank >= 0) {
+        // a continuous month trades as the contract it stands for
+        int c = CurrentContract(in, date);
+        if (c >= 0) return GetTape(c, date);
+    }
     return GenerateBase(idx, date);
 }
 
@@ -373,6 +395,7 @@ std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) c
     } else {
         double n = in.tradesPerDay * std::exp(0.25 * r.Normal());
         int count = std::max(2, static_cast<int>(n));
+        if (in.tradesPerDay >= kBusyTrades) count = std::max(count, kBusyTrades);
         // draw the seconds into per-second counts: a counting sort
         std::vector<uint16_t> perSecond(static_cast<size_t>(total), 0);
         for (int i = 0; i < count; ++i) {
@@ -581,7 +604,22 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
     auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
     impl_->inst = detail::BuildUniverse(seed, listingDate, closeOf, next);
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
+    // continuous months and the month contracts they roll through
+    auto& all = impl_->inst;
+    for (Instrument& c : all) {
+        if (c.kind != Kind::Future || c.listDate || c.code.size() < 2) continue;
+        std::string tail = c.code.substr(c.code.size() - 2);
+        c.rollRank = tail == "00" ? 0 : (tail == "01" ? 1 : -1);
+        if (c.rollRank < 0) continue;
+        for (size_t i = 0; i < all.size(); ++i)
+            if (all[i].kind == Kind::Future && all[i].listDate && all[i].product == c.product)
+                c.rollMonths.push_back(static_cast<int>(i));
+        std::sort(c.rollMonths.begin(), c.rollMonths.end(),
+                  [&](int a, int b) { return all[static_cast<size_t>(a)].expiry < all[static_cast<size_t>(b)].expiry; });
+    }
 }
+
+int Exchange::CurrentContract(int index, int date) const { return impl_->CurrentContract(At(index), date); }
 
 Exchange::~Exchange() = default;
 
@@ -689,7 +727,9 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
         int32_t vol = std::max(1, static_cast<int>(std::lround(v)));
         if (in.kind == Kind::HongKong) vol *= std::max(1, in.multiplier);
         b.bid[i] = {p, vol, 1 + static_cast<int>(std::lround(v / 3))};
-        p = PriceDown(in.rule, p);
+        int32_t below = PriceDown(in.rule, p);
+        if (below >= p) break;          // the lowest price there is: no level below
+        p = below;
     }
     p = ask1;
     for (int i = 0; i < 5; ++i) {
@@ -817,13 +857,16 @@ std::vector<NewsItem> Exchange::News(int date) const {
         }
         out.push_back(std::move(n));
     }
+    // each provider numbers its headlines of the day from 1
+    std::map<std::string, int> serials;
+    for (NewsItem& n : out) n.serial = ++serials[n.provider];
     return out;
 }
 
-std::string Exchange::NewsDetail(int date, int serial) const {
+std::string Exchange::NewsDetail(int date, std::string_view provider, int serial) const {
     std::vector<NewsItem> items = News(date);
     for (const NewsItem& n : items) {
-        if (n.serial != serial) continue;
+        if (n.serial != serial || n.provider != provider) continue;
         std::string text = n.title + "。";
         char buf[256];
         std::snprintf(buf, sizeof buf, "（%04d/%02d/%02d %02d:%02d 綜合報導）", date / 10000, date / 100 % 100, date % 100,

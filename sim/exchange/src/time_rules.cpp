@@ -85,7 +85,8 @@ struct Band { int below; int tick; };   // tick applies to prices below `below`
 constexpr Band kTwStock[] = {{1000, 1}, {5000, 5}, {10000, 10}, {50000, 50}, {100000, 100}, {INT32_MAX, 500}};
 constexpr Band kTwWarrant[] = {{500, 1}, {1000, 5}, {5000, 10}, {10000, 50}, {50000, 100}, {INT32_MAX, 500}};
 constexpr Band kOption[] = {{100, 1}, {500, 5}, {5000, 10}, {10000, 50}, {INT32_MAX, 100}};
-// Hong Kong spread table, prices with 3 decimals.
+// Hong Kong spread table, prices with 3 decimals; each band runs up to and
+// including its upper bound (0.25 itself trades in steps of 0.001).
 constexpr Band kHongKong[] = {{250, 1}, {500, 5}, {10000, 10}, {20000, 20}, {100000, 50}, {200000, 100},
                               {500000, 200}, {1000000, 500}, {2000000, 1000}, {5000000, 2000}, {INT32_MAX, 5000}};
 constexpr Band kUnit[] = {{INT32_MAX, 1}};
@@ -103,7 +104,7 @@ int TickSize(TickRule rule, int price) {
     case TickRule::TwStock: return TickIn(kTwStock, price);
     case TickRule::TwWarrant: return TickIn(kTwWarrant, price);
     case TickRule::Option: return TickIn(kOption, price);
-    case TickRule::HongKong: return TickIn(kHongKong, price);
+    case TickRule::HongKong: return TickIn(kHongKong, price - 1);
     case TickRule::Index:
     case TickRule::Future:
     case TickRule::Fx: return TickIn(kUnit, price);
@@ -113,7 +114,7 @@ int TickSize(TickRule rule, int price) {
 
 int PriceUp(TickRule rule, int price) {
     if (price < 0) price = 0;
-    int t = TickSize(rule, price);
+    int t = TickSize(rule, price + 1);  // the band above the price decides
     int p = (price / t) * t + t;       // next multiple of the band's tick above price
     return p;
 }

@@ -178,7 +178,9 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
                 in.amp = 0.75 + 0.6 * Unit(Mix(h, 2));
                 in.intraVol = 0.008 + 0.01 * Unit(Mix(h, 3));
                 in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
-                if (code == 2330) in.tradesPerDay = 2500;
+                // the market's busiest names trade tens of thousands of times a day
+                if (ind.code == 23 && i < 3) in.tradesPerDay = kBusyTrades;
+                if (code == 2330) in.tradesPerDay = kBusyTrades + 10000;
                 in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
                 members.push_back(static_cast<int>(out.size()));
                 all.push_back(static_cast<int>(out.size()));
@@ -416,8 +418,9 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
     int atm = static_cast<int>(std::lround(level / 100.0 / 100.0)) * 100;   // points, multiple of 100
     for (size_t n = 0; n < months.size(); ++n) {
         int ym = months[n];
-        int steps = n == 0 ? 8 : 4;
-        int stride = n == 0 ? 100 : 200;
+        // the near month lists a full ladder of strikes 50 points apart
+        int steps = n == 0 ? 50 : 4;
+        int stride = n == 0 ? 50 : 200;
         for (int s = -steps; s <= steps; ++s) {
             int strike = atm + s * stride;
             if (strike <= 0) continue;

@@ -97,6 +97,18 @@ BOOL VDGetSymbolRelation(const char* id, int kind, void** records, int* count);
 // Benchmark records of a symbol: its market index and industry index (SymbolInfo + int32 value, 100 bytes).
 BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count);
 
+// ---- symbol handles ---------------------------------------------------------------------------------
+// A handle on one symbol (the id may be blank padded); 0 when unknown. Each
+// handle is given back with VDReleaseSymbol.
+int VDGetSymbol(const char* id);
+BOOL VDReleaseSymbol(int handle);
+// Ids related to the symbol by a kind of VDGetSymbolRelation, as 19-character
+// blank-padded codes.
+BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count);
+// Every extended attribute of one symbol: records of a 16-bit group and 128
+// bytes of text ("V1=...;V2=...").
+BOOL VDGetExtendedAttr(const char* id, void** records, int* count);
+
 // ---- quote subscriptions --------------------------------------------------------------------------
 // Subscribes a comma-joined list of ids; returns a handle (0: none known).
 int VDAddQuote(const char* ids, int flags, int mode);
@@ -108,10 +120,24 @@ BOOL VDRemoveQuote(int handle, int flags, int mode);
 BOOL VDGetQuote(void* block, int length, int count, const char* versionKey);
 
 // ---- news ------------------------------------------------------------------------------------------
-// Headlines (QVNewsHeadline, 196 bytes) of the trade date, from serial
-// `firstSerial`, at most `count`; provider "" for all.
-BOOL VDGetNewsHeadline(const char* provider, void** records, int* count, int firstSerial, int maxCount);
-BOOL VDGetNewsDetail(const char* provider, int serial, CString& text, CString& extra, const char* appId);
+// Providers (QVNewsProvider) and categories (QVNewsCategory).
+BOOL VDGetNewsProviderInfos(void** records, int* count);
+BOOL VDGetNewsCategoryInfos(void** records, int* count);
+// Subscribes a provider: its new headlines arrive as notification 18 (a
+// QVNewsNotify), a new day as 17.
+BOOL VDAddNews(const QVNewsProvider* provider);
+BOOL VDRemoveNews(const QVNewsProvider* provider);
+// The provider's day streams (QVNewsDay), oldest first, the running day last.
+BOOL VDGetNewsSymbolInfos(const QVNewsProvider* provider, void** days, int* count);
+// A handle on one day stream (0 when there is none); given back with
+// VDReleaseNewsSymbol.
+int VDGetNewsSymbol(const QVNewsDay* day, const char* date);
+BOOL VDReleaseNewsSymbol(int handle);
+// Fills up to `count` caller's records with the stream's headlines from serial
+// `firstSerial` on and returns how many; their arrays become the caller's.
+int VDGetNewsHeadline(int handle, QVNewsHeadline* records, int firstSerial, int count, const char* appId);
+// The body of one headline; `extra` receives its related symbol ids.
+BOOL VDGetNewsDetail(int handle, int serial, CString& text, CString& extra, const char* appId);
 // Headlines of one symbol: a handle for VDGetStockNewsHeadline (0 when none).
 int VDGetStockNewsSymbol(const char* symbol, const char* text2, int count);
 BOOL VDGetStockNewsHeadline(int handle, const char* versionKey, void** records, int* count);
@@ -120,9 +146,6 @@ BOOL VDGetStockNewsDetail(int handle, const char* key1, const char* key2, int se
 BOOL VDClearStockNewsHeadline(int handle, int flag);
 BOOL VDReleaseStockNewsSymbol(int handle);
 BOOL VDUpdateNews(const char* provider);
-// Provider and category tables: records of 64 bytes (code @0, 9 bytes; name @9, 55 bytes).
-BOOL VDGetNewsProviderInfos(void** records, int* count);
-BOOL VDGetNewsCategoryInfos(void** records, int* count);
 
 // ---- background processing ---------------------------------------------------------------------------
 // Loads the quotes of every symbol of a list in the background; progress

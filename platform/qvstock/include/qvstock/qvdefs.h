@@ -5,6 +5,7 @@
 // libraries hand out. docs/quote-catalogue.md says what each one means.
 #include "win32/types.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // ---- missing values ---------------------------------------------------------
@@ -35,13 +36,13 @@ enum QVField : int {
     FID_PREV_HIGH = 83, FID_PREV_LOW = 84, FID_TRIAL_PRICE = 85, FID_OPEN_INTEREST = 96,
     FID_STAT_TRADE_VOLUME = 97, FID_STAT_TRADE_COUNT = 98, FID_TICK_TEXT = 99,
     FID_BEST_BID_VOLUME = 101, FID_BEST_ASK_VOLUME = 102, FID_MID_PRICE = 103, FID_TIME_TEXT = 104,
-    FID_BID5_TOTAL = 106, FID_ASK5_TOTAL = 107, FID_CONTRACT_SIZE = 114,
+    FID_BID5_TOTAL = 106, FID_ASK5_TOTAL = 107, FID_OPT_INNER_VALUE = 114,
     FID_AVG_BID_ORDER = 117, FID_AVG_ASK_ORDER = 118, FID_AVG_TRADE = 119,
     FID_FIRST_DAY = 124, FID_SECOND_DAY = 125, FID_TRADE_GLYPHS = 126, FID_VOLUME_UNIT = 128,
     FID_AREA_CODE = 136,
     FID_OPT_DELTA = 137, FID_OPT_GAMMA = 138, FID_OPT_THETA = 139, FID_OPT_VEGA = 140, FID_OPT_IMPLIED_VOL = 141,
     FID_OPT_RHO = 142, FID_OPT_THEORY = 143, FID_OPT_INTRINSIC = 144,
-    FID_RANK_BID = 149, FID_RANK_ASK = 150, FID_SETTLE_METHOD = 151,
+    FID_RANK_BID = 149, FID_RANK_ASK = 150, FID_OPT_TIME_VALUE = 151,
     FID_NAME_EN = 155, FID_NAME_SHORT = 156, FID_NAME_FULL = 157, FID_INDUSTRY = 158,
     FID_FOREIGN_RATIO = 159, FID_VOLUME_RATIO = 160, FID_EST_VOLUME = 163, FID_CODE_NAME = 164,
     FID_ADV_COUNT = 165, FID_DECL_COUNT = 166, FID_MINUTE_GLYPHS = 168, FID_TRIAL_BID = 170, FID_TRIAL_ASK = 171,
@@ -90,8 +91,8 @@ inline constexpr UINT WM_QUOTE_NOTIFY = 1124;
 enum QVNotifyKind : int {
     VDS_CONNECT_STATE = 0, VDS_SYMBOL_TABLE = 1, VDS_EXCH_SYMBOL_CHANGE = 2, VDS_QUOTE = 3, VDS_QUOTE_TICK = 4,
     VDS_TICK = 5, VDS_TICK_RELOAD = 6, VDS_DB_DATA = 8, VDS_BAR_DATA = 10, VDS_INFO_DATA = 11, VDS_NEWS = 12,
-    VDS_GROUP_TYPE = 13, VDS_GROUP = 14, VDS_SPREAD_INFO = 15, VDS_NEWS_ADD = 16, VDS_NEWS_REMOVE = 17,
-    VDS_STOCK_NEWS = 18, VDS_NEWS_PROVIDER = 19, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
+    VDS_GROUP_TYPE = 13, VDS_GROUP = 14, VDS_SPREAD_INFO = 15, VDS_NEWS_SYNC = 16, VDS_NEWS_DAYS = 17,
+    VDS_NEWS_HEADLINE = 18, VDS_NEWS_HEADLINES = 19, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
     VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
 };
 // Connection states carried by VDS_CONNECT_STATE
@@ -276,25 +277,72 @@ struct QVSymbolListInfo {
 };
 static_assert(sizeof(QVSymbolListInfo) == 102);
 
-// A news headline (196 bytes).
-struct QVNewsHeadline {
-    char category[5];
-    char provider[9];
-    char dateText[7];
-    uint8_t mark;
-    char stamp[33];
-    char pad1;
-    int16_t serial;       // 56
-    int16_t categoryNo;   // 58
-    int32_t date;         // 60
-    int16_t flags;        // 64
-    int16_t pad2;
-    int32_t time;         // 68
-    char title[121];      // 72
-    char pad3[3];
+// A news provider (54 bytes).
+struct QVNewsProvider {
+    char code[5];
+    char name[49];
 };
-static_assert(sizeof(QVNewsHeadline) == 196);
+static_assert(sizeof(QVNewsProvider) == 54);
 
+// A news category (80 bytes); headlines carry the category code.
+struct QVNewsCategory {
+    char parent[13];      // empty for a top-level category
+    char code[13];        // 13
+    char name[54];        // 26
+};
+static_assert(sizeof(QVNewsCategory) == 80);
+#pragma pack(pop)
+
+// One provider's stream of numbered headlines of one calendar day (20 bytes).
+#pragma pack(push, 2)
+struct QVNewsDay {
+    char provider[5];
+    char date[9];         // 5: "YYYYMMDD"
+    int16_t lastSerial;   // 14: highest serial of the day so far, 0 none
+    int32_t mark;         // 16: 1 for the running day's stream, 0 for earlier days
+};
+static_assert(sizeof(QVNewsDay) == 20);
+#pragma pack(pop)
+
+// A headline. The texts and counts keep their places of the 32-bit record;
+// the two arrays are pointers of this machine's width, so the record is 212
+// bytes on a 64-bit build. Both arrays belong to the holder of the record,
+// which frees them with QVFreeNewsHeadline.
+struct QVNewsHeadline {
+    char provider[5];
+    char date[9];         // 5: "YYYYMMDD"
+    char time[7];         // 14: "HHMMSS"
+    char category[13];    // 21: category code
+    char further[22];     // 34
+    int16_t serial;       // 56: within the provider's day stream
+    int16_t codeCount;    // 58: related codes
+    char* codes;          // related codes, 19 characters each, blank padded; "." marks a symbol id
+    int16_t count2;       // entries of the second array (none from this service)
+    void* array2;
+    char title[124];
+};
+static_assert(offsetof(QVNewsHeadline, serial) == 56 && offsetof(QVNewsHeadline, codeCount) == 58);
+
+// Frees the arrays of a headline and sets their counts to 0.
+inline void QVFreeNewsHeadline(QVNewsHeadline& h) {
+    h.codeCount = 0;
+    delete[] h.codes;
+    h.codes = nullptr;
+    h.count2 = 0;
+    delete[] static_cast<char*>(h.array2);
+    h.array2 = nullptr;
+}
+
+// What notifications 17, 18 and 19 carry (24 bytes).
+struct QVNewsNotify {
+    char provider[5];
+    char date[11];        // 5: "YYYYMMDD"
+    int32_t firstSerial;  // 16
+    int32_t count;        // 20: serials of kind 19
+};
+static_assert(sizeof(QVNewsNotify) == 24);
+
+#pragma pack(push, 1)
 // A headline of one symbol's news (166 bytes).
 struct QVStockNews {
     char symbol[20];

@@ -58,6 +58,9 @@ public:
     int CalcPriceRatio(int value, int ref) const;   // hundredths of a percent
 
     // Tick size at a price (price units); *pDecimals receives the decimals shown.
+    // The average size of `volume` over `count` (orders or trades), in
+    // hundredths; QV_MISSING when either is missing or the count is 0.
+    static int CalcVolumeAverage(int volume, int count);
     int FindSpread(int price, int* pDecimals = nullptr) const;
     // Next valid price above / below. Variant 1 stops at the daily limit;
     // variant 2 gives QV_MISSING beyond it.
@@ -230,6 +233,12 @@ public:
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);
+    // Fields 114 (inner value) and 151 (time value) of an option or warrant,
+    // priced against the key set by SetUpInnerValueStockKey, else against the
+    // underlying's price in the option's own record.
+    double GetOptValueText(int fid, CString& text) const;
+    // Forgets minute bars computed from the ticks (a plain key keeps none).
+    virtual void ClearMinTickCache() {}
     double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
     BOOL SetUpInnerValueStockKey(CStockKey* underlying);
     double GetStockValue() const;            // market value in hundred millions
@@ -283,6 +292,11 @@ public:
     const std::vector<QVMinTick>& GetMinTickData(int freq);
     // The library keeps the records; *out stays valid until the next call.
     int GetNewMinTickData(int kind, int freq, QVMinTick** out, BOOL update = TRUE);
+    // The minute bars of every frequency are computed again when next asked.
+    void ClearMinTickCache() override {
+        m_minTicks.clear();
+        m_newMin.clear();
+    }
     // Minute values of some fields of a tick kind; the caller frees *out with delete[].
     int GetNewTAMinTickData(int kind, int count, const int* fids, int nfids, int freq, void** out);
 
@@ -341,6 +355,9 @@ public:
     BOOL AddPoolStockKey(const char* id, bool bReplace = false, bool bSubscribe = true, bool bUpdate = true);
     CStockKey* GetPoolStockKey(const char* id) const;
     CStockKey* GetPoolStockKey(std::string_view id) const;
+    // The pool's key of a symbol id (blanks around it ignored); null when the
+    // pool has none.
+    CStockKey* Search(const char* id) const;
     BOOL DelPoolStockKey(const char* id);
     BOOL DelPoolStockKey(CStockKey* key);
     void ClearPoolStockKey();

@@ -43,6 +43,12 @@ public:
     // Fields derived from the others (changes, ratios, averages, texts);
     // elapsed and total seconds of the session give the estimated volume.
     void Derive(int elapsedSeconds, int sessionSeconds);
+    // The average day volume of the five trading days before this one (0 when
+    // unknown): the base of the volume ratio, field 160.
+    void SetAverageVolume5(int64_t volume) { avgVolume5_ = volume; }
+    // The basis (futures price less the underlying's) at the next trade: it
+    // goes into the minute series (tick kind 50).
+    void SetBasis(int32_t basis) { basis_ = basis; }
 
     int64_t Volume() const { return volume_; }
     int64_t Side1() const { return side1_; }
@@ -58,6 +64,8 @@ private:
     int tradeDate_ = 0;
     int64_t volume_ = 0, side1_ = 0, side2_ = 0, priced_ = 0;
     int32_t trades_ = 0;
+    int64_t avgVolume5_ = 0;
+    int32_t basis_ = QV_MISSING;
     std::unordered_map<int64_t, int> levelRow_;
     char glyphs_[6] = {0};
     char minuteGlyphs_[6] = {0};

@@ -52,6 +52,7 @@ public:
     // symbols ("%d,%s|%s|%s"), as page files carry lists.
     CString ToString() const;
     CString ToListString() const;
+    CString ToStringForList() const { return ToListString(); }
     BOOL FromString(const char* text);
     BOOL FromStringForList(const char* text);
 
@@ -94,6 +95,9 @@ public:
     BOOL GetSymbolAndExchID(const char* symbol, CString& code, int& exchId) const;
     // Completes a code with the default exchange ("2330" -> "2330.TW").
     BOOL HandleDefaultExchangeSymbol(const char* text, CString& out) const;
+    // The market suffix a bare code takes by default ("2330" -> "TW"); FALSE
+    // when no default exchange knows the code.
+    BOOL GetDefaultExchange(const char* code, CString& exchange) const;
 
     // Exchanges the user may see (all until set).
     void InitAuthorizedExch(const CUIntArray& exchIds);
@@ -142,6 +146,10 @@ public:
     BOOL GetQVSymbolInfo(int index, int type, int position, SymbolInfo* out) const;
     // The comma-joined symbols of a list.
     BOOL GetSymbolList(const char* id, CString& symbols, int type) const;
+    BOOL GetSymoblIDList(const char* id, CString& symbols, int type) const { return GetSymbolList(id, symbols, type); }
+    // Whether the group a list id of type 2 or 7 names
+    // holds the symbol (ids compared without regard to case).
+    BOOL FindSymoblInGroupList(const CListID& list, const char* symbol) const;
     BOOL GetDefaultListIdx(int* index) const;
     BOOL SetDefaultListIdx(int index);
 

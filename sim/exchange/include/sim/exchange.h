@@ -21,6 +21,7 @@
 namespace sim {
 
 inline constexpr int32_t kNone = INT32_MIN;   // no value
+inline constexpr int kBusyTrades = 50000;     // trades a day of the busiest stocks, at least
 
 // ---- Clocks ---------------------------------------------------------------
 
@@ -111,6 +112,8 @@ struct Instrument {
     int multiplier = 1;      // contract value per point (futures, options)
     std::string product;     // "TX", "MTX", "TXO"
     std::vector<int> members;// index constituents
+    int rollRank = -1;       // continuous futures: 0 the nearest month, 1 the next
+    std::vector<int> rollMonths; // continuous futures: the month contracts, by expiry
     // generation parameters
     uint64_t key = 0;
     double basePrice = 0;    // in price units
@@ -213,6 +216,9 @@ public:
     int PrevTradingDay(int index, int date) const; // strictly before
     int NextTradingDay(int index, int date) const; // strictly after
     bool IsListed(int index, int date) const;
+    // The month contract a continuous futures month stands for on a date (-1
+    // when none of the listed months is current then, or not continuous).
+    int CurrentContract(int index, int date) const;
 
     // The trade date whose data an instrument shows at an instant, and the
     // phase of the market then (seconds relative to that trade date).
@@ -237,7 +243,8 @@ public:
 
     // News of a date, time order; detail text of one item.
     std::vector<NewsItem> News(int date) const;
-    std::string NewsDetail(int date, int serial) const;
+    // Serials count per provider and day, from 1.
+    std::string NewsDetail(int date, std::string_view provider, int serial) const;
 
     // Option price (price units of the option) for an underlying price.
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;
