@@ -334,11 +334,13 @@ BOOL DDEMacroIndustry(const char* title, const char* item) {
     std::vector<std::string> ids, names;
     std::set<std::string> seen;
     for (const CStringArray& r : rows) {
-        if (r.GetSize() < 5) continue;
-        const std::string id = r[4].GetString();
+        // group name, group id, sub-groups flag, sub-group name, sub-group id,
+        // sector index id, sector display name
+        if (r.GetSize() < 7) continue;
+        const std::string id = r[5].GetString();
         if (id.empty() || !seen.insert(id).second) continue;
         ids.push_back(id);
-        names.emplace_back(r[1].GetString());
+        names.emplace_back(r[6].GetString());
     }
     if (ids.empty()) return qvexcel::Fail("no sector indexes");
     return qvexcel::QuoteSheet(qvexcel::Name(title, "Industry"), ids, {1, 2, 48, 78, 79, 52}, &names);
