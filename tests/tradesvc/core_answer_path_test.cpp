@@ -121,8 +121,9 @@ TEST(AnswerPath, AnswersAreDecodedInPlace) {
         SCOPED_TRACE(c.encoding);
         std::string in = c.received;
         EXPECT_EQ(RAZHttpSender::DecodeBytes(in, c.encoding, "M1", "20260305-35"), c.failure);
-        if (c.failure == RAZ_FAIL_NONE)
+        if (c.failure == RAZ_FAIL_NONE) {
             EXPECT_EQ(in, text);
+        }
     }
     // A bad key leaves the bytes as they were; another method is no cipher.
     std::string in = cipher;

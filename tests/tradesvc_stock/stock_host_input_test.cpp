@@ -40,8 +40,9 @@ TEST_F(StockInput, AwkwardValuesReachTheServerAndComeBackIntact) {
         }
     EXPECT_TRUE(found);
     for (const Record& r : status.result.records)
-        if (r[8] == orderNo)
+        if (r[8] == orderNo) {
             EXPECT_EQ(r[30], kAwkward);
+        }
 }
 
 TEST_F(StockInput, MultiItemValuesKeepTheirFields) {

@@ -205,10 +205,12 @@ TEST_F(StockOrders, OddLotsAreSharesAndWholeLotsAreUnits) {
     std::string oddNo = odd.Rec<TSOrderRecord>(0).M(R::OrderNo).str();
     std::string wholeNo = whole.Rec<TSOrderRecord>(0).M(R::OrderNo).str();
     for (const sim::stock::Order& o : BookOrders()) {
-        if (o.orderNo == oddNo)
+        if (o.orderNo == oddNo) {
             EXPECT_EQ(o.qOriginal, 300);
-        if (o.orderNo == wholeNo)
+        }
+        if (o.orderNo == wholeNo) {
             EXPECT_EQ(o.qOriginal, 3000);
+        }
     }
     // A thousand shares or more is no odd lot: the server refuses it, and the
     // refusal reaches the record as well as the result.

@@ -87,8 +87,9 @@ TEST_F(StockPages, SettlementPagesReadTheFills) {
         ASSERT_FALSE(c.result.records.empty()) << k.sub;
         const Record& r = c.result.records.back();
         EXPECT_EQ(r.order.size(), k.fields) << k.sub;
-        if (k.sideField >= 0)
+        if (k.sideField >= 0) {
             EXPECT_EQ(r[k.sideField], "1") << k.sub;
+        }
     }
 }
 

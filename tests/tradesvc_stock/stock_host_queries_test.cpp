@@ -236,8 +236,9 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     EXPECT_EQ(found->M(24), "40");
     EXPECT_EQ(found->M(23), "1");
     for (const auto& o : BookOrders())
-        if (o.orderNo == childNo)
+        if (o.orderNo == childNo) {
             EXPECT_EQ(o.state, "97");
+        }
     Call history = Ask(2, 59);
     ASSERT_EQ(history.outcome, RAZ_OUTCOME_OK) << history.xml.str();
     EXPECT_TRUE(history.block.records.empty());

@@ -169,14 +169,6 @@ Order ReadOrder(const sqlite::Statement& q) {
     return o;
 }
 
-std::optional<Order> LoadOrder(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE id = ?1",
-                                   static_cast<long long>(id));
-    if (q && q.Step() == sqlite::StepResult::Row)
-        return ReadOrder(q);
-    return std::nullopt;
-}
-
 // Finds an order of the accounts by order number, or by id when the number is empty.
 std::optional<Order> FindOrder(sqlite::Database& db, const std::vector<std::string>& accounts,
                                const std::string& orderNo, const std::string& oid) {
