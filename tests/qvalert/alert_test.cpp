@@ -3,6 +3,7 @@
 #include "qvalert/symbolalertdata.h"
 
 #include "../quote/quote_fixture.h"
+#include "win32/wndtest.h"
 
 #include <algorithm>
 #include <atomic>
@@ -311,6 +312,45 @@ TEST_F(AlertFixture, WriteLockIsReentrantAndExcludesOtherThreads) {
     EXPECT_TRUE(otherGot);
     mgr.AlertIdleProc();
     EXPECT_EQ(mgr.GetAlertHistory().size(), 1u) << "any price is at or above 1";
+}
+
+LRESULT CALLBACK PlainProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) { return DefWindowProc(h, msg, wp, lp); }
+
+TEST_F(AlertFixture, RaisedAlertsArePostedToTheParentAtIdle) {
+    win32ui::EnsureTestApplication();
+    static ATOM cls = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PlainProc;
+        wc.lpszClassName = "AlertTestParent";
+        return RegisterClass(&wc);
+    }();
+    ASSERT_NE(cls, 0);
+    HWND parent = CreateWindowEx(0, "AlertTestParent", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    {
+        auto mgr = std::make_unique<CQvAlertMgr>(true);
+        ASSERT_EQ(mgr->Init(Folder().c_str(), "test", parent, ""), 1);
+        ASSERT_TRUE(mgr->AddAlert("2330.TW", {ALERT_PRICE, 0, "1", true, false}));
+        ASSERT_TRUE(mgr->AddAlert("2330.TW", {ALERT_PRICE, 1, "99999", true, false}));
+        for (bool shown : {false, true}) {
+            mgr->SetShowAletMsg(shown);
+            mgr->ResetDay();
+            Run(5);
+            Deliver(*mgr);
+            mgr->AlertIdleProc();
+            MSG msg{};
+            bool posted = PeekMessage(&msg, parent, WM_QVALERT_RAISED, WM_QVALERT_RAISED, PM_REMOVE);
+            EXPECT_EQ(posted, shown);
+            if (posted) {
+                EXPECT_EQ(msg.wParam, 2u) << "both alerts";
+            }
+        }
+        EXPECT_EQ(mgr->GetAlertHistory().size(), 4u);
+        ASSERT_TRUE(InitTarvelSymbolAlertData(mgr.get()));
+        mgr.reset();
+        EXPECT_EQ(GetITarvelSymbolAlertData(), nullptr) << "the manager's end drops the data";
+    }
+    DestroyWindow(parent);
 }
 
 } // namespace

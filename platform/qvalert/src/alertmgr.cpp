@@ -1,5 +1,7 @@
 #include "qvalert/alertmgr.h"
 
+#include "qvalert/symbolalertdata.h"
+
 #include "win32/files.h"
 
 #include <pugixml.hpp>
@@ -64,7 +66,12 @@ bool QvAlertParseScaled(const std::string& text, int decimals, long long* out) {
 
 CQvAlertMgr::CQvAlertMgr(bool bMain) : m_main(bMain) {}
 
-CQvAlertMgr::~CQvAlertMgr() { Fini(); }
+CQvAlertMgr::~CQvAlertMgr() {
+    // the program-wide symbol-alert data must not outlive its manager
+    if (ITarvelSymbolAlertData* data = GetITarvelSymbolAlertData(); data && data->GetAlertMgr() == this)
+        FiniTarvelSymbolAlertData();
+    Fini();
+}
 
 void CQvAlertMgr::AlertWLock() { m_lock.lock(); }
 void CQvAlertMgr::AlertWUnlock() { m_lock.unlock(); }
