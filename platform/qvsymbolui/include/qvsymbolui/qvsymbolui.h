@@ -1,0 +1,19 @@
+#pragma once
+// The symbol-list library's dialogs. The calls themselves are static members
+// of CQVSymbolListMgr (qvsymbol/qvsymbol.h); this header names the dialog
+// templates and their controls.
+#include "qvsymbol/qvsymbol.h"
+
+namespace qvsymbolui {
+
+// The symbol search dialog (resources/dialogs/9101-symbolsearch.xml).
+inline constexpr UINT kSearchDialog = 9101;
+inline constexpr int kSearchPrompt = 1000;   // static: what may be typed
+inline constexpr int kSearchEdit = 1001;     // the typed text
+inline constexpr int kSearchList = 1002;     // results: code, name, market
+inline constexpr int kSearchCount = 1003;    // static: number of results
+
+// At most this many results are listed (the best ones).
+inline constexpr int kSearchMaxResults = 200;
+
+} // namespace qvsymbolui

@@ -1,0 +1,257 @@
+// The symbol search dialog over the simulated exchange, answered by a
+// responder that types as a user would and then picks or cancels.
+#include "qvsymbol/search.h"
+#include "qvsymbolui/qvsymbolui.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/commctrl.h"
+#include "win32/dlg.h"
+#include "win32/encoding.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace qvsymbolui;
+
+constexpr int kDate = 20240605;
+
+class SymbolSearchDlgTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        VDSetSimulation(20240605, kDate);
+        VDSetClock(&clock);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        ASSERT_TRUE(mgr.Init(home.str().c_str()));
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        VDFini();
+        VDSetClock(nullptr);
+    }
+
+    static std::string Text(HWND dlg, int id) {
+        char buf[256] = {};
+        ::GetDlgItemText(dlg, id, buf, static_cast<int>(sizeof buf));
+        return buf;
+    }
+    // The cells of the result list, row by row: code, name, market.
+    static std::vector<std::vector<std::string>> Rows(HWND dlg) {
+        HWND list = ::GetDlgItem(dlg, kSearchList);
+        std::vector<std::vector<std::string>> rows;
+        const int n = static_cast<int>(::SendMessage(list, LVM_GETITEMCOUNT, 0, 0));
+        for (int r = 0; r < n; ++r) {
+            std::vector<std::string> row;
+            for (int c = 0; c < 3; ++c) {
+                char buf[128] = {};
+                LVITEM item{};
+                item.iSubItem = c;
+                item.pszText = buf;
+                item.cchTextMax = static_cast<int>(sizeof buf);
+                ::SendMessage(list, LVM_GETITEMTEXT, static_cast<WPARAM>(r), reinterpret_cast<LPARAM>(&item));
+                row.emplace_back(buf);
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
+    static int Selected(HWND dlg) {
+        return static_cast<int>(
+            ::SendMessage(::GetDlgItem(dlg, kSearchList), LVM_GETNEXTITEM, static_cast<WPARAM>(-1), LVNI_SELECTED));
+    }
+    // A key pressed and released in the search edit.
+    static void Press(HWND dlg, UINT vk) {
+        HWND edit = ::GetDlgItem(dlg, kSearchEdit);
+        win32ui::SimulateKey(edit, vk, true);
+        win32ui::SimulateKey(edit, vk, false);
+        win32ui::PumpPendingMessages();
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CQVSymbolListMgr mgr;
+};
+
+TEST_F(SymbolSearchDlgTest, TypedTextListsMatchesAndEnterPicksTheSelectedOne) {
+    struct Case {
+        const char* typed;
+        int downs;                // arrow-down presses before Enter
+        const char* firstCode;    // the best match, with its name
+        const char* firstName;
+        const char* chosenId;
+        const char* chosenName;
+    };
+    // Names of the simulated market's symbols.
+    const Case cases[] = {
+        {"2330", 0, "2330", "冠霖半導體", "2330.TW", "冠霖半導體"},
+        {"ㄊㄐ", 0, "1277", "泰峻食品", "1277.TW", "泰峻食品"},
+        {"wr", 0, "1277", "泰峻食品", "1277.TW", "泰峻食品"},
+        {"冠霖", 0, "2330", "冠霖半導體", "2330.TW", "冠霖半導體"},
+        {"ㄊㄐ", 1, "1277", "泰峻食品", "", ""},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::vector<std::string>> rows;
+        std::string count;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            EXPECT_EQ(e.templateId, kSearchDialog);
+            ::SetDlgItemText(e.hDlg, kSearchEdit, c.typed);
+            rows = Rows(e.hDlg);
+            count = Text(e.hDlg, kSearchCount);
+            for (int i = 0; i < c.downs; ++i) Press(e.hDlg, VK_DOWN);
+            Press(e.hDlg, VK_RETURN);
+        });
+        SymbolInfo info{};
+        ASSERT_TRUE(CQVSymbolListMgr::DoSearchUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, "", &info, 0, nullptr))
+            << c.typed;
+        ASSERT_FALSE(rows.empty()) << c.typed;
+        EXPECT_EQ(rows[0][0], c.firstCode) << c.typed;
+        EXPECT_EQ(rows[0][1], c.firstName) << c.typed;
+        EXPECT_EQ(rows[0][2], "TW") << c.typed;
+        EXPECT_EQ(count, "共 " + std::to_string(rows.size()) + " 筆") << c.typed;
+        const std::string id = c.chosenId[0] ? c.chosenId : rows.at(1)[0] + "." + rows.at(1)[2];
+        EXPECT_EQ(std::string(info.id), id) << c.typed;
+        EXPECT_EQ(info.exchId, 1) << c.typed;
+        if (c.chosenName[0]) EXPECT_STREQ(info.name, c.chosenName) << c.typed;
+        else EXPECT_EQ(std::string(info.name), rows.at(1)[1]) << c.typed;
+    }
+}
+
+TEST_F(SymbolSearchDlgTest, ArrowKeysInTheEditMoveThroughTheResults) {
+    std::vector<std::vector<std::string>> rows;
+    std::vector<int> selected;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        rows = Rows(e.hDlg);
+        selected.push_back(Selected(e.hDlg));
+        Press(e.hDlg, VK_DOWN);
+        selected.push_back(Selected(e.hDlg));
+        Press(e.hDlg, VK_UP);
+        Press(e.hDlg, VK_UP);   // stays on the first row
+        selected.push_back(Selected(e.hDlg));
+        Press(e.hDlg, VK_DOWN);
+        Press(e.hDlg, VK_RETURN);
+    });
+    CString chosen;
+    ASSERT_TRUE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "23", nullptr, TRUE, chosen));
+    ASSERT_GE(rows.size(), 2u);
+    EXPECT_EQ(selected, (std::vector<int>{0, 1, 0}));
+    EXPECT_EQ(std::string(chosen.GetString()), rows[1][0] + "." + rows[1][2]);
+}
+
+TEST_F(SymbolSearchDlgTest, ManyMatchesListTheBestAndCountThemAll) {
+    CSymbolSearchEngine engine;
+    ASSERT_TRUE(engine.BuildFromSymbolTable(mgr));
+    std::vector<CSymbolSearchEngine::Hit> hits;
+    const int total = engine.Search("1", hits);
+    ASSERT_GT(total, kSearchMaxResults) << "the market has enough codes starting with 1";
+    size_t rows = 0;
+    std::string count;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        rows = Rows(e.hDlg).size();
+        count = Text(e.hDlg, kSearchCount);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CString chosen;
+    EXPECT_FALSE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "1", nullptr, TRUE, chosen));
+    EXPECT_EQ(rows, static_cast<size_t>(kSearchMaxResults));
+    EXPECT_EQ(count, "共 " + std::to_string(total) + " 筆");
+}
+
+TEST_F(SymbolSearchDlgTest, InitialTextIsSearchedAtOnce) {
+    std::string edit;
+    std::vector<std::vector<std::string>> rows;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        edit = Text(e.hDlg, kSearchEdit);
+        rows = Rows(e.hDlg);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    CString chosen;
+    ASSERT_TRUE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "0005", nullptr, TRUE, chosen));
+    EXPECT_EQ(edit, "0005");
+    ASSERT_FALSE(rows.empty());
+    EXPECT_EQ(rows[0][0], "0005");
+    EXPECT_EQ(chosen, "0005.HK");
+}
+
+TEST_F(SymbolSearchDlgTest, EscapeOrCancelChoosesNothing) {
+    for (bool escape : {true, false}) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            ::SetDlgItemText(e.hDlg, kSearchEdit, "2330");
+            if (escape) Press(e.hDlg, VK_ESCAPE);
+            else win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        SymbolInfo info{};
+        EXPECT_FALSE(CQVSymbolListMgr::DoSearchUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, "", &info));
+        EXPECT_EQ(info.id[0], '\0');
+        CString chosen = "unchanged";
+        EXPECT_FALSE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "2330", nullptr, TRUE, chosen));
+        EXPECT_EQ(chosen, "unchanged");
+    }
+}
+
+TEST_F(SymbolSearchDlgTest, EnterWithoutMatchesKeepsTheDialogOpen) {
+    int rowsAfterEnter = -1;
+    bool stillOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ::SetDlgItemText(e.hDlg, kSearchEdit, "ZZZZ9");
+        rowsAfterEnter = static_cast<int>(Rows(e.hDlg).size());
+        Press(e.hDlg, VK_RETURN);
+        stillOpen = ::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CString chosen;
+    EXPECT_FALSE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "", nullptr, TRUE, chosen));
+    EXPECT_EQ(rowsAfterEnter, 0);
+    EXPECT_TRUE(stillOpen);
+}
+
+TEST_F(SymbolSearchDlgTest, SimplifiedEditionUsesItsOwnTemplateAndTexts) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+    std::string caption, count;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        caption = e.caption;
+        ::SetDlgItemText(e.hDlg, kSearchEdit, "2330");
+        count = Text(e.hDlg, kSearchCount);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    CString chosen;
+    EXPECT_FALSE(CQVSymbolListMgr::DoSearchUI(&mgr, "", "", nullptr, TRUE, chosen));
+    EXPECT_EQ(caption, "商品搜索");
+    EXPECT_EQ(count.rfind("共 ", 0), 0u);
+    EXPECT_NE(count.find(" 条"), std::string::npos);
+}
+
+// Pictures of the dialog in both editions, written only when asked for:
+// SYMBOLSEARCH_PNG_DIR=/some/folder.
+TEST_F(SymbolSearchDlgTest, PicturesWhenAsked) {
+    const char* dir = std::getenv("SYMBOLSEARCH_PNG_DIR");
+    if (!dir) return;
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        sorvik::res::SelectEdition(edition);
+        const std::string path = std::string(dir) + (edition == sorvik::res::Edition::Traditional ? "/search-tw.png" : "/search-cn.png");
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            ::SetDlgItemText(e.hDlg, kSearchEdit, "ㄊ");
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(e.hDlg, path.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        CString chosen;
+        CQVSymbolListMgr::DoSearchUI(&mgr, "", "", nullptr, TRUE, chosen);
+    }
+}
+
+} // namespace
