@@ -50,7 +50,7 @@ protected:
         ::GetDlgItemText(dlg, id, buf, static_cast<int>(sizeof buf));
         return buf;
     }
-    // The cells of the result list, row by row: code, name, market.
+    // The cells of the result list (or the chooser's list), row by row.
     static std::vector<std::vector<std::string>> Rows(HWND dlg) {
         HWND list = ::GetDlgItem(dlg, kSearchList);
         std::vector<std::vector<std::string>> rows;
@@ -235,7 +235,62 @@ TEST_F(SymbolSearchDlgTest, SimplifiedEditionUsesItsOwnTemplateAndTexts) {
     EXPECT_NE(count.find(" 条"), std::string::npos);
 }
 
-// Pictures of the dialog in both editions, written only when asked for:
+// The list chooser: the current list is selected when it opens; Enter takes
+// the selected row's kind and id; cancelling leaves both.
+TEST_F(SymbolSearchDlgTest, ListChooserSelectsTheCurrentListAndReturnsTheChosenOne) {
+    ASSERT_TRUE(mgr.AddSymbolList("A1", LISTTYPE_USER, "我的自選", "2330.TW", 0));
+    ASSERT_TRUE(mgr.AddSymbolList("B2", LISTTYPE_USER, "半導體", "2330.TW,1277.TW", 0));
+    CString groupName;
+    ASSERT_TRUE(mgr.GetGroupName(1, "TSE23", groupName, 1));
+    struct Case {
+        int kindIn;
+        const char* idIn;
+        const char* shownName;   // name of the row selected at opening
+        const char* pickName;    // row to choose ("": cancel)
+        int kindOut;
+        const char* idOut;
+    };
+    const std::string industry = std::string("　") + groupName.GetString();
+    const Case cases[] = {
+        {LISTTYPE_USER, "B2", "半導體", "我的自選", LISTTYPE_USER, "A1"},
+        {LISTTYPE_USER, "A1", "我的自選", industry.c_str(), LISTTYPE_GROUP, "TSE23"},
+        {LISTTYPE_GROUP, "TSE23", industry.c_str(), "", LISTTYPE_GROUP, "TSE23"},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        std::string caption;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            caption = e.caption;
+            HWND list = ::GetDlgItem(e.hDlg, kSelectList);
+            const auto rows = Rows(e.hDlg);
+            const int sel = Selected(e.hDlg);
+            if (sel >= 0) shown = rows[static_cast<size_t>(sel)][1];
+            int pick = -1;
+            for (size_t r = 0; r < rows.size(); ++r)
+                if (pick < 0 && rows[r][1] == c.pickName) pick = static_cast<int>(r);   // markets in order
+            if (pick < 0) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            LVITEM st{};
+            st.stateMask = st.state = LVIS_SELECTED | LVIS_FOCUSED;
+            ::SendMessage(list, LVM_SETITEMSTATE, static_cast<WPARAM>(pick), reinterpret_cast<LPARAM>(&st));
+            win32ui::SimulateKey(list, VK_RETURN, true);
+            win32ui::SimulateKey(list, VK_RETURN, false);
+            win32ui::PumpPendingMessages();
+        });
+        int kind = c.kindIn;
+        CString id = c.idIn;
+        const BOOL chosen = CQVSymbolListMgr::DoSelectUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, kind, id, 1, FALSE);
+        EXPECT_EQ(chosen != FALSE, c.pickName[0] != '\0') << c.idIn;
+        EXPECT_EQ(caption, "選擇商品清單");
+        EXPECT_EQ(shown, c.shownName) << c.idIn;
+        EXPECT_EQ(kind, c.kindOut) << c.idIn;
+        EXPECT_EQ(id, c.idOut) << c.idIn;
+    }
+}
+
+// Pictures of the dialogs in both editions, written only when asked for:
 // SYMBOLSEARCH_PNG_DIR=/some/folder.
 TEST_F(SymbolSearchDlgTest, PicturesWhenAsked) {
     const char* dir = std::getenv("SYMBOLSEARCH_PNG_DIR");
@@ -251,6 +306,16 @@ TEST_F(SymbolSearchDlgTest, PicturesWhenAsked) {
         });
         CString chosen;
         CQVSymbolListMgr::DoSearchUI(&mgr, "", "", nullptr, TRUE, chosen);
+        const std::string listPath =
+            std::string(dir) + (edition == sorvik::res::Edition::Traditional ? "/select-tw.png" : "/select-cn.png");
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(e.hDlg, listPath.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        int kind = LISTTYPE_GROUP;
+        CString id = "TSE23";
+        CQVSymbolListMgr::DoSelectUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, kind, id);
     }
 }
 

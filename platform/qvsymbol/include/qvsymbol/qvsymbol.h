@@ -212,6 +212,13 @@ public:
     static BOOL DoSearchUI(CQVSymbolListMgr* mgr, const char* exchOrder, const char* text, HWND owner,
                            BOOL singleChoice, CString& symbol);
 
+    // The list chooser: the user's lists (kind 1), the system lists (kind 6)
+    // and the market and industry groups (kind 2), the entry of the given kind
+    // and id text selected; TRUE with the chosen kind and id text, FALSE when
+    // cancelled. `option` and `flag` are accepted for callers that pass them.
+    static BOOL DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int& kind, CString& name,
+                           int option = 0, BOOL flag = FALSE);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }

@@ -13,6 +13,10 @@ inline constexpr int kSearchEdit = 1001;     // the typed text
 inline constexpr int kSearchList = 1002;     // results: code, name, market
 inline constexpr int kSearchCount = 1003;    // static: number of results
 
+// The list chooser (resources/dialogs/9102-symbollistselect.xml).
+inline constexpr UINT kSelectDialog = 9102;
+inline constexpr int kSelectList = 1002;     // kind and name of each list
+
 // At most this many results are listed (the best ones).
 inline constexpr int kSearchMaxResults = 200;
 
