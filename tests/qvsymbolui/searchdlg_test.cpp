@@ -290,6 +290,75 @@ TEST_F(SymbolSearchDlgTest, ListChooserSelectsTheCurrentListAndReturnsTheChosenO
     }
 }
 
+// Adding a symbol to a list: the list of the given list text (else the
+// default list) is selected; the symbol goes to the end of the chosen list,
+// once, and the lists are saved.
+TEST_F(SymbolSearchDlgTest, AddDialogPutsTheSymbolAtTheEndOfTheChosenListOnce) {
+    ASSERT_TRUE(mgr.AddSymbolList("A1", LISTTYPE_USER, "我的自選", "2330.TW", 0));
+    ASSERT_TRUE(mgr.AddSymbolList("B2", LISTTYPE_USER, "半導體", "2330.TW,1277.TW", 0));
+    int a1Index = -1;   // made the default list
+    for (int i = 0; i < mgr.GetQVSymbolListCount(LISTTYPE_USER); ++i) {
+        QVSymbolListInfo info{};
+        if (mgr.GetQVSymbolListInfo(i, &info, LISTTYPE_USER) && std::string(info.id) == "A1") a1Index = i;
+    }
+    ASSERT_TRUE(mgr.SetDefaultListIdx(a1Index));
+    struct Case {
+        const char* symbol;
+        const char* listText;
+        bool shown;              // the dialog opens
+        const char* title;       // code and name shown
+        const char* selected;    // list selected at opening
+        bool confirm;
+        bool result;
+        const char* a1;          // the lists afterwards
+        const char* b2;
+    };
+    const Case cases[] = {
+        {"1277", "1,A1", true, "1277  泰峻食品", "我的自選", true, true, "2330.TW,1277.TW", "2330.TW,1277.TW"},
+        {"2330", "1,B2", true, "2330  冠霖半導體", "半導體", true, true, "2330.TW,1277.TW", "2330.TW,1277.TW"},
+        {"0005.hk", "", true, "0005", "我的自選", false, false, "2330.TW,1277.TW", "2330.TW,1277.TW"},
+        {"0005.HK", "1,XX", true, "0005", "我的自選", true, true, "2330.TW,1277.TW,0005.HK", "2330.TW,1277.TW"},
+        {"ZZZZ9", "1,A1", false, "", "", false, false, "2330.TW,1277.TW,0005.HK", "2330.TW,1277.TW"},
+        {"", "1,A1", false, "", "", false, false, "2330.TW,1277.TW,0005.HK", "2330.TW,1277.TW"},
+    };
+    for (const Case& c : cases) {
+        bool shown = false;
+        std::string title, selected;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            shown = true;
+            EXPECT_EQ(e.templateId, kAddDialog);
+            title = Text(e.hDlg, kAddSymbol);
+            HWND box = ::GetDlgItem(e.hDlg, kAddList);
+            const int sel = static_cast<int>(::SendMessage(box, LB_GETCURSEL, 0, 0));
+            char buf[128] = {};
+            if (sel >= 0) ::SendMessage(box, LB_GETTEXT, static_cast<WPARAM>(sel), reinterpret_cast<LPARAM>(buf));
+            selected = buf;
+            if (!c.confirm) {
+                Press(e.hDlg, VK_ESCAPE);
+                return;
+            }
+            win32ui::SimulateKey(box, VK_RETURN, true);
+            win32ui::SimulateKey(box, VK_RETURN, false);
+            win32ui::PumpPendingMessages();
+        });
+        EXPECT_EQ(CQVSymbolListMgr::DoSymbolAddUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, c.symbol, c.listText) != FALSE,
+                  c.result)
+            << c.symbol;
+        EXPECT_EQ(shown, c.shown) << c.symbol;
+        EXPECT_EQ(title.rfind(c.title, 0), 0u) << c.symbol << " " << title;
+        EXPECT_EQ(selected, c.selected) << c.symbol;
+        CQVSymbolListMgr reread;   // what was saved
+        ASSERT_TRUE(reread.Init(home.str().c_str()));
+        CString a1, b2;
+        EXPECT_TRUE(reread.GetSymbolList("A1", a1, LISTTYPE_USER));
+        EXPECT_TRUE(reread.GetSymbolList("B2", b2, LISTTYPE_USER));
+        if (c.shown && c.confirm) {
+            EXPECT_EQ(a1, c.a1) << c.symbol;
+            EXPECT_EQ(b2, c.b2) << c.symbol;
+        }
+    }
+}
+
 // Pictures of the dialogs in both editions, written only when asked for:
 // SYMBOLSEARCH_PNG_DIR=/some/folder.
 TEST_F(SymbolSearchDlgTest, PicturesWhenAsked) {
@@ -316,6 +385,14 @@ TEST_F(SymbolSearchDlgTest, PicturesWhenAsked) {
         int kind = LISTTYPE_GROUP;
         CString id = "TSE23";
         CQVSymbolListMgr::DoSelectUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, kind, id);
+        const std::string addPath =
+            std::string(dir) + (edition == sorvik::res::Edition::Traditional ? "/add-tw.png" : "/add-cn.png");
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            win32ui::PumpPendingMessages();
+            win32ui::RenderWindowToPng(e.hDlg, addPath.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+        CQVSymbolListMgr::DoSymbolAddUI(&mgr, mgr.GetSymbolTableMgr(), nullptr, "2330", "");
     }
 }
 

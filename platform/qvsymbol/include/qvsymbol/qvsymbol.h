@@ -219,6 +219,14 @@ public:
     static BOOL DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int& kind, CString& name,
                            int option = 0, BOOL flag = FALSE);
 
+    // Adds a symbol to one of the user's lists: the dialog names the symbol
+    // and lists the user's lists, the one of `listText` (a list id in its text
+    // form "1,<id>"; empty: the default list) selected. The symbol goes to the
+    // end of the chosen list, which is saved; a symbol the list already holds
+    // is not added twice. TRUE when the list holds the symbol afterwards.
+    static BOOL DoSymbolAddUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbol,
+                              const char* listText);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }

@@ -17,6 +17,11 @@ inline constexpr int kSearchCount = 1003;    // static: number of results
 inline constexpr UINT kSelectDialog = 9102;
 inline constexpr int kSelectList = 1002;     // kind and name of each list
 
+// The add-to-list dialog (resources/dialogs/9103-symboladd.xml).
+inline constexpr UINT kAddDialog = 9103;
+inline constexpr int kAddSymbol = 1000;      // static: code and name of the symbol
+inline constexpr int kAddList = 1002;        // the user's lists
+
 // At most this many results are listed (the best ones).
 inline constexpr int kSearchMaxResults = 200;
 
