@@ -198,6 +198,35 @@ public:
     BOOL UpdateGroup(int groupType, const char* name);
     BOOL UpdateGroupType(int groupType);
 
+    // ---- dialogs (defined by the qvsymbolui library) ----
+    // The symbol search dialog: the user types a code, a name or the Zhuyin
+    // initials of a name and picks one of the matching symbols (Enter or a
+    // double click); TRUE with the chosen symbol in `out`, FALSE when cancelled
+    // or when the dialog cannot be shown. The search covers every symbol of
+    // the manager, the manager's default exchanges first. `option` and `list`
+    // are accepted for callers that pass them and do not change the search.
+    static BOOL DoSearchUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* text,
+                           SymbolInfo* out, int option = 0, const CListID* list = nullptr);
+    // The same with the exchange order as text ("1,2,4"; empty: the manager's
+    // own) and the chosen id ("2330.TW") as the result.
+    static BOOL DoSearchUI(CQVSymbolListMgr* mgr, const char* exchOrder, const char* text, HWND owner,
+                           BOOL singleChoice, CString& symbol);
+
+    // The list chooser: the user's lists (kind 1), the system lists (kind 6)
+    // and the market and industry groups (kind 2), the entry of the given kind
+    // and id text selected; TRUE with the chosen kind and id text, FALSE when
+    // cancelled. `option` and `flag` are accepted for callers that pass them.
+    static BOOL DoSelectUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, int& kind, CString& name,
+                           int option = 0, BOOL flag = FALSE);
+
+    // Adds a symbol to one of the user's lists: the dialog names the symbol
+    // and lists the user's lists, the one of `listText` (a list id in its text
+    // form "1,<id>"; empty: the default list) selected. The symbol goes to the
+    // end of the chosen list, which is saved; a symbol the list already holds
+    // is not added twice. TRUE when the list holds the symbol afterwards.
+    static BOOL DoSymbolAddUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbol,
+                              const char* listText);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }

@@ -1,0 +1,28 @@
+#pragma once
+// The symbol-list library's dialogs. The calls themselves are static members
+// of CQVSymbolListMgr (qvsymbol/qvsymbol.h); this header names the dialog
+// templates and their controls.
+#include "qvsymbol/qvsymbol.h"
+
+namespace qvsymbolui {
+
+// The symbol search dialog (resources/dialogs/9101-symbolsearch.xml).
+inline constexpr UINT kSearchDialog = 9101;
+inline constexpr int kSearchPrompt = 1000;   // static: what may be typed
+inline constexpr int kSearchEdit = 1001;     // the typed text
+inline constexpr int kSearchList = 1002;     // results: code, name, market
+inline constexpr int kSearchCount = 1003;    // static: number of results
+
+// The list chooser (resources/dialogs/9102-symbollistselect.xml).
+inline constexpr UINT kSelectDialog = 9102;
+inline constexpr int kSelectList = 1002;     // kind and name of each list
+
+// The add-to-list dialog (resources/dialogs/9103-symboladd.xml).
+inline constexpr UINT kAddDialog = 9103;
+inline constexpr int kAddSymbol = 1000;      // static: code and name of the symbol
+inline constexpr int kAddList = 1002;        // the user's lists
+
+// At most this many results are listed (the best ones).
+inline constexpr int kSearchMaxResults = 200;
+
+} // namespace qvsymbolui
