@@ -8,7 +8,9 @@
 
 #include <QImage>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -32,9 +34,22 @@ public:
         pInfo->SetMaxPage(kPrintedPages);
         return s_allowPrinting;
     }
+    // A white page with a title and a block of the page's colour over its
+    // middle (where the tests look).
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override {
         const CRect& r = pInfo->m_rectDraw;
-        pDC->FillSolidRect(r.left, r.top, r.Width(), r.Height(), kPageColours[(pInfo->m_nCurPage - 1) % 3]);
+        pDC->FillSolidRect(r.left, r.top, r.Width(), r.Height(), RGB(255, 255, 255));
+        pDC->FillSolidRect(r.left + r.Width() / 10, r.top + r.Height() / 4, r.Width() * 8 / 10, r.Height() / 2,
+                           kPageColours[(pInfo->m_nCurPage - 1) % 3]);
+        HFONT font = ::CreateFont(-r.Height() / 30, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, nullptr);
+        HGDIOBJ old = ::SelectObject(pDC->GetSafeHdc(), font);
+        char title[64];
+        std::snprintf(title, sizeof title, "Page %u of %u", pInfo->m_nCurPage, kPrintedPages);
+        pDC->SetTextColor(RGB(0, 0, 0));
+        pDC->SetBkMode(TRANSPARENT);
+        pDC->TextOut(r.left + r.Width() / 10, r.top + r.Height() / 12, title, static_cast<int>(std::strlen(title)));
+        ::SelectObject(pDC->GetSafeHdc(), old);
+        ::DeleteObject(font);
     }
     void OnEndPrinting(CDC*, CPrintInfo*) override { ++s_endPrinting; }
 };
