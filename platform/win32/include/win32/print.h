@@ -276,6 +276,8 @@ int PreviewPageCount(HDC previewDC);
 BOOL PreviewPageSize(HDC previewDC, int page, SIZE* size);
 // Writes page `page` (0-based) as a PNG file.
 BOOL SavePreviewPage(HDC previewDC, int page, LPCSTR pngPath);
+// Draws page `page` stretched into `rect` of `dest` (smoothly scaled).
+BOOL DrawPreviewPage(HDC previewDC, int page, HDC dest, const RECT& rect);
 // The colour of one pixel of a page's image (tests).
 COLORREF PreviewPixel(HDC previewDC, int page, int x, int y);
 

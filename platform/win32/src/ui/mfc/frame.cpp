@@ -4,6 +4,7 @@
 #include "win32/app.h"
 #include "win32/doc.h"
 #include "win32/frame.h"
+#include "win32/preview.h"
 #include "win32/view.h"
 
 using namespace win32ui;
@@ -235,7 +236,28 @@ void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID,
 
 HACCEL CFrameWnd::GetDefaultAccelerator() { return m_hAccelTable; }
 
-void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState*) { m_bPreviewMode = bPreview; }
+void CFrameWnd::OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) {
+    if (pState && bPreview && !m_bPreviewMode) {
+        // The menu and the bars give way to the preview's own tool bar.
+        pState->hMenu = ::GetMenu(m_hWnd);
+        if (pState->hMenu) ::SetMenu(m_hWnd, nullptr);
+        pState->hiddenBars.clear();
+        for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
+            UINT id = static_cast<UINT>(static_cast<WORD>(::GetDlgCtrlID(child)));
+            if (id == AFX_IDW_PANE_FIRST || id == AFX_IDW_PANE_SAVE || !::IsWindowVisible(child)) continue;
+            pState->hiddenBars.push_back(child);
+        }
+        for (HWND bar : pState->hiddenBars) ::ShowWindow(bar, SW_HIDE);
+    } else if (pState && !bPreview && m_bPreviewMode) {
+        if (pState->hMenu) ::SetMenu(m_hWnd, pState->hMenu);
+        pState->hMenu = nullptr;
+        for (HWND bar : pState->hiddenBars)
+            if (::IsWindow(bar)) ::ShowWindow(bar, SW_SHOWNOACTIVATE);
+        pState->hiddenBars.clear();
+    }
+    m_bPreviewMode = bPreview;
+    if (m_hWnd) RecalcLayout();
+}
 
 void CFrameWnd::BeginModalState() {
     if (m_cModalStack++ == 0) EnableWindow(FALSE);

@@ -1,5 +1,6 @@
 // Views: CView and CScrollView.
 #include "win32/app.h"
+#include "win32/preview.h"
 #include "win32/view.h"
 #include "win32/wnddc.h"
 
@@ -75,7 +76,10 @@ void CView::OnUpdate(CView* pSender, LPARAM, CObject*) {
     if (pSender != this) Invalidate(TRUE);
 }
 
-void CView::OnPrepareDC(CDC*, CPrintInfo*) {}
+void CView::OnPrepareDC(CDC*, CPrintInfo* pInfo) {
+    // A job of unknown length prints one page unless the view says otherwise.
+    if (pInfo) pInfo->m_bContinuePrinting = pInfo->GetMaxPage() != 0xFFFF || pInfo->m_nCurPage == 1;
+}
 
 void CView::OnActivateView(BOOL bActivate, CView*, CView*) {
     if (bActivate && IsTopParentActive()) SetFocus();
@@ -90,7 +94,9 @@ void CView::OnPrint(CDC* pDC, CPrintInfo* pInfo) {
     OnDraw(pDC);
 }
 void CView::OnEndPrinting(CDC*, CPrintInfo*) {}
-void CView::OnEndPrintPreview(CDC*, CPrintInfo*, POINT, CPreviewView*) {}
+void CView::OnEndPrintPreview(CDC*, CPrintInfo*, POINT, CPreviewView* pView) {
+    if (pView) pView->ClosePreview();
+}
 
 BOOL CView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
     if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo)) return TRUE;

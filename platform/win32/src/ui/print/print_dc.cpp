@@ -479,6 +479,32 @@ BOOL SavePreviewPage(HDC previewDC, int page, LPCSTR pngPath) {
     return TRUE;
 }
 
+BOOL DrawPreviewPage(HDC previewDC, int page, HDC dest, const RECT& rect) {
+    Job* j = Find(previewDC);
+    if (!j || !dest || page < 0 || page >= static_cast<int>(j->pages.size())) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return FALSE;
+    }
+    const QImage img = j->pages[static_cast<size_t>(page)].convertToFormat(QImage::Format_RGB32);
+    BITMAPINFO bi{};
+    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    bi.bmiHeader.biWidth = img.width();
+    bi.bmiHeader.biHeight = -img.height();   // rows top-down, as the image keeps them
+    bi.bmiHeader.biPlanes = 1;
+    bi.bmiHeader.biBitCount = 32;
+    bi.bmiHeader.biCompression = BI_RGB;
+    // The DIB rows are packed 32-bit pixels, which an RGB32 image already is.
+    std::vector<unsigned char> bits(static_cast<size_t>(img.width()) * 4 * static_cast<size_t>(img.height()));
+    for (int y = 0; y < img.height(); ++y)
+        std::memcpy(bits.data() + static_cast<size_t>(y) * img.width() * 4, img.constScanLine(y),
+                    static_cast<size_t>(img.width()) * 4);
+    int oldMode = ::SetStretchBltMode(dest, HALFTONE);
+    int lines = ::StretchDIBits(dest, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top, 0, 0,
+                                img.width(), img.height(), bits.data(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    ::SetStretchBltMode(dest, oldMode);
+    return lines != 0 ? TRUE : FALSE;
+}
+
 COLORREF PreviewPixel(HDC previewDC, int page, int x, int y) {
     Job* j = Find(previewDC);
     if (!j || page < 0 || page >= static_cast<int>(j->pages.size()))
