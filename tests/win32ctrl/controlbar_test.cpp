@@ -94,6 +94,20 @@ HBITMAP IconStrip(const std::vector<LPCSTR>& icons) {
     return strip;
 }
 
+// A bar keeping an area of 4000 square pixels: a given width decides the
+// height and a given height the width; the first floating size is 100 x 40.
+class CAreaBar : public CDialogBar {
+public:
+    std::vector<std::pair<int, DWORD>> asked;
+    CSize CalcDynamicLayout(int nLength, DWORD nMode) override {
+        asked.emplace_back(nLength, nMode);
+        if (nMode & (LM_HORZDOCK | LM_VERTDOCK)) return CDialogBar::CalcDynamicLayout(nLength, nMode);
+        if (nMode & LM_MRUWIDTH) return CSize(100, 40);
+        if (nMode & LM_LENGTHY) return CSize(4000 / nLength, nLength);
+        return CSize(nLength, 4000 / nLength);
+    }
+};
+
 class ControlBars : public CtrlTest {
 protected:
     void SetUp() override {
@@ -162,6 +176,47 @@ TEST_F(ControlBars, DialogBarDocksFloatsHidesAndShowsAgain) {
     // A hidden docked bar leaves its room to the pane.
     frame->ShowControlBar(&bar, FALSE, FALSE);
     EXPECT_EQ(RectIn(*frame, frame->m_pane), client);
+    frame->DestroyWindow();
+}
+
+TEST_F(ControlBars, FloatingDynamicBarAnswersTheSizesTheUserGives) {
+    CBarFrame* frame = MakeFrame();
+    ASSERT_TRUE(frame);
+    CAreaBar bar;
+    ASSERT_TRUE(bar.Create(frame, kBarTemplate, CBRS_TOP | CBRS_SIZE_DYNAMIC, kDialogBarId));
+    CMiniDockFrameWnd* mini = frame->FloatControlBar(&bar, CPoint(40, 40));
+    ASSERT_TRUE(mini);
+    auto clientOf = [&] {
+        CRect r;
+        mini->GetClientRect(&r);
+        return r.Size();
+    };
+    EXPECT_EQ(clientOf(), CSize(100, 40));
+    ASSERT_FALSE(bar.asked.empty());
+    EXPECT_EQ(bar.asked.back(), (std::pair<int, DWORD>{-1, LM_HORZ | LM_MRUWIDTH}));
+
+    // The frame is resized from outside; the bar's answer decides its client size.
+    struct Case {
+        CSize client;   // what the user makes of the client area
+        CSize answer;   // the size the frame takes
+        std::pair<int, DWORD> asked;
+    };
+    const Case cases[] = {
+        {{200, 40}, {200, 20}, {200, LM_HORZ | LM_COMMIT}},
+        {{200, 50}, {80, 50}, {50, LM_HORZ | LM_LENGTHY | LM_COMMIT}},
+    };
+    for (const Case& c : cases) {
+        CRect now;
+        mini->GetWindowRect(&now);
+        CSize frameExtra = now.Size() - clientOf();
+        ::SetWindowPos(mini->m_hWnd, nullptr, 0, 0, c.client.cx + frameExtra.cx, c.client.cy + frameExtra.cy,
+                       SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        EXPECT_EQ(bar.asked.back(), c.asked);
+        EXPECT_EQ(clientOf(), c.answer);
+        EXPECT_EQ(RectIn(*mini, bar), CRect(CPoint(0, 0), c.answer));
+    }
+    frame->DockControlBar(&bar);
+    bar.DestroyWindow();
     frame->DestroyWindow();
 }
 

@@ -222,11 +222,15 @@ public:
     CControlBar* GetBar() const { return m_pBar; }
 
     void OnClose();
+    // A size given by the user is handed to a dynamic bar as a length (the
+    // width, or the height with LM_LENGTHY) and the frame takes the bar's answer.
+    void OnSize(UINT nType, int cx, int cy);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
 
 protected:
+    void SizeToBar(CSize size);   // the bar at `size`, the frame around it
     DECLARE_MESSAGE_MAP()
 };

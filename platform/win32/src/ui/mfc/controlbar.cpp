@@ -226,6 +226,7 @@ IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
 
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
     ON_WM_CLOSE()
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() = default;
@@ -240,9 +241,26 @@ BOOL CMiniDockFrameWnd::Create(CWnd* pParent, DWORD dwBarStyle) {
 
 void CMiniDockFrameWnd::RecalcLayout(BOOL) {
     if (m_bInRecalcLayout || !m_pBar || !m_pBar->GetSafeHwnd()) return;
-    m_bInRecalcLayout = TRUE;
     CSize size = (m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) ? m_pBar->CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH)
                                                          : m_pBar->CalcFixedLayout(FALSE, TRUE);
+    SizeToBar(size);
+}
+
+void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
+    if (m_bInRecalcLayout || nType == SIZE_MINIMIZED || !m_pBar || !m_pBar->GetSafeHwnd()) return;
+    if (!(m_pBar->m_dwStyle & CBRS_SIZE_DYNAMIC) || cx <= 0 || cy <= 0) {
+        RecalcLayout();
+        return;
+    }
+    CSize last = m_pBar->m_sizeFloat;
+    if (cx == last.cx && cy == last.cy) return;
+    CSize size = cx != last.cx ? m_pBar->CalcDynamicLayout(cx, LM_HORZ | LM_COMMIT)
+                               : m_pBar->CalcDynamicLayout(cy, LM_HORZ | LM_LENGTHY | LM_COMMIT);
+    SizeToBar(size);
+}
+
+void CMiniDockFrameWnd::SizeToBar(CSize size) {
+    m_bInRecalcLayout = TRUE;
     size.cx = std::clamp<LONG>(size.cx, 1, 4096);
     size.cy = std::clamp<LONG>(size.cy, 1, 4096);
     m_pBar->m_sizeFloat = size;
