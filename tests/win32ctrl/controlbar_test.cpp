@@ -215,9 +215,11 @@ TEST_F(ControlBars, FloatingDynamicBarAnswersTheSizesTheUserGives) {
         EXPECT_EQ(clientOf(), c.answer);
         EXPECT_EQ(RectIn(*mini, bar), CRect(CPoint(0, 0), c.answer));
     }
-    frame->DockControlBar(&bar);
-    bar.DestroyWindow();
+    HWND miniWnd = mini->m_hWnd;
     frame->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(::IsWindow(miniWnd));
+    EXPECT_FALSE(::IsWindow(bar.m_hWnd));
 }
 
 TEST_F(ControlBars, ToolBarCommandsReachTheFrameAndFollowUpdateHandlers) {
