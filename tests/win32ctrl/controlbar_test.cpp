@@ -222,6 +222,40 @@ TEST_F(ControlBars, FloatingDynamicBarAnswersTheSizesTheUserGives) {
     EXPECT_FALSE(::IsWindow(bar.m_hWnd));
 }
 
+TEST_F(ControlBars, DockedToolBarTakesItsRoomOnEachSide) {
+    CBarFrame* frame = MakeFrame();
+    ASSERT_TRUE(frame);
+    CToolBar& bar = frame->m_toolBar;
+    ASSERT_TRUE(bar.CreateEx(frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, CRect(4, 4, 0, 0)));
+    const UINT ids[] = {ID_BUY, ID_SELL, ID_CANCEL_ALL};
+    ASSERT_TRUE(bar.SetButtons(ids, 3));
+    bar.SetSizes(CSize(23, 22), CSize(16, 16));
+    CRect c;
+    frame->GetClientRect(&c);
+    const int W = c.right, H = c.bottom;
+    // Across: borders 4 (left, top) and 0 plus one button; the second button
+    // follows the first along the bar.
+    struct Case {
+        UINT side;
+        CRect bar, pane, second;
+    };
+    const Case cases[] = {
+        {AFX_IDW_DOCKBAR_TOP, {0, 0, W, 26}, {0, 26, W, H}, {27, 4, 50, 26}},
+        {AFX_IDW_DOCKBAR_BOTTOM, {0, H - 26, W, H}, {0, 0, W, H - 26}, {27, 4, 50, 26}},
+        {AFX_IDW_DOCKBAR_LEFT, {0, 0, 27, H}, {27, 0, W, H}, {4, 26, 27, 48}},
+        {AFX_IDW_DOCKBAR_RIGHT, {W - 27, 0, W, H}, {0, 0, W - 27, H}, {4, 26, 27, 48}},
+    };
+    for (const Case& k : cases) {
+        frame->DockControlBar(&bar, k.side);
+        EXPECT_EQ(RectIn(*frame, bar), k.bar) << k.side;
+        EXPECT_EQ(RectIn(*frame, frame->m_pane), k.pane) << k.side;
+        CRect second;
+        bar.GetItemRect(1, &second);
+        EXPECT_EQ(second, k.second) << k.side;
+    }
+    frame->DestroyWindow();
+}
+
 TEST_F(ControlBars, ToolBarCommandsReachTheFrameAndFollowUpdateHandlers) {
     CBarFrame* frame = MakeFrame();
     ASSERT_TRUE(frame);
