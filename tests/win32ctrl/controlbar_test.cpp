@@ -50,6 +50,19 @@ BEGIN_MESSAGE_MAP(CBarFrame, CFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_CANCEL_ALL, OnUpdateCancelAll)
 END_MESSAGE_MAP()
 
+// The check a menu item of a bar would get.
+struct CheckProbe : CCmdUI {
+    int checked = -1;
+    void SetCheck(int nCheck) override { checked = nCheck; }
+};
+
+int MenuCheckOf(CFrameWnd& frame, UINT barId) {
+    CheckProbe probe;
+    probe.m_nID = barId;
+    frame.OnUpdateControlBarMenu(&probe);
+    return probe.checked;
+}
+
 CBarFrame* MakeFrame() {
     auto* frame = new CBarFrame;
     if (!frame->Create(nullptr, "下單", WS_OVERLAPPEDWINDOW, CRect(0, 0, 420, 300))) return nullptr;
@@ -152,9 +165,12 @@ TEST_F(ControlBars, DialogBarDocksFloatsHidesAndShowsAgain) {
     EXPECT_EQ(frame->commands.size(), 2u);
 
     // Hidden and shown again, by the frame and by the small frame's close box.
+    EXPECT_EQ(frame->GetControlBar(kDialogBarId), &bar);
+    EXPECT_EQ(MenuCheckOf(*frame, kDialogBarId), 1);
     frame->ShowControlBar(&bar, FALSE, FALSE);
     EXPECT_FALSE(mini->IsWindowVisible());
     EXPECT_FALSE(bar.IsVisible());
+    EXPECT_EQ(MenuCheckOf(*frame, kDialogBarId), 0);
     frame->ShowControlBar(&bar, TRUE, FALSE);
     EXPECT_TRUE(mini->IsWindowVisible());
     mini->SendMessage(WM_CLOSE);
@@ -174,8 +190,11 @@ TEST_F(ControlBars, DialogBarDocksFloatsHidesAndShowsAgain) {
     EXPECT_EQ(RectIn(*frame, frame->m_pane), CRect(0, 0, client.right, client.bottom - h));
 
     // A hidden docked bar leaves its room to the pane.
+    EXPECT_EQ(frame->GetControlBar(kDialogBarId), &bar);
     frame->ShowControlBar(&bar, FALSE, FALSE);
     EXPECT_EQ(RectIn(*frame, frame->m_pane), client);
+    EXPECT_EQ(MenuCheckOf(*frame, kDialogBarId), 0);
+    EXPECT_EQ(frame->GetControlBar(AFX_IDW_PANE_FIRST), nullptr);
     frame->DestroyWindow();
 }
 

@@ -136,6 +136,8 @@ public:
     void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
     CMiniDockFrameWnd* FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The bar of this frame with the id, docked or floating; null when none.
+    CControlBar* GetControlBar(UINT nID);
     CRuntimeClass* m_pFloatingFrameClass = nullptr;   // null: CMiniDockFrameWnd
     DWORD m_dwDockStyle = 0;
 

@@ -1,6 +1,8 @@
 // Control bars: the common bar (layout along a frame side, command update,
 // forwarding of its controls' commands), dialog bars and the floating frame.
 #include "dlg/template_controls.h"
+#include "core/wndcore.h"
+#include "mfc/afximpl.h"
 #include "win32/afxext.h"
 #include "win32/commctrl.h"
 #include "win32/dlg.h"
@@ -363,4 +365,20 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay) {
         DelayRecalcLayout();
     else
         RecalcLayout();
+}
+
+CControlBar* CFrameWnd::GetControlBar(UINT nID) {
+    if (!m_hWnd) return nullptr;
+    for (HWND child = ::GetTopWindow(m_hWnd); child; child = ::GetNextWindow(child, GW_HWNDNEXT)) {
+        if (static_cast<UINT>(static_cast<WORD>(::GetDlgCtrlID(child))) != nID) continue;
+        if (auto* bar = dynamic_cast<CControlBar*>(CWnd::FromHandlePermanent(child))) return bar;
+    }
+    // Floating bars live in small frames of their own.
+    for (CFrameWnd* f : win32ui::FramesOfThread(win32ui::CurrentThreadId())) {
+        auto* mini = dynamic_cast<CMiniDockFrameWnd*>(f);
+        if (mini && mini->m_pDockSite == this && mini->m_pBar && mini->m_pBar->GetSafeHwnd() &&
+            static_cast<UINT>(static_cast<WORD>(mini->m_pBar->GetDlgCtrlID())) == nID)
+            return mini->m_pBar;
+    }
+    return nullptr;
 }
