@@ -145,6 +145,11 @@ TEST_F(ControlBars, DialogBarDocksFloatsHidesAndShowsAgain) {
     frame->GetClientRect(&client);
     EXPECT_EQ(RectIn(*frame, bar), CRect(0, 0, client.right, h));
     EXPECT_EQ(RectIn(*frame, frame->m_pane), CRect(0, h, client.right, client.bottom));
+    // With SORVIK_PICS_DIR set, the frame with its docked bar is rendered there.
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR")) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame->m_hWnd, (std::filesystem::path(dir) / "dialogbar.png").c_str()));
+    }
     CWnd* query = bar.GetDlgItem(IDC_QUERY);
     ASSERT_TRUE(query);
     query->SendMessage(BM_CLICK);
