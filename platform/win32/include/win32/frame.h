@@ -13,6 +13,8 @@ class CDocTemplate;
 class CFrameWnd;
 class CMDIFrameWnd;
 class CMDIChildWnd;
+class CControlBar;
+class CMiniDockFrameWnd;
 struct CPrintPreviewState;
 
 // Context handed through frame and view creation (lpCreateParams)
@@ -126,6 +128,18 @@ public:
     LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
     BOOL OnQueryEndSession();
     void OnUpdateControlBarMenu(CCmdUI* pCmdUI);
+
+    // Control bars (win32/afxext.h): the sides bars may dock on, docking a bar
+    // (0: its first allowed side, or an AFX_IDW_DOCKBAR_* side), floating it in
+    // a frame of m_pFloatingFrameClass at a screen point, showing or hiding it.
+    void EnableDocking(DWORD dwDockStyle);
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0, LPCRECT lpRect = nullptr);
+    CMiniDockFrameWnd* FloatControlBar(CControlBar* pBar, CPoint point, DWORD dwStyle = 0x2000L /* CBRS_ALIGN_TOP */);
+    void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // The bar of this frame with the id, docked or floating; null when none.
+    CControlBar* GetControlBar(UINT nID);
+    CRuntimeClass* m_pFloatingFrameClass = nullptr;   // null: CMiniDockFrameWnd
+    DWORD m_dwDockStyle = 0;
 
 protected:
     int OnCreateHelper(LPCREATESTRUCT lpcs, CCreateContext* pContext);

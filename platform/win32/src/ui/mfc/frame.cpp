@@ -1,6 +1,7 @@
 // Frame windows: CFrameWnd, CMDIFrameWnd, CMDIChildWnd.
 #include "core/wndcore.h"
 #include "mfc/afximpl.h"
+#include "win32/afxext.h"
 #include "win32/app.h"
 #include "win32/doc.h"
 #include "win32/frame.h"
@@ -411,6 +412,10 @@ BOOL CFrameWnd::OnQueryEndSession() {
 }
 
 void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI) {
+    if (CControlBar* controlBar = GetControlBar(pCmdUI->m_nID)) {
+        pCmdUI->SetCheck(controlBar->IsVisible() ? 1 : 0);
+        return;
+    }
     CWnd* bar = GetDescendantWindow(static_cast<int>(pCmdUI->m_nID), TRUE);
     if (bar) {
         pCmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
