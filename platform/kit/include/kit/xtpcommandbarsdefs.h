@@ -28,6 +28,8 @@ class CXTPCommandBars;
 #define WM_XTP_CREATECONTROL 0x285E
 #define WM_XTP_AFTERCREATECONTROL 0x285F
 #define WM_XTP_UNINITCOMMANDSPOPUP 0x2861
+// The other name programs use for the control-creation message.
+#define WM_XTP_CONTROLRCREATE WM_XTP_CREATECONTROL
 
 // The execute notification of a control (WM_NOTIFY code routed through the
 // site's command routing with an NMXTPCONTROL).
