@@ -352,6 +352,76 @@ BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
     return Fail(std::string("unknown code \"") + code + "\"");
 }
 
+BOOL VDEX2TarvelID2(int exchId, const char* code, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    if (!code || !*code) return Fail("no symbol given");
+    QuoteService& s = *G().service;
+    const auto& all = s.Exchange().Instruments();
+    std::vector<SymbolInfo> out;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (exchId > 0 && all[i].exch != exchId) continue;
+        if (strcasecmp(all[i].code.c_str(), code) != 0) continue;
+        SymbolInfo si;
+        s.FillInfo(static_cast<int>(i), si);
+        out.push_back(si);
+    }
+    if (out.empty()) return Fail(std::string("unknown code \"") + code + "\"");
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+namespace qvq {
+namespace {
+
+// The instrument that orders of a symbol go to: itself, or for a continuous
+// futures month the month contract of the server's trade date; -1 (with the
+// error set) for a symbol that is not traded.
+int TradedInstrument(int idx) {
+    QuoteService& s = *G().service;
+    const sim::Instrument& in = s.Exchange().At(idx);
+    if (in.kind == sim::Kind::Index || in.kind == sim::Kind::Fx) {
+        Fail("\"" + in.id + "\" is not traded");
+        return -1;
+    }
+    if (in.rollRank < 0) return idx;
+    int date = s.Exchange().TradeDateAt(idx, s.ServerEpochMs());
+    int current = s.Exchange().CurrentContract(idx, date);
+    if (current < 0) Fail("\"" + in.id + "\" has no month contract on " + std::to_string(date));
+    return current;
+}
+
+} // namespace
+} // namespace qvq
+
+BOOL VDGetTradeID(const char* id, char* buffer, int size) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    if (!Ready()) return FALSE;
+    if (!buffer || size <= 0) return Fail("no place for the id");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    int traded = TradedInstrument(idx);
+    if (traded < 0) return FALSE;
+    const std::string& code = G().service->Exchange().At(traded).code;
+    if (static_cast<int>(code.size()) >= size) return Fail("the buffer is too small for the trade id");
+    std::memcpy(buffer, code.c_str(), code.size() + 1);
+    return TRUE;
+}
+
+BOOL VDGetTradeSymbolInfo2(const char* id, void* record) {
+    if (!Ready()) return FALSE;
+    if (!record) return Fail("no place for the record");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    if (TradedInstrument(idx) < 0) return FALSE;
+    SymbolInfo si;
+    G().service->FillInfo(idx, si);
+    std::memcpy(record, &si, sizeof si);
+    return TRUE;
+}
+
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count) {
     (void)reserved;
     if (records) *records = nullptr;

@@ -85,6 +85,17 @@ BOOL VDFindSymbol(const char* text, void** records, int* count, int exchId, int 
 BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* count, int maxCount, int option);
 // The symbol id of an exchange code (exchId -1: any exchange); buffer of 20 bytes.
 BOOL VDGetTarvelID(int exchId, const char* code, char* buffer);
+// Symbol records (SymbolInfo) of every symbol whose exchange code is `code`
+// (exchId -1: any exchange). FALSE when none has it.
+BOOL VDEX2TarvelID2(int exchId, const char* code, void** records, int* count);
+// The code a symbol is ordered by at its exchange (a continuous futures month
+// gives the month contract it stands for today); buffer of `size` bytes.
+// FALSE, with an empty buffer, for an unknown symbol or one that is not traded
+// (indexes, currency rates).
+BOOL VDGetTradeID(const char* id, char* buffer, int size);
+// The symbol record (SymbolInfo, 94 bytes) of a symbol that can be traded;
+// FALSE for an unknown symbol or one that is not traded.
+BOOL VDGetTradeSymbolInfo2(const char* id, void* record);
 // Groups (GroupInfo, 72 bytes) of a group type below a parent group id (empty: top).
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count);
 // Symbols of a group (SymbolInfo records).
