@@ -445,6 +445,39 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     return TRUE;
 }
 
+BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* count) {
+    (void)name;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    if (!group || !*group) return Fail("no group given");
+    std::string text(group);
+    bool isType = text.find_first_not_of("0123456789") == std::string::npos;
+    std::string parent;
+    int type = 0;
+    if (isType) {
+        type = std::atoi(text.c_str());
+    } else {
+        const Group* g = G().service->FindGroup(text);
+        if (!g) return Fail("unknown group \"" + text + "\"");
+        parent = g->id;
+        type = g->type;
+    }
+    std::vector<GroupInfo> out;
+    for (const Group& g : G().service->Groups()) {
+        if (g.type != type || g.parent != parent) continue;
+        GroupInfo gi{};
+        gi.groupType = static_cast<int16_t>(g.type);
+        CopyText(gi.id, sizeof gi.id, g.id);
+        CopyText(gi.caption, sizeof gi.caption, g.caption);
+        gi.hasSubGroups = g.children.empty() ? 0 : 1;
+        out.push_back(gi);
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
 BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int* count, int flag) {
     (void)name;
     (void)flag;

@@ -98,6 +98,11 @@ BOOL VDGetTradeID(const char* id, char* buffer, int size);
 BOOL VDGetTradeSymbolInfo2(const char* id, void* record);
 // Groups (GroupInfo, 72 bytes) of a group type below a parent group id (empty: top).
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count);
+// Sub-groups (GroupInfo) of a group: `group` is a group id, or a group type
+// as a bare number ("1") for the top groups of that type; `name` is the
+// group's caption as the caller has it (not needed to find it). A type with no
+// groups gives an empty list; an unknown group id is an error.
+BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* count);
 // Symbols of a group (SymbolInfo records).
 BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int* count, int flag);
 // Extended attributes of ids: records of 130 bytes, a 16-bit group and 128 bytes of text.
