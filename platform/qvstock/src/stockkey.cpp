@@ -96,6 +96,7 @@ void CStockKey::Reset() {
     m_owned = false;
     m_db.clear();
     m_histDays.clear();
+    m_histDate = 0;
     m_innerValueKey = nullptr;
 }
 
@@ -229,6 +230,7 @@ BOOL CStockKey::ClearBuffer(int flag) {
     if (!m_data) return FALSE;
     m_db.clear();
     m_histDays.clear();
+    m_histDate = 0;
     m_takenQuote = 0;
     m_takenTick.fill(0);
     m_takenRows.fill(0);

@@ -217,6 +217,9 @@ public:
     int GetHistDailyTickField(int date, int kind, int index, int fid) const;
     int GetHistDailyTickFieldString(int date, int kind, int index, int fid, CString& text, int flag = 0) const;
     int GetHistDailyTimeSection(int date, int i) const;
+    // Rows of a tick kind of the past day loaded last (AddHistDailyDataRequest
+    // or UpdateHistDailyData that succeeded); 0 when no day is loaded.
+    int GetHistDailyTickCurrentIndex(int kind) const;
 
     // ---- copies, computed values ----
     // A private copy of another key's store (quote and ticks) for a worker thread.
@@ -277,6 +280,7 @@ private:
     std::array<int32_t, QV_TICK_KIND_COUNT> m_takenRows{};
     mutable std::map<std::pair<int, std::string>, DBCache> m_db;
     std::map<int, HistDay> m_histDays;
+    int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
 };
 
