@@ -244,6 +244,9 @@ public:
     virtual void ClearMinTickCache() {}
     double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
     BOOL SetUpInnerValueStockKey(CStockKey* underlying);
+    // The key linked by SetUpInnerValueStockKey (the underlying that derived
+    // values are computed against); null when none is linked. Not owned.
+    CStockKey* GetRelatedStockKey() const { return m_innerValueKey; }
     double GetStockValue() const;            // market value in hundred millions
     static BOOL IsShowStockValueFieldAsVol(int symbolType);
     BOOL GetServerStockInfoString(int field, CString& text) const;
