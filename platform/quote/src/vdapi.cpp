@@ -267,6 +267,17 @@ BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind) {
     return G().service->GetRecord(handle, record, code) ? TRUE : Fail("a notification handle never issued");
 }
 
+BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime) {
+    if (!Ready()) return FALSE;
+    const QuoteService& s = *G().service;
+    auto clip = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
+    if (first) *first = clip(s.notesDelivered);
+    if (second) *second = clip(s.framesReceived);
+    if (third) *third = clip(s.recordsLost);
+    if (lastFrameTime) *lastFrameTime = s.lastFrameMs / 1000;
+    return TRUE;
+}
+
 // ---- server clock -----------------------------------------------------------------------------------
 
 int VDGetServerDate() { return G().service ? G().service->ServerDate() : 0; }

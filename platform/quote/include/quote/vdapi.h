@@ -67,6 +67,13 @@ BOOL VDSetPullFreq(int exchId, int seconds);
 // when the record is gone). Returns FALSE for an unknown handle.
 BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind);
 
+// Counters of the real-time flow since the service started: *first the
+// notifications delivered, *second the data frames received (each pump that
+// brought new data to a subscribed symbol), *third the notifications read
+// after their record was gone; *lastFrameTime the time of the last data frame
+// in seconds since 1970 (0 before the first). Any pointer may be null.
+BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime);
+
 // ---- server clock ----------------------------------------------------------------------------
 int VDGetServerDate();                  // yyyymmdd
 int VDGetServerTime();                  // hhmmss
