@@ -220,6 +220,8 @@ BOOL CStockKey::UpdateTick(int kind, int arg1, int arg2) {
 
 BOOL CStockKey::UpdateNotsequenceTick(int kind) { return UpdateTick(kind, 0, 0); }
 
+BOOL CStockKey::AddTickID(int kind) { return m_data && kind > 0 && kind < QV_TICK_KIND_COUNT ? TRUE : FALSE; }
+
 BOOL CStockKey::UpdateData(int type) {
     if (!m_data) return FALSE;
     return UpdateDBData(type, "");

@@ -136,6 +136,10 @@ public:
     BOOL UpdateOtherQuote();
     BOOL UpdateTick(int kind, int arg1 = 0, int arg2 = 0);
     BOOL UpdateNotsequenceTick(int kind);
+    // Asks for a tick kind without taking its rows (what is new stays new for
+    // the next UpdateTick). A subscribed symbol is served every kind, so this
+    // only checks the kind: FALSE for an unbound key or a kind out of range.
+    BOOL AddTickID(int kind);
     BOOL UpdateData(int type);
     BOOL ClearBuffer(int flag);
     BOOL UpdatePageupTickData(int kind, int firstRow, int count);
