@@ -54,6 +54,10 @@ public:
     // Ratio of value against ref in percent with two decimals ("1.25", "+1.25" with
     // QVFMT_SIGNED, "1.25%" with QVFMT_PERCENT); returns hundredths of a percent.
     int GetPriceChangeRatioString(int value, int ref, CString& text, int flag = 0) const;
+    // A price difference against the underlying (a basis), in the symbol's
+    // price units, as text with the symbol's decimals and its sign ("+12.50",
+    // "-3", "0.00"); "--" when missing. Returns the value.
+    int GetBaseDifString(int value, CString& text) const;
     int CalcPriceDiff(int a, int b) const;
     int CalcPriceRatio(int value, int ref) const;   // hundredths of a percent
 
