@@ -294,6 +294,16 @@ int CStockKey::GetEndDate() const {
     return QV_MISSING;
 }
 
+int CStockKey::GetSegDataParam(std::vector<SegParam>& out) const {
+    out.clear();
+    if (!m_data) return 0;
+    for (const auto& seg : m_data->Static().sessions) {
+        int open = (seg.first / 100) * 3600 + (seg.first % 100) * 60;
+        out.push_back({GetSegDate(open), seg.first, seg.second});
+    }
+    return static_cast<int>(out.size());
+}
+
 int CStockKey::GetSegDate(int time) const {
     if (!m_data) return QV_MISSING;
     const auto& s = m_data->Static().sessions;

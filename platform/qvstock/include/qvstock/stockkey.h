@@ -155,6 +155,17 @@ public:
     int GetTradingDate() const;
     int GetEndDate() const;
     int GetSegDate(int secs) const;          // calendar date of a second of the trade date
+    // The trading sessions of the trade date in time order (as GetTradeTime,
+    // a closing auction counted in), each with the calendar date it opens on
+    // (a night session opens the evening before), its opening and its end as
+    // HHMM. Returns the number of sessions; 0 for
+    // an unbound key.
+    struct SegParam {
+        int date;
+        int start;
+        int end;
+    };
+    int GetSegDataParam(std::vector<SegParam>& out) const;
 
     // ---- stored data ----
     BOOL UpdateDBData(int kind, const char* text = "");
