@@ -11,8 +11,8 @@ namespace {
 struct Case {
     const char* text;
     bool allOk;
-    // each piece: first and count, or {-1, -1} for one that cannot be read
-    std::vector<std::pair<int, int>> pieces;
+    // each entry: first and count, or {-1, -1} for one that cannot be read
+    std::vector<std::pair<int, int>> entries;
 };
 
 class ParamParserCases : public ::testing::TestWithParam<Case> {};
@@ -21,11 +21,11 @@ TEST_P(ParamParserCases, ReadsEveryPiece) {
     const Case& c = GetParam();
     CParamParser p;
     EXPECT_EQ(p.fnParseParam(c.text) != FALSE, c.allOk);
-    ASSERT_EQ(p.fnGetLength(), static_cast<int>(c.pieces.size()));
+    ASSERT_EQ(p.fnGetLength(), static_cast<int>(c.entries.size()));
     for (int i = 0; i < p.fnGetLength(); ++i) {
         int first = -7, count = -7;
         bool ok = p.fnGetParamPair(i, first, count) != FALSE;
-        const auto& want = c.pieces[static_cast<size_t>(i)];
+        const auto& want = c.entries[static_cast<size_t>(i)];
         EXPECT_EQ(ok, want.first >= 0) << i;
         EXPECT_EQ(first, ok ? want.first : -7) << i;
         EXPECT_EQ(count, ok ? want.second : -7) << i;

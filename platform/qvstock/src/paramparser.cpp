@@ -30,12 +30,12 @@ BOOL CParamParser::fnParseParam(const char* text) {
     bool allOk = true;
     while (true) {
         size_t cut = rest.find(';');
-        std::string_view piece = Trim(rest.substr(0, cut));
-        if (!piece.empty()) {
+        std::string_view entry = Trim(rest.substr(0, cut));
+        if (!entry.empty()) {
             Pair p;
-            size_t comma = piece.find(',');
-            p.ok = comma != std::string_view::npos && Number(piece.substr(0, comma), p.first) &&
-                   Number(piece.substr(comma + 1), p.count);
+            size_t comma = entry.find(',');
+            p.ok = comma != std::string_view::npos && Number(entry.substr(0, comma), p.first) &&
+                   Number(entry.substr(comma + 1), p.count);
             if (!p.ok) p = Pair{};
             allOk = allOk && p.ok;
             m_pairs.push_back(p);

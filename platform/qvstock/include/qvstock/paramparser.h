@@ -1,8 +1,8 @@
 #pragma once
 // Reader of the row-range texts that come with page notifications: pairs of
 // a first row (counted from 0) and a row count, "first,count", separated by
-// ";" ("0,3;10,2"). Blanks around numbers are allowed; empty pieces are
-// ignored. A piece that is not such a pair is kept, so that the positions of
+// ";" ("0,3;10,2"). Blanks around numbers are allowed; empty entries are
+// ignored. An entry that is not such a pair is kept, so that the positions of
 // the others stay as sent, but cannot be read.
 #include "win32/types.h"
 
@@ -11,11 +11,11 @@
 class CParamParser {
 public:
     // Reads a text, replacing what was read before (null: nothing). TRUE when
-    // every piece is a readable pair.
+    // every entry is a readable pair.
     BOOL fnParseParam(const char* text);
-    // Number of pieces read, readable or not.
+    // Number of entries read, readable or not.
     int fnGetLength() const { return static_cast<int>(m_pairs.size()); }
-    // The pair at an index; FALSE for an index out of range or a piece that
+    // The pair at an index; FALSE for an index out of range or an entry that
     // is not a pair (first and count are then left alone).
     BOOL fnGetParamPair(int index, int& first, int& count) const;
 
