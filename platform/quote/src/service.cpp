@@ -138,6 +138,7 @@ bool QuoteService::GetRecord(LPARAM handle, void** record, int* code) {
     if (!handlesWrapped_ && h >= nextHandle_) return false;          // not issued yet
     Slot& slot = ring_[h % kRing];
     if (slot.handle != h) {
+        ++recordsLost;
         if (record) *record = nullptr;
         if (code) *code = VDS_INVALID;
         return true;
@@ -164,6 +165,7 @@ int QuoteService::Flush() {
                 ++delivered;
         }
     }
+    notesDelivered += delivered;
     return delivered;
 }
 
@@ -232,6 +234,10 @@ int QuoteService::Pump() {
         CheckNews(now);
     }
     RunBackProcs();
+    if (!dirty_.empty()) {
+        ++framesReceived;
+        lastFrameMs = now;
+    }
     for (Feed* f : dirty_) NotifyFeed(*f);
     dirty_.clear();
     return Flush();

@@ -108,6 +108,13 @@ public:
     void QueueValueNotify(int kind, int value16) override;
 
     std::string lastError;
+    // Counters of the frame summary: pumps that brought new market data to a
+    // subscribed symbol, notifications delivered, notifications read after
+    // their record was gone, and the time of the last data frame (0: none).
+    int64_t framesReceived = 0;
+    int64_t notesDelivered = 0;
+    int64_t recordsLost = 0;
+    int64_t lastFrameMs = 0;
 
 private:
     struct Feed;

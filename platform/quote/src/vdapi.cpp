@@ -267,6 +267,17 @@ BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind) {
     return G().service->GetRecord(handle, record, code) ? TRUE : Fail("a notification handle never issued");
 }
 
+BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime) {
+    if (!Ready()) return FALSE;
+    const QuoteService& s = *G().service;
+    auto clip = [](int64_t v) { return static_cast<int>(std::min<int64_t>(v, INT32_MAX)); };
+    if (first) *first = clip(s.notesDelivered);
+    if (second) *second = clip(s.framesReceived);
+    if (third) *third = clip(s.recordsLost);
+    if (lastFrameTime) *lastFrameTime = s.lastFrameMs / 1000;
+    return TRUE;
+}
+
 // ---- server clock -----------------------------------------------------------------------------------
 
 int VDGetServerDate() { return G().service ? G().service->ServerDate() : 0; }
@@ -352,6 +363,76 @@ BOOL VDGetTarvelID(int exchId, const char* code, char* buffer) {
     return Fail(std::string("unknown code \"") + code + "\"");
 }
 
+BOOL VDEX2TarvelID2(int exchId, const char* code, void** records, int* count) {
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    if (!code || !*code) return Fail("no symbol given");
+    QuoteService& s = *G().service;
+    const auto& all = s.Exchange().Instruments();
+    std::vector<SymbolInfo> out;
+    for (size_t i = 0; i < all.size(); ++i) {
+        if (exchId > 0 && all[i].exch != exchId) continue;
+        if (strcasecmp(all[i].code.c_str(), code) != 0) continue;
+        SymbolInfo si;
+        s.FillInfo(static_cast<int>(i), si);
+        out.push_back(si);
+    }
+    if (out.empty()) return Fail(std::string("unknown code \"") + code + "\"");
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+namespace qvq {
+namespace {
+
+// The instrument that orders of a symbol go to: itself, or for a continuous
+// futures month the month contract of the server's trade date; -1 (with the
+// error set) for a symbol that is not traded.
+int TradedInstrument(int idx) {
+    QuoteService& s = *G().service;
+    const sim::Instrument& in = s.Exchange().At(idx);
+    if (in.kind == sim::Kind::Index || in.kind == sim::Kind::Fx) {
+        Fail("\"" + in.id + "\" is not traded");
+        return -1;
+    }
+    if (in.rollRank < 0) return idx;
+    int date = s.Exchange().TradeDateAt(idx, s.ServerEpochMs());
+    int current = s.Exchange().CurrentContract(idx, date);
+    if (current < 0) Fail("\"" + in.id + "\" has no month contract on " + std::to_string(date));
+    return current;
+}
+
+} // namespace
+} // namespace qvq
+
+BOOL VDGetTradeID(const char* id, char* buffer, int size) {
+    if (buffer && size > 0) buffer[0] = '\0';
+    if (!Ready()) return FALSE;
+    if (!buffer || size <= 0) return Fail("no place for the id");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    int traded = TradedInstrument(idx);
+    if (traded < 0) return FALSE;
+    const std::string& code = G().service->Exchange().At(traded).code;
+    if (static_cast<int>(code.size()) >= size) return Fail("the buffer is too small for the trade id");
+    std::memcpy(buffer, code.c_str(), code.size() + 1);
+    return TRUE;
+}
+
+BOOL VDGetTradeSymbolInfo2(const char* id, void* record) {
+    if (!Ready()) return FALSE;
+    if (!record) return Fail("no place for the record");
+    int idx = FindOne(id);
+    if (idx < 0) return FALSE;
+    if (TradedInstrument(idx) < 0) return FALSE;
+    SymbolInfo si;
+    G().service->FillInfo(idx, si);
+    std::memcpy(record, &si, sizeof si);
+    return TRUE;
+}
+
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count) {
     (void)reserved;
     if (records) *records = nullptr;
@@ -370,6 +451,39 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
             gi.hasSubGroups = g.children.empty() ? 0 : 1;
             out.push_back(gi);
         }
+    }
+    *records = Hand(out, count);
+    return TRUE;
+}
+
+BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* count) {
+    (void)name;
+    if (records) *records = nullptr;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!records || !count) return Fail("no place for the records");
+    if (!group || !*group) return Fail("no group given");
+    std::string text(group);
+    bool isType = text.find_first_not_of("0123456789") == std::string::npos;
+    std::string parent;
+    int type = 0;
+    if (isType) {
+        type = std::atoi(text.c_str());
+    } else {
+        const Group* g = G().service->FindGroup(text);
+        if (!g) return Fail("unknown group \"" + text + "\"");
+        parent = g->id;
+        type = g->type;
+    }
+    std::vector<GroupInfo> out;
+    for (const Group& g : G().service->Groups()) {
+        if (g.type != type || g.parent != parent) continue;
+        GroupInfo gi{};
+        gi.groupType = static_cast<int16_t>(g.type);
+        CopyText(gi.id, sizeof gi.id, g.id);
+        CopyText(gi.caption, sizeof gi.caption, g.caption);
+        gi.hasSubGroups = g.children.empty() ? 0 : 1;
+        out.push_back(gi);
     }
     *records = Hand(out, count);
     return TRUE;

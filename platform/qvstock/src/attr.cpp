@@ -55,6 +55,11 @@ int CStockAttr::GetPriceChangeString(int value, int ref, CString& text, int flag
     return d;
 }
 
+int CStockAttr::GetBaseDifString(int value, CString& text) const {
+    FormatPrice(value, ST.decimals, text, true);
+    return value;
+}
+
 int CStockAttr::GetPriceChangeRatioString(int value, int ref, CString& text, int flag) const {
     int r = CalcPriceRatio(value, ref);
     FormatPrice(r, 2, text, (flag & QVFMT_SIGNED) != 0);

@@ -328,13 +328,19 @@ BOOL CStockKey::AddHistDailyDataRequest(int freq, int date) {
     day.data = std::make_unique<qv::SymbolData>(m_data->Static());
     if (!source->PastDay(*m_data, date, *day.data)) return FALSE;
     m_histDays[date] = std::move(day);
+    m_histDate = date;
     source->QueueSymbolNotify(VDS_HIST_DAY, *m_data, freq, date);
     return TRUE;
 }
 
 BOOL CStockKey::UpdateHistDailyData(int date) { return AddHistDailyDataRequest(FREQ_TICK, date); }
 
-void CStockKey::ClearHistDailyData() { m_histDays.clear(); }
+void CStockKey::ClearHistDailyData() {
+    m_histDays.clear();
+    m_histDate = 0;
+}
+
+int CStockKey::GetHistDailyTickCurrentIndex(int kind) const { return GetHistDailyTickCount(m_histDate, kind); }
 
 int CStockKey::GetHistDailyField(int date, int fid) const {
     auto it = m_histDays.find(date);

@@ -96,6 +96,7 @@ void CStockKey::Reset() {
     m_owned = false;
     m_db.clear();
     m_histDays.clear();
+    m_histDate = 0;
     m_innerValueKey = nullptr;
 }
 
@@ -219,6 +220,8 @@ BOOL CStockKey::UpdateTick(int kind, int arg1, int arg2) {
 
 BOOL CStockKey::UpdateNotsequenceTick(int kind) { return UpdateTick(kind, 0, 0); }
 
+BOOL CStockKey::AddTickID(int kind) { return m_data && kind > 0 && kind < QV_TICK_KIND_COUNT ? TRUE : FALSE; }
+
 BOOL CStockKey::UpdateData(int type) {
     if (!m_data) return FALSE;
     return UpdateDBData(type, "");
@@ -229,6 +232,7 @@ BOOL CStockKey::ClearBuffer(int flag) {
     if (!m_data) return FALSE;
     m_db.clear();
     m_histDays.clear();
+    m_histDate = 0;
     m_takenQuote = 0;
     m_takenTick.fill(0);
     m_takenRows.fill(0);
@@ -288,6 +292,16 @@ int CStockKey::GetEndDate() const {
     if (!m_data) return QV_MISSING;
     if (qv::IQuoteSource* source = qv::GetQuoteSource(); source && !m_owned) return source->EndDate(*m_data);
     return QV_MISSING;
+}
+
+int CStockKey::GetSegDataParam(std::vector<SegParam>& out) const {
+    out.clear();
+    if (!m_data) return 0;
+    for (const auto& seg : m_data->Static().sessions) {
+        int open = (seg.first / 100) * 3600 + (seg.first % 100) * 60;
+        out.push_back({GetSegDate(open), seg.first, seg.second});
+    }
+    return static_cast<int>(out.size());
 }
 
 int CStockKey::GetSegDate(int time) const {

@@ -67,6 +67,13 @@ BOOL VDSetPullFreq(int exchId, int seconds);
 // when the record is gone). Returns FALSE for an unknown handle.
 BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind);
 
+// Counters of the real-time flow since the service started: *first the
+// notifications delivered, *second the data frames received (each pump that
+// brought new data to a subscribed symbol), *third the notifications read
+// after their record was gone; *lastFrameTime the time of the last data frame
+// in seconds since 1970 (0 before the first). Any pointer may be null.
+BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime);
+
 // ---- server clock ----------------------------------------------------------------------------
 int VDGetServerDate();                  // yyyymmdd
 int VDGetServerTime();                  // hhmmss
@@ -85,8 +92,24 @@ BOOL VDFindSymbol(const char* text, void** records, int* count, int exchId, int 
 BOOL VDFindSymbol2(const char* text, const char* exchText, void** records, int* count, int maxCount, int option);
 // The symbol id of an exchange code (exchId -1: any exchange); buffer of 20 bytes.
 BOOL VDGetTarvelID(int exchId, const char* code, char* buffer);
+// Symbol records (SymbolInfo) of every symbol whose exchange code is `code`
+// (exchId -1: any exchange). FALSE when none has it.
+BOOL VDEX2TarvelID2(int exchId, const char* code, void** records, int* count);
+// The code a symbol is ordered by at its exchange (a continuous futures month
+// gives the month contract it stands for today); buffer of `size` bytes.
+// FALSE, with an empty buffer, for an unknown symbol or one that is not traded
+// (indexes, currency rates).
+BOOL VDGetTradeID(const char* id, char* buffer, int size);
+// The symbol record (SymbolInfo, 94 bytes) of a symbol that can be traded;
+// FALSE for an unknown symbol or one that is not traded.
+BOOL VDGetTradeSymbolInfo2(const char* id, void* record);
 // Groups (GroupInfo, 72 bytes) of a group type below a parent group id (empty: top).
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count);
+// Sub-groups (GroupInfo) of a group: `group` is a group id, or a group type
+// as a bare number ("1") for the top groups of that type; `name` is the
+// group's caption as the caller has it (not needed to find it). A type with no
+// groups gives an empty list; an unknown group id is an error.
+BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* count);
 // Symbols of a group (SymbolInfo records).
 BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int* count, int flag);
 // Extended attributes of ids: records of 130 bytes, a 16-bit group and 128 bytes of text.

@@ -54,6 +54,10 @@ public:
     // Ratio of value against ref in percent with two decimals ("1.25", "+1.25" with
     // QVFMT_SIGNED, "1.25%" with QVFMT_PERCENT); returns hundredths of a percent.
     int GetPriceChangeRatioString(int value, int ref, CString& text, int flag = 0) const;
+    // A price difference against the underlying (a basis), in the symbol's
+    // price units, as text with the symbol's decimals and its sign ("+12.50",
+    // "-3", "0.00"); "--" when missing. Returns the value.
+    int GetBaseDifString(int value, CString& text) const;
     int CalcPriceDiff(int a, int b) const;
     int CalcPriceRatio(int value, int ref) const;   // hundredths of a percent
 
@@ -136,6 +140,10 @@ public:
     BOOL UpdateOtherQuote();
     BOOL UpdateTick(int kind, int arg1 = 0, int arg2 = 0);
     BOOL UpdateNotsequenceTick(int kind);
+    // Asks for a tick kind without taking its rows (what is new stays new for
+    // the next UpdateTick). A subscribed symbol is served every kind, so this
+    // only checks the kind: FALSE for an unbound key or a kind out of range.
+    BOOL AddTickID(int kind);
     BOOL UpdateData(int type);
     BOOL ClearBuffer(int flag);
     BOOL UpdatePageupTickData(int kind, int firstRow, int count);
@@ -147,6 +155,17 @@ public:
     int GetTradingDate() const;
     int GetEndDate() const;
     int GetSegDate(int secs) const;          // calendar date of a second of the trade date
+    // The trading sessions of the trade date in time order (as GetTradeTime,
+    // a closing auction counted in), each with the calendar date it opens on
+    // (a night session opens the evening before), its opening and its end as
+    // HHMM. Returns the number of sessions; 0 for
+    // an unbound key.
+    struct SegParam {
+        int date;
+        int start;
+        int end;
+    };
+    int GetSegDataParam(std::vector<SegParam>& out) const;
 
     // ---- stored data ----
     BOOL UpdateDBData(int kind, const char* text = "");
@@ -217,6 +236,9 @@ public:
     int GetHistDailyTickField(int date, int kind, int index, int fid) const;
     int GetHistDailyTickFieldString(int date, int kind, int index, int fid, CString& text, int flag = 0) const;
     int GetHistDailyTimeSection(int date, int i) const;
+    // Rows of a tick kind of the past day loaded last (AddHistDailyDataRequest
+    // or UpdateHistDailyData that succeeded); 0 when no day is loaded.
+    int GetHistDailyTickCurrentIndex(int kind) const;
 
     // ---- copies, computed values ----
     // A private copy of another key's store (quote and ticks) for a worker thread.
@@ -241,6 +263,9 @@ public:
     virtual void ClearMinTickCache() {}
     double GetOptTimeValueFieldString(CStockKey* underlying, CString& text);
     BOOL SetUpInnerValueStockKey(CStockKey* underlying);
+    // The key linked by SetUpInnerValueStockKey (the underlying that derived
+    // values are computed against); null when none is linked. Not owned.
+    CStockKey* GetRelatedStockKey() const { return m_innerValueKey; }
     double GetStockValue() const;            // market value in hundred millions
     static BOOL IsShowStockValueFieldAsVol(int symbolType);
     BOOL GetServerStockInfoString(int field, CString& text) const;
@@ -277,6 +302,7 @@ private:
     std::array<int32_t, QV_TICK_KIND_COUNT> m_takenRows{};
     mutable std::map<std::pair<int, std::string>, DBCache> m_db;
     std::map<int, HistDay> m_histDays;
+    int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
 };
 
