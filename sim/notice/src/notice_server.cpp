@@ -446,24 +446,8 @@ bool NoticeServer::Start(std::string* error) {
         return false;
     impl_->running = true;
     impl_->acceptThread = std::thread([this] {
-        while (impl_->running) {
-            int fd = impl_->listener.Accept(200);
-            if (fd < 0)
-                continue;
-            auto c = std::make_shared<Conn>(fd);
-            std::lock_guard<std::mutex> lock(impl_->mu);
-            // forget connections that ended
-            for (auto it = impl_->conns.begin(); it != impl_->conns.end();) {
-                if ((*it)->done && (*it)->thread.joinable()) {
-                    (*it)->thread.join();
-                    it = impl_->conns.erase(it);
-                } else {
-                    ++it;
-                }
-            }
-            impl_->conns.push_back(c);
-            c->thread = std::thread([this, c] { impl_->Serve(c); });
-        }
+        qvmsg::AcceptConnections(impl_->listener, impl_->running, impl_->mu, impl_->conns,
+                                 [this](const std::shared_ptr<Conn>& c) { impl_->Serve(c); });
     });
     impl_->pollThread = std::thread([this] {
         while (impl_->running) {

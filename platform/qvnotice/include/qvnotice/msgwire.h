@@ -5,9 +5,13 @@
 // each a 32-bit little-endian length and that many bytes. Both directions use
 // the same frames; the operations are listed where they are used.
 #include <cstddef>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace qvmsg {
@@ -87,6 +91,32 @@ private:
     int fd_ = -1;
     int port_ = 0;
 };
+
+// Accepts connections until `running` goes false, each served on a thread of
+// its own by `serve`; connections that have ended (their `done` set) are joined
+// and forgotten as new ones arrive. Conn is made from the accepted socket and
+// has `std::thread thread` and `std::atomic<bool> done`.
+template <class Conn, class Serve>
+void AcceptConnections(Listener& listener, const std::atomic<bool>& running, std::mutex& mu,
+                       std::vector<std::shared_ptr<Conn>>& conns, Serve serve) {
+    while (running) {
+        int fd = listener.Accept(200);
+        if (fd < 0)
+            continue;
+        auto c = std::make_shared<Conn>(fd);
+        std::lock_guard<std::mutex> lock(mu);
+        for (auto it = conns.begin(); it != conns.end();) {
+            if ((*it)->done && (*it)->thread.joinable()) {
+                (*it)->thread.join();
+                it = conns.erase(it);
+            } else {
+                ++it;
+            }
+        }
+        conns.push_back(c);
+        c->thread = std::thread([serve, c] { serve(c); });
+    }
+}
 
 } // namespace qvmsg
 
