@@ -1,5 +1,7 @@
 #include "simbroker/store.h"
 
+#include "pages/page_numbers.h"
+
 #include "crypt/crypto.h"
 #include "sqlite/sqlite.h"
 
@@ -341,22 +343,7 @@ std::int64_t RoundedQuotient(std::int64_t num, std::int64_t den) {
 }
 
 bool ParsePriceUnits(const std::string& text, std::int64_t& units) {
-    size_t dot = text.find('.');
-    std::string whole = text.substr(0, dot);
-    std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
-    if (whole.empty() || whole.size() > 12 || frac.size() > static_cast<size_t>(kPriceDecimals) ||
-        (dot != std::string::npos && frac.empty()))
-        return false;
-    for (char c : whole + frac)
-        if (c < '0' || c > '9')
-            return false;
-    std::int64_t v = 0;
-    for (char c : whole)
-        v = v * 10 + (c - '0');
-    for (int i = 0; i < kPriceDecimals; ++i)
-        v = v * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
-    units = v;
-    return true;
+    return pages::ReadDecimal(text, 12, kPriceDecimals, units);
 }
 
 std::string PriceUnitsText(std::int64_t units) {

@@ -471,16 +471,7 @@ void NoticeServer::Stop() {
         impl_->acceptThread.join();
     if (impl_->pollThread.joinable())
         impl_->pollThread.join();
-    std::vector<std::shared_ptr<Conn>> conns;
-    {
-        std::lock_guard<std::mutex> lock(impl_->mu);
-        conns.swap(impl_->conns);
-        for (auto& c : conns)
-            c->link.Shutdown();
-    }
-    for (auto& c : conns)
-        if (c->thread.joinable())
-            c->thread.join();
+    qvmsg::CloseConnections(impl_->mu, impl_->conns);
     impl_->listener.Close();
 }
 

@@ -313,16 +313,7 @@ void QueryServer::Stop() {
         return;
     if (impl_->acceptThread.joinable())
         impl_->acceptThread.join();
-    std::vector<std::shared_ptr<Conn>> conns;
-    {
-        std::lock_guard<std::mutex> lock(impl_->mu);
-        conns.swap(impl_->conns);
-    }
-    for (auto& c : conns)
-        c->link.Shutdown();
-    for (auto& c : conns)
-        if (c->thread.joinable())
-            c->thread.join();
+    qvmsg::CloseConnections(impl_->mu, impl_->conns);
     impl_->listener.Close();
 }
 

@@ -118,6 +118,22 @@ void AcceptConnections(Listener& listener, const std::atomic<bool>& running, std
     }
 }
 
+// Ends every connection AcceptConnections made: each link is shut down, so its
+// serving thread returns, and the threads are joined. Conn has `link` too.
+template <class Conn>
+void CloseConnections(std::mutex& mu, std::vector<std::shared_ptr<Conn>>& conns) {
+    std::vector<std::shared_ptr<Conn>> ending;
+    {
+        std::lock_guard<std::mutex> lock(mu);
+        ending.swap(conns);
+        for (auto& c : ending)
+            c->link.Shutdown();
+    }
+    for (auto& c : ending)
+        if (c->thread.joinable())
+            c->thread.join();
+}
+
 } // namespace qvmsg
 
 namespace qvmsg {

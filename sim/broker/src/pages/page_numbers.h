@@ -20,10 +20,9 @@ inline bool ParseCount(const std::string& text, size_t maxDigits, std::int64_t& 
     return v > 0;
 }
 
-// Positive decimal with at most `maxDigits` integer digits and `decimals`
-// decimals; `scaled` (when given) gets the value times 10^decimals.
-inline bool ParseDecimal(const std::string& text, size_t maxDigits, int decimals, double& out,
-                         std::int64_t* scaled = nullptr) {
+// A decimal of digits with at most `maxDigits` integer digits and `decimals`
+// decimals (zero allowed); `scaled` gets the value times 10^decimals.
+inline bool ReadDecimal(const std::string& text, size_t maxDigits, int decimals, std::int64_t& scaled) {
     size_t dot = text.find('.');
     std::string whole = text.substr(0, dot);
     std::string frac = dot == std::string::npos ? std::string() : text.substr(dot + 1);
@@ -36,16 +35,26 @@ inline bool ParseDecimal(const std::string& text, size_t maxDigits, int decimals
     std::int64_t v = 0;
     for (char c : whole)
         v = v * 10 + (c - '0');
-    std::int64_t f = 0;
     for (int i = 0; i < decimals; ++i)
-        f = f * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
+        v = v * 10 + (i < static_cast<int>(frac.size()) ? frac[static_cast<size_t>(i)] - '0' : 0);
+    scaled = v;
+    return true;
+}
+
+// Positive decimal with at most `maxDigits` integer digits and `decimals`
+// decimals; `scaled` (when given) gets the value times 10^decimals.
+inline bool ParseDecimal(const std::string& text, size_t maxDigits, int decimals, double& out,
+                         std::int64_t* scaled = nullptr) {
+    std::int64_t v = 0;
+    if (!ReadDecimal(text, maxDigits, decimals, v))
+        return false;
     std::int64_t unit = 1;
     for (int i = 0; i < decimals; ++i)
         unit *= 10;
     if (scaled)
-        *scaled = v * unit + f;
-    out = static_cast<double>(v) + static_cast<double>(f) / static_cast<double>(unit);
-    return v > 0 || f > 0;
+        *scaled = v;
+    out = static_cast<double>(v / unit) + static_cast<double>(v % unit) / static_cast<double>(unit);
+    return v > 0;
 }
 
 // A positive price of at most `maxDigits` integer digits and `decimals`
