@@ -433,6 +433,20 @@ BOOL VDGetTradeSymbolInfo2(const char* id, void* record) {
     return TRUE;
 }
 
+// The records of the groups directly under `parent` (of kind `type`, or of
+// any kind when it is negative).
+static void AppendGroups(const std::string& parent, int type, std::vector<GroupInfo>& out) {
+    for (const Group& g : G().service->Groups()) {
+        if (g.parent != parent || (type >= 0 && g.type != type)) continue;
+        GroupInfo gi{};
+        gi.groupType = static_cast<int16_t>(g.type);
+        CopyText(gi.id, sizeof gi.id, g.id);
+        CopyText(gi.caption, sizeof gi.caption, g.caption);
+        gi.hasSubGroups = g.children.empty() ? 0 : 1;
+        out.push_back(gi);
+    }
+}
+
 BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved, void** records, int* count) {
     (void)reserved;
     if (records) *records = nullptr;
@@ -440,18 +454,7 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
-    if (groupType == 1) {
-        std::string parent = Upper(parentId ? parentId : "");
-        for (const Group& g : G().service->Groups()) {
-            if (g.parent != parent) continue;
-            GroupInfo gi{};
-            gi.groupType = static_cast<int16_t>(g.type);
-            CopyText(gi.id, sizeof gi.id, g.id);
-            CopyText(gi.caption, sizeof gi.caption, g.caption);
-            gi.hasSubGroups = g.children.empty() ? 0 : 1;
-            out.push_back(gi);
-        }
-    }
+    if (groupType == 1) AppendGroups(Upper(parentId ? parentId : ""), -1, out);
     *records = Hand(out, count);
     return TRUE;
 }
@@ -476,15 +479,7 @@ BOOL VDGetSubGroup(const char* group, const char* name, void** records, int* cou
         type = g->type;
     }
     std::vector<GroupInfo> out;
-    for (const Group& g : G().service->Groups()) {
-        if (g.type != type || g.parent != parent) continue;
-        GroupInfo gi{};
-        gi.groupType = static_cast<int16_t>(g.type);
-        CopyText(gi.id, sizeof gi.id, g.id);
-        CopyText(gi.caption, sizeof gi.caption, g.caption);
-        gi.hasSubGroups = g.children.empty() ? 0 : 1;
-        out.push_back(gi);
-    }
+    AppendGroups(parent, type, out);
     *records = Hand(out, count);
     return TRUE;
 }
