@@ -36,6 +36,15 @@ const char* T(const char* traditional, const char* simplified) {
     return Simplified() ? simplified : traditional;
 }
 
+// The message for a name that cannot be used.
+CString InvalidNameText(const CString& name) {
+    CString text;
+    text.Format(T("「%s」不是可用的名稱：不可空白，也不可包含 \\ / : * ? \" < > |。",
+                  "“%s”不是可用的名称：不能为空，也不能包含 \\ / : * ? \" < > |。"),
+                name.GetString());
+    return text;
+}
+
 std::string Lower(std::string s) {
     for (auto& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return s;
@@ -330,11 +339,7 @@ BOOL CQVFolderListCtrl::DoUIRenameItem(int index) {
     CString name = DisplayName(e);
     if (!AskName(T("重新命名", "重命名"), name) || name == DisplayName(e)) return FALSE;
     if (!IsValidName(name)) {
-        CString text;
-        text.Format(T("「%s」不是可用的名稱：不可空白，也不可包含 \\ / : * ? \" < > |。",
-                      "“%s”不是可用的名称：不能为空，也不能包含 \\ / : * ? \" < > |。"),
-                    name.GetString());
-        Report(text);
+        Report(InvalidNameText(name));
         return FALSE;
     }
     const std::string target = std::string(name.GetString()) + (e.folder ? "" : m_ext);
@@ -368,11 +373,7 @@ BOOL CQVFolderListCtrl::DoUINewFolder(LPCSTR proposed) {
     CString name = proposed ? proposed : T("新資料夾", "新建文件夹");
     if (!proposed && !AskName(T("新增資料夾", "新建文件夹"), name)) return FALSE;
     if (!IsValidName(name)) {
-        CString text;
-        text.Format(T("「%s」不是可用的名稱：不可空白，也不可包含 \\ / : * ? \" < > |。",
-                      "“%s”不是可用的名称：不能为空，也不能包含 \\ / : * ? \" < > |。"),
-                    name.GetString());
-        Report(text);
+        Report(InvalidNameText(name));
         return FALSE;
     }
     std::error_code ec;
