@@ -297,12 +297,17 @@ TEST_F(Notice, OrdersAndFillsOfTheBooksBecomeStockRecords) {
     auto rows = RowsNotified("TS", "9800001");
     ASSERT_EQ(rows[0].size(), 128u);
     std::string no = placed.order.orderNo.substr(placed.order.orderNo.size() - 5);
+    // The order and its fill, found by their event codes.
+    const std::string& order = rows[0].substr(0, 4) == "1001" ? rows[0] : rows[1];
+    const std::string& fill = rows[0].substr(0, 4) == "1001" ? rows[1] : rows[0];
     // layout, event, account, order number, trade class, credit, side, symbol, price, quantity
-    EXPECT_EQ(rows[0].substr(0, 33), "1001" "9800001" + no + "0 B2330  00000100");
-    EXPECT_EQ(rows[0].substr(33, 16), "0000000300000000");
-    EXPECT_EQ(rows[1].substr(0, 4), "1088");
-    EXPECT_EQ(rows[1].substr(25, 24), "000001000000000100000001") << "price, filled units, filled total";
-    EXPECT_EQ(rows[0].substr(55, 8), sim::BrokerToday());
+    EXPECT_EQ(order.substr(0, 33), "1001" "9800001" + no + "0 B2330  00000100");
+    EXPECT_EQ(order.substr(33, 16), "0000000300000000");
+    EXPECT_EQ(fill.substr(0, 4), "1088");
+    EXPECT_EQ(fill.substr(25, 24), "000001000000000100000001") << "price, filled units, filled total";
+    EXPECT_EQ(order.substr(55, 8), sim::BrokerToday());
+    // each row carries its place in the stream
+    EXPECT_EQ(rows[0].substr(69, 8), "00000001");
     EXPECT_EQ(rows[1].substr(69, 8), "00000002");
 }
 
@@ -329,11 +334,16 @@ TEST_F(Notice, FuturesOrdersAndFillsBecomeFuturesRecords) {
         << server->Rows("TF", "F900001").size() << " rows on the server";
     auto rows = RowsNotified("TF", "F900001");
     std::string no = placed.orderNo.substr(placed.orderNo.size() - 5);
+    // The order and its fill, found by their event codes.
+    const std::string& order = rows[0].substr(3, 2) == "01" ? rows[0] : rows[1];
+    const std::string& fill = rows[0].substr(3, 2) == "01" ? rows[1] : rows[0];
     // layout, product, event, account, order number, side, price type, offset, condition, symbol, side, price
-    EXPECT_EQ(rows[0].substr(0, 42), "11F01F900001" + no + "S000TXFF4     S0017600000");
-    EXPECT_EQ(rows[0].substr(63, 8), "00020000");
-    EXPECT_EQ(rows[1].substr(3, 2), "88");
-    EXPECT_EQ(rows[1].substr(63, 8), "00010001") << "one contract filled, one filled in all";
+    EXPECT_EQ(order.substr(0, 42), "11F01F900001" + no + "S000TXFF4     S0017600000");
+    EXPECT_EQ(order.substr(63, 8), "00020000");
+    EXPECT_EQ(fill.substr(3, 2), "88");
+    EXPECT_EQ(fill.substr(63, 8), "00010001") << "one contract filled, one filled in all";
+    // each row carries its place in the stream
+    EXPECT_EQ(rows[0].substr(86, 8), "00000001");
     EXPECT_EQ(rows[1].substr(86, 8), "00000002");
 }
 
