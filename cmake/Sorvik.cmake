@@ -92,3 +92,25 @@ endfunction()
 macro(sorvik_glob_sources var)
   file(GLOB_RECURSE ${var} CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
 endmacro()
+
+# sorvik_program_library(NAME PUBLIC_LIBS ...): one folder of the program's own
+# code (app, common, pages, panes, chart, info, trade). The folders call one
+# another freely, so each links all the others (static libraries may form a
+# cycle); a folder with no sources yet is an interface library.
+set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_panes sorvik_info sorvik_trade)
+function(sorvik_program_library name)
+  cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)
+  set(others ${SORVIK_PROGRAM_LIBS})
+  list(REMOVE_ITEM others ${name})
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
+                                       PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
+    target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} ${others} PRIVATE ${A_PRIVATE_LIBS})
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    target_link_libraries(${name} INTERFACE ${A_PUBLIC_LIBS})
+  endif()
+endfunction()
