@@ -19,7 +19,9 @@
 
 #include "app/appregconfig.h"
 #include "app/appwnd.h"
+#include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/stockmgr.h"
 
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -45,7 +47,6 @@ CQVLog g_log("CSorvikApp");
 
 // The single-instance mutex's name: this text followed by the application id.
 constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
-constexpr UINT kMsgNewMainFrame = 1924;   // 0x784
 
 } // namespace
 
@@ -200,6 +201,8 @@ int CSorvikApp::ExitInstance() {
     FiniMiniTarvel();
     // 5.
     m_pSalesMenu.reset();
+    // The stock manager normally goes with the frame manager's window.
+    delete g_pStockMgr;
     return CWinApp::ExitInstance();
 }
 
@@ -240,23 +243,13 @@ BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
 }
 
 // ---- steps carried out by other parts ------------------------------------------------
+// The frame manager, the service manager registry and the second instance
+// bring their own steps (sorvikapp_steps.cpp); these are the rest.
 
-BOOL CSorvikApp::StepNotifyRunningInstance(const CString& strJoined) {
-    CString cls = GetFrameMgrClassName();
-    if (strJoined.IsEmpty()) return win32::ipc::PostToWindow(cls, nullptr, kMsgNewMainFrame, 0, 0) ? TRUE : FALSE;
-    CString text = "ShellCmd:" + strJoined;
-    return win32::ipc::ForwardCopyData(cls, nullptr, 0, text.GetString(), static_cast<DWORD>(text.GetLength()))
-               ? TRUE
-               : FALSE;
+BOOL CSorvikApp::StepProcessSetupCommands() {
+    // No installer set-up command is handled by this program.
+    return FALSE;
 }
-
-void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
-    g_log.Write(64, "pending shell command: %s", strJoined.GetString());
-}
-
-void CSorvikApp::StepCreateFrameMgr() {}
-
-BOOL CSorvikApp::StepProcessSetupCommands() { return FALSE; }
 
 BOOL CSorvikApp::StepCheckComponent() {
     msxml::IXMLDOMDocumentPtr doc;
@@ -265,15 +258,13 @@ BOOL CSorvikApp::StepCheckComponent() {
     return FALSE;
 }
 
-BOOL CSorvikApp::StepQvcInitPre() { return TRUE; }
-BOOL CSorvikApp::StepFrameMgrInit(int) { return TRUE; }
-void CSorvikApp::StepStopSplash() {}
-BOOL CSorvikApp::StepQvcInitPos() { return TRUE; }
+void CSorvikApp::StepStopSplash() {
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
+}
+
 void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
-BOOL CSorvikApp::StepCreateMainFrames() { return TRUE; }
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
-void CSorvikApp::StepQvcTerm() {}
-void CSorvikApp::StepDeleteFrameMgr() { m_pFrameMgr = nullptr; }
 void CSorvikApp::StepRunPendingInstaller() {}
+// The frame manager is a window class (single inheritance from CWnd).
 CWnd* CSorvikApp::FrameMgrWindow() const { return reinterpret_cast<CWnd*>(m_pFrameMgr); }

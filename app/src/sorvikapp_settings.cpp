@@ -3,6 +3,7 @@
 #include "app/appregconfig.h"
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
+#include "common/stockmgr.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -194,7 +195,19 @@ BOOL CSorvikApp::DoInitApp() {
         _qvSetErrCode(35001);
         return FALSE;
     }
-    // The stock manager (CStockMgr) is created here by its own part.
+    // The quote and symbol service object, with the folders it works in.
+    if (!g_pStockMgr) {
+        try {
+            g_pStockMgr = new CStockMgr;
+        } catch (...) {
+            _qvSetErrCode(35001);
+            return FALSE;
+        }
+        g_pStockMgr->SetInstallFolder(paths.GetInstallDir());
+        g_pStockMgr->SetUserFolder(paths.GetUserRootDir(TRUE));
+        g_pStockMgr->SetUserDataFolder(paths.GetUserDataDir());
+        g_pStockMgr->SetRegion(m_strRegion);
+    }
 
     GetMachineRegConfig().InitKey(CAppRegConfig::kMachine);
     GetAppRegConfig().InitKey(CAppRegConfig::kApplication);

@@ -1,7 +1,9 @@
 // Values and rights of the logged-in user, the function filter of menu and
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
+#include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/stockmgr.h"
 #include "app/sorvikapp.h"
 
 #include "inet/wininet.h"
@@ -294,19 +296,14 @@ BOOL CSorvikApp::IsExchAuthAllowed(CString& strItem) const {
 
 // ---- placeholders --------------------------------------------------------------
 
-CString CSorvikApp::HtmlServerText() const {
-    char buf[260] = {};
-    if (!QVSGetHtmlHost(buf, sizeof buf)) return CString();
-    return CString(buf);
-}
+CString CSorvikApp::HtmlServerText() const { return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString(); }
 
-CString CSorvikApp::StockUserId() const {
-    CString id;
-    UserInfoItem(9, id);
-    return id;
-}
+CString CSorvikApp::StockUserId() const { return g_pStockMgr ? g_pStockMgr->GetUserID() : CString(); }
 
-CString CSorvikApp::PrimaryServerHost() const { return CString(); }
+CString CSorvikApp::PrimaryServerHost() const {
+    CString host, path;
+    return GetPrimaryServer(host, path) ? host : CString();
+}
 
 CString CSorvikApp::ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol) const {
     const CQvcPathMgr& paths = GetQvcPathMgr();
