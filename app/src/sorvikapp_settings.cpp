@@ -188,6 +188,9 @@ BOOL CSorvikApp::DoInitApp() {
     CString ini = GetQvIniPath();
     // The temporary-file store is cleared here once it exists.
     m_settings.ReadRest(ini);
+    // The maker's Quenta web server is a deployment setting of qv.ini.
+    m_strQuentaServer = CStartupSettings::ReadText(ini, "App", "QuentaHtmlServer", 259);
+    m_strQuentaServer.Trim();
     // The trade-message library takes ExecOrder once it exists.
 
     int monitors = 0;
