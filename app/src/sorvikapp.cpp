@@ -188,7 +188,10 @@ BOOL CSorvikApp::InitInstance() {
 }
 
 int CSorvikApp::ExitInstance() {
-    // 1. The priority class, for the record.
+    // 1. The priority class, for the record (also after a start-up that ended
+    //    before the registry configurations were set up).
+    if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())
+        GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
     GetAppRegConfig().Save("Setting", "ProcessPriority", static_cast<int>(GetPriorityClass(GetCurrentProcess())));
     // 2. The symbol-entry history and the fonts are saved and released by
     //    their own objects as they go.

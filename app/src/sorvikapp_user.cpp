@@ -310,9 +310,7 @@ CString CSorvikApp::ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol) co
     CString text = strText;
     // 1. The user's folder.
     CString userFolder = "\\User" + paths.GetUserSubDir(TRUE);
-    if (text.Find(userFolder + "\\") < 0 && !(text.GetLength() >= userFolder.GetLength() &&
-                                              text.Right(userFolder.GetLength()) == userFolder) &&
-        text.Find(".tmp") < 0) {
+    if (text.Find(userFolder) < 0 && text.Find(".tmp") < 0) {
         text = ReplaceComponent(text, "\\User", std::string(userFolder), false);
         text.Replace("\\[SORVIK.USER]", userFolder);
     }
