@@ -9,6 +9,7 @@
 #include "inet/wininet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "qvcommon/qvwindows.h"
 #include "win32/cfile.h"
@@ -239,9 +240,12 @@ CString CSorvikApp::GetUserInfoValue(LPCSTR pszKey) const {
     if (key == "FEATURES") return GetUserFeatures(FALSE);
     if (key == "DATASET") return UserExtraValue("DataSet");
     if (key == "RMENUEXCHAUTH") {
-        // Exchange names come from the symbol table once it is loaded by the
-        // stock manager; without one the value is empty.
-        return CString();
+        // The exchange ids as names of the symbol table; empty without one.
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (!table || !UserInfoItem(0, v)) return CString();
+        CUIntArray ids;
+        for (const CString& id : Split(v, ',')) ids.Add(static_cast<UINT>(std::atoi(id)));
+        return table->MapExchIDsToExchName(ids);
     }
     if (key == "EXCHAUTH") return item(0);
     if (key == "RTEXCHAUTH") return ExchAuthWithLoginValues(FALSE);
