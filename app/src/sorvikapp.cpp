@@ -37,6 +37,7 @@
 #include "win32/ole.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
+#include "zirevu/qvcutil.h"
 
 #include <string>
 #include <vector>
@@ -221,7 +222,6 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
     char buf[1024] = {};
     if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) return;
     CString text = buf;
-    // "ohttp/help://<address>[?<query>]", opened in the outside browser.
     int sep = text.Find("://");
     if (sep < 0) return;
     CString rest = text.Mid(sep + 3);
@@ -231,11 +231,10 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
         address = rest.Left(q);
         query = rest.Mid(q + 1);
     }
-    CString help = "ohttp/help://" + address;
-    if (!query.IsEmpty()) help += "?" + query;
-    // The outside browser takes the plain http form of the address.
+    // The help address "ohttp/help://<address>[?<query>]" opens in the
+    // outside browser, which takes its plain http form.
     CString browser = "http://" + address + (query.IsEmpty() ? CString() : "?" + query);
-    ShellExecute(nullptr, "open", browser, nullptr, nullptr, SW_SHOWNORMAL);
+    CQvcUtil::IEBrowser(browser);
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
