@@ -49,6 +49,21 @@ CQVLog g_log("CSorvikApp");
 // The single-instance mutex's name: this text followed by the application id.
 constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
 
+// Keeps the single-instance mutex open until the program ends. Made at its
+// first use, after the handle table of the platform layer, so that it closes
+// the handle while that table still stands.
+struct InstanceMutexes {
+    std::vector<HANDLE> handles;
+    ~InstanceMutexes() {
+        for (HANDLE h : handles) CloseHandle(h);
+    }
+};
+
+void KeepInstanceMutex(HANDLE h) {
+    static InstanceMutexes mutexes;
+    if (h) mutexes.handles.push_back(h);
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(CSorvikApp, CWinApp)
@@ -63,9 +78,7 @@ CSorvikApp::CSorvikApp() {
         m_nCountsPerMs = static_cast<unsigned long long>(frequency.QuadPart) / 1000;
 }
 
-CSorvikApp::~CSorvikApp() {
-    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
-}
+CSorvikApp::~CSorvikApp() = default;
 
 CString CSorvikApp::GetModeName(int nMode) const {
     return nMode >= 0 && nMode < 18 ? m_strModeNames[nMode] : CString();
@@ -90,6 +103,7 @@ BOOL CSorvikApp::InitInstance() {
     // 12. One instance per application id.
     win32::ipc::InstanceCheck check = win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId());
     m_hInstanceMutex = check.mutex;
+    KeepInstanceMutex(check.mutex);
     m_dwMutexError = check.error;
     // 13. The arguments.
     const std::vector<std::string>& args = win32::CommandLineArgs();
