@@ -23,7 +23,7 @@ public:
     CString m_strUserID;
     CString m_strPassword;
 
-    // The result code of the last login answer (0 before any).
+    // The result code of the last login answer (-1 before any).
     long GetLastResult() const { return m_nLastResult; }
     int GetEntryCount() const { return m_nEntryCount; }
     int GetBackupLeft() const { return m_nBackupLeft; }
@@ -31,6 +31,9 @@ public:
     BOOL IsStopped() const { return m_bStopped; }
     // The status line's text.
     CString GetStatusText() const;
+
+    // TRUE while a login dialog is open.
+    static BOOL IsOpen() { return s_nOpen > 0; }
 
     // Fills the server list and selects the current server.
     void FillServerList();
@@ -68,8 +71,9 @@ private:
     int m_nEntryCount = 0;
     int m_nBackupLeft = 0;
     int m_nAttemptsLeft = 1;
-    long m_nLastResult = 0;
+    long m_nLastResult = -1;
     BOOL m_bStopped = FALSE;
     BOOL m_bReselect = FALSE;
     HICON m_hIcon = nullptr;
+    static inline int s_nOpen = 0;
 };
