@@ -1,8 +1,10 @@
 #include "app/mgrqvs.h"
 
+#include "app/logindlg.h"
 #include "app/loginserverlist.h"
 #include "app/mgrmsg.h"
 #include "app/mgrtor.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
@@ -250,9 +252,17 @@ int MgrQvs::Connect(int on, int mode) {
     }
     if (mode != 0)
         return HandleConn(settings->Name(), settings->Password(), nullptr, CString());
-    // The login dialog belongs to the login dialog's module; without it a
-    // login asked for by the user cannot start.
-    g_log.Write(kLogError, "MgrQvs Connect: no login dialog");
+    // A login asked for by the user: one login dialog at a time, and only
+    // while logged out.
+    if (CLoginDlg::IsOpen() || GetConnState() != 0)
+        return 0;
+    CLoginDlg dlg(m_pParent);
+    dlg.m_strUserID = settings->Name();
+    dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
+    if (dlg.DoModal() == IDOK)
+        return 1;
+    // A login refused for an old program version would offer the update
+    // here; the update notice is not built yet.
     return 0;
 }
 
@@ -550,8 +560,15 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     int dash = serverTime.Find('-');
     if (dash >= 0)
         VDSetServerTime(std::atoi(serverTime.Left(dash).GetString()), std::atoi(serverTime.Mid(dash + 1).GetString()));
-    // The quote manager takes "RTVer" and the real-time exchanges; the
-    // message store takes "MsgWebUrl" (their modules read them).
+    MgrVD* vd = GetMgrVD();
+    vd->SetRTVersion(std::atoi(ExtraValue("RTVer").GetString()));
+    // "MsgWebUrl" is the address of the frame manager's system-message store,
+    // which the program does not keep yet.
+    BOOL haveItem10 = FALSE;
+    CString pull = LoginItem(10, &haveItem10);
+    if (haveItem10)
+        vd->SetPullFrequencies(s->ExchID(), pull);
+    LoadQuoteServerInfo();
     ApplyExchangeList();
     ApplyEchoSettings();
     if (HasQueryLogin()) {
@@ -666,7 +683,25 @@ CString MgrQvs::BuildLoginData() const {
     s->GetExtraValues(&extra);
     for (const auto& [key, value] : extra)
         add(data, key.GetString(), value);
-    // The quote servers are the quote manager's record (added with it).
+    if (const QVS_VDSINFO* vds = GetMgrVD()->GetServerInfo()) {
+        const struct {
+            const char* name;
+            const char* text;
+        } servers[] = {{"HTMLServer", vds->HTMLServer},
+                       {"DBServer", vds->DBServer},
+                       {"RTServer", vds->RTServer},
+                       {"RTServerPull", vds->RTServerPull}};
+        for (const auto& sv : servers)
+            if (sv.text[0])
+                add(data, sv.name, CString(sv.text));
+        if (vds->RTPort) {
+            CString port;
+            port.Format("%u", static_cast<unsigned>(vds->RTPort));
+            add(data, "RTPort", port);
+        }
+        if (!m_strSessionKey.IsEmpty())
+            add(data, "SessionKey", m_strSessionKey);
+    }
     CString seq;
     seq.Format("%u", static_cast<unsigned>(s->SysMsgSeq));
     add(data, "SysMsgSeq", seq);
@@ -728,6 +763,29 @@ void MgrQvs::SaveHelpPaths(const std::map<CString, CString>& paths) {
     CQvcRegMgr reg(KEY_WRITE);
     for (const auto& [name, text] : paths)
         reg.WriteProfileString("HelpPath", name, text);
+}
+
+void MgrQvs::LoadQuoteServerInfo() {
+    BOOL ok = FALSE;
+    CString detect = LoginItem(27, &ok);
+    if (ok)
+        GetMgrVD()->SetDetectTime(std::atoi(detect.GetString()));
+    RefreshQuoteServerInfo();
+}
+
+void MgrQvs::RefreshQuoteServerInfo() {
+    if (QVS_VDSINFO* info = GetMgrVD()->GetServerInfo())
+        QVSGetVDSInfo(info);
+    char html[260] = {};
+    if (QVSGetHtmlHost(html, sizeof html) && g_pStockMgr)
+        g_pStockMgr->SetHtmlServer(html);
+}
+
+BOOL MgrQvs::SwitchServerGroup(BOOL toDefault, const CString& group) {
+    BOOL ok = toDefault ? QVSServerGroupDefault(group) : QVSServerGroupNext(group);
+    if (ok)
+        RefreshQuoteServerInfo();
+    return ok;
 }
 
 void MgrQvs::ApplyExchangeList() {}

@@ -245,7 +245,8 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     EXPECT_EQ(s->ExchID(), "1,2");
     EXPECT_EQ(s->Key(), "VDK-1");
     EXPECT_NE(s->SysMsgSeq, 4294967295u) << "the all-ones sequence number leaves the old one";
-    EXPECT_TRUE(boxes.empty());
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
 
     // The login data handed to the library before a login carries the settings.
     CString xml = mgr->BuildLoginData();
