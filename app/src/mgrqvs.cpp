@@ -6,6 +6,7 @@
 #include "app/mgrtor.h"
 #include "app/mgrvd.h"
 #include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
@@ -602,11 +603,44 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
 }
 
 void MgrQvs::ApplyBrokerQuoteSettings() {
+    CString rtApi = ExtraValue("RTAPI"), rtQuota = ExtraValue("RTQuota"), rtExch = ExtraValue("RTExch");
+    CStartupSettings ini;
+    if (CSorvikApp* app = GetSorvikApp())
+        ini = app->GetSettings();
+    const bool enabled = ini.nQuoteAPIEnable != -1 ? ini.nQuoteAPIEnable == 1 : rtApi.CompareNoCase("Y") == 0;
+    const int count = ini.nQuoteAPICount != -1 ? ini.nQuoteAPICount
+                                               : (rtQuota.IsEmpty() ? -1 : std::atoi(rtQuota.GetString()));
+    const CString exchanges = !ini.strQuoteAPIExch.IsEmpty() ? ini.strQuoteAPIExch : rtExch;
     // The broker's own quote library is loaded by name; without it there is
     // nothing to set.
     HMODULE lib = ::LoadLibrary("qvHaldenQuoteObj");
     if (!lib)
         return;
+    using SetEnable = BOOL (*)(BOOL);
+    using SetCount = BOOL (*)(int);
+    using SetExch = BOOL (*)(const char*);
+    if (auto fn = reinterpret_cast<SetEnable>(::GetProcAddress(lib, "VDQuoteSetEnable"))) {
+        g_log.Write(kLogLogin, "Set RT API enable %s", enabled ? "Yes" : "No");
+        fn(enabled ? TRUE : FALSE);
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetEnable function failed !!");
+    }
+    if (auto fn = reinterpret_cast<SetCount>(::GetProcAddress(lib, "VDQuoteSetSymbolCount"))) {
+        if (count == -1) {
+            g_log.Write(kLogLogin, "Set RT API Count No Limit");
+        } else {
+            g_log.Write(kLogLogin, "Set RT API Count %d", count);
+            fn(count);
+        }
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetSymbolCount function failed !!");
+    }
+    if (auto fn = reinterpret_cast<SetExch>(::GetProcAddress(lib, "VDQuoteSetRTExch"))) {
+        g_log.Write(kLogLogin, "Set RT Exch %s", exchanges.GetString());
+        fn(exchanges.GetString());
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetRTExch function failed !!");
+    }
     ::FreeLibrary(lib);
 }
 
@@ -788,7 +822,11 @@ BOOL MgrQvs::SwitchServerGroup(BOOL toDefault, const CString& group) {
     return ok;
 }
 
+// The quote library takes no exchange list of its own: the quote manager
+// subscribes the session's exchanges when it connects.
 void MgrQvs::ApplyExchangeList() {}
+// The login's "Echo", "NoDelay" and "EchoPeriod" replace those of qv.ini when
+// the quote manager brings the real-time connection up; nothing to keep here.
 void MgrQvs::ApplyEchoSettings() {}
 
 CString MgrQvs::BuildServiceHeaders() const {

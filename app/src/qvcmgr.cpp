@@ -1,5 +1,6 @@
 #include "app/qvcmgr.h"
 
+#include "app/appwnd.h"
 #include "app/loginserverlist.h"
 #include "app/mgralert.h"
 #include "app/mgrbase.h"
@@ -10,6 +11,7 @@
 #include "app/mgrrtd.h"
 #include "app/mgrtor.h"
 #include "app/mgrvd.h"
+#include "app/sorvikapp.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -194,6 +196,10 @@ BOOL CQvcMgr::RegisterManagers() {
     m_pServerList = new CLoginServerList();
     m_pServerList->Load();
     FillStartupTexts();
+    // The automatic user's password is the installation's setting (qv.ini,
+    // section "Qvs", "UserAutoPassword").
+    CUserSettings::SetAutoUserPassword(
+        CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Qvs", "UserAutoPassword", 64));
     Members& m = *m_members;
     return RegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
 }
@@ -224,7 +230,7 @@ BOOL CQvcMgr::StartManagerThread() {
     ::ResumeThread(m_hThread);
     ::WaitForSingleObject(st->initDone, INFINITE);
     if (st->initFailed)
-        qvShowMessageStr(nullptr, InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
+        ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
     return st->result;
 }
 
@@ -237,7 +243,7 @@ int CQvcMgr::InitPos(CWnd* pFrameMgr) {
         if (!m->InitPos(pFrameMgr)) {
             g_log.Write(8, "CQvcMgr::InitPos Failed: %s\n", m->GetName().GetString());
             StopSplash();
-            qvShowMessageStr(nullptr, InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
+            ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
             return 0;
         }
     }
