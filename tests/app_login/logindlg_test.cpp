@@ -30,11 +30,11 @@ namespace {
 constexpr const char* kPassword = "Erin-pw-2207";
 
 // A server on loopback that answers every connection with bytes that are not
-// the protocol, then closes it. Serves a bounded number of connections and
-// stops by itself.
+// the protocol, then closes it; or (silent) takes connections and never
+// answers. Serves a bounded number of connections and stops by itself.
 class GarbageServer {
 public:
-    GarbageServer() {
+    explicit GarbageServer(bool silent = false) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -44,10 +44,14 @@ public:
         socklen_t len = sizeof a;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, silent] {
             for (int i = 0; i < 16 && !stop_; ++i) {
                 int c = ::accept(fd_, nullptr, nullptr);
                 if (c < 0) break;
+                if (silent) {
+                    held_.push_back(c);
+                    continue;
+                }
                 static const char junk[] = "HTTP/1.0 500 Oops\r\n\r\n\xff\xff\xff\xff garbage";
                 (void)!::write(c, junk, sizeof junk);
                 ::close(c);
@@ -59,6 +63,7 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        for (int c : held_) ::close(c);
     }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -66,6 +71,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::vector<int> held_;
     std::thread thread_;
 };
 
@@ -219,6 +225,37 @@ INSTANTIATE_TEST_SUITE_P(
                       // the second backup first, then the first one
                       GarbageCase{"TwoBackupsTaken", 2, IDYES, 2, 1}),
     [](const ::testing::TestParamInfo<GarbageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDialog, PressingLoginWhileALoginRunsStopsItAndALateAnswerIsIgnored) {
+    GarbageServer silent(true);
+    AddServer("", silent.Address(), false);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kPassword;
+    CString busyText, idleText;
+    BOOL stopped = FALSE, cancelUsable = FALSE;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        dlg.GetDlgItemText(IDOK, busyText);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);  // stop
+        dlg.GetDlgItemText(IDOK, idleText);
+        stopped = dlg.IsStopped();
+        cancelUsable = ::IsWindowEnabled(::GetDlgItem(e.hDlg, IDCANCEL));
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 20000);
+        win32ui::PumpMessagesUntil([] { return false; }, 200);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(busyText, Text(37075));
+    EXPECT_EQ(idleText, Text(37074));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(cancelUsable);
+    EXPECT_EQ(dlg.GetLastResult(), -1) << "the answer after the stop was ignored";
+    EXPECT_EQ(mgr.GetConnState(), 0);
+}
 
 TEST_F(LoginDialog, WithOnlyBackupServersTheAddressIsTyped) {
     AddServer("", "127.0.0.1:1", true);
