@@ -49,18 +49,8 @@ constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
 constexpr const char* kMenuSymbol = "[SORVIK.MENUSYMBOL]";
-constexpr const char* kSymbolMacro = "[SORVIK.SYMBOL]";
-constexpr const char* kDefSymbolMacro = "[SORVIK.DEFSYMBOL0]";
-constexpr const char* kHtmlServerMacro = "[SORVIK.HTMLSERVER]";
 
 CString g_richContentMarker;
-
-bool ContainsNoCase(CString text, CString part)
-{
-    text.MakeUpper();
-    part.MakeUpper();
-    return text.Find(part) >= 0;
-}
 
 } // namespace
 
@@ -75,34 +65,6 @@ CString CMainFrame::GetRichContentMarker()
 }
 
 // ---- the symbol of menu addresses ---------------------------------------------
-
-CString CMainFrame::ExpandMenuSymbolUrl(const CString& url, const CString& symbolId, const CString& exchId,
-                                        const CString& webExchanges, BOOL bThirdLevel, CString& symbol)
-{
-    CString address = url;
-    symbol = symbolId;
-    const CString& exch = exchId;
-    if (exch.IsEmpty() || !ContainsNoCase(webExchanges, exch))
-        symbol.Empty();
-    const bool hasExch = !exch.IsEmpty() && ContainsNoCase(address, exch);
-    const bool htmlServer = address.Find(kHtmlServerMacro) >= 0;
-    const bool tw = ContainsNoCase(address, "TW");
-    const bool te = exch.CompareNoCase("TE") == 0;
-    const bool drop = bThirdLevel ? (!hasExch && htmlServer && !tw && !te)
-                                  : (((!hasExch && htmlServer) || exch.IsEmpty()) && !tw && !te);
-    if (drop) {
-        address.Replace(kMenuSymbol, "");
-        symbol.Empty();
-        return address;
-    }
-    CPageUrl parsed;
-    if (parsed.Parse(address) && parsed.GetKind() == URL_HTTP) {
-        address.Replace(kMenuSymbol, symbol.IsEmpty() ? kDefSymbolMacro : symbol.GetString());
-        return address;
-    }
-    address.Replace(kMenuSymbol, kSymbolMacro);
-    return address;
-}
 
 void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
 {

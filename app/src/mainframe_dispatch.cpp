@@ -40,57 +40,7 @@ CQVLog& DispatchLog()
     return log;
 }
 
-bool IsAbsolutePath(const CString& path)
-{
-    if (path.IsEmpty())
-        return false;
-    const char c = path[0];
-    if (c == '/' || c == '\\')
-        return true;
-    return path.GetLength() >= 2 && path[1] == ':';
-}
-
 } // namespace
-
-// ---- free helpers -------------------------------------------------------------
-
-BOOL OpenUrlInBrowser(LPCSTR pszUrl)
-{
-    CPageUrl url;
-    if (!pszUrl || !url.Parse(pszUrl))
-        return FALSE;
-    if (url.GetKind() != URL_OHTTP && url.GetKind() != URL_OHTTPS)
-        return FALSE;
-    // The desktop's handler opens the page in the user's browser. It cannot
-    // aim at a named browser window, so the qualifier has no effect, and the
-    // session's web headers are not sent to an outside browser.
-    const CString target = BuildUrlText(url.GetKind(), url.GetAddress(), url.GetQuery());
-    if (reinterpret_cast<INT_PTR>(::ShellExecute(nullptr, "open", target, nullptr, nullptr, SW_SHOWNORMAL)) <= 32)
-        DispatchLog().Write(QVLOG_WARN, "CMainFrame: the browser did not take %s", target.GetString());
-    return TRUE;
-}
-
-BOOL ResolveShortcutPath(char* pszPath, LPCSTR pszText)
-{
-    const char* text = pszText ? pszText : "";
-    if (*text == '"')
-        ++text;
-    CString work(text, static_cast<int>(strnlen(text, MAX_PATH - 1)));
-    const int quote = work.ReverseFind('"');
-    if (quote >= 0)
-        work = work.Left(quote);
-    if (!IsAbsolutePath(work) && !work.IsEmpty()) {
-        char cwd[MAX_PATH] = {};
-        if (::GetCurrentDirectory(MAX_PATH, cwd) > 0)
-            work = CString(cwd) + "/" + work;
-    }
-    // Shell shortcuts of this desktop are symbolic links, which opening the
-    // file follows by itself.
-    const int n = work.GetLength() < MAX_PATH - 1 ? work.GetLength() : MAX_PATH - 1;
-    std::memcpy(pszPath, work.GetString(), static_cast<size_t>(n));
-    pszPath[n] = '\0';
-    return TRUE;
-}
 
 // ---- the dispatcher -----------------------------------------------------------
 
@@ -148,34 +98,6 @@ void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int /*nFlag*/)
     CString name(pszQuery);
     name.TrimLeft('?');
     DispatchLog().Write(QVLOG_INFO, "CMainFrame: no plug-in library for %s", name.GetString());
-}
-
-CString CMainFrame::BuildCompanionKey(LPCSTR pszUrl)
-{
-    CString key(pszUrl);
-    const CString head = key.Left(6);
-    if (head.CompareNoCase("module") == 0)
-        return key;
-    if (head.CompareNoCase("http:/") == 0) {
-        const int q = key.Find('?');
-        if (q >= 0)
-            key = key.Mid(q + 1);
-        key.Replace(";TarvelHELP", "");
-        const int b = key.Find("&b=");
-        if (b >= 0) {
-            const int amp = key.Find('&', b + 3);
-            key.Delete(b, amp < 0 ? key.GetLength() - b : amp - b);
-        }
-        return key;
-    }
-    if (head.CompareNoCase("page:/") == 0) {
-        const int semi = key.Find(';');
-        if (semi >= 0)
-            key = key.Left(semi);
-        key.TrimRight('?');
-        return key;
-    }
-    return key;
 }
 
 BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)

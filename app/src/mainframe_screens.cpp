@@ -23,7 +23,6 @@ namespace {
 constexpr int kQueryScreen = 3;
 constexpr int kTradeScreen = 4;
 constexpr int kSalesMapId = 1500;
-constexpr int kChangePwdGroupId = 1505;
 constexpr int kUserInfoChangePwd = 24;
 
 int QueryLoginKind()
@@ -33,19 +32,6 @@ int QueryLoginKind()
 }
 
 } // namespace
-
-int CMainFrame::GetScreenKind(int screen)
-{
-    if (screen >= 0 && screen <= 2)
-        return 1;
-    if (screen == kQueryScreen)
-        return 2;
-    if (screen == kTradeScreen)
-        return 3;
-    if (screen >= 5 && screen <= 7)
-        return screen - 1;
-    return 0;
-}
 
 // ---- screen list ----------------------------------------------------------
 
@@ -185,18 +171,6 @@ BOOL CMainFrame::IsScreenAvailable(int screen) const
 BOOL CMainFrame::IsQueryPageNo(int pageNo) const
 {
     return QueryLoginKind() != 0 && CPageNoTable::IsReservedNumber(pageNo);
-}
-
-int CMainFrame::GetQueryGroupId(LPCSTR changePwdInfo)
-{
-    CString text(changePwdInfo);
-    const int close = text.Find('>');
-    if (close >= 0)
-        text = text.Mid(close + 1);
-    const int open = text.Find('<');
-    if (open >= 0)
-        text = text.Left(open);
-    return text == "0" ? kChangePwdGroupId : kSalesMapId;
 }
 
 BOOL CMainFrame::LookupMapText(int /*nIgnored*/, CString& url) const
