@@ -136,8 +136,9 @@ TEST_P(PageRootRead, AcceptsOrRefuses)
     ASSERT_TRUE(in);
     CPageSetRecord set;
     EXPECT_EQ(set.Load(in->root, GetParam().systemPage, TRUE) != FALSE, GetParam().reads);
-    if (GetParam().reads && GetParam().systemPage)
+    if (GetParam().reads && GetParam().systemPage) {
         EXPECT_EQ(set.m_nSystem, 1);
+    }
 }
 const std::string kTab = R"(<Param Size="100,100" Active="0" PaneNo="1"/><Pane Index="0"><Param Rect="0,0,10,10" Mode="0" SyncID="-1"/></Pane>)";
 INSTANTIATE_TEST_SUITE_P(
