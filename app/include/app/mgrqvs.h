@@ -66,7 +66,11 @@ public:
     void SaveHelpPaths(const std::map<CString, CString>& paths);
     void ApplyExchangeList();
     void ApplyEchoSettings();
+    void ApplyBrokerQuoteSettings();
     CString BuildServiceHeaders() const;
+    BOOL IsMessageCheckRequested() const { return m_nMessageCheck != 0; }
+    // Set for the rest of the run once a login brought another data set.
+    static bool IsDataSetChanged() { return s_bDataSetChanged; }
 
     // The string id (and whether a retry makes sense) for a login result code.
     static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
@@ -92,4 +96,5 @@ private:
     int m_nMessageCheck = 0;
     int m_nVersionCheck = 0;
     CString m_strSessionKey;
+    static inline bool s_bDataSetChanged = false;
 };

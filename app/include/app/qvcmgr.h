@@ -30,6 +30,12 @@ class CUserSettings;
 class CFrameMgr;
 class CLoginServerList;
 
+// The manager thread's procedure.
+class CQvcMgrThread {
+public:
+    static DWORD Run(LPVOID param);
+};
+
 class CQvcMgr {
 public:
     CQvcMgr();
@@ -88,6 +94,7 @@ public:
     CUserSettings* GetUserSettingStore();
 
 private:
+    friend class CQvcMgrThread;
     struct Members;
     struct ThreadState;
     void FillStartupTexts();
