@@ -1,19 +1,9 @@
 // CMainFrame: window class, construction, the kit overrides and accessors.
 #include "app/mainframe.h"
 
-#include <strings.h>
-
-const char* const kMainFrameClassName = "SORVIKMainWnd";
+#include "app/tradeconfigkeys.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
-
-int GetFrameNumberOfWnd(HWND hWnd) {
-    if (!hWnd || !::IsWindow(hWnd)) return 0;
-    char name[64] = {};
-    if (::GetClassName(hWnd, name, static_cast<int>(sizeof(name))) <= 0) return 0;
-    if (strcasecmp(name, kMainFrameClassName) != 0) return 0;
-    return static_cast<int>(::GetWindowLong(hWnd, 0));
-}
 
 CMainFrame::CMainFrame() {
     m_commonPageUrls.SetSize(20);
@@ -30,14 +20,14 @@ BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
 
     WNDCLASS wc{};
     HINSTANCE hInst = AfxGetInstanceHandle();
-    if (!::GetClassInfo(hInst, kMainFrameClassName, &wc)) {
+    if (!::GetClassInfo(hInst, szMainWndClass, &wc)) {
         if (!::GetClassInfo(hInst, cs.lpszClass, &wc)) return FALSE;
         wc.cbWndExtra = 4;
         wc.hIcon = ::LoadIcon(hInst, MAKEINTRESOURCE(2));
-        wc.lpszClassName = kMainFrameClassName;
+        wc.lpszClassName = szMainWndClass;
         if (!AfxRegisterClass(&wc)) return FALSE;
     }
-    cs.lpszClass = kMainFrameClassName;
+    cs.lpszClass = szMainWndClass;
     return TRUE;
 }
 

@@ -35,10 +35,9 @@ enum : int {
     FRAMEMGR_LOGGED_IN = 2,
 };
 
-// The frame manager's window class name: "SORVIKFrameMgr" until start-up
-// appends the application id (SetFrameMgrAppId).
+// The frame manager's window class name: "SORVIKFrameMgr" followed by the
+// application id (the application object answers it).
 CString GetFrameMgrClassName();
-void SetFrameMgrAppId(LPCSTR appId);
 
 class CFrameMgr : public CXTPFrameWnd {
     DECLARE_DYNCREATE(CFrameMgr)
@@ -98,6 +97,8 @@ protected:
     // box, which then runs command 6483. FALSE when there is no such box.
     BOOL HandOverSymbol(const COPYDATASTRUCT* pCopyData);
     void ActivateMainFrame(CMainFrame* frame);
+    // Settings/"VerType" and "TarvelAPType" at exit.
+    void SaveExitSettings();
 
     std::vector<CMainFrame*> m_mainFrames;
     int m_nExtraFrames = 0;
@@ -109,6 +110,11 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+// The pending shell command at a login-state change: on login (2) it runs in
+// the frame manager's active main frame (when there is a frame manager) and
+// is cleared; on logout (0) it is dropped; other states keep it.
+void RunPendingShellCmd(CFrameMgr* mgr, int state);
 
 // ---- the second instance ----
 // Sends "ShellCmd:" + `arguments` (the joined command line) to the running

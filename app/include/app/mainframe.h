@@ -42,8 +42,6 @@ class COrder;
 // Frame number kept in a main-frame window's extra bytes; 0 for any window of
 // another class (compared without regard to case) or no window.
 int GetFrameNumberOfWnd(HWND hWnd);
-// The main frame's registered window class name.
-extern const char* const kMainFrameClassName;
 
 class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook {
     DECLARE_DYNCREATE(CMainFrame)

@@ -47,3 +47,10 @@ bool ParseShellCmd(const CString& text, CShellCmd& cmd);
 CShellCmd* GetPendingShellCmd();
 void SetPendingShellCmd(const CShellCmd& cmd);
 void ClearPendingShellCmd();
+
+class CMainFrame;
+// The shell-command action table: runs the handler registered for the
+// record's target and command in `frame` (symbol views: 9 tick page, 10
+// K-line page, 11 basic information, 12 industry). FALSE when there is no
+// handler, no frame or no symbol.
+bool RunShellCmd(const CShellCmd& cmd, CMainFrame* frame);
