@@ -46,6 +46,9 @@ public:
     const CString& GetFieldColor() const { return m_fieldColor; }
     void SetFieldColor(const CString& text) { m_fieldColor = text; }
     void SetKeyBoardType(int type) { m_keyBoardType = type > 0; }
+    // Read by the page document and the view windows.
+    int GetKeyBoardType() const { return m_keyBoardType; }
+    int GetAutoSavePage() const { return m_autoSavePage; }
     int GetDefExchMode() const { return m_defExchMode; }
     void SetDefExchMode(int mode) { m_defExchMode = mode; }
     void GetUserDefExch(CUIntArray& ids) const;
