@@ -46,6 +46,10 @@ public:
     const CString& GetFieldColor() const { return m_fieldColor; }
     void SetFieldColor(const CString& text) { m_fieldColor = text; }
     void SetKeyBoardType(int type) { m_keyBoardType = type > 0; }
+    // ---- read by the main frames (keyboard table, settings section) ----
+    int GetKeyBoardType() const { return m_keyBoardType; }
+    int GetSaveSettingByAcc() const { return m_saveSettingByAcc; }
+    void SetSaveSettingByAcc(int on) { m_saveSettingByAcc = on > 0; }
     int GetDefExchMode() const { return m_defExchMode; }
     void SetDefExchMode(int mode) { m_defExchMode = mode; }
     void GetUserDefExch(CUIntArray& ids) const;
