@@ -29,13 +29,14 @@ int ShowTopMostMessage(LPCSTR pszText, UINT nFlags = 0);
 // The flags ShowMessageStr hands on for `nFlags`.
 UINT MessageFlagsWithIcon(UINT nFlags);
 
+// Whether a window is of the run-time class of that name or derived from it
+// (false while no class of that name is linked into the program).
+bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
+
 // Lets the main-frame and frame-manager classes answer the questions of the
-// functions above without this unit knowing them: each is set once by the
-// class that provides it.
+// functions above that need their operations: each is set once by the class
+// that provides it.
 struct CAppWndHooks {
-    // Whether a window is a main frame / the frame manager.
-    bool (*isMainFrame)(CWnd* pWnd) = nullptr;
-    bool (*isFrameMgr)(CWnd* pWnd) = nullptr;
     // The frame manager's first main frame, or null.
     CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
     // The colour scheme of a main frame.

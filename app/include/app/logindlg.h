@@ -32,6 +32,9 @@ public:
     // The status line's text.
     CString GetStatusText() const;
 
+    // TRUE while a login dialog is open.
+    static BOOL IsOpen() { return s_nOpen > 0; }
+
     // Fills the server list and selects the current server.
     void FillServerList();
 
@@ -72,4 +75,5 @@ private:
     BOOL m_bStopped = FALSE;
     BOOL m_bReselect = FALSE;
     HICON m_hIcon = nullptr;
+    static inline int s_nOpen = 0;
 };

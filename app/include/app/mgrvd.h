@@ -78,6 +78,9 @@ protected:
     // Handles a real-time message text; 1 in every case.
     LRESULT HandleRTMessage(const char* text);
     void OnSystemStatus(int status);
+    // The session's values for the quote connection: detect time (login item
+    // 27), "RTVer", the quote servers and the pull frequencies (login item 10).
+    void LoadSessionValues();
     // Relays a handled notification to the stock manager.
     LRESULT Relay(WPARAM code, LPARAM block);
 

@@ -144,21 +144,37 @@ public:
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
     void SetQuentaHtmlServer(LPCSTR pszHost) { m_strQuentaServer = pszHost ? pszHost : ""; }
 
-    DECLARE_MESSAGE_MAP()
+    // The version module read at start-up (empty: the program's own block).
+    void SetVersionModule(LPCSTR pszPath) { m_strVersionModule = pszPath ? pszPath : ""; }
+    // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
+    const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
 
 protected:
-    // Start-up steps that other parts of the program carry out; each returns
-    // TRUE on success. Tests override them to see the order and to make one
-    // fail.
-    virtual BOOL StepCheckComponent();
-    virtual BOOL StepQvcInitPre();
-    virtual BOOL StepDoInitApp() { return DoInitApp(); }
-    virtual BOOL StepFrameMgrInit();
-    virtual BOOL StepQvcInitPos();
-    virtual BOOL StepCreateMainFrames();
-    virtual void StepQvcTerm();
-    virtual void StepDeleteFrameMgr();
-    virtual void OnStartupStep(LPCSTR pszStep) {}
+    DECLARE_MESSAGE_MAP()
+
+    // Start-up steps carried out by other parts of the program (the service
+    // manager registry, the frame manager, the second instance). Each returns
+    // TRUE on success; tests override them to watch the order and make one
+    // fail. The numbers are those of the start-up order in sorvikapp.cpp.
+    virtual BOOL StepNotifyRunningInstance(const CString& strJoined);   // 14
+    virtual void StepSetPendingShellCmd(const CString& strJoined);      // 14
+    virtual void StepCreateFrameMgr();                                  // 16
+    virtual BOOL StepProcessSetupCommands();                            // 17: TRUE when one was handled
+    virtual BOOL StepCheckComponent();                                  // 19
+    virtual BOOL StepQvcInitPre();                                      // 20
+    virtual BOOL StepDoInitApp() { return DoInitApp(); }                // 22
+    virtual BOOL StepFrameMgrInit(int nAddAP);                          // 25
+    virtual void StepStopSplash();                                      // 25, exit
+    virtual BOOL StepQvcInitPos();                                      // 28
+    virtual void StepSetupReportConfig();                               // 29
+    virtual void StepSetLastMonitor(int nMonitor);                      // 31
+    virtual BOOL StepCreateMainFrames();                                // 32
+    virtual BOOL StepHandleLaunchCommand();                             // 34: TRUE when one was handled
+    virtual void StepQvcTerm();                                         // early clean-up
+    virtual void StepDeleteFrameMgr();                                  // early clean-up
+    virtual void StepRunPendingInstaller();                             // exit
+    // The frame manager window once it exists (step 26), else null.
+    virtual CWnd* FrameMgrWindow() const;
 
 private:
     CString LoginInfoItem(int nItem) const;
@@ -187,6 +203,8 @@ private:
     CString m_strModeNames[18];
     HANDLE m_hInstanceMutex = nullptr;
     DWORD m_dwMutexError = 0;
+    CString m_strVersionModule;
+    CString m_strJoinedArgs;
 };
 
 // The application object, or null when the running CWinApp is not one.
