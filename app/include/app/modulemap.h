@@ -11,6 +11,7 @@
 #include <vector>
 
 class CXmlDoc;
+class CMenuConfig;
 
 struct CModuleItem {
     CString m_strName;
@@ -58,10 +59,17 @@ public:
     void AddGroup(const CModuleGroup& group) { m_groups.push_back(group); }
     void RemoveAll() { m_groups.clear(); }
 
+    // The configuration whose descriptions and services the loaders use (null:
+    // the program's one).
+    void SetOwner(CMenuConfig* owner) { m_owner = owner; }
+
     const CString& GetText() const { return m_strText; }
     void SetText(LPCTSTR text) { m_strText = text; }
 
 private:
+    CMenuConfig& Owner() const;
+
+    CMenuConfig* m_owner = nullptr;
     std::vector<CModuleGroup> m_groups;
     CString m_strText;
 };
