@@ -81,6 +81,18 @@ BOOL CFrameMgr::HandOverSymbol(const COPYDATASTRUCT* pCopyData) {
     return TRUE;
 }
 
+void RunPendingShellCmd(CFrameMgr* mgr, int state) {
+    CShellCmd* pending = GetPendingShellCmd();
+    if (!pending) return;
+    if (state == FRAMEMGR_LOGGED_IN) {
+        const CShellCmd cmd = *pending;
+        ClearPendingShellCmd();
+        if (cmd.m_nAction == SHELLCMD_ACTION_RUN && mgr) mgr->RunShellCommand(cmd);
+    } else if (state == FRAMEMGR_LOGGED_OUT) {
+        ClearPendingShellCmd();
+    }
+}
+
 BOOL ForwardShellCommand(LPCSTR arguments) {
     CString text;
     text.Format("%s%s", kShellPrefix, arguments ? arguments : "");

@@ -69,6 +69,8 @@ int CSimMarket::TakeOptions(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--no-sim")) {
             m_enabled = FALSE;
+        } else if (!std::strcmp(argv[i], "--first-paint")) {
+            m_firstPaint = TRUE;
         } else if (!std::strcmp(argv[i], "--offscreen")) {
             wantOffscreen = true;
         } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
@@ -86,7 +88,7 @@ int CSimMarket::TakeOptions(int argc, char** argv) {
     } else if (platform && !std::strcmp(platform, "offscreen")) {
         m_offscreen = TRUE;
     }
-    if (m_offscreen && m_picturePath.IsEmpty()) m_picturePath = (win32::HomeFolder() + "/sorvikhld-main.png").c_str();
+    if (m_offscreen && !m_firstPaint && m_picturePath.IsEmpty()) m_picturePath = (win32::HomeFolder() + "/sorvikhld-main.png").c_str();
     return out;
 }
 
@@ -181,10 +183,32 @@ void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     CSimMarket::Get().OnWatchTimer();
 }
 
+void CALLBACK FirstPaintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    CSimMarket::Get().OnFirstPaintTimer();
+}
+
 } // namespace
 
+BOOL CSimMarket::WatchForFirstPaint() {
+    if (!m_firstPaint || m_impl->watchTimer) return FALSE;
+    m_impl->watchTimer = ::SetTimer(nullptr, 0, 10, &FirstPaintTimerProc);
+    return m_impl->watchTimer != 0;
+}
+
+void CSimMarket::OnFirstPaintTimer() {
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (!frame || !frame->m_hWnd || !frame->IsWindowVisible()) return;
+    ::KillTimer(nullptr, m_impl->watchTimer);
+    m_impl->watchTimer = 0;
+    frame->UpdateWindow();
+    std::printf("first paint\n");
+    std::fflush(stdout);
+    mgr->PostMessage(WM_CLOSE);
+}
+
 BOOL CSimMarket::WatchForPicture(DWORD timeoutMs) {
-    if (!m_offscreen || m_impl->watchTimer) return FALSE;
+    if (!m_offscreen || m_firstPaint || m_impl->watchTimer) return FALSE;
     m_impl->watchStart = ::GetTickCount();
     m_impl->loggedInAt = 0;
     m_impl->timeoutMs = timeoutMs;

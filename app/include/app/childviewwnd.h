@@ -56,8 +56,6 @@ public:
     void OnSetFocus(CWnd* pOldWnd);
 
 protected:
-    // The double-byte character collection of PreTranslateMessage.
-    BOOL CollectDoubleByteText(MSG* pMsg, CString& text);
     DECLARE_MESSAGE_MAP()
 };
 

@@ -128,6 +128,11 @@ protected:
     DECLARE_MESSAGE_MAP()
 };
 
+// The pending shell command at a login-state change: on login (2) it runs in
+// the frame manager's active main frame (when there is a frame manager) and
+// is cleared; on logout (0) it is dropped; other states keep it.
+void RunPendingShellCmd(CFrameMgr* mgr, int state);
+
 // ---- the second instance ----
 // Sends "ShellCmd:" + `arguments` (the joined command line) to the running
 // instance's frame manager by WM_COPYDATA. FALSE when none runs.

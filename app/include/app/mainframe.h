@@ -262,17 +262,30 @@ public:
     BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
-    void LoadScreenStartPage();
+    int LoadScreenStartPage(BOOL bReload = TRUE);
     CString GetScreenStartUrl(int screen, CString& title) const;
-    void OpenRegularStartPage(int screen, BOOL bReload);
-    void OpenExtraScreenHome(int screen);
-    void OpenExtraScreenPage();
+    BOOL OpenRegularStartPage(int screen, BOOL bReload);
+    BOOL OpenExtraScreenHome(int screen);
+    BOOL OpenExtraScreenPage();
     void UpdateScreenTabTitles();
     void RefreshSymbolBars();
     void ResetSymbolBars();
     void ApplyScreenBars(int screen);
     BOOL IsInCurrentScreen(CWnd* pWnd) const;
     void KillAutoPlayTimer();
+    // Item `item` of start-page map 1700 (item 0 past the end); FALSE when
+    // the map or its group is missing or empty.
+    BOOL GetStartPageItem(int item, CString& url, CString& title) const;
+    // Titles and addresses of the pages of screens 0-2 at the last run,
+    // alternately; FALSE when none was stored.
+    BOOL ReadLastRunPages(CStringArray& pages) const;
+    // Sends a message to every window of the current screen's child frame.
+    void BroadcastToActivePage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
+    static int GetScreenKind(int screen);
+    // Group of sales map 1500 that the account-query screen opens: 1505 when
+    // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
+    static int GetQueryGroupId(LPCSTR changePwdInfo);
 
     // ---- address dispatch (s3h) ----
     BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0);
@@ -284,6 +297,35 @@ public:
     CqvDoc* OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags);
     BOOL AppendPageState(CString& url);
     void OnRecentFile(UINT nID);
+    // The key of an address in the companion page map.
+    static CString BuildCompanionKey(LPCSTR pszUrl);
+    // Hands the query of a command address to the plug-in runner (not built
+    // yet: the address counts as handled).
+    void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+
+    // ---- address menus (s3h) ----
+    int OpenMenuUrl(LPCSTR pszUrl);
+    void ExecuteExpandedUrl(LPCSTR pszUrl);
+    // Marker text of the group web site's rich-content area: addresses that
+    // hold it open on screen 5.
+    static void SetRichContentMarker(LPCSTR marker);
+    static CString GetRichContentMarker();
+    void GetMessageString(UINT nID, CString& rMessage) const override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The menu address with "[SORVIK.MENUSYMBOL]" filled for the symbol box's
+    // symbol id and exchange: the placeholder removed (symbol dropped), the
+    // symbol id itself (http addresses), "[SORVIK.DEFSYMBOL0]" (http without
+    // a symbol) or "[SORVIK.SYMBOL]". `symbol` gets the symbol to expand with.
+    static CString ExpandMenuSymbolUrl(const CString& url, const CString& symbolId, const CString& exchId,
+                                       const CString& webExchanges, BOOL bThirdLevel, CString& symbol);
+    void RunMenuAddress(UINT nID, BOOL bThirdLevel);
+    BOOL HandlesAddressCommand(UINT nID);
+    BOOL OnAddressCommand(UINT nID);
+    BOOL OnUpdateAddressCommand(UINT nID, CCmdUI* pCmdUI);
+    void OnSymbolPopupItem(UINT nID);
+    // Selects the status-bar tab of a screen (the switch follows as 9450 +
+    // screen).
+    void SelectScreenTab(int screen);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -381,3 +423,11 @@ public:
     // written back by SaveSettings (same file in the user data folder).
     CString m_fillReportAccounts;
 };
+
+// ---- address dispatch helpers (s3h) ----
+// Opens an "ohttp"/"ohttps" address in the desktop's browser under "http" or
+// "https"; TRUE when the address is of one of those kinds.
+BOOL OpenUrlInBrowser(LPCSTR pszUrl);
+// A typed or stored path made whole: one leading double quote skipped, cut at
+// the last double quote, made absolute (at most 259 characters kept).
+BOOL ResolveShortcutPath(char* pszPath /* 260 */, LPCSTR pszText);

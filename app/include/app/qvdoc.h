@@ -15,6 +15,7 @@
 #include "win32/afxwin.h"
 
 #include <memory>
+#include <string>
 
 class CPageUrl;
 class CPageSetRecord;
@@ -65,9 +66,9 @@ public:
     BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
     BOOL DoFileSave() override;
 
-    virtual BOOL SaveToTempStore(LPCSTR lpszPath);
+    // Before another address opens in this document: auto-saves and lets the
+    // history keep the page as it is now.
     virtual BOOL SaveHistoryState();
-    virtual BOOL SaveToTempStoreWait(LPCSTR lpszPath);
 
     // ---- contents
     int GetKind() const;
@@ -85,6 +86,9 @@ public:
     BOOL IsSystemPage() const;
     int GetModifiedLevel() const { return m_nModified; }
     CNavHistory& GetHistory() { return *m_pHistory; }
+    // Puts back the address and level a save changed (the history keeps the
+    // page in a file of its own while the document keeps its address).
+    void RestoreAddress(const CPageUrl& url, int nLevel);
 
     // Level 0 unchanged, 1 changed (saved unasked on close), 2 changed
     // (asked on close). Raises the level unless forced.
@@ -129,8 +133,12 @@ public:
     // The page-open token sent with the page-open request.
     static void SetPageOpenToken(LPCSTR token);
 
-    // The page document text (declaration line, root, line feed) of a page set.
-    static BOOL WritePageText(const CPageSetRecord& pageSet, std::string& bytes);
+    // The XML text of a page set's page document root; FALSE (error 35061) when
+    // the set refuses to write.
+    static BOOL WritePageXml(const CPageSetRecord& pageSet, CString& xml);
+    // The file form of a document root: declaration line, root, line feed, in
+    // the edition's code page.
+    static std::string FileBytes(const CString& xml);
 
     // ---- commands
     void OnFileSave();
@@ -145,7 +153,6 @@ public:
     void OnGoBackSteps(UINT nID);
     void OnGoForwardSteps(UINT nID);
     void OnPageOpenRequest();
-    BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
 
 protected:
     BOOL OpenPageAddress(const CPageUrl& url);
@@ -154,7 +161,7 @@ protected:
     BOOL ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     BOOL SaveSystemPageToStore();
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
-    static BOOL WriteDocumentFile(LPCSTR lpszPath, const std::string& bytes, int nErrOther);
+    static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
     BOOL AskToSave();
 
     std::unique_ptr<CNavHistory> m_pHistory;

@@ -19,6 +19,8 @@
 //   --offscreen    no window on screen (Qt's offscreen platform)
 //   --png FILE     where the picture of the main window goes (implies
 //                  --offscreen); default <home>/sorvikhld-main.png
+//   --first-paint  print "first paint" once the first main frame has been
+//                  painted and close (the start-up benchmark)
 #include "win32/cstring.h"
 #include "win32/types.h"
 
@@ -37,6 +39,7 @@ public:
     BOOL IsEnabled() const { return m_enabled; }
     void SetEnabled(BOOL enabled) { m_enabled = enabled; }
     BOOL IsOffscreen() const { return m_offscreen; }
+    BOOL IsFirstPaintRun() const { return m_firstPaint; }
     const CString& GetPicturePath() const { return m_picturePath; }
     void SetPicturePath(LPCSTR path) { m_picturePath = path ? path : ""; }
 
@@ -58,6 +61,9 @@ public:
     // writes the picture and closes the program (after `timeoutMs` at the
     // latest, picture or not). FALSE when not offscreen.
     BOOL WatchForPicture(DWORD timeoutMs = 60000);
+    // With --first-paint: watches for the first main frame, paints it, prints
+    // "first paint" and closes the program.
+    BOOL WatchForFirstPaint();
 
     // The login-server list text naming the server at `address`, in the
     // Qvs.cfg form; written to `programFolder`/Qvs.cfg by Start.
@@ -65,6 +71,7 @@ public:
 
     // The watch's periodic check (a thread timer of the user-interface thread).
     void OnWatchTimer();
+    void OnFirstPaintTimer();
 
     CSimMarket();
     ~CSimMarket();
@@ -76,6 +83,7 @@ private:
     std::unique_ptr<Impl> m_impl;
     BOOL m_enabled = TRUE;
     BOOL m_offscreen = FALSE;
+    BOOL m_firstPaint = FALSE;
     CString m_picturePath;
     CString m_userId;
 };

@@ -46,8 +46,10 @@ public:
     const CString& GetFieldColor() const { return m_fieldColor; }
     void SetFieldColor(const CString& text) { m_fieldColor = text; }
     void SetKeyBoardType(int type) { m_keyBoardType = type > 0; }
-    // ---- read by the main frames (keyboard table, settings section) ----
+    // Read by the page document and the view windows.
     int GetKeyBoardType() const { return m_keyBoardType; }
+    int GetAutoSavePage() const { return m_autoSavePage; }
+    // ---- read by the main frames (settings section) ----
     int GetSaveSettingByAcc() const { return m_saveSettingByAcc; }
     void SetSaveSettingByAcc(int on) { m_saveSettingByAcc = on > 0; }
     int GetDefExchMode() const { return m_defExchMode; }
