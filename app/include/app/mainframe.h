@@ -258,7 +258,7 @@ public:
     void GetQueryLogin(CString& account, CString& password) const;
     BOOL IsQueryPageNo(int pageNo) const;
 
-    // ---- screen switching and start pages (s3h) ----
+    // ---- screen switching and start pages ----
     BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
@@ -287,7 +287,7 @@ public:
     // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
     static int GetQueryGroupId(LPCSTR changePwdInfo);
 
-    // ---- address dispatch (s3h) ----
+    // ---- address dispatch ----
     BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0);
     BOOL ExecuteUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags = 0);
     BOOL RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId);
@@ -303,7 +303,7 @@ public:
     // yet: the address counts as handled).
     void OpenPluginByName(LPCSTR pszQuery, int nFlag);
 
-    // ---- address menus (s3h) ----
+    // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
     void ExecuteExpandedUrl(LPCSTR pszUrl);
     // Marker text of the group web site's rich-content area: addresses that
@@ -424,7 +424,7 @@ public:
     CString m_fillReportAccounts;
 };
 
-// ---- address dispatch helpers (s3h) ----
+// ---- address dispatch helpers ----
 // Opens an "ohttp"/"ohttps" address in the desktop's browser under "http" or
 // "https"; TRUE when the address is of one of those kinds.
 BOOL OpenUrlInBrowser(LPCSTR pszUrl);
