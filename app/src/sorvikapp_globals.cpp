@@ -1,28 +1,22 @@
-// The program's global singletons, constructed before the application object
-// runs and destroyed after it, in reverse order. Each is reached through one
-// accessor. Objects of other parts of the program join this list where their
-// classes live; their place in the order is kept in the comments.
+// The program's global singletons, each reached through one accessor. They
+// are made at their first use (after the platform layers' own statics, so
+// that they go before those at exit: a registry key is closed while the
+// registry still stands). Objects of other parts of the program keep their
+// accessors where their classes live.
 #include "app/appregconfig.h"
 #include "app/qvcpathmgr.h"
 
-namespace {
+CQvcPathMgr& GetQvcPathMgr() {
+    static CQvcPathMgr pathMgr;
+    return pathMgr;
+}
 
-// 1. the service manager registry (CQvcMgr)
-// 2. the store of drawn chart tools
-// 3. the page-number table
-// 4. the folder layout
-CQvcPathMgr g_pathMgr;
-// 5. the machine-wide and the per-application registry configuration
-CAppRegConfig g_machineRegConfig;
-CAppRegConfig g_appRegConfig;
-// 6. the font factory, the start-up texts (kept by the application object),
-//    the module-data and monitor object, the default pane record, the system
-//    parameters, the menu configuration, the symbol-entry history, the
-//    linked-account store, the process log manager, the thread pool and the
-//    default font set follow in this order.
+CAppRegConfig& GetMachineRegConfig() {
+    static CAppRegConfig machine;
+    return machine;
+}
 
-} // namespace
-
-CQvcPathMgr& GetQvcPathMgr() { return g_pathMgr; }
-CAppRegConfig& GetMachineRegConfig() { return g_machineRegConfig; }
-CAppRegConfig& GetAppRegConfig() { return g_appRegConfig; }
+CAppRegConfig& GetAppRegConfig() {
+    static CAppRegConfig application;
+    return application;
+}

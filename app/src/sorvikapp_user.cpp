@@ -49,11 +49,6 @@ CString Upper(const CString& text) {
     return u;
 }
 
-bool StartsWithNoCase(const CString& text, const char* prefix) {
-    size_t n = std::strlen(prefix);
-    return static_cast<size_t>(text.GetLength()) >= n && Upper(text.Left(static_cast<int>(n))) == Upper(prefix);
-}
-
 // The kind of an address by its scheme (the text before "://", without a
 // "/qualifier"): 1 page, 2 http, 3 module, 4 ohttp, 5 ohttps, 6 http-F10,
 // 7 http2; 0 for anything else.

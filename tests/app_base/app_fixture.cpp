@@ -13,8 +13,8 @@ namespace apptest {
 namespace {
 
 // The one application object of the test program.
-CSorvikApp& TheApp() {
-    static CSorvikApp* app = new CSorvikApp;
+TestApp& TheApp() {
+    static TestApp* app = new TestApp;
     return *app;
 }
 
@@ -36,6 +36,7 @@ void AppTest::SetUp() {
     setenv("SORVIK_PROGRAM_DIR", (home_.path() / "installed").c_str(), 1);
     std::filesystem::create_directories(home_.path() / "installed");
     app_ = &TheApp();
+    app_->Reset();
     app_->SelectResourceModule(1);
     GetQvcPathMgr().SetUserSubDir("");
     QVSDefaultLogin("<Result><Data/></Result>");

@@ -144,14 +144,14 @@ public:
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
     void SetQuentaHtmlServer(LPCSTR pszHost) { m_strQuentaServer = pszHost ? pszHost : ""; }
 
-    DECLARE_MESSAGE_MAP()
-
     // The version module read at start-up (empty: the program's own block).
     void SetVersionModule(LPCSTR pszPath) { m_strVersionModule = pszPath ? pszPath : ""; }
     // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
     const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
 
 protected:
+    DECLARE_MESSAGE_MAP()
+
     // Start-up steps carried out by other parts of the program (the service
     // manager registry, the frame manager, the second instance). Each returns
     // TRUE on success; tests override them to watch the order and make one
