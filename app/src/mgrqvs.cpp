@@ -1,8 +1,10 @@
 #include "app/mgrqvs.h"
 
+#include "app/loginserverlist.h"
 #include "app/mgrmsg.h"
 #include "app/mgrtor.h"
 #include "app/qvcmgr.h"
+#include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -155,7 +157,13 @@ int MgrQvs::InitPre(int* pContinue) {
     CQvcMgr* reg = GetQvcMgr();
     if (!QVSInitData2(reg->GetVersionKey(), reg->GetLocalIP(), UsesTradeLogin(), reg->GetRegionVersionKey()))
         return 0;
-    // The login servers of Qvs.cfg are added by the login-server list.
+    if (CLoginServerList* list = reg->GetLoginServerList()) {
+        for (const QVS_SERVERINFO* server : list->GetEntries()) {
+            CString hostPath;
+            hostPath.Format("%s//%s", server->Host, server->Path);
+            QVSAddIP(hostPath, server, server->Extra, server->Backup != 0);
+        }
+    }
     return QVSRegisterClassFactory() ? 1 : 0;
 }
 
@@ -476,10 +484,10 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
     return Relay(code, reinterpret_cast<LPARAM>(block));
 }
 
-LRESULT MgrQvs::Relay(WPARAM, LPARAM) {
-    // Panes follow the session through the stock manager's notify window,
-    // which its own module gives.
-    return 0;
+LRESULT MgrQvs::Relay(WPARAM code, LPARAM block) {
+    // The panes follow the session through the stock manager's notify
+    // window. (The trade library keeps no stock manager window of its own.)
+    return RelayToStockMgr(WM_QVS_NOTIFY, code, block);
 }
 
 void MgrQvs::HandleEvent(int type, const char*) {

@@ -1,5 +1,6 @@
 #include "app/qvcmgr.h"
 
+#include "app/loginserverlist.h"
 #include "app/mgralert.h"
 #include "app/mgrbase.h"
 #include "app/mgrdde.h"
@@ -135,6 +136,7 @@ DWORD CQvcMgrThread::Run(LPVOID param) {
 CQvcMgr::CQvcMgr() : m_members(std::make_unique<Members>()) {}
 
 CQvcMgr::~CQvcMgr() {
+    delete m_pServerList;
     if (m_hThread)
         ::CloseHandle(m_hThread);
 }
@@ -185,7 +187,9 @@ void CQvcMgr::FillStartupTexts() {
 }
 
 BOOL CQvcMgr::RegisterManagers() {
-    // The login-server list (Qvs.cfg) is read by the login dialog's module.
+    delete m_pServerList;
+    m_pServerList = new CLoginServerList();
+    m_pServerList->Load();
     FillStartupTexts();
     Members& m = *m_members;
     std::deque<CMgrBase*> list{&m.qvs};
