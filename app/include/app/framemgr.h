@@ -76,6 +76,23 @@ public:
     int IsSimpleMode() const;
     void SetSimpleMode(int value);
 
+    // ---- closing, read by the main frames' OnClose ----
+    // Set from the first close of the program on; a main frame closed then
+    // saves its settings without asking.
+    BOOL IsClosing() const { return m_bClosing; }
+    void SetClosing(BOOL bClosing) { m_bClosing = bClosing; }
+    // Sets the closing flag and closes every main frame.
+    // Sets the closing flag, records how many frames were open and closes
+    // every main frame (framemgr_close.cpp).
+    void CloseApplication();
+    // Dialogs of the main frames run through their own modal runner.
+    BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
+    // The text of the login state shown in the frames' titles.
+    const CString& GetLoginStateText() const { return m_strLoginStateText; }
+    BOOL m_bClosing = FALSE;
+    BOOL m_bHostedDialogs = FALSE;
+    CString m_strLoginStateText;
+
     // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
     void ApplyLoginState(int state, LPCSTR text);
 

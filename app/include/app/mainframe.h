@@ -29,6 +29,7 @@ class CqvDoc;
 class CPageDocTemplate;
 class CMainStatusBar;
 class CMenuUrlTable;
+class CMenuBuilder;
 class CColorSet;
 class CToolMgr;
 class CGifAnimation;
@@ -97,6 +98,7 @@ public:
     HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
     BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     // Once after LoadFrame: screens, bar layout, settings, start page, place
     // on a monitor (or over hWndCover's rectangle) and show. Start modes: 0
     // start-up, 1 new window, 2 new window with command 6464, 3 command 6463.
@@ -129,6 +131,7 @@ public:
     CPageDocTemplate* GetDataTemplate() const { return m_dataTemplate; }
     CDocManager* GetDocManager() const { return m_docManager; }
     CMenuUrlTable* GetUrlTable(int index) const;
+    CMenuBuilder* GetMenuBuilder() const { return m_menuBuilder; }
     CMenu* GetTopMenu(int index);
     CustomBar& GetCustomBar(int index) { return m_customBars[index & 1]; }
     CGifAnimation* GetBusyAnimation() const { return m_busyAnimation; }
@@ -199,8 +202,11 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     // The composed window title (what OnUpdateFrameTitle sets).
     CString ComposeTitle() const;
-    // Path of the fill-report bar's accounts file of this frame.
+    // Path of the fill-report bar's accounts file of this frame (the user
+    // data folder's MatchReport\Accounts<n-1>.xml).
     CString GetFillReportAccountsPath() const;
+    const CString& GetFillReportAccounts() const { return m_fillReportAccounts; }
+    void SetFillReportAccounts(const CString& xml) { m_fillReportAccounts = xml; }
 
     // ---- command bars (mainframe_bars.cpp) ----
     BOOL InitCommandBars(CRuntimeClass* pCommandBarsClass = nullptr) override;
@@ -252,7 +258,7 @@ public:
     void GetQueryLogin(CString& account, CString& password) const;
     BOOL IsQueryPageNo(int pageNo) const;
 
-    // ---- screen switching and start pages (s3h) ----
+    // ---- screen switching and start pages ----
     BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
@@ -283,7 +289,7 @@ public:
     // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
     static int GetQueryGroupId(LPCSTR changePwdInfo);
 
-    // ---- address dispatch (s3h) ----
+    // ---- address dispatch ----
     BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0);
     BOOL ExecuteUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags = 0);
     BOOL RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId);
@@ -299,7 +305,7 @@ public:
     // yet: the address counts as handled).
     virtual void OpenPluginByName(LPCSTR pszQuery, int nFlag);
 
-    // ---- address menus (s3h) ----
+    // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
     void ExecuteExpandedUrl(LPCSTR pszUrl);
     // Marker text of the group web site's rich-content area: addresses that
@@ -337,8 +343,8 @@ protected:
 
 public:
     // ---- members, in the frame's order ----
-    CMenuUrlTable* m_urlTables[kUrlTableCount] = {};
-    CMenu m_topMenus[kTopMenuCount];
+    // The five address tables and the nine top menus live in the builder.
+    CMenuBuilder* m_menuBuilder = nullptr;
     CMenu m_moreMenus[3][10];
     CustomBar m_customBars[2];
     CXTPToolBar* m_bookmarkBar = nullptr;
@@ -415,9 +421,12 @@ public:
     int m_shown = 1;
     int m_active = 0;
     CDialog* m_hostedDialog = nullptr;
+    // The fill-report bar's accounts document as read at LoadSettings and
+    // written back by SaveSettings (same file in the user data folder).
+    CString m_fillReportAccounts;
 };
 
-// ---- address dispatch helpers (s3h) ----
+// ---- address dispatch helpers ----
 // Opens an "ohttp"/"ohttps" address in the desktop's browser under "http" or
 // "https"; TRUE when the address is of one of those kinds.
 BOOL OpenUrlInBrowser(LPCSTR pszUrl);

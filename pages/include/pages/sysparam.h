@@ -49,6 +49,9 @@ public:
     // Read by the page document and the view windows.
     int GetKeyBoardType() const { return m_keyBoardType; }
     int GetAutoSavePage() const { return m_autoSavePage; }
+    // ---- read by the main frames (settings section) ----
+    int GetSaveSettingByAcc() const { return m_saveSettingByAcc; }
+    void SetSaveSettingByAcc(int on) { m_saveSettingByAcc = on > 0; }
     int GetDefExchMode() const { return m_defExchMode; }
     void SetDefExchMode(int mode) { m_defExchMode = mode; }
     void GetUserDefExch(CUIntArray& ids) const;
