@@ -73,11 +73,13 @@ bool SaveText(HKEY root, LPCSTR section, LPCSTR name, LPCSTR text) {
 
 CRegConfig::~CRegConfig() { Close(); }
 
-BOOL CRegConfig::Init(LPCSTR pszKeyPath) {
+BOOL CRegConfig::Init(LPCSTR pszKeyPath) { return Init(HKEY_CURRENT_USER, pszKeyPath); }
+
+BOOL CRegConfig::Init(HKEY hRoot, LPCSTR pszKeyPath) {
     Close();
-    if (!pszKeyPath || !*pszKeyPath) return FALSE;
+    if (!hRoot || !pszKeyPath || !*pszKeyPath) return FALSE;
     HKEY key = nullptr;
-    if (RegCreateKeyEx(HKEY_CURRENT_USER, pszKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    if (RegCreateKeyEx(hRoot, pszKeyPath, 0, nullptr, 0, KEY_READ | KEY_WRITE, nullptr, &key, nullptr) != ERROR_SUCCESS)
         return FALSE;
     m_hKey = key;
     return TRUE;
@@ -125,6 +127,19 @@ int CRegConfig::LoadInt(LPCSTR section, LPCSTR name, int nDefault) const {
 CString CRegConfig::LoadString(LPCSTR section, LPCSTR name, LPCSTR pszDefault) const {
     CString v;
     return Load(section, name, v) ? v : CString(pszDefault);
+}
+
+BOOL CRegConfig::Load(LPCSTR section, LPCSTR name, std::vector<BYTE>& value) const {
+    DWORD type = 0;
+    std::vector<BYTE> data;
+    if (!ReadValue(m_hKey, section, name, type, data)) return FALSE;
+    value = std::move(data);
+    return TRUE;
+}
+
+BOOL CRegConfig::Save(LPCSTR section, LPCSTR name, const BYTE* data, UINT nBytes) {
+    if (!data && nBytes) return FALSE;
+    return WriteValue(m_hKey, section, name, REG_BINARY, data, nBytes) ? TRUE : FALSE;
 }
 
 BOOL CRegConfig::Save(LPCSTR section, LPCSTR name, int value) { return SaveNumber(m_hKey, section, name, static_cast<DWORD>(value)) ? TRUE : FALSE; }

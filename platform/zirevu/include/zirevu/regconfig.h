@@ -4,6 +4,8 @@
 #include "win32/afx.h"
 #include "win32/registry.h"
 
+#include <vector>
+
 // A settings object on one key, opened once (CRegConfig::Init) and used by
 // the settings records of a window.
 class CRegConfig {
@@ -17,6 +19,8 @@ public:
     // instance "Software\\Sorvik\\QuoteTerminal\\Frame1". FALSE when it
     // cannot be opened; every later call then fails.
     BOOL Init(LPCSTR pszKeyPath);
+    // The same under another hive (HKEY_LOCAL_MACHINE for machine-wide keys).
+    BOOL Init(HKEY hRoot, LPCSTR pszKeyPath);
     BOOL IsOpen() const { return m_hKey != nullptr; }
     void Close();
 
@@ -28,6 +32,8 @@ public:
     // The value, or the default when it cannot be read.
     int LoadInt(LPCSTR pszSection, LPCSTR pszName, int nDefault) const;
     CString LoadString(LPCSTR pszSection, LPCSTR pszName, LPCSTR pszDefault) const;
+    // A byte array (REG_BINARY; a text or number gives its stored bytes).
+    BOOL Load(LPCSTR pszSection, LPCSTR pszName, std::vector<BYTE>& value) const;
 
     // Writes a value (an integer as a DWORD, a text as a string); FALSE when
     // the key is not open or the store refuses.
@@ -35,6 +41,7 @@ public:
     BOOL Save(LPCSTR pszSection, LPCSTR pszName, DWORD value);
     BOOL Save(LPCSTR pszSection, LPCSTR pszName, LPCSTR value);
     BOOL Save(LPCSTR pszSection, LPCSTR pszName, const CString& value) { return Save(pszSection, pszName, value.GetString()); }
+    BOOL Save(LPCSTR pszSection, LPCSTR pszName, const BYTE* data, UINT nBytes);
     // Removes a value; TRUE when it is gone (also when it was not there).
     BOOL Delete(LPCSTR pszSection, LPCSTR pszName);
 

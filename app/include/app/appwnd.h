@@ -1,0 +1,50 @@
+#pragma once
+// Application-wide window functions: the frame manager, the main frame and
+// colour scheme of a window, and message boxes in the house style (caption:
+// the application title, string 57344).
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+class CWnd;
+class CFrameMgr;
+class CMainFrame;
+class CColorSet;
+class CToolTipCtrl;
+
+// The frame manager when it is the current thread's main window, else null.
+CFrameMgr* GetFrameMgr();
+// The top-level frame of a window when it is a main frame or the frame
+// manager; for null, the frame manager's first main frame. Null otherwise.
+CWnd* GetMainFrameOfWnd(CWnd* pWnd);
+// The colour scheme that applies to a window (see appwnd.cpp), or null.
+CColorSet* GetColorSetOfWnd(CWnd* pWnd);
+// Shows a message box. With no icon bits and the buttons OK, OK/Cancel,
+// Yes/No/Cancel or Yes/No, the warning icon is added. Returns the button.
+int ShowMessageStr(CWnd* pOwner, LPCSTR pszText, UINT nFlags = 0);
+// The same with string `nID` of the resource module.
+int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags = 0);
+// A message box over every other window (MB_TOPMOST), owned by the frame
+// manager's window when there is one.
+int ShowTopMostMessage(LPCSTR pszText, UINT nFlags = 0);
+// The flags ShowMessageStr hands on for `nFlags`.
+UINT MessageFlagsWithIcon(UINT nFlags);
+
+// Whether a window is of the run-time class of that name or derived from it
+// (false while no class of that name is linked into the program).
+bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
+
+// Lets the main-frame and frame-manager classes answer the questions of the
+// functions above that need their operations: each is set once by the class
+// that provides it.
+struct CAppWndHooks {
+    // The frame manager's first main frame, or null.
+    CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
+    // The colour scheme of a main frame.
+    CColorSet* (*colorSetOfMainFrame)(CWnd* pMainFrame) = nullptr;
+    // A window that answers with its own colour scheme (the mini-trade quote
+    // windows), or with the first main frame's (the quick-report window).
+    // Returns 1 when answered (into *ppSet), 0 to go on to the parent.
+    int (*colorSetOfWindow)(CWnd* pWnd, CColorSet** ppSet) = nullptr;
+};
+void SetAppWndHooks(const CAppWndHooks& hooks);
+const CAppWndHooks& GetAppWndHooks();

@@ -1,0 +1,100 @@
+#pragma once
+// The login (session) service manager: starts and stops the session
+// library in the four manager passes, keeps the list of login servers and
+// the selected one, runs the login (HandleConn) silently or through the
+// login dialog, turns the library's notifications (message 1134) into
+// actions, and copies the logged-in user's values into the session settings.
+#include "app/mgrbase.h"
+
+#include <map>
+#include <vector>
+
+struct QVS_SERVERINFO;
+struct QVS_AUTHINFO;
+struct CUpItem;
+
+class MgrQvs : public CMgrBase {
+public:
+    MgrQvs();
+    ~MgrQvs() override;
+
+    int InitPre(int* pContinue) override;
+    int InitPos(CWnd* pParent) override;
+    int TermPre() override;
+    int TermPos() override;
+    int Connect(int on, int mode) override;
+    int GetConnState() override;
+    void SetConnState(int state) override;
+    LRESULT OnServiceNotify(WPARAM code, LPARAM data) override;
+
+    // Starts a login at the active server; no owner means a silent login.
+    // 1 when the request went out (the outcome comes as notification 0).
+    int HandleConn(const CString& userId, const CString& password, CWnd* pOwner, const CString& extra);
+
+    // ---- login servers ----
+    BOOL GetActiveServer(CString& host, CString& path) const;
+    BOOL CopySelectedServer(QVS_SERVERINFO& out) const;
+    BOOL SelectBackupServer(int n);
+    void ReloadServerList();
+    int GetServerCount() const { return m_nServerCount; }
+    const QVS_SERVERINFO* GetServer(int index) const;
+    int GetSelectedServer() const { return m_nSelected; }
+    void SetSelectedServer(int index) { m_nSelected = index; }
+    const CString& GetManualHost() const { return m_strManualHost; }
+    void SetManualHost(const CString& host) { m_strManualHost = host; }
+
+    // ---- session calls ----
+    BOOL RequestPasswordChange(const CString& newPassword);
+    CString GetLastErrorText() const;
+    BOOL RequestVersionCheck();
+    BOOL RequestMessageCheck();
+    BOOL ConfirmMessages();
+    void SetAppInitState(int state);
+    void SetSessionKey(const CString& key) { m_strSessionKey = key; }
+    const CString& GetSessionKey() const { return m_strSessionKey; }
+    int GetInstanceId() const { return m_nInstanceId; }
+    int GetCmdLineResult() const { return m_nCmdLineResult; }
+
+    // ---- after a login ----
+    // Copies the session's login items into the session settings and hands
+    // the rights to the libraries; 1 done, 2 the data set changed.
+    int OnLoginSucceeded(CWnd* pOwner, void* pSkip = nullptr);
+    // The login data document (XML text) built from the session settings and
+    // the registry, handed to the library before any login.
+    CString BuildLoginData() const;
+    void SaveAuthRecords(const char* kindName, const QVS_AUTHINFO* records, int count);
+    void SaveHelpPaths(const std::map<CString, CString>& paths);
+    void ApplyExchangeList();
+    void ApplyEchoSettings();
+    void ApplyBrokerQuoteSettings();
+    CString BuildServiceHeaders() const;
+    BOOL IsMessageCheckRequested() const { return m_nMessageCheck != 0; }
+    // Set for the rest of the run once a login brought another data set.
+    static bool IsDataSetChanged() { return s_bDataSetChanged; }
+
+    // The string id (and whether a retry makes sense) for a login result code.
+    static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // Logs out the primary connection (when connected) and logs in again silently.
+    void Relogin();
+
+protected:
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+    // Passes a handled notification on to the windows that follow the session.
+    LRESULT Relay(WPARAM code, LPARAM block);
+    void HandleEvent(int type, const char* text);
+    void ShowSessionNotice(const CString& text);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    QVS_SERVERINFO* Servers() const;
+    int m_nCmdLineResult = 0;
+    int m_nServerCount = 0;
+    int m_nSelected = 0;             // -1: the manual host
+    CString m_strManualHost;
+    int m_nInstanceId = -1;
+    int m_nMessageCheck = 0;
+    int m_nVersionCheck = 0;
+    CString m_strSessionKey;
+    static inline bool s_bDataSetChanged = false;
+};

@@ -1,0 +1,144 @@
+#pragma once
+// The registry of the program's service managers.
+//
+// One registry exists for the program (GetQvcMgr). It owns the nine managers,
+// keeps them in a fixed registration order and runs the four passes:
+//   InitPre  on the manager thread, in registration order (RegisterManagers);
+//   InitPos  on the user-interface thread, in order (CQvcMgr::InitPos, from
+//            the frame manager's start);
+//   TermPre  on the user-interface thread, reverse order (Term);
+//   TermPos  on the manager thread, reverse order (Term, or right after a
+//            failed InitPre pass).
+// It also offers the primary-connection helpers: the primary connection is
+// the trade connection in trade-login mode, else the login service.
+#include "win32/afxwin.h"
+
+#include <deque>
+#include <memory>
+
+class CMgrBase;
+class MgrQvs;
+class MgrVD;
+class CMgrVT2;
+class MgrMsg;
+class MgrDDE;
+class MgrAlert;
+class MgrTOR;
+class MgrQuoteAPI;
+class MgrRTD;
+class CUserSettings;
+class CFrameMgr;
+class CLoginServerList;
+
+// The manager thread's procedure.
+class CQvcMgrThread {
+public:
+    static DWORD Run(LPVOID param);
+};
+
+class CQvcMgr {
+public:
+    CQvcMgr();
+    virtual ~CQvcMgr();
+    CQvcMgr(const CQvcMgr&) = delete;
+    CQvcMgr& operator=(const CQvcMgr&) = delete;
+
+    // Fills the manager list with the nine managers, prepares the start-up
+    // texts, starts the manager thread and waits for its InitPre pass.
+    // Non-zero when the pass succeeded.
+    BOOL RegisterManagers();
+    // The same with the managers given, in the order given (a registry of
+    // other managers: tools and tests).
+    BOOL RegisterManagers(const std::deque<CMgrBase*>& managers);
+    BOOL StartManagerThread();
+    // The second pass; 1 on success. `pFrameMgr` is the managers' parent window.
+    int InitPos(CWnd* pFrameMgr);
+    // TermPre pass, manager thread stopped (with its TermPos pass), list emptied.
+    void Term();
+    // Asks the manager thread for its TermPos pass and waits at most
+    // kStopWaitMs for it; a thread that does not end by then is left behind
+    // (logged) and Term goes on.
+    void StopManagerThread();
+    static constexpr DWORD kStopWaitMs = 5000;
+
+    // Splash shown while the program starts (mode 0) or closes (mode 1).
+    void ShowSplash(int mode, CWnd* pOwner);
+    void StopSplash();
+
+    // The registered managers (empty before registration and after Term).
+    const std::deque<CMgrBase*>& GetManagers() const { return m_managers; }
+    // 1 after a successful InitPre pass, 0 after a failed one.
+    int GetPassResult() const;
+    BOOL IsManagerThreadRunning() const;
+
+    // Start-up texts handed to the libraries.
+    const CString& GetLocalIP() const { return m_strLocalIP; }
+    const CString& GetQvsRegKey() const { return m_strQvsRegKey; }
+    const CString& GetVersionKey() const { return m_strVersionKey; }
+    const CString& GetRegionVersionKey() const { return m_strRegionVersionKey; }
+
+    // The login-server list (Qvs.cfg); null before registration.
+    CLoginServerList* GetLoginServerList() const { return m_pServerList; }
+
+    MgrQvs* GetMgrQvs();
+    MgrVD* GetMgrVD();
+    CMgrVT2* GetMgrVT2();
+    MgrMsg* GetMgrMsg();
+    MgrDDE* GetMgrDDE();
+    MgrAlert* GetMgrAlert();
+    MgrTOR* GetMgrTOR();
+    MgrQuoteAPI* GetMgrQuoteAPI();
+    MgrRTD* GetMgrRTD();
+    // The quote manager as a manager (null while the program has none).
+    CMgrBase* GetQuoteManager();
+    CUserSettings* GetUserSettingStore();
+
+private:
+    friend class CQvcMgrThread;
+    struct Members;
+    struct ThreadState;
+    void FillStartupTexts();
+
+    std::unique_ptr<Members> m_members;
+    std::deque<CMgrBase*> m_managers;
+    CString m_strLocalIP;
+    CString m_strQvsRegKey;
+    CString m_strVersionKey;
+    CString m_strRegionVersionKey;
+    std::shared_ptr<ThreadState> m_thread;   // manager thread, its events and pass result
+    HANDLE m_hThread = nullptr;              // null when no manager thread runs
+    struct Splash;
+    std::unique_ptr<Splash> m_splash;
+    CLoginServerList* m_pServerList = nullptr;  // owned
+};
+
+// The program's registry.
+CQvcMgr* GetQvcMgr();
+
+MgrQvs* GetMgrQvs();
+MgrVD* GetMgrVD();
+CMgrVT2* GetMgrVT2();
+MgrMsg* GetMgrMsg();
+MgrDDE* GetMgrDDE();
+MgrAlert* GetMgrAlert();
+MgrTOR* GetMgrTOR();
+MgrRTD* GetMgrRTD();
+CUserSettings* GetUserSettingStore();
+
+// ---- primary connection -------------------------------------------------------
+// True when the application logs in through the trade connection (its
+// trade-login mode text is not empty).
+bool UsesTradeLogin();
+// The manager that carries the login: the trade connection in trade-login
+// mode, else the login service manager.
+CMgrBase* GetPrimaryManager();
+bool IsPrimaryConnected();
+int SetPrimaryConnState(int state);
+int GetPrimaryConnState();
+bool IsTradeServiceConnected(int service);
+void LogoutPrimary(int mode);
+void ReloginPrimary(int mode);
+bool GetPrimaryServer(CString& host, CString& path);
+// 0 none, 1, 2 or 4: the kind of account-query login the session gives.
+int GetQueryLoginKind();
+bool HasQueryLogin();

@@ -1,0 +1,90 @@
+#pragma once
+// The program's folder layout: the install folder, the logged-in user's
+// sub-folder, and every program-wide and per-user folder built from them.
+//
+// The install folder is the writable copy of the program folder in the home
+// folder (win32::HomeProgramFolder, in the Windows form "\...\program"); the
+// installed program folder itself is read-only. Files shipped beside the
+// program are looked for in the copy first, then in the installed folder
+// (FindProgramFile).
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+class CXmlDoc;
+
+#include <string>
+
+class CQvcPathMgr {
+public:
+    CQvcPathMgr() = default;
+    virtual ~CQvcPathMgr();
+    CQvcPathMgr(const CQvcPathMgr&) = delete;
+    CQvcPathMgr& operator=(const CQvcPathMgr&) = delete;
+
+    // Takes the install folder (the home folder's copy of the folder of
+    // `hModule`; null: the program) and creates the configuration folder.
+    BOOL Init(HMODULE hModule = nullptr);
+    BOOL IsInit() const { return !m_strInstallDir.IsEmpty(); }
+
+    // The user's folder name (the login id); set when a login completes.
+    void SetUserSubDir(LPCSTR pszUser) { m_strUserSubDir = pszUser ? pszUser : ""; }
+
+    CString GetInstallDir() const { return m_strInstallDir; }
+    CString GetSystemDir() const;
+    CString GetSystemPageDir() const;
+    CString GetSystemLayoutDir() const;
+    CString GetUsersDir() const;
+    CString GetUserRootDir(BOOL bWithUser) const;
+    CString GetUserSubDir(BOOL bWithSlash) const;
+    CString GetUserPageDir() const;
+    CString GetUserLayoutDir() const;
+    CString GetUserFavoriteDir() const;
+    CString GetUserRecentDir() const;
+    CString GetUserDataDir() const;
+    CString GetUserDslDir() const;
+    CString GetConfigDir() const;
+    // "\User\<user>\Data\minimode.xml", relative (no install folder).
+    CString GetMiniModeFile() const;
+    // A fresh "<config>\<n>.TMP"; the process-wide counter then goes up.
+    CString NewTempFileName();
+
+    // The installed program folder (read-only), in the Windows form.
+    static CString GetProgramDir();
+    // A file kept beside the program: the home folder's copy when it exists,
+    // else the installed one (which may not exist either).
+    static CString FindProgramFile(LPCSTR pszName);
+
+    // The program's system XML document ("SORVIK.XML" for the program "qv" or
+    // "sorvik", else the program's name): from the install folder or the
+    // built-in resource, in the region's order. A file there that does not
+    // parse is deleted.
+    BOOL LoadSystemXml(CXmlDoc& doc);
+    // Where the built-in system XML documents come from (by upper-case file
+    // name, in the current edition); set by the resource layer.
+    using SystemXmlSource = bool (*)(LPCSTR pszName, std::string& bytes);
+    static void SetSystemXmlSource(SystemXmlSource source);
+    // The system XML document's file name ("SORVIK.XML").
+    static CString GetSystemXmlName();
+
+    // Writes `pageXml` (the XML text of a Page element) as def.xml /
+    // MatchReport.xml of the user data folder: the region's declaration line,
+    // the text and a line feed, by write-then-rename. FALSE with the last error
+    // code set (35061) when it cannot be written; the old file stays.
+    BOOL SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) const;
+    // Reads such a file's Page element text into `pageXml`; FALSE when it is
+    // missing or does not parse.
+    BOOL LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const;
+
+private:
+    CString Join(LPCSTR a, LPCSTR b) const;
+    CString UserBase() const;
+
+    CString m_strInstallDir;
+    CString m_strUserSubDir;
+    CString m_strUsersPart = "\\User";
+    CString m_strDataPart = "\\Data";
+    CString m_strMiniModePart = "\\minimode.xml";
+};
+
+// The program's one folder layout.
+CQvcPathMgr& GetQvcPathMgr();

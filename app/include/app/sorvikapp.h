@@ -1,0 +1,215 @@
+#pragma once
+// The program's application object: start-up and shutdown order, the start-up
+// settings of qv.ini, the identity of the program, the values and rights of
+// the logged-in user, the placeholders of page paths and addresses and the
+// header block of the maker's web pages.
+#include "win32/afxwin.h"
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CFrameMgr;
+class CMainFrame;
+class CColorSet;
+class CFontSet;
+
+// The start-up switches of qv.ini ([App], [RT], [User]). The file is only
+// read; a missing file or key, and a value that is not a decimal number,
+// give the default.
+struct CStartupSettings {
+    // [App]
+    int nLang = 0;
+    int nLogEncrypt = 1;
+    int nLogLevel = 255;
+    int nLogPeriod = 30;
+    int nCheckSanity = 1;
+    int nEditSystemPage = 0;
+    int nRTVersion = -1;
+    int nSystemTimeInterval = 200;
+    int nExecOrder = 0;
+    int nAddAP = 0;          // clamped to 0..4
+    int nConnMsg = 1;
+    int nMultiInst = -1;
+    int nLogPerformance = 0;
+    int nShowSplash = 1;
+    int nDebugPage = 0;
+    // [RT]
+    int nQuoteAPIEnable = -1;
+    int nQuoteAPICount = -1;
+    CString strQuoteAPIExch;  // at most 259 bytes
+    int nEcho = 1;
+    int nNoDelay = 0;
+    int nEchoPeriod = 100;
+    CString strMonitor;       // at most 1023 bytes, trailing blanks removed
+    // [User]
+    int nUserLevel = 0;
+
+    // Reads the logging keys (LogEncrypt, LogLevel, LogPeriod).
+    void ReadLogging(LPCSTR pszIniPath);
+    // Reads what DoInitApp reads (everything but Lang and the logging keys).
+    void ReadRest(LPCSTR pszIniPath);
+    // Reads every key.
+    void ReadAll(LPCSTR pszIniPath);
+
+    // One integer of a profile file: the default when the key is missing or
+    // its value is not a (blank-surrounded) signed decimal number in range.
+    static int ReadInt(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nDefault);
+    static CString ReadText(LPCSTR pszIniPath, LPCSTR pszSection, LPCSTR pszKey, int nMaxBytes);
+};
+
+// The identity texts of the version record.
+struct CAppIdentity {
+    CString strCompanyKey, strProductKey, strVersion, strAppName, strShortVersion, strLangName, strFullVersion,
+        strFurtherText, strExeName, strConfigFile, strTradeLoginMode;
+    CString strAppId;
+};
+
+// The sales-menu kind of the report windows.
+struct CSalesMenu {
+    int nKind = 2;
+};
+
+class CSorvikApp : public CWinApp {
+public:
+    CSorvikApp();
+    ~CSorvikApp() override;
+
+    BOOL InitInstance() override;
+    BOOL OnIdle(LONG lCount) override;
+    int ExitInstance() override;
+    CWnd* GetMainWnd() override;
+    void WinHelp(DWORD_PTR dwData, UINT nCmd = 0x0001) override;
+
+    // ---- start-up state -------------------------------------------------
+    void SetMainWndOverride(CWnd* pWnd) { m_pMainWndOverride = pWnd; }
+    CString GetRegion() const { return m_strRegion; }
+    BOOL IsAppStartStateReady() const { return m_nAppStartStateReady; }
+    CSalesMenu* GetSalesMenu() const { return m_pSalesMenu.get(); }
+    BOOL SetPrintOrientation(short nOrientation);
+    CFrameMgr* GetFrameMgrObject() const { return m_pFrameMgr; }
+    int GetLastMonitorOpened() const { return m_nLastMonitorOpened; }
+    unsigned long long GetCountsPerMs() const { return m_nCountsPerMs; }
+    const CString& GetLoginServerList() const { return m_strLoginServerList; }
+    int GetQueryLoginKind() const { return m_nQueryLoginKind; }
+    void SetQueryLoginKind(int nKind) { m_nQueryLoginKind = nKind; }
+    const CString& GetPendingInstaller() const { return m_strPendingInstaller; }
+    void SetPendingInstaller(LPCSTR pszPath) { m_strPendingInstaller = pszPath ? pszPath : ""; }
+    // The pane-mode names (strings 36001 + mode, mode 0..17).
+    CString GetModeName(int nMode) const;
+
+    // ---- start-up settings (qv.ini) -------------------------------------
+    // The path of qv.ini: the home folder's copy of the program folder when it
+    // holds one, else the installed program folder.
+    static CString GetQvIniPath();
+    void SetupLogging();
+    void LogSystemInfo();
+    BOOL DoInitApp();
+    const CStartupSettings& GetSettings() const { return m_settings; }
+    CStartupSettings& Settings() { return m_settings; }
+    int GetCheckSanity() const { return m_settings.nCheckSanity; }
+    int GetEditSystemPage() const { return m_settings.nEditSystemPage; }
+    int GetSystemTimeInterval() const { return m_settings.nSystemTimeInterval; }
+    int IsQuoteApiOn() const;
+
+    // ---- identity ---------------------------------------------------------
+    void SelectResourceModule(int nLang);
+    BOOL ReadVersionInfo(LPCSTR pszModulePath);
+    const CAppIdentity& GetIdentity() const { return m_identity; }
+    CString GetRegionName() const;
+    CString GetRegionText() const;
+    // Records this installation under Software\<company>\<product>\AppList\<id>
+    // and points the framework's registry key at the application key.
+    void RecordInstalledApp();
+    BOOL UsesTradeLogin() const { return !m_identity.strTradeLoginMode.IsEmpty(); }
+
+    // ---- values of the program and of the logged-in user ------------------
+    CString GetAppValue(LPCSTR pszKey) const;
+    CString GetUserInfoValue(LPCSTR pszKey) const;
+    CString GetUserFeatures(BOOL bAtForm) const;
+    CString GetHtmlKey(BOOL bFlag) const;
+    void CacheUserValue(LPCSTR pszKey);
+    CString GetCachedUserValue(LPCSTR pszKey) const;
+    BOOL IsFuncAllowed(CString& strItem) const;
+    BOOL IsExchAuthAllowed(CString& strItem) const;
+
+    // ---- placeholders and addresses ---------------------------------------
+    CString ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol = nullptr) const;
+    CString CollapseUrlMacros(const CString& strText) const;
+    static CString GetSysFileName(const CString& strText);
+    BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const;
+    BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const;
+    // The host of the maker's Quenta web server (a setting; empty when unset).
+    const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }
+    void SetQuentaHtmlServer(LPCSTR pszHost) { m_strQuentaServer = pszHost ? pszHost : ""; }
+
+    // The version module read at start-up (empty: the program's own block).
+    void SetVersionModule(LPCSTR pszPath) { m_strVersionModule = pszPath ? pszPath : ""; }
+    // The joined command-line arguments of the last start-up ("x,tick,2330.TW,").
+    const CString& GetJoinedArguments() const { return m_strJoinedArgs; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+    // Start-up steps carried out by other parts of the program (the service
+    // manager registry, the frame manager, the second instance). Each returns
+    // TRUE on success; tests override them to watch the order and make one
+    // fail. The numbers are those of the start-up order in sorvikapp.cpp.
+    virtual BOOL StepNotifyRunningInstance(const CString& strJoined);   // 14
+    virtual void StepSetPendingShellCmd(const CString& strJoined);      // 14
+    virtual void StepCreateFrameMgr();                                  // 16
+    virtual BOOL StepProcessSetupCommands();                            // 17: TRUE when one was handled
+    virtual BOOL StepCheckComponent();                                  // 19
+    virtual BOOL StepQvcInitPre();                                      // 20
+    virtual BOOL StepDoInitApp() { return DoInitApp(); }                // 22
+    virtual BOOL StepFrameMgrInit(int nAddAP);                          // 25
+    virtual void StepStopSplash();                                      // 25, exit
+    virtual BOOL StepQvcInitPos();                                      // 28
+    virtual void StepSetupReportConfig();                               // 29
+    virtual void StepSetLastMonitor(int nMonitor);                      // 31
+    virtual BOOL StepCreateMainFrames();                                // 32
+    virtual BOOL StepHandleLaunchCommand();                             // 34: TRUE when one was handled
+    virtual void StepQvcTerm();                                         // early clean-up
+    virtual void StepDeleteFrameMgr();                                  // early clean-up
+    virtual void StepRunPendingInstaller();                             // exit
+    // The frame manager window once it exists (step 26), else null.
+    virtual CWnd* FrameMgrWindow() const;
+
+private:
+    CString LoginInfoItem(int nItem) const;
+    BOOL UserInfoItem(int nItem, CString& out) const;
+    CString UserExtraValue(LPCSTR pszName) const;
+    CString ExchAuthWithLoginValues(BOOL bRealtimeOnly) const;
+    CString HtmlServerText() const;
+    CString StockUserId() const;
+    CString PrimaryServerHost() const;
+
+    CString m_strPendingInstaller;
+    int m_nAppStartStateReady = 1;
+    CAppIdentity m_identity;
+    CString m_strResText[3];
+    CStartupSettings m_settings;
+    CWnd* m_pMainWndOverride = nullptr;
+    int m_nLastMonitorOpened = 0;
+    CString m_strRegion;
+    CString m_strLoginServerList;
+    unsigned long long m_nCountsPerMs = 1000;
+    CFrameMgr* m_pFrameMgr = nullptr;
+    std::unique_ptr<CSalesMenu> m_pSalesMenu;
+    int m_nQueryLoginKind = 0;
+    std::map<CString, CString> m_userValueCache;
+    CString m_strQuentaServer;
+    CString m_strModeNames[18];
+    HANDLE m_hInstanceMutex = nullptr;
+    DWORD m_dwMutexError = 0;
+    CString m_strVersionModule;
+    CString m_strJoinedArgs;
+};
+
+// The application object, or null when the running CWinApp is not one.
+CSorvikApp* GetSorvikApp();
+// The application id (process-wide, read with the identity at start-up).
+const CString& GetQvAppId();
+// The frame manager's window class: "SORVIKFrameMgr" followed by the id.
+CString GetFrameMgrClassName();

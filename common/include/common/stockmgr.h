@@ -1,0 +1,174 @@
+#pragma once
+// The program's quote and symbol service object.
+//
+// CStockMgr is a hidden child window of the frame manager (id 1001, the
+// notify window) plus the CStockMgrBase interface. The service managers hand
+// the notify window to their libraries, which deliver five notification
+// messages to it; each is handled by the stock manager's own services first
+// and then sent, synchronously and in registration order, to every window that
+// registered with AddNotifyWnd, and finally to the quote data library's entry
+// (qvStockVDSDataNotify).
+//
+// One object exists for the whole program, reached through g_pStockMgr. The
+// managers reach it through RelayToStockMgr, which drops a notification once
+// the stock manager is gone (its window destroyed or the object deleted).
+#include "win32/afxcoll.h"
+#include "win32/afxwin.h"
+#include "win32/cstring.h"
+
+#include <vector>
+
+class CQVSymbolListMgr;
+class CSymbolTableMgr;
+class RODIvuviRer;
+class CColorSet;
+struct QVS_AUTHINFO;
+
+// The five relayed notifications.
+#ifndef WM_SESSION_NOTIFY
+#define WM_SESSION_NOTIFY 1134
+#endif
+#ifndef WM_MSG_NOTIFY
+#define WM_MSG_NOTIFY 1144
+#endif
+#ifndef WM_QUERY_NOTIFY
+#define WM_QUERY_NOTIFY 1154
+#endif
+#ifndef WM_MSG_DIRECT_NOTIFY
+#define WM_MSG_DIRECT_NOTIFY 1164
+#endif
+// WM_QUOTE_NOTIFY (1124) comes from qvstock/qvdefs.h.
+
+// Control id of the notify window under the frame manager.
+inline constexpr UINT IDC_STOCKMGR_NOTIFY = 1001;
+
+// What panes, dialogs and the mini-mode library reach through the stock
+// manager. The symbol, list, news and account services of the later operations
+// join this interface with their own classes.
+class CStockMgrBase {
+public:
+    virtual ~CStockMgrBase() = default;
+    virtual CColorSet* GetColorSet() = 0;
+    virtual BOOL AddNotifyWnd(HWND hWnd) = 0;
+    virtual BOOL RemoveNotifyWnd(HWND hWnd) = 0;
+    virtual CQVSymbolListMgr* GetSymbolListMgr() = 0;
+    virtual CSymbolTableMgr* GetSymbolTableMgr() = 0;
+    virtual RODIvuviRer* GetTitleMgr() = 0;
+};
+
+class CStockMgr : public CWnd, public CStockMgrBase {
+public:
+    CStockMgr();
+    ~CStockMgr() override;
+    CStockMgr(const CStockMgr&) = delete;
+    CStockMgr& operator=(const CStockMgr&) = delete;
+
+    // Creates the notify window: child 1001 of `parent`, hidden, empty rectangle.
+    BOOL CreateNotifyWnd(CWnd* parent);
+    // Creates the services and reads the login service's HTML host and user id.
+    // 1 on success, 0 when a service cannot be had.
+    BOOL Init();
+    // Symbol-list and title managers for the user data folder (also at login).
+    BOOL InitManagers();
+    // Frees the services and destroys the window; may be called more than once.
+    void Fini();
+
+    // ---- CStockMgrBase ----
+    CColorSet* GetColorSet() override { return m_pColorSet; }
+    BOOL AddNotifyWnd(HWND hWnd) override;
+    BOOL RemoveNotifyWnd(HWND hWnd) override;
+    CQVSymbolListMgr* GetSymbolListMgr() override { return m_pSymbolListMgr; }
+    CSymbolTableMgr* GetSymbolTableMgr() override;
+    RODIvuviRer* GetTitleMgr() override { return m_pTitleMgr; }
+
+    void SetColorSet(CColorSet* colorSet) { m_pColorSet = colorSet; }
+
+    // Sends one notification to every registered window, then to the quote
+    // data library's entry. Returns 1.
+    LRESULT SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam);
+
+    // The five notification handlers (the notify window's whole message map).
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgServiceNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQueryNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnMsgDirectNotify(WPARAM wParam, LPARAM lParam);
+
+    // ---- login and service events ----
+    BOOL RebuildAuthorisedExchanges();
+    BOOL LoadTradeSources();
+    void PrepareSystemFiles();
+    void RegisterSpreadsheetAddIn();
+    // Trade name of a trade id: kind 0 stock, 1 futures.
+    BOOL GetTradeSourceName(int kind, const char* tradeId, CString& name) const;
+    // The user's login-right record of an exchange code, or null.
+    const QVS_AUTHINFO* GetExchangeRight(const char* exchCode) const;
+    int GetAuthorisedExchangeCount() const { return static_cast<int>(m_authExch.size()); }
+
+    BOOL IsLogin() const;
+    CString GetHtmlServer() const { return m_htmlServer; }
+    void SetHtmlServer(const char* host) { m_htmlServer = host ? host : ""; }
+    CString GetUserID() const { return m_userId; }
+    BOOL IsConnected() const { return m_connected != 0; }
+    void SetConnected(BOOL connected) { m_connected = connected ? 1 : 0; }
+
+    // Registered windows in order (diagnostics and tests).
+    int GetNotifyWndCount() const;
+
+    // The user data folder used by the symbol-list and title managers, the
+    // system files and the spreadsheet add-in. Given by the start-up (from
+    // the path manager) before Init; empty keeps those services off.
+    void SetUserDataFolder(const char* folder) { m_userDataFolder = folder ? folder : ""; }
+    const CString& GetUserDataFolder() const { return m_userDataFolder; }
+    // The user folder (Page, Layout, Favorite, Recent and Data are made
+    // under it at login).
+    void SetUserFolder(const char* folder) { m_userFolder = folder ? folder : ""; }
+    // Install folder (source of the system files) and region ("TW", "CN").
+    void SetInstallFolder(const char* folder) { m_installFolder = folder ? folder : ""; }
+    void SetRegion(const char* region) { m_region = region ? region : ""; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void OnLogin();
+    void OnLogout();
+    void OnServiceMessage(int type, const char* text);
+    void ClearAuthorisedExchanges();
+
+    // A registered window. An entry removed while a relay runs is only marked
+    // and taken out when the outermost relay ends, so that no window moves
+    // under a running relay.
+    struct NotifyEntry {
+        HWND hWnd = nullptr;
+        bool removed = false;
+    };
+    std::vector<NotifyEntry> m_notifyList;
+    int m_relayDepth = 0;
+    bool m_listHasRemoved = false;
+
+    CQVSymbolListMgr* m_pSymbolListMgr = nullptr;
+    RODIvuviRer* m_pTitleMgr = nullptr;
+    CString m_htmlServer;
+    CString m_userId;
+    CMapStringToString m_tradeSources[2];
+    std::vector<std::pair<CString, QVS_AUTHINFO*>> m_authExch;
+    CColorSet* m_pColorSet = nullptr;
+    int m_connected = 0;
+
+    CString m_userDataFolder;
+    CString m_userFolder;
+    CString m_installFolder;
+    CString m_region = "TW";
+};
+
+// The program's one stock manager (null before start-up and after deletion).
+extern CStockMgr* g_pStockMgr;
+
+// Sends a notification to the stock manager's notify window and returns the
+// result; 0 (dropped) when there is no stock manager or its window is gone.
+LRESULT RelayToStockMgr(UINT message, WPARAM wParam, LPARAM lParam);
+
+// Account-query mode of the logged-in user, set at login from the login
+// service's account-query record: 0 none, 4 kind 1, 2 kind 3, 1 other kinds.
+int GetAccountQueryMode();

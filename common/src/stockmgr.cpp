@@ -1,0 +1,250 @@
+// CStockMgr: the notify window, the registration of windows and the relay of
+// the five service notifications; creation and release of the services.
+#include "common/stockmgr.h"
+
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvstock.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "win32/timeutil.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+CStockMgr* g_pStockMgr = nullptr;
+
+namespace {
+CQVLog g_log("StockMgr");
+
+// Relays slower than this are logged.
+constexpr DWORD kSlowRelayMs = 200;
+
+// Information tables the quote data library prepares at Init, in this order.
+constexpr int kInfoTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 17, 21, 22, 14, 15, 24, 26, 28, 29, 30};
+
+template <typename T>
+T ReadAt(LPARAM block, size_t offset) {
+    T v{};
+    std::memcpy(&v, reinterpret_cast<const char*>(block) + offset, sizeof v);
+    return v;
+}
+} // namespace
+
+LRESULT RelayToStockMgr(UINT message, WPARAM wParam, LPARAM lParam) {
+    CStockMgr* mgr = g_pStockMgr;
+    if (!mgr) return 0;
+    HWND hWnd = mgr->GetSafeHwnd();
+    if (!hWnd || !::IsWindow(hWnd)) return 0;
+    return ::SendMessage(hWnd, message, wParam, lParam);
+}
+
+BEGIN_MESSAGE_MAP(CStockMgr, CWnd)
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(WM_MSG_NOTIFY, OnMsgServiceNotify)
+    ON_MESSAGE(WM_QUERY_NOTIFY, OnQueryNotify)
+    ON_MESSAGE(WM_MSG_DIRECT_NOTIFY, OnMsgDirectNotify)
+END_MESSAGE_MAP()
+
+CStockMgr::CStockMgr() { m_notifyList.reserve(64); }
+
+CStockMgr::~CStockMgr() {
+    Fini();
+    if (g_pStockMgr == this) g_pStockMgr = nullptr;
+}
+
+BOOL CStockMgr::CreateNotifyWnd(CWnd* parent) {
+    return Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), parent, IDC_STOCKMGR_NOTIFY);
+}
+
+CSymbolTableMgr* CStockMgr::GetSymbolTableMgr() {
+    return m_pSymbolListMgr ? m_pSymbolListMgr->GetSymbolTableMgr() : nullptr;
+}
+
+BOOL CStockMgr::IsLogin() const { return QVSIsLogin(); }
+
+// ---- registration ------------------------------------------------------------------
+
+BOOL CStockMgr::AddNotifyWnd(HWND hWnd) {
+    for (const NotifyEntry& e : m_notifyList)
+        if (!e.removed && e.hWnd == hWnd) return FALSE;
+    m_notifyList.push_back({hWnd, false});
+    return TRUE;
+}
+
+BOOL CStockMgr::RemoveNotifyWnd(HWND hWnd) {
+    auto it = std::find_if(m_notifyList.begin(), m_notifyList.end(),
+                           [hWnd](const NotifyEntry& e) { return !e.removed && e.hWnd == hWnd; });
+    if (it == m_notifyList.end()) return FALSE;
+    if (m_relayDepth > 0) {
+        // a relay is walking the list: keep every position where it is
+        it->removed = true;
+        m_listHasRemoved = true;
+    } else {
+        m_notifyList.erase(it);
+    }
+    return TRUE;
+}
+
+int CStockMgr::GetNotifyWndCount() const {
+    return static_cast<int>(std::count_if(m_notifyList.begin(), m_notifyList.end(),
+                                          [](const NotifyEntry& e) { return !e.removed; }));
+}
+
+// ---- relay --------------------------------------------------------------------------
+
+LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) {
+    const size_t count = m_notifyList.size();
+    const DWORD start = ::GetTickCount();
+    ++m_relayDepth;
+    // Windows appended during the relay lie beyond `count` and get nothing;
+    // windows removed during it are marked and skipped.
+    for (size_t i = 0; i < count && i < m_notifyList.size(); ++i) {
+        const NotifyEntry e = m_notifyList[i];
+        if (e.removed || !e.hWnd || !::IsWindow(e.hWnd)) continue;
+        ::SendMessage(e.hWnd, message, wParam, lParam);
+    }
+    if (--m_relayDepth == 0 && m_listHasRemoved) {
+        std::erase_if(m_notifyList, [](const NotifyEntry& e) { return e.removed; });
+        m_listHasRemoved = false;
+    }
+    if (wParam == VDS_TRADE_INFO && lParam)
+        g_log.Write(QVLOG_INFO, "$VDS_TradeInfoChange: ExchID = %d", ReadAt<int16_t>(lParam, 0));
+    qvStockVDSDataNotify(GetSafeHwnd(), wParam, lParam);
+    const DWORD elapsed = ::GetTickCount() - start;
+    if (elapsed > kSlowRelayMs)
+        g_log.Write(QVLOG_INFO,
+                    "CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [%d]millisecs message=[%d:%d]",
+                    static_cast<int>(elapsed), static_cast<int>(message), static_cast<int>(wParam));
+    return 1;
+}
+
+// ---- notification handlers -------------------------------------------------------------
+
+LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    CSymbolTableMgr* table = GetSymbolTableMgr();
+    switch (static_cast<int>(wParam)) {
+    case VDS_CONNECT_STATE:
+        if (lParam) {
+            const int32_t state = ReadAt<int32_t>(lParam, 0);
+            if (state == VDCONN_UP || state == VDCONN_UP_PULL || state == 108) m_connected = 1;
+            else if (state == VDCONN_DOWN || state == VDCONN_DOWN_PULL || state == 109) m_connected = 0;
+            // The frame manager's status display follows the same states
+            // once the frame manager holds a quote-connection state.
+        }
+        break;
+    case VDS_SYMBOL_TABLE:
+        if (lParam && table) {
+            table->RebuildSymbolTable("", ReadAt<int16_t>(lParam, 0));
+            CStockKey::SetExchInfo();
+            m_pSymbolListMgr->UpdateQVSymbolList();
+        }
+        break;
+    case VDS_EXCH_SYMBOL_CHANGE:
+        if (lParam && m_pSymbolListMgr) {
+            const int32_t count = ReadAt<int32_t>(lParam, 0);
+            char text[193];
+            std::memcpy(text, reinterpret_cast<const char*>(lParam) + 4, 192);
+            text[192] = '\0';
+            const int exchId = ReadAt<int16_t>(lParam, 196);
+            const int32_t type = ReadAt<int32_t>(lParam, 200);
+            m_pSymbolListMgr->UpdateExchSymbolChange(count, text, exchId, type);
+            if (count != 0) {
+                if (type == 0 || type == 3) table->UpdateSymbols(exchId, text, count);
+                else if (type == 1) table->AddSymbols(exchId, text, count);
+                else table->RemoveSymbols(exchId, text, count);
+            }
+        }
+        break;
+    case VDS_INFO_DATA:
+        if (lParam) CStockKey::SetInfoData(ReadAt<int16_t>(lParam, 0));
+        break;
+    case VDS_NEWS:
+        RebuildAuthorisedExchanges();
+        if (table) table->RebuildSymbolTable("", -1);
+        return 0;  // no news service object: the notification is dropped
+    case VDS_GROUP_TYPE:
+        if (lParam && m_pSymbolListMgr) m_pSymbolListMgr->UpdateGroupType(ReadAt<int16_t>(lParam, 0));
+        break;
+    case VDS_GROUP:
+        if (lParam && m_pSymbolListMgr)
+            m_pSymbolListMgr->UpdateGroup(ReadAt<int16_t>(lParam, 0), reinterpret_cast<const char*>(lParam) + 2);
+        break;
+    case VDS_SPREAD_INFO:
+        CStockAttr::SetSpreadInfo();
+        break;
+    case VDS_NEWS_SYNC:
+    case VDS_NEWS_DAYS:
+    case VDS_NEWS_HEADLINE:
+    case VDS_NEWS_HEADLINES:
+    case VDS_NEWS_CATEGORY:
+        return 0;  // no news service object: the notification is dropped
+    default:
+        break;
+    }
+    return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);
+}
+
+LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
+    return SendNotifyWndMsg(WM_MSG_NOTIFY, wParam, lParam);
+}
+
+LRESULT CStockMgr::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
+    return SendNotifyWndMsg(WM_QUERY_NOTIFY, wParam, lParam);
+}
+
+LRESULT CStockMgr::OnMsgDirectNotify(WPARAM wParam, LPARAM lParam) {
+    return SendNotifyWndMsg(WM_MSG_DIRECT_NOTIFY, wParam, lParam);
+}
+
+// ---- services ----------------------------------------------------------------------------
+
+BOOL CStockMgr::Init() {
+    if (!m_pSymbolListMgr) m_pSymbolListMgr = new CQVSymbolListMgr();
+    if (!m_pTitleMgr) m_pTitleMgr = new RODIvuviRer();
+
+    char buffer[260] = {};
+    if (!QVSGetHtmlHost(buffer, sizeof buffer)) return FALSE;
+    m_htmlServer = buffer;
+    std::memset(buffer, 0, sizeof buffer);
+    if (!QVSGetUserInfo(9, buffer, sizeof buffer, "")) return FALSE;
+    m_userId = buffer;
+
+    InitManagers();
+
+    CStockAttr::DebugStart();
+    CStockAttr::SetSpreadInfo();
+    CStockKey::SetExchInfo();
+    CStockKey::SetSymbolTypeInfo();
+    CStockKey::SetTADataInfo();
+    for (int type : kInfoTypes) CStockKey::AddInfoData(type);
+    return TRUE;
+}
+
+BOOL CStockMgr::InitManagers() {
+    if (!m_pSymbolListMgr || !m_pTitleMgr || m_userDataFolder.IsEmpty()) return FALSE;
+    if (!m_pSymbolListMgr->Init(m_userDataFolder, 0, 1, FALSE, nullptr, 0, FALSE)) return FALSE;
+    if (!m_pTitleMgr->Init(m_userDataFolder)) return FALSE;
+    m_pTitleMgr->InitVersion(1);
+    return TRUE;
+}
+
+void CStockMgr::Fini() {
+    qvStockFini();
+    CStockKey::FreeInfoData();
+    CStockKey::FreeTADataInfo();
+    CStockKey::FreeSymbolTypeInfo();
+    CStockKey::FreeExchInfo();
+    CStockAttr::FreeSpreadInfo();
+    m_notifyList.clear();
+    m_listHasRemoved = false;
+    delete m_pSymbolListMgr;
+    m_pSymbolListMgr = nullptr;
+    delete m_pTitleMgr;
+    m_pTitleMgr = nullptr;
+    ClearAuthorisedExchanges();
+    if (GetSafeHwnd() && ::IsWindow(GetSafeHwnd())) DestroyWindow();
+}

@@ -1,0 +1,260 @@
+// CStockMgr: login, logout and service events of the login service
+// (message 1134), the user's exchange rights and trade sources, and the
+// system files put in place at login.
+#include "common/stockmgr.h"
+
+#include "msxml/msxml.h"
+#include "quote/vdapi.h"
+#include "qvlog/qvlog.h"
+#include "qvrcfile/qvrcfile.h"
+#include "qvrcfile/qvundata.h"
+#include "qvs/qvsapi.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "win32/winbase.h"
+#include "zirevu/regconfig.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+CQVLog g_log("StockMgr");
+int g_accountQueryMode = 0;
+
+// Login-service event types handled before the relay.
+enum : int {
+    kEvSymbolList = 4,
+    kEvTitles = 5,
+    kEvConnection = 18,
+};
+
+// Registry key of the spreadsheet add-in, followed by the add-in's name
+// (string 47301).
+constexpr const char* kAddInKey = "Software\\Microsoft\\Office\\Excel\\Addins\\";
+constexpr UINT kAddInNameId = 47301;
+
+CString JoinPath(const CString& folder, const char* name) {
+    CString path = folder;
+    if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\' && path[path.GetLength() - 1] != '/') path += "\\";
+    path += name;
+    return path;
+}
+
+int ComputeAccountQueryMode() {
+    QVS_TORINFO info{};
+    if (!QVSGetTORInfo(&info)) return 0;
+    int mode = 0;
+    if (info.Account[0] != '\0') {
+        switch (info.Type) {
+        case 0: mode = 0; break;
+        case 1: mode = 4; break;
+        case 3: mode = 2; break;
+        default: mode = 1; break;
+        }
+    }
+    QVSFreeTORInfo(&info);
+    return mode;
+}
+} // namespace
+
+int GetAccountQueryMode() { return g_accountQueryMode; }
+
+LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    switch (static_cast<int>(wParam)) {
+    case QVS_NOTIFY_LOGIN:
+        if (lParam) {
+            const int32_t state = *reinterpret_cast<const int32_t*>(lParam);
+            if (state == 0) OnLogin();
+            else if (state == 999) OnLogout();
+        }
+        break;
+    case QVS_NOTIFY_EVENT:
+        if (lParam) {
+            int32_t type = 0;
+            std::memcpy(&type, reinterpret_cast<const char*>(lParam) + 72, sizeof type);
+            OnServiceMessage(type, reinterpret_cast<const char*>(lParam) + 76);
+        }
+        break;
+    default:
+        break;
+    }
+    return SendNotifyWndMsg(WM_SESSION_NOTIFY, wParam, lParam);
+}
+
+void CStockMgr::OnLogin() {
+    char buffer[260] = {};
+    if (QVSGetHtmlHost(buffer, sizeof buffer)) m_htmlServer = buffer;
+    std::memset(buffer, 0, sizeof buffer);
+    if (QVSGetUserInfo(9, buffer, sizeof buffer, "")) m_userId = buffer;
+
+    if (m_pSymbolListMgr) {
+        CUIntArray exchIds;
+        QVS_AUTHINFO* rights = nullptr;
+        int count = 0;
+        if (QVSGetLoginInfoAuth(0, &rights, &count) && rights) {
+            for (int i = 0; i < count; ++i) {
+                const int id = std::atoi(rights[i].ID);
+                if (id > 0) exchIds.Add(static_cast<UINT>(id));
+            }
+            QVSFree(rights);
+        }
+        m_pSymbolListMgr->GetSymbolTableMgr()->InitAuthorizedExch(exchIds);
+        m_pSymbolListMgr->ReLoadDefaultExch();
+        m_pSymbolListMgr->UpdateQVSymbolList();
+    }
+    LoadTradeSources();
+    RebuildAuthorisedExchanges();
+    g_accountQueryMode = ComputeAccountQueryMode();
+
+    if (!m_userDataFolder.IsEmpty()) {
+        qvRCSetPath(m_userDataFolder);
+        qvRCFileInit(m_region);
+    }
+    if (!m_userFolder.IsEmpty()) {
+        for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"})
+            gfnBuildFolders(JoinPath(JoinPath(m_userFolder, sub), ""));
+    }
+    PrepareSystemFiles();
+    RegisterSpreadsheetAddIn();
+    InitManagers();
+}
+
+void CStockMgr::OnLogout() {
+    ClearAuthorisedExchanges();
+}
+
+void CStockMgr::OnServiceMessage(int type, const char* text) {
+    switch (type) {
+    case kEvSymbolList:
+        if (m_pSymbolListMgr) m_pSymbolListMgr->UpdateQVSymbolList();
+        break;
+    case kEvTitles:
+        if (m_pTitleMgr) m_pTitleMgr->Update();
+        break;
+    case kEvConnection:
+        // "0": the connection dropped; the frame manager's connection state
+        // and status follow it where the frame manager keeps them.
+        if (std::atoi(text) == 0) m_connected = 0;
+        break;
+    default:
+        break;
+    }
+}
+
+// ---- rights and trade sources --------------------------------------------------------
+
+void CStockMgr::ClearAuthorisedExchanges() {
+    for (auto& e : m_authExch) delete e.second;
+    m_authExch.clear();
+}
+
+BOOL CStockMgr::RebuildAuthorisedExchanges() {
+    ClearAuthorisedExchanges();
+    QVS_AUTHINFO* rights = nullptr;
+    int rightCount = 0;
+    void* exchBlock = nullptr;
+    int exchCount = 0;
+    const BOOL haveRights = QVSGetLoginInfoAuth(0, &rights, &rightCount) && rights;
+    const BOOL haveExch = VDGetExch(&exchBlock, &exchCount, 0) && exchBlock;
+    if (haveRights && haveExch) {
+        const auto* exch = static_cast<const QVExchRecord*>(exchBlock);
+        for (int i = 0; i < rightCount; ++i) {
+            const int16_t id = static_cast<int16_t>(std::atoi(rights[i].ID));
+            for (int j = 0; j < exchCount; ++j) {
+                if (exch[j].exchId != id) continue;
+                char code[sizeof exch[j].code + 1] = {};
+                std::memcpy(code, exch[j].code, sizeof exch[j].code);
+                auto* copy = new QVS_AUTHINFO(rights[i]);
+                bool replaced = false;
+                for (auto& e : m_authExch)
+                    if (e.first == code) {
+                        delete e.second;
+                        e.second = copy;
+                        replaced = true;
+                    }
+                if (!replaced) m_authExch.emplace_back(CString(code), copy);
+                break;
+            }
+        }
+    }
+    if (rights) QVSFree(rights);
+    if (exchBlock) VDFree(exchBlock);
+    return haveRights && haveExch;
+}
+
+const QVS_AUTHINFO* CStockMgr::GetExchangeRight(const char* exchCode) const {
+    for (const auto& e : m_authExch)
+        if (e.first == (exchCode ? exchCode : "")) return e.second;
+    return nullptr;
+}
+
+BOOL CStockMgr::LoadTradeSources() {
+    m_tradeSources[0].RemoveAll();
+    m_tradeSources[1].RemoveAll();
+    std::string buffer(5120, '\0');
+    if (!QVSGetUserInfo(24, buffer.data(), static_cast<int>(buffer.size()), "Source")) return FALSE;
+    buffer.resize(std::strlen(buffer.c_str()));
+    if (buffer.empty()) return FALSE;
+    CXmlDoc doc;
+    if (!doc.LoadString(buffer.c_str())) return FALSE;
+    const char* paths[2] = {"/Source/Stock", "/Source/Future"};
+    for (int kind = 0; kind < 2; ++kind) {
+        msxml::IXMLDOMNodePtr node = doc.SelectSingleNode(paths[kind]);
+        if (node == nullptr) continue;
+        for (msxml::IXMLDOMNodePtr child = node->firstChild(); child != nullptr; child = child->nextSibling()) {
+            msxml::IXMLDOMElementPtr el = child;
+            if (el == nullptr) continue;
+            CString id, name;
+            if (el->getAttribute("TradeID", &id) == S_OK && el->getAttribute("TradeName", &name) == S_OK)
+                m_tradeSources[kind].SetAt(id, name);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CStockMgr::GetTradeSourceName(int kind, const char* tradeId, CString& name) const {
+    if (kind != 0 && kind != 1) return FALSE;
+    CString found;
+    if (!m_tradeSources[kind].Lookup(tradeId ? tradeId : "", found)) return FALSE;
+    name = found;
+    return TRUE;
+}
+
+// ---- files at login ------------------------------------------------------------------------
+
+void CStockMgr::PrepareSystemFiles() {
+    if (m_userDataFolder.IsEmpty() || m_installFolder.IsEmpty()) return;
+    const CString common = JoinPath(m_installFolder, "qvCommon.dll");
+    const CString title = JoinPath(m_userDataFolder, "qvSysTitle.dll");
+    const CString sysFile = JoinPath(m_userDataFolder, "qvSysFile.dll");
+    const CString oldSysFile = JoinPath(m_userDataFolder, "OldqvSysFile.dll");
+    CString dbName;
+    dbName.Format("QvSysFileSQLite%s.db", m_region.GetString());
+    const CString db = JoinPath(m_userDataFolder, dbName);
+
+    if (!::PathFileExists(title)) ::CopyFile(common, title, FALSE);
+    if (!::PathFileExists(db)) {
+        if (!::PathFileExists(sysFile)) {
+            if (::PathFileExists(oldSysFile)) ::MoveFile(oldSysFile, sysFile);
+            else ::CopyFile(common, sysFile, FALSE);
+        }
+        if (::PathFileExists(sysFile)) qvCopyDllInfoToDB();
+    }
+    if (::PathFileExists(sysFile)) {
+        if (::PathFileExists(oldSysFile)) ::DeleteFile(oldSysFile);
+        ::MoveFile(sysFile, oldSysFile);
+    }
+}
+
+void CStockMgr::RegisterSpreadsheetAddIn() {
+    if (m_userDataFolder.IsEmpty()) return;
+    CRegConfig reg;
+    CString name;
+    name.LoadString(kAddInNameId);
+    CString key = kAddInKey;
+    key += name;
+    if (!reg.Init(key)) return;
+    reg.Save("", "UserDataPath", m_userDataFolder);
+}

@@ -1,0 +1,140 @@
+// Message boxes in the house style, the main frame of a window, agents.
+#include "app_fixture.h"
+
+#include "app/appwnd.h"
+#include "app/qvagent.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+
+using namespace apptest;
+
+namespace {
+
+struct FlagCase {
+    const char* name;
+    UINT given;
+    UINT shown;
+};
+
+const FlagCase kFlags[] = {
+    {"Ok", MB_OK, MB_OK | 0x30},
+    {"OkCancel", MB_OKCANCEL, MB_OKCANCEL | 0x30},
+    {"YesNoCancel", MB_YESNOCANCEL, MB_YESNOCANCEL | 0x30},
+    {"YesNo", MB_YESNO, MB_YESNO | 0x30},
+    {"RetryCancel", MB_RETRYCANCEL, MB_RETRYCANCEL},
+    {"AbortRetryIgnore", MB_ABORTRETRYIGNORE, MB_ABORTRETRYIGNORE},
+    {"IconGiven", MB_YESNO | MB_ICONINFORMATION, MB_YESNO | MB_ICONINFORMATION},
+    {"IconError", MB_OK | MB_ICONERROR, MB_OK | MB_ICONERROR},
+};
+
+class MessageFlagTest : public AppTest, public ::testing::WithParamInterface<FlagCase> {};
+
+} // namespace
+
+TEST_P(MessageFlagTest, WarningIconAddedOnlyWhereNoneIsGiven) {
+    const FlagCase& c = GetParam();
+    QvMessageBox seen;
+    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+        seen = box;
+        return IDNO;
+    });
+    ShowMessageStr(nullptr, "text", c.given);
+    qvSetMessageResponder(previous);
+    EXPECT_EQ(seen.type, c.shown);
+    EXPECT_EQ(seen.text, "text");
+}
+
+INSTANTIATE_TEST_SUITE_P(Flags, MessageFlagTest, ::testing::ValuesIn(kFlags),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(AppTest, MessageByIdUsesTheEditionsTextAndTheApplicationCaption) {
+    std::string title, text;
+    ASSERT_TRUE(sorvik::res::FindString(57344, title));
+    ASSERT_TRUE(sorvik::res::FindString(35001, text));
+    qvSetCaption(title.c_str());
+    QvMessageBox seen;
+    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+        seen = box;
+        return IDOK;
+    });
+    EXPECT_EQ(ShowMessageId(nullptr, 35001, MB_OK), IDOK);
+    ShowTopMostMessage("top", MB_OK);
+    qvSetMessageResponder(previous);
+    EXPECT_EQ(seen.caption, title);
+    EXPECT_EQ(seen.text, "top");
+    EXPECT_EQ(seen.type, static_cast<UINT>(MB_OK | MB_TOPMOST | 0x30));
+}
+
+TEST_F(AppTest, NoMainFrameBeforeTheFrameManager) {
+    EXPECT_EQ(GetFrameMgr(), nullptr);
+    EXPECT_EQ(GetMainFrameOfWnd(nullptr), nullptr);
+    EXPECT_EQ(GetColorSetOfWnd(nullptr), nullptr);
+}
+
+namespace {
+
+class KindAgent : public CQvAgent {
+public:
+    KindAgent(int kind, int* refreshed, int* deleted) : kind_(kind), refreshed_(refreshed), deleted_(deleted) {}
+    ~KindAgent() override {
+        if (deleted_) ++*deleted_;
+    }
+    int GetKind() const override { return kind_; }
+    int Refresh() override {
+        ++*refreshed_;
+        return 1;
+    }
+
+private:
+    int kind_;
+    int* refreshed_;
+    int* deleted_;
+};
+
+} // namespace
+
+TEST(QvAgent, ListKeepsOrderAndDetaches) {
+    int refreshed = 0;
+    KindAgent a(1, &refreshed, nullptr), b(2, &refreshed, nullptr);
+    CQvAgentList list;
+    EXPECT_FALSE(list.Add(nullptr));
+    EXPECT_TRUE(list.Add(&a));
+    EXPECT_TRUE(list.Add(&b));
+    EXPECT_TRUE(list.Add(&a));
+    EXPECT_TRUE(list.Remove(&a));
+    ASSERT_EQ(list.GetCount(), 2);
+    EXPECT_EQ(list.GetAt(0), &b);
+    EXPECT_TRUE(list.Remove(&a));
+    EXPECT_TRUE(list.Remove(&a)) << "an agent not in the list is no failure";
+    EXPECT_FALSE(list.Remove(nullptr));
+    list.Add(&a);
+    list.DetachAll(nullptr);
+    EXPECT_EQ(list.GetCount(), 0);
+    EXPECT_TRUE(a.IsDetached());
+    EXPECT_TRUE(b.IsDetached());
+    EXPECT_EQ(CQvAgent().GetKind(), 0);
+}
+
+TEST(QvAgent, MapDropsDetachedAgentsOnLookup) {
+    int refreshed = 0, deleted = 0;
+    {
+        CQvAgentMap map;
+        auto* first = new KindAgent(1, &refreshed, &deleted);
+        auto* second = new KindAgent(1, &refreshed, &deleted);
+        EXPECT_FALSE(map.Add(nullptr));
+        EXPECT_TRUE(map.Add(first));
+        EXPECT_FALSE(map.Add(second)) << "the first of that kind is live";
+        map.Add(new KindAgent(3, &refreshed, &deleted));
+        map.RefreshAll();
+        EXPECT_EQ(refreshed, 2);
+        first->Detach(nullptr);
+        EXPECT_EQ(map.Find(1), nullptr);
+        EXPECT_EQ(deleted, 1);
+        EXPECT_TRUE(map.Add(second));
+        EXPECT_EQ(map.Find(1), second);
+        EXPECT_TRUE(map.Remove(3));
+        EXPECT_EQ(deleted, 2);
+        EXPECT_TRUE(map.Remove(3));
+    }
+    EXPECT_EQ(deleted, 3) << "the map deletes what it holds";
+}

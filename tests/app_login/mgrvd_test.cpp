@@ -1,0 +1,188 @@
+// The quote service manager: after a login on the simulated session server
+// it connects the quote service and a subscribed symbol's quotes reach a
+// window registered with the stock manager; relogin commands and the default
+// exchange list.
+#include "app/mgrvd.h"
+#include "common/stockmgr.h"
+#include "qvs/qvsapi.h"
+#include "quote/vdapi.h"
+#include "qvstock/stockkey.h"
+#include "resources/strings.h"
+#include "sim/exchange.h"
+#include "simsession/server.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <vector>
+
+namespace {
+
+std::vector<std::pair<UINT, WPARAM>> g_seen;      // what the pane window received
+std::vector<LPARAM> g_quoteBlocks;                // blocks of quote kinds 3 to 5
+long g_loginResult = -1;
+
+LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY) {
+        g_seen.emplace_back(msg, wp);
+        if (wp >= VDS_QUOTE && wp <= VDS_TICK) g_quoteBlocks.push_back(lp);
+        return 0;
+    }
+    if (msg == WM_QVS_NOTIFY) {
+        if (wp == QVS_NOTIFY_LOGIN) g_loginResult = static_cast<long>(lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+constexpr const char* kPassword = "Quote-pw-4410";
+
+class MgrVDLogin : public ::testing::Test {
+protected:
+    sorvik::test::TempHome home;
+    std::unique_ptr<simsession::Server> server;
+    CWnd frame;
+    HWND pane = nullptr;
+    CStockMgr* stockMgr = nullptr;
+    std::unique_ptr<sim::ManualClock> clock;
+
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = PaneProc;
+            wc.lpszClassName = "MgrVDPaneTest";
+            registered = RegisterClass(&wc) != 0;
+        }
+        pane = CreateWindowEx(0, "MgrVDPaneTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        stockMgr = new CStockMgr();
+        g_pStockMgr = stockMgr;
+        ASSERT_TRUE(stockMgr->CreateNotifyWnd(&frame));
+        stockMgr->AddNotifyWnd(pane);
+
+        simsession::Options o;
+        o.dbPath = home.str() + "/session.db";
+        o.iterations = 1000;
+        server = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        simsession::Store& store = server->GetStore();
+        ASSERT_TRUE(store.AddUser("dave", kPassword, "Dave Lin"));
+        ASSERT_TRUE(store.AddServerGroup({"G1", "North", "html1", "db1", "rt1", "", 7000, true}));
+        ASSERT_TRUE(store.SetLoginItem("dave", 27, "", "45"));
+
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        g_loginResult = -1;
+        ASSERT_TRUE(QVSLogin(pane, "dave", kPassword, server->Address().c_str(), "qvssvr", "", ""));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+        ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+
+        clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(20240605, 10 * 3600));
+        VDSetSimulation(20240605, 20240605);
+        VDSetClock(clock.get());
+        g_seen.clear();
+        g_quoteBlocks.clear();
+    }
+
+    void TearDown() override {
+        QVSLogout(nullptr);
+        QVSPFini();
+        QVSFiniData();
+        QVSFini();
+        server.reset();
+        delete stockMgr;
+        VDSetClock(nullptr);
+        frame.DestroyWindow();
+        if (pane) DestroyWindow(pane);
+    }
+};
+
+TEST_F(MgrVDLogin, AfterLoginTheQuoteConnectionComesUpAndASubscribedSymbolUpdates) {
+    MgrVD vd;
+    int goOn = 1;
+    ASSERT_TRUE(vd.InitPre(&goOn));
+    EXPECT_EQ(goOn, 1);
+    ASSERT_TRUE(vd.InitPos(&frame));
+    EXPECT_EQ(vd.GetConnState(), 5);
+
+    ASSERT_TRUE(vd.Connect(1, 3));
+    EXPECT_EQ(vd.GetConnState(), 4) << "connecting";
+    EXPECT_STREQ(vd.GetServerInfo()->RTServer, "rt1") << "the quote servers come from the login";
+    EXPECT_STREQ(vd.GetServerInfo()->RTServerPull, "rt1") << "an empty pull server is the push server";
+    EXPECT_EQ(vd.GetDetectTime(), 45);
+
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    clock->Advance(20000);
+    VDPump();
+    bool updated = false;
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+        for (LPARAM block : g_quoteBlocks)
+            for (WPARAM kind : {VDS_QUOTE, VDS_QUOTE_TICK, VDS_TICK})
+                updated = updated || key.OnVDSDataNotify(kind, block);
+        g_quoteBlocks.clear();
+        return updated && vd.GetConnState() == 3;
+    }, 5000));
+    EXPECT_EQ(g_seen.front().second, static_cast<WPARAM>(VDS_CONNECT_STATE)) << "the connection state comes first";
+    EXPECT_TRUE(stockMgr->IsConnected());
+    EXPECT_GT(key.GetField(FID_PRICE), 0) << "a price arrived";
+
+    vd.TermPre();
+    EXPECT_EQ(vd.GetConnState(), 5);
+    vd.TermPos();
+    EXPECT_TRUE(vd.IsTerminated());
+    EXPECT_EQ(vd.OnServiceNotify(VDS_QUOTE, 0), 0) << "nothing after termination";
+}
+
+TEST_F(MgrVDLogin, RelogCommandsOlderThanTheLoginDoNothingAndTwoStartOneTimer) {
+    MgrVD vd;
+    int goOn = 1;
+    ASSERT_TRUE(vd.InitPre(&goOn));
+    ASSERT_TRUE(vd.InitPos(&frame));
+    QVSSetConnState(2);  // the login manager's state: connected
+    vd.ScheduleRelogin("20000101", "090000");
+    EXPECT_FALSE(vd.IsReloginScheduled()) << "the login is newer";
+    vd.ScheduleRelogin("20991231", "090000");
+    EXPECT_TRUE(vd.IsReloginScheduled());
+    vd.ScheduleRelogin("20991231", "100000");
+    EXPECT_TRUE(vd.IsReloginScheduled()) << "still the one timer";
+    vd.TermPre();
+    vd.TermPos();
+}
+
+struct DefExchCase {
+    const char* name;
+    const char* file;  // null: no file
+    const char* expected;
+};
+
+class MgrVDDefExch : public ::testing::TestWithParam<DefExchCase> {};
+
+TEST_P(MgrVDDefExch, ReadsTheExchangeIds) {
+    sorvik::test::TempHome home;
+    const std::string path = home.str() + "/DefExch.xml";
+    if (GetParam().file) std::ofstream(path) << GetParam().file;
+    EXPECT_STREQ(MgrVD::ReadDefaultExchanges(path.c_str()), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, MgrVDDefExch,
+    ::testing::Values(
+        DefExchCase{"Missing", nullptr, "1,2,3,4,5,6,7,8,9"},
+        DefExchCase{"Listed",
+                    "<Result><Exchange><Type ID=' 1 '/><Type ID=''/><Type ID='5'/></Exchange>"
+                    "<Exchange><Type ID='12'/></Exchange></Result>",
+                    "1,5,12"},
+        DefExchCase{"NoTypeNodes", "<Result><Exchange/></Result>", "1,2,3,4,5,6,7,8,9"},
+        DefExchCase{"NotXml", "1,2,3", "1,2,3,4,5,6,7,8,9"}),
+    [](const ::testing::TestParamInfo<DefExchCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -1,0 +1,243 @@
+// The per-user settings store: values kept in the registry and read back,
+// secrets never stored readable, and the rules of the stored forms.
+#include "info/usersettings.h"
+#include "qvs/qvsapi.h"
+#include "test_home.h"
+#include "win32/app.h"
+#include "zirevu/qvcutil.h"
+#include "zirevu/regconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+class SettingsApp : public CWinApp {
+public:
+    SettingsApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\SettingsTest"); }
+};
+
+class UserSettings : public ::testing::Test {
+protected:
+    sorvik::test::TempHome home;
+    SettingsApp app;
+
+    static CString Stored(const char* name) {
+        CQvcRegMgr reg(KEY_READ);
+        CString v;
+        reg.GetProfileString("Settings", name, v);
+        return v;
+    }
+    static void Store(const char* name, const char* text) {
+        CQvcRegMgr reg(KEY_WRITE);
+        reg.WriteProfileString("Settings", name, text);
+    }
+    // Every file under the home folder, as bytes.
+    std::string AllBytes() const {
+        std::string all;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home.path())) {
+            if (!e.is_regular_file())
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            all += ss.str();
+        }
+        return all;
+    }
+};
+
+TEST_F(UserSettings, RoundTripKeepsSecretsUnreadable) {
+    const char* kSecrets[] = {"Pw-Login-4417", "VDK-Key-9931", "Trade-Pw-2288", "FutOpt-Pw-7710", "Pro-Pw-5502",
+                              "Proxy-Pw-6613"};
+    {
+        CUserSettings s;
+        s.Name("alice");
+        s.Password(kSecrets[0]);
+        s.Key(kSecrets[1]);
+        s.ExchID("1,2");
+        s.UserIDFull("A123456789");
+        s.SysMsgSeq = 42;
+        s.AutoPro = 1;
+        s.ShowPopup = 0;
+        auto& t = s.TradeLogin();
+        t.TradePID = "P1";
+        t.TradePWD = kSecrets[2];
+        t.TradeFutOptPass = kSecrets[3];
+        t.TradeProPWD = kSecrets[4];
+        t.TradeMethod = 2;
+        CProxySettings p;
+        p.AutoProxy = 0;
+        p.ProxyIP = "10.0.0.8";
+        p.ProxyPort = 3128;
+        p.AuthPwd = kSecrets[5];
+        p.AutoRT = 0;
+        p.NonAutoRTOption = 0;
+        s.SetProxySettings(p);
+        s.SetActReportWarn(7);
+        s.LoadSave(FALSE);
+    }
+    std::string bytes = AllBytes();
+    for (const char* secret : kSecrets) {
+        EXPECT_EQ(bytes.find(secret), std::string::npos) << secret;
+        EXPECT_EQ(bytes.find(CQvcUtil::Base64Enc(secret).GetString()), std::string::npos) << secret;
+    }
+    EXPECT_EQ(Stored("Name"), CQvcUtil::Base64Enc("alice")) << "plain texts are only encoded";
+
+    CUserSettings r;
+    r.LoadSave(TRUE);
+    EXPECT_EQ(r.Name(), "alice");
+    EXPECT_EQ(r.Password(), kSecrets[0]);
+    EXPECT_EQ(r.Key(), kSecrets[1]);
+    EXPECT_EQ(r.ExchID(), "1,2");
+    EXPECT_EQ(r.UserIDFull(), "A123456789");
+    EXPECT_EQ(r.SysMsgSeq, 42u);
+    EXPECT_EQ(r.CurSysMsgSeq, 42u);
+    EXPECT_EQ(r.AutoPro, 1);
+    EXPECT_EQ(r.ShowPopup, 0);
+    EXPECT_EQ(r.TradeLogin().TradePWD, kSecrets[2]);
+    EXPECT_EQ(r.TradeLogin().TradeProPWD, kSecrets[4]);
+    EXPECT_EQ(r.TradeFutOptPass(), kSecrets[3]) << "the store's own copy of the shared value";
+    EXPECT_EQ(r.TradeLogin().TradeMethod, 2);
+    CProxySettings p;
+    r.GetProxySettings(p);
+    EXPECT_EQ(p.AutoProxy, 0);
+    EXPECT_EQ(p.ProxyIP, "10.0.0.8");
+    EXPECT_EQ(p.ProxyPort, 3128);
+    EXPECT_EQ(p.AuthPwd, kSecrets[5]);
+    EXPECT_EQ(p.AutoRT, 0);
+    EXPECT_EQ(p.NonAutoRTOption, 0);
+    EXPECT_EQ(r.GetNoRealtime(), 1);
+    EXPECT_EQ(r.GetActReportWarn(), 7);
+}
+
+TEST_F(UserSettings, EmptyRegistryGivesTheDefaults) {
+    CUserSettings s;
+    s.LoadSave(TRUE);
+    EXPECT_EQ(s.Name(), "");
+    EXPECT_EQ(s.ShowPopup, 1);
+    EXPECT_EQ(s.AutoPro, 0);
+    EXPECT_EQ(s.GetActReportAuto(), 10);
+    EXPECT_EQ(s.GetActReportWarn(), 3);
+    EXPECT_EQ(s.GetActReportLight(), 1);
+    EXPECT_EQ(s.GetActReportSound(), 1);
+    EXPECT_EQ(s.GetActReportAutoClose(), 0);
+    CProxySettings p;
+    s.GetProxySettings(p);
+    EXPECT_EQ(p.AutoRT, 1);
+    EXPECT_EQ(p.NonAutoRTOption, 1);
+    EXPECT_EQ(s.MessageFlag("never", -1), 0);
+}
+
+struct StoredInt {
+    const char* name;
+    const char* text;  // the stored text before encoding
+    int autoRT;
+    int option;
+};
+
+class ProxyForms : public UserSettings, public ::testing::WithParamInterface<StoredInt> {};
+
+TEST_P(ProxyForms, StoredTextGivesTheValue) {
+    const auto& tc = GetParam();
+    Store(tc.name, CQvcUtil::Base64Enc(tc.text));
+    CProxySettings p;
+    p.LoadSave(TRUE);
+    EXPECT_EQ(p.AutoRT, tc.autoRT);
+    EXPECT_EQ(p.NonAutoRTOption, tc.option);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ProxyForms,
+                         ::testing::Values(StoredInt{"AutoRT", "0", 0, 1}, StoredInt{"AutoRT", "00", 1, 1},
+                                           StoredInt{"AutoRT", "abc", 1, 1}, StoredInt{"AutoRT", "1", 1, 1},
+                                           StoredInt{"NonAutoRTOption", "2", 1, 0},
+                                           StoredInt{"NonAutoRTOption", "0", 1, 0},
+                                           StoredInt{"NonAutoRTOption", "1", 1, 1}));
+
+TEST_F(UserSettings, EmptyValuesNeverEraseStoredOnes) {
+    CUserSettings s;
+    s.Name("bob");
+    s.ExchID("5");
+    s.LoadSave(FALSE);
+    CUserSettings empty;
+    empty.LoadSave(FALSE);
+    EXPECT_EQ(Stored("Name"), CQvcUtil::Base64Enc("bob"));
+    EXPECT_EQ(Stored("ExchID"), CQvcUtil::Base64Enc("5"));
+    CUserSettings back;
+    back.Name("");  // an empty argument changes nothing
+    back.LoadSave(TRUE);
+    EXPECT_EQ(back.Name(), "bob");
+}
+
+TEST_F(UserSettings, AccountNotRememberedKeepsOnlyPasswordAndBranch) {
+    CTradeLoginSettings t;
+    t.TradeRemAcc = 0;
+    t.TradePID = "P1";
+    t.TradeIVACNO = "IV";
+    t.TradeFOID = "FO";
+    t.TradeGenID = "GE";
+    t.TradePWD = "tp";
+    t.TradeBID = "B9";
+    t.TradeFutOptPass = "fo";
+    t.LoadSave(FALSE);
+    for (const char* emptied : {"TradePID", "TradeIVACNO", "TradeFOID", "TradeGenID", "TradeFutOptPass"})
+        EXPECT_EQ(Stored(emptied), "") << emptied;
+    CTradeLoginSettings back;
+    back.LoadSave(TRUE);
+    EXPECT_EQ(back.TradePWD, "tp");
+    EXPECT_EQ(back.TradeBID, "B9");
+    EXPECT_EQ(back.TradePID, "");
+    EXPECT_EQ(back.TradeRemAcc, 0);
+}
+
+TEST_F(UserSettings, UnreadableValuesCountAsAbsent) {
+    Store("Name", "***not base64***");
+    Store("Password", CQvcUtil::Base64Enc("stored without protection"));
+    CUserSettings s;
+    s.Name("kept");
+    s.LoadSave(TRUE);
+    EXPECT_EQ(s.Name(), "kept");
+    EXPECT_EQ(s.Password(), "");
+}
+
+TEST_F(UserSettings, AutomaticUserTakesTheInstallationPassword) {
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        reg.WriteProfileString("Qvs", "UserAuto", "  kiosk  ");
+        reg.WriteProfileDword("Settings", "AutoPro", 1);
+    }
+    CUserSettings::SetAutoUserPassword("135");
+    CUserSettings s;
+    s.LoadSave(TRUE);
+    CUserSettings::SetAutoUserPassword("");
+    EXPECT_EQ(s.Name(), "kiosk");
+    EXPECT_EQ(s.Password(), "135");
+    EXPECT_EQ(s.AutoPro, 2);
+    s.LoadSave(FALSE);
+    CQvcRegMgr reg(KEY_READ);
+    DWORD v = 9;
+    ASSERT_TRUE(reg.GetProfileDword("Settings", "AutoPro", &v));
+    EXPECT_EQ(v, 0u) << "an automatic user is not remembered";
+}
+
+TEST_F(UserSettings, ReadMessagesFlagsAndForcedLogout) {
+    CUserSettings s;
+    Store("RTMsgReaded", "a;;b;");
+    std::vector<CString> list{"old"};
+    s.LoadSaveReadMessages(list, TRUE);
+    EXPECT_EQ(list, (std::vector<CString>{"a", "b"}));
+    list.push_back("c");
+    s.LoadSaveReadMessages(list, FALSE);
+    EXPECT_EQ(Stored("RTMsgReaded"), "a;b;c");
+    EXPECT_EQ(s.MessageFlag("77", 3), 3);
+    EXPECT_EQ(s.MessageFlag("77", -1), 3);
+    EXPECT_EQ(s.ForceLogout(""), "");
+    EXPECT_EQ(s.ForceLogout("20240605"), "20240605");
+    EXPECT_EQ(s.ForceLogout(""), "20240605");
+}
+
+} // namespace
