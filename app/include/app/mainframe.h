@@ -283,6 +283,8 @@ public:
     void BroadcastToActivePage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
     static int GetScreenKind(int screen);
+    // The status bar's tab kind of a screen (GetScreenKind without one).
+    int TabKind(int screen) const;
     // Group of sales map 1500 that the account-query screen opens: 1505 when
     // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
     static int GetQueryGroupId(LPCSTR changePwdInfo);
@@ -301,7 +303,7 @@ public:
     static CString BuildCompanionKey(LPCSTR pszUrl);
     // Hands the query of a command address to the plug-in runner (not built
     // yet: the address counts as handled).
-    void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+    virtual void OpenPluginByName(LPCSTR pszQuery, int nFlag);
 
     // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
