@@ -19,6 +19,8 @@
 
 #include "app/appregconfig.h"
 #include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "common/stockmgr.h"
@@ -225,8 +227,10 @@ int CSorvikApp::ExitInstance() {
 }
 
 BOOL CSorvikApp::OnIdle(LONG lCount) {
-    // The main frames' idle updates are run by the frame manager's frames
-    // (CMainFrame::UpdateIdleUI) once they exist.
+    if (CFrameMgr* mgr = GetFrameMgr()) {
+        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
+            if (CMainFrame* frame = mgr->GetMainFrame(i)) frame->UpdateIdleUI(FALSE);
+    }
     return CWinApp::OnIdle(lCount);
 }
 
@@ -282,5 +286,4 @@ void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
 void CSorvikApp::StepRunPendingInstaller() {}
-// The frame manager is a window class (single inheritance from CWnd).
-CWnd* CSorvikApp::FrameMgrWindow() const { return reinterpret_cast<CWnd*>(m_pFrameMgr); }
+CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }

@@ -225,7 +225,7 @@ TEST_F(AppTest, SystemXmlFromDiskOrResourceByRegion) {
     EXPECT_EQ(from(), "resource") << "a corrupt file falls back to the resource";
     EXPECT_FALSE(fs::exists(file)) << "and is deleted";
     CQvcPathMgr::SetSystemXmlSource(nullptr);
-    EXPECT_EQ(from(), "none");
+    EXPECT_EQ(from(), "none") << "the program has no built-in document of the test's name";
 }
 
 TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {
