@@ -37,6 +37,7 @@
 #include "win32/files.h"
 #include "win32/ipc.h"
 #include "win32/ole.h"
+#include "win32/print.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
 #include "zirevu/qvcutil.h"
@@ -256,10 +257,14 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
-    (void)nOrientation;
-    // The printer defaults of the print layer are not kept by the application
-    // object yet.
-    return FALSE;
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    if (!win32::print::AppPrinterDefaults(&pd) || !pd.hDevMode) return FALSE;
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));
+    if (!dm) return FALSE;
+    dm->dmOrientation = nOrientation;
+    GlobalUnlock(pd.hDevMode);
+    return TRUE;
 }
 
 // ---- steps carried out by other parts ------------------------------------------------
