@@ -278,8 +278,11 @@ BOOL CSorvikApp::StepProcessSetupCommands() {
 
 BOOL CSorvikApp::StepCheckComponent() {
     msxml::IXMLDOMDocumentPtr doc;
-    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30))) return TRUE;
-    ShowMessageStr(nullptr, "MSXML");
+    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30)) && doc) return TRUE;
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(38970).GetString(), "C001", "MSXML2 error");
+    ShowMessageStr(nullptr, text, MB_OK | MB_ICONEXCLAMATION);
+    g_log.Write(8, "CQvcMgr::CheckComponent() : Create MSXML2 fail(C001)");
     return FALSE;
 }
 
