@@ -1,5 +1,6 @@
 #include "app/mgrqvs.h"
 
+#include "app/appwnd.h"
 #include "app/logindlg.h"
 #include "app/loginserverlist.h"
 #include "app/mgrmsg.h"
@@ -129,7 +130,7 @@ END_MESSAGE_MAP()
 
 MgrQvs::MgrQvs() { m_strName = "MgrQvs"; }
 
-MgrQvs::~MgrQvs() = default;
+MgrQvs::~MgrQvs() { StopWaitThread(); }
 
 QVS_SERVERINFO* MgrQvs::Servers() const { return reinterpret_cast<QVS_SERVERINFO*>(m_pData.get()); }
 
@@ -210,6 +211,7 @@ int MgrQvs::TermPre() {
     if (m_bTerminated)
         return 1;
     PassLog log("MgrQvs TermPre");
+    StopWaitThread();
     for (int kind : {2, 0, 1}) {
         QVS_AUTHINFO* records = nullptr;
         int count = 0;
@@ -501,9 +503,106 @@ LRESULT MgrQvs::Relay(WPARAM code, LPARAM block) {
     return RelayToStockMgr(WM_QVS_NOTIFY, code, block);
 }
 
+UINT MgrQvs::EventCommand(int type) {
+    switch (type) {
+    case 6: return 1930;
+    case 7: return 1931;
+    case 8: return 1922;
+    case 9: return 1920;
+    case 10: return 1921;
+    case 11:
+    case 35: return 1927;
+    case 34: return 1911;
+    default: return 0;
+    }
+}
+
+namespace {
+HWND FrameMgrWindow() {
+    if (!GetFrameMgr())
+        return nullptr;
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
+} // namespace
+
 void MgrQvs::HandleEvent(int type, const char*) {
-    // Event commands go to the frame manager, which is not built yet.
-    g_log.Write(kLogNotify, "Qvs Notify: Event %d", type);
+    UINT command = EventCommand(type);
+    switch (type) {
+    case 1:
+        m_nWaitFlag = 0;
+        break;
+    case 2:
+        if (!IsWaitThreadRunning() && !GetMainFrameOfWnd(nullptr)) {
+            CString question;
+            question.Format(CStrUtil::LoadResourceString(35005).GetString(),
+                            CStrUtil::LoadResourceString(57344).GetString());
+            if (qvShowMessageStr(m_hWnd, question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                m_nWaitFlag = 1;
+                StartWaitThread();
+            }
+        }
+        break;
+    case 3:
+        // Someone asks for a login: the open login dialog takes it, else the
+        // frame manager opens one while logged out.
+        if (!CLoginDlg::IsOpen() && GetConnState() == 0)
+            command = 1940;
+        break;
+    default:
+        // Types 19, 21, 22, 23, 36 and 37 are for the frame manager's
+        // scheduler, update, version, help and fill-report windows, which
+        // the program does not have yet.
+        break;
+    }
+    if (command)
+        if (HWND frame = FrameMgrWindow())
+            ::PostMessage(frame, WM_COMMAND, command, 0);
+}
+
+void MgrQvs::CloseOtherPrograms() {
+    CString text;
+    text.Format("%s %d", AppId().GetString(), m_nInstanceId);
+    QVSCall(AppId(), m_nInstanceId, 0, text);
+    m_nWaitFlag = 1;
+    StartWaitThread();
+}
+
+void MgrQvs::StartWaitThread() {
+    if (m_bWaitRunning)
+        return;
+    if (m_waitThread.joinable())
+        m_waitThread.join();
+    HWND frame = FrameMgrWindow();
+    m_bWaitRunning = true;
+    m_waitThread = std::thread([this, frame] {
+        bool closed = false;
+        for (int round = 0; round < 31; ++round) {
+            if (QVSApCount("") <= 1) {
+                if (frame)
+                    ::PostMessage(frame, WM_CLOSE, 0, 0);
+                closed = true;
+                break;
+            }
+            if (m_nWaitFlag == 0)
+                break;
+            for (int tick = 0; tick < 10 && m_nWaitFlag != 0; ++tick)
+                ::Sleep(100);
+        }
+        if (!closed) {
+            // The program stays open: the installer that waited is dropped.
+            if (CSorvikApp* app = GetSorvikApp())
+                app->SetPendingInstaller(nullptr);
+            m_nWaitFlag = 0;
+        }
+        m_bWaitRunning = false;
+    });
+}
+
+void MgrQvs::StopWaitThread() {
+    m_nWaitFlag = 0;
+    if (m_waitThread.joinable())
+        m_waitThread.join();
 }
 
 void MgrQvs::Relogin() {

@@ -326,6 +326,37 @@ TEST_F(SessionManager, CancelledLoginIsOnlyPassedOn) {
     EXPECT_TRUE(boxes.empty());
 }
 
+TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
+    MgrQvs* mgr = GetMgrQvs();
+    for (int answer : {IDNO, IDYES}) {
+        boxes.clear();
+        qvSetMessageResponder([&](const QvMessageBox& box) {
+            boxes.push_back(box.text);
+            return answer;
+        });
+        // Event type 2 from the family (this program is one of it).
+        ASSERT_GE(QVSCall("", -1, 2, ""), 1);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
+        EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
+        // This program is the only one left: the wait ends at once.
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitThreadRunning(); }, 5000));
+        EXPECT_EQ(mgr->IsWaitingForOthers(), answer == IDYES);
+    }
+    // Event type 1: the others have closed; the wait flag is cleared.
+    ASSERT_GE(QVSCall("", -1, 1, ""), 1);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitingForOthers(); }, 5000));
+}
+
+TEST_F(SessionManager, EventCommandsForTheFrameManager) {
+    struct Row {
+        int type;
+        UINT command;
+    };
+    for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
+                         Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
+        EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
+}
+
 TEST_F(SessionManager, ErrorTextsOfResultCodes) {
     struct Row {
         long code;
