@@ -241,7 +241,8 @@ int MgrQvs::Connect(int on, int mode) {
     CUserSettings* settings = GetUserSettingStore();
     if (!on) {
         if (mode == 0 && QVSIsLogin()) {
-            if (qvShowMessage(m_hWnd, 37024, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+            if (ShowMessageId(GetMainFrameOfWnd(nullptr), 37024, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) !=
+                IDYES)
                 return 0;
         }
         if (UsesTradeLogin())
@@ -411,7 +412,7 @@ void MgrQvs::ShowSessionNotice(const CString& text) {
     // message box with the notice's title.
     CString title = CStrUtil::LoadResourceString(37067);
     CString shown = title.IsEmpty() ? text : title + "\n" + text;
-    qvShowMessageStr(m_hWnd, shown, MB_OK | MB_ICONWARNING);
+    ShowMessageStr(GetMainFrameOfWnd(nullptr), shown, MB_OK | MB_ICONWARNING);
 }
 
 LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {

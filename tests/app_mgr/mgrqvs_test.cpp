@@ -148,6 +148,7 @@ protected:
         ASSERT_TRUE(store.SetLoginItem("alice", 4, "", "VDK-1"));
         ASSERT_TRUE(store.SetLoginItem("alice", 8, "", "4294967295"));
         ASSERT_TRUE(store.AddRight("alice", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
+        ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1"));
         garbage = std::make_unique<GarbageServer>();
 
         frame = new CWnd;
@@ -266,6 +267,12 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     for (const auto& box : boxes)
         EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
 
+    EXPECT_EQ(GetQueryLoginKind(), 2) << "account-query type 3";
+    CString headers = mgr->BuildServiceHeaders();
+    EXPECT_NE(headers.Find("VD-COOKIE: VDK-1\r\n"), -1) << headers.GetString();
+    EXPECT_NE(headers.Find("QVC-USER: alice\r\n"), -1) << headers.GetString();
+    EXPECT_EQ(headers.Find(kPassword), -1);
+
     // The login data handed to the library before a login carries the settings.
     CString xml = mgr->BuildLoginData();
     EXPECT_NE(xml.Find("<Exch>1,2</Exch>"), -1) << xml.GetString();
@@ -276,6 +283,7 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     mgr->SetConnState(0);
     EXPECT_EQ(mgr->GetConnState(), 0);
     EXPECT_FALSE(QVSIsLogin());
+    EXPECT_EQ(GetQueryLoginKind(), 0) << "no account-query login without a session";
 }
 
 struct Refusal {
