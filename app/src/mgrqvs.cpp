@@ -130,7 +130,61 @@ END_MESSAGE_MAP()
 
 MgrQvs::MgrQvs() { m_strName = "MgrQvs"; }
 
-MgrQvs::~MgrQvs() { StopWaitThread(); }
+MgrQvs::~MgrQvs() {
+    StopWaitThread();
+    FreeUpdates();
+}
+
+void MgrQvs::FreeUpdates() {
+    for (CUpItem* item : m_updates) {
+        if (!item)
+            continue;
+        for (CUpEntry* e : item->Entries)
+            delete e;
+        delete item;
+    }
+    m_updates.clear();
+}
+
+void MgrQvs::FetchUpdates() {
+    FreeUpdates();
+    QVSGetUpdateInfo(&m_updates);
+}
+
+BOOL MgrQvs::HandleVersionUpdate() {
+    FetchUpdates();
+    BOOL tell = !m_updates.empty() || m_nVersionCheck != 0;
+    m_nVersionCheck = 0;
+    // The update notice of the frame manager is not built yet; the log says
+    // what it would offer.
+    CString version, name, address, further;
+    if (tell && FindNewestUpdate(Identity()[8], version, name, address, further))
+        g_log.Write(kLogNotify, "Qvs Notify: newest version %s of %s", version.GetString(), name.GetString());
+    return tell;
+}
+
+BOOL MgrQvs::FindNewestUpdate(const CString& itemName, CString& version, CString& name, CString& address,
+                              CString& further) const {
+    CString best = "0.00";
+    BOOL found = FALSE;
+    for (const CUpItem* item : m_updates) {
+        if (!item || item->Name != itemName)
+            continue;
+        for (const CUpEntry* e : item->Entries) {
+            if (!e || e->Text[2].IsEmpty())
+                continue;
+            if (!CQvcUtil::VerStrLarger(e->Text[1], best))
+                continue;
+            best = e->Text[1];
+            name = e->Text[0];
+            version = e->Text[1];
+            address = e->Text[2];
+            further = e->Text[3];
+            found = TRUE;
+        }
+    }
+    return found;
+}
 
 QVS_SERVERINFO* MgrQvs::Servers() const { return reinterpret_cast<QVS_SERVERINFO*>(m_pData.get()); }
 
@@ -468,8 +522,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         return 0;
     case QVS_NOTIFY_VERSION:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Version");
-        // The update notice is not built yet.
-        m_nVersionCheck = 0;
+        HandleVersionUpdate();
         return 0;
     case QVS_NOTIFY_MESSAGE:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Message");

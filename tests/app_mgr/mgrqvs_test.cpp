@@ -149,6 +149,9 @@ protected:
         ASSERT_TRUE(store.SetLoginItem("alice", 8, "", "4294967295"));
         ASSERT_TRUE(store.AddRight("alice", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
         ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup A", "7.10.0", "http://x/a", "a"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup B", "7.9.5", "http://x/b", "b"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup C", "8.0.0", "", "no address"));
         garbage = std::make_unique<GarbageServer>();
 
         frame = new CWnd;
@@ -268,6 +271,14 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
         EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
 
     EXPECT_EQ(GetQueryLoginKind(), 2) << "account-query type 3";
+    // The newest version with an address: 7.10.0 is above 7.9.5, 8.0.0 has none.
+    EXPECT_TRUE(mgr->HandleVersionUpdate());
+    CString version, name, address, further;
+    ASSERT_TRUE(mgr->FindNewestUpdate("Sorvik", version, name, address, further));
+    EXPECT_EQ(version, "7.10.0");
+    EXPECT_EQ(name, "Setup A");
+    EXPECT_EQ(address, "http://x/a");
+    EXPECT_FALSE(mgr->FindNewestUpdate("Other", version, name, address, further));
     CString headers = mgr->BuildServiceHeaders();
     EXPECT_NE(headers.Find("VD-COOKIE: VDK-1\r\n"), -1) << headers.GetString();
     EXPECT_NE(headers.Find("QVC-USER: alice\r\n"), -1) << headers.GetString();

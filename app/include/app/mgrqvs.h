@@ -62,6 +62,17 @@ public:
     int GetInstanceId() const { return m_nInstanceId; }
     int GetCmdLineResult() const { return m_nCmdLineResult; }
 
+    // ---- updates ----
+    // Fetches the update list of the session (kept until the next fetch).
+    void FetchUpdates();
+    // Code 5: a newer version may exist; refetches the list. TRUE when there
+    // is something to tell the user (items, or the user asked for a check).
+    BOOL HandleVersionUpdate();
+    // The newest entry of an item (largest version, with an address): its
+    // version, name, address and further text. FALSE when there is none.
+    BOOL FindNewestUpdate(const CString& item, CString& version, CString& name, CString& address,
+                          CString& further) const;
+
     // ---- after a login ----
     // Copies the session's login items into the session settings and hands
     // the rights to the libraries; 1 done, 2 the data set changed.
@@ -111,6 +122,8 @@ private:
     int m_nMessageCheck = 0;
     int m_nVersionCheck = 0;
     CString m_strSessionKey;
+    std::vector<CUpItem*> m_updates;  // owned
+    void FreeUpdates();
     static inline bool s_bDataSetChanged = false;
     std::atomic<int> m_nWaitFlag{0};   // 1 while waiting for the other programs
     std::thread m_waitThread;
