@@ -319,8 +319,11 @@ int MgrQvs::Connect(int on, int mode) {
     dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
     if (dlg.DoModal() == IDOK)
         return 1;
-    // A login refused for an old program version would offer the update
-    // here; the update notice is not built yet.
+    // A login refused because this program is too old looks for the update
+    // (the frame manager's update notice and login-failure dialog are not
+    // built yet).
+    if (dlg.GetLastResult() == QVS_RESULT_VERSION)
+        HandleVersionUpdate();
     return 0;
 }
 
