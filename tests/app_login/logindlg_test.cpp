@@ -3,9 +3,11 @@
 // garbage (a clear error, logged out), the servers it offers, and its picture.
 #include "app/logindlg.h"
 #include "app/mgrqvs.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "simsession/server.h"
@@ -96,8 +98,13 @@ protected:
         });
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        // the quotes come up after a login through the window
+        VDSetSimulation(20240605, 20240605);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
     }
     void TearDown() override {
+        VDFini();
         QVSLogout(nullptr);
         QVSPFini();
         QVSFiniData();
@@ -162,6 +169,7 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_EQ(dlg.GetEntryCount(), 1) << "only primaries are offered";
     EXPECT_EQ(backup->LiveSessions(), 1);
     EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_EQ(GetMgrVD()->GetConnState(), 4) << "the quotes are connecting";
     EXPECT_TRUE(boxes.empty());
 }
 
