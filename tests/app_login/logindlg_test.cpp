@@ -284,3 +284,36 @@ TEST_F(LoginDialog, WithOnlyBackupServersTheAddressIsTyped) {
 }
 
 } // namespace
+
+namespace {
+
+// Message 1447, the data-set refresh finished: progress (2) is ignored,
+// success (1) and failure (0) both finish the login.
+struct RefreshCase {
+    const char* name;
+    WPARAM result;
+    INT_PTR ended;
+};
+
+class LoginDialogRefresh : public LoginDialog, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(LoginDialogRefresh, FinishesOnTheRefreshResult) {
+    AddServer("", "127.0.0.1:1", false);
+    GetMgrQvs()->ReloadServerList();
+    CLoginDlg dlg;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ::SendMessage(e.hDlg, WM_DATASET_REFRESHED, GetParam().result, 0);
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg)) win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), GetParam().ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LoginDialogRefresh,
+                         ::testing::Values(RefreshCase{"Progress", 2, IDCANCEL}, RefreshCase{"Done", 1, IDOK},
+                                           RefreshCase{"Failed", 0, IDOK}),
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             return std::string(info.param.name);
+                         });
+
+} // namespace
