@@ -3,6 +3,7 @@
 // system files put in place at login.
 #include "common/stockmgr.h"
 
+#include "app/sorvikapp.h"
 #include "msxml/msxml.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
@@ -119,6 +120,8 @@ void CStockMgr::OnLogin() {
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();
     InitManagers();
+    // the user's interface functions, which the menus and screens check
+    if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
 }
 
 void CStockMgr::OnLogout() {
