@@ -1,9 +1,18 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and starts the simulated servers
-# on 127.0.0.1: the session (login) server, the message and account-query
-# servers over the broker's books, and the simulated broker, which prints the
-# set-up text that the trading-service library uses to reach it (Ctrl-C ends
-# them all).
+# Installs what is missing, builds everything and starts the terminal.
+#
+# sorvikhld starts the simulated market inside itself (the session server on a
+# free loopback port; quotes from the simulated exchange), makes the default
+# simulated user on first start (its password is kept in
+# <home>/simsession/default-user.ini, mode 0600), logs it in and shows the main
+# window. Without a display it runs offscreen, writes a picture of the main
+# window to a PNG file, prints its path and ends.
+#
+#   bash scripts/run.sh                     the terminal
+#   bash scripts/run.sh --png FILE          offscreen, picture of the main window to FILE
+#   bash scripts/run.sh x tick 2330.TW      the terminal, then the tick page of 2330.TW
+#   bash scripts/run.sh --servers           the simulated servers alone (session,
+#                                           message and account-query servers, broker)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/setup.sh
@@ -12,6 +21,11 @@ cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVIK_TESTS
 cmake --build "$BUILD" -j "$(nproc)"
 DATA=${SORVIK_HOME:-${XDG_DATA_HOME:-$HOME/.local/share}/sorvik}
 mkdir -p "$DATA"
+
+if [[ "${1:-}" != "--servers" ]]; then
+  exec "$BUILD/bin/sorvikhld" "$@"
+fi
+shift
 pids=()
 trap 'kill "${pids[@]}" 2>/dev/null || true' EXIT
 "$BUILD/bin/sorvik-simsession" --db "$DATA/simsession.db" &

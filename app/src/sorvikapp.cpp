@@ -37,6 +37,7 @@
 #include "win32/ole.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
+#include "zirevu/qvcutil.h"
 
 #include <string>
 #include <vector>
@@ -47,6 +48,21 @@ CQVLog g_log("CSorvikApp");
 
 // The single-instance mutex's name: this text followed by the application id.
 constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
+
+// Keeps the single-instance mutex open until the program ends. Made at its
+// first use, after the handle table of the platform layer, so that it closes
+// the handle while that table still stands.
+struct InstanceMutexes {
+    std::vector<HANDLE> handles;
+    ~InstanceMutexes() {
+        for (HANDLE h : handles) CloseHandle(h);
+    }
+};
+
+void KeepInstanceMutex(HANDLE h) {
+    static InstanceMutexes mutexes;
+    if (h) mutexes.handles.push_back(h);
+}
 
 } // namespace
 
@@ -62,9 +78,7 @@ CSorvikApp::CSorvikApp() {
         m_nCountsPerMs = static_cast<unsigned long long>(frequency.QuadPart) / 1000;
 }
 
-CSorvikApp::~CSorvikApp() {
-    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
-}
+CSorvikApp::~CSorvikApp() = default;
 
 CString CSorvikApp::GetModeName(int nMode) const {
     return nMode >= 0 && nMode < 18 ? m_strModeNames[nMode] : CString();
@@ -89,6 +103,7 @@ BOOL CSorvikApp::InitInstance() {
     // 12. One instance per application id.
     win32::ipc::InstanceCheck check = win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId());
     m_hInstanceMutex = check.mutex;
+    KeepInstanceMutex(check.mutex);
     m_dwMutexError = check.error;
     // 13. The arguments.
     const std::vector<std::string>& args = win32::CommandLineArgs();
@@ -188,7 +203,10 @@ BOOL CSorvikApp::InitInstance() {
 }
 
 int CSorvikApp::ExitInstance() {
-    // 1. The priority class, for the record.
+    // 1. The priority class, for the record (also after a start-up that ended
+    //    before the registry configurations were set up).
+    if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())
+        GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
     GetAppRegConfig().Save("Setting", "ProcessPriority", static_cast<int>(GetPriorityClass(GetCurrentProcess())));
     // 2. The symbol-entry history and the fonts are saved and released by
     //    their own objects as they go.
@@ -218,7 +236,6 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
     char buf[1024] = {};
     if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) return;
     CString text = buf;
-    // "ohttp/help://<address>[?<query>]", opened in the outside browser.
     int sep = text.Find("://");
     if (sep < 0) return;
     CString rest = text.Mid(sep + 3);
@@ -228,11 +245,10 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
         address = rest.Left(q);
         query = rest.Mid(q + 1);
     }
-    CString help = "ohttp/help://" + address;
-    if (!query.IsEmpty()) help += "?" + query;
-    // The outside browser takes the plain http form of the address.
+    // The help address "ohttp/help://<address>[?<query>]" opens in the
+    // outside browser, which takes its plain http form.
     CString browser = "http://" + address + (query.IsEmpty() ? CString() : "?" + query);
-    ShellExecute(nullptr, "open", browser, nullptr, nullptr, SW_SHOWNORMAL);
+    CQvcUtil::IEBrowser(browser);
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {

@@ -9,6 +9,7 @@
 #include "inet/wininet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "qvcommon/qvwindows.h"
 #include "win32/cfile.h"
@@ -239,9 +240,12 @@ CString CSorvikApp::GetUserInfoValue(LPCSTR pszKey) const {
     if (key == "FEATURES") return GetUserFeatures(FALSE);
     if (key == "DATASET") return UserExtraValue("DataSet");
     if (key == "RMENUEXCHAUTH") {
-        // Exchange names come from the symbol table once it is loaded by the
-        // stock manager; without one the value is empty.
-        return CString();
+        // The exchange ids as names of the symbol table; empty without one.
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (!table || !UserInfoItem(0, v)) return CString();
+        CUIntArray ids;
+        for (const CString& id : Split(v, ',')) ids.Add(static_cast<UINT>(std::atoi(id)));
+        return table->MapExchIDsToExchName(ids);
     }
     if (key == "EXCHAUTH") return item(0);
     if (key == "RTEXCHAUTH") return ExchAuthWithLoginValues(FALSE);
@@ -310,9 +314,7 @@ CString CSorvikApp::ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol) co
     CString text = strText;
     // 1. The user's folder.
     CString userFolder = "\\User" + paths.GetUserSubDir(TRUE);
-    if (text.Find(userFolder + "\\") < 0 && !(text.GetLength() >= userFolder.GetLength() &&
-                                              text.Right(userFolder.GetLength()) == userFolder) &&
-        text.Find(".tmp") < 0) {
+    if (text.Find(userFolder) < 0 && text.Find(".tmp") < 0) {
         text = ReplaceComponent(text, "\\User", std::string(userFolder), false);
         text.Replace("\\[SORVIK.USER]", userFolder);
     }

@@ -129,6 +129,7 @@ TEST_F(AppTest, UserValuesByKey) {
     EXPECT_EQ(std::string(app_->GetHtmlKey(FALSE)), "TW;SZ;SH");
     EXPECT_EQ(std::string(app_->GetUserInfoValue("HTMLKEY")), "TW;CN");
     EXPECT_EQ(std::string(app_->GetUserInfoValue("Unknown")), "");
+    EXPECT_EQ(std::string(app_->GetUserInfoValue("RMENUEXCHAUTH")), "") << "no symbol table";
 
     EXPECT_EQ(std::string(app_->GetCachedUserValue("UIFUNC")), "");
     app_->CacheUserValue("uifunc");

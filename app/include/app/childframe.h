@@ -1,0 +1,45 @@
+#pragma once
+// The MDI child frame of a page, web or module view. Each belongs to one
+// numbered screen of its main frame, always shown maximised, without caption,
+// and cannot be closed or cycled from the system menu.
+#include "win32/afxwin.h"
+
+class CMainFrame;
+class CqvDoc;
+
+class CChildFrame : public CMDIChildWnd {
+    DECLARE_DYNCREATE(CChildFrame)
+public:
+    CChildFrame();
+    ~CChildFrame() override;
+
+    int GetScreenNo() const { return m_nScreen; }
+    BOOL IsFrameActive() const { return m_bActive; }
+    CMainFrame* GetMainFrame() const;
+
+    // Frame title from the document title, its modified marks and (with
+    // bAddMode) the mode of the active pane; renames the screen tab.
+    void UpdateTitle(BOOL bAddMode);
+    // Passes the flag to a trade view shown in the frame.
+    void NotifyTradeView(int nFlag);
+
+    // The address part that keeps a frame from renaming its screen tab.
+    static void SetRichPageMarker(LPCSTR marker);
+    static CString GetRichPageMarker();
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void ActivateFrame(int nCmdShow = -1) override;
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnMDIActivate(BOOL bActivate, CWnd* pActivateWnd, CWnd* pDeactivateWnd);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    void OnSize(UINT nType, int cx, int cy);
+
+protected:
+    int m_nScreen = -1;
+    BOOL m_bActive = FALSE;
+    CMainFrame* m_pMainFrame = nullptr;
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,72 @@
+#pragma once
+// The base of every window a page view (CqvView) hosts: page views, browser
+// views and module views. It answers the view's questions with neutral
+// defaults, turns the function keys into commands (HotKeyToCommand) and hands
+// typed characters to the main frame's symbol entry.
+//
+// CChildPaneSplitWnd is a plain child window base that paints nothing.
+#include "win32/afxwin.h"
+
+class CqvDoc;
+class CPrintInfo;
+
+class CChildViewWnd : public CWnd {
+    DECLARE_DYNAMIC(CChildViewWnd)
+public:
+    CChildViewWnd();
+    ~CChildViewWnd() override;
+
+    // Called once by the hosting view right after it created the window.
+    virtual void OnInitialUpdate();
+    virtual void PrintContent(CDC* pDC, int nPrintMode, int nOrientation, CPrintInfo* pInfo);
+    virtual void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo);
+    virtual void OnEndPrinting();
+    virtual int HandleText(const char* pszText, int nParam);
+    virtual int BroadcastValue(int nValue, int nParam);
+    virtual void OnFrameActivate(BOOL bActivate);
+    // The main frame's symbol entry offers the typed text first; TRUE: taken.
+    virtual BOOL OnSymbolEntry(const CString& strText, BOOL bParam);
+    virtual BOOL GetSelectionText(CString& strText, BOOL bParam);
+    virtual int GetModeText(CString& strText, int nParam);
+    virtual BOOL CanTypeSymbol(BOOL bParam);
+    virtual BOOL OnDocumentClearing(BOOL bParam);
+    virtual int HandleValueRef(int* pValue, int nParam);
+    virtual BOOL TranslateHotKey(UINT nVirtKey, BOOL bParam);
+    // The command of a function key: main-frame commands are posted to the
+    // main frame, the others run on this window. FALSE for other keys.
+    virtual BOOL HotKeyToCommand(UINT nVirtKey, BOOL bParam);
+    virtual BOOL ExecuteViewCommand(UINT nCommand, BOOL bParam);
+
+    // The command of a function key (0 for other keys).
+    static UINT HotKeyCommandOf(UINT nVirtKey);
+    // TRUE for the commands that go to the main frame.
+    static BOOL IsMainFrameHotKeyCommand(UINT nCommand);
+
+    CqvDoc* GetDocument() const;
+    CWnd* GetHostView() const;
+    // TRUE when the view's frame is the current screen of its main frame.
+    BOOL IsOnCurrentScreen() const;
+    void ShowChildAt(CWnd* pChild, int x, int y, int cx, int cy);
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    void PostNcDestroy() override;
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSetFocus(CWnd* pOldWnd);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+class CChildPaneSplitWnd : public CWnd {
+    DECLARE_DYNAMIC(CChildPaneSplitWnd)
+public:
+    CChildPaneSplitWnd();
+    ~CChildPaneSplitWnd() override;
+    void PostNcDestroy() override;
+    void OnPaint();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};

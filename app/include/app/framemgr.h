@@ -1,0 +1,142 @@
+#pragma once
+// The frame manager: the application's hidden main window.
+//
+// CFrameMgr is the thread's main window (GetFrameMgr) but is never shown. It
+// owns the visible main windows (CMainFrame) and the objects that live as long
+// as the session, fans the login state out to them, receives the shell
+// commands and new-window requests of a second instance, and tears everything
+// down in order when it is destroyed. Its private window class is
+// "SORVIKFrameMgr" followed by the application id, so that other processes
+// find the running instance by class name.
+//
+// Messages it answers (besides the kit frame's):
+//   WM_COPYDATA  copied data from another process (shell commands, symbols)
+//   0x5BB        a received shell command, posted to itself (wParam: heap text)
+//   0x784        new-window request of a second instance
+#include "kit/xtpframe.h"
+#include "win32/afxcoll.h"
+#include "win32/cstring.h"
+
+#include <vector>
+
+class CMainFrame;
+class CShellCmd;
+struct COPYDATASTRUCT;
+
+// Private messages of the frame manager.
+enum : UINT {
+    WM_FRAMEMGR_SHELLCMD = 0x5BB,
+    WM_FRAMEMGR_NEWMAINFRAME = 0x784,
+};
+
+// Login states handed to ApplyLoginState (the session service's states).
+enum : int {
+    FRAMEMGR_LOGGED_OUT = 0,
+    FRAMEMGR_LOGGED_IN = 2,
+};
+
+// The frame manager's window class name: "SORVIKFrameMgr" followed by the
+// application id (the application object answers it).
+CString GetFrameMgrClassName();
+
+class CFrameMgr : public CXTPFrameWnd {
+    DECLARE_DYNCREATE(CFrameMgr)
+public:
+    CFrameMgr();
+    ~CFrameMgr() override;
+
+    // Creates the hidden window and brings up what lives with it; `extraFrames`
+    // is added to the screen count when limiting main frames. FALSE when a
+    // required step fails (the caller ends start-up).
+    BOOL Init(int extraFrames);
+
+    // Opens main frames: kind 0 at start-up (as many as allowed, cut to the
+    // start frame count), 1 a new window (shown), 2 a new window with command
+    // 6464, 3 a new frame sent command 6463. FALSE with message 35006 when
+    // twice the allowance is already open, or when a frame fails to load.
+    BOOL CreateMainFrames(int kind, LPARAM param);
+    CMainFrame* GetMainFrame(int index) const;
+    int GetMainFrameCount() const { return static_cast<int>(m_mainFrames.size()); }
+    // Sends the message to every main frame in list order; with `checkBroadcast`
+    // only when the application's broadcast switch is on. FALSE for no frames.
+    BOOL SendToMainFrames(UINT msg, WPARAM wParam, LPARAM lParam, BOOL checkBroadcast);
+    // Called from a main frame's OnDestroy. The last frame going closes the
+    // frame manager.
+    BOOL RemoveMainFrame(CMainFrame* frame);
+    // The smallest screen index from 1 upward that no main frame uses.
+    int NextScreenIndex() const;
+    void SetStartFrameCount(int count) { m_nStartFrameCount = count; }
+    int GetExtraFrameAllowance() const { return m_nExtraFrames; }
+    // The first main frame whose window is active, else the first with a
+    // window; null when none.
+    CMainFrame* FindActiveMainFrame() const;
+
+    // The simplified interface: the application's setting when it is 0 or 1,
+    // else the frame manager's flag (1 after every start).
+    int IsSimpleMode() const;
+    void SetSimpleMode(int value);
+
+    // ---- closing, read by the main frames' OnClose ----
+    // Set from the first close of the program on; a main frame closed then
+    // saves its settings without asking.
+    BOOL IsClosing() const { return m_bClosing; }
+    void SetClosing(BOOL bClosing) { m_bClosing = bClosing; }
+    // Sets the closing flag and closes every main frame.
+    // Sets the closing flag, records how many frames were open and closes
+    // every main frame (framemgr_close.cpp).
+    void CloseApplication();
+    // Dialogs of the main frames run through their own modal runner.
+    BOOL IsHostedDialogMode() const { return m_bHostedDialogs; }
+    // The text of the login state shown in the frames' titles.
+    const CString& GetLoginStateText() const { return m_strLoginStateText; }
+    BOOL m_bClosing = FALSE;
+    BOOL m_bHostedDialogs = FALSE;
+    CString m_strLoginStateText;
+
+    // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
+    void ApplyLoginState(int state, LPCSTR text);
+
+    // Runs a parsed shell command in the active main frame.
+    void RunShellCommand(const CShellCmd& cmd);
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+
+    // Message handlers.
+    BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyData);
+    BOOL OnShellCmdCopyData(const COPYDATASTRUCT* pCopyData);
+    LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
+    LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
+
+protected:
+    // The symbol hand-over: the text goes into the first main frame's symbol
+    // box, which then runs command 6483. FALSE when there is no such box.
+    BOOL HandOverSymbol(const COPYDATASTRUCT* pCopyData);
+    void ActivateMainFrame(CMainFrame* frame);
+    // Settings/"VerType" and "TarvelAPType" at exit.
+    void SaveExitSettings();
+
+    std::vector<CMainFrame*> m_mainFrames;
+    int m_nExtraFrames = 0;
+    int m_nStartFrameCount = 0;
+    int m_nSimpleMode = 1;
+    int m_nFramesLocked = 0;
+    BOOL m_bMenuConfigLoaded = FALSE;
+    BOOL m_bManagersUp = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};
+
+// The pending shell command at a login-state change: on login (2) it runs in
+// the frame manager's active main frame (when there is a frame manager) and
+// is cleared; on logout (0) it is dropped; other states keep it.
+void RunPendingShellCmd(CFrameMgr* mgr, int state);
+
+// ---- the second instance ----
+// Sends "ShellCmd:" + `arguments` (the joined command line) to the running
+// instance's frame manager by WM_COPYDATA. FALSE when none runs.
+BOOL ForwardShellCommand(LPCSTR arguments);
+// Posts the new-window request (0x784) to the running instance's frame
+// manager. FALSE when none runs.
+BOOL RequestNewMainFrame();

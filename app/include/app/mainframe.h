@@ -1,0 +1,438 @@
+#pragma once
+// CMainFrame: the program's top-level MDI window. The frame manager makes one
+// per monitor the user works on, numbers them (1 upward) and keeps them in its
+// list. Each frame is a whole workspace: command bars and menus, docking bars,
+// a status bar with screen tabs, its registry settings and bar layout, its own
+// document manager and a set of screens (one MDI child frame per screen).
+//
+// The frame's operations are spread over several sources:
+//   mainframe.cpp            creation, showing, closing, destruction, accessors
+//   mainframe_settings.cpp   registry settings, title, bar layout, old-key move
+//   mainframe_bars.cpp       command bars, tool bars, status bar, accelerators
+//   mainframe_screens.cpp    screen list, screens 0-7, idle update
+//   mainframe_switch.cpp     screen switching and screen start pages
+//   mainframe_dispatch.cpp   address dispatch
+//   mainframe_addrmenu.cpp   address menus
+//
+// Window class "SORVIKMainWnd" with four extra bytes holding the frame number
+// (GetFrameNumberOfWnd turns any window into its frame number, 0 for others).
+#include "kit/xtpframe.h"
+#include "win32/afxcoll.h"
+#include "win32/afxwin.h"
+#include "win32/menu.h"
+#include "zirevu/regconfig.h"
+
+#include <vector>
+
+class CChildFrame;
+class CqvDoc;
+class CPageDocTemplate;
+class CMainStatusBar;
+class CMenuUrlTable;
+class CMenuBuilder;
+class CColorSet;
+class CToolMgr;
+class CGifAnimation;
+class CControlBar;
+class CDocManager;
+class CXTPDockingPaneManager;
+class CXTPEdit;
+class CDialog;
+class COrder;
+
+// Frame number kept in a main-frame window's extra bytes; 0 for any window of
+// another class (compared without regard to case) or no window.
+int GetFrameNumberOfWnd(HWND hWnd);
+
+class CMainFrame : public CXTPMDIFrameWnd, public CXTPOffice2007FrameHook {
+    DECLARE_DYNCREATE(CMainFrame)
+
+public:
+    // The frame's own command bars (the Office 2007 hook keeps a copy).
+    using CXTPMDIFrameWnd::GetCommandBars;
+
+    // Indexes of m_toolBars.
+    enum ToolBarIndex {
+        kToolBarCount = 11,
+        kCustomBar0 = 3,
+        kCustomBar1 = 4,
+        kSymbolInputBar = 5,
+        kLeftBar = 6,
+        kFullScreenBar = 7,
+        kEasyBar = 8,
+        kFillReportBar = 9,
+        kHtmlBar = 10,
+    };
+    // Number of address tables (top menu 2001-3500, 50001-60000, symbol
+    // pop-ups 3501-4000, 23001-24000, 24002-25000).
+    static constexpr int kUrlTableCount = 5;
+    static constexpr int kTopMenuCount = 9;
+    static constexpr int kMaxScreens = 8;
+    // Timer of the idle-state refresh (250 ms).
+    static constexpr UINT_PTR kIdleTimerId = 2;
+    static constexpr UINT_PTR kRotationTimerId = 3;
+    static constexpr UINT_PTR kAutoPlayTimerId = 4;
+    // Messages and commands of the frame.
+    static constexpr UINT kMsgCloseDone = 0x5B5;        // to the frame manager when a close finished
+    static constexpr UINT kCmdRestorePages = 6013;      // posted to itself after creation
+    static constexpr UINT kStatusBarId = 59393;         // AFX_IDW_STATUS_BAR
+
+    // A user's custom tool bar: its command ids and text option (2 shows
+    // captions below the icons).
+    struct CustomBar {
+        CUIntArray commands;
+        int textOption = 0;
+    };
+
+    // Screen index to "<title>;<address>" of the page shown there.
+    using ScreenUrlMap = CMap<int, int, CString, LPCSTR>;
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // ---- creation and showing (mainframe.cpp) ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL LoadFrame(UINT nIDResource, DWORD dwDefaultStyle = WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE,
+                   CWnd* pParentWnd = nullptr, CCreateContext* pContext = nullptr) override;
+    BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    HMENU GetWindowMenuPopup(HMENU hMenuBar) override;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void OnSetPreviewMode(BOOL bPreview, CPrintPreviewState* pState) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    // Once after LoadFrame: screens, bar layout, settings, start page, place
+    // on a monitor (or over hWndCover's rectangle) and show. Start modes: 0
+    // start-up, 1 new window, 2 new window with command 6464, 3 command 6463.
+    void InitialShow(int nStartMode, HWND hWndCover = nullptr);
+    // Runs a dialog modally on behalf of the frame so that it can be cancelled
+    // from outside (CancelHostedDialog sends it command 2).
+    INT_PTR RunHostedDialog(CDialog& dlg);
+    void CancelHostedDialog();
+    BOOL IsClosing() const { return m_closing != 0; }
+
+    // ---- accessors ----
+    int GetFrameNumber() const { return m_frameNumber; }
+    // Index the frame manager uses to find the smallest free one (1 upward).
+    int GetScreenIndex() const { return m_frameNumber; }
+    CRegConfig& GetRegistry() { return m_registry; }
+    // Registry key of the frame, relative to HKEY_CURRENT_USER.
+    CString GetRegistryPath() const { return m_registryPath; }
+    CMainStatusBar* GetStatusBar() const { return m_statusBar; }
+    CControlBar* GetInspectorBar() const { return m_inspectorBar; }
+    CControlBar* GetMessageBar() const { return m_messageBar; }
+    CControlBar* GetHtmlBar() const { return m_htmlBar; }
+    CControlBar* GetNoticeBar() const { return m_noticeBar; }
+    CControlBar* GetNewsBar() const { return m_newsBar; }
+    CControlBar* GetFillReportBar() const { return m_fillReportBar; }
+    CXTPToolBar* GetToolBar(int index) const;
+    CToolMgr* GetToolMgr() const { return m_toolMgr; }
+    CXTPDockingPaneManager* GetHelpPaneManager() const { return m_helpPaneManager; }
+    CXTPDockingPaneManager* GetTradeDockManager() const { return m_tradePaneManager; }
+    CPageDocTemplate* GetPageTemplate() const { return m_pageTemplate; }
+    CPageDocTemplate* GetDataTemplate() const { return m_dataTemplate; }
+    CDocManager* GetDocManager() const { return m_docManager; }
+    CMenuUrlTable* GetUrlTable(int index) const;
+    CMenuBuilder* GetMenuBuilder() const { return m_menuBuilder; }
+    CMenu* GetTopMenu(int index);
+    CustomBar& GetCustomBar(int index) { return m_customBars[index & 1]; }
+    CGifAnimation* GetBusyAnimation() const { return m_busyAnimation; }
+    // The document of the active MDI child, or null.
+    CqvDoc* GetActiveDoc() const;
+    // The active view's window of the active MDI child (the trade view on a
+    // kind-3 screen), or null.
+    CWnd* GetActiveViewWnd() const;
+    CWnd* GetTradeView() const { return m_tradeView; }
+    void SetTradeView(CWnd* pView) { m_tradeView = pView; }
+    int GetLoginState() const { return m_loginState; }
+    void SetLoginState(int state) { m_loginState = state; }
+    int GetMatchPage() const { return m_matchPage; }
+    void SetMatchPage(int v) { m_matchPage = v; }
+    int GetFxoiPage() const { return m_fxoiPage; }
+    void SetFxoiPage(int v) { m_fxoiPage = v; }
+    int GetMatchColorSet() const { return m_matchColorSet; }
+    void SetMatchColorSet(int v) { m_matchColorSet = v; }
+    int GetShowSync() const { return m_showSync; }
+    int GetShowTickPane() const { return m_showTickPane; }
+    BOOL IsEasyBarShown() const { return m_showEasyBar; }
+    BOOL IsNewsBarShown() const { return m_showNewsBar; }
+    BOOL IsFillBarShown() const { return m_showFillBar; }
+    // Colour preset index of the frame's colour scheme (registry "ColorSet").
+    int GetColorPreset() const { return m_colorPreset; }
+    void SetColorPreset(int preset) { m_colorPreset = preset; }
+    CColorSet* GetColorSet() const { return m_colorSet; }
+    int GetScreenMode() const { return m_screenMode; }
+    void SetScreenMode(int mode) { m_screenMode = mode; }
+    // 2 in full-screen presentation (no pop-up notices then).
+    int GetFullScreenState() const { return m_screenMode; }
+    int GetLayoutMode() const { return m_layoutMode; }
+    void SetLayoutMode(int mode) { m_layoutMode = mode; }
+    const CString& GetMenuSymbol() const { return m_menuSymbol; }
+    void SetMenuSymbol(LPCSTR symbol) { m_menuSymbol = symbol; }
+    ScreenUrlMap& GetScreenUrls() { return m_screenUrls; }
+    void StopActivityAnimation();
+    void SetShownState(int shown) { m_shown = shown; }
+    void SetActiveState(int active) { m_active = active; }
+    // Shows the message id with the text and the common library's last error.
+    void ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType = 0);
+
+    // ---- settings, title, bar layout (mainframe_settings.cpp) ----
+    // Stores the number and binds the registry object to the frame's key
+    // (the frame manager calls it right after construction).
+    void SetFrameNumber(int number);
+    // Registry key of frame `number` under HKEY_CURRENT_USER.
+    static CString MakeRegistryPath(int number, BOOL bSimple);
+    // Bar-layout key name under the application's key.
+    static CString MakeBarStateKey(int number, BOOL bSimple);
+    // Section of the settings values: "<uid>-Setting" with a user id and
+    // "SaveSettingByAcc" on, else "Setting".
+    static CString MakeSettingSection(LPCSTR pszUserId, BOOL bSaveByAccount);
+    CString GetSettingSection() const;
+    CString GetBarStateKey() const;
+    void LoadSettings();
+    void SaveSettings();
+    void SaveScreenUrls();
+    void SaveScreenMode();
+    void RestoreScreenMode();
+    BOOL LoadBarLayout();
+    BOOL SaveBarLayout();
+    void LoadCustomBars();
+    void SaveCustomBars();
+    // Copies the keys of the older product "Tarvel2005" of this frame into
+    // the current product's key once, then deletes them.
+    void MoveOldVersionKeys();
+    void OnUpdateFrameTitle(BOOL bAddToTitle) override;
+    // The composed window title (what OnUpdateFrameTitle sets).
+    CString ComposeTitle() const;
+    // Path of the fill-report bar's accounts file of this frame (the user
+    // data folder's MatchReport\Accounts<n-1>.xml).
+    CString GetFillReportAccountsPath() const;
+    const CString& GetFillReportAccounts() const { return m_fillReportAccounts; }
+    void SetFillReportAccounts(const CString& xml) { m_fillReportAccounts = xml; }
+
+    // ---- command bars (mainframe_bars.cpp) ----
+    BOOL InitCommandBars(CRuntimeClass* pCommandBarsClass = nullptr) override;
+    BOOL CreateCommandBarsManager(CRuntimeClass* pClass);
+    BOOL SetupCommandBars();
+    BOOL CreateStatusBar();
+    BOOL CreateToolBars();
+    BOOL BuildCustomToolBar(int index, BOOL bSetButtons);
+    void LoadAccelerators();
+    void OnReloadAccelerators();
+    void ForgetBars();
+    BOOL InitMenus();
+    BOOL CreateMenuBar();
+    BOOL CreateDockingBars();
+    // Hides a floating bar of the frame.
+    void HideBar(CControlBar* pBar, int nFlags = 0);
+    // Shows or hides a bar (tool bar or docking bar) of the frame.
+    void ShowBar(CWnd* pBar, BOOL bShow);
+    void SetPreviewState(BOOL bLeaving);
+    void SetTradeViewBarState(BOOL bHide);
+    // Redraws the display of the connection state (flag 1 after a change).
+    void RefreshState(int nFlag);
+    void RefreshStatusBar();
+
+    // ---- screens (mainframe_screens.cpp) ----
+    BOOL CreateScreen(int screen);
+    BOOL RecreateExtraScreen(int screen);
+    BOOL LoadExtraScreenPage(int screen);
+    BOOL LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags);
+    BOOL ShowExtraScreenTab(BOOL bShow, int screen);
+    BOOL IsScreenAvailable(int screen) const;
+    BOOL LookupMapText(int nIgnored, CString& url) const;
+    int GetActiveScreen() const { return m_currentScreen; }
+    void SetActiveScreen(int screen) { m_currentScreen = screen; }
+    int GetScreenFrameCount() const { return static_cast<int>(m_screens.GetSize()); }
+    CChildFrame* GetScreenFrameAt(int pos) const;
+    CChildFrame* FindScreenFrame(int screen) const;
+    BOOL HasScreenFrame(int screen) const;
+    void AddScreenFrame(CChildFrame* pFrame);
+    BOOL RemoveScreenFrame(CChildFrame* pFrame);
+    void SetScreenViewEdge(int screen, BOOL bOn);
+    // Names the frame manager and the child frames use for the same list.
+    int GetCurrentScreen() const { return m_currentScreen; }
+    void SetCurrentScreen(int screen) { m_currentScreen = screen; }
+    void RegisterChildFrame(CChildFrame* pFrame) { AddScreenFrame(pFrame); }
+    BOOL UnregisterChildFrame(CChildFrame* pFrame) { return RemoveScreenFrame(pFrame); }
+    void UpdateIdleUI(BOOL bSendUpdate);
+    void SetQueryLogin(LPCSTR account, LPCSTR password);
+    void GetQueryLogin(CString& account, CString& password) const;
+    BOOL IsQueryPageNo(int pageNo) const;
+
+    // ---- screen switching and start pages ----
+    BOOL ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze);
+    void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
+    BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
+    int LoadScreenStartPage(BOOL bReload = TRUE);
+    CString GetScreenStartUrl(int screen, CString& title) const;
+    BOOL OpenRegularStartPage(int screen, BOOL bReload);
+    BOOL OpenExtraScreenHome(int screen);
+    BOOL OpenExtraScreenPage();
+    void UpdateScreenTabTitles();
+    void RefreshSymbolBars();
+    void ResetSymbolBars();
+    void ApplyScreenBars(int screen);
+    BOOL IsInCurrentScreen(CWnd* pWnd) const;
+    void KillAutoPlayTimer();
+    // Item `item` of start-page map 1700 (item 0 past the end); FALSE when
+    // the map or its group is missing or empty.
+    BOOL GetStartPageItem(int item, CString& url, CString& title) const;
+    // Titles and addresses of the pages of screens 0-2 at the last run,
+    // alternately; FALSE when none was stored.
+    BOOL ReadLastRunPages(CStringArray& pages) const;
+    // Sends a message to every window of the current screen's child frame.
+    void BroadcastToActivePage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
+    // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
+    static int GetScreenKind(int screen);
+    // The status bar's tab kind of a screen (GetScreenKind without one).
+    int TabKind(int screen) const;
+    // Group of sales map 1500 that the account-query screen opens: 1505 when
+    // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
+    static int GetQueryGroupId(LPCSTR changePwdInfo);
+
+    // ---- address dispatch ----
+    BOOL ExecuteUrl(LPCSTR pszUrl, int nFlags = 0);
+    BOOL ExecuteUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags = 0);
+    BOOL RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId);
+    BOOL HandleTarvelUS(LPCSTR pszUrl);
+    CqvDoc* OpenUrlAsDocument(LPCSTR pszUrl, int nFlags);
+    CqvDoc* OpenPageUrl(LPCSTR pszUrl, int nFlags);
+    CqvDoc* OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags);
+    BOOL AppendPageState(CString& url);
+    void OnRecentFile(UINT nID);
+    // The key of an address in the companion page map.
+    static CString BuildCompanionKey(LPCSTR pszUrl);
+    // Hands the query of a command address to the plug-in runner; the address
+    // counts as handled whatever the runner does. Without a runner installed
+    // (plug-in libraries are not built yet) the request is only logged.
+    void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+    using PluginRunner = void (*)(CMainFrame* pFrame, LPCSTR pszQuery, int nFlag);
+    static void SetPluginRunner(PluginRunner runner);
+
+    // ---- address menus ----
+    int OpenMenuUrl(LPCSTR pszUrl);
+    void ExecuteExpandedUrl(LPCSTR pszUrl);
+    // Marker text of the group web site's rich-content area: addresses that
+    // hold it open on screen 5.
+    static void SetRichContentMarker(LPCSTR marker);
+    static CString GetRichContentMarker();
+    void GetMessageString(UINT nID, CString& rMessage) const override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // The menu address with "[SORVIK.MENUSYMBOL]" filled for the symbol box's
+    // symbol id and exchange: the placeholder removed (symbol dropped), the
+    // symbol id itself (http addresses), "[SORVIK.DEFSYMBOL0]" (http without
+    // a symbol) or "[SORVIK.SYMBOL]". `symbol` gets the symbol to expand with.
+    static CString ExpandMenuSymbolUrl(const CString& url, const CString& symbolId, const CString& exchId,
+                                       const CString& webExchanges, BOOL bThirdLevel, CString& symbol);
+    void RunMenuAddress(UINT nID, BOOL bThirdLevel);
+    BOOL HandlesAddressCommand(UINT nID);
+    BOOL OnAddressCommand(UINT nID);
+    BOOL OnUpdateAddressCommand(UINT nID, CCmdUI* pCmdUI);
+    void OnSymbolPopupItem(UINT nID);
+    // Selects the status-bar tab of a screen (the switch follows as 9450 +
+    // screen).
+    void SelectScreenTab(int screen);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    void OnClose();
+    void OnDestroy();
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
+    void OnSysCommand(UINT nID, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+    // What OnClose saves when this frame goes (step 4 of the close).
+    void SaveForClose();
+
+public:
+    // ---- members, in the frame's order ----
+    // The five address tables and the nine top menus live in the builder.
+    CMenuBuilder* m_menuBuilder = nullptr;
+    CMenu m_moreMenus[3][10];
+    CustomBar m_customBars[2];
+    CXTPToolBar* m_bookmarkBar = nullptr;
+    CXTPToolBar* m_toolBars[kToolBarCount] = {};
+    int m_floating = 0;
+    CMainStatusBar* m_statusBar = nullptr;
+    CGifAnimation* m_busyAnimation = nullptr;
+    CWnd* m_tradeMenuButton = nullptr;
+    int m_menuBuildFlag = 0;
+    CStringArray m_commonPageUrls;
+    CStringArray m_commonPageNames;
+    int m_screenMode = 0;
+    WINDOWPLACEMENT m_placementBeforeScreenMode{};
+    int m_statusBarVisible = 1;
+    int m_showEasyBar = 1;
+    int m_showSync = 1;
+    CControlBar* m_inspectorBar = nullptr;
+    CControlBar* m_messageBar = nullptr;
+    CControlBar* m_htmlBar = nullptr;
+    CControlBar* m_noticeBar = nullptr;
+    CControlBar* m_newsBar = nullptr;
+    CControlBar* m_fillReportBar = nullptr;
+    CControlBar* m_seventhBar = nullptr;
+    CString m_pendingSymbol;
+    CString m_pendingSymbol2;
+    int m_pendingAction = -1;
+    CStringList m_menuGroupKeys;
+    CMapStringToString m_pageValues;
+    CXTPDockingPaneManager* m_tradePaneManager = nullptr;
+    CXTPDockingPaneManager* m_helpPaneManager = nullptr;
+    CDocManager* m_docManager = nullptr;
+    CPageDocTemplate* m_pageTemplate = nullptr;
+    CPageDocTemplate* m_dataTemplate = nullptr;
+    int m_startPagePending = 0;
+    int m_frameNumber = 0;
+    CRegConfig m_registry;
+    CString m_registryPath;
+    void* m_recentList = nullptr;   // the recent-page list, not built yet
+    int m_currentScreen = -1;
+    CPtrArray m_screens;
+    CToolMgr* m_toolMgr = nullptr;
+    UINT_PTR m_idleTimer = 0;
+    UINT_PTR m_rotationTimerId = 0;
+    UINT_PTR m_autoPlayTimerId = 0;
+    CColorSet* m_colorSet = nullptr;
+    int m_colorPreset = 0;
+    int m_rotationTimer = -1;
+    double m_rotationLeft = -1.0;
+    int m_previousScreen = -1;
+    int m_showTickPane = 0;
+    int m_loginState = 0;
+    int m_matchPage = 0;
+    int m_fxoiPage = 0;
+    int m_matchColorSet = 0;
+    int m_helpDocked = 0;
+    int m_layoutMode = 0;
+    CWnd* m_tradeView = nullptr;
+    int m_showNewsBar = 0;
+    int m_showFillBar = 0;
+    CString m_rotationList;
+    CString m_rotationName;
+    CString m_dispatchTexts[4];
+    ScreenUrlMap m_screenUrls;
+    int m_symbolRequest = 0;
+    CString m_menuSymbol;
+    bool m_showFutureFin = true;
+    int m_closing = 0;
+    CXTPEdit* m_symbolEditBar = nullptr;
+    void* m_hostService = nullptr;  // plug-in host, not built yet
+    CMapStringToString m_companionKeys;
+    // Account-query login pair handed between the account-query views.
+    CString m_queryAccount;
+    CString m_queryPassword;
+    int m_shown = 1;
+    int m_active = 0;
+    CDialog* m_hostedDialog = nullptr;
+    // The fill-report bar's accounts document as read at LoadSettings and
+    // written back by SaveSettings (same file in the user data folder).
+    CString m_fillReportAccounts;
+};
+
+// ---- address dispatch helpers ----
+// Opens an "ohttp"/"ohttps" address in the desktop's browser under "http" or
+// "https"; TRUE when the address is of one of those kinds.
+BOOL OpenUrlInBrowser(LPCSTR pszUrl);
+// A typed or stored path made whole: one leading double quote skipped, cut at
+// the last double quote, made absolute (at most 259 characters kept).
+BOOL ResolveShortcutPath(char* pszPath /* 260 */, LPCSTR pszText);

@@ -1,0 +1,44 @@
+#pragma once
+// A command-address table: a range of 16-bit command ids handed out to menu
+// items, each id keeping the item's address, caption and description, so that
+// the command handler of the range can turn a chosen id back into its address.
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <map>
+
+class CMenuUrlTable {
+public:
+    struct Entry {
+        UINT id = 0;
+        CString url;
+        CString caption;
+        CString desc;
+    };
+
+    CMenuUrlTable() = default;
+    CMenuUrlTable(UINT first, UINT last) { Reset(first, last); }
+
+    // Clears the table, stores the range and sets the cursor to `first`.
+    void Reset(UINT first, UINT last);
+    // Frees every entry and sets the cursor back to the first id.
+    void Clear();
+    // Stores the entry under the first free id after the cursor (up to, not
+    // including, the last id), else the first free id from the first id up to
+    // the cursor; the cursor then advances. 0 when no id is free.
+    UINT Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc);
+    BOOL Lookup(UINT id, CString& url, CString& caption, CString& desc) const;
+    const Entry* Find(UINT id) const;
+    BOOL Remove(UINT id);
+
+    BOOL InRange(UINT id) const { return id >= m_first && id <= m_last; }
+    UINT GetFirst() const { return m_first; }
+    UINT GetLast() const { return m_last; }
+    int GetCount() const { return static_cast<int>(m_entries.size()); }
+
+private:
+    UINT m_first = 0;
+    UINT m_last = 0;
+    UINT m_cursor = 0;
+    std::map<UINT, Entry> m_entries;
+};

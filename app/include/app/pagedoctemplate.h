@@ -1,0 +1,46 @@
+#pragma once
+// The document template of a main frame: opens page, web and module
+// addresses on the frame's numbered screens, one child frame per screen.
+// Opening on a screen that already has a frame re-opens the address in that
+// frame's document.
+#include "win32/afxwin.h"
+
+class CMainFrame;
+class CqvDoc;
+class CPageSetRecord;
+
+// Flags of OpenPage: the page is not added to the recent list.
+constexpr int kOpenPageNoRecent = 4;
+
+class CPageDocTemplate : public CMultiDocTemplate {
+public:
+    CPageDocTemplate(UINT nIDResource, CRuntimeClass* pDocClass, CRuntimeClass* pFrameClass,
+                     CRuntimeClass* pViewClass);
+    ~CPageDocTemplate() override;
+
+    void SetMainFrame(CMainFrame* pMainFrame) { m_pMainFrame = pMainFrame; }
+    CMainFrame* GetMainFrame() const { return m_pMainFrame; }
+    // The screen a frame being created belongs to (-1 outside OpenInNewFrame).
+    int GetPendingScreen() const { return m_nPendingScreen; }
+
+    CFrameWnd* CreateNewFrame(CDocument* pDoc, CFrameWnd* pOther) override;
+    CDocument* OpenDocumentFile(LPCSTR lpszPathName, BOOL bMakeVisible = TRUE) override;
+    void SetDefaultTitle(CDocument* pDocument) override;
+
+    // Opens the address (null: a new empty page) on the screen (-1: the
+    // current one). Returns the document, or null with the error code set.
+    CqvDoc* OpenPage(LPCSTR lpszPath, int nScreen, int nFlags);
+    CqvDoc* OpenPageInBackground(LPCSTR lpszPath, int nScreen, int nFlags);
+    CqvDoc* OpenInNewFrame(LPCSTR lpszPath, int nScreen);
+    CqvDoc* OpenInActiveFrame(LPCSTR lpszPath, CqvDoc* pDoc, int nFlags, BOOL bMakeVisible);
+    CqvDoc* OpenCopyOfPageSet(const CPageSetRecord& pageSet);
+    CFrameWnd* GetDocFrame(CDocument* pDoc) const;
+
+    // Screens on which the main frame may place an opened page.
+    static int CountUntitled();
+
+private:
+    CqvDoc* ActiveDocOfScreen(int nScreen) const;
+    int m_nPendingScreen = -1;
+    CMainFrame* m_pMainFrame = nullptr;
+};

@@ -1,0 +1,177 @@
+#pragma once
+// The document behind every MDI child frame of a main frame. What it holds
+// follows the kind of its address (CPageUrl):
+//   1 "page"                 a page set read from a page file, the packed
+//                            system store or the temporary-file store
+//   2 "http", 7 "http2"      a web address (browser view)
+//   3 "module"               a module number (0, 2-16, 18-23)
+//   4 "ohttp", 5 "ohttps"    nothing (opened in the desktop browser)
+//   6 "http-F10"             a web address (profile view)
+//
+// Page, layout and link documents are XML files (roots <Page/>, <Layout/>,
+// <Link/>) after the edition's declaration line; every save writes a new file
+// and renames it over the old one, so a failed save keeps the old file.
+// Failures return FALSE and leave a common-library error code (qvGetErrCode).
+#include "win32/afxwin.h"
+
+#include <memory>
+#include <string>
+
+class CPageUrl;
+class CPageSetRecord;
+class CPageRecord;
+class CPageLayout;
+class CNavHistory;
+class CChildFrame;
+class CChildViewWnd;
+class CMainFrame;
+class CArchive;
+namespace msxml { class IXMLDOMElementPtr; }
+
+// Error codes left by the document.
+enum : int {
+    kErrDocException = 20003,
+    kErrDocSave = 35043,
+    kErrDocLayoutSave = 35045,
+    kErrDocAddress = 35051,
+    kErrDocXml = 35052,
+    kErrDocPageSet = 35054,
+    kErrDocLayout = 35055,
+    kErrDocModule = 35057,
+    kErrDocWebAddress = 35058,
+    kErrDocSysFile = 35059,
+    kErrDocNotLoggedIn = 35060,
+    kErrDocPageWrite = 35061,
+    kErrDocLinkWrite = 35062,
+    kErrDocLayoutWrite = 35063,
+    kErrDocModuleAuth = 35081,
+};
+
+class CqvDoc : public CDocument {
+    DECLARE_DYNCREATE(CqvDoc)
+public:
+    CqvDoc();
+    ~CqvDoc() override;
+
+    // ---- CDocument
+    void SetPathName(LPCSTR lpszPathName, BOOL bAddToMRU = TRUE) override;
+    BOOL IsModified() override;
+    void SetModifiedFlag(BOOL bModified = TRUE) override;
+    void DeleteContents() override;
+    BOOL OnNewDocument() override;
+    BOOL OnOpenDocument(LPCSTR lpszPathName) override;
+    BOOL OnSaveDocument(LPCSTR lpszPathName) override;
+    void OnCloseDocument() override;
+    BOOL SaveModified() override;
+    BOOL DoSave(LPCSTR lpszPathName, BOOL bReplace = TRUE) override;
+    BOOL DoFileSave() override;
+
+    // Before another address opens in this document: auto-saves and lets the
+    // history keep the page as it is now.
+    virtual BOOL SaveHistoryState();
+
+    // ---- contents
+    int GetKind() const;
+    BOOL IsPageDoc() const { return GetKind() == 1; }
+    BOOL IsWebDoc() const;           // kinds 2, 6, 7
+    BOOL IsModuleDoc() const { return GetKind() == 3; }
+    int GetModuleNo() const { return m_nModule; }
+    BOOL IsHelp() const { return m_bHelp; }
+    const CString& GetWebAddress() const { return m_strWebAddress; }
+    CPageSetRecord* GetPageSet() const { return m_pPageSet; }
+    CPageRecord* GetPageInfo() const;
+    CString GetAddress() const;
+    CPageUrl GetPageUrl() const;
+    CString GetUrlText() const;
+    BOOL IsSystemPage() const;
+    int GetModifiedLevel() const { return m_nModified; }
+    CNavHistory& GetHistory() { return *m_pHistory; }
+    // Puts back the address and level a save changed (the history keeps the
+    // page in a file of its own while the document keeps its address).
+    void RestoreAddress(const CPageUrl& url, int nLevel);
+
+    // Level 0 unchanged, 1 changed (saved unasked on close), 2 changed
+    // (asked on close). Raises the level unless forced.
+    BOOL SetPageModified(int nLevel, BOOL bRefresh, BOOL bForce);
+    BOOL ReplaceWithPageSet(const CPageSetRecord& pageSet);
+    BOOL CanSavePage() const;
+    BOOL AutoSave();
+    void GoHome(BOOL bResetHistory, BOOL bAutoSave);
+
+    // ---- frames
+    CChildFrame* GetChildFrame() const;
+    CMainFrame* GetMainFrame() const;
+    CChildViewWnd* GetViewWindow() const;
+
+    // ---- history and recent pages
+    BOOL AddToRecent();
+    BOOL PushToHistory();
+    void PushHistoryIfNew();
+    void SetTitleText(LPCSTR lpszText);
+    void UpdateTitleFromAddress();
+
+    // ---- layout and link documents
+    BOOL SaveLink(LPCSTR lpszPath);
+    BOOL SaveLayout(LPCSTR lpszPath);
+    static BOOL ReadLayoutFile(LPCSTR lpszPath, CPageLayout& layout);
+    static BOOL ReadLayoutFromStore(LPCSTR lpszName, CPageLayout& layout);
+    static BOOL DrawLayoutFile(LPCSTR lpszPath, HDC hDC, int left, int top, int right, int bottom);
+    static BOOL DrawLayoutFromStore(LPCSTR lpszName, HDC hDC, int left, int top, int right, int bottom);
+    static BOOL ReadLinkAddress(const msxml::IXMLDOMElementPtr& root, CString& strAddress);
+    // Reads a link file's address; FALSE with error 35052 for a file that does not parse.
+    static BOOL ReadLinkFile(LPCSTR lpszPath, CString& strAddress);
+
+    static CRuntimeClass* GetModuleViewClass(int nModule);
+    static BOOL IsValidModuleID(int nModule);
+    static CString GetModuleTitle(int nModule);
+    static CString EmptyModuleAddress();
+    static CString EmptyPageAddress();
+    // Takes the item holding `key` out of a ';'-separated query; returns its value.
+    static CString TakeParameter(LPCSTR key, CString& query);
+    // Untitled titles ("Untitled1"...), counting up to 9999.
+    static CString NextUntitledTitle();
+    // The page-open token sent with the page-open request.
+    static void SetPageOpenToken(LPCSTR token);
+
+    // The XML text of a page set's page document root; FALSE (error 35061) when
+    // the set refuses to write.
+    static BOOL WritePageXml(const CPageSetRecord& pageSet, CString& xml);
+    // The file form of a document root: declaration line, root, line feed, in
+    // the edition's code page.
+    static std::string FileBytes(const CString& xml);
+
+    // ---- commands
+    void OnFileSave();
+    void OnFileSaveAs();
+    void OnSaveLayout();
+    void OnUpdateSavePage(CCmdUI* pCmdUI);
+    void OnUpdateSaveLayout(CCmdUI* pCmdUI);
+    void OnGoBack();
+    void OnGoForward();
+    void OnUpdateGoBack(CCmdUI* pCmdUI);
+    void OnUpdateGoForward(CCmdUI* pCmdUI);
+    void OnGoBackSteps(UINT nID);
+    void OnGoForwardSteps(UINT nID);
+    void OnPageOpenRequest();
+
+protected:
+    BOOL OpenPageAddress(const CPageUrl& url);
+    BOOL OpenWebAddress(const CPageUrl& url);
+    BOOL OpenModuleAddress(const CPageUrl& url);
+    BOOL ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
+    BOOL SaveSystemPageToStore();
+    // Writes `bytes` to the path by write-then-rename; sets the error on failure.
+    static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
+    BOOL AskToSave();
+
+    std::unique_ptr<CNavHistory> m_pHistory;
+    std::unique_ptr<CPageUrl> m_pUrl;
+    int m_nModified = 0;
+    CPageSetRecord* m_pPageSet = nullptr;
+    CPageSetRecord* m_pPrevPageSet = nullptr;
+    CString m_strWebAddress;
+    int m_nModule = 0;
+    BOOL m_bHelp = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

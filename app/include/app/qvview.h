@@ -1,0 +1,81 @@
+#pragma once
+// The view of every MDI child frame. It draws nothing itself: it hosts one
+// window derived from CChildViewWnd, chosen from the document's kind, and
+// passes commands, focus, size, activation and printing to it.
+#include "win32/afxwin.h"
+
+class CChildViewWnd;
+class CqvDoc;
+class CPrintInfo;
+class CMainFrame;
+
+// Messages of the view.
+constexpr UINT kMsgViewSymbol = 0x601;       // a symbol text for the hosted window
+constexpr UINT kMsgViewSymbolList = 0x602;   // a symbol list for a page view
+constexpr UINT kMsgMainViewResized = 1475;   // posted to the main frame after a resize
+
+class CqvView : public CView {
+    DECLARE_DYNCREATE(CqvView)
+public:
+    CqvView();
+    ~CqvView() override;
+
+    CqvDoc* GetDocument() const;
+    CChildViewWnd* GetChildWnd() const { return m_pChild; }
+    BOOL HasChildWindow() const;
+    // Whether the hosted window takes a symbol chosen in the symbol entry.
+    BOOL CanTakeSymbol(LPCSTR lpszSymbol, int nOption);
+    // Whether a character typed in the view may open the symbol entry.
+    BOOL CanTypeSymbol();
+    BOOL InterpretSymbolText(CMainFrame* pMainFrame, CString& strText);
+    virtual void OnFrameActivate(BOOL bActivate);
+    BOOL IsPrintAllowed() const { return m_bPrintAllowed; }
+    void SetPrintAllowed(BOOL bAllowed) { m_bPrintAllowed = bAllowed; }
+    int GetPrintMode() const { return m_nPrintMode; }
+    BOOL IsInPreview() const { return m_bPreview; }
+
+    // TRUE when printing, preview and bitmap saving may run now (not in
+    // layout mode 2 of the main frame).
+    BOOL CanPrintNow() const;
+    // Whether the bitmap command is offered for this document.
+    BOOL CanSaveBitmap() const;
+
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void OnInitialUpdate() override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    void OnDraw(CDC* pDC) override;
+    BOOL OnPreparePrinting(CPrintInfo* pInfo) override;
+    void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
+
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSetFocus(CWnd* pOldWnd);
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnDestroy();
+    LRESULT OnViewSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnViewSymbolList(WPARAM wParam, LPARAM lParam);
+    void OnFilePrint();
+    void OnFilePrintPreview();
+    void OnSaveBitmap();
+    void OnUpdatePrint(CCmdUI* pCmdUI);
+    void OnUpdateSaveBitmap(CCmdUI* pCmdUI);
+
+protected:
+    CRuntimeClass* ChooseChildClass() const;
+    CMainFrame* GetMainFrame() const;
+    // FALSE for documents that print through their browser or not at all.
+    BOOL PrintsItself() const;
+    // The print dialog; sets the print mode. FALSE when cancelled.
+    BOOL AskPrintMode(HDC* phDC);
+
+    CChildViewWnd* m_pChild = nullptr;
+    BOOL m_bPreview = FALSE;
+    BOOL m_bPrintAllowed = TRUE;
+    int m_nPrintMode = 2;
+    int m_nColors = 0;
+    CPrintPreviewState* m_pPreviewState = nullptr;  // owned while a preview runs
+    DECLARE_MESSAGE_MAP()
+};

@@ -1,0 +1,89 @@
+#pragma once
+// The simulated market that sorvikhld runs on by default.
+//
+// At start-up (before the service managers) CSimMarket starts the simulated
+// session (login) server inside the process on a free loopback port, seeds
+// its store on first start with the default simulated user (whose password is
+// kept only in <home>/simsession/default-user.ini, mode 0600), and writes the
+// login-server list (Qvs.cfg in the home folder's program copy) naming that
+// server. The quote service already runs on the simulated exchange inside the
+// process. After the main frames exist the default user is logged in
+// silently, without the login dialog.
+//
+// Offscreen runs (no display, or --offscreen / --png FILE): once the login has
+// completed and the main frame has painted, the main window is written to a
+// PNG file, its path is printed, and the program closes.
+//
+// Options it takes out of the command line before the program reads it:
+//   --no-sim       use the login servers of Qvs.cfg as they are
+//   --offscreen    no window on screen (Qt's offscreen platform)
+//   --png FILE     where the picture of the main window goes (implies
+//                  --offscreen); default <home>/sorvikhld-main.png
+//   --first-paint  print "first paint" once the first main frame has been
+//                  painted and close (the start-up benchmark)
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <memory>
+#include <string>
+
+class CSimMarket {
+public:
+    static CSimMarket& Get();
+
+    // Reads and removes the options above from argv (argv stays terminated);
+    // returns the new argc. Chooses the offscreen platform when asked or when
+    // neither DISPLAY nor WAYLAND_DISPLAY is set.
+    int TakeOptions(int argc, char** argv);
+
+    BOOL IsEnabled() const { return m_enabled; }
+    void SetEnabled(BOOL enabled) { m_enabled = enabled; }
+    BOOL IsOffscreen() const { return m_offscreen; }
+    BOOL IsFirstPaintRun() const { return m_firstPaint; }
+    const CString& GetPicturePath() const { return m_picturePath; }
+    void SetPicturePath(LPCSTR path) { m_picturePath = path ? path : ""; }
+
+    // Starts the session server, seeds the default user and writes Qvs.cfg.
+    // FALSE with a reason when the server cannot start.
+    BOOL Start(CString* error);
+    // Stops the server (every session ends). Also done at destruction.
+    void Stop();
+    BOOL IsRunning() const;
+    // "127.0.0.1:<port>" of the running server; empty when stopped.
+    CString GetServerAddress() const;
+    // The default simulated user's id (empty before Start).
+    const CString& GetDefaultUserId() const { return m_userId; }
+
+    // Logs the default user in through the session manager, with no dialog.
+    // FALSE when the market is not running or the login cannot start.
+    BOOL StartSilentLogin();
+    // Offscreen: starts watching for the logged-in, painted main frame; then
+    // writes the picture and closes the program (after `timeoutMs` at the
+    // latest, picture or not). FALSE when not offscreen.
+    BOOL WatchForPicture(DWORD timeoutMs = 60000);
+    // With --first-paint: watches for the first main frame, paints it, prints
+    // "first paint" and closes the program.
+    BOOL WatchForFirstPaint();
+
+    // The login-server list text naming the server at `address`, in the
+    // Qvs.cfg form; written to `programFolder`/Qvs.cfg by Start.
+    static BOOL WriteServerList(const std::string& programFolder, const CString& address, CString* error);
+
+    // The watch's periodic check (a thread timer of the user-interface thread).
+    void OnWatchTimer();
+    void OnFirstPaintTimer();
+
+    CSimMarket();
+    ~CSimMarket();
+    CSimMarket(const CSimMarket&) = delete;
+    CSimMarket& operator=(const CSimMarket&) = delete;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+    BOOL m_enabled = TRUE;
+    BOOL m_offscreen = FALSE;
+    BOOL m_firstPaint = FALSE;
+    CString m_picturePath;
+    CString m_userId;
+};

@@ -1,0 +1,57 @@
+// Text helpers of the menu configuration.
+#include "menuconfig_text.h"
+
+#include <cctype>
+
+namespace menutext {
+
+namespace {
+const char* const kUrlSchemes[] = {"page", "http", "module", "ohttp", "ohttps", "http-F10", "http2"};
+} // namespace
+
+bool SplitUrl(const CString& url, CString& address, CString& query) {
+    address.Empty();
+    query.Empty();
+    int sep = url.Find("://");
+    if (sep < 0) return false;
+    CString scheme = url.Left(sep);
+    int slash = scheme.Find('/');
+    if (slash >= 0) scheme = scheme.Left(slash);
+    bool known = false;
+    for (const char* s : kUrlSchemes) known = known || (!scheme.IsEmpty() && scheme.CompareNoCase(s) == 0);
+    if (!known) return false;
+    CString rest = url.Mid(sep + 3);
+    int q = rest.Find('?');
+    if (q >= 0) {
+        address = rest.Left(q);
+        query = rest.Mid(q + 1);
+    } else {
+        address = rest;
+    }
+    return true;
+}
+
+bool IsAllDigits(const CString& text) {
+    if (text.IsEmpty()) return false;
+    for (int i = 0; i < text.GetLength(); ++i)
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return false;
+    return true;
+}
+
+CString FillPattern(const CString& pattern, const CString& arg) {
+    CString out = pattern;
+    int at = out.Find("%s");
+    if (at >= 0) {
+        out.Delete(at, 2);
+        out.Insert(at, arg.GetString());
+    }
+    return out;
+}
+
+CString LoadText(unsigned id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+} // namespace menutext

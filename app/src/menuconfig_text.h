@@ -1,0 +1,26 @@
+#pragma once
+// Text helpers shared by the menu configuration, the module maps and the menu
+// builder.
+#include "win32/cstring.h"
+
+namespace menutext {
+
+// The address part (between "://" and the first '?') and the query of an
+// address of one of the program's schemes (page, http, module, ohttp, ohttps,
+// http-F10, http2, with an optional "/qualifier"); false for any other text.
+bool SplitUrl(const CString& url, CString& address, CString& query);
+
+// "://" after at least one character.
+inline bool IsAddressText(const CString& text) { return text.Find("://") > 0; }
+
+// Non-empty and only decimal digits.
+bool IsAllDigits(const CString& text);
+
+// `pattern` with its first "%s" replaced by `arg`; every other character
+// stays as it is (a configured address is never used as a printf format).
+CString FillPattern(const CString& pattern, const CString& arg);
+
+// The string resource `id` of the current edition ("" when missing).
+CString LoadText(unsigned id);
+
+} // namespace menutext

@@ -1,0 +1,75 @@
+// Configured menu entries: named attributes and owned children.
+#include "app/menuitemdata.h"
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+
+CMenuItemData::~CMenuItemData() = default;
+
+const CString* CMenuItemData::Find(LPCTSTR name) const {
+    const char* key = name ? name : "";
+    for (const auto& a : m_attrs)
+        if (a.first == key) return &a.second;
+    return nullptr;
+}
+
+BOOL CMenuItemData::GetAttr(LPCTSTR name, CString& value) const {
+    const CString* v = Find(name);
+    if (!v) return FALSE;
+    value = *v;
+    return TRUE;
+}
+
+BOOL CMenuItemData::GetIntAttr(LPCTSTR name, int& value) const {
+    const CString* text = Find(name);
+    if (!text || text->IsEmpty()) return FALSE;
+    const char* s = text->GetString();
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s, &end, 10);
+    if (end == s || *end != '\0' || errno == ERANGE || v < INT_MIN || v > INT_MAX) return FALSE;
+    value = static_cast<int>(v);
+    return TRUE;
+}
+
+void CMenuItemData::SetAttr(LPCTSTR name, LPCTSTR value) {
+    const char* key = name ? name : "";
+    for (auto& a : m_attrs) {
+        if (a.first == key) {
+            a.second = value ? value : "";
+            return;
+        }
+    }
+    m_attrs.emplace_back(key, value ? value : "");
+}
+
+void CMenuItemData::SetIntAttr(LPCTSTR name, int value) {
+    CString text;
+    text.Format("%d", value);
+    SetAttr(name, text);
+}
+
+BOOL CMenuItemData::HasAttr(LPCTSTR name) const { return Find(name) ? TRUE : FALSE; }
+
+BOOL CMenuItemData::IsSeparator() const {
+    CString text, url, desc;
+    return GetText(text) && GetUrl(url) && GetDesc(desc) && text.IsEmpty() && url.IsEmpty() && desc.IsEmpty();
+}
+
+void CMenuItemData::MakeSeparator() {
+    SetText("");
+    SetUrl("");
+    SetDesc("");
+}
+
+CMenuItemData* CMenuItemData::GetChild(int index) const {
+    if (index < 0 || index >= GetChildCount()) return nullptr;
+    return m_children[static_cast<size_t>(index)].get();
+}
+
+CMenuItemData* CMenuItemData::AddChild(std::unique_ptr<CMenuItemData> child) {
+    if (!child) return nullptr;
+    m_children.push_back(std::move(child));
+    return m_children.back().get();
+}

@@ -1,0 +1,239 @@
+// The embedded simulated market: the session server inside the process, the
+// default simulated user, the login-server list naming the server, the silent
+// login and the picture of the main window in offscreen runs.
+#include "app/simmarket.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/mgrqvs.h"
+#include "app/qvcmgr.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "simsession/server.h"
+#include "win32/encoding.h"
+#include "win32/files.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// Server name in Qvs.cfg (the same in both editions: it is a host label).
+constexpr char kServerName[] = "SimMarket";
+constexpr char kServerPath[] = "qvssvr";
+constexpr UINT kWatchPeriodMs = 250;
+// Time the main frame is given after the login to load and paint its pages.
+constexpr DWORD kSettleMs = 1500;
+
+bool HasDisplay() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wl = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wl && *wl);
+}
+
+CQVLog& Log() {
+    static CQVLog log("SimMarket");
+    return log;
+}
+
+} // namespace
+
+struct CSimMarket::Impl {
+    std::unique_ptr<simsession::Server> server;
+    std::string password;  // the default user's, from its 0600 file; never logged
+    UINT_PTR watchTimer = 0;
+    DWORD watchStart = 0;
+    DWORD loggedInAt = 0;
+    DWORD timeoutMs = 0;
+};
+
+CSimMarket& CSimMarket::Get() {
+    static CSimMarket market;
+    return market;
+}
+
+CSimMarket::CSimMarket() : m_impl(std::make_unique<Impl>()) {}
+
+CSimMarket::~CSimMarket() {
+    Stop();
+}
+
+int CSimMarket::TakeOptions(int argc, char** argv) {
+    int out = 1;
+    bool wantOffscreen = false;
+    for (int i = 1; i < argc; ++i) {
+        if (!std::strcmp(argv[i], "--no-sim")) {
+            m_enabled = FALSE;
+        } else if (!std::strcmp(argv[i], "--first-paint")) {
+            m_firstPaint = TRUE;
+        } else if (!std::strcmp(argv[i], "--offscreen")) {
+            wantOffscreen = true;
+        } else if (!std::strcmp(argv[i], "--png") && i + 1 < argc) {
+            m_picturePath = argv[++i];
+            wantOffscreen = true;
+        } else {
+            argv[out++] = argv[i];
+        }
+    }
+    if (out < argc) argv[out] = nullptr;
+    const char* platform = std::getenv("QT_QPA_PLATFORM");
+    if (wantOffscreen || !HasDisplay()) {
+        if (!platform || std::strcmp(platform, "offscreen") != 0) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        m_offscreen = TRUE;
+    } else if (platform && !std::strcmp(platform, "offscreen")) {
+        m_offscreen = TRUE;
+    }
+    if (m_offscreen && !m_firstPaint && m_picturePath.IsEmpty()) m_picturePath = (win32::HomeFolder() + "/sorvikhld-main.png").c_str();
+    return out;
+}
+
+BOOL CSimMarket::WriteServerList(const std::string& programFolder, const CString& address, CString* error) {
+    std::string why;
+    if (!win32::CreateFolders(programFolder, &why)) {
+        if (error) *error = why.c_str();
+        return FALSE;
+    }
+    // The list's own format (the login-server list reads it back); one
+    // primary server, the embedded one.
+    const char* encoding = win32::GetACP() == 936 ? "gb2312" : "big5";
+    CString text;
+    text.Format("<?xml version='1.0' encoding='%s' ?>\r\n<Config>\r\n<Server EnableHostSel='0' >\r\n"
+                "<Qvs Name='%s' IP='%s' Path='%s' Backup='0' />\r\n</Server>\r\n</Config>",
+                encoding, kServerName, address.GetString(), kServerPath);
+    if (!win32::AtomicSave(programFolder + "/Qvs.cfg", text.str(), &why)) {
+        if (error) *error = why.c_str();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CSimMarket::Start(CString* error) {
+    if (IsRunning()) return TRUE;
+    const std::string folder = win32::HomeFolder() + "/simsession";
+    std::string why;
+    if (!win32::CreateFolders(folder, &why)) {
+        if (error) *error = why.c_str();
+        return FALSE;
+    }
+    simsession::Options options;
+    options.dbPath = folder + "/session.db";
+    options.port = 0;
+    options.name = "embedded";
+    auto server = std::make_unique<simsession::Server>(options);
+    if (!server->Start(&why)) {
+        if (error) *error = ("session server: " + why).c_str();
+        return FALSE;
+    }
+    const std::string userFile = simsession::DefaultUserFile();
+    const std::string user = simsession::SeedDefaults(server->GetStore(), userFile, &why);
+    std::string id;
+    std::string password;
+    if (user.empty() || !simsession::ReadDefaultUser(userFile, &id, &password)) {
+        if (error) *error = ("default user: " + why).c_str();
+        server->Stop();
+        return FALSE;
+    }
+    CString listError;
+    if (!WriteServerList(win32::HomeProgramFolder(), server->Address().c_str(), &listError)) {
+        if (error) *error = "login-server list: " + listError;
+        server->Stop();
+        return FALSE;
+    }
+    m_userId = id.c_str();
+    m_impl->password = password;
+    m_impl->server = std::move(server);
+    Log().Write(QVLOG_INFO, "session server at %s, default user %s", GetServerAddress().GetString(),
+          m_userId.GetString());
+    return TRUE;
+}
+
+void CSimMarket::Stop() {
+    if (m_impl->server) {
+        m_impl->server->Stop();
+        m_impl->server.reset();
+    }
+    // Overwrite the copy of the password before it goes.
+    std::fill(m_impl->password.begin(), m_impl->password.end(), '\0');
+    m_impl->password.clear();
+}
+
+BOOL CSimMarket::IsRunning() const {
+    return m_impl->server != nullptr;
+}
+
+CString CSimMarket::GetServerAddress() const {
+    return m_impl->server ? CString(m_impl->server->Address()) : CString();
+}
+
+BOOL CSimMarket::StartSilentLogin() {
+    MgrQvs* qvs = GetMgrQvs();
+    if (!IsRunning() || !qvs) return FALSE;
+    if (QVSIsLogin()) return TRUE;
+    return qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString()) ? TRUE : FALSE;
+}
+
+namespace {
+
+void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    CSimMarket::Get().OnWatchTimer();
+}
+
+void CALLBACK FirstPaintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    CSimMarket::Get().OnFirstPaintTimer();
+}
+
+} // namespace
+
+BOOL CSimMarket::WatchForFirstPaint() {
+    if (!m_firstPaint || m_impl->watchTimer) return FALSE;
+    m_impl->watchTimer = ::SetTimer(nullptr, 0, 10, &FirstPaintTimerProc);
+    return m_impl->watchTimer != 0;
+}
+
+void CSimMarket::OnFirstPaintTimer() {
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (!frame || !frame->m_hWnd || !frame->IsWindowVisible()) return;
+    ::KillTimer(nullptr, m_impl->watchTimer);
+    m_impl->watchTimer = 0;
+    frame->UpdateWindow();
+    std::printf("first paint\n");
+    std::fflush(stdout);
+    mgr->PostMessage(WM_CLOSE);
+}
+
+BOOL CSimMarket::WatchForPicture(DWORD timeoutMs) {
+    if (!m_offscreen || m_firstPaint || m_impl->watchTimer) return FALSE;
+    m_impl->watchStart = ::GetTickCount();
+    m_impl->loggedInAt = 0;
+    m_impl->timeoutMs = timeoutMs;
+    m_impl->watchTimer = ::SetTimer(nullptr, 0, kWatchPeriodMs, &WatchTimerProc);
+    return m_impl->watchTimer != 0;
+}
+
+void CSimMarket::OnWatchTimer() {
+    const DWORD now = ::GetTickCount();
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    const bool loggedIn = GetPrimaryConnState() == FRAMEMGR_LOGGED_IN;
+    if (loggedIn && frame && !m_impl->loggedInAt) m_impl->loggedInAt = now;
+    const bool settled = m_impl->loggedInAt && now - m_impl->loggedInAt >= kSettleMs;
+    const bool timedOut = now - m_impl->watchStart >= m_impl->timeoutMs;
+    if (!settled && !timedOut) return;
+    ::KillTimer(nullptr, m_impl->watchTimer);
+    m_impl->watchTimer = 0;
+    if (frame && frame->m_hWnd && win32ui::RenderWindowToPng(frame->m_hWnd, m_picturePath)) {
+        std::printf("main window picture: %s%s\n", m_picturePath.GetString(),
+                    settled ? "" : " (before the login completed)");
+        Log().Write(QVLOG_INFO, "main window picture written to %s", m_picturePath.GetString());
+    } else {
+        std::fprintf(stderr, "no main window picture could be written to %s\n", m_picturePath.GetString());
+    }
+    std::fflush(stdout);
+    if (mgr && mgr->m_hWnd) mgr->PostMessage(WM_CLOSE);
+}

@@ -1,0 +1,114 @@
+// Start-up: process start to the first painted main frame of sorvikhld (on
+// its embedded simulated market, offscreen), as a ratio to a bare Qt window
+// started the same way in the same run. Each program prints "first paint"
+// when its window is first painted; the time is taken from fork to that line.
+//
+// Counters: bare_ms and sorvik_ms (mean per start), ratio = sorvik / bare.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A home and runtime folder of the run's own (a fresh home for each start
+// would measure the first start's seeding every time; the first start is
+// done once before timing).
+struct Folders {
+    fs::path root;
+    Folders() {
+        std::string tmpl = (fs::temp_directory_path() / "sorvik-bench-XXXXXX").string();
+        root = mkdtemp(tmpl.data());
+        fs::create_directories(root / "home");
+        fs::create_directories(root / "run");
+        fs::permissions(root / "run", fs::perms::owner_all);
+    }
+    ~Folders() {
+        std::error_code ec;
+        fs::remove_all(root, ec);
+    }
+};
+
+// Milliseconds from fork to the child's "first paint" line; -1 on failure.
+double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& folders) {
+    int fds[2];
+    if (::pipe(fds) != 0) return -1;
+    const auto start = std::chrono::steady_clock::now();
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(fds[1], 1);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        setenv("SORVIK_HOME", (folders.root / "home").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", (folders.root / "run").c_str(), 1);
+        std::vector<char*> argv;
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    std::string out;
+    double ms = -1;
+    pollfd pfd{fds[0], POLLIN, 0};
+    while (::poll(&pfd, 1, 60000) > 0) {
+        char buf[256];
+        const ssize_t n = ::read(fds[0], buf, sizeof buf);
+        if (n <= 0) break;
+        out.append(buf, static_cast<size_t>(n));
+        if (out.find("first paint") != std::string::npos) {
+            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            break;
+        }
+    }
+    ::close(fds[0]);
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return ms;
+}
+
+void BM_StartToFirstPaint(benchmark::State& state) {
+    Folders folders;
+    const std::vector<std::string> bare = {BARE_WINDOW_PATH};
+    const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint"};
+    // The first start seeds the simulated user; not timed.
+    if (TimeToFirstPaint(sorvik, folders) < 0) {
+        state.SkipWithError("sorvikhld did not paint its main frame");
+        return;
+    }
+    double bareTotal = 0;
+    double sorvikTotal = 0;
+    for (auto _ : state) {
+        const double b = TimeToFirstPaint(bare, folders);
+        const double s = TimeToFirstPaint(sorvik, folders);
+        if (b < 0 || s < 0) {
+            state.SkipWithError("a program did not paint");
+            return;
+        }
+        bareTotal += b;
+        sorvikTotal += s;
+        state.SetIterationTime(s / 1000.0);
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["bare_ms"] = bareTotal / n;
+    state.counters["sorvik_ms"] = sorvikTotal / n;
+    state.counters["ratio"] = sorvikTotal / bareTotal;
+}
+
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

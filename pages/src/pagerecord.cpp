@@ -1,0 +1,373 @@
+// Page tab and area records and their XML form.
+#include "pages/pagerecord.h"
+
+#include "pages/panerecord.h"
+
+#include "dizi/area.h"
+#include "msxml/com.h"
+#include "zirevu/attrset.h"
+
+#include <new>
+
+namespace {
+
+CString IndexText(int i)
+{
+    CString s;
+    s.Format("%d", i);
+    return s;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------- area record
+
+CPaneAreaRecord::CPaneAreaRecord() = default;
+
+CPaneAreaRecord::~CPaneAreaRecord()
+{
+    ClearPanes();
+}
+
+void CPaneAreaRecord::ClearPanes()
+{
+    for (CPaneRecord* p : m_panes)
+        delete p;
+    m_panes.clear();
+}
+
+CPaneRecord* CPaneAreaRecord::GetActivePane() const
+{
+    if (m_nActive < 0 || m_nActive >= static_cast<int>(m_panes.size()))
+        return nullptr;
+    return m_panes[static_cast<size_t>(m_nActive)];
+}
+
+void CPaneAreaRecord::Assign(const CPaneAreaRecord& other)
+{
+    if (&other == this || other.m_panes.empty())
+        return;
+    std::vector<CPaneRecord*> copies;
+    for (const CPaneRecord* p : other.m_panes)
+        copies.push_back(p ? new CPaneRecord(*p) : nullptr);
+    ClearPanes();
+    m_panes = std::move(copies);
+    m_nActive = other.m_nActive;
+    m_bMultiSync = other.m_bMultiSync;
+    m_bShowTab = other.m_bShowTab;
+    m_bAssignTab = other.m_bAssignTab;
+    m_bRotate = other.m_bRotate;
+    m_nRotateTime = other.m_nRotateTime;
+    m_bShowModeTB = other.m_bShowModeTB;
+}
+
+CPaneRecord* LoadPaneRecord(IAttrSet* element, int version, BOOL /*systemPage*/)
+{
+    auto* pane = new (std::nothrow) CPaneRecord;
+    if (!pane)
+        return nullptr;
+    if (!pane->Load(element, version)) {
+        delete pane;
+        return nullptr;
+    }
+    return pane;
+}
+
+BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area)
+{
+    if (!area || !element)
+        return FALSE;
+    try {
+        CAttrSetHelper h(element);
+        int modeNo = -1, active = -1, multiSync = 0, assignTab = 0, showTab = 0, rotate = 0, showModeTB = 0;
+        int rotateTime = 3;
+        h.GetOptionalAttr("ModeNo", modeNo, -1);
+        h.GetOptionalAttr("Active", active, -1);
+        h.GetOptionalAttr("MultiSync", multiSync, 0);
+        h.GetOptionalAttr("AssignTab", assignTab, 0);
+        h.GetOptionalAttr("ShowTab", showTab, 0);
+        h.GetOptionalAttr("Rotate", rotate, 0);
+        h.GetOptionalAttr("ShowModeTB", showModeTB, 0);
+        h.GetOptionalAttr("RotateTime", rotateTime, 3);
+        if (modeNo == -1 || active == -1)
+            return FALSE;
+        std::vector<CPaneRecord*> panes;
+        for (int i = 0; i < modeNo; ++i) {
+            IAttrSetPtr child(element->GetChild("Modes", "Index", IndexText(i)), false);
+            if (!child)
+                continue;
+            if (CPaneRecord* pane = LoadPaneRecord(child, version, systemPage))
+                panes.push_back(pane);
+        }
+        if (panes.empty())
+            return FALSE;
+        area->ClearPanes();
+        area->m_panes = std::move(panes);
+        area->m_nActive = active;
+        area->m_bMultiSync = multiSync == 1;
+        area->m_bAssignTab = assignTab == 1;
+        area->m_bRotate = rotate == 1;
+        area->m_bShowModeTB = showModeTB == 1;
+        area->m_bShowTab = modeNo >= 2 || showTab == 1;
+        area->m_nRotateTime = rotateTime;
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}
+
+BOOL SaveAreaRecord(IAttrSet* element, int version, CPaneAreaRecord* area)
+{
+    if (!element || !area || area->m_panes.empty())
+        return FALSE;
+    for (const CPaneRecord* p : area->m_panes)
+        if (!p)
+            return FALSE;
+    try {
+        CAttrSetHelper h(element);
+        h.SetAttr("ModeNo", static_cast<int>(area->m_panes.size()));
+        h.SetAttr("Active", area->m_nActive);
+        if (area->m_bMultiSync) h.SetAttr("MultiSync", 1);
+        if (area->m_bAssignTab) h.SetAttr("AssignTab", 1);
+        if (area->m_bShowTab) h.SetAttr("ShowTab", 1);
+        if (area->m_bRotate) h.SetAttr("Rotate", 1);
+        h.SetAttr("RotateTime", area->m_nRotateTime);
+        if (area->m_bShowModeTB) h.SetAttr("ShowModeTB", 1);
+        for (size_t i = 0; i < area->m_panes.size(); ++i) {
+            IAttrSetPtr child(element->GetChild("Modes", "Index", IndexText(static_cast<int>(i))), false);
+            if (!child || !area->m_panes[i]->Save(child, version))
+                return FALSE;
+        }
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}
+
+// ---------------------------------------------------------------- page record
+
+CPageRecord::CPageRecord() : m_strWLinkAddrs(DefaultWLinkAddrs()) {}
+
+CPageRecord::CPageRecord(const CPageRecord& other)
+    : m_size(other.m_size), m_nAreaCount(other.m_nAreaCount), m_nActive(other.m_nActive), m_bZoom(other.m_bZoom),
+      m_bInherit(other.m_bInherit), m_strName(other.m_strName), m_strContent(other.m_strContent),
+      m_strSplitData(other.m_strSplitData), m_strWLinkAddrs(other.m_strWLinkAddrs), m_nVersion(other.m_nVersion),
+      m_bShowCrossLine(other.m_bShowCrossLine)
+{
+    for (int i = 0; i < kMaxPageAreas; ++i) {
+        const CPaneAreaRecord* src = other.m_areas[i];
+        if (!src || i >= m_nAreaCount)
+            continue;
+        auto* area = new CPaneAreaRecord;
+        for (const CPaneRecord* p : src->m_panes)
+            area->m_panes.push_back(p ? new CPaneRecord(*p) : nullptr);
+        area->m_nActive = src->m_nActive;
+        area->m_bMultiSync = src->m_bMultiSync;
+        area->m_bAssignTab = src->m_bAssignTab;
+        area->m_bShowTab = src->m_bShowTab;
+        area->m_bRotate = src->m_bRotate;
+        area->m_nRotateTime = src->m_nRotateTime;
+        m_areas[i] = area;
+    }
+}
+
+CPageRecord::~CPageRecord()
+{
+    ClearAreas();
+}
+
+CString CPageRecord::DefaultWLinkAddrs()
+{
+    CString s;
+    s.Format("%d_%s,%d_%s,%d_%s,%d_%s", 0, "[SORVIK.HTMLSERVER]/sorvikweb/qvv1.aspx?A=R&C=19", 1,
+             "[SORVIK.HTMLSERVER]/sorvikweb/qvv1.aspx?A=R&C=21", 2,
+             "[SORVIK.HTMLSERVER]/sorvikweb/qvv1.aspx?A=R&C=20", 3, "MyWarrant");
+    return s;
+}
+
+void CPageRecord::ClearAreas()
+{
+    for (auto& a : m_areas) {
+        delete a;
+        a = nullptr;
+    }
+    m_nAreaCount = 0;
+}
+
+CPaneAreaRecord* CPageRecord::GetArea(int i) const
+{
+    if (i < 0 || i >= kMaxPageAreas || i >= m_nAreaCount)
+        return nullptr;
+    return m_areas[i];
+}
+
+CPaneRecord* CPageRecord::GetActivePaneRecord(int i) const
+{
+    const CPaneAreaRecord* area = GetArea(i);
+    return area ? area->GetActivePane() : nullptr;
+}
+
+void CPageRecord::SetPaneRecord(int i, CPaneRecord* pane)
+{
+    if (i == -1)
+        i = m_nAreaCount;
+    if (i < 0 || i >= kMaxPageAreas) {
+        delete pane;
+        return;
+    }
+    auto* area = new CPaneAreaRecord;
+    area->m_panes.push_back(pane);
+    area->m_nActive = 0;
+    delete m_areas[i];
+    m_areas[i] = area;
+}
+
+BOOL CPageRecord::InsertArea(int /*i*/, CPaneRecord* pane)
+{
+    if (m_nAreaCount >= kMaxPageAreas)
+        return FALSE;
+    SetPaneRecord(-1, pane);
+    ++m_nAreaCount;
+    return TRUE;
+}
+
+void CPageRecord::InitFromLayout(const CArea& layout)
+{
+    ClearAreas();
+    m_size = layout.GetSize();
+    int count = layout.GetPaneCount();
+    if (count <= 0)
+        return;
+    if (count > kMaxPageAreas)
+        count = kMaxPageAreas;
+    m_nAreaCount = count;
+    for (int i = 0; i < count; ++i) {
+        auto* pane = new CPaneRecord;
+        pane->SetRect(layout.GetPaneRect(i));
+        SetPaneRecord(i, pane);
+    }
+}
+
+BOOL CPageRecord::IsEmpty() const
+{
+    if (m_nAreaCount > 1)
+        return FALSE;
+    if (m_nAreaCount <= 0)
+        return TRUE;
+    const CPaneAreaRecord* area = m_areas[0];
+    if (!area)
+        return TRUE;
+    for (const CPaneRecord* p : area->m_panes)
+        if (p && p->GetModeNo() != 0)
+            return FALSE;
+    return TRUE;
+}
+
+BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
+{
+    ClearAreas();
+    if (!page)
+        return FALSE;
+    try {
+        IAttrSetPtr param(page->GetChild("Param"), false);
+        if (!param)
+            return FALSE;
+        CAttrSetHelper h(param);
+        CSize size;
+        int active = 0, paneNo = 0, zoom = 0, inherit = 0;
+        bool cross = true;
+        h.GetAttr("Size", size);
+        h.GetAttr("Active", active);
+        h.GetAttr("PaneNo", paneNo);
+        h.GetOptionalAttr("Zoom", zoom, 0);
+        h.GetOptionalAttr("Inherit", inherit, 0);
+        h.GetOptionalAttr("Name", m_strName, "");
+        h.GetOptionalAttr("ShowCrossLine", cross, true);
+        m_size = size;
+        m_nActive = active;
+        m_bZoom = zoom;
+        m_bInherit = inherit;
+        m_bShowCrossLine = TRUE;
+
+        IAttrSetPtr rule(page->GetChild("PageRule"), false);
+        if (rule) {
+            CAttrSetHelper r(rule);
+            r.GetOptionalAttr("Content", m_strContent, "");
+            r.GetOptionalAttr("SplitData", m_strSplitData, "");
+            r.GetOptionalAttr("WLinkAddrs", m_strWLinkAddrs, DefaultWLinkAddrs());
+        }
+        if (size.cx <= 0 || size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageAreas)
+            return FALSE;
+        m_nAreaCount = paneNo;
+
+        for (int i = 0; i < paneNo; ++i) {
+            IAttrSetPtr paneEl(page->GetChild("Pane", "Index", IndexText(i)), false);
+            if (!paneEl) {
+                m_nAreaCount = i;
+                return FALSE;
+            }
+            CAttrSetHelper ph(paneEl);
+            if (version == 104 && paneEl->HasAttribute("ShowTab"))
+                version = 105;
+            int modeNo = -1;
+            ph.GetOptionalAttr("ModeNo", modeNo, -1);
+            if (modeNo == -1) {
+                CPaneRecord* pane = LoadPaneRecord(paneEl, version, systemPage);
+                if (!pane) {
+                    m_nAreaCount = i;
+                    return FALSE;
+                }
+                SetPaneRecord(i, pane);
+            } else {
+                auto* area = new CPaneAreaRecord;
+                if (LoadAreaRecord(paneEl, version, systemPage, area))
+                    m_areas[i] = area;
+                else
+                    delete area;
+            }
+        }
+        m_nVersion = version;
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}
+
+BOOL CPageRecord::Save(IAttrSet* page, BOOL /*saveAsSystem*/) const
+{
+    if (!page)
+        return FALSE;
+    try {
+        IAttrSetPtr param(page->GetChild("Param"), false);
+        if (!param)
+            return FALSE;
+        CAttrSetHelper h(param);
+        h.SetAttr("Size", m_size);
+        h.SetAttr("Active", m_nActive);
+        h.SetAttr("PaneNo", m_nAreaCount);
+        h.SetAttr("Zoom", static_cast<int>(m_bZoom));
+        h.SetAttr("Inherit", static_cast<int>(m_bInherit));
+        if (!m_strName.IsEmpty())
+            h.SetAttr("Name", m_strName);
+        h.SetAttr("ShowCrossLine", m_bShowCrossLine != FALSE);
+
+        IAttrSetPtr rule(page->GetChild("PageRule"), false);
+        if (!rule)
+            return FALSE;
+        CAttrSetHelper r(rule);
+        if (!m_strContent.IsEmpty()) r.SetAttr("Content", m_strContent);
+        if (!m_strSplitData.IsEmpty()) r.SetAttr("SplitData", m_strSplitData);
+        if (!m_strWLinkAddrs.IsEmpty()) r.SetAttr("WLinkAddrs", m_strWLinkAddrs);
+
+        for (int i = 0; i < m_nAreaCount; ++i) {
+            if (!m_areas[i])
+                return FALSE;
+            IAttrSetPtr paneEl(page->GetChild("Pane", "Index", IndexText(i)), false);
+            if (!paneEl || !SaveAreaRecord(paneEl, 116, m_areas[i]))
+                return FALSE;
+        }
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}

@@ -1,0 +1,139 @@
+// The built-in system XML of both editions, and the favourites map.
+#include "menu_services.h"
+
+#include "resources/strings.h"
+#include "resources/sysxml.h"
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <string>
+
+extern "C" bool sorvik_system_file_at(std::size_t i, unsigned* id, const char** name, const char** region, int* rw,
+                                      int* title, const unsigned char** data, std::size_t* size);
+
+namespace {
+
+// Names of the packed system store's files that the edition sees, upper case.
+std::set<std::string> StoreNames(sorvik::res::Edition edition) {
+    std::set<std::string> names;
+    const char* want = sorvik::res::EditionRegion(edition);
+    unsigned id;
+    const char *name, *region;
+    int rw, title;
+    const unsigned char* data;
+    std::size_t size;
+    for (std::size_t i = 0; sorvik_system_file_at(i, &id, &name, &region, &rw, &title, &data, &size); ++i) {
+        if (*region && std::string(region) != want) continue;
+        std::string n = name;
+        for (char& c : n) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        names.insert(n);
+    }
+    return names;
+}
+
+} // namespace
+
+class BuiltInSystemXml : public testing::TestWithParam<sorvik::res::Edition> {
+protected:
+    void TearDown() override { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+};
+
+// Loaded through the program's own services: menus, module groups and typed
+// addresses, every address leading to a page of the packed store or to a
+// module group of the document.
+TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
+    sorvik::res::SelectEdition(GetParam());
+    CMenuConfig config;
+    ASSERT_TRUE(config.Load());
+    ASSERT_GE(config.GetTopMenuCount(), 1);
+    EXPECT_FALSE(config.GetTopMenu(0)->GetName().IsEmpty());
+    EXPECT_FALSE(config.GetHomeDocModule().IsEmpty());
+
+    CXmlDoc doc;
+    ASSERT_TRUE(CMenuServices().LoadSystemXml(doc));
+    const std::set<std::string> store = StoreNames(GetParam());
+    msxml::IXMLDOMNodeListPtr urls = doc.SelectNodes("//@Url | //@HomeDocModule");
+    ASSERT_GT(urls.length(), 10);
+    const std::string rcPrefix = "PAGE://[SORVIK.RCFILE]\\";
+    for (msxml::IXMLDOMNodePtr attr : urls) {
+        std::string url = attr.text().GetString();
+        std::string upper = url;
+        for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (upper.rfind(rcPrefix, 0) == 0) {
+            EXPECT_TRUE(store.count(upper.substr(rcPrefix.size()))) << url;
+        } else if (url.rfind("module://5?", 0) == 0) {
+            CModuleGroup group;
+            EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;
+        } else {
+            ADD_FAILURE() << "address of no page of this program: " << url;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, BuiltInSystemXml,
+                         testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
+                         [](const testing::TestParamInfo<sorvik::res::Edition>& info) {
+                             return std::string(sorvik::res::EditionRegion(info.param));
+                         });
+
+TEST(SystemXmlResource, ByNameWithoutCase) {
+    std::string bytes;
+    EXPECT_TRUE(sorvik::res::SystemXmlResource(sorvik::res::Edition::Simplified, "sorvikhld.xml", bytes));
+    EXPECT_NE(bytes.find("<Configuration>"), std::string::npos);
+    EXPECT_FALSE(sorvik::res::SystemXmlResource(sorvik::res::Edition::Simplified, "QV.XML", bytes));
+}
+
+// Nested folders give consecutive group ids depth first; each parent lists its
+// sub-folders as module addresses and its page files by title.
+TEST(ModuleMap, FavouritesFolderDepthFirst) {
+    sorvik::test::TempHome home;
+    namespace fs = std::filesystem;
+    fs::path fav = home.path() / "Favorite";
+    fs::create_directories(fav / "Sub1" / "Deep");
+    fs::create_directories(fav / "Sub2");
+    for (const fs::path& p : {fav / "a.qvp", fav / "note.txt", fav / "Sub1" / "b.qvp", fav / "Sub1" / "Deep" / "c.qvp"})
+        std::ofstream(p) << "<Page/>";
+
+    menutest::Fixture f;
+    f.services.systemXml = "<Configuration/>";
+    f.services.favoriteDir = fav.string();
+    ASSERT_TRUE(f.config.Load());
+    CModuleMap* map = f.config.GetUrlMap(2000);
+    ASSERT_EQ(map->GetGroupCount(), 4);
+    const struct {
+        int id;
+        const char* name;
+        std::vector<std::string> items;   // name=address, address "" for files
+    } groups[] = {
+        {2000, "我的最愛", {"Sub1=module://5?2001", "Sub2=module://5?2003", "a="}},
+        {2001, "Sub1", {"Deep=module://5?2002", "b="}},
+        {2002, "Deep", {"c="}},
+        {2003, "Sub2", {}},
+    };
+    for (int i = 0; i < 4; ++i) {
+        const CModuleGroup& g = map->GetGroupAt(i);
+        EXPECT_EQ(g.m_nID, groups[i].id);
+        EXPECT_EQ(g.m_strName, groups[i].name);
+        std::vector<std::string> items;
+        for (const CModuleItem& item : g.m_items) {
+            std::string url = item.m_strUrl.GetString();
+            items.push_back(std::string(item.m_strName.GetString()) + "=" + (url.rfind("module:", 0) == 0 ? url : ""));
+            if (url.rfind("module:", 0) != 0) {
+                EXPECT_TRUE(fs::exists(url)) << url;
+            }
+        }
+        EXPECT_EQ(items, groups[i].items) << groups[i].id;
+    }
+    CString desc;
+    EXPECT_TRUE(f.config.LookupAddressDesc("module://5?2002", desc));
+    EXPECT_EQ(desc, "Deep");
+
+    f.services.favoriteDir = "";
+    EXPECT_FALSE(f.config.ReloadUrlMap(2000, ""));
+    EXPECT_EQ(map->GetGroupCount(), 0);
+}
