@@ -3,8 +3,13 @@
 // system files put in place at login.
 #include "common/stockmgr.h"
 
+#include "app/menuconfig.h"
+#include "app/qvcmgr.h"
+#include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
 #include "msxml/msxml.h"
+#include "pages/pagenumbers.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"
@@ -19,6 +24,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 CQVLog g_log("StockMgr");
@@ -28,8 +34,15 @@ int g_accountQueryMode = 0;
 enum : int {
     kEvSymbolList = 4,
     kEvTitles = 5,
+    kEvSysParam = 12,
+    kEvPageNumbers = 13,
     kEvConnection = 18,
+    kEvMenus = 19,
+    kEvStartupState = 20,
 };
+
+// Interface functions of the user that allow real-time sorting.
+constexpr const char* kRealtimeSortFunc = "RTSORT";
 
 // Registry key of the spreadsheet add-in, followed by the add-in's name
 // (string 47301).
@@ -109,9 +122,23 @@ void CStockMgr::OnLogin() {
     RebuildAuthorisedExchanges();
     g_accountQueryMode = ComputeAccountQueryMode();
 
+    if (g_pSysParam->GetSaveSettingByAcc()) {
+        // the settings live in the account's own folders
+        CQvcPathMgr& paths = GetQvcPathMgr();
+        paths.SetUserSubDir(m_userId);
+        if (paths.IsInit()) {
+            m_userDataFolder = paths.GetUserDataDir();
+            m_userFolder = paths.GetUserRootDir(TRUE);
+        }
+        if (!g_pSysParam->LoadFrom(m_userDataFolder)) {
+            g_pSysParam->ResetDefaults();
+            g_pSysParam->SetSaveSettingByAcc(1);
+        }
+    }
     if (!m_userDataFolder.IsEmpty()) {
         qvRCSetPath(m_userDataFolder);
         qvRCFileInit(m_region);
+        CPageNoTable::Instance().SetFolderAndLoad(m_userDataFolder);
     }
     if (!m_userFolder.IsEmpty()) {
         for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"})
@@ -122,6 +149,13 @@ void CStockMgr::OnLogin() {
     InitManagers();
     // the user's interface functions, which the menus and screens check
     if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
+    ApplyRealtimeSortRight();
+}
+
+void CStockMgr::ApplyRealtimeSortRight() {
+    CSorvikApp* app = GetSorvikApp();
+    const CString funcs = app ? app->GetCachedUserValue("UIFUNC") : CString();
+    g_pSysParam->SetRTSortRight(funcs.Find(kRealtimeSortFunc) >= 0 ? 1 : 0);
 }
 
 void CStockMgr::OnLogout() {
@@ -136,10 +170,28 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
     case kEvTitles:
         if (m_pTitleMgr) m_pTitleMgr->Update();
         break;
+    case kEvSysParam:
+        g_pSysParam->Reload();
+        ApplyRealtimeSortRight();
+        break;
+    case kEvPageNumbers:
+        CPageNoTable::Instance().Load();
+        break;
+    case kEvMenus: {
+        // the first field of the text names the program version it is for
+        const CString version = GetQvcMgr() ? GetQvcMgr()->GetVersionKey() : CString();
+        const std::string_view t(text), v(version.GetString());
+        if (!v.empty() && t.substr(0, t.find(',')) == v.substr(0, v.find(','))) g_pMenuConfig->Reload();
+        break;
+    }
+    case kEvStartupState: {
+        int state = 0;
+        if (QVSGetAppInitState(&state) && state == 2 && m_pSymbolListMgr) m_pSymbolListMgr->ReLoadDefaultExch();
+        break;
+    }
     case kEvConnection:
-        // "0": the connection dropped; the frame manager's connection state
-        // and status follow it where the frame manager keeps them.
-        if (std::atoi(text) == 0) m_connected = 0;
+        // "0": the connection dropped; the frame manager's connection display
+        // follows it once the frame manager keeps a connection state.
         break;
     default:
         break;

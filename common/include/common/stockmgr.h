@@ -134,6 +134,9 @@ private:
     void OnLogin();
     void OnLogout();
     void OnServiceMessage(int type, const char* text);
+    // The system parameters' real-time sorting right, from the user's
+    // interface functions.
+    void ApplyRealtimeSortRight();
     void ClearAuthorisedExchanges();
 
     // A registered window. An entry removed while a relay runs is only marked
