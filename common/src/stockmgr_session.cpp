@@ -3,6 +3,9 @@
 // system files put in place at login.
 #include "common/stockmgr.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
 #include "app/menuconfig.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
@@ -40,6 +43,9 @@ enum : int {
     kEvMenus = 19,
     kEvStartupState = 20,
 };
+
+// The main frames' screen of the account-query pages.
+constexpr int kQueryScreen = 3;
 
 // Interface functions of the user that allow real-time sorting.
 constexpr const char* kRealtimeSortFunc = "RTSORT";
@@ -121,6 +127,8 @@ void CStockMgr::OnLogin() {
     LoadTradeSources();
     RebuildAuthorisedExchanges();
     g_accountQueryMode = ComputeAccountQueryMode();
+    if (CSorvikApp* app = GetSorvikApp()) app->SetQueryLoginKind(g_accountQueryMode);
+    RefreshQueryAccountViews();
 
     if (g_pSysParam->GetSaveSettingByAcc()) {
         // the settings live in the account's own folders
@@ -150,6 +158,18 @@ void CStockMgr::OnLogin() {
     // the user's interface functions, which the menus and screens check
     if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
     ApplyRealtimeSortRight();
+}
+
+void CStockMgr::RefreshQueryAccountViews() {
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (!frameMgr || g_accountQueryMode == 0) return;
+    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
+        CMainFrame* frame = frameMgr->GetMainFrame(i);
+        if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
+        CString url;
+        if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
+            frame->LoadScreenPage(kQueryScreen, url, 0);
+    }
 }
 
 void CStockMgr::ApplyRealtimeSortRight() {
