@@ -300,13 +300,8 @@ BOOL CqvDoc::OpenModuleAddress(const CPageUrl& url)
     return TRUE;
 }
 
-BOOL CqvDoc::ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
+BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
 {
-    CXmlDoc xml;
-    if (!xml.LoadString(xmlText)) {
-        _qvSetErrCode(kErrDocXml);
-        return FALSE;
-    }
     IAttrSetPtr root(CXmlAttrSet::Create(xml.GetRoot(), FALSE), false);
     auto set = std::make_unique<CPageSetRecord>();
     const CSorvikApp* app = GetSorvikApp();
@@ -352,7 +347,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, name);
             return FALSE;
         }
-        if (!ReadPageSet(probe.GetRoot() ? probe.GetRoot()->xml() : CString(), TRUE, read))
+        if (!ReadPageSet(probe, TRUE, read))
             return FALSE;
     } else {
         // The temporary-file store is asked first once it exists (later).
@@ -371,7 +366,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, address);
             return FALSE;
         }
-        if (!ReadPageSet(xml.GetRoot()->xml(), FALSE, read))
+        if (!ReadPageSet(xml, FALSE, read))
             return FALSE;
     }
     DeleteContents();

@@ -170,7 +170,8 @@ BOOL CqvDoc::SaveSystemPageToStore()
     xml.Replace(" Zoom=\"1\"", "");
     const std::string bytes = FileBytes(xml);
     SetPageModified(0, FALSE, FALSE);
-    qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
+    if (GetQvcPathMgr().IsInit())
+        qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
     return qvRcSaveSysFile(StoreName(GetAddress()), bytes.data(), bytes.size());
 }
 

@@ -11,6 +11,7 @@
 #include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvrcfile/qvrcfile.h"
 #include "test_home.h"
 #include "win32/files.h"
 
@@ -343,4 +344,71 @@ TEST(PageDocHistory, MarkersOfTheAddress)
     EXPECT_EQ(std::string(doc.GetUrlText()).find("ReplaceCurNav"), std::string::npos);
     ASSERT_TRUE(doc.OnOpenDocument("module://6"));
     EXPECT_EQ(doc.GetHistory().GetCurrentIndex(), 1);
+}
+
+namespace {
+
+// Pages of the packed system store, with the user's copies in a fresh folder.
+class SystemPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qvResetErrCode();
+        ASSERT_TRUE(qvRCSetPath(data.c_str()));
+        ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
+    }
+    void TearDown() override { qvRCFileFini(); }
+    // Stores a page with a zoomed tab as the user's copy of `name`.
+    void StoreZoomedPage(const char* name)
+    {
+        CqvDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.GetPageInfo()->SetZoom(TRUE);
+        doc.GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+        CString xml;
+        ASSERT_TRUE(CqvDoc::WritePageXml(*doc.GetPageSet(), xml));
+        const std::string bytes = CqvDoc::FileBytes(xml);
+        ASSERT_TRUE(qvRcSaveSysFile(name, bytes.data(), bytes.size())) << qvRcGetLastError();
+    }
+    sorvik::test::TempHome home;
+    std::string data = home.str() + "/User/Data";
+};
+
+constexpr const char* kOverview = "Quote\\Overview.qvp";
+constexpr const char* kOverviewAddress = "page://[SORVIK.RCFILE]\\Quote\\Overview.qvp";
+
+} // namespace
+
+TEST_F(SystemPageTest, SavedIntoTheStoreWithoutZoomedPanes)
+{
+    StoreZoomedPage(kOverview);
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(kOverviewAddress)) << qvGetErrText();
+    EXPECT_TRUE(doc.IsSystemPage());
+    EXPECT_TRUE(doc.GetPageInfo()->GetZoom());
+    EXPECT_FALSE(doc.CanSavePage());  // a system page is saved into the store only
+
+    doc.SetPageModified(2, FALSE, FALSE);
+    EXPECT_EQ(doc.GetModifiedLevel(), 2);
+    const int kept = g_pSysParam->GetAutoSavePage();
+    g_pSysParam->SetAutoSavePage(1);
+    EXPECT_TRUE(doc.AutoSave()) << qvRcGetLastError();
+    g_pSysParam->SetAutoSavePage(kept);
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+    std::string stored;
+    ASSERT_TRUE(qvRcLoadFile(kOverview, stored));
+    EXPECT_EQ(stored.find("Zoom=\"1\""), std::string::npos);
+    EXPECT_NE(stored.find("Mode=\"4\""), std::string::npos);
+
+    // Once the store no longer loads, a system page is never marked changed.
+    qvRCFileFini();
+    doc.SetPageModified(2, FALSE, FALSE);
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+}
+
+TEST_F(SystemPageTest, MissingStoreFileIsRefused)
+{
+    CqvDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument("page://[SORVIK.RCFILE]\\Quote\\Nothing.qvp"));
+    EXPECT_EQ(qvGetErrCode(), kErrDocSysFile);
 }

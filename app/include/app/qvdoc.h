@@ -26,6 +26,7 @@ class CChildFrame;
 class CChildViewWnd;
 class CMainFrame;
 class CArchive;
+class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
 
 // Error codes left by the document.
@@ -158,7 +159,7 @@ protected:
     BOOL OpenPageAddress(const CPageUrl& url);
     BOOL OpenWebAddress(const CPageUrl& url);
     BOOL OpenModuleAddress(const CPageUrl& url);
-    BOOL ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
+    BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     BOOL SaveSystemPageToStore();
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
