@@ -331,10 +331,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
                 main->GetWindowRect(&rc);
                 width = rc.Width();
             }
-            if (width > 0 && width <= 800)
-                name += "_800";
-            else if (width > 800 && width <= 1024)
-                name += "_1024";
+            name = FitMonitorName(name, width);
         }
         std::string bytes;
         if (!qvRcLoadFile(name, bytes)) {
@@ -420,6 +417,15 @@ BOOL CqvDoc::ReplaceWithPageSet(const CPageSetRecord& pageSet)
 }
 
 // ------------------------------------------------------------ titles, history
+
+CString CqvDoc::FitMonitorName(const CString& name, int nWidth)
+{
+    if (nWidth > 0 && nWidth <= 800)
+        return name + "_800";
+    if (nWidth > 800 && nWidth <= 1024)
+        return name + "_1024";
+    return name;
+}
 
 CString CqvDoc::NextUntitledTitle()
 {

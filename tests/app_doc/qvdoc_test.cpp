@@ -227,6 +227,17 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"EmptyPage", "page://", true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(PageDocParameters, FitMonitorNames)
+{
+    const struct {
+        int width;
+        const char* name;
+    } cases[] = {{1000, "Quote\\Big_1024"}, {1024, "Quote\\Big_1024"}, {800, "Quote\\Big_800"},
+                 {640, "Quote\\Big_800"}, {1025, "Quote\\Big"}, {1280, "Quote\\Big"}, {0, "Quote\\Big"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(CqvDoc::FitMonitorName("Quote\\Big", c.width), c.name) << c.width;
+}
+
 TEST(PageDocParameters, TakeParameterRemovesTheItem)
 {
     struct Case {

@@ -131,6 +131,10 @@ public:
     static CString TakeParameter(LPCSTR key, CString& query);
     // Untitled titles ("Untitled1"...), counting up to 9999.
     static CString NextUntitledTitle();
+    // The packed-store file shown on a main frame of that width for a page
+    // address asking to fit the monitor: "_800" up to 800 pixels, "_1024" up
+    // to 1024, the name itself when wider (or when the width is unknown).
+    static CString FitMonitorName(const CString& name, int nWidth);
     // The page-open token sent with the page-open request.
     static void SetPageOpenToken(LPCSTR token);
 
