@@ -7,6 +7,7 @@
 #include "app/pagedoctemplate.h"
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
+#include "app/qvview.h"
 #include "pages/navhistory.h"
 #include "pages/sysparam.h"
 
@@ -14,6 +15,7 @@
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/app.h"
+#include "win32/print.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -154,4 +156,81 @@ TEST_F(ScreensTest, HotKeysGoToTheMainFrameWhenSwitchedOn)
     }
     g_pSysParam->SetKeyBoardType(0);
     view->DestroyWindow();
+}
+
+TEST_F(ScreensTest, TitleCarriesTheModifiedMarks)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    doc->SetTitle("Quotes");
+    const struct {
+        int level;
+        const char* title;
+    } cases[] = {{0, "Quotes"}, {1, "Quotes*"}, {2, "Quotes**"}};
+    for (const auto& c : cases) {
+        doc->SetPageModified(c.level, TRUE, TRUE);
+        frame->UpdateTitle(FALSE);
+        CString text;
+        frame->GetWindowText(text);
+        EXPECT_STREQ(text, c.title) << c.level;
+    }
+}
+
+TEST_F(ScreensTest, KeysAndRightClicksStopAutoPlayExceptF6)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    auto* view = new CChildViewWnd;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), main_, 2));
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool stops;
+    } cases[] = {{WM_KEYDOWN, 0x75, false}, {WM_KEYDOWN, 0x74, true}, {WM_RBUTTONDOWN, MK_RBUTTON, true}};
+    for (const auto& c : cases) {
+        main_->m_rotationTimer = 5;  // auto-play running
+        MSG msg{view->GetSafeHwnd(), c.message, c.wParam, 0, 0, {0, 0}};
+        view->PreTranslateMessage(&msg);
+        EXPECT_EQ(main_->m_rotationTimer == -1, c.stops) << c.message << " " << c.wParam;
+    }
+    main_->m_rotationTimer = -1;
+    view->DestroyWindow();
+}
+
+TEST_F(ScreensTest, ViewPostsResizesAndBlocksPrintingInLayoutModeTwo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://7", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    Pump();
+    const struct {
+        UINT type;
+        int cx, cy;
+        bool posts;
+    } sizes[] = {{SIZE_RESTORED, 300, 200, true}, {SIZE_MINIMIZED, 300, 200, false}, {SIZE_RESTORED, 0, 200, false}};
+    for (const auto& c : sizes) {
+        view->SendMessage(WM_SIZE, c.type, MAKELPARAM(c.cx, c.cy));
+        MSG posted{};
+        EXPECT_EQ(::PeekMessage(&posted, main_->GetSafeHwnd(), kMsgMainViewResized, kMsgMainViewResized, PM_REMOVE) != FALSE,
+                  c.posts) << c.type << " " << c.cx;
+    }
+
+    static int asked;
+    asked = 0;
+    auto previous = win32::print::SetPrintDlgResponder([](PRINTDLG&) {
+        ++asked;
+        return FALSE;  // cancelled
+    });
+    for (int mode : {2, 0}) {
+        main_->SetLayoutMode(mode);
+        view->SendMessage(WM_COMMAND, 6008, 0);
+    }
+    win32::print::SetPrintDlgResponder(previous);
+    EXPECT_EQ(asked, 1);  // only outside layout mode 2
+    EXPECT_EQ(view->GetPrintMode(), 0);
+
+    // Module 7 takes symbols from the symbol entry; module 5 does not.
+    EXPECT_TRUE(view->CanTakeSymbol("2330.TW", 0));
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    EXPECT_FALSE(view->CanTakeSymbol("2330.TW", 0));
 }
