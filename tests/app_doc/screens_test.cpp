@@ -3,12 +3,17 @@
 #include "app/childframe.h"
 #include "app/childviewwnd.h"
 #include "app/mainframe.h"
+#include "app/mainstatusbar.h"
+#include "app/screentabs.h"
 #include "app/menuconfig.h"
 #include "app/pagedoctemplate.h"
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "pages/navhistory.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
@@ -233,4 +238,43 @@ TEST_F(ScreensTest, ViewPostsResizesAndBlocksPrintingInLayoutModeTwo)
     EXPECT_TRUE(view->CanTakeSymbol("2330.TW", 0));
     ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
     EXPECT_FALSE(view->CanTakeSymbol("2330.TW", 0));
+}
+
+TEST_F(ScreensTest, ActivePageNamesItsScreenTab)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    CMainStatusBar* bar = main_->GetStatusBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    CScreenTabCtrl& tabs = bar->GetScreenTabs();
+    ASSERT_EQ(tabs.GetCurrentScreen(), 0);
+    ASSERT_EQ(tabs.GetScreenKind(0), 1);  // a page screen
+    ASSERT_TRUE(frame->IsFrameActive());
+    doc->SetTitle("Futures");
+    doc->SetPageModified(2, FALSE, TRUE);
+    frame->UpdateTitle(FALSE);
+    EXPECT_STREQ(tabs.GetItem(tabs.GetCurrentScreenIndex())->GetCaption(), "Futures");  // without the marks
+}
+
+TEST_F(ScreensTest, WorkingCopyOfAPageSetReplacesTheCurrentPage)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    auto* page = new CPageRecord;
+    CPageLayout layout;
+    layout.SetSinglePane(500, 400);
+    page->InitFromLayout(layout);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    set.m_nSystem = 1;
+    CqvDoc* copy = tmpl_->OpenCopyOfPageSet(set);
+    ASSERT_EQ(copy, doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+    EXPECT_TRUE(doc->GetAddress().IsEmpty());
+    ASSERT_TRUE(doc->GetPageInfo());
+    EXPECT_EQ(doc->GetPageInfo()->GetSize(), CSize(500, 400));
+    EXPECT_NE(doc->GetPageSet(), &set);
+    EXPECT_TRUE(doc->GetHistory().CanGoBack());  // the module page stays in the history
 }
