@@ -19,6 +19,7 @@
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"
@@ -90,6 +91,8 @@ BEGIN_MESSAGE_MAP(CqvDoc, CDocument)
     ON_COMMAND_RANGE(6301, 6350, OnGoBackSteps)
     ON_COMMAND_RANGE(6351, 6399, OnGoForwardSteps)
     ON_COMMAND(6484, OnPageOpenRequest)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())

@@ -13,6 +13,8 @@
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"
 #include "test_home.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "win32/files.h"
 
 #include <gtest/gtest.h>
@@ -422,4 +424,45 @@ TEST_F(SystemPageTest, MissingStoreFileIsRefused)
     CqvDoc doc;
     EXPECT_FALSE(doc.OnOpenDocument("page://[SORVIK.RCFILE]\\Quote\\Nothing.qvp"));
     EXPECT_EQ(qvGetErrCode(), kErrDocSysFile);
+}
+
+TEST(PageDocToolTips, IndicatorsDescribeThePage)
+{
+    sorvik::test::TempHome home;
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageRecord* page = doc.GetPageInfo();
+    struct Case {
+        UINT control;
+        int sync, zoom, lock;
+        UINT string;
+    } cases[] = {
+        {5062, -1, 0, 0, 43772}, {5062, 3, 0, 0, 43771}, {5063, -1, 0, 0, 43774}, {5063, -1, 1, 0, 43773},
+        {5064, -1, 0, 0, 43776}, {5064, -1, 0, 1, 43775}, {5073, -1, 0, 0, 5073}, {5065, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        page->GetActivePaneRecord(0)->SetSyncID(c.sync);
+        page->SetZoom(c.zoom);
+        doc.GetPageSet()->m_nLock = c.lock;
+        EXPECT_EQ(doc.ToolTipStringOf(c.control), c.string) << c.control;
+    }
+    // The request's buffer gets the text; the wide request the same in UTF-16.
+    doc.GetPageSet()->m_nLock = 1;
+    CString expected;
+    expected.LoadString(43775);
+    NMTTDISPINFOA a{};
+    a.hdr.idFrom = 5064;
+    a.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = -1;
+    EXPECT_TRUE(doc.OnToolTipText(5064, &a.hdr, &result));
+    EXPECT_STREQ(a.szText, expected);
+    EXPECT_EQ(result, 0);
+    NMTTDISPINFOW w{};
+    w.hdr.idFrom = 5064;
+    w.hdr.code = TTN_NEEDTEXTW;
+    EXPECT_TRUE(doc.OnToolTipText(5064, &w.hdr, &result));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(w.szText)),
+              win32::Utf8ToUtf16(std::string_view(expected.GetString(), static_cast<size_t>(expected.GetLength()))));
+    a.hdr.idFrom = 5065;
+    EXPECT_FALSE(doc.OnToolTipText(5065, &a.hdr, &result));
 }

@@ -158,6 +158,11 @@ public:
     void OnGoBackSteps(UINT nID);
     void OnGoForwardSteps(UINT nID);
     void OnPageOpenRequest();
+    // Tool-tip texts of the page's link (5062), zoom (5063) and lock (5064)
+    // indicators and of control 5073.
+    BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // The string of a control's tool tip, 0 for controls not answered.
+    UINT ToolTipStringOf(UINT nControl) const;
 
 protected:
     BOOL OpenPageAddress(const CPageUrl& url);
