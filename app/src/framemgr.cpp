@@ -27,17 +27,12 @@ constexpr UINT kAppTitleString = 0xE000;
 constexpr UINT kCmdNewWindowPage = 6464;
 constexpr UINT kCmdNewFramePage = 6463;
 
-bool IsFrameMgrWnd(CWnd* pWnd) {
-    return pWnd && pWnd->IsKindOf(RUNTIME_CLASS(CFrameMgr));
-}
-
 CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
-    return pMgr ? reinterpret_cast<CWnd*>(pMgr->GetMainFrame(0)) : nullptr;
+    return pMgr ? pMgr->GetMainFrame(0) : nullptr;
 }
 
 void InstallWndHooks() {
     CAppWndHooks hooks = GetAppWndHooks();
-    hooks.isFrameMgr = &IsFrameMgrWnd;
     hooks.firstMainFrame = &FirstMainFrameOf;
     SetAppWndHooks(hooks);
 }

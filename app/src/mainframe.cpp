@@ -409,12 +409,6 @@ void CMainFrame::StopActivityAnimation() {
     if (m_busyAnimation && m_busyAnimation->m_hWnd) m_busyAnimation->Stop();
 }
 
-void CMainFrame::ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType) {
-    char error[256] = {};
-    qvGetErrString(error, static_cast<int>(sizeof(error)));
-    qvShowMessage(m_hWnd, nMsgId, nType, pszText ? pszText : "", error);
-}
-
 BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_WM_CREATE()
     ON_WM_CLOSE()

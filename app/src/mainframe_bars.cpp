@@ -4,6 +4,8 @@
 
 #include "app/mainstatusbar.h"
 #include "app/menubuilder.h"
+#include "app/menuconfig.h"
+#include "app/menuitemdata.h"
 #include "app/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -135,7 +137,20 @@ BOOL CMainFrame::InitMenus() {
 BOOL CMainFrame::CreateMenuBar() {
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars || !m_menuBuilder) return FALSE;
-    if (!bars->SetMenu("Menu", CMenuBuilder::kMenuResourceId)) return FALSE;
+    // The menu bar holds one pop-up control per configured top menu
+    // (6450-6458); the builder gives each its menu.
+    CXTPMenuBar* menuBar = bars->SetMenu("Menu", 0);
+    if (!menuBar) return FALSE;
+    CXTPControls* controls = menuBar->GetControls();
+    CMenuConfig* config = GetMenuConfig();
+    for (int i = 0; i < kTopMenuCount; ++i) {
+        const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+        if (!node) continue;
+        CString caption;
+        if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+        CXTPControl* control = controls->Add(xtpControlPopup, static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
+        if (control) control->SetCaption(caption);
+    }
     return m_menuBuilder->RebuildMenus(bars);
 }
 
