@@ -1,9 +1,17 @@
 // The program's own answers to the menu configuration: page numbers and the
 // companion map go to the program's page-number table.
+#include "app/menuconfig.h"
 #include "app/menuconfigservices.h"
+#include "app/qvcpathmgr.h"
 #include "pages/pagenumbers.h"
+#include "resources/strings.h"
+#include "test_home.h"
+#include "win32/files.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
 
 TEST(MenuServices, PageNumbersGoToTheProgramsTable) {
     CMenuServices services;
@@ -51,4 +59,23 @@ TEST(MenuServices, RightsWithoutTheProgramsObjects) {
     EXPECT_FALSE(services.IsSymbolExchAuthorized("2330.TW"));
     int kind = 0;
     EXPECT_FALSE(services.GetSymbolExchKind("2330.TW", kind));
+}
+
+// The program's own system XML: an install-folder copy that does not parse is
+// deleted and the built-in document is used.
+TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
+    sorvik::test::TempHome home;
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    CQvcPathMgr& paths = GetQvcPathMgr();
+    ASSERT_TRUE(paths.Init());
+    std::filesystem::path file =
+        std::filesystem::path(std::string(win32::NativePath(paths.GetInstallDir()))) /
+        std::string(CQvcPathMgr::GetSystemXmlName());
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << "<Configuration><TopMenu>";
+    CMenuConfig config;
+    ASSERT_TRUE(config.Load());
+    EXPECT_FALSE(std::filesystem::exists(file));
+    ASSERT_GE(config.GetTopMenuCount(), 1);
+    EXPECT_EQ(config.GetTopMenu(0)->GetName(), "報價");
 }
