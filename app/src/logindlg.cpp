@@ -1,6 +1,7 @@
 // CLoginDlg: the login window (dialog template 371).
 #include "app/logindlg.h"
 
+#include "app/connsettingsdlg.h"
 #include "app/loginserverlist.h"
 #include "app/mgrqvs.h"
 #include "app/mgrvd.h"
@@ -395,6 +396,5 @@ void CLoginDlg::OnDestroy() {
 }
 
 void CLoginDlg::OnConnSettings() {
-    // The connection settings dialog edits the session settings' proxy
-    // record where that dialog exists.
+    CConnSettingsDlg::EditSessionSettings(this, GetUserSettingStore());
 }

@@ -8,6 +8,7 @@
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
@@ -272,4 +273,74 @@ TEST(PageDocHistory, KeepsTheLatestHundredAndDropsTheForwardEntries)
     EXPECT_FALSE(history.GoBack());
     EXPECT_EQ(history.GetCurrentIndex(), 97);
     CNavHistory::SetOpener(nullptr);
+}
+
+namespace {
+
+// Closing a changed page: level 1 saves unasked, level 2 asks unless pages are
+// saved automatically; the answer decides.
+struct CloseCase {
+    const char* name;
+    int level;
+    int autoSave;
+    int answer;        // the responder's button, 0: no question expected
+    BOOL closes;
+    bool saved;
+};
+class PageDocClose : public ::testing::TestWithParam<CloseCase> {
+protected:
+    sorvik::test::TempHome home;
+};
+
+} // namespace
+
+TEST_P(PageDocClose, SavesAsksOrKeeps)
+{
+    const CloseCase& c = GetParam();
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    const std::string path = (home.path() / "closing.xml").string();
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const std::string before = ReadFile(path);
+    doc.GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(7);
+    doc.SetPageModified(c.level, FALSE, TRUE);
+    const int kept = g_pSysParam->GetAutoSavePage();
+    g_pSysParam->SetAutoSavePage(c.autoSave);
+    int asked = 0;
+    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+        ++asked;
+        EXPECT_NE(box.text.find("closing.xml"), std::string::npos) << box.text;
+        return c.answer;
+    });
+    EXPECT_EQ(doc.SaveModified(), c.closes);
+    qvSetMessageResponder(previous);
+    g_pSysParam->SetAutoSavePage(kept);
+    EXPECT_EQ(asked, c.answer ? 1 : 0);
+    EXPECT_EQ(ReadFile(path) != before, c.saved);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Levels, PageDocClose,
+    ::testing::Values(CloseCase{"Unchanged", 0, 0, 0, TRUE, false},
+                      CloseCase{"LevelOneSavesUnasked", 1, 0, 0, TRUE, true},
+                      CloseCase{"LevelTwoAutoSaves", 2, 1, 0, TRUE, true},
+                      CloseCase{"LevelTwoYes", 2, 0, IDYES, TRUE, true},
+                      CloseCase{"LevelTwoNo", 2, 0, IDNO, TRUE, false},
+                      CloseCase{"LevelTwoCancel", 2, 0, IDCANCEL, FALSE, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageDocHistory, MarkersOfTheAddress)
+{
+    sorvik::test::TempHome home;
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument("module://4;TarvelHELP"));
+    EXPECT_TRUE(doc.IsHelp());
+    EXPECT_EQ(doc.GetModuleNo(), 4);
+    EXPECT_EQ(doc.GetHistory().GetCurrentIndex(), 0);
+    // Replacing the current entry adds none.
+    ASSERT_TRUE(doc.OnOpenDocument("module://5?x;ReplaceCurNav"));
+    EXPECT_FALSE(doc.IsHelp());
+    EXPECT_EQ(doc.GetHistory().GetCurrentIndex(), 0);
+    EXPECT_EQ(std::string(doc.GetUrlText()).find("ReplaceCurNav"), std::string::npos);
+    ASSERT_TRUE(doc.OnOpenDocument("module://6"));
+    EXPECT_EQ(doc.GetHistory().GetCurrentIndex(), 1);
 }

@@ -21,7 +21,10 @@ namespace frametest {
 
 class FrameTestApp : public CSorvikApp {
 public:
-    FrameTestApp() { SetRegistryKey("Velmora\\FrameTest"); }
+    FrameTestApp() {
+        SetRegistryKey("Velmora\\FrameTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
 };
 
 struct AskedBox {

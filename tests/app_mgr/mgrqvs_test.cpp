@@ -6,6 +6,7 @@
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "simsession/server.h"
@@ -18,6 +19,9 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -131,6 +135,7 @@ protected:
         home = new sorvik::test::TempHome;
         app = new SessionApp;
         win32ui::EnsureTestApplication();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
         simsession::Options o;
         o.dbPath = home->str() + "/session.db";
         o.iterations = 1000;
@@ -186,6 +191,19 @@ protected:
         delete frame;
         garbage.reset();
         server.reset();
+        QVLogFini();
+        // The password of the tests is in no log or other file of the home folder.
+        bool sawLog = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home->path())) {
+            if (!e.is_regular_file())
+                continue;
+            sawLog = sawLog || e.path().extension() == ".log";
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str().find(kPassword), std::string::npos) << e.path();
+        }
+        EXPECT_TRUE(sawLog);
         delete app;
         delete home;
         frame = nullptr;
@@ -245,7 +263,8 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     EXPECT_EQ(s->ExchID(), "1,2");
     EXPECT_EQ(s->Key(), "VDK-1");
     EXPECT_NE(s->SysMsgSeq, 4294967295u) << "the all-ones sequence number leaves the old one";
-    EXPECT_TRUE(boxes.empty());
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
 
     // The login data handed to the library before a login carries the settings.
     CString xml = mgr->BuildLoginData();

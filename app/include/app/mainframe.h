@@ -301,9 +301,12 @@ public:
     void OnRecentFile(UINT nID);
     // The key of an address in the companion page map.
     static CString BuildCompanionKey(LPCSTR pszUrl);
-    // Hands the query of a command address to the plug-in runner (not built
-    // yet: the address counts as handled).
-    virtual void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+    // Hands the query of a command address to the plug-in runner; the address
+    // counts as handled whatever the runner does. Without a runner installed
+    // (plug-in libraries are not built yet) the request is only logged.
+    void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+    using PluginRunner = void (*)(CMainFrame* pFrame, LPCSTR pszQuery, int nFlag);
+    static void SetPluginRunner(PluginRunner runner);
 
     // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
