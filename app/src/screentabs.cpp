@@ -198,6 +198,7 @@ void CScreenTabCtrl::UpdateStripPane() {
     int width = GetStripWidth();
     if (!bar) return;
     if (CXTPStatusBarPane* pane = bar->FindPane(kControlId)) pane->SetWidth(width);
+    bar->ShowTabsWhenRoom();
     bar->RepaintControls();
 }
 
@@ -205,7 +206,10 @@ void CScreenTabCtrl::AfterTabsChanged() {
     int sel = GetCurSel();
     if (sel < 0 || sel >= GetEntryCount() || m_entries[sel].kind != 1) SetCurSel(0);
     UpdateStripPane();
-    if (auto* bar = dynamic_cast<CXTPStatusBar*>(GetParent())) bar->RecalcLayout();
+    if (auto* bar = dynamic_cast<CMainStatusBar*>(GetParent())) {
+        bar->RecalcLayout();
+        bar->ShowTabsWhenRoom();
+    }
 }
 
 BOOL CScreenTabCtrl::OnBeforeItemClick(CXTPTabManagerItem* pItem) {
