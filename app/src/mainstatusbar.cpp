@@ -160,13 +160,10 @@ BOOL CMainStatusBar::Create(CWnd* pParentWnd, int nScreens, DWORD dwStyle, UINT 
 
     CXTPStatusBarPane* clock = FindPane(kPaneClock);
     if (!clock) return FALSE;
-    {
-        CClientDC dc(this);
-        CFont* old = dc.SelectObject(GetStatusFont());
-        CSize extent = dc.GetTextExtent(" 88:88:88 ");
-        dc.SelectObject(old);
-        clock->SetWidth(extent.cx);
-    }
+    // As wide as the widest time in the pane's font.
+    clock->SetText(" 88:88:88 ");
+    clock->BestFit();
+    clock->SetWidth(clock->GetWidth());
     clock->SetText("");
     if (!m_messageWnd.CreateHidden(this)) return FALSE;
     m_barTimer = SetTimer(kIdleTimerId, 1000, nullptr);

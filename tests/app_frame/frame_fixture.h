@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         home = std::make_unique<sorvik::test::TempHome>();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::SelectEdition(edition);
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<FrameTestApp>();
         GetMenuConfig()->Load();
@@ -68,7 +68,9 @@ protected:
         GetMenuConfig()->Clear();
         app.reset();
         home.reset();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     }
+    sorvik::res::Edition edition = sorvik::res::Edition::Traditional;
     std::unique_ptr<sorvik::test::TempHome> home;
     std::unique_ptr<FrameTestApp> app;
     QvMessageResponder previous;

@@ -159,4 +159,12 @@ TEST_F(StatusBarTest, ConnectionStateBlinksOnceAndStops) {
     EXPECT_STREQ(tip.GetString(), CStrUtil::LoadResourceString(43779).GetString());
 }
 
+TEST_F(StatusBarTest, ClockShowsTheGivenTimeInItsOwnWidth) {
+    const CTime t(2026, 12, 17, 9, 5, 7);
+    bar().SetClock(&t);
+    const int index = bar().CommandToIndex(5066);
+    EXPECT_STREQ(bar().GetPaneText(index).GetString(), " 09:05:07 ");
+    EXPECT_GT(bar().GetPaneWidth(index), 30);
+}
+
 } // namespace
