@@ -28,7 +28,7 @@ constexpr UINT kCmdNewWindowPage = 6464;
 constexpr UINT kCmdNewFramePage = 6463;
 
 CWnd* FirstMainFrameOf(CFrameMgr* pMgr) {
-    return pMgr ? reinterpret_cast<CWnd*>(pMgr->GetMainFrame(0)) : nullptr;
+    return pMgr ? pMgr->GetMainFrame(0) : nullptr;
 }
 
 void InstallWndHooks() {

@@ -17,6 +17,7 @@
 // 9450 + screen).
 #include "app/mainframe.h"
 
+#include "app/mainstatusbar.h"
 #include "app/menuconfig.h"
 #include "app/menuurltable.h"
 #include "app/modulemap.h"
@@ -185,7 +186,12 @@ BOOL CMainFrame::HandlesAddressCommand(UINT nID)
 
 void CMainFrame::SelectScreenTab(int screen)
 {
-    SelectScreen(screen, TRUE, TRUE);
+    if (!m_statusBar || !IsScreenAvailable(screen))
+        return;
+    // The tab strip answers with command 9450 + screen, which switches.
+    m_statusBar->SelectScreen(screen);
+    if (m_currentScreen != screen)
+        SelectScreen(screen, TRUE, TRUE);
 }
 
 BOOL CMainFrame::OnAddressCommand(UINT nID)

@@ -1,8 +1,13 @@
 #include "app/mgrqvs.h"
 
+#include "app/logindlg.h"
+#include "app/loginserverlist.h"
 #include "app/mgrmsg.h"
 #include "app/mgrtor.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
+#include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -155,7 +160,13 @@ int MgrQvs::InitPre(int* pContinue) {
     CQvcMgr* reg = GetQvcMgr();
     if (!QVSInitData2(reg->GetVersionKey(), reg->GetLocalIP(), UsesTradeLogin(), reg->GetRegionVersionKey()))
         return 0;
-    // The login servers of Qvs.cfg are added by the login-server list.
+    if (CLoginServerList* list = reg->GetLoginServerList()) {
+        for (const QVS_SERVERINFO* server : list->GetEntries()) {
+            CString hostPath;
+            hostPath.Format("%s//%s", server->Host, server->Path);
+            QVSAddIP(hostPath, server, server->Extra, server->Backup != 0);
+        }
+    }
     return QVSRegisterClassFactory() ? 1 : 0;
 }
 
@@ -242,9 +253,17 @@ int MgrQvs::Connect(int on, int mode) {
     }
     if (mode != 0)
         return HandleConn(settings->Name(), settings->Password(), nullptr, CString());
-    // The login dialog belongs to the login dialog's module; without it a
-    // login asked for by the user cannot start.
-    g_log.Write(kLogError, "MgrQvs Connect: no login dialog");
+    // A login asked for by the user: one login dialog at a time, and only
+    // while logged out.
+    if (CLoginDlg::IsOpen() || GetConnState() != 0)
+        return 0;
+    CLoginDlg dlg(m_pParent);
+    dlg.m_strUserID = settings->Name();
+    dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
+    if (dlg.DoModal() == IDOK)
+        return 1;
+    // A login refused for an old program version would offer the update
+    // here; the update notice is not built yet.
     return 0;
 }
 
@@ -476,10 +495,10 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
     return Relay(code, reinterpret_cast<LPARAM>(block));
 }
 
-LRESULT MgrQvs::Relay(WPARAM, LPARAM) {
-    // Panes follow the session through the stock manager's notify window,
-    // which its own module gives.
-    return 0;
+LRESULT MgrQvs::Relay(WPARAM code, LPARAM block) {
+    // The panes follow the session through the stock manager's notify
+    // window. (The trade library keeps no stock manager window of its own.)
+    return RelayToStockMgr(WM_QVS_NOTIFY, code, block);
 }
 
 void MgrQvs::HandleEvent(int type, const char*) {
@@ -542,8 +561,15 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
     int dash = serverTime.Find('-');
     if (dash >= 0)
         VDSetServerTime(std::atoi(serverTime.Left(dash).GetString()), std::atoi(serverTime.Mid(dash + 1).GetString()));
-    // The quote manager takes "RTVer" and the real-time exchanges; the
-    // message store takes "MsgWebUrl" (their modules read them).
+    MgrVD* vd = GetMgrVD();
+    vd->SetRTVersion(std::atoi(ExtraValue("RTVer").GetString()));
+    // "MsgWebUrl" is the address of the frame manager's system-message store,
+    // which the program does not keep yet.
+    BOOL haveItem10 = FALSE;
+    CString pull = LoginItem(10, &haveItem10);
+    if (haveItem10)
+        vd->SetPullFrequencies(s->ExchID(), pull);
+    LoadQuoteServerInfo();
     ApplyExchangeList();
     ApplyEchoSettings();
     if (HasQueryLogin()) {
@@ -577,11 +603,44 @@ int MgrQvs::OnLoginSucceeded(CWnd*, void* pSkip) {
 }
 
 void MgrQvs::ApplyBrokerQuoteSettings() {
+    CString rtApi = ExtraValue("RTAPI"), rtQuota = ExtraValue("RTQuota"), rtExch = ExtraValue("RTExch");
+    CStartupSettings ini;
+    if (CSorvikApp* app = GetSorvikApp())
+        ini = app->GetSettings();
+    const bool enabled = ini.nQuoteAPIEnable != -1 ? ini.nQuoteAPIEnable == 1 : rtApi.CompareNoCase("Y") == 0;
+    const int count = ini.nQuoteAPICount != -1 ? ini.nQuoteAPICount
+                                               : (rtQuota.IsEmpty() ? -1 : std::atoi(rtQuota.GetString()));
+    const CString exchanges = !ini.strQuoteAPIExch.IsEmpty() ? ini.strQuoteAPIExch : rtExch;
     // The broker's own quote library is loaded by name; without it there is
     // nothing to set.
     HMODULE lib = ::LoadLibrary("qvHaldenQuoteObj");
     if (!lib)
         return;
+    using SetEnable = BOOL (*)(BOOL);
+    using SetCount = BOOL (*)(int);
+    using SetExch = BOOL (*)(const char*);
+    if (auto fn = reinterpret_cast<SetEnable>(::GetProcAddress(lib, "VDQuoteSetEnable"))) {
+        g_log.Write(kLogLogin, "Set RT API enable %s", enabled ? "Yes" : "No");
+        fn(enabled ? TRUE : FALSE);
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetEnable function failed !!");
+    }
+    if (auto fn = reinterpret_cast<SetCount>(::GetProcAddress(lib, "VDQuoteSetSymbolCount"))) {
+        if (count == -1) {
+            g_log.Write(kLogLogin, "Set RT API Count No Limit");
+        } else {
+            g_log.Write(kLogLogin, "Set RT API Count %d", count);
+            fn(count);
+        }
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetSymbolCount function failed !!");
+    }
+    if (auto fn = reinterpret_cast<SetExch>(::GetProcAddress(lib, "VDQuoteSetRTExch"))) {
+        g_log.Write(kLogLogin, "Set RT Exch %s", exchanges.GetString());
+        fn(exchanges.GetString());
+    } else {
+        g_log.Write(kLogLogin, "Load VDQuoteSetRTExch function failed !!");
+    }
     ::FreeLibrary(lib);
 }
 
@@ -658,7 +717,25 @@ CString MgrQvs::BuildLoginData() const {
     s->GetExtraValues(&extra);
     for (const auto& [key, value] : extra)
         add(data, key.GetString(), value);
-    // The quote servers are the quote manager's record (added with it).
+    if (const QVS_VDSINFO* vds = GetMgrVD()->GetServerInfo()) {
+        const struct {
+            const char* name;
+            const char* text;
+        } servers[] = {{"HTMLServer", vds->HTMLServer},
+                       {"DBServer", vds->DBServer},
+                       {"RTServer", vds->RTServer},
+                       {"RTServerPull", vds->RTServerPull}};
+        for (const auto& sv : servers)
+            if (sv.text[0])
+                add(data, sv.name, CString(sv.text));
+        if (vds->RTPort) {
+            CString port;
+            port.Format("%u", static_cast<unsigned>(vds->RTPort));
+            add(data, "RTPort", port);
+        }
+        if (!m_strSessionKey.IsEmpty())
+            add(data, "SessionKey", m_strSessionKey);
+    }
     CString seq;
     seq.Format("%u", static_cast<unsigned>(s->SysMsgSeq));
     add(data, "SysMsgSeq", seq);
@@ -722,7 +799,34 @@ void MgrQvs::SaveHelpPaths(const std::map<CString, CString>& paths) {
         reg.WriteProfileString("HelpPath", name, text);
 }
 
+void MgrQvs::LoadQuoteServerInfo() {
+    BOOL ok = FALSE;
+    CString detect = LoginItem(27, &ok);
+    if (ok)
+        GetMgrVD()->SetDetectTime(std::atoi(detect.GetString()));
+    RefreshQuoteServerInfo();
+}
+
+void MgrQvs::RefreshQuoteServerInfo() {
+    if (QVS_VDSINFO* info = GetMgrVD()->GetServerInfo())
+        QVSGetVDSInfo(info);
+    char html[260] = {};
+    if (QVSGetHtmlHost(html, sizeof html) && g_pStockMgr)
+        g_pStockMgr->SetHtmlServer(html);
+}
+
+BOOL MgrQvs::SwitchServerGroup(BOOL toDefault, const CString& group) {
+    BOOL ok = toDefault ? QVSServerGroupDefault(group) : QVSServerGroupNext(group);
+    if (ok)
+        RefreshQuoteServerInfo();
+    return ok;
+}
+
+// The quote library takes no exchange list of its own: the quote manager
+// subscribes the session's exchanges when it connects.
 void MgrQvs::ApplyExchangeList() {}
+// The login's "Echo", "NoDelay" and "EchoPeriod" replace those of qv.ini when
+// the quote manager brings the real-time connection up; nothing to keep here.
 void MgrQvs::ApplyEchoSettings() {}
 
 CString MgrQvs::BuildServiceHeaders() const {

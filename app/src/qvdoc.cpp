@@ -255,8 +255,12 @@ BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
         _qvSetErrCode(kErrDocWebAddress, url.GetUrl());
         return FALSE;
     }
+    // The screen the page shows on: its frame's, else the main frame's current one.
+    const CChildFrame* frame = GetChildFrame();
     const CMainFrame* main = GetMainFrame();
-    const int screen = main ? main->GetCurrentScreen() : -1;
+    int screen = frame ? frame->GetScreenNo() : -1;
+    if (screen < 0 && main)
+        screen = main->GetCurrentScreen();
     if (!(screen >= 5 && screen <= 7) && !QVSIsLogin()) {
         _qvSetErrCode(kErrDocNotLoggedIn);
         return FALSE;

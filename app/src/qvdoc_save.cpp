@@ -200,10 +200,10 @@ BOOL CqvDoc::AskToSave()
         name = NextUntitledTitle();
     CString format;
     format.LoadString(61699);
-    if (format.IsEmpty())
-        format = "Save changes to %1?";
-    CString text = format;
-    text.Replace("%1", name);
+    if (format.Find("%s") < 0)
+        format = "Save changes to %s?";
+    CString text;
+    text.Format(format.GetString(), name.GetString());
     switch (ShowMessageStr(main, text, MB_YESNOCANCEL)) {
     case IDCANCEL: return FALSE;
     case IDYES: return DoFileSave();

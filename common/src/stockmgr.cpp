@@ -206,12 +206,14 @@ BOOL CStockMgr::Init() {
     if (!m_pSymbolListMgr) m_pSymbolListMgr = new CQVSymbolListMgr();
     if (!m_pTitleMgr) m_pTitleMgr = new RODIvuviRer();
 
+    // Before the first login the session has no HTML host and no user id:
+    // both stay empty until the login brings them.
     char buffer[260] = {};
-    if (!QVSGetHtmlHost(buffer, sizeof buffer)) return FALSE;
-    m_htmlServer = buffer;
+    if (QVSGetHtmlHost(buffer, sizeof buffer)) m_htmlServer = buffer;
+    else g_log.Write(QVLOG_INFO, "CStockMgr::Init no HTML host yet");
     std::memset(buffer, 0, sizeof buffer);
-    if (!QVSGetUserInfo(9, buffer, sizeof buffer, "")) return FALSE;
-    m_userId = buffer;
+    if (QVSGetUserInfo(9, buffer, sizeof buffer, "")) m_userId = buffer;
+    else g_log.Write(QVLOG_INFO, "CStockMgr::Init no user id yet");
 
     InitManagers();
 

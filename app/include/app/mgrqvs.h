@@ -64,6 +64,12 @@ public:
     CString BuildLoginData() const;
     void SaveAuthRecords(const char* kindName, const QVS_AUTHINFO* records, int count);
     void SaveHelpPaths(const std::map<CString, CString>& paths);
+    // Quote servers of the session for the quote manager, and the HTML host
+    // for the stock manager.
+    void LoadQuoteServerInfo();
+    void RefreshQuoteServerInfo();
+    // Moves the session to the default or the next server group.
+    BOOL SwitchServerGroup(BOOL toDefault, const CString& group);
     void ApplyExchangeList();
     void ApplyEchoSettings();
     void ApplyBrokerQuoteSettings();

@@ -65,8 +65,8 @@ public:
 
     // Creates the notify window: child 1001 of `parent`, hidden, empty rectangle.
     BOOL CreateNotifyWnd(CWnd* parent);
-    // Creates the services and reads the login service's HTML host and user id.
-    // 1 on success, 0 when a service cannot be had.
+    // Creates the services and reads the login service's HTML host and user
+    // id (empty before the first login). Returns 1.
     BOOL Init();
     // Symbol-list and title managers for the user data folder (also at login).
     BOOL InitManagers();

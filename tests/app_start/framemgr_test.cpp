@@ -1,0 +1,102 @@
+// The frame manager's list of main frames: how many may be open, the screen
+// indexes they get, and the message when one too many is asked for.
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "win32/wndtest.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+// The allowance is otherwise set by Init, which brings up the managers.
+class CAllowanceFrameMgr : public CFrameMgr {
+public:
+    void SetAllowance(int extra) { m_nExtraFrames = extra; }
+};
+
+class FrameMgrFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+            boxes_.push_back(box.text);
+            return IDOK;
+        });
+        mgr_ = new CAllowanceFrameMgr;
+        ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    }
+    void TearDown() override {
+        // Frames first (the last one going closes the manager by a posted
+        // WM_CLOSE, which is not pumped here), then the manager.
+        while (CMainFrame* frame = mgr_->GetMainFrame(0)) {
+            const int before = mgr_->GetMainFrameCount();
+            frame->DestroyWindow();
+            if (mgr_->GetMainFrameCount() == before) mgr_->RemoveMainFrame(frame);
+        }
+        if (mgr_->m_hWnd) mgr_->DestroyWindow();
+        qvSetMessageResponder(previous_);
+    }
+    std::vector<int> ScreenIndexes() const {
+        std::vector<int> out;
+        for (int i = 0; i < mgr_->GetMainFrameCount(); ++i) out.push_back(mgr_->GetMainFrame(i)->GetScreenIndex());
+        return out;
+    }
+
+    sorvik::test::TempHome home_;
+    QvMessageResponder previous_;
+    std::vector<std::string> boxes_;
+    CAllowanceFrameMgr* mgr_ = nullptr;
+};
+
+TEST_F(FrameMgrFrames, OneScreenAllowsTwoFramesAndRefusesTheThird) {
+    ASSERT_EQ(GetSystemMetrics(SM_CMONITORS), 1);
+    // Start-up opens one frame per screen (the allowance is 0).
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    EXPECT_EQ(mgr_->GetMainFrameCount(), 1);
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    EXPECT_EQ(ScreenIndexes(), (std::vector<int>{1, 2}));
+    EXPECT_TRUE(boxes_.empty());
+
+    qvResetErrCode();
+    EXPECT_FALSE(mgr_->CreateMainFrames(1, 0));
+    EXPECT_EQ(mgr_->GetMainFrameCount(), 2);
+    EXPECT_EQ(qvGetErrCode(), 35002);
+    ASSERT_EQ(boxes_.size(), 1u);
+    // String 35006 with the number 2 and the application title.
+    EXPECT_NE(boxes_[0].find('2'), std::string::npos) << boxes_[0];
+    EXPECT_NE(boxes_[0].find(CStrUtil::LoadResourceString(0xE000).GetString()), std::string::npos) << boxes_[0];
+}
+
+TEST_F(FrameMgrFrames, ClosedFrameFreesItsIndexAndLookupsStayInRange) {
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    EXPECT_EQ(mgr_->GetMainFrame(-1), nullptr);
+    EXPECT_EQ(mgr_->GetMainFrame(mgr_->GetMainFrameCount()), nullptr);
+    // Closing the first frame frees index 1 for the next one.
+    mgr_->GetMainFrame(0)->DestroyWindow();
+    ASSERT_EQ(mgr_->GetMainFrameCount(), 1);
+    EXPECT_EQ(mgr_->NextScreenIndex(), 1);
+    ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+    EXPECT_EQ(ScreenIndexes(), (std::vector<int>{2, 1}));
+}
+
+TEST_F(FrameMgrFrames, StartFrameCountCutsTheStart) {
+    // One screen plus an allowance of one: two frames at start unless the
+    // start count says fewer.
+    mgr_->SetAllowance(1);
+    mgr_->SetStartFrameCount(1);
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    EXPECT_EQ(mgr_->GetMainFrameCount(), 1);
+    mgr_->SetStartFrameCount(0);
+    ASSERT_TRUE(mgr_->CreateMainFrames(0, 0));
+    EXPECT_EQ(ScreenIndexes(), (std::vector<int>{1, 2}));
+}
+
+} // namespace
