@@ -48,7 +48,11 @@ public:
 
 class TestApp : public CSorvikApp {
 public:
-    TestApp() { SetRegistryKey("Velmora\\ScreenTest"); }
+    TestApp()
+    {
+        m_pszAppName = "ScreenTest";
+        SetRegistryKey("Velmora\\ScreenTest");
+    }
 };
 
 std::vector<std::vector<std::string>> g_launched;
@@ -356,6 +360,26 @@ TEST_F(FrameDispatch, PictureOfASwitchedScreen)
     frame_->ShowWindow(SW_SHOW);
     win32ui::PumpPendingMessages();
     EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/screen2.png").c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// The three DWORDs of the application key's "Settings" section (an
+// application object is needed for the key).
+TEST_F(FrameDispatch, SystemParameterRegistryValues)
+{
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 1u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 1u);
+    ASSERT_TRUE(g_pSysParam->SetSettleType(3));
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 3u);  // follows SettleType until set
+    ASSERT_TRUE(g_pSysParam->SetSettleTypeLogin(2));
+    ASSERT_TRUE(g_pSysParam->SetUseMultiMarket(1));
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 3u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 2u);
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 1u);
 }
 
 } // namespace
