@@ -6,6 +6,7 @@
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
 #include "app/menuconfigservices.h"
+#include "app/menuurltable.h"
 #include "app/pagedoctemplate.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
@@ -380,6 +381,34 @@ TEST_F(FrameDispatch, SystemParameterRegistryValues)
     EXPECT_EQ(g_pSysParam->GetSettleType(), 3u);
     EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 2u);
     EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
+{
+    CMenuUrlTable* top = frame_->GetUrlTable(0);
+    ASSERT_TRUE(top);
+    const UINT id = top->Add("page://", "Blank", "A blank page");
+    ASSERT_NE(id, 0u);
+    CString prompt;
+    frame_->GetMessageString(id, prompt);
+    EXPECT_STREQ(prompt, "A blank page");
+
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 2, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 3, CN_COMMAND, nullptr, nullptr));  // not available
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(boxes_.empty());
 }
 
 } // namespace
