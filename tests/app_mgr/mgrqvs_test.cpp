@@ -357,13 +357,17 @@ TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
         ASSERT_GE(QVSCall("", -1, 2, ""), 1);
         ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
         EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
-        // This program is the only one left: the wait ends at once.
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitThreadRunning(); }, 5000));
-        EXPECT_EQ(mgr->IsWaitingForOthers(), answer == IDYES);
+        if (answer == IDNO) {
+            EXPECT_FALSE(mgr->IsWaitThreadRunning());
+            EXPECT_FALSE(mgr->IsWaitingForOthers());
+            continue;
+        }
+        // Event type 1: the others have closed; the wait ends (other programs
+        // of this user may be running, so it may still be waiting here).
+        ASSERT_GE(QVSCall("", -1, 1, ""), 1);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil(
+            [&] { return !mgr->IsWaitThreadRunning() && !mgr->IsWaitingForOthers(); }, 5000));
     }
-    // Event type 1: the others have closed; the wait flag is cleared.
-    ASSERT_GE(QVSCall("", -1, 1, ""), 1);
-    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitingForOthers(); }, 5000));
 }
 
 TEST_F(SessionManager, EventCommandsForTheFrameManager) {
