@@ -353,9 +353,9 @@ TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
             boxes.push_back(box.text);
             return answer;
         });
-        // Event type 2 from the family (this program is one of it).
-        ASSERT_GE(QVSCall("", -1, 2, ""), 1);
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
+        // Event type 2: another program of the family asks this one to wait.
+        mgr->HandleEvent(2, "");
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
         if (answer == IDNO) {
             EXPECT_FALSE(mgr->IsWaitThreadRunning());
@@ -364,7 +364,7 @@ TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
         }
         // Event type 1: the others have closed; the wait ends (other programs
         // of this user may be running, so it may still be waiting here).
-        ASSERT_GE(QVSCall("", -1, 1, ""), 1);
+        mgr->HandleEvent(1, "");
         EXPECT_TRUE(win32ui::PumpMessagesUntil(
             [&] { return !mgr->IsWaitThreadRunning() && !mgr->IsWaitingForOthers(); }, 5000));
     }
