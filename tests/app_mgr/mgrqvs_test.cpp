@@ -13,6 +13,7 @@
 #include "test_home.h"
 #include "win32/app.h"
 #include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -378,6 +379,23 @@ TEST_F(SessionManager, EventCommandsForTheFrameManager) {
     for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
                          Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
         EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
+}
+
+TEST_F(SessionManager, LoginDataCarriesStoredRightsAndHelpSites) {
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        // The second record has only three fields and is left out.
+        reg.WriteProfileString("Settings", "ExchAuth", "1&20240101&20991231&Y&&TWSE&1#2&x&y");
+        reg.WriteProfileString("HelpPath", "Quote", "http://help/quote");
+    }
+    CString xml = GetMgrQvs()->BuildLoginData();
+    EXPECT_NE(xml.Find("<ExchAuth><Exch ID=\"1\" StartDate=\"20240101\" EndDate=\"20991231\" Valid=\"Y\" "
+                       "Substitute=\"\" ExchTitle=\"TWSE\" RealExch=\"1\"/></ExchAuth>"),
+              -1)
+        << xml.GetString();
+    EXPECT_NE(xml.Find("<HelpSite><App ID=\"Quote\" Help=\"http://help/quote\"/></HelpSite>"), -1) << xml.GetString();
+    CQvcRegMgr reg(KEY_WRITE);
+    reg.WriteProfileString("Settings", "ExchAuth", "");
 }
 
 TEST_F(SessionManager, ErrorTextsOfResultCodes) {
