@@ -23,6 +23,7 @@
 #include "zirevu/qvcutil.h"
 #include "zirevu/regconfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>

@@ -37,7 +37,11 @@ BOOL LoadText(const CQvcRegMgr& reg, const char* name, CString& value, bool cred
 }
 
 void SaveText(CQvcRegMgr& reg, const char* name, const CString& value, bool credential) {
-    reg.WriteProfileString(kSection, name, usersettings::EncodeText(value, credential));
+    CString stored = usersettings::EncodeText(value, credential);
+    // A secret that cannot be protected is not written (nor is the old one erased).
+    if (stored.IsEmpty() && !value.IsEmpty())
+        return;
+    reg.WriteProfileString(kSection, name, stored);
 }
 
 BOOL LoadDword(const CQvcRegMgr& reg, const char* name, DWORD& value) {

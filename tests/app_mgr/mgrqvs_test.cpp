@@ -13,6 +13,7 @@
 #include "test_home.h"
 #include "win32/app.h"
 #include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -353,17 +354,21 @@ TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
             boxes.push_back(box.text);
             return answer;
         });
-        // Event type 2 from the family (this program is one of it).
-        ASSERT_GE(QVSCall("", -1, 2, ""), 1);
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
+        // Event type 2: another program of the family asks this one to wait.
+        mgr->HandleEvent(2, "");
+        ASSERT_EQ(boxes.size(), 1u);
         EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
-        // This program is the only one left: the wait ends at once.
-        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitThreadRunning(); }, 5000));
-        EXPECT_EQ(mgr->IsWaitingForOthers(), answer == IDYES);
+        if (answer == IDNO) {
+            EXPECT_FALSE(mgr->IsWaitThreadRunning());
+            EXPECT_FALSE(mgr->IsWaitingForOthers());
+            continue;
+        }
+        // Event type 1: the others have closed; the wait ends (other programs
+        // of this user may be running, so it may still be waiting here).
+        mgr->HandleEvent(1, "");
+        EXPECT_TRUE(win32ui::PumpMessagesUntil(
+            [&] { return !mgr->IsWaitThreadRunning() && !mgr->IsWaitingForOthers(); }, 5000));
     }
-    // Event type 1: the others have closed; the wait flag is cleared.
-    ASSERT_GE(QVSCall("", -1, 1, ""), 1);
-    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitingForOthers(); }, 5000));
 }
 
 TEST_F(SessionManager, EventCommandsForTheFrameManager) {
@@ -374,6 +379,23 @@ TEST_F(SessionManager, EventCommandsForTheFrameManager) {
     for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
                          Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
         EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
+}
+
+TEST_F(SessionManager, LoginDataCarriesStoredRightsAndHelpSites) {
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        // The second record has only three fields and is left out.
+        reg.WriteProfileString("Settings", "ExchAuth", "1&20240101&20991231&Y&&TWSE&1#2&x&y");
+        reg.WriteProfileString("HelpPath", "Quote", "http://help/quote");
+    }
+    CString xml = GetMgrQvs()->BuildLoginData();
+    EXPECT_NE(xml.Find("<ExchAuth><Exch ID=\"1\" StartDate=\"20240101\" EndDate=\"20991231\" Valid=\"Y\" "
+                       "Substitute=\"\" ExchTitle=\"TWSE\" RealExch=\"1\"/></ExchAuth>"),
+              -1)
+        << xml.GetString();
+    EXPECT_NE(xml.Find("<HelpSite><App ID=\"Quote\" Help=\"http://help/quote\"/></HelpSite>"), -1) << xml.GetString();
+    CQvcRegMgr reg(KEY_WRITE);
+    reg.WriteProfileString("Settings", "ExchAuth", "");
 }
 
 TEST_F(SessionManager, ErrorTextsOfResultCodes) {

@@ -98,6 +98,8 @@ public:
 
     // The string id (and whether a retry makes sense) for a login result code.
     static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // A session event (notification 3) by its type.
+    void HandleEvent(int type, const char* text);
     // The frame manager's command for a session event (0: none).
     static UINT EventCommand(int type);
     // Logs out the primary connection (when connected) and logs in again silently.
@@ -107,7 +109,6 @@ protected:
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     // Passes a handled notification on to the windows that follow the session.
     LRESULT Relay(WPARAM code, LPARAM block);
-    void HandleEvent(int type, const char* text);
     void ShowSessionNotice(const CString& text);
 
     DECLARE_MESSAGE_MAP()
