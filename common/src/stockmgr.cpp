@@ -181,9 +181,6 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_SPREAD_INFO:
         CStockAttr::SetSpreadInfo();
         break;
-    // Kinds 32 and 34 also go to the trade library's stock manager, and kind
-    // 38 sets the account-query and trade services' server time, once those
-    // exist; until then they are only relayed.
     case VDS_NEWS_SYNC:
     case VDS_NEWS_DAYS:
     case VDS_NEWS_HEADLINE:
@@ -191,6 +188,9 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_CATEGORY:
         return 0;  // no news service object: the notification is dropped
     default:
+        // Kinds 32 and 34 also go to the trade library's stock manager, and
+        // kind 38 sets the account-query and trade services' server time, once
+        // those exist; until then they are only relayed.
         break;
     }
     return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);
