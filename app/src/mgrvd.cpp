@@ -360,6 +360,7 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
 
 LRESULT MgrVD::Relay(WPARAM code, LPARAM block) {
     RelayToStockMgr(WM_QUOTE_NOTIFY, code, block);
+    // The trade library's stock manager follows the quotes once it exists.
     return 0;
 }
 

@@ -188,6 +188,9 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_CATEGORY:
         return 0;  // no news service object: the notification is dropped
     default:
+        // Kinds 32 and 34 also go to the trade library's stock manager, and
+        // kind 38 sets the account-query and trade services' server time, once
+        // those exist; until then they are only relayed.
         break;
     }
     return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);

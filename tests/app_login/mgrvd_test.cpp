@@ -294,3 +294,55 @@ TEST(MgrVDPushedExchanges, FollowTheSessionList) {
 }
 
 } // namespace
+
+namespace {
+
+// The quote service's connection states (notification 0).
+struct StatusCase {
+    const char* name;
+    int status;
+    int reconnectBefore;
+    int stateAfter;
+    int reconnectAfter;
+    int manualRealtimeAfter;  // the session settings' flag
+    int retries;
+};
+
+class StatusVD : public MgrVD {
+public:
+    using MgrVD::OnSystemStatus;
+};
+
+class MgrVDStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(MgrVDStatus, FollowsTheConnectionState) {
+    const StatusCase& c = GetParam();
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CUserSettings* settings = GetUserSettingStore();
+    settings->SetNoRealtime(0);
+    StatusVD vd;
+    vd.SetReconnect(c.reconnectBefore);
+    vd.SetConnState(4);
+    vd.OnSystemStatus(c.status);
+    EXPECT_EQ(vd.GetConnState(), c.stateAfter);
+    EXPECT_EQ(vd.GetReconnect(), c.reconnectAfter);
+    EXPECT_EQ(settings->GetNoRealtime(), c.manualRealtimeAfter);
+    EXPECT_EQ(vd.GetRetryCount(), c.retries);
+    settings->SetNoRealtime(0);
+    VDFini();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MgrVDStatus,
+    ::testing::Values(StatusCase{"Up", 100, 0, 3, 1, 0, 0}, StatusCase{"UpPulling", 106, 0, 3, 1, 0, 0},
+                      StatusCase{"Down", 101, 1, 4, 1, 0, 0}, StatusCase{"DownPulling", 107, 1, 4, 1, 0, 0},
+                      // before any success the connection goes over to HTTP once
+                      StatusCase{"PullFailedFirstTime", 102, 0, 4, 0, 1, 0},
+                      StatusCase{"PullFailedAfterASuccess", 102, 1, 4, 1, 0, 0},
+                      StatusCase{"Retry", 105, 1, 4, 1, 0, 1}, StatusCase{"Unknown", 299, 1, 4, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+} // namespace

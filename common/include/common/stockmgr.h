@@ -12,6 +12,7 @@
 // One object exists for the whole program, reached through g_pStockMgr. The
 // managers reach it through RelayToStockMgr, which drops a notification once
 // the stock manager is gone (its window destroyed or the object deleted).
+#include "qvstock/qvdefs.h"
 #include "win32/afxcoll.h"
 #include "win32/afxwin.h"
 #include "win32/cstring.h"
