@@ -117,12 +117,7 @@ BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)
 
 // ---- documents ----------------------------------------------------------------
 
-void CMainFrame::ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType)
-{
-    char error[256] = {};
-    qvGetErrString(error, sizeof error);
-    qvShowMessage(GetSafeHwnd(), nMsgId, nType, pszText ? pszText : "", error);
-}
+// CMainFrame::ShowLastError is with the frame's accessors (mainframe.cpp).
 
 CqvDoc* CMainFrame::OpenUrlAsDocument(LPCSTR pszUrl, int nFlags)
 {

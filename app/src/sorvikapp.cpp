@@ -45,7 +45,6 @@ CQVLog g_log("CSorvikApp");
 
 // The single-instance mutex's name: this text followed by the application id.
 constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
-constexpr UINT kMsgNewMainFrame = 1924;   // 0x784
 
 } // namespace
 
@@ -61,9 +60,9 @@ CSorvikApp::CSorvikApp() {
         m_nCountsPerMs = static_cast<unsigned long long>(frequency.QuadPart) / 1000;
 }
 
-CSorvikApp::~CSorvikApp() {
-    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
-}
+// The single-instance mutex is closed by ExitInstance: the application object
+// outlives the handle table, which goes with the other static objects.
+CSorvikApp::~CSorvikApp() = default;
 
 CString CSorvikApp::GetModeName(int nMode) const {
     return nMode >= 0 && nMode < 18 ? m_strModeNames[nMode] : CString();
@@ -200,6 +199,10 @@ int CSorvikApp::ExitInstance() {
     FiniMiniTarvel();
     // 5.
     m_pSalesMenu.reset();
+    if (m_hInstanceMutex) {
+        CloseHandle(m_hInstanceMutex);
+        m_hInstanceMutex = nullptr;
+    }
     return CWinApp::ExitInstance();
 }
 
@@ -241,20 +244,8 @@ BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
 
 // ---- steps carried out by other parts ------------------------------------------------
 
-BOOL CSorvikApp::StepNotifyRunningInstance(const CString& strJoined) {
-    CString cls = GetFrameMgrClassName();
-    if (strJoined.IsEmpty()) return win32::ipc::PostToWindow(cls, nullptr, kMsgNewMainFrame, 0, 0) ? TRUE : FALSE;
-    CString text = "ShellCmd:" + strJoined;
-    return win32::ipc::ForwardCopyData(cls, nullptr, 0, text.GetString(), static_cast<DWORD>(text.GetLength()))
-               ? TRUE
-               : FALSE;
-}
-
-void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
-    g_log.Write(64, "pending shell command: %s", strJoined.GetString());
-}
-
-void CSorvikApp::StepCreateFrameMgr() {}
+// Steps 14 (second instance, pending shell command), 16, 20, 25, 28-32 and
+// the early clean-up are in sorvikapp_steps.cpp.
 
 BOOL CSorvikApp::StepProcessSetupCommands() { return FALSE; }
 
@@ -265,15 +256,9 @@ BOOL CSorvikApp::StepCheckComponent() {
     return FALSE;
 }
 
-BOOL CSorvikApp::StepQvcInitPre() { return TRUE; }
-BOOL CSorvikApp::StepFrameMgrInit(int) { return TRUE; }
 void CSorvikApp::StepStopSplash() {}
-BOOL CSorvikApp::StepQvcInitPos() { return TRUE; }
 void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
-BOOL CSorvikApp::StepCreateMainFrames() { return TRUE; }
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
-void CSorvikApp::StepQvcTerm() {}
-void CSorvikApp::StepDeleteFrameMgr() { m_pFrameMgr = nullptr; }
 void CSorvikApp::StepRunPendingInstaller() {}
 CWnd* CSorvikApp::FrameMgrWindow() const { return reinterpret_cast<CWnd*>(m_pFrameMgr); }

@@ -206,12 +206,12 @@ BOOL CStockMgr::Init() {
     if (!m_pSymbolListMgr) m_pSymbolListMgr = new CQVSymbolListMgr();
     if (!m_pTitleMgr) m_pTitleMgr = new RODIvuviRer();
 
+    // Before the first login the session library knows neither value: they
+    // stay empty until the login fills them.
     char buffer[260] = {};
-    if (!QVSGetHtmlHost(buffer, sizeof buffer)) return FALSE;
-    m_htmlServer = buffer;
+    m_htmlServer = QVSGetHtmlHost(buffer, sizeof buffer) ? buffer : "";
     std::memset(buffer, 0, sizeof buffer);
-    if (!QVSGetUserInfo(9, buffer, sizeof buffer, "")) return FALSE;
-    m_userId = buffer;
+    m_userId = QVSGetUserInfo(9, buffer, sizeof buffer, "") ? buffer : "";
 
     InitManagers();
 
