@@ -61,6 +61,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
+    ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr() {
@@ -97,6 +98,7 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 4. The trade connection's menu in the tray menu: with the trade library.
     // 5. Stock manager, menu configuration, default pane modes.
     if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
+    g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
     m_bMenuConfigLoaded = TRUE;
     //    The default pane modes of def.xml are read with the pane modes.
@@ -244,6 +246,7 @@ void CFrameMgr::OnDestroy() {
         m_bMenuConfigLoaded = FALSE;
     }
     if (CStockMgr* stockMgr = g_pStockMgr) {
+        stockMgr->RemoveNotifyWnd(m_hWnd);
         // Relays that arrive from now on are dropped (RelayToStockMgr).
         g_pStockMgr = nullptr;
         stockMgr->Fini();

@@ -1,4 +1,5 @@
 #include "app/mgrqvs.h"
+#include "common/stockmgr.h"
 
 #include "app/mgrmsg.h"
 #include "app/mgrtor.h"
@@ -476,10 +477,10 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
     return Relay(code, reinterpret_cast<LPARAM>(block));
 }
 
-LRESULT MgrQvs::Relay(WPARAM, LPARAM) {
-    // Panes follow the session through the stock manager's notify window,
-    // which its own module gives.
-    return 0;
+LRESULT MgrQvs::Relay(WPARAM code, LPARAM block) {
+    // Panes and the frame manager follow the session through the stock
+    // manager's notify window (dropped once the stock manager is gone).
+    return RelayToStockMgr(WM_QVS_NOTIFY, code, block);
 }
 
 void MgrQvs::HandleEvent(int type, const char*) {
