@@ -12,8 +12,9 @@ CSorvikApp theApp;
 } // namespace
 
 int main(int argc, char** argv) {
-    // The embedded market's own options leave the command line first.
-    argc = CSimMarket::Get().TakeOptions(argc, argv);
+    // The embedded market's own options leave the command line first; the
+    // market starts while the window system comes up.
+    argc = CSimMarket::Get().TakeOptions(argc, argv, true);
     // Menus, dialogs, icons and cursors come from the built-in resources.
     sorvik::res::InstallResourceLoaders();
     win32::SetCommandLine(argc, argv);
