@@ -2,6 +2,8 @@
 #include "app/childframe.h"
 
 #include "app/mainframe.h"
+#include "app/mainstatusbar.h"
+#include "app/screentabs.h"
 #include "app/pagedoctemplate.h"
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
@@ -129,8 +131,19 @@ void CChildFrame::UpdateTitle(BOOL bAddMode)
         title += "-" + mode;
     }
     SetWindowText(title);
-    // The screen tab of the status bar takes the plain title once the main
-    // frame's screen tabs are there (later).
+
+    const CString plain = doc->GetTitle();
+    const int module = doc->IsModuleDoc() ? doc->GetModuleNo() : -1;
+    const BOOL moduleWithoutTab = module == 0 || (module >= 8 && module <= 16);
+    CMainFrame* main = GetMainFrame();
+    CMainStatusBar* bar = main ? main->GetStatusBar() : nullptr;
+    if (plain.IsEmpty() || !m_bActive || moduleWithoutTab || !bar || !bar->GetSafeHwnd())
+        return;
+    if (!g_richPageMarker.IsEmpty() && doc->GetAddress().Find(g_richPageMarker) >= 0)
+        return;
+    CScreenTabCtrl& tabs = bar->GetScreenTabs();
+    if (tabs.GetScreenKind(tabs.GetCurrentScreen()) == 1)
+        bar->SetTabText(tabs.GetCurrentScreenIndex(), plain);
 }
 
 void CChildFrame::NotifyTradeView(int)

@@ -17,6 +17,7 @@
 // 9450 + screen).
 #include "app/mainframe.h"
 
+#include "app/mainstatusbar.h"
 #include "app/menuconfig.h"
 #include "app/menuurltable.h"
 #include "app/modulemap.h"
@@ -116,6 +117,23 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     return 1;
 }
 
+LRESULT CMainFrame::OnOpenMenuUrlMessage(WPARAM wParam, LPARAM)
+{
+    OpenMenuUrl(reinterpret_cast<LPCSTR>(wParam));
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenBrowserMessage(WPARAM wParam, LPARAM)
+{
+    CString url(reinterpret_cast<LPCSTR>(wParam));
+    if (url.Find("http://") < 0)
+        url = "ohttp://" + url;
+    else
+        url.Replace("http://", "ohttp://");
+    OpenUrlInBrowser(url);
+    return 0;
+}
+
 void CMainFrame::ExecuteExpandedUrl(LPCSTR pszUrl)
 {
     if (!pszUrl || !*pszUrl)
@@ -185,7 +203,12 @@ BOOL CMainFrame::HandlesAddressCommand(UINT nID)
 
 void CMainFrame::SelectScreenTab(int screen)
 {
-    SelectScreen(screen, TRUE, TRUE);
+    if (!m_statusBar || !IsScreenAvailable(screen))
+        return;
+    // The tab strip answers with command 9450 + screen, which switches.
+    m_statusBar->SelectScreen(screen);
+    if (m_currentScreen != screen)
+        SelectScreen(screen, TRUE, TRUE);
 }
 
 BOOL CMainFrame::OnAddressCommand(UINT nID)

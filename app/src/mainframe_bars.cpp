@@ -4,6 +4,8 @@
 
 #include "app/mainstatusbar.h"
 #include "app/menubuilder.h"
+#include "app/menuconfig.h"
+#include "app/menuitemdata.h"
 #include "app/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -135,7 +137,20 @@ BOOL CMainFrame::InitMenus() {
 BOOL CMainFrame::CreateMenuBar() {
     CXTPCommandBars* bars = GetCommandBars();
     if (!bars || !m_menuBuilder) return FALSE;
-    if (!bars->SetMenu("Menu", CMenuBuilder::kMenuResourceId)) return FALSE;
+    // The menu bar holds one pop-up control per configured top menu
+    // (6450-6458); the builder gives each its menu.
+    CXTPMenuBar* menuBar = bars->SetMenu("Menu", 0);
+    if (!menuBar) return FALSE;
+    CXTPControls* controls = menuBar->GetControls();
+    CMenuConfig* config = GetMenuConfig();
+    for (int i = 0; i < kTopMenuCount; ++i) {
+        const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+        if (!node) continue;
+        CString caption;
+        if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+        CXTPControl* control = controls->Add(xtpControlPopup, static_cast<int>(CMenuBuilder::kMenuBarFirstId + i));
+        if (control) control->SetCaption(caption);
+    }
     return m_menuBuilder->RebuildMenus(bars);
 }
 
@@ -170,7 +185,28 @@ BOOL CMainFrame::CreateToolBars() {
         bar->EnableDocking(spec.docking);
         bar->SetVisible(spec.visible);
     }
-    // The easy bar and the full-screen bar carry the top menus.
+    // The easy bar and the full-screen bar carry the top menus: one pop-up
+    // button per configured top menu.
+    CMenuConfig* config = GetMenuConfig();
+    for (int index : {static_cast<int>(kEasyBar), static_cast<int>(kFullScreenBar)}) {
+        CXTPControls* controls = m_toolBars[index]->GetControls();
+        for (int i = 0; i < kTopMenuCount; ++i) {
+            CXTPControl* button = controls->FindControl(static_cast<int>(CMenuBuilder::kToolBarFirstId + i));
+            if (!button) continue;
+            const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+            if (!node) {
+                controls->Remove(button);
+                continue;
+            }
+            CString caption;
+            if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+            button = controls->SetControlType(button, xtpControlPopup);
+            if (button) {
+                button->SetCaption(caption);
+                button->SetStyle(xtpButtonCaption);
+            }
+        }
+    }
     if (m_menuBuilder) {
         m_menuBuilder->AttachMenusToBar(m_toolBars[kEasyBar], CMenuBuilder::kToolBarFirstId, CMenuBuilder::kToolBarLastId);
         m_menuBuilder->AttachMenusToBar(m_toolBars[kFullScreenBar], CMenuBuilder::kToolBarFirstId,

@@ -91,10 +91,21 @@ BOOL CMainFrame::RunCommandUrl(LPCSTR pszUrl, WORD& nCmdId)
     return TRUE;
 }
 
-void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int /*nFlag*/)
+namespace {
+CMainFrame::PluginRunner g_pluginRunner = nullptr;
+}
+
+void CMainFrame::SetPluginRunner(PluginRunner runner)
 {
-    // Plug-in libraries are not part of this program yet: the request is
-    // logged and counts as handled, as the runner's own failures do.
+    g_pluginRunner = runner;
+}
+
+void CMainFrame::OpenPluginByName(LPCSTR pszQuery, int nFlag)
+{
+    if (g_pluginRunner) {
+        g_pluginRunner(this, pszQuery, nFlag);
+        return;
+    }
     CString name(pszQuery);
     name.TrimLeft('?');
     DispatchLog().Write(QVLOG_INFO, "CMainFrame: no plug-in library for %s", name.GetString());
@@ -117,7 +128,12 @@ BOOL CMainFrame::HandleTarvelUS(LPCSTR pszUrl)
 
 // ---- documents ----------------------------------------------------------------
 
-// CMainFrame::ShowLastError is with the frame's accessors (mainframe.cpp).
+void CMainFrame::ShowLastError(UINT nMsgId, LPCSTR pszText, UINT nType)
+{
+    char error[256] = {};
+    qvGetErrString(error, static_cast<int>(sizeof error));
+    qvShowMessage(GetSafeHwnd(), nMsgId, nType, pszText ? pszText : "", error);
+}
 
 CqvDoc* CMainFrame::OpenUrlAsDocument(LPCSTR pszUrl, int nFlags)
 {
@@ -166,7 +182,13 @@ CqvDoc* CMainFrame::OpenPageUrlOnScreen(LPCSTR pszUrl, int screen, int nFlags)
     CString url;
     if (!m_pageTemplate || !pszUrl || !*pszUrl || !AddressOfText(pszUrl, url))
         return nullptr;
-    return m_pageTemplate->OpenPageInBackground(url, screen, nFlags);
+    const int current = m_currentScreen;
+    CqvDoc* doc = m_pageTemplate->OpenPageInBackground(url, screen, nFlags);
+    // A child frame made for the page activates itself; the current screen
+    // stays the one the user is on.
+    if (current >= 0 && m_currentScreen != current)
+        ActivateScreen(current, FALSE, FALSE);
+    return doc;
 }
 
 BOOL CMainFrame::AppendPageState(CString& url)

@@ -14,7 +14,10 @@
 #include "app/modulemap.h"
 #include "app/pagedoctemplate.h"
 #include "app/qvdoc.h"
+#include "app/mainstatusbar.h"
+#include "app/qvcmgr.h"
 #include "app/sorvikapp.h"
+#include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
 
@@ -99,7 +102,7 @@ void CMainFrame::SetScreenViewEdge(int screen, BOOL bOn)
 BOOL CMainFrame::CreateScreen(int screen)
 {
     CPageDocTemplate* tmpl =
-        (!m_statusBar || GetScreenKind(screen) == 3) ? m_dataTemplate : m_pageTemplate;
+        (!m_statusBar || m_statusBar->GetScreenKind(screen) == 3) ? m_dataTemplate : m_pageTemplate;
     if (!tmpl)
         return FALSE;
     return tmpl->OpenPage(CqvDoc::EmptyModuleAddress(), screen, 0) != nullptr;
@@ -136,7 +139,7 @@ BOOL CMainFrame::LoadExtraScreenPage(int screen)
             opened = OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
     }
 
-    const int back = (m_statusBar && GetScreenKind(remembered) == 1) ? remembered : 0;
+    const int back = (m_statusBar && m_statusBar->GetScreenKind(remembered) == 1) ? remembered : 0;
     ActivateScreen(back, FALSE, FALSE);
     return opened;
 }
@@ -150,8 +153,33 @@ BOOL CMainFrame::LoadScreenPage(int screen, LPCSTR pszUrl, int nFlags)
         opened = OpenUrlAsDocument(pszUrl, nFlags) != nullptr;
     if (!opened)
         opened = OpenUrlAsDocument(CqvDoc::EmptyPageAddress(), 0) != nullptr;
-    ActivateScreen(GetScreenKind(remembered) == 1 ? remembered : 0, TRUE, FALSE);
+    ActivateScreen(TabKind(remembered) == 1 ? remembered : 0, TRUE, FALSE);
     return opened;
+}
+
+int CMainFrame::TabKind(int screen) const
+{
+    return m_statusBar ? m_statusBar->GetScreenKind(screen) : GetScreenKind(screen);
+}
+
+BOOL CMainFrame::ShowExtraScreenTab(BOOL bShow, int screen)
+{
+    // The symbol input box's list refresh comes with the symbol box.
+    if (!m_statusBar)
+        return FALSE;
+    if (screen == kQueryScreen) {
+        if (QueryLoginKind() == 0)
+            return FALSE;
+        return bShow ? m_statusBar->AddReportScreenTab() : m_statusBar->RemoveReportScreenTab();
+    }
+    if (screen >= 5 && screen <= 7) {
+        if (bShow && !IsPrimaryConnected())
+            return FALSE;
+        if (QueryLoginKind() != 0)
+            return FALSE;
+        return bShow ? m_statusBar->AddExtraScreenTab(screen) : m_statusBar->RemoveExtraScreenTab(screen);
+    }
+    return FALSE;
 }
 
 // ---- availability -----------------------------------------------------------
@@ -164,7 +192,7 @@ BOOL CMainFrame::IsScreenAvailable(int screen) const
     if (!app)
         return FALSE;
     if (screen == kQueryScreen)
-        return app->GetQueryLoginKind() != 0 && QVSIsLogin();
+        return app->GetQueryLoginKind() != 0 && g_pStockMgr && QVSIsLogin();
     return screen == kTradeScreen;
 }
 

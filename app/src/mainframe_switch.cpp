@@ -16,6 +16,7 @@
 #include "app/menuconfig.h"
 #include "app/modulemap.h"
 #include "app/qvcpathmgr.h"
+#include "app/mainstatusbar.h"
 #include "app/qvdoc.h"
 #include "app/sorvikapp.h"
 #include "pages/sysparam.h"
@@ -59,12 +60,12 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
     CChildFrame* frame = FindScreenFrame(screen);
     if (!frame)
         return FALSE;
-    const bool kindChanged = GetScreenKind(m_currentScreen) != GetScreenKind(screen);
+    const bool kindChanged = TabKind(m_currentScreen) != TabKind(screen);
     if (bFreeze)
         SetRedraw(FALSE);
     MDIActivate(frame);
     if (kindChanged)
-        SendMessageToDescendants(GetScreenKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
+        SendMessageToDescendants(TabKind(screen) == 2 ? kMsgEnterQueryScreen : kMsgEnterOtherScreen, 0, 0,
                                  TRUE, TRUE);
     frame->ActivateFrame();
     if (bFreeze)
@@ -74,6 +75,8 @@ BOOL CMainFrame::ActivateScreen(int screen, BOOL bRedraw, BOOL bFreeze)
         RecalcLayout();
         frame->NotifyTradeView(1);
     }
+    if (m_statusBar)
+        m_statusBar->SelectScreen(m_currentScreen);
     RefreshSymbolBars();
     return m_currentScreen == screen;
 }
@@ -269,6 +272,24 @@ BOOL CMainFrame::OpenExtraScreenPage()
             doc->UpdateAllViews(nullptr);
     }
     return TRUE;
+}
+
+void CMainFrame::UpdateScreenTabTitles()
+{
+    if (!m_statusBar)
+        return;
+    CScreenTabCtrl& tabs = m_statusBar->GetScreenTabs();
+    for (int screen = 0; screen <= 2; ++screen) {
+        CString title;
+        const CString url = GetScreenStartUrl(screen, title);
+        CChildFrame* frame = FindScreenFrame(screen);
+        CqvDoc* doc = frame ? dynamic_cast<CqvDoc*>(frame->GetActiveDocument()) : nullptr;
+        if (url.IsEmpty() || title.IsEmpty() || !IsEmptyModulePage(doc))
+            continue;
+        for (int pos = 0; pos < tabs.GetEntryCount(); ++pos)
+            if (tabs.GetEntry(pos).screen == screen)
+                tabs.RenameScreenTab(pos, title);
+    }
 }
 
 void CMainFrame::RefreshSymbolBars()

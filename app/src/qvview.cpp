@@ -12,6 +12,8 @@
 
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
+#include "win32/preview.h"
+#include "win32/print.h"
 #include "qvlog/qvlog.h"
 #include "qvsavebmp/qvsavebmp.h"
 #include "zirevu/dbchecker.h"
@@ -26,6 +28,9 @@ BEGIN_MESSAGE_MAP(CqvView, CView)
     ON_WM_DESTROY()
     ON_MESSAGE(kMsgViewSymbol, OnViewSymbol)
     ON_MESSAGE(kMsgViewSymbolList, OnViewSymbolList)
+    ON_COMMAND(6007, OnFilePrintPreview)
+    ON_COMMAND(6008, OnFilePrint)
+    ON_COMMAND(ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(6009, OnSaveBitmap)
     ON_UPDATE_COMMAND_UI(6007, OnUpdatePrint)
     ON_UPDATE_COMMAND_UI(6008, OnUpdatePrint)
@@ -33,7 +38,7 @@ BEGIN_MESSAGE_MAP(CqvView, CView)
 END_MESSAGE_MAP()
 
 CqvView::CqvView() = default;
-CqvView::~CqvView() = default;
+CqvView::~CqvView() { delete m_pPreviewState; }
 
 CqvDoc* CqvView::GetDocument() const { return dynamic_cast<CqvDoc*>(m_pDocument); }
 
@@ -141,6 +146,122 @@ void CqvView::OnEndPrinting(CDC*, CPrintInfo*)
         m_pChild->OnEndPrinting();
 }
 
+void CqvView::OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView)
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->SetPreviewState(TRUE);
+    m_bPreview = FALSE;
+    CSorvikApp* app = GetSorvikApp();
+    if (app)
+        app->SetMainWndOverride(GetMainFrame());
+    try {
+        CView::OnEndPrintPreview(pDC, pInfo, point, pView);
+    } catch (...) {
+        if (app)
+            app->SetMainWndOverride(nullptr);
+        throw;
+    }
+    if (app)
+        app->SetMainWndOverride(nullptr);
+    delete m_pPreviewState;
+    m_pPreviewState = nullptr;
+}
+
+BOOL CqvView::PrintsItself() const
+{
+    const CqvDoc* doc = GetDocument();
+    if (!doc || doc->GetKind() == URL_HTTP || doc->GetKind() == URL_HTTP2)
+        return FALSE;  // the browser view prints web pages (later)
+    if (doc->IsModuleDoc()) {
+        switch (doc->GetModuleNo()) {
+        case 0: case 2: case 3: case 8: case 9: case 10: case 11: case 14: case 22: case 23: return FALSE;
+        default: break;
+        }
+    }
+    return TRUE;
+}
+
+BOOL CqvView::AskPrintMode(HDC* phDC)
+{
+    const CqvDoc* doc = GetDocument();
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    pd.hwndOwner = GetSafeHwnd();
+    pd.Flags = PD_RETURNDC | PD_NOPAGENUMS;
+    if (doc && doc->IsModuleDoc())
+        pd.Flags |= PD_NOSELECTION;
+    pd.nFromPage = pd.nToPage = pd.nMinPage = 1;
+    pd.nMaxPage = 0xFFFF;
+    if (win32::print::AppPrintDialog(&pd) != IDOK) {
+        m_nPrintMode = 0;
+        if (pd.hDC)
+            ::DeleteDC(pd.hDC);
+        return FALSE;
+    }
+    m_nPrintMode = (pd.Flags & PD_SELECTION) ? 3 : (pd.Flags & PD_PAGENUMS) ? 2 : 1;
+    *phDC = pd.hDC;
+    return pd.hDC != nullptr;
+}
+
+void CqvView::OnFilePrint()
+{
+    CSingleDBChecker checker;
+    if (!CanPrintNow() || !checker.Check(this))
+        return;
+    m_bPreview = FALSE;
+    if (!PrintsItself())
+        return;
+    HDC hdc = nullptr;
+    if (!AskPrintMode(&hdc))
+        return;
+    CDC* dc = CDC::FromHandle(hdc);
+    CPrintInfo info;
+    info.SetMaxPage(1);
+    CMainFrame* main = GetMainFrame();
+    if (main)
+        main->EnableWindow(FALSE);
+    OnBeginPrinting(dc, &info);
+    const CString title = GetDocument() ? GetDocument()->GetTitle() : CString();
+    DOCINFO di{sizeof(DOCINFO), title.GetString(), nullptr, nullptr, 0};
+    win32::print::PrintJobCallbacks callbacks;
+    callbacks.preparePage = [&info](HDC, UINT page) { return page <= info.GetMaxPage(); };
+    callbacks.printPage = [&](HDC h, UINT page) {
+        info.m_nCurPage = page;
+        OnPrint(CDC::FromHandle(h), &info);
+    };
+    win32::print::RunPrintJob(hdc, di, 1, info.GetMaxPage(), callbacks);
+    OnEndPrinting(dc, &info);
+    if (main)
+        main->EnableWindow(TRUE);
+    ::DeleteDC(hdc);
+}
+
+void CqvView::OnFilePrintPreview()
+{
+    CSingleDBChecker checker;
+    if (!CanPrintNow() || !checker.Check(this) || !PrintsItself())
+        return;
+    delete m_pPreviewState;
+    m_pPreviewState = new CPrintPreviewState;
+    m_bPreview = TRUE;
+    CSorvikApp* app = GetSorvikApp();
+    CMainFrame* main = GetMainFrame();
+    if (app)
+        app->SetMainWndOverride(main);
+    const BOOL ok = DoPrintPreview(8436, this, RUNTIME_CLASS(CPreviewView), m_pPreviewState);
+    if (app)
+        app->SetMainWndOverride(nullptr);
+    if (!ok) {
+        m_bPreview = FALSE;
+        delete m_pPreviewState;
+        m_pPreviewState = nullptr;
+        ShowMessageId(this, 61705);
+        return;
+    }
+    if (main)
+        main->SetPreviewState(FALSE);
+}
+
 void CqvView::OnSize(UINT nType, int cx, int cy)
 {
     Default();
@@ -198,24 +319,18 @@ void CqvView::OnFrameActivate(BOOL bActivate)
     }
 }
 
-BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
+BOOL CqvView::CanTakeSymbol(LPCSTR, int)
 {
     const CqvDoc* doc = GetDocument();
-    if (!doc || !HasChildWindow())
+    if (!doc)
         return FALSE;
-    switch (doc->GetKind()) {
-    case URL_PAGE:
-    case URL_HTTP:
-    case URL_HTTP_F10:
-    case URL_HTTP2:
-        // The hosted page or browser view decides.
-        return m_pChild->OnSymbolEntry(lpszSymbol ? lpszSymbol : "", FALSE);
-    case URL_MODULE: {
+    if (doc->IsModuleDoc()) {
         const int module = doc->GetModuleNo();
         return module == 7 || module == 15 || module == 16;
     }
-    default: return FALSE;
-    }
+    // Page and web documents ask their page or browser view, which answer
+    // once they exist (later); until then no symbol is taken.
+    return FALSE;
 }
 
 BOOL CqvView::CanTypeSymbol()

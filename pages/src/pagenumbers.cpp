@@ -89,6 +89,8 @@ BOOL CPageNoTable::Load()
 
 BOOL CPageNoTable::Save()
 {
+    if (m_folder.IsEmpty())
+        return FALSE;  // no data folder known yet
     CString text = CXmlWriter::Declaration();
     text += "\n<Configuration>\n";
     for (int n = kFirstUser; n < kCount; ++n)

@@ -340,6 +340,8 @@ CString CSysParam::BuildText() const
 
 BOOL CSysParam::Save()
 {
+    if (m_folder.IsEmpty())
+        return FALSE;  // no data folder yet: nothing is written to the current folder's root
     if (!CXmlWriter::SaveText(m_folder + "\\SysParam.xml", BuildText()))
         return FALSE;
     QVSCall("", -1, 12, "");

@@ -183,6 +183,9 @@ TEST_F(PageNumbers, SaveIntoMissingFolderFailsAndKeepsNothing)
     table.SetFolderAndLoad(CString((home.path() / "no" / "such").string()));
     table.SetUserPage(500, "a.qao");
     EXPECT_FALSE(table.Save());
+    CPageNoTable noFolder;
+    noFolder.SetUserPage(500, "a.qao");
+    EXPECT_FALSE(noFolder.Save());
 }
 
 TEST_F(PageNumbers, ReplaceInFileMovesTheFolderAndTrimsLines)

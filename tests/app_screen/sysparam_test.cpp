@@ -231,6 +231,8 @@ TEST_F(SysParam, SaveIntoMissingFolderFails)
     ASSERT_TRUE(Load(""));
     param.SetFolder((home.path() / "gone").string().c_str());
     EXPECT_FALSE(param.Save());
+    CSysParam noFolder;
+    EXPECT_FALSE(noFolder.Save());
 }
 
 TEST_F(SysParam, ReplaceInDataFileRewritesThePaths)

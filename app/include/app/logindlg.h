@@ -23,7 +23,7 @@ public:
     CString m_strUserID;
     CString m_strPassword;
 
-    // The result code of the last login answer (0 before any).
+    // The result code of the last login answer (-1 before any).
     long GetLastResult() const { return m_nLastResult; }
     int GetEntryCount() const { return m_nEntryCount; }
     int GetBackupLeft() const { return m_nBackupLeft; }
@@ -71,7 +71,7 @@ private:
     int m_nEntryCount = 0;
     int m_nBackupLeft = 0;
     int m_nAttemptsLeft = 1;
-    long m_nLastResult = 0;
+    long m_nLastResult = -1;
     BOOL m_bStopped = FALSE;
     BOOL m_bReselect = FALSE;
     HICON m_hIcon = nullptr;

@@ -283,6 +283,8 @@ public:
     void BroadcastToActivePage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0);
     // Tab kind of a screen: 1 for 0-2, 2 for 3, 3 for 4, 4-6 for 5-7, else 0.
     static int GetScreenKind(int screen);
+    // The status bar's tab kind of a screen (GetScreenKind without one).
+    int TabKind(int screen) const;
     // Group of sales map 1500 that the account-query screen opens: 1505 when
     // the user's "ChangePwd" information (markup stripped) is "0", else 1500.
     static int GetQueryGroupId(LPCSTR changePwdInfo);
@@ -299,9 +301,12 @@ public:
     void OnRecentFile(UINT nID);
     // The key of an address in the companion page map.
     static CString BuildCompanionKey(LPCSTR pszUrl);
-    // Hands the query of a command address to the plug-in runner (not built
-    // yet: the address counts as handled).
+    // Hands the query of a command address to the plug-in runner; the address
+    // counts as handled whatever the runner does. Without a runner installed
+    // (plug-in libraries are not built yet) the request is only logged.
     void OpenPluginByName(LPCSTR pszQuery, int nFlag);
+    using PluginRunner = void (*)(CMainFrame* pFrame, LPCSTR pszQuery, int nFlag);
+    static void SetPluginRunner(PluginRunner runner);
 
     // ---- address menus ----
     int OpenMenuUrl(LPCSTR pszUrl);
@@ -326,6 +331,11 @@ public:
     // Selects the status-bar tab of a screen (the switch follows as 9450 +
     // screen).
     void SelectScreenTab(int screen);
+    // Message 0x5F4: OpenMenuUrl with the address wParam points to; 1.
+    LRESULT OnOpenMenuUrlMessage(WPARAM wParam, LPARAM lParam);
+    // Message 0x531: the address wParam points to opened in the outside
+    // browser ("http://" becomes "ohttp://", other texts get "ohttp://"); 0.
+    LRESULT OnOpenBrowserMessage(WPARAM wParam, LPARAM lParam);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

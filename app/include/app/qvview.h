@@ -48,6 +48,7 @@ public:
     void OnBeginPrinting(CDC* pDC, CPrintInfo* pInfo) override;
     void OnPrint(CDC* pDC, CPrintInfo* pInfo) override;
     void OnEndPrinting(CDC* pDC, CPrintInfo* pInfo) override;
+    void OnEndPrintPreview(CDC* pDC, CPrintInfo* pInfo, POINT point, CPreviewView* pView) override;
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT nType, int cx, int cy);
@@ -65,11 +66,16 @@ public:
 protected:
     CRuntimeClass* ChooseChildClass() const;
     CMainFrame* GetMainFrame() const;
+    // FALSE for documents that print through their browser or not at all.
+    BOOL PrintsItself() const;
+    // The print dialog; sets the print mode. FALSE when cancelled.
+    BOOL AskPrintMode(HDC* phDC);
 
     CChildViewWnd* m_pChild = nullptr;
     BOOL m_bPreview = FALSE;
     BOOL m_bPrintAllowed = TRUE;
     int m_nPrintMode = 2;
     int m_nColors = 0;
+    CPrintPreviewState* m_pPreviewState = nullptr;  // owned while a preview runs
     DECLARE_MESSAGE_MAP()
 };

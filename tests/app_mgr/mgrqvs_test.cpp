@@ -1,0 +1,417 @@
+// The session manager against the simulated session server: logins that
+// succeed, are refused, find no server or an unreadable one, and the
+// notifications that are handled here and not passed on to the panes.
+#include "app/mgrqvs.h"
+#include "app/qvcmgr.h"
+#include "common/stockmgr.h"
+#include "info/usersettings.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "simsession/server.h"
+#include "test_home.h"
+#include "win32/app.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <atomic>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <memory>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const char* kPassword = "Alice-pw-6620";
+
+struct Relayed {
+    WPARAM code;
+    int32_t result;  // first field of the block for code 0
+};
+std::vector<Relayed> g_relayed;
+
+LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY) {
+        int32_t first = 0;
+        if (lp)
+            std::memcpy(&first, reinterpret_cast<const void*>(lp), sizeof first);
+        g_relayed.push_back({wp, first});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+// A server that answers every connection with bytes that are no frame.
+class GarbageServer {
+public:
+    GarbageServer() {
+        fd_ = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        socklen_t len = sizeof a;
+        getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        listen(fd_, 8);
+        thread_ = std::thread([this] {
+            for (;;) {
+                int c = accept(fd_, nullptr, nullptr);
+                if (c < 0 || stop_)
+                    break;
+                const char junk[] = "HTTP/1.0 200 OK\r\n\r\n<html>not a session server</html>";
+                (void)!write(c, junk, sizeof junk);
+                close(c);
+            }
+        });
+    }
+    ~GarbageServer() {
+        stop_ = true;
+        shutdown(fd_, SHUT_RDWR);
+        close(fd_);
+        thread_.join();
+    }
+    std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+private:
+    int fd_ = -1;
+    int port_ = 0;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// A loopback port that nobody listens on.
+std::string ClosedAddress() {
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t len = sizeof a;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    close(fd);
+    return "127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+}
+
+class SessionApp : public CWinApp {
+public:
+    SessionApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\SessionTest"); }
+};
+
+enum Server { kLive, kDown, kGarbage };
+
+// One session manager for the suite: its passes run once, as in the program.
+class SessionManager : public ::testing::Test {
+public:
+    static void End();
+
+protected:
+    static inline sorvik::test::TempHome* home;
+    static inline SessionApp* app;
+    static inline std::unique_ptr<simsession::Server> server;
+    static inline std::unique_ptr<GarbageServer> garbage;
+    static inline CWnd* frame;
+    static inline CStockMgr* stock;
+    static inline HWND pane;
+    std::vector<std::string> boxes;
+    QvMessageResponder previous;
+
+    // Set up once for every suite of this file and ended with the program:
+    // the manager's passes run once per process.
+    static void SetUpTestSuite() {
+        static bool once = false;
+        if (once)
+            return;
+        once = true;
+        home = new sorvik::test::TempHome;
+        app = new SessionApp;
+        win32ui::EnsureTestApplication();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
+        simsession::Options o;
+        o.dbPath = home->str() + "/session.db";
+        o.iterations = 1000;
+        server = std::make_unique<simsession::Server>(o);
+        std::string error;
+        ASSERT_TRUE(server->Start(&error)) << error;
+        simsession::Store& store = server->GetStore();
+        ASSERT_TRUE(store.AddUser("alice", kPassword, "Alice Chen"));
+        ASSERT_TRUE(store.SetLoginItem("alice", 0, "", "1,2"));
+        ASSERT_TRUE(store.SetLoginItem("alice", 4, "", "VDK-1"));
+        ASSERT_TRUE(store.SetLoginItem("alice", 8, "", "4294967295"));
+        ASSERT_TRUE(store.AddRight("alice", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
+        ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup A", "7.10.0", "http://x/a", "a"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup B", "7.9.5", "http://x/b", "b"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup C", "8.0.0", "", "no address"));
+        garbage = std::make_unique<GarbageServer>();
+
+        frame = new CWnd;
+        ASSERT_TRUE(frame->CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                                    nullptr));
+        stock = new CStockMgr;
+        g_pStockMgr = stock;
+        ASSERT_TRUE(stock->CreateNotifyWnd(frame));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PaneProc;
+        wc.lpszClassName = "SessionPaneTest";
+        RegisterClass(&wc);
+        pane = CreateWindowEx(0, "SessionPaneTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        stock->AddNotifyWnd(pane);
+
+        MgrQvs* mgr = GetMgrQvs();
+        int flag = 0;
+        ASSERT_EQ(mgr->InitPre(&flag), 1);
+        EXPECT_EQ(flag, 1);
+        // The login-server list hands its servers to the library in the first pass.
+        AddServer("Live", server->Address());
+        AddServer("Down", ClosedAddress());
+        AddServer("Garbage", garbage->Address());
+        QVSSetTimeouts(1000, 2000, 500);
+        ASSERT_EQ(mgr->InitPos(frame), 1);
+        ASSERT_EQ(mgr->GetServerCount(), 3);
+    }
+
+    static void EndNow() {
+        if (!frame)
+            return;
+        MgrQvs* mgr = GetMgrQvs();
+        mgr->TermPre();
+        mgr->TermPos();
+        EXPECT_TRUE(mgr->IsTerminated());
+        EXPECT_EQ(mgr->OnServiceNotify(QVS_NOTIFY_LOGIN, 999), 0) << "nothing is handled after the end";
+        DestroyWindow(pane);
+        delete stock;
+        g_pStockMgr = nullptr;
+        frame->DestroyWindow();
+        delete frame;
+        garbage.reset();
+        server.reset();
+        QVLogFini();
+        // The password of the tests is in no log or other file of the home folder.
+        bool sawLog = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home->path())) {
+            if (!e.is_regular_file())
+                continue;
+            sawLog = sawLog || e.path().extension() == ".log";
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str().find(kPassword), std::string::npos) << e.path();
+        }
+        EXPECT_TRUE(sawLog);
+        delete app;
+        delete home;
+        frame = nullptr;
+    }
+
+    static void AddServer(const char* name, const std::string& host) {
+        QVS_SERVERINFO rec{};
+        std::snprintf(rec.Name, sizeof rec.Name, "%s", name);
+        std::snprintf(rec.Host, sizeof rec.Host, "%s", host.c_str());
+        std::snprintf(rec.Path, sizeof rec.Path, "qvssvr");
+        ASSERT_TRUE(QVSAddIP((host + "//qvssvr").c_str(), &rec, "", FALSE));
+    }
+
+    void SetUp() override {
+        g_relayed.clear();
+        previous = qvSetMessageResponder([this](const QvMessageBox& box) {
+            boxes.push_back(box.text);
+            return box.defaultAnswer;
+        });
+    }
+    void TearDown() override { qvSetMessageResponder(previous); }
+
+    // Logs in silently with the stored user and waits for the panes to hear the result.
+    long LoginAt(Server s, const char* user, const char* password) {
+        MgrQvs* mgr = GetMgrQvs();
+        mgr->SetSelectedServer(s);
+        CUserSettings* settings = GetUserSettingStore();
+        settings->Name(user);
+        settings->ClearPassword();
+        settings->Password(password);
+        g_relayed.clear();
+        if (!mgr->Connect(1, 1))
+            return -2;
+        long result = -1;
+        win32ui::PumpMessagesUntil([&] {
+            for (const auto& r : g_relayed)
+                if (r.code == QVS_NOTIFY_LOGIN)
+                    result = r.result;
+            return result != -1;
+        }, 10000);
+        return result;
+    }
+
+    static std::string Text(UINT id) {
+        std::string text;
+        sorvik::res::FindString(id, text);
+        return text;
+    }
+};
+
+TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
+    ASSERT_EQ(LoginAt(kLive, "alice", kPassword), QVS_RESULT_OK);
+    MgrQvs* mgr = GetMgrQvs();
+    EXPECT_EQ(mgr->GetConnState(), 2);
+    EXPECT_TRUE(IsPrimaryConnected());
+    CUserSettings* s = GetUserSettingStore();
+    EXPECT_EQ(s->ExchID(), "1,2");
+    EXPECT_EQ(s->Key(), "VDK-1");
+    EXPECT_NE(s->SysMsgSeq, 4294967295u) << "the all-ones sequence number leaves the old one";
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
+
+    EXPECT_EQ(GetQueryLoginKind(), 2) << "account-query type 3";
+    // The newest version with an address: 7.10.0 is above 7.9.5, 8.0.0 has none.
+    EXPECT_TRUE(mgr->HandleVersionUpdate());
+    CString version, name, address, further;
+    ASSERT_TRUE(mgr->FindNewestUpdate("Sorvik", version, name, address, further));
+    EXPECT_EQ(version, "7.10.0");
+    EXPECT_EQ(name, "Setup A");
+    EXPECT_EQ(address, "http://x/a");
+    EXPECT_FALSE(mgr->FindNewestUpdate("Other", version, name, address, further));
+    CString headers = mgr->BuildServiceHeaders();
+    EXPECT_NE(headers.Find("VD-COOKIE: VDK-1\r\n"), -1) << headers.GetString();
+    EXPECT_NE(headers.Find("QVC-USER: alice\r\n"), -1) << headers.GetString();
+    EXPECT_EQ(headers.Find(kPassword), -1);
+
+    // The login data handed to the library before a login carries the settings.
+    CString xml = mgr->BuildLoginData();
+    EXPECT_NE(xml.Find("<Exch>1,2</Exch>"), -1) << xml.GetString();
+    EXPECT_NE(xml.Find("Code=\"0\""), -1) << xml.GetString();
+
+    // Logging out (mode 1 asks nothing) ends the session.
+    ASSERT_EQ(mgr->Connect(0, 1), 1);
+    mgr->SetConnState(0);
+    EXPECT_EQ(mgr->GetConnState(), 0);
+    EXPECT_FALSE(QVSIsLogin());
+    EXPECT_EQ(GetQueryLoginKind(), 0) << "no account-query login without a session";
+}
+
+struct Refusal {
+    const char* name;
+    Server server;
+    const char* user;
+    const char* password;
+    long result;
+    UINT notice;  // string shown in the session notice
+};
+
+class Refused : public SessionManager, public ::testing::WithParamInterface<Refusal> {};
+
+TEST_P(Refused, ShowsTheNoticeAndStaysLoggedOut) {
+    const auto& tc = GetParam();
+    EXPECT_EQ(LoginAt(tc.server, tc.user, tc.password), tc.result);
+    EXPECT_EQ(GetMgrQvs()->GetConnState(), 0);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find(Text(tc.notice)), std::string::npos) << boxes[0];
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Refused,
+    ::testing::Values(Refusal{"WrongPassword", kLive, "alice", "not-it", QVS_RESULT_BAD_PASSWORD, 37049},
+                      Refusal{"UnknownUser", kLive, "nobody", "x", QVS_RESULT_UNKNOWN_USER, 37048},
+                      Refusal{"ServerDown", kDown, "alice", kPassword, QVS_RESULT_NO_SERVER, 37046},
+                      Refusal{"ServerAnswersGarbage", kGarbage, "alice", kPassword, QVS_RESULT_PROTOCOL, 37054}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+class NotRelayed : public SessionManager, public ::testing::WithParamInterface<int> {};
+
+TEST_P(NotRelayed, NotificationStaysWithTheManager) {
+    GetUserSettingStore()->Name("nobody-stored");
+    HWND mgr = GetMgrQvs()->GetSafeHwnd();
+    ::SendMessage(mgr, WM_QVS_NOTIFY, static_cast<WPARAM>(GetParam()), 0);
+    for (const auto& r : g_relayed)
+        EXPECT_NE(r.code, static_cast<WPARAM>(GetParam()));
+    // Let a relogin that the notification asked for come to its end.
+    win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 10000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Codes, NotRelayed, ::testing::Values(1, 2, 4, 5, 6, 7, 11));
+
+TEST_F(SessionManager, CancelledLoginIsOnlyPassedOn) {
+    ::SendMessage(GetMgrQvs()->GetSafeHwnd(), WM_QVS_NOTIFY, QVS_NOTIFY_LOGIN, QVS_RESULT_CANCELLED);
+    ASSERT_EQ(g_relayed.size(), 1u);
+    EXPECT_EQ(g_relayed[0].result, QVS_RESULT_CANCELLED);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
+    MgrQvs* mgr = GetMgrQvs();
+    for (int answer : {IDNO, IDYES}) {
+        boxes.clear();
+        qvSetMessageResponder([&](const QvMessageBox& box) {
+            boxes.push_back(box.text);
+            return answer;
+        });
+        // Event type 2 from the family (this program is one of it).
+        ASSERT_GE(QVSCall("", -1, 2, ""), 1);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
+        EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
+        // This program is the only one left: the wait ends at once.
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitThreadRunning(); }, 5000));
+        EXPECT_EQ(mgr->IsWaitingForOthers(), answer == IDYES);
+    }
+    // Event type 1: the others have closed; the wait flag is cleared.
+    ASSERT_GE(QVSCall("", -1, 1, ""), 1);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitingForOthers(); }, 5000));
+}
+
+TEST_F(SessionManager, EventCommandsForTheFrameManager) {
+    struct Row {
+        int type;
+        UINT command;
+    };
+    for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
+                         Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
+        EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
+}
+
+TEST_F(SessionManager, ErrorTextsOfResultCodes) {
+    struct Row {
+        long code;
+        UINT id;
+        BOOL retry;
+    };
+    for (const Row& r : {Row{1, 37048, FALSE}, Row{6, 37053, FALSE}, Row{50, 37210, FALSE}, Row{98, 37026, TRUE},
+                         Row{99, 37054, TRUE}, Row{100, 37046, TRUE}, Row{7, 37047, TRUE}}) {
+        BOOL retry = !r.retry;
+        EXPECT_EQ(MgrQvs::LoginErrorTextId(r.code, &retry), r.id) << r.code;
+        EXPECT_EQ(retry, r.retry) << r.code;
+    }
+}
+
+TEST_F(SessionManager, ServerSelection) {
+    MgrQvs* mgr = GetMgrQvs();
+    CString host, path;
+    mgr->SetSelectedServer(-1);
+    mgr->SetManualHost("");
+    EXPECT_FALSE(mgr->GetActiveServer(host, path));
+    mgr->SetManualHost("10.1.2.3");
+    ASSERT_TRUE(mgr->GetActiveServer(host, path));
+    EXPECT_EQ(host, "10.1.2.3");
+    EXPECT_EQ(path, "qvssvr");
+    mgr->SetSelectedServer(7);
+    EXPECT_FALSE(mgr->GetActiveServer(host, path));
+    EXPECT_FALSE(mgr->SelectBackupServer(1)) << "no backup in this list";
+    mgr->SetSelectedServer(kLive);
+}
+
+void SessionManager::End() { EndNow(); }
+
+class SessionEnd : public ::testing::Environment {
+public:
+    void TearDown() override { SessionManager::End(); }
+};
+::testing::Environment* const g_sessionEnd = ::testing::AddGlobalTestEnvironment(new SessionEnd);
+
+} // namespace

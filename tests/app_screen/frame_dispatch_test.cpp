@@ -1,0 +1,414 @@
+// The main frame's screens and address dispatch on a real frame: command
+// addresses, plug-in queries, the outside browser, page documents on screens,
+// addresses and files that open nothing, and the account-query screen's group.
+#include "app/childframe.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/menuconfigservices.h"
+#include "app/menuurltable.h"
+#include "app/pagedoctemplate.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "app/sorvikapp.h"
+#include "pages/sysparam.h"
+#include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/process.h"
+#include "win32/wndtest.h"
+#include "zirevu/xmldoc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kSystemXml =
+    "<Configuration>"
+    "<Module><Map ID='1700' Name='Start' Col='2'><Node Name='Home' Url='module://0'/></Map></Module>"
+    "<SalesMenu><DefaultVersion>"
+    "<Map ID='1500' Name='Query' Col='2'><Node Name='Accounts' Url='module://8'/></Map>"
+    "<Map ID='1505' Name='Password' Col='2'><Node Name='Change' Url='module://9'/></Map>"
+    "</DefaultVersion></SalesMenu>"
+    "</Configuration>";
+
+class TestServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadString(kSystemXml); }
+    CString GetUserFavoriteDir() override { return CString(); }
+    CString GetUserExtraValue(LPCTSTR) override { return CString(); }
+};
+
+class TestApp : public CSorvikApp {
+public:
+    TestApp()
+    {
+        m_pszAppName = "ScreenTest";
+        SetRegistryKey("Velmora\\ScreenTest");
+    }
+};
+
+std::vector<std::vector<std::string>> g_launched;
+bool CaptureLaunch(const std::vector<std::string>& argv)
+{
+    g_launched.push_back(argv);
+    return true;
+}
+
+std::vector<std::string> g_plugins;
+void CapturePlugin(CMainFrame*, LPCSTR query, int)
+{
+    g_plugins.emplace_back(query);
+}
+
+// One main frame made by the frame manager as the program makes it, with
+// screen 0 open, the menu configuration read from a small system XML, and
+// message boxes, the desktop's browser and the plug-in runner answered here.
+class FrameDispatch : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32ui::EnsureTestApplication();
+        home_ = std::make_unique<sorvik::test::TempHome>();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        app_ = std::make_unique<TestApp>();
+        g_pMenuConfig->SetServices(&services_);
+        ASSERT_TRUE(g_pMenuConfig->Load());
+        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+            boxes_.push_back(box.text);
+            return box.defaultAnswer;
+        });
+        g_launched.clear();
+        g_plugins.clear();
+        win32::SetShellLauncher(&CaptureLaunch);
+        CMainFrame::SetPluginRunner(&CapturePlugin);
+
+        mgr_ = new CFrameMgr;
+        ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd_ = mgr_->m_hWnd;
+        app_->m_pMainWnd = mgr_;
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        frame_ = mgr_->GetMainFrame(0);
+        ASSERT_TRUE(frame_);
+        hFrame_ = frame_->m_hWnd;
+        win32ui::PumpPendingMessages();
+        if (!frame_->HasScreenFrame(0)) {
+            ASSERT_TRUE(frame_->CreateScreen(0));
+        }
+        ASSERT_EQ(frame_->GetActiveScreen(), 0);
+        DrainCommands();
+        boxes_.clear();
+        frames_ = frame_->GetScreenFrameCount();
+    }
+
+    void TearDown() override
+    {
+        if (::IsWindow(hFrame_) && ::IsWindow(mgrHwnd_)) {
+            mgr_->SetClosing(TRUE);
+            ::SendMessage(hFrame_, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(mgrHwnd_))
+            ::DestroyWindow(mgrHwnd_);
+        win32ui::PumpPendingMessages();
+        qvSetMessageResponder(previous_);
+        win32::SetShellLauncher(nullptr);
+        CMainFrame::SetPluginRunner(nullptr);
+        app_->m_pMainWnd = nullptr;
+        g_pMenuConfig->Clear();
+        g_pMenuConfig->SetServices(nullptr);
+        app_.reset();
+        home_.reset();
+    }
+
+    // Command ids posted to the frame since the last call.
+    std::vector<UINT> DrainCommands()
+    {
+        std::vector<UINT> ids;
+        MSG msg;
+        while (::PeekMessage(&msg, hFrame_, WM_COMMAND, WM_COMMAND, PM_REMOVE))
+            ids.push_back(LOWORD(msg.wParam));
+        return ids;
+    }
+
+    CqvDoc* ActiveDoc() const { return frame_->GetActiveDoc(); }
+
+    std::unique_ptr<sorvik::test::TempHome> home_;
+    std::unique_ptr<TestApp> app_;
+    TestServices services_;
+    QvMessageResponder previous_;
+    CFrameMgr* mgr_ = nullptr;
+    HWND mgrHwnd_ = nullptr;
+    CMainFrame* frame_ = nullptr;
+    HWND hFrame_ = nullptr;
+    std::vector<std::string> boxes_;
+    int frames_ = 0;  // child frames after set-up
+};
+
+TEST_F(FrameDispatch, CommandNamesPostTheirCommand)
+{
+    EXPECT_TRUE(frame_->ExecuteUrl("command://sz_Map_SymbolMgr", 0));
+    EXPECT_EQ(DrainCommands(), std::vector<UINT>{6410});
+    WORD id = 0;
+    EXPECT_TRUE(frame_->RunCommandUrl("page://x;command://sz_Map_SymbolMgr", id));
+    EXPECT_EQ(id, 6410);
+    EXPECT_EQ(DrainCommands(), std::vector<UINT>{6410});
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(FrameDispatch, UnknownCommandNameEndsAsFailedOpen)
+{
+    CqvDoc* before = ActiveDoc();
+    const CString beforeUrl = before ? before->GetUrlText() : CString();
+    struct Row {
+        const char* url;
+        int flags;
+        size_t boxes;
+    } rows[] = {{"command://sz_map_symbolmgr", 0, 1}, {"command://sz_map_symbolmgr", 2, 0}, {"command://", 0, 1}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.url);
+        boxes_.clear();
+        EXPECT_FALSE(frame_->ExecuteUrl(r.url, r.flags));
+        EXPECT_TRUE(DrainCommands().empty());
+        ASSERT_EQ(boxes_.size(), r.boxes);
+        if (r.boxes) {
+            EXPECT_NE(boxes_[0].find(r.url), std::string::npos) << boxes_[0];
+        }
+        EXPECT_EQ(ActiveDoc(), before);
+        EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+        ASSERT_TRUE(ActiveDoc());
+        EXPECT_STREQ(ActiveDoc()->GetUrlText(), beforeUrl);
+    }
+}
+
+TEST_F(FrameDispatch, CommandQueriesGoToThePluginRunner)
+{
+    EXPECT_TRUE(frame_->ExecuteUrl("command://sz_Map_SymbolMgr?Calendar", 0));
+    EXPECT_TRUE(frame_->ExecuteUrl("command://anything?", 0));
+    EXPECT_TRUE(DrainCommands().empty());
+    EXPECT_EQ(g_plugins, (std::vector<std::string>{"?Calendar", "?"}));
+}
+
+TEST_F(FrameDispatch, OutsideBrowserAddressesReturnFalse)
+{
+    EXPECT_FALSE(frame_->ExecuteUrl("ohttp/help://example.com/doc?x=1", 0));
+    ASSERT_EQ(g_launched.size(), 1u);
+    EXPECT_EQ(g_launched[0].back(), "http://example.com/doc?x=1");
+    EXPECT_TRUE(boxes_.empty());
+    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+
+    // Message 0x531 makes a plain or http address an outside-browser one.
+    g_launched.clear();
+    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("example.com/a"), 0);
+    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("http://example.com/b?c=1"), 0);
+    ASSERT_EQ(g_launched.size(), 2u);
+    EXPECT_EQ(g_launched[0].back(), "http://example.com/a");
+    EXPECT_EQ(g_launched[1].back(), "http://example.com/b?c=1");
+}
+
+TEST_F(FrameDispatch, NewChildFrameOrReplacedPage)
+{
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsModuleDoc());
+
+    // Screen 0 already shows a page: the page is replaced in the same frame.
+    EXPECT_TRUE(frame_->ExecuteUrl("page://", 0));
+    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+
+    // A screen without a child frame gets a new one, and screen 0 stays.
+    CChildFrame* screen1 = frame_->FindScreenFrame(1);
+    ASSERT_TRUE(screen1);
+    screen1->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    ASSERT_FALSE(frame_->HasScreenFrame(1));
+    EXPECT_TRUE(frame_->ExecuteUrlOnScreen("page://", 1, 0));
+    EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+    ASSERT_TRUE(frame_->HasScreenFrame(1));
+    EXPECT_NE(frame_->FindScreenFrame(1), screen1);
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+
+    // Switching selects the screen's own frame; a screen without one or
+    // that is not available changes nothing.
+    frame_->SelectScreen(1, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    EXPECT_EQ(frame_->m_previousScreen, 0);
+    EXPECT_FALSE(frame_->ActivateScreen(4, FALSE, FALSE));
+    frame_->SelectScreen(3, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 1);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(FrameDispatch, QuotedLinkFileOpensItsAddress)
+{
+    const auto link = home_->path() / "my link.qal";
+    std::ofstream(link) << "<Link Version='100'><Param Url='page://'/></Link>";
+    ASSERT_TRUE(frame_->ExecuteUrl(("\"" + link.string() + "\"").c_str(), 0));
+    ASSERT_TRUE(ActiveDoc());
+    EXPECT_TRUE(ActiveDoc()->IsPageDoc());
+    EXPECT_TRUE(boxes_.empty());
+}
+
+TEST_F(FrameDispatch, FilesThatOpenNothingLeaveTheScreens)
+{
+    const auto other = home_->path() / "other.xml";
+    std::ofstream(other) << "<Other/>";
+    const auto junk = home_->path() / "junk.qap";
+    std::ofstream(junk) << "<Page";
+    const std::string missing = (home_->path() / "missing.qap").string();
+    CqvDoc* before = ActiveDoc();
+    for (const std::string& path : {other.string(), junk.string(), missing}) {
+        SCOPED_TRACE(path);
+        boxes_.clear();
+        EXPECT_FALSE(frame_->ExecuteUrl(path.c_str(), 0));
+        ASSERT_EQ(boxes_.size(), 1u);
+        EXPECT_NE(boxes_[0].find(path), std::string::npos) << boxes_[0];
+        boxes_.clear();
+        EXPECT_FALSE(frame_->ExecuteUrl(path.c_str(), 2));
+        EXPECT_TRUE(boxes_.empty());
+        EXPECT_EQ(ActiveDoc(), before);
+        EXPECT_TRUE(before->IsModuleDoc());
+        EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+    }
+}
+
+TEST_F(FrameDispatch, ScreenAvailability)
+{
+    const BOOL expected[] = {TRUE, TRUE, TRUE, FALSE, TRUE, FALSE, FALSE, FALSE, FALSE};
+    for (int kind : {0, 1}) {
+        app_->SetQueryLoginKind(kind);
+        for (int screen = 0; screen <= 8; ++screen)
+            EXPECT_EQ(frame_->IsScreenAvailable(screen), expected[screen]) << "kind " << kind << " screen " << screen;
+    }
+    app_->SetQueryLoginKind(0);
+    EXPECT_FALSE(frame_->IsQueryPageNo(891));
+    app_->SetQueryLoginKind(1);
+    EXPECT_TRUE(frame_->IsQueryPageNo(891));
+    EXPECT_FALSE(frame_->IsQueryPageNo(892));
+    app_->SetQueryLoginKind(0);
+}
+
+TEST_F(FrameDispatch, ChangePwdZeroOpensGroup1505)
+{
+    struct Row {
+        const char* info;
+        const char* url;
+    } rows[] = {{"0", "module://9"}, {"<a>0</a>", "module://9"}, {"1", "module://8"}, {"", "module://8"}};
+    for (const Row& r : rows) {
+        QVSSetUserInfo(24, r.info, "ChangePwd");
+        CString url;
+        ASSERT_TRUE(frame_->LookupMapText(1, url)) << r.info;
+        EXPECT_STREQ(url, r.url) << r.info;
+    }
+    QVSSetUserInfo(24, "", "ChangePwd");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, ScreenStartAddressByHomePageType)
+{
+    const auto page = home_->path() / "mine.qap";
+    std::ofstream(page) << "<Page/>";
+    const std::string there = "page://" + page.string();
+    const std::string gone = "page://" + (home_->path() / "gone.qap").string();
+    struct Row {
+        int type;
+        std::string homeUrl;
+        const char* title;
+        std::string url;
+    } rows[] = {
+        {0, "Mine@" + there, "Home", "module://0"},
+        {2, "Mine@" + there, "Mine", there},
+        {2, "Two@page://a@b", "Two", "page://a@b"},
+        {2, "Gone@" + gone, "Home", "module://0"},
+        {2, "Empty@", "Home", "module://0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.homeUrl);
+        g_pSysParam->SetHomePageType(0, r.type);
+        g_pSysParam->SetHomePageUrl(0, r.homeUrl.c_str());
+        CString title;
+        EXPECT_STREQ(frame_->GetScreenStartUrl(0, title), r.url.c_str());
+        EXPECT_STREQ(title, r.title);
+    }
+    g_pSysParam->SetHomePageType(0, 0);
+    g_pSysParam->SetHomePageUrl(0, "");
+}
+
+// Writes the frame after a screen switch to $SORVIK_SCREEN_PNG (a folder)
+// when it is set, for a person to look at.
+TEST_F(FrameDispatch, PictureOfASwitchedScreen)
+{
+    const char* folder = std::getenv("SORVIK_SCREEN_PNG");
+    frame_->SelectScreen(2, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    if (!folder)
+        return;
+    frame_->MoveWindow(0, 0, 1024, 700);
+    frame_->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/screen2.png").c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// The three DWORDs of the application key's "Settings" section (an
+// application object is needed for the key).
+TEST_F(FrameDispatch, SystemParameterRegistryValues)
+{
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 1u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 1u);
+    ASSERT_TRUE(g_pSysParam->SetSettleType(3));
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 3u);  // follows SettleType until set
+    ASSERT_TRUE(g_pSysParam->SetSettleTypeLogin(2));
+    ASSERT_TRUE(g_pSysParam->SetUseMultiMarket(1));
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 3u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 2u);
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
+{
+    CMenuUrlTable* top = frame_->GetUrlTable(0);
+    ASSERT_TRUE(top);
+    const UINT id = top->Add("page://", "Blank", "A blank page");
+    ASSERT_NE(id, 0u);
+    CString prompt;
+    frame_->GetMessageString(id, prompt);
+    EXPECT_STREQ(prompt, "A blank page");
+
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 2, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 3, CN_COMMAND, nullptr, nullptr));  // not available
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+} // namespace
