@@ -106,7 +106,11 @@ void RunPendingShellCmd(CFrameMgr* mgr, int state) {
     if (state == FRAMEMGR_LOGGED_IN) {
         const CShellCmd cmd = *pending;
         ClearPendingShellCmd();
-        if (cmd.m_nAction == SHELLCMD_ACTION_RUN && mgr) mgr->RunShellCommand(cmd);
+        if (cmd.m_nAction == SHELLCMD_ACTION_RUN && mgr) {
+            ShellLog().Write(QVLOG_INFO, "pending shell command %d %s runs after the login", cmd.m_nCommand,
+                             cmd.GetSymbol().GetString());
+            mgr->RunShellCommand(cmd);
+        }
     } else if (state == FRAMEMGR_LOGGED_OUT) {
         ClearPendingShellCmd();
     }
