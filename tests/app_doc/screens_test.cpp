@@ -278,3 +278,22 @@ TEST_F(ScreensTest, WorkingCopyOfAPageSetReplacesTheCurrentPage)
     EXPECT_NE(doc->GetPageSet(), &set);
     EXPECT_TRUE(doc->GetHistory().CanGoBack());  // the module page stays in the history
 }
+
+TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://6", 0, 0), doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://7", 0, 0), doc);
+    const struct {
+        UINT command;
+        int module;
+    } steps[] = {{6201, 6}, {6201, 4}, {6201, 4}, {6202, 6}, {6351, 7}, {6302, 4}};
+    for (const auto& s : steps) {
+        main_->SendMessage(WM_COMMAND, s.command, 0);
+        Pump();
+        EXPECT_EQ(doc->GetModuleNo(), s.module) << s.command;
+    }
+    EXPECT_EQ(doc->GetHistory().GetCurrentIndex(), 0);
+    EXPECT_TRUE(doc->GetHistory().CanGoForward());
+}
