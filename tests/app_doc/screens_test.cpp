@@ -8,12 +8,14 @@
 #include "app/menuconfig.h"
 #include "app/pagedoctemplate.h"
 #include "app/pageurl.h"
+#include "app/qvcpathmgr.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
 #include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
@@ -40,6 +42,7 @@ protected:
     {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());  // temporary pages go to this home's configuration folder
         app_ = std::make_unique<ScreensTestApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
         main_ = new CMainFrame;
@@ -296,4 +299,19 @@ TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
     }
     EXPECT_EQ(doc->GetHistory().GetCurrentIndex(), 0);
     EXPECT_TRUE(doc->GetHistory().CanGoForward());
+}
+
+TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    doc->GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+    doc->SetPageModified(2, FALSE, FALSE);
+    ASSERT_EQ(tmpl_->OpenPage("module://5", 0, 0), doc);
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    ASSERT_TRUE(doc->IsPageDoc());
+    ASSERT_TRUE(doc->GetPageInfo());
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetModeNo(), 4);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
 }
