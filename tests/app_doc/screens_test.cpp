@@ -27,7 +27,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -314,4 +316,24 @@ TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)
     ASSERT_TRUE(doc->GetPageInfo());
     EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetModeNo(), 4);
     EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+// With SORVIK_PICTURES set to a folder, writes the main frame with a page
+// screen and a module screen open (for a person to look at); otherwise only
+// checks that the frames are there.
+TEST_F(ScreensTest, PictureOfTheScreens)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://4", 1, 0));
+    CqvDoc* page = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(page);
+    page->SetTitle("Quotes");
+    page->SetPageModified(2, TRUE, TRUE);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_TRUE(main_->FindScreenFrame(0) && main_->FindScreenFrame(1));
+    if (const char* folder = std::getenv("SORVIK_PICTURES")) {
+        const std::string path = std::string(folder) + "/screens.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), path.c_str()));
+    }
 }
