@@ -21,6 +21,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "test_home.h"
+#include "win32/afxdlgs.h"
 #include "win32/app.h"
 #include "win32/print.h"
 #include "win32/wndtest.h"
@@ -28,6 +29,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <memory>
 #include <string>
 
@@ -336,4 +338,31 @@ TEST_F(ScreensTest, PictureOfTheScreens)
         const std::string path = std::string(folder) + "/screens.png";
         EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), path.c_str()));
     }
+}
+
+TEST_F(ScreensTest, BitmapOfTheViewSavedOutsideLayoutModeTwo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->CanSaveBitmap());
+    const std::string chosen = (home_.path() / "shot").string();
+    int asked = 0;
+    auto previous = win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        ++asked;
+        EXPECT_FALSE(e.open);
+        e.files = {chosen};
+        return IDOK;
+    });
+    main_->SetLayoutMode(2);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    EXPECT_EQ(asked, 0);
+    main_->SetLayoutMode(0);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    win32ui::SetFileDialogResponder(previous);
+    EXPECT_EQ(asked, 1);
+    std::ifstream bmp(chosen + ".bmp", std::ios::binary);  // ".bmp" added to the chosen name
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
 }
