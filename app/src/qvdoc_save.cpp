@@ -4,6 +4,7 @@
 
 #include "app/childframe.h"
 #include "app/appwnd.h"
+#include "app/framemgr.h"
 #include "app/mainframe.h"
 #include "app/pageurl.h"
 #include "app/qvcpathmgr.h"
@@ -193,12 +194,20 @@ BOOL CqvDoc::AutoSave()
 
 // ---------------------------------------------------------------- closing
 
-BOOL CqvDoc::AskToSave()
+void CqvDoc::SwitchToOwnScreen()
 {
+    // While the program closes, the screens switch without redrawing.
     CMainFrame* main = GetMainFrame();
     CChildFrame* frame = GetChildFrame();
+    const CFrameMgr* mgr = GetFrameMgr();
     if (main && frame)
-        main->SwitchToScreen(frame->GetScreenNo(), !main->IsClosing(), TRUE);
+        main->SwitchToScreen(frame->GetScreenNo(), !(mgr && mgr->IsClosing()), TRUE);
+}
+
+BOOL CqvDoc::AskToSave()
+{
+    SwitchToOwnScreen();
+    CMainFrame* main = GetMainFrame();
     CString name = GetAddress();
     if (name.IsEmpty())
         name = GetTitle();
@@ -235,10 +244,7 @@ BOOL CqvDoc::SaveModified()
     switch (m_nModified) {
     case 0: return TRUE;
     case 1: {
-        CMainFrame* main = GetMainFrame();
-        CChildFrame* frame = GetChildFrame();
-        if (main && frame)
-            main->SwitchToScreen(frame->GetScreenNo(), !main->IsClosing(), TRUE);
+        SwitchToOwnScreen();
         return DoFileSave();
     }
     default:

@@ -3,6 +3,7 @@
 #include "app/qvdoc.h"
 
 #include "app/pageurl.h"
+#include "app/qvcpathmgr.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
@@ -367,6 +368,10 @@ protected:
     void SetUp() override
     {
         qvResetErrCode();
+        // The folders of this home: saving a system page points the store at
+        // the user's data folder.
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        data = std::string(GetQvcPathMgr().GetUserDataDir());
         ASSERT_TRUE(qvRCSetPath(data.c_str()));
         ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
     }
@@ -384,7 +389,7 @@ protected:
         ASSERT_TRUE(qvRcSaveSysFile(name, bytes.data(), bytes.size())) << qvRcGetLastError();
     }
     sorvik::test::TempHome home;
-    std::string data = home.str() + "/User/Data";
+    std::string data;
 };
 
 constexpr const char* kOverview = "Quote\\Overview.qvp";

@@ -8,24 +8,30 @@
 #include "app/menuconfig.h"
 #include "app/pagedoctemplate.h"
 #include "app/pageurl.h"
+#include "app/qvcpathmgr.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
 #include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "test_home.h"
+#include "win32/afxdlgs.h"
 #include "win32/app.h"
 #include "win32/print.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -40,6 +46,7 @@ protected:
     {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());  // temporary pages go to this home's configuration folder
         app_ = std::make_unique<ScreensTestApp>();
         ASSERT_TRUE(GetMenuConfig()->Load());
         main_ = new CMainFrame;
@@ -277,4 +284,85 @@ TEST_F(ScreensTest, WorkingCopyOfAPageSetReplacesTheCurrentPage)
     EXPECT_EQ(doc->GetPageInfo()->GetSize(), CSize(500, 400));
     EXPECT_NE(doc->GetPageSet(), &set);
     EXPECT_TRUE(doc->GetHistory().CanGoBack());  // the module page stays in the history
+}
+
+TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://6", 0, 0), doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://7", 0, 0), doc);
+    const struct {
+        UINT command;
+        int module;
+    } steps[] = {{6201, 6}, {6201, 4}, {6201, 4}, {6202, 6}, {6351, 7}, {6302, 4}};
+    for (const auto& s : steps) {
+        main_->SendMessage(WM_COMMAND, s.command, 0);
+        Pump();
+        EXPECT_EQ(doc->GetModuleNo(), s.module) << s.command;
+    }
+    EXPECT_EQ(doc->GetHistory().GetCurrentIndex(), 0);
+    EXPECT_TRUE(doc->GetHistory().CanGoForward());
+}
+
+TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    doc->GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+    doc->SetPageModified(2, FALSE, FALSE);
+    ASSERT_EQ(tmpl_->OpenPage("module://5", 0, 0), doc);
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    ASSERT_TRUE(doc->IsPageDoc());
+    ASSERT_TRUE(doc->GetPageInfo());
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetModeNo(), 4);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+// With SORVIK_PICTURES set to a folder, writes the main frame with a page
+// screen and a module screen open (for a person to look at); otherwise only
+// checks that the frames are there.
+TEST_F(ScreensTest, PictureOfTheScreens)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://4", 1, 0));
+    CqvDoc* page = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(page);
+    page->SetTitle("Quotes");
+    page->SetPageModified(2, TRUE, TRUE);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_TRUE(main_->FindScreenFrame(0) && main_->FindScreenFrame(1));
+    if (const char* folder = std::getenv("SORVIK_PICTURES")) {
+        const std::string path = std::string(folder) + "/screens.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), path.c_str()));
+    }
+}
+
+TEST_F(ScreensTest, BitmapOfTheViewSavedOutsideLayoutModeTwo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->CanSaveBitmap());
+    const std::string chosen = (home_.path() / "shot").string();
+    int asked = 0;
+    auto previous = win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        ++asked;
+        EXPECT_FALSE(e.open);
+        e.files = {chosen};
+        return IDOK;
+    });
+    main_->SetLayoutMode(2);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    EXPECT_EQ(asked, 0);
+    main_->SetLayoutMode(0);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    win32ui::SetFileDialogResponder(previous);
+    EXPECT_EQ(asked, 1);
+    std::ifstream bmp(chosen + ".bmp", std::ios::binary);  // ".bmp" added to the chosen name
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
 }

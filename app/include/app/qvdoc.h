@@ -173,6 +173,7 @@ protected:
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
     BOOL AskToSave();
+    void SwitchToOwnScreen();
 
     std::unique_ptr<CNavHistory> m_pHistory;
     std::unique_ptr<CPageUrl> m_pUrl;
