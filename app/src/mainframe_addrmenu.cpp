@@ -117,6 +117,23 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     return 1;
 }
 
+LRESULT CMainFrame::OnOpenMenuUrlMessage(WPARAM wParam, LPARAM)
+{
+    OpenMenuUrl(reinterpret_cast<LPCSTR>(wParam));
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenBrowserMessage(WPARAM wParam, LPARAM)
+{
+    CString url(reinterpret_cast<LPCSTR>(wParam));
+    if (url.Find("http://") < 0)
+        url = "ohttp://" + url;
+    else
+        url.Replace("http://", "ohttp://");
+    OpenUrlInBrowser(url);
+    return 0;
+}
+
 void CMainFrame::ExecuteExpandedUrl(LPCSTR pszUrl)
 {
     if (!pszUrl || !*pszUrl)

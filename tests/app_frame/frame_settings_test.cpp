@@ -106,3 +106,23 @@ TEST_F(FrameTest, FillReportAccountsAreReadAndWrittenInTheUserDataFolder) {
 
 } // namespace
 } // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
+    ASSERT_GE(frame->GetScreenFrameCount(), 2);
+    const int screen = frame->GetActiveScreen();
+    frame->OnUpdateFrameTitle(TRUE);
+    CString title;
+    frame->GetWindowText(title);
+    const CString product = CStrUtil::LoadResourceString(59401);
+    const CString appTitle = CStrUtil::LoadResourceString(57344);
+    EXPECT_EQ(title.Find(appTitle + " [" + product + " "), 0) << title.GetString();
+    CString tail;
+    tail.Format("][%d]", screen + 1);
+    EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
+}
+
+} // namespace
+} // namespace frametest

@@ -263,3 +263,34 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RTCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The exchanges subscribed for pushed data follow the session's DefExchPush.
+TEST(MgrVDPushedExchanges, FollowTheSessionList) {
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CUserSettings* settings = GetUserSettingStore();
+    const struct {
+        const char* list;
+        BOOL add;
+        std::vector<const char*> slots;  // the first slots, in order
+    } steps[] = {
+        {"1,4", TRUE, {"1", "", "", "4"}},
+        {" 4 ,13", TRUE, {"", "", "", "4", "", "", "", "", "", "", "", "", "13"}},
+        {"4", FALSE, {"", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    };
+    MgrVD vd;
+    for (const auto& step : steps) {
+        settings->DefExchPush(step.list);
+        vd.SyncPushedExchanges(step.add);
+        const std::vector<CString>& pushed = vd.GetPushedExchanges();
+        ASSERT_GE(pushed.size(), step.slots.size()) << step.list;
+        for (size_t i = 0; i < step.slots.size(); ++i) EXPECT_EQ(pushed[i], CString(step.slots[i])) << step.list << i;
+    }
+    VDFini();
+}
+
+} // namespace

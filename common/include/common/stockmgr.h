@@ -134,6 +134,12 @@ private:
     void OnLogin();
     void OnLogout();
     void OnServiceMessage(int type, const char* text);
+    // The system parameters' real-time sorting right, from the user's
+    // interface functions.
+    void ApplyRealtimeSortRight();
+    // Every main frame shows the account-query screen's tab and opens its
+    // page for the user's account-query mode.
+    void RefreshQueryAccountViews();
     void ClearAuthorisedExchanges();
 
     // A registered window. An entry removed while a relay runs is only marked
