@@ -8,6 +8,7 @@
 #include "app/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
+#include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -161,9 +162,22 @@ BOOL CMenuServices::GetSymbolGroup(int listType, LPCTSTR groupName, CString& tit
     return TRUE;
 }
 
-// The news providers come with the news service's own manager; until it is
-// there the news lists offer only their "all providers" entry.
-BOOL CMenuServices::GetNewsProviders(std::vector<NamedCode>&) { return FALSE; }
+// The news providers of the quote service; FALSE (none) while it is not up.
+BOOL CMenuServices::GetNewsProviders(std::vector<NamedCode>& providers) {
+    providers.clear();
+    void* records = nullptr;
+    int count = 0;
+    if (!VDGetNewsProviderInfos(&records, &count)) return FALSE;
+    const auto* list = static_cast<const QVNewsProvider*>(records);
+    for (int i = 0; list && i < count; ++i) {
+        QVNewsProvider p = list[i];
+        p.code[sizeof p.code - 1] = '\0';
+        p.name[sizeof p.name - 1] = '\0';
+        providers.push_back({CString(p.code), CString(p.name)});
+    }
+    VDFree(records);
+    return TRUE;
+}
 
 void CMenuServices::ClearModulePages() { CPageNoTable::Instance().ClearCodeEntries(); }
 

@@ -1,6 +1,6 @@
-// A picture of the first top menu built from the shipped system XML, shown
-// as the kit's pop-up: written to the test's folder, and also to the file
-// APP_MENU_PNG names when it is set, for a person to look at.
+// Pictures of the top menus built from the shipped system XML of each
+// edition, shown as the kit's pop-up: written to the test's folder, and also
+// to the folder APP_MENU_PNG names when it is set, for a person to look at.
 #include "app/menubuilder.h"
 #include "app/menuconfig.h"
 #include "app/menuconfigservices.h"
@@ -34,35 +34,51 @@ public:
 
 } // namespace
 
-TEST(MenuPicture, FirstTopMenuOfTheShippedXml) {
+class MenuPicture : public testing::TestWithParam<sorvik::res::Edition> {
+protected:
+    void TearDown() override { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+};
+
+TEST_P(MenuPicture, TopMenusOfTheShippedXml) {
     win32ui::EnsureTestApplication();
     sorvik::test::TempHome home;
-    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::res::SelectEdition(GetParam());
     ShippedXml services;
     CMenuConfig config;
     config.SetServices(&services);
     ASSERT_TRUE(config.Load());
     CMenuBuilder builder(&config);
     ASSERT_TRUE(builder.RebuildMenus(nullptr));
-    CMenu* menu = builder.GetTopMenu(0);
-    ASSERT_TRUE(menu);
+    ASSERT_GE(builder.GetBuiltMenuCount(), 2);
 
     CFrameWnd* owner = new CFrameWnd;
     ASSERT_TRUE(owner->Create(nullptr, "menu", WS_OVERLAPPEDWINDOW, CRect(0, 0, 400, 300)));
-    std::string png = (home.path() / "app-menu.png").string();
-    bool rendered = false;
-    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
-        popup->SetSelected(0);
-        popup->UpdateWindow();
-        rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), png.c_str());
-        return 0;
-    });
-    CXTPCommandBars::TrackPopupMenu(menu, TPM_RETURNCMD, 10, 10, owner);
-    xtpkit::SetPopupBarResponder(nullptr);
-    EXPECT_TRUE(rendered);
-    EXPECT_GT(std::filesystem::file_size(png), 1000u);
-    if (const char* keep = std::getenv("APP_MENU_PNG")) std::filesystem::copy_file(png, keep, std::filesystem::copy_options::overwrite_existing);
+    for (int i = 0; i < builder.GetBuiltMenuCount(); ++i) {
+        const std::string name = std::string("app-menu-") + sorvik::res::EditionRegion(GetParam()) + "-" +
+                                 std::to_string(i) + ".png";
+        const std::string png = (home.path() / name).string();
+        bool rendered = false;
+        xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+            popup->SetSelected(0);
+            popup->UpdateWindow();
+            rendered = win32ui::RenderWindowToPng(popup->GetSafeHwnd(), png.c_str());
+            return 0;
+        });
+        CXTPCommandBars::TrackPopupMenu(builder.GetTopMenu(i), TPM_RETURNCMD, 10, 10, owner);
+        xtpkit::SetPopupBarResponder(nullptr);
+        EXPECT_TRUE(rendered) << name;
+        EXPECT_GT(std::filesystem::file_size(png), 1000u) << name;
+        if (const char* keep = std::getenv("APP_MENU_PNG"))
+            std::filesystem::copy_file(png, std::filesystem::path(keep) / name,
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
     owner->DestroyWindow();
     win32ui::PumpPendingMessages();
     config.SetServices(nullptr);
 }
+
+INSTANTIATE_TEST_SUITE_P(Editions, MenuPicture,
+                         testing::Values(sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified),
+                         [](const testing::TestParamInfo<sorvik::res::Edition>& info) {
+                             return std::string(sorvik::res::EditionRegion(info.param));
+                         });

@@ -4,6 +4,7 @@
 #include "app/menuconfigservices.h"
 #include "app/qvcpathmgr.h"
 #include "pages/pagenumbers.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "test_home.h"
 #include "win32/files.h"
@@ -12,6 +13,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 TEST(MenuServices, PageNumbersGoToTheProgramsTable) {
     CMenuServices services;
@@ -59,6 +61,9 @@ TEST(MenuServices, RightsWithoutTheProgramsObjects) {
     EXPECT_FALSE(services.IsSymbolExchAuthorized("2330.TW"));
     int kind = 0;
     EXPECT_FALSE(services.GetSymbolExchKind("2330.TW", kind));
+    std::vector<CMenuServices::NamedCode> news{{"X", "stale"}};
+    EXPECT_FALSE(services.GetNewsProviders(news));   // no quote service
+    EXPECT_TRUE(news.empty());
 }
 
 // The program's own system XML: an install-folder copy that does not parse is
@@ -78,4 +83,22 @@ TEST(MenuServices, SystemXmlThatDoesNotParseGivesTheBuiltInOne) {
     EXPECT_FALSE(std::filesystem::exists(file));
     ASSERT_GE(config.GetTopMenuCount(), 1);
     EXPECT_EQ(config.GetTopMenu(0)->GetName(), "報價");
+}
+
+// With the quote service up (on the simulated exchange) the news lists get
+// its providers, each with a code and a name.
+TEST(MenuServices, NewsProvidersOfTheQuoteService) {
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CMenuServices services;
+    std::vector<CMenuServices::NamedCode> news;
+    EXPECT_TRUE(services.GetNewsProviders(news));
+    EXPECT_GE(news.size(), 2u);
+    for (const auto& p : news) {
+        EXPECT_FALSE(p.code.IsEmpty());
+        EXPECT_FALSE(p.name.IsEmpty());
+    }
+    VDFini();
 }
