@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainstatusbar.h"
+#include "pages/sysparam.h"
 #include "win32/files.h"
 #include "win32/registry.h"
 
@@ -123,6 +124,37 @@ TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
     tail.Format("][%d]", screen + 1);
     EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
 }
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+struct KeyTableCase {
+    const char* name;
+    int keyboardType;
+    BYTE modifier;
+};
+
+class KeyTables : public FrameTest, public ::testing::WithParamInterface<KeyTableCase> {};
+
+TEST_P(KeyTables, KeyboardTypeChoosesTheTable) {
+    g_pSysParam->SetKeyBoardType(GetParam().keyboardType);
+    frame->LoadAccelerators();
+    HACCEL table = frame->GetCommandBars()->GetShortcutManager()->GetDefaultAccelerator();
+    ASSERT_NE(table, nullptr);
+    ACCEL keys[8] = {};
+    EXPECT_EQ(::CopyAcceleratorTable(table, keys, 8), 3);
+    EXPECT_EQ(keys[0].cmd, 9450);
+    EXPECT_TRUE(keys[0].fVirt & GetParam().modifier);
+    g_pSysParam->SetKeyBoardType(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, KeyTables,
+                         ::testing::Values(KeyTableCase{"default_table_15", 0, FCONTROL},
+                                           KeyTableCase{"views_first_table_16", 1, FALT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace frametest
