@@ -4,6 +4,7 @@
 #include "frame_fixture.h"
 
 #include "app/mainstatusbar.h"
+#include "app/monitorlist.h"
 #include "pages/sysparam.h"
 #include "win32/files.h"
 #include "win32/registry.h"
@@ -155,6 +156,37 @@ INSTANTIATE_TEST_SUITE_P(MainFrame, KeyTables,
                          ::testing::Values(KeyTableCase{"default_table_15", 0, FCONTROL},
                                            KeyTableCase{"views_first_table_16", 1, FALT}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, MaximumTrackingSizeFollowsTheFramesMonitorWhenThereAreSeveral) {
+    MINMAXINFO one{};
+    one.ptMaxTrackSize = {777, 555};
+    win32ui::SetTestMonitors({{{0, 0, 1000, 800}, {0, 0, 1000, 760}}});
+    CMonitorList::Instance().EnumMonitors();
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&one));
+
+    win32ui::SetTestMonitors({{{0, 0, 1000, 800}, {0, 0, 1000, 760}}, {{1000, 0, 2600, 900}, {1000, 0, 2600, 860}}});
+    CMonitorList::Instance().EnumMonitors();
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(1100, 50, 800, 600);
+    MINMAXINFO two{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&two));
+    win32ui::SetTestMonitors({});
+    CMonitorList::Instance().EnumMonitors();
+
+    MINMAXINFO base{};
+    base.ptMaxTrackSize = {777, 555};
+    frame->CXTPMDIFrameWnd::DefWindowProc(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&base));
+    EXPECT_EQ(one.ptMaxTrackSize.x, base.ptMaxTrackSize.x);
+    EXPECT_EQ(one.ptMaxTrackSize.y, base.ptMaxTrackSize.y);
+    EXPECT_EQ(two.ptMaxTrackSize.x, 1600 + 12);
+    EXPECT_EQ(two.ptMaxTrackSize.y, 900 + 12);
+}
 
 } // namespace
 } // namespace frametest
