@@ -6,6 +6,7 @@
 #include "app/menubuilder.h"
 #include "app/menuconfig.h"
 #include "app/menuitemdata.h"
+#include "app/qvcmgr.h"
 #include "app/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -122,8 +123,10 @@ BOOL CMainFrame::CreateStatusBar() {
     }
     m_statusBar->SetIdlePeriod(kIdlePeriodSeconds);
     m_statusBar->SetIdleMessageId(kStrIdleMessage);
-    // The connection states are reported as the managers change state.
-    m_statusBar->SetConnectionState(0);
+    // The connection states as the managers know them now; later changes are
+    // reported by the managers.
+    m_statusBar->SetConnectionState(IsPrimaryConnected() ? 4 : 0);
+    // No trade connection is made by the frame: the trade indicator starts off.
     m_statusBar->SetTradeState(2);
     return TRUE;
 }

@@ -159,6 +159,36 @@ TEST_F(StatusBarTest, ConnectionStateBlinksOnceAndStops) {
     EXPECT_STREQ(tip.GetString(), CStrUtil::LoadResourceString(43779).GetString());
 }
 
+TEST_F(StatusBarTest, TradeIndicatorFollowsTheTradeState) {
+    struct Step {
+        int state;
+        BOOL enabled;
+        UINT tip;
+    };
+    const Step steps[] = {{1, TRUE, 43781}, {3, TRUE, 43781}, {2, FALSE, 43782}, {3, FALSE, 43782}, {1, TRUE, 43781}};
+    CXTPStatusBarPane* pane = bar().FindPane(CMainStatusBar::kPaneTrade);
+    ASSERT_NE(pane, nullptr);
+    for (const Step& step : steps) {
+        bar().SetTradeState(step.state);
+        EXPECT_EQ(pane->IsEnabled(), step.enabled) << "state " << step.state;
+        EXPECT_STREQ(pane->GetTooltip().GetString(), CStrUtil::LoadResourceString(step.tip).GetString());
+    }
+}
+
+TEST_F(StatusBarTest, MessageServicePaneWithoutConnections) {
+    CString tip;
+    int state = -1;
+    bar().UpdateMessageServiceState(&tip, &state);   // no pane yet: nothing
+    EXPECT_EQ(state, -1);
+    bar().AddMessageServicePane();
+    EXPECT_EQ(bar().CommandToIndex(CMainStatusBar::kPaneMessageService), bar().CommandToIndex(CMainStatusBar::kPaneConnection) + 1);
+    bar().UpdateMessageServiceState(&tip, &state);
+    EXPECT_EQ(state, 0);
+    EXPECT_STREQ(tip.GetString(),
+                 (CStrUtil::LoadResourceString(37173) + ": " + CStrUtil::LoadResourceString(37377)).GetString());
+    EXPECT_FALSE(bar().FindPane(CMainStatusBar::kPaneMessageService)->IsEnabled());
+}
+
 TEST_F(StatusBarTest, ClockShowsTheGivenTimeInItsOwnWidth) {
     const CTime t(2026, 12, 17, 9, 5, 7);
     bar().SetClock(&t);

@@ -7,6 +7,7 @@
 //
 // The frame's operations are spread over several sources:
 //   mainframe.cpp            creation, showing, closing, destruction, accessors
+//   mainframe_keys.cpp       window class, frame number, registry keys and sections
 //   mainframe_settings.cpp   registry settings, title, bar layout, old-key move
 //   mainframe_bars.cpp       command bars, tool bars, status bar, accelerators
 //   mainframe_screens.cpp    screen list, screens 0-7, idle update
