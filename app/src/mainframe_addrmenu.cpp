@@ -24,6 +24,7 @@
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/sorvikapp.h"
+#include "pages/sysparam.h"
 #include "resources/strings.h"
 
 namespace {
@@ -251,7 +252,11 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
         return TRUE;
     }
     if (kViewScreenTabIds.Has(nID)) {
-        SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
+        // The active view had these keys first (the routing above). In the
+        // keyboard mode where views take hot keys first, a view that did not
+        // take the key swallows it.
+        if (g_pSysParam->m_keyBoardType != 1)
+            SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
         return TRUE;
     }
     if (kScreenTabIds2.Has(nID)) {
