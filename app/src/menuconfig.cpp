@@ -226,6 +226,10 @@ BOOL CMenuConfig::CollectMenuPageNumbers(int groupId, std::vector<UINT>& ids) {
 BOOL CMenuConfig::GetTypedUrl(int type, CString& url) {
     CXmlDoc doc;
     if (!LoadDoc(doc)) return FALSE;
+    return TypedUrlFrom(doc, type, url);
+}
+
+BOOL CMenuConfig::TypedUrlFrom(const CXmlDoc& doc, int type, CString& url) {
     msxml::IXMLDOMNodePtr item = doc.SelectSingleNode(FormatQuery("//Urls/Item[@Type='%d']", type));
     CString found;
     if (!item || !CXmlUtil::GetAttr(item, "Url", found)) return FALSE;
@@ -244,10 +248,13 @@ void CMenuConfig::RegisterAddressDesc(LPCTSTR url, LPCTSTR desc) {
 
 BOOL CMenuConfig::LookupAddressDesc(LPCTSTR url, CString& desc) const {
     CString key = url ? url : "";
-    int pg = key.Find("?;PG,");
-    if (pg >= 0) {
-        key = key.Left(pg);
-    } else if ((pg = key.Find(";PG,")) >= 0) {
+    // A page state (";PG,...") after the query, or after the address, is not
+    // part of what is described.
+    int question = key.Find('?');
+    int pg = key.Find(";PG,");
+    if (question >= 0 && key.Find(";PG,", question) > question) {
+        key = key.Left(question);
+    } else if (pg >= 0) {
         key = key.Left(pg);
     }
     auto it = m_registeredDescs.find(key.GetString());
@@ -339,49 +346,50 @@ CString CMenuConfig::ChooseRightsQuery(const CXmlDoc& doc, LPCTSTR configQuery, 
 void CMenuConfig::ReadMenuItems(const msxml::IXMLDOMNodePtr& element, CMenuItemData& parent,
                                 LPCTSTR keyList) const {
     if (!element) return;
-    CString keys = keyList ? keyList : "";
-    for (msxml::IXMLDOMNodePtr child : element.childNodes()) {
-        if (child.nodeType() != msxml::NODE_ELEMENT) continue;
-        CString name = child.nodeName();
+    const CString keys = keyList ? keyList : "";
+    for (msxml::IXMLDOMNodePtr node = element.firstChild(); node; node = node.nextSibling()) {
+        msxml::IXMLDOMElementPtr child(node);
+        if (!child) continue;
+        const CString name = child.nodeName();
+        const bool popupMenu = name == "PopupMenu";
+        if (!popupMenu && name != "MenuItem") continue;
         CString text;
-        if (name == "PopupMenu") {
-            if (!CXmlUtil::GetAttr(child, "Text", text)) continue;
-            auto popup = std::make_unique<CMenuItemData>();
-            popup->SetText(text);
-            ReadMenuItems(child, *popup, keys);
-            parent.AddChild(std::move(popup));
-        } else if (name == "MenuItem") {
-            if (!CXmlUtil::GetAttr(child, "Text", text)) continue;
-            auto item = std::make_unique<CMenuItemData>();
-            if (text.IsEmpty()) {
-                item->MakeSeparator();
-                parent.AddChild(std::move(item));
-                continue;
-            }
-            CString url;
-            if (!CXmlUtil::GetAttr(child, "Url", url)) continue;
-            int tag = url.Find(kHtmlKeyTag);
-            if (tag >= 0) {
-                CString key = url.Mid(tag + static_cast<int>(std::char_traits<char>::length(kHtmlKeyTag)));
-                if (keys.Find(key.GetString()) < 0) continue;
-                url.Replace(CString(kHtmlKeyTag) + key, "");
-            }
-            ApplyMenuReplacements(url);
-            if (!IsAddressText(url)) continue;
-            CString desc, code, usTag, extType, extParam;
+        if (child.getAttribute("Text", &text) != S_OK) continue;
+        auto item = std::make_unique<CMenuItemData>();
+        if (popupMenu) {
             item->SetText(text);
-            item->SetUrl(url);
-            CXmlUtil::GetAttr(child, "Desc", desc);
-            item->SetDesc(desc);
-            if (CXmlUtil::GetAttr(child, "Code", code) && IsAllDigits(code)) item->SetAttr(CMenuItemData::kCode, code);
-            if (CXmlUtil::GetAttr(child, "TarvelUSTag", usTag) && !usTag.IsEmpty()) item->SetTarvelUSTag(usTag);
-            if (CXmlUtil::GetAttr(child, "ExtType", extType) && IsAllDigits(extType)) {
-                item->SetAttr(CMenuItemData::kExtType, extType);
-                CXmlUtil::GetAttr(child, "ExtParam", extParam);
-                item->SetExtParam(extParam);
-            }
+            ReadMenuItems(child, *item, keys);
             parent.AddChild(std::move(item));
+            continue;
         }
+        if (text.IsEmpty()) {
+            item->MakeSeparator();
+            parent.AddChild(std::move(item));
+            continue;
+        }
+        CString url;
+        if (child.getAttribute("Url", &url) != S_OK) continue;
+        int tag = url.Find(kHtmlKeyTag);
+        if (tag >= 0) {
+            CString key = url.Mid(tag + static_cast<int>(std::char_traits<char>::length(kHtmlKeyTag)));
+            if (keys.Find(key.GetString()) < 0) continue;
+            url.Replace(CString(kHtmlKeyTag) + key, "");
+        }
+        ApplyMenuReplacements(url);
+        if (!IsAddressText(url)) continue;
+        CString desc, code, usTag, extType, extParam;
+        item->SetText(text);
+        item->SetUrl(url);
+        child.getAttribute("Desc", &desc);
+        item->SetDesc(desc);
+        if (child.getAttribute("Code", &code) == S_OK && IsAllDigits(code)) item->SetAttr(CMenuItemData::kCode, code);
+        if (child.getAttribute("TarvelUSTag", &usTag) == S_OK && !usTag.IsEmpty()) item->SetTarvelUSTag(usTag);
+        if (child.getAttribute("ExtType", &extType) == S_OK && IsAllDigits(extType)) {
+            item->SetAttr(CMenuItemData::kExtType, extType);
+            child.getAttribute("ExtParam", &extParam);
+            item->SetExtParam(extParam);
+        }
+        parent.AddChild(std::move(item));
     }
 }
 
@@ -446,7 +454,7 @@ CTopMenuData* CMenuConfig::GetSymbolMenu(int symbolType, int subType, LPCTSTR sy
     if (symbolType == 3 || symbolType == 4 || symbolType == 15) ext = Services().GetSymbolExtV1(symbol);
     auto addStandard = [&](int type, UINT textId, const CString* arg) {
         CString url;
-        if (!GetTypedUrl(type, url) || url.IsEmpty()) return;
+        if (!TypedUrlFrom(doc, type, url) || url.IsEmpty()) return;
         if (arg) url = FillPattern(url, *arg);
         CString text = LoadText(textId);
         if (text.IsEmpty()) return;

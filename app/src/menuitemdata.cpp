@@ -7,17 +7,24 @@
 
 CMenuItemData::~CMenuItemData() = default;
 
+const CString* CMenuItemData::Find(LPCTSTR name) const {
+    const char* key = name ? name : "";
+    for (const auto& a : m_attrs)
+        if (a.first == key) return &a.second;
+    return nullptr;
+}
+
 BOOL CMenuItemData::GetAttr(LPCTSTR name, CString& value) const {
-    auto it = m_attrs.find(name ? name : "");
-    if (it == m_attrs.end()) return FALSE;
-    value = it->second;
+    const CString* v = Find(name);
+    if (!v) return FALSE;
+    value = *v;
     return TRUE;
 }
 
 BOOL CMenuItemData::GetIntAttr(LPCTSTR name, int& value) const {
-    CString text;
-    if (!GetAttr(name, text) || text.IsEmpty()) return FALSE;
-    const char* s = text.GetString();
+    const CString* text = Find(name);
+    if (!text || text->IsEmpty()) return FALSE;
+    const char* s = text->GetString();
     char* end = nullptr;
     errno = 0;
     long v = std::strtol(s, &end, 10);
@@ -26,7 +33,16 @@ BOOL CMenuItemData::GetIntAttr(LPCTSTR name, int& value) const {
     return TRUE;
 }
 
-void CMenuItemData::SetAttr(LPCTSTR name, LPCTSTR value) { m_attrs[name ? name : ""] = value ? value : ""; }
+void CMenuItemData::SetAttr(LPCTSTR name, LPCTSTR value) {
+    const char* key = name ? name : "";
+    for (auto& a : m_attrs) {
+        if (a.first == key) {
+            a.second = value ? value : "";
+            return;
+        }
+    }
+    m_attrs.emplace_back(key, value ? value : "");
+}
 
 void CMenuItemData::SetIntAttr(LPCTSTR name, int value) {
     CString text;
@@ -34,7 +50,7 @@ void CMenuItemData::SetIntAttr(LPCTSTR name, int value) {
     SetAttr(name, text);
 }
 
-BOOL CMenuItemData::HasAttr(LPCTSTR name) const { return m_attrs.count(name ? name : "") ? TRUE : FALSE; }
+BOOL CMenuItemData::HasAttr(LPCTSTR name) const { return Find(name) ? TRUE : FALSE; }
 
 BOOL CMenuItemData::IsSeparator() const {
     CString text, url, desc;

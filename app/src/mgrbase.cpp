@@ -1,5 +1,7 @@
 #include "app/mgrbase.h"
 
+#include "app/appwnd.h"
+
 namespace {
 // Control ids of the manager windows: shared by all managers, touched only on
 // the user-interface thread; the first window gets 1.
@@ -27,8 +29,10 @@ int CMgrBase::InitPos(CWnd* pParent) {
         return 1;
     if (pParent && !::IsWindow(pParent->GetSafeHwnd()))
         return 0;
-    // Without a parent the window is made under no window (a hidden window
-    // that only receives messages); the frame manager is the usual parent.
+    if (!pParent)
+        pParent = GetMainFrameOfWnd(nullptr);
+    // Without any parent the window only receives messages; the frame
+    // manager is the usual parent.
     m_pParent = pParent;
     UINT id = ++g_nLastControlId;
     RECT rc{0, 0, 0, 0};

@@ -11,6 +11,7 @@
 #include "zirevu/xmldoc.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -47,28 +48,41 @@ CString MakeModuleAddress(int id) {
 
 CMenuConfig& CModuleMap::Owner() const { return m_owner ? *m_owner : *g_pMenuConfig; }
 
+// An integer attribute; false when absent or not a number.
+static bool IntAttr(const msxml::IXMLDOMElementPtr& el, const char* name, int& value) {
+    CString text;
+    if (el.getAttribute(name, &text) != S_OK) return false;
+    char* end = nullptr;
+    long v = std::strtol(text.GetString(), &end, 10);
+    if (text.IsEmpty() || *end != '\0') return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
 // Reads the "Map" children of a map node into the map.
 static void ReadMaps(CModuleMap& map, CMenuConfig& config, const msxml::IXMLDOMNodePtr& node) {
-    for (msxml::IXMLDOMNodePtr child : node.childNodes()) {
-        if (child.nodeName() != "Map") continue;
+    for (msxml::IXMLDOMNodePtr m = node.firstChild(); m; m = m.nextSibling()) {
+        msxml::IXMLDOMElementPtr child(m);
+        if (!child || child.nodeName() != "Map") continue;
         CModuleGroup group;
         CString desc;
-        if (!CXmlUtil::GetAttr(child, "ID", group.m_nID) || !CXmlUtil::GetAttr(child, "Name", group.m_strName) ||
-            !CXmlUtil::GetAttr(child, "Col", group.m_nCol))
+        if (!IntAttr(child, "ID", group.m_nID) || child.getAttribute("Name", &group.m_strName) != S_OK ||
+            !IntAttr(child, "Col", group.m_nCol))
             continue;
-        if (CXmlUtil::GetAttr(child, "Desc", desc) && !desc.IsEmpty()) config.RegisterAddressDesc(group.m_strName, desc);
-        for (msxml::IXMLDOMNodePtr n : child.childNodes()) {
-            if (n.nodeName() != "Node") continue;
+        if (child.getAttribute("Desc", &desc) == S_OK && !desc.IsEmpty()) config.RegisterAddressDesc(group.m_strName, desc);
+        for (msxml::IXMLDOMNodePtr n = child.firstChild(); n; n = n.nextSibling()) {
+            msxml::IXMLDOMElementPtr el(n);
+            if (!el || el.nodeName() != "Node") continue;
             CModuleItem item;
-            if (!CXmlUtil::GetAttr(n, "Name", item.m_strName) || !CXmlUtil::GetAttr(n, "Url", item.m_strUrl)) continue;
+            if (el.getAttribute("Name", &item.m_strName) != S_OK || el.getAttribute("Url", &item.m_strUrl) != S_OK)
+                continue;
             CString itemDesc;
-            if (CXmlUtil::GetAttr(n, "Desc", itemDesc) && !itemDesc.IsEmpty())
+            if (el.getAttribute("Desc", &itemDesc) == S_OK && !itemDesc.IsEmpty())
                 config.RegisterAddressDesc(item.m_strUrl, itemDesc);
             int code = -1;
-            if (CXmlUtil::GetAttr(n, "Code", code) && code != -1)
-                config.Services().SetModulePage(code, item.m_strUrl, itemDesc);
-            CXmlUtil::GetAttr(n, "AccFlag", item.m_nAccFlag);
-            group.m_items.push_back(item);
+            if (IntAttr(el, "Code", code) && code != -1) config.Services().SetModulePage(code, item.m_strUrl, itemDesc);
+            IntAttr(el, "AccFlag", item.m_nAccFlag);
+            group.m_items.push_back(std::move(item));
         }
         map.AddGroup(group);
     }

@@ -1,5 +1,6 @@
 #include "app/qvcmgr.h"
 
+#include "app/appwnd.h"
 #include "app/loginserverlist.h"
 #include "app/mgralert.h"
 #include "app/mgrbase.h"
@@ -9,9 +10,12 @@
 #include "app/mgrquoteapi.h"
 #include "app/mgrrtd.h"
 #include "app/mgrtor.h"
+#include "app/mgrvd.h"
+#include "app/sorvikapp.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
+#include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/version.h"
@@ -59,9 +63,10 @@ CString InitFailText() {
 
 // ---- members -------------------------------------------------------------------------
 
-// The managers, in member order. The quote manager is added by its own module.
+// The managers, in member order.
 struct CQvcMgr::Members {
     MgrQvs qvs;
+    MgrVD vd;
     CMgrVT2 vt2;
     MgrMsg msg;
     MgrDDE dde;
@@ -149,7 +154,7 @@ CQvcMgr* GetQvcMgr() {
 }
 
 MgrQvs* CQvcMgr::GetMgrQvs() { return &m_members->qvs; }
-MgrVD* CQvcMgr::GetMgrVD() { return nullptr; }  // the quote manager is added by its module
+MgrVD* CQvcMgr::GetMgrVD() { return &m_members->vd; }
 CMgrVT2* CQvcMgr::GetMgrVT2() { return &m_members->vt2; }
 MgrMsg* CQvcMgr::GetMgrMsg() { return &m_members->msg; }
 MgrDDE* CQvcMgr::GetMgrDDE() { return &m_members->dde; }
@@ -157,7 +162,7 @@ MgrAlert* CQvcMgr::GetMgrAlert() { return &m_members->alert; }
 MgrTOR* CQvcMgr::GetMgrTOR() { return &m_members->tor; }
 MgrQuoteAPI* CQvcMgr::GetMgrQuoteAPI() { return &m_members->quoteApi; }
 MgrRTD* CQvcMgr::GetMgrRTD() { return &m_members->rtd; }
-CMgrBase* CQvcMgr::GetQuoteManager() { return nullptr; }
+CMgrBase* CQvcMgr::GetQuoteManager() { return &m_members->vd; }
 CUserSettings* CQvcMgr::GetUserSettingStore() { return &m_members->settings; }
 
 MgrQvs* GetMgrQvs() { return GetQvcMgr()->GetMgrQvs(); }
@@ -191,13 +196,12 @@ BOOL CQvcMgr::RegisterManagers() {
     m_pServerList = new CLoginServerList();
     m_pServerList->Load();
     FillStartupTexts();
+    // The automatic user's password is the installation's setting (qv.ini,
+    // section "Qvs", "UserAutoPassword").
+    CUserSettings::SetAutoUserPassword(
+        CStartupSettings::ReadText(CSorvikApp::GetQvIniPath(), "Qvs", "UserAutoPassword", 64));
     Members& m = *m_members;
-    std::deque<CMgrBase*> list{&m.qvs};
-    if (CMgrBase* quote = GetQuoteManager())
-        list.push_back(quote);
-    for (CMgrBase* p : std::initializer_list<CMgrBase*>{&m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd})
-        list.push_back(p);
-    return RegisterManagers(list);
+    return RegisterManagers({&m.qvs, &m.vd, &m.vt2, &m.alert, &m.dde, &m.msg, &m.tor, &m.quoteApi, &m.rtd});
 }
 
 BOOL CQvcMgr::RegisterManagers(const std::deque<CMgrBase*>& managers) {
@@ -226,7 +230,7 @@ BOOL CQvcMgr::StartManagerThread() {
     ::ResumeThread(m_hThread);
     ::WaitForSingleObject(st->initDone, INFINITE);
     if (st->initFailed)
-        qvShowMessageStr(nullptr, InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
+        ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
     return st->result;
 }
 
@@ -239,11 +243,11 @@ int CQvcMgr::InitPos(CWnd* pFrameMgr) {
         if (!m->InitPos(pFrameMgr)) {
             g_log.Write(8, "CQvcMgr::InitPos Failed: %s\n", m->GetName().GetString());
             StopSplash();
-            qvShowMessageStr(nullptr, InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL | MB_TOPMOST);
+            ShowTopMostMessage(InitFailText().GetString(), MB_ICONSTOP | MB_SYSTEMMODAL);
             return 0;
         }
     }
-    // The quote library hears that the server side is ready from its manager.
+    VDServerOK();
     return 1;
 }
 
@@ -325,7 +329,7 @@ void LogoutPrimary(int mode) {
 
 void ReloginPrimary(int mode) {
     CMgrBase* p = GetPrimaryManager();
-    if (!p)
+    if (!p || !GetFrameMgr())
         return;
     CMgrBase* quote = GetQvcMgr()->GetQuoteManager();
     if (IsPrimaryConnected()) {

@@ -19,6 +19,7 @@
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"
@@ -90,6 +91,8 @@ BEGIN_MESSAGE_MAP(CqvDoc, CDocument)
     ON_COMMAND_RANGE(6301, 6350, OnGoBackSteps)
     ON_COMMAND_RANGE(6351, 6399, OnGoForwardSteps)
     ON_COMMAND(6484, OnPageOpenRequest)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())
@@ -255,8 +258,12 @@ BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
         _qvSetErrCode(kErrDocWebAddress, url.GetUrl());
         return FALSE;
     }
+    // The screen the page shows on: its frame's, else the main frame's current one.
+    const CChildFrame* frame = GetChildFrame();
     const CMainFrame* main = GetMainFrame();
-    const int screen = main ? main->GetCurrentScreen() : -1;
+    int screen = frame ? frame->GetScreenNo() : -1;
+    if (screen < 0 && main)
+        screen = main->GetCurrentScreen();
     if (!(screen >= 5 && screen <= 7) && !QVSIsLogin()) {
         _qvSetErrCode(kErrDocNotLoggedIn);
         return FALSE;
@@ -296,13 +303,8 @@ BOOL CqvDoc::OpenModuleAddress(const CPageUrl& url)
     return TRUE;
 }
 
-BOOL CqvDoc::ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
+BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
 {
-    CXmlDoc xml;
-    if (!xml.LoadString(xmlText)) {
-        _qvSetErrCode(kErrDocXml);
-        return FALSE;
-    }
     IAttrSetPtr root(CXmlAttrSet::Create(xml.GetRoot(), FALSE), false);
     auto set = std::make_unique<CPageSetRecord>();
     const CSorvikApp* app = GetSorvikApp();
@@ -332,10 +334,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
                 main->GetWindowRect(&rc);
                 width = rc.Width();
             }
-            if (width > 0 && width <= 800)
-                name += "_800";
-            else if (width > 800 && width <= 1024)
-                name += "_1024";
+            name = FitMonitorName(name, width);
         }
         std::string bytes;
         if (!qvRcLoadFile(name, bytes)) {
@@ -348,7 +347,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, name);
             return FALSE;
         }
-        if (!ReadPageSet(probe.GetRoot() ? probe.GetRoot()->xml() : CString(), TRUE, read))
+        if (!ReadPageSet(probe, TRUE, read))
             return FALSE;
     } else {
         // The temporary-file store is asked first once it exists (later).
@@ -367,7 +366,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, address);
             return FALSE;
         }
-        if (!ReadPageSet(xml.GetRoot()->xml(), FALSE, read))
+        if (!ReadPageSet(xml, FALSE, read))
             return FALSE;
     }
     DeleteContents();
@@ -421,6 +420,15 @@ BOOL CqvDoc::ReplaceWithPageSet(const CPageSetRecord& pageSet)
 }
 
 // ------------------------------------------------------------ titles, history
+
+CString CqvDoc::FitMonitorName(const CString& name, int nWidth)
+{
+    if (nWidth > 0 && nWidth <= 800)
+        return name + "_800";
+    if (nWidth > 800 && nWidth <= 1024)
+        return name + "_1024";
+    return name;
+}
 
 CString CqvDoc::NextUntitledTitle()
 {

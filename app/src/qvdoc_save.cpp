@@ -13,18 +13,23 @@
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
 #include "pages/sysparam.h"
 
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -170,7 +175,8 @@ BOOL CqvDoc::SaveSystemPageToStore()
     xml.Replace(" Zoom=\"1\"", "");
     const std::string bytes = FileBytes(xml);
     SetPageModified(0, FALSE, FALSE);
-    qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
+    if (GetQvcPathMgr().IsInit())
+        qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
     return qvRcSaveSysFile(StoreName(GetAddress()), bytes.data(), bytes.size());
 }
 
@@ -200,10 +206,10 @@ BOOL CqvDoc::AskToSave()
         name = NextUntitledTitle();
     CString format;
     format.LoadString(61699);
-    if (format.IsEmpty())
-        format = "Save changes to %1?";
-    CString text = format;
-    text.Replace("%1", name);
+    if (format.Find("%s") < 0)
+        format = "Save changes to %s?";
+    CString text;
+    text.Format(format.GetString(), name.GetString());
     switch (ShowMessageStr(main, text, MB_YESNOCANCEL)) {
     case IDCANCEL: return FALSE;
     case IDYES: return DoFileSave();
@@ -427,6 +433,55 @@ void CqvDoc::OnPageOpenRequest()
     // The request goes to the companion program over its bridge once that
     // exists (later); the page then goes home.
     GoHome(FALSE, TRUE);
+}
+
+UINT CqvDoc::ToolTipStringOf(UINT nControl) const
+{
+    const CPageRecord* page = GetPageInfo();
+    switch (nControl) {
+    case 5062: {
+        const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+        return pane && pane->GetSyncID() >= 0 ? 43771 : 43772;
+    }
+    case 5063: return page && page->GetZoom() ? 43773 : 43774;
+    case 5064: return m_pPageSet && m_pPageSet->m_nLock ? 43775 : 43776;
+    case 5073: return 5073;
+    default: return 0;
+    }
+}
+
+BOOL CqvDoc::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (!pNMHDR)
+        return FALSE;
+    auto* a = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    UINT control = static_cast<UINT>(pNMHDR->idFrom);
+    if (a->uFlags & TTF_IDISHWND)
+        control = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom)));
+    const UINT id = ToolTipStringOf(control);
+    if (id == 0)
+        return FALSE;
+    CString text;
+    text.LoadString(id);
+    const std::string_view utf8(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (pNMHDR->code == TTN_NEEDTEXTW) {
+        auto* w = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        const std::u16string wide = win32::Utf8ToUtf16(utf8);
+        const size_t n = std::min(wide.size(), std::size(w->szText) - 1);
+        std::copy_n(wide.data(), n, w->szText);
+        w->szText[n] = 0;
+    } else {
+        // Cut on a character boundary so the buffer holds whole characters.
+        size_t n = std::min(utf8.size(), sizeof a->szText - 1);
+        while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(a->szText, utf8.data(), n);
+        a->szText[n] = 0;
+    }
+    if (pResult)
+        *pResult = 0;
+    ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+    return TRUE;
 }
 
 void CqvDoc::GoHome(BOOL bResetHistory, BOOL bAutoSave)

@@ -19,7 +19,9 @@
 
 #include "app/appregconfig.h"
 #include "app/appwnd.h"
+#include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/stockmgr.h"
 
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -35,6 +37,7 @@
 #include "win32/ole.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
+#include "zirevu/qvcutil.h"
 
 #include <string>
 #include <vector>
@@ -45,7 +48,21 @@ CQVLog g_log("CSorvikApp");
 
 // The single-instance mutex's name: this text followed by the application id.
 constexpr char kInstanceMutexPrefix[] = "E24078EE-475B-4031-B3AF-52DACD68BE42";
-constexpr UINT kMsgNewMainFrame = 1924;   // 0x784
+
+// Keeps the single-instance mutex open until the program ends. Made at its
+// first use, after the handle table of the platform layer, so that it closes
+// the handle while that table still stands.
+struct InstanceMutexes {
+    std::vector<HANDLE> handles;
+    ~InstanceMutexes() {
+        for (HANDLE h : handles) CloseHandle(h);
+    }
+};
+
+void KeepInstanceMutex(HANDLE h) {
+    static InstanceMutexes mutexes;
+    if (h) mutexes.handles.push_back(h);
+}
 
 } // namespace
 
@@ -61,9 +78,7 @@ CSorvikApp::CSorvikApp() {
         m_nCountsPerMs = static_cast<unsigned long long>(frequency.QuadPart) / 1000;
 }
 
-CSorvikApp::~CSorvikApp() {
-    if (m_hInstanceMutex) CloseHandle(m_hInstanceMutex);
-}
+CSorvikApp::~CSorvikApp() = default;
 
 CString CSorvikApp::GetModeName(int nMode) const {
     return nMode >= 0 && nMode < 18 ? m_strModeNames[nMode] : CString();
@@ -88,6 +103,7 @@ BOOL CSorvikApp::InitInstance() {
     // 12. One instance per application id.
     win32::ipc::InstanceCheck check = win32::ipc::CheckSingleInstance(CString(kInstanceMutexPrefix) + GetQvAppId());
     m_hInstanceMutex = check.mutex;
+    KeepInstanceMutex(check.mutex);
     m_dwMutexError = check.error;
     // 13. The arguments.
     const std::vector<std::string>& args = win32::CommandLineArgs();
@@ -187,7 +203,10 @@ BOOL CSorvikApp::InitInstance() {
 }
 
 int CSorvikApp::ExitInstance() {
-    // 1. The priority class, for the record.
+    // 1. The priority class, for the record (also after a start-up that ended
+    //    before the registry configurations were set up).
+    if (!GetAppRegConfig().IsOpen() && !m_identity.strCompanyKey.IsEmpty())
+        GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
     GetAppRegConfig().Save("Setting", "ProcessPriority", static_cast<int>(GetPriorityClass(GetCurrentProcess())));
     // 2. The symbol-entry history and the fonts are saved and released by
     //    their own objects as they go.
@@ -200,6 +219,8 @@ int CSorvikApp::ExitInstance() {
     FiniMiniTarvel();
     // 5.
     m_pSalesMenu.reset();
+    // The stock manager normally goes with the frame manager's window.
+    delete g_pStockMgr;
     return CWinApp::ExitInstance();
 }
 
@@ -215,7 +236,6 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
     char buf[1024] = {};
     if (!QVSGetUserInfo(23, buf, sizeof buf, GetQvAppId())) return;
     CString text = buf;
-    // "ohttp/help://<address>[?<query>]", opened in the outside browser.
     int sep = text.Find("://");
     if (sep < 0) return;
     CString rest = text.Mid(sep + 3);
@@ -225,11 +245,10 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
         address = rest.Left(q);
         query = rest.Mid(q + 1);
     }
-    CString help = "ohttp/help://" + address;
-    if (!query.IsEmpty()) help += "?" + query;
-    // The outside browser takes the plain http form of the address.
+    // The help address "ohttp/help://<address>[?<query>]" opens in the
+    // outside browser, which takes its plain http form.
     CString browser = "http://" + address + (query.IsEmpty() ? CString() : "?" + query);
-    ShellExecute(nullptr, "open", browser, nullptr, nullptr, SW_SHOWNORMAL);
+    CQvcUtil::IEBrowser(browser);
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
@@ -240,23 +259,13 @@ BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
 }
 
 // ---- steps carried out by other parts ------------------------------------------------
+// The frame manager, the service manager registry and the second instance
+// bring their own steps (sorvikapp_steps.cpp); these are the rest.
 
-BOOL CSorvikApp::StepNotifyRunningInstance(const CString& strJoined) {
-    CString cls = GetFrameMgrClassName();
-    if (strJoined.IsEmpty()) return win32::ipc::PostToWindow(cls, nullptr, kMsgNewMainFrame, 0, 0) ? TRUE : FALSE;
-    CString text = "ShellCmd:" + strJoined;
-    return win32::ipc::ForwardCopyData(cls, nullptr, 0, text.GetString(), static_cast<DWORD>(text.GetLength()))
-               ? TRUE
-               : FALSE;
+BOOL CSorvikApp::StepProcessSetupCommands() {
+    // No installer set-up command is handled by this program.
+    return FALSE;
 }
-
-void CSorvikApp::StepSetPendingShellCmd(const CString& strJoined) {
-    g_log.Write(64, "pending shell command: %s", strJoined.GetString());
-}
-
-void CSorvikApp::StepCreateFrameMgr() {}
-
-BOOL CSorvikApp::StepProcessSetupCommands() { return FALSE; }
 
 BOOL CSorvikApp::StepCheckComponent() {
     msxml::IXMLDOMDocumentPtr doc;
@@ -265,15 +274,13 @@ BOOL CSorvikApp::StepCheckComponent() {
     return FALSE;
 }
 
-BOOL CSorvikApp::StepQvcInitPre() { return TRUE; }
-BOOL CSorvikApp::StepFrameMgrInit(int) { return TRUE; }
-void CSorvikApp::StepStopSplash() {}
-BOOL CSorvikApp::StepQvcInitPos() { return TRUE; }
+void CSorvikApp::StepStopSplash() {
+    if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
+}
+
 void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
-BOOL CSorvikApp::StepCreateMainFrames() { return TRUE; }
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
-void CSorvikApp::StepQvcTerm() {}
-void CSorvikApp::StepDeleteFrameMgr() { m_pFrameMgr = nullptr; }
 void CSorvikApp::StepRunPendingInstaller() {}
+// The frame manager is a window class (single inheritance from CWnd).
 CWnd* CSorvikApp::FrameMgrWindow() const { return reinterpret_cast<CWnd*>(m_pFrameMgr); }

@@ -29,6 +29,13 @@ const CString& GetQvAppId() { return g_appId; }
 
 CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + g_appId; }
 
+CString FormatFileDate(const SYSTEMTIME& date) {
+    CString text;
+    text.Format("%04u%02u%02u", static_cast<unsigned>(date.wYear), static_cast<unsigned>(date.wMonth),
+                static_cast<unsigned>(date.wDay));
+    return text;
+}
+
 void CSorvikApp::SelectResourceModule(int nLang) {
     // The version libraries are built into the program: choosing one chooses
     // the edition of every later string, dialog and resource lookup (and the

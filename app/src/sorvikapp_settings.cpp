@@ -3,6 +3,7 @@
 #include "app/appregconfig.h"
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
+#include "common/stockmgr.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -187,6 +188,9 @@ BOOL CSorvikApp::DoInitApp() {
     CString ini = GetQvIniPath();
     // The temporary-file store is cleared here once it exists.
     m_settings.ReadRest(ini);
+    // The maker's Quenta web server is a deployment setting of qv.ini.
+    m_strQuentaServer = CStartupSettings::ReadText(ini, "App", "QuentaHtmlServer", 259);
+    m_strQuentaServer.Trim();
     // The trade-message library takes ExecOrder once it exists.
 
     int monitors = 0;
@@ -194,7 +198,19 @@ BOOL CSorvikApp::DoInitApp() {
         _qvSetErrCode(35001);
         return FALSE;
     }
-    // The stock manager (CStockMgr) is created here by its own part.
+    // The quote and symbol service object, with the folders it works in.
+    if (!g_pStockMgr) {
+        try {
+            g_pStockMgr = new CStockMgr;
+        } catch (...) {
+            _qvSetErrCode(35001);
+            return FALSE;
+        }
+        g_pStockMgr->SetInstallFolder(paths.GetInstallDir());
+        g_pStockMgr->SetUserFolder(paths.GetUserRootDir(TRUE));
+        g_pStockMgr->SetUserDataFolder(paths.GetUserDataDir());
+        g_pStockMgr->SetRegion(m_strRegion);
+    }
 
     GetMachineRegConfig().InitKey(CAppRegConfig::kMachine);
     GetAppRegConfig().InitKey(CAppRegConfig::kApplication);

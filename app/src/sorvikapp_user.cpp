@@ -1,12 +1,15 @@
 // Values and rights of the logged-in user, the function filter of menu and
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
+#include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/stockmgr.h"
 #include "app/sorvikapp.h"
 
 #include "inet/wininet.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "qvcommon/qvwindows.h"
 #include "win32/cfile.h"
@@ -237,9 +240,12 @@ CString CSorvikApp::GetUserInfoValue(LPCSTR pszKey) const {
     if (key == "FEATURES") return GetUserFeatures(FALSE);
     if (key == "DATASET") return UserExtraValue("DataSet");
     if (key == "RMENUEXCHAUTH") {
-        // Exchange names come from the symbol table once it is loaded by the
-        // stock manager; without one the value is empty.
-        return CString();
+        // The exchange ids as names of the symbol table; empty without one.
+        CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (!table || !UserInfoItem(0, v)) return CString();
+        CUIntArray ids;
+        for (const CString& id : Split(v, ',')) ids.Add(static_cast<UINT>(std::atoi(id)));
+        return table->MapExchIDsToExchName(ids);
     }
     if (key == "EXCHAUTH") return item(0);
     if (key == "RTEXCHAUTH") return ExchAuthWithLoginValues(FALSE);
@@ -294,28 +300,21 @@ BOOL CSorvikApp::IsExchAuthAllowed(CString& strItem) const {
 
 // ---- placeholders --------------------------------------------------------------
 
-CString CSorvikApp::HtmlServerText() const {
-    char buf[260] = {};
-    if (!QVSGetHtmlHost(buf, sizeof buf)) return CString();
-    return CString(buf);
-}
+CString CSorvikApp::HtmlServerText() const { return g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString(); }
 
-CString CSorvikApp::StockUserId() const {
-    CString id;
-    UserInfoItem(9, id);
-    return id;
-}
+CString CSorvikApp::StockUserId() const { return g_pStockMgr ? g_pStockMgr->GetUserID() : CString(); }
 
-CString CSorvikApp::PrimaryServerHost() const { return CString(); }
+CString CSorvikApp::PrimaryServerHost() const {
+    CString host, path;
+    return GetPrimaryServer(host, path) ? host : CString();
+}
 
 CString CSorvikApp::ExpandUrlMacros(const CString& strText, LPCSTR pszSymbol) const {
     const CQvcPathMgr& paths = GetQvcPathMgr();
     CString text = strText;
     // 1. The user's folder.
     CString userFolder = "\\User" + paths.GetUserSubDir(TRUE);
-    if (text.Find(userFolder + "\\") < 0 && !(text.GetLength() >= userFolder.GetLength() &&
-                                              text.Right(userFolder.GetLength()) == userFolder) &&
-        text.Find(".tmp") < 0) {
+    if (text.Find(userFolder) < 0 && text.Find(".tmp") < 0) {
         text = ReplaceComponent(text, "\\User", std::string(userFolder), false);
         text.Replace("\\[SORVIK.USER]", userFolder);
     }

@@ -1,5 +1,6 @@
 #include "info/usersettings.h"
 
+#include "app/mgrvd.h"
 #include "crypt/protect.h"
 #include "qvs/qvsapi.h"
 #include "zirevu/qvcutil.h"
@@ -317,8 +318,8 @@ void CUserSettings::LoadSave(BOOL bLoad) {
             LoadText(reg, t.name, this->*t.member, t.credential);
         if (!m_strUserIDFull.IsEmpty())
             m_strUserIDFullCopy = m_strUserIDFull;
-        // An empty default exchange takes the quote service's; the quote
-        // manager gives it when it connects.
+        if (m_strDefExch.IsEmpty())
+            m_strDefExch = MgrVD::ReadDefaultExchanges();
         DWORD v = 0;
         if (LoadDword(reg, "SysMsgSeq", v) && v != 0xFFFFFFFFu) {
             SysMsgSeq = v;

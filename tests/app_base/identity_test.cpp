@@ -129,6 +129,7 @@ TEST_F(AppTest, UserValuesByKey) {
     EXPECT_EQ(std::string(app_->GetHtmlKey(FALSE)), "TW;SZ;SH");
     EXPECT_EQ(std::string(app_->GetUserInfoValue("HTMLKEY")), "TW;CN");
     EXPECT_EQ(std::string(app_->GetUserInfoValue("Unknown")), "");
+    EXPECT_EQ(std::string(app_->GetUserInfoValue("RMENUEXCHAUTH")), "") << "no symbol table";
 
     EXPECT_EQ(std::string(app_->GetCachedUserValue("UIFUNC")), "");
     app_->CacheUserValue("uifunc");
@@ -176,4 +177,26 @@ TEST_F(AppTest, ExchangeMarkedItems) {
     EXPECT_TRUE(app_->IsExchAuthAllowed(yes));
     EXPECT_FALSE(app_->IsExchAuthAllowed(no));
     EXPECT_TRUE(app_->IsExchAuthAllowed(plain));
+}
+
+TEST(FileDate, ZeroPaddedSoDatesCompareAsNumbers) {
+    struct Case {
+        WORD y, m, d;
+        const char* text;
+    };
+    for (const Case& c : {Case{2024, 1, 15, "20240115"}, Case{2024, 11, 5, "20241105"}, Case{2026, 12, 17, "20261217"},
+                          Case{999, 3, 4, "09990304"}}) {
+        SYSTEMTIME st{};
+        st.wYear = c.y;
+        st.wMonth = c.m;
+        st.wDay = c.d;
+        EXPECT_EQ(std::string(FormatFileDate(st)), c.text);
+    }
+    SYSTEMTIME jan15{}, nov5{};
+    jan15.wYear = nov5.wYear = 2024;
+    jan15.wMonth = 1;
+    jan15.wDay = 15;
+    nov5.wMonth = 11;
+    nov5.wDay = 5;
+    EXPECT_LT(std::stoi(std::string(FormatFileDate(jan15))), std::stoi(std::string(FormatFileDate(nov5))));
 }

@@ -107,10 +107,12 @@ TEST_P(StartupFailTest, FailingStepEndsTheStartUp) {
 INSTANTIATE_TEST_SUITE_P(Steps, StartupFailTest, ::testing::ValuesIn(kFails),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(StartupTest, AddAPIsClampedForTheFrameManager) {
-    WriteFile(InstallDir() / "qv.ini", "[App]\nAddAP=9\n");
-    EXPECT_TRUE(Start());
+TEST_F(StartupTest, SettingsOfQvIniReachTheSteps) {
+    WriteFile(InstallDir() / "qv.ini", "[App]\nAddAP=9\nQuentaHtmlServer= quenta.test \n");
+    ASSERT_TRUE(app_->InitInstance());
     EXPECT_NE(std::find(app_->steps.begin(), app_->steps.end(), "FrameMgrInit:4"), app_->steps.end());
+    EXPECT_EQ(std::string(app_->GetQuentaHtmlServer()), "quenta.test");
+    app_->ExitInstance();
 }
 
 TEST_F(StartupTest, FirstInstanceKeepsItsArgumentsAsPendingCommand) {

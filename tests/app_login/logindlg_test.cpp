@@ -3,14 +3,16 @@
 // garbage (a clear error, logged out), the servers it offers, and its picture.
 #include "app/logindlg.h"
 #include "app/mgrqvs.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
+#include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "simsession/server.h"
 #include "test_home.h"
 #include "win32/dlg.h"
-#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -30,11 +32,11 @@ namespace {
 constexpr const char* kPassword = "Erin-pw-2207";
 
 // A server on loopback that answers every connection with bytes that are not
-// the protocol, then closes it. Serves a bounded number of connections and
-// stops by itself.
+// the protocol, then closes it; or (silent) takes connections and never
+// answers. Serves a bounded number of connections and stops by itself.
 class GarbageServer {
 public:
-    GarbageServer() {
+    explicit GarbageServer(bool silent = false) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
         a.sin_family = AF_INET;
@@ -44,10 +46,14 @@ public:
         socklen_t len = sizeof a;
         ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
         port_ = ntohs(a.sin_port);
-        thread_ = std::thread([this] {
+        thread_ = std::thread([this, silent] {
             for (int i = 0; i < 16 && !stop_; ++i) {
                 int c = ::accept(fd_, nullptr, nullptr);
                 if (c < 0) break;
+                if (silent) {
+                    held_.push_back(c);
+                    continue;
+                }
                 static const char junk[] = "HTTP/1.0 500 Oops\r\n\r\n\xff\xff\xff\xff garbage";
                 (void)!::write(c, junk, sizeof junk);
                 ::close(c);
@@ -59,6 +65,7 @@ public:
         ::shutdown(fd_, SHUT_RDWR);
         ::close(fd_);
         thread_.join();
+        for (int c : held_) ::close(c);
     }
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
@@ -66,6 +73,7 @@ private:
     int fd_ = -1;
     int port_ = 0;
     std::atomic<bool> stop_{false};
+    std::vector<int> held_;
     std::thread thread_;
 };
 
@@ -84,19 +92,24 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();
-        win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& e) {
+        qvSetMessageResponder([this](const QvMessageBox& e) {
             boxes.push_back(e.text);
             return IDNO;
         });
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        // the quotes come up after a login through the window
+        VDSetSimulation(20240605, 20240605);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
     }
     void TearDown() override {
+        VDFini();
         QVSLogout(nullptr);
         QVSPFini();
         QVSFiniData();
         QVSFini();
-        win32ui::SetMessageBoxResponder({});
+        qvSetMessageResponder({});
         win32ui::SetDialogResponder({});
     }
 
@@ -156,12 +169,31 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_EQ(dlg.GetEntryCount(), 1) << "only primaries are offered";
     EXPECT_EQ(backup->LiveSessions(), 1);
     EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_EQ(GetMgrVD()->GetConnState(), 4) << "the quotes are connecting";
     EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(LoginDialog, AServerAnsweringGarbageGivesAClearErrorAndStaysLoggedOut) {
+// Servers that answer garbage: a clear error in the status line, logged out,
+// and the offer of each backup server left (answered as the case says).
+struct GarbageCase {
+    const char* name;
+    int backups;
+    int answer;
+    size_t questions;
+    int selectedAtEnd;  // index into the server list (0 the primary)
+};
+
+class LoginDialogGarbage : public LoginDialog, public ::testing::WithParamInterface<GarbageCase> {};
+
+TEST_P(LoginDialogGarbage, GivesAClearErrorAndOffersTheBackups) {
+    const GarbageCase& c = GetParam();
     GarbageServer garbage;
     AddServer("", garbage.Address(), false);
+    for (int i = 0; i < c.backups; ++i) AddServer("", garbage.Address(), true);
+    qvSetMessageResponder([&](const QvMessageBox& e) {
+        boxes.push_back(e.text);
+        return c.answer;
+    });
     MgrQvs& mgr = *GetMgrQvs();
     mgr.ReloadServerList();
     mgr.SetSelectedServer(0);
@@ -171,8 +203,15 @@ TEST_F(LoginDialog, AServerAnsweringGarbageGivesAClearErrorAndStaysLoggedOut) {
     CString status;
     win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         win32ui::ClickDlgItem(e.hDlg, IDOK);
-        win32ui::PumpMessagesUntil([&] { return dlg.GetLastResult() != -1; }, 10000);
-        win32ui::PumpPendingMessages();
+        // every login (the first, then one per backup taken) ends in an answer
+        // idle: an answer came, every offer was made, no login runs, Cancel usable
+        auto idle = [&] {
+            return dlg.GetLastResult() != -1 && boxes.size() >= c.questions && !QVSIsLogin() &&
+                   ::IsWindowEnabled(::GetDlgItem(e.hDlg, IDCANCEL));
+        };
+        win32ui::PumpMessagesUntil(idle, 20000);
+        win32ui::PumpMessagesUntil([] { return false; }, 300);  // a login posted by the last answer starts
+        win32ui::PumpMessagesUntil(idle, 20000);
         status = dlg.GetStatusText();
         win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
     });
@@ -182,7 +221,48 @@ TEST_F(LoginDialog, AServerAnsweringGarbageGivesAClearErrorAndStaysLoggedOut) {
     EXPECT_FALSE(status.IsEmpty());
     EXPECT_EQ(mgr.GetConnState(), 0);
     EXPECT_FALSE(QVSIsLogin());
-    EXPECT_TRUE(boxes.empty()) << "no backup to offer";
+    ASSERT_EQ(boxes.size(), c.questions);
+    for (const std::string& b : boxes) EXPECT_EQ(b, std::string(Text(37090).GetString()));
+    EXPECT_EQ(mgr.GetSelectedServer(), c.selectedAtEnd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, LoginDialogGarbage,
+    ::testing::Values(GarbageCase{"NoBackup", 0, IDYES, 0, 0},
+                      GarbageCase{"OneBackupDeclined", 1, IDNO, 1, 0},
+                      // the second backup first, then the first one
+                      GarbageCase{"TwoBackupsTaken", 2, IDYES, 2, 1}),
+    [](const ::testing::TestParamInfo<GarbageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(LoginDialog, PressingLoginWhileALoginRunsStopsItAndALateAnswerIsIgnored) {
+    GarbageServer silent(true);
+    AddServer("", silent.Address(), false);
+    MgrQvs& mgr = *GetMgrQvs();
+    mgr.ReloadServerList();
+    mgr.SetSelectedServer(0);
+    CLoginDlg dlg;
+    dlg.m_strUserID = "erin";
+    dlg.m_strPassword = kPassword;
+    CString busyText, idleText;
+    BOOL stopped = FALSE, cancelUsable = FALSE;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+        dlg.GetDlgItemText(IDOK, busyText);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);  // stop
+        dlg.GetDlgItemText(IDOK, idleText);
+        stopped = dlg.IsStopped();
+        cancelUsable = ::IsWindowEnabled(::GetDlgItem(e.hDlg, IDCANCEL));
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 20000);
+        win32ui::PumpMessagesUntil([] { return false; }, 200);
+        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+    EXPECT_EQ(busyText, Text(37075));
+    EXPECT_EQ(idleText, Text(37074));
+    EXPECT_TRUE(stopped);
+    EXPECT_TRUE(cancelUsable);
+    EXPECT_EQ(dlg.GetLastResult(), -1) << "the answer after the stop was ignored";
+    EXPECT_EQ(mgr.GetConnState(), 0);
 }
 
 TEST_F(LoginDialog, WithOnlyBackupServersTheAddressIsTyped) {
@@ -202,5 +282,38 @@ TEST_F(LoginDialog, WithOnlyBackupServersTheAddressIsTyped) {
     EXPECT_EQ(dlg.GetEntryCount(), 0);
     EXPECT_EQ(dlg.GetBackupLeft(), 1);
 }
+
+} // namespace
+
+namespace {
+
+// Message 1447, the data-set refresh finished: progress (2) is ignored,
+// success (1) and failure (0) both finish the login.
+struct RefreshCase {
+    const char* name;
+    WPARAM result;
+    INT_PTR ended;
+};
+
+class LoginDialogRefresh : public LoginDialog, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(LoginDialogRefresh, FinishesOnTheRefreshResult) {
+    AddServer("", "127.0.0.1:1", false);
+    GetMgrQvs()->ReloadServerList();
+    CLoginDlg dlg;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ::SendMessage(e.hDlg, WM_DATASET_REFRESHED, GetParam().result, 0);
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg)) win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), GetParam().ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LoginDialogRefresh,
+                         ::testing::Values(RefreshCase{"Progress", 2, IDCANCEL}, RefreshCase{"Done", 1, IDOK},
+                                           RefreshCase{"Failed", 0, IDOK}),
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -3,6 +3,9 @@
 // window registered with the stock manager; relogin commands and the default
 // exchange list.
 #include "app/mgrvd.h"
+#include "app/qvcmgr.h"
+#include "info/usersettings.h"
+#include "win32/timeutil.h"
 #include "common/stockmgr.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
@@ -184,5 +187,110 @@ INSTANTIATE_TEST_SUITE_P(
         DefExchCase{"NoTypeNodes", "<Result><Exchange/></Result>", "1,2,3,4,5,6,7,8,9"},
         DefExchCase{"NotXml", "1,2,3", "1,2,3,4,5,6,7,8,9"}),
     [](const ::testing::TestParamInfo<DefExchCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// Real-time messages pushed by the quote servers (message 1125), for the
+// application id of the version record (SORVIKHLD).
+struct RTCase {
+    const char* name;
+    std::vector<const char*> messages;
+    bool forceLogout;
+    size_t seen;  // system messages kept as seen
+};
+
+std::string RTMsg(const char* root, int type, const char* lang, const char* appId, const char* body) {
+    return std::string("<") + root + " Type='" + std::to_string(type) + "' Lang='" + lang + "'><AppID>" + appId +
+           "</AppID><ID Type='1'>" + appId + "</ID>" + body + "</" + root + ">";
+}
+
+// The application whose registry key holds the settings.
+class RTMessageApp : public CWinApp {
+public:
+    RTMessageApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\RTMessageTest"); }
+};
+
+class MgrVDRealTimeMessages : public ::testing::TestWithParam<RTCase> {};
+
+TEST_P(MgrVDRealTimeMessages, ActOnlyOnWhatIsMeantForThisProgram) {
+    sorvik::test::TempHome home;
+    win32ui::EnsureTestApplication();
+    RTMessageApp app;
+    win32::Clock::SetTestLocalTime(2024, 6, 5, 10, 0, 0);
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    {
+        MgrVD vd;
+        ASSERT_TRUE(vd.CMgrBase::InitPos(&frame));
+        for (const char* m : GetParam().messages) {
+            char* text = new char[std::strlen(m) + 1];
+            std::strcpy(text, m);
+            EXPECT_EQ(::SendMessage(vd.GetSafeHwnd(), WM_RT_MESSAGE, reinterpret_cast<WPARAM>(text), 1), 1);
+        }
+        EXPECT_EQ(vd.IsForceLogoutScheduled(), GetParam().forceLogout ? TRUE : FALSE);
+        std::vector<CString> seen;
+        GetUserSettingStore()->LoadSaveReadMessages(seen, TRUE);
+        EXPECT_EQ(seen.size(), GetParam().seen);
+        vd.DestroyWindow();
+    }
+    frame.DestroyWindow();
+    win32::Clock::ClearTestTime();
+}
+
+const std::string kLogout = RTMsg("RTMsg2", 1, "TW", "SORVIKHLD", "<FrameTime>20240605-093000</FrameTime><Text>維護</Text>");
+const std::string kLogoutOtherApp = RTMsg("RTMsg2", 1, "TW", "OTHERAPP", "<FrameTime>20240605-093000</FrameTime>");
+const std::string kLogoutLocalForm = RTMsg("Msg", 1, "TW", "SORVIKHLD", "<FrameTime>20240605-093000</FrameTime>");
+const std::string kNews = RTMsg("RTMsg2", 3, "TW", "SORVIKHLD",
+                                "<Date>20240605-090000</Date><SourceID>S1</SourceID><SeqNo>7</SeqNo><Title>公告</Title>");
+const std::string kNewsOld = RTMsg("RTMsg2", 3, "TW", "SORVIKHLD",
+                                   "<Date>20240530-090000</Date><SourceID>S1</SourceID><SeqNo>8</SeqNo>");
+const std::string kNewsOtherRegion = RTMsg("RTMsg2", 3, "CN", "SORVIKHLD",
+                                           "<Date>20240605-090000</Date><SeqNo>9</SeqNo>");
+const std::string kNewsLocalForm = RTMsg("Msg", 3, "TW", "SORVIKHLD", "<Date>20240605-090000</Date><SeqNo>10</SeqNo>");
+
+INSTANTIATE_TEST_SUITE_P(
+    Messages, MgrVDRealTimeMessages,
+    ::testing::Values(RTCase{"ForcedLogout", {kLogout.c_str()}, true, 0},
+                      RTCase{"ForcedLogoutInTheLocalForm", {kLogoutLocalForm.c_str()}, true, 0},
+                      RTCase{"ForcedLogoutOfAnotherProgram", {kLogoutOtherApp.c_str()}, false, 0},
+                      RTCase{"SystemMessageSeenTwiceCountsOnce", {kNews.c_str(), kNews.c_str()}, false, 1},
+                      RTCase{"SystemMessageSixDaysOldIsDropped", {kNewsOld.c_str()}, false, 0},
+                      RTCase{"SystemMessageOfAnotherRegionIsDropped", {kNewsOtherRegion.c_str()}, false, 0},
+                      RTCase{"SystemMessageInTheLocalFormIsDropped", {kNewsLocalForm.c_str()}, false, 0},
+                      RTCase{"NotXml", {"<RTMsg2 Type='1'", "plain text"}, false, 0}),
+    [](const ::testing::TestParamInfo<RTCase>& info) { return std::string(info.param.name); });
+
+} // namespace
+
+namespace {
+
+// The exchanges subscribed for pushed data follow the session's DefExchPush.
+TEST(MgrVDPushedExchanges, FollowTheSessionList) {
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CUserSettings* settings = GetUserSettingStore();
+    const struct {
+        const char* list;
+        BOOL add;
+        std::vector<const char*> slots;  // the first slots, in order
+    } steps[] = {
+        {"1,4", TRUE, {"1", "", "", "4"}},
+        {" 4 ,13", TRUE, {"", "", "", "4", "", "", "", "", "", "", "", "", "13"}},
+        {"4", FALSE, {"", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    };
+    MgrVD vd;
+    for (const auto& step : steps) {
+        settings->DefExchPush(step.list);
+        vd.SyncPushedExchanges(step.add);
+        const std::vector<CString>& pushed = vd.GetPushedExchanges();
+        ASSERT_GE(pushed.size(), step.slots.size()) << step.list;
+        for (size_t i = 0; i < step.slots.size(); ++i) EXPECT_EQ(pushed[i], CString(step.slots[i])) << step.list << i;
+    }
+    VDFini();
+}
 
 } // namespace

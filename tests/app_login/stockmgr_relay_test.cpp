@@ -197,3 +197,30 @@ TEST_F(StockMgrRelay, RelaysAfterTheStockManagerIsGoneAreDropped) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(StockMgrInit, BeforeAnyLoginTheServicesComeUpWithEmptyTexts) {
+    win32ui::EnsureTestApplication();
+    sorvik::test::TempHome home;
+    CWnd frame;
+    ASSERT_TRUE(frame.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    {
+        CStockMgr mgr;
+        ASSERT_TRUE(mgr.CreateNotifyWnd(&frame));
+        EXPECT_EQ(mgr.GetSymbolListMgr(), nullptr);
+        EXPECT_TRUE(mgr.Init()) << "a first start has no HTML host or user id yet";
+        EXPECT_NE(mgr.GetSymbolListMgr(), nullptr);
+        EXPECT_NE(mgr.GetSymbolTableMgr(), nullptr);
+        EXPECT_NE(mgr.GetTitleMgr(), nullptr);
+        EXPECT_TRUE(mgr.GetHtmlServer().IsEmpty());
+        EXPECT_TRUE(mgr.GetUserID().IsEmpty());
+        mgr.Fini();
+        EXPECT_EQ(mgr.GetSymbolListMgr(), nullptr);
+        EXPECT_FALSE(::IsWindow(mgr.GetSafeHwnd()));
+        mgr.Fini();  // a second time is harmless
+    }
+    frame.DestroyWindow();
+}
+
+} // namespace

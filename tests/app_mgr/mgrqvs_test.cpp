@@ -6,6 +6,7 @@
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "simsession/server.h"
@@ -18,6 +19,9 @@
 #include <arpa/inet.h>
 #include <atomic>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -131,6 +135,7 @@ protected:
         home = new sorvik::test::TempHome;
         app = new SessionApp;
         win32ui::EnsureTestApplication();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 0, 0xFFFFFFFFu, FALSE, FALSE, 0));
         simsession::Options o;
         o.dbPath = home->str() + "/session.db";
         o.iterations = 1000;
@@ -143,6 +148,10 @@ protected:
         ASSERT_TRUE(store.SetLoginItem("alice", 4, "", "VDK-1"));
         ASSERT_TRUE(store.SetLoginItem("alice", 8, "", "4294967295"));
         ASSERT_TRUE(store.AddRight("alice", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
+        ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup A", "7.10.0", "http://x/a", "a"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup B", "7.9.5", "http://x/b", "b"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup C", "8.0.0", "", "no address"));
         garbage = std::make_unique<GarbageServer>();
 
         frame = new CWnd;
@@ -186,6 +195,19 @@ protected:
         delete frame;
         garbage.reset();
         server.reset();
+        QVLogFini();
+        // The password of the tests is in no log or other file of the home folder.
+        bool sawLog = false;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(home->path())) {
+            if (!e.is_regular_file())
+                continue;
+            sawLog = sawLog || e.path().extension() == ".log";
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream bytes;
+            bytes << in.rdbuf();
+            EXPECT_EQ(bytes.str().find(kPassword), std::string::npos) << e.path();
+        }
+        EXPECT_TRUE(sawLog);
         delete app;
         delete home;
         frame = nullptr;
@@ -245,7 +267,22 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     EXPECT_EQ(s->ExchID(), "1,2");
     EXPECT_EQ(s->Key(), "VDK-1");
     EXPECT_NE(s->SysMsgSeq, 4294967295u) << "the all-ones sequence number leaves the old one";
-    EXPECT_TRUE(boxes.empty());
+    for (const auto& box : boxes)
+        EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
+
+    EXPECT_EQ(GetQueryLoginKind(), 2) << "account-query type 3";
+    // The newest version with an address: 7.10.0 is above 7.9.5, 8.0.0 has none.
+    EXPECT_TRUE(mgr->HandleVersionUpdate());
+    CString version, name, address, further;
+    ASSERT_TRUE(mgr->FindNewestUpdate("Sorvik", version, name, address, further));
+    EXPECT_EQ(version, "7.10.0");
+    EXPECT_EQ(name, "Setup A");
+    EXPECT_EQ(address, "http://x/a");
+    EXPECT_FALSE(mgr->FindNewestUpdate("Other", version, name, address, further));
+    CString headers = mgr->BuildServiceHeaders();
+    EXPECT_NE(headers.Find("VD-COOKIE: VDK-1\r\n"), -1) << headers.GetString();
+    EXPECT_NE(headers.Find("QVC-USER: alice\r\n"), -1) << headers.GetString();
+    EXPECT_EQ(headers.Find(kPassword), -1);
 
     // The login data handed to the library before a login carries the settings.
     CString xml = mgr->BuildLoginData();
@@ -257,6 +294,7 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     mgr->SetConnState(0);
     EXPECT_EQ(mgr->GetConnState(), 0);
     EXPECT_FALSE(QVSIsLogin());
+    EXPECT_EQ(GetQueryLoginKind(), 0) << "no account-query login without a session";
 }
 
 struct Refusal {
@@ -305,6 +343,37 @@ TEST_F(SessionManager, CancelledLoginIsOnlyPassedOn) {
     ASSERT_EQ(g_relayed.size(), 1u);
     EXPECT_EQ(g_relayed[0].result, QVS_RESULT_CANCELLED);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
+    MgrQvs* mgr = GetMgrQvs();
+    for (int answer : {IDNO, IDYES}) {
+        boxes.clear();
+        qvSetMessageResponder([&](const QvMessageBox& box) {
+            boxes.push_back(box.text);
+            return answer;
+        });
+        // Event type 2 from the family (this program is one of it).
+        ASSERT_GE(QVSCall("", -1, 2, ""), 1);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !boxes.empty(); }, 5000));
+        EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
+        // This program is the only one left: the wait ends at once.
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitThreadRunning(); }, 5000));
+        EXPECT_EQ(mgr->IsWaitingForOthers(), answer == IDYES);
+    }
+    // Event type 1: the others have closed; the wait flag is cleared.
+    ASSERT_GE(QVSCall("", -1, 1, ""), 1);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !mgr->IsWaitingForOthers(); }, 5000));
+}
+
+TEST_F(SessionManager, EventCommandsForTheFrameManager) {
+    struct Row {
+        int type;
+        UINT command;
+    };
+    for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
+                         Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
+        EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
 }
 
 TEST_F(SessionManager, ErrorTextsOfResultCodes) {

@@ -2,7 +2,9 @@
 // a first pass that fails or asks to stop, a last pass that hangs or throws,
 // and the manager base's window.
 #include "app/mgrbase.h"
+#include "app/mgrqvs.h"
 #include "app/qvcmgr.h"
+#include "win32/app.h"
 #include "qvcommon/qvcommon.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -39,7 +42,7 @@ struct Journal {
 };
 
 // What a recording manager does in its first and last pass.
-enum class Act { Ok, FailInitPre, StopInitPre, ThrowTermPos, HangTermPos };
+enum class Act { Ok, FailInitPre, StopInitPre, FailInitPos, ThrowTermPos, HangTermPos };
 
 class RecMgr : public CMgrBase {
 public:
@@ -57,6 +60,8 @@ public:
     }
     int InitPos(CWnd* p) override {
         j_.Add(who_, "InitPos");
+        if (act_ == Act::FailInitPos)
+            return 0;
         return CMgrBase::InitPos(p);
     }
     int TermPre() override {
@@ -183,6 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                       {"A.InitPre", "B.InitPre", "C.InitPre", "C.TermPos", "B.TermPos", "A.TermPos"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(Registry, FailingSecondPassStopsAtThatManager) {
+    Journal j;
+    RecMgr a(j, "A"), b(j, "B", Act::FailInitPos), c(j, "C");
+    CQvcMgr reg;
+    ASSERT_TRUE(reg.RegisterManagers({&a, &b, &c}));
+    EXPECT_EQ(reg.InitPos(&parent), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    reg.Term();
+    EXPECT_EQ(Seq(j.Take()), (std::vector<std::string>{"A.InitPre", "B.InitPre", "C.InitPre", "A.InitPos", "B.InitPos",
+                                                        "C.TermPre", "B.TermPre", "A.TermPre", "C.TermPos",
+                                                        "B.TermPos", "A.TermPos"}));
+}
+
 TEST_F(Registry, ThrowingLastPassSkipsTheRestOfIt) {
     Journal j;
     RecMgr a(j, "A"), b(j, "B", Act::ThrowTermPos), c(j, "C");
@@ -206,6 +224,39 @@ TEST_F(Registry, HangingLastPassDoesNotHoldTheEnd) {
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !reg.IsManagerThreadRunning(); }, 5000));
     EXPECT_EQ(Seq(j.Take()), (std::vector<std::string>{"A.InitPre", "B.InitPre", "B.TermPre", "A.TermPre",
                                                         "B.TermPos", "A.TermPos"}));
+}
+
+class RegistryApp : public CWinApp {
+public:
+    RegistryApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\RegistryTest"); }
+};
+
+TEST_F(Registry, TheNineManagersInTheirOrderWithTheirWindows) {
+    RegistryApp app;
+    CQvcMgr reg;
+    const UINT first = CMgrBase::PeekNextControlId();
+    ASSERT_TRUE(reg.RegisterManagers());
+    ASSERT_EQ(reg.InitPos(&parent), 1);
+    struct Row {
+        const char* name;
+        int id;  // control id after the first one, -1 without a window
+    };
+    const Row want[] = {{"MgrQvs", 0}, {"MgrVD", 1}, {"MgrVT2", 2}, {"MgrAlert", -1}, {"MgrDDE", -1},
+                        {"MgrMsg", 3}, {"", 4},        {"", -1},      {"", 5}};
+    const auto& list = reg.GetManagers();
+    ASSERT_EQ(list.size(), std::size(want));
+    for (size_t i = 0; i < list.size(); ++i) {
+        EXPECT_EQ(list[i]->GetName(), want[i].name) << i;
+        if (want[i].id < 0) {
+            EXPECT_EQ(list[i]->GetSafeHwnd(), nullptr) << i;
+        } else {
+            EXPECT_EQ(list[i]->GetDlgCtrlID(), static_cast<int>(first) + want[i].id) << i;
+            EXPECT_EQ(::GetParent(list[i]->GetSafeHwnd()), parent.GetSafeHwnd()) << i;
+        }
+    }
+    EXPECT_EQ(list[0], static_cast<CMgrBase*>(reg.GetMgrQvs()));
+    reg.Term();
+    EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(Registry, BaseWindowIsMadeOnceAndNeedsALiveParent) {

@@ -125,6 +125,7 @@ private:
     BOOL ReadHomeDoc(const CXmlDoc& doc);
     void ReadReplaceMenu(const CXmlDoc& doc);
     BOOL LoadDoc(CXmlDoc& doc) const;
+    BOOL TypedUrlFrom(const CXmlDoc& doc, int type, CString& url);
 
     CMenuServices* m_services = nullptr;
 

@@ -7,9 +7,9 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CMenuItemData {
@@ -64,7 +64,9 @@ public:
     void RemoveAllChildren() { m_children.clear(); }
 
 private:
-    std::map<std::string, CString> m_attrs;
+    // A handful of attributes per item: a short list searched in order.
+    std::vector<std::pair<std::string, CString>> m_attrs;
+    const CString* Find(LPCTSTR name) const;
     std::vector<std::unique_ptr<CMenuItemData>> m_children;
 };
 

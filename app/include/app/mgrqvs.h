@@ -6,7 +6,9 @@
 // actions, and copies the logged-in user's values into the session settings.
 #include "app/mgrbase.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 struct QVS_SERVERINFO;
@@ -50,10 +52,26 @@ public:
     BOOL RequestMessageCheck();
     BOOL ConfirmMessages();
     void SetAppInitState(int state);
+    // Asks the other programs of the family to close and waits (up to 31
+    // rounds of a second) until this one is the last; then closes the program.
+    void CloseOtherPrograms();
+    BOOL IsWaitingForOthers() const { return m_nWaitFlag.load() != 0; }
+    BOOL IsWaitThreadRunning() const { return m_bWaitRunning.load(); }
     void SetSessionKey(const CString& key) { m_strSessionKey = key; }
     const CString& GetSessionKey() const { return m_strSessionKey; }
     int GetInstanceId() const { return m_nInstanceId; }
     int GetCmdLineResult() const { return m_nCmdLineResult; }
+
+    // ---- updates ----
+    // Fetches the update list of the session (kept until the next fetch).
+    void FetchUpdates();
+    // Code 5: a newer version may exist; refetches the list. TRUE when there
+    // is something to tell the user (items, or the user asked for a check).
+    BOOL HandleVersionUpdate();
+    // The newest entry of an item (largest version, with an address): its
+    // version, name, address and further text. FALSE when there is none.
+    BOOL FindNewestUpdate(const CString& item, CString& version, CString& name, CString& address,
+                          CString& further) const;
 
     // ---- after a login ----
     // Copies the session's login items into the session settings and hands
@@ -64,6 +82,12 @@ public:
     CString BuildLoginData() const;
     void SaveAuthRecords(const char* kindName, const QVS_AUTHINFO* records, int count);
     void SaveHelpPaths(const std::map<CString, CString>& paths);
+    // Quote servers of the session for the quote manager, and the HTML host
+    // for the stock manager.
+    void LoadQuoteServerInfo();
+    void RefreshQuoteServerInfo();
+    // Moves the session to the default or the next server group.
+    BOOL SwitchServerGroup(BOOL toDefault, const CString& group);
     void ApplyExchangeList();
     void ApplyEchoSettings();
     void ApplyBrokerQuoteSettings();
@@ -74,6 +98,8 @@ public:
 
     // The string id (and whether a retry makes sense) for a login result code.
     static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // The frame manager's command for a session event (0: none).
+    static UINT EventCommand(int type);
     // Logs out the primary connection (when connected) and logs in again silently.
     void Relogin();
 
@@ -96,5 +122,12 @@ private:
     int m_nMessageCheck = 0;
     int m_nVersionCheck = 0;
     CString m_strSessionKey;
+    std::vector<CUpItem*> m_updates;  // owned
+    void FreeUpdates();
     static inline bool s_bDataSetChanged = false;
+    std::atomic<int> m_nWaitFlag{0};   // 1 while waiting for the other programs
+    std::thread m_waitThread;
+    std::atomic<bool> m_bWaitRunning{false};
+    void StartWaitThread();
+    void StopWaitThread();
 };

@@ -26,6 +26,7 @@ class CChildFrame;
 class CChildViewWnd;
 class CMainFrame;
 class CArchive;
+class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
 
 // Error codes left by the document.
@@ -130,6 +131,10 @@ public:
     static CString TakeParameter(LPCSTR key, CString& query);
     // Untitled titles ("Untitled1"...), counting up to 9999.
     static CString NextUntitledTitle();
+    // The packed-store file shown on a main frame of that width for a page
+    // address asking to fit the monitor: "_800" up to 800 pixels, "_1024" up
+    // to 1024, the name itself when wider (or when the width is unknown).
+    static CString FitMonitorName(const CString& name, int nWidth);
     // The page-open token sent with the page-open request.
     static void SetPageOpenToken(LPCSTR token);
 
@@ -153,12 +158,17 @@ public:
     void OnGoBackSteps(UINT nID);
     void OnGoForwardSteps(UINT nID);
     void OnPageOpenRequest();
+    // Tool-tip texts of the page's link (5062), zoom (5063) and lock (5064)
+    // indicators and of control 5073.
+    BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // The string of a control's tool tip, 0 for controls not answered.
+    UINT ToolTipStringOf(UINT nControl) const;
 
 protected:
     BOOL OpenPageAddress(const CPageUrl& url);
     BOOL OpenWebAddress(const CPageUrl& url);
     BOOL OpenModuleAddress(const CPageUrl& url);
-    BOOL ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
+    BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     BOOL SaveSystemPageToStore();
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);

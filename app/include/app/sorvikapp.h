@@ -213,3 +213,6 @@ CSorvikApp* GetSorvikApp();
 const CString& GetQvAppId();
 // The frame manager's window class: "SORVIKFrameMgr" followed by the id.
 CString GetFrameMgrClassName();
+// The date of a protected page save as the page files carry it: year, month
+// and day as "YYYYMMDD" (zero-padded, so that dates compare as numbers).
+CString FormatFileDate(const SYSTEMTIME& date);

@@ -65,8 +65,8 @@ public:
 
     // Creates the notify window: child 1001 of `parent`, hidden, empty rectangle.
     BOOL CreateNotifyWnd(CWnd* parent);
-    // Creates the services and reads the login service's HTML host and user id.
-    // 1 on success, 0 when a service cannot be had.
+    // Creates the services and reads the login service's HTML host and user
+    // id (empty before the first login). Returns 1.
     BOOL Init();
     // Symbol-list and title managers for the user data folder (also at login).
     BOOL InitManagers();
@@ -134,6 +134,12 @@ private:
     void OnLogin();
     void OnLogout();
     void OnServiceMessage(int type, const char* text);
+    // The system parameters' real-time sorting right, from the user's
+    // interface functions.
+    void ApplyRealtimeSortRight();
+    // Every main frame shows the account-query screen's tab and opens its
+    // page for the user's account-query mode.
+    void RefreshQueryAccountViews();
     void ClearAuthorisedExchanges();
 
     // A registered window. An entry removed while a relay runs is only marked

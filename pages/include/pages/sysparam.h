@@ -49,6 +49,7 @@ public:
     // Read by the page document and the view windows.
     int GetKeyBoardType() const { return m_keyBoardType; }
     int GetAutoSavePage() const { return m_autoSavePage; }
+    void SetAutoSavePage(int on) { m_autoSavePage = on > 0; }
     // ---- read by the main frames (settings section) ----
     int GetSaveSettingByAcc() const { return m_saveSettingByAcc; }
     void SetSaveSettingByAcc(int on) { m_saveSettingByAcc = on > 0; }

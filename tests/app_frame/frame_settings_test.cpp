@@ -1,0 +1,128 @@
+// Frame settings: no bar layout on a special screen, the one-time move of the
+// older product's keys, and the fill-report accounts file kept in the user
+// data folder.
+#include "frame_fixture.h"
+
+#include "app/mainstatusbar.h"
+#include "win32/files.h"
+#include "win32/registry.h"
+
+#include <filesystem>
+
+namespace frametest {
+namespace {
+
+struct LayoutCase {
+    const char* name;
+    int screen;
+    bool saved;
+};
+
+const LayoutCase kLayoutCases[] = {
+    {"standard_screen_0", 0, true},
+    {"standard_screen_2", 2, true},
+    {"account_query_screen_3", 3, false},   // no tab until the service is configured
+    {"trade_screen_4", 4, false},
+    {"extra_screen_5", 5, false},
+};
+
+class BarLayout : public FrameTest, public ::testing::WithParamInterface<LayoutCase> {};
+
+TEST_P(BarLayout, SavedOnlyOnAStandardScreen) {
+    CRegConfig reg;
+    ASSERT_TRUE(reg.Init(frame->GetRegistryPath()));
+    reg.Delete("Setting", "BarSaved");
+    const int previous = frame->GetActiveScreen();
+    frame->SetActiveScreen(GetParam().screen);
+    EXPECT_EQ(frame->SaveBarLayout() != FALSE, GetParam().saved);
+    frame->SetActiveScreen(previous);
+    EXPECT_EQ(reg.LoadInt("Setting", "BarSaved", 0), GetParam().saved ? 1 : 0);
+    EXPECT_EQ(frame->LoadBarLayout() != FALSE, GetParam().saved);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, BarLayout, ::testing::ValuesIn(kLayoutCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+void SetString(const CString& path, LPCSTR name, LPCSTR value) {
+    HKEY key = nullptr;
+    ASSERT_EQ(::RegCreateKeyEx(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_WRITE, nullptr, &key, nullptr), ERROR_SUCCESS);
+    ::RegSetValueEx(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value), static_cast<DWORD>(strlen(value) + 1));
+    ::RegCloseKey(key);
+}
+
+CString GetString(const CString& path, LPCSTR name) {
+    HKEY key = nullptr;
+    if (::RegOpenKeyEx(HKEY_CURRENT_USER, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return "<no key>";
+    char buffer[256] = {};
+    DWORD size = sizeof buffer, type = 0;
+    LSTATUS st = ::RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size);
+    ::RegCloseKey(key);
+    return st == ERROR_SUCCESS ? CString(buffer) : CString("<no value>");
+}
+
+TEST_F(FrameTest, OldProductKeysMoveOnceWithoutTheirSettings) {
+    const CString frameKey0 = frame->GetRegistryPath();               // ...\<app id>\1 or 1-Simple
+    const CString base = frameKey0.Left(frameKey0.ReverseFind('\\'));  // ...\<app id>
+    const CString frameKey = base + "\\1";
+    const CString company = base.Left(base.ReverseFind('\\'));      // Software\Velmora\FrameTest
+    const CString old = company + "\\Tarvel2005\\1";
+    SetString(old + "\\CustomBar0", "Data", "6001,6002");
+    SetString(old + "\\Deep\\Leaf", "Name", "kept");
+    SetString(old + "\\Setting", "ColorSet", "2");
+    SetString(old + "\\Deep\\Setting", "X", "skipped");
+
+    frame->MoveOldVersionKeys();
+
+    EXPECT_STREQ(GetString(frameKey + "\\CustomBar0", "Data").GetString(), "6001,6002");
+    EXPECT_STREQ(GetString(frameKey + "\\Deep\\Leaf", "Name").GetString(), "kept");
+    EXPECT_STREQ(GetString(frameKey + "\\Deep\\Setting", "X").GetString(), "<no key>");
+    EXPECT_STREQ(GetString(old + "\\CustomBar0", "Data").GetString(), "<no key>");
+    EXPECT_STREQ(GetString(old, "").GetString(), "<no key>");
+}
+
+std::filesystem::path NativePath(const CString& path) {
+    std::string p = path.GetString();
+    for (char& c : p)
+        if (c == '\\') c = '/';
+    return p;
+}
+
+TEST_F(FrameTest, FillReportAccountsAreReadAndWrittenInTheUserDataFolder) {
+    const std::filesystem::path file = NativePath(frame->GetFillReportAccountsPath());
+    EXPECT_NE(file.string().find("MatchReport"), std::string::npos);
+    EXPECT_EQ(file.filename(), "Accounts0.xml");
+    std::filesystem::create_directories(file.parent_path());
+    ASSERT_TRUE(win32::AtomicSave(file.string(), "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Accounts><Acc ID=\"9801-1234567\"/></Accounts>\n"));
+
+    frame->LoadSettings();
+    EXPECT_NE(frame->GetFillReportAccounts().Find("9801-1234567"), -1);
+
+    frame->SetFillReportAccounts("<Accounts><Acc ID=\"9801-7654321\"/></Accounts>");
+    frame->SaveSettings();
+    std::string text;
+    ASSERT_TRUE(win32::ReadWholeFile(file.string(), text));
+    EXPECT_NE(text.find("9801-7654321"), std::string::npos);
+}
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
+    ASSERT_GE(frame->GetScreenFrameCount(), 2);
+    const int screen = frame->GetActiveScreen();
+    frame->OnUpdateFrameTitle(TRUE);
+    CString title;
+    frame->GetWindowText(title);
+    const CString product = CStrUtil::LoadResourceString(59401);
+    const CString appTitle = CStrUtil::LoadResourceString(57344);
+    EXPECT_EQ(title.Find(appTitle + " [" + product + " "), 0) << title.GetString();
+    CString tail;
+    tail.Format("][%d]", screen + 1);
+    EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
+}
+
+} // namespace
+} // namespace frametest
