@@ -412,3 +412,70 @@ TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
+{
+    frame_->SelectScreen(2, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(6));
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    CChildFrame* six = frame_->FindScreenFrame(6);
+    ASSERT_TRUE(six);
+    auto* doc = dynamic_cast<CqvDoc*>(six->GetActiveDocument());
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsModuleDoc());
+    EXPECT_EQ(doc->GetModuleNo(), 0);
+
+    // From a special screen the frame comes back to screen 0.
+    ASSERT_TRUE(frame_->ActivateScreen(6, FALSE, FALSE));
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(5));
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+    EXPECT_FALSE(frame_->LoadExtraScreenPage(4));  // no child frame
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A child window of the frame that records the screen-kind messages.
+class KindRecorder : public CWnd {
+public:
+    std::vector<UINT> seen;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x60B || message == 0x604 || message == 0x60E)
+            seen.push_back(message);
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
+{
+    KindRecorder recorder;
+    ASSERT_TRUE(recorder.Create(nullptr, "recorder", WS_CHILD, CRect(0, 0, 1, 1), frame_, 4242));
+    // The account-query screen has its tab (and so its kind) only with an
+    // account-query service.
+    EXPECT_FALSE(frame_->ShowExtraScreenTab(TRUE, 3));
+    app_->SetQueryLoginKind(1);
+    ASSERT_TRUE(frame_->ShowExtraScreenTab(TRUE, 3));
+    EXPECT_FALSE(frame_->ShowExtraScreenTab(TRUE, 5));
+    struct Row {
+        int screen;
+        std::vector<UINT> messages;
+    } rows[] = {{1, {}}, {3, {0x60B}}, {0, {0x604}}, {0, {}}, {6, {0x604}}, {2, {0x604}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.screen);
+        recorder.seen.clear();
+        ASSERT_TRUE(frame_->ActivateScreen(r.screen, TRUE, TRUE));
+        EXPECT_EQ(recorder.seen, r.messages);
+    }
+    EXPECT_TRUE(frame_->ShowExtraScreenTab(FALSE, 3));
+    app_->SetQueryLoginKind(0);
+    recorder.DestroyWindow();
+}
+
+} // namespace
