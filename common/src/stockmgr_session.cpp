@@ -92,8 +92,10 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         break;
     case QVS_NOTIFY_EVENT:
         if (lParam) {
+            // The session manager relays the block that QVSGetNotify filled:
+            // the event type at 0 and its text at 76.
             int32_t type = 0;
-            std::memcpy(&type, reinterpret_cast<const char*>(lParam) + 72, sizeof type);
+            std::memcpy(&type, reinterpret_cast<const char*>(lParam), sizeof type);
             OnServiceMessage(type, reinterpret_cast<const char*>(lParam) + 76);
         }
         break;
