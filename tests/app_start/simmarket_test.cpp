@@ -78,6 +78,9 @@ TEST(SimMarket, StartsTheServerWithTheDefaultUserAndNamesItInTheServerList) {
         struct stat st {};
         ASSERT_EQ(::stat(userFile.c_str(), &st), 0);
         EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const std::string userDir = userFile.substr(0, userFile.rfind('/'));
+        ASSERT_EQ(::stat(userDir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << "nobody else may look into the folder, even while the file is written";
         std::string id, password;
         ASSERT_TRUE(simsession::ReadDefaultUser(userFile, &id, &password));
         EXPECT_STREQ(market.GetDefaultUserId(), id.c_str());
