@@ -22,6 +22,7 @@
 #include "resources/strings.h"
 #include "win32/afxext.h"
 #include "win32/dlg.h"
+#include "win32/preview.h"
 #include "win32/doc.h"
 #include "zirevu/dbchecker.h"
 
@@ -252,11 +253,13 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
 void CMainFrame::OnClose() {
     m_closing = 1;
     BringWindowToTop();
-    if (m_bPreviewMode) {
-        // Ends the preview.
-        CXTPMDIFrameWnd::OnClose();
-        CFrameMgr* mgr = GetFrameMgr();
-        if (!mgr || !mgr->IsClosing()) return;
+    // A view in print preview ends its preview first.
+    CMDIChildWnd* active = MDIGetActive();
+    CView* view = active ? active->GetActiveView() : nullptr;
+    if (view && view->IsKindOf(RUNTIME_CLASS(CPreviewView))) {
+        view->SendMessage(WM_COMMAND, AFX_ID_PREVIEW_CLOSE, 0);
+        CFrameMgr* closingMgr = GetFrameMgr();
+        if (!closingMgr || !closingMgr->IsClosing()) return;
     }
     CFrameMgr* mgr = GetFrameMgr();
     if (mgr && !mgr->IsClosing()) {

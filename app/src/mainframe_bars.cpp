@@ -6,6 +6,7 @@
 #include "app/menubuilder.h"
 #include "app/menuconfig.h"
 #include "app/menuitemdata.h"
+#include "app/qvcmgr.h"
 #include "app/sorvikapp.h"
 #include "kit/xtpcommandbars.h"
 #include "kit/xtpimagemanager.h"
@@ -122,8 +123,10 @@ BOOL CMainFrame::CreateStatusBar() {
     }
     m_statusBar->SetIdlePeriod(kIdlePeriodSeconds);
     m_statusBar->SetIdleMessageId(kStrIdleMessage);
-    // The connection states are reported as the managers change state.
-    m_statusBar->SetConnectionState(0);
+    // The connection states as the managers know them now; later changes are
+    // reported by the managers.
+    m_statusBar->SetConnectionState(IsPrimaryConnected() ? 4 : 0);
+    // No trade connection is made by the frame: the trade indicator starts off.
     m_statusBar->SetTradeState(2);
     return TRUE;
 }
@@ -185,7 +188,28 @@ BOOL CMainFrame::CreateToolBars() {
         bar->EnableDocking(spec.docking);
         bar->SetVisible(spec.visible);
     }
-    // The easy bar and the full-screen bar carry the top menus.
+    // The easy bar and the full-screen bar carry the top menus: one pop-up
+    // button per configured top menu.
+    CMenuConfig* config = GetMenuConfig();
+    for (int index : {static_cast<int>(kEasyBar), static_cast<int>(kFullScreenBar)}) {
+        CXTPControls* controls = m_toolBars[index]->GetControls();
+        for (int i = 0; i < kTopMenuCount; ++i) {
+            CXTPControl* button = controls->FindControl(static_cast<int>(CMenuBuilder::kToolBarFirstId + i));
+            if (!button) continue;
+            const CTopMenuData* node = config ? config->GetTopMenu(i) : nullptr;
+            if (!node) {
+                controls->Remove(button);
+                continue;
+            }
+            CString caption;
+            if (!node->GetText(caption) || caption.IsEmpty()) caption = node->GetName();
+            button = controls->SetControlType(button, xtpControlPopup);
+            if (button) {
+                button->SetCaption(caption);
+                button->SetStyle(xtpButtonCaption);
+            }
+        }
+    }
     if (m_menuBuilder) {
         m_menuBuilder->AttachMenusToBar(m_toolBars[kEasyBar], CMenuBuilder::kToolBarFirstId, CMenuBuilder::kToolBarLastId);
         m_menuBuilder->AttachMenusToBar(m_toolBars[kFullScreenBar], CMenuBuilder::kToolBarFirstId,

@@ -160,13 +160,10 @@ BOOL CMainStatusBar::Create(CWnd* pParentWnd, int nScreens, DWORD dwStyle, UINT 
 
     CXTPStatusBarPane* clock = FindPane(kPaneClock);
     if (!clock) return FALSE;
-    {
-        CClientDC dc(this);
-        CFont* old = dc.SelectObject(GetStatusFont());
-        CSize extent = dc.GetTextExtent(" 88:88:88 ");
-        dc.SelectObject(old);
-        clock->SetWidth(extent.cx);
-    }
+    // As wide as the widest time in the pane's font.
+    clock->SetText(" 88:88:88 ");
+    clock->BestFit();
+    clock->SetWidth(clock->GetWidth());
     clock->SetText("");
     if (!m_messageWnd.CreateHidden(this)) return FALSE;
     m_barTimer = SetTimer(kIdleTimerId, 1000, nullptr);
@@ -272,6 +269,15 @@ LRESULT CMainStatusBar::OnSetTextMsg(WPARAM wParam, LPARAM lParam) {
 void CMainStatusBar::OnSize(UINT nType, int cx, int cy) {
     EndTimedMessage();
     CXTPStatusBar::OnSize(nType, cx, cy);
+    ShowTabsWhenRoom();
+}
+
+void CMainStatusBar::ShowTabsWhenRoom() {
+    // The kit hides a pane's control while the pane has no room and does not
+    // show it again by itself.
+    CXTPStatusBarPane* pane = FindPane(kPaneTabs);
+    if (!pane || !m_tabs.m_hWnd) return;
+    if (pane->IsVisible() && !pane->GetRect().IsRectEmpty() && !m_tabs.IsWindowVisible()) m_tabs.ShowWindow(SW_SHOWNA);
 }
 
 void CMainStatusBar::OnTimer(UINT_PTR nIDEvent) {
@@ -444,9 +450,12 @@ BOOL CMainStatusBar::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     if (nm && nm->idFrom == CScreenTabCtrl::kControlId && nm->code == static_cast<UINT>(TCN_SELCHANGE)) {
         int screen = m_tabs.GetCurrentScreen();
         if (CWnd* owner = GetParent()) owner->SendMessage(WM_COMMAND, static_cast<WPARAM>(9450 + screen), 0);
+        if (pResult) *pResult = 1;
+        return TRUE;
     }
-    if (pResult) *pResult = 1;
-    return TRUE;
+    // The strip asks before it changes (TCN_SELCHANGING): a non-zero answer
+    // would refuse every change, so other notifications keep their default.
+    return CXTPStatusBar::OnNotify(wParam, lParam, pResult);
 }
 
 void CMainStatusBar::OnRButtonDown(UINT nFlags, CPoint point) {

@@ -179,16 +179,17 @@ BOOL CScreenTabCtrl::RenameScreenTab(int position, LPCSTR caption) {
 int CScreenTabCtrl::GetStripWidth() {
     const int n = GetItemCount();
     if (n == 0) return 3;
-    if (m_hWnd) {
-        // Lay the items out along a strip long enough to hold them all.
-        CRect rc;
-        GetClientRect(&rc);
-        if (rc.Width() < 2000) {
-            SetWindowPos(nullptr, 0, 0, 2000, rc.Height() > 0 ? rc.Height() : 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        }
-    }
+    // Lay the items out along a strip long enough to hold them all, measure,
+    // and give the strip its size back.
+    CRect rc;
+    if (m_hWnd) GetWindowRect(&rc);
+    if (m_hWnd) SetWindowPos(nullptr, 0, 0, 4000, rc.Height() > 0 ? rc.Height() : 20, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     Reposition();
     int width = GetItem(n - 1)->GetRect().right - GetItem(0)->GetRect().left + 3 * n;
+    if (m_hWnd) {
+        SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Reposition();
+    }
     if (n == 1) width += 7;
     return width;
 }
@@ -198,6 +199,7 @@ void CScreenTabCtrl::UpdateStripPane() {
     int width = GetStripWidth();
     if (!bar) return;
     if (CXTPStatusBarPane* pane = bar->FindPane(kControlId)) pane->SetWidth(width);
+    bar->ShowTabsWhenRoom();
     bar->RepaintControls();
 }
 
@@ -205,7 +207,10 @@ void CScreenTabCtrl::AfterTabsChanged() {
     int sel = GetCurSel();
     if (sel < 0 || sel >= GetEntryCount() || m_entries[sel].kind != 1) SetCurSel(0);
     UpdateStripPane();
-    if (auto* bar = dynamic_cast<CXTPStatusBar*>(GetParent())) bar->RecalcLayout();
+    if (auto* bar = dynamic_cast<CMainStatusBar*>(GetParent())) {
+        bar->RecalcLayout();
+        bar->ShowTabsWhenRoom();
+    }
 }
 
 BOOL CScreenTabCtrl::OnBeforeItemClick(CXTPTabManagerItem* pItem) {

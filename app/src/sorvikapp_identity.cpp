@@ -5,6 +5,8 @@
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
 
+#include "resources/ui.h"
+
 #include "resources/strings.h"
 #include "resources/version.h"
 #include "win32/timeutil.h"
@@ -40,6 +42,9 @@ void CSorvikApp::SelectResourceModule(int nLang) {
     // The version libraries are built into the program: choosing one chooses
     // the edition of every later string, dialog and resource lookup (and the
     // code page of the edition).
+    // The window layer finds dialogs, menus, key tables and icons among the
+    // built-in resources.
+    sorvik::res::InstallResourceLoaders();
     switch (nLang) {
     case 0:
         if (OwnRegionString() == "CN") {

@@ -71,3 +71,43 @@ TEST_F(FrameTest, ClosedWhileTheProgramClosesSavesUnasked) {
 
 } // namespace
 } // namespace frametest
+
+namespace frametest {
+namespace {
+
+struct SeveralCase {
+    const char* name;
+    int answer;
+    int framesLeft;
+};
+
+class SeveralFramesClose : public FrameTest, public ::testing::WithParamInterface<SeveralCase> {};
+
+TEST_P(SeveralFramesClose, AsksWhetherTheWholeProgramCloses) {
+    ASSERT_TRUE(mgr->CreateMainFrames(1, 0));
+    ASSERT_EQ(mgr->GetMainFrameCount(), 2);
+    CMainFrame* second = mgr->GetMainFrame(1);
+    EXPECT_EQ(second->GetFrameNumber(), 2);
+    EXPECT_EQ(GetFrameNumberOfWnd(second->m_hWnd), 2);
+    const CString key = second->GetRegistryPath();
+    EXPECT_TRUE(key.Right(2) == "\\2" || key.Right(9) == "\\2-Simple") << key.GetString();
+
+    answer = GetParam().answer;
+    HWND hSecond = second->m_hWnd;
+    ::SendMessage(hSecond, WM_CLOSE, 0, 0);
+    win32ui::PumpPendingMessages();
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(asked[0].type & 0xF, static_cast<UINT>(MB_YESNOCANCEL));
+    const int left = (::IsWindow(hFrame) ? 1 : 0) + (::IsWindow(hSecond) ? 1 : 0);
+    EXPECT_EQ(left, GetParam().framesLeft);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, SeveralFramesClose,
+                         ::testing::Values(SeveralCase{"Cancel_keeps_both", IDCANCEL, 2},
+                                           SeveralCase{"No_closes_this_one", IDNO, 1},
+                                           SeveralCase{"Yes_closes_the_program", IDYES, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace frametest

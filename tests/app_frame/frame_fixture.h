@@ -37,7 +37,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         home = std::make_unique<sorvik::test::TempHome>();
-        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::SelectEdition(edition);
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<FrameTestApp>();
         GetMenuConfig()->Load();
@@ -56,9 +56,13 @@ protected:
         win32ui::PumpPendingMessages();
     }
     void TearDown() override {
-        if (::IsWindow(hFrame) && ::IsWindow(mgrHwnd)) {
+        if (::IsWindow(mgrHwnd)) {
+            // Every frame still open goes the way the program's close takes them.
             mgr->SetClosing(TRUE);
-            ::SendMessage(hFrame, WM_CLOSE, 0, 0);
+            std::vector<HWND> frames;
+            for (int i = 0; i < mgr->GetMainFrameCount(); ++i) frames.push_back(mgr->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
         }
         win32ui::PumpPendingMessages();
         if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
@@ -68,7 +72,9 @@ protected:
         GetMenuConfig()->Clear();
         app.reset();
         home.reset();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     }
+    sorvik::res::Edition edition = sorvik::res::Edition::Traditional;
     std::unique_ptr<sorvik::test::TempHome> home;
     std::unique_ptr<FrameTestApp> app;
     QvMessageResponder previous;

@@ -4,6 +4,8 @@
 #include "frame_fixture.h"
 
 #include "app/mainstatusbar.h"
+#include "app/monitorlist.h"
+#include "pages/sysparam.h"
 #include "win32/files.h"
 #include "win32/registry.h"
 
@@ -102,6 +104,88 @@ TEST_F(FrameTest, FillReportAccountsAreReadAndWrittenInTheUserDataFolder) {
     std::string text;
     ASSERT_TRUE(win32::ReadWholeFile(file.string(), text));
     EXPECT_NE(text.find("9801-7654321"), std::string::npos);
+}
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, TitleNamesProductConnectionAndScreen) {
+    ASSERT_GE(frame->GetScreenFrameCount(), 2);
+    const int screen = frame->GetActiveScreen();
+    frame->OnUpdateFrameTitle(TRUE);
+    CString title;
+    frame->GetWindowText(title);
+    const CString product = CStrUtil::LoadResourceString(59401);
+    const CString appTitle = CStrUtil::LoadResourceString(57344);
+    EXPECT_EQ(title.Find(appTitle + " [" + product + " "), 0) << title.GetString();
+    CString tail;
+    tail.Format("][%d]", screen + 1);
+    EXPECT_EQ(title.Right(tail.GetLength()), tail) << title.GetString();
+}
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+struct KeyTableCase {
+    const char* name;
+    int keyboardType;
+    BYTE modifier;
+};
+
+class KeyTables : public FrameTest, public ::testing::WithParamInterface<KeyTableCase> {};
+
+TEST_P(KeyTables, KeyboardTypeChoosesTheTable) {
+    g_pSysParam->SetKeyBoardType(GetParam().keyboardType);
+    frame->LoadAccelerators();
+    HACCEL table = frame->GetCommandBars()->GetShortcutManager()->GetDefaultAccelerator();
+    ASSERT_NE(table, nullptr);
+    ACCEL keys[8] = {};
+    EXPECT_EQ(::CopyAcceleratorTable(table, keys, 8), 3);
+    EXPECT_EQ(keys[0].cmd, 9450);
+    EXPECT_TRUE(keys[0].fVirt & GetParam().modifier);
+    g_pSysParam->SetKeyBoardType(0);
+}
+
+INSTANTIATE_TEST_SUITE_P(MainFrame, KeyTables,
+                         ::testing::Values(KeyTableCase{"default_table_15", 0, FCONTROL},
+                                           KeyTableCase{"views_first_table_16", 1, FALT}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+} // namespace
+} // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, MaximumTrackingSizeFollowsTheFramesMonitorWhenThereAreSeveral) {
+    MINMAXINFO one{};
+    one.ptMaxTrackSize = {777, 555};
+    win32ui::SetTestMonitors({{{0, 0, 1000, 800}, {0, 0, 1000, 760}}});
+    CMonitorList::Instance().EnumMonitors();
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&one));
+
+    win32ui::SetTestMonitors({{{0, 0, 1000, 800}, {0, 0, 1000, 760}}, {{1000, 0, 2600, 900}, {1000, 0, 2600, 860}}});
+    CMonitorList::Instance().EnumMonitors();
+    frame->ShowWindow(SW_RESTORE);
+    frame->MoveWindow(1100, 50, 800, 600);
+    MINMAXINFO two{};
+    frame->SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&two));
+    win32ui::SetTestMonitors({});
+    CMonitorList::Instance().EnumMonitors();
+
+    MINMAXINFO base{};
+    base.ptMaxTrackSize = {777, 555};
+    frame->CXTPMDIFrameWnd::DefWindowProc(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&base));
+    EXPECT_EQ(one.ptMaxTrackSize.x, base.ptMaxTrackSize.x);
+    EXPECT_EQ(one.ptMaxTrackSize.y, base.ptMaxTrackSize.y);
+    EXPECT_EQ(two.ptMaxTrackSize.x, 1600 + 12);
+    EXPECT_EQ(two.ptMaxTrackSize.y, 900 + 12);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 //
 // The frame's operations are spread over several sources:
 //   mainframe.cpp            creation, showing, closing, destruction, accessors
+//   mainframe_keys.cpp       window class, frame number, registry keys and sections
 //   mainframe_settings.cpp   registry settings, title, bar layout, old-key move
 //   mainframe_bars.cpp       command bars, tool bars, status bar, accelerators
 //   mainframe_screens.cpp    screen list, screens 0-7, idle update
@@ -331,6 +332,11 @@ public:
     // Selects the status-bar tab of a screen (the switch follows as 9450 +
     // screen).
     void SelectScreenTab(int screen);
+    // Message 0x5F4: OpenMenuUrl with the address wParam points to; 1.
+    LRESULT OnOpenMenuUrlMessage(WPARAM wParam, LPARAM lParam);
+    // Message 0x531: the address wParam points to opened in the outside
+    // browser ("http://" becomes "ohttp://", other texts get "ohttp://"); 0.
+    LRESULT OnOpenBrowserMessage(WPARAM wParam, LPARAM lParam);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -83,6 +83,8 @@ public:
     void OnIdleTick();
     // Gives the message pane the room the other panes leave.
     void UpdateStretchWidth();
+    // Shows the screen tabs again once their pane has room.
+    void ShowTabsWhenRoom();
 
     // Screen tabs.
     CScreenTabCtrl& GetScreenTabs() { return m_tabs; }
