@@ -14,6 +14,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
 
+#include "inet/wininet.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -28,6 +29,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CqvDoc, CDocument)
 
@@ -251,10 +253,35 @@ BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
     return TRUE;
 }
 
+BOOL CqvDoc::IsValidWebAddress(const CString& address)
+{
+    const CString text = "http://" + address;
+    if (address.IsEmpty() || text.GetLength() > 2047)
+        return FALSE;
+    char canonical[4 * 2048] = {};
+    DWORD size = sizeof canonical;
+    if (!InternetCanonicalizeUrl(text, canonical, &size, ICU_BROWSER_MODE))
+        return FALSE;
+    // Escaping cracks into buffers of the parts.
+    std::string scheme(64, '\0'), host(sizeof canonical, '\0'), path(sizeof canonical, '\0'),
+        extra(sizeof canonical, '\0');
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszScheme = scheme.data();
+    parts.dwSchemeLength = static_cast<DWORD>(scheme.size());
+    parts.lpszHostName = host.data();
+    parts.dwHostNameLength = static_cast<DWORD>(host.size());
+    parts.lpszUrlPath = path.data();
+    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
+    parts.lpszExtraInfo = extra.data();
+    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+    return InternetCrackUrl(canonical, 0, ICU_ESCAPE, &parts);
+}
+
 BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
 {
     const CString address = url.GetAddress();
-    if (address.IsEmpty() || address.GetLength() + 7 > 2047) {
+    if (!IsValidWebAddress(address)) {
         _qvSetErrCode(kErrDocWebAddress, url.GetUrl());
         return FALSE;
     }

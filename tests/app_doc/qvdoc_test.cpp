@@ -224,11 +224,23 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Module023", "module://023", true, 0, 23},
                       OpenCase{"Module0", "module://0", true, 0, 0},
                       OpenCase{"WebLoggedOut", "http://www.example.com/a", false, kErrDocNotLoggedIn, 0},
+                      OpenCase{"WebNoAddress", "http://", false, kErrDocWebAddress, 0},
                       OpenCase{"NoScheme", "nothing here", false, kErrDocAddress, 0},
                       OpenCase{"MissingPage", "page://no/such/page.xml", false, 2, 0},
                       OpenCase{"Outside", "ohttp://www.example.com", true, 0, 0},
                       OpenCase{"EmptyPage", "page://", true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageDocParameters, WebAddresses)
+{
+    const struct {
+        std::string address;
+        bool valid;
+    } cases[] = {{"www.example.com/news?id=3", true}, {"127.0.0.1:8080/a b", true}, {"", false},
+                 {std::string(2040, 'a'), true}, {std::string(2041, 'a'), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CqvDoc::IsValidWebAddress(c.address.c_str()) != FALSE, c.valid) << c.address.size();
+}
 
 TEST(PageDocParameters, FitMonitorNames)
 {

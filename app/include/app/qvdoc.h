@@ -124,6 +124,9 @@ public:
 
     static CRuntimeClass* GetModuleViewClass(int nModule);
     static BOOL IsValidModuleID(int nModule);
+    // "http://" + address canonicalises and cracks as a web address of at
+    // most 2047 characters.
+    static BOOL IsValidWebAddress(const CString& address);
     static CString GetModuleTitle(int nModule);
     static CString EmptyModuleAddress();
     static CString EmptyPageAddress();
