@@ -284,6 +284,10 @@ struct Exchange::Impl {
         return tape;
     }
 
+    // Whether Generate gives a tape, and the tape's reference and limits,
+    // without generating any trade.
+    bool DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const;
+
     std::shared_ptr<const DayTape> Generate(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateBase(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
@@ -372,6 +376,24 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
         if (c >= 0) return GetTape(c, date);
     }
     return GenerateBase(idx, date);
+}
+
+bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const {
+    // the same choices as Generate, GenerateBase and GenerateDerivative
+    const Instrument& in = inst[static_cast<size_t>(idx)];
+    if (IsHoliday(in.calendar, date) || !Listed(in, date)) return false;
+    if (in.sessions.empty()) return false;   // a day without trading time has no trades
+    if (in.kind == Kind::Option || in.kind == Kind::Warrant) {
+        // a derivative trades on the days its underlying has trades
+        int32_t r, u, d;
+        if (in.underlying < 0 || !DayLimits(in.underlying, date, &r, &u, &d)) return false;
+    } else if (in.rollRank >= 0) {
+        int c = CurrentContract(in, date);
+        if (c >= 0) return DayLimits(c, date, ref, up, down);
+    }
+    *ref = CloseOf(in, PrevTrading(in.calendar, date));
+    LimitsOf(in, date, *ref, up, down);
+    return true;
 }
 
 std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) const {
@@ -675,6 +697,16 @@ int32_t Exchange::RefPrice(int index, int date) const {
 std::shared_ptr<const DayTape> Exchange::Tape(int index, int date) const {
     if (index < 0 || index >= Count() || !IsValidDate(date)) return nullptr;
     return impl_->GetTape(index, date);
+}
+
+bool Exchange::DayLimits(int index, int date, int32_t* ref, int32_t* limitUp, int32_t* limitDown) const {
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return false;
+    int32_t r = kNone, u = kNone, d = kNone;
+    if (!impl_->DayLimits(index, date, &r, &u, &d)) return false;
+    if (ref) *ref = r;
+    if (limitUp) *limitUp = u;
+    if (limitDown) *limitDown = d;
+    return true;
 }
 
 DailyBar Exchange::Daily(int index, int date) const {
