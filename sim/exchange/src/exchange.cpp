@@ -68,13 +68,35 @@ int HolidaysOnWeekdays(Calendar cal, int year) {
     return c;
 }
 
+// Holidays on weekdays in the years [1970, year), from a table made once.
+constexpr int kFirstYear = 1970, kLastYear = 2101;
+
+int HolidaysOnWeekdaysBefore(Calendar cal, int year) {
+    using Table = std::array<int, kLastYear - kFirstYear + 2>;
+    static const std::array<Table, 2> sums = [] {
+        std::array<Table, 2> t{};
+        for (int c = 0; c < 2; ++c) {
+            const Calendar k = c == 0 ? Calendar::Taiwan : Calendar::HongKong;
+            for (int y = kFirstYear; y <= kLastYear; ++y)
+                t[c][static_cast<size_t>(y - kFirstYear + 1)] = t[c][static_cast<size_t>(y - kFirstYear)] + HolidaysOnWeekdays(k, y);
+        }
+        return t;
+    }();
+    if (year <= kFirstYear) return 0;
+    const Table& t = sums[cal == Calendar::Taiwan ? 0 : 1];
+    if (year <= kLastYear + 1) return t[static_cast<size_t>(year - kFirstYear)];
+    int n = t.back();
+    for (int y = kLastYear + 1; y < year; ++y) n += HolidaysOnWeekdays(cal, y);
+    return n;
+}
+
 // Number of trading days before `date` counted from 1970-01-01.
 int TradingIndex(Calendar cal, int date) {
     int dn = DayNumber(date);
     int idx = WeekdaysBefore(dn);
     if (cal == Calendar::Fx) return idx;
     int year = date / 10000;
-    for (int y = 1970; y < year; ++y) idx -= HolidaysOnWeekdays(cal, y);
+    idx -= HolidaysOnWeekdaysBefore(cal, year);
     const int* table = cal == Calendar::Taiwan ? kTaiwanHolidays : kHongKongHolidays;
     for (int i = 0; i < 6; ++i) {
         int h = year * 10000 + table[i];
