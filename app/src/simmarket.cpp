@@ -51,6 +51,7 @@ struct CSimMarket::Impl {
     std::unique_ptr<simsession::Server> server;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
+    UINT_PTR loginTimer = 0;
     DWORD watchStart = 0;
     DWORD loggedInAt = 0;
     DWORD timeoutMs = 0;
@@ -197,11 +198,37 @@ CString CSimMarket::GetServerAddress() const {
     return m_impl->server ? CString(m_impl->server->Address()) : CString();
 }
 
+namespace {
+
+void CALLBACK LoginTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    CSimMarket::Get().OnLoginTimer();
+}
+
+} // namespace
+
 BOOL CSimMarket::StartSilentLogin() {
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs) return FALSE;
-    if (QVSIsLogin()) return TRUE;
-    return qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString()) ? TRUE : FALSE;
+    if (QVSIsLogin() || m_impl->loginTimer) return TRUE;
+    m_impl->loginTimer = ::SetTimer(nullptr, 0, 0, &LoginTimerProc);
+    return m_impl->loginTimer != 0;
+}
+
+void CSimMarket::OnLoginTimer() {
+    ::KillTimer(nullptr, m_impl->loginTimer);
+    m_impl->loginTimer = 0;
+    // The frame is painted before the login's work (the message engine, the
+    // symbol table rebuilt on its notification) takes the thread.
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (frame && frame->m_hWnd && frame->IsWindowVisible()) {
+        if (m_impl->watchTimer && m_firstPaint) OnFirstPaintTimer();
+        else frame->UpdateWindow();
+    }
+    MgrQvs* qvs = GetMgrQvs();
+    if (!IsRunning() || !qvs || QVSIsLogin()) return;
+    if (!qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString()))
+        Log().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
 }
 
 namespace {

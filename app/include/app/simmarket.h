@@ -59,8 +59,11 @@ public:
     // The default simulated user's id (empty before Start).
     const CString& GetDefaultUserId() const { return m_userId; }
 
-    // Logs the default user in through the session manager, with no dialog.
-    // FALSE when the market is not running or the login cannot start.
+    // Logs the default user in through the session manager, with no dialog,
+    // once the user-interface thread is back in its message loop: the first
+    // main frame is painted first, then the login starts (a login that
+    // cannot start is logged then). FALSE when the market is not running,
+    // there is no session manager or the deferred start cannot be set.
     BOOL StartSilentLogin();
     // Offscreen: starts watching for the logged-in, painted main frame; then
     // writes the picture and closes the program (after `timeoutMs` at the
@@ -77,6 +80,7 @@ public:
     // The watch's periodic check (a thread timer of the user-interface thread).
     void OnWatchTimer();
     void OnFirstPaintTimer();
+    void OnLoginTimer();
 
     CSimMarket();
     ~CSimMarket();

@@ -152,10 +152,17 @@ void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
     out.decimals = in.decimals;
     out.lotSize = in.kind == sim::Kind::HongKong ? in.multiplier : in.volUnit;
     int td = exchange_->TradeDateAt(index, NowMs());
-    auto tape = exchange_->Tape(index, td);
-    out.ref = tape ? tape->ref : exchange_->RefPrice(index, td);
-    out.limitUp = tape ? tape->limitUp : QV_MISSING;
-    out.limitDown = tape ? tape->limitDown : QV_MISSING;
+    // the day's reference and limits, without generating the day's trades
+    int32_t ref = 0, up = 0, down = 0;
+    if (exchange_->DayLimits(index, td, &ref, &up, &down)) {
+        out.ref = ref;
+        out.limitUp = up;
+        out.limitDown = down;
+    } else {
+        out.ref = exchange_->RefPrice(index, td);
+        out.limitUp = QV_MISSING;
+        out.limitDown = QV_MISSING;
+    }
     if (in.underlying >= 0) CopyText(out.underlying, sizeof out.underlying, exchange_->At(in.underlying).id);
     CopyText(out.nameEn, sizeof out.nameEn, in.nameEn);
     CopyText(out.industry, sizeof out.industry, in.industry);

@@ -12,7 +12,9 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <new>
 #include <strings.h>
+#include <type_traits>
 
 namespace qvq {
 namespace {
@@ -111,11 +113,17 @@ BOOL SymbolRecords(const char* text, void** records, int* count, Fill fill) {
     if (count) *count = 0;
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
+    static_assert(std::is_trivially_copyable_v<T>);
     std::vector<int> ids;
     if (!ResolveIds(text, ids)) return FALSE;
-    std::vector<T> out(ids.size());
-    for (size_t i = 0; i < ids.size(); ++i) fill(ids[i], out[i]);
-    *records = Hand(out, count);
+    if (ids.empty()) return TRUE;
+    // filled in the block handed out (freed by VDFree), no copy of a whole table
+    char* block = new char[sizeof(T) * ids.size()];
+    std::memset(block, 0, sizeof(T) * ids.size());
+    T* out = reinterpret_cast<T*>(block);
+    for (size_t i = 0; i < ids.size(); ++i) fill(ids[i], *new (out + i) T);
+    *records = block;
+    *count = static_cast<int>(ids.size());
     return TRUE;
 }
 

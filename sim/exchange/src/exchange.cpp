@@ -68,13 +68,35 @@ int HolidaysOnWeekdays(Calendar cal, int year) {
     return c;
 }
 
+// Holidays on weekdays in the years [1970, year), from a table made once.
+constexpr int kFirstYear = 1970, kLastYear = 2101;
+
+int HolidaysOnWeekdaysBefore(Calendar cal, int year) {
+    using Table = std::array<int, kLastYear - kFirstYear + 2>;
+    static const std::array<Table, 2> sums = [] {
+        std::array<Table, 2> t{};
+        for (int c = 0; c < 2; ++c) {
+            const Calendar k = c == 0 ? Calendar::Taiwan : Calendar::HongKong;
+            for (int y = kFirstYear; y <= kLastYear; ++y)
+                t[c][static_cast<size_t>(y - kFirstYear + 1)] = t[c][static_cast<size_t>(y - kFirstYear)] + HolidaysOnWeekdays(k, y);
+        }
+        return t;
+    }();
+    if (year <= kFirstYear) return 0;
+    const Table& t = sums[cal == Calendar::Taiwan ? 0 : 1];
+    if (year <= kLastYear + 1) return t[static_cast<size_t>(year - kFirstYear)];
+    int n = t.back();
+    for (int y = kLastYear + 1; y < year; ++y) n += HolidaysOnWeekdays(cal, y);
+    return n;
+}
+
 // Number of trading days before `date` counted from 1970-01-01.
 int TradingIndex(Calendar cal, int date) {
     int dn = DayNumber(date);
     int idx = WeekdaysBefore(dn);
     if (cal == Calendar::Fx) return idx;
     int year = date / 10000;
-    for (int y = 1970; y < year; ++y) idx -= HolidaysOnWeekdays(cal, y);
+    idx -= HolidaysOnWeekdaysBefore(cal, year);
     const int* table = cal == Calendar::Taiwan ? kTaiwanHolidays : kHongKongHolidays;
     for (int i = 0; i < 6; ++i) {
         int h = year * 10000 + table[i];
@@ -284,6 +306,10 @@ struct Exchange::Impl {
         return tape;
     }
 
+    // Whether Generate gives a tape, and the tape's reference and limits,
+    // without generating any trade.
+    bool DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const;
+
     std::shared_ptr<const DayTape> Generate(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateBase(int idx, int date) const;
     std::shared_ptr<const DayTape> GenerateDerivative(int idx, int date) const;
@@ -372,6 +398,24 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
         if (c >= 0) return GetTape(c, date);
     }
     return GenerateBase(idx, date);
+}
+
+bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int32_t* down) const {
+    // the same choices as Generate, GenerateBase and GenerateDerivative
+    const Instrument& in = inst[static_cast<size_t>(idx)];
+    if (IsHoliday(in.calendar, date) || !Listed(in, date)) return false;
+    if (in.sessions.empty()) return false;   // a day without trading time has no trades
+    if (in.kind == Kind::Option || in.kind == Kind::Warrant) {
+        // a derivative trades on the days its underlying has trades
+        int32_t r, u, d;
+        if (in.underlying < 0 || !DayLimits(in.underlying, date, &r, &u, &d)) return false;
+    } else if (in.rollRank >= 0) {
+        int c = CurrentContract(in, date);
+        if (c >= 0) return DayLimits(c, date, ref, up, down);
+    }
+    *ref = CloseOf(in, PrevTrading(in.calendar, date));
+    LimitsOf(in, date, *ref, up, down);
+    return true;
 }
 
 std::shared_ptr<const DayTape> Exchange::Impl::GenerateBase(int idx, int date) const {
@@ -675,6 +719,16 @@ int32_t Exchange::RefPrice(int index, int date) const {
 std::shared_ptr<const DayTape> Exchange::Tape(int index, int date) const {
     if (index < 0 || index >= Count() || !IsValidDate(date)) return nullptr;
     return impl_->GetTape(index, date);
+}
+
+bool Exchange::DayLimits(int index, int date, int32_t* ref, int32_t* limitUp, int32_t* limitDown) const {
+    if (index < 0 || index >= Count() || !IsValidDate(date)) return false;
+    int32_t r = kNone, u = kNone, d = kNone;
+    if (!impl_->DayLimits(index, date, &r, &u, &d)) return false;
+    if (ref) *ref = r;
+    if (limitUp) *limitUp = u;
+    if (limitDown) *limitDown = d;
+    return true;
 }
 
 DailyBar Exchange::Daily(int index, int date) const {

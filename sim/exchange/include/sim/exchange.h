@@ -231,6 +231,10 @@ public:
 
     // The whole day (cached). Null when the instrument does not trade then.
     std::shared_ptr<const DayTape> Tape(int index, int date) const;
+    // The reference price and daily limits of the day's tape without
+    // generating its trades: the values Tape would give. False, with nothing
+    // set, when Tape would be null.
+    bool DayLimits(int index, int date, int32_t* ref, int32_t* limitUp, int32_t* limitDown) const;
     // Daily bar of a trade date (date 0 when no data).
     DailyBar Daily(int index, int date) const;
 
