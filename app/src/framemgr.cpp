@@ -124,8 +124,8 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
         auto* frame = new CMainFrame;
         frame->SetFrameNumber(index);
         if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-            // A frame whose window was never made is ours to free.
-            if (!frame->m_hWnd) delete frame;
+            // A frame whose window was made and failed has deleted itself
+            // as its window went (PostNcDestroy); it is not touched again.
             return FALSE;
         }
         m_mainFrames.push_back(frame);

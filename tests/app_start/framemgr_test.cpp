@@ -4,6 +4,8 @@
 #include "app/mainframe.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/app.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
@@ -25,12 +27,16 @@ class FrameMgrFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
+        // Main frames make their bars from the built-in dialog templates.
+        sorvik::res::InstallResourceLoaders();
         previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
             boxes_.push_back(box.text);
             return IDOK;
         });
         mgr_ = new CAllowanceFrameMgr;
         ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+        // The frames find their manager as the program's main window.
+        app_.m_pMainWnd = mgr_;
     }
     void TearDown() override {
         // Frames first (the last one going closes the manager by a posted
@@ -41,6 +47,7 @@ protected:
             if (mgr_->GetMainFrameCount() == before) mgr_->RemoveMainFrame(frame);
         }
         if (mgr_->m_hWnd) mgr_->DestroyWindow();
+        app_.m_pMainWnd = nullptr;
         qvSetMessageResponder(previous_);
     }
     std::vector<int> ScreenIndexes() const {
@@ -50,6 +57,7 @@ protected:
     }
 
     sorvik::test::TempHome home_;
+    CWinApp app_{"FrameMgrTest"};
     QvMessageResponder previous_;
     std::vector<std::string> boxes_;
     CAllowanceFrameMgr* mgr_ = nullptr;
