@@ -1,5 +1,7 @@
 // The program sorvikhld: its one application object and the entry point.
+#include "app/simmarket.h"
 #include "app/sorvikapp.h"
+#include "resources/ui.h"
 
 #include "win32/process.h"
 
@@ -10,6 +12,11 @@ CSorvikApp theApp;
 } // namespace
 
 int main(int argc, char** argv) {
+    // The embedded market's own options leave the command line first; the
+    // market starts while the window system comes up.
+    argc = CSimMarket::Get().TakeOptions(argc, argv, true);
+    // Menus, dialogs, icons and cursors come from the built-in resources.
+    sorvik::res::InstallResourceLoaders();
     win32::SetCommandLine(argc, argv);
     return AfxWinMain(argc, argv);
 }

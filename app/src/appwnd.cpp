@@ -1,6 +1,8 @@
 // Application-wide window functions (see app/appwnd.h).
 #include "app/appwnd.h"
 
+#include "app/framemgr.h"
+#include "app/mainframe.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
@@ -24,25 +26,26 @@ CFrameMgr* GetFrameMgr() {
     CWinThread* thread = AfxGetThread();
     CWnd* main = thread ? thread->GetMainWnd() : nullptr;
     if (!main && AfxGetApp()) main = AfxGetApp()->m_pMainWnd;
-    return IsWndOfClass(main, "CFrameMgr") ? reinterpret_cast<CFrameMgr*>(main) : nullptr;
+    return dynamic_cast<CFrameMgr*>(main);
 }
 
 CWnd* GetMainFrameOfWnd(CWnd* pWnd) {
     if (!pWnd) {
         CFrameMgr* mgr = GetFrameMgr();
-        return mgr && g_hooks.firstMainFrame ? g_hooks.firstMainFrame(mgr) : nullptr;
+        if (!mgr) return nullptr;
+        if (g_hooks.firstMainFrame) return g_hooks.firstMainFrame(mgr);
+        return mgr->GetMainFrameCount() ? mgr->GetMainFrame(0) : nullptr;
     }
     CWnd* top = pWnd->GetTopLevelFrame();
     if (!top) top = pWnd;
-    if (IsWndOfClass(top, "CMainFrame") || IsWndOfClass(top, "CFrameMgr")) return top;
+    if (dynamic_cast<CMainFrame*>(top) || dynamic_cast<CFrameMgr*>(top)) return top;
     return nullptr;
 }
 
 CColorSet* GetColorSetOfWnd(CWnd* pWnd) {
     if (!pWnd) return nullptr;
     CWnd* main = GetMainFrameOfWnd(pWnd);
-    if (main && IsWndOfClass(main, "CMainFrame") && g_hooks.colorSetOfMainFrame)
-        return g_hooks.colorSetOfMainFrame(main);
+    if (auto* frame = dynamic_cast<CMainFrame*>(main)) return frame->GetColorSet();
     for (CWnd* w = pWnd; w; w = w->GetParent()) {
         CColorSet* set = nullptr;
         if (g_hooks.colorSetOfWindow && g_hooks.colorSetOfWindow(w, &set)) return set;
@@ -68,6 +71,6 @@ int ShowMessageId(CWnd* pOwner, UINT nID, UINT nFlags) {
 }
 
 int ShowTopMostMessage(LPCSTR pszText, UINT nFlags) {
-    CWnd* owner = reinterpret_cast<CWnd*>(GetFrameMgr());
+    CWnd* owner = GetFrameMgr();
     return ShowMessageStr(owner, pszText, nFlags | MB_TOPMOST);
 }

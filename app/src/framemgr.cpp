@@ -42,6 +42,16 @@ int ScreenCount() {
     return std::max(0, GetSystemMetrics(SM_CMONITORS));
 }
 
+CQVLog& Log() {
+    static CQVLog log("CFrameMgr");
+    return log;
+}
+
+BOOL InitFailed(const char* step) {
+    Log().Write(QVLOG_ERROR, "CFrameMgr::Init: %s failed", step);
+    return FALSE;
+}
+
 } // namespace
 
 IMPLEMENT_DYNCREATE(CFrameMgr, CXTPFrameWnd)
@@ -51,6 +61,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_WM_COPYDATA()
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
+    ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr() {
@@ -77,17 +88,18 @@ BOOL CFrameMgr::Init(int extraFrames) {
     CTimeCostLog scope("CFrameMgr::Init");
     // 1. The hidden window.
     m_nExtraFrames = extraFrames;
-    if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return FALSE;
+    if (!Create(nullptr, "", 0, rectDefault, nullptr, nullptr)) return InitFailed("window");
     // 2. Own command bars, tray menu and owned windows: built with the frame
     //    manager's owned windows (not yet part of the program).
     // 3. The managers' second initialisation, on this thread.
     CQvcMgr* mgr = GetQvcMgr();
-    if (!mgr || !mgr->InitPos(this)) return FALSE;
+    if (!mgr || !mgr->InitPos(this)) return InitFailed("managers");
     m_bManagersUp = TRUE;
     // 4. The trade connection's menu in the tray menu: with the trade library.
     // 5. Stock manager, menu configuration, default pane modes.
-    if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return FALSE;
-    if (!GetMenuConfig()->Load()) return FALSE;
+    if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
+    g_pStockMgr->AddNotifyWnd(m_hWnd);
+    if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
     m_bMenuConfigLoaded = TRUE;
     //    The default pane modes of def.xml are read with the pane modes.
     // 6. Every start begins in the simplified interface.
@@ -123,11 +135,9 @@ BOOL CFrameMgr::CreateMainFrames(int kind, LPARAM param) {
         const int index = NextScreenIndex();
         auto* frame = new CMainFrame;
         frame->SetFrameNumber(index);
-        if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) {
-            // A frame whose window was made and failed has deleted itself
-            // as its window went (PostNcDestroy); it is not touched again.
-            return FALSE;
-        }
+        // A frame whose creation fails destroys its window and, with it,
+        // itself (PostNcDestroy): it is not touched again.
+        if (!frame->LoadFrame(kMainFrameResource, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE)) return FALSE;
         m_mainFrames.push_back(frame);
         frame->InitialShow(kind, reinterpret_cast<HWND>(param));
         if (kind == 2)
@@ -236,6 +246,7 @@ void CFrameMgr::OnDestroy() {
         m_bMenuConfigLoaded = FALSE;
     }
     if (CStockMgr* stockMgr = g_pStockMgr) {
+        stockMgr->RemoveNotifyWnd(m_hWnd);
         // Relays that arrive from now on are dropped (RelayToStockMgr).
         g_pStockMgr = nullptr;
         stockMgr->Fini();

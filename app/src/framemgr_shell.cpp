@@ -6,9 +6,11 @@
 #include "app/mainframe.h"
 #include "app/shellcmd.h"
 #include "kit/xtpedit.h"
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "win32/ipc.h"
 
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -20,6 +22,11 @@ constexpr UINT kCmdOpenTypedSymbol = 6483;
 
 CString CopiedText(const COPYDATASTRUCT* pCopyData) {
     return CString(static_cast<const char*>(pCopyData->lpData), static_cast<int>(pCopyData->cbData));
+}
+
+CQVLog& ShellLog() {
+    static CQVLog log("CFrameMgr");
+    return log;
 }
 
 } // namespace
@@ -56,7 +63,10 @@ LRESULT CFrameMgr::OnShellCommand(WPARAM wParam, LPARAM /*lParam*/) {
     text.Delete(0, kShellPrefixLen);
     CShellCmd cmd;
     if (!ParseShellCmd(text, cmd) || cmd.m_nAction != SHELLCMD_ACTION_RUN) return 1;
-    if (QVSIsLogin())
+    const bool now = QVSIsLogin() != FALSE;
+    ShellLog().Write(QVLOG_INFO, "shell command %d %s %s", cmd.m_nCommand, cmd.GetSymbol().GetString(),
+                     now ? "runs" : "waits for the login");
+    if (now)
         RunShellCommand(cmd);
     else
         SetPendingShellCmd(cmd);
@@ -73,6 +83,15 @@ LRESULT CFrameMgr::OnNewMainFrame(WPARAM /*wParam*/, LPARAM /*lParam*/) {
     return 1;
 }
 
+LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    if (wParam == QVS_NOTIFY_LOGIN && lParam) {
+        int32_t result = -1;
+        std::memcpy(&result, reinterpret_cast<const void*>(lParam), sizeof result);
+        if (result == QVS_RESULT_OK) RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN);
+    }
+    return 0;
+}
+
 BOOL CFrameMgr::HandOverSymbol(const COPYDATASTRUCT* pCopyData) {
     CMainFrame* first = GetMainFrame(0);
     if (!first || !first->m_symbolEditBar || !first->m_symbolEditBar->m_hWnd) return FALSE;
@@ -87,7 +106,11 @@ void RunPendingShellCmd(CFrameMgr* mgr, int state) {
     if (state == FRAMEMGR_LOGGED_IN) {
         const CShellCmd cmd = *pending;
         ClearPendingShellCmd();
-        if (cmd.m_nAction == SHELLCMD_ACTION_RUN && mgr) mgr->RunShellCommand(cmd);
+        if (cmd.m_nAction == SHELLCMD_ACTION_RUN && mgr) {
+            ShellLog().Write(QVLOG_INFO, "pending shell command %d %s runs after the login", cmd.m_nCommand,
+                             cmd.GetSymbol().GetString());
+            mgr->RunShellCommand(cmd);
+        }
     } else if (state == FRAMEMGR_LOGGED_OUT) {
         ClearPendingShellCmd();
     }

@@ -1,7 +1,9 @@
 // CLoginDlg: the login window (dialog template 371).
 #include "app/logindlg.h"
 
+#include "app/appwnd.h"
 #include "app/connsettingsdlg.h"
+#include "app/framemgr.h"
 #include "app/loginserverlist.h"
 #include "app/mgrqvs.h"
 #include "app/mgrvd.h"
@@ -54,6 +56,11 @@ enum : UINT {
 };
 
 constexpr DWORD kButtonStyle = 0x1010;
+
+// Sent to every main frame when a login through the window is finished:
+// wParam 3, then 4 (the bookmark bar is restored on 4).
+constexpr UINT WM_LOGIN_FINISHED = 1457;
+constexpr WPARAM kFinishedFrames = 3, kFinishedBars = 4;
 constexpr long kResultVersion = 17;
 
 CString Text(UINT id) {
@@ -382,7 +389,13 @@ void CLoginDlg::Finish() {
         mgr->SetConnState(2);
         mgr->RequestVersionCheck();
     }
-    if (CWnd* owner = GetParent()) owner->SetForegroundWindow();
+    CWnd* owner = GetParent();
+    if (!owner) owner = GetMainFrameOfWnd(nullptr);
+    if (owner) owner->SetForegroundWindow();
+    if (CFrameMgr* frameMgr = GetFrameMgr()) {
+        frameMgr->SendToMainFrames(WM_LOGIN_FINISHED, kFinishedFrames, 0, FALSE);
+        frameMgr->SendToMainFrames(WM_LOGIN_FINISHED, kFinishedBars, 0, FALSE);
+    }
 }
 
 void CLoginDlg::OnDestroy() {

@@ -24,6 +24,9 @@
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "qvsymbol/qvsymbol.h"
+#include "pages/sysparam.h"
 #include "resources/strings.h"
 
 namespace {
@@ -78,12 +81,25 @@ void CMainFrame::RunMenuAddress(UINT nID, BOOL bThirdLevel)
         if (app)
             url = app->ExpandUrlMacros(url);
     } else {
-        // The symbol box's text is taken as the symbol id; its exchange is the
-        // text after the last '.'.
+        // The symbol box's text made a full symbol id by the symbol table, and
+        // its exchange code; without a symbol table, the text itself and the
+        // text after its last '.'.
         CString symbolId = GetMenuSymbol();
         symbolId.Trim();
-        const int dot = symbolId.ReverseFind('.');
-        const CString exch = dot < 0 ? CString() : symbolId.Mid(dot + 1);
+        CString exch;
+        CSymbolTableMgr* symbols = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+        if (symbols) {
+            CString full;
+            if (!symbolId.IsEmpty() && symbols->LookUpSymbolGetString(1, symbolId, "", full)) {
+                symbolId = full;
+                symbols->LookUpSymbolGetString(112, symbolId, "", exch);
+            } else {
+                symbolId.Empty();
+            }
+        } else {
+            const int dot = symbolId.ReverseFind('.');
+            exch = dot < 0 ? CString() : symbolId.Mid(dot + 1);
+        }
         const CString webExchanges = app ? app->GetHtmlKey(FALSE) : CString();
         CString symbol;
         url = ExpandMenuSymbolUrl(url, symbolId, exch, webExchanges, bThirdLevel, symbol);
@@ -115,6 +131,23 @@ int CMainFrame::OpenMenuUrl(LPCSTR pszUrl)
     RecalcLayout();
     ExecuteUrl(url, 0);
     return 1;
+}
+
+LRESULT CMainFrame::OnOpenMenuUrlMessage(WPARAM wParam, LPARAM)
+{
+    OpenMenuUrl(reinterpret_cast<LPCSTR>(wParam));
+    return 1;
+}
+
+LRESULT CMainFrame::OnOpenBrowserMessage(WPARAM wParam, LPARAM)
+{
+    CString url(reinterpret_cast<LPCSTR>(wParam));
+    if (url.Find("http://") < 0)
+        url = "ohttp://" + url;
+    else
+        url.Replace("http://", "ohttp://");
+    OpenUrlInBrowser(url);
+    return 0;
 }
 
 void CMainFrame::ExecuteExpandedUrl(LPCSTR pszUrl)
@@ -234,7 +267,11 @@ BOOL CMainFrame::OnAddressCommand(UINT nID)
         return TRUE;
     }
     if (kViewScreenTabIds.Has(nID)) {
-        SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
+        // The active view had these keys first (the routing above). In the
+        // keyboard mode where views take hot keys first, a view that did not
+        // take the key swallows it.
+        if (g_pSysParam->m_keyBoardType != 1)
+            SelectScreenTab(static_cast<int>(nID - kViewScreenTabIds.first));
         return TRUE;
     }
     if (kScreenTabIds2.Has(nID)) {

@@ -248,10 +248,13 @@ void CMenuConfig::RegisterAddressDesc(LPCTSTR url, LPCTSTR desc) {
 
 BOOL CMenuConfig::LookupAddressDesc(LPCTSTR url, CString& desc) const {
     CString key = url ? url : "";
-    int pg = key.Find("?;PG,");
-    if (pg >= 0) {
-        key = key.Left(pg);
-    } else if ((pg = key.Find(";PG,")) >= 0) {
+    // A page state (";PG,...") after the query, or after the address, is not
+    // part of what is described.
+    int question = key.Find('?');
+    int pg = key.Find(";PG,");
+    if (question >= 0 && key.Find(";PG,", question) > question) {
+        key = key.Left(question);
+    } else if (pg >= 0) {
         key = key.Left(pg);
     }
     auto it = m_registeredDescs.find(key.GetString());

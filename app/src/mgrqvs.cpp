@@ -1,5 +1,6 @@
 #include "app/mgrqvs.h"
 
+#include "app/appwnd.h"
 #include "app/logindlg.h"
 #include "app/loginserverlist.h"
 #include "app/mgrmsg.h"
@@ -22,6 +23,7 @@
 #include "zirevu/qvcutil.h"
 #include "zirevu/regconfig.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <dirent.h>
@@ -129,7 +131,61 @@ END_MESSAGE_MAP()
 
 MgrQvs::MgrQvs() { m_strName = "MgrQvs"; }
 
-MgrQvs::~MgrQvs() = default;
+MgrQvs::~MgrQvs() {
+    StopWaitThread();
+    FreeUpdates();
+}
+
+void MgrQvs::FreeUpdates() {
+    for (CUpItem* item : m_updates) {
+        if (!item)
+            continue;
+        for (CUpEntry* e : item->Entries)
+            delete e;
+        delete item;
+    }
+    m_updates.clear();
+}
+
+void MgrQvs::FetchUpdates() {
+    FreeUpdates();
+    QVSGetUpdateInfo(&m_updates);
+}
+
+BOOL MgrQvs::HandleVersionUpdate() {
+    FetchUpdates();
+    BOOL tell = !m_updates.empty() || m_nVersionCheck != 0;
+    m_nVersionCheck = 0;
+    // The update notice of the frame manager is not built yet; the log says
+    // what it would offer.
+    CString version, name, address, further;
+    if (tell && FindNewestUpdate(Identity()[8], version, name, address, further))
+        g_log.Write(kLogNotify, "Qvs Notify: newest version %s of %s", version.GetString(), name.GetString());
+    return tell;
+}
+
+BOOL MgrQvs::FindNewestUpdate(const CString& itemName, CString& version, CString& name, CString& address,
+                              CString& further) const {
+    CString best = "0.00";
+    BOOL found = FALSE;
+    for (const CUpItem* item : m_updates) {
+        if (!item || item->Name != itemName)
+            continue;
+        for (const CUpEntry* e : item->Entries) {
+            if (!e || e->Text[2].IsEmpty())
+                continue;
+            if (!CQvcUtil::VerStrLarger(e->Text[1], best))
+                continue;
+            best = e->Text[1];
+            name = e->Text[0];
+            version = e->Text[1];
+            address = e->Text[2];
+            further = e->Text[3];
+            found = TRUE;
+        }
+    }
+    return found;
+}
 
 QVS_SERVERINFO* MgrQvs::Servers() const { return reinterpret_cast<QVS_SERVERINFO*>(m_pData.get()); }
 
@@ -210,6 +266,7 @@ int MgrQvs::TermPre() {
     if (m_bTerminated)
         return 1;
     PassLog log("MgrQvs TermPre");
+    StopWaitThread();
     for (int kind : {2, 0, 1}) {
         QVS_AUTHINFO* records = nullptr;
         int count = 0;
@@ -239,7 +296,8 @@ int MgrQvs::Connect(int on, int mode) {
     CUserSettings* settings = GetUserSettingStore();
     if (!on) {
         if (mode == 0 && QVSIsLogin()) {
-            if (qvShowMessage(m_hWnd, 37024, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+            if (ShowMessageId(GetMainFrameOfWnd(nullptr), 37024, MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) !=
+                IDYES)
                 return 0;
         }
         if (UsesTradeLogin())
@@ -262,8 +320,11 @@ int MgrQvs::Connect(int on, int mode) {
     dlg.m_strPassword = settings->AutoPro != 0 ? settings->Password() : CString();
     if (dlg.DoModal() == IDOK)
         return 1;
-    // A login refused for an old program version would offer the update
-    // here; the update notice is not built yet.
+    // A login refused because this program is too old looks for the update
+    // (the frame manager's update notice and login-failure dialog are not
+    // built yet).
+    if (dlg.GetLastResult() == QVS_RESULT_VERSION)
+        HandleVersionUpdate();
     return 0;
 }
 
@@ -409,7 +470,7 @@ void MgrQvs::ShowSessionNotice(const CString& text) {
     // message box with the notice's title.
     CString title = CStrUtil::LoadResourceString(37067);
     CString shown = title.IsEmpty() ? text : title + "\n" + text;
-    qvShowMessageStr(m_hWnd, shown, MB_OK | MB_ICONWARNING);
+    ShowMessageStr(GetMainFrameOfWnd(nullptr), shown, MB_OK | MB_ICONWARNING);
 }
 
 LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
@@ -465,8 +526,7 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         return 0;
     case QVS_NOTIFY_VERSION:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Version");
-        // The update notice is not built yet.
-        m_nVersionCheck = 0;
+        HandleVersionUpdate();
         return 0;
     case QVS_NOTIFY_MESSAGE:
         g_log.Write(kLogNotify, "Qvs Notify: Differnet Message");
@@ -501,9 +561,106 @@ LRESULT MgrQvs::Relay(WPARAM code, LPARAM block) {
     return RelayToStockMgr(WM_QVS_NOTIFY, code, block);
 }
 
+UINT MgrQvs::EventCommand(int type) {
+    switch (type) {
+    case 6: return 1930;
+    case 7: return 1931;
+    case 8: return 1922;
+    case 9: return 1920;
+    case 10: return 1921;
+    case 11:
+    case 35: return 1927;
+    case 34: return 1911;
+    default: return 0;
+    }
+}
+
+namespace {
+HWND FrameMgrWindow() {
+    if (!GetFrameMgr())
+        return nullptr;
+    CWnd* main = AfxGetMainWnd();
+    return main ? main->GetSafeHwnd() : nullptr;
+}
+} // namespace
+
 void MgrQvs::HandleEvent(int type, const char*) {
-    // Event commands go to the frame manager, which is not built yet.
-    g_log.Write(kLogNotify, "Qvs Notify: Event %d", type);
+    UINT command = EventCommand(type);
+    switch (type) {
+    case 1:
+        m_nWaitFlag = 0;
+        break;
+    case 2:
+        if (!IsWaitThreadRunning() && !GetMainFrameOfWnd(nullptr)) {
+            CString question;
+            question.Format(CStrUtil::LoadResourceString(35005).GetString(),
+                            CStrUtil::LoadResourceString(57344).GetString());
+            if (qvShowMessageStr(m_hWnd, question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
+                m_nWaitFlag = 1;
+                StartWaitThread();
+            }
+        }
+        break;
+    case 3:
+        // Someone asks for a login: the open login dialog takes it, else the
+        // frame manager opens one while logged out.
+        if (!CLoginDlg::IsOpen() && GetConnState() == 0)
+            command = 1940;
+        break;
+    default:
+        // Types 19, 21, 22, 23, 36 and 37 are for the frame manager's
+        // scheduler, update, version, help and fill-report windows, which
+        // the program does not have yet.
+        break;
+    }
+    if (command)
+        if (HWND frame = FrameMgrWindow())
+            ::PostMessage(frame, WM_COMMAND, command, 0);
+}
+
+void MgrQvs::CloseOtherPrograms() {
+    CString text;
+    text.Format("%s %d", AppId().GetString(), m_nInstanceId);
+    QVSCall(AppId(), m_nInstanceId, 0, text);
+    m_nWaitFlag = 1;
+    StartWaitThread();
+}
+
+void MgrQvs::StartWaitThread() {
+    if (m_bWaitRunning)
+        return;
+    if (m_waitThread.joinable())
+        m_waitThread.join();
+    HWND frame = FrameMgrWindow();
+    m_bWaitRunning = true;
+    m_waitThread = std::thread([this, frame] {
+        bool closed = false;
+        for (int round = 0; round < 31; ++round) {
+            if (QVSApCount("") <= 1) {
+                if (frame)
+                    ::PostMessage(frame, WM_CLOSE, 0, 0);
+                closed = true;
+                break;
+            }
+            if (m_nWaitFlag == 0)
+                break;
+            for (int tick = 0; tick < 10 && m_nWaitFlag != 0; ++tick)
+                ::Sleep(100);
+        }
+        if (!closed) {
+            // The program stays open: the installer that waited is dropped.
+            if (CSorvikApp* app = GetSorvikApp())
+                app->SetPendingInstaller(nullptr);
+            m_nWaitFlag = 0;
+        }
+        m_bWaitRunning = false;
+    });
+}
+
+void MgrQvs::StopWaitThread() {
+    m_nWaitFlag = 0;
+    if (m_waitThread.joinable())
+        m_waitThread.join();
 }
 
 void MgrQvs::Relogin() {

@@ -9,6 +9,7 @@
 #include "app/mgrqvs.h"
 #include "app/mgrrtd.h"
 #include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "quote/vdapi.h"
@@ -197,6 +198,7 @@ int MgrVD::InitPre(int* pContinue) {
         reg.GetProfileString("Settings", "DataSet", dataSet);
     }
     if (dataSet.IsEmpty()) dataSet = LoadText(kTextDefaultDataSet);
+    if (CSorvikApp* sorvik = GetSorvikApp()) SetRegion(sorvik->GetRegion());
     if (!VDInitData(dataSet, AppId(), m_strRegion)) return 0;
     return VDRegisterClassFactory() ? 1 : 0;
 }
@@ -358,6 +360,7 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
 
 LRESULT MgrVD::Relay(WPARAM code, LPARAM block) {
     RelayToStockMgr(WM_QUOTE_NOTIFY, code, block);
+    // The trade library's stock manager follows the quotes once it exists.
     return 0;
 }
 

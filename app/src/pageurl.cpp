@@ -1,5 +1,6 @@
 #include "app/pageurl.h"
 
+#include "app/sorvikapp.h"
 #include "zirevu/attrset.h"
 
 #include <array>
@@ -16,7 +17,8 @@ constexpr int kStoredVersion = 100;
 // The stored address with machine-specific folders and the HTML server turned
 // into their placeholders.
 CString CollapseStoredUrl(const CString& text) {
-    return text;
+    const CSorvikApp* app = GetSorvikApp();
+    return app ? app->CollapseUrlMacros(text) : text;
 }
 
 bool IsSettableKind(UrlKind kind) {

@@ -329,7 +329,7 @@ void LogoutPrimary(int mode) {
 
 void ReloginPrimary(int mode) {
     CMgrBase* p = GetPrimaryManager();
-    if (!p)
+    if (!p || !GetFrameMgr())
         return;
     CMgrBase* quote = GetQvcMgr()->GetQuoteManager();
     if (IsPrimaryConnected()) {

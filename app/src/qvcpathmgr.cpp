@@ -9,6 +9,7 @@
 
 #include "app/sorvikapp.h"
 #include "qvcommon/qvcommon.h"
+#include "resources/sysxml.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/winbase.h"
@@ -130,9 +131,10 @@ bool LoadSystemXmlFile(CXmlDoc& doc, const CString& path, bool deleteBad) {
 }
 
 bool LoadSystemXmlResource(CXmlDoc& doc, const CString& name) {
-    if (!g_systemXmlSource) return false;
     std::string bytes;
-    if (!g_systemXmlSource(name, bytes)) {
+    bool found = g_systemXmlSource ? g_systemXmlSource(name, bytes)
+                                   : sorvik::res::SystemXmlResource(std::string(name), bytes);
+    if (!found) {
         _qvSetErrCode(20003);
         return false;
     }

@@ -14,11 +14,13 @@
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
 
+#include "inet/wininet.h"
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"
@@ -27,6 +29,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 IMPLEMENT_DYNCREATE(CqvDoc, CDocument)
 
@@ -90,6 +93,8 @@ BEGIN_MESSAGE_MAP(CqvDoc, CDocument)
     ON_COMMAND_RANGE(6301, 6350, OnGoBackSteps)
     ON_COMMAND_RANGE(6351, 6399, OnGoForwardSteps)
     ON_COMMAND(6484, OnPageOpenRequest)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnToolTipText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnToolTipText)
 END_MESSAGE_MAP()
 
 CqvDoc::CqvDoc() : m_pHistory(std::make_unique<CNavHistory>()), m_pUrl(std::make_unique<CPageUrl>())
@@ -248,10 +253,35 @@ BOOL CqvDoc::OnOpenDocument(LPCSTR lpszPathName)
     return TRUE;
 }
 
+BOOL CqvDoc::IsValidWebAddress(const CString& address)
+{
+    const CString text = "http://" + address;
+    if (address.IsEmpty() || text.GetLength() > 2047)
+        return FALSE;
+    char canonical[4 * 2048] = {};
+    DWORD size = sizeof canonical;
+    if (!InternetCanonicalizeUrl(text, canonical, &size, ICU_BROWSER_MODE))
+        return FALSE;
+    // Escaping cracks into buffers of the parts.
+    std::string scheme(64, '\0'), host(sizeof canonical, '\0'), path(sizeof canonical, '\0'),
+        extra(sizeof canonical, '\0');
+    URL_COMPONENTS parts{};
+    parts.dwStructSize = sizeof parts;
+    parts.lpszScheme = scheme.data();
+    parts.dwSchemeLength = static_cast<DWORD>(scheme.size());
+    parts.lpszHostName = host.data();
+    parts.dwHostNameLength = static_cast<DWORD>(host.size());
+    parts.lpszUrlPath = path.data();
+    parts.dwUrlPathLength = static_cast<DWORD>(path.size());
+    parts.lpszExtraInfo = extra.data();
+    parts.dwExtraInfoLength = static_cast<DWORD>(extra.size());
+    return InternetCrackUrl(canonical, 0, ICU_ESCAPE, &parts);
+}
+
 BOOL CqvDoc::OpenWebAddress(const CPageUrl& url)
 {
     const CString address = url.GetAddress();
-    if (address.IsEmpty() || address.GetLength() + 7 > 2047) {
+    if (!IsValidWebAddress(address)) {
         _qvSetErrCode(kErrDocWebAddress, url.GetUrl());
         return FALSE;
     }
@@ -300,13 +330,8 @@ BOOL CqvDoc::OpenModuleAddress(const CPageUrl& url)
     return TRUE;
 }
 
-BOOL CqvDoc::ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
+BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out)
 {
-    CXmlDoc xml;
-    if (!xml.LoadString(xmlText)) {
-        _qvSetErrCode(kErrDocXml);
-        return FALSE;
-    }
     IAttrSetPtr root(CXmlAttrSet::Create(xml.GetRoot(), FALSE), false);
     auto set = std::make_unique<CPageSetRecord>();
     const CSorvikApp* app = GetSorvikApp();
@@ -336,10 +361,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
                 main->GetWindowRect(&rc);
                 width = rc.Width();
             }
-            if (width > 0 && width <= 800)
-                name += "_800";
-            else if (width > 800 && width <= 1024)
-                name += "_1024";
+            name = FitMonitorName(name, width);
         }
         std::string bytes;
         if (!qvRcLoadFile(name, bytes)) {
@@ -352,7 +374,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, name);
             return FALSE;
         }
-        if (!ReadPageSet(probe.GetRoot() ? probe.GetRoot()->xml() : CString(), TRUE, read))
+        if (!ReadPageSet(probe, TRUE, read))
             return FALSE;
     } else {
         // The temporary-file store is asked first once it exists (later).
@@ -371,7 +393,7 @@ BOOL CqvDoc::OpenPageAddress(const CPageUrl& url)
             _qvSetErrCode(kErrDocXml, address);
             return FALSE;
         }
-        if (!ReadPageSet(xml.GetRoot()->xml(), FALSE, read))
+        if (!ReadPageSet(xml, FALSE, read))
             return FALSE;
     }
     DeleteContents();
@@ -425,6 +447,15 @@ BOOL CqvDoc::ReplaceWithPageSet(const CPageSetRecord& pageSet)
 }
 
 // ------------------------------------------------------------ titles, history
+
+CString CqvDoc::FitMonitorName(const CString& name, int nWidth)
+{
+    if (nWidth > 0 && nWidth <= 800)
+        return name + "_800";
+    if (nWidth > 800 && nWidth <= 1024)
+        return name + "_1024";
+    return name;
+}
 
 CString CqvDoc::NextUntitledTitle()
 {

@@ -4,6 +4,7 @@
 
 #include "app/childframe.h"
 #include "app/appwnd.h"
+#include "app/framemgr.h"
 #include "app/mainframe.h"
 #include "app/pageurl.h"
 #include "app/qvcpathmgr.h"
@@ -13,18 +14,23 @@
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
 #include "pages/sysparam.h"
 
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"
 #include "qvs/qvsapi.h"
+#include "win32/commctrl.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
+#include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <string>
 
 namespace {
 
@@ -170,7 +176,8 @@ BOOL CqvDoc::SaveSystemPageToStore()
     xml.Replace(" Zoom=\"1\"", "");
     const std::string bytes = FileBytes(xml);
     SetPageModified(0, FALSE, FALSE);
-    qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
+    if (GetQvcPathMgr().IsInit())
+        qvRCSetPath(GetQvcPathMgr().GetUserDataDir());
     return qvRcSaveSysFile(StoreName(GetAddress()), bytes.data(), bytes.size());
 }
 
@@ -187,12 +194,20 @@ BOOL CqvDoc::AutoSave()
 
 // ---------------------------------------------------------------- closing
 
-BOOL CqvDoc::AskToSave()
+void CqvDoc::SwitchToOwnScreen()
 {
+    // While the program closes, the screens switch without redrawing.
     CMainFrame* main = GetMainFrame();
     CChildFrame* frame = GetChildFrame();
+    const CFrameMgr* mgr = GetFrameMgr();
     if (main && frame)
-        main->SwitchToScreen(frame->GetScreenNo(), !main->IsClosing(), TRUE);
+        main->SwitchToScreen(frame->GetScreenNo(), !(mgr && mgr->IsClosing()), TRUE);
+}
+
+BOOL CqvDoc::AskToSave()
+{
+    SwitchToOwnScreen();
+    CMainFrame* main = GetMainFrame();
     CString name = GetAddress();
     if (name.IsEmpty())
         name = GetTitle();
@@ -229,10 +244,7 @@ BOOL CqvDoc::SaveModified()
     switch (m_nModified) {
     case 0: return TRUE;
     case 1: {
-        CMainFrame* main = GetMainFrame();
-        CChildFrame* frame = GetChildFrame();
-        if (main && frame)
-            main->SwitchToScreen(frame->GetScreenNo(), !main->IsClosing(), TRUE);
+        SwitchToOwnScreen();
         return DoFileSave();
     }
     default:
@@ -427,6 +439,55 @@ void CqvDoc::OnPageOpenRequest()
     // The request goes to the companion program over its bridge once that
     // exists (later); the page then goes home.
     GoHome(FALSE, TRUE);
+}
+
+UINT CqvDoc::ToolTipStringOf(UINT nControl) const
+{
+    const CPageRecord* page = GetPageInfo();
+    switch (nControl) {
+    case 5062: {
+        const CPaneRecord* pane = page ? page->GetActivePaneRecord(page->GetActiveArea()) : nullptr;
+        return pane && pane->GetSyncID() >= 0 ? 43771 : 43772;
+    }
+    case 5063: return page && page->GetZoom() ? 43773 : 43774;
+    case 5064: return m_pPageSet && m_pPageSet->m_nLock ? 43775 : 43776;
+    case 5073: return 5073;
+    default: return 0;
+    }
+}
+
+BOOL CqvDoc::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
+{
+    if (!pNMHDR)
+        return FALSE;
+    auto* a = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+    UINT control = static_cast<UINT>(pNMHDR->idFrom);
+    if (a->uFlags & TTF_IDISHWND)
+        control = static_cast<UINT>(::GetDlgCtrlID(reinterpret_cast<HWND>(pNMHDR->idFrom)));
+    const UINT id = ToolTipStringOf(control);
+    if (id == 0)
+        return FALSE;
+    CString text;
+    text.LoadString(id);
+    const std::string_view utf8(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (pNMHDR->code == TTN_NEEDTEXTW) {
+        auto* w = reinterpret_cast<NMTTDISPINFOW*>(pNMHDR);
+        const std::u16string wide = win32::Utf8ToUtf16(utf8);
+        const size_t n = std::min(wide.size(), std::size(w->szText) - 1);
+        std::copy_n(wide.data(), n, w->szText);
+        w->szText[n] = 0;
+    } else {
+        // Cut on a character boundary so the buffer holds whole characters.
+        size_t n = std::min(utf8.size(), sizeof a->szText - 1);
+        while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+            --n;
+        std::memcpy(a->szText, utf8.data(), n);
+        a->szText[n] = 0;
+    }
+    if (pResult)
+        *pResult = 0;
+    ::SetWindowPos(pNMHDR->hwndFrom, HWND_TOP, 0, 0, 0, 0, SWP_NOACTIVATE | SWP_NOMOVE | SWP_NOSIZE | SWP_NOOWNERZORDER);
+    return TRUE;
 }
 
 void CqvDoc::GoHome(BOOL bResetHistory, BOOL bAutoSave)

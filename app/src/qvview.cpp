@@ -319,24 +319,18 @@ void CqvView::OnFrameActivate(BOOL bActivate)
     }
 }
 
-BOOL CqvView::CanTakeSymbol(LPCSTR lpszSymbol, int)
+BOOL CqvView::CanTakeSymbol(LPCSTR, int)
 {
     const CqvDoc* doc = GetDocument();
-    if (!doc || !HasChildWindow())
+    if (!doc)
         return FALSE;
-    switch (doc->GetKind()) {
-    case URL_PAGE:
-    case URL_HTTP:
-    case URL_HTTP_F10:
-    case URL_HTTP2:
-        // The hosted page or browser view decides.
-        return m_pChild->OnSymbolEntry(lpszSymbol ? lpszSymbol : "", FALSE);
-    case URL_MODULE: {
+    if (doc->IsModuleDoc()) {
         const int module = doc->GetModuleNo();
         return module == 7 || module == 15 || module == 16;
     }
-    default: return FALSE;
-    }
+    // Page and web documents ask their page or browser view, which answer
+    // once they exist (later); until then no symbol is taken.
+    return FALSE;
 }
 
 BOOL CqvView::CanTypeSymbol()

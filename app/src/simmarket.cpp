@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -44,6 +45,9 @@ CQVLog& Log() {
 } // namespace
 
 struct CSimMarket::Impl {
+    std::thread starter;
+    BOOL earlyResult = FALSE;
+    CString earlyError;
     std::unique_ptr<simsession::Server> server;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
@@ -60,10 +64,11 @@ CSimMarket& CSimMarket::Get() {
 CSimMarket::CSimMarket() : m_impl(std::make_unique<Impl>()) {}
 
 CSimMarket::~CSimMarket() {
+    if (m_impl->starter.joinable()) m_impl->starter.join();
     Stop();
 }
 
-int CSimMarket::TakeOptions(int argc, char** argv) {
+int CSimMarket::TakeOptions(int argc, char** argv, bool startEarly) {
     int out = 1;
     bool wantOffscreen = false;
     for (int i = 1; i < argc; ++i) {
@@ -89,6 +94,7 @@ int CSimMarket::TakeOptions(int argc, char** argv) {
         m_offscreen = TRUE;
     }
     if (m_offscreen && !m_firstPaint && m_picturePath.IsEmpty()) m_picturePath = (win32::HomeFolder() + "/sorvikhld-main.png").c_str();
+    if (m_enabled && startEarly) BeginStart();
     return out;
 }
 
@@ -112,7 +118,36 @@ BOOL CSimMarket::WriteServerList(const std::string& programFolder, const CString
     return TRUE;
 }
 
+void CSimMarket::BeginStart() {
+    if (m_impl->starter.joinable() || IsRunning()) return;
+    m_impl->starter = std::thread([this] { m_impl->earlyResult = DoStart(&m_impl->earlyError); });
+}
+
 BOOL CSimMarket::Start(CString* error) {
+    BOOL ok = FALSE;
+    if (m_impl->starter.joinable()) {
+        m_impl->starter.join();
+        ok = m_impl->earlyResult;
+        if (error) *error = m_impl->earlyError;
+    } else {
+        ok = IsRunning() || DoStart(error);
+    }
+    // The server list is written only here, by the instance that goes on (a
+    // second instance ends before it would).
+    CString listError;
+    if (ok && !WriteServerList(win32::HomeProgramFolder(), GetServerAddress(), &listError)) {
+        if (error) *error = "login-server list: " + listError;
+        Stop();
+        ok = FALSE;
+    }
+    // Logged here: the log is set up by now.
+    if (ok)
+        Log().Write(QVLOG_INFO, "session server at %s, default user %s", GetServerAddress().GetString(),
+                    m_userId.GetString());
+    return ok;
+}
+
+BOOL CSimMarket::DoStart(CString* error) {
     if (IsRunning()) return TRUE;
     const std::string folder = win32::HomeFolder() + "/simsession";
     std::string why;
@@ -138,17 +173,9 @@ BOOL CSimMarket::Start(CString* error) {
         server->Stop();
         return FALSE;
     }
-    CString listError;
-    if (!WriteServerList(win32::HomeProgramFolder(), server->Address().c_str(), &listError)) {
-        if (error) *error = "login-server list: " + listError;
-        server->Stop();
-        return FALSE;
-    }
     m_userId = id.c_str();
     m_impl->password = password;
     m_impl->server = std::move(server);
-    Log().Write(QVLOG_INFO, "session server at %s, default user %s", GetServerAddress().GetString(),
-          m_userId.GetString());
     return TRUE;
 }
 

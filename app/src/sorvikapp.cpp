@@ -19,6 +19,8 @@
 
 #include "app/appregconfig.h"
 #include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "common/stockmgr.h"
@@ -35,6 +37,7 @@
 #include "win32/files.h"
 #include "win32/ipc.h"
 #include "win32/ole.h"
+#include "win32/print.h"
 #include "win32/process.h"
 #include "win32/timeutil.h"
 #include "zirevu/qvcutil.h"
@@ -225,8 +228,10 @@ int CSorvikApp::ExitInstance() {
 }
 
 BOOL CSorvikApp::OnIdle(LONG lCount) {
-    // The main frames' idle updates are run by the frame manager's frames
-    // (CMainFrame::UpdateIdleUI) once they exist.
+    if (CFrameMgr* mgr = GetFrameMgr()) {
+        for (int i = 0; i < mgr->GetMainFrameCount(); ++i)
+            if (CMainFrame* frame = mgr->GetMainFrame(i)) frame->UpdateIdleUI(FALSE);
+    }
     return CWinApp::OnIdle(lCount);
 }
 
@@ -252,10 +257,14 @@ void CSorvikApp::WinHelp(DWORD_PTR, UINT) {
 }
 
 BOOL CSorvikApp::SetPrintOrientation(short nOrientation) {
-    (void)nOrientation;
-    // The printer defaults of the print layer are not kept by the application
-    // object yet.
-    return FALSE;
+    PRINTDLG pd{};
+    pd.lStructSize = sizeof pd;
+    if (!win32::print::AppPrinterDefaults(&pd) || !pd.hDevMode) return FALSE;
+    auto* dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));
+    if (!dm) return FALSE;
+    dm->dmOrientation = nOrientation;
+    GlobalUnlock(pd.hDevMode);
+    return TRUE;
 }
 
 // ---- steps carried out by other parts ------------------------------------------------
@@ -269,8 +278,11 @@ BOOL CSorvikApp::StepProcessSetupCommands() {
 
 BOOL CSorvikApp::StepCheckComponent() {
     msxml::IXMLDOMDocumentPtr doc;
-    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30))) return TRUE;
-    ShowMessageStr(nullptr, "MSXML");
+    if (SUCCEEDED(doc.CreateInstance(msxml::CLSID_DOMDocument30)) && doc) return TRUE;
+    CString text;
+    text.Format(CStrUtil::LoadResourceString(38970).GetString(), "C001", "MSXML2 error");
+    ShowMessageStr(nullptr, text, MB_OK | MB_ICONEXCLAMATION);
+    g_log.Write(8, "CQvcMgr::CheckComponent() : Create MSXML2 fail(C001)");
     return FALSE;
 }
 
@@ -282,5 +294,4 @@ void CSorvikApp::StepSetupReportConfig() {}
 void CSorvikApp::StepSetLastMonitor(int) {}
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
 void CSorvikApp::StepRunPendingInstaller() {}
-// The frame manager is a window class (single inheritance from CWnd).
-CWnd* CSorvikApp::FrameMgrWindow() const { return reinterpret_cast<CWnd*>(m_pFrameMgr); }
+CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }

@@ -4,6 +4,8 @@
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "pages/pagenumbers.h"
+#include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -216,12 +218,14 @@ BOOL CSorvikApp::DoInitApp() {
     GetAppRegConfig().InitKey(CAppRegConfig::kApplication);
     gfnBuildFolders(paths.GetSystemPageDir());
     gfnBuildFolders(paths.GetSystemLayoutDir());
-    // The page-number table reads PageNo.xml of the user data folder, the font
-    // manager prepares its tables: their own parts do so.
+    // The page numbers of the user data folder (PageNo.xml). The font
+    // manager's tables are prepared by the font manager itself.
+    CPageNoTable::Instance().SetFolderAndLoad(paths.GetUserDataDir());
     for (int i = 0; i < 18; ++i) {
         m_strModeNames[i] = CStrUtil::LoadResourceString(static_cast<UINT>(36001 + i));
     }
-    // The system parameters (CSysParam) take "<install>\User\Data" here.
+    // The system parameters of "<install>\User\Data" (SysParam.xml).
+    g_pSysParam->LoadFrom(paths.GetInstallDir() + "\\User\\Data");
     DWORD last = 0;
     CQvcRegMgr appKey(KEY_READ);
     if (appKey.IsOpen() && appKey.GetProfileDword("Settings", "LastMonitorOpened", &last))

@@ -4,6 +4,7 @@
 #include "app/sorvikapp.h"
 
 #include "app/framemgr.h"
+#include "app/loginserverlist.h"
 #include "app/mgrqvs.h"
 #include "app/mgrvd.h"
 #include "app/qvcmgr.h"
@@ -13,12 +14,30 @@
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "win32/files.h"
 
 namespace {
 
 CQVLog& StepLog() {
     static CQVLog log("CSorvikApp");
     return log;
+}
+
+// Hands the servers of Qvs.cfg to the session library when nothing has done
+// so during the managers' first pass.
+void AddLoginServers() {
+    QVS_SERVERINFO* known = nullptr;
+    int count = 0;
+    const BOOL listed = QVSGetQVSInfo(&known, &count);
+    if (known) QVSFree(known);
+    if (listed && count > 0) return;
+    CLoginServerList list(win32::HomeProgramFolder().c_str());
+    if (!list.Load()) return;
+    for (const QVS_SERVERINFO* server : list.GetEntries()) {
+        CString hostAndPath;
+        hostAndPath.Format("%s//%s", server->Host, server->Path);
+        QVSAddIP(hostAndPath, server, server->Extra, server->Backup != 0);
+    }
 }
 
 } // namespace
@@ -49,7 +68,9 @@ BOOL CSorvikApp::StepQvcInitPre() {
         if (!market.Start(&error)) StepLog().Write(QVLOG_ERROR, "simulated market not started: %s", error.GetString());
     }
     CQvcMgr* mgr = GetQvcMgr();
-    return mgr && mgr->RegisterManagers();
+    if (!mgr || !mgr->RegisterManagers()) return FALSE;
+    AddLoginServers();
+    return TRUE;
 }
 
 BOOL CSorvikApp::StepFrameMgrInit(int nAddAP) {

@@ -1,7 +1,10 @@
 // Values and rights of the logged-in user, the function filter of menu and
 // list items, the placeholders of page paths and addresses, page files to
 // addresses and the header block of the maker's web pages.
+#include "app/appwnd.h"
+#include "app/menuconfig.h"
 #include "app/qvcmgr.h"
+#include "pages/sysparam.h"
 #include "app/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "app/sorvikapp.h"
@@ -424,6 +427,32 @@ BOOL CSorvikApp::ResolvePageFile(LPCSTR pszPath, CString& strUrl) const {
     }
     _qvSetErrCode(35056);
     return FALSE;
+}
+
+CString CSorvikApp::GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const {
+    CString symbol = pszSymbol ? pszSymbol : "";
+    CString custom = g_pSysParam ? (bFirst ? g_pSysParam->GetCustomPage0() : g_pSysParam->GetCustomPage1()) : CString();
+    if (!custom.IsEmpty()) {
+        CString url;
+        url.Format("page://%s?[SORVIK.SYMBOL]", custom.GetString());
+        return ExpandUrlMacros(url, symbol);
+    }
+    CString id = symbol;
+    int bar = id.Find('|');
+    if (bar >= 0) id = id.Left(bar);
+    CMenuConfig* menus = GetMenuConfig();
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!menus || id.IsEmpty()) return CString();
+    // The symbol's type and sub-type; -1 lets the menu configuration ask.
+    int type = -1, subType = 0;
+    if (table && !table->LookUpSymbolGetInt(110, id, "", &type)) type = -1;
+    if (table) table->LookUpSymbolGetInt(111, id, "", &subType);
+    // Kind 0 is the symbol's first (quote) page, kind 1 its second.
+    CString url;
+    if (!menus->GetTypedUrl(menus->GetSymbolPageType(id, bFirst ? 0 : 1, type, subType), url) || url.IsEmpty())
+        return CString();
+    if (bFirst && GetMainFrameOfWnd(nullptr)) menus->ApplyMenuReplacements(url);
+    return url.IsEmpty() ? CString() : ExpandUrlMacros(url, symbol);
 }
 
 // ---- web headers ------------------------------------------------------------------

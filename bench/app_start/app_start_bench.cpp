@@ -3,7 +3,10 @@
 // started the same way in the same run. Each program prints "first paint"
 // when its window is first painted; the time is taken from fork to that line.
 //
-// Counters: bare_ms and sorvik_ms (mean per start), ratio = sorvik / bare.
+// The reference draws one line of text, so that it loads the fonts as the
+// main frame does; the same window without text is reported beside it.
+// Counters (means per start): bare_ms (with text), blank_ms (without),
+// sorvik_ms; ratio = sorvik / bare, ratio_blank = sorvik / blank.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -81,7 +84,8 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
 
 void BM_StartToFirstPaint(benchmark::State& state) {
     Folders folders;
-    const std::vector<std::string> bare = {BARE_WINDOW_PATH};
+    const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--text"};
+    const std::vector<std::string> blank = {BARE_WINDOW_PATH};
     const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint"};
     // The first start seeds the simulated user; not timed.
     if (TimeToFirstPaint(sorvik, folders) < 0) {
@@ -89,22 +93,27 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         return;
     }
     double bareTotal = 0;
+    double blankTotal = 0;
     double sorvikTotal = 0;
     for (auto _ : state) {
         const double b = TimeToFirstPaint(bare, folders);
+        const double e = TimeToFirstPaint(blank, folders);
         const double s = TimeToFirstPaint(sorvik, folders);
-        if (b < 0 || s < 0) {
+        if (b < 0 || e < 0 || s < 0) {
             state.SkipWithError("a program did not paint");
             return;
         }
         bareTotal += b;
+        blankTotal += e;
         sorvikTotal += s;
         state.SetIterationTime(s / 1000.0);
     }
     const double n = static_cast<double>(state.iterations());
     state.counters["bare_ms"] = bareTotal / n;
     state.counters["sorvik_ms"] = sorvikTotal / n;
+    state.counters["blank_ms"] = blankTotal / n;
     state.counters["ratio"] = sorvikTotal / bareTotal;
+    state.counters["ratio_blank"] = sorvikTotal / blankTotal;
 }
 
 BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);

@@ -2,6 +2,8 @@
 // the five service notifications; creation and release of the services.
 #include "common/stockmgr.h"
 
+#include "app/qvcmgr.h"
+#include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
@@ -21,6 +23,9 @@ CQVLog g_log("StockMgr");
 
 // Relays slower than this are logged.
 constexpr DWORD kSlowRelayMs = 200;
+
+// Strings of the trade side's symbol lists in trade-login mode.
+constexpr UINT kTradeListFirst = 47271, kTradeListLast = 47276;
 
 // Information tables the quote data library prepares at Init, in this order.
 constexpr int kInfoTypes[] = {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 9, 17, 21, 22, 14, 15, 24, 26, 28, 29, 30};
@@ -183,6 +188,9 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_CATEGORY:
         return 0;  // no news service object: the notification is dropped
     default:
+        // Kinds 32 and 34 also go to the trade library's stock manager, and
+        // kind 38 sets the account-query and trade services' server time, once
+        // those exist; until then they are only relayed.
         break;
     }
     return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);
@@ -228,9 +236,31 @@ BOOL CStockMgr::Init() {
 
 BOOL CStockMgr::InitManagers() {
     if (!m_pSymbolListMgr || !m_pTitleMgr || m_userDataFolder.IsEmpty()) return FALSE;
-    if (!m_pSymbolListMgr->Init(m_userDataFolder, 0, 1, FALSE, nullptr, 0, FALSE)) return FALSE;
+    // In trade-login mode the symbol lists start with the trade side's lists.
+    CStringArray tradeLists;
+    const BOOL tradeMode = UsesTradeLogin() ? TRUE : FALSE;
+    if (tradeMode) {
+        for (UINT id = kTradeListFirst; id <= kTradeListLast; ++id) {
+            CString text;
+            text.LoadString(id);
+            tradeLists.Add(text);
+        }
+    }
+    if (!m_pSymbolListMgr->Init(m_userDataFolder, 0, 1, tradeMode, &tradeLists, 0, tradeMode)) return FALSE;
     if (!m_pTitleMgr->Init(m_userDataFolder)) return FALSE;
     m_pTitleMgr->InitVersion(1);
+    if (g_pSysParam->GetDefExchMode() == 1) {
+        CUIntArray ids;
+        g_pSysParam->GetUserDefExch(ids);
+        CString order;
+        for (INT_PTR i = 0; i < ids.GetSize(); ++i) {
+            CString id;
+            id.Format(i ? ",%u" : "%u", ids[i]);
+            order += id;
+        }
+        m_pSymbolListMgr->SetUseUserDefExch(TRUE);
+        m_pSymbolListMgr->UpdateDefaultExch(order);
+    }
     return TRUE;
 }
 

@@ -3,7 +3,16 @@
 // system files put in place at login.
 #include "common/stockmgr.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/qvcmgr.h"
+#include "app/qvcpathmgr.h"
+#include "app/sorvikapp.h"
 #include "msxml/msxml.h"
+#include "pages/pagenumbers.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
 #include "qvrcfile/qvrcfile.h"
@@ -18,6 +27,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace {
 CQVLog g_log("StockMgr");
@@ -27,8 +37,18 @@ int g_accountQueryMode = 0;
 enum : int {
     kEvSymbolList = 4,
     kEvTitles = 5,
+    kEvSysParam = 12,
+    kEvPageNumbers = 13,
     kEvConnection = 18,
+    kEvMenus = 19,
+    kEvStartupState = 20,
 };
+
+// The main frames' screen of the account-query pages.
+constexpr int kQueryScreen = 3;
+
+// Interface functions of the user that allow real-time sorting.
+constexpr const char* kRealtimeSortFunc = "RTSORT";
 
 // Registry key of the spreadsheet add-in, followed by the add-in's name
 // (string 47301).
@@ -72,8 +92,10 @@ LRESULT CStockMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         break;
     case QVS_NOTIFY_EVENT:
         if (lParam) {
+            // The session manager relays the block that QVSGetNotify filled:
+            // the event type at 0 and its text at 76.
             int32_t type = 0;
-            std::memcpy(&type, reinterpret_cast<const char*>(lParam) + 72, sizeof type);
+            std::memcpy(&type, reinterpret_cast<const char*>(lParam), sizeof type);
             OnServiceMessage(type, reinterpret_cast<const char*>(lParam) + 76);
         }
         break;
@@ -107,10 +129,26 @@ void CStockMgr::OnLogin() {
     LoadTradeSources();
     RebuildAuthorisedExchanges();
     g_accountQueryMode = ComputeAccountQueryMode();
+    if (CSorvikApp* app = GetSorvikApp()) app->SetQueryLoginKind(g_accountQueryMode);
+    RefreshQueryAccountViews();
 
+    if (g_pSysParam->GetSaveSettingByAcc()) {
+        // the settings live in the account's own folders
+        CQvcPathMgr& paths = GetQvcPathMgr();
+        paths.SetUserSubDir(m_userId);
+        if (paths.IsInit()) {
+            m_userDataFolder = paths.GetUserDataDir();
+            m_userFolder = paths.GetUserRootDir(TRUE);
+        }
+        if (!g_pSysParam->LoadFrom(m_userDataFolder)) {
+            g_pSysParam->ResetDefaults();
+            g_pSysParam->SetSaveSettingByAcc(1);
+        }
+    }
     if (!m_userDataFolder.IsEmpty()) {
         qvRCSetPath(m_userDataFolder);
         qvRCFileInit(m_region);
+        CPageNoTable::Instance().SetFolderAndLoad(m_userDataFolder);
     }
     if (!m_userFolder.IsEmpty()) {
         for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"})
@@ -119,6 +157,27 @@ void CStockMgr::OnLogin() {
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();
     InitManagers();
+    // the user's interface functions, which the menus and screens check
+    if (CSorvikApp* app = GetSorvikApp()) app->CacheUserValue("UIFUNC");
+    ApplyRealtimeSortRight();
+}
+
+void CStockMgr::RefreshQueryAccountViews() {
+    CFrameMgr* frameMgr = GetFrameMgr();
+    if (!frameMgr || g_accountQueryMode == 0) return;
+    for (int i = 0; i < frameMgr->GetMainFrameCount(); ++i) {
+        CMainFrame* frame = frameMgr->GetMainFrame(i);
+        if (!frame || !frame->ShowExtraScreenTab(TRUE, kQueryScreen)) continue;
+        CString url;
+        if (frame->LookupMapText(g_accountQueryMode, url) && !url.IsEmpty())
+            frame->LoadScreenPage(kQueryScreen, url, 0);
+    }
+}
+
+void CStockMgr::ApplyRealtimeSortRight() {
+    CSorvikApp* app = GetSorvikApp();
+    const CString funcs = app ? app->GetCachedUserValue("UIFUNC") : CString();
+    g_pSysParam->SetRTSortRight(funcs.Find(kRealtimeSortFunc) >= 0 ? 1 : 0);
 }
 
 void CStockMgr::OnLogout() {
@@ -133,10 +192,28 @@ void CStockMgr::OnServiceMessage(int type, const char* text) {
     case kEvTitles:
         if (m_pTitleMgr) m_pTitleMgr->Update();
         break;
+    case kEvSysParam:
+        g_pSysParam->Reload();
+        ApplyRealtimeSortRight();
+        break;
+    case kEvPageNumbers:
+        CPageNoTable::Instance().Load();
+        break;
+    case kEvMenus: {
+        // the first field of the text names the program version it is for
+        const CString version = GetQvcMgr() ? GetQvcMgr()->GetVersionKey() : CString();
+        const std::string_view t(text), v(version.GetString());
+        if (!v.empty() && t.substr(0, t.find(',')) == v.substr(0, v.find(','))) g_pMenuConfig->Reload();
+        break;
+    }
+    case kEvStartupState: {
+        int state = 0;
+        if (QVSGetAppInitState(&state) && state == 2 && m_pSymbolListMgr) m_pSymbolListMgr->ReLoadDefaultExch();
+        break;
+    }
     case kEvConnection:
-        // "0": the connection dropped; the frame manager's connection state
-        // and status follow it where the frame manager keeps them.
-        if (std::atoi(text) == 0) m_connected = 0;
+        // "0": the connection dropped; the frame manager's connection display
+        // follows it once the frame manager keeps a connection state.
         break;
     default:
         break;

@@ -1,5 +1,6 @@
 #include "info/usersettings.h"
 
+#include "app/mgrvd.h"
 #include "crypt/protect.h"
 #include "qvs/qvsapi.h"
 #include "zirevu/qvcutil.h"
@@ -36,7 +37,11 @@ BOOL LoadText(const CQvcRegMgr& reg, const char* name, CString& value, bool cred
 }
 
 void SaveText(CQvcRegMgr& reg, const char* name, const CString& value, bool credential) {
-    reg.WriteProfileString(kSection, name, usersettings::EncodeText(value, credential));
+    CString stored = usersettings::EncodeText(value, credential);
+    // A secret that cannot be protected is not written (nor is the old one erased).
+    if (stored.IsEmpty() && !value.IsEmpty())
+        return;
+    reg.WriteProfileString(kSection, name, stored);
 }
 
 BOOL LoadDword(const CQvcRegMgr& reg, const char* name, DWORD& value) {
@@ -317,8 +322,8 @@ void CUserSettings::LoadSave(BOOL bLoad) {
             LoadText(reg, t.name, this->*t.member, t.credential);
         if (!m_strUserIDFull.IsEmpty())
             m_strUserIDFullCopy = m_strUserIDFull;
-        // An empty default exchange takes the quote service's; the quote
-        // manager gives it when it connects.
+        if (m_strDefExch.IsEmpty())
+            m_strDefExch = MgrVD::ReadDefaultExchanges();
         DWORD v = 0;
         if (LoadDword(reg, "SysMsgSeq", v) && v != 0xFFFFFFFFu) {
             SysMsgSeq = v;

@@ -155,7 +155,7 @@ BOOL CNavHistory::SaveState(CqvDoc* pDoc)
     if (item->m_pTarget->GetKind() == URL_PAGE && pDoc->IsPageDoc() && pDoc->GetPageSet()) {
         item->m_nChangeLevel = pDoc->GetModifiedLevel();
         CString file = item->m_strTempFile;
-        if (file.IsEmpty())
+        if (file.IsEmpty() && GetQvcPathMgr().IsInit())
             file = GetQvcPathMgr().NewTempFileName();
         const CPageUrl before = pDoc->GetPageUrl();
         const CString title = pDoc->GetTitle();

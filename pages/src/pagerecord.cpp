@@ -3,11 +3,18 @@
 
 #include "pages/panerecord.h"
 
+#include "common/stockmgr.h"
 #include "dizi/area.h"
 #include "msxml/com.h"
 #include "zirevu/attrset.h"
 
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+
+#include <cstdlib>
 #include <new>
+#include <set>
+#include <string>
 
 namespace {
 
@@ -185,6 +192,41 @@ CString CPageRecord::DefaultWLinkAddrs()
     return s;
 }
 
+void CPageRecord::ReadEmbeddedLists(IAttrSet* page, CQVSymbolListMgr* lists, RODIvuviRer* titles)
+{
+    if (!page)
+        return;
+    std::set<std::string> seen;
+    for (int i = 0;; ++i) {
+        IAttrSetPtr el(page->GetChild("SymbolList", "Index", IndexText(i)), false);
+        if (!el)
+            break;
+        CString text;
+        el->GetAttribute("ListID", text);
+        CListID id;
+        if (text.IsEmpty() || !lists || !id.FromStringForList(text) || seen.count(id.GetID().GetString()))
+            continue;
+        if (!lists->CheckListAndNameExist(id.GetID(), id.GetName(), 1))
+            lists->AddSymbolList(id.GetID(), id.GetType(), id.GetName(), id.GetSymbolList(), 1);
+        seen.insert(id.GetID().GetString());
+    }
+    seen.clear();
+    for (int i = 0;; ++i) {
+        IAttrSetPtr el(page->GetChild("TitleList", "Index", IndexText(i)), false);
+        if (!el)
+            break;
+        CString id, name, value, cycle;
+        el->GetAttribute("ID", id);
+        el->GetAttribute("Name", name);
+        el->GetAttribute("Value", value);
+        const int cycleTime = el->GetAttribute("CycleTime", cycle) ? std::atoi(cycle) : 10;
+        if ((id.IsEmpty() && name.IsEmpty() && value.IsEmpty()) || seen.count(id.GetString()) || !titles)
+            continue;
+        titles->AddNewTitle(id, name, cycleTime, value);  // a set already there stays as it is
+        seen.insert(id.GetString());
+    }
+}
+
 void CPageRecord::ClearAreas()
 {
     for (auto& a : m_areas) {
@@ -298,6 +340,8 @@ BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
         }
         if (size.cx <= 0 || size.cy <= 0 || paneNo < 1 || paneNo > kMaxPageAreas)
             return FALSE;
+        if (g_pStockMgr)
+            ReadEmbeddedLists(page, g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetTitleMgr());
         m_nAreaCount = paneNo;
 
         for (int i = 0; i < paneNo; ++i) {

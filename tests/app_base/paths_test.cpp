@@ -4,6 +4,8 @@
 
 #include "app/appregconfig.h"
 #include "app/qvcpathmgr.h"
+#include "qvcommon/qvcommon.h"
+#include "win32/files.h"
 #include "win32/registry.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
@@ -225,7 +227,7 @@ TEST_F(AppTest, SystemXmlFromDiskOrResourceByRegion) {
     EXPECT_EQ(from(), "resource") << "a corrupt file falls back to the resource";
     EXPECT_FALSE(fs::exists(file)) << "and is deleted";
     CQvcPathMgr::SetSystemXmlSource(nullptr);
-    EXPECT_EQ(from(), "none");
+    EXPECT_EQ(from(), "none") << "the program has no built-in document of the test's name";
 }
 
 TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {
@@ -241,4 +243,16 @@ TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {
     // A text the edition's code page cannot hold is refused; the file stays.
     EXPECT_FALSE(paths.SaveUserPageFile("def.xml", "<Page A=\"\xF0\x9F\x98\x80\"/>"));
     EXPECT_EQ(ReadFile(file), "<?xml version='1.0' encoding='big5' ?>\n<Page A=\"1\"/>\n");
+    // A save that fails at any step of writing keeps the old file.
+    for (const char* step : {"write", "fsync", "rename"}) {
+        static std::string failing;
+        failing = step;
+        win32::SetAtomicSaveHook([](const char* s) { return failing != s; });
+        qvResetErrCode();
+        EXPECT_FALSE(paths.SaveUserPageFile("MatchReport.xml", "<Page B=\"2\"/>")) << step;
+        EXPECT_FALSE(paths.SaveUserPageFile("def.xml", "<Page A=\"2\"/>")) << step;
+        EXPECT_EQ(qvGetErrCode(), 35061);
+        win32::SetAtomicSaveHook(nullptr);
+        EXPECT_EQ(ReadFile(file), "<?xml version='1.0' encoding='big5' ?>\n<Page A=\"1\"/>\n") << step;
+    }
 }

@@ -5,6 +5,7 @@
 #include "app/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "inet/wininet.h"
+#include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 
@@ -210,4 +211,13 @@ TEST_F(WebHeaderTest, GroupFeaturesAndMissingItems) {
     SetExtras("");
     SetUserInfo(16, "U");
     EXPECT_FALSE(app_->BuildWebHeaders("http://elsewhere.test/x", headers)) << "no web key";
+}
+
+TEST_F(PlaceholderTest, SymbolPageFromTheUsersOwnPage) {
+    g_pSysParam->SetCustomPage0("My\\Quote.qpg");
+    g_pSysParam->SetCustomPage1("");
+    EXPECT_EQ(std::string(app_->GetSymbolPageUrl(TRUE, "2330.TW|1")), "page://My\\Quote.qpg?2330.TW|1");
+    // No custom page and no typed address of the symbol's kind: no address.
+    EXPECT_EQ(std::string(app_->GetSymbolPageUrl(FALSE, "2330.TW")), "");
+    g_pSysParam->SetCustomPage0("");
 }

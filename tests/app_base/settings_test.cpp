@@ -1,6 +1,11 @@
 // qv.ini: defaults, junk, clamping.
 #include "app_fixture.h"
 
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+
+#include <filesystem>
+
 using namespace apptest;
 
 namespace {
@@ -61,4 +66,36 @@ TEST_F(AppTest, QuoteApiSwitchIsReadAtEachCall) {
     EXPECT_EQ(app_->IsQuoteApiOn(), 1);
     WriteFile(InstallDir() / "qv.ini", "[RT]\nQuoteAPI=0\n");
     EXPECT_EQ(app_->IsQuoteApiOn(), 0);
+}
+
+namespace {
+
+std::string ProgramLogText(const std::filesystem::path& home) {
+    for (const auto& e : std::filesystem::directory_iterator(home / "Log")) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("QV", 0) == 0 && name.size() > 4 && name.substr(name.size() - 4) == ".log") {
+            std::string text;
+            qvlog::ReadAllText(e.path().string(), text);
+            return text;
+        }
+    }
+    return "";
+}
+
+} // namespace
+
+TEST_F(AppTest, LoggingFollowsQvIni) {
+    app_->SetupLogging();
+    EXPECT_EQ(QVLogGetLevelMask(), 255u) << "no qv.ini: every level but the debug one";
+    QVLogFini();
+
+    WriteFile(InstallDir() / "qv.ini", "[App]\nLogLevel=127\nLogEncrypt=0\n");
+    app_->SetupLogging();
+    EXPECT_EQ(QVLogGetLevelMask(), 127u);
+    app_->LogSystemInfo();
+    QVLogFini();
+    std::string log = ProgramLogText(home_.path());
+    EXPECT_NE(log.find("Total Physical Mem: "), std::string::npos) << log;
+    EXPECT_NE(log.find("Monitor Count: "), std::string::npos);
+    EXPECT_EQ(log.find("CPU: "), std::string::npos) << "no processor key in the registry: no line";
 }

@@ -5,6 +5,7 @@
 #include "app/qvagent.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "win32/print.h"
 
 using namespace apptest;
 
@@ -137,4 +138,17 @@ TEST(QvAgent, MapDropsDetachedAgentsOnLookup) {
         EXPECT_TRUE(map.Remove(3));
     }
     EXPECT_EQ(deleted, 3) << "the map deletes what it holds";
+}
+
+TEST_F(AppTest, PrintOrientationGoesIntoTheApplicationsPrinterSettings) {
+    for (short orientation : {DMORIENT_LANDSCAPE, DMORIENT_PORTRAIT}) {
+        ASSERT_TRUE(app_->SetPrintOrientation(orientation));
+        PRINTDLG pd{};
+        pd.lStructSize = sizeof pd;
+        ASSERT_TRUE(win32::print::AppPrinterDefaults(&pd));
+        auto* dm = static_cast<DEVMODE*>(GlobalLock(pd.hDevMode));
+        ASSERT_NE(dm, nullptr);
+        EXPECT_EQ(dm->dmOrientation, orientation);
+        GlobalUnlock(pd.hDevMode);
+    }
 }

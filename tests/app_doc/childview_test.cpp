@@ -4,9 +4,11 @@
 
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
+#include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/clipboard.h"
+#include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
@@ -83,4 +85,38 @@ TEST(PageClipboard, BadDataIsRemoved)
     EXPECT_EQ(qvGetErrCode(), 20003);
     EXPECT_FALSE(clip.IsAvailable());
     EXPECT_TRUE(area.m_panes.empty());
+}
+
+TEST(HotKeys, ViewCommandsRunOnTheViewWithoutAMainFrame)
+{
+    win32ui::EnsureTestApplication();
+    CFrameWnd* host = new CFrameWnd;  // not a main frame
+    ASSERT_TRUE(host->Create(nullptr, "host"));
+    auto* view = new CChildViewWnd;   // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 40, 40), host, 1));
+    const int kept = g_pSysParam->GetKeyBoardType();
+    g_pSysParam->SetKeyBoardType(1);
+    struct Case {
+        UINT key;
+        BOOL consumed;
+        UINT posted;  // command posted to the view, 0 none
+    } cases[] = {
+        {0x2D, TRUE, 6118},  // Insert: a command of the view itself
+        {0x79, TRUE, 6206},  // F10
+        {0x71, FALSE, 0},    // F2 belongs to a main frame, and there is none
+        {0x41, FALSE, 0},    // a letter
+    };
+    for (const Case& c : cases) {
+        MSG msg{view->GetSafeHwnd(), WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        EXPECT_EQ(view->PreTranslateMessage(&msg), c.consumed) << c.key;
+        MSG posted{};
+        const BOOL any = ::PeekMessage(&posted, view->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
+        EXPECT_EQ(any ? static_cast<UINT>(posted.wParam) : 0u, c.posted) << c.key;
+    }
+    g_pSysParam->SetKeyBoardType(0);
+    MSG off{view->GetSafeHwnd(), WM_KEYDOWN, 0x2D, 0, 0, {0, 0}};
+    EXPECT_FALSE(view->PreTranslateMessage(&off));  // hot keys switched off
+    g_pSysParam->SetKeyBoardType(kept);
+    host->DestroyWindow();
+    win32ui::PumpPendingMessages();
 }

@@ -5,6 +5,8 @@
 #include "pages/panerecord.h"
 #include "pages/pagesetrecord.h"
 
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
@@ -228,4 +230,24 @@ TEST(PageLayouts, PageFromLayoutAndBack)
     back.FromPageRecord(page);
     EXPECT_EQ(back.GetSize(), CSize(1000, 1000));
     EXPECT_EQ(back.GetPaneRect(0), CRect(1, 1, 999, 999));
+}
+
+TEST(PageRecords, EmbeddedListsAreAddedOnce)
+{
+    auto in = Parse(R"(<Pages Index="0"><Param Size="10,10" Active="0" PaneNo="1"/>)"
+                    R"(<SymbolList Index="0" ListID="1,U7|Mine|2330.TW,2317.TW"/>)"
+                    R"(<SymbolList Index="1"/>)"
+                    R"(<SymbolList Index="2" ListID="1,U7|Other name|1101.TW"/>)"
+                    R"(<TitleList Index="0" ID="T9" Name="Cols" CycleTime="5" Value="1,2,3"/>)"
+                    R"(<TitleList Index="1"/></Pages>)");
+    ASSERT_TRUE(in);
+    CQVSymbolListMgr lists;
+    RODIvuviRer titles;
+    CPageRecord::ReadEmbeddedLists(in->root, &lists, &titles);
+    EXPECT_TRUE(lists.CheckSymbolListExist("U7", LISTTYPE_USER));
+    EXPECT_EQ(lists.GetQVSymbolListCount(LISTTYPE_USER), 1);
+    const CQVTitle* title = titles.GetTitle("T9", FALSE);
+    ASSERT_TRUE(title);
+    EXPECT_EQ(title->GetCount(), 3);
+    CPageRecord::ReadEmbeddedLists(in->root, nullptr, nullptr);  // no managers: nothing to add to
 }

@@ -3,6 +3,7 @@
 #include "app/qvdoc.h"
 
 #include "app/pageurl.h"
+#include "app/qvcpathmgr.h"
 #include "pages/navhistory.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
@@ -11,7 +12,10 @@
 #include "pages/sysparam.h"
 
 #include "qvcommon/qvcommon.h"
+#include "qvrcfile/qvrcfile.h"
 #include "test_home.h"
+#include "win32/commctrl.h"
+#include "win32/encoding.h"
 #include "win32/files.h"
 
 #include <gtest/gtest.h>
@@ -220,11 +224,34 @@ INSTANTIATE_TEST_SUITE_P(
                       OpenCase{"Module023", "module://023", true, 0, 23},
                       OpenCase{"Module0", "module://0", true, 0, 0},
                       OpenCase{"WebLoggedOut", "http://www.example.com/a", false, kErrDocNotLoggedIn, 0},
+                      OpenCase{"WebNoAddress", "http://", false, kErrDocWebAddress, 0},
                       OpenCase{"NoScheme", "nothing here", false, kErrDocAddress, 0},
                       OpenCase{"MissingPage", "page://no/such/page.xml", false, 2, 0},
                       OpenCase{"Outside", "ohttp://www.example.com", true, 0, 0},
                       OpenCase{"EmptyPage", "page://", true, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PageDocParameters, WebAddresses)
+{
+    const struct {
+        std::string address;
+        bool valid;
+    } cases[] = {{"www.example.com/news?id=3", true}, {"127.0.0.1:8080/a b", true}, {"", false},
+                 {std::string(2040, 'a'), true}, {std::string(2041, 'a'), false}};
+    for (const auto& c : cases)
+        EXPECT_EQ(CqvDoc::IsValidWebAddress(c.address.c_str()) != FALSE, c.valid) << c.address.size();
+}
+
+TEST(PageDocParameters, FitMonitorNames)
+{
+    const struct {
+        int width;
+        const char* name;
+    } cases[] = {{1000, "Quote\\Big_1024"}, {1024, "Quote\\Big_1024"}, {800, "Quote\\Big_800"},
+                 {640, "Quote\\Big_800"}, {1025, "Quote\\Big"}, {1280, "Quote\\Big"}, {0, "Quote\\Big"}};
+    for (const auto& c : cases)
+        EXPECT_STREQ(CqvDoc::FitMonitorName("Quote\\Big", c.width), c.name) << c.width;
+}
 
 TEST(PageDocParameters, TakeParameterRemovesTheItem)
 {
@@ -343,4 +370,116 @@ TEST(PageDocHistory, MarkersOfTheAddress)
     EXPECT_EQ(std::string(doc.GetUrlText()).find("ReplaceCurNav"), std::string::npos);
     ASSERT_TRUE(doc.OnOpenDocument("module://6"));
     EXPECT_EQ(doc.GetHistory().GetCurrentIndex(), 1);
+}
+
+namespace {
+
+// Pages of the packed system store, with the user's copies in a fresh folder.
+class SystemPageTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qvResetErrCode();
+        // The folders of this home: saving a system page points the store at
+        // the user's data folder.
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        data = std::string(GetQvcPathMgr().GetUserDataDir());
+        ASSERT_TRUE(qvRCSetPath(data.c_str()));
+        ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
+    }
+    void TearDown() override { qvRCFileFini(); }
+    // Stores a page with a zoomed tab as the user's copy of `name`.
+    void StoreZoomedPage(const char* name)
+    {
+        CqvDoc doc;
+        ASSERT_TRUE(doc.OnNewDocument());
+        doc.GetPageInfo()->SetZoom(TRUE);
+        doc.GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+        CString xml;
+        ASSERT_TRUE(CqvDoc::WritePageXml(*doc.GetPageSet(), xml));
+        const std::string bytes = CqvDoc::FileBytes(xml);
+        ASSERT_TRUE(qvRcSaveSysFile(name, bytes.data(), bytes.size())) << qvRcGetLastError();
+    }
+    sorvik::test::TempHome home;
+    std::string data;
+};
+
+constexpr const char* kOverview = "Quote\\Overview.qvp";
+constexpr const char* kOverviewAddress = "page://[SORVIK.RCFILE]\\Quote\\Overview.qvp";
+
+} // namespace
+
+TEST_F(SystemPageTest, SavedIntoTheStoreWithoutZoomedPanes)
+{
+    StoreZoomedPage(kOverview);
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(kOverviewAddress)) << qvGetErrText();
+    EXPECT_TRUE(doc.IsSystemPage());
+    EXPECT_TRUE(doc.GetPageInfo()->GetZoom());
+    EXPECT_FALSE(doc.CanSavePage());  // a system page is saved into the store only
+
+    doc.SetPageModified(2, FALSE, FALSE);
+    EXPECT_EQ(doc.GetModifiedLevel(), 2);
+    const int kept = g_pSysParam->GetAutoSavePage();
+    g_pSysParam->SetAutoSavePage(1);
+    EXPECT_TRUE(doc.AutoSave()) << qvRcGetLastError();
+    g_pSysParam->SetAutoSavePage(kept);
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+    std::string stored;
+    ASSERT_TRUE(qvRcLoadFile(kOverview, stored));
+    EXPECT_EQ(stored.find("Zoom=\"1\""), std::string::npos);
+    EXPECT_NE(stored.find("Mode=\"4\""), std::string::npos);
+
+    // Once the store no longer loads, a system page is never marked changed.
+    qvRCFileFini();
+    doc.SetPageModified(2, FALSE, FALSE);
+    EXPECT_EQ(doc.GetModifiedLevel(), 0);
+}
+
+TEST_F(SystemPageTest, MissingStoreFileIsRefused)
+{
+    CqvDoc doc;
+    EXPECT_FALSE(doc.OnOpenDocument("page://[SORVIK.RCFILE]\\Quote\\Nothing.qvp"));
+    EXPECT_EQ(qvGetErrCode(), kErrDocSysFile);
+}
+
+TEST(PageDocToolTips, IndicatorsDescribeThePage)
+{
+    sorvik::test::TempHome home;
+    CqvDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CPageRecord* page = doc.GetPageInfo();
+    struct Case {
+        UINT control;
+        int sync, zoom, lock;
+        UINT string;
+    } cases[] = {
+        {5062, -1, 0, 0, 43772}, {5062, 3, 0, 0, 43771}, {5063, -1, 0, 0, 43774}, {5063, -1, 1, 0, 43773},
+        {5064, -1, 0, 0, 43776}, {5064, -1, 0, 1, 43775}, {5073, -1, 0, 0, 5073}, {5065, -1, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        page->GetActivePaneRecord(0)->SetSyncID(c.sync);
+        page->SetZoom(c.zoom);
+        doc.GetPageSet()->m_nLock = c.lock;
+        EXPECT_EQ(doc.ToolTipStringOf(c.control), c.string) << c.control;
+    }
+    // The request's buffer gets the text; the wide request the same in UTF-16.
+    doc.GetPageSet()->m_nLock = 1;
+    CString expected;
+    expected.LoadString(43775);
+    NMTTDISPINFOA a{};
+    a.hdr.idFrom = 5064;
+    a.hdr.code = TTN_NEEDTEXTA;
+    LRESULT result = -1;
+    EXPECT_TRUE(doc.OnToolTipText(5064, &a.hdr, &result));
+    EXPECT_STREQ(a.szText, expected);
+    EXPECT_EQ(result, 0);
+    NMTTDISPINFOW w{};
+    w.hdr.idFrom = 5064;
+    w.hdr.code = TTN_NEEDTEXTW;
+    EXPECT_TRUE(doc.OnToolTipText(5064, &w.hdr, &result));
+    EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(w.szText)),
+              win32::Utf8ToUtf16(std::string_view(expected.GetString(), static_cast<size_t>(expected.GetLength()))));
+    a.hdr.idFrom = 5065;
+    EXPECT_FALSE(doc.OnToolTipText(5065, &a.hdr, &result));
 }

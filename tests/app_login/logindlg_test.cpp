@@ -3,9 +3,11 @@
 // garbage (a clear error, logged out), the servers it offers, and its picture.
 #include "app/logindlg.h"
 #include "app/mgrqvs.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "simsession/server.h"
@@ -96,8 +98,13 @@ protected:
         });
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        // the quotes come up after a login through the window
+        VDSetSimulation(20240605, 20240605);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
     }
     void TearDown() override {
+        VDFini();
         QVSLogout(nullptr);
         QVSPFini();
         QVSFiniData();
@@ -162,6 +169,7 @@ TEST_F(LoginDialog, ThePrimaryServerStoppedTheLoginGoesToTheBackup) {
     EXPECT_EQ(dlg.GetEntryCount(), 1) << "only primaries are offered";
     EXPECT_EQ(backup->LiveSessions(), 1);
     EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_EQ(GetMgrVD()->GetConnState(), 4) << "the quotes are connecting";
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -274,5 +282,38 @@ TEST_F(LoginDialog, WithOnlyBackupServersTheAddressIsTyped) {
     EXPECT_EQ(dlg.GetEntryCount(), 0);
     EXPECT_EQ(dlg.GetBackupLeft(), 1);
 }
+
+} // namespace
+
+namespace {
+
+// Message 1447, the data-set refresh finished: progress (2) is ignored,
+// success (1) and failure (0) both finish the login.
+struct RefreshCase {
+    const char* name;
+    WPARAM result;
+    INT_PTR ended;
+};
+
+class LoginDialogRefresh : public LoginDialog, public ::testing::WithParamInterface<RefreshCase> {};
+
+TEST_P(LoginDialogRefresh, FinishesOnTheRefreshResult) {
+    AddServer("", "127.0.0.1:1", false);
+    GetMgrQvs()->ReloadServerList();
+    CLoginDlg dlg;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ::SendMessage(e.hDlg, WM_DATASET_REFRESHED, GetParam().result, 0);
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(e.hDlg) && ::IsWindowVisible(e.hDlg)) win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), GetParam().ended);
+}
+
+INSTANTIATE_TEST_SUITE_P(Results, LoginDialogRefresh,
+                         ::testing::Values(RefreshCase{"Progress", 2, IDCANCEL}, RefreshCase{"Done", 1, IDOK},
+                                           RefreshCase{"Failed", 0, IDOK}),
+                         [](const ::testing::TestParamInfo<RefreshCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -151,3 +151,17 @@ TEST(LoginServerList, FirstUseMakesTheFileFromTheBuiltInServer) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(LoginServerList, AFileThatCannotBeWrittenLeavesTheListInUse) {
+    sorvik::test::TempHome home;
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    std::ofstream(home.str() + "/blocker") << "a file where the folder would be";
+    CLoginServerList list((home.str() + "/blocker/program").c_str());
+    ASSERT_TRUE(list.Load());
+    EXPECT_EQ(list.GetCount(), 1);
+    EXPECT_FALSE(list.WriteFile());
+}
+
+} // namespace

@@ -263,3 +263,86 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<RTCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+namespace {
+
+// The exchanges subscribed for pushed data follow the session's DefExchPush.
+TEST(MgrVDPushedExchanges, FollowTheSessionList) {
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CUserSettings* settings = GetUserSettingStore();
+    const struct {
+        const char* list;
+        BOOL add;
+        std::vector<const char*> slots;  // the first slots, in order
+    } steps[] = {
+        {"1,4", TRUE, {"1", "", "", "4"}},
+        {" 4 ,13", TRUE, {"", "", "", "4", "", "", "", "", "", "", "", "", "13"}},
+        {"4", FALSE, {"", "", "", "", "", "", "", "", "", "", "", "", ""}},
+    };
+    MgrVD vd;
+    for (const auto& step : steps) {
+        settings->DefExchPush(step.list);
+        vd.SyncPushedExchanges(step.add);
+        const std::vector<CString>& pushed = vd.GetPushedExchanges();
+        ASSERT_GE(pushed.size(), step.slots.size()) << step.list;
+        for (size_t i = 0; i < step.slots.size(); ++i) EXPECT_EQ(pushed[i], CString(step.slots[i])) << step.list << i;
+    }
+    VDFini();
+}
+
+} // namespace
+
+namespace {
+
+// The quote service's connection states (notification 0).
+struct StatusCase {
+    const char* name;
+    int status;
+    int reconnectBefore;
+    int stateAfter;
+    int reconnectAfter;
+    int manualRealtimeAfter;  // the session settings' flag
+    int retries;
+};
+
+class StatusVD : public MgrVD {
+public:
+    using MgrVD::OnSystemStatus;
+};
+
+class MgrVDStatus : public ::testing::TestWithParam<StatusCase> {};
+
+TEST_P(MgrVDStatus, FollowsTheConnectionState) {
+    const StatusCase& c = GetParam();
+    sorvik::test::TempHome home;
+    VDSetSimulation(20240605, 20240605);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CUserSettings* settings = GetUserSettingStore();
+    settings->SetNoRealtime(0);
+    StatusVD vd;
+    vd.SetReconnect(c.reconnectBefore);
+    vd.SetConnState(4);
+    vd.OnSystemStatus(c.status);
+    EXPECT_EQ(vd.GetConnState(), c.stateAfter);
+    EXPECT_EQ(vd.GetReconnect(), c.reconnectAfter);
+    EXPECT_EQ(settings->GetNoRealtime(), c.manualRealtimeAfter);
+    EXPECT_EQ(vd.GetRetryCount(), c.retries);
+    settings->SetNoRealtime(0);
+    VDFini();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, MgrVDStatus,
+    ::testing::Values(StatusCase{"Up", 100, 0, 3, 1, 0, 0}, StatusCase{"UpPulling", 106, 0, 3, 1, 0, 0},
+                      StatusCase{"Down", 101, 1, 4, 1, 0, 0}, StatusCase{"DownPulling", 107, 1, 4, 1, 0, 0},
+                      // before any success the connection goes over to HTTP once
+                      StatusCase{"PullFailedFirstTime", 102, 0, 4, 0, 1, 0},
+                      StatusCase{"PullFailedAfterASuccess", 102, 1, 4, 1, 0, 0},
+                      StatusCase{"Retry", 105, 1, 4, 1, 0, 1}, StatusCase{"Unknown", 299, 1, 4, 1, 0, 0}),
+    [](const ::testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+} // namespace

@@ -2,6 +2,7 @@
 // rights, trade sources, account-query mode, and the system files it puts in
 // place.
 #include "common/stockmgr.h"
+#include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
 #include "quote/vdapi.h"
 #include "simsession/server.h"
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -191,3 +193,21 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<FilesCase>& info) { return std::string(info.param.name); });
 
 } // namespace
+
+TEST_F(StockMgrLogin, ServiceEventTypeIsReadFromTheSessionBlock) {
+    SendLoginState(0);
+    CPageNoTable& table = CPageNoTable::Instance();
+    table.SetFolderAndLoad(CString(home.str()));
+    const std::filesystem::path file = home.path() / "PageNo.xml";
+    std::ofstream(file, std::ios::binary) << "<?xml version='1.0' encoding='utf-8' ?>\n<Configuration>"
+                                             "<Page ID='612' URL='event.qao'/></Configuration>\n";
+    // An event block as the session library fills it: type 13 (page numbers
+    // changed) at 0, its text at 76.
+    char block[512] = {};
+    const int32_t type = 13;
+    std::memcpy(block, &type, sizeof type);
+    RelayToStockMgr(WM_SESSION_NOTIFY, QVS_NOTIFY_EVENT, reinterpret_cast<LPARAM>(block));
+    CString address, title;
+    ASSERT_TRUE(table.Get(612, &address, &title));
+    EXPECT_EQ(address, CString("event.qao"));
+}

@@ -65,6 +65,14 @@ public:
         caption.Delete(tag, (end < 0 ? caption.GetLength() : end) - tag);
         return functions.count(code.GetString()) ? TRUE : FALSE;
     }
+    BOOL CheckExchAuthCaption(CString& caption) override {
+        int tag = caption.Find(";EXCHAUTH:");
+        if (tag < 0) return TRUE;
+        int end = caption.Find(';', tag + 10);
+        CString codes = caption.Mid(tag + 10, (end < 0 ? caption.GetLength() : end) - tag - 10);
+        caption.Delete(tag, (end < 0 ? caption.GetLength() : end) - tag);
+        return IsAnyExchAuthorized(codes);
+    }
     BOOL IsQueryPageNo(int) override { return queryAccess; }
     BOOL IsSymbolExchAuthorized(LPCTSTR symbol) override { return authorisedSymbols.count(symbol); }
     BOOL IsAnyExchAuthorized(LPCTSTR codes) override {

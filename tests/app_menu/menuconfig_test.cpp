@@ -466,6 +466,7 @@ TEST(MenuConfig, AddressDescriptions) {
         const char* url;
         const char* desc;
     } cases[] = {{"page://p.qvp", "P"},         {"page://p.qvp?;PG,2330.TW", "P"}, {"page://p.qvp;PG,3", "P"},
+                 {"page://p.qvp?a=1;PG,3", "P"},
                  {"page://p.qvp;tab=2", "P"},   {"page://q.qvp", nullptr},          {"fut.qvp", "Fut"},
                  {"page://p.qvp?2330", nullptr}, {"", nullptr}};
     for (const auto& c : cases) {

@@ -36,6 +36,19 @@ std::set<std::string> StoreNames(sorvik::res::Edition edition) {
     return names;
 }
 
+// The program's services with the built-in document of the current edition
+// (the path manager looks for it under the running program's name).
+class BuiltInServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override {
+        std::string bytes;
+        return sorvik::res::SystemXmlResource(sorvik::res::kSystemXmlName, bytes) && doc.LoadBytes(bytes);
+    }
+    CString GetUserExtraValue(LPCTSTR) override { return CString(); }
+    BOOL GetUserMenuXml(CString&) override { return FALSE; }
+    CString GetUserFavoriteDir() override { return CString(); }
+};
+
 } // namespace
 
 class BuiltInSystemXml : public testing::TestWithParam<sorvik::res::Edition> {
@@ -48,14 +61,16 @@ protected:
 // module group of the document.
 TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
     sorvik::res::SelectEdition(GetParam());
+    BuiltInServices services;
     CMenuConfig config;
+    config.SetServices(&services);
     ASSERT_TRUE(config.Load());
     ASSERT_GE(config.GetTopMenuCount(), 1);
     EXPECT_FALSE(config.GetTopMenu(0)->GetName().IsEmpty());
     EXPECT_FALSE(config.GetHomeDocModule().IsEmpty());
 
     CXmlDoc doc;
-    ASSERT_TRUE(CMenuServices().LoadSystemXml(doc));
+    ASSERT_TRUE(services.LoadSystemXml(doc));
     const std::set<std::string> store = StoreNames(GetParam());
     msxml::IXMLDOMNodeListPtr urls = doc.SelectNodes("//@Url | //@HomeDocModule");
     ASSERT_GT(urls.length(), 10);
@@ -73,6 +88,7 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
             ADD_FAILURE() << "address of no page of this program: " << url;
         }
     }
+    config.SetServices(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Editions, BuiltInSystemXml,

@@ -13,6 +13,7 @@
 #include "test_home.h"
 #include "win32/app.h"
 #include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,10 @@ protected:
         ASSERT_TRUE(store.SetLoginItem("alice", 4, "", "VDK-1"));
         ASSERT_TRUE(store.SetLoginItem("alice", 8, "", "4294967295"));
         ASSERT_TRUE(store.AddRight("alice", {0, "1", "20240101", "20991231", true, "", "TWSE", "1"}));
+        ASSERT_TRUE(store.SetQueryInfo("alice", "9A00", "Alice Chen", 3, "9A00-1"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup A", "7.10.0", "http://x/a", "a"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup B", "7.9.5", "http://x/b", "b"));
+        ASSERT_TRUE(store.AddUpdateEntry("Sorvik", "Setup C", "8.0.0", "", "no address"));
         garbage = std::make_unique<GarbageServer>();
 
         frame = new CWnd;
@@ -266,6 +271,20 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     for (const auto& box : boxes)
         EXPECT_EQ(box.find(Text(37067)), std::string::npos) << "no session notice: " << box;
 
+    EXPECT_EQ(GetQueryLoginKind(), 2) << "account-query type 3";
+    // The newest version with an address: 7.10.0 is above 7.9.5, 8.0.0 has none.
+    EXPECT_TRUE(mgr->HandleVersionUpdate());
+    CString version, name, address, further;
+    ASSERT_TRUE(mgr->FindNewestUpdate("Sorvik", version, name, address, further));
+    EXPECT_EQ(version, "7.10.0");
+    EXPECT_EQ(name, "Setup A");
+    EXPECT_EQ(address, "http://x/a");
+    EXPECT_FALSE(mgr->FindNewestUpdate("Other", version, name, address, further));
+    CString headers = mgr->BuildServiceHeaders();
+    EXPECT_NE(headers.Find("VD-COOKIE: VDK-1\r\n"), -1) << headers.GetString();
+    EXPECT_NE(headers.Find("QVC-USER: alice\r\n"), -1) << headers.GetString();
+    EXPECT_EQ(headers.Find(kPassword), -1);
+
     // The login data handed to the library before a login carries the settings.
     CString xml = mgr->BuildLoginData();
     EXPECT_NE(xml.Find("<Exch>1,2</Exch>"), -1) << xml.GetString();
@@ -276,6 +295,7 @@ TEST_F(SessionManager, RightPasswordFillsTheSessionSettings) {
     mgr->SetConnState(0);
     EXPECT_EQ(mgr->GetConnState(), 0);
     EXPECT_FALSE(QVSIsLogin());
+    EXPECT_EQ(GetQueryLoginKind(), 0) << "no account-query login without a session";
 }
 
 struct Refusal {
@@ -324,6 +344,58 @@ TEST_F(SessionManager, CancelledLoginIsOnlyPassedOn) {
     ASSERT_EQ(g_relayed.size(), 1u);
     EXPECT_EQ(g_relayed[0].result, QVS_RESULT_CANCELLED);
     EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
+    MgrQvs* mgr = GetMgrQvs();
+    for (int answer : {IDNO, IDYES}) {
+        boxes.clear();
+        qvSetMessageResponder([&](const QvMessageBox& box) {
+            boxes.push_back(box.text);
+            return answer;
+        });
+        // Event type 2: another program of the family asks this one to wait.
+        mgr->HandleEvent(2, "");
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].find(Text(57344)), std::string::npos) << boxes[0];
+        if (answer == IDNO) {
+            EXPECT_FALSE(mgr->IsWaitThreadRunning());
+            EXPECT_FALSE(mgr->IsWaitingForOthers());
+            continue;
+        }
+        // Event type 1: the others have closed; the wait ends (other programs
+        // of this user may be running, so it may still be waiting here).
+        mgr->HandleEvent(1, "");
+        EXPECT_TRUE(win32ui::PumpMessagesUntil(
+            [&] { return !mgr->IsWaitThreadRunning() && !mgr->IsWaitingForOthers(); }, 5000));
+    }
+}
+
+TEST_F(SessionManager, EventCommandsForTheFrameManager) {
+    struct Row {
+        int type;
+        UINT command;
+    };
+    for (const Row& r : {Row{6, 1930}, Row{7, 1931}, Row{8, 1922}, Row{9, 1920}, Row{10, 1921}, Row{11, 1927},
+                         Row{35, 1927}, Row{34, 1911}, Row{1, 0}, Row{19, 0}})
+        EXPECT_EQ(MgrQvs::EventCommand(r.type), r.command) << r.type;
+}
+
+TEST_F(SessionManager, LoginDataCarriesStoredRightsAndHelpSites) {
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        // The second record has only three fields and is left out.
+        reg.WriteProfileString("Settings", "ExchAuth", "1&20240101&20991231&Y&&TWSE&1#2&x&y");
+        reg.WriteProfileString("HelpPath", "Quote", "http://help/quote");
+    }
+    CString xml = GetMgrQvs()->BuildLoginData();
+    EXPECT_NE(xml.Find("<ExchAuth><Exch ID=\"1\" StartDate=\"20240101\" EndDate=\"20991231\" Valid=\"Y\" "
+                       "Substitute=\"\" ExchTitle=\"TWSE\" RealExch=\"1\"/></ExchAuth>"),
+              -1)
+        << xml.GetString();
+    EXPECT_NE(xml.Find("<HelpSite><App ID=\"Quote\" Help=\"http://help/quote\"/></HelpSite>"), -1) << xml.GetString();
+    CQvcRegMgr reg(KEY_WRITE);
+    reg.WriteProfileString("Settings", "ExchAuth", "");
 }
 
 TEST_F(SessionManager, ErrorTextsOfResultCodes) {

@@ -42,7 +42,7 @@ struct Journal {
 };
 
 // What a recording manager does in its first and last pass.
-enum class Act { Ok, FailInitPre, StopInitPre, ThrowTermPos, HangTermPos };
+enum class Act { Ok, FailInitPre, StopInitPre, FailInitPos, ThrowTermPos, HangTermPos };
 
 class RecMgr : public CMgrBase {
 public:
@@ -60,6 +60,8 @@ public:
     }
     int InitPos(CWnd* p) override {
         j_.Add(who_, "InitPos");
+        if (act_ == Act::FailInitPos)
+            return 0;
         return CMgrBase::InitPos(p);
     }
     int TermPre() override {
@@ -185,6 +187,19 @@ INSTANTIATE_TEST_SUITE_P(
         FirstPassCase{"AsksToStop", Act::StopInitPre, false,
                       {"A.InitPre", "B.InitPre", "C.InitPre", "C.TermPos", "B.TermPos", "A.TermPos"}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Registry, FailingSecondPassStopsAtThatManager) {
+    Journal j;
+    RecMgr a(j, "A"), b(j, "B", Act::FailInitPos), c(j, "C");
+    CQvcMgr reg;
+    ASSERT_TRUE(reg.RegisterManagers({&a, &b, &c}));
+    EXPECT_EQ(reg.InitPos(&parent), 0);
+    EXPECT_EQ(boxes.size(), 1u);
+    reg.Term();
+    EXPECT_EQ(Seq(j.Take()), (std::vector<std::string>{"A.InitPre", "B.InitPre", "C.InitPre", "A.InitPos", "B.InitPos",
+                                                        "C.TermPre", "B.TermPre", "A.TermPre", "C.TermPos",
+                                                        "B.TermPos", "A.TermPos"}));
+}
 
 TEST_F(Registry, ThrowingLastPassSkipsTheRestOfIt) {
     Journal j;

@@ -119,6 +119,7 @@ TEST_F(UserSettings, EmptyRegistryGivesTheDefaults) {
     CUserSettings s;
     s.LoadSave(TRUE);
     EXPECT_EQ(s.Name(), "");
+    EXPECT_EQ(s.DefExch(), "1,2,3,4,5,6,7,8,9") << "the quote service's default exchanges";
     EXPECT_EQ(s.ShowPopup, 1);
     EXPECT_EQ(s.AutoPro, 0);
     EXPECT_EQ(s.GetActReportAuto(), 10);

@@ -6,10 +6,12 @@
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
 #include "app/menuconfigservices.h"
+#include "app/menuurltable.h"
 #include "app/pagedoctemplate.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "app/sorvikapp.h"
+#include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
@@ -21,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,7 +49,11 @@ public:
 
 class TestApp : public CSorvikApp {
 public:
-    TestApp() { SetRegistryKey("Velmora\\ScreenTest"); }
+    TestApp()
+    {
+        m_pszAppName = "ScreenTest";
+        SetRegistryKey("Velmora\\ScreenTest");
+    }
 };
 
 std::vector<std::vector<std::string>> g_launched;
@@ -94,8 +101,9 @@ protected:
         ASSERT_TRUE(frame_);
         hFrame_ = frame_->m_hWnd;
         win32ui::PumpPendingMessages();
-        if (!frame_->HasScreenFrame(0))
+        if (!frame_->HasScreenFrame(0)) {
             ASSERT_TRUE(frame_->CreateScreen(0));
+        }
         ASSERT_EQ(frame_->GetActiveScreen(), 0);
         DrainCommands();
         boxes_.clear();
@@ -172,8 +180,9 @@ TEST_F(FrameDispatch, UnknownCommandNameEndsAsFailedOpen)
         EXPECT_FALSE(frame_->ExecuteUrl(r.url, r.flags));
         EXPECT_TRUE(DrainCommands().empty());
         ASSERT_EQ(boxes_.size(), r.boxes);
-        if (r.boxes)
+        if (r.boxes) {
             EXPECT_NE(boxes_[0].find(r.url), std::string::npos) << boxes_[0];
+        }
         EXPECT_EQ(ActiveDoc(), before);
         EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
         ASSERT_TRUE(ActiveDoc());
@@ -196,6 +205,14 @@ TEST_F(FrameDispatch, OutsideBrowserAddressesReturnFalse)
     EXPECT_EQ(g_launched[0].back(), "http://example.com/doc?x=1");
     EXPECT_TRUE(boxes_.empty());
     EXPECT_EQ(frame_->GetScreenFrameCount(), frames_);
+
+    // Message 0x531 makes a plain or http address an outside-browser one.
+    g_launched.clear();
+    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("example.com/a"), 0);
+    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("http://example.com/b?c=1"), 0);
+    ASSERT_EQ(g_launched.size(), 2u);
+    EXPECT_EQ(g_launched[0].back(), "http://example.com/a");
+    EXPECT_EQ(g_launched[1].back(), "http://example.com/b?c=1");
 }
 
 TEST_F(FrameDispatch, NewChildFrameOrReplacedPage)
@@ -295,6 +312,170 @@ TEST_F(FrameDispatch, ChangePwdZeroOpensGroup1505)
         EXPECT_STREQ(url, r.url) << r.info;
     }
     QVSSetUserInfo(24, "", "ChangePwd");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, ScreenStartAddressByHomePageType)
+{
+    const auto page = home_->path() / "mine.qap";
+    std::ofstream(page) << "<Page/>";
+    const std::string there = "page://" + page.string();
+    const std::string gone = "page://" + (home_->path() / "gone.qap").string();
+    struct Row {
+        int type;
+        std::string homeUrl;
+        const char* title;
+        std::string url;
+    } rows[] = {
+        {0, "Mine@" + there, "Home", "module://0"},
+        {2, "Mine@" + there, "Mine", there},
+        {2, "Two@page://a@b", "Two", "page://a@b"},
+        {2, "Gone@" + gone, "Home", "module://0"},
+        {2, "Empty@", "Home", "module://0"},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.homeUrl);
+        g_pSysParam->SetHomePageType(0, r.type);
+        g_pSysParam->SetHomePageUrl(0, r.homeUrl.c_str());
+        CString title;
+        EXPECT_STREQ(frame_->GetScreenStartUrl(0, title), r.url.c_str());
+        EXPECT_STREQ(title, r.title);
+    }
+    g_pSysParam->SetHomePageType(0, 0);
+    g_pSysParam->SetHomePageUrl(0, "");
+}
+
+// Writes the frame after a screen switch to $SORVIK_SCREEN_PNG (a folder)
+// when it is set, for a person to look at.
+TEST_F(FrameDispatch, PictureOfASwitchedScreen)
+{
+    const char* folder = std::getenv("SORVIK_SCREEN_PNG");
+    frame_->SelectScreen(2, TRUE, TRUE);
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    if (!folder)
+        return;
+    frame_->MoveWindow(0, 0, 1024, 700);
+    frame_->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(hFrame_, (std::string(folder) + "/screen2.png").c_str()));
+}
+
+} // namespace
+
+namespace {
+
+// The three DWORDs of the application key's "Settings" section (an
+// application object is needed for the key).
+TEST_F(FrameDispatch, SystemParameterRegistryValues)
+{
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 1u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 1u);
+    ASSERT_TRUE(g_pSysParam->SetSettleType(3));
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 3u);  // follows SettleType until set
+    ASSERT_TRUE(g_pSysParam->SetSettleTypeLogin(2));
+    ASSERT_TRUE(g_pSysParam->SetUseMultiMarket(1));
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 3u);
+    EXPECT_EQ(g_pSysParam->GetSettleTypeLogin(), 2u);
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 1u);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, MenuAddressCommandsAndScreenCommands)
+{
+    CMenuUrlTable* top = frame_->GetUrlTable(0);
+    ASSERT_TRUE(top);
+    const UINT id = top->Add("page://", "Blank", "A blank page");
+    ASSERT_NE(id, 0u);
+    CString prompt;
+    frame_->GetMessageString(id, prompt);
+    EXPECT_STREQ(prompt, "A blank page");
+
+    CqvDoc* doc = ActiveDoc();
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(frame_->OnCmdMsg(id, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(ActiveDoc(), doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 2, CN_COMMAND, nullptr, nullptr));
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(frame_->OnCmdMsg(9450 + 3, CN_COMMAND, nullptr, nullptr));  // not available
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(FrameDispatch, ExtraScreenPageEndsOnAStandardScreen)
+{
+    frame_->SelectScreen(2, TRUE, TRUE);
+    ASSERT_EQ(frame_->GetActiveScreen(), 2);
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(6));
+    EXPECT_EQ(frame_->GetActiveScreen(), 2);
+    CChildFrame* six = frame_->FindScreenFrame(6);
+    ASSERT_TRUE(six);
+    auto* doc = dynamic_cast<CqvDoc*>(six->GetActiveDocument());
+    ASSERT_TRUE(doc);
+    EXPECT_TRUE(doc->IsModuleDoc());
+    EXPECT_EQ(doc->GetModuleNo(), 0);
+
+    // From a special screen the frame comes back to screen 0.
+    ASSERT_TRUE(frame_->ActivateScreen(6, FALSE, FALSE));
+    EXPECT_TRUE(frame_->LoadExtraScreenPage(5));
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+    EXPECT_FALSE(frame_->LoadExtraScreenPage(4));  // no child frame
+    EXPECT_EQ(frame_->GetActiveScreen(), 0);
+    EXPECT_TRUE(boxes_.empty());
+}
+
+} // namespace
+
+namespace {
+
+// A child window of the frame that records the screen-kind messages.
+class KindRecorder : public CWnd {
+public:
+    std::vector<UINT> seen;
+    BOOL OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        if (message == 0x60B || message == 0x604 || message == 0x60E)
+            seen.push_back(message);
+        return CWnd::OnWndMsg(message, wParam, lParam, pResult);
+    }
+};
+
+TEST_F(FrameDispatch, KindChangesAreToldToEveryWindow)
+{
+    KindRecorder recorder;
+    ASSERT_TRUE(recorder.Create(nullptr, "recorder", WS_CHILD, CRect(0, 0, 1, 1), frame_, 4242));
+    // The account-query screen has its tab (and so its kind) only with an
+    // account-query service.
+    EXPECT_FALSE(frame_->ShowExtraScreenTab(TRUE, 3));
+    app_->SetQueryLoginKind(1);
+    ASSERT_TRUE(frame_->ShowExtraScreenTab(TRUE, 3));
+    EXPECT_FALSE(frame_->ShowExtraScreenTab(TRUE, 5));
+    struct Row {
+        int screen;
+        std::vector<UINT> messages;
+    } rows[] = {{1, {}}, {3, {0x60B}}, {0, {0x604}}, {0, {}}, {6, {0x604}}, {2, {0x604}}};
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.screen);
+        recorder.seen.clear();
+        ASSERT_TRUE(frame_->ActivateScreen(r.screen, TRUE, TRUE));
+        EXPECT_EQ(recorder.seen, r.messages);
+    }
+    EXPECT_TRUE(frame_->ShowExtraScreenTab(FALSE, 3));
+    app_->SetQueryLoginKind(0);
+    recorder.DestroyWindow();
 }
 
 } // namespace

@@ -2,20 +2,24 @@
 // indexes they get, and the message when one too many is asked for.
 #include "app/framemgr.h"
 #include "app/mainframe.h"
+#include "app/menuconfig.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
-#include "win32/app.h"
 #include "win32/wndtest.h"
 
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace {
+
+// The application object whose main window the frame manager is.
+CWinApp g_app("test_app_framemgr");
 
 // The allowance is otherwise set by Init, which brings up the managers.
 class CAllowanceFrameMgr : public CFrameMgr {
@@ -27,27 +31,33 @@ class FrameMgrFrames : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
-        // Main frames make their bars from the built-in dialog templates.
         sorvik::res::InstallResourceLoaders();
         previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
             boxes_.push_back(box.text);
             return IDOK;
         });
+        // The frames build their menus from the menu configuration.
+        ASSERT_TRUE(GetMenuConfig()->Load());
         mgr_ = new CAllowanceFrameMgr;
         ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
-        // The frames find their manager as the program's main window.
-        app_.m_pMainWnd = mgr_;
+        // The frames find the frame manager as the thread's main window.
+        thread_ = AfxGetApp();
+        ASSERT_NE(thread_, nullptr);
+        thread_->m_pMainWnd = mgr_;
     }
     void TearDown() override {
+        if (HasFailure())
+            for (const std::string& text : boxes_) std::fprintf(stderr, "message box: %s\n", text.c_str());
         // Frames first (the last one going closes the manager by a posted
         // WM_CLOSE, which is not pumped here), then the manager.
         while (CMainFrame* frame = mgr_->GetMainFrame(0)) {
             const int before = mgr_->GetMainFrameCount();
             frame->DestroyWindow();
-            if (mgr_->GetMainFrameCount() == before) mgr_->RemoveMainFrame(frame);
+            ASSERT_LT(mgr_->GetMainFrameCount(), before);
         }
+        if (thread_) thread_->m_pMainWnd = nullptr;
         if (mgr_->m_hWnd) mgr_->DestroyWindow();
-        app_.m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
         qvSetMessageResponder(previous_);
     }
     std::vector<int> ScreenIndexes() const {
@@ -57,10 +67,10 @@ protected:
     }
 
     sorvik::test::TempHome home_;
-    CWinApp app_{"FrameMgrTest"};
     QvMessageResponder previous_;
     std::vector<std::string> boxes_;
     CAllowanceFrameMgr* mgr_ = nullptr;
+    CWinThread* thread_ = nullptr;
 };
 
 TEST_F(FrameMgrFrames, OneScreenAllowsTwoFramesAndRefusesTheThird) {
@@ -70,7 +80,8 @@ TEST_F(FrameMgrFrames, OneScreenAllowsTwoFramesAndRefusesTheThird) {
     EXPECT_EQ(mgr_->GetMainFrameCount(), 1);
     ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
     EXPECT_EQ(ScreenIndexes(), (std::vector<int>{1, 2}));
-    EXPECT_TRUE(boxes_.empty());
+    for (const std::string& text : boxes_) ADD_FAILURE() << text;
+    boxes_.clear();
 
     qvResetErrCode();
     EXPECT_FALSE(mgr_->CreateMainFrames(1, 0));

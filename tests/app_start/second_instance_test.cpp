@@ -3,6 +3,7 @@
 // logged in, and a start without arguments asks for another main frame.
 #include "app/framemgr.h"
 #include "app/shellcmd.h"
+#include "qvs/qvsapi.h"
 #include "win32/ipc.h"
 #include "win32/wndtest.h"
 
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -148,12 +151,21 @@ INSTANTIATE_TEST_SUITE_P(Table, SecondInstanceForward,
                                            // Bytes of the other edition's code page cross untouched.
                                            ForwardCase{{"x", "industry", "\xA5\x78\xBF\x6E"}, 12, "\xA5\x78\xBF\x6E"}));
 
-TEST_F(SecondInstance, LaterCommandReplacesThePendingOne) {
+TEST_F(SecondInstance, LaterCommandReplacesThePendingOneWhichRunsAtTheLogin) {
     CreateFrameMgr();
     ASSERT_EQ(RunPeer({"forward", "x", "tick", "2330.TW"}), 0);
     ASSERT_EQ(RunPeer({"forward", "x", "k", "2317.TW"}), 0);
     EXPECT_EQ(GetPendingShellCmd()->m_nCommand, 10);
     EXPECT_STREQ(GetPendingShellCmd()->GetSymbol(), "2317.TW");
+
+    // The session's login result, as the stock manager relays it: a refused
+    // login keeps the command, a completed one takes it.
+    for (const int32_t result : {QVS_RESULT_BAD_PASSWORD, QVS_RESULT_OK}) {
+        unsigned char block[512] = {};
+        std::memcpy(block, &result, sizeof result);
+        mgr_->SendMessage(WM_QVS_NOTIFY, QVS_NOTIFY_LOGIN, reinterpret_cast<LPARAM>(block));
+        EXPECT_EQ(GetPendingShellCmd()->m_nAction, result == QVS_RESULT_OK ? 0 : 1) << result;
+    }
 }
 
 // Copied data sent straight to the window, as another program would.

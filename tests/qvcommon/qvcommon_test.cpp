@@ -24,7 +24,7 @@ protected:
 };
 
 TEST_F(QvCommonTest, ErrorCodeBelongsToItsThread) {
-    _qvSetErrCode(35001, 0, 0);
+    _qvSetErrCode(35997, 0, 0);
     int seenByOther = -1;
     std::string otherText;
     std::thread t([&] {
@@ -35,8 +35,8 @@ TEST_F(QvCommonTest, ErrorCodeBelongsToItsThread) {
     t.join();
     EXPECT_EQ(seenByOther, 0);
     EXPECT_EQ(otherText, "Error 35998");
-    EXPECT_EQ(qvGetErrCode(), 35001);
-    EXPECT_EQ(qvGetErrText(), "Error 35001");
+    EXPECT_EQ(qvGetErrCode(), 35997);
+    EXPECT_EQ(qvGetErrText(), "Error 35997");
     qvResetErrCode();
     EXPECT_EQ(qvGetErrCode(), 0);
     EXPECT_EQ(qvGetErrText(), "");
@@ -110,9 +110,9 @@ TEST_F(QvCommonTest, ErrMessageShowsTheLastErrorWithTheStopIcon) {
         seen = box;
         return IDOK;
     });
-    _qvSetErrCode(35001, 0, 0);
+    _qvSetErrCode(35997, 0, 0);
     qvShowErrMessage();
-    EXPECT_EQ(seen.text, "Error 35001");
+    EXPECT_EQ(seen.text, "Error 35997");
     EXPECT_EQ(seen.type & MB_ICONMASK, static_cast<UINT>(MB_ICONSTOP));
     qvShowErrMessage(nullptr, MB_OK | MB_ICONEXCLAMATION);
     EXPECT_EQ(seen.type & MB_ICONMASK, static_cast<UINT>(MB_ICONEXCLAMATION));

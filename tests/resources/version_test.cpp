@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 
 using sorvik::res::Edition;
@@ -64,4 +65,55 @@ TEST(Version, OtherModulesAreReadFromTheirVersionFiles) {
         EXPECT_STREQ(v.QvVerString(1), "");
     }
     EXPECT_FALSE(CFileVersion::VersionInfo((home.str() + "/missing.ver").c_str(), info));
+}
+
+// A module's record is the version file beside it, in either format.
+TEST(Version, ModulesAreReadFromTheFileBesideThem) {
+    sorvik::test::TempHome home;
+    const std::string dir = home.str() + "/mods";
+    std::filesystem::create_directories(dir + "/a.b");
+    std::ofstream(dir + "/qvver.ver") << "\xEF\xBB\xBF# version record\nCompany=Sorvik\r\nProduct=QuoteTerminal\nAppID=SORVIKQV\n"
+                                         "; comment=x\nVersion=5.12.0.3\nLanguage=zh-TW\nTradeLogin=\nUnknown=x\nno equals sign\n";
+    std::ofstream(dir + "/a.b/plain.ver") << "Version=7.1\nAppID=PLAIN=1\n";
+    std::ofstream(dir + "/xml.ver") << "\n  <version file=\"2.0.1.9\" build=\"b\"><text n=\"8\">XMLAPP</text></version>";
+    struct Case {
+        const char* module;
+        const char* appId;
+        const char* company;
+        const char* full;
+        const char* shortVer;
+        const char* lang;
+    } cases[] = {
+        {"qvver.so", "SORVIKQV", "Sorvik", "5.12.0.3", "5.12", "zh-TW"},
+        {"qvver.dll", "SORVIKQV", "Sorvik", "5.12.0.3", "5.12", "zh-TW"},
+        {"qvver.VER", "SORVIKQV", "Sorvik", "5.12.0.3", "5.12", "zh-TW"},
+        {"qvver", "SORVIKQV", "Sorvik", "5.12.0.3", "5.12", "zh-TW"},
+        {"a.b/plain", "PLAIN=1", "", "7.1", "7.1", ""},
+        {"a.b/plain.so", "PLAIN=1", "", "7.1", "7.1", ""},
+        {"xml.so", "XMLAPP", "", "2.0.1.9 (b)", "2.0", ""},
+    };
+    for (const Case& c : cases) {
+        std::string module = dir + "/" + c.module;
+        CFileVersion v;
+        ASSERT_TRUE(v.Open(module.c_str())) << c.module;
+        EXPECT_STREQ(v.QvFullVerString(), c.full) << c.module;
+        EXPECT_STREQ(v.QvVerString(0), c.shortVer) << c.module;
+        EXPECT_STREQ(v.QvLangString(), c.lang) << c.module;
+        CVerInfo info;
+        ASSERT_TRUE(CFileVersion::VersionInfo(module.c_str(), info)) << c.module;
+        EXPECT_STREQ(info[8], c.appId) << c.module;
+        EXPECT_STREQ(info[1], c.company) << c.module;
+        EXPECT_STREQ(info[10], "") << c.module;
+    }
+    CVerInfo info;
+    ASSERT_TRUE(CFileVersion::VersionInfo((dir + "/qvver.so").c_str(), info));
+    EXPECT_STREQ(info[3], "QuoteTerminal");
+    EXPECT_STREQ(info[2], "");
+    EXPECT_FALSE(CFileVersion::VersionInfo((dir + "/none.so").c_str(), info));
+    EXPECT_STREQ(info[8], "") << "a record that cannot be read leaves nothing behind";
+    CFileVersion v;
+    ASSERT_TRUE(v.Open((dir + "/qvver.so").c_str()));
+    EXPECT_FALSE(v.Open((dir + "/none.so").c_str()));
+    EXPECT_FALSE(v.IsOpen());
+    EXPECT_STREQ(v.QvLangString(), "");
 }

@@ -1,14 +1,14 @@
-// Relays to another dialog, request waits, band layout, version records,
-// address answers, the settings-dialog gate and the DC guards.
+// Relays to another dialog, request waits, band layout, address answers, the settings-dialog gate and the DC guards.
 #include "zirevu/dbchecker.h"
 #include "zirevu/gdiguards.h"
 #include "zirevu/procutil.h"
+
+#include "resources/version.h"
 
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/wndtest.h"
 
-#include <fstream>
 #include <thread>
 
 #include <gtest/gtest.h>
@@ -66,6 +66,23 @@ TEST_F(ZirevuWindows, ProcessMsgReachesTheRegisteredDialogUntilItLeaves) {
     EXPECT_FALSE(CProcessMsg::Register("x", nullptr));
 }
 
+// The relay helpers and the resources library's version record live in one
+// program (a name defined twice would not link).
+TEST_F(ZirevuWindows, ProcessMsgFindsTheDialogRegisteredUnderTheApplicationId) {
+    CFileVersion version;
+    ASSERT_TRUE(version.Open());
+    CVerInfo info;
+    ASSERT_TRUE(version.VersionInfo(info));
+    ASSERT_EQ(info[8], "SORVIKHLD");
+    HWND main = Make();
+    ASSERT_TRUE(CProcessMsg::Register(info[8], main));
+    CProcessMsg(info[8]).PostMessage(WM_USER + 9, 3, 0);
+    win32ui::PumpPendingMessages();
+    CProcessMsg::Unregister(main);
+    ASSERT_EQ(g_received.size(), 1u);
+    EXPECT_EQ(g_received[0], std::make_pair(static_cast<UINT>(WM_USER + 9), static_cast<WPARAM>(3)));
+}
+
 TEST_F(ZirevuWindows, RequestTrackerWaitsCompletesTimesOutAndAborts) {
     CRequestTracker tracker;
     EXPECT_FALSE(tracker.Init(static_cast<HWND>(nullptr)));
@@ -112,24 +129,6 @@ TEST_F(ZirevuWindows, LayoutStacksControlsInTheBand) {
     EXPECT_EQ(rectOf(c), CRect(80, 50, 140, 60));     // 6 below, own width centred
     EXPECT_EQ(rectOf(d), CRect(10, 66, 210, 120));    // the rest of the band: 100 - (4 + 20 + 6 + 10 + 6) = 54
     EXPECT_EQ(bottom, 120);
-}
-
-TEST(FileVersion, ReadsTheRecordBesideTheModule) {
-    sorvik::test::TempHome home;
-    std::string module = home.str() + "/qvver.so";
-    std::ofstream(home.str() + "/qvver.ver") << "# version record\nCompany=Sorvik\r\nProduct=QuoteTerminal\nAppID=SORVIKQV\n"
-                                                 "Version=5.12.0.3\nTradeLogin=\nUnknown=x\n";
-    CVerInfo info;
-    ASSERT_TRUE(CFileVersion::VersionInfo(module.c_str(), info));
-    EXPECT_EQ(info.m_strText[0], "Sorvik");
-    EXPECT_EQ(info.m_strText[2], "QuoteTerminal");
-    EXPECT_EQ(info.m_strText[7], "SORVIKQV");
-    EXPECT_TRUE(info.m_strText[9].IsEmpty());
-    EXPECT_EQ(CFileVersion::QvFullVerString(info), "5.12.0.3");
-    EXPECT_EQ(CFileVersion::QvVerString(info, FALSE), "5.12");
-    EXPECT_EQ(CFileVersion::QvVerString(info, TRUE), "5.12.0");
-    EXPECT_FALSE(CFileVersion::VersionInfo((home.str() + "/none.so").c_str(), info));
-    EXPECT_TRUE(info.m_strText[0].IsEmpty());
 }
 
 TEST(URLRespStrUtil, FailuresSayWhyAndGiveNoAnswer) {

@@ -39,8 +39,6 @@ bool IsWndOfClass(const CWnd* pWnd, const char* pszClassName);
 struct CAppWndHooks {
     // The frame manager's first main frame, or null.
     CWnd* (*firstMainFrame)(CFrameMgr* pMgr) = nullptr;
-    // The colour scheme of a main frame.
-    CColorSet* (*colorSetOfMainFrame)(CWnd* pMainFrame) = nullptr;
     // A window that answers with its own colour scheme (the mini-trade quote
     // windows), or with the first main frame's (the quick-report window).
     // Returns 1 when answered (into *ppSet), 0 to go on to the parent.

@@ -1,8 +1,8 @@
 #pragma once
 // The base of every window a page view (CqvView) hosts: page views, browser
 // views and module views. It answers the view's questions with neutral
-// defaults, turns the function keys into commands (HotKeyToCommand) and hands
-// typed characters to the main frame's symbol entry.
+// defaults and turns the function keys into commands (HotKeyToCommand) while
+// the system parameter "KeyBoardType" is on.
 //
 // CChildPaneSplitWnd is a plain child window base that paints nothing.
 #include "win32/afxwin.h"

@@ -13,6 +13,7 @@
 //   WM_COPYDATA  copied data from another process (shell commands, symbols)
 //   0x5BB        a received shell command, posted to itself (wParam: heap text)
 //   0x784        new-window request of a second instance
+//   1134         session notifications (through the stock manager)
 #include "kit/xtpframe.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
@@ -107,6 +108,9 @@ public:
     BOOL OnShellCmdCopyData(const COPYDATASTRUCT* pCopyData);
     LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
     LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
+    // Session notifications relayed by the stock manager: a completed login
+    // runs the pending shell command.
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     void OnDestroy();
 
 protected:

@@ -332,6 +332,11 @@ public:
     // Selects the status-bar tab of a screen (the switch follows as 9450 +
     // screen).
     void SelectScreenTab(int screen);
+    // Message 0x5F4: OpenMenuUrl with the address wParam points to; 1.
+    LRESULT OnOpenMenuUrlMessage(WPARAM wParam, LPARAM lParam);
+    // Message 0x531: the address wParam points to opened in the outside
+    // browser ("http://" becomes "ohttp://", other texts get "ohttp://"); 0.
+    LRESULT OnOpenBrowserMessage(WPARAM wParam, LPARAM lParam);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

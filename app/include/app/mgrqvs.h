@@ -6,7 +6,9 @@
 // actions, and copies the logged-in user's values into the session settings.
 #include "app/mgrbase.h"
 
+#include <atomic>
 #include <map>
+#include <thread>
 #include <vector>
 
 struct QVS_SERVERINFO;
@@ -50,10 +52,26 @@ public:
     BOOL RequestMessageCheck();
     BOOL ConfirmMessages();
     void SetAppInitState(int state);
+    // Asks the other programs of the family to close and waits (up to 31
+    // rounds of a second) until this one is the last; then closes the program.
+    void CloseOtherPrograms();
+    BOOL IsWaitingForOthers() const { return m_nWaitFlag.load() != 0; }
+    BOOL IsWaitThreadRunning() const { return m_bWaitRunning.load(); }
     void SetSessionKey(const CString& key) { m_strSessionKey = key; }
     const CString& GetSessionKey() const { return m_strSessionKey; }
     int GetInstanceId() const { return m_nInstanceId; }
     int GetCmdLineResult() const { return m_nCmdLineResult; }
+
+    // ---- updates ----
+    // Fetches the update list of the session (kept until the next fetch).
+    void FetchUpdates();
+    // Code 5: a newer version may exist; refetches the list. TRUE when there
+    // is something to tell the user (items, or the user asked for a check).
+    BOOL HandleVersionUpdate();
+    // The newest entry of an item (largest version, with an address): its
+    // version, name, address and further text. FALSE when there is none.
+    BOOL FindNewestUpdate(const CString& item, CString& version, CString& name, CString& address,
+                          CString& further) const;
 
     // ---- after a login ----
     // Copies the session's login items into the session settings and hands
@@ -80,6 +98,10 @@ public:
 
     // The string id (and whether a retry makes sense) for a login result code.
     static UINT LoginErrorTextId(long code, BOOL* pRetry = nullptr);
+    // A session event (notification 3) by its type.
+    void HandleEvent(int type, const char* text);
+    // The frame manager's command for a session event (0: none).
+    static UINT EventCommand(int type);
     // Logs out the primary connection (when connected) and logs in again silently.
     void Relogin();
 
@@ -87,7 +109,6 @@ protected:
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     // Passes a handled notification on to the windows that follow the session.
     LRESULT Relay(WPARAM code, LPARAM block);
-    void HandleEvent(int type, const char* text);
     void ShowSessionNotice(const CString& text);
 
     DECLARE_MESSAGE_MAP()
@@ -102,5 +123,12 @@ private:
     int m_nMessageCheck = 0;
     int m_nVersionCheck = 0;
     CString m_strSessionKey;
+    std::vector<CUpItem*> m_updates;  // owned
+    void FreeUpdates();
     static inline bool s_bDataSetChanged = false;
+    std::atomic<int> m_nWaitFlag{0};   // 1 while waiting for the other programs
+    std::thread m_waitThread;
+    std::atomic<bool> m_bWaitRunning{false};
+    void StartWaitThread();
+    void StopWaitThread();
 };

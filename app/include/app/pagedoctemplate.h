@@ -36,7 +36,7 @@ public:
     CqvDoc* OpenCopyOfPageSet(const CPageSetRecord& pageSet);
     CFrameWnd* GetDocFrame(CDocument* pDoc) const;
 
-    // Screens on which the main frame may place an opened page.
+    // How many new untitled pages the templates opened in new frames.
     static int CountUntitled();
 
 private:

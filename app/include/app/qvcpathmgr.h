@@ -60,7 +60,8 @@ public:
     // parse is deleted.
     BOOL LoadSystemXml(CXmlDoc& doc);
     // Where the built-in system XML documents come from (by upper-case file
-    // name, in the current edition); set by the resource layer.
+    // name, in the current edition): the program's resources unless another
+    // source is set (tests).
     using SystemXmlSource = bool (*)(LPCSTR pszName, std::string& bytes);
     static void SetSystemXmlSource(SystemXmlSource source);
     // The system XML document's file name ("SORVIK.XML").

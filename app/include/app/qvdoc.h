@@ -26,6 +26,7 @@ class CChildFrame;
 class CChildViewWnd;
 class CMainFrame;
 class CArchive;
+class CXmlDoc;
 namespace msxml { class IXMLDOMElementPtr; }
 
 // Error codes left by the document.
@@ -123,6 +124,9 @@ public:
 
     static CRuntimeClass* GetModuleViewClass(int nModule);
     static BOOL IsValidModuleID(int nModule);
+    // "http://" + address canonicalises and cracks as a web address of at
+    // most 2047 characters.
+    static BOOL IsValidWebAddress(const CString& address);
     static CString GetModuleTitle(int nModule);
     static CString EmptyModuleAddress();
     static CString EmptyPageAddress();
@@ -130,6 +134,10 @@ public:
     static CString TakeParameter(LPCSTR key, CString& query);
     // Untitled titles ("Untitled1"...), counting up to 9999.
     static CString NextUntitledTitle();
+    // The packed-store file shown on a main frame of that width for a page
+    // address asking to fit the monitor: "_800" up to 800 pixels, "_1024" up
+    // to 1024, the name itself when wider (or when the width is unknown).
+    static CString FitMonitorName(const CString& name, int nWidth);
     // The page-open token sent with the page-open request.
     static void SetPageOpenToken(LPCSTR token);
 
@@ -153,16 +161,22 @@ public:
     void OnGoBackSteps(UINT nID);
     void OnGoForwardSteps(UINT nID);
     void OnPageOpenRequest();
+    // Tool-tip texts of the page's link (5062), zoom (5063) and lock (5064)
+    // indicators and of control 5073.
+    BOOL OnToolTipText(UINT nID, NMHDR* pNMHDR, LRESULT* pResult);
+    // The string of a control's tool tip, 0 for controls not answered.
+    UINT ToolTipStringOf(UINT nControl) const;
 
 protected:
     BOOL OpenPageAddress(const CPageUrl& url);
     BOOL OpenWebAddress(const CPageUrl& url);
     BOOL OpenModuleAddress(const CPageUrl& url);
-    BOOL ReadPageSet(const CString& xmlText, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
+    BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     BOOL SaveSystemPageToStore();
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);
     BOOL AskToSave();
+    void SwitchToOwnScreen();
 
     std::unique_ptr<CNavHistory> m_pHistory;
     std::unique_ptr<CPageUrl> m_pUrl;

@@ -33,8 +33,9 @@ public:
 
     // Reads and removes the options above from argv (argv stays terminated);
     // returns the new argc. Chooses the offscreen platform when asked or when
-    // neither DISPLAY nor WAYLAND_DISPLAY is set.
-    int TakeOptions(int argc, char** argv);
+    // neither DISPLAY nor WAYLAND_DISPLAY is set. With `startEarly` (the
+    // program) the market begins to start at once (BeginStart).
+    int TakeOptions(int argc, char** argv, bool startEarly = false);
 
     BOOL IsEnabled() const { return m_enabled; }
     void SetEnabled(BOOL enabled) { m_enabled = enabled; }
@@ -44,8 +45,12 @@ public:
     void SetPicturePath(LPCSTR path) { m_picturePath = path ? path : ""; }
 
     // Starts the session server, seeds the default user and writes Qvs.cfg.
-    // FALSE with a reason when the server cannot start.
+    // FALSE with a reason when the server cannot start. After BeginStart it
+    // waits for that start and gives its result.
     BOOL Start(CString* error);
+    // Starts the same on a thread of its own, so that it runs while the
+    // window system comes up (called by TakeOptions when the market is on).
+    void BeginStart();
     // Stops the server (every session ends). Also done at destruction.
     void Stop();
     BOOL IsRunning() const;
@@ -79,6 +84,8 @@ public:
     CSimMarket& operator=(const CSimMarket&) = delete;
 
 private:
+    BOOL DoStart(CString* error);
+
     struct Impl;
     std::unique_ptr<Impl> m_impl;
     BOOL m_enabled = TRUE;

@@ -139,6 +139,10 @@ public:
     CString CollapseUrlMacros(const CString& strText) const;
     static CString GetSysFileName(const CString& strText);
     BOOL ResolvePageFile(LPCSTR pszPath, CString& strUrl) const;
+    // The page address for a symbol: the user's own symbol page (the first
+    // or the second custom page of the system parameters), else the typed
+    // page of the symbol's kind from the menu configuration; empty when none.
+    CString GetSymbolPageUrl(BOOL bFirst, LPCSTR pszSymbol) const;
     BOOL BuildWebHeaders(LPCSTR pszUrl, CString& strHeaders) const;
     // The host of the maker's Quenta web server (a setting; empty when unset).
     const CString& GetQuentaHtmlServer() const { return m_strQuentaServer; }

@@ -12,6 +12,7 @@
 // One object exists for the whole program, reached through g_pStockMgr. The
 // managers reach it through RelayToStockMgr, which drops a notification once
 // the stock manager is gone (its window destroyed or the object deleted).
+#include "qvstock/qvdefs.h"
 #include "win32/afxcoll.h"
 #include "win32/afxwin.h"
 #include "win32/cstring.h"
@@ -134,6 +135,12 @@ private:
     void OnLogin();
     void OnLogout();
     void OnServiceMessage(int type, const char* text);
+    // The system parameters' real-time sorting right, from the user's
+    // interface functions.
+    void ApplyRealtimeSortRight();
+    // Every main frame shows the account-query screen's tab and opens its
+    // page for the user's account-query mode.
+    void RefreshQueryAccountViews();
     void ClearAuthorisedExchanges();
 
     // A registered window. An entry removed while a relay runs is only marked

@@ -13,6 +13,8 @@
 class IAttrSet;
 class CArea;
 class CPaneRecord;
+class CQVSymbolListMgr;
+class RODIvuviRer;
 
 constexpr int kMaxPageAreas = 32;
 
@@ -95,6 +97,10 @@ public:
     BOOL GetInherit() const { return m_bInherit; }
 
     static CString DefaultWLinkAddrs();
+    // The user symbol lists ("SymbolList"/"ListID") and column sets
+    // ("TitleList") a page carries: each one the managers lack is added once.
+    // Either manager may be null (its lists are then skipped).
+    static void ReadEmbeddedLists(IAttrSet* page, CQVSymbolListMgr* lists, RODIvuviRer* titles);
 
 private:
     CSize m_size;

@@ -1,11 +1,9 @@
-// CProcessMsg, CRequestTracker, LayoutUtil, CFileVersion, CURLRespStrUtil.
+// CProcessMsg, CRequestTracker, LayoutUtil, CURLRespStrUtil.
 #include "zirevu/procutil.h"
 
 #include "inet/http.h"
-#include "qvcommon/qvcommon.h"
 #include "win32/afxwin.h"
 #include "win32/encoding.h"
-#include "win32/files.h"
 
 #include <algorithm>
 #include <chrono>
@@ -236,60 +234,6 @@ int LayoutUtil::Layout(int x, int y, int cx, int cy) const {
         top += h + m_nGap;
     }
     return top - m_nGap;
-}
-
-// ---------------------------------------------------------------------------
-// CFileVersion
-
-BOOL CFileVersion::VersionInfo(LPCSTR pszModulePath, CVerInfo& info) {
-    info = CVerInfo();
-    std::string path;
-    if (pszModulePath && *pszModulePath) {
-        path = pszModulePath;
-        size_t slash = path.find_last_of("\\/"), dot = path.find_last_of('.');
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash)) path.erase(dot);
-        path += ".ver";
-    } else {
-        path = win32::ProgramFolder() + "/version.ver";
-    }
-    std::string text;
-    if (!win32::ReadWholeFile(win32::ResolvePath(path), text)) return FALSE;
-    static const char* kNames[10] = {"Company", "Comments", "Product", "Description", "ExeName",
-                                     "AppName", "Copyright", "AppID", "ConfigFile", "TradeLogin"};
-    size_t pos = 0;
-    while (pos < text.size()) {
-        size_t end = text.find('\n', pos);
-        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? text.size() : end + 1;
-        if (!line.empty() && line.back() == '\r') line.pop_back();
-        size_t eq = line.find('=');
-        if (eq == std::string::npos || line[0] == '#' || line[0] == ';') continue;
-        std::string name = line.substr(0, eq), value = line.substr(eq + 1);
-        for (int i = 0; i < 10; ++i)
-            if (name == kNames[i]) info.m_strText[i] = CString(value);
-        if (name == "Version") info.m_strVersion = CString(value);
-        if (name == "Language") info.m_strLanguage = CString(value);
-    }
-    return TRUE;
-}
-
-CString CFileVersion::QvVerString(const CVerInfo& info, BOOL bFull) {
-    const std::string& v = info.m_strVersion.str();
-    int keep = bFull ? 3 : 2;
-    size_t pos = 0;
-    for (int i = 0; i < keep; ++i) {
-        pos = v.find('.', pos);
-        if (pos == std::string::npos) return info.m_strVersion;
-        if (i + 1 < keep) ++pos;
-    }
-    return CString(v.substr(0, pos));
-}
-
-CString CFileVersion::QvFullVerString(const CVerInfo& info) { return info.m_strVersion; }
-
-CString CFileVersion::QvLangString(const CVerInfo& info) {
-    if (!info.m_strLanguage.IsEmpty()) return info.m_strLanguage;
-    return IsTraditionChinese() ? CString("zh-TW") : CString("zh-CN");
 }
 
 // ---------------------------------------------------------------------------

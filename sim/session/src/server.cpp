@@ -597,7 +597,8 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
         user = "demo";
         password = RandomToken().substr(0, 16);
         std::string dir = passwordFile.substr(0, passwordFile.rfind('/'));
-        if (password.empty() || !win32::CreateFolders(dir, error) ||
+        // The folder is the user's alone before the password is written in it.
+        if (password.empty() || !win32::CreateFolders(dir, error) || chmod(dir.c_str(), 0700) != 0 ||
             !win32::AtomicSave(passwordFile, "UserID=" + user + "\nPassword=" + password + "\n", error))
             return {};
         chmod(passwordFile.c_str(), 0600);
@@ -619,7 +620,8 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
         store.SetLoginItem(user, 6, "", "1");
         store.SetLoginItem(user, 7, "", "1");
         store.SetUserInfo(user, 9, "", user);
-        store.SetExtraValue(user, "DataSet", "TW");
+        // No "DataSet" extra value: the simulated exchange serves the
+        // program's default data set.
     }
     if (store.Setting("html_host").empty()) {
         store.SetSetting("html_host", "127.0.0.1");

@@ -1,7 +1,7 @@
 #pragma once
 // Helpers between windows, threads and processes: reaching the window of an
 // older instance of a dialog, waiting for requests, laying out controls in a
-// band, reading the program's version record, fetching an address's answer.
+// band, fetching an address's answer.
 #include "win32/afx.h"
 
 #include <condition_variable>
@@ -98,29 +98,8 @@ private:
     int m_nGap;
 };
 
-// The version record of a module: the texts of "<module>.ver" beside it (or
-// the program's "version.ver"), a file of "Name=value" lines:
-//   Company, Comments, Product, Description, ExeName, AppName, Copyright,
-//   AppID, ConfigFile, TradeLogin   - the ten texts, in this order
-//   Version ("5.12.0.3") and Language ("zh-TW")
-// Missing names are empty texts.
-struct CVerInfo {
-    CString m_strText[10];
-    CString m_strVersion;
-    CString m_strLanguage;
-};
-
-class CFileVersion {
-public:
-    // FALSE (info emptied) when the record cannot be read.
-    static BOOL VersionInfo(LPCSTR pszModulePath, CVerInfo& info);
-    // "5.12" (bFull FALSE: the first two numbers) or "5.12.0" (TRUE: three).
-    static CString QvVerString(const CVerInfo& info, BOOL bFull);
-    // The whole version text "5.12.0.3".
-    static CString QvFullVerString(const CVerInfo& info);
-    // The language name of the record ("zh-TW"), or the edition's.
-    static CString QvLangString(const CVerInfo& info);
-};
+// The version record of a module (CFileVersion, CVerInfo) is in
+// resources/version.h.
 
 // The answer text of an address (http:// or https://; a GET, or a POST of
 // pszPost when it is not empty). Texts declared Big5 or GB2312 are turned

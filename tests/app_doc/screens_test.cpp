@@ -1,0 +1,368 @@
+// Child frames on the screens of a main frame: one frame per screen, pages
+// re-opened in it, web pages by screen, system commands, sizes, hot keys.
+#include "app/childframe.h"
+#include "app/childviewwnd.h"
+#include "app/mainframe.h"
+#include "app/mainstatusbar.h"
+#include "app/screentabs.h"
+#include "app/menuconfig.h"
+#include "app/pagedoctemplate.h"
+#include "app/pageurl.h"
+#include "app/qvcpathmgr.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "pages/navhistory.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
+#include "pages/sysparam.h"
+
+#include "qvcommon/qvcommon.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/afxdlgs.h"
+#include "win32/app.h"
+#include "win32/print.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+class ScreensTestApp : public CWinApp {
+public:
+    ScreensTestApp() : CWinApp("ScreensTest") { SetRegistryKey("Velmora\\ScreensTest"); }
+};
+
+class ScreensTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());  // temporary pages go to this home's configuration folder
+        app_ = std::make_unique<ScreensTestApp>();
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        main_ = new CMainFrame;
+        main_->SetFrameNumber(1);
+        if (!main_->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+            main_ = nullptr;  // a frame that failed to load deletes itself
+            FAIL() << qvGetErrText();
+        }
+        tmpl_ = main_->GetPageTemplate();
+        ASSERT_TRUE(tmpl_);
+    }
+    void TearDown() override
+    {
+        if (main_ && ::IsWindow(main_->GetSafeHwnd()))
+            main_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        app_.reset();
+    }
+    // Pumps what the windows posted to themselves.
+    void Pump()
+    {
+        MSG msg;
+        while (::PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessage(&msg);
+        }
+    }
+
+    sorvik::test::TempHome home_;
+    std::unique_ptr<ScreensTestApp> app_;
+    CMainFrame* main_ = nullptr;
+    CPageDocTemplate* tmpl_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(ScreensTest, OneFramePerScreenAndPagesReopenInIt)
+{
+    CqvDoc* first = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(first);
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->GetScreenNo(), 0);
+    EXPECT_EQ(first->GetChildFrame(), frame);
+    EXPECT_EQ(main_->GetCurrentScreen(), 0);
+
+    // The same screen again: same frame and document, one more history entry.
+    CqvDoc* again = tmpl_->OpenPage("module://5", 0, 0);
+    EXPECT_EQ(again, first);
+    EXPECT_EQ(main_->FindScreenFrame(0), frame);
+    EXPECT_EQ(first->GetModuleNo(), 5);
+    EXPECT_TRUE(first->GetHistory().CanGoBack());
+
+    // A failed re-open leaves the frame and the page it showed.
+    EXPECT_FALSE(tmpl_->OpenPage("module://17", 0, 0));
+    EXPECT_EQ(qvGetErrCode(), kErrDocModule);
+    EXPECT_EQ(first->GetModuleNo(), 5);
+
+    // Another screen gets a frame of its own.
+    CqvDoc* second = tmpl_->OpenPage(nullptr, 1, 0);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    ASSERT_TRUE(main_->FindScreenFrame(1));
+    EXPECT_EQ(main_->FindScreenFrame(1)->GetScreenNo(), 1);
+
+    // A failed first open on a new screen leaves no frame behind.
+    EXPECT_FALSE(tmpl_->OpenPage("module://24", 2, 0));
+    EXPECT_FALSE(main_->HasScreenFrame(2));
+}
+
+TEST_F(ScreensTest, WebPagesNeedALoginExceptOnScreensFiveToSeven)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    qvResetErrCode();
+    EXPECT_FALSE(tmpl_->OpenPage("http://www.example.com/news", 0, 0));
+    EXPECT_EQ(qvGetErrCode(), kErrDocNotLoggedIn);
+    CqvDoc* web = tmpl_->OpenPage("http://www.example.com/news?id=3", 6, 0);
+    ASSERT_TRUE(web) << qvGetErrText();
+    EXPECT_STREQ(web->GetWebAddress(), "http://www.example.com/news?id=3");
+}
+
+TEST_F(ScreensTest, FrameIgnoresCloseAndCyclingAndRestoreSizes)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    ASSERT_TRUE(frame);
+    const HWND hwnd = frame->GetSafeHwnd();
+    for (UINT command : {0xF060u, 0xF040u, 0xF050u, 0xF062u})  // close, next, previous, close with low bits
+        ::SendMessage(hwnd, WM_SYSCOMMAND, command, 0);
+    Pump();
+    EXPECT_TRUE(::IsWindow(hwnd));
+    EXPECT_EQ(main_->FindScreenFrame(0), frame);
+    EXPECT_EQ(frame->GetStyle() & (WS_CAPTION | WS_THICKFRAME), 0u);
+}
+
+TEST_F(ScreensTest, HotKeysGoToTheMainFrameWhenSwitchedOn)
+{
+    auto* view = new CChildViewWnd;  // deletes itself with its window
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), main_, 1));
+    Pump();
+    struct Case {
+        int keyboardType;
+        UINT key;
+        BOOL consumed;
+        UINT posted;  // command posted to the main frame, 0 none
+    } cases[] = {
+        {0, 0x71, FALSE, 0},     // F2 with hot keys off reaches the window as a key
+        {1, 0x71, TRUE, 6201},   // F2 on: command 6201 to the main frame
+        {1, 0x7B, TRUE, 6484},   // F12
+        {1, 0x41, FALSE, 0},     // a letter is no hot key
+    };
+    for (const Case& c : cases) {
+        g_pSysParam->SetKeyBoardType(c.keyboardType);
+        MSG msg{view->GetSafeHwnd(), WM_KEYDOWN, c.key, 0, 0, {0, 0}};
+        EXPECT_EQ(view->PreTranslateMessage(&msg), c.consumed) << c.key;
+        MSG posted{};
+        const BOOL any = ::PeekMessage(&posted, main_->GetSafeHwnd(), WM_COMMAND, WM_COMMAND, PM_REMOVE);
+        EXPECT_EQ(any ? static_cast<UINT>(posted.wParam) : 0u, c.posted) << c.key;
+    }
+    g_pSysParam->SetKeyBoardType(0);
+    view->DestroyWindow();
+}
+
+TEST_F(ScreensTest, TitleCarriesTheModifiedMarks)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    doc->SetTitle("Quotes");
+    const struct {
+        int level;
+        const char* title;
+    } cases[] = {{0, "Quotes"}, {1, "Quotes*"}, {2, "Quotes**"}};
+    for (const auto& c : cases) {
+        doc->SetPageModified(c.level, TRUE, TRUE);
+        frame->UpdateTitle(FALSE);
+        CString text;
+        frame->GetWindowText(text);
+        EXPECT_STREQ(text, c.title) << c.level;
+    }
+}
+
+TEST_F(ScreensTest, KeysAndRightClicksStopAutoPlayExceptF6)
+{
+    ASSERT_TRUE(tmpl_->OpenPage(nullptr, 0, 0));
+    auto* view = new CChildViewWnd;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 50), main_, 2));
+    const struct {
+        UINT message;
+        WPARAM wParam;
+        bool stops;
+    } cases[] = {{WM_KEYDOWN, 0x75, false}, {WM_KEYDOWN, 0x74, true}, {WM_RBUTTONDOWN, MK_RBUTTON, true}};
+    for (const auto& c : cases) {
+        main_->m_rotationTimer = 5;  // auto-play running
+        MSG msg{view->GetSafeHwnd(), c.message, c.wParam, 0, 0, {0, 0}};
+        view->PreTranslateMessage(&msg);
+        EXPECT_EQ(main_->m_rotationTimer == -1, c.stops) << c.message << " " << c.wParam;
+    }
+    main_->m_rotationTimer = -1;
+    view->DestroyWindow();
+}
+
+TEST_F(ScreensTest, ViewPostsResizesAndBlocksPrintingInLayoutModeTwo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://7", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    Pump();
+    const struct {
+        UINT type;
+        int cx, cy;
+        bool posts;
+    } sizes[] = {{SIZE_RESTORED, 300, 200, true}, {SIZE_MINIMIZED, 300, 200, false}, {SIZE_RESTORED, 0, 200, false}};
+    for (const auto& c : sizes) {
+        view->SendMessage(WM_SIZE, c.type, MAKELPARAM(c.cx, c.cy));
+        MSG posted{};
+        EXPECT_EQ(::PeekMessage(&posted, main_->GetSafeHwnd(), kMsgMainViewResized, kMsgMainViewResized, PM_REMOVE) != FALSE,
+                  c.posts) << c.type << " " << c.cx;
+    }
+
+    static int asked;
+    asked = 0;
+    auto previous = win32::print::SetPrintDlgResponder([](PRINTDLG&) {
+        ++asked;
+        return FALSE;  // cancelled
+    });
+    for (int mode : {2, 0}) {
+        main_->SetLayoutMode(mode);
+        view->SendMessage(WM_COMMAND, 6008, 0);
+    }
+    win32::print::SetPrintDlgResponder(previous);
+    EXPECT_EQ(asked, 1);  // only outside layout mode 2
+    EXPECT_EQ(view->GetPrintMode(), 0);
+
+    // Module 7 takes symbols from the symbol entry; module 5 does not.
+    EXPECT_TRUE(view->CanTakeSymbol("2330.TW", 0));
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    EXPECT_FALSE(view->CanTakeSymbol("2330.TW", 0));
+}
+
+TEST_F(ScreensTest, ActivePageNamesItsScreenTab)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    CChildFrame* frame = main_->FindScreenFrame(0);
+    CMainStatusBar* bar = main_->GetStatusBar();
+    ASSERT_TRUE(bar && bar->GetSafeHwnd());
+    CScreenTabCtrl& tabs = bar->GetScreenTabs();
+    ASSERT_EQ(tabs.GetCurrentScreen(), 0);
+    ASSERT_EQ(tabs.GetScreenKind(0), 1);  // a page screen
+    ASSERT_TRUE(frame->IsFrameActive());
+    doc->SetTitle("Futures");
+    doc->SetPageModified(2, FALSE, TRUE);
+    frame->UpdateTitle(FALSE);
+    EXPECT_STREQ(tabs.GetItem(tabs.GetCurrentScreenIndex())->GetCaption(), "Futures");  // without the marks
+}
+
+TEST_F(ScreensTest, WorkingCopyOfAPageSetReplacesTheCurrentPage)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    CPageSetRecord set;
+    auto* page = new CPageRecord;
+    CPageLayout layout;
+    layout.SetSinglePane(500, 400);
+    page->InitFromLayout(layout);
+    set.AddPage(-1, page);
+    set.m_nActive = 0;
+    set.m_nSystem = 1;
+    CqvDoc* copy = tmpl_->OpenCopyOfPageSet(set);
+    ASSERT_EQ(copy, doc);
+    EXPECT_TRUE(doc->IsPageDoc());
+    EXPECT_TRUE(doc->GetAddress().IsEmpty());
+    ASSERT_TRUE(doc->GetPageInfo());
+    EXPECT_EQ(doc->GetPageInfo()->GetSize(), CSize(500, 400));
+    EXPECT_NE(doc->GetPageSet(), &set);
+    EXPECT_TRUE(doc->GetHistory().CanGoBack());  // the module page stays in the history
+}
+
+TEST_F(ScreensTest, BackAndForwardThroughTheFrameCommands)
+{
+    CqvDoc* doc = tmpl_->OpenPage("module://4", 0, 0);
+    ASSERT_TRUE(doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://6", 0, 0), doc);
+    ASSERT_EQ(tmpl_->OpenPage("module://7", 0, 0), doc);
+    const struct {
+        UINT command;
+        int module;
+    } steps[] = {{6201, 6}, {6201, 4}, {6201, 4}, {6202, 6}, {6351, 7}, {6302, 4}};
+    for (const auto& s : steps) {
+        main_->SendMessage(WM_COMMAND, s.command, 0);
+        Pump();
+        EXPECT_EQ(doc->GetModuleNo(), s.module) << s.command;
+    }
+    EXPECT_EQ(doc->GetHistory().GetCurrentIndex(), 0);
+    EXPECT_TRUE(doc->GetHistory().CanGoForward());
+}
+
+TEST_F(ScreensTest, GoingBackShowsThePageAsItWasLeft)
+{
+    CqvDoc* doc = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(doc);
+    doc->GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+    doc->SetPageModified(2, FALSE, FALSE);
+    ASSERT_EQ(tmpl_->OpenPage("module://5", 0, 0), doc);
+    main_->SendMessage(WM_COMMAND, 6201, 0);
+    Pump();
+    ASSERT_TRUE(doc->IsPageDoc());
+    ASSERT_TRUE(doc->GetPageInfo());
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetModeNo(), 4);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+// With SORVIK_PICTURES set to a folder, writes the main frame with a page
+// screen and a module screen open (for a person to look at); otherwise only
+// checks that the frames are there.
+TEST_F(ScreensTest, PictureOfTheScreens)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://4", 1, 0));
+    CqvDoc* page = tmpl_->OpenPage(nullptr, 0, 0);
+    ASSERT_TRUE(page);
+    page->SetTitle("Quotes");
+    page->SetPageModified(2, TRUE, TRUE);
+    main_->SetWindowPos(nullptr, 0, 0, 1000, 700, SWP_NOZORDER | SWP_NOACTIVATE);
+    main_->ShowWindow(SW_SHOW);
+    Pump();
+    ASSERT_TRUE(main_->FindScreenFrame(0) && main_->FindScreenFrame(1));
+    if (const char* folder = std::getenv("SORVIK_PICTURES")) {
+        const std::string path = std::string(folder) + "/screens.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(main_->GetSafeHwnd(), path.c_str()));
+    }
+}
+
+TEST_F(ScreensTest, BitmapOfTheViewSavedOutsideLayoutModeTwo)
+{
+    ASSERT_TRUE(tmpl_->OpenPage("module://5", 0, 0));
+    auto* view = dynamic_cast<CqvView*>(main_->FindScreenFrame(0)->GetActiveView());
+    ASSERT_TRUE(view);
+    EXPECT_TRUE(view->CanSaveBitmap());
+    const std::string chosen = (home_.path() / "shot").string();
+    int asked = 0;
+    auto previous = win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        ++asked;
+        EXPECT_FALSE(e.open);
+        e.files = {chosen};
+        return IDOK;
+    });
+    main_->SetLayoutMode(2);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    EXPECT_EQ(asked, 0);
+    main_->SetLayoutMode(0);
+    view->SendMessage(WM_COMMAND, 6009, 0);
+    win32ui::SetFileDialogResponder(previous);
+    EXPECT_EQ(asked, 1);
+    std::ifstream bmp(chosen + ".bmp", std::ios::binary);  // ".bmp" added to the chosen name
+    char magic[2] = {};
+    bmp.read(magic, 2);
+    EXPECT_EQ(std::string(magic, 2), "BM");
+}

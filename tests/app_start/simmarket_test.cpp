@@ -1,0 +1,119 @@
+// The embedded simulated market: its command-line options, the session server
+// it starts with the default user, and the login-server list naming it.
+#include "app/loginserverlist.h"
+#include "app/simmarket.h"
+#include "qvs/qvsapi.h"
+#include "simsession/server.h"
+#include "win32/files.h"
+
+#include "test_home.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <sys/stat.h>
+
+namespace {
+
+struct OptionCase {
+    std::vector<std::string> in;
+    std::vector<std::string> out;
+    bool enabled;
+    bool firstPaint;
+    const char* picture;  // "" when the default applies
+};
+
+const OptionCase kOptions[] = {
+    {{"sorvikhld", "x", "tick", "2330.TW"}, {"sorvikhld", "x", "tick", "2330.TW"}, true, false, ""},
+    {{"sorvikhld", "--no-sim", "x", "k", "2317.TW"}, {"sorvikhld", "x", "k", "2317.TW"}, false, false, ""},
+    {{"sorvikhld", "--png", "/tmp/a.png", "x"}, {"sorvikhld", "x"}, true, false, "/tmp/a.png"},
+    {{"sorvikhld", "--first-paint", "--offscreen"}, {"sorvikhld"}, true, true, ""},
+    // A --png without a file is not an option: it stays for the shell command.
+    {{"sorvikhld", "--png"}, {"sorvikhld", "--png"}, true, false, ""},
+};
+
+class SimMarketOptions : public ::testing::TestWithParam<OptionCase> {};
+
+TEST_P(SimMarketOptions, TakesItsOwnOptionsOut) {
+    const OptionCase& c = GetParam();
+    std::vector<std::string> storage = c.in;
+    std::vector<char*> argv;
+    for (std::string& s : storage) argv.push_back(s.data());
+    argv.push_back(nullptr);
+    CSimMarket market;
+    const int argc = market.TakeOptions(static_cast<int>(c.in.size()), argv.data());
+    std::vector<std::string> out(argv.begin(), argv.begin() + argc);
+    EXPECT_EQ(out, c.out);
+    EXPECT_EQ(argv[static_cast<size_t>(argc)], nullptr);
+    EXPECT_EQ(market.IsEnabled() != FALSE, c.enabled);
+    EXPECT_EQ(market.IsFirstPaintRun() != FALSE, c.firstPaint);
+    // Tests run offscreen: the picture goes to the given file or the default.
+    EXPECT_TRUE(market.IsOffscreen());
+    if (*c.picture) {
+        EXPECT_STREQ(market.GetPicturePath(), c.picture);
+    } else if (!c.firstPaint) {
+        EXPECT_STREQ(market.GetPicturePath(), (win32::HomeFolder() + "/sorvikhld-main.png").c_str());
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, SimMarketOptions, ::testing::ValuesIn(kOptions));
+
+TEST(SimMarket, StartsTheServerWithTheDefaultUserAndNamesItInTheServerList) {
+    sorvik::test::TempHome home;
+    std::string firstPassword;
+    CString firstUser;
+    for (int start = 0; start < 2; ++start) {
+        CSimMarket market;
+        CString error;
+        ASSERT_TRUE(market.Start(&error)) << error.GetString();
+        ASSERT_TRUE(market.IsRunning());
+        const CString address = market.GetServerAddress();
+        EXPECT_EQ(address.Find("127.0.0.1:"), 0) << address.GetString();
+
+        // The password lives only in the user's 0600 file.
+        const std::string userFile = simsession::DefaultUserFile();
+        struct stat st {};
+        ASSERT_EQ(::stat(userFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        const std::string userDir = userFile.substr(0, userFile.rfind('/'));
+        ASSERT_EQ(::stat(userDir.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u) << "nobody else may look into the folder, even while the file is written";
+        std::string id, password;
+        ASSERT_TRUE(simsession::ReadDefaultUser(userFile, &id, &password));
+        EXPECT_STREQ(market.GetDefaultUserId(), id.c_str());
+        EXPECT_GE(password.size(), 12u);
+
+        // The login-server list reads back one primary server: this one.
+        CLoginServerList list(win32::HomeProgramFolder().c_str());
+        ASSERT_TRUE(list.ReadFile((win32::HomeProgramFolder() + "/Qvs.cfg").c_str()));
+        ASSERT_EQ(list.GetCount(), 1);
+        EXPECT_STREQ(list.GetAt(0).Host, address);
+        EXPECT_STREQ(list.GetAt(0).Path, "qvssvr");
+        EXPECT_EQ(list.GetAt(0).Backup, 0);
+        std::string cfg;
+        ASSERT_TRUE(win32::ReadWholeFile(win32::HomeProgramFolder() + "/Qvs.cfg", cfg));
+        EXPECT_EQ(cfg.find(password), std::string::npos);
+
+        // A later start keeps the user made at the first.
+        if (start == 0) {
+            firstPassword = password;
+            firstUser = market.GetDefaultUserId();
+        } else {
+            EXPECT_EQ(password, firstPassword);
+            EXPECT_STREQ(market.GetDefaultUserId(), firstUser);
+        }
+        market.Stop();
+        EXPECT_FALSE(market.IsRunning());
+        EXPECT_TRUE(market.GetServerAddress().IsEmpty());
+    }
+}
+
+TEST(SimMarket, SilentLoginNeedsTheRunningMarket) {
+    CSimMarket market;
+    EXPECT_FALSE(market.StartSilentLogin());
+}
+
+} // namespace
