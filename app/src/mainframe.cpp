@@ -167,6 +167,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
 }
 
 BOOL CMainFrame::CreateDockingBars() {
+    if (!m_barFont.GetSafeHandle()) {
+        LOGFONT lf{};
+        if (CFont* gui = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)))) gui->GetLogFont(&lf);
+        lf.lfHeight = -15;
+        m_barFont.CreateFontIndirect(&lf);
+    }
     for (const DockBarSpec& spec : kDockBars) {
         auto* bar = static_cast<CDialogBar*>(this->*spec.member);
         UINT style = WS_CHILD | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
@@ -175,6 +181,7 @@ BOOL CMainFrame::CreateDockingBars() {
             return FALSE;
         }
         bar->SetWindowText(CStrUtil::LoadResourceString(spec.caption));
+        if (m_barFont.GetSafeHandle()) bar->SetFont(&m_barFont, FALSE);
         bar->EnableDocking(spec.place == DockBarSpec::DockBottomHidden ? CBRS_ALIGN_BOTTOM : CBRS_ALIGN_ANY);
         if (spec.place == DockBarSpec::DockBottomHidden) {
             DockControlBar(bar, AFX_IDW_DOCKBAR_BOTTOM);

@@ -283,15 +283,35 @@ void CMainFrame::ShowBar(CWnd* pBar, BOOL bShow) {
 
 void CMainFrame::SetPreviewState(BOOL bLeaving) {
     CXTPCommandBars* bars = GetCommandBars();
-    if (!bars) return;
-    for (int i = 0; i < bars->GetCount(); ++i) {
-        CXTPToolBar* bar = bars->GetAt(i);
-        if (!bar) continue;
-        if (!bLeaving) bar->SetVisible(FALSE);
-    }
-    if (bLeaving) {
-        if (bars->GetMenuBar()) bars->GetMenuBar()->SetVisible(TRUE);
-        LoadBarLayout();
+    if (!bLeaving) {
+        // Entering: hide the menu bar, the tool bars and the control bars
+        // that show now, and remember them.
+        m_previewHiddenToolBars.clear();
+        m_previewHiddenControlBars.clear();
+        for (int i = 0; bars && i < bars->GetCount(); ++i) {
+            CXTPToolBar* bar = bars->GetAt(i);
+            if (bar && bar->IsVisible()) {
+                m_previewHiddenToolBars.push_back(bar);
+                bar->SetVisible(FALSE);
+            }
+        }
+        if (bars && bars->GetMenuBar() && bars->GetMenuBar()->IsVisible()) {
+            m_previewHiddenToolBars.push_back(bars->GetMenuBar());
+            bars->GetMenuBar()->SetVisible(FALSE);
+        }
+        for (CControlBar* bar : {m_inspectorBar, m_messageBar, m_htmlBar, m_noticeBar, m_newsBar, m_fillReportBar}) {
+            if (bar && bar->m_hWnd && bar->IsWindowVisible()) {
+                m_previewHiddenControlBars.push_back(bar);
+                ShowControlBar(bar, FALSE, TRUE);
+            }
+        }
+    } else {
+        for (CXTPToolBar* bar : m_previewHiddenToolBars) bar->SetVisible(TRUE);
+        for (CControlBar* bar : m_previewHiddenControlBars)
+            if (bar->m_hWnd) ShowControlBar(bar, TRUE, TRUE);
+        m_previewHiddenToolBars.clear();
+        m_previewHiddenControlBars.clear();
+        SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(::LoadIcon(AfxGetInstanceHandle(), MAKEINTRESOURCE(2))));
     }
     RecalcLayout();
 }

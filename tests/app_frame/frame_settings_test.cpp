@@ -190,3 +190,26 @@ TEST_F(FrameTest, MaximumTrackingSizeFollowsTheFramesMonitorWhenThereAreSeveral)
 
 } // namespace
 } // namespace frametest
+
+namespace frametest {
+namespace {
+
+TEST_F(FrameTest, PreviewHidesTheShownBarsAndBringsThemBack) {
+    CXTPCommandBars* bars = frame->GetCommandBars();
+    CXTPToolBar* easy = frame->GetToolBar(CMainFrame::kEasyBar);
+    CXTPToolBar* html = frame->GetToolBar(CMainFrame::kHtmlBar);
+    ASSERT_TRUE(easy && html && bars->GetMenuBar());
+    bars->GetMenuBar()->SetVisible(TRUE);
+    easy->SetVisible(TRUE);
+    html->SetVisible(FALSE);
+    frame->SetPreviewState(FALSE);
+    EXPECT_FALSE(bars->GetMenuBar()->IsVisible());
+    EXPECT_FALSE(easy->IsVisible());
+    frame->SetPreviewState(TRUE);
+    EXPECT_TRUE(bars->GetMenuBar()->IsVisible());
+    EXPECT_TRUE(easy->IsVisible());
+    EXPECT_FALSE(html->IsVisible());
+}
+
+} // namespace
+} // namespace frametest

@@ -433,6 +433,11 @@ public:
     // The fill-report bar's accounts document as read at LoadSettings and
     // written back by SaveSettings (same file in the user data folder).
     CString m_fillReportAccounts;
+    // The font every docking bar is handed (15 pixels high).
+    CFont m_barFont;
+    // Bars hidden while a print preview shows, to be shown again after it.
+    std::vector<CXTPToolBar*> m_previewHiddenToolBars;
+    std::vector<CControlBar*> m_previewHiddenControlBars;
 };
 
 // ---- address dispatch helpers ----
