@@ -162,6 +162,9 @@ TEST_F(FrameDispatch, CommandNamesPostTheirCommand)
     EXPECT_TRUE(frame_->RunCommandUrl("page://x;command://sz_Map_SymbolMgr", id));
     EXPECT_EQ(id, 6410);
     EXPECT_EQ(DrainCommands(), std::vector<UINT>{6410});
+    // Message 0x5F4 opens a menu address handed over by another window.
+    EXPECT_EQ(frame_->SendMessage(0x5F4, reinterpret_cast<WPARAM>("command://sz_Map_SymbolMgr"), 0), 1);
+    EXPECT_EQ(DrainCommands(), std::vector<UINT>{6410});
     EXPECT_TRUE(boxes_.empty());
 }
 
@@ -208,8 +211,8 @@ TEST_F(FrameDispatch, OutsideBrowserAddressesReturnFalse)
 
     // Message 0x531 makes a plain or http address an outside-browser one.
     g_launched.clear();
-    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("example.com/a"), 0);
-    frame_->OnOpenBrowserMessage(reinterpret_cast<WPARAM>("http://example.com/b?c=1"), 0);
+    frame_->SendMessage(0x531, reinterpret_cast<WPARAM>("example.com/a"), 0);
+    frame_->SendMessage(0x531, reinterpret_cast<WPARAM>("http://example.com/b?c=1"), 0);
     ASSERT_EQ(g_launched.size(), 2u);
     EXPECT_EQ(g_launched[0].back(), "http://example.com/a");
     EXPECT_EQ(g_launched[1].back(), "http://example.com/b?c=1");
