@@ -234,5 +234,10 @@ TEST_F(Paint, PixelsKeptAcrossShrinkAndGrow) {
     EXPECT_EQ(GetPixel(dc, 399, 299), RGB(255, 255, 255));  // cut off by the shrink
     EXPECT_EQ(GetPixel(dc, 499, 399), RGB(255, 255, 255));
     ::ReleaseDC(w.m_hWnd, dc);
+    w.SetWindowPos(nullptr, 0, 0, 100, 60, flags);  // to far less than half: a new image
+    dc = ::GetDC(w.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 99, 59), RGB(255, 255, 255));
+    ::ReleaseDC(w.m_hWnd, dc);
     w.DestroyWindow();
 }

@@ -109,11 +109,13 @@ void EnsureImage(WindowRec* r) {
                                              std::max<LONG>(0, r->client.bottom - r->client.top))))
         return;
     if (!r->image.isNull() && w <= r->image.width() && h <= r->image.height() &&
-        r->image.format() == QImage::Format_RGB32) {
-        // Shrinking: the top-left part of the current pixels is the new image,
-        // so it stays in the same memory instead of a fresh buffer being
-        // allocated, touched and copied (first touches of new pages are a
-        // large part of a window's start-up cost).
+        r->image.format() == QImage::Format_RGB32 &&
+        2 * static_cast<qint64>(w) * h >= static_cast<qint64>(r->image.width()) * r->image.height()) {
+        // Shrinking a little: the top-left part of the current pixels is the
+        // new image, so it stays in the same memory instead of a fresh buffer
+        // being allocated, touched and copied (first touches of new pages are
+        // a large part of a window's start-up cost). A window that shrinks to
+        // less than half gets a new image, so it does not keep the memory.
         win32::gdi::FlushImage(&r->image);
         uchar* bits = r->image.bits();  // detaches first if the image is shared
         const qsizetype stride = r->image.bytesPerLine();
