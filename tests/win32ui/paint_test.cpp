@@ -201,3 +201,43 @@ TEST_F(Paint, OwnDcKeepsItsStateBetweenGetDcCalls) {
     DestroyWindow(h);
     EXPECT_EQ(GetTextColor(first), CLR_INVALID);  // gone with the window
 }
+
+// A window's pixels survive shrinking and growing again: what was drawn stays
+// where it was, and the area a window grows into starts white. The window is
+// large enough that its image is a mapped block of its own.
+TEST_F(Paint, PixelsKeptAcrossShrinkAndGrow) {
+    CWnd w;
+    ASSERT_TRUE(w.CreateEx(0, AfxRegisterWndClass(0), "resized", WS_POPUP, 0, 0, 400, 300, nullptr, nullptr));
+    HDC dc = ::GetDC(w.m_hWnd);
+    ASSERT_TRUE(dc);
+    SetPixel(dc, 399, 299, RGB(0, 128, 0));
+    SetPixel(dc, 250, 150, RGB(0, 0, 255));
+    SetPixel(dc, 0, 0, RGB(255, 0, 0));
+    ::ReleaseDC(w.m_hWnd, dc);
+    const UINT flags = SWP_NOZORDER | SWP_NOMOVE | SWP_NOACTIVATE;
+    w.SetWindowPos(nullptr, 0, 0, 300, 200, flags);
+    dc = ::GetDC(w.m_hWnd);
+    RECT box;
+    GetClipBox(dc, &box);
+    EXPECT_EQ(box.right, 300);
+    EXPECT_EQ(box.bottom, 200);
+    EXPECT_EQ(GetPixel(dc, 250, 150), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 299, 199), RGB(255, 255, 255));
+    SetPixel(dc, 299, 199, RGB(10, 20, 30));  // the last pixel of the smaller image
+    EXPECT_EQ(GetPixel(dc, 299, 199), RGB(10, 20, 30));
+    ::ReleaseDC(w.m_hWnd, dc);
+    w.SetWindowPos(nullptr, 0, 0, 500, 400, flags);
+    dc = ::GetDC(w.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 250, 150), RGB(0, 0, 255));
+    EXPECT_EQ(GetPixel(dc, 299, 199), RGB(10, 20, 30));
+    EXPECT_EQ(GetPixel(dc, 399, 299), RGB(255, 255, 255));  // cut off by the shrink
+    EXPECT_EQ(GetPixel(dc, 499, 399), RGB(255, 255, 255));
+    ::ReleaseDC(w.m_hWnd, dc);
+    w.SetWindowPos(nullptr, 0, 0, 100, 60, flags);  // to far less than half: a new image
+    dc = ::GetDC(w.m_hWnd);
+    EXPECT_EQ(GetPixel(dc, 0, 0), RGB(255, 0, 0));
+    EXPECT_EQ(GetPixel(dc, 99, 59), RGB(255, 255, 255));
+    ::ReleaseDC(w.m_hWnd, dc);
+    w.DestroyWindow();
+}

@@ -10,6 +10,9 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
+
+#include <sys/mman.h>
 
 namespace win32ui {
 
@@ -66,6 +69,32 @@ void UpdatePeer(WindowRec* r, const QRegion* clientRegion) {
     else r->peer->update();
 }
 
+// A window's backing image. A large one gets its pages mapped in one call
+// instead of one page fault at a time while it is first filled, which is
+// most of what a new image costs.
+static QImage NewWindowImage(int w, int h) {
+    constexpr size_t kMapAtLeast = 256 * 1024;
+    const size_t stride = static_cast<size_t>(w) * 4;
+    const size_t bytes = stride * static_cast<size_t>(h);
+    if (bytes >= kMapAtLeast) {
+        void* mem = ::mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_POPULATE, -1, 0);
+        if (mem != MAP_FAILED) {
+            auto* mapping = new std::pair<void*, size_t>(mem, bytes);
+            QImage img(static_cast<uchar*>(mem), w, h, static_cast<qsizetype>(stride), QImage::Format_RGB32,
+                       [](void* info) {
+                           auto* m = static_cast<std::pair<void*, size_t>*>(info);
+                           ::munmap(m->first, m->second);
+                           delete m;
+                       },
+                       mapping);
+            if (!img.isNull()) return img;
+            ::munmap(mem, bytes);
+            delete mapping;
+        }
+    }
+    return QImage(w, h, QImage::Format_RGB32);
+}
+
 void EnsureImage(WindowRec* r) {
     int w = r->rect.right - r->rect.left, h = r->rect.bottom - r->rect.top;
     if (w <= 0 || h <= 0) {
@@ -79,7 +108,23 @@ void EnsureImage(WindowRec* r) {
                                        QSize(std::max<LONG>(0, r->client.right - r->client.left),
                                              std::max<LONG>(0, r->client.bottom - r->client.top))))
         return;
-    QImage img(w, h, QImage::Format_RGB32);
+    if (!r->image.isNull() && w <= r->image.width() && h <= r->image.height() &&
+        r->image.format() == QImage::Format_RGB32 &&
+        2 * static_cast<qint64>(w) * h >= static_cast<qint64>(r->image.width()) * r->image.height()) {
+        // Shrinking a little: the top-left part of the current pixels is the
+        // new image, so it stays in the same memory instead of a fresh buffer
+        // being allocated, touched and copied (first touches of new pages are
+        // a large part of a window's start-up cost). A window that shrinks to
+        // less than half gets a new image, so it does not keep the memory.
+        win32::gdi::FlushImage(&r->image);
+        uchar* bits = r->image.bits();  // detaches first if the image is shared
+        const qsizetype stride = r->image.bytesPerLine();
+        auto* keep = new QImage(r->image);
+        r->image = QImage(bits, w, h, stride, QImage::Format_RGB32,
+                          [](void* info) { delete static_cast<QImage*>(info); }, keep);
+        return;
+    }
+    QImage img = NewWindowImage(w, h);
     img.fill(Qt::white);
     if (!r->image.isNull()) {
         win32::gdi::FlushImage(&r->image);
