@@ -30,23 +30,6 @@ void CopyField(char* field, size_t size, std::string_view text) {
     field[n] = '\0';
 }
 
-// An attribute value with the characters that would end it or start markup
-// written as references, so that any name, host or path reads back as it was.
-CString EscapeAttr(const char* text) {
-    CString out;
-    for (const char* p = text; *p; ++p) {
-        switch (*p) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '\'': out += "&apos;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += *p; break;
-        }
-    }
-    return out;
-}
-
 CString JoinPath(const CString& folder, const char* name) {
     CString path = folder;
     if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\' && path[path.GetLength() - 1] != '/') path += "\\";
@@ -167,8 +150,8 @@ CString CLoginServerList::BuildFileText() const {
                 win32::GetACP() == kBig5CodePage ? "big5" : "gb2312", m_hostSel ? 1 : 0);
     for (const QVS_SERVERINFO* e : m_entries) {
         CString line;
-        line.Format("<Qvs Name='%s' IP='%s' Path='%s' Backup='%d' />\r\n", EscapeAttr(e->Name).GetString(),
-                    EscapeAttr(e->Host).GetString(), EscapeAttr(e->Path).GetString(),
+        line.Format("<Qvs Name='%s' IP='%s' Path='%s' Backup='%d' />\r\n", CXmlWriter::Escape(e->Name).GetString(),
+                    CXmlWriter::Escape(e->Host).GetString(), CXmlWriter::Escape(e->Path).GetString(),
                     static_cast<int>(e->Backup));
         text += line;
     }

@@ -42,20 +42,6 @@ constexpr UINT kIdsSymbolPage2 = 47097;
 constexpr UINT kIdsSymbolExtPage = 47098;
 constexpr UINT kIdsPlainSymbolId = 60085;
 
-// An XML name as element names are spelt (ASCII letters, digits, '_', '-',
-// '.', and any non-ASCII character; not starting with a digit, '-' or '.').
-// A rights key that is not one can name no element and is not put into a query.
-bool IsXmlName(const CString& text) {
-    if (text.IsEmpty()) return false;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        bool ok = std::isalpha(c) || c == '_' || c >= 0x80 ||
-                  (i > 0 && (std::isdigit(c) || c == '-' || c == '.'));
-        if (!ok) return false;
-    }
-    return true;
-}
-
 msxml::IXMLDOMNodePtr SelectFrom(const msxml::IXMLDOMNodePtr& from, const CString& xpath) {
     msxml::IXMLDOMNodePtr out;
     if (!from || FAILED(from.selectSingleNode(xpath.GetString(), &out))) return nullptr;
@@ -332,7 +318,7 @@ BOOL CMenuConfig::ApplyMenuReplacements(CString& url) const {
 CString CMenuConfig::ChooseRightsQuery(const CXmlDoc& doc, LPCTSTR configQuery, LPCTSTR rightsQuery,
                                        LPCTSTR rightsProbe) const {
     CString key = Services().GetUserExtraValue("FullMenuKey");
-    if (key.IsEmpty() || !IsXmlName(key)) return configQuery;
+    if (key.IsEmpty() || !menutext::IsXmlName(key)) return configQuery;
     CString probe = rightsProbe;
     probe.Replace(kRightsPlaceholder, key);
     if (!SelectFrom(doc.GetRoot(), probe)) return configQuery;
@@ -502,7 +488,7 @@ BOOL CMenuConfig::ReadTickModes(const CXmlDoc& doc) {
     CString query = kTickModeQuery;
     if (Services().SupportsUJKExchanges()) {
         CString key = Services().GetUserExtraValue("FullMenuKey");
-        if (!key.IsEmpty() && IsXmlName(key)) {
+        if (!key.IsEmpty() && menutext::IsXmlName(key)) {
             CString rights = kTickModeRights;
             rights.Replace(kRightsPlaceholder, key);
             msxml::IXMLDOMNodePtr section = SelectFrom(doc.GetRoot(), rights);

@@ -54,4 +54,15 @@ CString LoadText(unsigned id) {
     return s;
 }
 
+bool IsXmlName(const CString& text) {
+    if (text.IsEmpty()) return false;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        const bool ok = std::isalpha(c) || c == '_' || c >= 0x80 ||
+                        (i > 0 && (std::isdigit(c) || c == '-' || c == '.'));
+        if (!ok) return false;
+    }
+    return true;
+}
+
 } // namespace menutext

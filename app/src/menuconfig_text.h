@@ -13,6 +13,11 @@ bool SplitUrl(const CString& url, CString& address, CString& query);
 // "://" after at least one character.
 inline bool IsAddressText(const CString& text) { return text.Find("://") > 0; }
 
+// An XML name as element names are spelt (ASCII letters, digits, '_', '-',
+// '.', and any non-ASCII character; not starting with a digit, '-' or '.').
+// A rights key that is not one can name no element and is never put into a query.
+bool IsXmlName(const CString& text);
+
 // Non-empty and only decimal digits.
 bool IsAllDigits(const CString& text);
 

@@ -20,17 +20,6 @@ constexpr unsigned kIdsAllProviders = 43692;
 // Extension of the user's saved page files.
 constexpr const char* kPageFileExtension = "qvp";
 
-bool IsXmlName(const CString& text) {
-    if (text.IsEmpty()) return false;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        unsigned char c = static_cast<unsigned char>(text[i]);
-        bool ok = std::isalpha(c) || c == '_' || c >= 0x80 ||
-                  (i > 0 && (std::isdigit(c) || c == '-' || c == '.'));
-        if (!ok) return false;
-    }
-    return true;
-}
-
 msxml::IXMLDOMNodePtr Select(const CXmlDoc& doc, const CString& xpath) {
     msxml::IXMLDOMElementPtr root = doc.GetRoot();
     msxml::IXMLDOMNodePtr out;
@@ -92,7 +81,7 @@ int CModuleMap::LoadFromMenuXml(const CXmlDoc& doc) {
     RemoveAll();
     msxml::IXMLDOMNodePtr node;
     CString key = Owner().Services().GetUserExtraValue("FullMenuKey");
-    if (!key.IsEmpty() && IsXmlName(key)) {
+    if (!key.IsEmpty() && menutext::IsXmlName(key)) {
         CString rights = "//UserAuth/Module";
         rights.Replace(CMenuConfig::kRightsPlaceholder, key);
         node = Select(doc, rights);
@@ -107,7 +96,7 @@ int CModuleMap::LoadSalesMenu(const CXmlDoc& doc) {
     RemoveAll();
     msxml::IXMLDOMNodePtr node;
     CString version = Owner().Services().GetUserExtraValue("SalesMenu");
-    if (!version.IsEmpty() && IsXmlName(version)) {
+    if (!version.IsEmpty() && menutext::IsXmlName(version)) {
         CString path = "/Configuration/SalesMenu/Version";
         path.Replace("Version", version);
         node = Select(doc, path);

@@ -478,9 +478,7 @@ BOOL CqvDoc::OnToolTipText(UINT, NMHDR* pNMHDR, LRESULT* pResult)
         w->szText[n] = 0;
     } else {
         // Cut on a character boundary so the buffer holds whole characters.
-        size_t n = std::min(utf8.size(), sizeof a->szText - 1);
-        while (n > 0 && n < utf8.size() && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
-            --n;
+        const size_t n = win32::EncodedBoundary(utf8, CP_UTF8, sizeof a->szText - 1);
         std::memcpy(a->szText, utf8.data(), n);
         a->szText[n] = 0;
     }
