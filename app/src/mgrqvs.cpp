@@ -39,18 +39,8 @@ constexpr int kLogError = 8;
 constexpr int kLogNotify = 16;
 constexpr int kLogLogin = 64;
 
-const CVerInfo& Identity() {
-    static const CVerInfo info = [] {
-        CVerInfo v;
-        CFileVersion fv;
-        if (fv.Open())
-            fv.VersionInfo(v);
-        return v;
-    }();
-    return info;
-}
 
-CString AppId() { return Identity()[8]; }
+CString AppId() { return GetVersionTexts()[8]; }
 
 // Scoped "<name> ... " log of one pass.
 class PassLog {
@@ -159,7 +149,7 @@ BOOL MgrQvs::HandleVersionUpdate() {
     // The update notice of the frame manager is not built yet; the log says
     // what it would offer.
     CString version, name, address, further;
-    if (tell && FindNewestUpdate(Identity()[8], version, name, address, further))
+    if (tell && FindNewestUpdate(GetVersionTexts()[8], version, name, address, further))
         g_log.Write(kLogNotify, "Qvs Notify: newest version %s of %s", version.GetString(), name.GetString());
     return tell;
 }

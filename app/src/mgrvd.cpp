@@ -73,15 +73,7 @@ CString LoadText(UINT id) {
     return s;
 }
 
-CString AppId() {
-    static const CString id = [] {
-        CVerInfo v;
-        CFileVersion fv;
-        if (fv.Open()) fv.VersionInfo(v);
-        return CString(v[8]);
-    }();
-    return id;
-}
+CString AppId() { return GetVersionTexts()[8]; }
 
 // qv.ini: the home folder's program copy when it holds one, else the
 // installed program folder's.

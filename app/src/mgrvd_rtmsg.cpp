@@ -13,11 +13,12 @@
 #include "app/mgrvd.h"
 
 #include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
+#include "resources/version.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
-#include "resources/version.h"
 #include "win32/encoding.h"
 #include "win32/timeutil.h"
 #include "zirevu/regconfig.h"
@@ -99,12 +100,7 @@ CString LoginTimeKey() {
     return FrameKey(CString(buf));
 }
 
-CString AppId() {
-    CVerInfo v;
-    CFileVersion fv;
-    if (fv.Open()) fv.VersionInfo(v);
-    return CString(v[8]);
-}
+CString AppId() { return GetVersionTexts()[8]; }
 
 bool IsAddressedHere(const RTMessage& m) {
     const CString app = AppId();

@@ -31,17 +31,6 @@
 namespace {
 CQVLog g_log("CQvcMgr");
 
-// The program's identity texts, read once from the version block.
-const CVerInfo& Identity() {
-    static const CVerInfo info = [] {
-        CVerInfo v;
-        CFileVersion fv;
-        if (fv.Open())
-            fv.VersionInfo(v);
-        return v;
-    }();
-    return info;
-}
 
 CString VersionText() {
     CFileVersion fv;
@@ -178,7 +167,7 @@ CUserSettings* GetUserSettingStore() { return GetQvcMgr()->GetUserSettingStore()
 // ---- registration and the manager thread ------------------------------------------------
 
 void CQvcMgr::FillStartupTexts() {
-    const CVerInfo& id = Identity();
+    const CVerInfo& id = GetVersionTexts();
     m_strLocalIP.Empty();
     char ip[128] = {};
     if (CQvcUtil::GetLocalIP(ip, sizeof ip))
@@ -288,7 +277,7 @@ void CQvcMgr::StopSplash() { m_splash.reset(); }
 
 // ---- primary connection ------------------------------------------------------------------
 
-bool UsesTradeLogin() { return !Identity()[10].IsEmpty(); }
+bool UsesTradeLogin() { return !GetVersionTexts()[10].IsEmpty(); }
 
 CMgrBase* GetPrimaryManager() {
     if (UsesTradeLogin())

@@ -29,6 +29,17 @@ CString OwnRegionString() {
 
 const CString& GetQvAppId() { return g_appId; }
 
+const CVerInfo& GetVersionTexts() {
+    static const CVerInfo info = [] {
+        CVerInfo v;
+        CFileVersion fv;
+        if (fv.Open())
+            fv.VersionInfo(v);
+        return v;
+    }();
+    return info;
+}
+
 CString GetFrameMgrClassName() { return "SORVIKFrameMgr" + g_appId; }
 
 CString FormatFileDate(const SYSTEMTIME& date) {

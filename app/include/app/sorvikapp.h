@@ -5,6 +5,8 @@
 // header block of the maker's web pages.
 #include "win32/afxwin.h"
 
+struct CVerInfo;
+
 #include <map>
 #include <memory>
 #include <string>
@@ -213,6 +215,9 @@ private:
 
 // The application object, or null when the running CWinApp is not one.
 CSorvikApp* GetSorvikApp();
+// The identity texts of the program's version record (company key, product
+// key, application id ...), read once; they are the same in both editions.
+const CVerInfo& GetVersionTexts();
 // The application id (process-wide, read with the identity at start-up).
 const CString& GetQvAppId();
 // The frame manager's window class: "SORVIKFrameMgr" followed by the id.

@@ -12,6 +12,8 @@
 // One object exists for the whole program, reached through g_pStockMgr. The
 // managers reach it through RelayToStockMgr, which drops a notification once
 // the stock manager is gone (its window destroyed or the object deleted).
+#include "qvnotice/qvnotice.h"
+#include "qvs/qvsapi.h"
 #include "qvstock/qvdefs.h"
 #include "win32/afxcoll.h"
 #include "win32/afxwin.h"
@@ -25,20 +27,11 @@ class RODIvuviRer;
 class CColorSet;
 struct QVS_AUTHINFO;
 
-// The five relayed notifications.
-#ifndef WM_SESSION_NOTIFY
-#define WM_SESSION_NOTIFY 1134
-#endif
-#ifndef WM_MSG_NOTIFY
-#define WM_MSG_NOTIFY 1144
-#endif
-#ifndef WM_QUERY_NOTIFY
-#define WM_QUERY_NOTIFY 1154
-#endif
-#ifndef WM_MSG_DIRECT_NOTIFY
-#define WM_MSG_DIRECT_NOTIFY 1164
-#endif
-// WM_QUOTE_NOTIFY (1124) comes from qvstock/qvdefs.h.
+// The five relayed notifications: WM_QUOTE_NOTIFY (1124, qvstock/qvdefs.h),
+// the session library's (1134), and the message and account-query
+// services' WM_MSG_NOTIFY, WM_QUERY_NOTIFY and WM_MSG_DIRECT_NOTIFY
+// (1144, 1154, 1164, qvnotice/qvnotice.h).
+#define WM_SESSION_NOTIFY WM_QVS_NOTIFY
 
 // Control id of the notify window under the frame manager.
 inline constexpr UINT IDC_STOCKMGR_NOTIFY = 1001;
