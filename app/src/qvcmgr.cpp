@@ -89,7 +89,6 @@ struct CQvcMgr::ThreadState {
     }
 };
 
-struct CQvcMgr::Splash {};
 
 DWORD CQvcMgrThread::Run(LPVOID param) {
     std::unique_ptr<std::shared_ptr<CQvcMgr::ThreadState>> holder(
@@ -273,7 +272,7 @@ void CQvcMgr::StopManagerThread() {
 // The splash window is not built yet: nothing is shown while the program
 // starts or closes.
 void CQvcMgr::ShowSplash(int, CWnd*) {}
-void CQvcMgr::StopSplash() { m_splash.reset(); }
+void CQvcMgr::StopSplash() {}
 
 // ---- primary connection ------------------------------------------------------------------
 

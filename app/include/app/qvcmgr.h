@@ -107,8 +107,6 @@ private:
     CString m_strRegionVersionKey;
     std::shared_ptr<ThreadState> m_thread;   // manager thread, its events and pass result
     HANDLE m_hThread = nullptr;              // null when no manager thread runs
-    struct Splash;
-    std::unique_ptr<Splash> m_splash;
     CLoginServerList* m_pServerList = nullptr;  // owned
 };
 
