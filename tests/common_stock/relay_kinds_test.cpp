@@ -20,13 +20,14 @@ using stocktest::StockFixture;
 struct Seen {
     UINT message;
     WPARAM kind;
+    HWND hWnd;
 };
 std::vector<Seen> g_seen;
 std::function<void(WPARAM, LPARAM)> g_onQuote;
 
 LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg >= WM_QUOTE_NOTIFY && msg <= WM_MSG_DIRECT_NOTIFY) {
-        g_seen.push_back({msg, wp});
+        g_seen.push_back({msg, wp, h});
         if (msg == WM_QUOTE_NOTIFY && g_onQuote) g_onQuote(wp, lp);
         return 0;
     }
@@ -70,6 +71,38 @@ protected:
     }
     HWND pane = nullptr;
 };
+
+// ---- registration changes inside a handler ------------------------------------------------
+
+TEST_F(RelayKinds, HandlersThatChangeTheRegistrationsOfTheRelayTheyAreIn) {
+    HWND a = NewPane(), b = NewPane(), c = NewPane(), d = NewPane();
+    for (HWND h : {a, b, c, d}) mgr->AddNotifyWnd(h);
+    auto reached = [] {
+        std::vector<HWND> out;
+        for (const Seen& s : g_seen) out.push_back(s.hWnd);
+        return out;
+    };
+    // the first window served leaves and comes back, unregisters c and
+    // destroys d without unregistering it
+    bool done = false;
+    g_onQuote = [&](WPARAM, LPARAM) {
+        if (done) return;
+        done = true;
+        mgr->RemoveNotifyWnd(pane);
+        mgr->AddNotifyWnd(pane);
+        mgr->RemoveNotifyWnd(c);
+        DestroyWindow(d);
+    };
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0), 1);
+    EXPECT_EQ(reached(), (std::vector<HWND>{pane, a, b})) << "no window twice, none that left, none that died";
+    EXPECT_EQ(mgr->GetNotifyWndCount(), 4) << "a, b, the dead d, and the pane at the end";
+    g_onQuote = nullptr;
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0);
+    EXPECT_EQ(reached(), (std::vector<HWND>{a, b, pane}));
+    for (HWND h : {a, b, c}) DestroyWindow(h);
+}
 
 // ---- kinds acted on before the relay -----------------------------------------------------
 
