@@ -16,6 +16,7 @@
 #include "win32/cstring.h"
 
 class CColorSetUtil;
+class CMemDC;
 
 // WM_NOTIFY values of the grid (wParam). The record's fields for each:
 //   GN_HEADERCLICK    id: control id,  code: column      header cell pressed and released inside itself
@@ -161,18 +162,18 @@ public:
     virtual int GetRowHeight();
 
     // The memory DC shared by every grid window (made on first use).
-    static class CMemDC& SharedMemDC();
+    static CMemDC& SharedMemDC();
 
 protected:
-    afx_msg void OnPaint();
-    afx_msg BOOL OnEraseBkgnd(CDC* pDC);
-    afx_msg void OnSize(UINT nType, int cx, int cy);
-    afx_msg void OnMouseMove(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
-    afx_msg void OnLButtonDblClk(UINT nFlags, CPoint point);
-    afx_msg void OnCancelMode();
-    afx_msg BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnMouseMove(UINT nFlags, CPoint point);
+    void OnLButtonDown(UINT nFlags, CPoint point);
+    void OnLButtonUp(UINT nFlags, CPoint point);
+    void OnLButtonDblClk(UINT nFlags, CPoint point);
+    void OnCancelMode();
+    BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
     DECLARE_MESSAGE_MAP()
 
     // Header and rows that meet the update rectangle.
