@@ -37,9 +37,3 @@ CString GetSymbolExchangePart(const CString& symbolId);
 CString GetSymbolCaption(const CString& symbolId, const CString& exchange = CString(), BOOL bWithID = FALSE,
                          BOOL bCheckExchange = TRUE);
 
-// The symbol library's indicator search dialogs. FALSE only without a
-// symbol-list manager; the callers judge by the out texts.
-BOOL SearchFinancialIndicator(HWND hParent, const CString& text, CString& out1, CString& out2);
-BOOL SearchCommodityIndicator(HWND hParent, const CString& text, CString& out1, CString& out2, const CString& text1,
-                              const CString& text2, int infoType);
-BOOL SearchOptionIndicator(HWND hParent, const CString& text, CString& out1, CString& out2, CString& out3);
