@@ -17,8 +17,7 @@ CQVSymbolListMgr* SymbolListMgr() { return g_pStockMgr ? g_pStockMgr->GetSymbolL
 CSymbolTableMgr* SymbolTable() { return g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr; }
 
 BOOL LookUp(int field, const CString& symbol, const CString& exchange, CString& out) {
-    CSymbolTableMgr* table = SymbolTable();
-    return table ? table->LookUpSymbolGetString(field, symbol, exchange, out) : FALSE;
+    return g_pStockMgr ? g_pStockMgr->LookUpSymbolGetString(field, symbol, exchange, out) : FALSE;
 }
 
 // The symbol table's split of a symbol text into its code and exchange part
@@ -186,8 +185,7 @@ BOOL GetSymbolInfoName(const CString& symbolId, CString& display) {
 
 BOOL GetSymbolName(CStockMgr* pStockMgr, const CString& symbolId, CString& name) {
     if (symbolId.IsEmpty() || !pStockMgr) return FALSE;
-    CSymbolTableMgr* table = pStockMgr->GetSymbolTableMgr();
-    return table ? table->LookUpSymbolGetString(SYMFLD_NAME, symbolId, "", name) : FALSE;
+    return pStockMgr->LookUpSymbolGetString(SYMFLD_NAME, symbolId, "", name);
 }
 
 CString GetSymbolExchangePart(const CString& symbolId) {
