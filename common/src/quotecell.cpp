@@ -250,8 +250,14 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
     const COLORREF fall = Entry(scheme, CLR_FALL);
     if (!c.pFont || !dc) return;
     CFont* oldFont = dc->SelectObject(c.pFont->GetFont());
-    const int oldBkMode = dc->GetBkMode();
-    const COLORREF oldBkColour = dc->GetBkColor();
+    // The background mode and colour are put back only when a step changed them.
+    int oldBkMode = -1;
+    COLORREF oldBkColour = 0;
+    auto keepBackground = [&] {
+        if (oldBkMode != -1) return;
+        oldBkMode = dc->GetBkMode();
+        oldBkColour = dc->GetBkColor();
+    };
 
     const int field = c.nField;
     CStockKey* key = c.pKey;
@@ -277,6 +283,7 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
                                            key->GetField(FID_PRICE), key->GetField(FID_PREV_PRICE), flat, rise, fall,
                                            key->GetExchID(), key->GetField(FID_ENTITLEMENT), TRUE, c.bExtraMark);
             }
+            keepBackground();
             ApplyLimitBackground(dc, key, field, cell.value, scheme);
         }
     } else if (IsChangeField(field)) {
@@ -299,6 +306,7 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
             const int v = cell.value == -1 ? 0 : (cell.value + 5) / 10;
             const double left = cell.value == -1 ? 0.0 : v * 0.01;
             const double right = cell.value == -1 ? 0.0 : (10000 - v) * 0.01;
+            keepBackground();   // the fills set the background colour
             DrawProportionBar(dc, text, Entry(scheme, CLR_LOWER_LIMIT_BACK), left, rise, right, Entry(scheme, 302),
                               FALSE);
         }
@@ -307,9 +315,11 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
         DrawTickTrendGlyphs(&cell.text, dc, c.pFont, text, glyphs, flat, rise, fall);
     } else if (field == FID_VOLUME_RATIO) {
         cell.text.Empty();
+        keepBackground();
         DrawVolumeBar(dc, c.pModel, text, rise, fall, cell.value);
     } else if (field == 161) {
         cell.text.Empty();
+        keepBackground();
         if (key && cell.value != QV_MISSING)
             DrawChangeBar(dc, c.pModel, text, rise, fall, cell.value, Entry(scheme, 302));
     }
@@ -346,6 +356,7 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
             CString rowId;
             rows.Get(c.nDataRow, rowId, FALSE);
             RECT fill = text;
+            keepBackground();
             FillStatusBackground(key, dc, scheme, &fill, &colour, rowId.IsEmpty() ? key->GetID() : rowId);
             dc->SetTextColor(colour);
         }
@@ -359,8 +370,10 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
         dc->DrawText(cell.text, &text, fitting | kTextFlags | DT_END_ELLIPSIS);
     }
     dc->SetTextColor(oldColour);
-    dc->SetBkMode(oldBkMode);
-    dc->SetBkColor(oldBkColour);
+    if (oldBkMode != -1) {
+        dc->SetBkMode(oldBkMode);
+        dc->SetBkColor(oldBkColour);
+    }
     dc->SelectObject(oldFont);
     if (c.pText) *c.pText = cell.text;
 }

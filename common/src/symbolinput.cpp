@@ -199,8 +199,11 @@ CString GetSymbolExchangePart(const CString& symbolId) {
 CString GetSymbolCaption(const CString& symbolId, const CString& exchangeText, BOOL bWithID, BOOL bCheckExchange) {
     CString exchange = exchangeText;
     if (exchange.IsEmpty() && bCheckExchange) {
+        // A full id carries its exchange part; a bare code takes the default
+        // exchange the symbol table finds for it.
+        exchange = ExchangeAfterFirstDot(symbolId);
         CString code;
-        if (!TableSplit(SymbolTable(), symbolId, code, exchange)) exchange = ExchangeAfterFirstDot(symbolId);
+        if (exchange.IsEmpty()) TableSplit(SymbolTable(), symbolId, code, exchange);
         if (exchange.IsEmpty()) return symbolId;
     }
     CString name;

@@ -100,6 +100,25 @@ TEST_F(QuoteCellTest, CellTextIsTheKeysFormattedValue) {
     EXPECT_EQ(code, market->ids[3]);
 }
 
+TEST_F(QuoteCellTest, LimitPricesAreDrawnOnTheirBackgrounds) {
+    CStockKey* key = market->keys[0].get();
+    ASSERT_NE(key->GetField(FID_LIMIT_UP), QV_MISSING);
+    const COLORREF upper = Colour(CLR_UPPER_LIMIT_BACK), lower = Colour(CLR_LOWER_LIMIT_BACK);
+    ASSERT_NE(upper, Colour(CLR_BACKGROUND));
+    ASSERT_NE(lower, Colour(CLR_BACKGROUND));
+    struct Case {
+        int field;
+        bool onUpper, onLower;
+    };
+    const Case cases[] = {{FID_LIMIT_UP, true, false}, {FID_LIMIT_DOWN, false, true}, {FID_REF, false, false}};
+    for (const Case& c : cases) {
+        EXPECT_EQ(PaintAndCount(0, c.field, upper) > 0, c.onUpper) << c.field;
+        EXPECT_EQ(PaintAndCount(0, c.field, lower) > 0, c.onLower) << c.field;
+        // The painter leaves the DC as it found it.
+        EXPECT_EQ(dc->GetBkMode(), TRANSPARENT) << c.field;
+    }
+}
+
 TEST_F(QuoteCellTest, NothingIsDrawnWithoutDcOrFont) {
     QuoteCellPaint c = market->Cell(dc, 0, FID_PRICE, CRect(0, 0, 100, 20), nullptr);
     c.pFont = nullptr;
@@ -167,6 +186,22 @@ TEST_F(QuoteCellTest, AtMostTwelveTrendGlyphs) {
             found += red;
         }
         EXPECT_EQ(found, c.glyphs) << c.name;
+    }
+}
+
+TEST_F(QuoteCellTest, TwoCharacterNamesGetAFullWidthSpace) {
+    struct Case {
+        const char* name;
+        BOOL spacing;
+        const char* drawn;
+    };
+    const Case cases[] = {
+        {"台積", TRUE, "台\u3000積"}, {"台積", FALSE, "台積"}, {"台積電", TRUE, "台積電"}, {"AB", TRUE, "AB"},
+    };
+    for (const Case& c : cases) {
+        CString text = c.name;
+        DrawSymbolNameText(dc, market->keys[0].get(), FID_NAME, CRect(0, 0, 120, 20), &text, 0, c.spacing);
+        EXPECT_EQ(std::string(text), c.drawn) << c.name;
     }
 }
 
