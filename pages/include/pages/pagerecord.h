@@ -23,7 +23,6 @@ class CQVSymbolListMgr;
 class RODIvuviRer;
 
 constexpr int kMaxPageAreas = 32;
-constexpr int kMaxAreaTabs = 16;
 
 class CPaneAreaRecord {
 public:

@@ -99,6 +99,14 @@ public:
     CPaneWnd* FindQuickReportPane(BOOL show);
     void ClearLayoutUndo();
     BOOL CanUndoLayout() const;
+    // Tells the active pane of every area of the current tab that a split bar
+    // drag starts (non-zero) or ends (0).
+    void NotifyPanesTracking(int tracking);
+    // The background of the split layouts: colour-scheme entry 0, entry 2 in
+    // screen mode 2.
+    COLORREF GetSplitBackColor() const;
+    // A colour-scheme entry of the main frame's scheme.
+    COLORREF GetSchemeColor(int entry) const;
     CMultiDocTabCtrl* GetTabStrip() const { return m_pTabStrip.get(); }
     CRect GetTabStripRect() const { return m_rcTabStrip; }
     BOOL IsLinkMode() const { return m_bLinkMode != 0; }
