@@ -1,6 +1,8 @@
 // The main frame, the page file and the test panes of the frame tests.
 #include "frame_fixture.h"
 
+#include "app/appwnd.h"
+#include "common/colorset.h"
 #include "common/stockmgr.h"
 
 namespace panetest {
@@ -11,6 +13,22 @@ BEGIN_MESSAGE_MAP(CSymbolPane, CPaneWnd)
     ON_MESSAGE(kMsgPaneSymbol, OnSymbol)
     ON_MESSAGE(kMsgPaneSymbolList, OnList)
 END_MESSAGE_MAP()
+
+void CSymbolPane::DrawBackground(CDC* pDC)
+{
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    pDC->FillSolidRect(&client, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
+    CString symbol;
+    if (CModeData* data = GetCurrentModeData())
+        data->GetSymbol(symbol);
+    CString title;
+    GetCaption(&title, FALSE);
+    pDC->SetBkMode(TRANSPARENT);
+    pDC->SetTextColor(scheme ? scheme->GetColor(21) : RGB(255, 255, 255));
+    pDC->TextOut(8, 8, title + "  " + symbol);
+}
 
 void PageFrameTest::SetUp()
 {

@@ -81,6 +81,8 @@ public:
         CModeData* data = GetCurrentModeData();
         return data && data->GetSymbol(id);
     }
+    // The background of the colour scheme and the symbol of the settings.
+    void DrawBackground(CDC* pDC) override;
     std::vector<std::string> received;
     std::vector<CListID*> lists;
 

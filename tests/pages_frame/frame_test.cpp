@@ -279,3 +279,35 @@ TEST_F(PageFrameTest, PanesAreRegisteredForNotificationsWhileTheyExist)
     win32ui::PumpPendingMessages();
     EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before);
 }
+
+TEST_F(PageFrameTest, PickingATabInTheStripActivatesItAndMarksThePage)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}}, AreaSpec{{{kTick, -1}}}}, 1);
+    CPaneFrame* area = Frame(0);
+    EXPECT_FALSE(area->IsActiveFrame());
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    area->SendMessage(CMultiDocTabCtrl::kTabSelecting, 2, 0);
+    EXPECT_EQ(area->GetActiveIndex(), 2);
+    EXPECT_TRUE(area->IsActiveFrame()) << "the picked area becomes the page's active area";
+    EXPECT_TRUE(area->GetPaneWnd(2)->IsWindowVisible());
+    EXPECT_FALSE(area->GetPaneWnd(0)->IsWindowVisible());
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+// Writes the picture of a page of two areas, the first with three tabs, when
+// SORVIK_PANE_FRAME_PNG names a file.
+TEST_F(PageFrameTest, PictureOfAFrameWithThreeTabs)
+{
+    OpenPage({AreaSpec{{{kTick, 2}, {kOther, 2}, {kTick, 2}}, 1}, AreaSpec{{{0, 2}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area && area->GetTabStrip());
+    EXPECT_EQ(area->GetTabStrip()->GetItemCount(), 3);
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    Data(0, 1)->symbol = "2330.TW";
+    area->RefreshTabNames();
+    win32ui::PumpPendingMessages();
+    if (const char* path = std::getenv("SORVIK_PANE_FRAME_PNG")) {
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
+    }
+}
