@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -296,4 +297,55 @@ TEST_F(PageViewTest, LockedOrZoomedPageIgnoresDrags)
         view->DestroyWindow();
         doc.reset();
     }
+}
+
+// A two-tab page split 2 x 2. With SORVIK_PAGE_PICTURE set, the view is also
+// drawn into that PNG file for a look.
+TEST_F(PageViewTest, TwoTabPageSplitTwoByTwo)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("\xE5\x8F\xB0\xE8\x82\xA1", 2, 2));        // 台股
+    set.AddPage(-1, GridTab("\xE6\x9C\x9F\xE8\xB2\xA8", 2, 2));        // 期貨
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    host->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    ASSERT_EQ(split->GetAreaCount(), 4);
+    const auto areas = Layout(split);
+    // Four quarters: two columns and two rows that meet.
+    EXPECT_EQ(areas[0].top, areas[1].top);
+    EXPECT_EQ(areas[0].left, areas[2].left);
+    EXPECT_LT(areas[0].right, areas[1].left);
+    EXPECT_LT(areas[0].bottom, areas[2].top);
+    EXPECT_EQ(pv->GetTabStrip()->GetItemCount(), 2);
+    EXPECT_EQ(pv->GetTabStripRect().Width(), kPageTabStripWidth);
+    if (const char* path = std::getenv("SORVIK_PAGE_PICTURE")) {
+        pv->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
+    }
+}
+
+TEST_F(PageViewTest, SplittingAnAreaDropsTheUndoSnapshots)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    Drag(split, 10);
+    ASSERT_TRUE(split->CanUndoLayout());
+    // The snapshot names two areas; after the split there are three.
+    auto* pane = new CPaneRecord;
+    ASSERT_TRUE(doc->GetPageInfo()->InsertArea(-1, pane));
+    ASSERT_TRUE(split->Split(1, 1, doc->GetPageInfo()->GetAreaPaneList(2)));
+    EXPECT_EQ(split->GetAreaCount(), 3);
+    EXPECT_FALSE(split->CanUndoLayout());
+    split->UndoLayout();  // nothing to undo, nothing moved to a stale rectangle
+    EXPECT_EQ(split->GetAreaCount(), 3);
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2), pane);
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2)->GetRect(), RectOf(split->GetAreaWnd(2), split));
 }

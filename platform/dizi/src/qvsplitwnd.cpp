@@ -48,7 +48,8 @@ CWnd* CQVSplitWnd::CreatePaneWindow(int pane, const RECT& rect, UINT id, void* i
         return nullptr;
     }
     if (!wnd->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, this, id, info)) {
-        delete wnd;
+        // A failed creation ends in the window's PostNcDestroy, where area
+        // windows delete themselves: the object is gone.
         return nullptr;
     }
     m_pAreaWnd[pane] = wnd;
