@@ -20,8 +20,8 @@
 // colours compiled in below, so that text is never drawn black on black.
 #include "common/colorset.h"
 
+#include "common/quotecheck.h"
 #include "common/stockmgr.h"
-#include "paintstatus.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
@@ -154,16 +154,13 @@ bool LookupCategoryCode(const CString& symbolId, long& code) {
     return table && table->LookUpSymbolGetValue(172, symbolId, "", &code);
 }
 
-// Whether the user may see the symbol's exchange.
+// Whether the user may see the symbol's exchange (every symbol while there
+// is no stock manager).
 bool ExchangeVisible(const CString& symbolId) {
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    if (!table) return true;
-    CString code;
-    int exchId = 0;
-    if (!table->LookUpSymbolGetString(112, symbolId, "", code) || code.IsEmpty()) return false;
-    if (!table->LookUpSymbolGetInt(112, symbolId, "", &exchId) || !table->IsAuthorizedExch(exchId)) return false;
-    const QVS_AUTHINFO* right = g_pStockMgr->GetExchangeRight(code);
-    return !right || right->Valid != 0;
+    if (!g_pStockMgr) return true;
+    BOOL authorized = FALSE;
+    g_pStockMgr->IsSymbolExchAuthorized(symbolId, &authorized);
+    return authorized != FALSE;
 }
 
 int TitleFieldCount() {
@@ -366,7 +363,7 @@ COLORREF GetChangeColor(CStockKey* key, CColorSet* scheme) {
     if (!key) return scheme->GetColor(CLR_FLAT);
     const int rule = GetFieldColorRule(79, scheme);
     int change = 0;
-    if (paint::StatusPriceApplies(key)) {
+    if (UsesStatusPriceField(key)) {
         CString text;
         change = key->GetFieldString(479, text);
     } else
