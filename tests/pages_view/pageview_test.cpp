@@ -60,7 +60,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(kColorSetResourceId);
         scheme = std::make_unique<CColorSet>();
-        scheme->SelectPreset(1);
+        scheme->SelectPreset(0);  // the main frame's default
         g_scheme = scheme.get();
         savedHooks = GetAppWndHooks();
         CAppWndHooks hooks = savedHooks;
