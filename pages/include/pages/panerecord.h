@@ -9,11 +9,10 @@
 // The settings of the current mode are kept as the stored "Mode" element and
 // written back as they were read, so a page keeps every setting of its panes
 // across a read and a save.
+#include "pages/modeclasstable.h"
 #include "win32/afxwin.h"
 
 class IAttrSet;
-
-constexpr int kMaxPaneMode = 17;
 
 class CPaneRecord {
 public:
