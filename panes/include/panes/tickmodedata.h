@@ -12,8 +12,12 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
+
+class CFontRef;
+class CFontSet;
 
 class CTickModeData : public CModeData {
     DECLARE_DYNCREATE(CTickModeData)
@@ -32,17 +36,24 @@ public:
     BOOL Load(IAttrSet* set, int version) override;
     CListID* GetListID(int checkState) override;
     void SetListID(CListID& id) override;
-    BOOL HasListID() override { return TRUE; }
-    BOOL AcceptsListType(int) override { return TRUE; }
-    BOOL GetSymbol(CString& out) override;
+    BOOL HasListID() const override { return TRUE; }
+    BOOL AcceptsListType(int) const override { return TRUE; }
+    BOOL GetSymbol(CString& out) const override;
     // force stores the symbol unchecked; keepStored only checks it.
     BOOL SetSymbol(const CString& symbol, BOOL force, BOOL keepStored) override;
-    BOOL IsSymbolKnown(int reserved) override;
+    BOOL IsSymbolKnown(int reserved) const override;
     void ClearSymbol() override { m_symbolId.Empty(); }
     void StripUserSettings() override;
     void DropUnsavedSymbol() override;
-    int GetFreqType() override { return m_freqType; }
-    BOOL IsSymbolLocked() override { return m_lockSymbol != 0; }
+    int GetFreqType() const override { return m_freqType; }
+    BOOL IsSymbolLocked() const override { return m_lockSymbol != 0; }
+
+    // ---- fonts at the record's size and faces (0 text, 1 digit, 2 bold
+    // digit); borrowed: a holder that keeps one takes a reference ----
+    CFontRef* GetFont(int kind);
+    CFontRef* GetFontUncached(int kind);
+    CFontRef* GetSmallerFont(int kind);
+    CFontRef* GetLargerFont(int kind);
 
     // ---- list and symbol ----
     void ReloadWatchList();
@@ -183,6 +194,7 @@ private:
         return TRUE;
     }
     void CopyOwn(const CTickModeData& other);
+    CFontSet& FontSet();
 
     struct GridSort {
         int subMode;
@@ -248,4 +260,5 @@ private:
     int m_stockSimBtnState = 0;
     int m_htType = 0;
     GridSort m_gridSort[2] = {{18, -1, 0}, {19, -1, 0}};
+    std::unique_ptr<CFontSet> m_fontSet;   // the fonts handed out, kept in step with the base's choice
 };

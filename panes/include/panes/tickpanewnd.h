@@ -50,7 +50,8 @@ public:
     void OnPaneActivate(BOOL active) override;
     void OnViewShow(BOOL shown) override;
     BOOL GetSymbolID(CString& out) override;
-    BOOL AcceptsSymbol(const CString& symbol);
+    CPaneWnd* AcceptsSymbol(const char* symbol) override;
+    CWnd* GetToolWnd() override;
     void HoldRepaint(BOOL hold) override;
     void SetSubscribed(BOOL active) override;
     void OnFontChanged() override;
@@ -127,7 +128,7 @@ public:
     LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadData(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
-    LRESULT OnTabChosen(WPARAM wParam, LPARAM lParam);
+    void OnTabChosen();
 
 protected:
     DECLARE_MESSAGE_MAP()
