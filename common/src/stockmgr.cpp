@@ -4,7 +4,9 @@
 
 #include "app/qvcmgr.h"
 #include "pages/sysparam.h"
+#include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
+#include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
 #include "qvstock/stockkey.h"
@@ -15,11 +17,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <ctime>
 
 CStockMgr* g_pStockMgr = nullptr;
 
 namespace {
 CQVLog g_log("StockMgr");
+
+// Message-service data block of kind 2: the item array, the index of the
+// first new item and the number of new items.
+constexpr WPARAM kMsgNotifyNewItems = 2;
+constexpr size_t kMsgItemsOffset = 76, kMsgFirstNewOffset = 112, kMsgNewCountOffset = 116;
+
+// The quote service's clock runs in exchange time.
+constexpr long long kExchangeUtcOffsetSeconds = 8 * 3600;
 
 // Relays slower than this are logged.
 constexpr DWORD kSlowRelayMs = 200;
@@ -187,17 +198,67 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_HEADLINES:
     case VDS_NEWS_CATEGORY:
         return 0;  // no news service object: the notification is dropped
+    case VDS_SERVER_TIME:
+        OnServerTime();
+        break;
     default:
-        // Kinds 32 and 34 also go to the trade library's stock manager, and
-        // kind 38 sets the account-query and trade services' server time, once
-        // those exist; until then they are only relayed.
+        // Kinds 32 and 34 also go to the trade library's stock manager once
+        // the trade library has one; until then they are only relayed.
         break;
     }
     return SendNotifyWndMsg(WM_QUOTE_NOTIFY, wParam, lParam);
 }
 
 LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
+    if (lParam && wParam == kMsgNotifyNewItems) {
+        // New items of kind 2: an item "12" followed by a ticket announces an
+        // account-query answer; a ticket the account-query service takes is
+        // consumed here. The range is read again after every item, since the
+        // call may add items to the block.
+        for (int k = 0;; ++k) {
+            const auto* items = ReadAt<const CString*>(lParam, kMsgItemsOffset);
+            const int32_t first = ReadAt<int32_t>(lParam, kMsgFirstNewOffset);
+            const int32_t count = ReadAt<int32_t>(lParam, kMsgNewCountOffset);
+            if (!items || first < 0 || k >= count) break;
+            const CString& item = items[first + k];
+            if (item.GetLength() < 2 || item[0] != '1' || item[1] != '2') continue;
+            // a ticket shorter than 16 characters is taken as it is, never
+            // read beyond the end of the item
+            TORParamAsyncTDFReady ticket{};
+            std::memcpy(ticket.notice, static_cast<const char*>(item) + 2,
+                        std::min<size_t>(16, static_cast<size_t>(item.GetLength() - 2)));
+            if (TORAsyncTDFReady(&ticket)) return 1;
+        }
+    }
     return SendNotifyWndMsg(WM_MSG_NOTIFY, wParam, lParam);
+}
+
+void CStockMgr::SplitLocalTime(long long seconds, int* date, int* time) {
+    const std::time_t t = static_cast<std::time_t>(seconds);
+    std::tm local{};
+    localtime_r(&t, &local);
+    if (date) *date = (local.tm_year + 1900) * 10000 + (local.tm_mon + 1) * 100 + local.tm_mday;
+    if (time) *time = local.tm_hour * 10000 + local.tm_min * 100 + local.tm_sec;
+}
+
+void CStockMgr::OnServerTime() {
+    // The server clock is the quote service's: its date and time are the
+    // exchange's (UTC+8); the services below take local date and time.
+    const int serverDate = VDGetServerDate();
+    const int serverTime = VDGetServerTime();
+    if (serverDate <= 0 || serverTime < 0) return;
+    std::tm utc{};
+    utc.tm_year = serverDate / 10000 - 1900;
+    utc.tm_mon = serverDate / 100 % 100 - 1;
+    utc.tm_mday = serverDate % 100;
+    utc.tm_hour = serverTime / 10000;
+    utc.tm_min = serverTime / 100 % 100;
+    utc.tm_sec = serverTime % 100;
+    const long long seconds = static_cast<long long>(timegm(&utc)) - kExchangeUtcOffsetSeconds;
+    SplitLocalTime(seconds, &m_serverDate, &m_serverTime);
+    if (GetAccountQueryMode() != 0) TORSetServerTime(m_serverDate, m_serverTime);
+    // The trade services take the same date and time once the trade library
+    // is part of the program.
 }
 
 LRESULT CStockMgr::OnQueryNotify(WPARAM wParam, LPARAM lParam) {

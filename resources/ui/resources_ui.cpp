@@ -1,6 +1,9 @@
 // The window layer's resource loaders over the built-in resources.
 #include "resources/ui.h"
 
+#include "resources/xmlres.h"
+#include "zirevu/xmldoc.h"
+
 #include "win32/dlgtemplate.h"
 #include "win32/gdi_defs.h"
 #include "win32/icon.h"
@@ -188,6 +191,7 @@ void InstallResourceLoaders() {
     AfxSetAcceleratorLoader(&AccelLoader);
     win32::SetIconResourceLoader(&IconLoader);
     win32::SetBitmapResourceLoader(&BitmapLoader);
+    CXmlDoc::SetResourceLoader(&XmlResource);
 }
 
 } // namespace sorvik::res

@@ -21,7 +21,11 @@
 
 #include <vector>
 
+class CListID;
 class CQVSymbolListMgr;
+class CStockAttr;
+class CStockKey;
+class CStockList;
 class CSymbolTableMgr;
 class RODIvuviRer;
 class CColorSet;
@@ -37,17 +41,31 @@ struct QVS_AUTHINFO;
 inline constexpr UINT IDC_STOCKMGR_NOTIFY = 1001;
 
 // What panes, dialogs and the mini-mode library reach through the stock
-// manager. The symbol, list, news and account services of the later operations
-// join this interface with their own classes.
+// manager, in the interface's slot order. (The news operations of the news
+// service join it with that service.)
 class CStockMgrBase {
 public:
     virtual ~CStockMgrBase() = default;
     virtual CColorSet* GetColorSet() = 0;
     virtual BOOL AddNotifyWnd(HWND hWnd) = 0;
     virtual BOOL RemoveNotifyWnd(HWND hWnd) = 0;
+    virtual BOOL LookUpSymbolGetValue(int field, const char* symbol, const char* second, long* out) = 0;
+    virtual BOOL LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) = 0;
+    virtual BOOL IsSymbolExchAuthorized(const char* symbol, BOOL* authorized) = 0;
+    virtual BOOL NewStockKey(const char* symbol, CStockKey** out, int flags) = 0;
+    virtual CString HandleDefaultExchangeSymbol(const char* symbol) = 0;
     virtual CQVSymbolListMgr* GetSymbolListMgr() = 0;
     virtual CSymbolTableMgr* GetSymbolTableMgr() = 0;
     virtual RODIvuviRer* GetTitleMgr() = 0;
+    virtual BOOL GetValidListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
+    virtual BOOL AddSymbolList(const CListID* listId) = 0;
+    virtual BOOL CreateStockList(CListID* listId, CStockList** out, BOOL fallback) = 0;
+    virtual BOOL IsValidTitle(const char* titleId) = 0;
+    virtual BOOL GetDefaultTitleID(CString& titleId) = 0;
+    virtual BOOL GetDefaultListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
+    virtual BOOL GetDefaultGroupListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
+    virtual BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) = 0;
+    virtual BOOL GetValidSymbolID(CString& symbol, CListID* listId) = 0;
 };
 
 class CStockMgr : public CWnd, public CStockMgrBase {
@@ -74,6 +92,61 @@ public:
     CQVSymbolListMgr* GetSymbolListMgr() override { return m_pSymbolListMgr; }
     CSymbolTableMgr* GetSymbolTableMgr() override;
     RODIvuviRer* GetTitleMgr() override { return m_pTitleMgr; }
+
+    // ---- symbol table (forwarded to the symbol-table manager; 0 without it) ----
+    BOOL LookUpSymbolGetValue(int field, const char* symbol, const char* second, long* out) override;
+    BOOL LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) override;
+    BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) override;
+    BOOL LookUpNameGetSymbolID(const char* name, CString& symbol);
+    // The symbol id completed with the default exchange ("2330" -> "2330.TW");
+    // the text unchanged when no exchange completes it, empty without a table.
+    CString HandleDefaultExchangeSymbol(const char* symbol) override;
+
+    // ---- exchange rights (each returns 1 and sets the flag) ----
+    BOOL IsExchAuthorized(const char* exchCode, BOOL* authorized);
+    // Comma-separated codes: 1 when any is authorised; an empty text gives 0.
+    BOOL IsAnyExchAuthorized(const char* exchCodes, BOOL* authorized);
+    BOOL IsSymbolExchAuthorized(const char* symbol, BOOL* authorized) override;
+
+    // ---- quote keys ----
+    // A new subscribed key of a symbol; the caller owns it (deleted when `out`
+    // is null). 0 for an empty or unknown symbol.
+    BOOL NewStockKey(const char* symbol, CStockKey** out, int flags) override;
+
+    // ---- list ids ----
+    BOOL GetValidListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) override;
+    BOOL GetDefaultListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) override;
+    // The first sub-group with symbols of the top groups of group type 1, as
+    // a type-2 id of the sub-group. 0 (id unchanged) when there is none.
+    BOOL GetDefaultGroupListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) override;
+    // The first symbol of a usable list: the given one, else the default list,
+    // else the default group; "TSE.TW" when none has a symbol.
+    BOOL GetValidSymbolID(CString& symbol, CListID* listId) override;
+    BOOL AddSymbolList(const CListID* listId) override;
+
+    // ---- stock lists ----
+    // Makes and sets up the list of a list id (type 0-7), following the
+    // redirections of a list that falls back to the default group. The caller
+    // holds the list (count 1) and lets it go with Release.
+    BOOL CreateStockList(CListID* listId, CStockList** out, BOOL fallback) override;
+    // The user list "ID_<n>" (no redirection followed).
+    virtual BOOL CreateNumberedList(int number, CStockList** out, BOOL fallback);
+    // Benchmark (market and industry index) and related-symbol lists of a symbol.
+    BOOL CreateBenchmarkList(const CStockAttr* attr, CStockList** out);
+    BOOL CreateRelationList(const CStockAttr* attr, int kind, CStockList** out);
+    BOOL GetBenchmarkSymbol(const char* symbol, CString& benchmark);
+    // Ids related to a symbol by kind 1-7 (blank fields skipped).
+    BOOL GetRelationIDs(const char* symbol, int kind, CStringArray& ids);
+
+    // ---- column sets ----
+    BOOL IsValidTitle(const char* titleId) override;
+    BOOL GetDefaultTitleID(CString& titleId) override;
+
+    // ---- information table 17 (option and futures products) ----
+    BOOL FindInfoRow(const char* key, CStringArray& row);
+    BOOL GetInfoPairs(CStringArray& first, CStringArray& second);
+    BOOL GetInfoThirdFields(const char* key, CStringArray& out);
+    BOOL GetInfoItems(const char* key1, const char* key2, CStringArray& third, CStringArray& fourth);
 
     void SetColorSet(CColorSet* colorSet) { m_pColorSet = colorSet; }
 
@@ -109,6 +182,12 @@ public:
     // Registered windows in order (diagnostics and tests).
     int GetNotifyWndCount() const;
 
+    // The date (yyyymmdd) and time (hhmmss) of a moment in local time.
+    static void SplitLocalTime(long long seconds, int* date, int* time);
+    // The server date and time last passed on by quote kind 38 (0 before).
+    int GetLastServerDate() const { return m_serverDate; }
+    int GetLastServerTime() const { return m_serverTime; }
+
     // The user data folder used by the symbol-list and title managers, the
     // system files and the spreadsheet add-in. Given by the start-up (from
     // the path manager) before Init; empty keeps those services off.
@@ -135,6 +214,7 @@ private:
     // page for the user's account-query mode.
     void RefreshQueryAccountViews();
     void ClearAuthorisedExchanges();
+    void OnServerTime();
 
     // A registered window. An entry removed while a relay runs is only marked
     // and taken out when the outermost relay ends, so that no window moves
@@ -155,6 +235,8 @@ private:
     std::vector<std::pair<CString, QVS_AUTHINFO*>> m_authExch;
     CColorSet* m_pColorSet = nullptr;
     int m_connected = 0;
+    int m_serverDate = 0;
+    int m_serverTime = 0;
 
     CString m_userDataFolder;
     CString m_userFolder;

@@ -21,6 +21,9 @@ int CountDecimalPlaces(CString text);
 void TruncateDecimals(CString& text, int places);
 
 // ---- fitting and decoration ----
+// 1 for the quote fields that grids draw as left-aligned text (names, codes,
+// notes ...), 0 for numbers.
+int IsTextField(int field);
 // Empties the text that cannot be shown in the cell and sets the alignment
 // (0 left, 2 right) for number and text fields.
 void FitTextToCell(CDC* dc, CFontRef* font, CString* text, int* align, RECT cell, int field);

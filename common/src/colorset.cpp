@@ -1,0 +1,447 @@
+// The colour scheme (see colorset.h).
+//
+// Preset document (XML resource 141, resources/xmlres/141-colorset.xml):
+//
+//   <Result>
+//     <Colorset style="0">                       one per preset, style 0-2
+//       <color ID="20" R="0" G="0" B="0"/>        entry 0-560, each of R G B mod 256
+//       <color ID="370"><BlockData>...</BlockData></color>   HTML style text 1
+//       <color ID="382"><BlockData>...</BlockData></color>   HTML style text 2
+//     </Colorset>
+//     <SelectSymbolColor>                        one child per palette set
+//       <Set><Color List="0" RGB="(255,0,0)"/> ... </Set>
+//     </SelectSymbolColor>
+//   </Result>
+//
+// A preset node without a valid style, an entry outside 0-560 or a colour
+// lacking R, G or B is skipped. A document that cannot be read at all (or
+// holds no preset) is logged and the built-in presets are used instead: the
+// program's own resource 141, or, should even that be unreadable, the core
+// colours compiled in below, so that text is never drawn black on black.
+#include "common/colorset.h"
+
+#include "common/stockmgr.h"
+#include "paintstatus.h"
+#include "pages/sysparam.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "qvtitle/qvtitle.h"
+#include "resources/strings.h"
+#include "resources/xmlres.h"
+#include "win32/afxwin.h"
+#include "zirevu/textutil.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace {
+
+CQVLog g_log("ColorSet");
+
+// The built-in presets shared by every scheme.
+struct PresetStore {
+    COLORREF colors[3][kColorEntryCount] = {};
+    CString html1[3];
+    CString html2[3];
+};
+
+PresetStore& Presets() {
+    static PresetStore store;
+    return store;
+}
+
+// Fixed colours of a symbol with a category but no table colour, per style.
+constexpr COLORREF kFixedCategoryColor[3] = {RGB(255, 255, 255), RGB(0, 0, 0), RGB(0, 0, 0)};
+
+// Core colours for when no preset document can be read: background, flat,
+// secondary, names, captions, rise, fall, limits, headers, marks.
+struct CoreColor {
+    int entry;
+    COLORREF color[3];
+};
+const CoreColor kCoreColors[] = {
+    {0, {RGB(80, 80, 80), RGB(160, 160, 160), RGB(64, 96, 160)}},
+    {1, {RGB(48, 48, 48), RGB(208, 208, 208), RGB(32, 48, 112)}},
+    {2, {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 72)}},
+    {12, {RGB(32, 32, 32), RGB(236, 236, 236), RGB(16, 24, 96)}},
+    {20, {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 72)}},
+    {21, {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)}},
+    {22, {RGB(192, 192, 192), RGB(96, 96, 96), RGB(200, 200, 200)}},
+    {24, {RGB(255, 255, 0), RGB(0, 0, 160), RGB(255, 255, 0)}},
+    {25, {RGB(128, 128, 128), RGB(160, 160, 160), RGB(128, 128, 160)}},
+    {27, {RGB(0, 192, 192), RGB(0, 0, 128), RGB(128, 192, 255)}},
+    {28, {RGB(255, 60, 60), RGB(220, 0, 0), RGB(255, 80, 80)}},
+    {29, {RGB(0, 220, 0), RGB(0, 140, 0), RGB(0, 230, 0)}},
+    {31, {RGB(255, 0, 0), RGB(255, 0, 0), RGB(255, 0, 0)}},
+    {33, {RGB(0, 160, 0), RGB(0, 140, 0), RGB(0, 160, 0)}},
+    {41, {RGB(0, 0, 0), RGB(255, 255, 255), RGB(0, 0, 72)}},
+    {50, {RGB(24, 24, 48), RGB(230, 236, 245), RGB(16, 16, 112)}},
+    {61, {RGB(255, 255, 255), RGB(0, 0, 0), RGB(255, 255, 255)}},
+    {67, {RGB(255, 96, 255), RGB(200, 0, 200), RGB(255, 128, 255)}},
+    {70, {RGB(128, 0, 0), RGB(128, 128, 128), RGB(96, 128, 192)}},
+    {73, {RGB(64, 0, 0), RGB(220, 220, 220), RGB(32, 48, 128)}},
+    {347, {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)}},
+    {348, {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)}},
+};
+
+void LoadCoreColors() {
+    PresetStore& p = Presets();
+    for (int s = 0; s < 3; ++s) {
+        for (int e = 0; e < kColorEntryCount; ++e) p.colors[s][e] = kCoreColors[6].color[s];  // secondary text
+        for (const CoreColor& c : kCoreColors) p.colors[s][c.entry] = c.color[s];
+        p.html1[s].Empty();
+        p.html2[s].Empty();
+    }
+}
+
+int ReadInt(const CString& text) { return static_cast<int>(std::strtol(text.GetString(), nullptr, 10)); }
+
+// Reads the presets of a loaded document into the shared store. FALSE when
+// the document holds no preset node.
+BOOL ReadPresetDocument(const CXmlDoc& doc) {
+    msxml::IXMLDOMNodeListPtr presets = doc.SelectNodes("/Result/Colorset");
+    if (!presets || presets->length() == 0) return FALSE;
+    PresetStore& store = Presets();
+    for (long i = 0; i < presets->length(); ++i) {
+        msxml::IXMLDOMNodePtr preset = presets->item(i);
+        int style = -1;
+        if (!CXmlUtil::GetAttr(preset, "style", style) || style < 0 || style > 2) continue;
+        msxml::IXMLDOMNodeListPtr colors = preset->selectNodes("color");
+        for (long k = 0; colors && k < colors->length(); ++k) {
+            msxml::IXMLDOMNodePtr color = colors->item(k);
+            int id = -1;
+            if (!CXmlUtil::GetAttr(color, "ID", id) || id < 0 || id >= kColorEntryCount) continue;
+            if (id == CLR_HTML_STYLE1 || id == CLR_HTML_STYLE2) {
+                CString text;
+                if (CXmlUtil::GetValue(color, "BlockData", text))
+                    (id == CLR_HTML_STYLE1 ? store.html1 : store.html2)[style] = text;
+                continue;
+            }
+            int r = 0, g = 0, b = 0;
+            if (!CXmlUtil::GetAttr(color, "R", r) || !CXmlUtil::GetAttr(color, "G", g) ||
+                !CXmlUtil::GetAttr(color, "B", b))
+                continue;
+            store.colors[style][id] = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+        }
+    }
+    return TRUE;
+}
+
+// The program's own presets, after a document could not be read.
+void LoadBuiltInPresets() {
+    std::string bytes;
+    CXmlDoc doc;
+    if (sorvik::res::XmlResource(kColorSetResourceId, bytes) && doc.LoadBytes(bytes) && ReadPresetDocument(doc))
+        return;
+    g_log.Write(QVLOG_ERROR, "built-in colour presets unreadable; core colours in use");
+    LoadCoreColors();
+}
+
+BOOL FinishPresetLoad(CXmlDoc& doc, BOOL loaded, const char* source) {
+    if (loaded && ReadPresetDocument(doc)) return TRUE;
+    g_log.Write(QVLOG_ERROR, "colour presets of %s unreadable (%s); built-in presets in use", source,
+                loaded ? "no Colorset node" : doc.GetLastError().GetString());
+    LoadBuiltInPresets();
+    return FALSE;
+}
+
+// The symbol's category code (field 172 of the symbol table).
+bool LookupCategoryCode(const CString& symbolId, long& code) {
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    return table && table->LookUpSymbolGetValue(172, symbolId, "", &code);
+}
+
+// Whether the user may see the symbol's exchange.
+bool ExchangeVisible(const CString& symbolId) {
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!table) return true;
+    CString code;
+    int exchId = 0;
+    if (!table->LookUpSymbolGetString(112, symbolId, "", code) || code.IsEmpty()) return false;
+    if (!table->LookUpSymbolGetInt(112, symbolId, "", &exchId) || !table->IsAuthorizedExch(exchId)) return false;
+    const QVS_AUTHINFO* right = g_pStockMgr->GetExchangeRight(code);
+    return !right || right->Valid != 0;
+}
+
+int TitleFieldCount() {
+    RODIvuviRer* titles = g_pStockMgr ? g_pStockMgr->GetTitleMgr() : nullptr;
+    return titles ? titles->GetFieldCount() : -1;
+}
+
+} // namespace
+
+// ---- CColorSet ------------------------------------------------------------
+
+CColorSet::CColorSet() {
+    std::memset(m_colors, 0, sizeof m_colors);
+    m_categoryPositions.InitHashTable(10);
+}
+
+CColorSet::~CColorSet() = default;
+
+void CColorSet::Destroy() { delete this; }
+
+COLORREF CColorSet::GetColor(int entry) {
+    return entry >= 0 && entry < kColorEntryCount ? m_colors[entry] : 0;
+}
+
+int CColorSet::GetStyle() {
+    if (m_overrideOn) return m_overrideStyle ? 2 : 0;
+    return m_preset;
+}
+
+void CColorSet::LoadPalette(int count, COLORREF* out, int set) {
+    if (!out || count <= 0 || set < 0) return;
+    CXmlDoc doc;
+    if (!doc.LoadRes(kColorSetResourceId)) {
+        std::string bytes;
+        if (!sorvik::res::XmlResource(kColorSetResourceId, bytes) || !doc.LoadBytes(bytes)) return;
+    }
+    msxml::IXMLDOMNodePtr node = doc.SelectSingleNode("/Result/SelectSymbolColor");
+    if (!node) return;
+    msxml::IXMLDOMNodeListPtr sets = node->childNodes();
+    msxml::IXMLDOMNodePtr chosen = sets ? sets->item(set) : nullptr;
+    if (!chosen) return;
+    CString joined;
+    msxml::IXMLDOMNodeListPtr items = chosen->childNodes();
+    for (long i = 0; items && i < items->length(); ++i) {
+        msxml::IXMLDOMNodePtr item = items->item(i);
+        int list = -1;
+        CString rgb;
+        if (item->nodeName() != "Color" || !CXmlUtil::GetAttr(item, "List", list) || list != i ||
+            !CXmlUtil::GetAttr(item, "RGB", rgb))
+            continue;
+        joined += rgb;
+        joined += ",";
+    }
+    // Each colour is "(r,g,b)": the three numbers between the enclosing
+    // characters, separated by commas, each followed in the joined text by a
+    // comma. Colours the text does not hold leave `out` as it was.
+    int pos = 0;
+    const int length = joined.GetLength();
+    for (int k = 0; k < count; ++k) {
+        const int c1 = joined.Find(',', pos);
+        const int c2 = c1 < 0 ? -1 : joined.Find(',', c1 + 1);
+        const int c3 = c2 < 0 ? -1 : joined.Find(',', c2 + 1);
+        if (c3 < 0 || pos + 1 > length) break;
+        const int r = ReadInt(joined.Mid(pos + 1, c1 - pos - 1));
+        const int g = ReadInt(joined.Mid(c1 + 1, c2 - c1 - 1));
+        const int b = ReadInt(joined.Mid(c2 + 1, c3 - c2 - 2));
+        out[k] = RGB(r & 0xFF, g & 0xFF, b & 0xFF);
+        pos = c3 + 1;
+    }
+}
+
+COLORREF CColorSet::GetCategoryColor(CString symbolId) {
+    long code = 0;
+    if (LookupCategoryCode(symbolId, code) && code > 0) return kFixedCategoryColor[RuleStyle(GetStyle())];
+    return GetColor(CLR_SYMBOL_NAME);
+}
+
+COLORREF CColorSet::GetCategoryColorForPreset(CString symbolId, int preset) {
+    if (preset == -1) return GetCategoryColor(symbolId);
+    long code = 0;
+    if (LookupCategoryCode(symbolId, code) && code > 0) return kFixedCategoryColor[RuleStyle(preset)];
+    return GetPresetColor(CLR_SYMBOL_NAME, preset);
+}
+
+BOOL CColorSet::LookupCategory(int categoryValue, int* position) {
+    if (position) *position = -1;
+    CString key;
+    key.Format("%d", categoryValue);
+    void* value = nullptr;
+    if (!m_categoryPositions.Lookup(key, value)) return FALSE;
+    if (position) *position = static_cast<int>(reinterpret_cast<INT_PTR>(value));
+    return TRUE;
+}
+
+void CColorSet::ReloadFieldRules() {
+    CUIntArray2 rules;
+    if (g_pSysParam) rules.FromString(g_pSysParam->GetFieldColor());
+    m_fieldRules.RemoveAll();
+    m_fieldRules.Append(rules);
+}
+
+void CColorSet::ReloadSymbolColors() {
+    CUIntArray2 colors;
+    if (g_pSysParam) colors.FromString(g_pSysParam->GetSymbolColor());
+    m_symbolColors.RemoveAll();
+    m_symbolColors.Append(colors);
+}
+
+int CColorSet::GetCursorResId() { return m_preset == 0 ? 992 : m_preset == 1 ? 993 : 994; }
+
+int CColorSet::GetToolCursorResBase() { return m_preset == 0 ? 1401 : m_preset == 1 ? 1451 : 1501; }
+
+int CColorSet::GetPageCursorResId() { return m_preset == 0 ? 996 : m_preset == 1 ? 997 : 998; }
+
+BOOL CColorSet::LoadPresets(int resource) {
+    CXmlDoc doc;
+    CString source;
+    source.Format("resource %d", resource);
+    return FinishPresetLoad(doc, doc.LoadRes(static_cast<UINT>(resource)), source);
+}
+
+BOOL CColorSet::LoadPresetsFromBytes(const char* bytes, size_t length) {
+    CXmlDoc doc;
+    const BOOL loaded = bytes ? doc.LoadBytes(std::string_view(bytes, length)) : FALSE;
+    return FinishPresetLoad(doc, loaded, "the given document");
+}
+
+COLORREF CColorSet::GetPresetColor(int entry, int preset) {
+    if (entry < 0 || entry >= kColorEntryCount || preset < -1 || preset > 2) return 0;
+    return preset == -1 ? m_colors[entry] : Presets().colors[preset][entry];
+}
+
+BOOL CColorSet::SelectPreset(int preset) {
+    if (preset < 0 || preset > 2) preset = 0;
+    const PresetStore& store = Presets();
+    std::memcpy(m_colors, store.colors[preset], sizeof m_colors);
+    m_htmlStyle1 = store.html1[preset];
+    m_htmlStyle2 = store.html2[preset];
+    ReloadFieldRules();
+    ReloadSymbolColors();
+    RebuildCategoryPositions();
+    return TRUE;
+}
+
+void CColorSet::RebuildCategoryPositions() {
+    m_categoryPositions.RemoveAll();
+    const CArray<CStringArray>* table = CStockKey::GetInfoArray(6);
+    if (!table) return;
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+        const CStringArray& row = table->GetAt(i);
+        if (row.GetSize() == 0) continue;
+        m_categoryPositions.SetAt(row.GetAt(0), reinterpret_cast<void*>(i));
+    }
+}
+
+// ---- colouring helpers ------------------------------------------------------
+
+int GetFieldColorRule(int field, CColorSet* scheme) {
+    if (!scheme) return 0;
+    const CUIntArray* rules = scheme->GetFieldRuleTable();
+    if (rules->GetSize() == 0 || field <= 0 || TitleFieldCount() < field) return -1;
+    // Presets 3-5 show preset 0 and read the rules of style 0.
+    const INT_PTR index = CColorSet::RuleStyle(scheme->GetStyle()) + 3 * static_cast<INT_PTR>(field - 1);
+    if (index >= rules->GetSize()) return -1;
+    return static_cast<int>(rules->GetAt(index));
+}
+
+COLORREF GetSymbolColor(CString symbolId, CColorSet* scheme) {
+    return GetSymbolColorForPreset(symbolId, scheme, -1);
+}
+
+COLORREF GetSymbolColorForPreset(CString symbolId, CColorSet* scheme, int preset) {
+    if (!scheme) return 0;
+    const int style = CColorSet::RuleStyle(preset == -1 ? scheme->GetStyle() : preset);
+    const CUIntArray* colors = scheme->GetSymbolColorTable();
+    long code = 0;
+    if (colors->GetSize() > 0 && LookupCategoryCode(symbolId, code) && code > 0) {
+        int position = -1;
+        const INT_PTR index =
+            scheme->LookupCategory(static_cast<int>(code), &position) ? style + 3 * static_cast<INT_PTR>(position) : 0;
+        if (index < colors->GetSize()) return colors->GetAt(index);
+    }
+    return scheme->GetCategoryColorForPreset(symbolId, preset);
+}
+
+COLORREF GetSymbolNameColor(CString symbolId, CColorSet* scheme) {
+    return GetSymbolNameColorForPreset(symbolId, scheme, -1);
+}
+
+COLORREF GetSymbolNameColorForPreset(CString symbolId, CColorSet* scheme, int preset) {
+    if (!scheme) return 0;
+    if (!ExchangeVisible(symbolId)) return scheme->GetPresetColor(CLR_SYMBOL_UNAUTHORIZED, preset);
+    return GetSymbolColorForPreset(symbolId, scheme, preset);
+}
+
+COLORREF GetChangeColor(CStockKey* key, CColorSet* scheme) {
+    if (!scheme) return 0;
+    const COLORREF rise = scheme->GetColor(CLR_RISE);
+    const COLORREF fall = scheme->GetColor(CLR_FALL);
+    if (!key) return scheme->GetColor(CLR_FLAT);
+    const int rule = GetFieldColorRule(79, scheme);
+    int change = 0;
+    if (paint::StatusPriceApplies(key)) {
+        CString text;
+        change = key->GetFieldString(479, text);
+    } else
+        change = key->GetField(78);
+    if (change == QV_MISSING || change == 0) return scheme->GetColor(CLR_FLAT);
+    const bool up = change > 0;
+    return (up != (rule == -3)) ? rise : fall;
+}
+
+BOOL FillStatusBackground(CStockKey* key, CDC* dc, CColorSet* scheme, RECT* cell, COLORREF* textColour,
+                          CString symbolId) {
+    if (!key || !dc || !scheme) return FALSE;
+    const int status = key->GetField(5);
+    int entry = 0;
+    if (status == 10) entry = CLR_STATUS10_BACK;
+    else if (status == 11) entry = CLR_STATUS11_BACK;
+    else return TRUE;
+    const COLORREF back = scheme->GetColor(entry);
+    if (textColour && *textColour != 0 && *textColour == back) *textColour = GetSymbolColor(symbolId, scheme);
+    if (cell) dc->FillSolidRect(cell, back);
+    return TRUE;
+}
+
+namespace {
+
+struct StatusMark {
+    UINT text;
+    UINT tip;
+    int frame;
+    int fill;
+};
+
+// The mark of a status pair: the first code wins; null when it has none.
+const StatusMark* FindStatusMark(int statusCode, int secondCode) {
+    static const StatusMark k50 = {64624, 40114, 551, 556};
+    static const StatusMark k51 = {64626, 40115, 553, 558};
+    static const StatusMark k55 = {64625, 40118, 552, 557};
+    static const StatusMark kUp = {64623, 64627, 554, 559};
+    static const StatusMark kDown = {64623, 64628, 555, 560};
+    if (statusCode == 50) return &k50;
+    if (statusCode == 51) return &k51;
+    if (statusCode == 55) return &k55;
+    if (secondCode == 49) return &kUp;
+    if (secondCode == 50) return &kDown;
+    return nullptr;
+}
+
+} // namespace
+
+BOOL GetStatusMarkInfo(int statusCode, int secondCode, CString& text, COLORREF* frameColour, COLORREF* fillColour,
+                       CColorSet* scheme) {
+    if (!scheme) return FALSE;
+    const StatusMark* mark = FindStatusMark(statusCode, secondCode);
+    if (!mark) return FALSE;
+    text = CStrUtil::LoadResourceString(mark->text);
+    if (frameColour) *frameColour = scheme->GetColor(mark->frame);
+    if (fillColour) *fillColour = scheme->GetColor(mark->fill);
+    return TRUE;
+}
+
+BOOL GetStatusMarkTip(int statusCode, int secondCode, CString& tip) {
+    const StatusMark* mark = FindStatusMark(statusCode, secondCode);
+    if (!mark) return FALSE;
+    tip = CStrUtil::LoadResourceString(mark->tip);
+    return TRUE;
+}
+
+BOOL GetStatusMarkTipColor(int statusCode, int secondCode, CString& tip, COLORREF* textColour, CColorSet* scheme) {
+    if (!scheme) return FALSE;
+    if (textColour) *textColour = scheme->GetColor(CLR_STATUS_TIP_TEXT);
+    return GetStatusMarkTip(statusCode, secondCode, tip);
+}
+
+COLORREF GetRampColor(CColorSet* scheme, int step) {
+    if (!scheme) return 0;
+    if (step < 0 || step > 24) step = 24;
+    return scheme->GetColor(step < 10 ? step + 79 : step + 124);
+}
