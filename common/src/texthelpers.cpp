@@ -43,7 +43,8 @@ bool IsInfoTableType(int type) { return type == 8 || type == 10 || type == 11 ||
 } // namespace
 
 void TrimTrailingZeros(CString& text) {
-    if (text.IsEmpty()) return;
+    // Only the zeros of a fraction go: a whole number keeps its digits.
+    if (text.IsEmpty() || text.Find('.') < 0) return;
     int n = text.GetLength();
     while (n > 2 && text[n - 1] == '0') --n;
     text = text.Left(n);

@@ -100,6 +100,8 @@ public:
     virtual int GetMiddleFontSize() { return 20; }
     // 14 for a screen narrower than 1024 pixels, 15 at 1024, 16 wider.
     virtual int GetScreenDefaultFontSize();
+    // The same for a screen `width` pixels wide.
+    static int DefaultFontSizeForWidth(int width) { return width < 1024 ? 14 : width == 1024 ? 15 : 16; }
     virtual int GetMaxFontSize2() { return 32; }
     virtual CMapStringToString* GetFaceNames() { return &m_faces; }
     // A cached font; FALSE for an empty face, a size of 0 or less, a null

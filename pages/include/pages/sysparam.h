@@ -41,6 +41,8 @@ public:
     const CString& GetCustomPage1() const { return m_customPage1; }
     void SetCustomPage1(const CString& path) { m_customPage1 = path; }
     void SetDefaultFont(int size) { m_defaultFont = size; }
+    // The system default font size (pixels), read by the font sets.
+    int GetDefaultFont() const { return m_defaultFont; }
     void GetDefaultFontFaces(CString& text, CString& digit) const;
     void SetDefaultFontFaces(const CString& text, const CString& digit);
     const CString& GetSymbolColor() const { return m_symbolColor; }

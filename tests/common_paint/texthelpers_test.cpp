@@ -1,0 +1,169 @@
+// Text helpers: number texts, cutting a text at its front in both editions'
+// scripts, ampersands, market suffixes and HTML wrapping.
+#include "common/texthelpers.h"
+
+#include "dizi/fontref.h"
+#include "win32/encoding.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(NumberTexts, TrimCountAndTruncate) {
+    struct Trim {
+        const char* in;
+        const char* out;
+    } const trims[] = {{"12.500000", "12.5"}, {"3.000000", "3"}, {"", ""}, {"0.0", "0"}, {"100", "100"}};
+    for (const Trim& t : trims) {
+        CString s = t.in;
+        TrimTrailingZeros(s);
+        EXPECT_STREQ(s.GetString(), t.out) << t.in;
+    }
+    struct Count {
+        const char* in;
+        int places;
+    } const counts[] = {{"0.050000", 2}, {"7.000000", 0}, {".5", 0}, {"12", 0}, {"1.25", 2}};
+    for (const Count& c : counts) EXPECT_EQ(CountDecimalPlaces(c.in), c.places) << c.in;
+    struct Cut {
+        const char* in;
+        int places;
+        const char* out;
+    } const cuts[] = {{"123.4", 3, "123.400"}, {"12.5K", 1, "12.5K"}, {"3.14159", 2, "3.14"},
+                      {"3.14159", 0, "3"},     {"42", 2, "42"},       {"1.5M", 0, "1.5M"}};
+    for (const Cut& c : cuts) {
+        CString s = c.in;
+        TruncateDecimals(s, c.places);
+        EXPECT_STREQ(s.GetString(), c.out) << c.in;
+    }
+}
+
+TEST(Decoration, AmpersandsReplaceAndHtml) {
+    EXPECT_STREQ(DoubleAmpersands("A&B&&C").GetString(), "A&&B&&&&C");
+    CString style = "font-size:[FONTSIZE_NORMAL]px;h1{[FONTSIZE_NORMAL]}";
+    ReplaceString(style, "[FONTSIZE_NORMAL]", "16");
+    EXPECT_STREQ(style.GetString(), "font-size:16px;h1{16}");
+    CString html;
+    BuildHtmlDocument("<style/>", "<body>x</body>", &html);
+    EXPECT_STREQ(html.GetString(), "<html><head><style/></head><body>x</body></html>");
+}
+
+TEST(Symbols, StripSuffixWithoutSymbolTable) {
+    struct Case {
+        const char* in;
+        bool useTable;
+        const char* out;
+    } const cases[] = {{"2330.TW", true, "2330"}, {".TW", true, ""},           {"2330", true, "2330"},
+                       {"2330.TW  ", false, "2330.TW"}, {"TX00.TF", true, "TX00"}};
+    for (const Case& c : cases) {
+        CString s = c.in;
+        StripExchangeSuffix(s, c.useTable);
+        EXPECT_STREQ(s.GetString(), c.out) << c.in;
+    }
+    CStringArray list;
+    list.Add("2330.TW");
+    list.Add("0005.HK");
+    CString out = "kept";
+    GetListSymbolText(&out, list, 1, true);
+    EXPECT_STREQ(out.GetString(), "0005");
+    GetListSymbolText(&out, list, 2, true);
+    EXPECT_STREQ(out.GetString(), "0005");
+}
+
+// Cutting a text at its front keeps whole characters, in either edition.
+class EllipsizeFrontTest : public ::testing::TestWithParam<UINT> {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        m_previous = win32::GetACP();
+        win32::SetACP(GetParam());
+        m_font = CFontRef::Acquire(GetParam() == CP_BIG5 ? "新細明體" : "宋体", 16, FW_NORMAL);
+        ASSERT_NE(m_font, nullptr);
+    }
+    void TearDown() override {
+        if (m_font) m_font->Release();
+        win32::SetACP(m_previous);
+    }
+    const char* Sample() const {
+        return GetParam() == CP_BIG5 ? "台積電2330漲停價格穩定措施觀察中" : "台积电2330涨停价格稳定措施观察中";
+    }
+    UINT m_previous = 0;
+    CFontRef* m_font = nullptr;
+};
+
+TEST_P(EllipsizeFrontTest, KeepsTheEndInWholeCharacters) {
+    const std::string original = Sample();
+    const int full = m_font->CalcTextSize(nullptr, original.c_str()).cx;
+    ASSERT_GT(full, 60);
+    for (int width = 20; width < full; width += 7) {
+        CString text = original.c_str();
+        EllipsizeFront(nullptr, m_font, &text, CRect(0, 0, width, 20));
+        const std::string cut = text.GetString();
+        ASSERT_EQ(cut.rfind("...", 0), 0u) << width;
+        const std::string rest = cut.substr(3);
+        // The rest is the original's end and starts on a character boundary.
+        ASSERT_LE(rest.size(), original.size());
+        EXPECT_EQ(original.compare(original.size() - rest.size(), rest.size(), rest), 0) << width;
+        EXPECT_EQ(win32::Utf16ToUtf8(win32::Utf8ToUtf16(rest)), rest) << width;
+        EXPECT_TRUE(win32::IsEncodable(rest)) << width;
+        // In the edition's code page each Chinese character is two bytes, and
+        // no byte of one is left behind.
+        const std::string encoded = win32::FromUtf8(rest);
+        EXPECT_EQ(win32::EncodedBoundary(encoded, GetParam(), encoded.size()), encoded.size()) << width;
+        // Never wider than the uncut text.
+        EXPECT_LE(m_font->CalcTextSize(nullptr, text).cx, full) << width;
+    }
+}
+
+TEST_P(EllipsizeFrontTest, ATextThatFitsOrAnEmptyAreaIsLeftAlone) {
+    CString text = Sample();
+    EllipsizeFront(nullptr, m_font, &text, CRect(0, 0, 2000, 20));
+    EXPECT_STREQ(text.GetString(), Sample());
+    EllipsizeFront(nullptr, m_font, &text, CRect(5, 0, 5, 20));
+    EXPECT_STREQ(text.GetString(), Sample());
+}
+
+INSTANTIATE_TEST_SUITE_P(Editions, EllipsizeFrontTest, ::testing::Values(CP_BIG5, CP_GB2312),
+                         [](const ::testing::TestParamInfo<UINT>& info) {
+                             return std::string(info.param == CP_BIG5 ? "Big5" : "GB2312");
+                         });
+
+TEST(FitTextToCell, EmptiesOrAlignsByTheCellWidth) {
+    win32ui::EnsureTestApplication();
+    CFontRef* font = CFontRef::Acquire("Arial", 14, FW_NORMAL);
+    ASSERT_NE(font, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    const int one = font->CalcTextSize(&dc, "1").cx;
+    const int oneDots = font->CalcTextSize(&dc, "1...").cx;
+    ASSERT_LT(one + 1, oneDots);
+    struct Case {
+        int width;
+        int field;
+        const char* in;
+        const char* out;
+        int align;
+    } const cases[] = {
+        {one - 1, 48, "123456789", "", 0},            // narrower than "1": nothing fits
+        {one + 1, 48, "123456789", "123456789", 0},   // between "1" and "1...": kept, left
+        {oneDots + 4, 48, "123456789", "123456789", 2},
+        {200, 48, "12", "12", 2},
+        {200, 2, "台積電", "台積電", 0},                // text fields stay left
+        {1, 2, "台積電", "", 0},
+    };
+    for (const Case& c : cases) {
+        CString text = c.in;
+        int align = -1;
+        FitTextToCell(&dc, font, &text, &align, CRect(0, 0, c.width, 20), c.field);
+        EXPECT_STREQ(text.GetString(), c.out) << c.width << " field " << c.field;
+        EXPECT_EQ(align, c.align) << c.width << " field " << c.field;
+    }
+    CString text = "1";
+    FitTextToCell(nullptr, font, &text, nullptr, CRect(0, 0, 50, 20), 48);
+    EXPECT_TRUE(text.IsEmpty());
+    font->Release();
+}
+
+} // namespace
