@@ -30,7 +30,7 @@ class CPageViewWnd;
 class CMultiDocTabCtrl;
 class CQVTwoStateBtn;
 class CQVToolTip;
-class CFontRef;
+class CFontSet;
 class CToolMgr;
 class CqvDoc;
 class CMainFrame;
@@ -220,7 +220,7 @@ protected:
     std::vector<CPaneWnd*> m_panes;
     std::vector<CPaneRecord*> m_records;
     std::shared_ptr<CMultiDocTabCtrl> m_tabStrip;
-    std::unique_ptr<CFontRef> m_tabFont;
+    std::unique_ptr<CFontSet> m_tabFont;
     std::unique_ptr<CQVTwoStateBtn> m_zoomButton;
     CQVToolTip* m_pToolTip = nullptr;
     CWnd* m_pMsgWnd = nullptr;
