@@ -155,8 +155,8 @@ struct Rig {
     }
     ~Rig() {
         for (CPaneFrame* f : frames) {
-            if (f->GetSafeHwnd()) f->DestroyWindow();
-            delete f;
+            if (f->GetSafeHwnd()) f->DestroyWindow();   // the frame deletes itself
+            else delete f;
         }
         host.DestroyWindow();
         for (auto& b : bare) DestroyWindow(b->hwnd);

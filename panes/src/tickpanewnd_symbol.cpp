@@ -1,6 +1,8 @@
 // The tick pane's start-up, its symbol and the settings it applies.
 #include "panes/tickpanewnd.h"
 
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
 #include "dizi/qvtabctrl.h"
 #include "pages/paneframe.h"
 #include "panes/tickchildwnd.h"
@@ -40,9 +42,23 @@ CString CTickPaneWnd::NeighbourSymbol(const std::vector<CString>& ids, const CSt
 BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
     CTickModeData* data = GetTickModeData(1);
     if (!data) return FALSE;
-    // An empty symbol stays empty: the watch list's first symbol is taken
-    // once the pane holds its list object.
-    const CString id = data->GetSymbolID();
+    CString id = data->GetSymbolID();
+    if (id.IsEmpty() && data->GetWatchListID().GetType() != 5) {
+        // The watch list's first symbol.
+        CListID list = data->GetWatchListID();
+        CStockList* stocks = nullptr;
+        if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) {
+            std::vector<CString> ids;
+            for (int i = 0; i < stocks->GetCount(); ++i) {
+                CString symbol;
+                if (stocks->GetSymbolIdString(i, symbol, FALSE)) ids.push_back(symbol);
+            }
+            stocks->Release();
+            id = NeighbourSymbol(ids, "", FALSE);
+        }
+        if (id.IsEmpty()) return FALSE;
+        data->SetSymbol(id, TRUE, TRUE);
+    }
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);
     m_poolSymbol = id;
     m_stockKey = nullptr;

@@ -40,8 +40,9 @@ void TickPaneFixture::SetUp() {
 }
 
 void TickPaneFixture::TearDownPane() {
+    // A frame deletes itself when its window goes.
     if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
-    delete frame;
+    else delete frame;
     frame = nullptr;
     pane = nullptr;
     if (host.GetSafeHwnd()) host.DestroyWindow();
@@ -78,8 +79,12 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
     frame->counting = counting;
     CRect client;
     host.GetClientRect(&client);
-    if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records))
+    if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {
+        if (frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        frame = nullptr;
         return nullptr;
+    }
     pane = dynamic_cast<CTickPaneWnd*>(frame->GetActivePaneWnd());
     if (pane) {
         if (!pane->IsPaneReady()) pane->InitialUpdate();
