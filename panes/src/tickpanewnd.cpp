@@ -7,6 +7,7 @@
 #include "app/menuconfig.h"
 #include "app/sorvikapp.h"
 #include "common/colorset.h"
+#include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "dizi/qvtabctrl.h"
@@ -32,6 +33,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgPaneSymbol, OnSetSymbolText)
     ON_MESSAGE(kMsgPaneColorsChanged, OnColorSchemeChanged)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadData)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetWatchList)
     ON_MESSAGE(0x608, OnForceSymbol)
     ON_CONTROL(CQVTabCtrl::kTabChosen, 9115, OnTabChosen)
 END_MESSAGE_MAP()
@@ -381,6 +383,10 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
 
 void CTickPaneWnd::OnDestroy() {
     CPaneWnd::OnDestroy();
+    if (m_watchList) {
+        m_watchList->Release();
+        m_watchList = nullptr;
+    }
     for (CTickChildWnd* child : m_children)
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();

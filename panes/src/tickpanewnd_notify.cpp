@@ -4,6 +4,7 @@
 #include "app/appwnd.h"
 #include "app/sorvikapp.h"
 #include "common/colorset.h"
+#include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/qvtabctrl.h"
 #include "pages/paneframe.h"
@@ -53,6 +54,16 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
             data->ReloadWatchList();
     if (!m_stockKey) return FALSE;
+    // The list stays alive while the key and the children handle a
+    // notification that may replace it.
+    CStockList* list = m_watchList;
+    if (list) list->AddRef();
+    struct ReleaseList {
+        CStockList* list;
+        ~ReleaseList() {
+            if (list) list->Release();
+        }
+    } releaseList{list};
 
     BOOL concerns = m_stockKey->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (kind == VDS_TICK_RELOAD && lParam && !concerns) {
@@ -90,6 +101,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             break;
         }
     }
+    if (concerns && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) ReloadWatchList();
     const bool timed = LogPerformance();
     for (int p = 0; p < tickpane::kPositionCount; ++p) {
         CTickChildWnd* child = GetChildAt(p);
@@ -118,6 +130,19 @@ LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
     std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
     const char* text = bytes + kEventTextOffset;
     switch (event) {
+    case 4:
+        if (m_watchList) {
+            CTickModeData* data = GetTickModeData(1);
+            const CListID before = m_watchList->GetActualID();
+            ReloadWatchList();
+            if (data && m_watchList && m_watchList->GetActualID() != before) {
+                CListID now = m_watchList->GetActualID();
+                data->SetListID(now);
+                data->ReloadWatchList();
+                MarkPageModified(1);
+            }
+        }
+        break;
     case 15:
         SendToChildren(kMsgPaneToolsChanged, reinterpret_cast<WPARAM>(text), 0);
         break;
@@ -148,6 +173,21 @@ LRESULT CTickPaneWnd::OnSetSymbolText(WPARAM wParam, LPARAM) {
     if (text.IsEmpty() && !listOfType5) return 0;
     SetSymbol(text, listOfType5 ? TRUE : FALSE, FALSE);
     return 0;
+}
+
+LRESULT CTickPaneWnd::OnSetWatchList(WPARAM wParam, LPARAM) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) {
+        InvalidateRect(nullptr, TRUE);
+        return FALSE;
+    }
+    auto* id = reinterpret_cast<CListID*>(wParam);
+    if (!id || id == &data->GetWatchListID()) return FALSE;
+    data->SetListID(*id);
+    data->ReloadWatchList();
+    if (!ReloadWatchList()) return FALSE;
+    MarkPageModified(1);
+    return TRUE;
 }
 
 LRESULT CTickPaneWnd::OnForceSymbol(WPARAM wParam, LPARAM) {

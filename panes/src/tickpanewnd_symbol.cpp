@@ -17,6 +17,7 @@ constexpr char kPoolName[] = "TickPane";
 
 void CTickPaneWnd::InitialUpdate() {
     if (!IsPaneReady()) m_pool->Init(kPoolName);
+    if (!m_watchList) ReloadWatchList();
     if (!m_stockKey) SubscribeSymbol(FALSE);
     UpdateTabCtrl();
     if (CTickModeData* data = GetTickModeData(1)) {
@@ -45,15 +46,13 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
     CString id = data->GetSymbolID();
     if (id.IsEmpty() && data->GetWatchListID().GetType() != 5) {
         // The watch list's first symbol.
-        CListID list = data->GetWatchListID();
-        CStockList* stocks = nullptr;
-        if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) {
+        if (!m_watchList) ReloadWatchList();
+        if (m_watchList) {
             std::vector<CString> ids;
-            for (int i = 0; i < stocks->GetCount(); ++i) {
+            for (int i = 0; i < m_watchList->GetCount(); ++i) {
                 CString symbol;
-                if (stocks->GetSymbolIdString(i, symbol, FALSE)) ids.push_back(symbol);
+                if (m_watchList->GetSymbolIdString(i, symbol, FALSE)) ids.push_back(symbol);
             }
-            stocks->Release();
             id = NeighbourSymbol(ids, "", FALSE);
         }
         if (id.IsEmpty()) return FALSE;
@@ -72,6 +71,19 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
         m_stockKey->UpdateTick(50, 0, 0);
     }
     return TRUE;
+}
+
+BOOL CTickPaneWnd::ReloadWatchList() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) return FALSE;
+    if (m_watchList) {
+        m_watchList->Release();
+        m_watchList = nullptr;
+    }
+    CListID list = data->GetWatchListID();
+    CStockList* stocks = nullptr;
+    if (g_pStockMgr && g_pStockMgr->CreateStockList(&list, &stocks, TRUE) && stocks) m_watchList = stocks;
+    return m_watchList != nullptr;
 }
 
 BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {

@@ -96,13 +96,17 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
             const sim::DailyBar bar = exchange.Daily(i, d);
             if (bar.date == 0 || bar.high != bar.limitUp) continue;
             auto tape = exchange.Tape(i, d);
-            for (const sim::Trade& t : tape->trades)
-                if (t.price == tape->limitUp) {
+            const auto& trades = tape->trades;
+            for (size_t j = 0; j < trades.size(); ++j) {
+                // The last trade until a second later is at the limit.
+                const bool lastForASecond = j + 1 == trades.size() || trades[j + 1].secs > trades[j].secs + 1;
+                if (trades[j].price == tape->limitUp && lastForASecond) {
                     symbol = in.id;
                     date = d;
-                    secs = t.secs;
+                    secs = trades[j].secs;
                     break;
                 }
+            }
         }
         d = exchange.PrevTradingDay(0, d);
     }
@@ -110,7 +114,7 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
     clock.Set(sim::ExchangeMs(date, secs + 1));
     VDPump();
     ASSERT_TRUE(MakePane(symbol.c_str(), 1, false));
-    Run(1);
+    Run(0);
     CStockKey* key = pane->GetStockKey();
     ASSERT_NE(key, nullptr);
     ASSERT_EQ(key->GetField(48), key->GetField(10)) << symbol << " " << date << " " << secs;

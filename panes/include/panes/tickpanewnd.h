@@ -32,6 +32,7 @@
 class CFontRef;
 class CQVTabCtrl;
 class CStockKey;
+class CStockList;
 class CStockkeyPoolMgr;
 class CTickChildWnd;
 class CTickModeData;
@@ -102,6 +103,9 @@ public:
     // the first when current is not in it; current for an empty list.
     static CString NeighbourSymbol(const std::vector<CString>& ids, const CString& current, BOOL forward);
     BOOL ApplySettings(CTickModeData* current, CTickModeData* edited);
+    // Binds the record's watch list (one reference held); TRUE when bound.
+    BOOL ReloadWatchList();
+    CStockList* GetWatchList() const { return m_watchList; }
 
     // ---- title ----
     int GetTitleHeight(CDC* pDC);
@@ -128,6 +132,7 @@ public:
     LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadData(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
     void OnTabChosen();
 
 protected:
@@ -147,6 +152,7 @@ private:
     std::array<CTickChildWnd*, 50> m_children{};
     CWnd* m_toolTarget = nullptr;
     CStockKey* m_stockKey = nullptr;
+    CStockList* m_watchList = nullptr;
     CString m_menuSymbol;
     std::unique_ptr<CStockkeyPoolMgr> m_pool;
     CString m_poolSymbol;
