@@ -8,6 +8,7 @@
 #include "common/stockmgr.h"
 #include "dizi/area.h"
 #include "msxml/com.h"
+#include "win32/afxcoll.h"
 #include "zirevu/attrset.h"
 
 #include "qvsymbol/qvsymbol.h"
@@ -495,6 +496,57 @@ void CPageRecord::ClearLonelySyncIDs()
     }
 }
 
+void CPageRecord::PrepareSystemSave(BOOL flag)
+{
+    if (flag == 1)
+        StripPanesForSystem();
+}
+
+void CPageRecord::StripPanesForSystem() const
+{
+    for (int i = 0; i < kMaxPageAreas && m_areas[i]; ++i)
+        for (CPaneRecord* p : m_areas[i]->m_panes)
+            if (p)
+                p->StripUserSettings();
+}
+
+BOOL CPageRecord::SaveEmbeddedLists(IAttrSet* page, const char* element, BOOL titles) const
+{
+    if (!page)
+        return FALSE;
+    try {
+        CMapStringToPtr written;
+        int k = 0;
+        for (int i = 0; i < m_nAreaCount && i < kMaxPageAreas; ++i) {
+            if (!m_areas[i])
+                continue;
+            for (const CPaneRecord* p : m_areas[i]->m_panes) {
+                IAttrSetPtr child(page->GetChild(element, "Index", IndexText(k++)), false);
+                if (!child || !p)
+                    return FALSE;
+                // A pane without a user list or column set leaves its element bare.
+                if (titles)
+                    p->WriteTitleRef(child, &written);
+                else
+                    p->WriteListRef(child, &written);
+            }
+        }
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}
+
+BOOL CPageRecord::SaveSymbolLists(IAttrSet* page) const
+{
+    return SaveEmbeddedLists(page, "SymbolList", FALSE);
+}
+
+BOOL CPageRecord::SaveTitleLists(IAttrSet* page) const
+{
+    return SaveEmbeddedLists(page, "TitleList", TRUE);
+}
+
 int CPageRecord::GetPaneCount() const
 {
     int count = 0;
@@ -637,7 +689,8 @@ BOOL CPageRecord::Save(IAttrSet* page, BOOL saveAsSystem) const
         if (!m_strName.IsEmpty())
             h.SetAttr("Name", m_strName);
         h.SetAttr("ShowCrossLine", m_bShowCrossLine != FALSE);
-        (void)saveAsSystem;
+        if (saveAsSystem)
+            StripPanesForSystem();
 
         IAttrSetPtr rule(page->GetChild("PageRule"), false);
         if (!rule)

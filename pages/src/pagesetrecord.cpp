@@ -315,6 +315,10 @@ BOOL CPageSetRecord::Save(IAttrSet* root) const
             const CPageRecord* page = GetPage(i);
             if (!child || !page || !page->Save(child, m_bSaveAsSystem))
                 return FALSE;
+            if (!m_bSaveAsSystem) {
+                page->SaveSymbolLists(child);  // a list that cannot be written is left out
+                page->SaveTitleLists(child);
+            }
         }
         const CString sum = ComputePageCheckSum(root->GetXml());
         h.SetAttr("CheckSum", sum);

@@ -96,7 +96,6 @@ public:
     int GetPaneCount() const;
     // TRUE when the page rule's content mentions "Warrant".
     BOOL IsWarrantPage() const;
-    void StopFontStorage();
 
     CSize GetSize() const { return m_size; }
     void SetSize(const CSize& size) { m_size = size; }
@@ -143,7 +142,8 @@ public:
     int GetFreeSyncID() const;
     // A link group only one area's active pane has becomes -1.
     void ClearLonelySyncIDs();
-    // With flag 1: every pane drops the settings a system page does not keep.
+    // With flag 1: every pane drops the user's own font and symbol unless its
+    // settings ask to keep them (a system page opens with its reader's).
     void PrepareSystemSave(BOOL flag);
 
     const CString& GetName() const { return m_strName; }
@@ -169,6 +169,9 @@ public:
     static void ReadEmbeddedLists(IAttrSet* page, CQVSymbolListMgr* lists, RODIvuviRer* titles);
 
 private:
+    void StripPanesForSystem() const;
+    BOOL SaveEmbeddedLists(IAttrSet* page, const char* element, BOOL titles) const;
+
     CSize m_size;
     int m_nAreaCount = 0;
     int m_nActive = 0;

@@ -96,7 +96,6 @@ public:
     BOOL CloseModalDialog();
     void RefreshActiveMultiSyncArea();
     BOOL CheckTypedSymbol(CMainFrame* main, int* out);
-    CPaneWnd* FindQuickReportPane(BOOL show);
     void ClearLayoutUndo();
     BOOL CanUndoLayout() const;
     // Tells the active pane of every area of the current tab that a split bar
