@@ -15,6 +15,7 @@
 #include "panes/tickpanewnd.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
+#include "resources/ui.h"
 #include "sim/exchange.h"
 #include "win32/wndtest.h"
 
@@ -93,6 +94,7 @@ struct Rig {
 
     Rig() {
         win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
         CColorSet::LoadPresets(141);
         g_scheme = new CColorSet;
         g_scheme->SelectPreset(0);
@@ -113,7 +115,7 @@ struct Rig {
             symbols.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
         VDFree(recs);
 
-        host.CreateEx(0, nullptr, "bench", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, 1600, 1200), nullptr, 0);
+        host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 1600, 1200), nullptr, 0);
         WNDCLASS wc{};
         wc.lpfnWndProc = BareProc;
         wc.lpszClassName = "TickBenchBare";
@@ -133,8 +135,13 @@ struct Rig {
             auto* frame = new CPaneFrame;
             const CRect r((i % 4) * 400, (i / 4) * 300, (i % 4) * 400 + 400, (i / 4) * 300 + 300);
             frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r, &host, 1 + i, list.get());
-            auto* pane = dynamic_cast<CTickPaneWnd*>(frame->GetActivePaneWnd());
-            if (pane && !pane->IsPaneReady()) pane->InitialUpdate();
+            auto* pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+            if (pane) {
+                pane->MoveWindow(CRect(0, 0, r.Width(), r.Height()), TRUE);
+                pane->ShowWindow(SW_SHOW);
+                if (!pane->IsPaneReady()) pane->InitialUpdate();
+                pane->SendMessage(WM_SIZE, 0, MAKELPARAM(r.Width(), r.Height()));
+            }
             if (pane) panes.push_back(pane);
             frames.push_back(frame);
             records.push_back(std::move(record));

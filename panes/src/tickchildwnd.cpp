@@ -612,4 +612,8 @@ void CTickPendingChildWnd::DrawToDC(CDC* pDC, int) {
     pDC->SetTextColor(SchemeColor(21));
     pDC->DrawText(text, &client, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
     if (old) pDC->SelectObject(old);
+    // The place's outline, so that the layout stays readable.
+    CRect frame = client;
+    frame.DeflateRect(1, 1);
+    pDC->Draw3dRect(&frame, SchemeColor(130), SchemeColor(130));
 }

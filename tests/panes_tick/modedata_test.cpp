@@ -53,12 +53,13 @@ TEST(TickModeData, NewRecordWithoutFontStoringWritesTheUnconditionalKeysOnly) {
     sorvik::test::TempHome home;
     CTickModeData data;
     const CString xml = SaveToXml(data);
+    auto has = [&](const char* key) { return xml.Find(" " + CString(key) + "=") >= 0; };
     for (const char* absent : {"FontSize", "TextFontFace", "DigitFontFace", "SymbolID", "WatchListID", "RankType",
-                               "Rotate=", "BestBuySellQdtType", "UseUserFont", "HTType"})
-        EXPECT_EQ(xml.Find(absent), -1) << absent;
+                               "Rotate", "BestBuySellQdtType", "UseUserFont", "HTType"})
+        EXPECT_FALSE(has(absent)) << absent;
     for (const char* present : {"ShowTitle", "PVHFreq", "CycleTime", "LineWidth", "SymbolCycleTime", "ShowSymbolID",
                                 "BAVertical", "BAShow", "ShowMOPrice", "OpenBAMarket", "StockSimBtnState"})
-        EXPECT_NE(xml.Find(present), -1) << present;
+        EXPECT_TRUE(has(present)) << present;
 }
 
 TEST(TickModeData, RoundTripKeepsTheStoredSettings) {

@@ -1,5 +1,7 @@
 #include "tick_pane_fixture.h"
 
+#include "resources/ui.h"
+
 #include <cstring>
 
 namespace ticktest {
@@ -21,6 +23,7 @@ int SchemeOfWindow(CWnd*, CColorSet** out) {
 
 void TickPaneFixture::SetUp() {
     win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
     ASSERT_TRUE(CColorSet::LoadPresets(141));
     scheme = new CColorSet;
     ASSERT_TRUE(scheme->SelectPreset(0));
@@ -64,7 +67,7 @@ void TickPaneFixture::TearDown() {
 }
 
 CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool counting, int width, int height) {
-    host.CreateEx(0, nullptr, "tick pane test", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height), nullptr, 0);
+    host.CreateEx(0, AfxRegisterWndClass(0), "tick pane test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, width, height), nullptr, 0);
     record = new CPaneRecord;
     record->SetModeNo(1);
     auto* data = new CTickModeData;
@@ -80,17 +83,23 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
     CRect client;
     host.GetClientRect(&client);
     if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {
+        ADD_FAILURE() << "the pane frame was not created";
         if (frame->GetSafeHwnd()) frame->DestroyWindow();
         else delete frame;
         frame = nullptr;
         return nullptr;
     }
-    pane = dynamic_cast<CTickPaneWnd*>(frame->GetActivePaneWnd());
+    pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+    if (!pane) ADD_FAILURE() << "no tick pane in the frame (" << frame->GetPaneCount() << " panes)";
     if (pane) {
+        // The frame lays its panes out for a page's area; here the pane takes
+        // the whole frame.
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
         if (!pane->IsPaneReady()) pane->InitialUpdate();
-        CRect r;
-        pane->GetClientRect(&r);
-        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(r.Width(), r.Height()));
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
     }
     return pane;
 }

@@ -5,6 +5,7 @@
 
 #include "win32/wndtest.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 using namespace ticktest;
@@ -150,10 +151,11 @@ TEST_F(TickPane, Pictures) {
     for (int layout : {1, 4, 5}) {
         ASSERT_TRUE(MakePane("2330.TW", layout, false));
         Run(1);
+        host.ShowWindow(SW_SHOW);
         pane->InvalidateRect(nullptr, TRUE);
         win32ui::PumpMessagesUntil([] { return false; }, 100);
         const std::string path = std::string(folder) + "/tick-pane-layout" + std::to_string(layout) + ".png";
-        EXPECT_TRUE(win32ui::RenderWindowToPng(host.GetSafeHwnd(), path.c_str()));
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
         TearDownPane();
     }
 }
