@@ -2,13 +2,17 @@
 // actions each, fills and holdings): XML load, the three blocks sorted and
 // read, and a record per row (with its actions) for the host. The server's
 // order is either already the wanted one, the opposite one or shuffled.
+// PlainParseFloor is the same answer parsed by plain pugixml into nothing; the
+// counter "xFloor" of ReadTradeAnswer is its time over that floor's.
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
 #include "tshld/tsstockrecords.h"
 
 #include <benchmark/benchmark.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -77,10 +81,26 @@ std::string Answer(int rows, Order order) {
     return xml;
 }
 
+// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
+double FloorSeconds(const std::string& text) {
+    double best = 0;
+    for (int run = 0; run < 15; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run == 0 || took < best)
+            best = took;
+    }
+    return best;
+}
+
 void ReadTradeAnswer(benchmark::State& state, Order order) {
     const int rows = static_cast<int>(state.range(0));
     const std::string answer = Answer(rows, order);
+    const double floor = FloorSeconds(answer);
     size_t records = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         RAZRequestList requests;
         CreateTSRequests(1, 2, 22, requests);
@@ -94,6 +114,9 @@ void ReadTradeAnswer(benchmark::State& state, Order order) {
         records = block.records.size();
         benchmark::DoNotOptimize(block.records.data());
     }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(state.iterations() ? state.iterations() : 1);
+    state.counters["xFloor"] = floor > 0 ? each / floor : 0;
     state.counters["records"] = static_cast<double>(records);
     state.counters["answer_MB"] = static_cast<double>(answer.size()) / 1e6;
     state.SetItemsProcessed(state.iterations() * rows);
@@ -116,6 +139,19 @@ void LoadOnly(benchmark::State& state) {
 }
 }
 BENCHMARK(LoadOnly)->Unit(benchmark::kMillisecond);
+namespace {
+// The floor: the same answer parsed by plain pugixml, nothing read from it.
+void PlainParseFloor(benchmark::State& state) {
+    const std::string answer = Answer(10000, Order::Shuffled);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+}
+BENCHMARK(PlainParseFloor)->Unit(benchmark::kMillisecond);
 namespace {
 // Reading without a record list (rows sorted and read, nothing kept).
 void ReadNoRecords(benchmark::State& state) {

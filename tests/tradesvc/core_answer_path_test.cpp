@@ -242,37 +242,36 @@ namespace {
 class HiddenSink : public ITSRowSink {
 public:
     std::string seen;
-    int OnRowBegin(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser*) override { return 1; }
-    int OnRowMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, RAZRowParser*) override {
+    int OnRowBegin(const RAZRowView&, int, int, RAZRowParser*) override { return 1; }
+    int OnRowMissing(const RAZRowView&, const ColumnDesc&, int, int, RAZRowParser*) override {
         return 1;
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         seen += "[" + p->GetHidden(0).str() + "|" + p->GetColumn(1).str() + "|" + p->GetColumn(5).str() + "]";
         if (p->GetColumn(0) == "set")
             p->SetColumn(5, "extra");  // beyond the table: never seen by the next row
         return 1;
     }
-    int OnDetailBegin(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
-    int OnDetailMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
+    int OnDetailBegin(const RAZRowView&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailMissing(const RAZRowView&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
         return 1;
     }
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser*) override { return 1; }
 };
 
 } // namespace
 
 TEST(AnswerPath, RowValuesNeverCarryOverToTheNextRow) {
     const ColumnDesc table[] = {{"A", 1, 0, -1}, {"B", 0, 1, -1}, {"H", 1, -1, 0}, {"", 0, 0, 0}};
-    MSXML2::IXMLDOMDocumentPtr doc;
-    ASSERT_TRUE(LoadXmlText("<Result><Data>"
-                            "<Row A='set' B='a value longer than any short string' H='hidden one' />"
-                            "<Row A='' />"
-                            "<Row B='x&lt;y' H='' />"
-                            "</Data></Result>",
-                            doc));
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row A='set' B='a value longer than any short string' H='hidden one' />"
+                         "<Row A='' />"
+                         "<Row B='x&lt;y' H='' />"
+                         "</Data></Result>"));
     HiddenSink sink;
     RAZRowParser parser;
-    ASSERT_EQ(parser.ParseRows(doc, table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
+    ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
     EXPECT_EQ(sink.seen, "[hidden one|a value longer than any short string|][||][|x<y|]");
     EXPECT_STREQ(parser.GetText(), "<Records><Record F0='set' F1='a value longer than any short string' F5='extra'  />"
                                    "<Record F0='' F1=''  /><Record F0='' F1='x&lt;y'  /></Records>");

@@ -30,6 +30,6 @@ class eHKModifyOrder : public RAZHKEntryRequest {
 public:
     CString GetPageName() const override;
     void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };
