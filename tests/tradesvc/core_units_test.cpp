@@ -607,15 +607,21 @@ TEST(RAZFactoryTest, PageTableAndGates) {
 TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
     const struct {
         int type;
+        int sub;
+        int kind;  // the batch group's market: 1 stock, 2 futures, 3 overseas
         RAZTextList item;
     } cases[] = {
-        {RAZ_TYPE_STOCK, {"9801234", "0", "0", "2330", "1", "600", "1", "0", "0", "0", "0", "a|b"}},
-        {RAZ_TYPE_FUTURES, {"F000111", "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "c|d"}},
+        {RAZ_TYPE_STOCK, 10, 1, {"9801234", "0", "0", "2330", "1", "600", "1", "0", "0", "0", "0", "a|b"}},
+        {RAZ_TYPE_FUTURES, 10, 2, {"F000111", "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "c|d"}},
+        {RAZ_TYPE_OVERSEAS, 10, 3, {"HK1", "20260105", "HK", "0700", "1", "L", "300", "100", "e|f"}},
+        {RAZ_TYPE_OVERSEAS, 11, 3, {"HK1", "20260105", "HK", "7", "H000007", "0700", "2", "g|h"}},
     };
     for (const auto& c : cases) {
         const std::string piped = c.item.back().str();
         RAZRequestList list;
-        ASSERT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES, c.type, 10, list), 1);
+        ASSERT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES | RAZ_PRODUCT_OVERSEAS, c.type, c.sub,
+                                   list),
+                  1);
         ASSERT_EQ(list.size(), 1u);
         RAZRequest& r = *list[0];
 
@@ -624,7 +630,7 @@ TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
         g.ca = RAZTextList(7);
         g.rows = {c.item};
         g.extras = {{""}};
-        g.descs = {{"G1", c.type == RAZ_TYPE_STOCK ? 1 : 2}};
+        g.descs = {{"G1", c.kind}};
         map[CString("0")] = g;
         RAZResult batchResult;
         RAZCallerBlock block;

@@ -15,9 +15,9 @@ const ColumnDesc kHKMultiOrderTable[] = {
 class eHKMultiOrder : public RAZHKMultiEntryRequest {
 public:
     CString GetPageName() const override { return "eHKMultiOrder.aspx"; }
-    void PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) override {
+    void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult*) override {
         hk::ConvertSide(row, 4);
-        GuardSeparators(row);
+        GuardSeparators(row, context);
     }
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKMultiOrderTable);
