@@ -16,6 +16,7 @@
 #include "tshld/tsfutrecords.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <pugixml.hpp>
 
 #include <chrono>
@@ -246,4 +247,19 @@ BENCHMARK(BM_RowReaderOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// glibc gives the top of the heap back to the system whenever more than its
+// trim threshold is free, and maps blocks over its map threshold afresh each
+// time: a process that does nothing but read these multi-megabyte answers
+// would fault their memory in again on every run, which a long-running host
+// whose heap is already large never does. The thresholds are fixed so that
+// the figures are the library's own work.
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
