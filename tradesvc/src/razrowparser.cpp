@@ -2,6 +2,8 @@
 
 #include "tshld/razlog.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -74,6 +76,15 @@ inline void Size(std::vector<CString>& v, int max) {
         s.Empty();
 }
 
+// Attribute names are short: compared in line rather than by a call.
+inline bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
 int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
     if (x.a != y.a)
         return x.a < y.a ? -1 : 1;
@@ -133,17 +144,17 @@ struct RAZRowParser::Plan {
     void Read(const RAZRowView& row) {
         std::fill(values.begin(), values.end(), nullptr);
         size_t pos = 0;
-        for (const auto& a : row) {
-            const char* name = a.Name();
+        for (pugi::xml_attribute a = pugi::xml_node(row.Node()).first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
             if (pos == seen.size())
                 seen.emplace_back();
             Seen& s = seen[pos++];
-            if (!s.name || std::strcmp(s.name, name) != 0) {
+            if (!s.name || !razrowparser_detail::SameName(s.name, name)) {
                 s.name = name;
                 s.entry = Lookup(name);
             }
             if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
-                values[static_cast<size_t>(s.entry)] = a.Value();  // the first of a repeated name counts
+                values[static_cast<size_t>(s.entry)] = a.value();  // the first of a repeated name counts
         }
     }
 

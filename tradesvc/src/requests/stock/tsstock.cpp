@@ -74,6 +74,31 @@ bool SplitInto(const CString& text, CString& date, CString& time) {
     return RAZRequest::SplitDateTime(text, date, time) != 0;
 }
 
+void DateTimeKey(const char* text, long long& date, long long& time) {
+    // The usual "YYYYMMDD HHMMSS" is read in place; any other form takes the
+    // general way below, which gives the same numbers for this one.
+    if (text && std::strlen(text) == 15 && text[8] == ' ') {
+        long long d = 0, t = 0;
+        bool digits = true;
+        for (int i = 0; i < 15 && digits; ++i) {
+            if (i == 8)
+                continue;
+            char c = text[i];
+            digits = c >= '0' && c <= '9';
+            if (i < 8)
+                d = d * 10 + (c - '0');
+            else
+                t = t * 10 + (c - '0');
+        }
+        if (digits) {
+            date = d;
+            time = t;
+            return;
+        }
+    }
+    DateTimeKey(CString(text ? text : ""), date, time);
+}
+
 void DateTimeKey(const CString& text, long long& date, long long& time) {
     CString d, t;
     if (SplitInto(text, d, t)) {

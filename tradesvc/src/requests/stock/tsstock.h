@@ -53,6 +53,7 @@ bool SplitInto(const CString& text, CString& date, CString& time);
 int CompareDateTimeTexts(const CString& dateA, const CString& timeA, const CString& dateB, const CString& timeB);
 // Splits a "YYYYMMDD HHMMSS" text into integers (0 and 0 when it does not split).
 void DateTimeKey(const CString& text, long long& date, long long& time);
+void DateTimeKey(const char* text, long long& date, long long& time);
 
 // Characters that the wire's code page lacks are written as numeric
 // character references ("&#131083;"), so that they reach the server intact
