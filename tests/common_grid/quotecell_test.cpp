@@ -13,6 +13,8 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <sstream>
+#include <algorithm>
 #include <filesystem>
 
 using namespace quotemarket;
@@ -248,6 +250,32 @@ TEST_F(QuoteCellTest, ExtendedAttributeItemsOnce) {
     CStringArray items;
     GetExtAttrList(nullptr, &items);
     EXPECT_EQ(items.GetSize(), 0);
+    // A sector index lists its members.
+    SymbolInfo* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(market->mgr->GetSymbolListMgr()->GetSymbolInfos(1, 3, &records, &count));
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) ids.emplace_back(records[i].id);
+    delete[] records;
+    bool checked = false;
+    for (const std::string& id : ids) {
+        CStockKey key;
+        CString raw;
+        if (!key.Setup(id.c_str()) || !key.GetExtAttrField(12, "V1", raw) || raw.IsEmpty()) continue;
+        std::vector<std::string> expected;
+        std::stringstream in(raw.GetString());
+        for (std::string item; std::getline(in, item, ',');)
+            if (!item.empty() && std::find(expected.begin(), expected.end(), item) == expected.end())
+                expected.push_back(item);
+        items.RemoveAll();
+        GetExtAttrList(&key, &items);
+        std::vector<std::string> got;
+        for (INT_PTR i = 0; i < items.GetSize(); ++i) got.emplace_back(items[i]);
+        EXPECT_EQ(got, expected) << id;
+        checked = true;
+        break;
+    }
+    EXPECT_TRUE(checked);
 }
 
 // With SORVIK_PICS_DIR set: the quote grid of 20 symbols as a PNG.
