@@ -35,7 +35,7 @@ protected:
         home = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(market->ok);
+        ASSERT_TRUE(market->ok) << market->failure;
         dc = mem.GetDC(200, 40);
         ASSERT_NE(dc, nullptr);
     }
