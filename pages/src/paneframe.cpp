@@ -316,12 +316,10 @@ CPaneWnd* CPaneFrame::CreatePaneWindow(CPaneRecord* record, BOOL show)
         return nullptr;
     }
     const DWORD style = WS_CHILD | (show ? WS_VISIBLE : 0);
-    if (!pane->Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, 100 + static_cast<UINT>(mode))) {
-        // A window that was never made has no PostNcDestroy to delete it.
-        if (!pane->m_hWnd)
-            delete pane;
+    // A window whose creation fails is destroyed, and its PostNcDestroy
+    // deletes the object: it must not be touched afterwards.
+    if (!pane->Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, 100 + static_cast<UINT>(mode)))
         return nullptr;
-    }
     return pane;
 }
 
