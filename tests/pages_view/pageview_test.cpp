@@ -371,3 +371,20 @@ TEST_F(PageViewTest, TabKeysCycleTheAreasUnlessOneIsZoomed)
     EXPECT_FALSE(press(VK_TAB));
     EXPECT_EQ(pv->GetFrameIndex(pv->GetActiveFrame()), 1);
 }
+
+TEST_F(PageViewTest, AnAreaThatCannotBeMadeLeavesTheTabUnbuilt)
+{
+    // Mode 17 has no pane window: its area's frame is refused, and with it
+    // the tab; the areas made before it go too.
+    CPageSetRecord set;
+    CPageRecord* tab = GridTab("A", 2, 1);
+    tab->GetActivePaneRecord(1)->SetModeNo(17);
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_FALSE(pv->GetCurrentSplit()->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 0);
+    EXPECT_FALSE(pv->GetActiveFrame());
+    EXPECT_FALSE(pv->GetFrame(0));
+}
