@@ -167,7 +167,26 @@ void CTickChildWnd::Repaint() {
         SetPaneRepaintPending(TRUE);
         return;
     }
-    InvalidateRect(nullptr, TRUE);
+    InvalidateUnlessPending(this, nullptr);
+}
+
+void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect) {
+    if (!wnd || !wnd->GetSafeHwnd()) return;
+    CRect want;
+    if (rect)
+        want = *rect;
+    else
+        wnd->GetClientRect(&want);
+    if (want.IsRectEmpty()) return;
+    // The pane and its children invalidate either a whole window or its
+    // title strip, so the pending region's bounds tell whether it is covered.
+    CRect pending;
+    if (wnd->GetUpdateRect(&pending, FALSE)) {
+        CRect both;
+        both.UnionRect(&pending, &want);
+        if (both == pending) return;
+    }
+    wnd->InvalidateRect(&want, TRUE);
 }
 
 // ---- helpers ----

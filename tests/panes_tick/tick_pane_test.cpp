@@ -161,3 +161,39 @@ TEST_F(TickPane, Pictures) {
 }
 
 } // namespace
+
+namespace {
+
+// Two seconds after the open.
+class TradeSide : public TickPaneFixture {
+protected:
+    TradeSide() { clock.Set(sim::ExchangeMs(kDate, 9 * 3600 + 2)); }
+};
+
+TEST_F(TradeSide, FewerTicksThanMinutesCountEveryTick) {
+    CStockKey key("1101.TW");
+    ASSERT_TRUE(key.IsBound());
+    VDPump();
+    const int count = key.GetTickCurrentIndex(1);
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, 15) << "fewer ticks than the minutes asked for ";
+    int expected1 = 0, expected2 = 0;
+    for (int i = 0; i < count; ++i) {
+        CString side;
+        key.GetTickFieldString(1, i, 53, side);
+        (side == "1" ? expected1 : expected2) += key.GetTickField(1, i, 51);
+    }
+    int side1 = -1, side2 = -1;
+    CTickChildWnd::GetTradeSideVolumesInMinutes(&key, 15, side1, side2);
+    EXPECT_EQ(side1, expected1);
+    EXPECT_EQ(side2, expected2);
+
+    std::vector<int> stats;
+    ASSERT_TRUE(CTickChildWnd::GetTradeSideStats(&key, &stats));
+    ASSERT_EQ(stats.size(), 4u);
+    EXPECT_EQ(stats[2], expected1);
+    EXPECT_EQ(stats[3], expected2);
+    EXPECT_FALSE(CTickChildWnd::GetTradeSideStats(nullptr, &stats));
+}
+
+} // namespace
