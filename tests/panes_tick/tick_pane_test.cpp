@@ -197,3 +197,56 @@ TEST_F(TradeSide, FewerTicksThanMinutesCountEveryTick) {
 }
 
 } // namespace
+
+namespace {
+
+class TickPaneSettings : public TickPaneFixture {};
+
+TEST_F(TickPaneSettings, AnEditedLayoutTakesEffect) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CTickModeData* current = pane->GetTickModeData(1);
+    CTickModeData edited;
+    edited.CopyFrom(*current);
+    edited.SetLayout(2);
+    edited.SetSubchart(3);
+    edited.SetShowTitle(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(current->GetLayout(), 2);
+    EXPECT_EQ(current->GetShowTitle(), 0);
+    EXPECT_EQ(pane->GetPositionKind(0), 1) << "the tick chart over the sub-mode child";
+    EXPECT_EQ(pane->GetPositionKind(1), 3);
+    EXPECT_EQ(pane->GetPositionKind(2), 0);
+    EXPECT_TRUE(pane->GetTitleRect().IsRectEmpty());
+    CRect chart, sub;
+    pane->GetChildAt(0)->GetWindowRect(&chart);
+    pane->GetChildAt(1)->GetWindowRect(&sub);
+    EXPECT_EQ(sub.top - chart.bottom, 10) << "a gap of ten pixels";
+}
+
+TEST(RatioBar, EmptyValuesFrameTheBarAndTheBandKeepsFourPixels) {
+    win32ui::EnsureTestApplication();
+    CColorSet::LoadPresets(141);
+    CColorSet scheme;
+    scheme.SelectPreset(0);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    CClientDC screen(nullptr);
+    bitmap.CreateCompatibleBitmap(&screen, 100, 12);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const CRect bar(0, 0, 100, 9);
+
+    CTickChildWnd::DrawRatioBar(&mem, &scheme, 0, 0, 0, 0, bar);
+    EXPECT_EQ(mem.GetPixel(0, 0), scheme.GetColor(301));
+    EXPECT_EQ(mem.GetPixel(50, 4), scheme.GetColor(302));
+
+    // 30 / 70 below a 50 / 50 band of four pixels (a third of 9 is 3).
+    CTickChildWnd::DrawRatioBar(&mem, &scheme, 30, 70, 50, 50, bar);
+    EXPECT_EQ(mem.GetPixel(10, 2), scheme.GetColor(33)) << "band, side 1";
+    EXPECT_EQ(mem.GetPixel(80, 2), scheme.GetColor(28)) << "band, side 2";
+    EXPECT_EQ(mem.GetPixel(10, 6), scheme.GetColor(33)) << "main, side 1";
+    EXPECT_EQ(mem.GetPixel(60, 6), scheme.GetColor(28)) << "main, side 2 from 30 %";
+    mem.SelectObject(old);
+}
+
+} // namespace
