@@ -13,6 +13,7 @@
 #include "app/qvview.h"
 #include "app/sorvikapp.h"
 #include "app/tradeconfigkeys.h"
+#include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
 #include "kit/xtpedit.h"
@@ -77,6 +78,7 @@ CMainFrame::~CMainFrame() {
     delete m_seventhBar;
     // The templates belong to the document manager.
     delete m_docManager;
+    if (m_colorSet) m_colorSet->Destroy();
 }
 
 BOOL CMainFrame::PreCreateWindow(CREATESTRUCT& cs) {
@@ -136,7 +138,14 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         qvShowMessage(m_hWnd, kStrCreateFailed);
         return -1;
     }
-    // The colour scheme's presets come with the colour scheme (later).
+    // The colour scheme of this frame's windows: the built-in presets, the
+    // stored preset selected once the settings are read (InitialShow).
+    if (!m_colorSet) {
+        m_colorSet = new CColorSet;
+        CColorSet::LoadPresets(kColorSetResourceId);
+        m_colorSet->SetPreset(m_colorPreset);
+        m_colorSet->SelectPreset(m_colorPreset);
+    }
 
     // The page template over the page document, child frame and page view.
     m_docManager = new CDocManager;
@@ -215,6 +224,10 @@ void CMainFrame::InitialShow(int nStartMode, HWND hWndCover) {
 
     m_statusBarVisible = m_statusBar && m_statusBar->m_hWnd && m_statusBar->IsWindowVisible();
     LoadSettings();
+    if (m_colorSet) {
+        m_colorSet->SetPreset(m_colorPreset);
+        m_colorSet->SelectPreset(m_colorPreset);
+    }
     ApplyScreenBars(m_currentScreen);
     ShowBar(m_fillReportBar, FALSE);
 

@@ -23,6 +23,7 @@
 #include "app/mainframe.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/fontmgr.h"
 #include "common/stockmgr.h"
 
 #include "msxml/msxml.h"
@@ -224,6 +225,7 @@ int CSorvikApp::ExitInstance() {
     m_pSalesMenu.reset();
     // The stock manager normally goes with the frame manager's window.
     delete g_pStockMgr;
+    g_pFontMgr->Term();
     return CWinApp::ExitInstance();
 }
 

@@ -3,6 +3,7 @@
 #include "app/appregconfig.h"
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
+#include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
 #include "pages/sysparam.h"
@@ -226,6 +227,12 @@ BOOL CSorvikApp::DoInitApp() {
     }
     // The system parameters of "<install>\User\Data" (SysParam.xml).
     g_pSysParam->LoadFrom(paths.GetInstallDir() + "\\User\\Data");
+    // The font factory with the faces of the system parameters.
+    g_pFontMgr->Init();
+    CString textFace, digitFace;
+    g_pSysParam->GetDefaultFontFaces(textFace, digitFace);
+    g_pFontMgr->SetTextFace(textFace);
+    g_pFontMgr->SetDigitFace(digitFace);
     DWORD last = 0;
     CQvcRegMgr appKey(KEY_READ);
     if (appKey.IsOpen() && appKey.GetProfileDword("Settings", "LastMonitorOpened", &last))

@@ -20,8 +20,8 @@
 // colours compiled in below, so that text is never drawn black on black.
 #include "common/colorset.h"
 
+#include "common/quotecheck.h"
 #include "common/stockmgr.h"
-#include "paintstatus.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
@@ -154,16 +154,13 @@ bool LookupCategoryCode(const CString& symbolId, long& code) {
     return table && table->LookUpSymbolGetValue(172, symbolId, "", &code);
 }
 
-// Whether the user may see the symbol's exchange.
+// Whether the user may see the symbol's exchange (every symbol while there
+// is no stock manager).
 bool ExchangeVisible(const CString& symbolId) {
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    if (!table) return true;
-    CString code;
-    int exchId = 0;
-    if (!table->LookUpSymbolGetString(112, symbolId, "", code) || code.IsEmpty()) return false;
-    if (!table->LookUpSymbolGetInt(112, symbolId, "", &exchId) || !table->IsAuthorizedExch(exchId)) return false;
-    const QVS_AUTHINFO* right = g_pStockMgr->GetExchangeRight(code);
-    return !right || right->Valid != 0;
+    if (!g_pStockMgr) return true;
+    BOOL authorized = FALSE;
+    g_pStockMgr->IsSymbolExchAuthorized(symbolId, &authorized);
+    return authorized != FALSE;
 }
 
 int TitleFieldCount() {
@@ -315,7 +312,13 @@ void CColorSet::RebuildCategoryPositions() {
     for (INT_PTR i = 0; i < table->GetSize(); ++i) {
         const CStringArray& row = table->GetAt(i);
         if (row.GetSize() == 0) continue;
-        m_categoryPositions.SetAt(row.GetAt(0), reinterpret_cast<void*>(i));
+        // Codes are looked up by their number ("%d"), so a table that writes
+        // them with leading zeros ("01") still finds its categories.
+        CString code = row.GetAt(0);
+        code.Trim();
+        const bool digits = !code.IsEmpty() && code.SpanIncluding("0123456789") == code;
+        if (digits && code.GetLength() < 10) code.Format("%d", std::atoi(code.GetString()));
+        m_categoryPositions.SetAt(code, reinterpret_cast<void*>(i));
     }
 }
 
@@ -366,7 +369,7 @@ COLORREF GetChangeColor(CStockKey* key, CColorSet* scheme) {
     if (!key) return scheme->GetColor(CLR_FLAT);
     const int rule = GetFieldColorRule(79, scheme);
     int change = 0;
-    if (paint::StatusPriceApplies(key)) {
+    if (UsesStatusPriceField(key)) {
         CString text;
         change = key->GetFieldString(479, text);
     } else

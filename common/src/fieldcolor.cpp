@@ -4,7 +4,7 @@
 #include "app/appwnd.h"
 #include "app/mainframe.h"
 #include "common/colorset.h"
-#include "paintstatus.h"
+#include "common/quotecheck.h"
 #include "qvstock/stockkey.h"
 
 #include <cstdlib>
@@ -142,7 +142,7 @@ COLORREF GetFieldValueColor(CWnd* window, CColorSet* scheme, CStockKey* key, int
             if (previous <= 0 || last <= 0) return flat;
             return last > previous ? rise : last < previous ? fall : flat;
         }
-        key->GetFieldString(paint::StatusPriceApplies(key) ? 473 : 53, scratch);
+        key->GetFieldString(UsesStatusPriceField(key) ? 473 : 53, scratch);
         return StateColor(scratch, flat, rise, fall);
     }
     if (IsOneOf(field, {78, 163, 167, 180, 199, 200, 201, 202, 203, 204, 269}))

@@ -1,6 +1,7 @@
 // Text and lookup helpers (see texthelpers.h).
 #include "common/texthelpers.h"
 
+#include "common/quotecheck.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
 #include "qvstock/stockkey.h"
@@ -176,15 +177,6 @@ int GetPriceDivisor(CStockKey* key) {
     }
 }
 
-namespace {
-
-CString EmergingStockUnit(CStockAttr* symbol) {
-    auto* key = dynamic_cast<CStockKey*>(symbol);
-    return key && key->GetSymbolType() == 12 ? key->GetEMGStockTitleUnit() : CString();
-}
-
-} // namespace
-
 void GetQuantityUnitText(CStockAttr* symbol, CString* out) {
     if (!out) return;
     out->Empty();
@@ -199,7 +191,7 @@ void GetQuantityUnitText(CStockAttr* symbol, CString* out) {
     case 2: case 3: case 4: id = 41062; break;
     case 15: id = sub == 1 || sub == 2 || sub == 101 || sub == 201 ? 41062 : 0; break;
     case 16: id = sub == 1 ? 41170 : 0; break;
-    case 12: *out = EmergingStockUnit(symbol); return;
+    case 12: *out = GetEmergingStockUnit(dynamic_cast<CStockKey*>(symbol)); return;
     default: break;
     }
     if (id) *out = CStrUtil::LoadResourceString(id);
@@ -216,7 +208,7 @@ void GetQuantityUnitTextByValue(CStockAttr* symbol, double value, CString* out) 
     case 1: id = 41059; break;
     case 2: case 3: case 4: case 11: id = value >= 10000 ? 41062 : 41167; break;
     case 6: case 9: case 10: case 13: id = 41061; break;
-    case 12: *out = EmergingStockUnit(symbol); return;
+    case 12: *out = GetEmergingStockUnit(dynamic_cast<CStockKey*>(symbol)); return;
     case 15: id = sub == 1 || sub == 2 ? (value > 10000 ? 41062 : 41167) : 0; break;
     case 16: id = sub == 1 ? 41170 : 0; break;
     default: break;

@@ -1,7 +1,7 @@
 // Which pane modes are offered.
 #include "pages/modehidden.h"
 
-#include "common/stockmgr.h"
+#include "app/sorvikapp.h"
 
 namespace {
 constexpr int kTradePaneMode = 5;
@@ -15,7 +15,8 @@ BOOL IsModeHidden(int mode)
     case 17:
         return TRUE;
     case kMatchReportMode: {
-        const int queryMode = GetAccountQueryMode();
+        const CSorvikApp* app = GetSorvikApp();
+        const int queryMode = app ? app->GetQueryLoginKind() : 0;
         return queryMode != 1 && queryMode != 2;
     }
     case kTradePaneMode:

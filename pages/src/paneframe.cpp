@@ -13,6 +13,7 @@
 #include "dizi/qvtooltip.h"
 #include "dizi/qvtwostatebtn.h"
 #include "pages/modeclasstable.h"
+#include "pages/defaultpanerecord.h"
 #include "pages/modedata.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
@@ -283,7 +284,22 @@ CPaneRecord* CPaneFrame::FindPaneRecord(const CPaneWnd* pane) const { return Get
 
 // ---- creation ----
 
-CRuntimeClass* CPaneFrame::PaneClassOf(int mode) const { return GetPaneClass(mode); }
+namespace {
+CRuntimeClass* g_paneClassOf[kPaneModeCount] = {};
+} // namespace
+
+CRuntimeClass* CPaneFrame::PaneClassOf(int mode)
+{
+    if (mode < 0 || mode > kMaxPaneMode)
+        return nullptr;
+    return g_paneClassOf[mode] ? g_paneClassOf[mode] : GetPaneClass(mode);
+}
+
+void CPaneFrame::SetPaneClassOf(int mode, CRuntimeClass* paneClass)
+{
+    if (mode >= 0 && mode <= kMaxPaneMode)
+        g_paneClassOf[mode] = paneClass;
+}
 
 CPaneWnd* CPaneFrame::CreatePaneWindow(CPaneRecord* record, BOOL show)
 {
@@ -300,12 +316,10 @@ CPaneWnd* CPaneFrame::CreatePaneWindow(CPaneRecord* record, BOOL show)
         return nullptr;
     }
     const DWORD style = WS_CHILD | (show ? WS_VISIBLE : 0);
-    if (!pane->Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, 100 + static_cast<UINT>(mode))) {
-        // A window that was never made has no PostNcDestroy to delete it.
-        if (!pane->m_hWnd)
-            delete pane;
+    // A window whose creation fails is destroyed, and its PostNcDestroy
+    // deletes the object: it must not be touched afterwards.
+    if (!pane->Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, 100 + static_cast<UINT>(mode)))
         return nullptr;
-    }
     return pane;
 }
 
@@ -656,6 +670,14 @@ BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
 
     if (mode != 0 && !record->GetModeData(mode)) {
         if (CModeData* data = CModeClassTable::CreateModeData(mode)) {
+            // A new mode starts from the user's default settings (def.xml),
+            // in the system's default font.
+            CPaneRecord* defaults = GetDefaultPaneRecord();
+            CModeData* preset = defaults ? defaults->GetModeData(mode) : nullptr;
+            if (preset && preset->IsInit() && preset->GetRuntimeClass() == data->GetRuntimeClass()) {
+                data->CopyFrom(*preset);
+                data->ResetFont();
+            }
             data->Normalize();
             data->SetInit(1);
             record->AddModeData(data, mode);

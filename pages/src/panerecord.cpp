@@ -337,8 +337,6 @@ void CPaneRecord::SaveMode(IAttrSet* element, int mode, int version) const
             Fail();
         return;
     }
-    if (data)
-        return;
     const auto raw = m_rawModes.find(mode);
     if (raw != m_rawModes.end())
         AppendStored(element, raw->second);

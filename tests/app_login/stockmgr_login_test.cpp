@@ -146,6 +146,23 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
     EXPECT_TRUE(mgr->GetTradeSourceName(1, "F1", name)) << "the trade sources stay until the next login";
 }
 
+TEST_F(StockMgrLogin, ARightRecordCanWithholdAnExchangeTheSymbolTableAllows) {
+    SendLoginState(0);
+    const fs::path data = home.path() / "rights";
+    fs::create_directories(data);
+    mgr->SetUserDataFolder(data.string().c_str());
+    ASSERT_TRUE(mgr->Init());   // a fresh symbol table allows every exchange
+    const struct {
+        const char* codes;
+        BOOL flag;
+    } cases[] = {{"TW", TRUE}, {"TF", FALSE}, {"OT", TRUE}, {"TF,TW", TRUE}, {"TF,ZZ", FALSE}};
+    for (const auto& c : cases) {
+        BOOL flag = -1;
+        EXPECT_TRUE(mgr->IsAnyExchAuthorized(c.codes, &flag)) << c.codes;
+        EXPECT_EQ(flag, c.flag) << c.codes << ": TF's right record is not valid, OT has none";
+    }
+}
+
 struct FilesCase {
     const char* name;
     std::vector<std::pair<const char*, const char*>> before;  // file, content in the user data folder

@@ -113,6 +113,14 @@ public:
     void SetMessageShown(BOOL shown) { m_bMessageShown = shown; }
     CWnd* GetMessageWnd() const { return m_pMsgWnd; }
 
+    // The pane window class of a mode: the class given here for the mode, else
+    // the mode table's (GetPaneClass); null when the mode has none.
+    static CRuntimeClass* PaneClassOf(int mode);
+    // Gives the panes of a mode another window class (null restores the mode
+    // table's). For a part of the program or a test that supplies a pane the
+    // mode table does not list.
+    static void SetPaneClassOf(int mode, CRuntimeClass* paneClass);
+
     // ---- tabs and modes ----
     void ActivateTab(int index, BOOL force);
     void SelectTab(int index);
@@ -204,8 +212,6 @@ public:
 protected:
     DECLARE_MESSAGE_MAP()
 
-    // The pane window class of a mode, null when the mode has none.
-    virtual CRuntimeClass* PaneClassOf(int mode) const;
     // Creates the pane window of a record (hidden when `show` is FALSE), or null.
     CPaneWnd* CreatePaneWindow(CPaneRecord* record, BOOL show);
     void DestroyPaneWindow(CPaneWnd* pane);

@@ -1,0 +1,306 @@
+// What the stock manager does with the notifications it relays: the quote
+// kinds it acts on before the relay, the account-query tickets of the message
+// service, the server time, and a pane that follows one symbol of the
+// simulated market through the relay.
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "qvlog/qvlog.h"
+#include "qvnotice/qvnotice.h"
+#include "win32/timeutil.h"
+#include "stock_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <functional>
+#include <vector>
+
+namespace {
+
+using stocktest::StockFixture;
+
+struct Seen {
+    UINT message;
+    WPARAM kind;
+    HWND hWnd;
+};
+std::vector<Seen> g_seen;
+std::function<void(WPARAM, LPARAM)> g_onQuote;
+
+LRESULT CALLBACK PaneProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg >= WM_QUOTE_NOTIFY && msg <= WM_MSG_DIRECT_NOTIFY) {
+        g_seen.push_back({msg, wp, h});
+        if (msg == WM_QUOTE_NOTIFY && g_onQuote) g_onQuote(wp, lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+HWND NewPane() {
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = PaneProc;
+        wc.lpszClassName = "CommonStockPane";
+        registered = RegisterClass(&wc) != 0;
+    }
+    return CreateWindowEx(0, "CommonStockPane", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+}
+
+size_t CountKind(UINT message, WPARAM kind) {
+    size_t n = 0;
+    for (const Seen& s : g_seen) n += s.message == message && s.kind == kind;
+    return n;
+}
+
+class RelayKinds : public StockFixture {
+protected:
+    void SetUp() override {
+        StockFixture::SetUp();
+        pane = NewPane();
+        mgr->AddNotifyWnd(pane);
+        g_seen.clear();
+        g_onQuote = nullptr;
+    }
+    void TearDown() override {
+        g_onQuote = nullptr;
+        StockFixture::TearDown();
+        DestroyWindow(pane);
+    }
+    bool InSymbolTable(const char* id) {
+        CString full;
+        return mgr->LookUpSymbolGetString(1, id, "", full) != FALSE;
+    }
+    HWND pane = nullptr;
+};
+
+// ---- registration changes inside a handler ------------------------------------------------
+
+TEST_F(RelayKinds, HandlersThatChangeTheRegistrationsOfTheRelayTheyAreIn) {
+    HWND a = NewPane(), b = NewPane(), c = NewPane(), d = NewPane();
+    for (HWND h : {a, b, c, d}) mgr->AddNotifyWnd(h);
+    auto reached = [] {
+        std::vector<HWND> out;
+        for (const Seen& s : g_seen) out.push_back(s.hWnd);
+        return out;
+    };
+    // the first window served leaves and comes back, unregisters c and
+    // destroys d without unregistering it
+    bool done = false;
+    g_onQuote = [&](WPARAM, LPARAM) {
+        if (done) return;
+        done = true;
+        mgr->RemoveNotifyWnd(pane);
+        mgr->AddNotifyWnd(pane);
+        mgr->RemoveNotifyWnd(c);
+        DestroyWindow(d);
+    };
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0), 1);
+    EXPECT_EQ(reached(), (std::vector<HWND>{pane, a, b})) << "no window twice, none that left, none that died";
+    EXPECT_EQ(mgr->GetNotifyWndCount(), 4) << "a, b, the dead d, and the pane at the end";
+    g_onQuote = nullptr;
+    g_seen.clear();
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0);
+    EXPECT_EQ(reached(), (std::vector<HWND>{a, b, pane}));
+    for (HWND h : {a, b, c}) DestroyWindow(h);
+}
+
+// ---- kinds acted on before the relay -----------------------------------------------------
+
+struct KindCase {
+    const char* name;
+    WPARAM kind;
+    int32_t state;       // kind 0: the connection state
+    int connectedBefore;
+    LRESULT result;
+    bool relayed;
+    int connectedAfter;
+};
+
+class QuoteKinds : public RelayKinds, public ::testing::WithParamInterface<KindCase> {};
+
+TEST_P(QuoteKinds, ActThenRelayOrDrop) {
+    const KindCase& c = GetParam();
+    mgr->SetConnected(c.connectedBefore);
+    int32_t data = c.state;
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(&data)), c.result);
+    EXPECT_EQ(CountKind(WM_QUOTE_NOTIFY, c.kind), c.relayed ? 1u : 0u);
+    EXPECT_EQ(mgr->IsConnected(), c.connectedAfter);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, QuoteKinds,
+    ::testing::Values(KindCase{"UpPulling106", 0, 106, 0, 1, true, 1},
+                      KindCase{"DownPulling107", 0, 107, 1, 1, true, 0},
+                      KindCase{"PullFailed102KeepsTheFlag", 0, 102, 1, 1, true, 1},
+                      KindCase{"PullFailed102KeepsItOff", 0, 102, 0, 1, true, 0},
+                      KindCase{"NewsSyncWithoutNewsServiceIsDropped", 16, 0, 1, 0, false, 1},
+                      KindCase{"QuoteIsRelayed", 3, 0, 1, 1, true, 1}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
+
+TEST_F(RelayKinds, SymbolChangeWithCountZeroLeavesTheSymbolTableAlone) {
+    ASSERT_TRUE(InSymbolTable("2330.TW"));
+    VDSExchSymbolChange change{};
+    std::memset(change.text, ' ', sizeof change.text);
+    std::memcpy(change.text, "2330.TW", 7);
+    change.exchId = 1;
+    change.updateType = 2;   // remove
+    change.count = 0;
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&change)), 1);
+    EXPECT_TRUE(InSymbolTable("2330.TW")) << "count 0: the symbol table is not touched";
+    change.count = 1;
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_EXCH_SYMBOL_CHANGE, reinterpret_cast<LPARAM>(&change)), 1);
+    EXPECT_FALSE(InSymbolTable("2330.TW"));
+    EXPECT_EQ(CountKind(WM_QUOTE_NOTIFY, VDS_EXCH_SYMBOL_CHANGE), 2u);
+}
+
+TEST_F(RelayKinds, ServerTimeIsPassedOnAsLocalDateAndTime) {
+    // the market's clock is set to the moment that is 9:05:07 on 3 March
+    // 2020 here; the quote service announces it with kind 38
+    std::tm local{};
+    local.tm_year = 2020 - 1900;
+    local.tm_mon = 2;
+    local.tm_mday = 3;
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t moment = std::mktime(&local);
+    const std::time_t exchangeClock = moment + 8 * 3600;   // the exchange runs at UTC+8
+    std::tm ex{};
+    gmtime_r(&exchangeClock, &ex);
+    ASSERT_TRUE(VDSetServerTime((ex.tm_year + 1900) * 10000 + (ex.tm_mon + 1) * 100 + ex.tm_mday,
+                                ex.tm_hour * 10000 + ex.tm_min * 100 + ex.tm_sec));
+    VDPump();
+    EXPECT_EQ(CountKind(WM_QUOTE_NOTIFY, VDS_SERVER_TIME), 1u);
+    EXPECT_EQ(mgr->GetLastServerDate(), 20200303);
+    EXPECT_EQ(mgr->GetLastServerTime(), 90507);
+}
+
+TEST_F(RelayKinds, APaneOnASymbolGetsItsQuoteOnceTheMarketTrades) {
+    CListID id(LISTTYPE_ADHOC, "2330.TW");
+    CStockList* list = nullptr;
+    ASSERT_TRUE(mgr->CreateStockList(&id, &list, FALSE));
+    ASSERT_TRUE(list->Subscribe(nullptr, 0, 1));
+    std::vector<int> matches;
+    g_onQuote = [&](WPARAM kind, LPARAM data) {
+        // a trade changes the quote and adds ticks (kind 4); a quote alone is kind 3
+        if (kind != VDS_QUOTE && kind != VDS_QUOTE_TICK) return;
+        CUIntArray positions;
+        if (int m = list->MatchNotify(static_cast<int>(kind), data, &positions)) {
+            matches.push_back(m);
+            EXPECT_EQ(positions.GetSize(), 1);
+        }
+    };
+    VDPump();
+    matches.clear();
+    VDPump();
+    EXPECT_TRUE(matches.empty()) << "the clock stands still: no trade";
+    Run(60);
+    ASSERT_FALSE(matches.empty()) << "a minute of trading brings a quote of the symbol";
+    EXPECT_EQ(matches.front(), 0 * 65536 + 1);
+    g_onQuote = nullptr;
+    list->Release();
+}
+
+// ---- the program log -----------------------------------------------------------------------
+
+struct LogCase {
+    const char* name;
+    WPARAM kind;
+    int handlerMillis;     // how long the registered window takes (on the test clock)
+    const char* expected;  // a line the log must hold, or null
+    const char* absent;    // a text the log must not hold, or null
+};
+
+class RelayLog : public RelayKinds, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(RelayLog, SlowRelaysAndTradeInformationAreLogged) {
+    const LogCase& c = GetParam();
+    const std::filesystem::path folder = home.path() / "log";
+    ASSERT_TRUE(QVLogInit(folder.string().c_str(), 0, QVLOG_INFO | QVLOG_ERROR | QVLOG_WARN, FALSE, FALSE, 0));
+    win32::Clock::SetTestLocalTime(2024, 6, 5, 10, 0, 0);
+    g_onQuote = [&](WPARAM, LPARAM) { win32::Clock::AdvanceMillis(c.handlerMillis); };
+    int16_t exch = 4;
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(&exch)), 1);
+    g_onQuote = nullptr;
+    win32::Clock::ClearTestTime();
+    QVLogFini();
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text += ss.str();
+    }
+    if (c.expected) EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    if (c.absent) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RelayLog,
+    ::testing::Values(
+        LogCase{"TwoHundredMillisecondsIsNotSlow", VDS_QUOTE, 200, nullptr, "over elapse error"},
+        LogCase{"SlowerIsLoggedWithMessageAndKind", VDS_QUOTE, 201,
+                "CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [201]millisecs message=[1124:3]", nullptr},
+        LogCase{"TradeInformationNamesItsExchange", VDS_TRADE_INFO, 0, "$VDS_TradeInfoChange: ExchID = 4",
+                "over elapse error"}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
+
+// ---- message service -----------------------------------------------------------------------
+
+// The message service's data block of kind 2: item array at 76, first new
+// item at 112, number of new items at 116.
+struct MsgBlock {
+    unsigned char bytes[120] = {};
+    void Set(const CString* items, int32_t first, int32_t count) {
+        std::memcpy(bytes + 76, &items, sizeof items);
+        std::memcpy(bytes + 112, &first, sizeof first);
+        std::memcpy(bytes + 116, &count, sizeof count);
+    }
+};
+
+TEST_F(RelayKinds, MessageItemsThatTheQueryServiceDoesNotTakeAreRelayed) {
+    // no account-query answer is pending: every ticket is refused
+    const std::vector<CString> items = {"hello", "12ABCDEFGHIJKLMNOP", "12AB", "12", "1"};
+    for (size_t i = 0; i < items.size(); ++i) {
+        // each item on its own in a block of its exact size, so that a read
+        // past its end would leave the item
+        auto* one = new CString[1]{items[i]};
+        MsgBlock block;
+        block.Set(one, 0, 1);
+        g_seen.clear();
+        EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, 2, reinterpret_cast<LPARAM>(block.bytes)), 1);
+        EXPECT_EQ(CountKind(WM_MSG_NOTIFY, 2), 1u) << items[i];
+        delete[] one;
+    }
+    // other kinds are never examined
+    MsgBlock empty;
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_ROWS, reinterpret_cast<LPARAM>(empty.bytes)), 1);
+    EXPECT_EQ(CountKind(WM_MSG_NOTIFY, MSGN_ROWS), 1u);
+}
+
+// ---- finishing -------------------------------------------------------------------------------
+
+TEST_F(RelayKinds, FinishingTwiceThenDeletingIsSafe) {
+    mgr->Fini();
+    EXPECT_EQ(mgr->GetSymbolListMgr(), nullptr);
+    EXPECT_EQ(mgr->GetNotifyWndCount(), 0);
+    mgr->Fini();
+    delete mgr;   // runs Fini once more
+    mgr = nullptr;
+    EXPECT_EQ(g_pStockMgr, nullptr);
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_QUOTE, 0), 0);
+    // the quote data library's tables come back at the next start
+    EXPECT_TRUE(CStockKey::SetExchInfo());
+    int count = 0;
+    EXPECT_NE(CStockKey::GetExchInfo(&count), nullptr);
+    EXPECT_GT(count, 0);
+}
+
+} // namespace
