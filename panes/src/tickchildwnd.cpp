@@ -301,11 +301,7 @@ int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
         const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
         if (n == -1) return 5 + (e + a) * c;
         if (n == 0) return 5 + (e + b) * c;
-        if (n == 1) {
-            CString special;
-            special.LoadString(60085);
-            return 5 + (key->GetID() == special ? (e + a) * c : (e + a + 1) * c);
-        }
+        if (n == 1) return 5 + (e + a + 1) * c;
         return 5 + d * n + (m + e + a) * c;
     }
     case 2: return 15 * c + 5;

@@ -66,10 +66,15 @@ CFontSet& CTickModeData::FontSet() {
     return *m_fontSet;
 }
 
-CFontRef* CTickModeData::GetFont(int kind) { return FontSet().GetFont(kind); }
-CFontRef* CTickModeData::GetFontUncached(int kind) { return FontSet().GetFontUncached(kind); }
-CFontRef* CTickModeData::GetSmallerFont(int kind) { return FontSet().GetSmallerFont(1, kind); }
-CFontRef* CTickModeData::GetLargerFont(int kind) { return FontSet().GetLargerFont(1, kind); }
+// A kind whose face the record leaves empty takes the edition's default face.
+BOOL CTickModeData::UsesDefaultFace(int kind) const {
+    return (kind == 0 ? GetTextFontFace() : GetDigitFontFace()).IsEmpty() ? TRUE : FALSE;
+}
+
+CFontRef* CTickModeData::GetFont(int kind) { return FontSet().GetFont(kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetFontUncached(int kind) { return FontSet().GetFontUncached(kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetSmallerFont(int kind) { return FontSet().GetSmallerFont(1, kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetLargerFont(int kind) { return FontSet().GetLargerFont(1, kind, UsesDefaultFace(kind)); }
 
 CTickModeData::CTickModeData(const CTickModeData& other) : CTickModeData() {
     Assign(other);

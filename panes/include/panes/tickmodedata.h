@@ -198,6 +198,7 @@ private:
     }
     void CopyOwn(const CTickModeData& other);
     CFontSet& FontSet();
+    BOOL UsesDefaultFace(int kind) const;
 
     struct GridSort {
         int subMode;
