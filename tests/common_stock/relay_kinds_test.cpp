@@ -237,8 +237,12 @@ TEST_P(RelayLog, SlowRelaysAndTradeInformationAreLogged) {
         ss << in.rdbuf();
         text += ss.str();
     }
-    if (c.expected) EXPECT_NE(text.find(c.expected), std::string::npos) << text;
-    if (c.absent) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    if (c.expected) {
+        EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    }
+    if (c.absent) {
+        EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -90,7 +90,9 @@ TEST_F(SymbolServices, ListIdsAreValidatedWithTheirFallbacks) {
         CListID id(c.type, c.text);
         EXPECT_EQ(mgr->GetValidListID(lists, &id, TRUE), c.result) << c.text;
         EXPECT_EQ(id.GetType(), c.typeAfter) << c.text;
-        if (c.textAfter) EXPECT_EQ(id.GetID(), CString(c.textAfter)) << c.text;
+        if (c.textAfter) {
+            EXPECT_EQ(id.GetID(), CString(c.textAfter)) << c.text;
+        }
     }
 }
 
