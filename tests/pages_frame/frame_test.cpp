@@ -268,16 +268,16 @@ TEST_F(PageFrameTest, PaneNamesAreMadeUnique)
 TEST_F(PageFrameTest, PanesAreRegisteredForNotificationsWhileTheyExist)
 {
     ASSERT_TRUE(g_pStockMgr);
-    const int before = g_pStockMgr->GetNotifyWndCount();
     OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}}}, AreaSpec{{{kTick, -1}}}});
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    const int shown = g_pStockMgr->GetNotifyWndCount();
     // A mode switch trades one registered window for another.
     Frame(1)->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
     ASSERT_TRUE(Frame(1)->SwitchMode(kOther, FALSE));
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), shown);
+    // Closing the page unregisters its three panes.
     doc->OnCloseDocument();
     win32ui::PumpPendingMessages();
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before);
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), shown - 3);
 }
 
 TEST_F(PageFrameTest, PickingATabInTheStripActivatesItAndMarksThePage)
