@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/msgbox.h"
 #include "pages/modehidden.h"
 
 #include <cstring>
@@ -310,4 +311,47 @@ TEST_F(PageFrameTest, PictureOfAFrameWithThreeTabs)
         view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
     }
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    int tabsLeft;
+    int activeAfter;
+};
+
+class CloseTabTest : public PageFrameTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTabTest, ClosingATabAsksFirst)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}, 2}});
+    CPaneFrame* area = Frame(0);
+    std::string question;
+    auto previousBox = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& box) {
+        question = box.text;
+        return GetParam().answer;
+    });
+    const HWND closing = area->GetPaneWnd(2)->GetSafeHwnd();
+    EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabClose, 2, 0), 1);
+    win32ui::SetMessageBoxResponder(previousBox);
+    EXPECT_FALSE(question.empty());
+    EXPECT_EQ(area->GetPaneCount(), GetParam().tabsLeft);
+    EXPECT_EQ(area->GetTabStrip()->GetItemCount(), GetParam().tabsLeft);
+    EXPECT_EQ(doc->GetPageInfo()->GetArea(0)->m_panes.size(), static_cast<size_t>(GetParam().tabsLeft));
+    EXPECT_EQ(area->GetActiveIndex(), GetParam().activeAfter);
+    EXPECT_EQ(::IsWindow(closing) != FALSE, GetParam().tabsLeft == 3);
+    EXPECT_TRUE(area->GetActivePaneWnd()->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseTabTest,
+                         ::testing::Values(CloseCase{"Ok", IDOK, 2, 1}, CloseCase{"Cancel", IDCANCEL, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageFrameTest, TheLastTabIsNeverClosed)
+{
+    OpenPage({AreaSpec{{{kTick, -1}}}});
+    auto previousBox = win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDOK; });
+    Frame(0)->SendMessage(WM_COMMAND, kCmdFrameDeleteTab, 0);
+    win32ui::SetMessageBoxResponder(previousBox);
+    EXPECT_EQ(Frame(0)->GetPaneCount(), 1);
 }

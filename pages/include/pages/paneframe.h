@@ -208,6 +208,8 @@ public:
     void OnLayoutCmd();
     void OnZoomButton();
     void OnNothing();
+    void OnDeleteTab();
+    void OnUpdateDeleteTab(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
