@@ -312,7 +312,13 @@ void CColorSet::RebuildCategoryPositions() {
     for (INT_PTR i = 0; i < table->GetSize(); ++i) {
         const CStringArray& row = table->GetAt(i);
         if (row.GetSize() == 0) continue;
-        m_categoryPositions.SetAt(row.GetAt(0), reinterpret_cast<void*>(i));
+        // Codes are looked up by their number ("%d"), so a table that writes
+        // them with leading zeros ("01") still finds its categories.
+        CString code = row.GetAt(0);
+        code.Trim();
+        const bool digits = !code.IsEmpty() && code.SpanIncluding("0123456789") == code;
+        if (digits && code.GetLength() < 10) code.Format("%d", std::atoi(code.GetString()));
+        m_categoryPositions.SetAt(code, reinterpret_cast<void*>(i));
     }
 }
 

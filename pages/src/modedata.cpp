@@ -3,6 +3,7 @@
 
 #include "app/appwnd.h"
 #include "app/mainframe.h"
+#include "common/fontmgr.h"
 #include "common/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/sysparam.h"
@@ -276,6 +277,28 @@ void CModeData::SetListType(int type)
     SetListID(fresh);
 }
 
+// ---- fonts ----
+
+CFontSet& CModeData::Fonts()
+{
+    if (!m_fonts)
+        m_fonts = std::make_unique<CFontSet>();
+    if (m_fonts->GetSize() != m_fontSize || m_fonts->GetTextFace() != m_textFace ||
+        m_fonts->GetDigitFace() != m_digitFace) {
+        m_fonts->SetSize(m_fontSize);
+        m_fonts->SetTextFace(m_textFace);
+        m_fonts->SetDigitFace(m_digitFace);
+        m_fonts->ClearCaches();
+    }
+    return *m_fonts;
+}
+
+CFontRef* CModeData::GetFont(int kind) { return Fonts().GetFont(kind); }
+CFontRef* CModeData::GetFontUncached(int kind) { return Fonts().GetFontUncached(kind); }
+CFontRef* CModeData::GetLargerFont(int kind) { return Fonts().GetLargerFont(1, kind); }
+CFontRef* CModeData::GetLargerFontUncached(int kind) { return Fonts().GetLargerFontUncached(1, kind); }
+CFontRef* CModeData::GetSmallerFont(int kind) { return Fonts().GetSmallerFont(1, kind); }
+
 // ---- helpers ----
 
 BOOL IsFullScreenBare(CWnd* wnd)
@@ -284,21 +307,18 @@ BOOL IsFullScreenBare(CWnd* wnd)
     return frame && frame->GetScreenMode() == 2;
 }
 
-BOOL ValidateListID(CListID& /*id*/, int /*flag*/)
+BOOL ValidateListID(CListID& id, int flag)
 {
-    // The stock manager's list check replaces an invalid list (later, with
-    // the stock manager's list services); until then the id stays as given.
+    if (g_pStockMgr)
+        g_pStockMgr->GetValidListID(g_pStockMgr->GetSymbolListMgr(), &id, flag);
     return TRUE;
 }
 
 BOOL RegisterListID(CListID& id)
 {
-    if (id.GetType() != LISTTYPE_USER)
+    if (id.GetType() != LISTTYPE_USER || id.GetID().IsEmpty() || !g_pStockMgr)
         return FALSE;
-    CQVSymbolListMgr* manager = g_pStockMgr ? g_pStockMgr->GetSymbolListMgr() : nullptr;
-    if (!manager)
-        return FALSE;
-    return manager->AddSymbolList(id.GetID(), id.GetType(), id.GetName(), id.GetSymbolList(), 0);
+    return g_pStockMgr->AddSymbolList(&id);
 }
 
 int RebindSymbolList(CListID& id)

@@ -17,8 +17,7 @@ constexpr int kRefusedSymbolKind = 5;
 // or there is no symbol table.
 BOOL LookUpSymbolKind(const CString& symbol, int& kind)
 {
-    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
-    return table && table->LookUpSymbolGetInt(kSymbolKindField, symbol, "", &kind);
+    return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(kSymbolKindField, symbol, "", &kind);
 }
 
 } // namespace

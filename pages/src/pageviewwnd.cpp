@@ -14,6 +14,8 @@
 #include "app/appwnd.h"
 #include "app/mainframe.h"
 #include "app/qvdoc.h"
+#include "common/colorset.h"
+#include "common/fontmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "win32/afxdlgs.h"
 #include "qvlog/qvlog.h"
@@ -51,6 +53,7 @@ CPageViewWnd::CPageViewWnd() : m_pTabStrip(std::make_shared<CMultiDocTabCtrl>(0)
 
 CPageViewWnd::~CPageViewWnd()
 {
+    m_pTabStrip.reset();
     for (CPageSplitWnd* split : m_splits)
         delete split;
 }
@@ -138,15 +141,8 @@ CToolMgr* CPageViewWnd::GetToolMgr() const
 
 COLORREF CPageViewWnd::GetSchemeColor(int entry) const
 {
-    // Until the colour scheme is linked in, the system's own colours.
-    switch (entry) {
-    case 2: return ::GetSysColor(COLOR_BTNSHADOW);
-    case 12: return ::GetSysColor(COLOR_BTNSHADOW);
-    case 20: return ::GetSysColor(COLOR_WINDOW);
-    case 396: case 42: return ::GetSysColor(COLOR_HIGHLIGHT);
-    case 397: case 43: return ::GetSysColor(COLOR_HIGHLIGHTTEXT);
-    default: return ::GetSysColor(COLOR_BTNFACE);
-    }
+    CColorSet* scheme = GetSafeHwnd() ? GetColorSetOfWnd(const_cast<CPageViewWnd*>(this)) : nullptr;
+    return scheme ? scheme->GetColor(entry) : ::GetSysColor(COLOR_BTNFACE);
 }
 
 COLORREF CPageViewWnd::GetSplitBackColor() const
@@ -165,7 +161,8 @@ void CPageViewWnd::ColourTabStrip()
     for (int i = 0; i < 5; ++i)
         colours[i] = GetSchemeColor(use[i]);
     m_pTabStrip->SetColorStyle(colours, 5);
-    m_pTabStrip->SetSysColorStyle(0);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    m_pTabStrip->SetSysColorStyle(scheme ? scheme->GetStyle() : 0);
 }
 
 // ------------------------------------------------------------------ creation
@@ -176,6 +173,9 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_pTabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPageTabStripId))
         return -1;
+    m_pTabFont = std::make_unique<CFontSet>();
+    m_pTabFont->SetSize(13);
+    m_pTabStrip->SetTabFont(m_pTabFont->GetFont(0), TRUE);
     m_pTabStrip->SetOwner(this);
     CPageSetRecord* set = GetPageSetRecord();
     if (!set)

@@ -4,6 +4,7 @@
 #include "common/fontmgr.h"
 
 #include "pages/sysparam.h"
+#include "win32/ctrl.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,51 @@ TEST_F(FontMgrTest, InstalledFacesHaveNoVerticalFaces) {
         faces->GetNextAssoc(pos, key, value);
         EXPECT_NE(key.Left(1), CString("@"));
     }
+}
+
+} // namespace
+
+namespace {
+
+struct RecordingCmdUI : CCmdUI {
+    int enabled = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+};
+
+TEST(FontSet, SizeCommandsFollowTheTableEnds) {
+    struct Case {
+        int size;
+        UINT id;
+        int enabled;
+    } const cases[] = {{32, 6105, 0}, {30, 6105, 1}, {10, 6106, 0}, {11, 6106, 1}, {17, 6105, 0}, {16, 6107, -1}};
+    for (const Case& c : cases) {
+        CFontSet set;
+        set.SetSize(c.size);
+        RecordingCmdUI cmd;
+        cmd.m_nID = c.id;
+        set.OnUpdateSizeCmd(&cmd);
+        EXPECT_EQ(cmd.enabled, c.enabled) << c.size << " " << c.id;
+    }
+}
+
+TEST(FontSizeCombo, FillSelectAndRead) {
+    win32ui::EnsureTestApplication();
+    CWnd parent;
+    ASSERT_TRUE(parent.CreateEx(0, nullptr, "parent", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr));
+    CComboBox combo;
+    ASSERT_TRUE(combo.Create(WS_CHILD | CBS_DROPDOWNLIST, CRect(0, 0, 100, 200), &parent, 100));
+    // Nothing selected: the system default size.
+    EXPECT_EQ(GetFontSizeComboSel(&combo), g_pSysParam->GetDefaultFont());
+    FillFontSizeCombo(&combo);
+    ASSERT_EQ(combo.GetCount(), 15);
+    CString text;
+    combo.GetLBText(7, text);
+    EXPECT_STREQ(text.GetString(), "18");
+    SelectFontSizeCombo(&combo, 24);
+    EXPECT_EQ(GetFontSizeComboSel(&combo), 24);
+    SelectFontSizeCombo(&combo, 17);
+    EXPECT_EQ(GetFontSizeComboSel(&combo), 10);
+    parent.DestroyWindow();
 }
 
 } // namespace

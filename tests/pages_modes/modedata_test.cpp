@@ -1,6 +1,7 @@
 // The settings record base: font rules, command texts, attribute conventions.
 #include "modes_support.h"
 
+#include "common/fontmgr.h"
 #include "pages/advmodedata.h"
 #include "pages/modedata.h"
 #include "pages/multichartmodedata.h"
@@ -167,4 +168,39 @@ TEST_F(ModesTest, BaseAnswers)
     EXPECT_STREQ(symbol, "kept");
     EXPECT_EQ(data.SetInit(1), 0);
     EXPECT_EQ(data.SetInit(0), 1);
+}
+
+TEST_F(ModesTest, FontsFollowTheRecordsChoice)
+{
+    win32ui::EnsureTestApplication();
+    CFontMgr fonts;
+    CFontMgr* previous = g_pFontMgr;
+    g_pFontMgr = &fonts;
+    ASSERT_TRUE(fonts.Init());
+    {
+        CModeData data;
+        data.SetFontSize(16);
+        data.SetTextFontFace("Face T");
+        data.SetDigitFontFace("Face D");
+        struct Row {
+            CFontRef* (CModeData::*get)(int);
+            int kind, height;
+            const char* face;
+        } rows[] = {
+            {&CModeData::GetFont, 0, 16, "Face T"},         {&CModeData::GetFont, 1, 16, "Face D"},
+            {&CModeData::GetFontUncached, 2, 16, "Face D"}, {&CModeData::GetLargerFont, 0, 18, "Face T"},
+            {&CModeData::GetLargerFontUncached, 1, 18, "Face D"}, {&CModeData::GetSmallerFont, 1, 15, "Face D"},
+        };
+        for (const Row& r : rows) {
+            CFontRef* font = (data.*r.get)(r.kind);
+            ASSERT_TRUE(font) << r.kind;
+            EXPECT_EQ(font->GetLogFont().lfHeight, -r.height) << r.kind;
+            EXPECT_STREQ(font->GetLogFont().lfFaceName, r.face);
+        }
+        // A changed choice gives the new font, not the one cached before.
+        data.SetFontSize(20);
+        EXPECT_EQ(data.GetFont(0)->GetLogFont().lfHeight, -20);
+    }
+    fonts.Term();
+    g_pFontMgr = previous;
 }

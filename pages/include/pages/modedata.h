@@ -22,9 +22,13 @@
 // required attribute, an unreadable value).
 #include "win32/afxwin.h"
 
+#include <memory>
+
 class IAttrSet;
 class CListID;
 class CCmdUI;
+class CFontSet;
+class CFontRef;
 
 class CModeData : public CObject {
     DECLARE_DYNCREATE(CModeData)
@@ -91,6 +95,15 @@ public:
     void SetTextFontFace(const CString& face) { m_textFace = face; }
     CString GetDigitFontFace() const { return m_digitFace; }
     void SetDigitFontFace(const CString& face) { m_digitFace = face; }
+    // The font of a kind (0 text, 1 digits, 2 bold digits) at the record's
+    // size and faces, from the record's own small cache (borrowed, see
+    // common/fontmgr.h); one table step larger or smaller; null when none
+    // can be made.
+    CFontRef* GetFont(int kind);
+    CFontRef* GetFontUncached(int kind);
+    CFontRef* GetLargerFont(int kind);
+    CFontRef* GetLargerFontUncached(int kind);
+    CFontRef* GetSmallerFont(int kind);
     // Enables 6105 (larger) while the size can grow, 6106 (smaller) while it
     // can shrink.
     void OnUpdateFontSizeCmd(CCmdUI* cmd) const;
@@ -130,8 +143,10 @@ private:
     int m_useUserFont = 0;
     int m_useUserList = 0;
     int m_useUserSymbol = 0;
+    std::unique_ptr<CFontSet> m_fonts;  // the caches; size and faces follow the fields above
 
     void Swap(CModeData& other) noexcept;
+    CFontSet& Fonts();
 };
 
 // ---- helpers for the modes' symbol-list ids ----

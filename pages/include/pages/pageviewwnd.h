@@ -13,6 +13,7 @@
 #include <vector>
 
 class CDialog;
+class CFontSet;
 class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
@@ -137,6 +138,7 @@ private:
     int m_bLinkMode = 0;
     CRect m_rcTabStrip;
     std::shared_ptr<CMultiDocTabCtrl> m_pTabStrip;
+    std::unique_ptr<CFontSet> m_pTabFont;  // the strip's text font, size 13
     int m_nCurrentTab = 0;
     CDialog* m_pModalDialog = nullptr;
     int m_bApplyParams = 1;
