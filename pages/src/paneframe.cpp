@@ -294,7 +294,9 @@ namespace {
 CRuntimeClass* g_paneClassOf[kPaneModeCount] = {};
 } // namespace
 
-CRuntimeClass* CPaneFrame::PaneClassOf(int mode)
+CRuntimeClass* CPaneFrame::PaneClassOf(int mode) const { return ClassOfMode(mode); }
+
+CRuntimeClass* CPaneFrame::ClassOfMode(int mode)
 {
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

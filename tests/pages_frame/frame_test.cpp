@@ -30,6 +30,11 @@ TEST_F(PageFrameTest, ThreeTabsRotateZeroOneTwoZeroAndOneTabStays)
     ASSERT_TRUE(three && one);
     ASSERT_EQ(three->GetPaneCount(), 3);
     EXPECT_EQ(three->GetActiveIndex(), 0);
+    // Two areas: the zoom button beside the strip; one tab: neither.
+    EXPECT_TRUE(three->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible());
+    EXPECT_TRUE(three->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(one->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(one->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible());
     for (int expected : {1, 2, 0}) {
         three->SendMessage(WM_TIMER, kPaneFrameRotateTimer, 0);
         EXPECT_EQ(three->GetActiveIndex(), expected);
@@ -51,6 +56,8 @@ TEST_F(PageFrameTest, RotationTimerFollowsTheAreaSetting)
     OpenPage({AreaSpec{{{kTick, -1}, {kTick, -1}}}});
     CPaneFrame* area = Frame(0);
     ASSERT_TRUE(area);
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(area->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible()) << "a page of one area has no zoom";
     EXPECT_FALSE(area->IsRotating());
     area->SetRotate(TRUE);
     area->SetRotateTime(2);
@@ -206,7 +213,7 @@ TEST_F(PageFrameTest, ModeMenuOffersOnlyModesWithAPaneAndChoosesOne)
     EXPECT_NE(std::find(modes.begin(), modes.end(), kTick), modes.end());
     EXPECT_NE(std::find(modes.begin(), modes.end(), kOther), modes.end());
     for (int mode : modes) {
-        EXPECT_TRUE(CPaneFrame::PaneClassOf(mode)) << mode;
+        EXPECT_TRUE(CPaneFrame::ClassOfMode(mode)) << mode;
         EXPECT_FALSE(IsModeHidden(mode)) << mode;
     }
 
