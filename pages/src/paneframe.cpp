@@ -24,6 +24,7 @@
 #include "panelink.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/msgbox.h"
+#include "zirevu/dbchecker.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -37,6 +38,8 @@ constexpr UINT kZoomBitmapId = 93;
 constexpr UINT kStrZoomTip = 62660;
 constexpr UINT kStrRestoreTip = 62661;
 constexpr UINT kStrPaneNameUsed = 59325;
+constexpr UINT kStrDeleteTabCaption = 59004;
+constexpr UINT kStrDeleteTabText = 59005;
 constexpr UINT kMsgToolState = kMsgPaneToolState;
 constexpr UINT kMsgFrameSwallow = 0x7E8;
 constexpr UINT kCmdFrameNothing = 6137;
@@ -87,6 +90,9 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
     ON_COMMAND(kCmdFrameNothing, OnNothing)
     ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
+    ON_MESSAGE(CMultiDocTabCtrl::kTabClose, OnTabClosed)
+    ON_COMMAND(kCmdFrameDeleteTab, OnDeleteTab)
+    ON_UPDATE_COMMAND_UI(kCmdFrameDeleteTab, OnUpdateDeleteTab)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -288,7 +294,9 @@ namespace {
 CRuntimeClass* g_paneClassOf[kPaneModeCount] = {};
 } // namespace
 
-CRuntimeClass* CPaneFrame::PaneClassOf(int mode)
+CRuntimeClass* CPaneFrame::PaneClassOf(int mode) const { return ClassOfMode(mode); }
+
+CRuntimeClass* CPaneFrame::ClassOfMode(int mode)
 {
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
@@ -1209,3 +1217,44 @@ void CPaneFrame::OnZoomButton()
 }
 
 void CPaneFrame::OnNothing() {}
+
+void CPaneFrame::OnDeleteTab()
+{
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    if (::MessageBox(m_hWnd, LoadText(kStrDeleteTabText), LoadText(kStrDeleteTabCaption), MB_OKCANCEL) != IDOK)
+        return;
+    CPaneAreaRecord* area = GetAreaRecord();
+    const int index = GetActiveIndex();
+    const int count = GetPaneCount();
+    if (!area || count == 1 || index < 0 || index >= count)
+        return;
+    CPaneWnd* pane = m_panes[static_cast<size_t>(index)];
+    CPaneRecord* record = m_records[static_cast<size_t>(index)];
+    m_panes.erase(m_panes.begin() + index);
+    m_records.erase(m_records.begin() + index);
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->DeleteItem(index);
+    DestroyPaneWindow(pane);
+    // The area record owns the pane records of its tabs.
+    auto found = std::find(area->m_panes.begin(), area->m_panes.end(), record);
+    if (found != area->m_panes.end()) {
+        area->m_panes.erase(found);
+        delete record;
+    }
+    const int next = std::max(index - 1, 0);
+    SetActiveIndex(next);
+    SelectTab(next);
+    if (!IsTabStripShown())
+        ShowStripParts(FALSE);
+    RecalcLayout();
+    SetPageModified(2, TRUE, FALSE);
+    ActivateTab(next, TRUE);
+}
+
+void CPaneFrame::OnUpdateDeleteTab(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && !IsRotating() && GetPaneCount() != 1);
+}

@@ -237,7 +237,7 @@ CMenu* CPaneWnd::BuildModeMenu()
     // hides and modes whose pane window is not part of the program are left
     // out.
     for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
-        if (IsModeHidden(mode) || !CPaneFrame::PaneClassOf(mode))
+        if (IsModeHidden(mode) || !frame->PaneClassOf(mode))
             continue;
         CString name;
         name.LoadString(kStrModeNameFirst + static_cast<UINT>(mode));

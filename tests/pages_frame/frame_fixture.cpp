@@ -3,6 +3,7 @@
 
 #include "app/appwnd.h"
 #include "common/colorset.h"
+#include "common/fontmgr.h"
 #include "common/stockmgr.h"
 
 namespace panetest {
@@ -38,6 +39,8 @@ void PageFrameTest::SetUp()
     sorvik::res::InstallResourceLoaders();
     app = std::make_unique<FrameTestApp>();
     GetMenuConfig()->Load();
+    // The font factory takes the edition's default faces, as at start-up.
+    g_pFontMgr->Init();
     previous = qvSetMessageResponder([this](const QvMessageBox& box) {
         asked.emplace_back(box.text);
         return IDOK;

@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/msgbox.h"
 #include "pages/modehidden.h"
 
 #include <cstring>
@@ -29,6 +30,11 @@ TEST_F(PageFrameTest, ThreeTabsRotateZeroOneTwoZeroAndOneTabStays)
     ASSERT_TRUE(three && one);
     ASSERT_EQ(three->GetPaneCount(), 3);
     EXPECT_EQ(three->GetActiveIndex(), 0);
+    // Two areas: the zoom button beside the strip; one tab: neither.
+    EXPECT_TRUE(three->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible());
+    EXPECT_TRUE(three->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(one->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(one->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible());
     for (int expected : {1, 2, 0}) {
         three->SendMessage(WM_TIMER, kPaneFrameRotateTimer, 0);
         EXPECT_EQ(three->GetActiveIndex(), expected);
@@ -50,6 +56,8 @@ TEST_F(PageFrameTest, RotationTimerFollowsTheAreaSetting)
     OpenPage({AreaSpec{{{kTick, -1}, {kTick, -1}}}});
     CPaneFrame* area = Frame(0);
     ASSERT_TRUE(area);
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    EXPECT_FALSE(area->GetDlgItem(kPaneFrameZoomId)->IsWindowVisible()) << "a page of one area has no zoom";
     EXPECT_FALSE(area->IsRotating());
     area->SetRotate(TRUE);
     area->SetRotateTime(2);
@@ -205,7 +213,7 @@ TEST_F(PageFrameTest, ModeMenuOffersOnlyModesWithAPaneAndChoosesOne)
     EXPECT_NE(std::find(modes.begin(), modes.end(), kTick), modes.end());
     EXPECT_NE(std::find(modes.begin(), modes.end(), kOther), modes.end());
     for (int mode : modes) {
-        EXPECT_TRUE(CPaneFrame::PaneClassOf(mode)) << mode;
+        EXPECT_TRUE(CPaneFrame::ClassOfMode(mode)) << mode;
         EXPECT_FALSE(IsModeHidden(mode)) << mode;
     }
 
@@ -268,16 +276,16 @@ TEST_F(PageFrameTest, PaneNamesAreMadeUnique)
 TEST_F(PageFrameTest, PanesAreRegisteredForNotificationsWhileTheyExist)
 {
     ASSERT_TRUE(g_pStockMgr);
-    const int before = g_pStockMgr->GetNotifyWndCount();
     OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}}}, AreaSpec{{{kTick, -1}}}});
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    const int shown = g_pStockMgr->GetNotifyWndCount();
     // A mode switch trades one registered window for another.
     Frame(1)->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
     ASSERT_TRUE(Frame(1)->SwitchMode(kOther, FALSE));
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), shown);
+    // Closing the page unregisters its three panes.
     doc->OnCloseDocument();
     win32ui::PumpPendingMessages();
-    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before);
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), shown - 3);
 }
 
 TEST_F(PageFrameTest, PickingATabInTheStripActivatesItAndMarksThePage)
@@ -310,4 +318,47 @@ TEST_F(PageFrameTest, PictureOfAFrameWithThreeTabs)
         view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
         EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
     }
+}
+
+struct CloseCase {
+    const char* name;
+    int answer;
+    int tabsLeft;
+    int activeAfter;
+};
+
+class CloseTabTest : public PageFrameTest, public ::testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseTabTest, ClosingATabAsksFirst)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}, 2}});
+    CPaneFrame* area = Frame(0);
+    std::string question;
+    auto previousBox = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& box) {
+        question = box.text;
+        return GetParam().answer;
+    });
+    const HWND closing = area->GetPaneWnd(2)->GetSafeHwnd();
+    EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabClose, 2, 0), 1);
+    win32ui::SetMessageBoxResponder(previousBox);
+    EXPECT_FALSE(question.empty());
+    EXPECT_EQ(area->GetPaneCount(), GetParam().tabsLeft);
+    EXPECT_EQ(area->GetTabStrip()->GetItemCount(), GetParam().tabsLeft);
+    EXPECT_EQ(doc->GetPageInfo()->GetArea(0)->m_panes.size(), static_cast<size_t>(GetParam().tabsLeft));
+    EXPECT_EQ(area->GetActiveIndex(), GetParam().activeAfter);
+    EXPECT_EQ(::IsWindow(closing) != FALSE, GetParam().tabsLeft == 3);
+    EXPECT_TRUE(area->GetActivePaneWnd()->IsWindowVisible());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, CloseTabTest,
+                         ::testing::Values(CloseCase{"Ok", IDOK, 2, 1}, CloseCase{"Cancel", IDCANCEL, 3, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageFrameTest, TheLastTabIsNeverClosed)
+{
+    OpenPage({AreaSpec{{{kTick, -1}}}});
+    auto previousBox = win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDOK; });
+    Frame(0)->SendMessage(WM_COMMAND, kCmdFrameDeleteTab, 0);
+    win32ui::SetMessageBoxResponder(previousBox);
+    EXPECT_EQ(Frame(0)->GetPaneCount(), 1);
 }

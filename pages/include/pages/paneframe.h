@@ -113,9 +113,12 @@ public:
     void SetMessageShown(BOOL shown) { m_bMessageShown = shown; }
     CWnd* GetMessageWnd() const { return m_pMsgWnd; }
 
+    // The pane window class this frame makes for a mode (ClassOfMode unless a
+    // subclass decides otherwise); null when the mode has none.
+    virtual CRuntimeClass* PaneClassOf(int mode) const;
     // The pane window class of a mode: the class given here for the mode, else
     // the mode table's (GetPaneClass); null when the mode has none.
-    static CRuntimeClass* PaneClassOf(int mode);
+    static CRuntimeClass* ClassOfMode(int mode);
     // Gives the panes of a mode another window class (null restores the mode
     // table's). For a part of the program or a test that supplies a pane the
     // mode table does not list.
@@ -208,6 +211,8 @@ public:
     void OnLayoutCmd();
     void OnZoomButton();
     void OnNothing();
+    void OnDeleteTab();
+    void OnUpdateDeleteTab(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()
