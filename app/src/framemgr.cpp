@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
 #include "app/qvcmgr.h"
+#include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
 #include "common/stockmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -101,7 +102,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
     m_bMenuConfigLoaded = TRUE;
-    //    The default pane modes of def.xml are read with the pane modes.
+    //    The default settings of every pane mode, from the user's def.xml.
+    GetQvcPathMgr().LoadDefaultPaneRecord();
     // 6. Every start begins in the simplified interface.
     m_nSimpleMode = 1;
     // 7-13. Trade colours, trade library, order basket, strategy store,

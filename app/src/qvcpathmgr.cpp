@@ -8,6 +8,8 @@
 #include "app/qvcpathmgr.h"
 
 #include "app/sorvikapp.h"
+#include "pages/defaultpanerecord.h"
+#include "qvs/qvsapi.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/sysxml.h"
 #include "win32/encoding.h"
@@ -177,6 +179,22 @@ BOOL CQvcPathMgr::SaveUserPageFile(LPCSTR pszFileName, const CString& pageXml) c
         _qvSetErrCode(35061);
         return FALSE;
     }
+    return TRUE;
+}
+
+BOOL CQvcPathMgr::LoadDefaultPaneRecord() const {
+    CString pageXml;
+    return ReadDefaultPaneRecord(LoadUserPageFile("def.xml", pageXml) ? &pageXml : nullptr);
+}
+
+BOOL CQvcPathMgr::SaveDefaultPaneRecord() const {
+    CString pageXml;
+    if (!WriteDefaultPaneRecord(pageXml)) {
+        _qvSetErrCode(35061);
+        return FALSE;
+    }
+    if (!SaveUserPageFile("def.xml", pageXml)) return FALSE;
+    QVSCall("", -1, 14, "");
     return TRUE;
 }
 

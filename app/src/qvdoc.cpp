@@ -337,7 +337,9 @@ BOOL CqvDoc::ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPa
     const CSorvikApp* app = GetSorvikApp();
     const BOOL check = app ? app->GetCheckSanity() != 0 : TRUE;
     if (!root || !set->Load(root, fromStore, check)) {
-        _qvSetErrCode(kErrDocPageSet);
+        const CString reason = set->GetLoadErrorText();
+        DocLog().Write(64, "page set refused: %s", reason.GetString());
+        _qvSetErrCode(kErrDocPageSet, reason);
         return FALSE;
     }
     out = std::move(set);

@@ -9,6 +9,7 @@
 #include "app/sorvikapp.h"
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
 
 #include "qvcommon/qvcommon.h"
 #include "win32/afxdlgs.h"
@@ -73,7 +74,7 @@ CRuntimeClass* CqvView::ChooseChildClass() const
         const CPageRecord* page = doc->GetPageInfo();
         if (page && page->GetContent() == "SplitPage")
             return CRuntimeClass::FromName("CSplitPageView");
-        return CRuntimeClass::FromName("CPageViewWnd");
+        return RUNTIME_CLASS(CPageViewWnd);
     }
     case URL_HTTP:
     case URL_HTTP2: return CRuntimeClass::FromName("CHtmlViewWnd");

@@ -48,7 +48,7 @@ public:
     CString GetPageName() const override { return "eQueryAll.aspx"; }
     int HasXmlAnswer() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         RAZRowParser parser;
         parser.SetResult(result);
         if (!parser.ParseRows(root, kColumns, this, RAZ_PARSE_RECORDS, nullptr))

@@ -8,11 +8,18 @@
 //   BM_LoadAnswer            the XML load alone
 //   BM_ParseCombinedTrade    the request's answer parse: load, sort, 10,000 records
 //   BM_ParseAndFreeRecords   the same, and the host freeing the records afterwards
+//   BM_PlainParseFloor       the same answer parsed by plain pugixml into nothing: the
+//                            floor; BM_ParseCombinedTrade's counter "xFloor" is its
+//                            time over this floor's
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
 #include "tshld/tsfutrecords.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <pugixml.hpp>
+
+#include <chrono>
 
 #include <initializer_list>
 #include <vector>
@@ -123,21 +130,52 @@ void BM_LoadAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAnswer)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
+// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
+double FloorSeconds(const std::string& text) {
+    double best = 0;
+    for (int run = 0; run < 15; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run == 0 || took < best)
+            best = took;
+    }
+    return best;
+}
+
+void BM_PlainParseFloor(benchmark::State& state) {
+    const std::string& xml = Answer(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+BENCHMARK(BM_PlainParseFloor)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
+
 void BM_ParseCombinedTrade(benchmark::State& state) {
+    const double floor = FloorSeconds(Answer(static_cast<int>(state.range(0))));
+    double timed = 0;
     size_t records = 0;
     for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
         auto* block = new RAZCallerBlock;
         if (!Parse(*block, static_cast<int>(state.range(0)))) {
             state.SkipWithError("parse failed");
             delete block;
             break;
         }
+        timed += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         records = block->records.size();
         state.PauseTiming();
         delete block;
         state.ResumeTiming();
     }
     state.counters["records"] = static_cast<double>(records);
+    if (state.iterations() > 0 && floor > 0)
+        state.counters["xFloor"] = timed / static_cast<double>(state.iterations()) / floor;
 }
 BENCHMARK(BM_ParseCombinedTrade)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
@@ -192,22 +230,36 @@ void BM_RowReaderOnly(benchmark::State& state) {
          "CommID2", "BS2", "CommLongName2", "CommName2", "Qty2", "AvgPrice2", "Gain2", "RefPrice2", "Deposit2",
          "ChargeQty", "MixQty", "SetQty", "CID", "Source", "Currency", "SortKey"});
     const std::vector<ColumnDesc>* tables[] = {&orders, &fills, &positions, &totals};
-    RAZXmlDoc doc;
-    if (!doc.LoadText(Answer(0).c_str())) {
+    RAZAnswerText doc;
+    if (!doc.Load(Answer(0).c_str())) {
         state.SkipWithError("load failed");
         return;
     }
-    MSXML2::IXMLDOMNodeListPtr blocks = doc.GetElement()->selectNodes("/Result/Data");
+    const std::vector<RAZRowView> blocks = doc.Root().Children("Data");
     RAZRequest sink;
     for (auto _ : state) {
         RAZRowParser parser(0);
-        for (long i = 0; i < blocks->length(); ++i)
-            parser.ParseDataNode(blocks->item(i), tables[i]->data(), &sink, static_cast<int>(i), RAZ_PARSE_RECORDS,
-                                 nullptr);
+        for (size_t i = 0; i < blocks.size() && i < 4; ++i)
+            parser.ParseDataNode(blocks[i], tables[i]->data(), &sink, static_cast<int>(i), RAZ_PARSE_RECORDS, nullptr);
     }
 }
 BENCHMARK(BM_RowReaderOnly)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// glibc gives the top of the heap back to the system whenever more than its
+// trim threshold is free, and maps blocks over its map threshold afresh each
+// time: a process that does nothing but read these multi-megabyte answers
+// would fault their memory in again on every run, which a long-running host
+// whose heap is already large never does. The thresholds are fixed so that
+// the figures are the library's own work.
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

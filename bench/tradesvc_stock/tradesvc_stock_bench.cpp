@@ -2,13 +2,18 @@
 // actions each, fills and holdings): XML load, the three blocks sorted and
 // read, and a record per row (with its actions) for the host. The server's
 // order is either already the wanted one, the opposite one or shuffled.
+// PlainParseFloor is the same answer parsed by plain pugixml into nothing; the
+// counter "xFloor" of ReadTradeAnswer is its time over that floor's.
 #include "tshld/razfactory.h"
 #include "tshld/razxml.h"
 #include "tshld/tsstockrecords.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <pugixml.hpp>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <random>
 #include <string>
@@ -77,10 +82,26 @@ std::string Answer(int rows, Order order) {
     return xml;
 }
 
+// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
+double FloorSeconds(const std::string& text) {
+    double best = 0;
+    for (int run = 0; run < 15; ++run) {
+        auto start = std::chrono::steady_clock::now();
+        pugi::xml_document doc;
+        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (run == 0 || took < best)
+            best = took;
+    }
+    return best;
+}
+
 void ReadTradeAnswer(benchmark::State& state, Order order) {
     const int rows = static_cast<int>(state.range(0));
     const std::string answer = Answer(rows, order);
+    const double floor = FloorSeconds(answer);
     size_t records = 0;
+    auto start = std::chrono::steady_clock::now();
     for (auto _ : state) {
         RAZRequestList requests;
         CreateTSRequests(1, 2, 22, requests);
@@ -94,6 +115,9 @@ void ReadTradeAnswer(benchmark::State& state, Order order) {
         records = block.records.size();
         benchmark::DoNotOptimize(block.records.data());
     }
+    double each = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() /
+                  static_cast<double>(state.iterations() ? state.iterations() : 1);
+    state.counters["xFloor"] = floor > 0 ? each / floor : 0;
     state.counters["records"] = static_cast<double>(records);
     state.counters["answer_MB"] = static_cast<double>(answer.size()) / 1e6;
     state.SetItemsProcessed(state.iterations() * rows);
@@ -117,6 +141,19 @@ void LoadOnly(benchmark::State& state) {
 }
 BENCHMARK(LoadOnly)->Unit(benchmark::kMillisecond);
 namespace {
+// The floor: the same answer parsed by plain pugixml, nothing read from it.
+void PlainParseFloor(benchmark::State& state) {
+    const std::string answer = Answer(10000, Order::Shuffled);
+    for (auto _ : state) {
+        pugi::xml_document doc;
+        if (!doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8))
+            state.SkipWithError("parse failed");
+        benchmark::DoNotOptimize(doc.first_child());
+    }
+}
+}
+BENCHMARK(PlainParseFloor)->Unit(benchmark::kMillisecond);
+namespace {
 // Reading without a record list (rows sorted and read, nothing kept).
 void ReadNoRecords(benchmark::State& state) {
     const std::string answer = Answer(10000, Order::Shuffled);
@@ -130,4 +167,19 @@ void ReadNoRecords(benchmark::State& state) {
 }
 BENCHMARK(ReadNoRecords)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+// glibc gives the top of the heap back to the system whenever more than its
+// trim threshold is free, and maps blocks over its map threshold afresh each
+// time: a process that does nothing but read these multi-megabyte answers
+// would fault their memory in again on every run, which a long-running host
+// whose heap is already large never does. The thresholds are fixed so that
+// the figures are the library's own work.
+int main(int argc, char** argv) {
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,6 +1,7 @@
 // CStockMgr: symbol-table look-ups, exchange rights, quote keys, list ids,
 // benchmark and related lists, column sets and information table 17.
 #include "common/grouplist.h"
+#include "common/quotetitleref.h"
 #include "common/speciallist.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -398,6 +399,24 @@ BOOL CStockMgr::GetDefaultTitleID(CString& titleId) {
     if (m_pTitleMgr)
         if (const CQVTitle* title = m_pTitleMgr->GetDefault()) titleId = title->GetID();
     return !titleId.IsEmpty();
+}
+
+BOOL CStockMgr::CreateTitleRefByName(const char* name, CQuoteTitleRef** out, BOOL byName) {
+    if (out) *out = nullptr;
+    if (!out || !GetSafeHwnd() || !m_pTitleMgr) return FALSE;
+    auto ref = std::make_unique<CQuoteTitleRef>(this, m_pTitleMgr);
+    if (!ref->SelectByName(name, byName)) return FALSE;
+    *out = ref.release();
+    return TRUE;
+}
+
+BOOL CStockMgr::CreateTitleRefByIndex(int index, CQuoteTitleRef** out) {
+    if (out) *out = nullptr;
+    if (!out || !GetSafeHwnd() || !m_pTitleMgr) return FALSE;
+    auto ref = std::make_unique<CQuoteTitleRef>(this, m_pTitleMgr);
+    if (!ref->SelectByIndex(index)) return FALSE;
+    *out = ref.release();
+    return TRUE;
 }
 
 // ---- information table 17 ----------------------------------------------------------------

@@ -2,10 +2,13 @@
 #include "pages/pagerecord.h"
 
 #include "pages/panerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/sysparam.h"
 
 #include "common/stockmgr.h"
 #include "dizi/area.h"
 #include "msxml/com.h"
+#include "win32/afxcoll.h"
 #include "zirevu/attrset.h"
 
 #include "qvsymbol/qvsymbol.h"
@@ -14,6 +17,7 @@
 #include <cstdlib>
 #include <new>
 #include <set>
+#include <utility>
 #include <string>
 
 namespace {
@@ -50,13 +54,31 @@ CPaneRecord* CPaneAreaRecord::GetActivePane() const
     return m_panes[static_cast<size_t>(m_nActive)];
 }
 
+BOOL CPaneAreaRecord::HasPane(const CPaneRecord* pane) const
+{
+    if (!pane)
+        return FALSE;
+    for (const CPaneRecord* p : m_panes)
+        if (p == pane)
+            return TRUE;
+    return FALSE;
+}
+
 void CPaneAreaRecord::Assign(const CPaneAreaRecord& other)
 {
     if (&other == this || other.m_panes.empty())
         return;
     std::vector<CPaneRecord*> copies;
-    for (const CPaneRecord* p : other.m_panes)
-        copies.push_back(p ? new CPaneRecord(*p) : nullptr);
+    for (const CPaneRecord* p : other.m_panes) {
+        CPaneRecord* copy = p ? new (std::nothrow) CPaneRecord(*p) : nullptr;
+        if (p && !copy) {
+            // Out of memory: the area keeps what it had.
+            for (CPaneRecord* c : copies)
+                delete c;
+            return;
+        }
+        copies.push_back(copy);
+    }
     ClearPanes();
     m_panes = std::move(copies);
     m_nActive = other.m_nActive;
@@ -70,18 +92,28 @@ void CPaneAreaRecord::Assign(const CPaneAreaRecord& other)
 
 CPaneRecord* LoadPaneRecord(IAttrSet* element, int version, BOOL /*systemPage*/)
 {
+    if (!element)
+        return nullptr;
     auto* pane = new (std::nothrow) CPaneRecord;
     if (!pane)
         return nullptr;
-    if (!pane->Load(element, version)) {
+    BOOL ok = FALSE;
+    try {
+        ok = pane->Load(element, version);
+    } catch (const _com_error&) {
+        ok = FALSE;  // a missing required attribute or settings that refuse to load
+    }
+    if (!ok) {
         delete pane;
         return nullptr;
     }
     return pane;
 }
 
-BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area)
+BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area, BOOL* failedPane)
 {
+    if (failedPane)
+        *failedPane = FALSE;
     if (!area || !element)
         return FALSE;
     try {
@@ -103,8 +135,16 @@ BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRe
             IAttrSetPtr child(element->GetChild("Modes", "Index", IndexText(i)), false);
             if (!child)
                 continue;
-            if (CPaneRecord* pane = LoadPaneRecord(child, version, systemPage))
-                panes.push_back(pane);
+            CPaneRecord* pane = LoadPaneRecord(child, version, systemPage);
+            if (!pane) {
+                // Reading on would drop the pane at the next save.
+                for (CPaneRecord* p : panes)
+                    delete p;
+                if (failedPane)
+                    *failedPane = TRUE;
+                return FALSE;
+            }
+            panes.push_back(pane);
         }
         if (panes.empty())
             return FALSE;
@@ -161,9 +201,9 @@ CPageRecord::CPageRecord(const CPageRecord& other)
       m_strSplitData(other.m_strSplitData), m_strWLinkAddrs(other.m_strWLinkAddrs), m_nVersion(other.m_nVersion),
       m_bShowCrossLine(other.m_bShowCrossLine)
 {
-    for (int i = 0; i < kMaxPageAreas; ++i) {
+    for (int i = 0; i < kMaxPageAreas && i < m_nAreaCount; ++i) {
         const CPaneAreaRecord* src = other.m_areas[i];
-        if (!src || i >= m_nAreaCount)
+        if (!src)
             continue;
         auto* area = new CPaneAreaRecord;
         for (const CPaneRecord* p : src->m_panes)
@@ -238,9 +278,21 @@ void CPageRecord::ClearAreas()
 
 CPaneAreaRecord* CPageRecord::GetArea(int i) const
 {
-    if (i < 0 || i >= kMaxPageAreas || i >= m_nAreaCount)
+    if (i < 0 || i >= kMaxPageAreas)
         return nullptr;
     return m_areas[i];
+}
+
+void CPageRecord::SetArea(int i, CPaneAreaRecord* area)
+{
+    if (i >= 0 && i < kMaxPageAreas)
+        m_areas[i] = area;
+}
+
+std::vector<CPaneRecord*>* CPageRecord::GetAreaPaneList(int i) const
+{
+    CPaneAreaRecord* area = GetArea(i);
+    return area ? &area->m_panes : nullptr;
 }
 
 CPaneRecord* CPageRecord::GetActivePaneRecord(int i) const
@@ -260,6 +312,7 @@ void CPageRecord::SetPaneRecord(int i, CPaneRecord* pane)
     auto* area = new CPaneAreaRecord;
     area->m_panes.push_back(pane);
     area->m_nActive = 0;
+    area->m_bShowTab = g_pSysParam && g_pSysParam->GetSingleTab() ? TRUE : FALSE;
     delete m_areas[i];
     m_areas[i] = area;
 }
@@ -271,6 +324,241 @@ BOOL CPageRecord::InsertArea(int /*i*/, CPaneRecord* pane)
     SetPaneRecord(-1, pane);
     ++m_nAreaCount;
     return TRUE;
+}
+
+void CPageRecord::RemoveArea(int i)
+{
+    if (i < 0 || i >= kMaxPageAreas || i >= m_nAreaCount)
+        return;
+    delete m_areas[i];
+    for (int k = i; k + 1 < kMaxPageAreas; ++k)
+        m_areas[k] = m_areas[k + 1];
+    m_areas[kMaxPageAreas - 1] = nullptr;
+    --m_nAreaCount;
+    if (m_nActive >= m_nAreaCount)
+        m_nActive = 0;
+}
+
+BOOL CPageRecord::InsertPaneRecord(int pos, CPaneRecord* pane)
+{
+    std::vector<CPaneRecord*>* list = GetAreaPaneList(m_nActive);
+    if (!list || !pane)
+        return FALSE;
+    // A position past the end appends: a pane list never holds empty entries.
+    if (pos < 0 || pos > static_cast<int>(list->size()))
+        pos = static_cast<int>(list->size());
+    list->insert(list->begin() + pos, pane);
+    return TRUE;
+}
+
+BOOL CPageRecord::DeletePaneRecord(int pos)
+{
+    std::vector<CPaneRecord*>* list = GetAreaPaneList(m_nActive);
+    if (!list || pos < 0 || pos >= static_cast<int>(list->size()))
+        return FALSE;
+    delete (*list)[static_cast<size_t>(pos)];
+    list->erase(list->begin() + pos);
+    return TRUE;
+}
+
+BOOL CPageRecord::GetAreaMultiSync(int i) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    return a ? a->m_bMultiSync : FALSE;
+}
+void CPageRecord::SetAreaMultiSync(int i, BOOL on)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_bMultiSync = on;
+}
+BOOL CPageRecord::GetAreaShowTab(int i) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    return a ? a->m_bShowTab : FALSE;
+}
+void CPageRecord::SetAreaShowTab(int i, BOOL on)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_bShowTab = on;
+}
+void CPageRecord::SetAreaActiveTab(int i, int tab)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_nActive = tab;
+}
+BOOL CPageRecord::GetAreaRotate(int i) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    return a ? a->m_bRotate : FALSE;
+}
+void CPageRecord::SetAreaRotate(int i, BOOL on)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_bRotate = on;
+}
+int CPageRecord::GetAreaRotateTime(int i) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    return a ? a->m_nRotateTime : -1;
+}
+void CPageRecord::SetAreaRotateTime(int i, int seconds)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_nRotateTime = seconds;
+}
+BOOL CPageRecord::GetAreaShowModeTB(int i) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    return a ? a->m_bShowModeTB : FALSE;
+}
+void CPageRecord::SetAreaShowModeTB(int i, BOOL on)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_bShowModeTB = on;
+}
+void CPageRecord::GetAreaCaption(int i, CString* caption) const
+{
+    const CPaneAreaRecord* a = GetArea(i);
+    if (a && caption)
+        *caption = a->GetCaption();
+}
+void CPageRecord::SetAreaCaption(int i, const CString& caption)
+{
+    if (CPaneAreaRecord* a = GetArea(i))
+        a->m_strCaption = caption;
+}
+
+CPaneAreaRecord* CPageRecord::FindAreaByFrame(const CPaneFrame* frame) const
+{
+    if (!frame)
+        return nullptr;
+    for (int i = 0; i < kMaxPageAreas && m_areas[i]; ++i)
+        if (m_areas[i]->m_pFrame == frame)
+            return m_areas[i];
+    return nullptr;
+}
+
+CPaneAreaRecord* CPageRecord::FindAreaOfPaneRecord(const CPaneRecord* pane) const
+{
+    if (!pane)
+        return nullptr;
+    for (int i = 0; i < kMaxPageAreas && m_areas[i]; ++i)
+        if (m_areas[i]->HasPane(pane))
+            return m_areas[i];
+    return nullptr;
+}
+
+BOOL CPageRecord::MoveAreaOfPaneRecord(int n, int start, const CPaneRecord* pane)
+{
+    if (!pane || n < 0 || n >= kMaxPageAreas)
+        return FALSE;
+    for (int k = start < 0 ? 0 : start; k < kMaxPageAreas && m_areas[k]; ++k) {
+        if (!m_areas[k]->HasPane(pane))
+            continue;
+        if (k != n)
+            std::swap(m_areas[k], m_areas[n]);
+        break;
+    }
+    return TRUE;
+}
+
+int CPageRecord::GetFreeSyncID() const
+{
+    for (int g = 0; g <= 8; ++g) {
+        bool used = false;
+        for (int i = 0; i < kMaxPageAreas && !used; ++i) {
+            const CPaneRecord* p = GetActivePaneRecord(i);
+            used = p && p->GetSyncID() == g;
+        }
+        if (!used)
+            return g;
+    }
+    return -1;
+}
+
+void CPageRecord::ClearLonelySyncIDs()
+{
+    // Decided on the groups as they were, then cleared.
+    int groups[kMaxPageAreas];
+    for (int i = 0; i < kMaxPageAreas; ++i) {
+        const CPaneRecord* p = GetActivePaneRecord(i);
+        groups[i] = p ? p->GetSyncID() : -1;
+    }
+    for (int i = 0; i < kMaxPageAreas; ++i) {
+        CPaneRecord* p = GetActivePaneRecord(i);
+        if (!p)
+            continue;
+        bool shared = false;
+        for (int j = 0; j < kMaxPageAreas && !shared; ++j)
+            shared = j != i && GetActivePaneRecord(j) && groups[j] == groups[i];
+        if (!shared)
+            p->SetSyncID(-1);
+    }
+}
+
+void CPageRecord::PrepareSystemSave(BOOL flag)
+{
+    if (flag == 1)
+        StripPanesForSystem();
+}
+
+void CPageRecord::StripPanesForSystem() const
+{
+    for (int i = 0; i < kMaxPageAreas && m_areas[i]; ++i)
+        for (CPaneRecord* p : m_areas[i]->m_panes)
+            if (p)
+                p->StripUserSettings();
+}
+
+BOOL CPageRecord::SaveEmbeddedLists(IAttrSet* page, const char* element, BOOL titles) const
+{
+    if (!page)
+        return FALSE;
+    try {
+        CMapStringToPtr written;
+        int k = 0;
+        for (int i = 0; i < m_nAreaCount && i < kMaxPageAreas; ++i) {
+            if (!m_areas[i])
+                continue;
+            for (const CPaneRecord* p : m_areas[i]->m_panes) {
+                IAttrSetPtr child(page->GetChild(element, "Index", IndexText(k++)), false);
+                if (!child || !p)
+                    return FALSE;
+                // A pane without a user list or column set leaves its element bare.
+                if (titles)
+                    p->WriteTitleRef(child, &written);
+                else
+                    p->WriteListRef(child, &written);
+            }
+        }
+        return TRUE;
+    } catch (const _com_error&) {
+        return FALSE;
+    }
+}
+
+BOOL CPageRecord::SaveSymbolLists(IAttrSet* page) const
+{
+    return SaveEmbeddedLists(page, "SymbolList", FALSE);
+}
+
+BOOL CPageRecord::SaveTitleLists(IAttrSet* page) const
+{
+    return SaveEmbeddedLists(page, "TitleList", TRUE);
+}
+
+int CPageRecord::GetPaneCount() const
+{
+    int count = 0;
+    for (int i = 0; i < m_nAreaCount && i < kMaxPageAreas; ++i)
+        if (m_areas[i])
+            count += static_cast<int>(m_areas[i]->m_panes.size());
+    return count;
+}
+
+BOOL CPageRecord::IsWarrantPage() const
+{
+    return m_strContent.Find("Warrant") >= 0;
 }
 
 void CPageRecord::InitFromLayout(const CArea& layout)
@@ -308,6 +596,7 @@ BOOL CPageRecord::IsEmpty() const
 BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
 {
     ClearAreas();
+    m_nFailArea = -1;
     if (!page)
         return FALSE;
     try {
@@ -329,7 +618,7 @@ BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
         m_nActive = active;
         m_bZoom = zoom;
         m_bInherit = inherit;
-        m_bShowCrossLine = TRUE;
+        m_bShowCrossLine = TRUE;  // charts of a page read always draw the cross line
 
         IAttrSetPtr rule(page->GetChild("PageRule"), false);
         if (rule) {
@@ -345,31 +634,37 @@ BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
         m_nAreaCount = paneNo;
 
         for (int i = 0; i < paneNo; ++i) {
+            m_nFailArea = i;
             IAttrSetPtr paneEl(page->GetChild("Pane", "Index", IndexText(i)), false);
-            if (!paneEl) {
-                m_nAreaCount = i;
+            if (!paneEl)
                 return FALSE;
-            }
             CAttrSetHelper ph(paneEl);
             if (version == 104 && paneEl->HasAttribute("ShowTab"))
                 version = 105;
             int modeNo = -1;
             ph.GetOptionalAttr("ModeNo", modeNo, -1);
             if (modeNo == -1) {
+                // The older form: the element is the area's one pane record.
                 CPaneRecord* pane = LoadPaneRecord(paneEl, version, systemPage);
-                if (!pane) {
-                    m_nAreaCount = i;
+                if (!pane)
                     return FALSE;
-                }
-                SetPaneRecord(i, pane);
+                auto* area = new CPaneAreaRecord;
+                area->m_panes.push_back(pane);
+                m_areas[i] = area;
             } else {
                 auto* area = new CPaneAreaRecord;
-                if (LoadAreaRecord(paneEl, version, systemPage, area))
+                BOOL failedPane = FALSE;
+                if (LoadAreaRecord(paneEl, version, systemPage, area, &failedPane)) {
                     m_areas[i] = area;
-                else
+                } else {
                     delete area;
+                    if (failedPane)
+                        return FALSE;  // a pane that does not read refuses the page
+                    // An area without its attributes or panes stays an empty slot.
+                }
             }
         }
+        m_nFailArea = -1;
         m_nVersion = version;
         return TRUE;
     } catch (const _com_error&) {
@@ -377,7 +672,7 @@ BOOL CPageRecord::Load(IAttrSet* page, BOOL systemPage, int version)
     }
 }
 
-BOOL CPageRecord::Save(IAttrSet* page, BOOL /*saveAsSystem*/) const
+BOOL CPageRecord::Save(IAttrSet* page, BOOL saveAsSystem) const
 {
     if (!page)
         return FALSE;
@@ -394,6 +689,8 @@ BOOL CPageRecord::Save(IAttrSet* page, BOOL /*saveAsSystem*/) const
         if (!m_strName.IsEmpty())
             h.SetAttr("Name", m_strName);
         h.SetAttr("ShowCrossLine", m_bShowCrossLine != FALSE);
+        if (saveAsSystem)
+            StripPanesForSystem();
 
         IAttrSetPtr rule(page->GetChild("PageRule"), false);
         if (!rule)
@@ -407,7 +704,7 @@ BOOL CPageRecord::Save(IAttrSet* page, BOOL /*saveAsSystem*/) const
             if (!m_areas[i])
                 return FALSE;
             IAttrSetPtr paneEl(page->GetChild("Pane", "Index", IndexText(i)), false);
-            if (!paneEl || !SaveAreaRecord(paneEl, 116, m_areas[i]))
+            if (!paneEl || !SaveAreaRecord(paneEl, kPageFormatVersion, m_areas[i]))
                 return FALSE;
         }
         return TRUE;

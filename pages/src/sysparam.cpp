@@ -6,20 +6,25 @@
 //     <?xml version='1.0' encoding='big5' ?>
 //     <SysParam InvalidIDType='1' Custom0='1' ... ShowSimQuote='1' />
 //
-// with all 34 attributes in the order of kAttrNames, values in single quotes
+// with all 34 attributes in the order BuildText writes them, values in single quotes
 // with the five XML escapes, flags as 0 or 1, the exchange lists as decimal
 // numbers joined with ",", HomePageType as three numbers joined with "," and
 // HomePageUrl as three texts ("title@address") joined with "$".
 //
 // The first six attributes are required on reading; the others are read when
-// present. Font sizes outside 10..32 are repaired to the screen's size.
+// present. Font sizes outside 10..32 are repaired to the screen's size. A
+// file that does not parse or lacks a required attribute gives the defaults
+// and is moved aside to "SysParam.xml.bad" (with a log line). The file is
+// written by write-then-rename, so a failed save leaves the old file whole.
 #include "pages/sysparam.h"
 
+#include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"
+#include "win32/winbase.h"
 #include "win32/winuser.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
@@ -30,6 +35,7 @@
 namespace {
 
 CSysParam g_sysParam;
+CQVLog g_log("SysParam");
 
 constexpr const char* kRegSection = "Settings";
 constexpr int kMinFont = 10;
@@ -187,20 +193,36 @@ BOOL CSysParam::Reload()
     return LoadFile();
 }
 
+// A file that is there but cannot be used: the defaults stay, the file is
+// logged and kept as "SysParam.xml.bad" so that the next save does not
+// overwrite the only copy of what the user had.
+BOOL CSysParam::RejectFile(const CString& path, LPCSTR reason, int savedByAcc)
+{
+    ResetDefaults();
+    m_saveSettingByAcc = savedByAcc;
+    const CString bad = path + ".bad";
+    const BOOL kept = ::MoveFileEx(path, bad, MOVEFILE_REPLACE_EXISTING);
+    g_log.Write(QVLOG_WARN, "%s: %s; defaults used, file %s %s", path.GetString(), reason,
+                kept ? "kept as" : "could not be kept as", bad.GetString());
+    return FALSE;
+}
+
 BOOL CSysParam::LoadFile()
 {
     const int savedByAcc = m_saveSettingByAcc;
     ResetDefaults();
+    const CString path = m_folder + "\\SysParam.xml";
+    std::string bytes;
+    if (!win32::ReadWholeFile(win32::ResolvePath(path.str()), bytes)) {
+        m_saveSettingByAcc = savedByAcc;
+        return FALSE;  // no file yet: the defaults, nothing to report
+    }
     msxml::IXMLDOMDocumentPtr doc;
-    if (!CXMLHelper::ParseXMLFile(m_folder + "\\SysParam.xml", doc)) {
-        m_saveSettingByAcc = savedByAcc;
-        return FALSE;
-    }
+    if (!CXMLHelper::ParseXMLFile(path, doc))
+        return RejectFile(path, "not XML", savedByAcc);
     const msxml::IXMLDOMNodePtr node = doc->selectSingleNode("/SysParam");
-    if (!node) {
-        m_saveSettingByAcc = savedByAcc;
-        return FALSE;
-    }
+    if (!node)
+        return RejectFile(path, "no SysParam element", savedByAcc);
 
     CString value;
     auto has = [&](LPCSTR name) { return CXmlUtil::GetAttr(node, name, value); };
@@ -213,30 +235,27 @@ BOOL CSysParam::LoadFile()
             field = ToInt(value);
     };
 
-    // Required, in this order; a missing one fails with what was read so far.
-    auto required = [&](LPCSTR name) {
-        if (has(name))
-            return true;
-        m_saveSettingByAcc = savedByAcc;
-        return false;
-    };
-    if (!required("InvalidIDType"))
-        return FALSE;
+    // Required, in this order.
+    static constexpr const char* kRequired[] = {"InvalidIDType", "Custom0", "Custom1",
+                                                "CustomPage0", "CustomPage1", "DefaultFont"};
+    for (const char* name : kRequired) {
+        if (!CXmlUtil::GetAttr(node, name, value)) {
+            CString reason;
+            reason.Format("no %s", name);
+            return RejectFile(path, reason, savedByAcc);
+        }
+    }
+    has("InvalidIDType");
     m_invalidIDType = ToInt(value);
-    if (!required("Custom0"))
-        return FALSE;
+    has("Custom0");
     m_custom0 = ToInt(value) > 0;
-    if (!required("Custom1"))
-        return FALSE;
+    has("Custom1");
     m_custom1 = ToInt(value) > 0;
-    if (!required("CustomPage0"))
-        return FALSE;
+    has("CustomPage0");
     m_customPage0 = value;
-    if (!required("CustomPage1"))
-        return FALSE;
+    has("CustomPage1");
     m_customPage1 = value;
-    if (!required("DefaultFont"))
-        return FALSE;
+    has("DefaultFont");
     m_defaultFont = RepairFont(ToInt(value));
 
     if (has("TextFont"))

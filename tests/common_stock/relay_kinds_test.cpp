@@ -4,12 +4,17 @@
 // simulated market through the relay.
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
+#include "win32/timeutil.h"
 #include "stock_fixture.h"
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <functional>
 #include <vector>
 
@@ -201,6 +206,50 @@ TEST_F(RelayKinds, APaneOnASymbolGetsItsQuoteOnceTheMarketTrades) {
     g_onQuote = nullptr;
     list->Release();
 }
+
+// ---- the program log -----------------------------------------------------------------------
+
+struct LogCase {
+    const char* name;
+    WPARAM kind;
+    int handlerMillis;     // how long the registered window takes (on the test clock)
+    const char* expected;  // a line the log must hold, or null
+    const char* absent;    // a text the log must not hold, or null
+};
+
+class RelayLog : public RelayKinds, public ::testing::WithParamInterface<LogCase> {};
+
+TEST_P(RelayLog, SlowRelaysAndTradeInformationAreLogged) {
+    const LogCase& c = GetParam();
+    const std::filesystem::path folder = home.path() / "log";
+    ASSERT_TRUE(QVLogInit(folder.string().c_str(), 0, QVLOG_INFO | QVLOG_ERROR | QVLOG_WARN, FALSE, FALSE, 0));
+    win32::Clock::SetTestLocalTime(2024, 6, 5, 10, 0, 0);
+    g_onQuote = [&](WPARAM, LPARAM) { win32::Clock::AdvanceMillis(c.handlerMillis); };
+    int16_t exch = 4;
+    EXPECT_EQ(RelayToStockMgr(WM_QUOTE_NOTIFY, c.kind, reinterpret_cast<LPARAM>(&exch)), 1);
+    g_onQuote = nullptr;
+    win32::Clock::ClearTestTime();
+    QVLogFini();
+    std::string text;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        std::ifstream in(entry.path());
+        std::stringstream ss;
+        ss << in.rdbuf();
+        text += ss.str();
+    }
+    if (c.expected) EXPECT_NE(text.find(c.expected), std::string::npos) << text;
+    if (c.absent) EXPECT_EQ(text.find(c.absent), std::string::npos) << text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, RelayLog,
+    ::testing::Values(
+        LogCase{"TwoHundredMillisecondsIsNotSlow", VDS_QUOTE, 200, nullptr, "over elapse error"},
+        LogCase{"SlowerIsLoggedWithMessageAndKind", VDS_QUOTE, 201,
+                "CStockMgr::SendNotifyWndMsg over elapse error ! elapse = [201]millisecs message=[1124:3]", nullptr},
+        LogCase{"TradeInformationNamesItsExchange", VDS_TRADE_INFO, 0, "$VDS_TradeInfoChange: ExchID = 4",
+                "over elapse error"}),
+    [](const ::testing::TestParamInfo<LogCase>& info) { return std::string(info.param.name); });
 
 // ---- message service -----------------------------------------------------------------------
 

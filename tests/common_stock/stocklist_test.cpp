@@ -266,6 +266,15 @@ TEST_F(StockLists, GroupListsMatchTheirGroupTypeAndName) {
     EXPECT_EQ(group->MatchNotify(VDS_GROUP, reinterpret_cast<LPARAM>(&note)), 1);
     std::strcpy(note.name, "ELSE");
     EXPECT_EQ(group->MatchNotify(VDS_GROUP, reinterpret_cast<LPARAM>(&note)), 0);
+
+    // a group of the second group type answers to group type 101 only
+    Held second{Create(LISTTYPE_GROUP2, "G101")};
+    ASSERT_NE(second.list, nullptr);
+    EXPECT_EQ(second.list->GetRequestedID().GetType(), LISTTYPE_GROUP2);
+    note.type = 101;
+    EXPECT_EQ(second.list->MatchNotify(VDS_GROUP_TYPE, reinterpret_cast<LPARAM>(&note)), 1);
+    note.type = 1;
+    EXPECT_EQ(second.list->MatchNotify(VDS_GROUP_TYPE, reinterpret_cast<LPARAM>(&note)), 0);
 }
 
 TEST_F(StockLists, ExchangeNotificationsDropTheKeysOfTheirSymbols) {

@@ -1,5 +1,6 @@
 // The stock manager's symbol services: look-ups, exchange rights, quote keys,
 // list-id validation with its fall-backs, related lists and column sets.
+#include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "stock_fixture.h"
@@ -152,6 +153,20 @@ TEST_F(SymbolServices, ColumnSets) {
     EXPECT_TRUE(mgr->IsValidTitle(id));
     EXPECT_FALSE(mgr->IsValidTitle(""));
     EXPECT_FALSE(mgr->IsValidTitle("no such set"));
+
+    CQuoteTitleRef* ref = nullptr;
+    ASSERT_TRUE(mgr->CreateTitleRefByName(id, &ref, FALSE));
+    std::unique_ptr<CQuoteTitleRef> byName(ref);
+    EXPECT_EQ(ref->GetID(), id);
+    EXPECT_EQ(ref->GetTitleMgr(), mgr->GetTitleMgr());
+    ASSERT_TRUE(mgr->CreateTitleRefByIndex(0, &ref));
+    std::unique_ptr<CQuoteTitleRef> byIndex(ref);
+    EXPECT_GT(ref->GetFieldCount(), 0);
+    EXPECT_FALSE(mgr->CreateTitleRefByIndex(0, nullptr));
+
+    CStockMgr bare;   // no window, no title manager
+    EXPECT_FALSE(bare.CreateTitleRefByName(id, &ref, FALSE));
+    EXPECT_EQ(ref, nullptr);
 }
 
 TEST_F(SymbolServices, InfoRowsOfTableSeventeen) {

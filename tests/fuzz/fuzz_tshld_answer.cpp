@@ -23,14 +23,14 @@ class FuzzRequest : public RAZRequest {
 public:
     int mode = RAZ_PARSE_RECORDS;
     int HasXmlAnswer() const override { return 1; }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(5, p->GetHidden(0));
         return p->GetColumn(0) != "drop";
     }
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return ComparePairs(LeadingInt(GetAttrOr(a, "TDate", "")), 0, LeadingInt(GetAttrOr(b, "TDate", "")), 0);
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
+        return ComparePairs(LeadingInt(a.Attr("TDate")), 0, LeadingInt(b.Attr("TDate")), 0);
     }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         RAZRowParser parser;
         parser.SetResult(result);
         parser.SetSort(this, 1, -1);

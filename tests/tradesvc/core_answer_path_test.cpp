@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -242,38 +243,145 @@ namespace {
 class HiddenSink : public ITSRowSink {
 public:
     std::string seen;
-    int OnRowBegin(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser*) override { return 1; }
-    int OnRowMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, RAZRowParser*) override {
+    int OnRowBegin(const RAZRowView&, int, int, RAZRowParser*) override { return 1; }
+    int OnRowMissing(const RAZRowView&, const ColumnDesc&, int, int, RAZRowParser*) override {
         return 1;
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         seen += "[" + p->GetHidden(0).str() + "|" + p->GetColumn(1).str() + "|" + p->GetColumn(5).str() + "]";
         if (p->GetColumn(0) == "set")
             p->SetColumn(5, "extra");  // beyond the table: never seen by the next row
         return 1;
     }
-    int OnDetailBegin(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
-    int OnDetailMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
+    int OnDetailBegin(const RAZRowView&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailMissing(const RAZRowView&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
         return 1;
     }
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser*) override { return 1; }
 };
 
 } // namespace
 
 TEST(AnswerPath, RowValuesNeverCarryOverToTheNextRow) {
     const ColumnDesc table[] = {{"A", 1, 0, -1}, {"B", 0, 1, -1}, {"H", 1, -1, 0}, {"", 0, 0, 0}};
-    MSXML2::IXMLDOMDocumentPtr doc;
-    ASSERT_TRUE(LoadXmlText("<Result><Data>"
-                            "<Row A='set' B='a value longer than any short string' H='hidden one' />"
-                            "<Row A='' />"
-                            "<Row B='x&lt;y' H='' />"
-                            "</Data></Result>",
-                            doc));
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row A='set' B='a value longer than any short string' H='hidden one' />"
+                         "<Row A='' />"
+                         "<Row B='x&lt;y' H='' />"
+                         "</Data></Result>"));
     HiddenSink sink;
     RAZRowParser parser;
-    ASSERT_EQ(parser.ParseRows(doc, table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
+    ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
     EXPECT_EQ(sink.seen, "[hidden one|a value longer than any short string|][||][|x<y|]");
     EXPECT_STREQ(parser.GetText(), "<Records><Record F0='set' F1='a value longer than any short string' F5='extra'  />"
                                    "<Record F0='' F1=''  /><Record F0='' F1='x&lt;y'  /></Records>");
+}
+
+// The answer text is refused or taken by the same rules as the DOM's loadXML.
+TEST(AnswerPath, AnswerTextLoadsWhatTheDomLoads) {
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"<Result/>", true},
+        {"<?xml version='1.0' encoding='big5' ?>\r\n<!-- c --><Result a='&#x4E2D;&amp;'/>\r\n", true},
+        {"  <Result/>  ", true},
+        {"", false},
+        {"<Result>", false},
+        {"<A/><B/>", false},               // two document elements
+        {"text<Result/>", false},          // text at the top level
+        {"<Result a='\xC3\x28'/>", false},  // invalid UTF-8
+        {"<Result a='\xED\xA0\x80'/>", false},  // an encoded surrogate
+        {"<Result a='x' a='y'/>", true},
+        {"<Result a=1/>", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RAZAnswerText answer;
+        MSXML2::IXMLDOMDocumentPtr dom;
+        EXPECT_EQ(answer.Load(c.text.c_str()) == 1, c.ok);
+        EXPECT_EQ(LoadXmlText(c.text.c_str(), dom) == 1, c.ok);
+        EXPECT_EQ(answer.Root().IsNull(), !c.ok);
+    }
+    RAZAnswerText answer;
+    ASSERT_EQ(answer.Load("<Result a='&#x4E2D;&amp;' b='1&#10;2' a='dup'><Data n='1'/><X/><Data n='2'/></Result>"), 1);
+    RAZRowView root = answer.Root();
+    EXPECT_STREQ(root.Find("a"), "\xE4\xB8\xAD&");  // the first of a repeated name
+    EXPECT_STREQ(root.Find("b"), "1\n2");
+    EXPECT_EQ(root.Find("c"), nullptr);
+    EXPECT_EQ(root.Attr("c"), "");
+    EXPECT_EQ(RAZResultData(root).Attr("n"), "1");
+    EXPECT_EQ(root.Children("Data").size(), 2u);
+    EXPECT_EQ(root.Child("Data").Next("Data").Attr("n"), "2");
+    EXPECT_TRUE(root.Child("None").IsNull());
+    ASSERT_NE(root.Child("Data").Next("Data").Dom(), nullptr);
+    EXPECT_EQ(NodeXml(root.Child("Data").Next("Data").Dom()), "<Data n=\"2\"/>");
+}
+
+namespace {
+
+class KeyedSink : public RAZRequest {
+public:
+    bool keyed = true;
+    int keysRead = 0;
+    std::string order;
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
+        order += p->GetColumn(0).str() + (p->GetHidden(0) == p->GetColumn(0) ? " " : "! ");
+        return 1;
+    }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override {
+        if (!keyed)
+            return 0;
+        ++keysRead;
+        key.a = LeadingInt(row.Attr("D"));
+        key.text = row.Find("S");
+        return 1;
+    }
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
+        return ComparePairs(LeadingInt(a.Attr("D")), 0, LeadingInt(b.Attr("D")), 0);
+    }
+};
+
+} // namespace
+
+// Rows sorted by keys read once per row keep the server's order for equal
+// keys, as rows compared by the comparer do; attributes in any order, a name
+// listed twice in the table and a repeated attribute read the same way.
+TEST(AnswerPath, RowsReadByKeysAndAttributesInAnyOrder) {
+    const ColumnDesc table[] = {{"A", 1, 0, -1}, {"D", 1, 1, -1}, {"A", 1, -1, 0}, {"S", 1, 2, -1}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row A='r1' D='2' S='b' />"
+                         "<Row D='1' A='r2' S='a' />"
+                         "<Row S='a' D='2' A='r3' A='ignored' />"
+                         "<Row A='r4' D='1' S='a' />"
+                         "<Row A='r5' />"
+                         "</Data></Result>"));
+    const struct {
+        bool keyed;
+        int direction;
+        const char* order;
+    } cases[] = {
+        {true, 1, "r5 r2 r4 r3 r1 "},   // by D, then S
+        {true, -1, "r1 r3 r2 r4 r5 "},
+        {false, 1, "r5 r2 r4 r1 r3 "},  // the comparer: by D only
+        {false, -1, "r1 r3 r2 r4 r5 "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.keyed) + " " + std::to_string(c.direction));
+        KeyedSink sink;
+        sink.keyed = c.keyed;
+        RAZRowParser parser;
+        parser.SetSort(&sink, 1, c.direction);
+        ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, nullptr), 1);
+        EXPECT_EQ(sink.order, c.order);
+        EXPECT_EQ(sink.keysRead, c.keyed ? 5 : 0);
+        if (c.keyed && c.direction == 1) {
+            EXPECT_STREQ(parser.GetText(),
+                         "<Records><Record F0='r5' F1='' F2=''  /><Record F0='r2' F1='1' F2='a'  />"
+                         "<Record F0='r4' F1='1' F2='a'  /><Record F0='r3' F1='2' F2='a'  />"
+                         "<Record F0='r1' F1='2' F2='b'  /></Records>");
+        }
+    }
 }

@@ -174,7 +174,7 @@ public:
     int IsTradeRequest() const override { return 1; }
     int HasXmlAnswer() const override { return 1; }
     int NeedsCertificate() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         RAZRowParser parser;
         parser.SetResult(result);
         if (!parser.ParseRows(root, kOrderColumns, this, RAZ_PARSE_RECORDS, nullptr))

@@ -340,13 +340,13 @@ class Sink : public RAZRequest {
 public:
     int dropRow = -1;
     std::vector<std::string> hiddenSeen;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         hiddenSeen.push_back(p->GetHidden(0).str());
         return rowIndex == dropRow ? 0 : 1;
     }
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
-        return ComparePairs(LeadingInt(GetAttrOr(a, "D", "")), LeadingInt(GetAttrOr(a, "T", "")),
-                            LeadingInt(GetAttrOr(b, "D", "")), LeadingInt(GetAttrOr(b, "T", "")));
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
+        return ComparePairs(LeadingInt(a.Attr("D")), LeadingInt(a.Attr("T")), LeadingInt(b.Attr("D")),
+                            LeadingInt(b.Attr("T")));
     }
 };
 
@@ -360,14 +360,14 @@ const ColumnDesc kTable[] = {
 };
 
 std::string Parse(const char* answer, Sink& sink, int mode, bool sort = false) {
-    MSXML2::IXMLDOMDocumentPtr doc;
-    EXPECT_TRUE(LoadXmlText(answer, doc));
+    RAZAnswerText doc;
+    EXPECT_TRUE(doc.Load(answer));
     RAZRowParser p;
     RAZResult r;
     p.SetResult(&r);
     if (sort)
         p.SetSort(&sink, 1, -1);
-    EXPECT_EQ(p.ParseRows(doc, kTable, &sink, mode, nullptr), 1);
+    EXPECT_EQ(p.ParseRows(doc.Root(), kTable, &sink, mode, nullptr), 1);
     return p.GetText();
 }
 
@@ -404,16 +404,15 @@ TEST(RAZRowParserTest, DroppedRowsSummaryAndSorting) {
 TEST(RAZRowParserTest, DetailsAndRequiredAttributes) {
     const ColumnDesc required[] = {{"A", 0, 0, -1}, {"", 0, 0, 0}};
     const ColumnDesc detail[] = {{"Q", 1, 0, -1}, {"", 0, 0, 0}};
-    MSXML2::IXMLDOMDocumentPtr doc;
-    ASSERT_TRUE(LoadXmlText("<Result><Data><Row A='1'><Detail><Subrow Q='q1'/><Subrow Q='q2'/></Detail></Row>"
-                            "<Row/></Data></Result>",
-                            doc));
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data><Row A='1'><Detail><Subrow Q='q1'/><Subrow Q='q2'/></Detail></Row>"
+                         "<Row/></Data></Result>"));
     Sink sink;
     RAZRowParser p;
-    EXPECT_EQ(p.ParseRows(doc, required, &sink, RAZ_PARSE_RECORDS, detail), 1);
+    EXPECT_EQ(p.ParseRows(doc.Root(), required, &sink, RAZ_PARSE_RECORDS, detail), 1);
     EXPECT_STREQ(p.GetText(), "<Records><Record F0='1'  ><Detail F0='q1'  /><Detail F0='q2'  /></Record></Records>");
-    EXPECT_EQ(p.ParseRows(nullptr, required, &sink, RAZ_PARSE_RECORDS, nullptr), 0);
-    EXPECT_EQ(p.ParseRows(doc, required, &sink, 7, nullptr), 0);
+    EXPECT_EQ(p.ParseRows(RAZRowView(), required, &sink, RAZ_PARSE_RECORDS, nullptr), 0);
+    EXPECT_EQ(p.ParseRows(doc.Root(), required, &sink, 7, nullptr), 0);
 }
 
 // ---------------------------------------------------------------------------
@@ -429,7 +428,7 @@ public:
     CString GetPageName() const override { return "eTest.aspx"; }
     int HasXmlAnswer() const override { return 1; }
     int HasRowListParams() const override { return listParams; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr&, RAZResult*) override {
+    int ParseRows(const RAZRowView&, RAZResult*) override {
         rowsCalled = true;
         return rowsResult;
     }
@@ -608,15 +607,21 @@ TEST(RAZFactoryTest, PageTableAndGates) {
 TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
     const struct {
         int type;
+        int sub;
+        int kind;  // the batch group's market: 1 stock, 2 futures, 3 overseas
         RAZTextList item;
     } cases[] = {
-        {RAZ_TYPE_STOCK, {"9801234", "0", "0", "2330", "1", "600", "1", "0", "0", "0", "0", "a|b"}},
-        {RAZ_TYPE_FUTURES, {"F000111", "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "c|d"}},
+        {RAZ_TYPE_STOCK, 10, 1, {"9801234", "0", "0", "2330", "1", "600", "1", "0", "0", "0", "0", "a|b"}},
+        {RAZ_TYPE_FUTURES, 10, 2, {"F000111", "0", "0", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "c|d"}},
+        {RAZ_TYPE_OVERSEAS, 10, 3, {"HK1", "20260105", "HK", "0700", "1", "L", "300", "100", "e|f"}},
+        {RAZ_TYPE_OVERSEAS, 11, 3, {"HK1", "20260105", "HK", "7", "H000007", "0700", "2", "g|h"}},
     };
     for (const auto& c : cases) {
         const std::string piped = c.item.back().str();
         RAZRequestList list;
-        ASSERT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES, c.type, 10, list), 1);
+        ASSERT_EQ(CreateTSRequests(RAZ_PRODUCT_STOCK | RAZ_PRODUCT_FUTURES | RAZ_PRODUCT_OVERSEAS, c.type, c.sub,
+                                   list),
+                  1);
         ASSERT_EQ(list.size(), 1u);
         RAZRequest& r = *list[0];
 
@@ -625,7 +630,7 @@ TEST(RAZRequestTest, SeparatorGuardOnlyInTheTextForm) {
         g.ca = RAZTextList(7);
         g.rows = {c.item};
         g.extras = {{""}};
-        g.descs = {{"G1", c.type == RAZ_TYPE_STOCK ? 1 : 2}};
+        g.descs = {{"G1", c.kind}};
         map[CString("0")] = g;
         RAZResult batchResult;
         RAZCallerBlock block;

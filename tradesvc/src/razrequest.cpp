@@ -15,19 +15,19 @@ RAZRequest::~RAZRequest() = default;
 // ---------------------------------------------------------------------------
 // Row hooks
 
-int RAZRequest::OnRowBegin(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser*) { return 1; }
-int RAZRequest::OnRowMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, RAZRowParser*) {
+int RAZRequest::OnRowBegin(const RAZRowView&, int, int, RAZRowParser*) { return 1; }
+int RAZRequest::OnRowMissing(const RAZRowView&, const ColumnDesc&, int, int, RAZRowParser*) {
     return 0;
 }
-int RAZRequest::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser*) { return 1; }
-int RAZRequest::OnDetailBegin(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) { return 1; }
-int RAZRequest::OnDetailMissing(const MSXML2::IXMLDOMElementPtr&, const ColumnDesc&, int, int, int,
+int RAZRequest::OnRowEnd(const RAZRowView&, int, int, RAZRowParser*) { return 1; }
+int RAZRequest::OnDetailBegin(const RAZRowView&, int, int, int, RAZRowParser*) { return 1; }
+int RAZRequest::OnDetailMissing(const RAZRowView&, const ColumnDesc&, int, int, int,
                                 RAZRowParser*) {
     return 0;
 }
-int RAZRequest::OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser*) { return 1; }
+int RAZRequest::OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser*) { return 1; }
 
-int RAZRequest::CompareRows(const int*, const MSXML2::IXMLDOMElementPtr&, const MSXML2::IXMLDOMElementPtr&) {
+int RAZRequest::CompareRows(const int*, const RAZRowView&, const RAZRowView&) {
     return 0;
 }
 
@@ -47,7 +47,7 @@ int RAZRequest::IsTradeRequest() const { return 0; }
 int RAZRequest::IsQueryAllKind() const { return 0; }
 void RAZRequest::PrepareRow(RAZTextList&, const RAZRowContext&, RAZResult*) {}
 int RAZRequest::HasXmlAnswer() const { return 0; }
-int RAZRequest::ParseRows(const MSXML2::IXMLDOMNodePtr&, RAZResult*) { return 1; }
+int RAZRequest::ParseRows(const RAZRowView&, RAZResult*) { return 1; }
 
 void RAZRequest::Reset() {
     errCode_.Empty();
@@ -234,22 +234,19 @@ int RAZRequest::ParseAnswer(RAZJob* job, RAZResult* result) {
 }
 
 int RAZRequest::ParseXmlAnswer(const char* answer, RAZResult* result) {
-    MSXML2::IXMLDOMDocumentPtr doc;
-    if (!LoadXmlText(answer, doc)) {
+    // One in-place parse of the decoded text; the rows are read from it as
+    // views, without a DOM.
+    RAZAnswerText doc;
+    if (!doc.Load(answer)) {
         SetClientError(result, RAZ_CODE_TRANSPORT, IDS_TS_E003_BAD_FORMAT);
         return 0;
     }
-    if (ReadCommonFields(doc)) {
+    RAZRowView root = doc.Root();
+    if (ReadCommonFields(root)) {
         PushError(result, RAZ_CODE_TRANSPORT);
         return 0;
     }
-    MSXML2::IXMLDOMNodePtr root;
-    try {
-        root = doc->selectSingleNode("/Result");
-    } catch (const std::exception&) {
-        root = nullptr;
-    }
-    if (root == nullptr) {
+    if (std::strcmp(root.Name(), "Result") != 0) {
         // A well-formed answer that is not a result (an error page of a proxy,
         // say) is not the server's answer: never a success.
         SetClientError(result, RAZ_CODE_TRANSPORT, IDS_TS_E003_BAD_FORMAT);
@@ -280,33 +277,25 @@ int RAZRequest::MatchesLogLevel(int mask) const {
     return 0;
 }
 
-int RAZRequest::ReadCommonFields(const MSXML2::IXMLDOMNodePtr& document) {
-    if (document == nullptr)
+int RAZRequest::ReadCommonFields(const RAZRowView& top) {
+    if (top.IsNull() || std::strcmp(top.Name(), "Result") != 0)
         return 0;
-    try {
-        MSXML2::IXMLDOMNodeListPtr list = document->selectNodes("/Result/Error");
-        if (list == nullptr || list->length() == 0)
-            return 0;
-        MSXML2::IXMLDOMNodePtr first = list->item(0);
-        errCode_ = GetAttrOr(first, "Code", "");
-        errMsg_ = GetAttrOr(first, "Msg", "");
-    } catch (const std::exception&) {
+    RAZRowView first = top.Child("Error");
+    if (first.IsNull())
         return 0;
-    }
+    errCode_ = first.Attr("Code");
+    errMsg_ = first.Attr("Msg");
     return (!errCode_.IsEmpty() || !errMsg_.IsEmpty()) ? 1 : 0;
 }
 
-int RAZRequest::ReadErrFields(const MSXML2::IXMLDOMNodePtr& element, CString& code, CString& message) {
-    code.Empty();
-    message.Empty();
-    code = GetAttrOr(element, "ErrCode", "");
-    message = GetAttrOr(element, "ErrMsg", "");
+int RAZRequest::ReadErrFields(const RAZRowView& element, CString& code, CString& message) {
+    element.Get("ErrCode", code);
+    element.Get("ErrMsg", message);
     return (!code.IsEmpty() || !message.IsEmpty()) ? 1 : 0;
 }
 
-void RAZRequest::ReadServerTime(const MSXML2::IXMLDOMNodePtr& root) {
-    CString t;
-    if (GetAttrText(root, "ServerTime", t))
+void RAZRequest::ReadServerTime(const RAZRowView& root) {
+    if (const char* t = root.Find("ServerTime"))
         serverTime_ = t;
 }
 

@@ -2,9 +2,13 @@
 
 #include "tshld/razlog.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <exception>
+#include <string>
 
 void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden) {
     maxColumn = -1;
@@ -21,17 +25,28 @@ void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden) {
 
 namespace razrowparser_detail {
 
-inline CString At(const std::vector<CString>& v, int index) {
+const CString& Empty() {
+    static const CString empty;
+    return empty;
+}
+
+inline const CString& At(const std::vector<CString>& v, int index) {
     if (index < 0 || static_cast<size_t>(index) >= v.size())
-        return CString();
+        return Empty();
     return v[static_cast<size_t>(index)];
 }
 
 inline void Store(std::vector<CString>& v, int index, std::string_view text) {
     if (index < 0)
         return;
-    if (static_cast<size_t>(index) >= v.size())
+    if (static_cast<size_t>(index) >= v.size()) {
+        // The text may be one of the slots (a hook copying a column): copied
+        // before the slots move.
+        std::string copy(text);
         v.resize(static_cast<size_t>(index) + 1);
+        v[static_cast<size_t>(index)].str().assign(copy);
+        return;
+    }
     v[static_cast<size_t>(index)].str().assign(text.data(), text.size());
 }
 
@@ -61,38 +76,119 @@ inline void Size(std::vector<CString>& v, int max) {
         s.Empty();
 }
 
-// Reads the attribute into `value` (emptied when absent); true when present.
-inline bool ReadAttribute(const MSXML2::IXMLDOMElementPtr& element, const char* name, CString& value) {
-    if (element->getAttribute(name, &value) == S_OK)
-        return true;
-    value.Empty();
-    return false;
+// Attribute names are short: compared in line rather than by a call.
+inline bool SameName(const char* a, const char* b) {
+    while (*a && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
+}
+
+int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
+    if (x.a != y.a)
+        return x.a < y.a ? -1 : 1;
+    if (x.b != y.b)
+        return x.b < y.b ? -1 : 1;
+    if (x.text == y.text)
+        return 0;
+    int r = std::strcmp(x.text ? x.text : "", y.text ? y.text : "");
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
 } // namespace razrowparser_detail
+
+// A table prepared for one Data block: the row's attributes are walked once,
+// each matched to the first table entry of its name. Rows of one block nearly
+// always list their attributes in the same order, so the entry found at each
+// attribute position is remembered and tried first on the next row (one
+// comparison per attribute); otherwise the table is searched.
+struct RAZRowParser::Plan {
+    const ColumnDesc* table = nullptr;
+    std::vector<int> first;            // per entry: the first entry of the same name
+    std::vector<const char*> values;   // per first entry: the row's value, null when absent
+    struct Seen {
+        const char* name = nullptr;    // the attribute name last seen at this position
+        int entry = -1;                // its first entry, -1 for none
+    };
+    std::vector<Seen> seen;
+    int maxColumn = -1;
+    int maxHidden = -1;
+
+    void Prepare(const ColumnDesc* t) {
+        table = t;
+        first.clear();
+        seen.clear();
+        size_t n = 0;
+        for (const ColumnDesc* d = t; d->name[0]; ++d, ++n) {
+            int f = static_cast<int>(n);
+            for (size_t k = 0; k < n; ++k)
+                if (std::strcmp(t[k].name, d->name) == 0) {
+                    f = static_cast<int>(k);
+                    break;
+                }
+            first.push_back(f);
+        }
+        values.assign(n, nullptr);
+        RAZTableExtent(t, maxColumn, maxHidden);
+    }
+
+    int Lookup(const char* name) const {
+        for (size_t k = 0; k < first.size(); ++k)
+            if (first[k] == static_cast<int>(k) && std::strcmp(table[k].name, name) == 0)
+                return static_cast<int>(k);
+        return -1;
+    }
+
+    // Reads the element's attributes into `values`.
+    void Read(const RAZRowView& row) {
+        std::fill(values.begin(), values.end(), nullptr);
+        size_t pos = 0;
+        for (pugi::xml_attribute a = pugi::xml_node(row.Node()).first_attribute(); a; a = a.next_attribute()) {
+            const char* name = a.name();
+            if (pos == seen.size())
+                seen.emplace_back();
+            Seen& s = seen[pos++];
+            if (!s.name || !razrowparser_detail::SameName(s.name, name)) {
+                s.name = name;
+                s.entry = Lookup(name);
+            }
+            if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
+                values[static_cast<size_t>(s.entry)] = a.value();  // the first of a repeated name counts
+        }
+    }
+
+    const char* ValueOf(size_t entry) const { return values[static_cast<size_t>(first[entry])]; }
+};
+
+int ITSRowCompare::RowSortKey(const int*, const RAZRowView&, RAZRowKey&) { return 0; }
 
 RAZRowParser::RAZRowParser(int textMode) : textMode_(textMode) {}
 RAZRowParser::~RAZRowParser() = default;
 
 void RAZRowParser::SetColumn(int column, const char* text) {
     std::string_view value = razrowparser_detail::View(text);
-    razrowparser_detail::Store(visible_, column, value);
     if (textMode_ && column >= 0)
         razrowparser_detail::AppendField(row_, column, value);
+    razrowparser_detail::Store(visible_, column, value);
 }
 
-CString RAZRowParser::GetColumn(int index) const { return razrowparser_detail::At(visible_, index); }
-CString RAZRowParser::GetHidden(int index) const { return razrowparser_detail::At(hidden_, index); }
+const CString& RAZRowParser::GetColumn(int index) const { return razrowparser_detail::At(visible_, index); }
+const CString& RAZRowParser::GetHidden(int index) const { return razrowparser_detail::At(hidden_, index); }
 
 void RAZRowParser::SetDetailColumn(int column, const char* text) {
     std::string_view value = razrowparser_detail::View(text);
-    razrowparser_detail::Store(detailVisible_, column, value);
     if (textMode_ && column >= 0)
         razrowparser_detail::AppendField(detail_, column, value);
+    razrowparser_detail::Store(detailVisible_, column, value);
 }
 
-CString RAZRowParser::GetDetailColumn(int index) const { return razrowparser_detail::At(detailVisible_, index); }
-CString RAZRowParser::GetDetailHidden(int index) const { return razrowparser_detail::At(detailHidden_, index); }
+const CString& RAZRowParser::GetDetailColumn(int index) const {
+    return razrowparser_detail::At(detailVisible_, index);
+}
+const CString& RAZRowParser::GetDetailHidden(int index) const {
+    return razrowparser_detail::At(detailHidden_, index);
+}
 
 void RAZRowParser::Log(int level, const char* format, ...) {
     char buf[2048];
@@ -116,68 +212,80 @@ void RAZRowParser::SetSort(ITSRowCompare* comparator, int on, int direction) {
 
 const char* RAZRowParser::GetText() { return out_.GetText(); }
 
-int RAZRowParser::ParseRows(const MSXML2::IXMLDOMNodePtr& answer, const ColumnDesc* table, ITSRowSink* sink,
-                            int mode, const ColumnDesc* detailTable) {
-    if (answer == nullptr || !table)
+RAZRowParser::Plan& RAZRowParser::PlanFor(const ColumnDesc* table, int slot) {
+    std::unique_ptr<Plan>& p = plans_[slot];
+    if (!p)
+        p = std::make_unique<Plan>();
+    p->Prepare(table);
+    return *p;
+}
+
+int RAZRowParser::ParseRows(const RAZRowView& answer, const ColumnDesc* table, ITSRowSink* sink, int mode,
+                            const ColumnDesc* detailTable) {
+    if (answer.IsNull() || !table)
         return 0;
-    MSXML2::IXMLDOMNodePtr data;
-    try {
-        data = answer->selectSingleNode("/Result/Data");
-    } catch (const std::exception&) {
-        return 0;  // the answer could not be read: an error, never "no rows"
-    }
-    if (data == nullptr)
+    RAZRowView data = RAZResultData(answer);
+    if (data.IsNull())
         return 1;
     return ParseDataNode(data, table, sink, 0, mode, detailTable);
 }
 
-void RAZRowParser::Sort(Elements& rows, int tag) {
+int RAZRowParser::Sort(Rows& rows, int tag) {
     if (direction_ != 1 && direction_ != -1)
-        return;
-    // A merge sort: O(n log n) whatever the order the rows came in, and safe
-    // with any comparator.
+        return 1;
     ITSRowCompare* cmp = comparator_;
-    int dir = direction_;
-    std::stable_sort(rows.begin(), rows.end(),
-                     [cmp, dir, &tag](const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-                         int r = cmp->CompareRows(&tag, a, b);
-                         return dir == 1 ? r < 0 : r > 0;
-                     });
+    const int dir = direction_;
+    // Every sort is a stable merge sort: O(n log n) whatever the order the
+    // rows came in, equal rows keep the server's order, and any comparator is
+    // safe. Keys, where the comparer gives them, are read once per row.
+    RAZRowKey key;
+    if (cmp->RowSortKey(&tag, rows[0], key)) {
+        std::vector<RAZRowKey> keys(rows.size());
+        keys[0] = key;
+        for (size_t i = 1; i < rows.size(); ++i)
+            cmp->RowSortKey(&tag, rows[i], keys[i]);
+        std::vector<unsigned> order(rows.size());
+        for (size_t i = 0; i < order.size(); ++i)
+            order[i] = static_cast<unsigned>(i);
+        std::stable_sort(order.begin(), order.end(), [&keys, dir](unsigned x, unsigned y) {
+            int r = razrowparser_detail::CompareKeys(keys[x], keys[y]);
+            return dir == 1 ? r < 0 : r > 0;
+        });
+        Rows sorted;
+        sorted.reserve(rows.size());
+        for (unsigned i : order)
+            sorted.push_back(rows[i]);
+        rows.swap(sorted);
+        return 1;
+    }
+    std::stable_sort(rows.begin(), rows.end(), [cmp, dir, &tag](const RAZRowView& a, const RAZRowView& b) {
+        int r = cmp->CompareRows(&tag, a, b);
+        return dir == 1 ? r < 0 : r > 0;
+    });
+    return 1;
 }
 
-int RAZRowParser::ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const ColumnDesc* table, ITSRowSink* sink,
-                                int tag, int mode, const ColumnDesc* detailTable) {
-    if (data == nullptr || !table)
+int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table, ITSRowSink* sink, int tag,
+                                int mode, const ColumnDesc* detailTable) {
+    if (data.IsNull() || !table)
         return 0;
     if (mode == RAZ_PARSE_NONE)
         return 1;
     if (mode != RAZ_PARSE_RECORDS && mode != RAZ_PARSE_SUMMARY)
         return 0;
-    Elements rows;
-    try {
-        MSXML2::IXMLDOMNodeListPtr list = data->selectNodes("Row");
-        if (list == nullptr || list->length() == 0)
-            return 1;
-        long n = list->length();
-        rows.reserve(static_cast<size_t>(n));
-        for (long i = 0; i < n; ++i) {
-            MSXML2::IXMLDOMElementPtr el = list->item(i);
-            if (el != nullptr)
-                rows.push_back(el);
-        }
-    } catch (const std::exception&) {
-        return 0;  // the rows could not be read: an error, never "no rows"
-    }
+    Rows rows;
+    for (RAZRowView r = data.Child("Row"); r; r = r.Next("Row"))
+        rows.push_back(r);
     if (rows.empty())
         return 1;
 
-    int maxColumn = -1, maxHidden = -1;
-    RAZTableExtent(table, maxColumn, maxHidden);
-    razrowparser_detail::Size(visible_, maxColumn);
-    razrowparser_detail::Size(hidden_, maxHidden);
-    rowColumns_ = maxColumn + 1;
+    Plan& plan = PlanFor(table, 0);
+    Plan* detailPlan = detailTable ? &PlanFor(detailTable, 1) : nullptr;
+    razrowparser_detail::Size(visible_, plan.maxColumn);
+    razrowparser_detail::Size(hidden_, plan.maxHidden);
+    rowColumns_ = plan.maxColumn + 1;
 
-    if (sortOn_ && comparator_) {
+    if (sortOn_ && comparator_ && rows.size() > 1) {
         try {
             Sort(rows, tag);
         } catch (const std::exception&) {
@@ -198,7 +306,7 @@ int RAZRowParser::ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const Column
             noDetail_ = 1;
             int ok;
             try {
-                ok = ParseRow(rows[i], table, sink, tag, static_cast<int>(i), detailTable);
+                ok = ParseRow(rows[i], plan, sink, tag, static_cast<int>(i), detailPlan);
             } catch (const std::exception&) {
                 if (textMode_)
                     out_.Append("</Records>");
@@ -223,7 +331,7 @@ int RAZRowParser::ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const Column
             row_.Append("<Summary ");
         }
         noDetail_ = 1;
-        if (!ParseRow(rows[0], table, sink, tag, 0, nullptr))
+        if (!ParseRow(rows[0], plan, sink, tag, 0, nullptr))
             return 0;
         if (textMode_) {
             row_.Append(" />");
@@ -235,50 +343,45 @@ int RAZRowParser::ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const Column
     }
 }
 
-int RAZRowParser::ParseRow(const MSXML2::IXMLDOMElementPtr& row, const ColumnDesc* table, ITSRowSink* sink, int tag,
-                           int index, const ColumnDesc* detailTable) {
+int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index,
+                           Plan* detailPlan) {
     // Columns that a hook set beyond the table on an earlier row never leak
     // into this one.
     razrowparser_detail::Size(visible_, rowColumns_ - 1);
     if (sink && !sink->OnRowBegin(row, tag, index, this))
         return 0;
-    CString value;  // one buffer for every attribute of the row
-    for (const ColumnDesc* d = table; d->name[0]; ++d) {
-        bool present = razrowparser_detail::ReadAttribute(row, d->name, value);
-        if (!present && !d->optional) {
-            if (!sink || !sink->OnRowMissing(row, *d, tag, index, this))
+    plan.Read(row);
+    const ColumnDesc* table = plan.table;
+    for (size_t e = 0; table[e].name[0]; ++e) {
+        const ColumnDesc& d = table[e];
+        const char* value = plan.ValueOf(e);
+        if (!value && !d.optional) {
+            if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
                 return 0;
         }
-        if (d->column >= 0)
-            SetColumn(d->column, value);
-        else if (d->hidden >= 0)
-            razrowparser_detail::Store(hidden_, d->hidden, value.str());
+        if (d.column >= 0)
+            SetColumn(d.column, value);
+        else if (d.hidden >= 0)
+            razrowparser_detail::Store(hidden_, d.hidden, razrowparser_detail::View(value));
     }
     if (sink && !sink->OnRowEnd(row, tag, index, this))
         return 0;
 
-    if (detailTable) {
-        MSXML2::IXMLDOMNodeListPtr details;
-        try {
-            details = row->selectNodes("Detail/Subrow");
-        } catch (const std::exception&) {
-            details = nullptr;
-        }
-        if (details != nullptr && details->length() > 0) {
-            int maxColumn = -1, maxHidden = -1;
-            RAZTableExtent(detailTable, maxColumn, maxHidden);
-            razrowparser_detail::Size(detailVisible_, maxColumn);
-            razrowparser_detail::Size(detailHidden_, maxHidden);
-            long n = details->length();
-            for (long j = 0; j < n; ++j) {
-                MSXML2::IXMLDOMElementPtr el = details->item(j);
-                if (el == nullptr)
-                    continue;
+    if (detailPlan) {
+        bool sized = false;
+        int j = 0;
+        for (RAZRowView group = row.Child("Detail"); group; group = group.Next("Detail")) {
+            for (RAZRowView el = group.Child("Subrow"); el; el = el.Next("Subrow"), ++j) {
+                if (!sized) {
+                    razrowparser_detail::Size(detailVisible_, detailPlan->maxColumn);
+                    razrowparser_detail::Size(detailHidden_, detailPlan->maxHidden);
+                    sized = true;
+                }
                 if (textMode_) {
                     detail_.Reset();
                     detail_.Append("<Detail ");
                 }
-                if (!ParseDetail(el, detailTable, sink, tag, index, static_cast<int>(j)))
+                if (!ParseDetail(el, *detailPlan, sink, tag, index, j))
                     continue;
                 if (textMode_) {
                     if (noDetail_)
@@ -293,21 +396,23 @@ int RAZRowParser::ParseRow(const MSXML2::IXMLDOMElementPtr& row, const ColumnDes
     return 1;
 }
 
-int RAZRowParser::ParseDetail(const MSXML2::IXMLDOMElementPtr& detail, const ColumnDesc* table, ITSRowSink* sink,
-                              int tag, int rowIndex, int detailIndex) {
+int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* sink, int tag, int rowIndex,
+                              int detailIndex) {
     if (sink && !sink->OnDetailBegin(detail, tag, rowIndex, detailIndex, this))
         return 0;
-    CString value;
-    for (const ColumnDesc* d = table; d->name[0]; ++d) {
-        bool present = razrowparser_detail::ReadAttribute(detail, d->name, value);
-        if (!present && !d->optional) {
-            if (!sink || !sink->OnDetailMissing(detail, *d, tag, rowIndex, detailIndex, this))
+    plan.Read(detail);
+    const ColumnDesc* table = plan.table;
+    for (size_t e = 0; table[e].name[0]; ++e) {
+        const ColumnDesc& d = table[e];
+        const char* value = plan.ValueOf(e);
+        if (!value && !d.optional) {
+            if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
                 return 0;
         }
-        if (d->column >= 0)
-            SetDetailColumn(d->column, value);
-        else if (d->hidden >= 0)
-            razrowparser_detail::Store(detailHidden_, d->hidden, value.str());
+        if (d.column >= 0)
+            SetDetailColumn(d.column, value);
+        else if (d.hidden >= 0)
+            razrowparser_detail::Store(detailHidden_, d.hidden, razrowparser_detail::View(value));
     }
     if (sink && !sink->OnDetailEnd(detail, tag, rowIndex, detailIndex, this))
         return 0;

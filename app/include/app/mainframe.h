@@ -168,6 +168,10 @@ public:
     void SetLayoutMode(int mode) { m_layoutMode = mode; }
     const CString& GetMenuSymbol() const { return m_menuSymbol; }
     void SetMenuSymbol(LPCSTR symbol) { m_menuSymbol = symbol; }
+    // The symbol last chosen in a pane: a symbol id, or a symbol id, '|' and
+    // the text of a symbol list.
+    const CString& GetCurrentSymbolText() const { return m_currentSymbolText; }
+    void SetCurrentSymbolText(LPCSTR text) { m_currentSymbolText = text ? text : ""; }
     ScreenUrlMap& GetScreenUrls() { return m_screenUrls; }
     void StopActivityAnimation();
     void SetShownState(int shown) { m_shown = shown; }
@@ -419,6 +423,7 @@ public:
     ScreenUrlMap m_screenUrls;
     int m_symbolRequest = 0;
     CString m_menuSymbol;
+    CString m_currentSymbolText;
     bool m_showFutureFin = true;
     int m_closing = 0;
     CXTPEdit* m_symbolEditBar = nullptr;

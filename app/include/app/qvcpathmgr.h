@@ -75,6 +75,14 @@ public:
     // Reads such a file's Page element text into `pageXml`; FALSE when it is
     // missing or does not parse.
     BOOL LoadUserPageFile(LPCSTR pszFileName, CString& pageXml) const;
+    // Reads def.xml of the user data folder into the default pane record
+    // (pages/defaultpanerecord.h); a missing or unreadable file gives the
+    // built-in defaults. TRUE.
+    BOOL LoadDefaultPaneRecord() const;
+    // Writes the default pane record as def.xml and announces the change to
+    // the session service (code 14). FALSE (error code set) when it cannot be
+    // written.
+    BOOL SaveDefaultPaneRecord() const;
 
 private:
     CString Join(LPCSTR a, LPCSTR b) const;

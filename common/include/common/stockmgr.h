@@ -22,6 +22,7 @@
 #include <vector>
 
 class CListID;
+class CQuoteTitleRef;
 class CQVSymbolListMgr;
 class CStockAttr;
 class CStockKey;
@@ -65,6 +66,8 @@ public:
     virtual BOOL GetDefaultListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
     virtual BOOL GetDefaultGroupListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) = 0;
     virtual BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) = 0;
+    virtual BOOL CreateTitleRefByName(const char* name, CQuoteTitleRef** out, BOOL byName) = 0;
+    virtual BOOL CreateTitleRefByIndex(int index, CQuoteTitleRef** out) = 0;
     virtual BOOL GetValidSymbolID(CString& symbol, CListID* listId) = 0;
 };
 
@@ -141,6 +144,11 @@ public:
     // ---- column sets ----
     BOOL IsValidTitle(const char* titleId) override;
     BOOL GetDefaultTitleID(CString& titleId) override;
+    // A column-set reference of the title manager, the set chosen by id (by
+    // name with `byName`) or by index; the caller owns it. 0 when there is no
+    // notify window or title manager, or no set (not even the default) to hold.
+    BOOL CreateTitleRefByName(const char* name, CQuoteTitleRef** out, BOOL byName) override;
+    BOOL CreateTitleRefByIndex(int index, CQuoteTitleRef** out) override;
 
     // ---- information table 17 (option and futures products) ----
     BOOL FindInfoRow(const char* key, CStringArray& row);

@@ -6,12 +6,18 @@
 //   <Param Size="w,h" Active="0" PaneNo="2" Zoom="0" Inherit="0" [Name=".."] ShowCrossLine="1"/>
 //   <PageRule [Content=".."] [SplitData=".."] [WLinkAddrs=".."]/>
 //   <Pane Index="0" ModeNo="1" Active="0" ... RotateTime="3"> <Modes Index="0">pane</Modes> </Pane>
+//   <SymbolList Index="0" ListID=".."/>   <TitleList Index="0" ID=".." Name=".." CycleTime="10" Value=".."/>
+//
+// Areas are addressed by slot (0..31, the split layout's area index); an empty
+// slot inside the area count is an area that could not be read and counts as
+// no area everywhere.
 #include "win32/afxwin.h"
 
 #include <vector>
 
 class IAttrSet;
 class CArea;
+class CPaneFrame;
 class CPaneRecord;
 class CQVSymbolListMgr;
 class RODIvuviRer;
@@ -25,26 +31,35 @@ public:
     CPaneAreaRecord& operator=(const CPaneAreaRecord&) = delete;
     virtual ~CPaneAreaRecord();
 
-    // Replaces the pane records by copies of `other`'s and takes its options.
+    // Replaces the pane records by copies of `other`'s and takes its options
+    // (not its symbol text or frame); nothing for itself or a source without panes.
     void Assign(const CPaneAreaRecord& other);
     void ClearPanes();
     CPaneRecord* GetActivePane() const;
+    int GetPaneCount() const { return static_cast<int>(m_panes.size()); }
+    CString GetCaption() const { return m_strCaption; }
+    // TRUE when the pane record is one of this area's.
+    BOOL HasPane(const CPaneRecord* pane) const;
 
     std::vector<CPaneRecord*> m_panes;  // owned, one per tab
-    int m_nActive = 0;
-    BOOL m_bMultiSync = FALSE;
-    BOOL m_bAssignTab = FALSE;
-    BOOL m_bShowTab = FALSE;
-    BOOL m_bRotate = FALSE;
-    int m_nRotateTime = 3;
-    BOOL m_bShowModeTB = FALSE;
-    CString m_strCaption;
-    void* m_pFrame = nullptr;  // the pane frame showing the area (set by the page view)
+    int m_nActive = 0;                  // "Active"
+    BOOL m_bMultiSync = FALSE;          // "MultiSync"
+    BOOL m_bAssignTab = FALSE;          // "AssignTab"
+    BOOL m_bShowTab = FALSE;            // "ShowTab"
+    BOOL m_bRotate = FALSE;             // "Rotate"
+    int m_nRotateTime = 3;              // "RotateTime"
+    BOOL m_bShowModeTB = FALSE;         // "ShowModeTB"
+    CString m_strCaption;               // kept for the pane frame
+    CString m_strSymbolText;            // the symbol last sent to a multi-sync area
+    CPaneFrame* m_pFrame = nullptr;     // the pane frame showing the area (set by the page view)
 };
 
 // Reads an area element ("ModeNo", "Active", the flags and its "Modes"
-// children); FALSE when "ModeNo" or "Active" is missing or no pane record reads.
-BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area);
+// children). FALSE when "ModeNo" or "Active" is missing, when a pane record
+// fails, or when no pane record is there; `failedPane` (may be null) is
+// set TRUE when a pane record failed (the whole page is then refused).
+BOOL LoadAreaRecord(IAttrSet* element, int version, BOOL systemPage, CPaneAreaRecord* area,
+                    BOOL* failedPane = nullptr);
 // Writes an area; FALSE for a missing area or one without pane records.
 BOOL SaveAreaRecord(IAttrSet* element, int version, CPaneAreaRecord* area);
 // A new pane record read from the element, or null.
@@ -53,33 +68,83 @@ CPaneRecord* LoadPaneRecord(IAttrSet* element, int version, BOOL systemPage);
 class CPageRecord {
 public:
     CPageRecord();
+    // Copies every field and every area with copies of its pane records; the
+    // copies show no per-mode tool strip and have no caption or frame.
     CPageRecord(const CPageRecord& other);
     CPageRecord& operator=(const CPageRecord&) = delete;
     virtual ~CPageRecord();
 
+    // FALSE on failure, with what was read before it kept; GetLoadFailArea
+    // then names the area that failed (-1: the tab's own settings).
     BOOL Load(IAttrSet* page, BOOL systemPage, int version);
     BOOL Save(IAttrSet* page, BOOL saveAsSystem) const;
+    int GetLoadFailArea() const { return m_nFailArea; }
+    // The user symbol lists and column sets of the panes, one element per pane
+    // record (area by area, tab by tab), each id written once per page.
+    BOOL SaveSymbolLists(IAttrSet* page) const;
+    BOOL SaveTitleLists(IAttrSet* page) const;
 
     // Deletes every area (area count 0).
     void ClearAreas();
     // Clears the record and makes one area with one new pane record per
     // rectangle of the layout, with the layout's size.
     void InitFromLayout(const CArea& layout);
-    // TRUE for a page of at most one area none of whose panes has a mode.
+    // FALSE for more than one area; TRUE for none; else TRUE unless a pane of
+    // the single area has a mode.
     BOOL IsEmpty() const;
+    // Pane records in all areas.
+    int GetPaneCount() const;
+    // TRUE when the page rule's content mentions "Warrant".
+    BOOL IsWarrantPage() const;
 
     CSize GetSize() const { return m_size; }
     void SetSize(const CSize& size) { m_size = size; }
     int GetAreaCount() const { return m_nAreaCount; }
     int GetActiveArea() const { return m_nActive; }
     void SetActiveArea(int area) { m_nActive = area; }
+
+    // ---- areas (null, FALSE or nothing for an empty slot or an index outside 0..31)
     CPaneAreaRecord* GetArea(int i) const;
+    void SetArea(int i, CPaneAreaRecord* area);
+    std::vector<CPaneRecord*>* GetAreaPaneList(int i) const;
     // The pane record at the active tab of area i, or null.
     CPaneRecord* GetActivePaneRecord(int i) const;
-    // Creates area i (-1: the slot at the area count) holding the pane record.
+    // Creates area i (-1: the slot at the area count, which is not changed)
+    // holding the pane record, its tab strip shown as "SingleTab" says.
     void SetPaneRecord(int i, CPaneRecord* pane);
     // Appends an area holding the pane record; FALSE when the page has 32 areas.
     BOOL InsertArea(int i, CPaneRecord* pane);
+    // Deletes area i and moves the later areas down one slot.
+    void RemoveArea(int i);
+    // Inserts a pane record at a position of the active area's pane list.
+    BOOL InsertPaneRecord(int pos, CPaneRecord* pane);
+    // Deletes the pane record at a position of the active area's pane list.
+    BOOL DeletePaneRecord(int pos);
+    BOOL GetAreaMultiSync(int i) const;
+    void SetAreaMultiSync(int i, BOOL on);
+    BOOL GetAreaShowTab(int i) const;
+    void SetAreaShowTab(int i, BOOL on);
+    void SetAreaActiveTab(int i, int tab);
+    BOOL GetAreaRotate(int i) const;
+    void SetAreaRotate(int i, BOOL on);
+    int GetAreaRotateTime(int i) const;
+    void SetAreaRotateTime(int i, int seconds);
+    BOOL GetAreaShowModeTB(int i) const;
+    void SetAreaShowModeTB(int i, BOOL on);
+    void GetAreaCaption(int i, CString* caption) const;
+    void SetAreaCaption(int i, const CString& caption);
+    // Searched from slot 0 up to the first empty slot.
+    CPaneAreaRecord* FindAreaByFrame(const CPaneFrame* frame) const;
+    CPaneAreaRecord* FindAreaOfPaneRecord(const CPaneRecord* pane) const;
+    // Moves the area holding the pane record (searched from `start`) to slot n.
+    BOOL MoveAreaOfPaneRecord(int n, int start, const CPaneRecord* pane);
+    // The lowest link group 0..8 no area's active pane uses; -1 when all are.
+    int GetFreeSyncID() const;
+    // A link group only one area's active pane has becomes -1.
+    void ClearLonelySyncIDs();
+    // With flag 1: every pane drops the user's own font and symbol unless its
+    // settings ask to keep them (a system page opens with its reader's).
+    void PrepareSystemSave(BOOL flag);
 
     const CString& GetName() const { return m_strName; }
     void SetName(LPCSTR name) { m_strName = name ? name : ""; }
@@ -95,6 +160,7 @@ public:
     BOOL GetZoom() const { return m_bZoom; }
     void SetZoom(BOOL zoom) { m_bZoom = zoom; }
     BOOL GetInherit() const { return m_bInherit; }
+    void SetInherit(BOOL inherit) { m_bInherit = inherit; }
 
     static CString DefaultWLinkAddrs();
     // The user symbol lists ("SymbolList"/"ListID") and column sets
@@ -103,6 +169,9 @@ public:
     static void ReadEmbeddedLists(IAttrSet* page, CQVSymbolListMgr* lists, RODIvuviRer* titles);
 
 private:
+    void StripPanesForSystem() const;
+    BOOL SaveEmbeddedLists(IAttrSet* page, const char* element, BOOL titles) const;
+
     CSize m_size;
     int m_nAreaCount = 0;
     int m_nActive = 0;
@@ -115,4 +184,5 @@ private:
     CString m_strWLinkAddrs;
     int m_nVersion = 116;
     BOOL m_bShowCrossLine = TRUE;
+    int m_nFailArea = -1;
 };

@@ -1,42 +1,101 @@
 #pragma once
 // The saved settings of one pane of a page: its rectangle, its current mode,
 // its symbol-synchronisation group, its drawn-tool text, its own caption and
-// the settings of its current mode.
+// one settings record (CModeData) per mode it has used.
 //
-// Element form (the "Modes" element of an area, or an older "Pane" element):
+// Element form (the "Modes" element of an area, an older "Pane" element, or
+// the root of "def.xml"):
 //   <Param Rect="l,t,r,b" Mode="4" SyncID="-1" [ToolDataCommand=".."] [PaneName=".."]/>
-//   <Mode Index="4" Init="1" .../>          the current mode's settings
-// The settings of the current mode are kept as the stored "Mode" element and
-// written back as they were read, so a page keeps every setting of its panes
-// across a read and a save.
+//   <Mode Index="4" Init="1" .../>          one per stored mode
+// A page stores the current mode of each pane; "def.xml" every initialised
+// mode.
+//
+// Persistence (LoadCurrentMode, LoadAllModes, SaveCurrentMode, SaveAllModes)
+// raises _com_error(E_FAIL) for a missing "Param", a missing "Rect", "Mode" or
+// "SyncID", and a settings record that refuses its attributes (message 35090
+// is shown on reading); the record keeps what it read until then. Load and
+// Save are the same without the exception (FALSE instead).
+//
+// Modes that cannot be shown here:
+//   - a mode outside 0..17 reads as 0 and is forgotten;
+//   - a mode that may not be shown to this user (IsModeHidden) shows as 0,
+//     but the record keeps the mode and its "Mode" element as read and writes
+//     them back, so that saving the page loses nothing;
+//   - a mode whose settings class is not in this program keeps its number
+//     and its "Mode" element as read (GetModeXml), written back unchanged.
+#include "pages/modeclasstable.h"
 #include "win32/afxwin.h"
 
-class IAttrSet;
+#include <map>
+#include <vector>
 
-constexpr int kMaxPaneMode = 17;
+class IAttrSet;
+class CModeData;
+class CMapStringToPtr;
 
 class CPaneRecord {
 public:
+    // Empty rectangle, mode 0, no settings records, SyncID -1.
     CPaneRecord();
+    // Rectangle, mode, a copy of every settings record, the tool texts,
+    // SyncID and caption; the current tool id starts at 0.
     CPaneRecord(const CPaneRecord& other);
     CPaneRecord& operator=(const CPaneRecord& other);
     virtual ~CPaneRecord();
 
-    // Reads "Param" (Rect, Mode and SyncID required) and the current mode's
-    // "Mode" element; a mode outside 0..17 reads as 0. FALSE on failure, with
-    // what was read so far kept.
-    BOOL Load(IAttrSet* element, int version);
-    // Writes "Param" and, when the record holds them, the current mode's settings.
-    BOOL Save(IAttrSet* element, int version) const;
-    BOOL LoadCurrentMode(IAttrSet* element, int version) { return Load(element, version); }
-    BOOL SaveCurrentMode(IAttrSet* element, int version) const { return Save(element, version); }
+    // On a fresh record: rectangle, mode, a copy of every settings record,
+    // SyncID and caption (not the tool texts).
+    void CloneFrom(const CPaneRecord& other);
+    // On a fresh record: mode 0, SyncID -1, and a new default settings record
+    // of every mode whose class is in this program.
+    void Reset();
 
+    // ---- persistence (raise _com_error(E_FAIL), see above) ----
+    // "Param" and the current mode's "Mode" element.
+    BOOL LoadCurrentMode(IAttrSet* element, int version);
+    // "Param" and the "Mode" elements of modes 1..17; the current mode's is
+    // required, the others optional.
+    BOOL LoadAllModes(IAttrSet* element, int version);
+    BOOL SaveCurrentMode(IAttrSet* element, int version) const;
+    // "Param" and a "Mode" element per initialised mode, in mode order.
+    BOOL SaveAllModes(IAttrSet* element, int version) const;
+    // The same as LoadCurrentMode / SaveCurrentMode, FALSE instead of raising.
+    BOOL Load(IAttrSet* element, int version);
+    BOOL Save(IAttrSet* element, int version) const;
+
+    // "SymbolList": "ListID" of the current mode's list, once per page (the
+    // keys written so far are in `written`). FALSE without a table, without
+    // a list or on any failure.
+    BOOL WriteListRef(IAttrSet* element, CMapStringToPtr* written) const;
+    // "TitleList": "ID", "Name", "CycleTime", "Value" of the current mode's
+    // user title, once per page; system titles are never written.
+    BOOL WriteTitleRef(IAttrSet* element, CMapStringToPtr* written) const;
+
+    // ---- mode and settings records ----
+    // The mode shown (0 when the stored mode may not be shown).
     int GetModeNo() const { return m_nMode; }
-    // Setting another mode drops the stored settings of the former one.
+    // Shows another mode; a mode kept from loading is dropped.
     void SetModeNo(int mode);
     BOOL IsModeNoValid() const { return m_nMode >= 0 && m_nMode <= kMaxPaneMode; }
-    // The stored "Mode" element of the current mode as XML text ("" when none).
-    const CString& GetModeXml() const { return m_strModeXml; }
+    // The mode read from the page while it may not be shown (-1 when none).
+    int GetKeptModeNo() const { return m_nKeptMode; }
+    CModeData* GetModeData(int mode) const;
+    CModeData* GetCurrentModeData() const { return GetModeData(m_nMode); }
+    // Takes ownership; a second record of the same mode takes over.
+    void AddModeData(CModeData* data, int mode);
+    // A new record of the mode's settings class, added; null when the mode
+    // has no class here.
+    CModeData* CreateModeData(int mode);
+    void ClearInitFlags();
+    void StripUserSettings();
+    // Hands a page address's parameter text to the current mode's record.
+    void ApplyCommandText(const CString& text, int flag);
+    // The current record's answer whether it takes the symbol (0 without).
+    BOOL AcceptsSymbol(const CString& symbol) const;
+    BOOL QueryCommandText(const CString& text, int& value) const;
+    // The stored "Mode" element of the current mode as read, for a mode whose
+    // settings class is not in this program ("" otherwise).
+    CString GetModeXml() const;
 
     CRect GetRect() const { return m_rect; }
     void SetRect(const RECT& rect) { m_rect = rect; }
@@ -44,6 +103,9 @@ public:
     void SetSyncID(int id) { m_nSyncID = id; }
     const CString& GetPaneName() const { return m_strPaneName; }
     void SetPaneName(LPCSTR name) { m_strPaneName = name ? name : ""; }
+    int GetCurrentToolId() const { return m_nCurrentToolId; }
+    void SetCurrentToolId(int id) { m_nCurrentToolId = id; }
+    const CString& GetToolKey() const { return m_strToolKey; }
     const CString& GetToolDataCommand() const { return m_strToolData; }
     void SetToolDataCommand(LPCSTR text) { m_strToolData = text ? text : ""; }
     const CString& GetLoadedToolDataCommand() const { return m_strLoadedToolData; }
@@ -51,9 +113,23 @@ public:
 private:
     CRect m_rect;
     int m_nMode = 0;
+    int m_nKeptMode = -1;
     int m_nSyncID = -1;
+    int m_nCurrentToolId = 0;
+    CString m_strToolKey;
     CString m_strToolData;
     CString m_strLoadedToolData;
     CString m_strPaneName;
-    CString m_strModeXml;
+    // Settings records; element 0 is a null placeholder for mode 0.
+    std::vector<CModeData*> m_modeData{nullptr};
+    std::map<int, int> m_modeIndex{{0, 0}};
+    // "Mode" elements kept as read (modes without a class, the kept mode).
+    std::map<int, CString> m_rawModes;
+
+    void CopyModes(const CPaneRecord& other);
+    void FreeModes();
+    void ReadParam(IAttrSet* element);
+    void WriteParam(IAttrSet* element) const;
+    void LoadMode(IAttrSet* element, int mode, BOOL current, int version);
+    void SaveMode(IAttrSet* element, int mode, int version) const;
 };

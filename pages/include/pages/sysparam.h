@@ -16,8 +16,10 @@ public:
     CSysParam& operator=(const CSysParam&) = delete;
 
     // Remembers the folder and loads its SysParam.xml; on success the alert
-    // history switch becomes 0. FALSE when the file is missing, does not parse
-    // or lacks /SysParam or one of its required attributes.
+    // history switch becomes 0. FALSE, with the defaults, when the file is
+    // missing, does not parse or lacks /SysParam or one of its required
+    // attributes; a file that is there but unusable is logged and kept as
+    // "SysParam.xml.bad". SaveSettingByAcc keeps its value on failure.
     BOOL LoadFrom(const CString& folder);
     BOOL Reload();
     // Writes SysParam.xml of the folder (write-then-rename) and, on success,
@@ -149,6 +151,7 @@ private:
     int m_showAlertHist = 0;
 
     BOOL LoadFile();
+    BOOL RejectFile(const CString& path, LPCSTR reason, int savedByAcc);
     CString BuildText() const;
 };
 

@@ -47,10 +47,11 @@ CWnd* CQVSplitWnd::CreatePaneWindow(int pane, const RECT& rect, UINT id, void* i
         delete object;
         return nullptr;
     }
-    if (!wnd->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, this, id, info)) {
-        delete wnd;
+    // A window whose creation fails has been destroyed already, and an area
+    // window that deletes itself in PostNcDestroy is gone with it: the object
+    // is not touched again.
+    if (!wnd->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, rect, this, id, info))
         return nullptr;
-    }
     m_pAreaWnd[pane] = wnd;
     return wnd;
 }

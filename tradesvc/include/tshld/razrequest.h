@@ -43,15 +43,15 @@ public:
 
     // Row hooks (the row parser calls them); the base keeps every row and
     // drops a row with a missing required attribute.
-    int OnRowBegin(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
-    int OnRowMissing(const MSXML2::IXMLDOMElementPtr& row, const ColumnDesc& desc, int tag, int rowIndex,
+    int OnRowBegin(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int OnRowMissing(const RAZRowView& row, const ColumnDesc& desc, int tag, int rowIndex,
                      RAZRowParser* parser) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
-    int OnDetailBegin(const MSXML2::IXMLDOMElementPtr& detail, int tag, int rowIndex, int detailIndex,
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int OnDetailBegin(const RAZRowView& detail, int tag, int rowIndex, int detailIndex,
                       RAZRowParser* parser) override;
-    int OnDetailMissing(const MSXML2::IXMLDOMElementPtr& detail, const ColumnDesc& desc, int tag, int rowIndex,
+    int OnDetailMissing(const RAZRowView& detail, const ColumnDesc& desc, int tag, int rowIndex,
                         int detailIndex, RAZRowParser* parser) override;
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr& detail, int tag, int rowIndex, int detailIndex,
+    int OnDetailEnd(const RAZRowView& detail, int tag, int rowIndex, int detailIndex,
                     RAZRowParser* parser) override;
 
     virtual ~RAZRequest();
@@ -84,18 +84,20 @@ public:
     virtual void Reset();
     virtual int HasXmlAnswer() const;
     virtual int ParseXmlAnswer(const char* answer, RAZResult* result);
-    // Reads the rows of the answer (base: nothing, success).
-    virtual int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result);
+    // Reads the rows of the answer; `root` is its Result element (base:
+    // nothing, success).
+    virtual int ParseRows(const RAZRowView& root, RAZResult* result);
 
-    int CompareRows(const int* context, const MSXML2::IXMLDOMElementPtr& a,
-                    const MSXML2::IXMLDOMElementPtr& b) override;
+    int CompareRows(const int* context, const RAZRowView& a, const RAZRowView& b) override;
 
     // The parse driver: 1 success, 0 failure (the job's client error set).
     int ParseAnswer(RAZJob* job, RAZResult* result);
     int MatchesLogLevel(int mask) const;
-    int ReadCommonFields(const MSXML2::IXMLDOMNodePtr& document);
-    static int ReadErrFields(const MSXML2::IXMLDOMNodePtr& element, CString& code, CString& message);
-    void ReadServerTime(const MSXML2::IXMLDOMNodePtr& root);
+    // Reads the answer's "/Result/Error" (`top`: the document element); 1 when
+    // it carries a code or a message.
+    int ReadCommonFields(const RAZRowView& top);
+    static int ReadErrFields(const RAZRowView& element, CString& code, CString& message);
+    void ReadServerTime(const RAZRowView& root);
     void SetClientError(RAZResult* result, int number, UINT stringId);
     void SetClientErrorText(RAZResult* result, int number, const char* text);
     void PushError(RAZResult* result, int number);

@@ -1,11 +1,15 @@
 #pragma once
 // RAZRowParser: reads the Row elements of an answer's Data element by a column
 // table, calls the request's row hooks, optionally sorts the rows and writes
-// them as the records (or summary) text of the result XML.
+// them as the records (or summary) text of the result XML. Rows are views of
+// the parsed answer (razrowview.h): each row's attributes are walked once and
+// matched to the table's columns.
 #include "tshld/razresult.h"
+#include "tshld/razrowview.h"
 #include "tshld/razxml.h"
 
 #include <cstdarg>
+#include <memory>
 #include <vector>
 
 // One column of a table; a table ends with a descriptor whose name is empty.
@@ -21,26 +25,36 @@ class RAZRowParser;
 // The row hooks; the request base implements them.
 class ITSRowSink {
 public:
-    virtual int OnRowBegin(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) = 0;
-    virtual int OnRowMissing(const MSXML2::IXMLDOMElementPtr& row, const ColumnDesc& desc, int tag, int rowIndex,
+    virtual int OnRowBegin(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) = 0;
+    virtual int OnRowMissing(const RAZRowView& row, const ColumnDesc& desc, int tag, int rowIndex,
                              RAZRowParser* parser) = 0;
-    virtual int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) = 0;
-    virtual int OnDetailBegin(const MSXML2::IXMLDOMElementPtr& detail, int tag, int rowIndex, int detailIndex,
+    virtual int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) = 0;
+    virtual int OnDetailBegin(const RAZRowView& detail, int tag, int rowIndex, int detailIndex,
                               RAZRowParser* parser) = 0;
-    virtual int OnDetailMissing(const MSXML2::IXMLDOMElementPtr& detail, const ColumnDesc& desc, int tag,
+    virtual int OnDetailMissing(const RAZRowView& detail, const ColumnDesc& desc, int tag,
                                 int rowIndex, int detailIndex, RAZRowParser* parser) = 0;
-    virtual int OnDetailEnd(const MSXML2::IXMLDOMElementPtr& detail, int tag, int rowIndex, int detailIndex,
+    virtual int OnDetailEnd(const RAZRowView& detail, int tag, int rowIndex, int detailIndex,
                             RAZRowParser* parser) = 0;
 
 protected:
     ~ITSRowSink() = default;
 };
 
+// A row's sort key, read once per row: the rows are ordered by `a`, then `b`,
+// then `text` byte by byte (null reads as the empty text).
+struct RAZRowKey {
+    long long a = 0;
+    long long b = 0;
+    const char* text = nullptr;
+};
+
 // Row order for sorting: negative, 0 or positive.
 class ITSRowCompare {
 public:
-    virtual int CompareRows(const int* context, const MSXML2::IXMLDOMElementPtr& a,
-                            const MSXML2::IXMLDOMElementPtr& b) = 0;
+    virtual int CompareRows(const int* context, const RAZRowView& a, const RAZRowView& b) = 0;
+    // Fills the row's key and returns 1 when rows of this context are ordered
+    // by keys; 0 (the default) orders them by CompareRows.
+    virtual int RowSortKey(const int* context, const RAZRowView& row, RAZRowKey& key);
 
 protected:
     ~ITSRowCompare() = default;
@@ -62,11 +76,13 @@ public:
     RAZRowParser& operator=(const RAZRowParser&) = delete;
 
     virtual void SetColumn(int column, const char* text);
-    virtual CString GetColumn(int index) const;
-    virtual CString GetHidden(int index) const;
+    // The texts of the current row (the empty text out of range); valid until
+    // the next row or the next SetColumn of a column beyond the row's width.
+    virtual const CString& GetColumn(int index) const;
+    virtual const CString& GetHidden(int index) const;
     virtual void SetDetailColumn(int column, const char* text);
-    virtual CString GetDetailColumn(int index) const;
-    virtual CString GetDetailHidden(int index) const;
+    virtual const CString& GetDetailColumn(int index) const;
+    virtual const CString& GetDetailHidden(int index) const;
     virtual void Log(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
     virtual RAZResult* GetResult() const { return result_; }
     virtual void AppendColumnsTo(RAZTextList& list) const;
@@ -74,20 +90,26 @@ public:
     void SetResult(RAZResult* result) { result_ = result; }
     void SetSort(ITSRowCompare* comparator, int on, int direction);
 
-    // Selects "/Result/Data" under the answer node and parses its rows with tag 0.
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& answer, const ColumnDesc* table, ITSRowSink* sink, int mode,
+    // Parses the rows of the first "Data" child of the answer's Result
+    // element with tag 0 (`answer` is the Result element).
+    int ParseRows(const RAZRowView& answer, const ColumnDesc* table, ITSRowSink* sink, int mode,
                   const ColumnDesc* detailTable);
-    int ParseDataNode(const MSXML2::IXMLDOMNodePtr& data, const ColumnDesc* table, ITSRowSink* sink, int tag,
-                      int mode, const ColumnDesc* detailTable);
+    // Parses the "Row" children of a Data element.
+    int ParseDataNode(const RAZRowView& data, const ColumnDesc* table, ITSRowSink* sink, int tag, int mode,
+                      const ColumnDesc* detailTable);
     const char* GetText();
 
+    // A column table prepared for matching: each attribute name to the first
+    // entry of that name (kept from one call to the next for the same table).
+    struct Plan;
+
 private:
-    using Elements = std::vector<MSXML2::IXMLDOMElementPtr>;
-    int ParseRow(const MSXML2::IXMLDOMElementPtr& row, const ColumnDesc* table, ITSRowSink* sink, int tag, int index,
-                 const ColumnDesc* detailTable);
-    int ParseDetail(const MSXML2::IXMLDOMElementPtr& detail, const ColumnDesc* table, ITSRowSink* sink, int tag,
-                    int rowIndex, int detailIndex);
-    void Sort(Elements& rows, int tag);
+    using Rows = std::vector<RAZRowView>;
+    int ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, int tag, int index, Plan* detailPlan);
+    int ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* sink, int tag, int rowIndex,
+                    int detailIndex);
+    int Sort(Rows& rows, int tag);
+    Plan& PlanFor(const ColumnDesc* table, int slot);
 
     std::vector<CString> hidden_;
     std::vector<CString> visible_;
@@ -103,6 +125,7 @@ private:
     int sortOn_ = 0;
     int direction_ = -1;
     ITSRowCompare* comparator_ = nullptr;
+    std::unique_ptr<Plan> plans_[2];  // the row table's and the detail table's
 };
 
 // Largest `column` and `hidden` values of a table (-1 when there are none).

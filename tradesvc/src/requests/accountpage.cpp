@@ -2,12 +2,16 @@
 
 #include <exception>
 
-int RAZAccountPageRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
-    if (root == nullptr || !result)
+int RAZAccountPageRequest::ParseRows(const RAZRowView& root, RAZResult* result) {
+    if (root.IsNull() || !result)
+        return 0;
+    // The element's text as the DOM gives it.
+    MSXML2::IXMLDOMElementPtr dom = root.Dom();
+    if (dom == nullptr)
         return 0;
     CString text;
     try {
-        text = root->text();
+        text = dom->text();
     } catch (const std::exception&) {
         return 0;
     }

@@ -6,5 +6,5 @@
 class RAZAccountPageRequest : public RAZRequest {
 public:
     int HasXmlAnswer() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
 };

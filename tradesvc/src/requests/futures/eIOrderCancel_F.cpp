@@ -15,12 +15,12 @@ protected:
         SetField(row, 1, MarketToCode(Field(row, 1)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(0, OrZero(p->GetHidden(0)));
         return 1;
     }

@@ -25,13 +25,13 @@ protected:
         SetField(row, 1, MarketToCode(Field(row, 1)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("IOID", 4).F("Date", 5).W("Mode", 0).Done();
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutCondOrderRecord;
         CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
         p->SetColumn(0, mark);

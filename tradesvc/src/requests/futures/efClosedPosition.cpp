@@ -10,7 +10,7 @@ public:
     CString GetPageName() const override { return "efClosedPosition.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("ProductType", 0)
@@ -32,7 +32,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), 0);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         SplitInto(p->GetHidden(0), date, time);
         p->SetColumn(1, date);
@@ -42,7 +42,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         p->SetDetailColumn(7, SideToCode(p->GetDetailHidden(0)));
         p->SetDetailColumn(8, SideToCode(p->GetDetailHidden(1)));
         return 1;

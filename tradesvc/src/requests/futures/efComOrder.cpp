@@ -16,7 +16,7 @@ protected:
         SetField(row, 5, CodeToSide(Field(row, 5)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("OID", 0).F("OrderNo", 1).W("CreateTime", 0).W("Code", 1).W("CodeMsg", 2);
@@ -25,7 +25,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         if (SplitInto(p->GetHidden(0), date, time)) {
             p->SetColumn(2, date);

@@ -8,12 +8,13 @@ class efHisMatch : public TSFutQuery {
 public:
     CString GetPageName() const override { return "efHisMatch.aspx"; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return tsfut::CompareFillTime(a, b);
     }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override { return tsfut::FillTimeKey(row, key); }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"TDate", "ProductType", "CommID", "CommName"}, 0)
@@ -27,7 +28,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(4, SideToCode(p->GetHidden(0)));
         p->SetColumn(9, SideToCode(p->GetHidden(1)));
         return 1;

@@ -35,7 +35,7 @@ protected:
         SetField(row, 19, CodeToSide(Field(row, 19)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("IOID", 1).F("Date", 2).Slots({"Type", "Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID",
@@ -48,7 +48,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutCondOrderRecord;
         p->SetColumn(0, OrZero(p->GetHidden(1)));
         if (R* r = RecordForRow<R>(p, rowIndex)) {

@@ -34,12 +34,13 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return tsfut::CompareCreateTime(a, b);
     }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override { return tsfut::CreateTimeKey(row, key); }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"Date", "AID", "IOID", "FromDate", "ProductType", "CommID", "CommName"}, 0)
@@ -67,7 +68,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutCondOrderRecord;
         p->SetColumn(7, SideToCode(p->GetHidden(sBS)));
         p->SetColumn(10, SideToCode(p->GetHidden(sBS2)));
@@ -132,7 +133,7 @@ protected:
     }
 
     // A child order goes into the record that its own conditional order's row made.
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int rowIndex, int, RAZRowParser* p) override {
         if (!parent_ || rowIndex != parentRow_)
             return 1;
         auto c = std::make_unique<TSFutChildOrderRecord>();

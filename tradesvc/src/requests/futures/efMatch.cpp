@@ -11,12 +11,13 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return tsfut::CompareFillTime(a, b);
     }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override { return tsfut::FillTimeKey(row, key); }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"TDate", "ProductType", "CommID", "CommName"}, 0)
@@ -30,7 +31,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(4, SideToCode(p->GetHidden(0)));
         p->SetColumn(5, "");
         p->SetColumn(12, SideToCode(p->GetHidden(1)));

@@ -86,7 +86,7 @@ protected:
         SetField(row, 13, CodeToTif(Field(row, 13)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
@@ -99,7 +99,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutOrderRecord;
         R* r = RecordForRow<R>(p, rowIndex);
         // The answer carries no order type: the one the host gave stands.

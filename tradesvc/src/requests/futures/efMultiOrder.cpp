@@ -36,7 +36,7 @@ protected:
             SetField(row, 11, CodeToSide(Field(row, 11)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
@@ -47,7 +47,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutOrderRecord;
         CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
         p->SetColumn(0, mark);

@@ -35,7 +35,7 @@ protected:
             SetField(row, 10, CodeToSide(Field(row, 10)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
@@ -46,7 +46,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutOrderRecord;
         CString type = p->GetHidden(kType);
         p->SetColumn(0, type.IsEmpty() ? YesFlag(p->GetHidden(kIsPreOrder)) : type);

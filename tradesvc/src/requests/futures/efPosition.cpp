@@ -50,7 +50,7 @@ public:
     CString GetPageName() const override { return "efPosition.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return ComparePositions(a, b);
     }
 
@@ -59,13 +59,13 @@ protected:
     virtual bool ServerOrder() const { return GetBrokerCode() == kServerOrderBroker; }
     virtual bool MakesRecords() const { return true; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> full = FullTable();
         static const std::vector<ColumnDesc> brief = ShortTable();
         return tsfut::ReadRows(*this, root, result, full_ ? full.data() : brief.data(), nullptr, ServerOrder() ? 0 : 1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         if (full_) {
             p->SetColumn(3, SideToCode(p->GetHidden(0)));
             p->SetColumn(6, SideToCode(p->GetHidden(1)));

@@ -12,12 +12,12 @@ public:
     CString GetPageName() const override { return "efPositionSum.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return ComparePositions(a, b);
     }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"ProductType", "CommID", "CommName"}, 0)
@@ -31,7 +31,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), nullptr, 1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         p->SetColumn(15, SideToCode(p->GetHidden(1)));
         RAZResult* result = p->GetResult();

@@ -55,9 +55,10 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return tsfut::CompareCreateTime(a, b);
     }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override { return tsfut::CreateTimeKey(row, key); }
 
 protected:
     // The page takes the item without its first field.
@@ -66,7 +67,7 @@ protected:
             row.erase(row.begin());
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"TDate", "AID", "OID", "OrderNo", "ProductType", "CommID", "CommName"}, 0)
@@ -103,7 +104,7 @@ protected:
         return tsfut::ReadRows(*this, root, result, table.data(), detail.data(), -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSFutOrderRecord;
         p->SetColumn(7, SideToCode(p->GetHidden(sBS)));
         p->SetColumn(10, SideToCode(p->GetHidden(sBS2)));
@@ -180,7 +181,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int rowIndex, int, RAZRowParser* p) override {
         CString action = p->GetDetailHidden(dAction);
         CheckCodeSetB(action);
         p->SetDetailColumn(0, action);

@@ -34,12 +34,13 @@ public:
     explicit efQueryHisOrder(bool full = false) : full_(full) {}
     CString GetPageName() const override { return "efQueryHisOrder.aspx"; }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return tsfut::CompareCreateTime(a, b);
     }
+    int RowSortKey(const int*, const RAZRowView& row, RAZRowKey& key) override { return tsfut::CreateTimeKey(row, key); }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> shortTable = OrderTable(false);
         static const std::vector<ColumnDesc> fullTable = OrderTable(true);
         static const std::vector<ColumnDesc> detail = [] {
@@ -57,7 +58,7 @@ protected:
                            -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(4, SideToCode(p->GetHidden(sBS)));
         p->SetColumn(9, TifToCode(p->GetHidden(sCond)));
         p->SetColumn(12, SideToCode(p->GetHidden(sBS2)));
@@ -78,7 +79,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         CString action = p->GetDetailHidden(dAction);
         CheckCodeSetB(action);
         p->SetDetailColumn(0, action);

@@ -79,7 +79,7 @@ public:
     CString GetPageName() const override { return "efQueryTrade.aspx"; }
     int IsQueryAllKind() const override { return 1; }
 
-    int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int* kind, const RAZRowView& a, const RAZRowView& b) override {
         switch (kind ? *kind : -1) {
         case kOrders: return tsfut::CompareCreateTime(a, b);
         case kFills: return tsfut::CompareFillTime(a, b);
@@ -88,22 +88,24 @@ public:
         }
     }
 
+    // Orders and fills are ordered by keys read once per row.
+    int RowSortKey(const int* kind, const RAZRowView& row, RAZRowKey& key) override {
+        switch (kind ? *kind : -1) {
+        case kOrders: return tsfut::CreateTimeKey(row, key);
+        case kFills: return tsfut::FillTimeKey(row, key);
+        default: return 0;
+        }
+    }
+
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         RAZRowParser parser(0);
         parser.SetResult(result);
         order_ = nullptr;
         orderRow_ = -1;
-        MSXML2::IXMLDOMNodeListPtr blocks;
-        try {
-            blocks = root->selectNodes("/Result/Data");
-        } catch (const std::exception&) {
-            return 1;
-        }
-        long n = blocks != nullptr ? blocks->length() : 0;
-        for (long i = 0; i < n; ++i) {
-            MSXML2::IXMLDOMNodePtr data = blocks->item(i);
-            int kind = static_cast<int>(Int(GetAttrOr(data, "Type", "-1")));
+        for (RAZRowView data = RAZResultData(root); data; data = data.Next("Data")) {
+            const char* type = data.Find("Type");
+            int kind = static_cast<int>(Int(type ? type : "-1"));
             const ColumnDesc* table = nullptr;
             const ColumnDesc* detail = nullptr;
             switch (kind) {
@@ -135,7 +137,7 @@ protected:
         return 1;
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int kind, int rowIndex, RAZRowParser* p) override {
         order_ = nullptr;
         orderRow_ = -1;
         RAZResult* result = p->GetResult();
@@ -183,7 +185,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int rowIndex, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int kind, int rowIndex, int, RAZRowParser* p) override {
         if (kind != kOrders || !order_ || rowIndex != orderRow_)
             return 1;
         auto a = std::make_unique<TSFutOrderActionRecord>();

@@ -24,7 +24,7 @@ public:
     efTrans_2() : TSFutTableQuery("efTrans.aspx", kTable) {}
 
 protected:
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         return 1;
     }

@@ -8,21 +8,18 @@ CString YesFlag(const char* text) { return IsYes(text) ? CString("1") : CString(
 
 CString Minus(const char* a, const char* b) { return Dec(Int(a) - Int(b)); }
 
-CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name) {
-    if (row == nullptr)
-        return CString();
-    MSXML2::Variant v = row->getAttribute(name);
-    if (v.IsNull() || v.IsEmpty())
-        return CString();
-    return v.ToString();
-}
+CString Attr(const RAZRowView& row, const char* name) { return row.Attr(name); }
 
 namespace {
 
+const char* Value(const RAZRowView& row, const char* name) {
+    const char* v = row.Find(name);
+    return v ? v : "";
+}
+
 // 1 for product types 0 and 3, 2 for 1 and 2, 0 for any other.
-int Group(const MSXML2::IXMLDOMElementPtr& row) {
-    MSXML2::Variant v = row == nullptr ? MSXML2::Variant::Null() : row->getAttribute("ProductType");
-    long long type = (v.IsNull() || v.IsEmpty()) ? 0 : Int(v.ToString());
+int Group(const RAZRowView& row) {
+    long long type = Int(Value(row, "ProductType"));
     if (type == 0 || type == 3)
         return 1;
     if (type == 1 || type == 2)
@@ -30,35 +27,49 @@ int Group(const MSXML2::IXMLDOMElementPtr& row) {
     return 0;
 }
 
-int CompareCommId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    int r = std::strcmp(Attr(a, "CommID"), Attr(b, "CommID"));
+int CompareCommId(const RAZRowView& a, const RAZRowView& b) {
+    int r = std::strcmp(Value(a, "CommID"), Value(b, "CommID"));
     return r < 0 ? -1 : r > 0 ? 1 : 0;
+}
+
+int ComparePairs(long long da, long long ta, long long db, long long tb) {
+    if (da != db)
+        return da < db ? -1 : 1;
+    if (ta != tb)
+        return ta < tb ? -1 : 1;
+    return 0;
 }
 
 } // namespace
 
-int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    long long da, ta, db, tb;
-    tsstock::DateTimeKey(Attr(a, "CreateTime"), da, ta);
-    tsstock::DateTimeKey(Attr(b, "CreateTime"), db, tb);
-    if (da != db)
-        return da < db ? -1 : 1;
-    if (ta != tb)
-        return ta < tb ? -1 : 1;
-    return 0;
+int CreateTimeKey(const RAZRowView& row, RAZRowKey& key) {
+    tsstock::DateTimeKey(Value(row, "CreateTime"), key.a, key.b);
+    key.text = nullptr;
+    return 1;
 }
 
-int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    long long da = Int(Attr(a, "TDate")), ta = Int(Attr(a, "MatchTime"));
-    long long db = Int(Attr(b, "TDate")), tb = Int(Attr(b, "MatchTime"));
-    if (da != db)
-        return da < db ? -1 : 1;
-    if (ta != tb)
-        return ta < tb ? -1 : 1;
-    return 0;
+int FillTimeKey(const RAZRowView& row, RAZRowKey& key) {
+    key.a = Int(Value(row, "TDate"));
+    key.b = Int(Value(row, "MatchTime"));
+    key.text = nullptr;
+    return 1;
 }
 
-int ReadRows(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+int CompareCreateTime(const RAZRowView& a, const RAZRowView& b) {
+    RAZRowKey x, y;
+    CreateTimeKey(a, x);
+    CreateTimeKey(b, y);
+    return ComparePairs(x.a, x.b, y.a, y.b);
+}
+
+int CompareFillTime(const RAZRowView& a, const RAZRowView& b) {
+    RAZRowKey x, y;
+    FillTimeKey(a, x);
+    FillTimeKey(b, y);
+    return ComparePairs(x.a, x.b, y.a, y.b);
+}
+
+int ReadRows(RAZRequest& request, const RAZRowView& root, RAZResult* result, const ColumnDesc* table,
              const ColumnDesc* detail, int direction) {
     RAZRowParser parser(1);
     parser.SetResult(result);
@@ -71,7 +82,7 @@ int ReadRows(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult*
     return 1;
 }
 
-int ComparePositions(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
+int ComparePositions(const RAZRowView& a, const RAZRowView& b) {
     int ga = Group(a);
     if (ga == 0)
         return 0;

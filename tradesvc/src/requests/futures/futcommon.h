@@ -27,24 +27,27 @@ CString YesFlag(const char* text);
 CString Minus(const char* a, const char* b);
 
 // An attribute of a row element (empty when absent).
-CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name);
+CString Attr(const RAZRowView& row, const char* name);
 
 // Rows by "CreateTime" (date, then time; a text that does not split is 0, 0).
-int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int CompareCreateTime(const RAZRowView& a, const RAZRowView& b);
 // Rows by the integers of "TDate", then of "MatchTime".
-int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int CompareFillTime(const RAZRowView& a, const RAZRowView& b);
+// The same orders as sort keys read once per row (RowSortKey); return 1.
+int CreateTimeKey(const RAZRowView& row, RAZRowKey& key);
+int FillTimeKey(const RAZRowView& row, RAZRowKey& key);
 
 // Reads the rows of the first "/Result/Data" with `table` (and `detail` for
 // their "Detail/Subrow" children), `request` answering the row hooks, into
 // the result's records text; `direction` 1 ascending, -1 descending by the
 // request's CompareRows, 0 the answer's order. 0 when the reader fails.
-int ReadRows(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+int ReadRows(RAZRequest& request, const RAZRowView& root, RAZResult* result, const ColumnDesc* table,
              const ColumnDesc* detail = nullptr, int direction = 0);
 
 // The position ordering: product types 0 and 3 before 1 and 2, each group by
 // "CommID" (byte order); 0 when the first row's product type is in neither
 // group.
-int ComparePositions(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int ComparePositions(const RAZRowView& a, const RAZRowView& b);
 
 // Work slots of the order acknowledgement rows of the new-order, multi-order
 // and multi-cancel pages (the slots after "StateMsg" differ per page).
@@ -106,7 +109,7 @@ public:
     CString GetPageName() const override { return page_; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return tsfut::ReadRows(*this, root, result, table_.data());
     }
 
@@ -123,7 +126,7 @@ public:
     CString GetPageName() const override { return page_; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override { return ReadWholeText(root, result); }
+    int ParseRows(const RAZRowView& root, RAZResult* result) override { return ReadWholeText(root, result); }
 
 private:
     const char* page_;

@@ -9,13 +9,13 @@ public:
     CString GetPageName() const override { return page_; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> today = Table(false);
         static const std::vector<ColumnDesc> history = Table(true);
         return tsfut::ReadRows(*this, root, result, history_ ? history.data() : today.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         tsfut::SplitInto(p->GetHidden(0), date, time);
         p->SetColumn(2, date);

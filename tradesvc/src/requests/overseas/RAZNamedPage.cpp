@@ -15,12 +15,16 @@ public:
     int IsQueryAllKind() const override { return 1; }
     int HasXmlAnswer() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
-        if (root == nullptr || !result)
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
+        if (root.IsNull() || !result)
+            return 0;
+        // The Data element goes to the host as the DOM writes it.
+        MSXML2::IXMLDOMElementPtr dom = root.Dom();
+        if (dom == nullptr)
             return 0;
         MSXML2::IXMLDOMNodePtr data;
         try {
-            data = root->selectSingleNode("Data");
+            data = dom->selectSingleNode("Data");
         } catch (const std::exception&) {
             return 0;
         }

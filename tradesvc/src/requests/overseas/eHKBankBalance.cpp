@@ -8,6 +8,7 @@
 #include "tshld/razxml.h"
 
 #include <cstdio>
+#include <cstring>
 #include <exception>
 
 // ---------------------------------------------------------------------------
@@ -45,18 +46,10 @@ void eHKBankBalanceStart::Reset() {
 namespace hkbank_detail {
 
 // Reads an attribute into `out`; false when it is absent.
-bool ReadAttr(const MSXML2::IXMLDOMElementPtr& row, const char* name, CString& out) {
-    MSXML2::Variant v = row->getAttribute(name);
-    if (v.IsNull() || v.IsEmpty()) {
-        out.Empty();
-        return false;
-    }
-    out = v.ToString();
-    return true;
-}
+bool ReadAttr(const RAZRowView& row, const char* name, CString& out) { return row.Get(name, out); }
 
 // The values of one balance row; false when a required value is missing.
-bool ReadRow(const MSXML2::IXMLDOMElementPtr& row, eHKBankBalanceStart::BalanceRecord& r) {
+bool ReadRow(const RAZRowView& row, eHKBankBalanceStart::BalanceRecord& r) {
     using B = eHKBankBalanceStart;
     if (!ReadAttr(row, "AID", r[B::kAID]) || !ReadAttr(row, "Currency", r[B::kCurrency]) ||
         !ReadAttr(row, "Balance", r[B::kBalance]) || !ReadAttr(row, "BuyingPower", r[B::kBuyingPower]))
@@ -83,25 +76,18 @@ bool ReadRow(const MSXML2::IXMLDOMElementPtr& row, eHKBankBalanceStart::BalanceR
 } // namespace hkbank_detail
 
 int eHKBankBalanceStart::ParseLegacyAnswer(const char* answer) {
-    MSXML2::IXMLDOMDocumentPtr doc;
-    if (!LoadXmlText(answer, doc))
+    RAZAnswerText doc;
+    if (!doc.Load(answer))
         return 0;
-    if (ReadCommonFields(doc))
+    RAZRowView root = doc.Root();
+    if (ReadCommonFields(root))
         return 1;
-    try {
-        MSXML2::IXMLDOMNodePtr root = doc->selectSingleNode("/Result");
-        // A document that is not a result is not the server's answer.
-        if (root == nullptr)
-            return 0;
-        ReadServerTime(root);
-        MSXML2::IXMLDOMNodeListPtr rows = doc->selectNodes("/Result/Data/Row");
-        if (rows == nullptr)
-            return 0;
-        long n = rows->length();
-        for (long i = 0; i < n; ++i) {
-            MSXML2::IXMLDOMElementPtr row = rows->item(i);
-            if (row == nullptr)
-                continue;
+    // A document that is not a result is not the server's answer.
+    if (std::strcmp(root.Name(), "Result") != 0)
+        return 0;
+    ReadServerTime(root);
+    for (RAZRowView data = root.Child("Data"); data; data = data.Next("Data")) {
+        for (RAZRowView row = data.Child("Row"); row; row = row.Next("Row")) {
             BalanceRecord r;
             CString code, message;
             if (ReadErrFields(row, code, message)) {
@@ -121,16 +107,15 @@ int eHKBankBalanceStart::ParseLegacyAnswer(const char* answer) {
                 hkbank_detail::ReadAttr(row, "Cookie", r[kCookie]);
             records_.push_back(r);
         }
-        MSXML2::IXMLDOMNodeListPtr accounts = doc->selectNodes("/Result/Account/Row");
-        if (accounts != nullptr && accounts->length() > 0) {
-            MSXML2::IXMLDOMElementPtr a = accounts->item(0);
-            static const char* names[7] = {"BrokerBankID", "BrokerBankName", "BrokerBankAcc", "InvestBankID",
-                                           "InvestBankName", "InvestBankAcc", "BankUrl"};
-            for (size_t i = 0; i < 7; ++i)
-                bank_[i] = GetAttrOr(a, names[i], "");
-        }
-    } catch (const std::exception&) {
-        return 0;
+    }
+    RAZRowView account;
+    for (RAZRowView block = root.Child("Account"); block && !account; block = block.Next("Account"))
+        account = block.Child("Row");
+    if (account) {
+        static const char* names[7] = {"BrokerBankID", "BrokerBankName", "BrokerBankAcc", "InvestBankID",
+                                       "InvestBankName", "InvestBankAcc", "BankUrl"};
+        for (size_t i = 0; i < 7; ++i)
+            bank_[i] = account.Attr(names[i]);
     }
     return 1;
 }
@@ -196,10 +181,10 @@ public:
     int HasXmlAnswer() const override { return 1; }
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKBankBalanceTable);
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         auto r = std::make_unique<CTSHKBalanceRecord>();
         for (int c = 0; c <= 7; ++c)
             r->M(5 + c) = p->GetColumn(c);

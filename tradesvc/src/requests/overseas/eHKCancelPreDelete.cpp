@@ -15,10 +15,10 @@ class eHKCancelPreDelete : public eHKModifyOrder {
 public:
     CString GetPageName() const override { return "eHKCancelPreDelete.aspx"; }
     void PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) override { hk::ConvertSide(row, 6); }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKPreDeleteTable);
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         parser->SetColumn(4, hk::OrZero(parser->GetHidden(0)));
         return 1;
     }

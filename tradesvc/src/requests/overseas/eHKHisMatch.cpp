@@ -19,16 +19,16 @@ public:
     CString GetPageName() const override { return "eHKHisMatch.aspx"; }
     int HasXmlAnswer() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKHisMatchTable, -1);
     }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         return ComparePairs(LeadingInt(hk::RowAttr(a, "TDate")), LeadingInt(hk::RowAttr(a, "MatchTime")),
                             LeadingInt(hk::RowAttr(b, "TDate")), LeadingInt(hk::RowAttr(b, "MatchTime")));
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         parser->SetColumn(3, SideToCode(parser->GetHidden(0)));
         parser->SetColumn(7, ProductText(parser->GetColumn(5), parser->GetColumn(6)));
         CString matchTime = parser->GetHidden(1);

@@ -26,18 +26,18 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKMatchTable, -1);
     }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         long da, ta, db, tb;
         hk::DateTimeNumbers(hk::RowAttr(a, "MatchCreateTime"), da, ta);
         hk::DateTimeNumbers(hk::RowAttr(b, "MatchCreateTime"), db, tb);
         return ComparePairs(da, ta, db, tb);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         parser->SetColumn(3, SideToCode(parser->GetHidden(0)));
         parser->SetColumn(7, ProductText(parser->GetColumn(5), parser->GetColumn(6)));
         hk::SetDateTimeColumns(parser, 9, 10, parser->GetHidden(3));

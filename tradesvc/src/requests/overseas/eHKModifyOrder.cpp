@@ -16,11 +16,11 @@ CString eHKModifyOrder::GetPageName() const { return "eHKModifyOrder.aspx"; }
 
 void eHKModifyOrder::PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) { hk::ConvertSide(row, 7); }
 
-int eHKModifyOrder::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+int eHKModifyOrder::ParseRows(const RAZRowView& root, RAZResult* result) {
     return hk::ParseRecords(*this, root, result, kHKModifyTable);
 }
 
-int eHKModifyOrder::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) {
+int eHKModifyOrder::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) {
     parser->SetColumn(4, hk::OrZero(parser->GetHidden(0)));
     return 1;
 }

@@ -15,14 +15,14 @@ const ColumnDesc kHKMultiOrderTable[] = {
 class eHKMultiOrder : public RAZHKMultiEntryRequest {
 public:
     CString GetPageName() const override { return "eHKMultiOrder.aspx"; }
-    void PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) override {
+    void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult*) override {
         hk::ConvertSide(row, 4);
-        GuardSeparators(row);
+        GuardSeparators(row, context);
     }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKMultiOrderTable);
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         bool failed = !parser->GetColumn(1).IsEmpty() || !parser->GetColumn(2).IsEmpty();
         parser->SetColumn(0, failed ? "8200" : "0");
         parser->SetColumn(7, hk::OrZero(parser->GetHidden(0)));

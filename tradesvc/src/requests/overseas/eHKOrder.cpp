@@ -15,10 +15,10 @@ class eHKOrder : public RAZHKEntryRequest {
 public:
     CString GetPageName() const override { return "eHKOrder.aspx"; }
     void PrepareRow(RAZTextList& row, const RAZRowContext&, RAZResult*) override { hk::ConvertSide(row, 3); }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKOrderTable);
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         parser->SetColumn(4, hk::OrZero(parser->GetHidden(0)));
         return 1;
     }

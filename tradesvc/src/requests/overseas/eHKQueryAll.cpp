@@ -32,18 +32,18 @@ public:
     int AllowsMultiAccount() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKQueryAllTable, -1);
     }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         long da, ta, db, tb;
         hk::DateTimeNumbers(hk::RowAttr(a, "CreateTime"), da, ta);
         hk::DateTimeNumbers(hk::RowAttr(b, "CreateTime"), db, tb);
         return ComparePairs(da, ta, db, tb);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         p->SetColumn(24, hk::IsYes(p->GetHidden(1)) ? "1" : "0");
         p->SetColumn(9, p->GetHidden(2));

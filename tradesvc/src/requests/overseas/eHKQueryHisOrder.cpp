@@ -23,11 +23,11 @@ public:
     CString GetPageName() const override { return "eHKQueryHisOrder.aspx"; }
     int HasXmlAnswer() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKHisOrderTable);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         CString state = parser->GetHidden(7);
         parser->SetColumn(3, SideToCode(parser->GetHidden(0)));
         parser->SetColumn(9, hk::IsYes(parser->GetHidden(1)) ? CString("0") : parser->GetHidden(2));

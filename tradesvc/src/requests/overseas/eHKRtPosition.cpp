@@ -42,16 +42,16 @@ public:
     int HasXmlAnswer() const override { return 1; }
     int IsQueryAllKind() const override { return 1; }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, wide_ ? kHKPositionWide : kHKPositionNarrow, 1);
     }
 
-    int CompareRows(const int*, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override {
+    int CompareRows(const int*, const RAZRowView& a, const RAZRowView& b) override {
         // UTF-8 byte order is the order of the characters.
         return std::strcmp(hk::RowAttr(a, "StockID"), hk::RowAttr(b, "StockID"));
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         if (wide_)
             p->SetColumn(8, p->GetHidden(5));
         auto r = std::make_unique<CTSHKPositionRecord>();

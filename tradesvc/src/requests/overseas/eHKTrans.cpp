@@ -21,10 +21,10 @@ class eHKTrans : public RAZRequest {
 public:
     CString GetPageName() const override { return "eHKTrans.aspx"; }
     int HasXmlAnswer() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, kHKTransTable);
     }
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* parser) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* parser) override {
         parser->SetColumn(6, SideToCode(parser->GetHidden(0)));
         return 1;
     }

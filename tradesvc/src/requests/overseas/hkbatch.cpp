@@ -83,26 +83,13 @@ CString RAZCrossMarketBatch::MemberOr(const RAZRecord* record, int member) {
     return record->M(member);
 }
 
-int RAZCrossMarketBatch::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
-    if (root == nullptr)
-        return 1;
-    MSXML2::IXMLDOMNodeListPtr groups;
-    try {
-        groups = root->selectNodes("/Result/Data");
-    } catch (const std::exception&) {
-        return 1;
-    }
-    if (groups == nullptr)
-        return 1;
+int RAZCrossMarketBatch::ParseRows(const RAZRowView& root, RAZResult* result) {
     RAZRowParser parser(0);
     parser.SetResult(result);
-    long n = groups->length();
-    for (long i = 0; i < n; ++i) {
-        MSXML2::IXMLDOMNodePtr data = groups->item(i);
-        if (data == nullptr)
-            continue;
-        CString id = GetAttrOr(data, "id", "");
-        CString mark = GetAttrOr(data, "mk", "");
+    long i = 0;
+    for (RAZRowView data = RAZResultData(root); data; data = data.Next("Data"), ++i) {
+        CString id = data.Attr("id");
+        CString mark = data.Attr("mk");
         if (result) {
             result->AddOrderBlock(id, mark);
             result->SetCurrentEntryIndex(static_cast<int>(i));
@@ -124,7 +111,7 @@ int RAZCrossMarketBatch::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult
     return 1;
 }
 
-int RAZCrossMarketBatch::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int rowIndex, RAZRowParser* parser) {
+int RAZCrossMarketBatch::OnRowEnd(const RAZRowView&, int kind, int rowIndex, RAZRowParser* parser) {
     if (kind < 1 || kind > 3)
         return 0;
     SetRowFields(parser, kind, rowIndex);

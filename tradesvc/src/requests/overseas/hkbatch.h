@@ -18,8 +18,8 @@ public:
     int HasXmlAnswer() const override { return 1; }
 
     void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 
 protected:
     // The column table of a market kind (1 to 3).

@@ -4,7 +4,7 @@
 
 namespace hk {
 
-int ParseRecords(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result,
+int ParseRecords(RAZRequest& request, const RAZRowView& root, RAZResult* result,
                  const ColumnDesc* table, int direction) {
     RAZRowParser parser(1);
     parser.SetResult(result);
@@ -56,6 +56,6 @@ void DateTimeNumbers(const CString& text, long& date, long& time) {
     }
 }
 
-CString RowAttr(const MSXML2::IXMLDOMElementPtr& row, const char* name) { return GetAttrOr(row, name, ""); }
+CString RowAttr(const RAZRowView& row, const char* name) { return row.Attr(name); }
 
 } // namespace hk

@@ -16,7 +16,7 @@ namespace hk {
 // as the row sink; with a direction (1 ascending, -1 descending) the rows are
 // first sorted by the request's CompareRows. On success the records text goes
 // into the result. 0 when the parser fails.
-int ParseRecords(RAZRequest& request, const MSXML2::IXMLDOMNodePtr& root, RAZResult* result,
+int ParseRecords(RAZRequest& request, const RAZRowView& root, RAZResult* result,
                  const ColumnDesc* table, int direction = 0);
 
 // Appends a typed record to the record list of the host's caller block; the
@@ -37,7 +37,7 @@ void SetDateTimeColumns(RAZRowParser* parser, int dateColumn, int timeColumn, co
 // Date and time of such a text as decimals (0 and 0 for another form).
 void DateTimeNumbers(const CString& text, long& date, long& time);
 // An attribute of a row element (empty when absent).
-CString RowAttr(const MSXML2::IXMLDOMElementPtr& row, const char* name);
+CString RowAttr(const RAZRowView& row, const char* name);
 
 } // namespace hk
 
@@ -47,7 +47,7 @@ public:
     RAZHKTableRequest(const char* page, const ColumnDesc* table) : page_(page), table_(table) {}
     CString GetPageName() const override { return page_; }
     int HasXmlAnswer() const override { return 1; }
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return hk::ParseRecords(*this, root, result, table_);
     }
 

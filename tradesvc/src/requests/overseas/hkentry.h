@@ -15,14 +15,16 @@ public:
 
 // The row-list form: p0 the number of rows, p1 to pn each one row's texts
 // joined with "|". A text holding "|" itself would shift every later value of
-// its row on the server, so such a row goes out empty and the server refuses
-// it as that row's error.
+// its row on the server, so in that form such a row goes out empty and the
+// server refuses it as that row's error. The several-accounts (batch) form
+// carries every value as an XML attribute, where "|" is safe: rows go out
+// whole there.
 class RAZHKMultiEntryRequest : public RAZHKEntryRequest {
 public:
     int HasRowListParams() const override { return 1; }
 
 protected:
-    static void GuardSeparators(RAZTextList& row);
+    static void GuardSeparators(RAZTextList& row, const RAZRowContext& context);
 };
 
 // Order change (type 5, sub-command 2): one row, buy/sell code in text [7].
@@ -30,6 +32,6 @@ class eHKModifyOrder : public RAZHKEntryRequest {
 public:
     CString GetPageName() const override;
     void PrepareRow(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };

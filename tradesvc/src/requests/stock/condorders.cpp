@@ -35,7 +35,7 @@ void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZRe
     SetField(row, 4, CodeToSide(Field(row, 4)));
 }
 
-int eIOrderSet::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+int eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
         TableBuilder()
             .F("IOID", 1).F("Date", 2).W("Mode", 0)
@@ -49,7 +49,7 @@ int eIOrderSet::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result)
     return ReadRecords(root, result, table.data());
 }
 
-int eIOrderSet::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+int eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
         r->M(38) = p->GetColumn(0);
@@ -72,11 +72,11 @@ void eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* res
     SetField(row, 2, MarketToCode(Field(row, 2)));
 }
 
-int eIExecute::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+int eIExecute::ParseRows(const RAZRowView& root, RAZResult* result) {
     return ReadRecords(root, result, TableA());
 }
 
-int eIExecute::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+int eIExecute::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
         r->M(38) = p->GetColumn(0);
@@ -93,11 +93,11 @@ void eIOrderCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult*
     SetField(row, 1, MarketToCode(Field(row, 1)));
 }
 
-int eIOrderCancel::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+int eIOrderCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
     return ReadRecords(root, result, TableA());
 }
 
-int eIOrderCancel::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) {
+int eIOrderCancel::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     return 1;
 }
@@ -115,13 +115,13 @@ void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZRe
     SetField(row, 1, MarketToCode(Field(row, 1)));
 }
 
-int eIOrderMultiCancel::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
+int eIOrderMultiCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
         TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("IOID", 4).F("Date", 5).W("Mode", 0).Done();
     return ReadRecords(root, result, table.data());
 }
 
-int eIOrderMultiCancel::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) {
+int eIOrderMultiCancel::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
     p->SetColumn(0, mark);
     p->SetColumn(3, OrZero(p->GetHidden(0)));

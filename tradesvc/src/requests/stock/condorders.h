@@ -12,8 +12,8 @@ public:
 
 protected:
     void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };
 
 // "eIExecute.aspx" (type 2, sub-command 31): has one conditional order
@@ -25,8 +25,8 @@ public:
 
 protected:
     void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };
 
 // "eIOrderCancel.aspx" (type 2, sub-command 32): cancels one conditional
@@ -38,8 +38,8 @@ public:
 
 protected:
     void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };
 
 // "eIOrderMultiCancel.aspx" (type 2, sub-command 35): cancels several
@@ -53,6 +53,6 @@ public:
 
 protected:
     void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int tag, int rowIndex, RAZRowParser* parser) override;
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int tag, int rowIndex, RAZRowParser* parser) override;
 };

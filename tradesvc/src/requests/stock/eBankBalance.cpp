@@ -10,7 +10,7 @@ public:
     CString GetPageName() const override { return "eBankBalance.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"AID", "TDate"}, 0)
@@ -20,7 +20,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         SplitInto(p->GetHidden(0), date, time);
         p->SetColumn(2, date);
@@ -34,7 +34,7 @@ public:
     CString GetPageName() const override { return "eBankBalance.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder().Fields({"AID", "Note", "Amount", "BankAccount"}).Done();
         return ReadRecords(root, result, table.data());

@@ -22,7 +22,7 @@ public:
     }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return ReadInfoData(root, result);
     }
 };

@@ -13,12 +13,14 @@ public:
     int NeedsCertificate() const override { return 1; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
-        if (root == nullptr)
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
+        // The elements go to the host as the DOM writes them.
+        MSXML2::IXMLDOMElementPtr dom = root.Dom();
+        if (dom == nullptr)
             return 0;
         MSXML2::IXMLDOMNodeListPtr list;
         try {
-            list = root->selectNodes("Data/CA");
+            list = dom->selectNodes("Data/CA");
         } catch (const std::exception&) {
             return 0;
         }

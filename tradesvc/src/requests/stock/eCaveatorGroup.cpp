@@ -7,7 +7,7 @@ public:
     CString GetPageName() const override { return "eCaveatorGroup.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         return ReadInfoData(root, result);
     }
 };

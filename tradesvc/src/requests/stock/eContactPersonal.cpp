@@ -10,7 +10,7 @@ public:
     int HasRowListParams() const override { return 1; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().Fields({"BID", "AID", "Phone", "Email"}).Done();
         return ReadRecords(root, result, table.data());
     }

@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "eCredit.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder().Fields({"Info0", "Info1", "Info2", "Info3", "Info4"}).Done();
         return ReadSummary(root, result, table.data());

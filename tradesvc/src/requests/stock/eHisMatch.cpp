@@ -11,7 +11,7 @@ public:
     int SortKey(int) const override { return kFillTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"TDate", "TT", "StockID"}, 0)
@@ -22,7 +22,7 @@ protected:
         return ReadRecords(root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         p->SetColumn(8, Left6(p->GetHidden(1)));
         p->SetColumn(7, ProductText(p->GetColumn(5), p->GetColumn(6)));

@@ -14,7 +14,7 @@ public:
     int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"EndDate", "TT", "StockID"}, 0)
@@ -45,7 +45,7 @@ protected:
         return ok;
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         p->SetColumn(10, p->GetHidden(2));
         p->SetColumn(12, YesFlags3(p->GetHidden(4), p->GetHidden(5), p->GetHidden(11)));
@@ -76,7 +76,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         // The children hang under the record their own row made.
         if (!current_)
             return 1;

@@ -9,12 +9,12 @@ public:
     CString GetPageName() const override { return "eIavg.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).Done();
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(0, ErrorMark(p->GetColumn(1), p->GetColumn(2)));
         return 1;
     }

@@ -10,7 +10,7 @@ public:
     int IsQueryAllKind() const override { return 1; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"StockID", "StockName", "StockType", "Price", "Price2", "Qty1", "Qty2", "Qty3", "Date1",

@@ -13,7 +13,7 @@ public:
     int SortKey(int) const override { return kFillTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .F("TDate", 0).F("TT", 1).F("StockID", 2).F("OT", 4).F("Price", 5).F("Qmatched", 6)
@@ -23,7 +23,7 @@ protected:
         return ReadRecords(root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(3, SideToCode(p->GetHidden(0)));
         p->SetColumn(7, ProductText(p->GetColumn(5), p->GetColumn(6)));
         p->SetColumn(9, p->GetColumn(0));

@@ -13,7 +13,7 @@ public:
     int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"OMID", "OID", "OrderNo", "AID"}, 0)
@@ -26,7 +26,7 @@ protected:
         return ReadRecords(root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         if (SplitInto(p->GetHidden(0), date, time)) {
             p->SetColumn(4, date);

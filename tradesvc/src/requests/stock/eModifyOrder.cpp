@@ -33,7 +33,7 @@ protected:
         SetField(row, 7, CodeToSide(Field(row, 7)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
@@ -43,7 +43,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
         CString type = p->GetHidden(kType);
         if (type.IsEmpty())

@@ -27,7 +27,7 @@ protected:
         SetField(row, 4, CodeToSide(Field(row, 4)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
@@ -37,7 +37,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSOrderRecord;
         CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
         p->SetColumn(0, mark);

@@ -27,7 +27,7 @@ protected:
         SetField(row, 3, CodeToSide(Field(row, 3)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
@@ -37,7 +37,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         using R = TSOrderRecord;
         p->SetColumn(0, NewOrderType(p));
         p->SetColumn(4, OrZero(p->GetHidden(kMode)));

@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "ePayMoney.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().Fields({"TDate", "PayDate", "NetPay"}).Done();
         return ReadRecords(root, result, table.data());
     }

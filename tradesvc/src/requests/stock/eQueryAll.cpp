@@ -44,7 +44,7 @@ protected:
         }
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .F("TDate", 0).F("TT", 1).F("StockID", 2).F("OT", 4).F("PriceType", 5).F("Price", 6)
@@ -59,7 +59,7 @@ protected:
         return ReadRecords(root, result, table.data(), ActionTable(), keepOrder_ == 0 ? -1 : 0);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         using R = TSOrderRecord;
         CString side = SideToCode(p->GetHidden(wBS));
         CString preOrder = IsYes(p->GetHidden(wIsPreOrder)) ? "1" : "0";
@@ -128,7 +128,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         ActionFields f = WriteActionFields(p, true);
         if (!current_)
             return 1;

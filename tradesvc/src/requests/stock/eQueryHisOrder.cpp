@@ -12,7 +12,7 @@ public:
     int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"TDate", "TT", "StockID"}, 0)
@@ -24,7 +24,7 @@ protected:
         return ReadRecords(root, result, table.data(), nullptr, -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         if (SplitInto(p->GetHidden(0), date, time)) {
             p->SetColumn(12, date);
@@ -44,7 +44,7 @@ public:
     int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"OID", "AID", "TDate"}, 0)
@@ -59,7 +59,7 @@ protected:
         return ReadRecords(root, result, table.data(), ActionTable(), -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString date, time;
         if (SplitInto(p->GetHidden(0), date, time)) {
             p->SetColumn(3, date);
@@ -79,7 +79,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         WriteActionFields(p, false);
         return 1;
     }

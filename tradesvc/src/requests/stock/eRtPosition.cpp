@@ -14,7 +14,7 @@ public:
     int SortKey(int) const override { return kStockIdKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> fullTable =
             TableBuilder()
                 .F("TT", 0).F("StockID", 1)
@@ -39,7 +39,7 @@ protected:
         return ReadRecords(root, result, full_ ? fullTable.data() : shortTable.data(), nullptr, 1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         QtyFamilies f;
         HoldingAmounts a;
         CString tt, stockId, name;

@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "eRtQuota.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"StockID", "StockName", "Qty1", "Qcurrent1", "Marge1", "Qty2", "Qcurrent2", "Marge2",

@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "eRtTrans.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"TDate", "Action", "StockID", "StockName", "OT", "TT"}, 0)
@@ -22,7 +22,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(6, SideToCode(p->GetHidden(0)));
         return 1;
     }

@@ -10,12 +10,12 @@ public:
     CString GetApiName() const override { return "eSAOrderCancel"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().F("SAOID", 1).F("TDate", 2).W("Mode", 0).Done();
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(0, OrZero(p->GetHidden(0)));
         if (TSGetRecordList(p->GetResult())) {
             auto r = std::make_unique<TSCondOrderRecord>();

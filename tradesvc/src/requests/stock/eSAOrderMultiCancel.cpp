@@ -12,13 +12,13 @@ public:
     int HasRowListParams() const override { return 1; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("SAOID", 4).F("Date", 5).W("Mode", 0).Done();
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString mark = ErrorMark(p->GetColumn(1), p->GetColumn(2));
         p->SetColumn(0, mark);
         p->SetColumn(3, OrZero(p->GetHidden(0)));

@@ -36,12 +36,12 @@ protected:
         SetField(row, 3, CodeToSide(Field(row, 3)));
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = TableBuilder().F("SAOID", 1).F("TDate", 2).W("Mode", 0).Done();
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int rowIndex, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) override {
         p->SetColumn(0, OrZero(p->GetHidden(0)));
         if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
             r->M(38) = p->GetColumn(0);

@@ -56,7 +56,7 @@ protected:
             row[0] = "1";
     }
 
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"AID", "TDate", "SAOID"}, 0)
@@ -77,7 +77,7 @@ protected:
         return ok;
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString cDate, cTime, eDate, eTime, uDate, uTime;
         WriteTimes(p, cDate, cTime, eDate, eTime);
         p->SetColumn(19, YesFlags3(p->GetHidden(3), "", ""));
@@ -111,7 +111,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         CString action, cDate, cTime;
         WriteChildTimes(p, action, cDate, cTime);
         if (!current_)
@@ -140,7 +140,7 @@ public:
     int SortKey(int) const override { return kCreateTimeKey; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"AID", "TDate", "SAOID"}, 0)
@@ -158,7 +158,7 @@ protected:
         return ReadRecords(root, result, table.data(), children.data(), -1);
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         CString cDate, cTime, eDate, eTime, uDate, uTime;
         WriteTimes(p, cDate, cTime, eDate, eTime);
         if (SplitInto(p->GetHidden(3), uDate, uTime)) {
@@ -168,7 +168,7 @@ protected:
         return 1;
     }
 
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int, int, int, RAZRowParser* p) override {
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
         CString action, cDate, cTime;
         WriteChildTimes(p, action, cDate, cTime);
         for (int k = 0; k < 4; ++k)

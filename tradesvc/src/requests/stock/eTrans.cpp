@@ -10,7 +10,7 @@ public:
     CString GetPageName() const override { return "eTrans.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .F("TDate", 0).F("StockID", 2).F("TT", 3).F("OT", 5).F("Qty", 6).F("Price", 7).F("F2", 8).F("F3", 9)
@@ -23,7 +23,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(1, "");
         p->SetColumn(4, SideToCode(p->GetHidden(1)));
         p->SetColumn(14, Dec(Int(p->GetHidden(2)) + Int(p->GetHidden(3)) + Int(p->GetHidden(4))));

@@ -9,7 +9,7 @@ public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder().Fields({"T", "BAcc", "BFee", "BNet", "SAcc", "SFee", "STax", "SNet"}).Done();
         return ReadRecords(root, result, table.data());
@@ -21,7 +21,7 @@ public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"TDate", "PayDate", "TakeDate", "BAcc", "BFee", "BNet", "SAcc", "SFee", "STax", "SNet",
@@ -36,7 +36,7 @@ public:
     CString GetPageName() const override { return "eTransMoney.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .Fields({"TDate", "StockID", "StockName", "OT", "TT"}, 0)
@@ -48,7 +48,7 @@ protected:
         return ReadRecords(root, result, table.data());
     }
 
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         p->SetColumn(5, SideToCode(p->GetHidden(0)));
         return 1;
     }

@@ -29,7 +29,7 @@ public:
     CString GetPageName() const override { return "etdate.aspx"; }
 
 protected:
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override {
+    int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
                 .F("TT", 0)
@@ -41,7 +41,7 @@ protected:
     }
 
     // A time text without its separator drops its row (not the answer).
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int, int, RAZRowParser* p) override {
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         return SplitPair(p, p->GetHidden(0), '-', 1, 2) && SplitPair(p, p->GetHidden(1), '-', 3, 4) &&
                        SplitPair(p, p->GetHidden(2), ' ', 9, 10)
                    ? 1

@@ -57,8 +57,8 @@ const ColumnDesc* HoldingTable(bool withAccount) {
 
 // The kind of a block: its "Type" as a decimal number; -1 when it is absent
 // or not a number.
-int BlockKind(const MSXML2::IXMLDOMNodePtr& block) {
-    CString type = GetAttrOr(block, "Type", "");
+int BlockKind(const RAZRowView& block) {
+    CString type = block.Attr("Type");
     const char* s = type.GetString();
     if (*s == '-' || *s == '+')
         ++s;
@@ -78,20 +78,13 @@ int TSQueryTradeRequest::SortKey(int kind) const {
     }
 }
 
-int TSQueryTradeRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
-    if (root == nullptr)
+int TSQueryTradeRequest::ParseRows(const RAZRowView& root, RAZResult* result) {
+    if (root.IsNull())
         return 0;
-    MSXML2::IXMLDOMNodeListPtr blocks;
-    try {
-        blocks = root->selectNodes("Data");
-    } catch (const std::exception&) {
-        return 0;
-    }
     RAZRowParser parser(0);
     parser.SetResult(result);
-    long n = blocks != nullptr ? blocks->length() : 0;
-    for (long i = 0; i < n; ++i) {
-        MSXML2::IXMLDOMNodePtr block = blocks->item(i);
+    long i = 0;
+    for (RAZRowView block = root.Child("Data"); block; block = block.Next("Data"), ++i) {
         int kind = BlockKind(block);
         const ColumnDesc* table = nullptr;
         int direction = -1;
@@ -105,15 +98,12 @@ int TSQueryTradeRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult
         default:
             // A block of a kind this client does not know is left out, with a trace.
             parser.Log(QVLOG_INFO, "%s: block %ld of unknown type '%s' skipped", GetPageName().GetString(), i,
-                       GetAttrOr(block, "Type", "").GetString());
+                       block.Attr("Type").GetString());
             continue;
         }
         current_ = nullptr;
-        try {
-            SortRowsOf(block, kind, direction);
-        } catch (const std::exception&) {
-            return 0;
-        }
+        // Rows are read in the order of their keys (SortKey of the kind).
+        parser.SetSort(this, 1, direction);
         // A block that cannot be read fails the answer: records already made
         // stay with the host, but the call does not report success.
         if (!parser.ParseDataNode(block, table, this, kind, RAZ_PARSE_RECORDS,
@@ -124,7 +114,7 @@ int TSQueryTradeRequest::ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult
     return 1;
 }
 
-int TSQueryTradeRequest::OnRowEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int, RAZRowParser* p) {
+int TSQueryTradeRequest::OnRowEnd(const RAZRowView&, int kind, int, RAZRowParser* p) {
     current_ = nullptr;
     if (!TSGetRecordList(p->GetResult()))
         return 1;
@@ -222,7 +212,7 @@ void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
-int TSQueryTradeRequest::OnDetailEnd(const MSXML2::IXMLDOMElementPtr&, int kind, int, int, RAZRowParser* p) {
+int TSQueryTradeRequest::OnDetailEnd(const RAZRowView&, int kind, int, int, RAZRowParser* p) {
     if (kind != kOrders || !current_)
         return 1;
     auto a = std::make_unique<TSOrderActionRecord>();

@@ -15,9 +15,9 @@ protected:
     explicit TSQueryTradeRequest(bool holdingAccounts) : holdingAccounts_(holdingAccounts) {}
 
     int SortKey(int kind) const override;
-    int ParseRows(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) override;
-    int OnRowEnd(const MSXML2::IXMLDOMElementPtr& row, int kind, int rowIndex, RAZRowParser* parser) override;
-    int OnDetailEnd(const MSXML2::IXMLDOMElementPtr& detail, int kind, int rowIndex, int detailIndex,
+    int ParseRows(const RAZRowView& root, RAZResult* result) override;
+    int OnRowEnd(const RAZRowView& row, int kind, int rowIndex, RAZRowParser* parser) override;
+    int OnDetailEnd(const RAZRowView& detail, int kind, int rowIndex, int detailIndex,
                     RAZRowParser* parser) override;
 
 private:

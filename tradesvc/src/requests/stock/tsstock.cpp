@@ -74,6 +74,31 @@ bool SplitInto(const CString& text, CString& date, CString& time) {
     return RAZRequest::SplitDateTime(text, date, time) != 0;
 }
 
+void DateTimeKey(const char* text, long long& date, long long& time) {
+    // The usual "YYYYMMDD HHMMSS" is read in place; any other form takes the
+    // general way below, which gives the same numbers for this one.
+    if (text && std::strlen(text) == 15 && text[8] == ' ') {
+        long long d = 0, t = 0;
+        bool digits = true;
+        for (int i = 0; i < 15 && digits; ++i) {
+            if (i == 8)
+                continue;
+            char c = text[i];
+            digits = c >= '0' && c <= '9';
+            if (i < 8)
+                d = d * 10 + (c - '0');
+            else
+                t = t * 10 + (c - '0');
+        }
+        if (digits) {
+            date = d;
+            time = t;
+            return;
+        }
+    }
+    DateTimeKey(CString(text ? text : ""), date, time);
+}
+
 void DateTimeKey(const CString& text, long long& date, long long& time) {
     CString d, t;
     if (SplitInto(text, d, t)) {
@@ -204,34 +229,25 @@ std::vector<ColumnDesc> TableBuilder::Done() const {
 
 namespace {
 
-CString Attr(const MSXML2::IXMLDOMElementPtr& row, const char* name) {
-    if (row == nullptr)
-        return CString();
-    MSXML2::Variant v = row->getAttribute(name);
-    if (v.IsNull() || v.IsEmpty())
-        return CString();
-    return v.ToString();
+const char* Value(const RAZRowView& row, const char* name) {
+    const char* v = row.Find(name);
+    return v ? v : "";
 }
 
-// The sort key of a row: two integers, or a text.
-struct RowKey {
-    long long a = 0;
-    long long b = 0;
-    CString text;
-};
-
-RowKey KeyOf(int keyKind, const MSXML2::IXMLDOMElementPtr& row) {
-    RowKey k;
+// The sort key of a row: two integers, or a text (a value of the row, valid
+// while the answer is).
+RAZRowKey KeyOf(int keyKind, const RAZRowView& row) {
+    RAZRowKey k;
     switch (keyKind) {
     case 1:  // creation time; one that does not split is date 0, time 0
-        tsstock::DateTimeKey(Attr(row, "CreateTime"), k.a, k.b);
+        tsstock::DateTimeKey(Value(row, "CreateTime"), k.a, k.b);
         break;
     case 2:  // fill date and fill time
-        k.a = tsstock::Int(Attr(row, "TDate"));
-        k.b = tsstock::Int(Attr(row, "MatchTime"));
+        k.a = tsstock::Int(Value(row, "TDate"));
+        k.b = tsstock::Int(Value(row, "MatchTime"));
         break;
     case 3:
-        k.text = Attr(row, "StockID");
+        k.text = Value(row, "StockID");
         break;
     default:
         break;
@@ -239,16 +255,13 @@ RowKey KeyOf(int keyKind, const MSXML2::IXMLDOMElementPtr& row) {
     return k;
 }
 
-int CompareKeys(int keyKind, const RowKey& x, const RowKey& y) {
-    if (keyKind == 3) {
-        int r = std::strcmp(x.text, y.text);
-        return r < 0 ? -1 : r > 0 ? 1 : 0;
-    }
+int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
     if (x.a != y.a)
         return x.a < y.a ? -1 : 1;
     if (x.b != y.b)
         return x.b < y.b ? -1 : 1;
-    return 0;
+    int r = std::strcmp(x.text ? x.text : "", y.text ? y.text : "");
+    return r < 0 ? -1 : r > 0 ? 1 : 0;
 }
 
 } // namespace
@@ -257,63 +270,26 @@ int TSStockRequest::SortKey(int) const { return kNoKey; }
 
 namespace tsstock {
 
-int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    return CompareKeys(1, KeyOf(1, a), KeyOf(1, b));
-}
+int CompareCreateTime(const RAZRowView& a, const RAZRowView& b) { return CompareKeys(KeyOf(1, a), KeyOf(1, b)); }
 
-int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    return CompareKeys(2, KeyOf(2, a), KeyOf(2, b));
-}
+int CompareFillTime(const RAZRowView& a, const RAZRowView& b) { return CompareKeys(KeyOf(2, a), KeyOf(2, b)); }
 
-int CompareStockId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) {
-    return CompareKeys(3, KeyOf(3, a), KeyOf(3, b));
-}
+int CompareStockId(const RAZRowView& a, const RAZRowView& b) { return CompareKeys(KeyOf(3, a), KeyOf(3, b)); }
 
 } // namespace tsstock
 
-int TSStockRequest::CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a,
-                                const MSXML2::IXMLDOMElementPtr& b) {
+int TSStockRequest::CompareRows(const int* kind, const RAZRowView& a, const RAZRowView& b) {
     int keyKind = SortKey(kind ? *kind : 0);
     if (keyKind == kNoKey)
         return 0;
-    return CompareKeys(keyKind, KeyOf(keyKind, a), KeyOf(keyKind, b));
+    return CompareKeys(KeyOf(keyKind, a), KeyOf(keyKind, b));
 }
 
-int TSStockRequest::SortRowsOf(const MSXML2::IXMLDOMNodePtr& data, int kind, int direction) {
-    int keyKind = SortKey(kind);
-    if (data == nullptr || keyKind == kNoKey || (direction != 1 && direction != -1))
-        return 1;
-    MSXML2::IXMLDOMNodeListPtr list = data->selectNodes("Row");
-    long n = list != nullptr ? list->length() : 0;
-    if (n < 2)
-        return 1;
-    // Each row's key is read once; the rows are then put in order in the
-    // document itself, so that the reader takes them as they stand.
-    std::vector<MSXML2::IXMLDOMElementPtr> rows;
-    std::vector<RowKey> keys;
-    rows.reserve(static_cast<size_t>(n));
-    keys.reserve(static_cast<size_t>(n));
-    for (long i = 0; i < n; ++i) {
-        MSXML2::IXMLDOMElementPtr row = list->item(i);
-        if (row == nullptr)
-            continue;
-        keys.push_back(KeyOf(keyKind, row));
-        rows.push_back(row);
-    }
-    std::vector<size_t> order(rows.size());
-    for (size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    bool sorted = true;
-    std::stable_sort(order.begin(), order.end(), [&](size_t x, size_t y) {
-        int r = CompareKeys(keyKind, keys[x], keys[y]);
-        return direction == 1 ? r < 0 : r > 0;
-    });
-    for (size_t i = 0; i < order.size() && sorted; ++i)
-        sorted = order[i] == i;
-    if (sorted)
-        return 1;
-    for (size_t i : order)
-        data->appendChild(rows[i]);
+int TSStockRequest::RowSortKey(const int* kind, const RAZRowView& row, RAZRowKey& key) {
+    int keyKind = SortKey(kind ? *kind : 0);
+    if (keyKind == kNoKey)
+        return 0;
+    key = KeyOf(keyKind, row);
     return 1;
 }
 
@@ -337,30 +313,25 @@ void TSStockRequest::PrepareRow(RAZTextList& row, const RAZRowContext& context, 
 
 void TSStockRequest::BuildItem(RAZTextList&, const RAZRowContext&, RAZResult*) {}
 
-int TSStockRequest::ReadRecords(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+int TSStockRequest::ReadRecords(const RAZRowView& root, RAZResult* result, const ColumnDesc* table,
                                 const ColumnDesc* detail, int sort) {
-    if (root == nullptr || !table)
+    if (root.IsNull() || !table)
         return 0;
     RAZRowParser parser(1);
     parser.SetResult(result);
-    MSXML2::IXMLDOMNodePtr data;
-    try {
-        data = root->selectSingleNode("/Result/Data");
-        if (sort != 0 && SortKey(0) != kNoKey)
-            SortRowsOf(data, 0, sort);
-        else if (sort != 0)
-            parser.SetSort(this, 1, sort);  // a class with a comparer of its own
-    } catch (const std::exception&) {
-        return 0;
-    }
-    if (data != nullptr && !parser.ParseDataNode(data, table, this, 0, RAZ_PARSE_RECORDS, detail))
+    // Rows are ordered by the class's keys (SortKey), read once per row, or
+    // else by its own CompareRows.
+    if (sort != 0)
+        parser.SetSort(this, 1, sort);
+    RAZRowView data = RAZResultData(root);
+    if (data && !parser.ParseDataNode(data, table, this, 0, RAZ_PARSE_RECORDS, detail))
         return 0;
     if (result)
         result->SetRecordsText(parser.GetText());
     return 1;
 }
 
-int TSStockRequest::ReadSummary(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table) {
+int TSStockRequest::ReadSummary(const RAZRowView& root, RAZResult* result, const ColumnDesc* table) {
     RAZRowParser parser(1);
     parser.SetResult(result);
     if (!parser.ParseRows(root, table, this, RAZ_PARSE_SUMMARY, nullptr))
@@ -370,12 +341,16 @@ int TSStockRequest::ReadSummary(const MSXML2::IXMLDOMNodePtr& root, RAZResult* r
     return 1;
 }
 
-int TSStockRequest::ReadInfoData(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
-    if (root == nullptr)
+int TSStockRequest::ReadInfoData(const RAZRowView& root, RAZResult* result) {
+    if (root.IsNull() || root.Child("Data").IsNull())
+        return 0;
+    // The Data element goes to the host as the DOM writes it.
+    MSXML2::IXMLDOMElementPtr dom = root.Dom();
+    if (dom == nullptr)
         return 0;
     MSXML2::IXMLDOMNodePtr data;
     try {
-        data = root->selectSingleNode("Data");
+        data = dom->selectSingleNode("Data");
     } catch (const std::exception&) {
         return 0;
     }
@@ -389,12 +364,15 @@ int TSStockRequest::ReadInfoData(const MSXML2::IXMLDOMNodePtr& root, RAZResult* 
     return 1;
 }
 
-int TSStockRequest::ReadWholeText(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result) {
-    if (root == nullptr)
+int TSStockRequest::ReadWholeText(const RAZRowView& root, RAZResult* result) {
+    if (root.IsNull())
+        return 0;
+    MSXML2::IXMLDOMElementPtr dom = root.Dom();
+    if (dom == nullptr)
         return 0;
     CString text;
     try {
-        text = root->text();
+        text = dom->text();
     } catch (const std::exception&) {
         return 0;
     }

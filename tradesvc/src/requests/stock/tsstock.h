@@ -53,6 +53,7 @@ bool SplitInto(const CString& text, CString& date, CString& time);
 int CompareDateTimeTexts(const CString& dateA, const CString& timeA, const CString& dateB, const CString& timeB);
 // Splits a "YYYYMMDD HHMMSS" text into integers (0 and 0 when it does not split).
 void DateTimeKey(const CString& text, long long& date, long long& time);
+void DateTimeKey(const char* text, long long& date, long long& time);
 
 // Characters that the wire's code page lacks are written as numeric
 // character references ("&#131083;"), so that they reach the server intact
@@ -89,7 +90,9 @@ class TSStockRequest : public RAZRequest {
 public:
     int HasXmlAnswer() const override { return 1; }
     // Compares two rows by the sort key of the read's kind (SortKey).
-    int CompareRows(const int* kind, const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b) override;
+    int CompareRows(const int* kind, const RAZRowView& a, const RAZRowView& b) override;
+    // The key of SortKey, read once per row when rows are sorted.
+    int RowSortKey(const int* kind, const RAZRowView& row, RAZRowKey& key) override;
     CString BuildParams(int pwdLevel, const RAZAccountList* accounts, const RAZTextList* ca, const RAZRowList* rows,
                         RAZResult* result, int socketFlag) override;
     // Runs BuildItem on the copy of the host's item that is sent, then makes
@@ -106,11 +109,6 @@ protected:
     };
     virtual int SortKey(int kind) const;
 
-    // Puts the "Row" children of a Data element in the order of CompareRows
-    // (1 ascending, -1 descending), stable for equal keys, reading each row's
-    // key once; other children keep their places before the rows.
-    int SortRowsOf(const MSXML2::IXMLDOMNodePtr& data, int kind, int direction);
-
     // The class's work on one item before it is sent (records, conversions);
     // `row` holds the host's values.
     virtual void BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result);
@@ -118,15 +116,15 @@ protected:
     // Reads the rows of the first "/Result/Data" with `table` (and `detail`
     // for "Detail/Subrow" children) into the result's records text; `sort`:
     // 0 document order, 1 ascending, -1 descending by CompareRows.
-    int ReadRecords(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table,
+    int ReadRecords(const RAZRowView& root, RAZResult* result, const ColumnDesc* table,
                     const ColumnDesc* detail = nullptr, int sort = 0);
     // The one row of the first "/Result/Data" as the result's summary text.
-    int ReadSummary(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result, const ColumnDesc* table);
+    int ReadSummary(const RAZRowView& root, RAZResult* result, const ColumnDesc* table);
     // The "Data" child of the result element, whole, as the result's info.
-    int ReadInfoData(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result);
+    int ReadInfoData(const RAZRowView& root, RAZResult* result);
     // The text content of the result element, whole, in a character-data
     // section of the records text.
-    int ReadWholeText(const MSXML2::IXMLDOMNodePtr& root, RAZResult* result);
+    int ReadWholeText(const RAZRowView& root, RAZResult* result);
 
     // Position of the item being built (0 for the first item of the call).
     int itemIndex_ = 0;
@@ -156,9 +154,9 @@ protected:
 // themselves.
 namespace tsstock {
 // By the "CreateTime" attribute (date, then time).
-int CompareCreateTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int CompareCreateTime(const RAZRowView& a, const RAZRowView& b);
 // By the integers of "TDate", then of "MatchTime".
-int CompareFillTime(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int CompareFillTime(const RAZRowView& a, const RAZRowView& b);
 // By "StockID", byte by byte.
-int CompareStockId(const MSXML2::IXMLDOMElementPtr& a, const MSXML2::IXMLDOMElementPtr& b);
+int CompareStockId(const RAZRowView& a, const RAZRowView& b);
 } // namespace tsstock

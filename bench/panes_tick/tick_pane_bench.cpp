@@ -1,0 +1,220 @@
+// Sixteen tick panes (layout 5) on sixteen symbols of the simulated exchange
+// take the notifications of one simulated second at the open: each
+// notification goes to every pane as the stock manager relays it (the pane
+// passes it to its key, repaints what it touched and tells its shown
+// children). The same notifications relayed to sixteen bare windows, each
+// passing them to a pool holding its symbol, give the floor.
+//
+// Counters: ratio (panes against bare windows, measured in the same run) and
+// allocs (allocations per relayed second).
+#include "app/appwnd.h"
+#include "common/colorset.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/tickmodedata.h"
+#include "panes/tickpanewnd.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "win32/wndtest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <string>
+#include <vector>
+
+static std::atomic<long long> g_allocs{0};
+void* operator new(std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace {
+
+constexpr uint64_t kSeed = 20240605;
+constexpr int kDate = 20240605;
+constexpr int kPanes = 16;
+
+CColorSet* g_scheme = nullptr;
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    *out = g_scheme;
+    return g_scheme ? 1 : 0;
+}
+
+// A bare window: its pool takes every notification.
+struct BareWindow {
+    HWND hwnd = nullptr;
+    CStockkeyPoolMgr pool;
+};
+
+LRESULT CALLBACK BareProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QUOTE_NOTIFY) {
+        auto* self = reinterpret_cast<BareWindow*>(GetWindowLongPtr(h, GWLP_USERDATA));
+        return self && self->pool.DoVDSDataNotify(wp, lp) ? 1 : 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+struct Rig {
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 9 * 3600)};
+    std::vector<std::string> symbols;
+    CWnd host;
+    std::vector<std::unique_ptr<CPaneRecord>> records;
+    std::vector<std::unique_ptr<CPaneRecordList>> lists;
+    std::vector<CPaneFrame*> frames;
+    std::vector<CTickPaneWnd*> panes;
+    std::vector<std::unique_ptr<BareWindow>> bare;
+    std::vector<std::pair<int, std::vector<unsigned char>>> second;   // one second of notifications
+
+    static void Collect(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
+        auto* self = static_cast<Rig*>(ctx);
+        void* rec = nullptr;
+        int code = 0;
+        if (msg != WM_QUOTE_NOTIFY || !VDGetNotify(handle, &rec, &code, kind) || !rec) return;
+        const auto* bytes = static_cast<const unsigned char*>(rec);
+        self->second.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+    }
+
+    Rig() {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(141);
+        g_scheme = new CColorSet;
+        g_scheme->SelectPreset(0);
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+        VDSetSimulation(kSeed, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Rig::Collect, this);
+        VDInit(nullptr, "", "", "");
+        VDInitData("", "bench", "TW");
+        VDRTConnectInfo info;
+        VDRTConnect(&info);
+        void* recs = nullptr;
+        int count = 0;
+        VDGetGroupSymbol("TSE", "", &recs, &count, 1);
+        for (int i = 0; i < count && static_cast<int>(symbols.size()) < kPanes; ++i)
+            symbols.emplace_back(static_cast<const SymbolInfo*>(recs)[i].id);
+        VDFree(recs);
+
+        host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, 1600, 1200), nullptr, 0);
+        WNDCLASS wc{};
+        wc.lpfnWndProc = BareProc;
+        wc.lpszClassName = "TickBenchBare";
+        RegisterClass(&wc);
+        for (int i = 0; i < static_cast<int>(symbols.size()); ++i) {
+            auto record = std::make_unique<CPaneRecord>();
+            record->SetModeNo(1);
+            auto* data = new CTickModeData;
+            data->SetInit(1);
+            data->SetSymbol(symbols[static_cast<size_t>(i)].c_str(), TRUE, FALSE);
+            data->SetLayout(5);
+            data->SetFontSize(14);
+            data->Normalize();
+            record->AddModeData(data, 1);
+            auto list = std::make_unique<CPaneRecordList>();
+            list->push_back(record.get());
+            auto* frame = new CPaneFrame;
+            const CRect r((i % 4) * 400, (i / 4) * 300, (i % 4) * 400 + 400, (i / 4) * 300 + 300);
+            frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, r, &host, 1 + i, list.get());
+            auto* pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+            if (pane) {
+                pane->MoveWindow(CRect(0, 0, r.Width(), r.Height()), TRUE);
+                pane->ShowWindow(SW_SHOW);
+                if (!pane->IsPaneReady()) pane->InitialUpdate();
+                pane->SendMessage(WM_SIZE, 0, MAKELPARAM(r.Width(), r.Height()));
+            }
+            if (pane) panes.push_back(pane);
+            frames.push_back(frame);
+            records.push_back(std::move(record));
+            lists.push_back(std::move(list));
+
+            auto window = std::make_unique<BareWindow>();
+            window->pool.Init("bench");
+            window->pool.AddPoolStockKey(symbols[static_cast<size_t>(i)].c_str());
+            window->hwnd = CreateWindowEx(0, "TickBenchBare", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+            SetWindowLongPtr(window->hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(window.get()));
+            bare.push_back(std::move(window));
+        }
+        // The open: the opening auction's trade and the first second of trading.
+        clock.Advance(1000);
+        second.clear();
+        VDPump();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+    }
+    ~Rig() {
+        for (CPaneFrame* f : frames) {
+            if (f->GetSafeHwnd()) f->DestroyWindow();   // the frame deletes itself
+            else delete f;
+        }
+        host.DestroyWindow();
+        for (auto& b : bare) DestroyWindow(b->hwnd);
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        g_scheme->Destroy();
+        g_scheme = nullptr;
+    }
+
+    void RelayToPanes() {
+        for (auto& [code, bytes] : second)
+            for (CTickPaneWnd* pane : panes)
+                pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    }
+    void RelayToBare() {
+        for (auto& [code, bytes] : second)
+            for (auto& b : bare)
+                SendMessage(b->hwnd, WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    }
+};
+
+double Seconds(const std::chrono::steady_clock::time_point& from) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - from).count();
+}
+
+void BM_SixteenTickPanesOneSecondAtTheOpen(benchmark::State& state) {
+    Rig rig;
+    double paneTime = 0, bareTime = 0;
+    long long allocs = 0;
+    long long rounds = 0;
+    for (auto _ : state) {
+        const long long before = g_allocs.load();
+        auto t0 = std::chrono::steady_clock::now();
+        rig.RelayToPanes();
+        paneTime += Seconds(t0);
+        allocs += g_allocs.load() - before;
+        state.PauseTiming();
+        auto t1 = std::chrono::steady_clock::now();
+        rig.RelayToBare();
+        bareTime += Seconds(t1);
+        state.ResumeTiming();
+        ++rounds;
+    }
+    state.counters["notifications"] = static_cast<double>(rig.second.size());
+    state.counters["panes"] = static_cast<double>(rig.panes.size());
+    state.counters["ratio"] = bareTime > 0 ? paneTime / bareTime : 0;
+    state.counters["allocs"] = rounds ? static_cast<double>(allocs) / static_cast<double>(rounds) : 0;
+}
+BENCHMARK(BM_SixteenTickPanesOneSecondAtTheOpen)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

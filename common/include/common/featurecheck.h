@@ -1,0 +1,8 @@
+#pragma once
+// Which of the program's features the logged-in user's account allows.
+#include "win32/types.h"
+
+// TRUE for every feature but 14, and when there is no application object;
+// feature 14 (the chart quick code "*34" and the account-query pages) is
+// refused while the account-query mode is 0 or 4.
+BOOL IsFeatureAllowed(int feature);

@@ -1,0 +1,9 @@
+#pragma once
+// Which pane modes are offered to the user (toolbars' pane-type box, the
+// main frame, pane menus, the page wizard) and which a loaded page may show.
+#include "win32/types.h"
+
+// TRUE for a mode that must not be offered: 16 and 17 always; 14 unless the
+// user's account-query mode is 1 or 2; 5 unless the active trading service
+// supports account trading (bit 0x10 of its account-support flags).
+BOOL IsModeHidden(int mode);

@@ -1,0 +1,145 @@
+#pragma once
+// The window of a page document: a strip of page tabs down the left edge
+// (25 pixels, shown when the page asks for it), a 3-pixel separator and one
+// split layout (CPageSplitWnd) per page tab, of which only the current tab's
+// is shown. Each area of a split is a pane frame (CPaneFrame) holding the pane
+// windows of the area's pane records. A tab's areas are created the first time
+// the tab is shown. The page view owns the current tab and the active area,
+// keeps the page records in step with the layout and passes commands to the
+// active area first.
+#include "app/childviewwnd.h"
+
+#include <memory>
+#include <vector>
+
+class CDialog;
+class CFontSet;
+class CMainFrame;
+class CMenu;
+class CMultiDocTabCtrl;
+class CPageRecord;
+class CPageSetRecord;
+class CPageSplitWnd;
+class CPaneFrame;
+class CPaneWnd;
+class CToolMgr;
+
+constexpr int kPageTabStripWidth = 25;
+constexpr int kPageTabSeparator = 3;
+constexpr UINT kPageTabStripId = 9301;
+constexpr UINT kPageRotateTimer = 6149;
+constexpr UINT kMsgColorsChanged = 0x604;
+
+class CPageViewWnd : public CChildViewWnd {
+    DECLARE_DYNCREATE(CPageViewWnd)
+
+public:
+    CPageViewWnd();
+    ~CPageViewWnd() override;
+
+    // ---- view-window operations
+    void OnInitialUpdate() override;
+    int HandleText(const char* pszText, int nParam) override;
+    int BroadcastValue(int nValue, int nParam) override;
+    void OnFrameActivate(BOOL bActivate) override;
+    BOOL GetSelectionText(CString& strText, BOOL bParam) override;
+    int GetModeText(CString& strText, int nParam) override;
+    BOOL CanTypeSymbol(BOOL bParam) override;
+    BOOL TranslateHotKey(UINT nVirtKey, BOOL bParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+
+    // The number of areas of the view shown (passes `shown` to every area's
+    // active pane).
+    int NotifyViewShown(BOOL shown);
+    // Every pane of every area gets its refresh mark.
+    BOOL RefreshAreas();
+
+    // ---- page view operations
+    virtual BOOL PostMainFrameCommand(int id);
+    // After every layout action of the current split (codes of CQVSplitWnd).
+    virtual void OnSplitAction(int code);
+    virtual void DrawTabSeparator(CDC* pDC);
+    virtual void DrawPaneBorder(CDC* pDC, CWnd* area, const CRect& rect);
+
+    CPageSplitWnd* GetCurrentSplit() const;
+    CPageSplitWnd* GetSplit(int tab) const;
+    int GetSplitCount() const { return static_cast<int>(m_splits.size()); }
+    int GetFrameCount() const;
+    // The area window at the index of the current split; null outside its areas.
+    CPaneFrame* GetFrame(int index) const;
+    int GetFrameIndex(CWnd* frame) const;
+    CPaneFrame* GetActiveFrame() const { return m_pActiveFrame; }
+    CPaneWnd* GetActivePane() const;
+    CPageRecord* GetPageRecord() const;
+    CPageSetRecord* GetPageSetRecord() const;
+    int GetCurrentTab() const { return m_nCurrentTab; }
+    void SetCurrentTab(int tab) { m_nCurrentTab = tab; }
+    BOOL SetActiveFrame(int index, BOOL silent);
+    BOOL ActivateFrameWindow(CWnd* frame);
+    BOOL ActivatePaneFrame(CPaneWnd* pane);
+    void OnFrameDestroyed(CWnd* frame);
+    CToolMgr* GetToolMgr() const;
+    CMainFrame* GetMainFrame() const;
+    CRect GetSplitRect() const;
+    void RecalcLayout(int cx, int cy);
+    BOOL BuildPage();
+    BOOL BuildTab(int index);
+    BOOL SwitchTab(int from, int to);
+    void SetPanesActive(BOOL active);
+    void NotifyPanesShown(int value);
+    int IsSplitTracking() const;
+    void CancelActivePaneTool();
+    void FilterPaneMenu(CMenu* menu);
+    void ShowActivePaneContextMenu();
+    int RunModalDialog(CDialog* dialog);
+    BOOL CloseModalDialog();
+    void RefreshActiveMultiSyncArea();
+    BOOL CheckTypedSymbol(CMainFrame* main, int* out);
+    void ClearLayoutUndo();
+    BOOL CanUndoLayout() const;
+    // Tells the active pane of every area of the current tab that a split bar
+    // drag starts (non-zero) or ends (0).
+    void NotifyPanesTracking(int tracking);
+    // The background of the split layouts: colour-scheme entry 0, entry 2 in
+    // screen mode 2.
+    COLORREF GetSplitBackColor() const;
+    // A colour-scheme entry of the main frame's scheme.
+    COLORREF GetSchemeColor(int entry) const;
+    CMultiDocTabCtrl* GetTabStrip() const { return m_pTabStrip.get(); }
+    CRect GetTabStripRect() const { return m_rcTabStrip; }
+    BOOL IsLinkMode() const { return m_bLinkMode != 0; }
+    void SetLinkMode(BOOL on) { m_bLinkMode = on; }
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnSize(UINT nType, int cx, int cy);
+    void OnSetFocus(CWnd* pOldWnd);
+    void OnDestroy();
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTabSelChanged(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateAreas(CPageSplitWnd* split, CPageRecord* page);
+    void PrepareAreas(CPageSplitWnd* split, CPageRecord* page, BOOL onlyNotReady, std::vector<CPaneWnd*>& toUpdate);
+    void ZoomActiveAreaIfAsked(CPageSplitWnd* split, CPageRecord* page);
+    void ColourTabStrip();
+    void WriteBackLayout();
+    void RemoveStaleAreas();
+    void ChooseActiveArea();
+
+    std::vector<CPageSplitWnd*> m_splits;  // one per tab, owned
+    CPaneFrame* m_pActiveFrame = nullptr;
+    CRect m_rcSavedArea;
+    int m_bLinkMode = 0;
+    CRect m_rcTabStrip;
+    std::shared_ptr<CMultiDocTabCtrl> m_pTabStrip;
+    std::unique_ptr<CFontSet> m_pTabFont;  // the strip's text font, size 13
+    int m_nCurrentTab = 0;
+    CDialog* m_pModalDialog = nullptr;
+    int m_bApplyParams = 1;
+};

@@ -1,0 +1,1211 @@
+// The pane frame: one area of a page with its panes as tabs.
+#include "pages/paneframe.h"
+
+#include "app/appwnd.h"
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "dizi/multidoctabctrl.h"
+#include "dizi/qvtooltip.h"
+#include "dizi/qvtwostatebtn.h"
+#include "pages/modeclasstable.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/modedata.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pageviewwnd.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pages/panewnd.h"
+#include "panelink.h"
+#include "qvsymbol/qvsymbol.h"
+#include "win32/msgbox.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+IMPLEMENT_DYNCREATE(CPaneFrame, CWnd)
+
+namespace {
+
+constexpr UINT kZoomBitmapId = 93;
+constexpr UINT kStrZoomTip = 62660;
+constexpr UINT kStrRestoreTip = 62661;
+constexpr UINT kStrPaneNameUsed = 59325;
+constexpr UINT kMsgToolState = kMsgPaneToolState;
+constexpr UINT kMsgFrameSwallow = 0x7E8;
+constexpr UINT kCmdFrameNothing = 6137;
+
+// Strip colours of a horizontal strip: background, selected tab, other tabs,
+// selected text, other texts (colour-scheme entries).
+constexpr int kStripColours[5] = {20, 42, 20, 43, 20};
+
+CString LoadText(UINT id)
+{
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+// The list type a user list takes when its kind changes.
+int ListTypeOfChange(int change)
+{
+    switch (change) {
+    case 1: return 2;
+    case 3: return 3;
+    case 6: return 6;
+    case 101: return 7;
+    default: return 0;
+    }
+}
+
+// The list id of a mode's settings, or null.
+CListID* ListOf(CModeData* data) { return data && data->HasListID() ? data->GetListID(0) : nullptr; }
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_PAINT()
+    ON_WM_ERASEBKGND()
+    ON_WM_SETFOCUS()
+    ON_WM_TIMER()
+    ON_MESSAGE(CMultiDocTabCtrl::kTabSelecting, OnTabSelected)
+    ON_MESSAGE(kMsgPaneColorsChanged, OnColorsChanged)
+    ON_MESSAGE(kMsgFrameSwallow, OnSwallow)
+    ON_COMMAND_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnSelectModeCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnUpdateSelectModeCmd)
+    ON_COMMAND_RANGE(kCmdModeMenuFirst, kCmdModeMenuLast, OnSelectModeCmd)
+    ON_COMMAND(kCmdFrameNextTab, OnNextTab)
+    ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
+    ON_COMMAND(kCmdFrameNothing, OnNothing)
+    ON_BN_CLICKED(kPaneFrameZoomId, OnZoomButton)
+END_MESSAGE_MAP()
+
+CPaneFrame::CPaneFrame() = default;
+
+CPaneFrame::~CPaneFrame()
+{
+    delete m_pToolTip;
+    m_tabStrip.reset();
+}
+
+void CPaneFrame::PostNcDestroy() { delete this; }
+
+BOOL CPaneFrame::PreCreateWindow(CREATESTRUCT& cs)
+{
+    cs.style |= WS_CLIPCHILDREN;
+    return CWnd::PreCreateWindow(cs);
+}
+
+BOOL CPaneFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Commands the frame does not take go on to its active pane.
+    CPaneWnd* pane = m_panes.empty() ? nullptr : GetActivePaneWnd();
+    return pane && pane->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+BOOL CPaneFrame::PreTranslateMessage(MSG* pMsg)
+{
+    const UINT m = pMsg->message;
+    if (m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK || m == WM_RBUTTONDOWN || m == WM_RBUTTONDBLCLK) {
+        CPaneRecord* active = GetActivePaneRecord();
+        const bool left = m == WM_LBUTTONDOWN || m == WM_LBUTTONDBLCLK;
+        // A left click on an unassigned pane leaves activation to the pane,
+        // whose first click activates and whose next one chooses a mode.
+        if (GetPageRecord() && active && !(left && active->GetModeNo() == 0))
+            panelink::ActivateFrame(GetPageView(), this);
+    }
+    return CWnd::PreTranslateMessage(pMsg);
+}
+
+// ---- finding the area ----
+
+CPageViewWnd* CPaneFrame::GetPageView() const { return panelink::PageViewOfFrame(this); }
+CqvDoc* CPaneFrame::GetDocument() const { return panelink::DocumentOf(GetPageView()); }
+
+CPageSetRecord* CPaneFrame::GetPageSet() const
+{
+    CqvDoc* doc = GetDocument();
+    return doc ? doc->GetPageSet() : nullptr;
+}
+
+CPageRecord* CPaneFrame::GetPageRecord() const
+{
+    CqvDoc* doc = GetDocument();
+    return doc ? doc->GetPageInfo() : nullptr;
+}
+
+CPaneAreaRecord* CPaneFrame::GetAreaRecord() const
+{
+    CPageRecord* page = GetPageRecord();
+    if (!page)
+        return nullptr;
+    if (CPaneAreaRecord* area = page->FindAreaByFrame(this))
+        return area;
+    // Before the page view links the area to the frame: the area that holds
+    // the frame's first pane record.
+    return m_records.empty() ? nullptr : page->FindAreaOfPaneRecord(m_records.front());
+}
+
+int CPaneFrame::GetAreaIndex() const { return panelink::FrameIndex(GetPageView(), this); }
+CToolMgr* CPaneFrame::GetToolMgr() const { return panelink::ToolMgrOf(GetPageView()); }
+
+CMainFrame* CPaneFrame::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPaneFrame*>(this)));
+}
+
+BOOL CPaneFrame::IsActiveFrame() const { return panelink::ActiveFrame(GetPageView()) == this; }
+
+BOOL CPaneFrame::IsWarrantPage() const
+{
+    CPageRecord* page = GetPageRecord();
+    return page && page->IsWarrantPage();
+}
+
+BOOL CPaneFrame::IsMultiSync() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area && area->m_bMultiSync;
+}
+
+void CPaneFrame::SetMultiSync(BOOL on)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_bMultiSync = on ? TRUE : FALSE;
+}
+
+BOOL CPaneFrame::IsRotating() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area && area->m_bRotate;
+}
+
+void CPaneFrame::SetRotate(BOOL on)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_bRotate = on ? TRUE : FALSE;
+}
+
+int CPaneFrame::GetRotateTime() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area ? area->m_nRotateTime : 3;
+}
+
+void CPaneFrame::SetRotateTime(int seconds)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_nRotateTime = seconds;
+}
+
+BOOL CPaneFrame::GetShowModeTB() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area && area->m_bShowModeTB;
+}
+
+void CPaneFrame::SetShowModeTB(BOOL on)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_bShowModeTB = on ? TRUE : FALSE;
+}
+
+void CPaneFrame::SetShowTab(BOOL on)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_bShowTab = on ? TRUE : FALSE;
+}
+
+CString CPaneFrame::GetAreaSymbolText() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area ? area->m_strCaption : CString();
+}
+
+void CPaneFrame::SetAreaSymbolText(const CString& text)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_strCaption = text;
+}
+
+void CPaneFrame::SetActiveIndex(int index)
+{
+    if (CPaneAreaRecord* area = GetAreaRecord())
+        area->m_nActive = index;
+}
+
+int CPaneFrame::GetActiveIndex() const
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area ? area->m_nActive : -1;
+}
+
+BOOL CPaneFrame::IsTabStripShown() const
+{
+    if (GetPaneCount() >= 2)
+        return TRUE;
+    CPaneAreaRecord* area = GetAreaRecord();
+    return area && area->m_bShowTab;
+}
+
+CPaneWnd* CPaneFrame::GetPaneWnd(int i) const
+{
+    return i >= 0 && i < GetPaneCount() ? m_panes[static_cast<size_t>(i)] : nullptr;
+}
+
+CPaneRecord* CPaneFrame::GetPaneRecordAt(int i) const
+{
+    return i >= 0 && i < static_cast<int>(m_records.size()) ? m_records[static_cast<size_t>(i)] : nullptr;
+}
+
+CPaneWnd* CPaneFrame::GetActivePaneWnd() const { return GetPaneWnd(GetActiveIndex()); }
+CPaneRecord* CPaneFrame::GetActivePaneRecord() const { return GetPaneRecordAt(GetActiveIndex()); }
+
+int CPaneFrame::FindPaneIndex(const CPaneWnd* pane) const
+{
+    for (size_t i = 0; i < m_panes.size(); ++i)
+        if (m_panes[i] == pane)
+            return static_cast<int>(i);
+    return -1;
+}
+
+CPaneRecord* CPaneFrame::FindPaneRecord(const CPaneWnd* pane) const { return GetPaneRecordAt(FindPaneIndex(pane)); }
+
+// ---- creation ----
+
+namespace {
+CRuntimeClass* g_paneClassOf[kPaneModeCount] = {};
+} // namespace
+
+CRuntimeClass* CPaneFrame::PaneClassOf(int mode)
+{
+    if (mode < 0 || mode > kMaxPaneMode)
+        return nullptr;
+    return g_paneClassOf[mode] ? g_paneClassOf[mode] : GetPaneClass(mode);
+}
+
+void CPaneFrame::SetPaneClassOf(int mode, CRuntimeClass* paneClass)
+{
+    if (mode >= 0 && mode <= kMaxPaneMode)
+        g_paneClassOf[mode] = paneClass;
+}
+
+CPaneWnd* CPaneFrame::CreatePaneWindow(CPaneRecord* record, BOOL show)
+{
+    if (!record)
+        return nullptr;
+    const int mode = record->GetModeNo();
+    CRuntimeClass* cls = PaneClassOf(mode);
+    if (!cls)
+        return nullptr;
+    CObject* object = cls->CreateObject();
+    auto* pane = dynamic_cast<CPaneWnd*>(object);
+    if (!pane) {
+        delete object;
+        return nullptr;
+    }
+    const DWORD style = WS_CHILD | (show ? WS_VISIBLE : 0);
+    // A window whose creation fails is destroyed, and its PostNcDestroy
+    // deletes the object: it must not be touched afterwards.
+    if (!pane->Create(nullptr, nullptr, style, CRect(0, 0, 0, 0), this, 100 + static_cast<UINT>(mode)))
+        return nullptr;
+    return pane;
+}
+
+void CPaneFrame::DestroyPaneWindow(CPaneWnd* pane)
+{
+    if (pane && ::IsWindow(pane->m_hWnd))
+        pane->DestroyWindow();
+}
+
+void CPaneFrame::ClearTabs()
+{
+    std::vector<CPaneWnd*> panes;
+    panes.swap(m_panes);
+    m_records.clear();
+    for (CPaneWnd* pane : panes)
+        DestroyPaneWindow(pane);
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->DeleteAllItems();
+}
+
+int CPaneFrame::OnCreate(LPCREATESTRUCT lpcs)
+{
+    if (CWnd::OnCreate(lpcs) == -1)
+        return -1;
+    auto* list = static_cast<CPaneRecordList*>(lpcs->lpCreateParams);
+    if (!list)
+        return -1;
+
+    m_tabStrip = std::make_shared<CMultiDocTabCtrl>(1);
+    if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS, CRect(0, 0, 0, 0), this, kPaneFrameTabStripId))
+        return -1;
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (!scheme)
+        return -1;
+    m_tabFont = std::make_unique<CFontSet>();
+    m_tabFont->SetSize(12);
+    m_tabStrip->SetTabFont(m_tabFont->GetFont(0, TRUE), TRUE);
+    m_tabStrip->SetOwner(this);
+
+    for (CPaneRecord* record : *list) {
+        m_records.push_back(record);
+        CPaneWnd* pane = CreatePaneWindow(record, TRUE);
+        if (!pane) {
+            ClearTabs();
+            return -1;
+        }
+        m_panes.push_back(pane);
+        CString caption;
+        pane->GetCaption(&caption, TRUE);
+        m_tabStrip->InsertItem(GetPaneCount() - 1, caption);
+        RedrawTabs();
+    }
+
+    ApplyColors();
+
+    // The message window that covers the panes of warrant pages belongs to
+    // the information views, which are not part of the program yet.
+
+    m_zoomButton = std::make_unique<CQVTwoStateBtn>();
+    if (!m_zoomButton->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kPaneFrameZoomId) ||
+        !m_zoomButton->InitBitmap(kZoomBitmapId, CSize(16, 16), scheme->GetStyle())) {
+        ClearTabs();
+        return -1;
+    }
+    m_zoomButton->SetButtonStyle(2, TRUE);
+    m_pToolTip = new CQVToolTip;
+    if (!m_pToolTip->Create(this, TTS_ALWAYSTIP) || !m_pToolTip->AddWindowTool(m_zoomButton.get(), LoadText(kStrZoomTip))) {
+        ClearTabs();
+        return -1;
+    }
+    return 0;
+}
+
+void CPaneFrame::OnDestroy()
+{
+    for (CPaneWnd* pane : m_panes) {
+        if (!pane || !::IsWindow(pane->m_hWnd))
+            continue;
+        CWnd* tool = pane->GetToolWnd();
+        if (tool && ::IsWindow(tool->m_hWnd))
+            tool->SendMessage(WM_CANCELMODE, 0, 0);
+    }
+    panelink::ForgetFrame(GetPageView(), this);
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->DestroyWindow();
+    ClearTabs();
+    CWnd::OnDestroy();
+}
+
+// ---- layout and painting ----
+
+CRect CPaneFrame::PaneRect() const
+{
+    CRect rect;
+    GetClientRect(&rect);
+    CMainFrame* main = GetMainFrame();
+    const bool bare = main && main->GetScreenMode() == 2;
+    if (!bare)
+        rect.DeflateRect(2, 2);
+    if (IsTabStripShown() && !bare)
+        rect.top += kPaneFrameStripHeight + 1;
+    return rect;
+}
+
+void CPaneFrame::RecalcLayout()
+{
+    if (!m_hWnd)
+        return;
+    CRect rect;
+    GetClientRect(&rect);
+    CMainFrame* main = GetMainFrame();
+    const bool bare = main && main->GetScreenMode() == 2;
+    if (!bare)
+        rect.DeflateRect(2, 2);
+    if (m_pMsgWnd && m_pMsgWnd->m_hWnd)
+        m_pMsgWnd->MoveWindow(&rect);
+
+    const bool zoomUsable = m_zoomButton && m_zoomButton->m_hWnd;
+    if (!IsTabStripShown() || bare) {
+        if (m_tabStrip && m_tabStrip->m_hWnd) {
+            m_tabStrip->MoveWindow(CRect(0, 0, 0, 0));
+            m_tabStrip->ShowWindow(SW_HIDE);
+        }
+        if (zoomUsable) {
+            m_zoomButton->MoveWindow(CRect(0, 0, 0, 0));
+            m_zoomButton->ShowWindow(SW_HIDE);
+        }
+    } else {
+        CRect row(rect.left, rect.top, rect.right, rect.top + kPaneFrameStripHeight);
+        CPageRecord* page = GetPageRecord();
+        const bool zoom = zoomUsable && page && page->GetAreaCount() > 1 && !IsWarrantPage();
+        if (zoom) {
+            m_zoomButton->MoveWindow(CRect(row.right - 16, row.top, row.right, row.top + 16));
+            m_zoomButton->ShowWindow(m_bMessageShown ? SW_HIDE : SW_SHOW);
+            row.right -= 16;
+        } else if (zoomUsable) {
+            m_zoomButton->MoveWindow(CRect(0, 0, 0, 0));
+            m_zoomButton->ShowWindow(SW_HIDE);
+        }
+        if (m_tabStrip && m_tabStrip->m_hWnd) {
+            m_tabStrip->MoveWindow(&row);
+            m_tabStrip->ShowWindow(m_bMessageShown ? SW_HIDE : SW_SHOW);
+            m_tabStrip->RecalcLayout();
+        }
+        rect.top = row.bottom + 1;
+    }
+
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CPaneWnd* pane = m_panes[static_cast<size_t>(i)];
+        if (!pane || !::IsWindow(pane->m_hWnd))
+            continue;
+        pane->SetWindowPos(nullptr, rect.left, rect.top, rect.Width(), rect.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
+        if (i == active)
+            pane->ShowWindow(m_bMessageShown ? SW_HIDE : SW_SHOW);
+        else
+            pane->ShowWindow(SW_HIDE);
+    }
+}
+
+void CPaneFrame::OnSize(UINT type, int cx, int cy)
+{
+    CWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && cx > 0 && cy > 0 && GetPaneCount() > 0)
+        PostMessage(WM_COMMAND, kCmdFrameLayout, 0);
+}
+
+void CPaneFrame::OnLayoutCmd()
+{
+    RecalcLayout();
+    Invalidate(FALSE);
+}
+
+BOOL CPaneFrame::OnEraseBkgnd(CDC*) { return TRUE; }
+
+void CPaneFrame::GetBorderColors(int* outer, int* inner) const
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    CMainFrame* main = GetMainFrame();
+    const BOOL active = IsActiveFrame();
+    const BOOL warrant = IsWarrantPage();
+    const int group = record ? record->GetSyncID() : -1;
+    if (group != -1 && main && main->GetShowSync() && !panelink::IsSplitZoomed(GetPageView()) && !warrant) {
+        *inner = 3 + group;
+        *outer = active ? 1 : 3 + group;
+    } else {
+        *inner = 0;
+        *outer = active && !warrant ? 1 : 2;
+    }
+}
+
+void CPaneFrame::DrawBorder(CDC* dc, const CRect& rect) const
+{
+    CColorSet* scheme = GetColorSetOfWnd(const_cast<CPaneFrame*>(this));
+    if (!scheme || !GetActivePaneRecord())
+        return;
+    int outer = 0, inner = 0;
+    GetBorderColors(&outer, &inner);
+    CRect r = rect;
+    dc->Draw3dRect(&r, scheme->GetColor(outer), scheme->GetColor(outer));
+    r.DeflateRect(1, 1);
+    dc->Draw3dRect(&r, scheme->GetColor(inner), scheme->GetColor(inner));
+}
+
+void CPaneFrame::OnPaint()
+{
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    dc.FillSolidRect(&client, scheme ? scheme->GetColor(CLR_BACKGROUND) : RGB(0, 0, 0));
+    DrawBorder(&dc, client);
+}
+
+void CPaneFrame::Printing(CDC* dc, int scale, int x, int y)
+{
+    if (!dc || !m_hWnd)
+        return;
+    CRect client;
+    GetClientRect(&client);
+    client.OffsetRect(x, y);
+    DrawBorder(dc, client);
+    if (m_pMsgWnd && m_bMessageShown)
+        return;
+    const CPoint origin = dc->GetViewportOrg();
+    if (m_tabStrip && m_tabStrip->m_hWnd && m_tabStrip->IsWindowVisible()) {
+        CRect r;
+        m_tabStrip->GetWindowRect(&r);
+        ScreenToClient(&r);
+        dc->SetViewportOrg(origin.x + x + r.left * scale, origin.y + y + r.top * scale);
+        m_tabStrip->Printing(dc, scale);
+        dc->SetViewportOrg(origin);
+    }
+    if (GetPageRecord() && m_zoomButton && m_zoomButton->m_hWnd && !IsWarrantPage()) {
+        CRect r;
+        m_zoomButton->GetWindowRect(&r);
+        if (!r.IsRectEmpty()) {
+            ScreenToClient(&r);
+            dc->SetViewportOrg(origin.x + x + r.left * scale, origin.y + y + r.top * scale);
+            m_zoomButton->Printing(dc);
+            dc->SetViewportOrg(origin);
+        }
+    }
+}
+
+// ---- activation ----
+
+void CPaneFrame::SetActive(BOOL active)
+{
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (!pane)
+        return;
+    if (active)
+        PublishActivePane();
+    pane->OnPaneActivate(active);
+    Invalidate();
+    UpdateWindow();
+}
+
+void CPaneFrame::OnSetFocus(CWnd*)
+{
+    CPaneWnd* pane = GetActivePaneWnd();
+    if (pane && ::IsWindow(pane->m_hWnd))
+        pane->SetFocus();
+}
+
+void CPaneFrame::ActivateTab(int index, BOOL force)
+{
+    const int old = GetActiveIndex();
+    if (index == old && !force)
+        return;
+    if (index < 0 || index >= GetPaneCount())
+        return;
+    const BOOL multi = IsMultiSync();
+    SetActiveIndex(index);
+    RecalcLayout();
+
+    CPaneWnd* shown = m_panes[static_cast<size_t>(index)];
+    CPaneWnd* former = old != index ? GetPaneWnd(old) : nullptr;
+    if (shown) {
+        shown->ShowWindow(SW_SHOW);
+        if (!shown->IsReady())
+            shown->InitialUpdate();
+        else
+            shown->SetSubscribed(TRUE);
+        if (IsActiveFrame())
+            shown->SetFocus();
+    }
+    if (former) {
+        former->SetSubscribed(FALSE);
+        former->ShowWindow(SW_HIDE);
+    }
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateTabName(i, i == index ? TRUE : !multi);
+    RedrawTabs();
+    if (former)
+        former->OnPaneActivate(FALSE);
+    if (shown)
+        shown->OnPaneActivate(TRUE);
+    PublishActivePane();
+}
+
+void CPaneFrame::SelectTab(int index)
+{
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->SetCurSel(index);
+}
+
+void CPaneFrame::PublishActivePane()
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+    // Checking the list id lets the quote service replace a list that no
+    // longer exists by the default group list.
+    if (data && data->HasListID())
+        data->GetListID(1);
+    // The main toolbars that show the active pane's mode and list are not
+    // part of the program yet.
+}
+
+BOOL CPaneFrame::SelectMode(int mode, BOOL force)
+{
+    if (mode < 1 || mode > kMaxPaneMode)
+        return FALSE;
+    CqvDoc* doc = GetDocument();
+    CPageSetRecord* set = GetPageSet();
+    if (!doc || !set || set->m_nLock)
+        return FALSE;
+    if (!SwitchMode(mode, force))
+        return FALSE;
+    PublishActivePane();
+    doc->SetPageModified(2, TRUE, FALSE);
+    return TRUE;
+}
+
+BOOL CPaneFrame::SwitchMode(int mode, BOOL force)
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    const int index = GetActiveIndex();
+    if (!record)
+        return FALSE;
+    if (record->GetModeNo() == mode)
+        return TRUE;
+    SetShowModeTB(mode != 0);
+    // A mode without a pane window is never switched to: the tab keeps its pane.
+    if (!PaneClassOf(mode))
+        return FALSE;
+
+    if (mode != 0 && !record->GetModeData(mode)) {
+        if (CModeData* data = CModeClassTable::CreateModeData(mode)) {
+            // A new mode starts from the user's default settings (def.xml),
+            // in the system's default font.
+            CPaneRecord* defaults = GetDefaultPaneRecord();
+            CModeData* preset = defaults ? defaults->GetModeData(mode) : nullptr;
+            if (preset && preset->IsInit() && preset->GetRuntimeClass() == data->GetRuntimeClass()) {
+                data->CopyFrom(*preset);
+                data->ResetFont();
+            }
+            data->Normalize();
+            data->SetInit(1);
+            record->AddModeData(data, mode);
+        }
+    }
+
+    // The record takes the new mode first, so the window is made for it.
+    const int oldMode = record->GetModeNo();
+    record->SetModeNo(mode);
+    CPaneWnd* pane = CreatePaneWindow(record, TRUE);
+    if (!pane) {
+        record->SetModeNo(oldMode);
+        return FALSE;
+    }
+    CPaneWnd* old = m_panes[static_cast<size_t>(index)];
+    m_panes[static_cast<size_t>(index)] = pane;
+    pane->SetWindowPos(&CWnd::wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RecalcLayout();
+    DestroyPaneWindow(old);
+
+    // Carry the symbol (and the list) over to the new mode.
+    CModeData* oldData = record->GetModeData(oldMode);
+    CModeData* newData = record->GetModeData(mode);
+    if (newData && oldData && oldData != newData) {
+        CString link;
+        if (oldData->GetLinkSymbol(link))
+            newData->SetSymbol(link, FALSE, FALSE);
+        CListID* oldList = ListOf(oldData);
+        CListID* newList = ListOf(newData);
+        if (oldList && newList && newData->AcceptsListType(oldList->GetType()) && !force)
+            newList->SetData(oldList->GetType(), oldList->GetID());
+    } else if (newData && !oldData && !force && IsMultiSync()) {
+        // A pane that had no mode takes the symbol last sent to its area.
+        const CString areaSymbol = GetAreaSymbolText();
+        if (!areaSymbol.IsEmpty())
+            newData->SetSymbol(areaSymbol, FALSE, FALSE);
+    }
+    if (!GetDocument())
+        return FALSE;
+
+    pane->InitialUpdate();
+    UpdateTabName(index, TRUE);
+    RedrawTabs();
+    pane->SetFocus();
+    if (CMainFrame* main = GetMainFrame())
+        main->SendMessage(kMsgToolState, 0, 1);
+    return TRUE;
+}
+
+// ---- tab texts ----
+
+void CPaneFrame::UpdateTabName(int index, BOOL withSymbol)
+{
+    CPaneWnd* pane = GetPaneWnd(index);
+    if (pane && m_tabStrip && m_tabStrip->m_hWnd) {
+        CString caption;
+        pane->GetCaption(&caption, withSymbol);
+        m_tabStrip->SetItemText(index, caption);
+    }
+    CPaneRecord* active = GetActivePaneRecord();
+    if (!IsMultiSync()) {
+        m_strCaption.Empty();
+        return;
+    }
+    if (!active)
+        return;
+    CModeData* data = active->GetCurrentModeData();
+    CString symbol;
+    if (data)
+        data->GetSymbol(symbol);
+    CString name;
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (active->GetModeNo() != 6 && table && !symbol.IsEmpty() && table->LookUpSymbolGetString(2, symbol, "", name) &&
+        !name.IsEmpty())
+        m_strCaption = name;
+    else
+        m_strCaption = symbol;
+}
+
+void CPaneFrame::UpdateTabNames(BOOL withSymbol)
+{
+    const BOOL multi = IsMultiSync();
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateTabName(i, multi ? (i == active) : withSymbol);
+    RedrawTabs();
+}
+
+void CPaneFrame::RefreshTabNames()
+{
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateTabName(i, i == active);
+    RedrawTabs();
+}
+
+// ---- symbols and lists ----
+
+void CPaneFrame::ShareSymbol(CPaneRecord* record, int exceptIndex)
+{
+    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+    CString symbol;
+    if (data && (data->HasListID() || record->GetModeNo() == 6))
+        data->GetSymbol(symbol);
+    if (IsMultiSync())
+        SetAreaSymbolText(symbol);
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        if (i == exceptIndex)
+            continue;
+        CPaneWnd* pane = m_panes[static_cast<size_t>(i)];
+        if (!pane)
+            continue;
+        if (pane->IsReady()) {
+            pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+        } else if (CPaneRecord* other = GetPaneRecordAt(i)) {
+            CModeData* otherData = other->GetCurrentModeData();
+            if (otherData && !otherData->IsSymbolLocked())
+                otherData->SetSymbol(symbol, TRUE, FALSE);
+        }
+    }
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateTabName(i, TRUE);
+    RedrawTabs();
+}
+
+void CPaneFrame::ShareActiveSymbol() { ShareSymbol(GetActivePaneRecord(), GetActiveIndex()); }
+
+void CPaneFrame::ShareActiveList()
+{
+    CPaneRecord* record = GetActivePaneRecord();
+    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+    CListID* list = ListOf(data);
+    const int active = GetActiveIndex();
+    std::vector<bool> gotList(static_cast<size_t>(GetPaneCount()), false);
+    for (int i = 0; i < GetPaneCount() && list; ++i) {
+        if (i == active)
+            continue;
+        CPaneWnd* pane = m_panes[static_cast<size_t>(i)];
+        if (pane && pane->IsReady()) {
+            pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(list), 0);
+            gotList[static_cast<size_t>(i)] = true;
+        } else if (CPaneRecord* other = GetPaneRecordAt(i)) {
+            if (CListID* otherList = ListOf(other->GetCurrentModeData())) {
+                otherList->SetData(list->GetType(), list->GetID());
+                gotList[static_cast<size_t>(i)] = true;
+            }
+        }
+    }
+    for (int i = 0; i < GetPaneCount(); ++i)
+        UpdateTabName(i, gotList[static_cast<size_t>(i)] ? FALSE : TRUE);
+    RedrawTabs();
+    if (IsMultiSync() && list && data) {
+        CString symbol;
+        data->GetSymbol(symbol);
+        if (CPageViewWnd* view = GetPageView())
+            view->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    }
+}
+
+void CPaneFrame::SyncSymbolToTabs(const char* symbol, BOOL force, CPaneWnd* source, int syncID)
+{
+    const CString text = symbol ? symbol : "";
+    const BOOL multi = IsMultiSync();
+    const int active = GetActiveIndex();
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CPaneWnd* pane = m_panes[static_cast<size_t>(i)];
+        CPaneRecord* record = GetPaneRecordAt(i);
+        if (!pane || !record || (pane == source && !force))
+            continue;
+        if (!force && record->GetSyncID() != syncID)
+            continue;
+        if (i == active && (!multi || pane->IsReady())) {
+            pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(text.GetString()), 0);
+        } else if (multi) {
+            if (CModeData* data = record->GetCurrentModeData())
+                data->SetSymbol(text, TRUE, FALSE);
+        }
+    }
+    UpdateTabNames(TRUE);
+}
+
+BOOL CPaneFrame::OnSymbolListChanged(const void* change)
+{
+    if (!change)
+        return FALSE;
+    uint16_t type = 0;
+    std::memcpy(&type, change, sizeof type);
+    const CString name = static_cast<const char*>(change) + sizeof type;
+    BOOL changed = FALSE;
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CPaneRecord* record = GetPaneRecordAt(i);
+        CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+        CListID* list = ListOf(data);
+        if (!list)
+            break;
+        if (list->GetType() != 6)
+            continue;
+        const CString text = list->ToString();
+        const int comma = text.Find(',');
+        if (comma >= 0 && text.Mid(comma + 1) == name) {
+            data->SetListType(ListTypeOfChange(type));
+            changed = TRUE;
+        }
+    }
+    return changed;
+}
+
+// ---- rebuilding after the page view changed the area ----
+
+BOOL CPaneFrame::InsertTabs(int after, CPaneRecordList* list)
+{
+    if (!list)
+        return FALSE;
+    for (size_t i = static_cast<size_t>(std::max(after + 1, 0)); i < list->size(); ++i) {
+        CPaneRecord* record = (*list)[i];
+        CString unique;
+        MakeUniquePaneName(record->GetPaneName(), unique);
+        if (!unique.IsEmpty())
+            record->SetPaneName(unique);
+        m_records.insert(m_records.begin() + static_cast<long>(i), record);
+        CPaneWnd* pane = CreatePaneWindow(record, FALSE);
+        if (!pane) {
+            ClearTabs();
+            return FALSE;
+        }
+        m_panes.insert(m_panes.begin() + static_cast<long>(i), pane);
+        CString caption;
+        pane->GetCaption(&caption, TRUE);
+        m_tabStrip->InsertItem(static_cast<int>(i), caption);
+    }
+    SelectTab(after + 1);
+    ShowStripParts(IsTabStripShown());
+    RecalcLayout();
+    ActivateTab(after + 1, FALSE);
+    return TRUE;
+}
+
+BOOL CPaneFrame::RebuildTabs(int active, CPaneRecordList* list)
+{
+    if (!list)
+        return FALSE;
+    std::vector<CPaneWnd*> former;
+    for (size_t i = 0; i < list->size(); ++i) {
+        CPaneRecord* record = (*list)[i];
+        CPaneWnd* pane = CreatePaneWindow(record, FALSE);
+        if (!pane) {
+            for (CPaneWnd* old : former)
+                DestroyPaneWindow(old);
+            ClearTabs();
+            return FALSE;
+        }
+        CString caption;
+        pane->GetCaption(&caption, TRUE);
+        if (i < m_panes.size()) {
+            former.push_back(m_panes[i]);
+            m_panes[i] = pane;
+            m_records[i] = record;
+            m_tabStrip->SetItemText(static_cast<int>(i), caption);
+        } else {
+            m_panes.push_back(pane);
+            m_records.push_back(record);
+            m_tabStrip->InsertItem(static_cast<int>(i), caption);
+        }
+        if (static_cast<int>(i) == active)
+            pane->InitialUpdate();
+    }
+    while (m_panes.size() > list->size()) {
+        former.push_back(m_panes.back());
+        m_panes.pop_back();
+        m_records.pop_back();
+        m_tabStrip->DeleteItem(static_cast<int>(m_panes.size()));
+    }
+    if (IsTabStripShown())
+        SelectTab(active);
+    ShowStripParts(IsTabStripShown());
+    RecalcLayout();
+    for (CPaneWnd* old : former)
+        DestroyPaneWindow(old);
+    return TRUE;
+}
+
+BOOL CPaneFrame::ReplacePane(int index, CPaneRecordList* list)
+{
+    if (!list || index < 0 || index >= static_cast<int>(list->size()) || index >= GetPaneCount())
+        return FALSE;
+    CPaneRecord* record = (*list)[static_cast<size_t>(index)];
+    CPaneWnd* pane = CreatePaneWindow(record, FALSE);
+    if (!pane) {
+        ClearTabs();
+        return FALSE;
+    }
+    CString unique;
+    MakeUniquePaneName(record->GetPaneName(), unique);
+    if (!unique.IsEmpty())
+        record->SetPaneName(unique);
+    CPaneWnd* old = m_panes[static_cast<size_t>(index)];
+    m_panes[static_cast<size_t>(index)] = pane;
+    m_records[static_cast<size_t>(index)] = record;
+    pane->InitialUpdate();
+    pane->ShowWindow(SW_SHOW);
+    CString caption;
+    pane->GetCaption(&caption, TRUE);
+    m_tabStrip->SetItemText(index, caption);
+    RecalcLayout();
+    DestroyPaneWindow(old);
+    return TRUE;
+}
+
+BOOL CPaneFrame::IsPaneNameUsed(const char* name, BOOL warn)
+{
+    const CString wanted = name ? name : "";
+    for (CPaneRecord* record : m_records) {
+        if (record && record->GetPaneName() == wanted) {
+            if (warn)
+                ShowMessageId(this, kStrPaneNameUsed, MB_OK);
+            return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CPaneFrame::MakeUniquePaneName(const char* name, CString& out)
+{
+    out.Empty();
+    const CString base = name ? name : "";
+    auto used = [this](const CString& text) {
+        return std::any_of(m_records.begin(), m_records.end(),
+                           [&](CPaneRecord* r) { return r && r->GetPaneName() == text; });
+    };
+    if (!used(base))
+        return;
+    for (int n = 1;; ++n) {
+        CString candidate;
+        candidate.Format("%s(%d)", base.GetString(), n);
+        if (!used(candidate)) {
+            out = candidate;
+            return;
+        }
+    }
+}
+
+// ---- rotation ----
+
+void CPaneFrame::SetRotateTimer(UINT id, UINT elapse, BOOL on)
+{
+    if (id != kPaneFrameRotateTimer || !m_hWnd)
+        return;
+    if (on)
+        SetTimer(kPaneFrameRotateTimer, elapse, nullptr);
+    else
+        KillTimer(kPaneFrameRotateTimer);
+}
+
+void CPaneFrame::RestartRotateTimer(BOOL on)
+{
+    if (IsRotating() || !on)
+        SetRotateTimer(kPaneFrameRotateTimer, static_cast<UINT>(GetRotateTime()) * 1000u, on);
+}
+
+void CPaneFrame::RotateTab()
+{
+    // Only the page shown in the main frame's active child window turns its
+    // tabs, and not while that view prints.
+    CMainFrame* main = GetMainFrame();
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    if (!child || !::IsChild(child->m_hWnd, m_hWnd))
+        return;
+    if (auto* view = dynamic_cast<CqvView*>(child->GetActiveView()))
+        if (view->IsInPreview())
+            return;
+    const int count = GetPaneCount();
+    if (count == 0)
+        return;
+    const int active = GetActiveIndex();
+    const int next = active + 1 < count ? active + 1 : 0;
+    SelectTab(next);
+    ActivateTab(next, FALSE);
+}
+
+void CPaneFrame::OnTimer(UINT_PTR id)
+{
+    if (id == kPaneFrameRotateTimer)
+        RotateTab();
+    else
+        CWnd::OnTimer(id);
+}
+
+void CPaneFrame::OnNextTab() { RotateTab(); }
+
+// ---- small services ----
+
+void CPaneFrame::ApplyColors()
+{
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (scheme && m_tabStrip && m_tabStrip->m_hWnd) {
+        COLORREF colours[5];
+        for (int i = 0; i < 5; ++i)
+            colours[i] = scheme->GetColor(kStripColours[i]);
+        m_tabStrip->SetColorStyle(colours, 5);
+        m_tabStrip->SetSysColorStyle(scheme->GetStyle());
+    }
+    if (m_hWnd)
+        Invalidate();
+}
+
+void CPaneFrame::InitZoomButton()
+{
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (m_zoomButton && m_zoomButton->m_hWnd) {
+        m_zoomButton->InitBitmap(kZoomBitmapId, CSize(16, 16), scheme ? scheme->GetStyle() : 0);
+        m_zoomButton->Invalidate();
+    }
+    if (m_pMsgWnd && m_pMsgWnd->m_hWnd)
+        m_pMsgWnd->Invalidate();
+}
+
+LRESULT CPaneFrame::OnColorsChanged(WPARAM, LPARAM)
+{
+    InitZoomButton();
+    return 0;
+}
+
+LRESULT CPaneFrame::OnSwallow(WPARAM, LPARAM) { return 1; }
+
+void CPaneFrame::ShowStripParts(BOOL show)
+{
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (m_zoomButton && m_zoomButton->m_hWnd)
+        m_zoomButton->ShowWindow(show ? SW_SHOW : SW_HIDE);
+}
+
+void CPaneFrame::RedrawTabs()
+{
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->Invalidate();
+}
+
+void CPaneFrame::HideContents(BOOL hide)
+{
+    const int show = hide ? SW_HIDE : SW_SHOW;
+    if (CPaneWnd* pane = GetActivePaneWnd())
+        pane->ShowWindow(show);
+    ShowStripParts(!hide);
+}
+
+void CPaneFrame::SetZoomButtonCheck(BOOL check)
+{
+    if (!m_zoomButton || !m_zoomButton->m_hWnd)
+        return;
+    m_zoomButton->SetCheck(check ? BST_CHECKED : BST_UNCHECKED);
+    if (m_pToolTip)
+        m_pToolTip->AddWindowTool(m_zoomButton.get(), LoadText(check ? kStrRestoreTip : kStrZoomTip));
+}
+
+void CPaneFrame::MarkPanesClosing()
+{
+    for (CPaneWnd* pane : m_panes)
+        if (pane)
+            pane->PrepareClose();
+}
+
+void CPaneFrame::SetPageModified(int level, BOOL refresh, BOOL force)
+{
+    if (CqvDoc* doc = GetDocument())
+        doc->SetPageModified(level, refresh, force);
+}
+
+void CPaneFrame::UpdateFrameTitle()
+{
+    CMainFrame* main = GetMainFrame();
+    auto* child = main ? dynamic_cast<CChildFrame*>(main->MDIGetActive()) : nullptr;
+    if (child)
+        child->UpdateTitle(panelink::IsSplitZoomed(GetPageView()));
+}
+
+// ---- messages and commands ----
+
+LRESULT CPaneFrame::OnTabSelected(WPARAM wParam, LPARAM)
+{
+    const int index = static_cast<int>(wParam);
+    const int old = GetActiveIndex();
+    panelink::ActivateFrame(GetPageView(), this);
+    ActivateTab(index, FALSE);
+    if (index != old) {
+        SelectTab(index);
+        SetPageModified(2, FALSE, FALSE);
+    }
+    UpdateFrameTitle();
+    return 0;
+}
+
+LRESULT CPaneFrame::OnTabClosed(WPARAM, LPARAM)
+{
+    SendMessage(WM_COMMAND, kCmdFrameDeleteTab, 0);
+    return 1;
+}
+
+void CPaneFrame::OnSelectModeCmd(UINT id)
+{
+    // Commands 6151-6167 choose a mode directly; the mode menu's commands
+    // 8476-8491 would first run the page wizard, which is not part of the
+    // program yet, so they choose the mode with its default settings.
+    const int mode = id >= kCmdModeMenuFirst ? static_cast<int>(id - kMenuPaneModes)
+                                             : static_cast<int>(id - (kCmdFrameSelectModeFirst - 1));
+    SelectMode(mode, FALSE);
+}
+
+void CPaneFrame::OnUpdateSelectModeCmd(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    CPaneRecord* record = GetActivePaneRecord();
+    const int mode = static_cast<int>(pCmdUI->m_nID) - static_cast<int>(kCmdFrameSelectModeFirst - 1);
+    pCmdUI->Enable(GetPageRecord() && record && set && !set->m_nSystem && !set->m_nLock && PaneClassOf(mode));
+    pCmdUI->SetCheck(record && record->GetModeNo() == mode);
+}
+
+void CPaneFrame::OnZoomButton()
+{
+    CMainFrame* main = GetMainFrame();
+    CPageViewWnd* view = GetPageView();
+    if (!main || !view)
+        return;
+    SetFocus();
+    panelink::ActivateFrame(view, this);
+    CPageRecord* page = GetPageRecord();
+    SetZoomButtonCheck(!panelink::IsSplitZoomed(view) && page && page->GetAreaCount() > 1 && !IsWarrantPage());
+    main->SendMessage(WM_COMMAND, kCmdMainZoomArea, 0);
+}
+
+void CPaneFrame::OnNothing() {}

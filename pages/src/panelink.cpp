@@ -1,0 +1,72 @@
+// The pane side's calls into the page view.
+#include "panelink.h"
+
+#include "pages/pagesplitwnd.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+
+namespace panelink {
+
+CPageViewWnd* PageViewOfFrame(const CWnd* frame)
+{
+    CWnd* split = frame ? frame->GetParent() : nullptr;
+    CWnd* view = split ? split->GetParent() : nullptr;
+    return DYNAMIC_DOWNCAST(CPageViewWnd, view);
+}
+
+CqvDoc* DocumentOf(const CPageViewWnd* view) { return view ? view->GetDocument() : nullptr; }
+
+int FrameCount(const CPageViewWnd* view) { return view ? view->GetFrameCount() : 0; }
+
+CPaneFrame* FrameAt(const CPageViewWnd* view, int index)
+{
+    if (!view || index < 0 || index >= view->GetFrameCount())
+        return nullptr;
+    return view->GetFrame(index);
+}
+
+int FrameIndex(const CPageViewWnd* view, const CPaneFrame* frame)
+{
+    if (!view || !frame)
+        return -1;
+    const int count = view->GetFrameCount();
+    for (int i = 0; i < count; ++i)
+        if (view->GetFrame(i) == frame)
+            return i;
+    return -1;
+}
+
+CPaneFrame* ActiveFrame(const CPageViewWnd* view) { return view ? view->GetActiveFrame() : nullptr; }
+
+CPaneWnd* ActivePane(const CPageViewWnd* view)
+{
+    CPaneFrame* frame = ActiveFrame(view);
+    return frame ? frame->GetActivePaneWnd() : nullptr;
+}
+
+BOOL ActivateFrame(CPageViewWnd* view, CPaneFrame* frame)
+{
+    if (!view || !frame)
+        return FALSE;
+    if (view->GetActiveFrame() == frame)
+        return TRUE;
+    return view->ActivateFrameWindow(frame);
+}
+
+void ForgetFrame(CPageViewWnd* view, CPaneFrame* frame)
+{
+    if (view && frame)
+        view->OnFrameDestroyed(frame);
+}
+
+BOOL IsSplitTracking(const CPageViewWnd* view) { return view && view->IsSplitTracking() != 0; }
+
+BOOL IsSplitZoomed(const CPageViewWnd* view)
+{
+    CPageSplitWnd* split = view ? view->GetCurrentSplit() : nullptr;
+    return split && split->IsZoomed();
+}
+
+CToolMgr* ToolMgrOf(const CPageViewWnd* view) { return view ? view->GetToolMgr() : nullptr; }
+
+} // namespace panelink

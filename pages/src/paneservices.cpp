@@ -1,0 +1,512 @@
+// The services every pane uses to reach its page: finding its frame, view,
+// document and records; the symbol of the pane and its link group; the
+// standard items of pane menus; forwards to the main frame.
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/qvdoc.h"
+#include "app/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "pages/modedata.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pages/panewnd.h"
+#include "panelink.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "ridaravir/drawfunc.h"
+
+CString JoinSymbolAndList(const CString& symbol, const CString& list)
+{
+    if (symbol.IsEmpty())
+        return CString();
+    if (list.IsEmpty())
+        return symbol;
+    return symbol + "|" + list;
+}
+
+CDC* GetSharedMemDC(int cx, int cy, int flag)
+{
+    // One memory DC for every pane of the program; its bitmap only grows.
+    static CMemDC shared;
+    return shared.GetDC(cx, cy, flag == 0);
+}
+
+// ---- finding things ----
+
+CPaneFrame* CPaneWnd::GetPaneFrame() const
+{
+    for (CWnd* w = GetParent(); w; w = w->GetParent())
+        if (auto* frame = DYNAMIC_DOWNCAST(CPaneFrame, w))
+            return frame;
+    return nullptr;
+}
+
+CqvDoc* CPaneWnd::GetDocument() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    return frame ? frame->GetDocument() : nullptr;
+}
+
+CPageSetRecord* CPaneWnd::GetPageSet() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    return frame ? frame->GetPageSet() : nullptr;
+}
+
+CPageRecord* CPaneWnd::GetPageRecord() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    return frame ? frame->GetPageRecord() : nullptr;
+}
+
+CPaneAreaRecord* CPaneWnd::GetAreaRecord() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    return frame ? frame->GetAreaRecord() : nullptr;
+}
+
+CModeData* CPaneWnd::GetCurrentModeData() const
+{
+    CPaneRecord* record = GetPaneRecord();
+    return record ? record->GetCurrentModeData() : nullptr;
+}
+
+CModeData* CPaneWnd::GetModeData(int mode) const
+{
+    CPaneRecord* record = GetPaneRecord();
+    return record ? record->GetModeData(mode) : nullptr;
+}
+
+int CPaneWnd::GetCurrentModeNo() const
+{
+    CPaneRecord* record = GetPaneRecord();
+    return record ? record->GetModeNo() : 0;
+}
+
+CString CPaneWnd::GetModeName() const
+{
+    CPaneRecord* record = GetPaneRecord();
+    CString name;
+    if (record && record->GetModeNo() >= 0 && record->GetModeNo() <= kMaxPaneMode)
+        name.LoadString(kStrModeNameFirst + static_cast<UINT>(record->GetModeNo()));
+    return name;
+}
+
+CString CPaneWnd::GetPaneNameText() const
+{
+    CPaneRecord* record = GetPaneRecord();
+    return record ? record->GetPaneName() : CString();
+}
+
+void CPaneWnd::GetCaption(CString* out, BOOL withSymbol)
+{
+    if (!out)
+        return;
+    CString name = GetPaneNameText();
+    if (!name.IsEmpty())
+        *out = name;
+    else
+        GetPaneTitle(out, withSymbol);
+}
+
+BOOL CPaneWnd::IsPageLocked() const
+{
+    CPageSetRecord* set = GetPageSet();
+    return set && set->m_nLock != 0;
+}
+
+BOOL CPaneWnd::IsAreaRotating() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    return frame && frame->IsRotating();
+}
+
+BOOL CPaneWnd::IsPageRotating() const
+{
+    CPageSetRecord* set = GetPageSet();
+    return set && set->m_nRotate != 0;
+}
+
+BOOL CPaneWnd::IsOnCurrentPageTab() const
+{
+    CPaneFrame* frame = GetPaneFrame();
+    CPageViewWnd* view = GetPageView();
+    return frame && view && panelink::FrameIndex(view, frame) >= 0;
+}
+
+BOOL CPaneWnd::IsVisibleInPage() const
+{
+    if (!GetPageView())
+        return TRUE;
+    CPaneFrame* frame = GetPaneFrame();
+    return IsOnCurrentPageTab() && frame && frame->GetActivePaneWnd() == this;
+}
+
+BOOL CPaneWnd::GetPageSplitState() const { return panelink::IsSplitTracking(GetPageView()); }
+
+BOOL CPaneWnd::HasSeveralAreas() const { return panelink::FrameCount(GetPageView()) > 1; }
+
+CPaneWnd* CPaneWnd::GetActivePaneOfPage() const { return panelink::ActivePane(GetPageView()); }
+
+CToolMgr* CPaneWnd::GetToolMgr() const
+{
+    if (CPageViewWnd* view = GetPageView())
+        return panelink::ToolMgrOf(view);
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetToolMgr() : nullptr;
+}
+
+CMainFrame* CPaneWnd::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(const_cast<CPaneWnd*>(this)));
+}
+
+CWnd* CPaneWnd::GetActiveChildView() const
+{
+    CMainFrame* main = GetMainFrame();
+    return main ? main->GetActiveViewWnd() : nullptr;
+}
+
+BOOL CPaneWnd::IsInActiveChildFrame(CWnd* wnd) const
+{
+    CMainFrame* main = GetMainFrame();
+    CMDIChildWnd* child = main ? main->MDIGetActive() : nullptr;
+    if (!child || !wnd || !wnd->m_hWnd)
+        return FALSE;
+    return child->m_hWnd == wnd->m_hWnd || ::IsChild(child->m_hWnd, wnd->m_hWnd);
+}
+
+BOOL CPaneWnd::GetDragCursor(HCURSOR*) const
+{
+    // The page view does not drag panes between areas yet, so there is no
+    // drag cursor to give.
+    return FALSE;
+}
+
+// ---- acting on the page ----
+
+BOOL CPaneWnd::ActivateInPage()
+{
+    CPaneFrame* frame = GetPaneFrame();
+    CPageViewWnd* view = GetPageView();
+    return frame && view && panelink::ActivateFrame(view, frame);
+}
+
+void CPaneWnd::RefreshFrameTabs()
+{
+    if (CPaneFrame* frame = GetPaneFrame())
+        frame->RefreshTabNames();
+}
+
+void CPaneWnd::SetPageModified(int level, int force, int refresh)
+{
+    if (CqvDoc* doc = GetDocument())
+        doc->SetPageModified(level, refresh, force);
+}
+
+void CPaneWnd::ShareAreaSymbol()
+{
+    CPaneFrame* active = panelink::ActiveFrame(GetPageView());
+    if (active && active->IsMultiSync())
+        active->ShareActiveSymbol();
+}
+
+void CPaneWnd::SendListToMainFrame(int, CListID*)
+{
+    // The main frame's symbol-list bars that show the list are not part of
+    // the program yet; nothing shows a pane's list outside the pane.
+}
+
+BOOL CPaneWnd::QueryCommandText(const char* text, int* result)
+{
+    int value = 0;
+    BOOL answer = TRUE;
+    if (CPaneRecord* record = GetPaneRecord())
+        answer = record->QueryCommandText(CString(text ? text : ""), value);
+    if (result)
+        *result = value;
+    return answer;
+}
+
+// ---- symbols ----
+
+CString CPaneWnd::BuildSymbolText(CStockAttr* attr, CListID* list, BOOL skipType5) const
+{
+    if (!attr)
+        return CString();
+    CString listText;
+    if (list && !(skipType5 && list->GetType() == 5))
+        listText = list->ToString();
+    return JoinSymbolAndList(attr->GetID(), listText);
+}
+
+void CPaneWnd::SetCurrentSymbol(CStockAttr* attr, CListID* list, const CString& text)
+{
+    if (!attr)
+        return;
+    const CString id = attr->GetID();
+    CString joined;
+    if (!text.IsEmpty()) {
+        joined = JoinSymbolAndList(id, list ? list->ToString() : CString());
+        if (joined.IsEmpty())
+            return;
+        NotifyPageSymbol(id, FALSE, TRUE, text, -1);
+    } else {
+        joined = BuildSymbolText(attr, list, TRUE);
+        if (joined.IsEmpty())
+            return;
+        NotifyPageSymbol(id, FALSE, TRUE, CString(), -1);
+    }
+    if (CMainFrame* main = GetMainFrame())
+        main->SetCurrentSymbolText(joined);
+}
+
+namespace {
+
+// Sends a symbol to the panes of group `syncID` in every area of the view's
+// current tab, skipping `skip1` and `skip2`: in a multi-sync area `all` sends
+// to every tab, otherwise only the area's active tab receives it. Each area's
+// tab texts are refreshed afterwards.
+void SendToGroup(CPageViewWnd* view, int syncID, const CString& text, const CPaneWnd* skip1, const CPaneWnd* skip2)
+{
+    const int count = panelink::FrameCount(view);
+    for (int i = 0; i < count; ++i) {
+        CPaneFrame* frame = panelink::FrameAt(view, i);
+        if (!frame)
+            continue;
+        const BOOL multi = frame->IsMultiSync();
+        const int active = frame->GetActiveIndex();
+        for (int t = 0; t < frame->GetPaneCount(); ++t) {
+            CPaneWnd* pane = frame->GetPaneWnd(t);
+            CPaneRecord* record = frame->GetPaneRecordAt(t);
+            if (!pane || !record || pane == skip1 || pane == skip2 || record->GetSyncID() != syncID)
+                continue;
+            if (multi || t == active)
+                pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(text.GetString()), 0);
+        }
+        if (multi)
+            frame->UpdateTabNames(TRUE);
+        else
+            frame->RefreshTabNames();
+    }
+}
+
+} // namespace
+
+void CPaneWnd::NotifyPageSymbol(const CString& id, BOOL openPage, BOOL link, const CString& text, int)
+{
+    if (id.IsEmpty())
+        return;
+    CPageViewWnd* view = GetPageView();
+    CPaneWnd* active = panelink::ActivePane(view);
+    CPaneRecord* activeRecord = active ? active->GetPaneRecord() : nullptr;
+    if (!activeRecord)
+        return;
+    // The page's own symbol rules (pages that open another page for a symbol)
+    // and the main frame's symbol entry box are not part of the program yet.
+    const CString shown = text.IsEmpty() ? id : text;
+    if (openPage || !link)
+        return;
+    if (active != this) {
+        if (!active->AcceptsSymbol(shown))
+            return;
+        active->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(shown.GetString()), 0);
+    }
+    const int group = activeRecord->GetSyncID();
+    if (group != -1)
+        SendToGroup(view, group, shown, this, active);
+}
+
+void CPaneWnd::SyncSymbol(CString text)
+{
+    CPaneFrame* frame = GetPaneFrame();
+    CPaneRecord* record = GetPaneRecord();
+    if (!frame || !record || frame->GetActivePaneWnd() != this)
+        return;
+    if (text.IsEmpty())
+        if (CModeData* data = record->GetCurrentModeData())
+            data->GetSymbol(text);
+    CPageViewWnd* view = GetPageView();
+    if (!GetPageSet() || !view || text.IsEmpty())
+        return;
+    // Sharing across the page set's other tabs ("SyncSymbol") belongs to the
+    // page view's tab handling, which does not do it yet.
+    const int group = record->GetSyncID();
+    if (group == -1)
+        return;
+    const int count = panelink::FrameCount(view);
+    for (int i = 0; i < count; ++i) {
+        CPaneFrame* area = panelink::FrameAt(view, i);
+        if (!area)
+            continue;
+        const BOOL multi = area->IsMultiSync();
+        if (multi)
+            area->SetAreaSymbolText(text);
+        const int active = area->GetActiveIndex();
+        for (int t = 0; t < area->GetPaneCount(); ++t) {
+            CPaneWnd* pane = area->GetPaneWnd(t);
+            CPaneRecord* other = area->GetPaneRecordAt(t);
+            if (!pane || !other || pane == this || other->GetSyncID() != group)
+                continue;
+            if (!multi) {
+                if (t == active)
+                    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(text.GetString()), 0);
+            } else if (t == active && pane->IsReady()) {
+                pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(text.GetString()), 0);
+            } else if (CModeData* data = other->GetCurrentModeData()) {
+                data->SetSymbol(text, TRUE, FALSE);
+            }
+        }
+        if (multi)
+            area->UpdateTabNames(TRUE);
+        else
+            area->RefreshTabNames();
+    }
+}
+
+void CPaneWnd::SyncListToGroup()
+{
+    CPaneRecord* record = GetPaneRecord();
+    CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+    if (!data)
+        return;
+    SyncListToGroupOf(record->GetSyncID(), reinterpret_cast<WPARAM>(data->GetListID(0)));
+}
+
+void CPaneWnd::SyncListToGroupOf(int syncID, WPARAM value)
+{
+    if (syncID == -1)
+        return;
+    CPageViewWnd* view = GetPageView();
+    const int count = panelink::FrameCount(view);
+    for (int i = 0; i < count; ++i) {
+        CPaneFrame* area = panelink::FrameAt(view, i);
+        CPaneWnd* pane = area ? area->GetActivePaneWnd() : nullptr;
+        CPaneRecord* record = area ? area->GetActivePaneRecord() : nullptr;
+        if (pane && record && pane != this && record->GetSyncID() == syncID)
+            pane->SendMessage(kMsgPaneSymbolList, value, 0);
+    }
+}
+
+BOOL CPaneWnd::GetSymbolAndListText(CString& out)
+{
+    CString id;
+    if (!GetSymbolID(id) || id.IsEmpty())
+        return FALSE;
+    CString list;
+    GetListIDText(list);
+    out = JoinSymbolAndList(id, list);
+    return TRUE;
+}
+
+BOOL CPaneWnd::LookUpSymbol(const char* text, int* out)
+{
+    CSymbolTableMgr* table = g_pStockMgr ? g_pStockMgr->GetSymbolTableMgr() : nullptr;
+    if (!table || !text)
+        return FALSE;
+    return table->LookUpSymbolGetInt(110, text, "", out);
+}
+
+void CPaneWnd::GetSymbolEditText(CString* out)
+{
+    // The main frame's symbol edit box is not part of the program yet.
+    if (out)
+        out->Empty();
+}
+
+// ---- menus and commands ----
+
+void CPaneWnd::AppendPanePrefMenuItem(CMenu* menu)
+{
+    CSorvikApp* app = GetSorvikApp();
+    if (!menu || !app || !app->GetEditSystemPage())
+        return;
+    CString text;
+    text.LoadString(59327);
+    menu->AppendMenu(MF_STRING, kCmdPanePreferences, text);
+}
+
+void CPaneWnd::AppendSymbolCmdMenuItem(CMenu* menu)
+{
+    if (!menu)
+        return;
+    CString text;
+    text.LoadString(6626);
+    menu->AppendMenu(MF_STRING, kCmdPaneSymbolId, text);
+}
+
+void CPaneWnd::AppendCompanionMenuItems(CMenu* menu)
+{
+    if (!menu)
+        return;
+    CString tick, chart;
+    tick.LoadString(40056);
+    chart.LoadString(40057);
+    menu->AppendMenu(MF_SEPARATOR);
+    menu->AppendMenu(MF_STRING, kCmdCompanionTick, tick);
+    menu->AppendMenu(MF_STRING, kCmdCompanionChart, chart);
+}
+
+void CPaneWnd::FilterContextMenu(CMenu* menu)
+{
+    CPageSetRecord* set = GetPageSet();
+    if (menu && !(set && set->m_nSystem))
+        menu->RemoveMenu(kCmdPanePageDefaults, MF_BYCOMMAND);
+}
+
+BOOL CPaneWnd::DispatchSymbolCommand(UINT id, CStockAttr* attr)
+{
+    if (id == kCmdPaneSymbolId)
+        return SendSymbolIdToMainFrame(attr);
+    if (CMainFrame* main = GetMainFrame())
+        main->SendMessage(WM_COMMAND, id, 0);
+    return TRUE;
+}
+
+BOOL CPaneWnd::SendSymbolIdToMainFrame(CStockAttr* attr)
+{
+    if (!attr)
+        return FALSE;
+    const CString id = attr->GetID();
+    if (id.IsEmpty())
+        return FALSE;
+    if (CFrameMgr* mgr = GetFrameMgr())
+        mgr->SendMessage(kMsgFrameMgrSymbolId, reinterpret_cast<WPARAM>(id.GetString()), 0);
+    return TRUE;
+}
+
+void CPaneWnd::PostPageCommand()
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->PostMessage(WM_COMMAND, kCmdResetSystemPages, 0);
+}
+
+BOOL CPaneWnd::OnUpdatePaneCmd(CCmdUI*) { return TRUE; }
+
+void CPaneWnd::OnSendSymbolCmd(UINT)
+{
+    // Opening the page of the pane's symbol is the main frame's symbol
+    // display, which is not part of the program yet.
+}
+
+void CPaneWnd::OnPanePreferences()
+{
+    // The pane preference dialog belongs to the page-management dialogs,
+    // which are not part of the program yet.
+}
+
+void CPaneWnd::OnResetFonts()
+{
+    if (CMainFrame* main = GetMainFrame())
+        main->PostMessage(WM_COMMAND, kCmdMainResetFonts, 0);
+}
+
+void CPaneWnd::OnCompanionCmd(UINT)
+{
+    // The companion program's bridge of the frame manager is not part of the
+    // program yet, so there is nowhere to send the symbol.
+}

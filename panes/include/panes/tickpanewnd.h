@@ -1,0 +1,168 @@
+#pragma once
+// The tick pane (mode 1): one symbol at a time, shown by up to three child
+// windows over the client area: the tick chart, the quote table and one
+// sub-mode child chosen from 49 child kinds (kind numbers are the sub-mode
+// numbers of the settings record, the tab texts 39050 + kind and the menu
+// commands 7515 + kind).
+//
+// Layouts (CTickModeData::GetLayout):
+//   1  the sub-mode child alone
+//   2  tick chart over the sub-mode child
+//   3  tick chart beside the sub-mode child
+//   4  tick chart left; quote table over the sub-mode child right
+//   5  tick chart over quote table and sub-mode child side by side
+// The positions and the split of lengths are the rules of tickpanerules.h.
+//
+// Every child reads the pane's one CStockKey, which the pane keeps in a
+// subscription pool of its own. The pane is registered for quote
+// notifications by the content pane base; each notification is passed to the
+// key, and then to every shown child with whether it concerned the symbol.
+//
+// A title strip above the children shows the symbol's caption and a compact
+// quote line (time, price with a status mark, change, change in percent,
+// volume).
+#include "pages/panewnd.h"
+#include "panes/tickpanerules.h"
+#include "win32/afxwin.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CFontRef;
+class CQVTabCtrl;
+class CStockKey;
+class CStockList;
+class CStockkeyPoolMgr;
+class CTickChildWnd;
+class CTickModeData;
+
+class CTickPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(CTickPaneWnd)
+public:
+    CTickPaneWnd();
+    ~CTickPaneWnd() override;
+
+    // ---- base operations ----
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void DrawContent(CDC* pDC, int scale) override;
+    void ApplyModeData(CModeData* modeData) override;
+    void OnPaneActivate(BOOL active) override;
+    void OnViewShow(BOOL shown) override;
+    BOOL GetSymbolID(CString& out) override;
+    CPaneWnd* AcceptsSymbol(const char* symbol) override;
+    CWnd* GetToolWnd() override;
+    void HoldRepaint(BOOL hold) override;
+    void SetSubscribed(BOOL active) override;
+    void OnFontChanged() override;
+    void OnViewActivate(BOOL shown) override;
+
+    // ---- operations of the tick pane ----
+    virtual void DrawToDC(CDC* pDC, int scale);
+    virtual BOOL IsPaintHeld();
+    // Index 1: the pane's settings record (null before it has one).
+    virtual CTickModeData* GetTickModeData(int index = 1);
+    virtual void MarkPageModified(int level);
+    virtual void ArrangeChildren(CDC* pDC, int layout);
+    // The run-time class of a child kind (1..49); null outside.
+    virtual CRuntimeClass* GetChildClass(int kind);
+    virtual BOOL CreateChildObjects();
+    virtual void SelectChildren(int layout);
+
+    CStockKey* GetStockKey() const { return m_stockKey; }
+    BOOL IsPaneReady() { return IsReady(); }
+    CTickChildWnd* GetChild(int kind) const;
+    // The child shown at a position (0..7), or null.
+    CTickChildWnd* GetChildAt(int position) const;
+    int GetPositionKind(int position) const;
+
+    void RebuildSubModeList();
+    int ResolveSubMode(int kind, int layout);
+    BOOL SetSubMode(int kind);
+    int GetAllowedKindCount() const { return static_cast<int>(m_allowedKinds.size()); }
+    // The allowed kind at i (i itself when past the end).
+    int GetAllowedKind(int i) const;
+    int FindAllowedKind(int kind) const;
+    const std::vector<UINT>& GetAllowedKinds() const { return m_allowedKinds; }
+    void UpdateTabCtrl();
+    void ShowKindAtSubModePosition(int kind);
+    void SetTabStripFlag(int value);
+    void InvalidateTabStrip();
+    // Whether the symbol is a type-16 symbol of exchange 7 without the
+    // user's real-time right for exchange 7.
+    BOOL IsRestrictedSymbol() const;
+
+    void SendToChildren(UINT message, WPARAM wParam, LPARAM lParam);
+    void SendToChildAt(int position, UINT message, WPARAM wParam, LPARAM lParam);
+
+    // ---- symbol and settings ----
+    BOOL SubscribeSymbol(BOOL cancelTool);
+    BOOL SetSymbol(const CString& text, BOOL force, BOOL always);
+    // The symbol after or before `current` in the list's ids (wrapping);
+    // the first when current is not in it; current for an empty list.
+    static CString NeighbourSymbol(const std::vector<CString>& ids, const CString& current, BOOL forward);
+    BOOL ApplySettings(CTickModeData* current, CTickModeData* edited);
+    // Binds the record's watch list (one reference held); TRUE when bound.
+    BOOL ReloadWatchList();
+    CStockList* GetWatchList() const { return m_watchList; }
+
+    // ---- title ----
+    int GetTitleHeight(CDC* pDC);
+    CRect GetTitleRect() const { return m_titleRect; }
+    void DrawTitle(CDC* pDC, const CRect& rect);
+    // Draws one item of the quote line (fields 47, 48, 52, 78, 79) at x;
+    // returns its width. With measureOnly nothing is drawn.
+    int DrawQuoteItem(CDC* pDC, CFontRef* font, int x, const CRect& line, BOOL measureOnly, int fieldId);
+    // The colours the title's price item takes for a value: back is
+    // CLR_INVALID when the text is not boxed.
+    static void GetTitlePriceColors(int value, int upLimit, int downLimit, int reference, int& textEntry,
+                                    int& backEntry);
+
+    // ---- messages ----
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* pDC);
+    void OnSize(UINT type, int cx, int cy);
+    void OnSysColorChange();
+    LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnListNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbolText(WPARAM wParam, LPARAM lParam);
+    LRESULT OnColorSchemeChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnReloadData(WPARAM wParam, LPARAM lParam);
+    LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
+    void OnTabChosen();
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    tickpane::LayoutMetrics MeasureLayout(CDC* pDC);
+    void RepaintRect(const CRect* rect);
+    void InvalidateShownChildren();
+    int SubModePosition(int layout) const;
+    void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
+
+    std::unique_ptr<CQVTabCtrl> m_tabStrip;
+    std::vector<UINT> m_allowedKinds;
+    std::vector<UINT> m_rotationKinds;
+    std::array<int, tickpane::kPositionCount> m_position{};
+    std::array<CTickChildWnd*, 50> m_children{};
+    CWnd* m_toolTarget = nullptr;
+    CStockKey* m_stockKey = nullptr;
+    CStockList* m_watchList = nullptr;
+    CString m_menuSymbol;
+    std::unique_ptr<CStockkeyPoolMgr> m_pool;
+    CString m_poolSymbol;
+    CRect m_titleRect;
+    CRect m_tabRect;
+    int m_tabStripFlag = 1;
+    bool m_rebuildingTabs = false;
+};
+
+// Whether the "TickMode" text of a symbol type and sub type holds kind 27.
+BOOL IsKind27InTickModeList(int symbolType, int subType);
+// TRUE for type 16 with sub type 2, 201, 203, 204 or 205.
+BOOL IsType16SpecialSubType(int symbolType, int subType);

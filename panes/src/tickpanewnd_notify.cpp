@@ -1,0 +1,231 @@
+// The tick pane's quote and session notifications and its pane messages.
+#include "panes/tickpanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/sorvikapp.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/qvtabctrl.h"
+#include "pages/paneframe.h"
+#include "panes/tickchildwnd.h"
+#include "panes/tickmodedata.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+
+#include <chrono>
+#include <cstring>
+
+namespace {
+
+CQVLog& PaneLog() {
+    static CQVLog log("TickPaneWnd");
+    return log;
+}
+
+// A child that takes longer than this to handle a notification is logged
+// while the performance log is on.
+constexpr long long kSlowChildMs = 50;
+
+bool LogPerformance() {
+    CSorvikApp* app = GetSorvikApp();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+// The event number and text of a relayed session event record.
+constexpr size_t kEventTypeOffset = 72;
+constexpr size_t kEventTextOffset = 76;
+
+} // namespace
+
+LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsPaneReady()) return 0;
+    CTickModeData* data = GetTickModeData(1);
+    const int kind = static_cast<int>(wParam);
+    if (kind == VDS_SYMBOL_TABLE && data) {
+        SubscribeSymbol(TRUE);
+        UpdateTabCtrl();
+        SelectChildren(data->GetLayout());
+        CClientDC dc(this);
+        ArrangeChildren(&dc, data->GetLayout());
+        RepaintRect(nullptr);
+    }
+    if (kind == VDS_GROUP && data)
+        if (CPaneFrame* frame = GetPaneFrame(); frame && frame->OnSymbolListChanged(reinterpret_cast<const void*>(lParam)))
+            data->ReloadWatchList();
+    if (!m_stockKey) return FALSE;
+    // The list stays alive while the key and the children handle a
+    // notification that may replace it.
+    CStockList* list = m_watchList;
+    if (list) list->AddRef();
+    struct ReleaseList {
+        CStockList* list;
+        ~ReleaseList() {
+            if (list) list->Release();
+        }
+    } releaseList{list};
+
+    BOOL concerns = m_stockKey->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
+    if (kind == VDS_TICK_RELOAD && lParam && !concerns) {
+        if (!data) {
+            concerns = TRUE;
+        } else {
+            const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
+            char id[sizeof(record->symbol) + 1] = {};
+            std::memcpy(id, record->symbol, sizeof(record->symbol));
+            concerns = data->GetSymbolID().CompareNoCase(id) == 0;
+        }
+    }
+    if (concerns) {
+        switch (kind) {
+        case VDS_EXCH_SYMBOL_CHANGE:
+            SubscribeSymbol(FALSE);
+            UpdateTabCtrl();
+            RepaintRect(nullptr);
+            break;
+        case VDS_QUOTE:
+            m_stockKey->UpdateQuote();
+            RepaintRect(nullptr);
+            break;
+        case VDS_QUOTE_TICK:
+        case VDS_TICK:
+        case VDS_TICK_RELOAD: {
+            const bool updated = m_stockKey->IsQuoteUpdated() || m_stockKey->IsTickUpdated(1) ||
+                                 (kind != VDS_TICK && m_stockKey->IsTickUpdated(50));
+            if (!updated) break;
+            if (!data) return concerns;
+            RepaintRect(&m_titleRect);
+            break;
+        }
+        default:
+            break;
+        }
+    }
+    if (concerns && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) ReloadWatchList();
+    const bool timed = LogPerformance();
+    for (int p = 0; p < tickpane::kPositionCount; ++p) {
+        CTickChildWnd* child = GetChildAt(p);
+        if (!child || !child->GetSafeHwnd()) continue;
+        const auto start = std::chrono::steady_clock::now();
+        child->OnVDDataNotify(wParam, lParam, concerns);
+        if (!timed) continue;
+        const long long ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+        if (ms > kSlowChildMs)
+            PaneLog().Write(QVLOG_INFO, "TickPaneWnd Child(%d) OnVDDataNotify over elapse([%d]millisecs, message=[%d])!",
+                            p, static_cast<int>(ms), kind);
+    }
+    return concerns;
+}
+
+LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsPaneReady()) return 0;
+    if (wParam == 0) {
+        SendToChildren(WM_SESSION_NOTIFY, 0, lParam);
+        return 0;
+    }
+    if (wParam != 3 || !lParam) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    int32_t event = 0;
+    std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
+    const char* text = bytes + kEventTextOffset;
+    switch (event) {
+    case 4:
+        if (m_watchList) {
+            CTickModeData* data = GetTickModeData(1);
+            const CListID before = m_watchList->GetActualID();
+            ReloadWatchList();
+            if (data && m_watchList && m_watchList->GetActualID() != before) {
+                CListID now = m_watchList->GetActualID();
+                data->SetListID(now);
+                data->ReloadWatchList();
+                MarkPageModified(1);
+            }
+        }
+        break;
+    case 15:
+        SendToChildren(kMsgPaneToolsChanged, reinterpret_cast<WPARAM>(text), 0);
+        break;
+    case 18:
+        SendToChildren(WM_SESSION_NOTIFY, 3, lParam);
+        if (std::atoi(text) == 2) UpdateTabCtrl();
+        break;
+    case 26:
+    case 32:
+        InvalidateShownChildren();
+        InvalidateRect(nullptr, TRUE);
+        break;
+    case 28:
+    case 29:
+    case 30:
+    case 39:
+        SendToChildren(WM_SESSION_NOTIFY, 3, lParam);
+        break;
+    default:
+        break;
+    }
+    return 0;
+}
+
+LRESULT CTickPaneWnd::OnSetSymbolText(WPARAM wParam, LPARAM) {
+    const CString text = wParam ? reinterpret_cast<const char*>(wParam) : "";
+    const bool listOfType5 = GetTickModeData(1) && GetTickModeData(1)->GetWatchListID().GetType() == 5;
+    if (text.IsEmpty() && !listOfType5) return 0;
+    SetSymbol(text, listOfType5 ? TRUE : FALSE, FALSE);
+    return 0;
+}
+
+LRESULT CTickPaneWnd::OnSetWatchList(WPARAM wParam, LPARAM) {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data) {
+        InvalidateRect(nullptr, TRUE);
+        return FALSE;
+    }
+    auto* id = reinterpret_cast<CListID*>(wParam);
+    if (!id || id == &data->GetWatchListID()) return FALSE;
+    data->SetListID(*id);
+    data->ReloadWatchList();
+    if (!ReloadWatchList()) return FALSE;
+    MarkPageModified(1);
+    return TRUE;
+}
+
+LRESULT CTickPaneWnd::OnForceSymbol(WPARAM wParam, LPARAM) {
+    const CString text = wParam ? reinterpret_cast<const char*>(wParam) : "";
+    if (text.IsEmpty()) return 0;
+    SetSymbol(text, TRUE, FALSE);
+    if (CTickModeData* data = GetTickModeData(1)) data->ReloadWatchList();
+    return 0;
+}
+
+LRESULT CTickPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM) {
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    if (!IsPaneReady() || !scheme) return 0;
+    for (CTickChildWnd* child : m_children)
+        if (child && child->GetSafeHwnd()) child->OnColorChanged();
+    if (m_tabStrip && m_tabStrip->GetSafeHwnd()) {
+        m_tabStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
+        m_tabStrip->InvalidateRect(nullptr, TRUE);
+    }
+    InvalidateRect(nullptr, TRUE);
+    return 0;
+}
+
+LRESULT CTickPaneWnd::OnReloadData(WPARAM, LPARAM) {
+    if (!IsPaneReady()) return 0;
+    if (m_stockKey) {
+        m_stockKey->ClearBuffer(1);
+        if (IsVisibleInPage()) {
+            m_stockKey->UpdateQuote();
+            m_stockKey->UpdateData(15);
+        }
+    }
+    if (CTickModeData* data = GetTickModeData(1)) {
+        CClientDC dc(this);
+        ArrangeChildren(&dc, data->GetLayout());
+        for (int p = 0; p < tickpane::kPositionCount; ++p)
+            if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->OnDataReload();
+    }
+    InvalidateRect(nullptr, TRUE);
+    return 0;
+}

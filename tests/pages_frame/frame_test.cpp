@@ -1,0 +1,313 @@
+// The pane frame driven by messages: tab rotation, symbols between the
+// panes of a link group and the tabs of a multi-sync area, mode switches.
+#include "frame_fixture.h"
+
+#include "common/stockmgr.h"
+#include "dizi/multidoctabctrl.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/modehidden.h"
+
+#include <cstring>
+
+using namespace panetest;
+
+namespace {
+
+constexpr int kTick = 12;   // a test pane mode
+constexpr int kOther = 13;  // another test pane mode
+
+std::vector<std::string> None() { return {}; }
+std::vector<std::string> One(const char* s) { return {s}; }
+
+} // namespace
+
+TEST_F(PageFrameTest, ThreeTabsRotateZeroOneTwoZeroAndOneTabStays)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kTick, -1}, {kOther, -1}}}, AreaSpec{{{kTick, -1}}}});
+    CPaneFrame* three = Frame(0);
+    CPaneFrame* one = Frame(1);
+    ASSERT_TRUE(three && one);
+    ASSERT_EQ(three->GetPaneCount(), 3);
+    EXPECT_EQ(three->GetActiveIndex(), 0);
+    for (int expected : {1, 2, 0}) {
+        three->SendMessage(WM_TIMER, kPaneFrameRotateTimer, 0);
+        EXPECT_EQ(three->GetActiveIndex(), expected);
+        EXPECT_EQ(three->GetTabStrip()->GetCurSel(), expected);
+        for (int t = 0; t < 3; ++t)
+            EXPECT_EQ(three->GetPaneWnd(t)->IsWindowVisible() != FALSE, t == expected) << "tab " << t;
+        EXPECT_TRUE(three->GetPaneWnd(expected)->IsReady());
+    }
+    // Command 6261 turns the tabs the same way.
+    three->SendMessage(WM_COMMAND, kCmdFrameNextTab, 0);
+    EXPECT_EQ(three->GetActiveIndex(), 1);
+
+    one->SendMessage(WM_TIMER, kPaneFrameRotateTimer, 0);
+    EXPECT_EQ(one->GetActiveIndex(), 0);
+}
+
+TEST_F(PageFrameTest, RotationTimerFollowsTheAreaSetting)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kTick, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area);
+    EXPECT_FALSE(area->IsRotating());
+    area->SetRotate(TRUE);
+    area->SetRotateTime(2);
+    area->RestartRotateTimer(TRUE);
+    EXPECT_TRUE(area->KillTimer(kPaneFrameRotateTimer)) << "the timer was running";
+    area->SetRotate(FALSE);
+    area->RestartRotateTimer(TRUE);
+    EXPECT_FALSE(area->KillTimer(kPaneFrameRotateTimer)) << "an area that does not rotate starts no timer";
+}
+
+TEST_F(PageFrameTest, SymbolReachesItsGroupAndEveryTabOfAMultiSyncArea)
+{
+    AreaSpec sender{{{kTick, 1}}};
+    AreaSpec plain{{{kTick, 1}, {kOther, 1}}};
+    AreaSpec multi{{{kTick, 1}, {kOther, 1}}, 0, true};
+    AreaSpec otherGroup{{{kTick, 2}}};
+    OpenPage({sender, plain, multi, otherGroup});
+    ASSERT_TRUE(Pane(0, 0) && Pane(1, 0) && Pane(1, 1) && Pane(2, 0) && Pane(2, 1) && Pane(3, 0));
+
+    Pane(0, 0)->SyncSymbol("2330.TW");
+
+    EXPECT_EQ(Pane(0, 0)->received, None()) << "the sender";
+    EXPECT_EQ(Pane(1, 0)->received, One("2330.TW")) << "active tab of a plain area";
+    EXPECT_EQ(Pane(1, 1)->received, None());
+    EXPECT_EQ(Data(1, 1)->symbol, "OLD11") << "a hidden tab of a plain area keeps its symbol";
+    EXPECT_EQ(Pane(2, 0)->received, One("2330.TW")) << "active tab of a multi-sync area";
+    EXPECT_EQ(Pane(2, 1)->received, None());
+    EXPECT_EQ(Data(2, 1)->symbol, "2330.TW") << "every tab of a multi-sync area takes it";
+    EXPECT_EQ(Frame(2)->GetAreaSymbolText(), "2330.TW");
+    EXPECT_EQ(Pane(3, 0)->received, None()) << "another group";
+    EXPECT_EQ(Data(3, 0)->symbol, "OLD30");
+}
+
+TEST_F(PageFrameTest, OnlyTheActiveTabOfAGroupSpreadsItsSymbol)
+{
+    OpenPage({AreaSpec{{{kTick, 1}, {kOther, 1}}}, AreaSpec{{{kTick, 1}}}, AreaSpec{{{kTick, -1}}}});
+    Pane(0, 1)->SyncSymbol("1101.TW");
+    EXPECT_EQ(Pane(1, 0)->received, None()) << "a hidden tab does not spread";
+    Pane(2, 0)->SyncSymbol("1101.TW");
+    EXPECT_EQ(Pane(1, 0)->received, None()) << "a pane without a group does not spread";
+    // An empty text spreads the pane's own symbol.
+    Pane(0, 0)->SyncSymbol("");
+    EXPECT_EQ(Pane(1, 0)->received, One("OLD00"));
+}
+
+TEST_F(PageFrameTest, PageSymbolGoesToTheActivePaneThenToItsGroup)
+{
+    OpenPage({AreaSpec{{{kTick, 4}}}, AreaSpec{{{kTick, 4}}}, AreaSpec{{{kTick, 4}, {kOther, 4}}, 0, true},
+              AreaSpec{{{kTick, -1}}}},
+             0);
+    // A symbol chosen in a pane without a group still reaches the page's
+    // active pane and, through it, the active pane's group.
+    Pane(3, 0)->NotifyPageSymbol("2454.TW", FALSE, TRUE, "", -1);
+    EXPECT_EQ(Pane(0, 0)->received, One("2454.TW"));
+    EXPECT_EQ(Pane(1, 0)->received, One("2454.TW"));
+    EXPECT_EQ(Pane(2, 0)->received, One("2454.TW"));
+    EXPECT_EQ(Pane(2, 1)->received, One("2454.TW")) << "multi-sync areas: every tab";
+    EXPECT_EQ(Pane(3, 0)->received, None()) << "the sender";
+
+    Pane(3, 0)->NotifyPageSymbol("", FALSE, TRUE, "", -1);
+    EXPECT_EQ(Pane(0, 0)->received.size(), 1u) << "an empty symbol goes nowhere";
+    EXPECT_EQ(Pane(1, 0)->received.size(), 1u);
+}
+
+TEST_F(PageFrameTest, TabsOfAMultiSyncAreaShareTheActiveSymbol)
+{
+    OpenPage({AreaSpec{{{kTick, 3}, {kOther, 3}, {kTick, 5}}, 0, true}});
+    CPaneFrame* area = Frame(0);
+    Data(0, 0)->symbol = "2603.TW";
+    Data(0, 2)->locked = TRUE;
+    area->ShareActiveSymbol();
+    EXPECT_EQ(area->GetAreaSymbolText(), "2603.TW");
+    EXPECT_EQ(Data(0, 1)->symbol, "2603.TW");
+    EXPECT_EQ(Data(0, 2)->symbol, "OLD02") << "a locked pane keeps its symbol";
+
+    // A group's symbol handed to the frame: the active ready pane by message,
+    // the other tabs of the group through their settings, other groups not.
+    area->SyncSymbolToTabs("2609.TW", FALSE, nullptr, 3);
+    EXPECT_EQ(Pane(0, 0)->received, One("2609.TW"));
+    EXPECT_EQ(Data(0, 1)->symbol, "2609.TW");
+    EXPECT_EQ(Data(0, 2)->symbol, "OLD02");
+}
+
+struct SwitchCase {
+    const char* name;
+    BOOL force;
+    bool listCarried;
+};
+
+class SwitchModeTest : public PageFrameTest, public ::testing::WithParamInterface<SwitchCase> {};
+
+TEST_P(SwitchModeTest, SwitchModeKeepsTheSymbol)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kTick, -1}}}});
+    CPaneFrame* area = Frame(0);
+    CPaneRecord* record = area->GetActivePaneRecord();
+    ASSERT_TRUE(record);
+    Data(0, 0)->symbol = "2317.TW";
+    Data(0, 0)->list.SetData(6, "mine");
+    auto* target = new CTestModeData(kOther);
+    record->AddModeData(target, kOther);
+    const HWND before = area->GetPaneWnd(0)->GetSafeHwnd();
+
+    ASSERT_TRUE(area->SwitchMode(kOther, GetParam().force));
+    EXPECT_EQ(record->GetModeNo(), kOther);
+    CPaneWnd* pane = area->GetPaneWnd(0);
+    ASSERT_TRUE(pane);
+    EXPECT_NE(pane->GetSafeHwnd(), before);
+    EXPECT_FALSE(::IsWindow(before)) << "the old window is gone";
+    EXPECT_EQ(pane->GetDlgCtrlID(), 100 + kOther);
+    EXPECT_TRUE(pane->IsReady());
+    EXPECT_TRUE(pane->IsWindowVisible());
+    EXPECT_EQ(target->symbol, "2317.TW");
+    EXPECT_EQ(target->list.GetType() == 6 && target->list.GetID() == "mine", GetParam().listCarried);
+    EXPECT_TRUE(area->GetShowModeTB());
+    EXPECT_EQ(Data(0, 1)->symbol, "OLD01") << "the other tab is untouched";
+}
+
+INSTANTIATE_TEST_SUITE_P(Force, SwitchModeTest,
+                         ::testing::Values(SwitchCase{"Kept", FALSE, true}, SwitchCase{"Forced", TRUE, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PageFrameTest, SwitchingToTheSameModeOrOneWithoutPaneChangesNothing)
+{
+    OpenPage({AreaSpec{{{kTick, -1}}}});
+    CPaneFrame* area = Frame(0);
+    CPaneWnd* pane = area->GetPaneWnd(0);
+    EXPECT_TRUE(area->SwitchMode(kTick, FALSE));
+    EXPECT_EQ(area->GetPaneWnd(0), pane);
+    // Mode 17 has settings but never a pane window.
+    EXPECT_FALSE(area->SwitchMode(17, FALSE));
+    EXPECT_EQ(area->GetPaneWnd(0), pane);
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kTick);
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+
+    // Choosing a mode through the frame's command marks the page changed.
+    area->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
+    area->SendMessage(WM_COMMAND, kCmdFrameSelectModeFirst - 1 + kOther, 0);
+    EXPECT_EQ(area->GetActivePaneRecord()->GetModeNo(), kOther);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+TEST_F(PageFrameTest, ModeMenuOffersOnlyModesWithAPaneAndChoosesOne)
+{
+    OpenPage({AreaSpec{{{kTick, -1}}}});
+    CPaneWnd* pane = Frame(0)->GetPaneWnd(0);
+    std::unique_ptr<CMenu> menu(pane->BuildModeMenu());
+    ASSERT_TRUE(menu);
+    std::vector<int> modes;
+    for (int i = 0; i < menu->GetMenuItemCount(); ++i)
+        modes.push_back(static_cast<int>(menu->GetMenuItemID(i)) - 8475);
+    menu->DestroyMenu();
+    EXPECT_NE(std::find(modes.begin(), modes.end(), kTick), modes.end());
+    EXPECT_NE(std::find(modes.begin(), modes.end(), kOther), modes.end());
+    for (int mode : modes) {
+        EXPECT_TRUE(CPaneFrame::PaneClassOf(mode)) << mode;
+        EXPECT_FALSE(IsModeHidden(mode)) << mode;
+    }
+
+    UINT offered = 0;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        ++offered;
+        return 8475 + kOther;
+    });
+    Frame(0)->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()), MAKELPARAM(10, 10));
+    EXPECT_EQ(offered, 1u);
+    EXPECT_EQ(Frame(0)->GetActivePaneRecord()->GetModeNo(), kOther);
+
+    // An area that turns its tabs offers no menu.
+    Frame(0)->SetRotate(TRUE);
+    CPaneWnd* now = Frame(0)->GetPaneWnd(0);
+    now->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(now->GetSafeHwnd()), MAKELPARAM(10, 10));
+    EXPECT_EQ(offered, 1u);
+    xtpkit::SetPopupBarResponder(nullptr);
+}
+
+TEST_F(PageFrameTest, UserListChangeRetypesTheTabsThatUseIt)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}}});
+    Data(0, 0)->list.SetData(6, "mine");
+    Data(0, 1)->list.SetData(6, "theirs");
+    Data(0, 2)->list.SetData(6, "mine");
+    struct Case {
+        int change;
+        int type;
+    };
+    for (const Case c : {Case{1, 2}, Case{3, 3}, Case{101, 7}, Case{2, 0}}) {
+        Data(0, 0)->list.SetData(6, "mine");
+        Data(0, 2)->list.SetData(6, "mine");
+        unsigned char change[2 + 5] = {};
+        const uint16_t type = static_cast<uint16_t>(c.change);
+        std::memcpy(change, &type, 2);
+        std::memcpy(change + 2, "mine", 5);
+        EXPECT_TRUE(Frame(0)->OnSymbolListChanged(change)) << c.change;
+        EXPECT_EQ(Data(0, 0)->list.GetType(), c.type) << c.change;
+        EXPECT_EQ(Data(0, 2)->list.GetType(), c.type) << c.change;
+        EXPECT_EQ(Data(0, 1)->list.GetType(), 6) << "another list";
+    }
+}
+
+TEST_F(PageFrameTest, PaneNamesAreMadeUnique)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}}}});
+    Frame(0)->GetPaneRecordAt(0)->SetPaneName("A");
+    Frame(0)->GetPaneRecordAt(1)->SetPaneName("A(1)");
+    CString out;
+    Frame(0)->MakeUniquePaneName("A", out);
+    EXPECT_EQ(out, "A(2)");
+    Frame(0)->MakeUniquePaneName("B", out);
+    EXPECT_TRUE(out.IsEmpty()) << "a free name needs no number";
+    EXPECT_TRUE(Frame(0)->IsPaneNameUsed("A(1)", FALSE));
+    EXPECT_FALSE(Frame(0)->IsPaneNameUsed("B", FALSE));
+}
+
+TEST_F(PageFrameTest, PanesAreRegisteredForNotificationsWhileTheyExist)
+{
+    ASSERT_TRUE(g_pStockMgr);
+    const int before = g_pStockMgr->GetNotifyWndCount();
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}}}, AreaSpec{{{kTick, -1}}}});
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    // A mode switch trades one registered window for another.
+    Frame(1)->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
+    ASSERT_TRUE(Frame(1)->SwitchMode(kOther, FALSE));
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before + 3);
+    doc->OnCloseDocument();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(g_pStockMgr->GetNotifyWndCount(), before);
+}
+
+TEST_F(PageFrameTest, PickingATabInTheStripActivatesItAndMarksThePage)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}}, AreaSpec{{{kTick, -1}}}}, 1);
+    CPaneFrame* area = Frame(0);
+    EXPECT_FALSE(area->IsActiveFrame());
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    area->SendMessage(CMultiDocTabCtrl::kTabSelecting, 2, 0);
+    EXPECT_EQ(area->GetActiveIndex(), 2);
+    EXPECT_TRUE(area->IsActiveFrame()) << "the picked area becomes the page's active area";
+    EXPECT_TRUE(area->GetPaneWnd(2)->IsWindowVisible());
+    EXPECT_FALSE(area->GetPaneWnd(0)->IsWindowVisible());
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+}
+
+// Writes the picture of a page of two areas, the first with three tabs, when
+// SORVIK_PANE_FRAME_PNG names a file.
+TEST_F(PageFrameTest, PictureOfAFrameWithThreeTabs)
+{
+    OpenPage({AreaSpec{{{kTick, 2}, {kOther, 2}, {kTick, 2}}, 1}, AreaSpec{{{0, 2}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area && area->GetTabStrip());
+    EXPECT_EQ(area->GetTabStrip()->GetItemCount(), 3);
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    Data(0, 1)->symbol = "2330.TW";
+    area->RefreshTabNames();
+    win32ui::PumpPendingMessages();
+    if (const char* path = std::getenv("SORVIK_PANE_FRAME_PNG")) {
+        view->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
+    }
+}

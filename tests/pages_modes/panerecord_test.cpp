@@ -1,0 +1,335 @@
+// Pane records in the page XML and "def.xml", the mode table and the rule of
+// which modes are offered.
+#include "modes_support.h"
+
+#include "app/sorvikapp.h"
+#include "pages/advmodedata.h"
+#include "pages/barmodedata.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/modeclasstable.h"
+#include "pages/modedata.h"
+#include "pages/modehidden.h"
+#include "pages/multichartmodedata.h"
+#include "pages/panerecord.h"
+#include "msxml/com.h"
+#include "qvcommon/qvcommon.h"
+#include "win32/afxcoll.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+using modes_test::ModesTest;
+
+namespace {
+
+// Reads the element into a fresh record with LoadCurrentMode.
+std::unique_ptr<CPaneRecord> LoadPane(const std::string& xml)
+{
+    auto in = modes_test::Read(xml);
+    EXPECT_TRUE(in) << xml;
+    auto pane = std::make_unique<CPaneRecord>();
+    pane->LoadCurrentMode(in->set, 116);
+    return pane;
+}
+
+std::string SavePane(const CPaneRecord& pane, bool all = false)
+{
+    auto out = modes_test::NewForWriting("<Modes Index=\"0\"/>");
+    if (all)
+        pane.SaveAllModes(out->set, 100);
+    else
+        pane.SaveCurrentMode(out->set, 116);
+    return out->set->GetXml().GetString();
+}
+
+// Answers every message box and keeps their texts.
+class MessageLog {
+public:
+    MessageLog()
+    {
+        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+            texts.push_back(box.text);
+            return IDOK;
+        });
+    }
+    ~MessageLog() { qvSetMessageResponder(previous_); }
+    std::vector<std::string> texts;
+
+private:
+    QvMessageResponder previous_;
+};
+
+} // namespace
+
+TEST_F(ModesTest, ClassTableKnowsTheBuiltModes)
+{
+    EXPECT_EQ(CModeClassTable::GetClass(-1), nullptr);
+    EXPECT_EQ(CModeClassTable::GetClass(0), nullptr);
+    EXPECT_EQ(CModeClassTable::GetClass(18), nullptr);
+    EXPECT_EQ(CModeClassTable::GetClass(2), RUNTIME_CLASS(CBarModeData));
+    EXPECT_EQ(CModeClassTable::GetClass(3), RUNTIME_CLASS(CAdvModeData));
+    EXPECT_EQ(CModeClassTable::GetClass(12), RUNTIME_CLASS(CMultiChartModeData));
+    for (int mode = 0; mode <= kMaxPaneMode; ++mode) {
+        std::unique_ptr<CModeData> data(CModeClassTable::CreateModeData(mode));
+        EXPECT_EQ(data != nullptr, CModeClassTable::GetClass(mode) != nullptr) << mode;
+        if (data) {
+            EXPECT_EQ(data->GetModeNo(), mode);
+        }
+    }
+    EXPECT_EQ(GetPaneClass(-1), nullptr);
+    EXPECT_EQ(GetPaneClass(17), nullptr);
+    EXPECT_EQ(GetPaneClass(18), nullptr);
+}
+
+TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
+{
+    const std::string panes[] = {
+        // advance/decline, with a caption and tool text that need escaping
+        "<Modes Index=\"0\"><Param Rect=\"0,0,500,400\" Mode=\"3\" SyncID=\"2\" ToolDataCommand=\"[K1]a|b\" "
+        "PaneName=\"A &amp; &lt;B> 'c' &quot;d&quot;\"/>"
+        "<Mode Index=\"3\" Init=\"1\" ShowTitle=\"0\" FontSize=\"14\" TextFontFace=\"SysText\" "
+        "DigitFontFace=\"SysDigit\" AdvID=\"12\" Type=\"1\"/></Modes>",
+        // index bar
+        "<Modes Index=\"0\"><Param Rect=\"0,0,500,30\" Mode=\"2\" SyncID=\"-1\"/>"
+        "<Mode Index=\"2\" Init=\"1\" ShowTitle=\"1\" FontSize=\"12\" TextFontFace=\"SysText\" "
+        "DigitFontFace=\"SysDigit\" BarID=\"3,4\" Select=\"4\"/></Modes>",
+        // multi-chart
+        "<Modes Index=\"0\"><Param Rect=\"0,0,800,600\" Mode=\"12\" SyncID=\"1\"/>"
+        "<Mode Index=\"12\" Init=\"1\" FontSize=\"12\" TextFontFace=\"SysText\" DigitFontFace=\"SysDigit\" "
+        "ListID=\"2,TSE||\" MarkID=\"TSE.TW\" SymbolID=\"2330.TW\" LockSymbol=\"0\" Col=\"4\" Row=\"2\" "
+        "Mark=\"1\" VolChart=\"0\" CycleMode=\"0\" CycleTime=\"3\" ScreenStart=\"0\" LineWidth=\"2\" "
+        "ShowSymbolID=\"0\"/></Modes>",
+        // a tick pane and a K-line pane: kept as read while their settings
+        // classes are not in this program
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"1\" SyncID=\"0\"/>"
+        "<Mode Index=\"1\" Init=\"1\" Symbol=\"2330.TW\" SubMode=\"1,2,3\"/></Modes>",
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"10\" SyncID=\"0\"/>"
+        "<Mode Index=\"10\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
+    };
+    for (const std::string& xml : panes) {
+        auto pane = LoadPane(xml);
+        EXPECT_EQ(SavePane(*pane), xml);
+    }
+    auto adv = LoadPane(panes[0]);
+    EXPECT_EQ(adv->GetModeNo(), 3);
+    EXPECT_EQ(adv->GetSyncID(), 2);
+    EXPECT_EQ(adv->GetRect(), CRect(0, 0, 500, 400));
+    EXPECT_STREQ(adv->GetPaneName(), "A & <B> 'c' \"d\"");
+    EXPECT_STREQ(adv->GetLoadedToolDataCommand(), "[K1]a|b");
+    auto* data = dynamic_cast<CAdvModeData*>(adv->GetCurrentModeData());
+    ASSERT_TRUE(data);
+    EXPECT_EQ(data->GetAdvID(), 12);
+    EXPECT_EQ(data->IsInit(), 1);
+    auto tick = LoadPane(panes[3]);
+    EXPECT_EQ(tick->GetModeNo(), 1);
+    EXPECT_NE(std::string(tick->GetModeXml()).find("SubMode=\"1,2,3\""), std::string::npos);
+}
+
+TEST_F(ModesTest, ModesThatCannotBeShownReadAsNone)
+{
+    struct Row {
+        int stored;
+        int shown;
+        int kept;
+    } rows[] = {
+        {18, 0, -1}, {-1, 0, -1}, {16, 0, 16}, {17, 0, 17},
+        {14, 0, 14},  // no account-query mode without an application
+        {5, 0, 5},    // no active trading service
+        {3, 3, -1},
+    };
+    for (const Row& r : rows) {
+        const std::string mode = std::to_string(r.stored);
+        const std::string xml = "<Modes Index=\"0\"><Param Rect=\"0,0,10,10\" Mode=\"" + mode +
+                                "\" SyncID=\"-1\"/><Mode Index=\"" + mode +
+                                "\" Init=\"1\" ShowTitle=\"1\" Secret=\"kept\"/></Modes>";
+        auto pane = LoadPane(xml);
+        EXPECT_EQ(pane->GetModeNo(), r.shown) << r.stored;
+        EXPECT_EQ(pane->GetKeptModeNo(), r.kept) << r.stored;
+        const std::string saved = SavePane(*pane);
+        if (r.kept >= 0) {
+            // The next save writes the mode and its settings as they were read.
+            EXPECT_EQ(saved, xml);
+            pane->SetModeNo(2);
+            EXPECT_EQ(pane->GetKeptModeNo(), -1);
+            EXPECT_EQ(SavePane(*pane).find("Secret"), std::string::npos);
+        } else if (r.shown == 0) {
+            EXPECT_NE(saved.find("Mode=\"0\""), std::string::npos) << saved;
+        }
+    }
+}
+
+TEST_F(ModesTest, BrokenPanesFailTheirRead)
+{
+    struct Row {
+        const char* name;
+        const char* xml;
+        bool message;
+    } rows[] = {
+        {"no Param", "<Modes/>", false},
+        {"no Rect", "<Modes><Param Mode=\"3\" SyncID=\"-1\"/></Modes>", false},
+        {"no Mode", "<Modes><Param Rect=\"0,0,1,1\" SyncID=\"-1\"/></Modes>", false},
+        {"no SyncID", "<Modes><Param Rect=\"0,0,1,1\" Mode=\"3\"/></Modes>", false},
+        {"bad Rect", "<Modes><Param Rect=\"wide\" Mode=\"3\" SyncID=\"-1\"/></Modes>", false},
+        {"settings refused",
+         "<Modes><Param Rect=\"0,0,1,1\" Mode=\"2\" SyncID=\"-1\"/><Mode Index=\"2\" ShowTitle=\"1\"/></Modes>", true},
+    };
+    for (const Row& r : rows) {
+        SCOPED_TRACE(r.name);
+        MessageLog messages;
+        auto in = modes_test::Read(r.xml);
+        ASSERT_TRUE(in);
+        CPaneRecord pane;
+        EXPECT_THROW(pane.LoadCurrentMode(in->set, 116), _com_error);
+        CPaneRecord quiet;
+        EXPECT_FALSE(quiet.Load(in->set, 116));
+        if (r.message) {
+            ASSERT_EQ(messages.texts.size(), 2u);
+            EXPECT_EQ(messages.texts[0], std::string(CStrUtil::LoadResourceString(35090)));
+            EXPECT_FALSE(messages.texts[0].empty());
+        } else {
+            EXPECT_TRUE(messages.texts.empty());
+        }
+    }
+    // A pane whose mode has no "Mode" element loads without settings.
+    auto bare = LoadPane("<Modes><Param Rect=\"0,0,1,1\" Mode=\"3\" SyncID=\"-1\"/></Modes>");
+    EXPECT_EQ(bare->GetModeNo(), 3);
+    EXPECT_EQ(bare->GetCurrentModeData(), nullptr);
+}
+
+TEST_F(ModesTest, CopiesOwnTheirSettings)
+{
+    auto pane = LoadPane("<Modes><Param Rect=\"0,0,1,1\" Mode=\"3\" SyncID=\"4\" ToolDataCommand=\"[K]x\"/>"
+                         "<Mode Index=\"3\" Init=\"1\" ShowTitle=\"1\" AdvID=\"5\"/></Modes>");
+    pane->SetCurrentToolId(7);
+    CPaneRecord copy(*pane);
+    CPaneRecord clone;
+    clone.CloneFrom(*pane);
+    dynamic_cast<CAdvModeData*>(pane->GetCurrentModeData())->SetAdvID(9);
+    for (const CPaneRecord* p : {&copy, &clone}) {
+        auto* data = dynamic_cast<CAdvModeData*>(p->GetCurrentModeData());
+        ASSERT_TRUE(data);
+        EXPECT_NE(data, pane->GetCurrentModeData());
+        EXPECT_EQ(data->GetAdvID(), 5);
+        EXPECT_EQ(p->GetSyncID(), 4);
+        EXPECT_EQ(p->GetCurrentToolId(), 0);
+    }
+    EXPECT_STREQ(copy.GetToolDataCommand(), "[K]x");
+    EXPECT_STREQ(clone.GetToolDataCommand(), "");
+}
+
+TEST_F(ModesTest, CommandTextAndSymbolReachTheCurrentMode)
+{
+    CPaneRecord pane;
+    pane.SetModeNo(12);
+    pane.CreateModeData(12);
+    pane.ApplyCommandText("x|2,TSE;MC,2,5", 1);
+    auto* chart = dynamic_cast<CMultiChartModeData*>(pane.GetCurrentModeData());
+    ASSERT_TRUE(chart);
+    EXPECT_EQ(chart->GetCols(), 2);
+    EXPECT_EQ(chart->GetRows(), 5);
+    EXPECT_TRUE(pane.AcceptsSymbol("ANY.XX") == FALSE);  // unknown symbols are not taken
+    int value = 5;
+    EXPECT_TRUE(pane.QueryCommandText("x", value));
+    EXPECT_EQ(value, 0);
+
+    CPaneRecord none;
+    none.ApplyCommandText("x|2,TSE;MC,2,5", 1);  // no mode: nothing happens
+    EXPECT_FALSE(none.AcceptsSymbol("2330.TW"));
+}
+
+TEST_F(ModesTest, ListReferenceIsWrittenOncePerPage)
+{
+    CPaneRecord first, second;
+    for (CPaneRecord* p : {&first, &second}) {
+        p->SetModeNo(12);
+        CListID list;
+        list.SetData(LISTTYPE_GROUP, "TSE");
+        p->CreateModeData(12)->SetListID(list);
+    }
+    CMapStringToPtr written;
+    auto a = modes_test::NewForWriting("<SymbolList Index=\"0\"/>");
+    auto b = modes_test::NewForWriting("<SymbolList Index=\"1\"/>");
+    EXPECT_FALSE(first.WriteListRef(a->set, nullptr));
+    EXPECT_TRUE(first.WriteListRef(a->set, &written));
+    EXPECT_FALSE(second.WriteListRef(b->set, &written));
+    EXPECT_EQ(a->set->GetXml(), CString("<SymbolList Index=\"0\" ListID=\"2,TSE||\"/>"));
+    EXPECT_EQ(b->set->GetXml(), CString("<SymbolList Index=\"1\"/>"));
+    CPaneRecord bar;
+    bar.SetModeNo(2);
+    bar.CreateModeData(2);
+    EXPECT_FALSE(bar.WriteListRef(b->set, &written));  // no list in the bar's settings
+    EXPECT_FALSE(bar.WriteTitleRef(b->set, &written));
+}
+
+TEST_F(ModesTest, DefaultRecordHoldsEveryMode)
+{
+    // Built-in defaults: every mode with a settings class.
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    CPaneRecord* defaults = GetDefaultPaneRecord();
+    std::vector<int> built;
+    for (int mode = 1; mode <= kMaxPaneMode; ++mode) {
+        EXPECT_EQ(defaults->GetModeData(mode) != nullptr, CModeClassTable::GetClass(mode) != nullptr) << mode;
+        if (defaults->GetModeData(mode)) {
+            built.push_back(mode);
+            defaults->GetModeData(mode)->SetInit(1);
+        }
+    }
+    ASSERT_FALSE(built.empty());
+    dynamic_cast<CAdvModeData*>(defaults->GetModeData(3))->SetAdvID(7);
+    defaults->SetModeNo(3);
+
+    // A "def.xml" with every mode: the built ones and one kept as read.
+    CString xml;
+    ASSERT_TRUE(WriteDefaultPaneRecord(xml));
+    std::string text = xml.GetString();
+    for (int mode : built)
+        EXPECT_NE(text.find("<Mode Index=\"" + std::to_string(mode) + "\" Init=\"1\""), std::string::npos) << mode;
+    const std::string tick = "<Mode Index=\"1\" Init=\"1\" SubMode=\"2\"/>";
+    if (!CModeClassTable::GetClass(1))
+        text.insert(text.find("<Mode "), tick);
+    CString withTick(text.c_str());
+    ASSERT_TRUE(ReadDefaultPaneRecord(&withTick));
+    EXPECT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 7);
+    CString again;
+    ASSERT_TRUE(WriteDefaultPaneRecord(again));
+    if (!CModeClassTable::GetClass(1)) {
+        EXPECT_NE(std::string(again).find(tick), std::string::npos) << again.GetString();
+    }
+    // Read settings are normalised (faces and sizes filled in); from then on
+    // a read and a write give the same text.
+    ASSERT_TRUE(ReadDefaultPaneRecord(&again));
+    CString third;
+    ASSERT_TRUE(WriteDefaultPaneRecord(third));
+    EXPECT_EQ(third, again);
+
+    // The current mode's element is required; the others are not.
+    std::string noCurrent = text;
+    const size_t at = noCurrent.find("<Mode Index=\"3\"");
+    noCurrent.erase(at, noCurrent.find("/>", at) + 2 - at);
+    CString broken(noCurrent.c_str());
+    ASSERT_TRUE(ReadDefaultPaneRecord(&broken));
+    EXPECT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 1);  // built-in
+    CString junk("<Page");
+    ASSERT_TRUE(ReadDefaultPaneRecord(&junk));
+    EXPECT_EQ(GetDefaultPaneRecord()->GetModeNo(), 0);
+    ReadDefaultPaneRecord(nullptr);
+}
+
+TEST_F(ModesTest, ModesOffered)
+{
+    // Account-query mode of the application: none, 1, 2 and 4.
+    for (int queryMode : {-1, 0, 1, 2, 4}) {
+        std::unique_ptr<CSorvikApp> app;
+        if (queryMode >= 0) {
+            app = std::make_unique<CSorvikApp>();
+            app->SetQueryLoginKind(queryMode);
+        }
+        for (int mode = 0; mode <= kMaxPaneMode; ++mode) {
+            bool hidden = mode == 16 || mode == 17 || mode == 5;
+            if (mode == 14)
+                hidden = queryMode != 1 && queryMode != 2;
+            EXPECT_EQ(IsModeHidden(mode) != FALSE, hidden) << "mode " << mode << " query mode " << queryMode;
+        }
+    }
+}

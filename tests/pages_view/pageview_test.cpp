@@ -1,0 +1,351 @@
+// Page view: tabs built the first time they are shown, the active area, and
+// the split layout's bar drags with their undo, refused on locked pages.
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pagesplitwnd.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/panewnd.h"
+
+#include "app/appwnd.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "common/colorset.h"
+#include "dizi/multidoctabctrl.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfTestWindows(CWnd*, CColorSet** out)
+{
+    *out = g_scheme;
+    return g_scheme ? 1 : 0;
+}
+
+// A page tab of `columns` x `rows` areas, each holding one pane without a mode.
+CPageRecord* GridTab(const char* name, int columns, int rows)
+{
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(columns * rows);
+    const int w = 1000 / columns, h = 1000 / rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < columns; ++c)
+            layout.SetPaneRect(r * columns + c, CRect(c * w + (c ? 1 : 1), r * h + 1, (c + 1) * w - 1,
+                                                      (r + 1) * h - 1));
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    page->SetName(name);
+    return page;
+}
+
+class PageViewTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(kColorSetResourceId);
+        scheme = std::make_unique<CColorSet>();
+        scheme->SelectPreset(0);  // the main frame's default
+        g_scheme = scheme.get();
+        savedHooks = GetAppWndHooks();
+        CAppWndHooks hooks = savedHooks;
+        hooks.colorSetOfWindow = &SchemeOfTestWindows;
+        SetAppWndHooks(hooks);
+        host = new CFrameWnd;  // deletes itself with its window
+        ASSERT_TRUE(host->Create(nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 840, 640)));
+    }
+    void TearDown() override
+    {
+        if (host && ::IsWindow(host->GetSafeHwnd()))
+            host->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        doc.reset();
+        SetAppWndHooks(savedHooks);
+        g_scheme = nullptr;
+    }
+
+    // Opens the page set in a document view as the program does.
+    CPageViewWnd* Open(const CPageSetRecord& set)
+    {
+        doc = std::make_unique<CqvDoc>();
+        doc->m_bAutoDelete = FALSE;
+        EXPECT_TRUE(doc->ReplaceWithPageSet(set));
+        CCreateContext ctx;
+        ctx.m_pCurrentDoc = doc.get();
+        view = new CqvView;
+        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), host,
+                                 AFX_IDW_PANE_FIRST, &ctx));
+        view->OnInitialUpdate();
+        win32ui::PumpPendingMessages();
+        return dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    }
+
+    static CRect RectOf(CWnd* wnd, CWnd* in)
+    {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        in->ScreenToClient(&r);
+        return r;
+    }
+    // The areas' rectangles in the split, as the windows stand.
+    static std::vector<CRect> Layout(CPageSplitWnd* split)
+    {
+        std::vector<CRect> out;
+        for (int i = 0; i < split->GetAreaCount(); ++i)
+            out.push_back(RectOf(split->GetAreaWnd(i), split));
+        return out;
+    }
+    // Drags the bar right of area 0 by `dx` pixels with the mouse.
+    static void Drag(CPageSplitWnd* split, int dx)
+    {
+        const CRect left = RectOf(split->GetAreaWnd(0), split);
+        const CRect right = RectOf(split->GetAreaWnd(1), split);
+        const int x = (left.right + right.left) / 2, y = left.top + 20;
+        split->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+        split->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x + dx, y));
+        split->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x + dx, y));
+    }
+
+    sorvik::test::TempHome home;
+    std::unique_ptr<CColorSet> scheme;
+    CAppWndHooks savedHooks;
+    CFrameWnd* host = nullptr;
+    CqvView* view = nullptr;
+    std::unique_ptr<CqvDoc> doc;
+};
+
+} // namespace
+
+TEST_F(PageViewTest, TabsAreBuiltTheFirstTimeTheyAreShown)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B", "C", "D"})
+        set.AddPage(-1, GridTab(name, 2, 1));
+    set.m_nActive = 1;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    ASSERT_EQ(pv->GetSplitCount(), 4);
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    const auto built = [&] {
+        std::string s;
+        for (int t = 0; t < 4; ++t)
+            s += pv->GetSplit(t)->IsBuilt() ? char('0' + pv->GetSplit(t)->GetAreaCount()) : '-';
+        return s;
+    };
+    EXPECT_EQ(built(), "-2--");
+    ASSERT_TRUE(pv->GetActiveFrame());
+    CPaneFrame* first = pv->GetFrame(0);
+    ASSERT_TRUE(first && first->GetActivePane());
+    EXPECT_TRUE(first->GetActivePane()->IsReady());
+    // The strip and its separator come first when the page shows its tabs.
+    EXPECT_EQ(pv->GetSplitRect().left, kPageTabStripWidth + kPageTabSeparator);
+    EXPECT_EQ(RectOf(pv->GetCurrentSplit(), pv).left, 28);
+
+    ASSERT_TRUE(pv->SwitchTab(1, 3));
+    EXPECT_EQ(built(), "-2-2");
+    EXPECT_EQ(doc->GetPageSet()->m_nActive, 3);
+    EXPECT_FALSE(pv->GetSplit(1)->IsWindowVisible());
+    EXPECT_TRUE(pv->GetFrame(1)->GetActivePane()->IsReady());
+    ASSERT_TRUE(pv->SwitchTab(3, 0));
+    EXPECT_EQ(built(), "22-2");
+    // Back to a tab already built: the same areas, not made again.
+    ASSERT_TRUE(pv->SwitchTab(0, 1));
+    EXPECT_EQ(pv->GetFrame(0), first);
+    EXPECT_EQ(built(), "22-2");
+    EXPECT_FALSE(pv->SwitchTab(1, 4));
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    // A click on the strip's third tab shows it.
+    CMultiDocTabCtrl* strip = pv->GetTabStrip();
+    const CPoint at = strip->GetItemRect(2).CenterPoint();
+    strip->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    strip->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(pv->GetCurrentTab(), 2);
+    EXPECT_EQ(built(), "2222");
+}
+
+TEST_F(PageViewTest, FramesByIndexAndTheActiveArea)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(pv->GetSplitRect().left, 0);  // no tab strip
+    ASSERT_EQ(pv->GetFrameCount(), 2);
+    for (int index : {-1, 2, 31, 32})
+        EXPECT_FALSE(pv->GetFrame(index)) << index;
+    CPaneFrame* second = pv->GetFrame(1);
+    ASSERT_TRUE(second);
+    EXPECT_EQ(pv->GetFrameIndex(second), 1);
+    EXPECT_EQ(pv->GetActiveFrame(), pv->GetFrame(0));
+    EXPECT_FALSE(pv->SetActiveFrame(0, FALSE));  // already active: nothing changes
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    EXPECT_TRUE(pv->ActivateFrameWindow(second));
+    EXPECT_EQ(pv->GetActiveFrame(), second);
+    EXPECT_EQ(doc->GetPageInfo()->GetActiveArea(), 1);
+    EXPECT_EQ(doc->GetModifiedLevel(), 1);
+    EXPECT_TRUE(pv->ActivatePaneFrame(pv->GetFrame(0)->GetActivePane()));
+    EXPECT_EQ(pv->GetActiveFrame(), pv->GetFrame(0));
+    // The area records know their frames.
+    EXPECT_EQ(doc->GetPageInfo()->FindAreaByFrame(second), doc->GetPageInfo()->GetArea(1));
+}
+
+TEST_F(PageViewTest, ElevenDragsThenElevenUndos)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    std::vector<std::vector<CRect>> before;
+    for (int i = 0; i < 11; ++i) {
+        before.push_back(Layout(split));
+        Drag(split, 6);
+        ASSERT_NE(Layout(split), before.back()) << "drag " << i;
+    }
+    const std::vector<CRect> last = Layout(split);
+    EXPECT_EQ(split->GetUndoDepth(), kMaxLayoutUndo);
+    // The saved page follows the layout.
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetRect(), last[0]);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    for (int u = 0; u < 10; ++u) {
+        ASSERT_TRUE(pv->CanUndoLayout());
+        split->UndoLayout();
+        EXPECT_EQ(Layout(split), before[static_cast<size_t>(10 - u)]) << "undo " << u;
+    }
+    // The layout from before the first drag was dropped with the eleventh.
+    EXPECT_FALSE(pv->CanUndoLayout());
+    const std::vector<CRect> now = Layout(split);
+    split->UndoLayout();
+    EXPECT_EQ(Layout(split), now);
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(0)->GetRect(), before[1][0]);
+}
+
+TEST_F(PageViewTest, UndoAfterANewDragForgetsTheUndoneLayout)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    const auto l0 = Layout(split);
+    Drag(split, 8);
+    const auto l1 = Layout(split);
+    Drag(split, 8);
+    split->UndoLayout();
+    EXPECT_EQ(Layout(split), l1);
+    Drag(split, -20);
+    EXPECT_NE(Layout(split), l1);
+    // The first undo gives the layout from before the third drag, the second
+    // the one from before the first: the undone second drag is gone.
+    split->UndoLayout();
+    EXPECT_EQ(Layout(split), l1);
+    split->UndoLayout();
+    EXPECT_EQ(Layout(split), l0);
+    split->UndoLayout();
+    EXPECT_EQ(Layout(split), l0);
+    EXPECT_FALSE(split->CanUndoLayout());
+}
+
+TEST_F(PageViewTest, LockedOrZoomedPageIgnoresDrags)
+{
+    struct Case {
+        const char* name;
+        int lock;
+        bool zoom;
+    } cases[] = {{"locked", 1, false}, {"zoomed", 0, true}, {"locked and zoomed", 1, true}};
+    for (const Case& c : cases) {
+        CPageSetRecord set;
+        set.AddPage(-1, GridTab("A", 2, 1));
+        set.m_nActive = 0;
+        set.m_nLock = c.lock;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv) << c.name;
+        CPageSplitWnd* split = pv->GetCurrentSplit();
+        const auto areas = Layout(split);
+        if (c.zoom) {
+            split->ZoomPane(pv->GetFrame(0), TRUE);
+            EXPECT_TRUE(split->IsZoomed());
+            EXPECT_FALSE(pv->GetFrame(1)->IsWindowVisible());
+            split->ZoomPane(pv->GetFrame(0), FALSE);  // back where it was
+            EXPECT_EQ(Layout(split), areas) << c.name;
+            split->ZoomPane(pv->GetFrame(0), TRUE);
+        }
+        const auto shown = Layout(split);
+        Drag(split, 30);
+        EXPECT_EQ(Layout(split), shown) << c.name;
+        EXPECT_FALSE(split->CanUndoLayout()) << c.name;
+        EXPECT_EQ(split->IsTracking(), 0) << c.name;
+        view->DestroyWindow();
+        doc.reset();
+    }
+}
+
+// A two-tab page split 2 x 2. With SORVIK_PAGE_PICTURE set, the view is also
+// drawn into that PNG file for a look.
+TEST_F(PageViewTest, TwoTabPageSplitTwoByTwo)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("\xE5\x8F\xB0\xE8\x82\xA1", 2, 2));        // 台股
+    set.AddPage(-1, GridTab("\xE6\x9C\x9F\xE8\xB2\xA8", 2, 2));        // 期貨
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    host->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    ASSERT_EQ(split->GetAreaCount(), 4);
+    const auto areas = Layout(split);
+    // Four quarters: two columns and two rows that meet.
+    EXPECT_EQ(areas[0].top, areas[1].top);
+    EXPECT_EQ(areas[0].left, areas[2].left);
+    EXPECT_LT(areas[0].right, areas[1].left);
+    EXPECT_LT(areas[0].bottom, areas[2].top);
+    EXPECT_EQ(pv->GetTabStrip()->GetItemCount(), 2);
+    EXPECT_EQ(pv->GetTabStripRect().Width(), kPageTabStripWidth);
+    if (const char* path = std::getenv("SORVIK_PAGE_PICTURE")) {
+        pv->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(view->GetSafeHwnd(), path));
+    }
+}
+
+TEST_F(PageViewTest, SplittingAnAreaDropsTheUndoSnapshots)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    Drag(split, 10);
+    ASSERT_TRUE(split->CanUndoLayout());
+    // The snapshot names two areas; after the split there are three.
+    auto* pane = new CPaneRecord;
+    ASSERT_TRUE(doc->GetPageInfo()->InsertArea(-1, pane));
+    ASSERT_TRUE(split->Split(1, 1, doc->GetPageInfo()->GetAreaPaneList(2)));
+    EXPECT_EQ(split->GetAreaCount(), 3);
+    EXPECT_FALSE(split->CanUndoLayout());
+    split->UndoLayout();  // nothing to undo, nothing moved to a stale rectangle
+    EXPECT_EQ(split->GetAreaCount(), 3);
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2), pane);
+    EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2)->GetRect(), RectOf(split->GetAreaWnd(2), split));
+}

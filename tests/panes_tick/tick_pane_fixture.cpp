@@ -1,0 +1,126 @@
+#include "tick_pane_fixture.h"
+
+#include "resources/ui.h"
+
+#include <cstring>
+
+namespace ticktest {
+
+IMPLEMENT_DYNCREATE(CCountingChild, CTickChildWnd)
+IMPLEMENT_DYNCREATE(CCountingTickPane, CTickPaneWnd)
+
+namespace {
+
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme) return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+} // namespace
+
+void TickPaneFixture::SetUp() {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    ASSERT_TRUE(CColorSet::LoadPresets(141));
+    scheme = new CColorSet;
+    ASSERT_TRUE(scheme->SelectPreset(0));
+    g_scheme = scheme;
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = &SchemeOfWindow;
+    SetAppWndHooks(hooks);
+
+    VDSetSimulation(kSeed, kDate);
+    VDSetClock(&clock);
+    VDSetNotifyCallback(&TickPaneFixture::Relay, this);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    VDRTConnectInfo info;
+    ASSERT_TRUE(VDRTConnect(&info));
+    VDPump();
+}
+
+void TickPaneFixture::TearDownPane() {
+    // A frame deletes itself when its window goes.
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+    else delete frame;
+    frame = nullptr;
+    pane = nullptr;
+    if (host.GetSafeHwnd()) host.DestroyWindow();
+    records.clear();
+    delete record;
+    record = nullptr;
+}
+
+void TickPaneFixture::TearDown() {
+    TearDownPane();
+    VDFini();
+    VDSetClock(nullptr);
+    VDSetNotifyCallback(nullptr, nullptr);
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = nullptr;
+    SetAppWndHooks(hooks);
+    g_scheme = nullptr;
+    scheme->Destroy();
+}
+
+CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool counting, int width, int height) {
+    host.CreateEx(0, AfxRegisterWndClass(0), "tick pane test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CRect(0, 0, width, height), nullptr, 0);
+    record = new CPaneRecord;
+    record->SetModeNo(1);
+    auto* data = new CTickModeData;
+    data->SetInit(1);
+    data->SetSymbol(symbol, TRUE, FALSE);
+    data->SetLayout(layout);
+    data->SetFontSize(14);
+    data->Normalize();
+    record->AddModeData(data, 1);
+    records.push_back(record);
+    frame = new CTestPaneFrame;
+    frame->counting = counting;
+    CRect client;
+    host.GetClientRect(&client);
+    if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {
+        ADD_FAILURE() << "the pane frame was not created";
+        if (frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        frame = nullptr;
+        return nullptr;
+    }
+    pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+    if (!pane) ADD_FAILURE() << "no tick pane in the frame (" << frame->GetPaneCount() << " panes)";
+    if (pane) {
+        // The frame lays its panes out for a page's area; here the pane takes
+        // the whole frame.
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsPaneReady()) pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+    }
+    return pane;
+}
+
+void TickPaneFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
+    auto* self = static_cast<TickPaneFixture*>(ctx);
+    if (msg != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = 0;
+    if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
+    const auto* bytes = static_cast<const unsigned char*>(rec);
+    self->relayed.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+}
+
+void TickPaneFixture::Run(int seconds) {
+    clock.Advance(static_cast<int64_t>(seconds) * 1000);
+    relayed.clear();
+    VDPump();
+    if (!pane) return;
+    for (auto& [code, bytes] : relayed)
+        pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+}
+
+} // namespace ticktest

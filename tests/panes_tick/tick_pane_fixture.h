@@ -1,0 +1,83 @@
+#pragma once
+// A tick pane in a pane frame over the simulated exchange with a test clock.
+// Quote notifications of the service are sent to the pane as the stock
+// manager relays them (message 1124, kind and record).
+#include "app/appwnd.h"
+#include "common/colorset.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/tickchildwnd.h"
+#include "panes/tickmodedata.h"
+#include "panes/tickpanewnd.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace ticktest {
+
+inline constexpr uint64_t kSeed = 20240605;
+inline constexpr int kDate = 20240605;
+
+// A child kind that counts what the pane tells it and is always available.
+class CCountingChild : public CTickChildWnd {
+    DECLARE_DYNCREATE(CCountingChild)
+public:
+    BOOL IsAvailable() override { return TRUE; }
+    void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) override {
+        ++notified;
+        if (forThisSymbol) ++concerned;
+        CTickChildWnd::OnVDDataNotify(kind, data, forThisSymbol);
+    }
+    int notified = 0;
+    int concerned = 0;
+};
+
+// A tick pane whose every kind is the counting child.
+class CCountingTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CCountingTickPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind >= 1 && kind <= tickpane::kKindCount ? RUNTIME_CLASS(CCountingChild) : nullptr;
+    }
+};
+
+class CTestPaneFrame : public CPaneFrame {
+public:
+    bool counting = false;
+    CRuntimeClass* PaneClassOf(int mode) const override {
+        if (mode == 1) return counting ? RUNTIME_CLASS(CCountingTickPane) : RUNTIME_CLASS(CTickPaneWnd);
+        return CPaneFrame::PaneClassOf(mode);
+    }
+};
+
+class TickPaneFixture : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    // Builds the frame with one tick pane on `symbol` in `layout`.
+    CTickPaneWnd* MakePane(const char* symbol, int layout, bool counting, int width = 900, int height = 560);
+    // Destroys the frame, its pane and the host window.
+    void TearDownPane();
+    // Moves the clock and sends the service's notifications to the pane.
+    void Run(int seconds);
+    static void Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle);
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CColorSet* scheme = nullptr;
+    CWnd host;
+    CTestPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CTickPaneWnd* pane = nullptr;
+    std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
+};
+
+} // namespace ticktest
