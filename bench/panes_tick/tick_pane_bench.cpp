@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+// Allocation counter: taking the notifications must not allocate.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 static std::atomic<long long> g_allocs{0};
 void* operator new(std::size_t n) {
     ++g_allocs;

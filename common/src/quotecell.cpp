@@ -25,6 +25,7 @@
 #include "zirevu/exchauth.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace {
 
@@ -486,16 +487,55 @@ CRect DrawPriceStatusMark(CRect* pTextRect, CDC* pDC, CFontRef* pFont, CColorSet
 
 // ---- bars and glyphs --------------------------------------------------------------
 
-void DrawChangeBar(CDC* pDC, CQuoteTableModel* pModel, RECT rect, COLORREF, COLORREF, int value, COLORREF) {
-    CRect bar(rect.left + 2, rect.top + 4, rect.right - 2, rect.bottom - 5);
-    // The scale is the model's largest change; without a model there is none.
-    if (!pDC || bar.IsRectEmpty() || value == QV_MISSING || !pModel) return;
+namespace {
+
+// The largest and smallest value the model keeps for a column (the change
+// ratio, field 79, and column 160). The quote-table model does not exist yet,
+// so there is no range and the scaled bars draw nothing.
+bool ModelRange(CQuoteTableModel* /*model*/, int /*column*/, int& largest, int& smallest) {
+    largest = smallest = 0;
+    return false;
 }
 
-void DrawVolumeBar(CDC* pDC, CQuoteTableModel* pModel, RECT rect, COLORREF, COLORREF, int value) {
-    CRect bar(rect.left + 2, rect.top + 4, rect.right - 2, rect.bottom - 5);
-    // The scale is the model's largest value of the column; without a model there is none.
-    if (!pDC || bar.IsRectEmpty() || value == 0 || value == QV_MISSING || !pModel) return;
+// "+" or "-" at the right of a bar whose value lies beyond the scale.
+void DrawOverflowMark(CDC* dc, const CRect& bar, const char* mark) {
+    CRect r = bar;
+    dc->DrawText(mark, -1, &r, DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+}
+
+} // namespace
+
+void DrawChangeBar(CDC* pDC, CQuoteTableModel* pModel, RECT rect, COLORREF rise, COLORREF fall, int value,
+                   COLORREF background) {
+    const CRect bar(rect.left + 2, rect.top + 4, rect.right - 2, rect.bottom - 5);
+    int largest = 0, smallest = 0;
+    if (!pDC || bar.IsRectEmpty() || value == QV_MISSING || !ModelRange(pModel, FID_CHANGE_RATIO, largest, smallest))
+        return;
+    const double scale = std::max(std::abs(static_cast<double>(largest)), std::abs(static_cast<double>(smallest)));
+    pDC->FillSolidRect(&bar, background);
+    if (scale <= 0) return;
+    if (value > 0 && value <= scale) {
+        const int w = static_cast<int>(bar.Width() * (value / scale));
+        pDC->FillSolidRect(bar.left, bar.top, w, bar.Height(), rise);
+    } else if (value < 0 && smallest < 0 && value >= smallest) {
+        const int w = static_cast<int>(bar.Width() * (-static_cast<double>(value) / scale));
+        pDC->FillSolidRect(bar.left, bar.top, w, bar.Height(), fall);
+    }
+    if (value < smallest) DrawOverflowMark(pDC, bar, "-");
+    else if (value > scale) DrawOverflowMark(pDC, bar, "+");
+}
+
+void DrawVolumeBar(CDC* pDC, CQuoteTableModel* pModel, RECT rect, COLORREF barColour, COLORREF, int value) {
+    if (!pDC || CRect(rect).IsRectEmpty() || value == 0) return;
+    const CRect bar(rect.left + 2, rect.top + 4, rect.right - 2, rect.bottom - 5);
+    int largest = 0, smallest = 0;
+    if (bar.IsRectEmpty() || value == QV_MISSING || !ModelRange(pModel, FID_VOLUME_RATIO, largest, smallest)) return;
+    int width = bar.Width();
+    if (value >= smallest && value <= largest && largest > 0)
+        width = static_cast<int>(bar.Width() * (static_cast<double>(value) / largest));
+    pDC->FillSolidRect(bar.left, bar.top, width, bar.Height(), barColour);
+    if (value < smallest) DrawOverflowMark(pDC, bar, "-");
+    else if (value > largest) DrawOverflowMark(pDC, bar, "+");
 }
 
 void DrawProportionBar(CDC* pDC, RECT rect, COLORREF left, double leftPercent, COLORREF right, double rightPercent,

@@ -226,6 +226,10 @@ BOOL CPageViewWnd::CreateAreas(CPageSplitWnd* split, CPageRecord* page)
     const CRect rc = GetSplitRect();
     split->SetWindowPos(nullptr, rc.left, rc.top, rc.Width(), rc.Height(), SWP_NOZORDER | SWP_NOACTIVATE);
     if (!split->CreatePanes(layout, infos, RUNTIME_CLASS(CPaneFrame))) {
+        // The areas made before the failing one go too: a later attempt
+        // starts from an empty split.
+        split->DestroyAreaWindows();
+        split->m_nAreaCount = 0;
         PageLog().Write(8, "CPageViewWnd: areas of a page tab not created");
         return FALSE;
     }

@@ -167,7 +167,26 @@ void CTickChildWnd::Repaint() {
         SetPaneRepaintPending(TRUE);
         return;
     }
-    InvalidateRect(nullptr, TRUE);
+    InvalidateUnlessPending(this, nullptr);
+}
+
+void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect) {
+    if (!wnd || !wnd->GetSafeHwnd()) return;
+    CRect want;
+    if (rect)
+        want = *rect;
+    else
+        wnd->GetClientRect(&want);
+    if (want.IsRectEmpty()) return;
+    // The pane and its children invalidate either a whole window or its
+    // title strip, so the pending region's bounds tell whether it is covered.
+    CRect pending;
+    if (wnd->GetUpdateRect(&pending, FALSE)) {
+        CRect both;
+        both.UnionRect(&pending, &want);
+        if (both == pending) return;
+    }
+    wnd->InvalidateRect(&want, TRUE);
 }
 
 // ---- helpers ----
@@ -282,11 +301,7 @@ int CTickChildWnd::GetQuoteAreaHeight(CDC* pDC) {
         const int d = GetLineHeight(pDC, 1, FALSE, TRUE);
         if (n == -1) return 5 + (e + a) * c;
         if (n == 0) return 5 + (e + b) * c;
-        if (n == 1) {
-            CString special;
-            special.LoadString(60085);
-            return 5 + (key->GetID() == special ? (e + a) * c : (e + a + 1) * c);
-        }
+        if (n == 1) return 5 + (e + a + 1) * c;
         return 5 + d * n + (m + e + a) * c;
     }
     case 2: return 15 * c + 5;

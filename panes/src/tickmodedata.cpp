@@ -66,10 +66,15 @@ CFontSet& CTickModeData::FontSet() {
     return *m_fontSet;
 }
 
-CFontRef* CTickModeData::GetFont(int kind) { return FontSet().GetFont(kind); }
-CFontRef* CTickModeData::GetFontUncached(int kind) { return FontSet().GetFontUncached(kind); }
-CFontRef* CTickModeData::GetSmallerFont(int kind) { return FontSet().GetSmallerFont(1, kind); }
-CFontRef* CTickModeData::GetLargerFont(int kind) { return FontSet().GetLargerFont(1, kind); }
+// A kind whose face the record leaves empty takes the edition's default face.
+BOOL CTickModeData::UsesDefaultFace(int kind) const {
+    return (kind == 0 ? GetTextFontFace() : GetDigitFontFace()).IsEmpty() ? TRUE : FALSE;
+}
+
+CFontRef* CTickModeData::GetFont(int kind) { return FontSet().GetFont(kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetFontUncached(int kind) { return FontSet().GetFontUncached(kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetSmallerFont(int kind) { return FontSet().GetSmallerFont(1, kind, UsesDefaultFace(kind)); }
+CFontRef* CTickModeData::GetLargerFont(int kind) { return FontSet().GetLargerFont(1, kind, UsesDefaultFace(kind)); }
 
 CTickModeData::CTickModeData(const CTickModeData& other) : CTickModeData() {
     Assign(other);
@@ -144,6 +149,7 @@ void CTickModeData::CopyOwn(const CTickModeData& o) {
     m_openBAMarket = o.m_openBAMarket;
     m_stockSimBtnState = o.m_stockSimBtnState;
     m_htType = o.m_htType;
+    m_syncTradeBar = o.m_syncTradeBar;
 }
 
 void CTickModeData::CopyFrom(const CModeData& other) {
@@ -279,8 +285,7 @@ void CTickModeData::Normalize() {
         SetListID(empty);
     }
     if (m_watchListId.GetType() == 5) return;
-    // An empty symbol stays empty here; the pane takes the watch list's
-    // first symbol when it subscribes.
+    if (m_symbolId.IsEmpty() && g_pStockMgr) g_pStockMgr->GetValidSymbolID(m_symbolId, GetListID(1));
     if (g_pStockMgr && g_pStockMgr->GetSymbolListMgr())
         CQVSymbolListMgr::ReplaceSymbolListExchID(m_symbolId, "TE", "TW");
     if (!IsValidTickFrequency(m_freqType)) m_freqType = 8;
@@ -380,6 +385,7 @@ BOOL CTickModeData::Save(IAttrSet* set, int) {
         if (m_showPriceDiff != 0) h.SetAttr("ShowPriceDiff", m_showPriceDiff);
         if (m_showMaxMinuteVol != 0) h.SetAttr("ShowMaxMinuteVol", m_showMaxMinuteVol);
         if (!m_htmlSetting.IsEmpty()) h.SetAttr("HtmlSetting", m_htmlSetting);
+        if (m_syncTradeBar != 0) h.SetAttr("SyncTradeBar", m_syncTradeBar);
         if (m_latestAtTop != 0) h.SetAttr("LatestAtTop", m_latestAtTop);
         if (m_baMarket != 1) h.SetAttr("BAMarket", m_baMarket);
         if (m_preMarketSim != 1) h.SetAttr("PreMarketSim", m_preMarketSim);
@@ -474,10 +480,7 @@ BOOL CTickModeData::Load(IAttrSet* set, int version) {
         h.GetOptionalAttr("ShowPriceDiff", m_showPriceDiff, 0);
         h.GetOptionalAttr("ShowMaxMinuteVol", m_showMaxMinuteVol, 0);
         h.GetOptionalAttr("HtmlSetting", m_htmlSetting, "");
-        // The trade-bar link of the base is not a field of this record: the
-        // attribute is read for compatibility and not kept.
-        int syncTradeBar = 0;
-        h.GetOptionalAttr("SyncTradeBar", syncTradeBar, 0);
+        h.GetOptionalAttr("SyncTradeBar", m_syncTradeBar, 0);
         h.GetOptionalAttr("LatestAtTop", m_latestAtTop, 0);
         h.GetOptionalAttr("BAMarket", m_baMarket, 1);
         h.GetOptionalAttr("PreMarketSim", m_preMarketSim, 1);

@@ -339,7 +339,8 @@ void CTickPaneWnd::SendToChildAt(int position, UINT message, WPARAM wParam, LPAR
 
 void CTickPaneWnd::InvalidateShownChildren() {
     for (int p = 0; p < tickpane::kPositionCount; ++p)
-        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd()) child->InvalidateRect(nullptr, TRUE);
+        if (CTickChildWnd* child = GetChildAt(p); child && child->GetSafeHwnd())
+            CTickChildWnd::InvalidateUnlessPending(child, nullptr);
 }
 
 BOOL CTickPaneWnd::IsPaintHeld() { return GetPageSplitState() || IsHoldingRepaint(); }
@@ -350,7 +351,7 @@ void CTickPaneWnd::RepaintRect(const CRect* rect) {
         SetRepaintPending(TRUE);
         return;
     }
-    InvalidateRect(rect, TRUE);
+    CTickChildWnd::InvalidateUnlessPending(this, rect);
 }
 
 void CTickPaneWnd::HoldRepaint(BOOL hold) {

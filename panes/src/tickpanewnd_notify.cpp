@@ -40,8 +40,11 @@ constexpr size_t kEventTextOffset = 76;
 
 LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsPaneReady()) return 0;
-    CTickModeData* data = GetTickModeData(1);
     const int kind = static_cast<int>(wParam);
+    // The settings record is looked up only where a notification needs it:
+    // most notifications concern another pane's symbol.
+    CTickModeData* data = nullptr;
+    if (kind == VDS_SYMBOL_TABLE || kind == VDS_GROUP) data = GetTickModeData(1);
     if (kind == VDS_SYMBOL_TABLE && data) {
         SubscribeSymbol(TRUE);
         UpdateTabCtrl();
@@ -67,6 +70,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
 
     BOOL concerns = m_stockKey->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (kind == VDS_TICK_RELOAD && lParam && !concerns) {
+        data = GetTickModeData(1);
         if (!data) {
             concerns = TRUE;
         } else {
@@ -93,7 +97,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             const bool updated = m_stockKey->IsQuoteUpdated() || m_stockKey->IsTickUpdated(1) ||
                                  (kind != VDS_TICK && m_stockKey->IsTickUpdated(50));
             if (!updated) break;
-            if (!data) return concerns;
+            if (!GetTickModeData(1)) return concerns;
             RepaintRect(&m_titleRect);
             break;
         }
@@ -106,9 +110,12 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     for (int p = 0; p < tickpane::kPositionCount; ++p) {
         CTickChildWnd* child = GetChildAt(p);
         if (!child || !child->GetSafeHwnd()) continue;
+        if (!timed) {
+            child->OnVDDataNotify(wParam, lParam, concerns);
+            continue;
+        }
         const auto start = std::chrono::steady_clock::now();
         child->OnVDDataNotify(wParam, lParam, concerns);
-        if (!timed) continue;
         const long long ms =
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (ms > kSlowChildMs)

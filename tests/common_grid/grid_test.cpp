@@ -67,6 +67,21 @@ TEST_F(GridTest, ScrollingMovesTheFirstScrollableColumn) {
     EXPECT_EQ(r.right, 200);
     ASSERT_TRUE(grid.GetColumnRect(2, &r));
     EXPECT_EQ(CRect(r), CRect(120, 0, 140, kHeader));   // cut at the left by the fixed columns
+    // Widening keeps the cut column as it is and lays the next ones after it.
+    grid.MoveWindow(0, 0, 260, 200);
+    EXPECT_EQ(grid.GetLayoutMode(), GRID_LAYOUT_LEFT_KEEP);
+    ASSERT_TRUE(grid.GetColumnRect(2, &r));
+    EXPECT_EQ(CRect(r), CRect(120, 0, 140, kHeader));
+    ASSERT_TRUE(grid.GetColumnRect(3, &r));
+    EXPECT_EQ(CRect(r), CRect(140, 0, 200, kHeader));
+    ASSERT_TRUE(grid.GetColumnRect(4, &r));
+    EXPECT_EQ(CRect(r), CRect(200, 0, 260, kHeader));
+    // The previous-column scroll shows the cut column whole again.
+    grid.SetLayoutMode(GRID_LAYOUT_LEFT);
+    EXPECT_TRUE(grid.ScrollColumn(GRID_SCROLL_PREV));
+    EXPECT_EQ(grid.GetScrollColumn(), 2);
+    ASSERT_TRUE(grid.GetColumnRect(2, &r));
+    EXPECT_EQ(CRect(r), CRect(120, 0, 180, kHeader));
     grid.SetScrollColumn(1);
     EXPECT_FALSE(grid.ScrollColumn(GRID_SCROLL_PREV));
 }

@@ -35,22 +35,26 @@ public:
         sorvik::res::InstallResourceLoaders();
         VDSetSimulation(kDate, kDate);
         VDSetClock(&clock);
+        failure = "quote service";
         if (!VDInit(nullptr, "", "", "") || !VDInitData("", "test", "TW")) return;
         VDRTConnectInfo info;
         if (!VDRTConnect(&info)) return;
         VDPump();
         mgr = new CStockMgr;
         mgr->SetUserDataFolder(folder.c_str());
+        failure = "stock manager";
         if (!mgr->Init()) return;
         g_pStockMgr = mgr;
         CColorSet::LoadPresets(kColorSetResourceId);
         scheme.SelectPreset(0);
         fonts.Init();
+        failure = "fonts";
         if (!fonts.GetFont(FONT_TEXT, "", 16, &textFont) || !fonts.GetFont(FONT_DIGIT, "", 16, &digitFont)) return;
         textFont->AddRef();
         digitFont->AddRef();
         SymbolInfo* records = nullptr;
         int count = 0;
+        failure = "symbols";
         if (!mgr->GetSymbolListMgr()->GetSymbolInfos(1, 1, &records, &count)) return;
         for (int i = 0; i < count && static_cast<int>(keys.size()) < kSymbols; ++i) {
             auto key = std::make_unique<CStockKey>();
@@ -66,6 +70,7 @@ public:
         }
         for (auto& key : keys) key->UpdateQuote();
         ok = static_cast<int>(keys.size()) == kSymbols;
+        failure = ok ? "" : "keys";
     }
     ~QuoteMarket() {
         keys.clear();
@@ -106,6 +111,7 @@ public:
     }
 
     bool ok = false;
+    const char* failure = "";   // the step that failed
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
     CStockMgr* mgr = nullptr;
     CColorSet scheme;

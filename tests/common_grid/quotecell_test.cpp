@@ -3,6 +3,7 @@
 // the text; and, with SORVIK_PICS_DIR set, a picture of a quote grid of 20
 // symbols for a person to look at.
 #include "app/framemgr.h"
+#include "common/stocklist.h"
 #include "quote_market.h"
 #include "ridaravir/drawfunc.h"
 #include "test_home.h"
@@ -11,6 +12,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
+#include <sstream>
+#include <algorithm>
 #include <filesystem>
 
 using namespace quotemarket;
@@ -31,7 +35,7 @@ protected:
         home = nullptr;
     }
     void SetUp() override {
-        ASSERT_TRUE(market->ok);
+        ASSERT_TRUE(market->ok) << market->failure;
         dc = mem.GetDC(200, 40);
         ASSERT_NE(dc, nullptr);
     }
@@ -117,6 +121,39 @@ TEST_F(QuoteCellTest, LimitPricesAreDrawnOnTheirBackgrounds) {
         // The painter leaves the DC as it found it.
         EXPECT_EQ(dc->GetBkMode(), TRANSPARENT) << c.field;
     }
+}
+
+TEST_F(QuoteCellTest, ListVariantShowsCodesAndTakesTheColourOverride) {
+    std::vector<SymbolInfo> records(2);
+    for (int i = 0; i < 2; ++i) {
+        records[static_cast<size_t>(i)].exchId = 1;
+        std::strncpy(records[static_cast<size_t>(i)].id, market->ids[static_cast<size_t>(i)].GetString(), 19);
+    }
+    auto* list = new CStockList;
+    ASSERT_TRUE(list->SetItemsFromRecords(records.data(), 2));
+    const CRect cell(0, 0, 120, 20);
+    auto paint = [&](int row, int field, int override, CString* text) {
+        dc->FillSolidRect(&cell, Colour(CLR_BACKGROUND));
+        dc->SetBkMode(TRANSPARENT);
+        QuoteCellPaintAlt c;
+        static_cast<QuoteCellPaint&>(c) = market->Cell(dc, row, field, cell, text);
+        c.pRowIds = nullptr;
+        c.pRowList = list;
+        c.nColorOverride = override;
+        DrawQuoteFieldCellAlt(c);
+    };
+    CString code;
+    paint(1, FID_CODE, -1, &code);
+    CString expected = market->ids[1];
+    expected = expected.Left(expected.ReverseFind('.'));
+    EXPECT_EQ(std::string(code), std::string(expected));
+    // The volume is drawn flat, or in the override's colour.
+    paint(0, FID_TOTAL_VOLUME, CLR_RISE, nullptr);
+    int rise = 0;
+    for (int x = 0; x < cell.right; ++x)
+        for (int y = 0; y < cell.bottom; ++y) rise += dc->GetPixel(x, y) == Colour(CLR_RISE);
+    EXPECT_GT(rise, 0);
+    list->Release();
 }
 
 TEST_F(QuoteCellTest, NothingIsDrawnWithoutDcOrFont) {
@@ -213,6 +250,32 @@ TEST_F(QuoteCellTest, ExtendedAttributeItemsOnce) {
     CStringArray items;
     GetExtAttrList(nullptr, &items);
     EXPECT_EQ(items.GetSize(), 0);
+    // A sector index lists its members.
+    SymbolInfo* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(market->mgr->GetSymbolListMgr()->GetSymbolInfos(1, 3, &records, &count));
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) ids.emplace_back(records[i].id);
+    delete[] records;
+    bool checked = false;
+    for (const std::string& id : ids) {
+        CStockKey key;
+        CString raw;
+        if (!key.Setup(id.c_str()) || !key.GetExtAttrField(12, "V1", raw) || raw.IsEmpty()) continue;
+        std::vector<std::string> expected;
+        std::stringstream in(raw.GetString());
+        for (std::string item; std::getline(in, item, ',');)
+            if (!item.empty() && std::find(expected.begin(), expected.end(), item) == expected.end())
+                expected.push_back(item);
+        items.RemoveAll();
+        GetExtAttrList(&key, &items);
+        std::vector<std::string> got;
+        for (INT_PTR i = 0; i < items.GetSize(); ++i) got.emplace_back(items[i]);
+        EXPECT_EQ(got, expected) << id;
+        checked = true;
+        break;
+    }
+    EXPECT_TRUE(checked);
 }
 
 // With SORVIK_PICS_DIR set: the quote grid of 20 symbols as a PNG.

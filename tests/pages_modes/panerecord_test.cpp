@@ -100,10 +100,10 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
         "ListID=\"2,TSE||\" MarkID=\"TSE.TW\" SymbolID=\"2330.TW\" LockSymbol=\"0\" Col=\"4\" Row=\"2\" "
         "Mark=\"1\" VolChart=\"0\" CycleMode=\"0\" CycleTime=\"3\" ScreenStart=\"0\" LineWidth=\"2\" "
         "ShowSymbolID=\"0\"/></Modes>",
-        // a tick pane and a K-line pane: kept as read while their settings
-        // classes are not in this program
-        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"1\" SyncID=\"0\"/>"
-        "<Mode Index=\"1\" Init=\"1\" Symbol=\"2330.TW\" SubMode=\"1,2,3\"/></Modes>",
+        // a quote-list pane and a K-line pane: kept as read while their
+        // settings classes are not in this program
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"4\" SyncID=\"0\"/>"
+        "<Mode Index=\"4\" Init=\"1\" Symbol=\"2330.TW\" Title=\"T1\"/></Modes>",
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"10\" SyncID=\"0\"/>"
         "<Mode Index=\"10\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
     };
@@ -121,9 +121,11 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
     ASSERT_TRUE(data);
     EXPECT_EQ(data->GetAdvID(), 12);
     EXPECT_EQ(data->IsInit(), 1);
-    auto tick = LoadPane(panes[3]);
-    EXPECT_EQ(tick->GetModeNo(), 1);
-    EXPECT_NE(std::string(tick->GetModeXml()).find("SubMode=\"1,2,3\""), std::string::npos);
+    auto quote = LoadPane(panes[3]);
+    EXPECT_EQ(quote->GetModeNo(), 4);
+    if (!CModeClassTable::GetClass(4)) {
+        EXPECT_NE(std::string(quote->GetModeXml()).find("Title=\"T1\""), std::string::npos);
+    }
 }
 
 TEST_F(ModesTest, ModesThatCannotBeShownReadAsNone)
@@ -285,17 +287,20 @@ TEST_F(ModesTest, DefaultRecordHoldsEveryMode)
     std::string text = xml.GetString();
     for (int mode : built)
         EXPECT_NE(text.find("<Mode Index=\"" + std::to_string(mode) + "\" Init=\"1\""), std::string::npos) << mode;
-    const std::string tick = "<Mode Index=\"1\" Init=\"1\" SubMode=\"2\"/>";
-    if (!CModeClassTable::GetClass(1))
-        text.insert(text.find("<Mode "), tick);
+    // A mode whose settings class is not in the program keeps its element.
+    int rawMode = 0;
+    for (int mode = 1; mode <= kMaxPaneMode && !rawMode; ++mode)
+        if (!CModeClassTable::GetClass(mode) && !IsModeHidden(mode))
+            rawMode = mode;
+    ASSERT_NE(rawMode, 0);
+    const std::string kept = "<Mode Index=\"" + std::to_string(rawMode) + "\" Init=\"1\" Title=\"T1\"/>";
+    text.insert(text.find("<Mode "), kept);
     CString withTick(text.c_str());
     ASSERT_TRUE(ReadDefaultPaneRecord(&withTick));
     EXPECT_EQ(dynamic_cast<CAdvModeData*>(GetDefaultPaneRecord()->GetModeData(3))->GetAdvID(), 7);
     CString again;
     ASSERT_TRUE(WriteDefaultPaneRecord(again));
-    if (!CModeClassTable::GetClass(1)) {
-        EXPECT_NE(std::string(again).find(tick), std::string::npos) << again.GetString();
-    }
+    EXPECT_NE(std::string(again).find(kept), std::string::npos) << again.GetString();
     // Read settings are normalised (faces and sizes filled in); from then on
     // a read and a write give the same text.
     ASSERT_TRUE(ReadDefaultPaneRecord(&again));

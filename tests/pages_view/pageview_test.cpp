@@ -349,3 +349,42 @@ TEST_F(PageViewTest, SplittingAnAreaDropsTheUndoSnapshots)
     EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2), pane);
     EXPECT_EQ(doc->GetPageInfo()->GetActivePaneRecord(2)->GetRect(), RectOf(split->GetAreaWnd(2), split));
 }
+
+TEST_F(PageViewTest, TabKeysCycleTheAreasUnlessOneIsZoomed)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 2));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    const auto press = [&](UINT key) {
+        MSG msg{pv->GetSafeHwnd(), WM_KEYDOWN, key, 0, 0, {0, 0}};
+        return pv->PreTranslateMessage(&msg);
+    };
+    std::string visited;
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_TRUE(press(VK_TAB));
+        visited += char('0' + pv->GetFrameIndex(pv->GetActiveFrame()));
+    }
+    EXPECT_EQ(visited, "12301");  // forward, wrapping after the last area
+    pv->GetCurrentSplit()->ZoomPane(pv->GetActiveFrame(), TRUE);
+    EXPECT_FALSE(press(VK_TAB));
+    EXPECT_EQ(pv->GetFrameIndex(pv->GetActiveFrame()), 1);
+}
+
+TEST_F(PageViewTest, AnAreaThatCannotBeMadeLeavesTheTabUnbuilt)
+{
+    // Mode 17 has no pane window: its area's frame is refused, and with it
+    // the tab; the areas made before it go too.
+    CPageSetRecord set;
+    CPageRecord* tab = GridTab("A", 2, 1);
+    tab->GetActivePaneRecord(1)->SetModeNo(17);
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_FALSE(pv->GetCurrentSplit()->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 0);
+    EXPECT_FALSE(pv->GetActiveFrame());
+    EXPECT_FALSE(pv->GetFrame(0));
+}

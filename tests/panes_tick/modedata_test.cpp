@@ -78,6 +78,7 @@ TEST(TickModeData, RoundTripKeepsTheStoredSettings) {
     data.SetRotatePaneIDs(ids);
     data.SetGridSortState(2, 1, 19);
     data.SetHtmlSetting("a<b & 'c' \"d\"");
+    data.SetSyncTradeBar(1);
     const CString xml = SaveToXml(data);
 
     XmlSet r(xml, FALSE);
@@ -97,6 +98,7 @@ TEST(TickModeData, RoundTripKeepsTheStoredSettings) {
     EXPECT_EQ(column, 2);
     EXPECT_EQ(state, 1);
     EXPECT_EQ(back.GetHtmlSetting(), "a<b & 'c' \"d\"");
+    EXPECT_EQ(back.GetSyncTradeBar(), 1) << "the trade-bar link survives a save";
 }
 
 TEST(TickModeData, LoadVersionRulesAndRangedGetters) {

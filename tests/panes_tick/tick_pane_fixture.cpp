@@ -48,6 +48,7 @@ void TickPaneFixture::TearDownPane() {
     else delete frame;
     frame = nullptr;
     pane = nullptr;
+    CPaneFrame::SetPaneClassOf(1, nullptr);
     if (host.GetSafeHwnd()) host.DestroyWindow();
     records.clear();
     delete record;
@@ -78,8 +79,8 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
     data->Normalize();
     record->AddModeData(data, 1);
     records.push_back(record);
-    frame = new CTestPaneFrame;
-    frame->counting = counting;
+    CPaneFrame::SetPaneClassOf(1, counting ? RUNTIME_CLASS(CCountingTickPane) : nullptr);
+    frame = new CPaneFrame;
     CRect client;
     host.GetClientRect(&client);
     if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records)) {

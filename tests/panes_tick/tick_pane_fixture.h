@@ -48,15 +48,6 @@ public:
     }
 };
 
-class CTestPaneFrame : public CPaneFrame {
-public:
-    bool counting = false;
-    CRuntimeClass* PaneClassOf(int mode) const override {
-        if (mode == 1) return counting ? RUNTIME_CLASS(CCountingTickPane) : RUNTIME_CLASS(CTickPaneWnd);
-        return CPaneFrame::PaneClassOf(mode);
-    }
-};
-
 class TickPaneFixture : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -73,7 +64,7 @@ protected:
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
     CColorSet* scheme = nullptr;
     CWnd host;
-    CTestPaneFrame* frame = nullptr;
+    CPaneFrame* frame = nullptr;
     CPaneRecord* record = nullptr;
     CPaneRecordList records;
     CTickPaneWnd* pane = nullptr;

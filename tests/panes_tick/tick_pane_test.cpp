@@ -161,3 +161,92 @@ TEST_F(TickPane, Pictures) {
 }
 
 } // namespace
+
+namespace {
+
+// Two seconds after the open.
+class TradeSide : public TickPaneFixture {
+protected:
+    TradeSide() { clock.Set(sim::ExchangeMs(kDate, 9 * 3600 + 2)); }
+};
+
+TEST_F(TradeSide, FewerTicksThanMinutesCountEveryTick) {
+    CStockKey key("1101.TW");
+    ASSERT_TRUE(key.IsBound());
+    VDPump();
+    const int count = key.GetTickCurrentIndex(1);
+    ASSERT_GT(count, 0);
+    ASSERT_LT(count, 15) << "fewer ticks than the minutes asked for ";
+    int expected1 = 0, expected2 = 0;
+    for (int i = 0; i < count; ++i) {
+        CString side;
+        key.GetTickFieldString(1, i, 53, side);
+        (side == "1" ? expected1 : expected2) += key.GetTickField(1, i, 51);
+    }
+    int side1 = -1, side2 = -1;
+    CTickChildWnd::GetTradeSideVolumesInMinutes(&key, 15, side1, side2);
+    EXPECT_EQ(side1, expected1);
+    EXPECT_EQ(side2, expected2);
+
+    std::vector<int> stats;
+    ASSERT_TRUE(CTickChildWnd::GetTradeSideStats(&key, &stats));
+    ASSERT_EQ(stats.size(), 4u);
+    EXPECT_EQ(stats[2], expected1);
+    EXPECT_EQ(stats[3], expected2);
+    EXPECT_FALSE(CTickChildWnd::GetTradeSideStats(nullptr, &stats));
+}
+
+} // namespace
+
+namespace {
+
+class TickPaneSettings : public TickPaneFixture {};
+
+TEST_F(TickPaneSettings, AnEditedLayoutTakesEffect) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, true));
+    CTickModeData* current = pane->GetTickModeData(1);
+    CTickModeData edited;
+    edited.CopyFrom(*current);
+    edited.SetLayout(2);
+    edited.SetSubchart(3);
+    edited.SetShowTitle(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_EQ(current->GetLayout(), 2);
+    EXPECT_EQ(current->GetShowTitle(), 0);
+    EXPECT_EQ(pane->GetPositionKind(0), 1) << "the tick chart over the sub-mode child";
+    EXPECT_EQ(pane->GetPositionKind(1), 3);
+    EXPECT_EQ(pane->GetPositionKind(2), 0);
+    EXPECT_TRUE(pane->GetTitleRect().IsRectEmpty());
+    CRect chart, sub;
+    pane->GetChildAt(0)->GetWindowRect(&chart);
+    pane->GetChildAt(1)->GetWindowRect(&sub);
+    EXPECT_EQ(sub.top - chart.bottom, 10) << "a gap of ten pixels";
+}
+
+TEST(RatioBar, EmptyValuesFrameTheBarAndTheBandKeepsFourPixels) {
+    win32ui::EnsureTestApplication();
+    CColorSet::LoadPresets(141);
+    CColorSet scheme;
+    scheme.SelectPreset(0);
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bitmap;
+    CClientDC screen(nullptr);
+    bitmap.CreateCompatibleBitmap(&screen, 100, 12);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const CRect bar(0, 0, 100, 9);
+
+    CTickChildWnd::DrawRatioBar(&mem, &scheme, 0, 0, 0, 0, bar);
+    EXPECT_EQ(mem.GetPixel(0, 0), scheme.GetColor(301));
+    EXPECT_EQ(mem.GetPixel(50, 4), scheme.GetColor(302));
+
+    // 30 / 70 below a 50 / 50 band of four pixels (a third of 9 is 3).
+    CTickChildWnd::DrawRatioBar(&mem, &scheme, 30, 70, 50, 50, bar);
+    EXPECT_EQ(mem.GetPixel(10, 2), scheme.GetColor(33)) << "band, side 1";
+    EXPECT_EQ(mem.GetPixel(80, 2), scheme.GetColor(28)) << "band, side 2";
+    EXPECT_EQ(mem.GetPixel(10, 6), scheme.GetColor(33)) << "main, side 1";
+    EXPECT_EQ(mem.GetPixel(60, 6), scheme.GetColor(28)) << "main, side 2 from 30 %";
+    mem.SelectObject(old);
+}
+
+} // namespace

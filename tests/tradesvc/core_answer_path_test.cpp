@@ -310,6 +310,10 @@ TEST(AnswerPath, AnswerTextLoadsWhatTheDomLoads) {
     EXPECT_STREQ(root.Find("a"), "\xE4\xB8\xAD&");  // the first of a repeated name
     EXPECT_STREQ(root.Find("b"), "1\n2");
     EXPECT_EQ(root.Find("c"), nullptr);
+    std::string pairs;
+    for (const auto& a : root)
+        pairs += std::string(a.Name()) + "=" + a.Value() + ";";
+    EXPECT_EQ(pairs, "a=\xE4\xB8\xAD&;b=1\n2;a=dup;");
     EXPECT_EQ(root.Attr("c"), "");
     EXPECT_EQ(RAZResultData(root).Attr("n"), "1");
     EXPECT_EQ(root.Children("Data").size(), 2u);

@@ -115,6 +115,11 @@ public:
                                  CFontRef* font, CString& side1Text, CString& side2Text,
                                  const std::vector<int>& values);
 
+    // Invalidates `rect` of a window (the client when null) unless a repaint
+    // of it is already pending: a busy second brings many notifications
+    // before one paint.
+    static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect);
+
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnPaint();

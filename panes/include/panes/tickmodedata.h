@@ -183,6 +183,9 @@ public:
     int GetStockSimBtnState() const { return m_stockSimBtnState; }
     void SetStockSimBtnState(int v) { m_stockSimBtnState = v; }
     int GetHTType() const { return m_htType; }
+    // The trade bar follows the pane's symbol ("SyncTradeBar").
+    int GetSyncTradeBar() const { return m_syncTradeBar; }
+    void SetSyncTradeBar(int v) { m_syncTradeBar = v; }
 
     // The twelve (sub-mode, anchor) moves that make the default sub-mode order.
     static const std::vector<std::pair<UINT, UINT>>& GetDefaultSubModeMoves();
@@ -195,6 +198,7 @@ private:
     }
     void CopyOwn(const CTickModeData& other);
     CFontSet& FontSet();
+    BOOL UsesDefaultFace(int kind) const;
 
     struct GridSort {
         int subMode;
@@ -259,6 +263,7 @@ private:
     int m_preMarketSim = 1;
     int m_stockSimBtnState = 0;
     int m_htType = 0;
+    int m_syncTradeBar = 0;
     GridSort m_gridSort[2] = {{18, -1, 0}, {19, -1, 0}};
     std::unique_ptr<CFontSet> m_fontSet;   // the fonts handed out, kept in step with the base's choice
 };
