@@ -87,10 +87,13 @@ const CoreColor kCoreColors[] = {
     {348, {RGB(255, 255, 255), RGB(255, 255, 255), RGB(255, 255, 255)}},
 };
 
+// Entries without a core colour: the preset's secondary text colour.
+constexpr COLORREF kNeutralColor[3] = {RGB(192, 192, 192), RGB(96, 96, 96), RGB(200, 200, 200)};
+
 void LoadCoreColors() {
     PresetStore& p = Presets();
     for (int s = 0; s < 3; ++s) {
-        for (int e = 0; e < kColorEntryCount; ++e) p.colors[s][e] = kCoreColors[6].color[s];  // secondary text
+        for (COLORREF& c : p.colors[s]) c = kNeutralColor[s];
         for (const CoreColor& c : kCoreColors) p.colors[s][c.entry] = c.color[s];
         p.html1[s].Empty();
         p.html2[s].Empty();
