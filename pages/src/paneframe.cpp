@@ -313,8 +313,15 @@ CPaneWnd* CPaneFrame::CreatePaneWindow(CPaneRecord* record, BOOL show)
 {
     if (!record)
         return nullptr;
-    const int mode = record->GetModeNo();
+    int mode = record->GetModeNo();
     CRuntimeClass* cls = PaneClassOf(mode);
+    if (!cls) {
+        // No window of this program shows the mode yet: the pane shows as
+        // unassigned, and its record keeps the mode and settings for the
+        // next save.
+        mode = 0;
+        cls = PaneClassOf(0);
+    }
     if (!cls)
         return nullptr;
     CObject* object = cls->CreateObject();

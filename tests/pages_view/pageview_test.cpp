@@ -8,6 +8,8 @@
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
+#include "pages/barmodedata.h"
+#include "pages/unassignedpanewnd.h"
 
 #include "app/appwnd.h"
 #include "app/qvdoc.h"
@@ -374,17 +376,39 @@ TEST_F(PageViewTest, TabKeysCycleTheAreasUnlessOneIsZoomed)
 
 TEST_F(PageViewTest, AnAreaThatCannotBeMadeLeavesTheTabUnbuilt)
 {
-    // Mode 17 has no pane window: its area's frame is refused, and with it
-    // the tab; the areas made before it go too.
+    // The window class given for mode 17 makes no pane window: its area's
+    // frame is refused, and with it the tab; the areas made before it go too.
+    CPaneFrame::SetPaneClassOf(17, RUNTIME_CLASS(CBarModeData));
     CPageSetRecord set;
     CPageRecord* tab = GridTab("A", 2, 1);
     tab->GetActivePaneRecord(1)->SetModeNo(17);
     set.AddPage(-1, tab);
     set.m_nActive = 0;
     CPageViewWnd* pv = Open(set);
+    CPaneFrame::SetPaneClassOf(17, nullptr);
     ASSERT_TRUE(pv);
     EXPECT_FALSE(pv->GetCurrentSplit()->IsBuilt());
     EXPECT_EQ(pv->GetFrameCount(), 0);
     EXPECT_FALSE(pv->GetActiveFrame());
     EXPECT_FALSE(pv->GetFrame(0));
+}
+
+TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
+{
+    // Mode 4 has no pane window in this program: the area shows the
+    // unassigned pane and the page is built; the record keeps mode 4.
+    CPageSetRecord set;
+    CPageRecord* tab = GridTab("A", 2, 1);
+    tab->GetActivePaneRecord(1)->SetModeNo(4);
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_TRUE(pv->GetCurrentSplit()->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 2);
+    ASSERT_TRUE(pv->GetFrame(1));
+    CPaneWnd* pane = pv->GetFrame(1)->GetActivePane();
+    ASSERT_TRUE(pane);
+    EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)));
+    EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 4);
 }
