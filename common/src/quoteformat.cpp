@@ -296,8 +296,8 @@ void FormatLargeAmount(const double* x, CString* out, int unitKind, bool withDec
     // sides of zero alike.
     const bool small = a < 1e12;
     const double s = *x * (small ? 1e-10 : 1e-12);
-    CString unit;
-    if (unitKind == 1) unit = CStrUtil::LoadResourceString(small ? 41062 : 41115);
-    else if (unitKind == 2) unit = small ? "HM" : "MM";
+    const CString unit = unitKind == 1   ? CStrUtil::LoadResourceString(small ? 41062 : 41115)
+                         : unitKind == 2 ? CString(small ? "HM" : "MM")
+                                         : CString();
     out->Format(withDecimals ? "%.2f%s" : "%.0f%s", s, unit.GetString());
 }
