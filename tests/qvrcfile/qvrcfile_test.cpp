@@ -61,7 +61,7 @@ TEST_F(Store, DefaultPagesShowTheSimulatedMarketsInEachEdition) {
         EXPECT_EQ(Attr(page, "/Page", "Version"), "116") << c.name;
         EXPECT_GT(std::stoi(Attr(page, "/Page", "FileDate")), 0) << c.name;
         EXPECT_EQ(Attr(page, "/Page/Pages/Param", "Name"), c.title) << c.name;
-        EXPECT_EQ(Attr(page, "/Page/Pages/Pane/Modes/Mode", "Symbol"), c.symbol) << c.name;
+        EXPECT_EQ(Attr(page, "/Page/Pages/Pane/Modes/Mode[@SymbolID]", "SymbolID"), c.symbol) << c.name;
     }
     std::string tmpl;
     EXPECT_TRUE(qvRcLoadSysFile("6_1.qvs", tmpl));
@@ -177,7 +177,7 @@ TEST_F(Store, FileMissingFromTheStoreComesFromTheBuiltInCopy) {
     std::string page;
     ASSERT_TRUE(qvRcLoadFile("Quote\\Forex.qvp", page));
     EXPECT_NE(std::string(qvRcGetLastError()).find("has no Quote\\Forex.qvp"), std::string::npos) << qvRcGetLastError();
-    EXPECT_EQ(Attr(page, "/Page/Pages/Pane/Modes/Mode", "Symbol"), "TWD.FX");
+    EXPECT_EQ(Attr(page, "/Page/Pages/Pane/Modes/Mode[@SymbolID]", "SymbolID"), "TWD.FX");
 }
 
 TEST_F(Store, CopyFromTheUsersPackedFileKeepsCopiesAlreadyMade) {

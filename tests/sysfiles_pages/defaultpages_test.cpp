@@ -1,0 +1,250 @@
+// The default pages and page templates of the packed system store, both
+// editions: each reads as a system page without a refusal, lays out, names
+// symbols and lists the simulated market has, and saves again.
+#include "../common_stock/stock_fixture.h"
+
+#include "pages/modedata.h"
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/panerecord.h"
+#include "qvcommon/qvcommon.h"
+#include "qvsymbol/qvsymbol.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstddef>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+extern "C" bool sorvik_system_file_at(std::size_t i, unsigned* id, const char** name, const char** region, int* rw,
+                                      int* title, const unsigned char** data, std::size_t* size);
+
+namespace {
+
+struct StorePage {
+    std::string name;    // store name
+    std::string region;  // "TW", "CN" or "" for both editions
+    bool readWrite = false;
+    std::string bytes;
+    std::string Label() const { return name + (region.empty() ? "" : " (" + region + ")"); }
+};
+
+std::vector<StorePage> StorePages()
+{
+    std::vector<StorePage> pages;
+    unsigned id;
+    const char *name, *region;
+    int rw, title;
+    const unsigned char* data;
+    std::size_t size;
+    for (std::size_t i = 0; sorvik_system_file_at(i, &id, &name, &region, &rw, &title, &data, &size); ++i)
+        if (!title)
+            pages.push_back({name, region, rw != 0, std::string(reinterpret_cast<const char*>(data), size)});
+    return pages;
+}
+
+// A symbol and the list ids a pane's settings name, read from its stored
+// attributes whatever the mode.
+struct PaneRefs {
+    std::vector<std::string> symbols;
+    std::vector<std::string> lists;
+};
+
+PaneRefs ReadRefs(const CString& modeXml)
+{
+    PaneRefs refs;
+    CXmlDoc doc;
+    if (!doc.LoadString(modeXml))
+        return refs;
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+    CString text;
+    for (const char* key : {"SymbolID", "ActiveSymbolID"})
+        if (set->GetAttribute(key, text) && !text.IsEmpty())
+            refs.symbols.push_back(text.GetString());
+    for (const char* key : {"ListID", "WatchListID"})
+        if (set->GetAttribute(key, text) && !text.IsEmpty())
+            refs.lists.push_back(text.GetString());
+    return refs;
+}
+
+class DefaultPages : public stocktest::StockFixture {
+protected:
+    void SetUp() override
+    {
+        StockFixture::SetUp();
+        qvResetErrCode();
+        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+            asked.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override
+    {
+        qvSetMessageResponder(previous_);
+        StockFixture::TearDown();
+    }
+
+    // Reads a store page the way the page document reads one from the store.
+    bool Read(const std::string& bytes, CPageSetRecord& set, CXmlDoc& doc)
+    {
+        if (!doc.LoadBytes(bytes))
+            return false;
+        IAttrSetPtr root(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+        return root && set.Load(root, TRUE, TRUE);
+    }
+
+    bool SymbolKnown(const std::string& symbol)
+    {
+        int kind = 0;
+        return mgr->GetSymbolTableMgr()->LookUpSymbolGetInt(110, symbol.c_str(), "", &kind) != FALSE;
+    }
+
+    // A list of the market: a group the quote service has.
+    bool ListKnown(const std::string& text)
+    {
+        CListID id;
+        if (!id.FromString(text.c_str()) || id.GetType() != LISTTYPE_GROUP)
+            return false;
+        CString caption;
+        return mgr->GetSymbolListMgr()->GetGroupName(1, id.GetID(), caption, 0) != FALSE;
+    }
+
+    std::vector<std::string> asked;
+
+private:
+    QvMessageResponder previous_;
+};
+
+} // namespace
+
+TEST_F(DefaultPages, EveryPageOfBothEditionsReadsAsASystemPage)
+{
+    const std::vector<StorePage> pages = StorePages();
+    // Five pages per edition and three templates for both.
+    ASSERT_EQ(pages.size(), 13u);
+    for (const StorePage& p : pages) {
+        SCOPED_TRACE(p.Label());
+        CXmlDoc doc;
+        CPageSetRecord set;
+        ASSERT_TRUE(Read(p.bytes, set, doc)) << set.GetLoadErrorText().GetString();
+        EXPECT_EQ(set.GetLoadError(), kPageErrNone);
+        ASSERT_EQ(set.m_nTabCount, 1);
+        const CPageRecord* page = set.GetPage(0);
+        ASSERT_NE(page, nullptr);
+        EXPECT_FALSE(page->GetName().IsEmpty());
+        EXPECT_GE(page->GetAreaCount(), 3);
+        // Every area is there with its panes; none is left an empty slot.
+        for (int a = 0; a < page->GetAreaCount(); ++a) {
+            const CPaneAreaRecord* area = page->GetArea(a);
+            ASSERT_NE(area, nullptr) << "area " << a;
+            ASSERT_FALSE(area->m_panes.empty()) << "area " << a;
+            EXPECT_NE(area->GetActivePane(), nullptr) << "area " << a;
+        }
+        // The areas' rectangles form a layout the split window takes as it is.
+        CPageLayout layout;
+        layout.FromPageRecord(*page);
+        EXPECT_TRUE(layout.IsValid());
+    }
+    EXPECT_TRUE(asked.empty()) << asked.front();
+}
+
+TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
+{
+    for (const StorePage& p : StorePages()) {
+        SCOPED_TRACE(p.Label());
+        CXmlDoc doc;
+        CPageSetRecord set;
+        ASSERT_TRUE(Read(p.bytes, set, doc));
+        const CPageRecord* page = set.GetPage(0);
+        std::map<int, std::set<int>> modesBySync;  // link group -> modes in it
+        int symbols = 0;
+        for (int a = 0; a < page->GetAreaCount(); ++a) {
+            for (const CPaneRecord* pane : page->GetArea(a)->m_panes) {
+                const int mode = pane->GetModeNo();
+                // Tick panes, quote lists and K-line charts.
+                EXPECT_TRUE(mode == 1 || mode == 4 || mode == 10) << "mode " << mode;
+                if (mode == 1) {
+                    ASSERT_NE(pane->GetModeData(1), nullptr);
+                    CString symbol;
+                    pane->GetModeData(1)->GetSymbol(symbol);
+                    EXPECT_TRUE(SymbolKnown(symbol.GetString())) << symbol.GetString();
+                    ++symbols;
+                } else {
+                    // A mode whose settings this program does not read yet
+                    // keeps its element for the next save.
+                    const CString xml = pane->GetModeXml();
+                    ASSERT_FALSE(xml.IsEmpty()) << "mode " << mode;
+                    const PaneRefs refs = ReadRefs(xml);
+                    for (const std::string& s : refs.symbols) {
+                        EXPECT_TRUE(SymbolKnown(s)) << s;
+                        ++symbols;
+                    }
+                    for (const std::string& l : refs.lists)
+                        EXPECT_TRUE(ListKnown(l)) << l;
+                }
+                if (pane->GetSyncID() >= 0)
+                    modesBySync[pane->GetSyncID()].insert(mode);
+            }
+        }
+        // Pages name their symbols; templates leave them to the user.
+        EXPECT_EQ(symbols > 0, p.readWrite);
+        // A link group holds a list and what it drives.
+        for (const auto& [group, modes] : modesBySync) {
+            EXPECT_TRUE(modes.count(4)) << "group " << group;
+            EXPECT_GE(modes.size(), 2u) << "group " << group;
+        }
+    }
+}
+
+TEST_F(DefaultPages, EveryPageSavesAndReadsBackAsAUserPage)
+{
+    for (const StorePage& p : StorePages()) {
+        SCOPED_TRACE(p.Label());
+        CXmlDoc doc;
+        CPageSetRecord set;
+        ASSERT_TRUE(Read(p.bytes, set, doc));
+        CXmlDoc out;
+        ASSERT_TRUE(out.LoadString("<Page/>"));
+        {
+            IAttrSetPtr root(CXmlAttrSet::Create(out.GetRoot(), TRUE), false);
+            ASSERT_TRUE(set.Save(root));
+        }
+        IAttrSetPtr again(CXmlAttrSet::Create(out.GetRoot(), FALSE), false);
+        CPageSetRecord back;
+        ASSERT_TRUE(back.Load(again, FALSE, TRUE)) << back.GetLoadErrorText().GetString();
+        EXPECT_EQ(back.GetPaneCount(), set.GetPaneCount());
+        const CPageRecord* a = set.GetPage(0);
+        const CPageRecord* b = back.GetPage(0);
+        ASSERT_EQ(b->GetAreaCount(), a->GetAreaCount());
+        for (int i = 0; i < a->GetAreaCount(); ++i) {
+            EXPECT_EQ(b->GetActivePaneRecord(i)->GetRect(), a->GetActivePaneRecord(i)->GetRect());
+            EXPECT_EQ(b->GetActivePaneRecord(i)->GetModeNo(), a->GetActivePaneRecord(i)->GetModeNo());
+        }
+    }
+}
+
+TEST_F(DefaultPages, EachEditionNamesItsPagesInItsOwnScript)
+{
+    std::map<std::string, std::map<std::string, std::string>> names;  // store name -> region -> tab name
+    for (const StorePage& p : StorePages()) {
+        if (p.region.empty())
+            continue;
+        CXmlDoc doc;
+        CPageSetRecord set;
+        ASSERT_TRUE(Read(p.bytes, set, doc)) << p.Label();
+        names[p.name][p.region] = set.GetPage(0)->GetName().GetString();
+    }
+    ASSERT_EQ(names.size(), 5u);
+    const std::map<std::string, std::pair<std::string, std::string>> expected = {
+        {"Quote\\TWStock.qvp", {"台股報價", "台股报价"}},     {"Quote\\TWFuture.qvp", {"期貨選擇權", "期货期权"}},
+        {"Quote\\HKStock.qvp", {"港股報價", "港股报价"}},     {"Quote\\Forex.qvp", {"外匯報價", "外汇报价"}},
+        {"Quote\\Overview.qvp", {"市場總覽", "市场总览"}},
+    };
+    for (const auto& [store, pair] : expected) {
+        EXPECT_EQ(names[store]["TW"], pair.first) << store;
+        EXPECT_EQ(names[store]["CN"], pair.second) << store;
+    }
+}
