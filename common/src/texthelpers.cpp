@@ -15,12 +15,21 @@
 
 namespace {
 
-// DrawText in calculate mode, single line (DT_CALCRECT | DT_VCENTER | DT_CENTER).
+// DrawText in calculate mode (DT_CALCRECT | DT_VCENTER | DT_CENTER): prefix
+// marks ("&") and line breaks change what it measures.
 constexpr UINT kMeasureFlags = 0x405;
 
-int MeasureWidth(CDC* dc, const CString& text) {
+// The width DrawText's calculate mode gives the text in the font. A text that
+// neither prefix marks nor line breaks change measures as its plain size,
+// which the font keeps once measured; the others take DrawText itself.
+int MeasureWidth(CDC* dc, CFontRef* font, const CString& text) {
+    const std::string_view s(text.GetString(), static_cast<size_t>(text.GetLength()));
+    if (font->GetSafeHandle() && s.find_first_of("&\r\n") == std::string_view::npos)
+        return font->CalcTextSizeCached(dc, text).cx;
+    CFont* old = dc->SelectObject(font->GetFont());
     CRect r(0, 0, 0, 0);
     dc->DrawText(text, &r, kMeasureFlags);
+    dc->SelectObject(old);
     return r.Width();
 }
 
@@ -90,19 +99,15 @@ void FitTextToCell(CDC* dc, CFontRef* font, CString* text, int* align, RECT cell
         text->Empty();
         return;
     }
-    CFont* old = dc->SelectObject(font->GetFont());
-    const int textWidth = MeasureWidth(dc, *text);
-    const int oneDotsWidth = MeasureWidth(dc, "1...");
-    const int dotsWidth = MeasureWidth(dc, "...");
-    const int oneWidth = MeasureWidth(dc, "1");
+    // Only the widths the decision needs are taken.
     if (IsTextField(field)) {
         if (align) *align = 0;
-        if (cellWidth < dotsWidth) text->Empty();
+        if (cellWidth < MeasureWidth(dc, font, "...")) text->Empty();
     } else {
-        if (align) *align = cellWidth > oneDotsWidth || textWidth < cellWidth ? 2 : 0;
-        if (cellWidth < oneWidth) text->Empty();
+        if (align)
+            *align = cellWidth > MeasureWidth(dc, font, "1...") || MeasureWidth(dc, font, *text) < cellWidth ? 2 : 0;
+        if (cellWidth < MeasureWidth(dc, font, "1")) text->Empty();
     }
-    dc->SelectObject(old);
 }
 
 void EllipsizeFront(CDC* dc, CFontRef* font, CString* text, RECT area) {

@@ -166,4 +166,29 @@ TEST(FitTextToCell, EmptiesOrAlignsByTheCellWidth) {
     font->Release();
 }
 
+// "&" marks the next character (as DrawText does without DT_NOPREFIX): the
+// fit measures the text as shown, not its bytes.
+TEST(FitTextToCell, PrefixMarksAreMeasuredAsDrawTextShowsThem) {
+    win32ui::EnsureTestApplication();
+    CFontRef* font = CFontRef::Acquire("Arial", 14, FW_NORMAL);
+    ASSERT_NE(font, nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(nullptr);
+    const int oneDots = font->CalcTextSize(&dc, "1...").cx;
+    // At a width of "1..." the text's own width decides the alignment.
+    ASSERT_GE(font->CalcTextSize(&dc, "&1&2").cx, oneDots);
+    ASSERT_LT(font->CalcTextSize(&dc, "12").cx, oneDots);
+    for (int pass = 0; pass < 2; ++pass) {   // the second pass reads remembered sizes
+        CString text = "&1&2";
+        int align = -1;
+        FitTextToCell(&dc, font, &text, &align, CRect(0, 0, oneDots, 20), 48);
+        EXPECT_STREQ(text.GetString(), "&1&2");
+        EXPECT_EQ(align, 2);
+        text = "8888";
+        FitTextToCell(&dc, font, &text, &align, CRect(0, 0, oneDots, 20), 48);
+        EXPECT_EQ(align, font->CalcTextSize(&dc, "8888").cx < oneDots ? 2 : 0);
+    }
+    font->Release();
+}
+
 } // namespace
