@@ -5,6 +5,7 @@
 #include "app/framemgr.h"
 #include "app/mainframe.h"
 #include "app/shellcmd.h"
+#include "app/sorvikapp.h"
 #include "kit/xtpedit.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -87,7 +88,18 @@ LRESULT CFrameMgr::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
     if (wParam == QVS_NOTIFY_LOGIN && lParam) {
         int32_t result = -1;
         std::memcpy(&result, reinterpret_cast<const void*>(lParam), sizeof result);
-        if (result == QVS_RESULT_OK) RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN);
+        if (result == QVS_RESULT_OK) {
+            // Main frames shown before this login (the simulated market logs
+            // its user in after the first paint) open the start pages they
+            // skipped, before any shell command that waited for the login.
+            CSorvikApp* app = GetSorvikApp();
+            if (app && !app->IsAppStartStateReady() && app->RefreshAppStartState()) {
+                for (int i = 0; i < GetMainFrameCount(); ++i) {
+                    if (CMainFrame* frame = GetMainFrame(i)) frame->OpenSkippedStartPage();
+                }
+            }
+            RunPendingShellCmd(this, FRAMEMGR_LOGGED_IN);
+        }
     }
     return 0;
 }

@@ -125,6 +125,14 @@ int CMainFrame::LoadScreenStartPage(BOOL bReload)
     return 1;
 }
 
+void CMainFrame::OpenSkippedStartPage()
+{
+    if (!m_hWnd || !AppReady())
+        return;
+    SwitchToScreen(0, FALSE, FALSE);
+    LoadScreenStartPage();
+}
+
 BOOL CMainFrame::GetStartPageItem(int item, CString& url, CString& title) const
 {
     url.Empty();

@@ -227,8 +227,12 @@ void CSimMarket::OnLoginTimer() {
     }
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs || QVSIsLogin()) return;
-    if (!qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString()))
+    if (!qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString())) {
         Log().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
+        return;
+    }
+    // What the login dialog reports once its login runs.
+    if (QVSIsLogin()) qvs->SetAppInitState(3);
 }
 
 namespace {

@@ -189,8 +189,7 @@ BOOL CSorvikApp::InitInstance() {
     }
     // 29-31.
     StepSetupReportConfig();
-    int state = 0;
-    if (QVSGetAppInitState(&state)) m_nAppStartStateReady = state == 2 || state == 3 ? 1 : 0;
+    RefreshAppStartState();
     StepSetLastMonitor(m_nLastMonitorOpened);
     // 32.
     if (!StepCreateMainFrames()) {
@@ -297,3 +296,9 @@ void CSorvikApp::StepSetLastMonitor(int) {}
 BOOL CSorvikApp::StepHandleLaunchCommand() { return FALSE; }
 void CSorvikApp::StepRunPendingInstaller() {}
 CWnd* CSorvikApp::FrameMgrWindow() const { return m_pFrameMgr; }
+
+BOOL CSorvikApp::RefreshAppStartState() {
+    int state = 0;
+    if (QVSGetAppInitState(&state)) m_nAppStartStateReady = state == 2 || state == 3 ? 1 : 0;
+    return m_nAppStartStateReady;
+}

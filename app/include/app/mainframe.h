@@ -268,6 +268,9 @@ public:
     void SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze);
     BOOL SwitchToScreen(int screen, BOOL bRedraw, BOOL bLock);
     int LoadScreenStartPage(BOOL bReload = TRUE);
+    // Shows screen 0 with its start page, which the frame skipped because it
+    // was shown before the login made the program ready.
+    void OpenSkippedStartPage();
     CString GetScreenStartUrl(int screen, CString& title) const;
     BOOL OpenRegularStartPage(int screen, BOOL bReload);
     BOOL OpenExtraScreenHome(int screen);

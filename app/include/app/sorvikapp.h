@@ -88,6 +88,9 @@ public:
     void SetMainWndOverride(CWnd* pWnd) { m_pMainWndOverride = pWnd; }
     CString GetRegion() const { return m_strRegion; }
     BOOL IsAppStartStateReady() const { return m_nAppStartStateReady; }
+    // Asks the login service for the start state again (after a login that
+    // ran once the main frames were up); TRUE when the program is ready.
+    BOOL RefreshAppStartState();
     CSalesMenu* GetSalesMenu() const { return m_pSalesMenu.get(); }
     BOOL SetPrintOrientation(short nOrientation);
     CFrameMgr* GetFrameMgrObject() const { return m_pFrameMgr; }
