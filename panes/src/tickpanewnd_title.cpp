@@ -156,9 +156,11 @@ int CTickPaneWnd::DrawQuoteItem(CDC* pDC, CFontRef* font, int x, const CRect& li
                 const int box = mark.Height();
                 const int cx = mark.Width();
                 const int cy = std::min(cx, box);
-                if (previous < value) CDrawFunc::DrawArrow(pDC, 0, Color(scheme, 28), mark.left, mark.top, cx, cy, box);
+                // Against the previous trade: up in the rise colour, down in
+                // the fall colour.
+                if (previous < value) CDrawFunc::DrawArrow(pDC, 1, Color(scheme, 28), mark.left, mark.top, cx, cy, box);
                 else if (previous == value) CDrawFunc::DrawEven(pDC, Color(scheme, 27), mark);
-                else CDrawFunc::DrawArrow(pDC, 1, Color(scheme, 29), mark.left, mark.top, cx, cy, box);
+                else CDrawFunc::DrawArrow(pDC, 0, Color(scheme, 29), mark.left, mark.top, cx, cy, box);
             }
         }
     }
