@@ -2,7 +2,7 @@
 // benchmark and related lists, column sets and information table 17.
 #include "common/grouplist.h"
 #include "common/quotetitleref.h"
-#include "common/speciallist.h"
+#include "common/pseudosymbollist.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 

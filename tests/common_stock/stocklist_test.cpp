@@ -1,7 +1,7 @@
 // Stock lists on the simulated market: the id table, reading items, the
 // factory and its redirections, group lists and notification matching.
 #include "common/grouplist.h"
-#include "common/speciallist.h"
+#include "common/pseudosymbollist.h"
 #include "common/stocklist.h"
 #include "stock_fixture.h"
 

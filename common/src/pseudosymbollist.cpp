@@ -1,6 +1,6 @@
 // CSpecialList: a list whose members are named by the tick rows of one
 // server-side pseudo-symbol.
-#include "common/speciallist.h"
+#include "common/pseudosymbollist.h"
 
 #include "common/stockmgr.h"
 
