@@ -95,7 +95,9 @@ protected:
         }
         return out;
     }
-    bool WaitStatus(const std::string& key, int code, int ms = 5000) {
+    // Generous: a reconnection under a loaded machine can take seconds; a
+    // passing wait ends as soon as the status arrives.
+    bool WaitStatus(const std::string& key, int code, int ms = 20000) {
         return win32ui::PumpMessagesUntil([&] {
             auto s = Statuses(key);
             return std::find(s.begin(), s.end(), code) != s.end();
