@@ -7,6 +7,7 @@
 #include "ui_fixture.h"
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -47,6 +48,7 @@ class CTestApp : public CWinApp {
 public:
     Recorder rec;
     int idles = 0;
+    std::atomic<bool> idleSeen{false};
     std::vector<int> managerIds;
     std::thread client;
     CTestApp() : CWinApp("SorvikTest") {}
@@ -62,7 +64,10 @@ public:
             managers.emplace_back(m);
         }
         m_pMainWnd = mgr;
-        client = std::thread([] {
+        client = std::thread([this] {
+            // The loop goes idle once before the program is asked anything,
+            // however busy the machine is.
+            for (int i = 0; i < 2000 && !idleSeen; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(5));
             HWND target = ::FindWindow(kMgrClass, nullptr);
             std::string text = "ShellCmd:x,tick,2330.TW,";
             COPYDATASTRUCT cds{0, static_cast<DWORD>(text.size()), text.data()};
@@ -73,6 +78,7 @@ public:
     }
     BOOL OnIdle(LONG count) override {
         ++idles;
+        idleSeen = true;
         return CWinApp::OnIdle(count);
     }
     int ExitInstance() override {
