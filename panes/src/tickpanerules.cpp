@@ -41,10 +41,12 @@ bool IsRestrictedKind(int kind) { return kind == 3 || kind == 4 || kind == 7 || 
 
 std::vector<UINT> BuildAllowedKinds(const SubModeInput& in, const KindAvailable& available) {
     std::vector<UINT> allowed;
+    auto offer = [&](UINT k) {
+        if (k >= 1 && static_cast<int>(k) <= kKindCount && available(static_cast<int>(k))) allowed.push_back(k);
+    };
     if (in.hasMenuConfig) {
-        std::vector<UINT> requested = in.requested;
-        if (requested.empty()) requested = ParseTickModeText(in.tickModeText, in.hasFeatureBS);
-        std::vector<UINT> candidate = requested;
+        std::vector<UINT> candidate =
+            in.requested.empty() ? ParseTickModeText(in.tickModeText, in.hasFeatureBS) : in.requested;
         if (in.layout == 2 || in.layout == 3) {
             RemoveFirst(candidate, kTickChartKind);
         } else if (in.layout == 4 || in.layout == 5) {
@@ -53,17 +55,12 @@ std::vector<UINT> BuildAllowedKinds(const SubModeInput& in, const KindAvailable&
         }
         if (candidate.empty()) candidate.push_back(static_cast<UINT>(LayoutDefaultKind(in.layout)));
         if (in.hasKey) {
-            std::vector<UINT> result;
             if (!in.symbolKnown) {
-                result.push_back(kQuickWatchKind);
-            } else if (in.restricted) {
-                for (UINT k : candidate)
-                    if (!IsRestrictedKind(static_cast<int>(k))) result.push_back(k);
+                offer(kQuickWatchKind);
             } else {
-                result = candidate;
+                for (UINT k : candidate)
+                    if (!in.restricted || !IsRestrictedKind(static_cast<int>(k))) offer(k);
             }
-            for (UINT k : result)
-                if (k >= 1 && static_cast<int>(k) <= kKindCount && available(static_cast<int>(k))) allowed.push_back(k);
         }
     }
     if (allowed.empty()) {
