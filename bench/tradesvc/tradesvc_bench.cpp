@@ -35,6 +35,8 @@
 #include <memory>
 #include <string>
 
+#include "../support/xml_floor.h"
+
 namespace {
 
 const ColumnDesc kColumns[] = {
@@ -228,19 +230,6 @@ static void BM_DecodeAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAnswer)->Arg(1)->Arg(50)->Arg(500);
 
-// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
-double FloorSeconds(const std::string& text) {
-    double best = 0;
-    for (int run = 0; run < 15; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        pugi::xml_document doc;
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (run == 0 || took < best)
-            best = took;
-    }
-    return best;
-}
 
 // The decoded answer's way to the result XML.
 static void BM_ParseAnswer(benchmark::State& state) {

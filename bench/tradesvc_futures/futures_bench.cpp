@@ -27,6 +27,8 @@
 #include <cstdio>
 #include <string>
 
+#include "../support/xml_floor.h"
+
 namespace {
 
 std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "='" + value + "'"; }
@@ -130,19 +132,6 @@ void BM_LoadAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadAnswer)->Arg(2)->Arg(0)->Unit(benchmark::kMillisecond);
 
-// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
-double FloorSeconds(const std::string& text) {
-    double best = 0;
-    for (int run = 0; run < 15; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        pugi::xml_document doc;
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (run == 0 || took < best)
-            best = took;
-    }
-    return best;
-}
 
 void BM_PlainParseFloor(benchmark::State& state) {
     const std::string& xml = Answer(static_cast<int>(state.range(0)));

@@ -19,6 +19,8 @@
 #include <string>
 #include <vector>
 
+#include "../support/xml_floor.h"
+
 namespace {
 
 enum class Order { Newest, Oldest, Shuffled };
@@ -82,19 +84,6 @@ std::string Answer(int rows, Order order) {
     return xml;
 }
 
-// Plain pugixml's parse of `text` into nothing: the best of a few runs, in seconds.
-double FloorSeconds(const std::string& text) {
-    double best = 0;
-    for (int run = 0; run < 15; ++run) {
-        auto start = std::chrono::steady_clock::now();
-        pugi::xml_document doc;
-        doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
-        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (run == 0 || took < best)
-            best = took;
-    }
-    return best;
-}
 
 void ReadTradeAnswer(benchmark::State& state, Order order) {
     const int rows = static_cast<int>(state.range(0));
