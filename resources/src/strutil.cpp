@@ -39,11 +39,7 @@ CString CStrUtil::GetShortText(const CString& text, int nMaxLen, UINT codePage) 
     if (nMaxLen <= 0) return CString();
     if (codePage == CP_UTF8) {
         const std::string& s = text.str();
-        size_t n = std::min(s.size(), static_cast<size_t>(nMaxLen));
-        // Step back over continuation bytes to the start of the cut character.
-        if (n < s.size())
-            while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80) --n;
-        return CString(s.substr(0, n));
+        return CString(s.substr(0, win32::Utf8Boundary(s, static_cast<size_t>(nMaxLen))));
     }
     return CString(win32::LimitBytes(text.str(), codePage, static_cast<size_t>(nMaxLen)));
 }

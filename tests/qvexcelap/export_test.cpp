@@ -4,6 +4,7 @@
 
 #include "qvexcelap/qvexcelap.h"
 #include "qvstock/stockkey.h"
+#include "win32/encoding.h"
 
 #include <cstdio>
 #include <cstring>
@@ -114,6 +115,19 @@ TEST_F(ExportTest, ChartBarsAreWrittenAsTheyCame) {
     EXPECT_EQ(cells["A4"], "20240605");
     EXPECT_EQ(cells["B4"], "-3.25");
     EXPECT_EQ(cells.count("C3"), 0u);
+}
+
+TEST_F(ExportTest, LongChineseNamesAreCutBetweenCharacters) {
+    qvexcel::StringTable table(1, 1);
+    table.Put(0, 0, "x");
+    // 27 characters of three bytes: 81 bytes, one more than a file name keeps.
+    std::string name;
+    for (int i = 0; i < 27; ++i) name += "台";
+    ASSERT_TRUE(DDETA("t", name.c_str(), table, 1, 1)) << qvexcel::LastError();
+    const std::string file = std::filesystem::path(qvexcel::LastExportPath()).filename().string();
+    EXPECT_EQ(file.rfind(name.substr(0, 78) + "-", 0), 0u) << file;   // 26 whole characters
+    std::string checked;
+    EXPECT_TRUE(win32::ToUtf8(file, CP_UTF8, checked)) << "not UTF-8: " << file;
 }
 
 TEST_F(ExportTest, TextsThatLookLikeCodesStayTexts) {

@@ -117,15 +117,18 @@ TEST_F(FeedFixture, AdvisedItemGetsItsValueAndLaterUpdates) {
     EXPECT_EQ(m.kind, "DATA");
     EXPECT_EQ(m.topic, "2330.TW");
     EXPECT_EQ(m.item, "52");
-    EXPECT_EQ(m.value, FieldText("2330.TW", 52));
+    // The market keeps trading while the message travels: the value sent is
+    // at most what the quote store holds by the time it is read here.
+    const auto volume = [](const std::string& text) { return std::stod(text); };
+    EXPECT_LE(volume(m.value), volume(FieldText("2330.TW", 52)));
     const std::string first = m.value;
 
-    // Total volume only grows during the session: the next update differs.
+    // Total volume only grows during the session: the next update is larger.
     ASSERT_TRUE(Next(client, m));
     EXPECT_EQ(m.kind, "DATA");
     EXPECT_EQ(m.item, "52");
-    EXPECT_NE(m.value, first);
-    EXPECT_EQ(m.value, FieldText("2330.TW", 52));
+    EXPECT_GT(volume(m.value), volume(first));
+    EXPECT_LE(volume(m.value), volume(FieldText("2330.TW", 52)));
 
     // A one-off request, then the advise is taken back.
     ASSERT_TRUE(client.Send(Request{Verb::Request, "2330.TW", "2", 2}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 using namespace win32;
 
 namespace {
@@ -87,6 +89,30 @@ TEST(Encoding, EncodedBoundaryKeepsDoubleBytePairs) {
     EXPECT_EQ(EncodedBoundary(big5, CP_BIG5, 4), 3u);
     EXPECT_EQ(EncodedBoundary(big5, CP_BIG5, 99), 5u);
     EXPECT_EQ(EncodedBoundary("\xE5\x8F\xB0z", CP_UTF8, 2), 0u);
+}
+
+TEST(Encoding, Utf8CutsStepBackToACharacterStart) {
+    // "a台z": 'a' at 0, 台 = E5 8F B0 at 1-3, 'z' at 4.
+    const std::string text = "a\xE5\x8F\xB0z";
+    const size_t boundaries[][2] = {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 4}, {5, 5}, {99, 5}};
+    for (const auto& b : boundaries)
+        EXPECT_EQ(Utf8Boundary(text, b[0]), b[1]) << "max " << b[0];
+    EXPECT_EQ(Utf8SeqLen(text, 0), 1u);
+    EXPECT_EQ(Utf8SeqLen(text, 1), 3u);
+    EXPECT_EQ(Utf8SeqLen(text, 2), 1u);                 // a continuation byte alone
+    EXPECT_EQ(Utf8SeqLen("\xE5\x8F", 0), 1u);          // cut short
+    EXPECT_EQ(Utf8SeqLen("\xF0\x9F\x98\x80", 0), 4u);
+
+    char field[5];
+    std::memset(field, 'x', sizeof field);
+    EXPECT_EQ(CopyUtf8Field(field, sizeof field, text), 4u);
+    EXPECT_EQ(std::string(field), "a\xE5\x8F\xB0");
+    std::memset(field, 'x', sizeof field);
+    EXPECT_EQ(CopyUtf8Field(field, 4, text), 1u);       // 台 does not fit before the zero
+    EXPECT_EQ(std::string(field), "a");
+    EXPECT_EQ(field[3], '\0');                          // the rest of the field is zeroed
+    EXPECT_EQ(field[4], 'x');                            // and nothing past it
+    EXPECT_EQ(CopyUtf8Field(field, 0, text), 0u);
 }
 
 TEST(Encoding, Utf16RoundTrip) {

@@ -1,6 +1,7 @@
 // Groups, symbol records, quote lists, background processing, timer events,
 // news and rankings of the quote service.
 #include "service.h"
+#include "win32/encoding.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,11 +14,7 @@ namespace qvq {
 
 // Copies UTF-8 text into a fixed field, cut at a character boundary, zero-terminated.
 void CopyText(char* dst, size_t size, const std::string& text) {
-    if (size == 0) return;
-    size_t n = std::min(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(dst, text.data(), n);
-    std::memset(dst + n, 0, size - n);
+    win32::CopyUtf8Field(dst, size, text);
 }
 
 std::string Upper(std::string_view s) {

@@ -3,6 +3,7 @@
 
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
+#include "win32/encoding.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -60,12 +61,7 @@ std::string FormatTexts(const std::string& format, LPCTSTR a1, LPCTSTR a2) {
 // Length of the longest prefix of UTF-8 `s` of at most `max` bytes that ends
 // on a character boundary.
 size_t Utf8Prefix(const std::string& s, size_t max) {
-    if (s.size() <= max)
-        return s.size();
-    size_t n = max;
-    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
-        --n;
-    return n;
+    return win32::Utf8Boundary(s, max);
 }
 
 int ShowBox(HWND owner, std::string text, UINT type) {

@@ -71,7 +71,7 @@ std::string SafeName(std::string_view name) {
             out.push_back(static_cast<char>(c));
     }
     while (!out.empty() && (out.front() == '.' || out.front() == ' ')) out.erase(0, 1);
-    if (out.size() > 80) out.resize(80);
+    out.resize(win32::Utf8Boundary(out, 80));
     return out.empty() ? std::string("Export") : out;
 }
 

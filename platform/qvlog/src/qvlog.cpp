@@ -3,6 +3,7 @@
 
 #include "logcipher.h"
 #include "qvlog/qvlogfile.h"
+#include "win32/civildate.h"
 #include "win32/files.h"
 #include "win32/sync.h"
 #include "win32/timeutil.h"
@@ -55,16 +56,6 @@ LocalTime ToLocal(long long ms) {
     return lt;
 }
 
-// Days since 1970-01-01 of a civil date (proleptic Gregorian).
-long long DaysFromCivil(int y, int m, int d) {
-    y -= m <= 2;
-    const long long era = (y >= 0 ? y : y - 399) / 400;
-    const unsigned yoe = static_cast<unsigned>(y - era * 400);
-    const unsigned doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + static_cast<unsigned>(d) - 1;
-    const unsigned doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + static_cast<long long>(doe) - 719468;
-}
-
 bool ValidDay(int day) {
     int y = day / 10000, m = day / 100 % 100, d = day % 100;
     if (y < 1970 || m < 1 || m > 12 || d < 1)
@@ -74,7 +65,9 @@ bool ValidDay(int day) {
     return d <= maxd;
 }
 
-long long DayNumber(int day) { return DaysFromCivil(day / 10000, day / 100 % 100, day % 100); }
+long long DayNumber(int day) {
+    return win32::DaysFromCivil(day / 10000, static_cast<unsigned>(day / 100 % 100), static_cast<unsigned>(day % 100));
+}
 
 const char* LevelName(int level, char* buf, size_t n) {
     switch (level) {

@@ -38,10 +38,7 @@ std::vector<std::string> Split(std::string_view all, char sep) {
 }
 
 void Copy(char* dst, size_t size, const std::string& text) {
-    size_t n = std::min(text.size(), size - 1);
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    std::memcpy(dst, text.data(), n);
-    std::memset(dst + n, 0, size - n);
+    win32::CopyUtf8Field(dst, size, text);
 }
 
 const char* ExchCode(int exch) {

@@ -1,6 +1,7 @@
 // What a login answer holds, read into the session's data. Kept apart from
 // the connection so that the parser can be fuzzed on its own.
 #include "session.h"
+#include "win32/encoding.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -11,12 +12,7 @@ namespace qvs {
 void CopyText(char* dest, std::size_t size, const std::string& text) {
     if (!dest || size == 0)
         return;
-    std::size_t n = text.size() < size - 1 ? text.size() : size - 1;
-    // Never cut a UTF-8 character in two.
-    while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80)
-        --n;
-    std::memcpy(dest, text.data(), n);
-    dest[n] = '\0';
+    win32::CopyUtf8Field(dest, size, text);
 }
 
 namespace {

@@ -47,6 +47,19 @@ std::string LimitBytes(std::string_view utf8, UINT codePage, size_t maxBytes);
 // `maxBytes` that ends on a character boundary of `codePage`.
 size_t EncodedBoundary(std::string_view bytes, UINT codePage, size_t maxBytes);
 
+// Length of the UTF-8 sequence starting at utf8[i]: 1 for an ASCII byte and
+// for a byte that does not start a whole sequence.
+size_t Utf8SeqLen(std::string_view utf8, size_t i);
+
+// Length of the longest prefix of `utf8` of at most `maxBytes` bytes that does
+// not end inside a character (steps back over continuation bytes).
+size_t Utf8Boundary(std::string_view utf8, size_t maxBytes);
+
+// Copies `utf8` into the fixed field `dst` of `size` bytes, cut at a character
+// boundary to leave room for the terminating zero; the rest of the field is
+// zeroed. Returns the bytes copied.
+size_t CopyUtf8Field(char* dst, size_t size, std::string_view utf8);
+
 // UTF-8 and UTF-16 (for the few surfaces that speak wide text).
 std::u16string Utf8ToUtf16(std::string_view utf8);
 std::string Utf16ToUtf8(std::u16string_view utf16);

@@ -1,6 +1,7 @@
 // Crash reports written from a fatal signal's handler, with async-signal-safe
 // calls only: fixed buffers, open/write/close, libunwind's local unwinding.
 #include "win32/crashreport.h"
+#include "win32/civildate.h"
 #include "win32/files.h"
 
 #define UNW_LOCAL_ONLY
@@ -111,16 +112,10 @@ void CivilFromEpoch(long long secs, int& y, unsigned& mo, unsigned& d, unsigned&
     h = static_cast<unsigned>(rem / 3600);
     mi = static_cast<unsigned>(rem / 60 % 60);
     s = static_cast<unsigned>(rem % 60);
-    days += 719468;
-    long long era = (days >= 0 ? days : days - 146096) / 146097;
-    unsigned doe = static_cast<unsigned>(days - era * 146097);
-    unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long yy = static_cast<long long>(yoe) + era * 400;
-    unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    unsigned mp = (5 * doy + 2) / 153;
-    d = doy - (153 * mp + 2) / 5 + 1;
-    mo = mp < 10 ? mp + 3 : mp - 9;
-    y = static_cast<int>(yy + (mo <= 2));
+    int month = 0, day = 0;
+    win32::CivilFromDays(days, y, month, day);
+    mo = static_cast<unsigned>(month);
+    d = static_cast<unsigned>(day);
 }
 
 void WriteStack(Out& out) {

@@ -134,17 +134,6 @@ std::string FromUtf16(std::u16string_view u16, bool* lossy) {
     return out;
 }
 
-// Length of one UTF-8 sequence starting at s[i] (1 for an invalid byte).
-size_t Utf8SeqLen(std::string_view s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
-    if (i + n > s.size())
-        return 1;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 1;
-    return n;
-}
 
 bool IsDoubleByteCodePage(UINT cp) { return cp == CP_BIG5 || cp == CP_GB2312; }
 
@@ -388,5 +377,34 @@ size_t EncodedBoundary(std::string_view bytes, UINT codePage, size_t maxBytes) {
 std::u16string Utf8ToUtf16(std::string_view utf8) { return ToUtf16(utf8, nullptr); }
 
 std::string Utf16ToUtf8(std::u16string_view utf16) { return FromUtf16(utf16, nullptr); }
+
+size_t Utf8SeqLen(std::string_view s, size_t i) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 1;
+    if (i + n > s.size())
+        return 1;
+    for (size_t k = 1; k < n; ++k)
+        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
+            return 1;
+    return n;
+}
+
+size_t Utf8Boundary(std::string_view utf8, size_t maxBytes) {
+    if (utf8.size() <= maxBytes)
+        return utf8.size();
+    size_t n = maxBytes;
+    while (n > 0 && (static_cast<unsigned char>(utf8[n]) & 0xC0) == 0x80)
+        --n;
+    return n;
+}
+
+size_t CopyUtf8Field(char* dst, size_t size, std::string_view utf8) {
+    if (!dst || size == 0)
+        return 0;
+    size_t n = Utf8Boundary(utf8, size - 1);
+    std::memcpy(dst, utf8.data(), n);
+    std::memset(dst + n, 0, size - n);
+    return n;
+}
 
 } // namespace win32

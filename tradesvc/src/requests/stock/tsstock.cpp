@@ -121,17 +121,7 @@ int CompareDateTimeTexts(const CString& dateA, const CString& timeA, const CStri
 
 namespace {
 
-// Length of the UTF-8 sequence at `i` (1 for a stray byte).
-size_t SeqLen(const std::string& s, size_t i) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    size_t n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 1;
-    if (i + n > s.size())
-        return 1;
-    for (size_t k = 1; k < n; ++k)
-        if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80)
-            return 1;
-    return n;
-}
+using win32::Utf8SeqLen;
 
 unsigned CodePoint(const std::string& s, size_t i, size_t n) {
     unsigned char c = static_cast<unsigned char>(s[i]);
@@ -153,7 +143,7 @@ void WireSafe(RAZTextList& row) {
         std::string out;
         out.reserve(s.size() + 16);
         for (size_t i = 0; i < s.size();) {
-            size_t n = SeqLen(s, i);
+            size_t n = Utf8SeqLen(s, i);
             std::string_view piece(s.data() + i, n);
             if (n > 1 && !win32::IsEncodable(piece)) {
                 char ref[24];

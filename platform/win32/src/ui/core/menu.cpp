@@ -5,6 +5,7 @@
 #include "win32/wnd.h"
 #include "win32/winerror.h"
 #include "win32/wndtest.h"
+#include "win32/encoding.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -344,8 +345,7 @@ int GetMenuString(HMENU menu, UINT id, LPSTR buffer, int maxCount, UINT flags) {
         return 0;
     }
     if (!buffer || maxCount <= 0) return static_cast<int>(it->text.size());
-    size_t n = std::min(it->text.size(), static_cast<size_t>(maxCount - 1));
-    while (n > 0 && n < it->text.size() && (static_cast<unsigned char>(it->text[n]) & 0xC0) == 0x80) --n;
+    size_t n = win32::Utf8Boundary(it->text, static_cast<size_t>(maxCount - 1));
     std::memcpy(buffer, it->text.data(), n);
     buffer[n] = 0;
     return static_cast<int>(n);

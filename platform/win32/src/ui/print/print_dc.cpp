@@ -10,6 +10,7 @@
 #include "gdi/dc_backend.h"
 #include "win32/files.h"
 #include "win32/gdi_defs.h"
+#include "win32/encoding.h"
 
 #include <QImage>
 #include <QPageLayout>
@@ -119,12 +120,7 @@ std::string OutputPathFor(LPCSTR output, LPCSTR docName) {
         name.pop_back();
     while (!name.empty() && name.front() == ' ')
         name.erase(0, 1);
-    if (name.size() > 100) {
-        size_t cut = 100;
-        while (cut > 0 && (static_cast<unsigned char>(name[cut]) & 0xC0) == 0x80)
-            --cut;   // never cut a character in two
-        name.resize(cut);
-    }
+    name.resize(win32::Utf8Boundary(name, 100));
     if (name.empty() || name == "." || name == "..")
         name = "Document";
     std::string dir = win32::HomeFolder() + "/Print";
