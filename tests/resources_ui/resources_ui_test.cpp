@@ -383,17 +383,28 @@ TEST_F(ResUi, PicturesWhenAsked) {
             ++row;
         }
     sheet.save(QString::fromUtf8(dir) + "/icons.png");
-    QImage cursors(22 * 40 + 8, 48, QImage::Format_ARGB32);
+    // The chart cursors on a grey ground, then the 20 drawing-tool cursors of
+    // each colour preset on the ground of the charts it is meant for.
+    QImage cursors(20 * 40 + 8, 4 * 40 + 8, QImage::Format_ARGB32);
     cursors.fill(0xFF808080);
-    int col = 0;
-    for (unsigned id : {992u, 993u, 994u, 995u, 996u, 997u, 998u, 999u, 1401u, 1451u, 1501u}) {
+    auto drawCursor = [&](unsigned id, int col, int row) {
         HCURSOR c = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
         int w = 0, hh = 0;
         std::vector<std::uint32_t> px;
-        if (!c || !win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, hh, px)) continue;
+        if (!c || !win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, hh, px)) return;
         QImage img(reinterpret_cast<const uchar*>(px.data()), w, hh, QImage::Format_ARGB32);
         QPainter p(&cursors);
-        p.drawImage(8 + col++ * 40, 8, img);
+        p.drawImage(8 + col * 40, 8 + row * 40, img);
+    };
+    int col = 0;
+    for (unsigned id : {992u, 993u, 994u, 995u, 996u, 997u, 998u, 999u}) drawCursor(id, col++, 0);
+    const unsigned grounds[] = {0xFF000000, 0xFFFFFFFF, 0xFF202040};
+    for (int preset = 0; preset < 3; ++preset) {
+        {
+            QPainter p(&cursors);
+            p.fillRect(0, 4 + (preset + 1) * 40, cursors.width(), 40, QColor::fromRgba(grounds[preset]));
+        }
+        for (int tool = 0; tool < 20; ++tool) drawCursor(1401u + 50u * preset + tool, tool, preset + 1);
     }
     cursors.save(QString::fromUtf8(dir) + "/cursors.png");
     for (Edition e : {Edition::Traditional, Edition::Simplified}) {
