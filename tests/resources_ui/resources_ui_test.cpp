@@ -161,6 +161,34 @@ TEST_F(ResUi, CursorAndIconIdsOutsideTheResourcesGiveNothing) {
     EXPECT_TRUE(LoadCursor(nullptr, IDC_SIZEWE));
 }
 
+TEST_F(ResUi, EachDrawingToolHasItsOwnCursorInEveryPreset) {
+    // The shape (where the cursor is opaque) of each tool differs from every
+    // other tool's, and is the same in the three colour presets; the hot spot
+    // is the cross-hair's centre.
+    auto shape = [](UINT id) {
+        HCURSOR c = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> px;
+        std::vector<bool> out;
+        EXPECT_TRUE(c && win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, h, px)) << id;
+        for (std::uint32_t p : px) out.push_back((p >> 24) >= 128);
+        return out;
+    };
+    std::vector<std::vector<bool>> tools;
+    for (UINT tool = 1; tool <= 20; ++tool) {
+        std::vector<bool> s = shape(1400 + tool);
+        for (size_t other = 0; other < tools.size(); ++other) EXPECT_NE(s, tools[other]) << "tools " << other + 1 << " and " << tool;
+        for (UINT base : {1451u, 1501u}) EXPECT_EQ(shape(base + tool - 1), s) << "tool " << tool << " of preset " << base;
+        tools.push_back(s);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(1400 + tool)), &info));
+        EXPECT_EQ(info.xHotspot, 8u);
+        EXPECT_EQ(info.yHotspot, 8u);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 TEST_F(ResUi, DisabledIconIsGreyAndFainterAndHotIsBrighter) {
     HICON normal = win32::LoadIconState(6546, 16, 16, win32::IconState::Normal);
     HICON disabled = win32::LoadIconState(6546, 16, 16, win32::IconState::Disabled);
