@@ -11,6 +11,7 @@ extern "C" std::size_t sorvik_dialog_ids(int edition, unsigned* ids, std::size_t
 extern "C" std::size_t sorvik_menu_ids(int edition, int kind, unsigned* ids, std::size_t room);
 extern "C" std::size_t sorvik_bitmap_ids(unsigned* ids, std::size_t room);
 extern "C" std::size_t sorvik_icon_ids(int cursor, unsigned* ids, std::size_t room);
+extern "C" std::size_t sorvik_sound_ids(unsigned* ids, std::size_t room);
 
 namespace sorvik::res {
 
@@ -36,6 +37,7 @@ const char* KindName(Kind kind) {
     case Kind::Icon: return "icon";
     case Kind::Cursor: return "cursor";
     case Kind::Bitmap: return "bitmap";
+    case Kind::Sound: return "sound";
     }
     return "?";
 }
@@ -53,6 +55,7 @@ IdSet BuiltInIds(Edition edition) {
     out[Kind::Icon] = Collect([](unsigned* p, std::size_t n) { return sorvik_icon_ids(0, p, n); });
     out[Kind::Cursor] = Collect([](unsigned* p, std::size_t n) { return sorvik_icon_ids(1, p, n); });
     out[Kind::Bitmap] = Collect([](unsigned* p, std::size_t n) { return sorvik_bitmap_ids(p, n); });
+    out[Kind::Sound] = Collect([](unsigned* p, std::size_t n) { return sorvik_sound_ids(p, n); });
     // the standard icons and cursors are always there
     for (UINT id = 32512; id <= 32518; ++id) out[Kind::Icon].insert(id);
     for (UINT id : {32512u, 32513u, 32514u, 32515u, 32516u, 32642u, 32643u, 32644u, 32645u, 32646u, 32648u, 32649u, 32650u, 32651u})
@@ -112,6 +115,7 @@ void ScanSource(std::string_view text, const std::string& file, std::vector<Reso
         p.push_back({Kind::Icon, "LoadIcon", std::regex("LoadIcon\\s*\\(" + a + "?" + n)});
         p.push_back({Kind::Cursor, "LoadCursor", std::regex("LoadCursor\\s*\\(" + a + "?" + n)});
         p.push_back({Kind::Bitmap, "LoadBitmap", std::regex("LoadBitmap\\s*\\(" + a + "?" + n)});
+        p.push_back({Kind::Sound, "PlaySound", std::regex("PlaySound\\s*\\(\\s*MAKEINTRESOURCE\\s*\\(\\s*(\\d+)u?\\s*\\)")});
         return p;
     }();
     auto isWord = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_'; };

@@ -1,6 +1,7 @@
 // The window layer's resource loaders over the built-in resources.
 #include "resources/ui.h"
 
+#include "resources/datares.h"
 #include "resources/xmlres.h"
 #include "zirevu/xmldoc.h"
 
@@ -192,6 +193,7 @@ void InstallResourceLoaders() {
     win32::SetIconResourceLoader(&IconLoader);
     win32::SetBitmapResourceLoader(&BitmapLoader);
     CXmlDoc::SetResourceLoader(&XmlResource);
+    InstallDataResources();
 }
 
 } // namespace sorvik::res

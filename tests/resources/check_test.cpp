@@ -52,6 +52,7 @@ TEST(ResourceCheck, UsesAreFoundInSourceText) {
         {"HICON i = LoadIcon(nullptr, MAKEINTRESOURCE(6545));", Kind::Icon, 6545},
         {"SetCursor(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(992)));", Kind::Cursor, 992},
         {"bmp.LoadBitmap(10053);", Kind::Bitmap, 10053},
+        {"::PlaySound(MAKEINTRESOURCE(825), AfxGetResourceHandle(), SND_RESOURCE | SND_ASYNC);", Kind::Sound, 825},
     };
     for (const Case& c : cases) {
         std::vector<ResourceRef> refs;
@@ -62,7 +63,7 @@ TEST(ResourceCheck, UsesAreFoundInSourceText) {
         EXPECT_EQ(refs[0].where, "x.cpp:1");
     }
     std::vector<ResourceRef> none;
-    ScanSource("LoadString(id); LoadIcon(nullptr, IDI_WARNING); LoadString(70000);", "y.cpp", none);
+    ScanSource("LoadString(id); LoadIcon(nullptr, IDI_WARNING); LoadString(70000); PlaySound(\"a.wav\", 0, 0);", "y.cpp", none);
     EXPECT_TRUE(none.empty());
 }
 

@@ -50,7 +50,9 @@ TEST_P(DefaultUserFiles, AreWrittenOnceInTheEditionsCodePage) {
         const char* root;
     } roots[] = {{"SysParam.xml", "SysParam"},       {"AutoPlayList.xml", "AutoPlayList"}, {"CommonPage.xml", "COMMONUSEPAGE"},
                  {"BookMark.xml", "BOOKMARK"},       {"SymbolList.xml", "SymbolList"},     {"TitleList.xml", "TitleList"},
-                 {"OrderBucket.xml", "BucketTabs"}, {"StrategyHistory.xml", "V3Strategys"}};
+                 {"OrderBucket.xml", "BucketTabs"}, {"StrategyHistory.xml", "V3Strategys"},
+                 {"minimode.xml", "MiniMode"},      {"MiniTradeQuote.xml", "Mode"},       {"ChartStyle.xml", "Mode"},
+                 {"AlertList.xml", "AlertList"},    {"TradeSetting.xml", "TradeSetting"}};
     for (const Root& r : roots) {
         std::string bytes;
         ASSERT_TRUE(win32::ReadWholeFile(win32::ResolvePath(folder + "/" + r.file), bytes)) << r.file;

@@ -161,6 +161,34 @@ TEST_F(ResUi, CursorAndIconIdsOutsideTheResourcesGiveNothing) {
     EXPECT_TRUE(LoadCursor(nullptr, IDC_SIZEWE));
 }
 
+TEST_F(ResUi, EachDrawingToolHasItsOwnCursorInEveryPreset) {
+    // The shape (where the cursor is opaque) of each tool differs from every
+    // other tool's, and is the same in the three colour presets; the hot spot
+    // is the cross-hair's centre.
+    auto shape = [](UINT id) {
+        HCURSOR c = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
+        int w = 0, h = 0;
+        std::vector<std::uint32_t> px;
+        std::vector<bool> out;
+        EXPECT_TRUE(c && win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, h, px)) << id;
+        for (std::uint32_t p : px) out.push_back((p >> 24) >= 128);
+        return out;
+    };
+    std::vector<std::vector<bool>> tools;
+    for (UINT tool = 1; tool <= 20; ++tool) {
+        std::vector<bool> s = shape(1400 + tool);
+        for (size_t other = 0; other < tools.size(); ++other) EXPECT_NE(s, tools[other]) << "tools " << other + 1 << " and " << tool;
+        for (UINT base : {1451u, 1501u}) EXPECT_EQ(shape(base + tool - 1), s) << "tool " << tool << " of preset " << base;
+        tools.push_back(s);
+        ICONINFO info{};
+        ASSERT_TRUE(GetIconInfo(LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(1400 + tool)), &info));
+        EXPECT_EQ(info.xHotspot, 8u);
+        EXPECT_EQ(info.yHotspot, 8u);
+        DeleteObject(info.hbmColor);
+        DeleteObject(info.hbmMask);
+    }
+}
+
 TEST_F(ResUi, DisabledIconIsGreyAndFainterAndHotIsBrighter) {
     HICON normal = win32::LoadIconState(6546, 16, 16, win32::IconState::Normal);
     HICON disabled = win32::LoadIconState(6546, 16, 16, win32::IconState::Disabled);
@@ -383,17 +411,28 @@ TEST_F(ResUi, PicturesWhenAsked) {
             ++row;
         }
     sheet.save(QString::fromUtf8(dir) + "/icons.png");
-    QImage cursors(22 * 40 + 8, 48, QImage::Format_ARGB32);
+    // The chart cursors on a grey ground, then the 20 drawing-tool cursors of
+    // each colour preset on the ground of the charts it is meant for.
+    QImage cursors(20 * 40 + 8, 4 * 40 + 8, QImage::Format_ARGB32);
     cursors.fill(0xFF808080);
-    int col = 0;
-    for (unsigned id : {992u, 993u, 994u, 995u, 996u, 997u, 998u, 999u, 1401u, 1451u, 1501u}) {
+    auto drawCursor = [&](unsigned id, int col, int row) {
         HCURSOR c = LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(id));
         int w = 0, hh = 0;
         std::vector<std::uint32_t> px;
-        if (!c || !win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, hh, px)) continue;
+        if (!c || !win32::IconPixels(c, 32, 32, win32::IconState::Normal, w, hh, px)) return;
         QImage img(reinterpret_cast<const uchar*>(px.data()), w, hh, QImage::Format_ARGB32);
         QPainter p(&cursors);
-        p.drawImage(8 + col++ * 40, 8, img);
+        p.drawImage(8 + col * 40, 8 + row * 40, img);
+    };
+    int col = 0;
+    for (unsigned id : {992u, 993u, 994u, 995u, 996u, 997u, 998u, 999u}) drawCursor(id, col++, 0);
+    const unsigned grounds[] = {0xFF000000, 0xFFFFFFFF, 0xFF202040};
+    for (int preset = 0; preset < 3; ++preset) {
+        {
+            QPainter p(&cursors);
+            p.fillRect(0, 4 + (preset + 1) * 40, cursors.width(), 40, QColor::fromRgba(grounds[preset]));
+        }
+        for (int tool = 0; tool < 20; ++tool) drawCursor(1401u + 50u * preset + tool, tool, preset + 1);
     }
     cursors.save(QString::fromUtf8(dir) + "/cursors.png");
     for (Edition e : {Edition::Traditional, Edition::Simplified}) {

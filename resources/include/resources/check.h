@@ -12,7 +12,7 @@
 
 namespace sorvik::res {
 
-enum class Kind { String, Dialog, Menu, Accelerators, Icon, Cursor, Bitmap };
+enum class Kind { String, Dialog, Menu, Accelerators, Icon, Cursor, Bitmap, Sound };
 const char* KindName(Kind kind);
 
 // The ids an edition holds, by kind (icons and cursors are shared by both).
@@ -41,7 +41,8 @@ std::vector<Missing> CheckReferences(const std::vector<ResourceRef>& refs, const
 // Finds the literal ids of the calls that load resources in a source text:
 // LoadString(N), LoadResourceString(N), qvShowMessage(owner, N, ...),
 // _qvSetErrCode(N ...), "IDD = N", CDialog(N ...) and LoadMenu / LoadIcon /
-// LoadCursor / LoadAccelerators / LoadBitmap with MAKEINTRESOURCE(N) or a plain N.
+// LoadCursor / LoadAccelerators / LoadBitmap with MAKEINTRESOURCE(N) or a plain N,
+// PlaySound(MAKEINTRESOURCE(N), ...).
 void ScanSource(std::string_view text, const std::string& file, std::vector<ResourceRef>& out);
 // Scans the .cpp and .h files under `folder` (folders named "tests", "build*"
 // and hidden ones are skipped).

@@ -25,8 +25,9 @@
 
 namespace sorvik::res {
 
-// Points the window layer's resource loaders, and the utility library's XML
-// documents by number, at the built-in resources.
+// Points the window layer's resource loaders, the utility library's XML
+// documents by number, and FindResource / PlaySound(SND_RESOURCE)
+// (resources/datares.h) at the built-in resources.
 void InstallResourceLoaders();
 
 // Builds a menu from a menu file; null with the reason in `error`.

@@ -51,8 +51,8 @@ struct WaveData {
 // Reads a RIFF/WAVE file's bytes (PCM, 8 or 16 bits). False when it is not one.
 bool DecodeWave(const std::string& bytes, WaveData& out);
 
-// Where SND_RESOURCE finds wave resources: the resource layer sets a loader
-// that gives a resource's bytes.
+// SND_RESOURCE plays the module's "WAVE" resources (FindResource, win32/rsrc.h);
+// a loader set here stands in for them (tests; null restores FindResource).
 using WaveResourceLoader = bool (*)(HMODULE module, LPCSTR name, std::string& bytes);
 void SetWaveResourceLoader(WaveResourceLoader loader);
 

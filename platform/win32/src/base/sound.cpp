@@ -1,6 +1,7 @@
 // Sounds through ALSA's default device.
 #include "win32/sound.h"
 #include "win32/files.h"
+#include "win32/rsrc.h"
 
 #include <alsa/asoundlib.h>
 
@@ -159,8 +160,15 @@ BOOL PlaySound(LPCSTR sound, HMODULE module, DWORD flags) {
     std::string bytes;
     bool found;
     if ((flags & SND_RESOURCE) == SND_RESOURCE) {
-        auto loader = g_loader.load();
-        found = loader && loader(module, sound, bytes);
+        // The module's "WAVE" resources, unless a loader stands in for them.
+        if (auto loader = g_loader.load()) {
+            found = loader(module, sound, bytes);
+        } else {
+            HRSRC res = FindResource(module, sound, "WAVE");
+            const void* data = res ? LockResource(LoadResource(module, res)) : nullptr;
+            found = data != nullptr;
+            if (found) bytes.assign(static_cast<const char*>(data), SizeofResource(module, res));
+        }
     } else if (flags & SND_MEMORY) {
         // The wave's length is in its RIFF header.
         const auto* p = reinterpret_cast<const unsigned char*>(sound);
