@@ -189,4 +189,19 @@ TEST_F(CaptionDlgTest, DerivedDialogDrawsIntoTheCaptionAndAddsItsTip) {
     EXPECT_EQ(dlg.GetCaptionToolTip()->GetToolCount(), 4);  // close, maximise, minimise, pin
 }
 
+TEST_F(CaptionDlgTest, CaptionButtonsShowTheirTipsWhenTheMouseRests) {
+    CQVToolTip* tip = dlg.GetCaptionToolTip();
+    ASSERT_NE(tip, nullptr);
+    const CPoint at = ClientOf(dlg.GetButtonRect(HTCLOSE).CenterPoint());
+    win32ui::SimulateMouse(dlg.m_hWnd, WM_MOUSEMOVE, at.x, at.y, 0);
+    win32ui::SimulateMouse(dlg.m_hWnd, WM_MOUSEMOVE, at.x + 1, at.y, 0);
+    tip->SendMessage(WM_TIMER, 1, 0);  // the tip's wait is over
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(tip->IsWindowVisible());
+    // Moving into the client area takes it away.
+    win32ui::SimulateMouse(dlg.m_hWnd, WM_MOUSEMOVE, 20, 20, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(tip->IsWindowVisible());
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // end, and the filled part in progress mode.
 #include "dizi/progressctrlex.h"
 #include "win32/afxwin.h"
+#include "win32/commctrl.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -85,6 +86,29 @@ TEST_F(ProgressTest, ProgressModeFillsItsShareAndClampsThePosition) {
     EXPECT_EQ(bar.GetPos(), 0);
     bar.Start();  // no busy block in progress mode
     EXPECT_FALSE(bar.IsRunning());
+}
+
+TEST_F(ProgressTest, BoundToATemplateControlItRunsInItsPlace) {
+    // A dialog's control 1152, taken over as the dialogs of the trade
+    // windows do.
+    ::InitCommonControls();  // the standard control classes
+    ASSERT_TRUE(::CreateWindowEx(0, "Static", "", WS_CHILD | WS_VISIBLE, 10, 10, 102, 20, parent.m_hWnd,
+                                 reinterpret_cast<HMENU>(static_cast<UINT_PTR>(1152)), nullptr, nullptr));
+    CProgressCtrlEx bar(16, 0);
+    bar.SetRange(80);
+    bar.SetColors(0xC4C4C4, 0xFFFFFF, 0x808080, 0);
+    bar.SetMode(CProgressCtrlEx::kBusy);
+    bar.SetBusyType(CProgressCtrlEx::kBusyWrap);
+    bar.SetBusyFill(1);
+    ASSERT_TRUE(bar.SubclassDlgItem(1152, &parent));
+    bar.Start();
+    EXPECT_EQ(bar.GetBlockLeft(), 1 - 80);  // by default the block comes in from out of sight
+    for (int i = 0; i < 8; ++i) Tick(bar);
+    EXPECT_EQ(bar.GetBlockLeft(), 1 - 80 + 8 * 16);
+    EXPECT_EQ(Pixel(bar, 49 + 40), static_cast<COLORREF>(0xC4C4C4));  // the middle of the block
+    const COLORREF end = Pixel(bar, 49 + 1);                           // its shaded end
+    EXPECT_GT(GetRValue(end), 0xC4);
+    EXPECT_LT(GetRValue(end), 0xFF);
 }
 
 }  // namespace
