@@ -172,8 +172,10 @@ void CQVColorTabCtrl::EnsureToolTips() {
                                   {ButtonOn, 47250, "下一個頁籤", "下一个页签"},
                                   {ButtonRotate, 47251, "自動輪播", "自动轮播"}};
     for (const Text& t : kTexts) {
-        CString text;
-        if (!text.LoadString(t.id) || text.IsEmpty()) text = dizi::EditionText(t.traditional, t.simplified);
+        // A strip of its own may give its own words.
+        CString text = GetToolTipText(t.button);
+        if (text.IsEmpty() && (!text.LoadString(t.id) || text.IsEmpty()))
+            text = dizi::EditionText(t.traditional, t.simplified);
         m_pToolTip->AddWindowTool(GetButton(t.button), text);
     }
 }
