@@ -92,6 +92,16 @@ TEST(Pictures, NewControlsInBothEditions) {
         tabs.ShowMenuButton(TRUE);
         for (int i = 0; i < 6; ++i) tabs.InsertTab(i, e.tabs[i], i);
         tabs.SetCurSel(1);
+        // The same tabs in a narrow strip: scroll buttons at its end.
+        CQVColorTabCtrl narrow;
+        narrow.Create(WS_VISIBLE, place(0, 68, 150, 80), &dlg, 6946);
+        narrow.SetTagBitmap(0, CQVColorTabCtrl::MakeTagBitmap(RGB(255, 244, 200), RGB(70, 80, 110), RGB(20, 20, 20),
+                                                              RGB(0, 0, 0)));
+        narrow.SetTagStyle(0, 1);
+        narrow.SetTabFont(dlg.GetFont(), FALSE);
+        narrow.ShowMenuButton(TRUE);
+        for (int i = 0; i < 6; ++i) narrow.InsertTab(i, e.tabs[i], i);
+        narrow.SetCurSel(4);
         CProgressCtrlEx busy(16, 0);
         busy.Create(WS_VISIBLE, place(70, 28, 242, 40), &dlg, 1152);
         busy.SetRange(80);
