@@ -20,6 +20,7 @@
 #include "qvs/qvsapi.h"
 #include "qvsymbol/qvsymbol.h"
 #include "qvtitle/qvtitle.h"
+#include "resources/userdata.h"
 #include "win32/winbase.h"
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
@@ -153,6 +154,13 @@ void CStockMgr::OnLogin() {
     if (!m_userFolder.IsEmpty()) {
         for (const char* sub : {"Page", "Layout", "Favorite", "Recent", "Data"})
             gfnBuildFolders(JoinPath(JoinPath(m_userFolder, sub), ""));
+    }
+    if (!m_userDataFolder.IsEmpty()) {
+        // a new user's Data folder gets the default settings files; files the
+        // user already has are never touched
+        std::string error;
+        if (!sorvik::res::WriteDefaultUserFiles(sorvik::res::CurrentEdition(), m_userDataFolder.GetString(), &error))
+            g_log.Write(QVLOG_ERROR, "default user files not written: %s", error.c_str());
     }
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();

@@ -146,6 +146,20 @@ TEST_F(StockMgrLogin, LoginTakesTheUsersRightsTradeSourcesAndQueryMode) {
     EXPECT_TRUE(mgr->GetTradeSourceName(1, "F1", name)) << "the trade sources stay until the next login";
 }
 
+TEST_F(StockMgrLogin, LoginGivesTheUsersDataFolderTheDefaultFilesItLacks) {
+    const fs::path data = home.path() / "user" / "Data";
+    fs::create_directories(data);
+    std::ofstream(data / "AlertList.xml") << "<mine/>";
+    mgr->SetUserDataFolder(data.string().c_str());
+    SendLoginState(0);
+    for (const char* name : {"TitleList.xml", "SymbolList.xml", "SysParam.xml", "ChartStyle.xml", "TradeSetting.xml"})
+        EXPECT_TRUE(fs::exists(data / name)) << name;
+    std::ifstream in(data / "AlertList.xml");
+    std::stringstream kept;
+    kept << in.rdbuf();
+    EXPECT_EQ(kept.str(), "<mine/>") << "a file the user has is never replaced";
+}
+
 TEST_F(StockMgrLogin, ARightRecordCanWithholdAnExchangeTheSymbolTableAllows) {
     SendLoginState(0);
     const fs::path data = home.path() / "rights";
