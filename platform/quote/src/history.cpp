@@ -234,7 +234,7 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
 int QuoteService::HistCount(const qv::SymbolData& data, int freq) {
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
-    if (index < 0 || base == 0) return 0;
+    if (index < 0 || base == 0 || !DbGranted(index)) return 0;
     int last = LastHistDate(index);
     auto key = std::make_tuple(index, base, last);
     auto it = countCache_.find(key);
@@ -279,7 +279,7 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
     out.clear();
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
-    if (index < 0 || base == 0 || count <= 0) return 0;
+    if (index < 0 || base == 0 || count <= 0 || !DbGranted(index)) return 0;
     if (endDate > 0 && !sim::IsValidDate(endDate)) {
         lastError = "invalid date " + std::to_string(endDate);
         return 0;
@@ -323,7 +323,7 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
 int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int skip, std::vector<QVHistTick>& out) {
     out.clear();
     int index = data.Static().index;
-    if (index < 0 || count <= 0) return 0;
+    if (index < 0 || count <= 0 || !DbGranted(index)) return 0;
     const int last = LastHistDate(index);
     int d = date > 0 ? date : last;
     if (!HistDateOk(index, d)) return 0;
@@ -373,7 +373,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
         }
         return static_cast<int>(out.size());
     }
-    if (!HistDateOk(index, date) || date > LastHistDate(index)) return 0;
+    if (!DbGranted(index) || !HistDateOk(index, date) || date > LastHistDate(index)) return 0;
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
@@ -420,6 +420,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     int fmt = 0;
     if (!TASupported(data, type, freq, &fmt)) return 0;
     int index = data.Static().index;
+    if (!DbGranted(index)) return 0;
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
     for (const PeriodBar& b : bars) {
@@ -451,7 +452,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 
 bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
     int index = data.Static().index;
-    if (index < 0 || !HistDateOk(index, date)) return false;
+    if (index < 0 || !DbGranted(index) || !HistDateOk(index, date)) return false;
     if (date > LastHistDate(index)) return false;   // only days that have closed
     auto tape = exchange_->Tape(index, date);
     if (!tape) return false;
@@ -514,7 +515,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     items.clear();
     if (date) *date = 0;
     int index = data.Static().index;
-    if (index < 0) return false;
+    if (index < 0 || !DbGranted(index)) return false;
     sim::Exchange& ex = *exchange_;
     const sim::Instrument& in = ex.At(index);
     const int dec = in.decimals;

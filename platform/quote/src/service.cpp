@@ -230,8 +230,10 @@ int QuoteService::Pump() {
     int64_t now = NowMs();
     RunTimers(now);
     if (rtConnected) {
-        for (size_t i = 0; i < active_.size(); ++i) Advance(*active_[i], now, true);
+        for (size_t i = 0; i < active_.size(); ++i)
+            if (active_[i]->index < 0 || RtGranted(active_[i]->index, false)) Advance(*active_[i], now, true);
         CheckNews(now);
+        CheckHtml(now);
     }
     RunBackProcs();
     if (!dirty_.empty()) {
@@ -419,6 +421,7 @@ std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool su
         lastError = id.empty() ? "no symbol given" : "unknown symbol \"" + std::string(id) + "\"";
         return nullptr;
     }
+    if (f->index >= 0 && !RtGranted(f->index)) return nullptr;
     if (subscribe) {
         if (f->refs++ == 0) {
             f->active = true;

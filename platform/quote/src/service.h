@@ -11,6 +11,7 @@
 #include <map>
 #include <tuple>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -106,6 +107,32 @@ public:
     void Exchanges(std::vector<QVExchRecord>& out) override;
     void QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) override;
     void QueueValueNotify(int kind, int value16) override;
+
+    // ---- exchange rights ----
+    // Exchanges granted for real-time data (VDRTSetExch) and for history and
+    // stored data (VDSetExch): exchange id to level. Unset: every exchange.
+    bool SetRights(const char* text, bool realTime);
+    bool RtGranted(int index, bool setError = true);   // false with the last error set
+    bool DbGranted(int index, bool setError = true);
+    std::optional<std::map<int, int>> rtRights, dbRights;
+
+    // ---- data index of a bar ----
+    int DataIndex(int index, int freq, int date1, int time1, int date2, int time2);
+
+    // ---- HTML data channels ----
+    struct HtmlChannel {
+        int refs = 0;
+        std::string text;           // what was last delivered or read
+        bool haveText = false;
+        int64_t checked = INT64_MIN; // five-second bucket of the last check
+    };
+    using ChannelKey = std::tuple<std::string, std::string, std::string>;
+    // The channel's data now; false (last error set) for an unknown channel.
+    bool HtmlText(const ChannelKey& key, std::string& out);
+    std::map<ChannelKey, HtmlChannel> htmlChannels;
+    void CheckHtml(int64_t now);
+    // Information table `type` as an XML document holding an HTML page.
+    bool InfoXml(int type, std::string& out);
 
     std::string lastError;
     // Counters of the frame summary: pumps that brought new market data to a

@@ -286,6 +286,18 @@ BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTi
     return TRUE;
 }
 
+// ---- exchange rights ---------------------------------------------------------------------------------
+
+BOOL VDSetExch(const char* exchanges) {
+    if (!Ready()) return FALSE;
+    return G().service->SetRights(exchanges, false) ? TRUE : FALSE;
+}
+
+BOOL VDRTSetExch(const char* exchanges) {
+    if (!Ready()) return FALSE;
+    return G().service->SetRights(exchanges, true) ? TRUE : FALSE;
+}
+
 // ---- server clock -----------------------------------------------------------------------------------
 
 int VDGetServerDate() { return G().service ? G().service->ServerDate() : 0; }
@@ -660,6 +672,114 @@ BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
         add(buf, 2);
     }
     *records = Hand(out, count);
+    return TRUE;
+}
+
+int VDGetDataIndexByDate(int handle, int freq, int date1, int time1, int date2, int time2, const char* appId) {
+    (void)appId;
+    if (!Ready()) return -1;
+    auto it = G().symbols.find(handle);
+    if (it == G().symbols.end()) {
+        Fail("unknown symbol handle");
+        return -1;
+    }
+    return G().service->DataIndex(it->second, freq, date1, time1, date2, time2);
+}
+
+// ---- HTML data channels ------------------------------------------------------------------------------
+
+namespace {
+
+// The key of a channel: the three names cut to their fields' lengths; false
+// (with the error set) when the first two are not given.
+bool ChannelOf(const char* name1, const char* name2, const char* name3, QuoteService::ChannelKey& key) {
+    std::string a(name1 ? name1 : ""), b(name2 ? name2 : ""), c(name3 ? name3 : "");
+    if (a.empty() || b.empty()) return Fail("an HTML data channel needs its first two names");
+    if (a.size() > 19 || b.size() > 16 || c.size() > 256) return Fail("an HTML data channel name is too long");
+    key = {a, b, c};
+    return true;
+}
+
+} // namespace
+
+BOOL VDAddHtmlData(const char* name1, const char* name2, const char* name3, int flag) {
+    (void)flag;
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;
+    QuoteService::HtmlChannel& ch = s.htmlChannels[key];
+    if (ch.refs++ == 0) {
+        ch.text = std::move(text);
+        ch.haveText = true;
+    }
+    return TRUE;
+}
+
+BOOL VDRemoveHtmlData(const char* name1, const char* name2, const char* name3) {
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    auto it = s.htmlChannels.find(key);
+    if (it == s.htmlChannels.end() || it->second.refs <= 0) return Fail("the HTML data channel is not registered");
+    if (--it->second.refs == 0) s.htmlChannels.erase(it);
+    return TRUE;
+}
+
+BOOL VDClearHtmlData(const char* name1, const char* name2, const char* name3) {
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;     // an unknown channel
+    auto it = s.htmlChannels.find(key);
+    if (it != s.htmlChannels.end()) {
+        it->second.text.clear();
+        it->second.haveText = false;
+        it->second.checked = INT64_MIN;
+    }
+    return TRUE;
+}
+
+BOOL VDGetHtmlData(const char* name1, const char* name2, const char* name3, void** buffer, int* length,
+                   const char* appId) {
+    (void)appId;
+    if (buffer) *buffer = nullptr;
+    if (length) *length = 0;
+    if (!Ready()) return FALSE;
+    if (!buffer || !length) return Fail("no place for the data");
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;
+    auto it = s.htmlChannels.find(key);
+    if (it != s.htmlChannels.end()) {
+        it->second.text = text;
+        it->second.haveText = true;
+    }
+    char* block = new char[text.size() + 1];
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    *buffer = block;
+    *length = static_cast<int>(text.size());
+    return TRUE;
+}
+
+BOOL VDGetInfoData(int type, void** buffer, int* length) {
+    if (buffer) *buffer = nullptr;
+    if (length) *length = 0;
+    if (!Ready()) return FALSE;
+    if (!buffer || !length) return Fail("no place for the data");
+    std::string xml;
+    if (!G().service->InfoXml(type, xml)) return FALSE;
+    char* block = new char[xml.size() + 1];
+    std::memcpy(block, xml.c_str(), xml.size() + 1);
+    *buffer = block;
+    *length = static_cast<int>(xml.size());
     return TRUE;
 }
 

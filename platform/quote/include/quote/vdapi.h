@@ -74,6 +74,16 @@ BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind);
 // in seconds since 1970 (0 before the first). Any pointer may be null.
 BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime);
 
+// ---- exchange rights ------------------------------------------------------------------------
+// The exchanges granted to the user, "exchange:level" items joined by ";" (the
+// exchange as its id or code, "1:1;4:1;12:68"): VDSetExch for history and
+// stored data, VDRTSetExch for real-time data. A symbol of an exchange not
+// granted gets no data of that kind and a clear error. Until a call sets them
+// every exchange is granted; an empty text grants none. A malformed text or an
+// unknown exchange is refused and leaves the rights as they were.
+BOOL VDSetExch(const char* exchanges);
+BOOL VDRTSetExch(const char* exchanges);
+
 // ---- server clock ----------------------------------------------------------------------------
 int VDGetServerDate();                  // yyyymmdd
 int VDGetServerTime();                  // hhmmss
@@ -131,6 +141,33 @@ BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count);
 // Every extended attribute of one symbol: records of a 16-bit group and 128
 // bytes of text ("V1=...;V2=...").
 BOOL VDGetExtendedAttr(const char* id, void** records, int* count);
+
+// The index (oldest 0, counted as the history of the frequency counts its bars)
+// of the bar whose period holds date1/time1 (hhmmss, calendar date of the
+// moment), or else of the first bar after it that is not after date2/time2;
+// -1 (with the last error set) when there is none. `handle` is of VDGetSymbol.
+int VDGetDataIndexByDate(int handle, int freq, int date1, int time1, int date2, int time2, const char* appId);
+
+// ---- HTML data channels ------------------------------------------------------------------------
+// A channel is named by three texts (at most 19, 16 and 256 characters). The
+// simulated market serves [<symbol id>][QUOTE][] (the symbol's last price),
+// [MARKET][SUMMARY][] (the main indexes) and [NEWS][<provider>][] (the
+// provider's latest headlines today), each as an HTML fragment. A registered
+// channel whose data change is announced by notification 39 (VDS_HTML_DATA:
+// the three names at bytes 0, 20 and 37). Registrations are counted.
+inline constexpr int VDS_HTML_DATA = 39;
+BOOL VDAddHtmlData(const char* name1, const char* name2, const char* name3, int flag);
+BOOL VDRemoveHtmlData(const char* name1, const char* name2, const char* name3);
+// Forgets what the channel last delivered, so that its next reading is fresh
+// and its next change announced as such.
+BOOL VDClearHtmlData(const char* name1, const char* name2, const char* name3);
+// The channel's data now: *buffer (the caller's, VDFree) of *length bytes.
+BOOL VDGetHtmlData(const char* name1, const char* name2, const char* name3, void** buffer, int* length,
+                   const char* appId);
+// Information table `type` as an XML document whose root's first child holds
+// the table as an HTML page: *buffer (the caller's, VDFree) of *length bytes.
+// FALSE for an unknown type.
+BOOL VDGetInfoData(int type, void** buffer, int* length);
 
 // ---- quote subscriptions --------------------------------------------------------------------------
 // Subscribes a comma-joined list of ids; returns a handle (0: none known).
