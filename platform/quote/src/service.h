@@ -169,7 +169,9 @@ private:
         int32_t trades = 0;
     };
     // Bars of a day or longer frequency ending at endDate (0: newest), newest last.
-    std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
+    // Adjusted bars: the prices before each ex-date scaled by the ex-date's
+    // reference over the close before it, so that the series has no jumps.
+    std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip, bool adjusted = false);
     std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
     int LastHistDate(int index);
     // Futures price less the underlying's price at that moment, in the

@@ -300,10 +300,40 @@ struct Exchange::Impl {
     std::shared_ptr<DayTape> StartTape(const Instrument& in, int date) const {
         auto tape = std::make_shared<DayTape>();
         tape->date = date;
-        tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
+        tape->ref = RefOf(in, date);
         LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
         tape->close = Clamp(CloseOf(in, date), tape->limitDown, tape->limitUp);
         return tape;
+    }
+
+    // The corporate action of a stock in a year, if it has one: one ex-date a
+    // year in July or August, a cash dividend of 1 to 5 % of the price and in
+    // about one year of four a stock dividend; some years pay nothing.
+    bool ActionOfYear(const Instrument& in, int year, CorporateAction* out) const {
+        if (in.kind != Kind::Stock || in.exch > 2 || year < 1990) return false;
+        uint64_t h = Mix(seed, in.key, 0x646976ULL, static_cast<uint64_t>(year));
+        if (Unit(Mix(h, 1)) < 0.12) return false;
+        int d = AddDays(year * 10000 + 701, static_cast<int>(Mix(h, 2) % 55));
+        if (IsHoliday(in.calendar, d)) d = NextTrading(in.calendar, d);
+        CorporateAction a;
+        a.date = d;
+        a.prevClose = CloseOf(in, PrevTrading(in.calendar, d));
+        if (a.prevClose == kNone || a.prevClose <= 0) return false;
+        double yield = 0.01 + 0.04 * Unit(Mix(h, 3));
+        a.cash = static_cast<int32_t>(std::lround(a.prevClose * yield));
+        if (in.subType == 0 && Unit(Mix(h, 4)) < 0.25) a.stockPerMille = 10 * (1 + static_cast<int>(Mix(h, 5) % 10));
+        double ref = (a.prevClose - a.cash) / (1.0 + a.stockPerMille / 1000.0);
+        a.ref = RoundToTick(in.rule, static_cast<int>(std::lround(ref)));
+        if (out) *out = a;
+        return true;
+    }
+
+    // The reference price of a trading date: the close before, or the
+    // ex-rights reference on an ex-date.
+    int32_t RefOf(const Instrument& in, int date) const {
+        CorporateAction a;
+        if (in.kind == Kind::Stock && ActionOfYear(in, date / 10000, &a) && a.date == date) return a.ref;
+        return CloseOf(in, PrevTrading(in.calendar, date));
     }
 
     // Whether Generate gives a tape, and the tape's reference and limits,
@@ -413,7 +443,7 @@ bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int
         int c = CurrentContract(in, date);
         if (c >= 0) return DayLimits(c, date, ref, up, down);
     }
-    *ref = CloseOf(in, PrevTrading(in.calendar, date));
+    *ref = RefOf(in, date);
     LimitsOf(in, date, *ref, up, down);
     return true;
 }
@@ -711,9 +741,17 @@ Phase Exchange::PhaseAt(int index, int date, int secs) const {
 
 int32_t Exchange::ClosePrice(int index, int date) const { return impl_->CloseOf(At(index), date); }
 
-int32_t Exchange::RefPrice(int index, int date) const {
+int32_t Exchange::RefPrice(int index, int date) const { return impl_->RefOf(At(index), date); }
+
+std::vector<CorporateAction> Exchange::CorporateActions(int index, int from, int to) const {
+    std::vector<CorporateAction> out;
+    if (index < 0 || index >= Count() || !IsValidDate(from) || !IsValidDate(to)) return out;
     const Instrument& in = At(index);
-    return impl_->CloseOf(in, PrevTrading(in.calendar, date));
+    for (int y = from / 10000; y <= to / 10000; ++y) {
+        CorporateAction a;
+        if (impl_->ActionOfYear(in, y, &a) && a.date >= from && a.date <= to && impl_->Listed(in, a.date)) out.push_back(a);
+    }
+    return out;
 }
 
 std::shared_ptr<const DayTape> Exchange::Tape(int index, int date) const {

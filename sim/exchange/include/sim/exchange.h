@@ -192,6 +192,17 @@ struct NewsItem {
     int symbol = -1;          // instrument the news is about, -1 none
 };
 
+// An ex-dividend or ex-rights day of a stock. On its ex-date the reference
+// price is the previous close less the cash dividend, divided by one plus the
+// stock dividend: (close - cash) / (1 + perMille / 1000), on the tick.
+struct CorporateAction {
+    int date = 0;              // ex-date, a trading day
+    int32_t cash = 0;          // cash dividend per share, price units
+    int32_t stockPerMille = 0; // stock dividend: new shares per 1000 held
+    int32_t prevClose = 0;     // close of the trading day before
+    int32_t ref = 0;           // reference price of the ex-date
+};
+
 // ---- The exchange -------------------------------------------------------------
 
 class Exchange {
@@ -249,6 +260,10 @@ public:
     std::vector<NewsItem> News(int date) const;
     // Serials count per provider and day, from 1.
     std::string NewsDetail(int date, std::string_view provider, int serial) const;
+
+    // Ex-dividend and ex-rights days of a Taiwan stock whose ex-dates lie
+    // from `from` to `to`, date order (none for other instruments).
+    std::vector<CorporateAction> CorporateActions(int index, int from, int to) const;
 
     // Option price (price units of the option) for an underlying price.
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;
