@@ -103,6 +103,7 @@ bool QuoteService::SetRights(const char* text, bool realTime) {
         }
         rights[id] = level;
     }
+    std::lock_guard<std::mutex> lock(rightsMu_);
     (realTime ? rtRights : dbRights) = std::move(rights);
     return true;
 }

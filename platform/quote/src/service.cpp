@@ -236,6 +236,7 @@ int QuoteService::Pump() {
         CheckHtml(now);
     }
     RunBackProcs();
+    DeliverWorkerNotes();
     if (!dirty_.empty()) {
         ++framesReceived;
         lastFrameMs = now;

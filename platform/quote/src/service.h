@@ -8,7 +8,9 @@
 
 #include <array>
 #include <deque>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <memory>
 #include <optional>
@@ -134,6 +136,27 @@ public:
     // Information table `type` as an XML document holding an HTML page.
     bool InfoXml(int type, std::string& out);
 
+    // ---- reference-data refresh (a worker thread of the caller) ----
+    bool RefreshBegin();
+    bool RefreshEnd();
+    bool RefreshOpen();
+    void RefreshAbort();
+    bool RefreshAborted() const;
+    unsigned RefreshSetting(unsigned kinds);   // the kinds done
+    bool RefreshExchange(int exchId);
+    unsigned RefreshGroups(unsigned kinds);
+
+    // ---- background history downloads (a worker thread of the caller) ----
+    bool NewBackHist(int exchId, int kind, int item, int freq, const char* subTypes, int* object, int* count,
+                     std::string& error);
+    bool ExecBackHist(int object, int item, std::string& error);
+    bool AbortBackHist(int object);
+    bool ReleaseBackHist(int object);
+    static constexpr int kBackHistDays = 250;        // depth of a first download of day-based data
+    static constexpr int kBackHistMinuteDays = 20;   // and of minute data
+
+    std::mutex rightsMu_;      // the rights as workers read them
+
     std::string lastError;
     // Counters of the frame summary: pumps that brought new market data to a
     // subscribed symbol, notifications delivered, notifications read after
@@ -185,6 +208,23 @@ private:
     int BucketsPerDay(int index, int minutes) const;
     std::map<std::tuple<int, int, int>, std::vector<int>> daysCache_;
     std::map<std::tuple<int, int, int>, int> countCache_;
+    void PostFromWorker(int kind, int value16);
+    void DeliverWorkerNotes();
+    std::mutex refreshMu_;
+    bool refreshOpen_ = false;
+    std::atomic<bool> refreshAbort_{false};
+    std::vector<std::pair<int, int>> workerNotes_;
+    struct BackHist {
+        int freq = 0;
+        int item = 0;
+        std::vector<int> symbols;
+        std::atomic<bool> abort{false};
+    };
+    std::shared_ptr<BackHist> BackHistOf(int object);
+    std::mutex backMu_;
+    std::map<int, std::shared_ptr<BackHist>> backHists_;
+    int nextBackHist_ = 1;
+    std::map<std::tuple<int, int, int>, int> backDone_;   // (symbol, item, minute data): last date fetched
     void RunTimers(int64_t now);
     void RunBackProcs();
     void CheckNews(int64_t now);

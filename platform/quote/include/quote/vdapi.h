@@ -218,6 +218,45 @@ using VDTimerProc = void (*)(void* context, int id);
 int VDAddTimerEvent(int milliseconds, VDTimerProc proc, void* context);
 BOOL VDRemoveTimerEvent(int id);
 
+// ---- reference-data refresh ----------------------------------------------------------------------------
+// The service's copies of reference data are refreshed between VDRefreshBegin
+// and VDRefreshEnd (one refresh open at a time), from a worker thread while the
+// owning thread keeps pumping; each part refreshed is announced at the next
+// pump (exchanges by notification 31 per exchange, information tables by 11 per
+// table, tick sizes by 15, an exchange's symbols by 1, groups by 13). A call
+// returns when its work is done or, after VDRefreshAbort from another thread,
+// with what was done by then (FALSE when that is not all).
+inline constexpr unsigned VDREFRESH_EXCHANGES = 0x10000;   // setting data: exchanges and calendars
+inline constexpr unsigned VDREFRESH_TICK_SIZES = 0x20000;  // setting data: tick-size tables
+inline constexpr unsigned VDREFRESH_INFO = 0x80000;        // setting data: information tables
+inline constexpr unsigned VDREFRESH_SYMBOLS = 0x400000;    // symbols of an exchange (id in the low 16 bits)
+inline constexpr unsigned VDREFRESH_GROUPS = 0x800000;     // group data
+BOOL VDRefreshBegin(const char* dbServer, const char* key, const char* text);
+// *done receives the kinds of `kinds` that were refreshed.
+BOOL VDRefreshSetting(unsigned kinds, unsigned* done, int mode);
+// Refreshes the symbols of each exchange of `exchIds`; `done` receives the ids
+// done, in order.
+BOOL VDRefreshSymbol(const CUIntArray& exchIds, CUIntArray& done, int mode1, int mode2);
+BOOL VDRefreshGroup(unsigned kinds, unsigned* done, int mode, const char* param);
+BOOL VDRefreshEnd();
+BOOL VDRefreshAbort();
+
+// ---- background history downloads ---------------------------------------------------------------------
+// An object lists the symbols of one kind (symbol type) of an exchange, limited
+// to the sub types of `subTypes` ("1,2"; empty: all); *count receives how many.
+// Item VDBACKHIST_BARS downloads the bars of `freq`, items 11, 12, 14, 15, 16,
+// 22 and 59 the server indicator data of that type (by day, week or month).
+// VDBackHistExec(object, i) fetches symbol i: the days since its last download
+// (a first download takes about a year of day-based data, 20 days of minute
+// data, the last day of ticks); it may run on a worker thread, and
+// VDBackHistAbort from another thread makes it return FALSE.
+inline constexpr int VDBACKHIST_BARS = 1;
+BOOL VDNewBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int* object, int* count,
+                      const char* subTypes);
+BOOL VDBackHistExec(int object, int index);
+BOOL VDReleaseBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int object);
+BOOL VDBackHistAbort(int object);
+
 // ---- this implementation -------------------------------------------------------------------------------
 // Frees a record block returned by the service.
 void VDFree(void* records);
@@ -232,5 +271,5 @@ void VDSetClock(sim::Clock* clock);
 // result; returns how many were delivered. The host calls it on the thread that
 // owns the quote layer (a timer of the notify window does when there is one).
 int VDPump();
-// Text of the last error of a call ("unknown symbol ...").
+// Text of the last error of a call on this thread ("unknown symbol ...").
 const char* VDLastError();
