@@ -516,6 +516,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         kinds.push_back(TICK_BID_QUEUE);
         kinds.push_back(TICK_ASK_QUEUE);
     }
+    if (in.kind == sim::Kind::HongKong) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
     if (in.symbolType == 2) {
         kinds.push_back(TICK_MARKET_STATS);
@@ -674,6 +675,26 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
     f.up.dirtyKinds = 0;
     f.up.dirtyQuote = false;
+}
+
+void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue) {
+    // the queue as it stands now: rows replaced as a whole
+    qv::TickSeries* s = f.data->Ticks(TICK_BROKER_QUEUE);
+    if (!s) return;
+    s->Clear();
+    int32_t levelVolume[3][2] = {};
+    for (const sim::BrokerEntry& e : queue) levelVolume[e.side][e.level] += e.quantity;
+    const int code = s->Column(FID_BROKER_CODE), qty = s->Column(FID_BROKER_QTY), share = s->Column(FID_ODD_LAST_VOLUME),
+              price = s->Column(FID_PRICE), side = s->Column(FID_LEVEL_SIDE);
+    for (const sim::BrokerEntry& e : queue) {
+        int32_t* r = s->AppendRow();
+        r[qty] = e.quantity;
+        r[share] = static_cast<int32_t>(static_cast<int64_t>(e.quantity) * 10000 / levelVolume[e.side][e.level]);
+        r[price] = e.price;
+        r[side] = e.side == 1 ? '0' : '1';
+        s->SetText(s->Count() - 1, code, std::to_string(e.broker));
+    }
+    f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
@@ -895,7 +916,9 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                 int64_t bucket = bookSecs >= 0 ? bookSecs / 5 : -((-bookSecs + 4) / 5);
                 if (bucket != f.bookBucket) {
                     f.bookBucket = bucket;
-                    ApplyBook(f, ex.BookAt(f.index, tape, bookSecs, n), bookSecs);
+                    sim::Book book = ex.BookAt(f.index, tape, bookSecs, n);
+                    ApplyBook(f, book, bookSecs);
+                    if (in.kind == sim::Kind::HongKong) ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
                 }
             }
             if (in.symbolType == 2) ApplyIndexStats(f, secs, n, tape);

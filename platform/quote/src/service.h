@@ -175,6 +175,7 @@ private:
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
+    void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);

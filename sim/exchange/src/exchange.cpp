@@ -836,6 +836,31 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
     return b;
 }
 
+std::vector<BrokerEntry> Exchange::BrokerQueue(int index, const Book& book, int date, int secs) const {
+    const Instrument& in = At(index);
+    std::vector<BrokerEntry> out;
+    if (in.kind != Kind::HongKong) return out;
+    const int lot = std::max(1, in.multiplier);
+    Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 9 + static_cast<uint64_t>(FloorDiv(secs, 5))));
+    for (int side = 1; side <= 2; ++side) {
+        for (int level = 0; level < 2; ++level) {
+            const BookLevel& l = side == 1 ? book.bid[level] : book.ask[level];
+            if (l.price == kNone || l.volume <= 0) continue;
+            int lots = std::max(1, l.volume / lot);
+            int brokers = std::min(lots, 1 + r.Below(6));
+            int left = lots;
+            for (int b = 0; b < brokers; ++b) {
+                int take = b + 1 == brokers ? left : 1 + r.Below(std::max(1, left - (brokers - b - 1)));
+                take = std::min(take, left - (brokers - b - 1));
+                left -= take;
+                out.push_back(BrokerEntry{static_cast<int8_t>(side), static_cast<int8_t>(level), l.price,
+                                          1000 + r.Below(10) * 100 + r.Below(100), take * lot});
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<TrialMatch> Exchange::TrialMatches(int index, const DayTape& tape, int untilSecs) const {
     const Instrument& in = At(index);
     std::vector<TrialMatch> out;
