@@ -53,7 +53,9 @@ unsigned QuoteService::RefreshSetting(unsigned kinds) {
         if (!(kinds & bit) || RefreshAborted()) continue;
         if (bit == VDREFRESH_EXCHANGES) {
             // the exchanges and the trading calendars of their symbols
-            for (int id : {1, 2, 4, 12, 13, 21}) PostFromWorker(VDS_TRADE_INFO, id);
+            std::vector<QVExchRecord> known;
+            Exchanges(known);
+            for (const QVExchRecord& e : known) PostFromWorker(VDS_TRADE_INFO, e.exchId);
         } else if (bit == VDREFRESH_INFO) {
             std::vector<CStringArray> rows;
             for (int type = 1; type <= 30; ++type)

@@ -277,6 +277,7 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
     switch (in.exch) {
     case 1: st.subExchange = "TSE"; st.currency = "TWD"; break;
     case 2: st.subExchange = "OTC"; st.currency = "TWD"; break;
+    case 3: st.subExchange = "EMG"; st.currency = "TWD"; break;
     case 4: st.subExchange = "TAIFEX"; st.currency = "TWD"; break;
     case 12: st.subExchange = "HKEX"; st.currency = "HKD"; break;
     case 13: st.subExchange = "FX"; st.currency = "USD"; break;
@@ -323,7 +324,8 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
             return {};
         }
         if (group == EXTATTR_RELATED_GROUP && in.kind == sim::Kind::Stock && in.industryCode)
-            return std::string("V1=") + (in.exch == 1 ? "TSE" : "OTC") + Text("%02lld", in.industryCode);
+            return std::string("V1=") + (in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC")) +
+                   Text("%02lld", in.industryCode);
         return {};
     }
     case EXTATTR_INDUSTRY:
@@ -565,7 +567,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_SIDE2_VOLUME, 0);
     }
     if (in.kind == sim::Kind::Stock && in.subType == 0) {
-        d.SetField(FID_ODD_VOLUME, 0);
+        if (in.exch <= 2) d.SetField(FID_ODD_VOLUME, 0);     // emerging stocks have no odd-lot trading
         uint64_t h = std::hash<std::string>()(in.id + std::to_string(td));
         int ratio = static_cast<int>(1500 + std::hash<std::string>()(in.id) % 5000);
         int prevRatio = ratio + static_cast<int>(h % 41) - 20;

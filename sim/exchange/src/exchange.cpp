@@ -921,7 +921,7 @@ std::vector<NewsItem> Exchange::News(int date) const {
     int tx = Find("TX00.TF");
     std::vector<int> stocks;
     for (size_t i = 0; i < inst.size(); ++i)
-        if (inst[i].kind == Kind::Stock && inst[i].subType == 0) stocks.push_back(static_cast<int>(i));
+        if (inst[i].kind == Kind::Stock && inst[i].subType == 0 && inst[i].exch <= 2) stocks.push_back(static_cast<int>(i));
     char buf[256];
     bool trading = !IsHoliday(Calendar::Taiwan, date);
     for (int i = 0; i < count; ++i) {
