@@ -43,6 +43,7 @@ TEST_F(Rights, RealTimeDataOfAnExchangeNotGrantedIsRefused) {
     unsigned char block[19 + 96 + 16] = {};
     std::memcpy(block, "0005.HK", 7);
     EXPECT_FALSE(VDGetQuote(block, sizeof block, 1, ""));
+    EXPECT_NE(std::string(VDLastError()).find("not granted"), std::string::npos);
     std::memcpy(block, "2330.TW", 7);
     EXPECT_TRUE(VDGetQuote(block, sizeof block, 1, ""));
     void* buffer = nullptr;

@@ -829,7 +829,7 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
         id[19] = '\0';
         if (!id[0]) return Fail("no symbol given");
         auto data = G().service->Store(id, false);
-        if (!data) return Fail(std::string("unknown symbol \"") + id + "\"");
+        if (!data) return FALSE;     // the store says why (unknown, or not granted)
         QVQuoteAttr attr{};
         const qv::SymbolStatic& st = data->Static();
         std::snprintf(attr.id, sizeof attr.id, "%s", st.id.c_str());
