@@ -11,7 +11,7 @@ namespace qvq {
 
 namespace {
 
-int64_t HistoryStartOf(const sim::Instrument& in) { return std::max(20050103, in.listDate); }
+int HistoryStartOf(const sim::Instrument& in) { return std::max(20050103, in.listDate); }
 
 } // namespace
 

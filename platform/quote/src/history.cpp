@@ -602,16 +602,15 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         // cash dividend, 2 a stock dividend, 3 both
         for (const sim::CorporateAction& a : ex.CorporateActions(index, (td / 10000 - 5) * 10000 + 101, td)) {
             char buf[128];
-            auto yuan = [](int32_t v, int decimals) { return PriceText(v, decimals); };
             int kindCode = (a.cash > 0 ? 1 : 0) + (a.stockPerMille > 0 ? 2 : 0);
             if (kindCode == 0) continue;
             std::string stock = PriceText(a.stockPerMille, 2);     // per mille of a 10-dollar share: dollars
             if (kindCode == 1)
-                std::snprintf(buf, sizeof buf, "除息 現金股利%s元", yuan(a.cash, dec).c_str());
+                std::snprintf(buf, sizeof buf, "除息 現金股利%s元", PriceText(a.cash, dec).c_str());
             else if (kindCode == 2)
                 std::snprintf(buf, sizeof buf, "除權 股票股利%s元", stock.c_str());
             else
-                std::snprintf(buf, sizeof buf, "除權息 現金股利%s元 股票股利%s元", yuan(a.cash, dec).c_str(), stock.c_str());
+                std::snprintf(buf, sizeof buf, "除權息 現金股利%s元 股票股利%s元", PriceText(a.cash, dec).c_str(), stock.c_str());
             item({Num(a.date), CString(buf), Num(kindCode)}, a.date);
         }
         if (date) *date = td;
