@@ -32,7 +32,7 @@ TEST_F(SubGroups, TopGroupsOfAType) {
         std::vector<std::string> ids;
     };
     const Case cases[] = {
-        {"1", {"TSE", "OTC", "ETF", "WRT", "IDX", "FUT", "OPT", "HK", "FX"}},
+        {"1", {"TSE", "OTC", "EMG", "ETF", "WRT", "IDX", "FUT", "OPT", "HK", "FX"}},
         {"7", {}},      // the simulated market publishes no pages
         {"99", {}},
     };

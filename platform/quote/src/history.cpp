@@ -118,10 +118,19 @@ int QuoteService::BucketsPerDay(int index, int minutes) const {
     return static_cast<int>(buckets.size());
 }
 
-std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int freq, int endDate, int count, int skip) {
+std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int freq, int endDate, int count, int skip,
+                                                              bool adjusted) {
     std::vector<PeriodBar> out;
     if (count <= 0) return out;
     int last = LastHistDate(index);
+    // ex-dates up to the newest day, newest first, and the factor of the day walked
+    std::vector<sim::CorporateAction> actions;
+    if (adjusted) actions = exchange_->CorporateActions(index, HistoryStart(index), last);
+    size_t nextAction = actions.size();    // actions[nextAction - 1] is the newest not yet passed
+    double factor = 1.0;
+    auto scale = [&](int32_t p) {
+        return factor == 1.0 || p == sim::kNone ? p : static_cast<int32_t>(std::lround(p * factor));
+    };
     const std::vector<int>& days = Days(index, last);
     int end = last;
     if (endDate > 0 && endDate < last) end = endDate;
@@ -139,8 +148,16 @@ std::vector<QuoteService::PeriodBar> QuoteService::PeriodBars(int index, int fre
     for (auto it = pos; it != days.begin() && static_cast<int>(out.size()) < count;) {
         --it;
         int d = *it;
+        while (nextAction > 0 && actions[nextAction - 1].date > d) {
+            const sim::CorporateAction& a = actions[--nextAction];
+            factor *= static_cast<double>(a.ref) / a.prevClose;
+        }
         sim::DailyBar db = exchange_->Daily(index, d);
         if (!db.date || db.open == sim::kNone) continue;
+        db.open = scale(db.open);
+        db.high = scale(db.high);
+        db.low = scale(db.low);
+        db.close = scale(db.close);
         int k = PeriodKey(freq, d);
         if (!open || k != key) {
             finish();
@@ -234,7 +251,7 @@ std::vector<QVHistData> QuoteService::MinuteBars(int index, int freq, int endDat
 int QuoteService::HistCount(const qv::SymbolData& data, int freq) {
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
-    if (index < 0 || base == 0) return 0;
+    if (index < 0 || base == 0 || !DbGranted(index)) return 0;
     int last = LastHistDate(index);
     auto key = std::make_tuple(index, base, last);
     auto it = countCache_.find(key);
@@ -279,7 +296,7 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
     out.clear();
     int index = data.Static().index;
     int base = QVBaseFrequency(freq);
-    if (index < 0 || base == 0 || count <= 0) return 0;
+    if (index < 0 || base == 0 || count <= 0 || !DbGranted(index)) return 0;
     if (endDate > 0 && !sim::IsValidDate(endDate)) {
         lastError = "invalid date " + std::to_string(endDate);
         return 0;
@@ -303,7 +320,8 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
         out = MinuteBars(index, base, endDate, endTime, count, skip);
         return static_cast<int>(out.size());
     }
-    std::vector<PeriodBar> bars = PeriodBars(index, base, endDate, count, skip);
+    const bool adjusted = freq == FREQ_ADJ_DAY || freq == FREQ_ADJ_WEEK || freq == FREQ_ADJ_MONTH;
+    std::vector<PeriodBar> bars = PeriodBars(index, base, endDate, count, skip, adjusted);
     for (size_t i = 0; i < bars.size(); ++i) {
         QVHistData h{};
         h.tradeDate = bars[i].date;
@@ -323,7 +341,7 @@ int QuoteService::HistBars(const qv::SymbolData& data, int freq, int endDate, in
 int QuoteService::HistTicks(const qv::SymbolData& data, int date, int count, int skip, std::vector<QVHistTick>& out) {
     out.clear();
     int index = data.Static().index;
-    if (index < 0 || count <= 0) return 0;
+    if (index < 0 || count <= 0 || !DbGranted(index)) return 0;
     const int last = LastHistDate(index);
     int d = date > 0 ? date : last;
     if (!HistDateOk(index, d)) return 0;
@@ -373,7 +391,7 @@ int QuoteService::DayMinutes(const qv::SymbolData& data, int date, std::vector<Q
         }
         return static_cast<int>(out.size());
     }
-    if (!HistDateOk(index, date) || date > LastHistDate(index)) return 0;
+    if (!DbGranted(index) || !HistDateOk(index, date) || date > LastHistDate(index)) return 0;
     auto tape = exchange_->Tape(index, date);
     if (!tape) return 0;
     int seq = 0;
@@ -420,6 +438,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
     int fmt = 0;
     if (!TASupported(data, type, freq, &fmt)) return 0;
     int index = data.Static().index;
+    if (!DbGranted(index)) return 0;
     std::vector<PeriodBar> bars = PeriodBars(index, QVBaseFrequency(freq), endDate, count, 0);
     const qv::SymbolStatic& st = data.Static();
     for (const PeriodBar& b : bars) {
@@ -451,7 +470,7 @@ int QuoteService::TARecords(const qv::SymbolData& data, int type, int freq, std:
 
 bool QuoteService::PastDay(const qv::SymbolData& data, int date, qv::SymbolData& out) {
     int index = data.Static().index;
-    if (index < 0 || !HistDateOk(index, date)) return false;
+    if (index < 0 || !DbGranted(index) || !HistDateOk(index, date)) return false;
     if (date > LastHistDate(index)) return false;   // only days that have closed
     auto tape = exchange_->Tape(index, date);
     if (!tape) return false;
@@ -514,7 +533,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     items.clear();
     if (date) *date = 0;
     int index = data.Static().index;
-    if (index < 0) return false;
+    if (index < 0 || !DbGranted(index)) return false;
     sim::Exchange& ex = *exchange_;
     const sim::Instrument& in = ex.At(index);
     const int dec = in.decimals;
@@ -579,16 +598,20 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         return true;
     }
     case DB_DIVIDENDS: {
-        if (in.kind != sim::Kind::Stock) return true;
-        int year = td / 10000;
-        for (int y = year - 5; y <= year; ++y) {
-            uint64_t h = std::hash<std::string>()(in.id + std::to_string(y));
-            int md = 701 + static_cast<int>(h % 28) + (h % 2 ? 100 : 0);
-            int d = y * 10000 + md;
-            if (d > td) continue;
-            char buf[64];
-            std::snprintf(buf, sizeof buf, "除息 現金股利%d.%02d元", static_cast<int>(h / 7 % 5), static_cast<int>(h / 11 % 100));
-            item({Num(d), CString(buf), CString("1")}, d);
+        // the ex-dividend and ex-rights days of the last six years: kind 1 a
+        // cash dividend, 2 a stock dividend, 3 both
+        for (const sim::CorporateAction& a : ex.CorporateActions(index, (td / 10000 - 5) * 10000 + 101, td)) {
+            char buf[128];
+            int kindCode = (a.cash > 0 ? 1 : 0) + (a.stockPerMille > 0 ? 2 : 0);
+            if (kindCode == 0) continue;
+            std::string stock = PriceText(a.stockPerMille, 2);     // per mille of a 10-dollar share: dollars
+            if (kindCode == 1)
+                std::snprintf(buf, sizeof buf, "除息 現金股利%s元", PriceText(a.cash, dec).c_str());
+            else if (kindCode == 2)
+                std::snprintf(buf, sizeof buf, "除權 股票股利%s元", stock.c_str());
+            else
+                std::snprintf(buf, sizeof buf, "除權息 現金股利%s元 股票股利%s元", PriceText(a.cash, dec).c_str(), stock.c_str());
+            item({Num(a.date), CString(buf), Num(kindCode)}, a.date);
         }
         if (date) *date = td;
         return true;
@@ -739,7 +762,7 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
 void QuoteService::Exchanges(std::vector<QVExchRecord>& out) {
     out.clear();
     struct E { int id; const char* code; const char* name; };
-    constexpr E kExch[] = {{1, "TW", "上市"}, {2, "OT", "上櫃"}, {4, "TF", "期貨交易所"},
+    constexpr E kExch[] = {{1, "TW", "上市"}, {2, "OT", "上櫃"}, {3, "EM", "興櫃"}, {4, "TF", "期貨交易所"},
                            {12, "HK", "香港交易所"}, {13, "FX", "外匯"}, {21, "RK", "排行"}};
     for (const E& e : kExch) {
         QVExchRecord r{};

@@ -62,6 +62,7 @@ void QuoteService::BuildGroups() {
     };
     add("TSE", "上市", "");
     add("OTC", "上櫃", "");
+    add("EMG", "興櫃", "");
     add("ETF", "指數股票型基金", "");
     add("WRT", "權證", "");
     add("IDX", "指數", "");
@@ -83,7 +84,7 @@ void QuoteService::BuildGroups() {
         switch (in.kind) {
         case sim::Kind::Stock:
             if (in.subType == 1) { top = "ETF"; break; }
-            top = in.exch == 1 ? "TSE" : "OTC";
+            top = in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC");
             sub = top + (in.industryCode < 10 ? "0" : "") + std::to_string(in.industryCode);
             subCaption = in.industry;
             break;

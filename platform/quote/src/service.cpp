@@ -230,10 +230,13 @@ int QuoteService::Pump() {
     int64_t now = NowMs();
     RunTimers(now);
     if (rtConnected) {
-        for (size_t i = 0; i < active_.size(); ++i) Advance(*active_[i], now, true);
+        for (size_t i = 0; i < active_.size(); ++i)
+            if (active_[i]->index < 0 || RtGranted(active_[i]->index, false)) Advance(*active_[i], now, true);
         CheckNews(now);
+        CheckHtml(now);
     }
     RunBackProcs();
+    DeliverWorkerNotes();
     if (!dirty_.empty()) {
         ++framesReceived;
         lastFrameMs = now;
@@ -274,6 +277,7 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
     switch (in.exch) {
     case 1: st.subExchange = "TSE"; st.currency = "TWD"; break;
     case 2: st.subExchange = "OTC"; st.currency = "TWD"; break;
+    case 3: st.subExchange = "EMG"; st.currency = "TWD"; break;
     case 4: st.subExchange = "TAIFEX"; st.currency = "TWD"; break;
     case 12: st.subExchange = "HKEX"; st.currency = "HKD"; break;
     case 13: st.subExchange = "FX"; st.currency = "USD"; break;
@@ -320,7 +324,8 @@ std::string QuoteService::ExtAttrText(int index, int group) const {
             return {};
         }
         if (group == EXTATTR_RELATED_GROUP && in.kind == sim::Kind::Stock && in.industryCode)
-            return std::string("V1=") + (in.exch == 1 ? "TSE" : "OTC") + Text("%02lld", in.industryCode);
+            return std::string("V1=") + (in.exch == 1 ? "TSE" : (in.exch == 3 ? "EMG" : "OTC")) +
+                   Text("%02lld", in.industryCode);
         return {};
     }
     case EXTATTR_INDUSTRY:
@@ -419,6 +424,7 @@ std::shared_ptr<qv::SymbolData> QuoteService::Store(std::string_view id, bool su
         lastError = id.empty() ? "no symbol given" : "unknown symbol \"" + std::string(id) + "\"";
         return nullptr;
     }
+    if (f->index >= 0 && !RtGranted(f->index)) return nullptr;
     if (subscribe) {
         if (f->refs++ == 0) {
             f->active = true;
@@ -512,6 +518,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         kinds.push_back(TICK_BID_QUEUE);
         kinds.push_back(TICK_ASK_QUEUE);
     }
+    if (in.kind == sim::Kind::HongKong) kinds.push_back(TICK_BROKER_QUEUE);
     if (in.preOpen != sim::kNone && in.kind != sim::Kind::Index) kinds.push_back(TICK_TRIAL);
     if (in.symbolType == 2) {
         kinds.push_back(TICK_MARKET_STATS);
@@ -560,7 +567,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
         d.SetField(FID_SIDE2_VOLUME, 0);
     }
     if (in.kind == sim::Kind::Stock && in.subType == 0) {
-        d.SetField(FID_ODD_VOLUME, 0);
+        if (in.exch <= 2) d.SetField(FID_ODD_VOLUME, 0);     // emerging stocks have no odd-lot trading
         uint64_t h = std::hash<std::string>()(in.id + std::to_string(td));
         int ratio = static_cast<int>(1500 + std::hash<std::string>()(in.id) % 5000);
         int prevRatio = ratio + static_cast<int>(h % 41) - 20;
@@ -670,6 +677,26 @@ void QuoteService::ApplyBook(Feed& f, const sim::Book& b, int secs) {
     f.dirtyQuote = f.dirtyQuote || f.up.dirtyQuote;
     f.up.dirtyKinds = 0;
     f.up.dirtyQuote = false;
+}
+
+void QuoteService::ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue) {
+    // the queue as it stands now: rows replaced as a whole
+    qv::TickSeries* s = f.data->Ticks(TICK_BROKER_QUEUE);
+    if (!s) return;
+    s->Clear();
+    int32_t levelVolume[3][2] = {};
+    for (const sim::BrokerEntry& e : queue) levelVolume[e.side][e.level] += e.quantity;
+    const int code = s->Column(FID_BROKER_CODE), qty = s->Column(FID_BROKER_QTY), share = s->Column(FID_ODD_LAST_VOLUME),
+              price = s->Column(FID_PRICE), side = s->Column(FID_LEVEL_SIDE);
+    for (const sim::BrokerEntry& e : queue) {
+        int32_t* r = s->AppendRow();
+        r[qty] = e.quantity;
+        r[share] = static_cast<int32_t>(static_cast<int64_t>(e.quantity) * 10000 / levelVolume[e.side][e.level]);
+        r[price] = e.price;
+        r[side] = e.side == 1 ? '0' : '1';
+        s->SetText(s->Count() - 1, code, std::to_string(e.broker));
+    }
+    f.reloadKinds |= Bit(TICK_BROKER_QUEUE);
 }
 
 void QuoteService::ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape) {
@@ -891,7 +918,9 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
                 int64_t bucket = bookSecs >= 0 ? bookSecs / 5 : -((-bookSecs + 4) / 5);
                 if (bucket != f.bookBucket) {
                     f.bookBucket = bucket;
-                    ApplyBook(f, ex.BookAt(f.index, tape, bookSecs, n), bookSecs);
+                    sim::Book book = ex.BookAt(f.index, tape, bookSecs, n);
+                    ApplyBook(f, book, bookSecs);
+                    if (in.kind == sim::Kind::HongKong) ApplyBrokers(f, ex.BrokerQueue(f.index, book, td, bookSecs));
                 }
             }
             if (in.symbolType == 2) ApplyIndexStats(f, secs, n, tape);

@@ -8,9 +8,12 @@
 
 #include <array>
 #include <deque>
+#include <atomic>
 #include <map>
+#include <mutex>
 #include <tuple>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -107,6 +110,53 @@ public:
     void QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) override;
     void QueueValueNotify(int kind, int value16) override;
 
+    // ---- exchange rights ----
+    // Exchanges granted for real-time data (VDRTSetExch) and for history and
+    // stored data (VDSetExch): exchange id to level. Unset: every exchange.
+    bool SetRights(const char* text, bool realTime);
+    bool RtGranted(int index, bool setError = true);   // false with the last error set
+    bool DbGranted(int index, bool setError = true);
+    std::optional<std::map<int, int>> rtRights, dbRights;
+
+    // ---- data index of a bar ----
+    int DataIndex(int index, int freq, int date1, int time1, int date2, int time2);
+
+    // ---- HTML data channels ----
+    struct HtmlChannel {
+        int refs = 0;
+        std::string text;           // what was last delivered or read
+        bool haveText = false;
+        int64_t checked = INT64_MIN; // five-second bucket of the last check
+    };
+    using ChannelKey = std::tuple<std::string, std::string, std::string>;
+    // The channel's data now; false (last error set) for an unknown channel.
+    bool HtmlText(const ChannelKey& key, std::string& out);
+    std::map<ChannelKey, HtmlChannel> htmlChannels;
+    void CheckHtml(int64_t now);
+    // Information table `type` as an XML document holding an HTML page.
+    bool InfoXml(int type, std::string& out);
+
+    // ---- reference-data refresh (a worker thread of the caller) ----
+    bool RefreshBegin();
+    bool RefreshEnd();
+    bool RefreshOpen();
+    void RefreshAbort();
+    bool RefreshAborted() const;
+    unsigned RefreshSetting(unsigned kinds);   // the kinds done
+    bool RefreshExchange(int exchId);
+    unsigned RefreshGroups(unsigned kinds);
+
+    // ---- background history downloads (a worker thread of the caller) ----
+    bool NewBackHist(int exchId, int kind, int item, int freq, const char* subTypes, int* object, int* count,
+                     std::string& error);
+    bool ExecBackHist(int object, int item, std::string& error);
+    bool AbortBackHist(int object);
+    bool ReleaseBackHist(int object);
+    static constexpr int kBackHistDays = 250;        // depth of a first download of day-based data
+    static constexpr int kBackHistMinuteDays = 20;   // and of minute data
+
+    std::mutex rightsMu_;      // the rights as workers read them
+
     std::string lastError;
     // Counters of the frame summary: pumps that brought new market data to a
     // subscribed symbol, notifications delivered, notifications read after
@@ -125,6 +175,7 @@ private:
     void ApplyTrade(Feed& f, const sim::Trade& t, int tradeDate);
     void ApplyBook(Feed& f, const sim::Book& b, int secs);
     void IndexStatsRow(Feed& f, int at, int32_t price, int32_t ref, int trades);
+    void ApplyBrokers(Feed& f, const std::vector<sim::BrokerEntry>& queue);
     void ApplyIndexStats(Feed& f, int secs, int tradesDone, const sim::DayTape& tape);
     void ApplyTrials(Feed& f, const sim::DayTape& tape, int secs);
     void ApplyOddLots(Feed& f, const sim::DayTape& tape, int secs);
@@ -142,7 +193,9 @@ private:
         int32_t trades = 0;
     };
     // Bars of a day or longer frequency ending at endDate (0: newest), newest last.
-    std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip);
+    // Adjusted bars: the prices before each ex-date scaled by the ex-date's
+    // reference over the close before it, so that the series has no jumps.
+    std::vector<PeriodBar> PeriodBars(int index, int freq, int endDate, int count, int skip, bool adjusted = false);
     std::vector<QVHistData> MinuteBars(int index, int freq, int endDate, int endTime, int count, int skip);
     int LastHistDate(int index);
     // Futures price less the underlying's price at that moment, in the
@@ -156,6 +209,23 @@ private:
     int BucketsPerDay(int index, int minutes) const;
     std::map<std::tuple<int, int, int>, std::vector<int>> daysCache_;
     std::map<std::tuple<int, int, int>, int> countCache_;
+    void PostFromWorker(int kind, int value16);
+    void DeliverWorkerNotes();
+    std::mutex refreshMu_;
+    bool refreshOpen_ = false;
+    std::atomic<bool> refreshAbort_{false};
+    std::vector<std::pair<int, int>> workerNotes_;
+    struct BackHist {
+        int freq = 0;
+        int item = 0;
+        std::vector<int> symbols;
+        std::atomic<bool> abort{false};
+    };
+    std::shared_ptr<BackHist> BackHistOf(int object);
+    std::mutex backMu_;
+    std::map<int, std::shared_ptr<BackHist>> backHists_;
+    int nextBackHist_ = 1;
+    std::map<std::tuple<int, int, int>, int> backDone_;   // (symbol, item, minute data): last date fetched
     void RunTimers(int64_t now);
     void RunBackProcs();
     void CheckNews(int64_t now);

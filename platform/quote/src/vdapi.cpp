@@ -14,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <strings.h>
+#include <thread>
 #include <type_traits>
 
 namespace qvq {
@@ -44,6 +45,7 @@ struct Globals {
     int nextNewsStream = 1;
     std::map<int, int> symbols;           // symbol handles: instrument index
     int nextSymbol = 1;
+    std::thread::id owner;                // the thread that owns the quote layer
 };
 
 Globals& G() {
@@ -55,8 +57,15 @@ constexpr UINT_PTR kPumpTimer = 0x5D51;
 
 void CALLBACK PumpTimer(HWND, UINT, UINT_PTR, DWORD) { VDPump(); }
 
+// The last error of a call made on another thread than the owner's (refresh
+// and history downloads run on workers).
+thread_local std::string workerError;
+
+bool OnOwner() { return std::this_thread::get_id() == G().owner; }
+
 bool Fail(const std::string& text) {
-    if (G().service) G().service->lastError = text;
+    if (!OnOwner()) workerError = text;
+    else if (G().service) G().service->lastError = text;
     else G().lastError = text;
     return false;
 }
@@ -159,6 +168,7 @@ BOOL VDInitData(const char* dataSet, const char* appId, const char* region) {
     if (!G().initialised) return Fail("VDInit has not run");
     G().appId = appId ? appId : "";
     if (!G().service) {
+        G().owner = std::this_thread::get_id();
         G().service = std::make_unique<QuoteService>(G().seed, G().listingDate, G().clock);
         G().service->callback = G().callback;
         G().service->callbackContext = G().callbackContext;
@@ -284,6 +294,18 @@ BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTi
     if (third) *third = clip(s.recordsLost);
     if (lastFrameTime) *lastFrameTime = s.lastFrameMs / 1000;
     return TRUE;
+}
+
+// ---- exchange rights ---------------------------------------------------------------------------------
+
+BOOL VDSetExch(const char* exchanges) {
+    if (!Ready()) return FALSE;
+    return G().service->SetRights(exchanges, false) ? TRUE : FALSE;
+}
+
+BOOL VDRTSetExch(const char* exchanges) {
+    if (!Ready()) return FALSE;
+    return G().service->SetRights(exchanges, true) ? TRUE : FALSE;
 }
 
 // ---- server clock -----------------------------------------------------------------------------------
@@ -663,6 +685,114 @@ BOOL VDGetSymbolBenchmark(const char* id, void** records, int* count) {
     return TRUE;
 }
 
+int VDGetDataIndexByDate(int handle, int freq, int date1, int time1, int date2, int time2, const char* appId) {
+    (void)appId;
+    if (!Ready()) return -1;
+    auto it = G().symbols.find(handle);
+    if (it == G().symbols.end()) {
+        Fail("unknown symbol handle");
+        return -1;
+    }
+    return G().service->DataIndex(it->second, freq, date1, time1, date2, time2);
+}
+
+// ---- HTML data channels ------------------------------------------------------------------------------
+
+namespace {
+
+// The key of a channel: the three names cut to their fields' lengths; false
+// (with the error set) when the first two are not given.
+bool ChannelOf(const char* name1, const char* name2, const char* name3, QuoteService::ChannelKey& key) {
+    std::string a(name1 ? name1 : ""), b(name2 ? name2 : ""), c(name3 ? name3 : "");
+    if (a.empty() || b.empty()) return Fail("an HTML data channel needs its first two names");
+    if (a.size() > 19 || b.size() > 16 || c.size() > 256) return Fail("an HTML data channel name is too long");
+    key = {a, b, c};
+    return true;
+}
+
+} // namespace
+
+BOOL VDAddHtmlData(const char* name1, const char* name2, const char* name3, int flag) {
+    (void)flag;
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;
+    QuoteService::HtmlChannel& ch = s.htmlChannels[key];
+    if (ch.refs++ == 0) {
+        ch.text = std::move(text);
+        ch.haveText = true;
+    }
+    return TRUE;
+}
+
+BOOL VDRemoveHtmlData(const char* name1, const char* name2, const char* name3) {
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    auto it = s.htmlChannels.find(key);
+    if (it == s.htmlChannels.end() || it->second.refs <= 0) return Fail("the HTML data channel is not registered");
+    if (--it->second.refs == 0) s.htmlChannels.erase(it);
+    return TRUE;
+}
+
+BOOL VDClearHtmlData(const char* name1, const char* name2, const char* name3) {
+    if (!Ready()) return FALSE;
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;     // an unknown channel
+    auto it = s.htmlChannels.find(key);
+    if (it != s.htmlChannels.end()) {
+        it->second.text.clear();
+        it->second.haveText = false;
+        it->second.checked = INT64_MIN;
+    }
+    return TRUE;
+}
+
+BOOL VDGetHtmlData(const char* name1, const char* name2, const char* name3, void** buffer, int* length,
+                   const char* appId) {
+    (void)appId;
+    if (buffer) *buffer = nullptr;
+    if (length) *length = 0;
+    if (!Ready()) return FALSE;
+    if (!buffer || !length) return Fail("no place for the data");
+    QuoteService::ChannelKey key;
+    if (!ChannelOf(name1, name2, name3, key)) return FALSE;
+    QuoteService& s = *G().service;
+    std::string text;
+    if (!s.HtmlText(key, text)) return FALSE;
+    auto it = s.htmlChannels.find(key);
+    if (it != s.htmlChannels.end()) {
+        it->second.text = text;
+        it->second.haveText = true;
+    }
+    char* block = new char[text.size() + 1];
+    std::memcpy(block, text.c_str(), text.size() + 1);
+    *buffer = block;
+    *length = static_cast<int>(text.size());
+    return TRUE;
+}
+
+BOOL VDGetInfoData(int type, void** buffer, int* length) {
+    if (buffer) *buffer = nullptr;
+    if (length) *length = 0;
+    if (!Ready()) return FALSE;
+    if (!buffer || !length) return Fail("no place for the data");
+    std::string xml;
+    if (!G().service->InfoXml(type, xml)) return FALSE;
+    char* block = new char[xml.size() + 1];
+    std::memcpy(block, xml.c_str(), xml.size() + 1);
+    *buffer = block;
+    *length = static_cast<int>(xml.size());
+    return TRUE;
+}
+
 // ---- quote subscriptions -------------------------------------------------------------------------------
 
 int VDAddQuote(const char* ids, int flags, int mode) {
@@ -699,7 +829,7 @@ BOOL VDGetQuote(void* block, int length, int count, const char* versionKey) {
         id[19] = '\0';
         if (!id[0]) return Fail("no symbol given");
         auto data = G().service->Store(id, false);
-        if (!data) return Fail(std::string("unknown symbol \"") + id + "\"");
+        if (!data) return FALSE;     // the store says why (unknown, or not granted)
         QVQuoteAttr attr{};
         const qv::SymbolStatic& st = data->Static();
         std::snprintf(attr.id, sizeof attr.id, "%s", st.id.c_str());
@@ -1003,6 +1133,109 @@ BOOL VDRemoveTimerEvent(int id) {
     return G().service->RemoveTimer(id) ? TRUE : Fail("unknown timer event");
 }
 
+// ---- reference-data refresh ---------------------------------------------------------------------------------
+
+BOOL VDRefreshBegin(const char* dbServer, const char* key, const char* text) {
+    (void)dbServer;
+    (void)key;
+    (void)text;
+    if (!Ready()) return FALSE;
+    return G().service->RefreshBegin() ? TRUE : Fail("a refresh is already open");
+}
+
+namespace {
+bool RefreshReady() {
+    if (!Ready()) return false;
+    if (!G().service->RefreshOpen()) return Fail("no refresh is open (VDRefreshBegin)");
+    return true;
+}
+} // namespace
+
+BOOL VDRefreshSetting(unsigned kinds, unsigned* done, int mode) {
+    (void)mode;
+    if (done) *done = 0;
+    if (!RefreshReady()) return FALSE;
+    unsigned got = G().service->RefreshSetting(kinds);
+    if (done) *done = got;
+    const unsigned known = VDREFRESH_EXCHANGES | VDREFRESH_TICK_SIZES | VDREFRESH_INFO;
+    if (kinds & ~known) return Fail("unknown setting data kinds");
+    if (got != kinds) return Fail("the refresh was stopped");
+    return TRUE;
+}
+
+BOOL VDRefreshSymbol(const CUIntArray& exchIds, CUIntArray& done, int mode1, int mode2) {
+    (void)mode1;
+    (void)mode2;
+    done.RemoveAll();
+    if (!RefreshReady()) return FALSE;
+    bool all = true;
+    for (INT_PTR i = 0; i < exchIds.GetSize(); ++i) {
+        UINT id = exchIds.GetAt(i);
+        if (G().service->RefreshAborted()) return Fail("the refresh was stopped");
+        if (G().service->RefreshExchange(static_cast<int>(id))) done.Add(id);
+        else all = false;
+    }
+    return all ? TRUE : Fail("an exchange to refresh is unknown");
+}
+
+BOOL VDRefreshGroup(unsigned kinds, unsigned* done, int mode, const char* param) {
+    (void)mode;
+    (void)param;
+    if (done) *done = 0;
+    if (!RefreshReady()) return FALSE;
+    unsigned got = G().service->RefreshGroups(kinds);
+    if (done) *done = got;
+    if (kinds & ~VDREFRESH_GROUPS) return Fail("unknown group data kinds");
+    if (got != kinds) return Fail("the refresh was stopped");
+    return TRUE;
+}
+
+BOOL VDRefreshEnd() {
+    if (!Ready()) return FALSE;
+    return G().service->RefreshEnd() ? TRUE : Fail("no refresh is open");
+}
+
+BOOL VDRefreshAbort() {
+    if (!Ready()) return FALSE;
+    G().service->RefreshAbort();
+    return TRUE;
+}
+
+// ---- background history downloads ---------------------------------------------------------------------------
+
+BOOL VDNewBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int* object, int* count,
+                      const char* subTypes) {
+    (void)text;
+    if (object) *object = 0;
+    if (count) *count = 0;
+    if (!Ready()) return FALSE;
+    if (!object || !count) return Fail("no place for the object");
+    std::string error;
+    if (!G().service->NewBackHist(exchId, symbolKind, item, freq, subTypes, object, count, error)) return Fail(error);
+    return TRUE;
+}
+
+BOOL VDBackHistExec(int object, int index) {
+    if (!Ready()) return FALSE;
+    std::string error;
+    return G().service->ExecBackHist(object, index, error) ? TRUE : Fail(error);
+}
+
+BOOL VDReleaseBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int object) {
+    (void)exchId;
+    (void)symbolKind;
+    (void)item;
+    (void)freq;
+    (void)text;
+    if (!Ready()) return FALSE;
+    return G().service->ReleaseBackHist(object) ? TRUE : Fail("unknown history object");
+}
+
+BOOL VDBackHistAbort(int object) {
+    if (!Ready()) return FALSE;
+    return G().service->AbortBackHist(object) ? TRUE : Fail("unknown history object");
+}
+
 // ---- this implementation -------------------------------------------------------------------------------------
 
 void VDFree(void* records) { delete[] static_cast<char*>(records); }
@@ -1028,4 +1261,7 @@ void VDSetClock(sim::Clock* clock) {
 
 int VDPump() { return G().service ? G().service->Pump() : 0; }
 
-const char* VDLastError() { return G().service ? G().service->lastError.c_str() : G().lastError.c_str(); }
+const char* VDLastError() {
+    if (!OnOwner()) return workerError.c_str();
+    return G().service ? G().service->lastError.c_str() : G().lastError.c_str();
+}

@@ -300,10 +300,40 @@ struct Exchange::Impl {
     std::shared_ptr<DayTape> StartTape(const Instrument& in, int date) const {
         auto tape = std::make_shared<DayTape>();
         tape->date = date;
-        tape->ref = CloseOf(in, PrevTrading(in.calendar, date));
+        tape->ref = RefOf(in, date);
         LimitsOf(in, date, tape->ref, &tape->limitUp, &tape->limitDown);
         tape->close = Clamp(CloseOf(in, date), tape->limitDown, tape->limitUp);
         return tape;
+    }
+
+    // The corporate action of a stock in a year, if it has one: one ex-date a
+    // year in July or August, a cash dividend of 1 to 5 % of the price and in
+    // about one year of four a stock dividend; some years pay nothing.
+    bool ActionOfYear(const Instrument& in, int year, CorporateAction* out) const {
+        if (in.kind != Kind::Stock || in.exch > 2 || year < 1990) return false;
+        uint64_t h = Mix(seed, in.key, 0x646976ULL, static_cast<uint64_t>(year));
+        if (Unit(Mix(h, 1)) < 0.12) return false;
+        int d = AddDays(year * 10000 + 701, static_cast<int>(Mix(h, 2) % 55));
+        if (IsHoliday(in.calendar, d)) d = NextTrading(in.calendar, d);
+        CorporateAction a;
+        a.date = d;
+        a.prevClose = CloseOf(in, PrevTrading(in.calendar, d));
+        if (a.prevClose == kNone || a.prevClose <= 0) return false;
+        double yield = 0.01 + 0.04 * Unit(Mix(h, 3));
+        a.cash = static_cast<int32_t>(std::lround(a.prevClose * yield));
+        if (in.subType == 0 && Unit(Mix(h, 4)) < 0.25) a.stockPerMille = 10 * (1 + static_cast<int>(Mix(h, 5) % 10));
+        double ref = (a.prevClose - a.cash) / (1.0 + a.stockPerMille / 1000.0);
+        a.ref = RoundToTick(in.rule, static_cast<int>(std::lround(ref)));
+        if (out) *out = a;
+        return true;
+    }
+
+    // The reference price of a trading date: the close before, or the
+    // ex-rights reference on an ex-date.
+    int32_t RefOf(const Instrument& in, int date) const {
+        CorporateAction a;
+        if (in.kind == Kind::Stock && ActionOfYear(in, date / 10000, &a) && a.date == date) return a.ref;
+        return CloseOf(in, PrevTrading(in.calendar, date));
     }
 
     // Whether Generate gives a tape, and the tape's reference and limits,
@@ -413,7 +443,7 @@ bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int
         int c = CurrentContract(in, date);
         if (c >= 0) return DayLimits(c, date, ref, up, down);
     }
-    *ref = CloseOf(in, PrevTrading(in.calendar, date));
+    *ref = RefOf(in, date);
     LimitsOf(in, date, *ref, up, down);
     return true;
 }
@@ -711,9 +741,17 @@ Phase Exchange::PhaseAt(int index, int date, int secs) const {
 
 int32_t Exchange::ClosePrice(int index, int date) const { return impl_->CloseOf(At(index), date); }
 
-int32_t Exchange::RefPrice(int index, int date) const {
+int32_t Exchange::RefPrice(int index, int date) const { return impl_->RefOf(At(index), date); }
+
+std::vector<CorporateAction> Exchange::CorporateActions(int index, int from, int to) const {
+    std::vector<CorporateAction> out;
+    if (index < 0 || index >= Count() || !IsValidDate(from) || !IsValidDate(to)) return out;
     const Instrument& in = At(index);
-    return impl_->CloseOf(in, PrevTrading(in.calendar, date));
+    for (int y = from / 10000; y <= to / 10000; ++y) {
+        CorporateAction a;
+        if (impl_->ActionOfYear(in, y, &a) && a.date >= from && a.date <= to && impl_->Listed(in, a.date)) out.push_back(a);
+    }
+    return out;
 }
 
 std::shared_ptr<const DayTape> Exchange::Tape(int index, int date) const {
@@ -798,6 +836,31 @@ Book Exchange::BookAt(int index, const DayTape& tape, int secs, int tradesDone) 
     return b;
 }
 
+std::vector<BrokerEntry> Exchange::BrokerQueue(int index, const Book& book, int date, int secs) const {
+    const Instrument& in = At(index);
+    std::vector<BrokerEntry> out;
+    if (in.kind != Kind::HongKong) return out;
+    const int lot = std::max(1, in.multiplier);
+    Rng r(Mix(impl_->seed, in.key, static_cast<uint64_t>(date), 9 + static_cast<uint64_t>(FloorDiv(secs, 5))));
+    for (int side = 1; side <= 2; ++side) {
+        for (int level = 0; level < 2; ++level) {
+            const BookLevel& l = side == 1 ? book.bid[level] : book.ask[level];
+            if (l.price == kNone || l.volume <= 0) continue;
+            int lots = std::max(1, l.volume / lot);
+            int brokers = std::min(lots, 1 + r.Below(6));
+            int left = lots;
+            for (int b = 0; b < brokers; ++b) {
+                int take = b + 1 == brokers ? left : 1 + r.Below(std::max(1, left - (brokers - b - 1)));
+                take = std::min(take, left - (brokers - b - 1));
+                left -= take;
+                out.push_back(BrokerEntry{static_cast<int8_t>(side), static_cast<int8_t>(level), l.price,
+                                          1000 + r.Below(10) * 100 + r.Below(100), take * lot});
+            }
+        }
+    }
+    return out;
+}
+
 std::vector<TrialMatch> Exchange::TrialMatches(int index, const DayTape& tape, int untilSecs) const {
     const Instrument& in = At(index);
     std::vector<TrialMatch> out;
@@ -858,7 +921,7 @@ std::vector<NewsItem> Exchange::News(int date) const {
     int tx = Find("TX00.TF");
     std::vector<int> stocks;
     for (size_t i = 0; i < inst.size(); ++i)
-        if (inst[i].kind == Kind::Stock && inst[i].subType == 0) stocks.push_back(static_cast<int>(i));
+        if (inst[i].kind == Kind::Stock && inst[i].subType == 0 && inst[i].exch <= 2) stocks.push_back(static_cast<int>(i));
     char buf[256];
     bool trading = !IsHoliday(Calendar::Taiwan, date);
     for (int i = 0; i < count; ++i) {

@@ -102,6 +102,12 @@ void HongKongSession(Instrument& in) {
     in.closeTime = 16 * 3600 + 8 * 60;
 }
 
+// Emerging stocks: one continuous session 09:00-15:00, no auctions.
+void EmergingSession(Instrument& in) {
+    in.calendar = Calendar::Taiwan;
+    in.sessions = {{9 * 3600, 15 * 3600}};
+}
+
 void FxSession(Instrument& in) {
     in.calendar = Calendar::Fx;
     in.sessions = {{0, 86400}};
@@ -496,6 +502,38 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
             in.tradesPerDay = 20 + static_cast<int>(60 * Unit(Mix(in.key, 2)));
             in.lotsPerTrade = 5;
             in.intraVol = 0.01;
+            out.push_back(std::move(in));
+        }
+    }
+    // ---- Emerging stocks: quoted by dealers, without daily limits ----
+    constexpr Industry kEmerging[] = {
+        {64, "生技醫療", "新藥", "Pharma", 4, 45, 60},
+        {74, "光電業", "光電", "Optronics", 4, 30, 40},
+    };
+    for (const Industry& ind : kEmerging) {
+        for (int i = 0; i < ind.count; ++i) {
+            Instrument in;
+            in.code = Format("%04d", ind.code * 100 + 11 + i * 17);
+            in.id = in.code + ".TW";
+            uint64_t h = HashText(in.id);
+            MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+            in.industry = ind.name;
+            in.industryCode = ind.code;
+            in.exch = 3;
+            in.symbolType = 1;
+            in.subType = 0;
+            in.kind = Kind::Stock;
+            in.rule = TickRule::TwStock;
+            in.decimals = 2;
+            in.volUnit = 1000;
+            in.hasLimits = false;
+            EmergingSession(in);
+            in.key = h;
+            in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
+            in.amp = 1.3;
+            in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
+            in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+            in.lotsPerTrade = 1 + 3 * Unit(Mix(h, 5));
             out.push_back(std::move(in));
         }
     }

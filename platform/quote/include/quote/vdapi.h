@@ -74,6 +74,16 @@ BOOL VDGetNotify(LPARAM handle, void** record, int* code, WPARAM kind);
 // in seconds since 1970 (0 before the first). Any pointer may be null.
 BOOL VDGetFrameSummary(int* first, int* second, int* third, int64_t* lastFrameTime);
 
+// ---- exchange rights ------------------------------------------------------------------------
+// The exchanges granted to the user, "exchange:level" items joined by ";" (the
+// exchange as its id or code, "1:1;4:1;12:68"): VDSetExch for history and
+// stored data, VDRTSetExch for real-time data. A symbol of an exchange not
+// granted gets no data of that kind and a clear error. Until a call sets them
+// every exchange is granted; an empty text grants none. A malformed text or an
+// unknown exchange is refused and leaves the rights as they were.
+BOOL VDSetExch(const char* exchanges);
+BOOL VDRTSetExch(const char* exchanges);
+
 // ---- server clock ----------------------------------------------------------------------------
 int VDGetServerDate();                  // yyyymmdd
 int VDGetServerTime();                  // hhmmss
@@ -132,6 +142,33 @@ BOOL VDGetSymbolRelationID(int handle, int kind, void** codes, int* count);
 // bytes of text ("V1=...;V2=...").
 BOOL VDGetExtendedAttr(const char* id, void** records, int* count);
 
+// The index (oldest 0, counted as the history of the frequency counts its bars)
+// of the bar whose period holds date1/time1 (hhmmss, calendar date of the
+// moment), or else of the first bar after it that is not after date2/time2;
+// -1 (with the last error set) when there is none. `handle` is of VDGetSymbol.
+int VDGetDataIndexByDate(int handle, int freq, int date1, int time1, int date2, int time2, const char* appId);
+
+// ---- HTML data channels ------------------------------------------------------------------------
+// A channel is named by three texts (at most 19, 16 and 256 characters). The
+// simulated market serves [<symbol id>][QUOTE][] (the symbol's last price),
+// [MARKET][SUMMARY][] (the main indexes) and [NEWS][<provider>][] (the
+// provider's latest headlines today), each as an HTML fragment. A registered
+// channel whose data change is announced by notification 39 (VDS_HTML_DATA:
+// the three names at bytes 0, 20 and 37). Registrations are counted.
+inline constexpr int VDS_HTML_DATA = 39;
+BOOL VDAddHtmlData(const char* name1, const char* name2, const char* name3, int flag);
+BOOL VDRemoveHtmlData(const char* name1, const char* name2, const char* name3);
+// Forgets what the channel last delivered, so that its next reading is fresh
+// and its next change announced as such.
+BOOL VDClearHtmlData(const char* name1, const char* name2, const char* name3);
+// The channel's data now: *buffer (the caller's, VDFree) of *length bytes.
+BOOL VDGetHtmlData(const char* name1, const char* name2, const char* name3, void** buffer, int* length,
+                   const char* appId);
+// Information table `type` as an XML document whose root's first child holds
+// the table as an HTML page: *buffer (the caller's, VDFree) of *length bytes.
+// FALSE for an unknown type.
+BOOL VDGetInfoData(int type, void** buffer, int* length);
+
 // ---- quote subscriptions --------------------------------------------------------------------------
 // Subscribes a comma-joined list of ids; returns a handle (0: none known).
 int VDAddQuote(const char* ids, int flags, int mode);
@@ -181,6 +218,45 @@ using VDTimerProc = void (*)(void* context, int id);
 int VDAddTimerEvent(int milliseconds, VDTimerProc proc, void* context);
 BOOL VDRemoveTimerEvent(int id);
 
+// ---- reference-data refresh ----------------------------------------------------------------------------
+// The service's copies of reference data are refreshed between VDRefreshBegin
+// and VDRefreshEnd (one refresh open at a time), from a worker thread while the
+// owning thread keeps pumping; each part refreshed is announced at the next
+// pump (exchanges by notification 31 per exchange, information tables by 11 per
+// table, tick sizes by 15, an exchange's symbols by 1, groups by 13). A call
+// returns when its work is done or, after VDRefreshAbort from another thread,
+// with what was done by then (FALSE when that is not all).
+inline constexpr unsigned VDREFRESH_EXCHANGES = 0x10000;   // setting data: exchanges and calendars
+inline constexpr unsigned VDREFRESH_TICK_SIZES = 0x20000;  // setting data: tick-size tables
+inline constexpr unsigned VDREFRESH_INFO = 0x80000;        // setting data: information tables
+inline constexpr unsigned VDREFRESH_SYMBOLS = 0x400000;    // symbols of an exchange (id in the low 16 bits)
+inline constexpr unsigned VDREFRESH_GROUPS = 0x800000;     // group data
+BOOL VDRefreshBegin(const char* dbServer, const char* key, const char* text);
+// *done receives the kinds of `kinds` that were refreshed.
+BOOL VDRefreshSetting(unsigned kinds, unsigned* done, int mode);
+// Refreshes the symbols of each exchange of `exchIds`; `done` receives the ids
+// done, in order.
+BOOL VDRefreshSymbol(const CUIntArray& exchIds, CUIntArray& done, int mode1, int mode2);
+BOOL VDRefreshGroup(unsigned kinds, unsigned* done, int mode, const char* param);
+BOOL VDRefreshEnd();
+BOOL VDRefreshAbort();
+
+// ---- background history downloads ---------------------------------------------------------------------
+// An object lists the symbols of one kind (symbol type) of an exchange, limited
+// to the sub types of `subTypes` ("1,2"; empty: all); *count receives how many.
+// Item VDBACKHIST_BARS downloads the bars of `freq`, items 11, 12, 14, 15, 16,
+// 22 and 59 the server indicator data of that type (by day, week or month).
+// VDBackHistExec(object, i) fetches symbol i: the days since its last download
+// (a first download takes about a year of day-based data, 20 days of minute
+// data, the last day of ticks); it may run on a worker thread, and
+// VDBackHistAbort from another thread makes it return FALSE.
+inline constexpr int VDBACKHIST_BARS = 1;
+BOOL VDNewBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int* object, int* count,
+                      const char* subTypes);
+BOOL VDBackHistExec(int object, int index);
+BOOL VDReleaseBackHistObj(int exchId, int symbolKind, int item, int freq, const char* text, int object);
+BOOL VDBackHistAbort(int object);
+
 // ---- this implementation -------------------------------------------------------------------------------
 // Frees a record block returned by the service.
 void VDFree(void* records);
@@ -195,5 +271,5 @@ void VDSetClock(sim::Clock* clock);
 // result; returns how many were delivered. The host calls it on the thread that
 // owns the quote layer (a timer of the notify window does when there is one).
 int VDPump();
-// Text of the last error of a call ("unknown symbol ...").
+// Text of the last error of a call on this thread ("unknown symbol ...").
 const char* VDLastError();

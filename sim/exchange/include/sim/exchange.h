@@ -174,6 +174,15 @@ struct Book {
     BookLevel ask[5];
 };
 
+// One broker's orders in the queue of a Hong Kong price level.
+struct BrokerEntry {
+    int8_t side;         // 1 bid, 2 ask
+    int8_t level;        // 0 the best price, 1 the next
+    int32_t price;
+    int broker;          // broker number (1000-1999, ten firms of 100 numbers)
+    int32_t quantity;    // shares, whole board lots
+};
+
 enum class Phase : uint8_t { BeforeOpen, PreOpen, Continuous, Break, ClosingAuction, Closed };
 
 struct TrialMatch {
@@ -190,6 +199,17 @@ struct NewsItem {
     std::string provider;     // provider code
     std::string title;
     int symbol = -1;          // instrument the news is about, -1 none
+};
+
+// An ex-dividend or ex-rights day of a stock. On its ex-date the reference
+// price is the previous close less the cash dividend, divided by one plus the
+// stock dividend: (close - cash) / (1 + perMille / 1000), on the tick.
+struct CorporateAction {
+    int date = 0;              // ex-date, a trading day
+    int32_t cash = 0;          // cash dividend per share, price units
+    int32_t stockPerMille = 0; // stock dividend: new shares per 1000 held
+    int32_t prevClose = 0;     // close of the trading day before
+    int32_t ref = 0;           // reference price of the ex-date
 };
 
 // ---- The exchange -------------------------------------------------------------
@@ -240,6 +260,10 @@ public:
 
     // The order book after `tradesDone` trades of the day at `secs`.
     Book BookAt(int index, const DayTape& tape, int secs, int tradesDone) const;
+    // The broker queue of a Hong Kong stock's book: the brokers at the two best
+    // bid and ask prices, each level's volume split among one to six of them
+    // (empty for other instruments).
+    std::vector<BrokerEntry> BrokerQueue(int index, const Book& book, int date, int secs) const;
     // Trial matches of the opening and closing auctions up to `secs`.
     std::vector<TrialMatch> TrialMatches(int index, const DayTape& tape, int untilSecs) const;
     // Open interest (futures and options) at the end of a trade date.
@@ -249,6 +273,10 @@ public:
     std::vector<NewsItem> News(int date) const;
     // Serials count per provider and day, from 1.
     std::string NewsDetail(int date, std::string_view provider, int serial) const;
+
+    // Ex-dividend and ex-rights days of a Taiwan stock whose ex-dates lie
+    // from `from` to `to`, date order (none for other instruments).
+    std::vector<CorporateAction> CorporateActions(int index, int from, int to) const;
 
     // Option price (price units of the option) for an underlying price.
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;

@@ -1,0 +1,111 @@
+// HTML data channels and information pages of the quote service.
+#include "quote_fixture.h"
+
+namespace quotetest {
+namespace {
+
+using HtmlData = QuoteFixture;
+
+std::string Read(const char* a, const char* b, const char* c) {
+    void* buffer = nullptr;
+    int length = -1;
+    if (!VDGetHtmlData(a, b, c, &buffer, &length, "test")) return "(refused)";
+    std::string text(static_cast<const char*>(buffer), static_cast<size_t>(length));
+    VDFree(buffer);
+    return text;
+}
+
+// Notifications 39 of a channel since the last clear of `notes`.
+int Changes(const std::vector<Note>& notes, const std::string& name1) {
+    int n = 0;
+    for (const Note& note : notes) {
+        void* rec = nullptr;
+        int code = 0;
+        if (note.kind != VDS_HTML_DATA || !VDGetNotify(note.handle, &rec, &code, note.kind) || !rec) continue;
+        const char* r = static_cast<const char*>(rec);
+        EXPECT_EQ(std::string(r + 20), "QUOTE");
+        EXPECT_EQ(std::string(r + 37), "");
+        if (std::string(r) == name1) ++n;
+    }
+    return n;
+}
+
+TEST_F(HtmlData, AQuoteChannelShowsTheLastPrice) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    CString price;
+    key.GetFieldString(FID_PRICE, price);
+    std::string html = Read("2330.TW", "QUOTE", "");
+    EXPECT_NE(html.find("<td>2330</td>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<td>" + std::string(price.GetString()) + "</td>"), std::string::npos) << html;
+    std::string market = Read("market", "summary", "");
+    EXPECT_NE(market.find("<td>TSE</td>"), std::string::npos);
+    EXPECT_NE(market.find("<td>TX00</td>"), std::string::npos);
+}
+
+TEST_F(HtmlData, RegisteredChannelsAnnounceTheirChangesUntilRemoved) {
+    ASSERT_TRUE(VDAddHtmlData("2330.TW", "QUOTE", "", 0));
+    ASSERT_TRUE(VDAddHtmlData("2330.TW", "QUOTE", "", 0));     // a second holder
+    notes.clear();
+    for (int i = 0; i < 12; ++i) Run(5);
+    EXPECT_GT(Changes(notes, "2330.TW"), 3);     // the busiest stock changes price within a minute
+    ASSERT_TRUE(VDRemoveHtmlData("2330.TW", "QUOTE", ""));
+    notes.clear();
+    for (int i = 0; i < 12; ++i) Run(5);
+    EXPECT_GT(Changes(notes, "2330.TW"), 0);     // still held once
+    ASSERT_TRUE(VDRemoveHtmlData("2330.TW", "QUOTE", ""));
+    notes.clear();
+    for (int i = 0; i < 12; ++i) Run(5);
+    EXPECT_EQ(Changes(notes, "2330.TW"), 0);
+    EXPECT_FALSE(VDRemoveHtmlData("2330.TW", "QUOTE", ""));
+}
+
+TEST_F(HtmlData, AClearedChannelIsAnnouncedAgain) {
+    // after the close nothing changes, so only the clear makes a notification
+    clock.Set(sim::ExchangeMs(kDate, 15 * 3600));
+    ASSERT_TRUE(VDAddHtmlData("1101.TW", "QUOTE", "", 0));
+    notes.clear();
+    Run(10);
+    EXPECT_EQ(Changes(notes, "1101.TW"), 0);
+    ASSERT_TRUE(VDClearHtmlData("1101.TW", "QUOTE", ""));
+    notes.clear();
+    Run(10);
+    EXPECT_EQ(Changes(notes, "1101.TW"), 1);
+    ASSERT_TRUE(VDRemoveHtmlData("1101.TW", "QUOTE", ""));
+}
+
+TEST_F(HtmlData, UnknownChannelsAreRefused) {
+    const char* bad[][3] = {{"2330.TW", "PRICE", ""}, {"9999.TW", "QUOTE", ""}, {"NEWS", "ZZ", ""},
+                            {"", "QUOTE", ""},        {"MARKET", "SUMMARY", "x"}, {"12345678901234567890", "QUOTE", ""}};
+    for (const auto& b : bad) {
+        SCOPED_TRACE(b[0]);
+        EXPECT_EQ(Read(b[0], b[1], b[2]), "(refused)");
+        EXPECT_STRNE(VDLastError(), "");
+        EXPECT_FALSE(VDAddHtmlData(b[0], b[1], b[2], 0));
+        EXPECT_FALSE(VDClearHtmlData(b[0], b[1], b[2]));
+    }
+}
+
+TEST_F(HtmlData, NewsChannelListsTheProvidersHeadlinesOfToday) {
+    clock.Set(sim::ExchangeMs(kDate, 20 * 3600));
+    std::string html = Read("NEWS", "INTL", "");
+    EXPECT_EQ(html.rfind("<ul class=\"news\">", 0), 0u);
+    EXPECT_NE(html.find("<li>"), std::string::npos);
+}
+
+TEST_F(HtmlData, InformationTablesComeAsPages) {
+    void* buffer = nullptr;
+    int length = 0;
+    ASSERT_TRUE(VDGetInfoData(INFO_INDUSTRIES, &buffer, &length));
+    std::string xml(static_cast<const char*>(buffer), static_cast<size_t>(length));
+    VDFree(buffer);
+    EXPECT_EQ(xml.find("<Info Type=\"25\"><![CDATA[<table"), xml.find("<Info"));
+    EXPECT_NE(xml.find("<tr><td>23</td><td>半導體業</td></tr>"), std::string::npos);
+    EXPECT_EQ(xml.substr(xml.size() - 10), "]]></Info>");
+    EXPECT_FALSE(VDGetInfoData(999, &buffer, &length));
+    EXPECT_EQ(buffer, nullptr);
+    EXPECT_EQ(length, 0);
+}
+
+} // namespace
+} // namespace quotetest
