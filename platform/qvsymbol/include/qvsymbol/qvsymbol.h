@@ -56,6 +56,11 @@ public:
     BOOL FromString(const char* text);
     BOOL FromStringForList(const char* text);
 
+    // The list of a symbol group by the group's id ("TSE23"): kind 2 for a
+    // group of group type 1, 3 for type 3, 7 for type 101. FALSE (and no
+    // change) for an empty or unknown id.
+    BOOL ConvertFromGroupID(const char* groupId);
+
     // Same kind and the same group (the id up to its first ',').
     BOOL IsEqualGroup(const CListID& other) const;
     bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
@@ -66,6 +71,36 @@ private:
     CString m_id;
     CString m_name;
     CString m_symbols;
+};
+
+// A list id as a stored attribute value: its list form ("%d,%s|name|symbols"),
+// so that the list's name and symbols travel with it. Reading accepts the
+// short form ("%d,%s") as well.
+class CListIDUtil {
+public:
+    explicit CListIDUtil(CListID& list) : m_list(&list), m_const(&list) {}
+    explicit CListIDUtil(const CListID& list) : m_const(&list) {}
+    CString ToString() const { return m_const->ToStringForList(); }
+    // FALSE (and no change) for a text that is not a list id, or when made
+    // over a list id that may not change.
+    BOOL FromString(const char* text) const;
+
+    // Writes and reads through any attribute helper with text SetAttr /
+    // GetOptionalAttr (zirevu's CAttrSetHelper).
+    template <class Helper> static void SetAttr(Helper& helper, const char* name, const CListID& list) {
+        helper.SetAttr(name, CListIDUtil(list).ToString());
+    }
+    // A missing or unreadable value gives the default list id.
+    template <class Helper>
+    static void GetOptionalAttr(const Helper& helper, const char* name, CListID& list, const CListID& def) {
+        CString text;
+        helper.GetOptionalAttr(name, text, "");
+        if (text.IsEmpty() || !CListIDUtil(list).FromString(text.GetString())) list = def;
+    }
+
+private:
+    CListID* m_list = nullptr;
+    const CListID* m_const;
 };
 
 // The symbol table: every symbol of the quote service with its attributes.
@@ -192,6 +227,27 @@ public:
     BOOL UpdateDefaultExch(const char* order);
     void SetUseUserDefExch(BOOL use) { m_useUserDefExch = use != FALSE; }
 
+    // ---- the user's extra quote features ----
+    // The user's feature text (";"-separated) is remembered at login and
+    // forgotten at logout; names compared without regard to case.
+    BOOL AddExtraQVInfo(const char* features);
+    BOOL RemoveExtraQVInfo(const char* features);
+    BOOL HasExtraQVInfo(const char* feature) const;
+    CString GetExtraQVInfo() const;
+
+    // ---- trade services and their holdings ----
+    // A trade service logged in or out: the holdings lists of that service
+    // are dropped (the holdings notices after a login fill them again).
+    BOOL UpdateTSLogin(const char* tsId);
+    // The holdings of an account changed: the login service's holdings text of
+    // the service, account and account type (symbols separated by ',', ';' or
+    // blanks) becomes the system list "%d%s" (account type, account), named
+    // after the account. Such lists live for the session and are not saved.
+    BOOL UpDataTSAccHodling(const char* tsId, const char* account, int accountType);
+    // The comma-joined holdings of a service's accounts (of the given account
+    // only, when not empty), without repeats; FALSE when none are known.
+    BOOL GetTSAccHodling(const char* tsId, const char* userId, CString& symbols) const;
+
     // ---- changes announced by the quote service ----
     BOOL UpdateQVSymbolList();
     BOOL UpdateExchSymbolChange(int count, const char* text, int exchId, int updateType);
@@ -237,6 +293,9 @@ private:
         std::string id;
         std::string name;
         std::vector<std::string> entries;   // ids and headings (":text")
+        std::string service;                 // holdings lists: the trade service
+        std::string account;                 //   and the account
+        bool session = false;                // holdings lists: not saved
     };
     struct GroupNode {
         GroupInfo info{};
@@ -265,5 +324,6 @@ private:
     mutable bool m_groupsLoaded = false;
     bool m_useUserDefExch = false;
     std::vector<int> m_defExch = {1, 2, 4, 12, 13};
+    std::vector<std::string> m_features;   // upper case
     mutable CString m_lastError;
 };
