@@ -283,6 +283,20 @@ public:
     static BOOL DoSymbolAddUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbol,
                               const char* listText);
 
+    // The editor of the user's lists: lists made, renamed, deleted or made the
+    // default, symbols added (by code, or through the symbol search), removed
+    // and moved. The first form opens on the default list, the second on the
+    // list `listId` (kind `listType`, which must be 1). Changes are saved
+    // together on OK; TRUE when something changed and was saved.
+    static BOOL DoSymbolListUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner);
+    static BOOL DoGroupListUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, const char* listId, int option,
+                              HWND owner, int listType);
+    // Adds several symbols (a text of ids or codes joined by ',') to one of
+    // the user's lists, chosen in the add dialog; symbols the list holds are
+    // not added again, unknown ones are left out. TRUE when the list holds
+    // every known symbol afterwards; FALSE without a dialog when none is known.
+    static BOOL DoGroupSymbolAdd(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbols);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }
