@@ -297,6 +297,22 @@ public:
     // every known symbol afterwards; FALSE without a dialog when none is known.
     static BOOL DoGroupSymbolAdd(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbols);
 
+    // Searches of the quote service's indicator tables: financial indicators
+    // (table 8), the rows of an information table (`infoType`, e.g. 10
+    // commodity information or 24 macro indicators; `title` and `prompt`
+    // replace the dialog's caption and prompt when not empty) and option
+    // indicators (table 11). Rows give category, code and name in their first,
+    // third and fourth texts. The list shows every row, the row of `text` (a
+    // code) selected; typing keeps the rows whose code or name holds the text.
+    // TRUE with the chosen row's name and code (the financial name is the
+    // category followed by the name; the option search's `extra` is the row's
+    // fifth text, "0" when it has none); FALSE with both empty when cancelled
+    // or when the table is missing.
+    static BOOL DoSearchFinIndi(HWND owner, const char* text, CString& name, CString& code);
+    static BOOL DoSearchCommIndi(HWND owner, const char* text, CString& name, CString& code, const char* title,
+                                 const char* prompt, int infoType);
+    static BOOL DoSearchOptionIndi(HWND owner, const char* text, CString& name, CString& code, CString& extra);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }

@@ -39,6 +39,13 @@ inline constexpr int kListEditRemove = 1015;
 inline constexpr int kListEditUp = 1016;
 inline constexpr int kListEditDown = 1017;
 
+// The indicator search (resources/dialogs/9107-indicatorsearch.xml).
+inline constexpr UINT kIndiDialog = 9107;
+inline constexpr int kIndiPrompt = 1000;     // static: what may be typed
+inline constexpr int kIndiEdit = 1001;       // the typed text
+inline constexpr int kIndiList = 1002;       // rows: code, name, category
+inline constexpr int kIndiCount = 1003;      // static: number of rows shown
+
 // At most this many results are listed (the best ones).
 inline constexpr int kSearchMaxResults = 200;
 
