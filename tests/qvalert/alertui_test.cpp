@@ -223,6 +223,29 @@ TEST_F(AlertUiTest, HistoryWindowFollowsRaisedAlertsAndClears) {
     EXPECT_FALSE(::IsWindow(wnd));
 }
 
+TEST_F(AlertUiTest, HistoryWindowShowsItselfWhenAskedToAndAlertsAreRaised) {
+    HWND parent = ::CreateWindowEx(0, "Static", "", WS_POPUP, 0, 0, 40, 40, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    mgr.Fini();
+    ASSERT_EQ(mgr.Init(Folder().c_str(), "test", parent, ""), 1);
+    QvAlertItem any;
+    any.value = "0.01";
+    ASSERT_TRUE(mgr.AddAlert("2330.TW", any));
+    Deliver(30);   // raised with the switch off: no window
+    EXPECT_EQ(mgr.GetAlertHistory().size(), 1u);
+    EXPECT_EQ(mgr.GetAlertHistWnd(), nullptr);
+
+    mgr.ResetDay();
+    mgr.SetShowAlertHistDlg(TRUE);
+    Deliver(30);
+    HWND wnd = mgr.GetAlertHistWnd();
+    ASSERT_NE(wnd, nullptr);
+    EXPECT_TRUE(::IsWindowVisible(wnd));
+    EXPECT_EQ(Cells(::GetDlgItem(wnd, kHistoryList), 6).size(), 2u);
+    mgr.Fini();
+    ::DestroyWindow(parent);
+}
+
 TEST_F(AlertUiTest, SimplifiedEditionTexts) {
     sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
     std::string caption;
