@@ -95,6 +95,7 @@ int CQvAlertMgr::Init(const char* dataFolder, const char* /*appId*/, HWND parent
 }
 
 void CQvAlertMgr::Fini() {
+    CloseAlertHistory();
     std::lock_guard<std::recursive_mutex> g(m_lock);
     m_byKey.clear();
     m_map.clear();
@@ -310,7 +311,6 @@ LRESULT CQvAlertMgr::OnVDSDataNotify(WPARAM kind, LPARAM data) {
     return Evaluate(*it->second) ? 1 : 0;
 }
 
-BOOL CQvAlertMgr::FilterAlertMsg(MSG* /*msg*/) { return FALSE; }
 
 void CQvAlertMgr::AlertIdleProc() {
     size_t count = 0;
@@ -325,6 +325,8 @@ void CQvAlertMgr::AlertIdleProc() {
         if (m_showMsg) parent = m_parent;
     }
     if (parent) ::PostMessage(parent, WM_QVALERT_RAISED, static_cast<WPARAM>(count), 0);
+    if (m_histDlg) RefreshHistoryWindow();
+    else if (m_showHist && m_parent) ShowHistoryWindow(m_parent);
 }
 
 std::vector<QvAlertHit> CQvAlertMgr::GetAlertHistory() const {
@@ -333,6 +335,9 @@ std::vector<QvAlertHit> CQvAlertMgr::GetAlertHistory() const {
 }
 
 void CQvAlertMgr::ClearAlertHistory() {
-    std::lock_guard<std::recursive_mutex> g(m_lock);
-    m_history.clear();
+    {
+        std::lock_guard<std::recursive_mutex> g(m_lock);
+        m_history.clear();
+    }
+    if (m_histDlg) RefreshHistoryWindow();
 }

@@ -446,6 +446,7 @@ BOOL CQVSymbolListMgr::SaveSymbolList() {
     root->setAttribute("Version", 1);
     root->setAttribute("Default", m_defaultIdx);
     for (const List& l : m_lists) {
+        if (l.session) continue;   // holdings lists come from the trade services
         msxml::IXMLDOMElementPtr el = doc->createElement("List");
         el->setAttribute("Type", l.type);
         el->setAttribute("ID", l.id);

@@ -6,6 +6,8 @@
 #include "win32/encoding.h"
 #include "win32/msgbox.h"
 
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -126,6 +128,91 @@ BOOL CQVSymbolListMgr::DoSymbolAddUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* tab
     }
     if (!mgr->InsertSymbolList(chosen.id.c_str(), count, code.c_str(), TRUE)) return FALSE;
     if (!mgr->SaveSymbolList()) {
+        ::MessageBox(owner, cn ? "自选股清单无法保存。" : "自選股清單無法儲存。", cn ? "加入自选股" : "加入自選股",
+                     MB_OK | MB_ICONERROR);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CQVSymbolListMgr::DoGroupSymbolAdd(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbols) {
+    if (!mgr || !symbols || !*symbols) return FALSE;
+    const CSymbolTableMgr* known = table ? table : mgr->GetSymbolTableMgr();
+    // the known symbols of the text, each once
+    std::vector<std::string> ids;
+    std::string firstName;
+    const std::string all(symbols);
+    for (size_t start = 0; start <= all.size();) {
+        size_t comma = all.find(',', start);
+        if (comma == std::string::npos) comma = all.size();
+        std::string one = all.substr(start, comma - start);
+        start = comma + 1;
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.front()))) one.erase(0, 1);
+        while (!one.empty() && std::isspace(static_cast<unsigned char>(one.back()))) one.pop_back();
+        CString id;
+        if (one.empty() || !known->LookUpSymbolGetString(1, one.c_str(), "", id)) continue;
+        bool seen = false;
+        for (const std::string& s : ids) seen = seen || SameSymbol(s, id.str());
+        if (seen) continue;
+        if (ids.empty()) {
+            CString name;
+            known->LookUpSymbolGetString(2, id.GetString(), "", name);
+            firstName = name.str();
+        }
+        ids.push_back(id.str());
+    }
+    if (ids.empty()) return mgr->Fail("no known symbol");
+
+    std::vector<UserList> lists;
+    const int n = mgr->GetQVSymbolListCount(LISTTYPE_USER);
+    for (int i = 0; i < n; ++i) {
+        QVSymbolListInfo info{};
+        if (mgr->GetQVSymbolListInfo(i, &info, LISTTYPE_USER))
+            lists.push_back({Field(info.id, sizeof info.id), Field(info.name, sizeof info.name)});
+    }
+    const bool cn = win32::GetACP() == CP_GB2312;
+    if (lists.empty()) {
+        ::MessageBox(owner, cn ? "尚无自选股清单，请先建立清单。" : "尚無自選股清單，請先建立清單。",
+                     cn ? "加入自选股" : "加入自選股", MB_OK | MB_ICONINFORMATION);
+        return mgr->Fail("no user list");
+    }
+    int current = -1;
+    mgr->GetDefaultListIdx(&current);
+
+    std::string title = ids.front().substr(0, ids.front().find('.')) + "  " + firstName;
+    if (ids.size() > 1) {
+        char more[64];
+        std::snprintf(more, sizeof more, cn ? " 等 %d 档" : " 等 %d 檔", static_cast<int>(ids.size()));
+        title += more;
+    }
+    CSymbolAddDlg dlg(title, lists, current, owner ? CWnd::FromHandle(owner) : nullptr);
+    if (dlg.DoModal() != IDOK || dlg.m_chosen < 0) return FALSE;
+    const UserList& chosen = lists[static_cast<size_t>(dlg.m_chosen)];
+
+    CString held;
+    mgr->GetSymbolList(chosen.id.c_str(), held, LISTTYPE_USER);
+    std::vector<std::string> have;
+    const std::string heldText(held.GetString());
+    for (size_t start = 0; start <= heldText.size();) {
+        size_t comma = heldText.find(',', start);
+        if (comma == std::string::npos) comma = heldText.size();
+        have.push_back(heldText.substr(start, comma - start));
+        start = comma + 1;
+    }
+    std::string added;
+    for (const std::string& id : ids) {
+        bool there = false;
+        for (const std::string& h : have) there = there || SameSymbol(h, id);
+        if (!there) added += (added.empty() ? "" : ",") + id;
+    }
+    if (added.empty()) return TRUE;   // the list holds them all
+    CString before = held;
+    CString after = held.IsEmpty() ? CString(added.c_str()) : held + "," + added.c_str();
+    CString name;
+    mgr->GetQVSymbolListName(chosen.id.c_str(), name, LISTTYPE_USER);
+    if (!mgr->AddSymbolList(chosen.id.c_str(), LISTTYPE_USER, name.GetString(), after.GetString(), 0)) return FALSE;
+    if (!mgr->SaveSymbolList()) {
+        mgr->AddSymbolList(chosen.id.c_str(), LISTTYPE_USER, name.GetString(), before.GetString(), 0);
         ::MessageBox(owner, cn ? "自选股清单无法保存。" : "自選股清單無法儲存。", cn ? "加入自选股" : "加入自選股",
                      MB_OK | MB_ICONERROR);
         return FALSE;

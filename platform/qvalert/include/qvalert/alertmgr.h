@@ -45,6 +45,8 @@ struct QvAlertHit {
     long long volume = 0;    // the day's total volume then
 };
 
+class CAlertHistDlg;
+
 class IAlertMgr {
 public:
     virtual ~IAlertMgr() = default;
@@ -66,8 +68,10 @@ public:
     // A quote notification (kind and the record VDGetNotify gives): evaluates the alerts of its symbol. Returns 1 when
     // an alert was raised.
     LRESULT OnVDSDataNotify(WPARAM kind, LPARAM data);
-    // The manager has no windows of its own: nothing is taken from the queue.
+    // Keyboard messages of the alert history window (Tab, Enter, Escape):
+    // TRUE when the window took the message.
     BOOL FilterAlertMsg(MSG* msg);
+    BOOL AlertHistPreTranslateMessage(MSG* msg) { return FilterAlertMsg(msg); }
     // Moves the alerts raised since the last call into the history and, when
     // messages are shown and a parent window is known, posts
     // WM_QVALERT_RAISED (count in wParam) to it.
@@ -103,10 +107,32 @@ public:
 
     IAlertMgr* getAlertMgr() { return this; }
 
+    // ---- windows ----
+    // The alert set-up dialog: every alert with its symbol, condition and
+    // state; alerts added (symbol, condition, value), deleted and switched on
+    // or off, each change saved at once. `symbol` (a code or id) is filled in
+    // for a new alert. `dataFolder` and `flag` are accepted for callers that
+    // pass them (the manager keeps its own folder). TRUE when an alert was
+    // changed; FALSE without a manager.
+    static BOOL SetupAlert(const char* dataFolder, CQvAlertMgr* mgr, const char* symbol, HWND owner, int flag);
+    // Shows the alert history window (made on first use, owned by `owner`):
+    // the alerts raised today, newest first, kept up to date by
+    // AlertIdleProc. FALSE without a manager or when the window cannot be made.
+    static BOOL AlertHistory(const char* userFolder, CQvAlertMgr* mgr, HWND owner, int flag);
+    // With the switch on, AlertIdleProc shows the history window itself when
+    // alerts are raised (owned by the parent window given to Init).
+    void SetShowAlertHistDlg(BOOL show) { m_showHist = show != FALSE; }
+    BOOL GetShowAlertHistDlg() const { return m_showHist; }
+    // The history window, null before it is made; hiding it keeps it.
+    HWND GetAlertHistWnd() const;
+    void CloseAlertHistory();
+
 private:
     bool Load(std::map<std::string, QvAlertList>& out);
     bool Save();
     bool Evaluate(QvAlertList& list);
+    bool ShowHistoryWindow(HWND owner);
+    void RefreshHistoryWindow();
 
     mutable std::recursive_mutex m_lock;
     std::map<std::string, QvAlertList> m_map;
@@ -119,6 +145,8 @@ private:
     HWND m_parent = nullptr;
     BOOL m_showMsg = TRUE;
     bool m_main = false;
+    bool m_showHist = false;
+    CAlertHistDlg* m_histDlg = nullptr;   // the history window (alerthist.cpp)
 };
 
 // Posted to the parent window by AlertIdleProc.

@@ -240,6 +240,9 @@ BOOL QVSSetTDate(const char* tsId, int type, const QVS_TDATE* date);
 BOOL QVSGetTDate(const char* tsId, int type, QVS_TDATE* date);
 BOOL QVSSetAccTDate(const char* tsId, int accountType, const QVS_ACCTDATE* date);
 BOOL QVSSetAccountHolding(const char* tsId, const char* tradeId, int accountType, const char* text);
+// The holdings text last set for the service, account and account type; FALSE
+// (and an empty text) when none was set.
+BOOL QVSGetAccountHolding(const char* tsId, const char* tradeId, int accountType, CString& text);
 
 // ---- the family of programs on this machine ---------------------------------------------
 // Delivers `command` and `text` as event (notification 3, type = command) to

@@ -739,6 +739,19 @@ BOOL QVSSetAccountHolding(const char* tsId, const char* tradeId, int accountType
     return TRUE;
 }
 
+BOOL QVSGetAccountHolding(const char* tsId, const char* tradeId, int accountType, CString& text) {
+    text.Empty();
+    if (!tsId || !*tsId)
+        return FALSE;
+    Session& s = Session::Get();
+    std::lock_guard lock(s.mu);
+    auto it = s.holdings.find(Str(tsId) + "/" + Str(tradeId) + "/" + std::to_string(accountType));
+    if (it == s.holdings.end())
+        return FALSE;
+    text = it->second.c_str();
+    return TRUE;
+}
+
 void QVSSetTimeouts(int connectMs, int answerMs, int heartbeatMs) {
     Session& s = Session::Get();
     std::lock_guard lock(s.mu);

@@ -56,6 +56,11 @@ public:
     BOOL FromString(const char* text);
     BOOL FromStringForList(const char* text);
 
+    // The list of a symbol group by the group's id ("TSE23"): kind 2 for a
+    // group of group type 1, 3 for type 3, 7 for type 101. FALSE (and no
+    // change) for an empty or unknown id.
+    BOOL ConvertFromGroupID(const char* groupId);
+
     // Same kind and the same group (the id up to its first ',').
     BOOL IsEqualGroup(const CListID& other) const;
     bool operator==(const CListID& o) const { return m_type == o.m_type && m_id == o.m_id; }
@@ -66,6 +71,36 @@ private:
     CString m_id;
     CString m_name;
     CString m_symbols;
+};
+
+// A list id as a stored attribute value: its list form ("%d,%s|name|symbols"),
+// so that the list's name and symbols travel with it. Reading accepts the
+// short form ("%d,%s") as well.
+class CListIDUtil {
+public:
+    explicit CListIDUtil(CListID& list) : m_list(&list), m_const(&list) {}
+    explicit CListIDUtil(const CListID& list) : m_const(&list) {}
+    CString ToString() const { return m_const->ToStringForList(); }
+    // FALSE (and no change) for a text that is not a list id, or when made
+    // over a list id that may not change.
+    BOOL FromString(const char* text) const;
+
+    // Writes and reads through any attribute helper with text SetAttr /
+    // GetOptionalAttr (zirevu's CAttrSetHelper).
+    template <class Helper> static void SetAttr(Helper& helper, const char* name, const CListID& list) {
+        helper.SetAttr(name, CListIDUtil(list).ToString());
+    }
+    // A missing or unreadable value gives the default list id.
+    template <class Helper>
+    static void GetOptionalAttr(const Helper& helper, const char* name, CListID& list, const CListID& def) {
+        CString text;
+        helper.GetOptionalAttr(name, text, "");
+        if (text.IsEmpty() || !CListIDUtil(list).FromString(text.GetString())) list = def;
+    }
+
+private:
+    CListID* m_list = nullptr;
+    const CListID* m_const;
 };
 
 // The symbol table: every symbol of the quote service with its attributes.
@@ -192,6 +227,27 @@ public:
     BOOL UpdateDefaultExch(const char* order);
     void SetUseUserDefExch(BOOL use) { m_useUserDefExch = use != FALSE; }
 
+    // ---- the user's extra quote features ----
+    // The user's feature text (";"-separated) is remembered at login and
+    // forgotten at logout; names compared without regard to case.
+    BOOL AddExtraQVInfo(const char* features);
+    BOOL RemoveExtraQVInfo(const char* features);
+    BOOL HasExtraQVInfo(const char* feature) const;
+    CString GetExtraQVInfo() const;
+
+    // ---- trade services and their holdings ----
+    // A trade service logged in or out: the holdings lists of that service
+    // are dropped (the holdings notices after a login fill them again).
+    BOOL UpdateTSLogin(const char* tsId);
+    // The holdings of an account changed: the login service's holdings text of
+    // the service, account and account type (symbols separated by ',', ';' or
+    // blanks) becomes the system list "%d%s" (account type, account), named
+    // after the account. Such lists live for the session and are not saved.
+    BOOL UpDataTSAccHodling(const char* tsId, const char* account, int accountType);
+    // The comma-joined holdings of a service's accounts (of the given account
+    // only, when not empty), without repeats; FALSE when none are known.
+    BOOL GetTSAccHodling(const char* tsId, const char* userId, CString& symbols) const;
+
     // ---- changes announced by the quote service ----
     BOOL UpdateQVSymbolList();
     BOOL UpdateExchSymbolChange(int count, const char* text, int exchId, int updateType);
@@ -227,6 +283,36 @@ public:
     static BOOL DoSymbolAddUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbol,
                               const char* listText);
 
+    // The editor of the user's lists: lists made, renamed, deleted or made the
+    // default, symbols added (by code, or through the symbol search), removed
+    // and moved. The first form opens on the default list, the second on the
+    // list `listId` (kind `listType`, which must be 1). Changes are saved
+    // together on OK; TRUE when something changed and was saved.
+    static BOOL DoSymbolListUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner);
+    static BOOL DoGroupListUI(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, const char* listId, int option,
+                              HWND owner, int listType);
+    // Adds several symbols (a text of ids or codes joined by ',') to one of
+    // the user's lists, chosen in the add dialog; symbols the list holds are
+    // not added again, unknown ones are left out. TRUE when the list holds
+    // every known symbol afterwards; FALSE without a dialog when none is known.
+    static BOOL DoGroupSymbolAdd(CQVSymbolListMgr* mgr, CSymbolTableMgr* table, HWND owner, const char* symbols);
+
+    // Searches of the quote service's indicator tables: financial indicators
+    // (table 8), the rows of an information table (`infoType`, e.g. 10
+    // commodity information or 24 macro indicators; `title` and `prompt`
+    // replace the dialog's caption and prompt when not empty) and option
+    // indicators (table 11). Rows give category, code and name in their first,
+    // third and fourth texts. The list shows every row, the row of `text` (a
+    // code) selected; typing keeps the rows whose code or name holds the text.
+    // TRUE with the chosen row's name and code (the financial name is the
+    // category followed by the name; the option search's `extra` is the row's
+    // fifth text, "0" when it has none); FALSE with both empty when cancelled
+    // or when the table is missing.
+    static BOOL DoSearchFinIndi(HWND owner, const char* text, CString& name, CString& code);
+    static BOOL DoSearchCommIndi(HWND owner, const char* text, CString& name, CString& code, const char* title,
+                                 const char* prompt, int infoType);
+    static BOOL DoSearchOptionIndi(HWND owner, const char* text, CString& name, CString& code, CString& extra);
+
     // Replaces the market suffix of every id of a list text ("1101.TE" -> "1101.TW").
     static BOOL ReplaceSymbolListExchID(CString& text, const char* from, const char* to);
     const CString& GetLastError() const { return m_lastError; }
@@ -237,6 +323,9 @@ private:
         std::string id;
         std::string name;
         std::vector<std::string> entries;   // ids and headings (":text")
+        std::string service;                 // holdings lists: the trade service
+        std::string account;                 //   and the account
+        bool session = false;                // holdings lists: not saved
     };
     struct GroupNode {
         GroupInfo info{};
@@ -265,5 +354,6 @@ private:
     mutable bool m_groupsLoaded = false;
     bool m_useUserDefExch = false;
     std::vector<int> m_defExch = {1, 2, 4, 12, 13};
+    std::vector<std::string> m_features;   // upper case
     mutable CString m_lastError;
 };

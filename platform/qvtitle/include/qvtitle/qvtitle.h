@@ -1,8 +1,10 @@
 #pragma once
-// The title library (qvTitle), without its dialogs: the names and groups of
+// The title library (qvTitle): the names and groups of
 // the quote fields, and the column sets of quote tables (CQVTitle) kept by the
 // title manager (RODIvuviRer). Built-in column sets are system titles; the
-// user's own sets are kept in "TitleList.xml" in the user data folder.
+// user's own sets are kept in "TitleList.xml" in the user data folder. The
+// editing dialogs (qvtitle/titledlg.h names their templates) need the window
+// layer only when they are called.
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
 #include "win32/types.h"
@@ -95,6 +97,21 @@ public:
     // Writes a set of titles as the user's (those that are not system titles).
     BOOL SaveSysTitleList(const std::vector<CQVTitle>& titles);
     const CString& GetLastError() const { return m_lastError; }
+
+    // ---- dialogs ----
+    // The column editor for a set: name, refresh seconds and columns (fields
+    // chosen by group; up to three fields stacked in a column). OK saves the
+    // user's sets. TRUE when the set was changed and saved; FALSE when
+    // cancelled, unchanged, for an unknown id, or when the save failed (the set
+    // is then as before). System sets are shown without editing. `mode` is
+    // accepted for callers that pass it.
+    BOOL DoTitleEditUI(const char* titleId, int mode = 0, HWND owner = nullptr);
+    // The same editor for a new set (code and name as first columns); the new
+    // set goes last. TRUE when a set was added and saved.
+    BOOL DoTitleNewUI(HWND owner = nullptr);
+    // The list of column sets with new, edit and delete. TRUE when any set
+    // was added, changed or deleted.
+    BOOL DoTitleListUI(HWND owner = nullptr);
 
 private:
     std::string FilePath() const;
