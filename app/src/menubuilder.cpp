@@ -13,6 +13,8 @@
 #include "qvlog/qvlog.h"
 #include "win32/menu.h"
 
+#include <string>
+
 namespace {
 
 CQVLog s_log("CMainFrame");
@@ -184,9 +186,11 @@ BOOL CMenuBuilder::BuildMenuItem2(CMenuUrlTable& table, const CMenuItemData& nod
         }
         if (IsMenuPageCode(code) || (IsTradePageCode(code) && services.IsQueryPageNo(code))) {
             services.SetMenuPage(code, url, desc.IsEmpty() ? caption : desc);
-            CString suffix;
-            suffix.Format(" [%02d]", code);
-            caption += suffix;
+            // " [%02d]" (the codes here are 0-499 and three-digit trade numbers).
+            std::string digits = std::to_string(code);
+            caption += code < 10 ? " [0" : " [";
+            caption += digits;
+            caption += ']';
         }
         CString codes;
         if (TakeExchAuth(url, codes)) {

@@ -21,6 +21,8 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 using menutext::FillPattern;
 using menutext::IsAddressText;
@@ -31,9 +33,20 @@ using menutext::SplitUrl;
 namespace {
 
 CMenuServices& DefaultServices() {
-    static CMenuServices services;
+    static CProgramMenuServices services;
     return services;
 }
+
+// What a symbol menu's key is made of, in one text.
+void AddKeyPart(std::string& key, std::string_view part) {
+    key.append(part);
+    key.push_back('\x1f');
+}
+
+void AddKeyPart(std::string& key, long long number) { AddKeyPart(key, std::to_string(number)); }
+
+// Symbol menus kept for one document before the oldest are dropped.
+constexpr size_t kSymbolMenusKept = 64;
 
 // String ids of the texts this file shows.
 constexpr UINT kIdsFavoriteTitle = 43791;
@@ -85,11 +98,63 @@ const CommandName kCommandNames[] = {
 
 } // namespace
 
+// What the configuration keeps from the document it read last.
+struct CMenuConfig::Cache {
+    // The document kept while the services' stamp stays `stamp`.
+    CString stamp;
+    std::unique_ptr<CXmlDoc> doc;
+    // Goes up with every document loaded (kept or not).
+    unsigned long long generation = 0;
+
+    // The typed addresses of the document in use: the first Urls/Item of each
+    // Type text, in document order.
+    struct Typed {
+        bool hasUrl = false;
+        CString url;
+        bool hasDesc = false;
+        CString desc;
+    };
+    unsigned long long typedGeneration = 0;
+    std::unordered_map<std::string, Typed> typed;
+
+    // What shaped the last read of the configuration, and what it handed to
+    // others.
+    struct ReadInputs {
+        unsigned long long generation = 0;
+        CString fullMenuKey;
+        CString salesMenu;
+        BOOL hasUserXml = FALSE;
+        CString userXml;
+        BOOL ujk = FALSE;
+        std::vector<std::pair<CString, CString>> replacements;
+        bool operator==(const ReadInputs&) const = default;
+    };
+    bool haveRead = false;
+    ReadInputs readInputs;
+    unsigned long long moduleChanges = 0;
+    unsigned long long salesChanges = 0;
+    std::vector<std::pair<CString, CString>> replacementsAfter;
+    struct ModulePage {
+        int code;
+        CString url;
+        CString desc;
+    };
+    std::vector<ModulePage> modulePages;
+
+    // Symbol menus of the kept document by everything that shapes them, each
+    // with the descriptions its typed addresses registered.
+    struct SymbolMenu {
+        std::unique_ptr<CTopMenuData> menu;
+        std::vector<std::pair<CString, CString>> descs;
+    };
+    std::unordered_map<std::string, SymbolMenu> symbolMenus;
+};
+
 static CMenuConfig s_menuConfig;
 CMenuConfig* const g_pMenuConfig = &s_menuConfig;
 CMenuConfig* GetMenuConfig() { return g_pMenuConfig; }
 
-CMenuConfig::CMenuConfig() {
+CMenuConfig::CMenuConfig() : m_cache(std::make_unique<Cache>()) {
     m_moduleMap.SetOwner(this);
     m_salesMap.SetOwner(this);
     m_newsMap.SetOwner(this);
@@ -98,7 +163,40 @@ CMenuConfig::CMenuConfig() {
 
 CMenuConfig::~CMenuConfig() = default;
 
-void CMenuConfig::SetServices(CMenuServices* services) { m_services = services; }
+void CMenuConfig::SetServices(CMenuServices* services) {
+    m_services = services;
+    DropCaches();
+}
+
+void CMenuConfig::DropCaches() {
+    m_cache->stamp.Empty();
+    m_cache->doc.reset();
+    m_cache->haveRead = false;
+    m_cache->symbolMenus.clear();
+    m_cache->typed.clear();
+    m_cache->typedGeneration = 0;
+}
+
+const CXmlDoc* CMenuConfig::AcquireDoc(CXmlDoc& scratch) {
+    Cache& c = *m_cache;
+    CString stamp;
+    if (Services().GetSystemXmlStamp(stamp)) {
+        if (c.doc && stamp == c.stamp) return c.doc.get();
+        // The stamp is taken before the load: a file replaced meanwhile gives
+        // another stamp next time, and is read again then.
+        auto doc = std::make_unique<CXmlDoc>();
+        DropCaches();
+        if (!LoadDoc(*doc)) return nullptr;
+        c.doc = std::move(doc);
+        c.stamp = stamp;
+        ++c.generation;
+        return c.doc.get();
+    }
+    DropCaches();
+    if (!LoadDoc(scratch)) return nullptr;
+    ++c.generation;
+    return &scratch;
+}
 
 CMenuServices& CMenuConfig::Services() const { return m_services ? *m_services : DefaultServices(); }
 
@@ -107,16 +205,12 @@ BOOL CMenuConfig::LoadDoc(CXmlDoc& doc) const { return Services().LoadSystemXml(
 // ---- load and reload ----------------------------------------------------------------
 
 BOOL CMenuConfig::Load() {
-    CXmlDoc doc;
-    if (!LoadDoc(doc)) return FALSE;
+    CXmlDoc scratch;
+    const CXmlDoc* doc = AcquireDoc(scratch);
+    if (!doc) return FALSE;
     Services().ClearModulePages();
     BuildCommandNames();
-    ReadTopMenus(doc);
-    ReadUrls(doc);
-    ReadTickModes(doc);
-    ReadHomeDoc(doc);
-    m_moduleMap.LoadFromMenuXml(doc);
-    m_salesMap.LoadSalesMenu(doc);
+    ReadConfiguration(*doc, false);
     ReloadUrlMap(2000, "");
     // The default page map and the trade view tables are read by the trade
     // views' own loaders.
@@ -124,15 +218,52 @@ BOOL CMenuConfig::Load() {
 }
 
 BOOL CMenuConfig::Reload() {
-    CXmlDoc doc;
-    if (!LoadDoc(doc)) return FALSE;
-    ReadTopMenus(doc);
+    CXmlDoc scratch;
+    const CXmlDoc* doc = AcquireDoc(scratch);
+    if (!doc) return FALSE;
+    ReadConfiguration(*doc, true);
+    return TRUE;
+}
+
+void CMenuConfig::ReadConfiguration(const CXmlDoc& doc, bool mayReuse) {
+    Cache& c = *m_cache;
+    Cache::ReadInputs inputs;
+    inputs.generation = c.generation;
+    inputs.fullMenuKey = Services().GetUserExtraValue("FullMenuKey");
+    inputs.salesMenu = Services().GetUserExtraValue("SalesMenu");
+    inputs.hasUserXml = Services().GetUserMenuXml(inputs.userXml);
+    inputs.ujk = Services().SupportsUJKExchanges();
+    inputs.replacements = m_replacements;
+    if (mayReuse && c.haveRead && c.doc && inputs == c.readInputs && c.moduleChanges == m_moduleMap.GetChangeCount() &&
+        c.salesChanges == m_salesMap.GetChangeCount()) {
+        // The same document read the same way: what was read stands; the
+        // descriptions registered since are dropped as a fresh read would,
+        // and the module pages are handed again.
+        ++m_descEpoch;
+        m_replacements = c.replacementsAfter;
+        for (const Cache::ModulePage& p : c.modulePages) Services().SetModulePage(p.code, p.url, p.desc);
+        return;
+    }
+    c.haveRead = false;
+    c.modulePages.clear();
+    m_readingDoc = true;
+    ReadTopMenus(doc, inputs.hasUserXml, inputs.userXml);
     ReadUrls(doc);
     ReadTickModes(doc);
     ReadHomeDoc(doc);
     m_moduleMap.LoadFromMenuXml(doc);
     m_salesMap.LoadSalesMenu(doc);
-    return TRUE;
+    m_readingDoc = false;
+    c.readInputs = std::move(inputs);
+    c.moduleChanges = m_moduleMap.GetChangeCount();
+    c.salesChanges = m_salesMap.GetChangeCount();
+    c.replacementsAfter = m_replacements;
+    c.haveRead = true;
+}
+
+void CMenuConfig::SetModulePage(int code, LPCTSTR url, LPCTSTR desc) {
+    if (m_readingDoc) m_cache->modulePages.push_back({code, url ? url : "", desc ? desc : ""});
+    Services().SetModulePage(code, url, desc);
 }
 
 void CMenuConfig::Clear() {
@@ -168,14 +299,16 @@ CModuleMap* CMenuConfig::GetUrlMap(int id) {
 
 BOOL CMenuConfig::ReloadUrlMap(int id, LPCTSTR text) {
     if ((id >= 0 && id <= 1499) || (id >= 1506 && id <= 1999)) {
-        CXmlDoc doc;
-        if (!LoadDoc(doc)) return FALSE;
-        return m_moduleMap.LoadFromMenuXml(doc) ? TRUE : FALSE;
+        CXmlDoc scratch;
+        const CXmlDoc* doc = AcquireDoc(scratch);
+        if (!doc) return FALSE;
+        return m_moduleMap.LoadFromMenuXml(*doc) ? TRUE : FALSE;
     }
     if (id >= 1500 && id <= 1505) {
-        CXmlDoc doc;
-        if (!LoadDoc(doc)) return FALSE;
-        return m_salesMap.LoadSalesMenu(doc) ? TRUE : FALSE;
+        CXmlDoc scratch;
+        const CXmlDoc* doc = AcquireDoc(scratch);
+        if (!doc) return FALSE;
+        return m_salesMap.LoadSalesMenu(*doc) ? TRUE : FALSE;
     }
     if (id >= 2000 && id <= 4999) {
         m_favoriteMap.SetText(LoadText(kIdsFavoriteTitle));
@@ -210,26 +343,62 @@ BOOL CMenuConfig::CollectMenuPageNumbers(int groupId, std::vector<UINT>& ids) {
 // ---- typed addresses and descriptions ---------------------------------------------------
 
 BOOL CMenuConfig::GetTypedUrl(int type, CString& url) {
-    CXmlDoc doc;
-    if (!LoadDoc(doc)) return FALSE;
-    return TypedUrlFrom(doc, type, url);
+    CXmlDoc scratch;
+    const CXmlDoc* doc = AcquireDoc(scratch);
+    if (!doc) return FALSE;
+    return TypedUrlFrom(*doc, type, url);
 }
 
-BOOL CMenuConfig::TypedUrlFrom(const CXmlDoc& doc, int type, CString& url) {
-    msxml::IXMLDOMNodePtr item = doc.SelectSingleNode(FormatQuery("//Urls/Item[@Type='%d']", type));
-    CString found;
-    if (!item || !CXmlUtil::GetAttr(item, "Url", found)) return FALSE;
-    url = found;
-    CString desc, address, query;
-    if (CXmlUtil::GetAttr(item, "Desc", desc) && !desc.IsEmpty() && SplitUrl(found, address, query) &&
-        !address.IsEmpty())
-        RegisterAddressDesc(address, desc);
+BOOL CMenuConfig::TypedUrlFrom(const CXmlDoc& doc, int type, CString& url, CString* registeredAddress,
+                               CString* registeredDesc) {
+    Cache& c = *m_cache;
+    if (c.typedGeneration != c.generation) {
+        // One walk gives every type its first item in document order.
+        c.typed.clear();
+        for (msxml::IXMLDOMNodePtr node : doc.SelectNodes("//Urls/Item")) {
+            msxml::IXMLDOMElementPtr item(node);
+            CString typeText;
+            if (!item || item.getAttribute("Type", &typeText) != S_OK) continue;
+            auto [it, added] = c.typed.try_emplace(typeText.str());
+            if (!added) continue;
+            Cache::Typed& t = it->second;
+            t.hasUrl = item.getAttribute("Url", &t.url) == S_OK;
+            t.hasDesc = item.getAttribute("Desc", &t.desc) == S_OK;
+        }
+        c.typedGeneration = c.generation;
+    }
+    auto it = c.typed.find(std::to_string(type));
+    if (it == c.typed.end() || !it->second.hasUrl) return FALSE;
+    const Cache::Typed& t = it->second;
+    url = t.url;
+    CString address, query;
+    if (t.hasDesc && !t.desc.IsEmpty() && SplitUrl(t.url, address, query) && !address.IsEmpty()) {
+        RegisterAddressDesc(address, t.desc);
+        if (registeredAddress) *registeredAddress = address;
+        if (registeredDesc) *registeredDesc = t.desc;
+    }
     return TRUE;
 }
 
 void CMenuConfig::RegisterAddressDesc(LPCTSTR url, LPCTSTR desc) {
     if (!url || !*url || !desc || !*desc) return;
-    m_registeredDescs[url] = desc;
+    auto it = m_registeredDescs.find(std::string_view(url));
+    if (it == m_registeredDescs.end()) it = m_registeredDescs.emplace(url, RegisteredDesc()).first;
+    RegisteredDesc& entry = it->second;
+    if (m_readingDoc) {
+        entry.hasRead = true;
+        entry.read = desc;
+    } else {
+        entry.laterEpoch = m_descEpoch;
+        entry.later = desc;
+    }
+}
+
+const CString* CMenuConfig::FindRegisteredDesc(const std::string& key) const {
+    auto it = m_registeredDescs.find(key);
+    if (it == m_registeredDescs.end()) return nullptr;
+    if (it->second.laterEpoch == m_descEpoch) return &it->second.later;
+    return it->second.hasRead ? &it->second.read : nullptr;
 }
 
 BOOL CMenuConfig::LookupAddressDesc(LPCTSTR url, CString& desc) const {
@@ -243,21 +412,19 @@ BOOL CMenuConfig::LookupAddressDesc(LPCTSTR url, CString& desc) const {
     } else if (pg >= 0) {
         key = key.Left(pg);
     }
-    auto it = m_registeredDescs.find(key.GetString());
-    if (it != m_registeredDescs.end()) {
-        desc = it->second;
+    if (const CString* found = FindRegisteredDesc(key.str())) {
+        desc = *found;
         return TRUE;
     }
-    it = m_urlsDescs.find(key.GetString());
+    auto it = m_urlsDescs.find(key.GetString());
     if (it != m_urlsDescs.end()) {
         desc = it->second;
         return TRUE;
     }
     int semi = key.Find(';');
     CString first = semi >= 0 ? key.Left(semi) : CString();
-    it = m_registeredDescs.find(first.GetString());
-    if (it != m_registeredDescs.end() && !first.IsEmpty()) {
-        desc = it->second;
+    if (const CString* found = first.IsEmpty() ? nullptr : FindRegisteredDesc(first.str())) {
+        desc = *found;
         return TRUE;
     }
     return FALSE;
@@ -279,10 +446,11 @@ BOOL CMenuConfig::ReadUrls(const CXmlDoc& doc) {
 // ---- menu replacements ------------------------------------------------------------------
 
 BOOL CMenuConfig::ReadReplaceMenu() {
-    CXmlDoc doc;
+    CXmlDoc scratch;
     m_replacements.clear();
-    if (!LoadDoc(doc)) return FALSE;
-    ReadReplaceMenu(doc);
+    const CXmlDoc* doc = AcquireDoc(scratch);
+    if (!doc) return FALSE;
+    ReadReplaceMenu(*doc);
     return TRUE;
 }
 
@@ -379,9 +547,10 @@ void CMenuConfig::ReadMenuItems(const msxml::IXMLDOMNodePtr& element, CMenuItemD
     }
 }
 
-BOOL CMenuConfig::ReadTopMenus(const CXmlDoc& doc) {
+BOOL CMenuConfig::ReadTopMenus(const CXmlDoc& doc, BOOL hasUserXml, const CString& userXml) {
     m_topMenus.clear();
     m_registeredDescs.clear();
+    ++m_descEpoch;
     m_urlsDescs.clear();
     CString probe = FormatQuery(kTopMenuRights, 0);
     CString query = ChooseRightsQuery(doc, kTopMenuQuery, kTopMenuRights, probe);
@@ -397,8 +566,7 @@ BOOL CMenuConfig::ReadTopMenus(const CXmlDoc& doc) {
         if (!node) break;
         readMenu(node);
     }
-    CString userXml;
-    if (!Services().GetUserMenuXml(userXml) || userXml.IsEmpty()) return TRUE;
+    if (!hasUserXml || userXml.IsEmpty()) return TRUE;
     CXmlDoc user;
     if (!user.LoadString(userXml)) return TRUE;   // a user menu that does not parse is ignored
     ReadReplaceMenu(doc);
@@ -421,8 +589,41 @@ CTopMenuData* CMenuConfig::GetSymbolMenu(int symbolType, int subType, LPCTSTR sy
     CString plainId = LoadText(kIdsPlainSymbolId);
     if (!plainId.IsEmpty() && symbol.CompareNoCase(plainId) == 0) subType = 0;
 
-    CXmlDoc doc;
-    if (!LoadDoc(doc)) return nullptr;
+    CXmlDoc scratch;
+    const CXmlDoc* kept = AcquireDoc(scratch);
+    if (!kept) return nullptr;
+    const CXmlDoc& doc = *kept;
+    const bool docKept = kept != &scratch;
+
+    // Everything that shapes the menu besides the document.
+    CString ext;
+    if (symbolType == 3 || symbolType == 4 || symbolType == 15) ext = Services().GetSymbolExtV1(symbol);
+    const int t0 = GetSymbolPageType(symbol, 0, symbolType, subType);
+    const int t1 = GetSymbolPageType(symbol, 1, symbolType, subType);
+    const CString htmlKeys = Services().GetHtmlExchanges(1);
+    const CString texts[3] = {LoadText(kIdsSymbolPage), LoadText(kIdsSymbolPage2), LoadText(kIdsSymbolExtPage)};
+    std::string key;
+    if (docKept) {
+        AddKeyPart(key, symbolType);
+        AddKeyPart(key, subType);
+        AddKeyPart(key, authorized ? std::string_view(Services().GetUserExtraValue("FullMenuKey")) : "-");
+        AddKeyPart(key, symbol.IsEmpty() ? "" : "s");
+        AddKeyPart(key, ext);
+        AddKeyPart(key, t0);
+        AddKeyPart(key, t1);
+        AddKeyPart(key, htmlKeys);
+        for (const CString& t : texts) AddKeyPart(key, t);
+        for (const auto& r : m_replacements) {
+            AddKeyPart(key, r.first);
+            AddKeyPart(key, r.second);
+        }
+        auto hit = m_cache->symbolMenus.find(key);
+        if (hit != m_cache->symbolMenus.end()) {
+            for (const auto& d : hit->second.descs) RegisterAddressDesc(d.first, d.second);
+            return hit->second.menu->CloneMenu().release();
+        }
+    }
+
     CString exact = FormatQuery(kSymbolMenuQuery, symbolType, subType);
     CString byType = FormatQuery(kSymbolTypeQuery, symbolType);
     if (authorized) {
@@ -436,13 +637,15 @@ CTopMenuData* CMenuConfig::GetSymbolMenu(int symbolType, int subType, LPCTSTR sy
     if (!node) return nullptr;
 
     auto menu = std::make_unique<CTopMenuData>();
-    CString ext;
-    if (symbolType == 3 || symbolType == 4 || symbolType == 15) ext = Services().GetSymbolExtV1(symbol);
-    auto addStandard = [&](int type, UINT textId, const CString* arg) {
-        CString url;
-        if (!TypedUrlFrom(doc, type, url) || url.IsEmpty()) return;
+    std::vector<std::pair<CString, CString>> descs;
+    auto addStandard = [&](int type, const CString& text, const CString* arg) {
+        CString url, address, desc;
+        if (!TypedUrlFrom(doc, type, url, &address, &desc) || url.IsEmpty()) {
+            if (!address.IsEmpty()) descs.emplace_back(address, desc);
+            return;
+        }
+        if (!address.IsEmpty()) descs.emplace_back(address, desc);
         if (arg) url = FillPattern(url, *arg);
-        CString text = LoadText(textId);
         if (text.IsEmpty()) return;
         auto item = std::make_unique<CMenuItemData>();
         item->SetText(text);
@@ -450,12 +653,15 @@ CTopMenuData* CMenuConfig::GetSymbolMenu(int symbolType, int subType, LPCTSTR sy
         item->SetDesc(text);
         menu->AddChild(std::move(item));
     };
-    int t0 = GetSymbolPageType(symbol, 0, symbolType, subType);
-    addStandard(t0, kIdsSymbolPage, (t0 == 80 && !ext.IsEmpty()) ? &ext : nullptr);
-    addStandard(GetSymbolPageType(symbol, 1, symbolType, subType), kIdsSymbolPage2, nullptr);
+    addStandard(t0, texts[0], (t0 == 80 && !ext.IsEmpty()) ? &ext : nullptr);
+    addStandard(t1, texts[1], nullptr);
     if (!symbol.IsEmpty() && !ext.IsEmpty() && (symbolType == 3 || symbolType == 4 || symbolType == 15))
-        addStandard(81, kIdsSymbolExtPage, &ext);
-    ReadMenuItems(node, *menu, Services().GetHtmlExchanges(1));
+        addStandard(81, texts[2], &ext);
+    ReadMenuItems(node, *menu, htmlKeys);
+    if (docKept) {
+        if (m_cache->symbolMenus.size() >= kSymbolMenusKept) m_cache->symbolMenus.clear();
+        m_cache->symbolMenus[key] = Cache::SymbolMenu{menu->CloneMenu(), std::move(descs)};
+    }
     return menu.release();
 }
 
@@ -553,7 +759,7 @@ BOOL CMenuConfig::ReadHomeDoc(const CXmlDoc& doc) {
     BOOL hasDesc = CXmlUtil::GetAttr(node, "Desc", desc);
     if (hasDesc && !desc.IsEmpty()) RegisterAddressDesc(module, desc);
     int code = -1;
-    if (CXmlUtil::GetAttr(node, "Code", code) && code != -1) Services().SetModulePage(code, module, desc);
+    if (CXmlUtil::GetAttr(node, "Code", code) && code != -1) SetModulePage(code, module, desc);
     return TRUE;
 }
 

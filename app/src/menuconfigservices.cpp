@@ -16,7 +16,15 @@
 #include "resources/sysxml.h"
 #include "zirevu/xmldoc.h"
 
+#include "win32/files.h"
+
+#include <cstdio>
+#include <memory>
+#include <string>
 #include <vector>
+
+#include <sys/stat.h>
+#include <time.h>
 
 namespace {
 
@@ -48,6 +56,30 @@ BOOL CMenuServices::LoadSystemXml(CXmlDoc& doc) {
     return GetQvcPathMgr().LoadSystemXml(doc);
 }
 
+BOOL CMenuServices::GetSystemXmlStamp(CString&) { return FALSE; }
+
+BOOL CProgramMenuServices::GetSystemXmlStamp(CString& stamp) { return GetQvcPathMgr().GetSystemXmlStamp(stamp); }
+
+BOOL AppendFileStamp(LPCTSTR path, CString& stamp) {
+    struct stat st {};
+    std::string native = win32::ResolvePath(path ? path : "");
+    if (native.empty() || ::stat(native.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+        stamp += "-;";
+        return TRUE;
+    }
+    timespec now {};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    constexpr long long kSettleNs = 2'000'000'000LL;
+    const long long age = (static_cast<long long>(now.tv_sec) - st.st_mtim.tv_sec) * 1'000'000'000LL +
+                          (now.tv_nsec - st.st_mtim.tv_nsec);
+    char buf[128];
+    std::snprintf(buf, sizeof buf, "%llu:%llu:%lld:%lld.%09ld;", static_cast<unsigned long long>(st.st_dev),
+                  static_cast<unsigned long long>(st.st_ino), static_cast<long long>(st.st_size),
+                  static_cast<long long>(st.st_mtim.tv_sec), static_cast<long>(st.st_mtim.tv_nsec));
+    stamp += buf;
+    return age >= kSettleNs ? TRUE : FALSE;
+}
+
 CString CMenuServices::GetUserFavoriteDir() { return GetQvcPathMgr().GetUserFavoriteDir(); }
 
 CString CMenuServices::GetUserExtraValue(LPCTSTR key) {
@@ -58,10 +90,14 @@ CString CMenuServices::GetUserExtraValue(LPCTSTR key) {
 }
 
 BOOL CMenuServices::GetUserMenuXml(CString& xml) {
-    std::vector<char> buffer(256 * 1024, '\0');
-    if (!QVSGetUserInfo(11, buffer.data(), static_cast<int>(buffer.size()))) return FALSE;
-    buffer.back() = '\0';
-    xml = buffer.data();
+    // Not filled beforehand: the session copies a terminated text, and only
+    // the pages it writes are touched.
+    constexpr int kSize = 256 * 1024;
+    std::unique_ptr<char[]> buffer(new char[kSize]);
+    buffer[0] = '\0';
+    if (!QVSGetUserInfo(11, buffer.get(), kSize)) return FALSE;
+    buffer[kSize - 1] = '\0';
+    xml = buffer.get();
     return xml.IsEmpty() ? FALSE : TRUE;
 }
 

@@ -4,11 +4,23 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 
 CMenuItemData::~CMenuItemData() = default;
 
+int CMenuItemData::SlotOf(const char* name) {
+    static constexpr const char* kNames[kSlotCount] = {kText, kUrl, kDesc, kCode, kTarvelUSTag, kExtType, kExtParam};
+    for (int i = 0; i < kSlotCount; ++i)
+        if (name == kNames[i]) return i;
+    for (int i = 0; i < kSlotCount; ++i)
+        if (std::strcmp(name, kNames[i]) == 0) return i;
+    return -1;
+}
+
 const CString* CMenuItemData::Find(LPCTSTR name) const {
     const char* key = name ? name : "";
+    int slot = SlotOf(key);
+    if (slot >= 0) return (m_known & (1u << slot)) ? &m_slots[slot] : nullptr;
     for (const auto& a : m_attrs)
         if (a.first == key) return &a.second;
     return nullptr;
@@ -35,6 +47,12 @@ BOOL CMenuItemData::GetIntAttr(LPCTSTR name, int& value) const {
 
 void CMenuItemData::SetAttr(LPCTSTR name, LPCTSTR value) {
     const char* key = name ? name : "";
+    int slot = SlotOf(key);
+    if (slot >= 0) {
+        m_slots[slot] = value ? value : "";
+        m_known |= 1u << slot;
+        return;
+    }
     for (auto& a : m_attrs) {
         if (a.first == key) {
             a.second = value ? value : "";
@@ -72,4 +90,35 @@ CMenuItemData* CMenuItemData::AddChild(std::unique_ptr<CMenuItemData> child) {
     if (!child) return nullptr;
     m_children.push_back(std::move(child));
     return m_children.back().get();
+}
+
+void CMenuItemData::CopyFrom(const CMenuItemData& other) {
+    for (int i = 0; i < kSlotCount; ++i) m_slots[i] = other.m_slots[i];
+    m_known = other.m_known;
+    m_attrs = other.m_attrs;
+    m_children.clear();
+    m_children.reserve(other.m_children.size());
+    for (const auto& c : other.m_children) m_children.push_back(c->Clone());
+}
+
+std::unique_ptr<CMenuItemData> CMenuItemData::Clone() const {
+    auto copy = std::make_unique<CMenuItemData>();
+    copy->CopyFrom(*this);
+    return copy;
+}
+
+std::unique_ptr<CTopMenuData> CTopMenuData::CloneMenu() const {
+    auto copy = std::make_unique<CTopMenuData>();
+    copy->CopyFrom(*this);
+    copy->m_name = m_name;
+    return copy;
+}
+
+std::unique_ptr<CMenuItemData> CTickModeEntry::Clone() const {
+    auto copy = std::make_unique<CTickModeEntry>();
+    copy->CopyFrom(*this);
+    copy->m_nSymbolType = m_nSymbolType;
+    copy->m_nSubType = m_nSubType;
+    copy->m_strModes = m_strModes;
+    return copy;
 }

@@ -3,15 +3,23 @@
 #include "app/menuurltable.h"
 
 void CMenuUrlTable::Reset(UINT first, UINT last) {
-    m_entries.clear();
+    m_slots.clear();
+    m_count = 0;
     m_first = first;
     m_last = last;
     m_cursor = first;
 }
 
 void CMenuUrlTable::Clear() {
-    m_entries.clear();
+    for (Entry& e : m_slots) e.id = 0;
+    m_count = 0;
     m_cursor = m_first;
+}
+
+bool CMenuUrlTable::IsUsed(UINT id) const {
+    if (id < m_first) return false;
+    const size_t slot = id - m_first;
+    return slot < m_slots.size() && m_slots[slot].id != 0;
 }
 
 UINT CMenuUrlTable::Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc) {
@@ -20,32 +28,34 @@ UINT CMenuUrlTable::Add(LPCTSTR url, LPCTSTR caption, LPCTSTR desc) {
     // First the ids after the cursor (the last id of the range is kept free),
     // then from the start of the range up to the cursor.
     for (UINT i = m_cursor + 1; i < m_last; ++i) {
-        if (!m_entries.count(i)) {
+        if (!IsUsed(i)) {
             id = i;
             break;
         }
     }
     if (!id) {
         for (UINT i = m_first; i <= m_cursor && i < m_last; ++i) {
-            if (!m_entries.count(i)) {
+            if (!IsUsed(i)) {
                 id = i;
                 break;
             }
         }
     }
     if (!id) return 0;
-    Entry& e = m_entries[id];
+    const size_t slot = id - m_first;
+    if (slot >= m_slots.size()) m_slots.resize(slot + 1);
+    Entry& e = m_slots[slot];
     e.id = id;
     e.url = url ? url : "";
     e.caption = caption ? caption : "";
     e.desc = desc ? desc : "";
+    ++m_count;
     if (m_cursor + 1 < m_last) ++m_cursor;
     return id;
 }
 
 const CMenuUrlTable::Entry* CMenuUrlTable::Find(UINT id) const {
-    auto it = m_entries.find(id);
-    return it == m_entries.end() ? nullptr : &it->second;
+    return IsUsed(id) ? &m_slots[id - m_first] : nullptr;
 }
 
 BOOL CMenuUrlTable::Lookup(UINT id, CString& url, CString& caption, CString& desc) const {
@@ -57,4 +67,9 @@ BOOL CMenuUrlTable::Lookup(UINT id, CString& url, CString& caption, CString& des
     return TRUE;
 }
 
-BOOL CMenuUrlTable::Remove(UINT id) { return m_entries.erase(id) ? TRUE : FALSE; }
+BOOL CMenuUrlTable::Remove(UINT id) {
+    if (!IsUsed(id)) return FALSE;
+    m_slots[id - m_first].id = 0;
+    --m_count;
+    return TRUE;
+}

@@ -69,7 +69,7 @@ static void ReadMaps(CModuleMap& map, CMenuConfig& config, const msxml::IXMLDOMN
             if (el.getAttribute("Desc", &itemDesc) == S_OK && !itemDesc.IsEmpty())
                 config.RegisterAddressDesc(item.m_strUrl, itemDesc);
             int code = -1;
-            if (IntAttr(el, "Code", code) && code != -1) config.Services().SetModulePage(code, item.m_strUrl, itemDesc);
+            if (IntAttr(el, "Code", code) && code != -1) config.SetModulePage(code, item.m_strUrl, itemDesc);
             IntAttr(el, "AccFlag", item.m_nAccFlag);
             group.m_items.push_back(std::move(item));
         }

@@ -7,10 +7,12 @@
 //   <root>\Config                              temporary *.TMP and *.qap files
 #include "app/qvcpathmgr.h"
 
+#include "app/menuconfigservices.h"
 #include "app/sorvikapp.h"
 #include "pages/defaultpanerecord.h"
 #include "qvs/qvsapi.h"
 #include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
 #include "resources/sysxml.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -158,6 +160,18 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
     if (!region.IsEmpty() && region != "TW")
         return LoadSystemXmlResource(doc, name) || loadDisk();
     return loadDisk() || LoadSystemXmlResource(doc, name);
+}
+
+BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
+    CString name = GetSystemXmlName();
+    CString region;
+    if (CSorvikApp* app = GetSorvikApp()) region = app->GetRegion();
+    stamp = name + ";" + region + ";";
+    stamp += sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified ? "S;" : "T;";
+    // Both files, so that either one appearing, going or changing is seen.
+    const BOOL installSettled = AppendFileStamp(m_strInstallDir + "\\" + name, stamp);
+    const BOOL programSettled = AppendFileStamp(GetProgramDir() + "\\" + name, stamp);
+    return installSettled && programSettled;
 }
 
 // ---- per-user page files -----------------------------------------------------

@@ -1,6 +1,12 @@
 // The menu configuration on a menu XML ten times the shipped one: a symbol
 // menu, and a reload followed by the top-menu build, each as a ratio to one
 // parse of the same document in the same run (targets: 1x and 2x).
+//
+// The document is a file, as the program's own is, and the services stamp it
+// the way the program's path manager does (file number, size, modification
+// time), so that the configuration keeps what it read while the file stays
+// as it is. The *_Fresh variants give no stamp: every call reads the document
+// again, as when the services cannot tell.
 #include "app/menubuilder.h"
 #include "app/menuconfig.h"
 #include "app/menuconfigservices.h"
@@ -12,8 +18,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -50,9 +61,31 @@ const std::string& BigMenuXml() {
     return xml;
 }
 
+// The document in a file of its own for the run.
+const std::string& BigMenuFile() {
+    static const std::string path = [] {
+        std::string p = (std::filesystem::temp_directory_path() /
+                         ("sorvik-menu-bench-" + std::to_string(::getpid()) + ".xml"))
+                            .string();
+        std::ofstream(p, std::ios::binary) << BigMenuXml();
+        // Installed a while ago: a file changed in the last seconds is read
+        // afresh every time.
+        std::filesystem::last_write_time(p, std::filesystem::file_time_type::clock::now() - std::chrono::minutes(1));
+        std::atexit([] { std::remove(BigMenuFile().c_str()); });
+        return p;
+    }();
+    return path;
+}
+
 class BenchServices : public CMenuServices {
 public:
-    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadString(BigMenuXml().c_str()); }
+    explicit BenchServices(bool stamped) : stamped_(stamped) {}
+    BOOL LoadSystemXml(CXmlDoc& doc) override { return doc.LoadFile(BigMenuFile().c_str()); }
+    BOOL GetSystemXmlStamp(CString& stamp) override {
+        if (!stamped_) return FALSE;
+        stamp.Empty();
+        return AppendFileStamp(BigMenuFile().c_str(), stamp);
+    }
     BOOL GetSymbolExchKind(LPCTSTR, int& kind) override {
         kind = 1;
         return TRUE;
@@ -63,6 +96,9 @@ public:
     }
     BOOL GetUserMenuXml(CString&) override { return FALSE; }
     CString GetUserExtraValue(LPCTSTR) override { return CString(); }
+
+private:
+    bool stamped_;
 };
 
 using Clock = std::chrono::steady_clock;
@@ -70,9 +106,9 @@ using Clock = std::chrono::steady_clock;
 // Runs `work` and one parse of the document in every iteration and reports
 // both times and their ratio.
 template <class Work>
-void RunAgainstParse(benchmark::State& state, Work work) {
+void RunAgainstParse(benchmark::State& state, bool stamped, Work work) {
     sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-    BenchServices services;
+    BenchServices services(stamped);
     CMenuConfig config;
     config.SetServices(&services);
     config.Load();
@@ -98,20 +134,29 @@ void RunAgainstParse(benchmark::State& state, Work work) {
     config.SetServices(nullptr);
 }
 
-void BM_GetSymbolMenu(benchmark::State& state) {
-    RunAgainstParse(state, [](CMenuConfig& config, CMenuBuilder&) {
-        delete config.GetSymbolMenu(1, 0, "2330.TW");
-    });
+void SymbolMenu(CMenuConfig& config, CMenuBuilder&) { delete config.GetSymbolMenu(1, 0, "2330.TW"); }
+
+void ReloadAndBuild(CMenuConfig& config, CMenuBuilder& builder) {
+    config.Reload();
+    builder.RebuildMenus(nullptr);
 }
+
+void BuildOnly(CMenuConfig&, CMenuBuilder& builder) { builder.RebuildMenus(nullptr); }
+
+void BM_GetSymbolMenu(benchmark::State& state) { RunAgainstParse(state, true, SymbolMenu); }
 BENCHMARK(BM_GetSymbolMenu)->Unit(benchmark::kMillisecond);
 
-void BM_ReloadAndBuildTopMenus(benchmark::State& state) {
-    RunAgainstParse(state, [](CMenuConfig& config, CMenuBuilder& builder) {
-        config.Reload();
-        builder.RebuildMenus(nullptr);
-    });
-}
+void BM_ReloadAndBuildTopMenus(benchmark::State& state) { RunAgainstParse(state, true, ReloadAndBuild); }
 BENCHMARK(BM_ReloadAndBuildTopMenus)->Unit(benchmark::kMillisecond);
+
+void BM_BuildTopMenus(benchmark::State& state) { RunAgainstParse(state, true, BuildOnly); }
+BENCHMARK(BM_BuildTopMenus)->Unit(benchmark::kMillisecond);
+
+void BM_GetSymbolMenu_Fresh(benchmark::State& state) { RunAgainstParse(state, false, SymbolMenu); }
+BENCHMARK(BM_GetSymbolMenu_Fresh)->Unit(benchmark::kMillisecond);
+
+void BM_ReloadAndBuildTopMenus_Fresh(benchmark::State& state) { RunAgainstParse(state, false, ReloadAndBuild); }
+BENCHMARK(BM_ReloadAndBuildTopMenus_Fresh)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -10,6 +10,7 @@
 #include "zirevu/regconfig.h"
 #include "zirevu/xmldoc.h"
 
+#include <chrono>
 #include <filesystem>
 
 using namespace apptest;
@@ -228,6 +229,40 @@ TEST_F(AppTest, SystemXmlFromDiskOrResourceByRegion) {
     EXPECT_FALSE(fs::exists(file)) << "and is deleted";
     CQvcPathMgr::SetSystemXmlSource(nullptr);
     EXPECT_EQ(from(), "none") << "the program has no built-in document of the test's name";
+}
+
+TEST_F(AppTest, SystemXmlStampFollowsTheFilesAndTheRegion) {
+    CQvcPathMgr paths;
+    paths.Init();
+    fs::path file = InstallDir() / std::string(CQvcPathMgr::GetSystemXmlName());
+    auto settle = [](const fs::path& f) {
+        fs::last_write_time(f, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    };
+    app_->SelectResourceModule(1);
+    CString none, first, again, other;
+    ASSERT_TRUE(paths.GetSystemXmlStamp(none));
+    WriteFile(file, "<Configuration From=\"disk\"/>");
+    EXPECT_FALSE(paths.GetSystemXmlStamp(first)) << "a file written just now is read afresh";
+    settle(file);
+    ASSERT_TRUE(paths.GetSystemXmlStamp(first));
+    ASSERT_TRUE(paths.GetSystemXmlStamp(again));
+    EXPECT_NE(first, none);
+    EXPECT_EQ(first, again);
+    app_->SelectResourceModule(2);
+    ASSERT_TRUE(paths.GetSystemXmlStamp(other));
+    EXPECT_NE(other, first) << "the region decides which document is read";
+    app_->SelectResourceModule(1);
+    // Replaced by another file, even one as old and as long.
+    fs::path next = file;
+    next += ".new";
+    WriteFile(next, "<Configuration From=\"dist\"/>");
+    settle(next);
+    fs::rename(next, file);
+    ASSERT_TRUE(paths.GetSystemXmlStamp(other));
+    EXPECT_NE(other, first);
+    fs::remove(file);
+    ASSERT_TRUE(paths.GetSystemXmlStamp(other));
+    EXPECT_EQ(other, none);
 }
 
 TEST_F(AppTest, UserPageFileSavedWithTheDeclarationAndKeptOnFailure) {

@@ -43,9 +43,16 @@ public:
     std::map<std::string, std::string> companions;
     int systemLoads = 0;
 
+    // The system XML's stamp; none (the document read every time) when empty.
+    std::string stamp;
+
     BOOL LoadSystemXml(CXmlDoc& doc) override {
         ++systemLoads;
         return doc.LoadString(systemXml.c_str());
+    }
+    BOOL GetSystemXmlStamp(CString& out) override {
+        out = stamp.c_str();
+        return stamp.empty() ? FALSE : TRUE;
     }
     CString GetUserFavoriteDir() override { return favoriteDir.c_str(); }
     CString GetUserExtraValue(LPCTSTR key) override {

@@ -391,6 +391,18 @@ TEST(Load, Gb2312FileAndBytesBuffer) {
     EXPECT_EQ(doc->parseError()->errorCode(), XML_E_BADENCODING);
 }
 
+TEST(Load, PlainAsciiInTheEditionsCodePages) {
+    IXMLDOMDocumentPtr doc = CreateDOMDocument();
+    for (const char* encoding : {"big5", "gb2312"}) {
+        std::string bytes = std::string("<?xml version='1.0' encoding='") + encoding +
+                            "' ?>\r\n<Config><Qvs Name='Sim &amp; Co' IP='127.0.0.1:80'>a\tb~</Qvs></Config>";
+        ASSERT_EQ(doc->loadBytes(bytes), VARIANT_TRUE) << encoding;
+        IXMLDOMElementPtr qvs = doc->documentElement()->firstChild();
+        EXPECT_EQ(qvs->getAttribute("Name").ToString(), "Sim & Co") << encoding;
+        EXPECT_EQ(qvs->text(), "a\tb~") << encoding;
+    }
+}
+
 TEST(Load, MissingAndMalformedFiles) {
     IXMLDOMDocumentPtr doc = CreateDOMDocument();
     EXPECT_EQ(doc->load(Fixture("none.xml")), VARIANT_FALSE);

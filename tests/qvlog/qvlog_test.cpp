@@ -629,3 +629,34 @@ TEST_F(QVLogTest, ThreadThatDoesNotStopIsNotedInTheProgramLog) {
     EXPECT_NE(text.find("StopThread\t09:08:07\twarn\tCQvcMgr::Term: thread "), std::string::npos) << text;
     EXPECT_NE(text.find("did not stop within 10 ms"), std::string::npos) << text;
 }
+
+TEST_F(QVLogTest, LongFileCutShortIsMendedWhenReopened) {
+    // More than one block of the tail check: the walk crosses block edges.
+    ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, TRUE, FALSE, 0));
+    CQVLog log;
+    ASSERT_TRUE(log.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    std::string expected;
+    for (int i = 0; i < 500; ++i) {
+        const std::string line = std::to_string(i) + std::string(static_cast<size_t>(200 + i % 97), 'k');
+        log.Write(QVLOG_INFO, "%s", line.c_str());
+        expected += "Qv\t09:08:07\tinfo\t" + line + "\n";
+    }
+    fs::path file = folder_ / "QV20240305.log";
+    const auto whole = fs::file_size(file);
+    ASSERT_GT(whole, 128u * 1024u);
+    log.Write(QVLOG_INFO, "%s", std::string(300, 'z').c_str());
+    QVLogFini();
+    fs::resize_file(file, whole + 100);   // the last entry cut short
+
+    testing::internal::CaptureStderr();
+    ASSERT_TRUE(QVLogInit(folder_.c_str(), 15, 255, TRUE, FALSE, 0));
+    CQVLog again;
+    ASSERT_TRUE(again.storage(folder_.c_str(), "QV", "Qv", TRUE, FALSE));
+    again.Write(QVLOG_INFO, "after");
+    QVLogFini();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("cut off"), std::string::npos) << err;
+    std::string text, error;
+    EXPECT_TRUE(qvlog::ReadAllText(file.string(), text, &error)) << error;
+    EXPECT_EQ(text, expected + "Qv\t09:08:07\tinfo\tafter\n");
+}

@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -67,6 +68,8 @@ public:
     BOOL GetTypedUrl(int type, CString& url);
 
     // ---- descriptions of page addresses ----
+    // While the configuration reads the document, descriptions go with what
+    // it read; later ones are kept apart and dropped by the next reload.
     void RegisterAddressDesc(LPCTSTR url, LPCTSTR desc);
     BOOL LookupAddressDesc(LPCTSTR url, CString& desc) const;
 
@@ -112,6 +115,11 @@ public:
     // items whose address names an HTML key missing from `keyList` are left out.
     void ReadMenuItems(const msxml::IXMLDOMNodePtr& element, CMenuItemData& parent, LPCTSTR keyList) const;
 
+    // Hands a module-map or home-document code's page to the page-number
+    // store (noted with what is read, so that a reload of an unchanged
+    // document hands it again).
+    void SetModulePage(int code, LPCTSTR url, LPCTSTR desc);
+
     // The rights-section placeholder of the queries.
     static constexpr const char* kRightsPlaceholder = "UserAuth";
     // The ";HtmlKey=" tag of an item address.
@@ -119,18 +127,47 @@ public:
 
 private:
     void BuildCommandNames();
-    BOOL ReadTopMenus(const CXmlDoc& doc);
+    BOOL ReadTopMenus(const CXmlDoc& doc, BOOL hasUserXml, const CString& userXml);
     BOOL ReadUrls(const CXmlDoc& doc);
     BOOL ReadTickModes(const CXmlDoc& doc);
     BOOL ReadHomeDoc(const CXmlDoc& doc);
     void ReadReplaceMenu(const CXmlDoc& doc);
     BOOL LoadDoc(CXmlDoc& doc) const;
-    BOOL TypedUrlFrom(const CXmlDoc& doc, int type, CString& url);
+    // The system XML: the one kept from an earlier read while the services'
+    // stamp is unchanged, else `scratch` loaded afresh; null when it cannot
+    // be loaded.
+    const CXmlDoc* AcquireDoc(CXmlDoc& scratch);
+    void DropCaches();
+    // Reads top menus, descriptions, tick modes, home document, module and
+    // sales maps, unless the document and everything that shapes them are as
+    // they were at the last read: then only that read's descriptions and
+    // module pages are handed again.
+    void ReadConfiguration(const CXmlDoc& doc, bool mayReuse);
+    // `address` and `desc` of the typed address given to the caller, when
+    // it registers a description.
+    BOOL TypedUrlFrom(const CXmlDoc& doc, int type, CString& url, CString* address = nullptr,
+                      CString* desc = nullptr);
+    const CString* FindRegisteredDesc(const std::string& key) const;
 
     CMenuServices* m_services = nullptr;
 
     std::vector<std::unique_ptr<CTopMenuData>> m_topMenus;
-    std::unordered_map<std::string, CString> m_registeredDescs;
+    // Descriptions by address: the one registered while the document was
+    // read, and the one registered since (valid while its epoch is the
+    // current one; a reload of an unchanged document starts a new epoch).
+    struct RegisteredDesc {
+        bool hasRead = false;
+        CString read;
+        unsigned long long laterEpoch = 0;
+        CString later;
+    };
+    struct TextHash {
+        using is_transparent = void;
+        size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, RegisteredDesc, TextHash, std::equal_to<>> m_registeredDescs;
+    unsigned long long m_descEpoch = 1;
+    bool m_readingDoc = false;
     std::unordered_map<std::string, CString> m_urlsDescs;
     std::vector<std::unique_ptr<CTickModeEntry>> m_tickModes;
     CString m_strHomeDocModule;
@@ -146,6 +183,9 @@ private:
     // Replacements in the order of the document (a later duplicate key
     // replaces the earlier one's text in place).
     std::vector<std::pair<CString, CString>> m_replacements;
+
+    struct Cache;
+    std::unique_ptr<Cache> m_cache;
 };
 
 // The one menu configuration of the program.

@@ -11,6 +11,13 @@
 
 class CXmlDoc;
 
+// Appends to `stamp` what identifies the file's present content: its device,
+// file number, size and modification time, or "-" when there is no such file.
+// FALSE when the file was changed in the last two seconds: a change within
+// the same tick of the file system's clock could leave all of these as they
+// were, so such a file is read afresh until it has settled.
+BOOL AppendFileStamp(LPCTSTR path, CString& stamp);
+
 class CMenuServices {
 public:
     virtual ~CMenuServices();
@@ -23,6 +30,12 @@ public:
     // ---- documents and folders ----
     // The program's system XML (menus, module maps, typed addresses).
     virtual BOOL LoadSystemXml(CXmlDoc& doc);
+    // A text that differs whenever the document LoadSystemXml gives may
+    // differ (which file or resource it comes from, the files' sizes and
+    // modification times). While it stays the same the configuration keeps
+    // what it read from the document; FALSE (the default) when the services
+    // cannot tell, and the document is then read afresh every time.
+    virtual BOOL GetSystemXmlStamp(CString& stamp);
     // The user's favourites folder (empty when unknown).
     virtual CString GetUserFavoriteDir();
 
@@ -71,4 +84,11 @@ public:
     virtual void ClearMenuPages();
     virtual void SetMenuPage(int code, LPCTSTR url, LPCTSTR name);
     virtual void SetCompanionPage(LPCTSTR key, LPCTSTR tag);
+};
+
+// The program's own services: those above, and the path manager's stamp of
+// the system XML.
+class CProgramMenuServices : public CMenuServices {
+public:
+    BOOL GetSystemXmlStamp(CString& stamp) override;
 };

@@ -63,8 +63,21 @@ public:
     CMenuItemData* AddChild(std::unique_ptr<CMenuItemData> child);
     void RemoveAllChildren() { m_children.clear(); }
 
+    // A deep copy: the attributes and copies of all children (each of its
+    // own class).
+    virtual std::unique_ptr<CMenuItemData> Clone() const;
+
+protected:
+    // This entry's attributes and copies of `other`'s children.
+    void CopyFrom(const CMenuItemData& other);
+
 private:
-    // A handful of attributes per item: a short list searched in order.
+    // The names above have a slot each (set when their bit of m_known is);
+    // any other name goes to a short list searched in order.
+    static constexpr int kSlotCount = 7;
+    static int SlotOf(const char* name);
+    CString m_slots[kSlotCount];
+    unsigned m_known = 0;
     std::vector<std::pair<std::string, CString>> m_attrs;
     const CString* Find(LPCTSTR name) const;
     std::vector<std::unique_ptr<CMenuItemData>> m_children;
@@ -77,6 +90,9 @@ public:
     const CString& GetName() const { return m_name; }
     void SetName(LPCTSTR name) { m_name = name; }
 
+    std::unique_ptr<CMenuItemData> Clone() const override { return CloneMenu(); }
+    std::unique_ptr<CTopMenuData> CloneMenu() const;
+
 private:
     CString m_name;
 };
@@ -87,4 +103,6 @@ public:
     int m_nSymbolType = -1;
     int m_nSubType = 0;
     CString m_strModes;   // "1,2,3," followed by the configured modes
+
+    std::unique_ptr<CMenuItemData> Clone() const override;
 };

@@ -5,7 +5,7 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
-#include <map>
+#include <vector>
 
 class CMenuUrlTable {
 public:
@@ -34,11 +34,15 @@ public:
     BOOL InRange(UINT id) const { return id >= m_first && id <= m_last; }
     UINT GetFirst() const { return m_first; }
     UINT GetLast() const { return m_last; }
-    int GetCount() const { return static_cast<int>(m_entries.size()); }
+    int GetCount() const { return m_count; }
 
 private:
+    // Slot i holds the entry of id m_first + i (id 0: free). Slots are kept
+    // when freed, so that rebuilding a table reuses their texts' storage.
+    bool IsUsed(UINT id) const;
     UINT m_first = 0;
     UINT m_last = 0;
     UINT m_cursor = 0;
-    std::map<UINT, Entry> m_entries;
+    int m_count = 0;
+    std::vector<Entry> m_slots;
 };

@@ -56,8 +56,16 @@ public:
 
     int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
     const CModuleGroup& GetGroupAt(int index) const { return m_groups[static_cast<size_t>(index)]; }
-    void AddGroup(const CModuleGroup& group) { m_groups.push_back(group); }
-    void RemoveAll() { m_groups.clear(); }
+    void AddGroup(const CModuleGroup& group) {
+        m_groups.push_back(group);
+        ++m_changes;
+    }
+    void RemoveAll() {
+        m_groups.clear();
+        ++m_changes;
+    }
+    // Goes up with every change of the groups.
+    unsigned long long GetChangeCount() const { return m_changes; }
 
     // The configuration whose descriptions and services the loaders use (null:
     // the program's one).
@@ -71,5 +79,6 @@ private:
 
     CMenuConfig* m_owner = nullptr;
     std::vector<CModuleGroup> m_groups;
+    unsigned long long m_changes = 0;
     CString m_strText;
 };

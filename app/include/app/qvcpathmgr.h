@@ -59,6 +59,9 @@ public:
     // built-in resource, in the region's order. A file there that does not
     // parse is deleted.
     BOOL LoadSystemXml(CXmlDoc& doc);
+    // A text that changes whenever LoadSystemXml may give another document:
+    // the name, the region's order, the edition and the stamps of both files.
+    BOOL GetSystemXmlStamp(CString& stamp) const;
     // Where the built-in system XML documents come from (by upper-case file
     // name, in the current edition): the program's resources unless another
     // source is set (tests).

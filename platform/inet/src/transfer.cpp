@@ -4,7 +4,7 @@
 #include "inet/wininet.h"
 #include "url.h"
 
-#include <curl/curl.h>
+#include "curlapi.h"
 
 #include <algorithm>
 #include <chrono>
@@ -25,10 +25,8 @@ long long NowMs() {
         .count();
 }
 
-void GlobalInit() {
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
+// The loaded library; only called once a handle exists, which needs it.
+const CurlApi& Curl() { return *LoadCurl(); }
 
 std::mutex g_caMutex;
 std::string g_caFile;
@@ -130,22 +128,22 @@ std::uint32_t MapCurlError(int code, long verify) {
 }
 
 Transfer::Transfer(TransferSpec spec) : spec_(std::move(spec)) {
-    GlobalInit();
-    multi_ = curl_multi_init();
+    // Without the library no handle is made, and Start fails.
+    if (const CurlApi* api = LoadCurl()) multi_ = api->multi_init();
 }
 
 Transfer::~Transfer() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     CURL* easy = static_cast<CURL*>(easy_);
-    if (added_) curl_multi_remove_handle(multi, easy);
-    if (easy) curl_easy_cleanup(easy);
-    if (multi) curl_multi_cleanup(multi);
-    if (headerList_) curl_slist_free_all(static_cast<curl_slist*>(headerList_));
+    if (added_) Curl().multi_remove_handle(multi, easy);
+    if (easy) Curl().easy_cleanup(easy);
+    if (multi) Curl().multi_cleanup(multi);
+    if (headerList_) Curl().slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 void Transfer::Cancel() {
     cancelled_ = true;
-    if (multi_) curl_multi_wakeup(static_cast<CURLM*>(multi_));
+    if (multi_) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t n, void* self) {
@@ -237,7 +235,7 @@ std::uint32_t Transfer::Finish(int code) {
         error_ = ERROR_HTTP_INVALID_SERVER_RESPONSE;
     } else {
         long verify = 0;
-        curl_easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
+        Curl().easy_getinfo(easy, CURLINFO_SSL_VERIFYRESULT, &verify);
         // curl checks the host name itself and says so only in its message.
         if (code == CURLE_PEER_FAILED_VERIFICATION && (verify == 0 || verify == 1) &&
             std::strstr(errorText_, "subject name") != nullptr)
@@ -245,10 +243,10 @@ std::uint32_t Transfer::Finish(int code) {
         error_ = MapCurlError(code, verify);
     }
     char* effective = nullptr;
-    if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective && code == CURLE_OK)
+    if (Curl().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective && code == CURLE_OK)
         url_ = effective;
     if (added_) {
-        curl_multi_remove_handle(static_cast<CURLM*>(multi_), easy);
+        Curl().multi_remove_handle(static_cast<CURLM*>(multi_), easy);
         added_ = false;
     }
     return error_;
@@ -264,12 +262,12 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
             return error_;
         }
         int running = 0;
-        if (curl_multi_perform(multi, &running) != CURLM_OK) {
+        if (Curl().multi_perform(multi, &running) != CURLM_OK) {
             Finish(CURLE_OUT_OF_MEMORY);
             return error_ = ERROR_INTERNET_INTERNAL_ERROR;
         }
         int left = 0;
-        while (CURLMsg* m = curl_multi_info_read(multi, &left))
+        while (CURLMsg* m = Curl().multi_info_read(multi, &left))
             if (m->msg == CURLMSG_DONE) Finish(m->data.result);
         if (ready() || done_) return error_;
 
@@ -284,7 +282,7 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
         }
         if (!connected_) {
             curl_off_t t = 0;
-            if (curl_easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_PRETRANSFER_TIME_T, &t) == CURLE_OK && t > 0) {
+            if (Curl().easy_getinfo(static_cast<CURL*>(easy_), CURLINFO_PRETRANSFER_TIME_T, &t) == CURLE_OK && t > 0) {
                 connected_ = true;
                 lastActivity_ = now;
             }
@@ -301,48 +299,48 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
                 wait = static_cast<int>(std::min<long long>(wait, limit - silent));
             }
         }
-        curl_multi_poll(multi, nullptr, 0, wait, nullptr);
+        Curl().multi_poll(multi, nullptr, 0, wait, nullptr);
     }
 }
 
 std::uint32_t Transfer::Start() {
     if (easy_ || !multi_) return ERROR_INTERNET_INCORRECT_HANDLE_STATE;
-    CURL* easy = curl_easy_init();
+    CURL* easy = Curl().easy_init();
     if (!easy) return ERROR_NOT_ENOUGH_MEMORY;
     easy_ = easy;
     url_ = spec_.url;
     if (spec_.totalTimeoutMs != 0 && spec_.totalTimeoutMs != 0xFFFFFFFFu) deadline_ = NowMs() + spec_.totalTimeoutMs;
     const bool https = Lower(spec_.url.substr(0, 6)) == "https:";
 
-    curl_easy_setopt(easy, CURLOPT_URL, spec_.url.c_str());
-    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec_.followRedirects ? 1L : 0L);
-    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
-    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+    Curl().easy_setopt(easy, CURLOPT_URL, spec_.url.c_str());
+    Curl().easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    Curl().easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec_.followRedirects ? 1L : 0L);
+    Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
+    Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+    Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+    Curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
     const std::string& ca = ExtraCaFile();
     if (!ca.empty()) {
-        curl_easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
-        curl_easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
+        Curl().easy_setopt(easy, CURLOPT_CAINFO, ca.c_str());
+        Curl().easy_setopt(easy, CURLOPT_CAPATH, "/etc/ssl/certs");
     }
-    curl_easy_setopt(easy, CURLOPT_HTTP_VERSION, spec_.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
+    Curl().easy_setopt(easy, CURLOPT_HTTP_VERSION, spec_.http10 ? CURL_HTTP_VERSION_1_0 : CURL_HTTP_VERSION_1_1);
     if (spec_.connectTimeoutMs != 0 && spec_.connectTimeoutMs != 0xFFFFFFFFu)
-        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec_.connectTimeoutMs));
+        Curl().easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(spec_.connectTimeoutMs));
 
     // Method and body.
     const std::string method = spec_.method.empty() ? "GET" : spec_.method;
     if (method == "HEAD") {
-        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        Curl().easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (spec_.sendBody || method == "POST" || method == "PUT") {
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body.size()));
-        curl_easy_setopt(easy, CURLOPT_POSTFIELDS, spec_.body.data());
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(spec_.body.size()));
+        Curl().easy_setopt(easy, CURLOPT_POSTFIELDS, spec_.body.data());
         spec_.sendBody = true;
-        if (method != "POST") curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (method != "POST") Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     } else if (method != "GET") {
-        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        Curl().easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
     }
 
     // Headers: the caller's, less any Content-Length (the body's real length is
@@ -354,57 +352,57 @@ std::uint32_t Transfer::Start() {
         name = name.substr(0, name.find(':'));
         if (IEquals(Trimmed(name), "Content-Length")) continue;
         if (IEquals(Trimmed(name), "Cookie")) hasCookie = true;
-        list = curl_slist_append(list, line.c_str());
+        list = Curl().slist_append(list, line.c_str());
     }
-    list = curl_slist_append(list, "Expect:");
+    list = Curl().slist_append(list, "Expect:");
     if (spec_.useCookies && !hasCookie) {
         std::string cookies = CookieHeaderFor(spec_.url);
-        if (!cookies.empty()) list = curl_slist_append(list, ("Cookie: " + cookies).c_str());
+        if (!cookies.empty()) list = Curl().slist_append(list, ("Cookie: " + cookies).c_str());
     }
     headerList_ = list;
-    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, list);
+    Curl().easy_setopt(easy, CURLOPT_HTTPHEADER, list);
 
     // Proxy.
     switch (spec_.proxy) {
     case ProxyMode::Direct:
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
+        Curl().easy_setopt(easy, CURLOPT_PROXY, "");
         break;
     case ProxyMode::Named:
-        curl_easy_setopt(easy, CURLOPT_PROXY, ProxyFor(spec_.proxyServer, https).c_str());
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList(spec_.proxyBypass).c_str());
+        Curl().easy_setopt(easy, CURLOPT_PROXY, ProxyFor(spec_.proxyServer, https).c_str());
+        Curl().easy_setopt(easy, CURLOPT_NOPROXY, NoProxyList(spec_.proxyBypass).c_str());
         break;
     case ProxyMode::Preconfig: {
         const char* env = std::getenv("no_proxy");
         if (!env || !*env) env = std::getenv("NO_PROXY");
         std::string noProxy = env ? env : "";
         if (noProxy != "*") noProxy += std::string(noProxy.empty() ? "" : ",") + "localhost,127.0.0.1,::1";
-        curl_easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
+        Curl().easy_setopt(easy, CURLOPT_NOPROXY, noProxy.c_str());
         break;
     }
     }
 
     if (!spec_.user.empty()) {
-        curl_easy_setopt(easy, CURLOPT_USERNAME, spec_.user.c_str());
-        curl_easy_setopt(easy, CURLOPT_PASSWORD, spec_.password.c_str());
-        curl_easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
+        Curl().easy_setopt(easy, CURLOPT_USERNAME, spec_.user.c_str());
+        Curl().easy_setopt(easy, CURLOPT_PASSWORD, spec_.password.c_str());
+        Curl().easy_setopt(easy, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_BASIC | CURLAUTH_DIGEST));
     }
 
     errorText_[0] = '\0';
-    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
-    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
-    curl_easy_setopt(easy, CURLOPT_HEADERDATA, this);
-    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
-    curl_easy_setopt(easy, CURLOPT_WRITEDATA, this);
-    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
-    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, this);
+    Curl().easy_setopt(easy, CURLOPT_ERRORBUFFER, errorText_);
+    Curl().easy_setopt(easy, CURLOPT_HEADERFUNCTION, &Transfer::OnHeader);
+    Curl().easy_setopt(easy, CURLOPT_HEADERDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_WRITEFUNCTION, &Transfer::OnWrite);
+    Curl().easy_setopt(easy, CURLOPT_WRITEDATA, this);
+    Curl().easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &Transfer::OnProgress);
+    Curl().easy_setopt(easy, CURLOPT_XFERINFODATA, this);
 
-    if (curl_multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
+    if (Curl().multi_add_handle(static_cast<CURLM*>(multi_), easy) != CURLM_OK) return ERROR_INTERNET_INTERNAL_ERROR;
     added_ = true;
     Pump([this] { return headDone_; });
     if (headDone_) {
         char* effective = nullptr;
-        if (curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) url_ = effective;
+        if (Curl().easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &effective) == CURLE_OK && effective) url_ = effective;
         return 0;
     }
     return error_ ? error_ : ERROR_INTERNET_INTERNAL_ERROR;
@@ -427,7 +425,7 @@ std::uint32_t Transfer::Read(void* buffer, std::size_t size, std::size_t* got) {
         bodyPos_ = 0;
         if (paused_) {
             paused_ = false;
-            curl_easy_pause(static_cast<CURL*>(easy_), CURLPAUSE_CONT);
+            Curl().easy_pause(static_cast<CURL*>(easy_), CURLPAUSE_CONT);
             continue;
         }
         if (done_) break;
@@ -443,7 +441,7 @@ std::uint32_t Transfer::Available(std::size_t* count) {
     if (!easy_) return ERROR_INTERNET_INCORRECT_HANDLE_STATE;
     if (body_.size() == bodyPos_ && paused_) {
         paused_ = false;
-        curl_easy_pause(static_cast<CURL*>(easy_), CURLPAUSE_CONT);
+        Curl().easy_pause(static_cast<CURL*>(easy_), CURLPAUSE_CONT);
     }
     Pump([this] { return body_.size() > bodyPos_; });
     *count = body_.size() - bodyPos_;

@@ -3,6 +3,7 @@
 
 #include "win32/encoding.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -175,6 +176,13 @@ bool DecodeXmlBytes(std::string_view bytes, std::string& utf8, ParseErrorData& e
             error.filepos = static_cast<long>(bad);
             return false;
         }
+        utf8.assign(bytes);
+        return true;
+    }
+    if ((cp == CP_BIG5 || cp == CP_GB2312) &&
+        std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        // Plain ASCII reads the same in these code pages as in UTF-8: no
+        // converter needs to be made for it.
         utf8.assign(bytes);
         return true;
     }

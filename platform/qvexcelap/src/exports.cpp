@@ -12,6 +12,8 @@
 
 #include <xlsxwriter.h>
 
+#include <dlfcn.h>
+
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -162,8 +164,51 @@ std::string LastExportPath() { return S().lastPath; }
 std::string LastError() { return S().lastError; }
 void SetOpenAfterExport(bool open) { S().open = open; }
 
+namespace {
+
+// libxlsxwriter, loaded when the first workbook is written: the library and
+// the OpenSSL crypto library it brings would otherwise be mapped and
+// relocated before the program's first window shows.
+struct XlsxApi {
+    decltype(&::workbook_new_opt) new_opt;
+    decltype(&::workbook_add_worksheet) add_worksheet;
+    decltype(&::workbook_add_format) add_format;
+    decltype(&::format_set_bold) set_bold;
+    decltype(&::worksheet_write_string) write_string;
+    decltype(&::worksheet_write_number) write_number;
+    decltype(&::workbook_close) close;
+    decltype(&::lxw_strerror) strerror;
+};
+
+template <class Fn>
+bool ResolveXlsx(void* lib, const char* name, Fn& fn) {
+    fn = reinterpret_cast<Fn>(::dlsym(lib, name));
+    return fn != nullptr;
+}
+
+// Null when the library or one of its functions cannot be loaded.
+const XlsxApi* LoadXlsx() {
+    static XlsxApi api{};
+    static const bool loaded = [] {
+        void* lib = ::dlopen("libxlsxwriter.so.4", RTLD_NOW | RTLD_LOCAL);
+        // The library stays loaded for the life of the process.
+        return lib && ResolveXlsx(lib, "workbook_new_opt", api.new_opt) &&
+               ResolveXlsx(lib, "workbook_add_worksheet", api.add_worksheet) &&
+               ResolveXlsx(lib, "workbook_add_format", api.add_format) &&
+               ResolveXlsx(lib, "format_set_bold", api.set_bold) &&
+               ResolveXlsx(lib, "worksheet_write_string", api.write_string) &&
+               ResolveXlsx(lib, "worksheet_write_number", api.write_number) &&
+               ResolveXlsx(lib, "workbook_close", api.close) && ResolveXlsx(lib, "lxw_strerror", api.strerror);
+    }();
+    return loaded ? &api : nullptr;
+}
+
+} // namespace
+
 bool WriteTableWorkbook(const std::string& name, const std::string& title, const StringTable& table,
                         std::string* pathOut) {
+    const XlsxApi* xlsx = LoadXlsx();
+    if (!xlsx) return Fail("the spreadsheet library (libxlsxwriter) cannot be loaded");
     const std::string safe = SafeName(name);
     const std::string dir = ExportFolder();
     std::error_code ec;
@@ -177,29 +222,29 @@ bool WriteTableWorkbook(const std::string& name, const std::string& title, const
     std::string scratch = dir;
     lxw_workbook_options options{};
     options.tmpdir = scratch.data();
-    lxw_workbook* wb = workbook_new_opt(temp.c_str(), &options);
+    lxw_workbook* wb = xlsx->new_opt(temp.c_str(), &options);
     if (!wb) return Fail("cannot create " + temp);
-    lxw_worksheet* ws = workbook_add_worksheet(wb, SheetName(safe).c_str());
-    if (!ws) ws = workbook_add_worksheet(wb, nullptr);
-    lxw_format* bold = workbook_add_format(wb);
-    format_set_bold(bold);
+    lxw_worksheet* ws = xlsx->add_worksheet(wb, SheetName(safe).c_str());
+    if (!ws) ws = xlsx->add_worksheet(wb, nullptr);
+    lxw_format* bold = xlsx->add_format(wb);
+    xlsx->set_bold(bold);
     int row = 0;
-    if (!title.empty()) worksheet_write_string(ws, static_cast<lxw_row_t>(row++), 0, title.c_str(), bold);
+    if (!title.empty()) xlsx->write_string(ws, static_cast<lxw_row_t>(row++), 0, title.c_str(), bold);
     for (int r = 0; r < table.Rows(); ++r, ++row) {
         for (int c = 0; c < table.Cols(); ++c) {
             const std::string& cell = table.Get(r, c);
             if (cell.empty()) continue;
             double v = 0;
             if (LooksNumeric(cell, &v))
-                worksheet_write_number(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c), v, nullptr);
+                xlsx->write_number(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c), v, nullptr);
             else
-                worksheet_write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
+                xlsx->write_string(ws, static_cast<lxw_row_t>(row), static_cast<lxw_col_t>(c), cell.c_str(), nullptr);
         }
     }
-    const lxw_error err = workbook_close(wb);
+    const lxw_error err = xlsx->close(wb);
     if (err != LXW_NO_ERROR) {
         std::filesystem::remove(temp, ec);
-        return Fail(std::string("cannot write the workbook: ") + lxw_strerror(err));
+        return Fail(std::string("cannot write the workbook: ") + xlsx->strerror(err));
     }
     std::filesystem::rename(temp, path, ec);
     if (ec) {

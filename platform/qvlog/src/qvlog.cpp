@@ -347,11 +347,26 @@ void CutBrokenTail(int fd, const std::string& path, bool enciphered) {
     const off_t size = st.st_size;
     off_t whole = size;
     if (enciphered) {
-        // Walk the length fields from the header on.
+        // Walk the length fields from the header on, reading the file in
+        // blocks rather than one length field at a time.
         off_t pos = static_cast<off_t>(qvlog::detail::kHeaderSize);
+        std::vector<std::uint8_t> block(64 * 1024);
+        off_t blockStart = 0;
+        off_t blockEnd = 0;
+        auto readLength = [&](off_t at, std::uint8_t* len) {
+            if (at < blockStart || at + 4 > blockEnd) {
+                ssize_t r = ::pread(fd, block.data(), block.size(), at);
+                if (r < 4)
+                    return false;
+                blockStart = at;
+                blockEnd = at + r;
+            }
+            std::memcpy(len, block.data() + (at - blockStart), 4);
+            return true;
+        };
         for (;;) {
             std::uint8_t len[4];
-            if (pos == size || ::pread(fd, len, 4, pos) != 4) {
+            if (pos == size || !readLength(pos, len)) {
                 whole = pos;
                 break;
             }
