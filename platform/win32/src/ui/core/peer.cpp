@@ -44,6 +44,8 @@ void OnUiByHandle(HWND h, void (*fn)(WindowRec*)) {
     });
 }
 
+} // namespace
+
 // Input to the peer of a window of another thread: posted to that thread's
 // queue as the window's messages (its procedure never runs here).
 bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
@@ -106,6 +108,8 @@ bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
         return false;
     }
 }
+
+namespace {
 
 // Event filter on widgets adopted from the controls (their own Qt widgets):
 // focus and activation reach the window core.
@@ -570,16 +574,21 @@ void CreatePeer(WindowRec* rec) {
     w->setEnabled(!(rec->style & WS_DISABLED));
 }
 
-void CreatePeerLater(HWND h) {
-    OnUiByHandle(h, [](WindowRec* r) {
-        if (r->peer || r->messageOnly) return;
-        CreatePeer(r);
-        SyncPeerVisibility(r);
-        if (r->parent) RestackPeers(r->parent);
-        // What the window's thread painted before its peer existed was never
-        // handed over: it paints again.
-        InvalidateInternal(r->hwnd, QRegion(), true, false);
-    });
+void CreatePeerLater(HWND h) { OnUiByHandle(h, &CreatePeerNow); }
+
+void CreatePeerNow(WindowRec* r) {
+    if (r->peer || r->messageOnly || !IsUiThread()) return;
+    if (r->parent) {
+        // A parent whose own peer is still to come gets it first.
+        if (WindowRec* p = Lookup(r->parent); p && !p->peer) CreatePeerNow(p);
+    }
+    CreatePeer(r);
+    if (!r->peer) return;
+    SyncPeerVisibility(r);
+    if (r->parent) RestackPeers(r->parent);
+    // What the window's thread painted before its peer existed was never
+    // handed over: it paints again.
+    InvalidateInternal(r->hwnd, QRegion(), true, false);
 }
 
 void DestroyPeer(WindowRec* rec) {
@@ -782,7 +791,7 @@ bool PreTranslateKey(HWND hWnd, QKeyEvent* e, bool press) {
 }
 
 QImage* WindowImage(HWND hWnd) {
-    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    if (OwnerOf(hWnd) != CurrentThreadId() && !ActsForOwner(hWnd)) return nullptr;
     WindowRec* r = Lookup(hWnd);
     if (!r) return nullptr;
     std::lock_guard lk(TreeLock());

@@ -700,6 +700,7 @@ LRESULT EditLikeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool rich) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
         auto state = std::make_unique<EditState>();
+        state->typesFromChars = true;
         EditState* s = state.get();
         s->isRich = rich;
         QWidget* w;
