@@ -234,6 +234,22 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     }
 }
 
+// WM_PARENTNOTIFY for a mouse press in `child`: each parent up the chain hears
+// it, with the point in its own client coordinates, until a window that is
+// not a child or has WS_EX_NOPARENTNOTIFY.
+static void SendParentNotify(HWND child, UINT button, POINT screen) {
+    for (HWND w = child; w && IsWindow(w);) {
+        const LONG_PTR style = GetWindowLongPtr(w, GWL_STYLE), ex = GetWindowLongPtr(w, GWL_EXSTYLE);
+        if (!(style & WS_CHILD) || (ex & WS_EX_NOPARENTNOTIFY)) break;
+        HWND parent = GetParent(w);
+        if (!parent) break;
+        POINT pt = screen;
+        ScreenToClient(parent, &pt);
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(button, 0), MAKELPARAM(pt.x, pt.y));
+        w = parent;
+    }
+}
+
 bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     ThreadState& me = CurrentThread();
     UpdateKeyStateFromModifiers(me, e->modifiers());
@@ -277,6 +293,12 @@ bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     if (!me.capture) hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
     if (hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR) return true;
     if (!IsWindow(target)) return true;
+    if (kind == 0 || kind == 2) {
+        // A press in a child window is told to its parents first (a double
+        // click as the press it is).
+        SendParentNotify(target, down, screen);
+        if (!IsWindow(target)) return true;
+    }
     if (kind != 1 && kind != 3) {
         HWND top = TopLevelOf(target);
         LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, msg));
