@@ -9,6 +9,7 @@
 #include <QListWidget>
 
 #include <atomic>
+#include <cstdlib>
 #include <thread>
 
 namespace {
@@ -135,6 +136,7 @@ TEST_F(CtrlTest, WorkerThreadControlsAreMadeShownAndDrawn) {
     // selected row.
     QImage img(QString::fromStdString(png));
     ASSERT_FALSE(img.isNull());
+    if (const char* dir = std::getenv("SORVIK_PICTURES_DIR")) img.save(QString::fromUtf8(dir) + "/worker-controls.png");
     ASSERT_EQ(img.size(), QSize(320, 200));
     EXPECT_GT(DarkPixels(img, RECT{14, 14, 206, 30}), 40);      // the edit's text
     EXPECT_GT(DarkPixels(img, RECT{14, 48, 206, 62}), 40);      // the first row
