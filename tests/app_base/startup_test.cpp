@@ -5,6 +5,7 @@
 #include "qvcommon/qvcommon.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
+#include "scoped_responder.h"
 
 using namespace apptest;
 
@@ -16,14 +17,14 @@ protected:
         AppTest::SetUp();
         win32ui::EnsureTestApplication();
         app_->SetVersionModule(WriteVersionFile(UniqueAppId("START"), "1.0.0.1", "L").c_str());
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             boxes_.push_back(box.text);
             return box.defaultAnswer;
         });
         SetArgs({});
     }
     void TearDown() override {
-        qvSetMessageResponder(previous_);
+        responder_.Restore();
         app_->SetVersionModule("");
         AppTest::TearDown();
     }
@@ -39,7 +40,7 @@ protected:
     }
 
     std::vector<std::string> boxes_;
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
 };
 
 const std::vector<std::string> kFullOrder = {

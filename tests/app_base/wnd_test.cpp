@@ -6,6 +6,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/print.h"
+#include "scoped_responder.h"
 
 using namespace apptest;
 
@@ -35,12 +36,12 @@ class MessageFlagTest : public AppTest, public ::testing::WithParamInterface<Fla
 TEST_P(MessageFlagTest, WarningIconAddedOnlyWhereNoneIsGiven) {
     const FlagCase& c = GetParam();
     QvMessageBox seen;
-    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+    sorvik::test::ScopedResponder responder(qvSetMessageResponder, [&](const QvMessageBox& box) {
         seen = box;
         return IDNO;
     });
     ShowMessageStr(nullptr, "text", c.given);
-    qvSetMessageResponder(previous);
+    responder.Restore();
     EXPECT_EQ(seen.type, c.shown);
     EXPECT_EQ(seen.text, "text");
 }
@@ -54,13 +55,13 @@ TEST_F(AppTest, MessageByIdUsesTheEditionsTextAndTheApplicationCaption) {
     ASSERT_TRUE(sorvik::res::FindString(35001, text));
     qvSetCaption(title.c_str());
     QvMessageBox seen;
-    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+    sorvik::test::ScopedResponder responder(qvSetMessageResponder, [&](const QvMessageBox& box) {
         seen = box;
         return IDOK;
     });
     EXPECT_EQ(ShowMessageId(nullptr, 35001, MB_OK), IDOK);
     ShowTopMostMessage("top", MB_OK);
-    qvSetMessageResponder(previous);
+    responder.Restore();
     EXPECT_EQ(seen.caption, title);
     EXPECT_EQ(seen.text, "top");
     EXPECT_EQ(seen.type, static_cast<UINT>(MB_OK | MB_TOPMOST | 0x30));

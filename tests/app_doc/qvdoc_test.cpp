@@ -13,6 +13,7 @@
 
 #include "qvcommon/qvcommon.h"
 #include "qvrcfile/qvrcfile.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/commctrl.h"
 #include "win32/encoding.h"
@@ -334,13 +335,13 @@ TEST_P(PageDocClose, SavesAsksOrKeeps)
     const int kept = g_pSysParam->GetAutoSavePage();
     g_pSysParam->SetAutoSavePage(c.autoSave);
     int asked = 0;
-    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
+    sorvik::test::ScopedResponder responder(qvSetMessageResponder, [&](const QvMessageBox& box) {
         ++asked;
         EXPECT_NE(box.text.find("closing.xml"), std::string::npos) << box.text;
         return c.answer;
     });
     EXPECT_EQ(doc.SaveModified(), c.closes);
-    qvSetMessageResponder(previous);
+    responder.Restore();
     g_pSysParam->SetAutoSavePage(kept);
     EXPECT_EQ(asked, c.answer ? 1 : 0);
     EXPECT_EQ(ReadFile(path) != before, c.saved);

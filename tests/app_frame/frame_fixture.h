@@ -9,6 +9,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -41,7 +42,7 @@ protected:
         sorvik::res::InstallResourceLoaders();
         app = std::make_unique<FrameTestApp>();
         GetMenuConfig()->Load();
-        previous = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             asked.push_back({box.text, box.type});
             return answer;
         });
@@ -67,7 +68,7 @@ protected:
         win32ui::PumpPendingMessages();
         if (::IsWindow(mgrHwnd)) ::DestroyWindow(mgrHwnd);
         win32ui::PumpPendingMessages();
-        qvSetMessageResponder(previous);
+        responder.Restore();
         app->m_pMainWnd = nullptr;
         GetMenuConfig()->Clear();
         app.reset();
@@ -77,7 +78,7 @@ protected:
     sorvik::res::Edition edition = sorvik::res::Edition::Traditional;
     std::unique_ptr<sorvik::test::TempHome> home;
     std::unique_ptr<FrameTestApp> app;
-    QvMessageResponder previous;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
     std::vector<AskedBox> asked;
     int answer = IDNO;
     CFrameMgr* mgr = nullptr;

@@ -11,6 +11,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "simsession/server.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
@@ -87,15 +88,13 @@ class LoginDialog : public ::testing::Test {
 protected:
     sorvik::test::TempHome home;
     std::vector<std::string> boxes;  // texts of the message boxes shown
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
 
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         sorvik::res::InstallResourceLoaders();
-        qvSetMessageResponder([this](const QvMessageBox& e) {
-            boxes.push_back(e.text);
-            return IDNO;
-        });
+        responder.Install(qvSetMessageResponder, sorvik::test::Answer(IDNO, &boxes));
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
         // the quotes come up after a login through the window
@@ -109,7 +108,7 @@ protected:
         QVSPFini();
         QVSFiniData();
         QVSFini();
-        qvSetMessageResponder({});
+        responder.Restore();
         win32ui::SetDialogResponder({});
     }
 
@@ -190,10 +189,7 @@ TEST_P(LoginDialogGarbage, GivesAClearErrorAndOffersTheBackups) {
     GarbageServer garbage;
     AddServer("", garbage.Address(), false);
     for (int i = 0; i < c.backups; ++i) AddServer("", garbage.Address(), true);
-    qvSetMessageResponder([&](const QvMessageBox& e) {
-        boxes.push_back(e.text);
-        return c.answer;
-    });
+    responder.Install(qvSetMessageResponder, sorvik::test::Answer(c.answer, &boxes));
     MgrQvs& mgr = *GetMgrQvs();
     mgr.ReloadServerList();
     mgr.SetSelectedServer(0);

@@ -10,6 +10,7 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "simsession/server.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/app.h"
 #include "win32/wndtest.h"
@@ -124,7 +125,7 @@ protected:
     static inline CStockMgr* stock;
     static inline HWND pane;
     std::vector<std::string> boxes;
-    QvMessageResponder previous;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
 
     // Set up once for every suite of this file and ended with the program:
     // the manager's passes run once per process.
@@ -224,12 +225,12 @@ protected:
 
     void SetUp() override {
         g_relayed.clear();
-        previous = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             boxes.push_back(box.text);
             return box.defaultAnswer;
         });
     }
-    void TearDown() override { qvSetMessageResponder(previous); }
+    void TearDown() override { responder.Restore(); }
 
     // Logs in silently with the stored user and waits for the panes to hear the result.
     long LoginAt(Server s, const char* user, const char* password) {
@@ -350,10 +351,7 @@ TEST_F(SessionManager, FamilyEventAsksWhetherToWaitForTheOthers) {
     MgrQvs* mgr = GetMgrQvs();
     for (int answer : {IDNO, IDYES}) {
         boxes.clear();
-        qvSetMessageResponder([&](const QvMessageBox& box) {
-            boxes.push_back(box.text);
-            return answer;
-        });
+        responder.Install(qvSetMessageResponder, sorvik::test::Answer(answer, &boxes));
         // Event type 2: another program of the family asks this one to wait.
         mgr->HandleEvent(2, "");
         ASSERT_EQ(boxes.size(), 1u);

@@ -6,6 +6,7 @@
 #include "app/qvcmgr.h"
 #include "win32/app.h"
 #include "qvcommon/qvcommon.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/sync.h"
@@ -93,19 +94,19 @@ protected:
     sorvik::test::TempHome home;
     CWnd parent;
     std::vector<std::string> boxes;
-    QvMessageResponder previous;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
 
     void SetUp() override {
         win32ui::EnsureTestApplication();
         ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
                                     nullptr));
-        previous = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             boxes.push_back(box.text);
             return IDOK;
         });
     }
     void TearDown() override {
-        qvSetMessageResponder(previous);
+        responder.Restore();
         parent.DestroyWindow();
     }
 

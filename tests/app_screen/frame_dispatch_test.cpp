@@ -16,6 +16,7 @@
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/process.h"
 #include "win32/wndtest.h"
@@ -83,7 +84,7 @@ protected:
         app_ = std::make_unique<TestApp>();
         g_pMenuConfig->SetServices(&services_);
         ASSERT_TRUE(g_pMenuConfig->Load());
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             boxes_.push_back(box.text);
             return box.defaultAnswer;
         });
@@ -120,7 +121,7 @@ protected:
         if (::IsWindow(mgrHwnd_))
             ::DestroyWindow(mgrHwnd_);
         win32ui::PumpPendingMessages();
-        qvSetMessageResponder(previous_);
+        responder_.Restore();
         win32::SetShellLauncher(nullptr);
         CMainFrame::SetPluginRunner(nullptr);
         app_->m_pMainWnd = nullptr;
@@ -145,7 +146,7 @@ protected:
     std::unique_ptr<sorvik::test::TempHome> home_;
     std::unique_ptr<TestApp> app_;
     TestServices services_;
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
     CFrameMgr* mgr_ = nullptr;
     HWND mgrHwnd_ = nullptr;
     CMainFrame* frame_ = nullptr;

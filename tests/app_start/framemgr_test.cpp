@@ -8,6 +8,7 @@
 #include "resources/ui.h"
 #include "win32/wndtest.h"
 
+#include "scoped_responder.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +33,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             boxes_.push_back(box.text);
             return IDOK;
         });
@@ -58,7 +59,7 @@ protected:
         if (thread_) thread_->m_pMainWnd = nullptr;
         if (mgr_->m_hWnd) mgr_->DestroyWindow();
         GetMenuConfig()->Clear();
-        qvSetMessageResponder(previous_);
+        responder_.Restore();
     }
     std::vector<int> ScreenIndexes() const {
         std::vector<int> out;
@@ -67,7 +68,7 @@ protected:
     }
 
     sorvik::test::TempHome home_;
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
     std::vector<std::string> boxes_;
     CAllowanceFrameMgr* mgr_ = nullptr;
     CWinThread* thread_ = nullptr;

@@ -2,6 +2,7 @@
 // moving about, renaming, deleting and making folders with the user's answers,
 // and folders that cannot be read.
 #include "dizi/qvfolderlistctrl.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
@@ -38,13 +39,13 @@ protected:
         ASSERT_TRUE(list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_SINGLESEL, CRect(0, 0, 380, 280), &parent, 1225));
         list.SetNotifyProc(&Record, &parent);
         g_codes.clear();
-        win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& e) {
+        responder.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
             boxes.push_back(e.text);
             return answer;
         });
     }
     void TearDown() override {
-        win32ui::SetMessageBoxResponder(nullptr);
+        responder.Restore();
         win32ui::SetDialogResponder(nullptr);
         if (::IsWindow(parent.m_hWnd)) parent.DestroyWindow();
         win32ui::PumpPendingMessages();
@@ -69,6 +70,7 @@ protected:
     CQVFolderListCtrl list;
     std::vector<std::string> boxes;
     int answer = IDYES;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> responder;
 };
 
 TEST_F(FolderListTest, ListsSubfoldersThenPageFilesAndMovesAboutUnderTheRoot) {

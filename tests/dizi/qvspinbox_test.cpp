@@ -6,6 +6,7 @@
 #include "win32/dlgtemplate.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "scoped_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -52,16 +53,13 @@ protected:
         win32ui::EnsureTestApplication();
         static bool registered = AfxRegisterDialogTemplate(kTemplate);
         ASSERT_TRUE(registered);
-        win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& e) {
-            boxes.push_back(e.text);
-            return IDOK;
-        });
+        responder.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &boxes));
         ASSERT_TRUE(dlg.Create(kDialogId));
         dlg.ShowWindow(SW_SHOW);
         win32ui::PumpPendingMessages();
     }
     void TearDown() override {
-        win32ui::SetMessageBoxResponder(nullptr);
+        responder.Restore();
         if (::IsWindow(dlg.m_hWnd)) dlg.DestroyWindow();
         win32ui::PumpPendingMessages();
     }
@@ -90,6 +88,7 @@ protected:
     }
     CSpinDialog dlg;
     std::vector<std::string> boxes;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> responder;
 };
 
 struct TypingCase {

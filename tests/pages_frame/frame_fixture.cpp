@@ -41,7 +41,7 @@ void PageFrameTest::SetUp()
     GetMenuConfig()->Load();
     // The font factory takes the edition's default faces, as at start-up.
     g_pFontMgr->Init();
-    previous = qvSetMessageResponder([this](const QvMessageBox& box) {
+    responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
         asked.emplace_back(box.text);
         return IDOK;
     });
@@ -79,7 +79,7 @@ void PageFrameTest::TearDown()
     g_pStockMgr = nullptr;
     CPaneFrame::SetPaneClassOf(12, nullptr);
     CPaneFrame::SetPaneClassOf(13, nullptr);
-    qvSetMessageResponder(previous);
+    responder.Restore();
     app->m_pMainWnd = nullptr;
     GetMenuConfig()->Clear();
     app.reset();

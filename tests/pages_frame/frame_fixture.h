@@ -19,6 +19,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -132,7 +133,7 @@ protected:
 
     std::unique_ptr<sorvik::test::TempHome> home;
     std::unique_ptr<FrameTestApp> app;
-    QvMessageResponder previous;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
     std::vector<std::string> asked;
     CFrameMgr* mgr = nullptr;
     HWND mgrHwnd = nullptr;

@@ -7,6 +7,7 @@
 #include "kit/xtpcommandbars.h"
 #include "win32/msgbox.h"
 #include "pages/modehidden.h"
+#include "scoped_responder.h"
 
 #include <cstring>
 
@@ -334,13 +335,13 @@ TEST_P(CloseTabTest, ClosingATabAsksFirst)
     OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}, 2}});
     CPaneFrame* area = Frame(0);
     std::string question;
-    auto previousBox = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& box) {
+    sorvik::test::ScopedResponder responder(win32ui::SetMessageBoxResponder, [&](const win32ui::MessageBoxEvent& box) {
         question = box.text;
         return GetParam().answer;
     });
     const HWND closing = area->GetPaneWnd(2)->GetSafeHwnd();
     EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabClose, 2, 0), 1);
-    win32ui::SetMessageBoxResponder(previousBox);
+    responder.Restore();
     EXPECT_FALSE(question.empty());
     EXPECT_EQ(area->GetPaneCount(), GetParam().tabsLeft);
     EXPECT_EQ(area->GetTabStrip()->GetItemCount(), GetParam().tabsLeft);
@@ -357,8 +358,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, CloseTabTest,
 TEST_F(PageFrameTest, TheLastTabIsNeverClosed)
 {
     OpenPage({AreaSpec{{{kTick, -1}}}});
-    auto previousBox = win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDOK; });
+    sorvik::test::ScopedResponder responder(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK));
     Frame(0)->SendMessage(WM_COMMAND, kCmdFrameDeleteTab, 0);
-    win32ui::SetMessageBoxResponder(previousBox);
+    responder.Restore();
     EXPECT_EQ(Frame(0)->GetPaneCount(), 1);
 }

@@ -8,6 +8,7 @@
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
 #include "qvcommon/qvcommon.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 
 #include <fstream>
@@ -33,14 +34,14 @@ protected:
     {
         ModesTest::SetUp();
         qvResetErrCode();
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             asked.push_back(box.text);
             return IDOK;
         });
     }
     void TearDown() override
     {
-        qvSetMessageResponder(previous_);
+        responder_.Restore();
         ModesTest::TearDown();
     }
 
@@ -62,7 +63,7 @@ protected:
     std::vector<std::string> asked;
 
 private:
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
 };
 
 std::string Resummed(const std::string& text)

@@ -14,6 +14,7 @@
 #include "msxml/com.h"
 #include "qvcommon/qvcommon.h"
 #include "win32/afxcoll.h"
+#include "scoped_responder.h"
 
 #include <memory>
 #include <string>
@@ -48,16 +49,12 @@ class MessageLog {
 public:
     MessageLog()
     {
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
-            texts.push_back(box.text);
-            return IDOK;
-        });
+        responder_.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
     }
-    ~MessageLog() { qvSetMessageResponder(previous_); }
     std::vector<std::string> texts;
 
 private:
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
@@ -430,10 +431,7 @@ TEST(PageSetOperations, PaneLimitTellsTheUserAtSixtyFour)
 {
     sorvik::res::InstallResourceLoaders();
     std::vector<std::string> shown;
-    auto previous = qvSetMessageResponder([&](const QvMessageBox& box) {
-        shown.push_back(box.text);
-        return IDOK;
-    });
+    sorvik::test::ScopedResponder responder(qvSetMessageResponder, sorvik::test::Answer(IDOK, &shown));
     CPageSetRecord set;
     auto* page = new CPageRecord;
     for (int i = 0; i < 32; ++i)
@@ -452,7 +450,6 @@ TEST(PageSetOperations, PaneLimitTellsTheUserAtSixtyFour)
     std::string format;
     ASSERT_TRUE(sorvik::res::FindString(35092, format));
     EXPECT_EQ(shown[0], Replace(format, "%d", "64"));
-    qvSetMessageResponder(previous);
 }
 
 // ------------------------------------------------------ area operations

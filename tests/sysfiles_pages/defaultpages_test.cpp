@@ -12,6 +12,7 @@
 #include "qvsymbol/qvsymbol.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
+#include "scoped_responder.h"
 
 #include <cstddef>
 #include <map>
@@ -76,14 +77,14 @@ protected:
     {
         StockFixture::SetUp();
         qvResetErrCode();
-        previous_ = qvSetMessageResponder([this](const QvMessageBox& box) {
+        responder_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
             asked.push_back(box.text);
             return IDOK;
         });
     }
     void TearDown() override
     {
-        qvSetMessageResponder(previous_);
+        responder_.Restore();
         StockFixture::TearDown();
     }
 
@@ -115,7 +116,7 @@ protected:
     std::vector<std::string> asked;
 
 private:
-    QvMessageResponder previous_;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder_;
 };
 
 } // namespace

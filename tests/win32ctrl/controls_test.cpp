@@ -162,19 +162,6 @@ TEST_F(CtrlTest, ProgrammaticChangesDoNotNotify) {
     parent.DestroyWindow();
 }
 
-TEST_F(CtrlTest, WidgetControlsAreRefusedOffTheUiThread) {
-    HWND button = reinterpret_cast<HWND>(1), list = nullptr;
-    std::thread t([&] {
-        button = ::CreateWindowEx(0, WC_BUTTON, "x", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        // A list view draws itself and needs no Qt widget.
-        list = ::CreateWindowEx(0, WC_LISTVIEW, "", WS_POPUP | LVS_REPORT, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-        if (list) ::DestroyWindow(list);
-    });
-    t.join();
-    EXPECT_EQ(button, nullptr);
-    EXPECT_NE(list, nullptr);
-}
-
 TEST_F(CtrlTest, RadioButtonsOfAGroupExcludeEachOther) {
     RecordingParent parent;
     ASSERT_TRUE(parent.CreateTop());

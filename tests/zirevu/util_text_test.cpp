@@ -6,6 +6,7 @@
 #include "zirevu/frequency.h"
 #include "zirevu/qvcutil.h"
 #include "zirevu/textutil.h"
+#include "scoped_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -179,15 +180,12 @@ TEST(CheckFileName, Rules) {
 
 TEST(CheckFileName, RefusalWithAnOwnerShowsAMessage) {
     std::vector<std::string> shown;
-    QvMessageResponder old = qvSetMessageResponder([&](const QvMessageBox& box) {
-        shown.push_back(box.text);
-        return IDOK;
-    });
+    sorvik::test::ScopedResponder responder(qvSetMessageResponder, sorvik::test::Answer(IDOK, &shown));
     HWND owner = reinterpret_cast<HWND>(static_cast<INT_PTR>(1));
     EXPECT_TRUE(CCheckFileName::IsValidName(owner, "ok", 0));
     EXPECT_FALSE(CCheckFileName::IsValidName(owner, "a|b", 1));
     EXPECT_FALSE(CCheckFileName::IsValidName(static_cast<HWND>(nullptr), "a|b", 0));   // no owner: no message
-    qvSetMessageResponder(old);
+    responder.Restore();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_NE(shown[0].find("|"), std::string::npos);
 }

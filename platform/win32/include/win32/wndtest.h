@@ -49,4 +49,9 @@ struct TestMonitor {
 };
 void SetTestMonitors(const std::vector<TestMonitor>& monitors);
 
+// Makes the screens report `scale` device pixels per Qt pixel (0: what they
+// really report). The window layer takes it up when a screen tells that its
+// resolution changed, as it does for a real change.
+void SetTestScreenScale(double scale);
+
 } // namespace win32ui

@@ -6,6 +6,7 @@
 
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWidget>
 
 #include <atomic>
 #include <cmath>
@@ -25,6 +26,7 @@ std::vector<TestMonitor> g_lastScreens;    // g_monLock: last seen on the UI thr
 constexpr uintptr_t kMonitorBase = 0x4D0000;
 
 std::atomic<double> g_pixelScale{0};
+std::atomic<double> g_testScale{0};
 
 std::vector<TestMonitor> Monitors() {
     std::lock_guard lk(g_monLock);
@@ -115,15 +117,63 @@ int MonitorCount() { return static_cast<int>(Monitors().size()); }
 
 RECT PrimaryScreenRect() { return Monitors().front().rect; }
 
+namespace {
+
+double ScreensScale() {
+    double k = g_testScale.load(std::memory_order_acquire);
+    if (!(k > 0)) k = qGuiApp->devicePixelRatio();
+    return k >= 1.0 ? k : 1.0;
+}
+
+// A screen's scale changed (a setting, another screen made primary): windows
+// made from now on are placed and drawn at the new scale; those that exist
+// keep their size in device pixels and are placed again.
+void RereadScale() {
+    const double k = ScreensScale();
+    const double old = g_pixelScale.exchange(k, std::memory_order_acq_rel);
+    if (old == k) return;
+    {
+        std::lock_guard lk(g_monLock);
+        g_lastScreens.clear();
+    }
+    std::vector<HWND> placed;
+    ForEachWindow([&](WindowRec* r) {
+        if (!r->peer) return;
+        SyncPeerGeometry(r);
+        placed.push_back(r->hwnd);
+    });
+    for (HWND h : placed) InvalidateInternal(h, QRegion(), true, false);
+}
+
+void FollowScreen(QScreen* s) {
+    QObject::connect(s, &QScreen::logicalDotsPerInchChanged, qGuiApp, [] { RereadScale(); });
+    QObject::connect(s, &QScreen::physicalDotsPerInchChanged, qGuiApp, [] { RereadScale(); });
+    QObject::connect(s, &QScreen::geometryChanged, qGuiApp, [] { RereadScale(); });
+}
+
+void FollowScreens() {
+    for (QScreen* s : QGuiApplication::screens()) FollowScreen(s);
+    QObject::connect(qGuiApp, &QGuiApplication::screenAdded, qGuiApp, [](QScreen* s) {
+        FollowScreen(s);
+        RereadScale();
+    });
+    QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, qGuiApp, [] { RereadScale(); });
+    QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, qGuiApp, [] { RereadScale(); });
+}
+
+} // namespace
+
 double PixelScale() {
     double k = g_pixelScale.load(std::memory_order_acquire);
     if (k > 0) return k;
     if (!IsUiThread() || !qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return 1.0;
-    k = qGuiApp->devicePixelRatio();
-    if (!(k >= 1.0)) k = 1.0;
-    g_pixelScale.store(k, std::memory_order_release);
-    return k;
+    k = ScreensScale();
+    double none = 0;
+    if (g_pixelScale.compare_exchange_strong(none, k, std::memory_order_acq_rel)) FollowScreens();
+    return g_pixelScale.load(std::memory_order_acquire);
 }
+
+void SetTestScreenScale(double scale) { g_testScale.store(scale > 0 ? scale : 0, std::memory_order_release); }
 
 QRect ToQtRect(const QRect& device) {
     const double k = PixelScale();

@@ -157,7 +157,7 @@ void InvalidateInternal(HWND h, const QRegion& region, bool erase, bool children
 
 void PaintNow(HWND h) {
     WindowRec* r = Lookup(h);
-    if (!r || OwnerOf(h) != CurrentThreadId() || r->inPaint) return;
+    if (!r || (OwnerOf(h) != CurrentThreadId() && !ActsForOwner(h)) || r->inPaint) return;
     {
         std::lock_guard lk(TreeLock());
         EnsureImage(r);
@@ -499,7 +499,7 @@ BOOL LockWindowUpdate(HWND hWnd) {
 HDC BeginPaint(HWND hWnd, LPPAINTSTRUCT ps) {
     if (!ps) return nullptr;
     *ps = PAINTSTRUCT{};
-    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    if (OwnerOf(hWnd) != CurrentThreadId() && !ActsForOwner(hWnd)) return nullptr;
     WindowRec* r = Lookup(hWnd);
     QRegion upd;
     bool erase;
@@ -554,7 +554,7 @@ HDC WindowDC(HWND hWnd, bool whole) {
         HDC dc = win32::gdi::CreateImageDC(&MeasureImage(), QPoint(0, 0), nullptr, win32::gdi::DcKind::Window);
         return dc;
     }
-    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    if (OwnerOf(hWnd) != CurrentThreadId() && !ActsForOwner(hWnd)) return nullptr;
     WindowRec* r = Lookup(hWnd);
     QRegion clip;
     QPoint origin;

@@ -44,6 +44,8 @@ void OnUiByHandle(HWND h, void (*fn)(WindowRec*)) {
     });
 }
 
+} // namespace
+
 // Input to the peer of a window of another thread: posted to that thread's
 // queue as the window's messages (its procedure never runs here).
 bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
@@ -106,6 +108,8 @@ bool PostForeignInput(HWND h, QWidget* w, QEvent* e) {
         return false;
     }
 }
+
+namespace {
 
 // Event filter on widgets adopted from the controls (their own Qt widgets):
 // focus and activation reach the window core.
@@ -230,6 +234,22 @@ UINT VirtualKeyOf(const QKeyEvent* e) {
     }
 }
 
+// WM_PARENTNOTIFY for a mouse press in `child`: each parent up the chain hears
+// it, with the point in its own client coordinates, until a window that is
+// not a child or has WS_EX_NOPARENTNOTIFY.
+static void SendParentNotify(HWND child, UINT button, POINT screen) {
+    for (HWND w = child; w && IsWindow(w);) {
+        const LONG_PTR style = GetWindowLongPtr(w, GWL_STYLE), ex = GetWindowLongPtr(w, GWL_EXSTYLE);
+        if (!(style & WS_CHILD) || (ex & WS_EX_NOPARENTNOTIFY)) break;
+        HWND parent = GetParent(w);
+        if (!parent) break;
+        POINT pt = screen;
+        ScreenToClient(parent, &pt);
+        SendMessage(parent, WM_PARENTNOTIFY, MAKEWPARAM(button, 0), MAKELPARAM(pt.x, pt.y));
+        w = parent;
+    }
+}
+
 bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     ThreadState& me = CurrentThread();
     UpdateKeyStateFromModifiers(me, e->modifiers());
@@ -273,6 +293,12 @@ bool DeliverMouseEvent(HWND h, QWidget* w, QMouseEvent* e, int kind) {
     if (!me.capture) hit = static_cast<int>(SendMessage(target, WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)));
     if (hit == HTNOWHERE || hit == HTTRANSPARENT || hit == HTERROR) return true;
     if (!IsWindow(target)) return true;
+    if (kind == 0 || kind == 2) {
+        // A press in a child window is told to its parents first (a double
+        // click as the press it is).
+        SendParentNotify(target, down, screen);
+        if (!IsWindow(target)) return true;
+    }
     if (kind != 1 && kind != 3) {
         HWND top = TopLevelOf(target);
         LRESULT ma = SendMessage(target, WM_MOUSEACTIVATE, reinterpret_cast<WPARAM>(top), MAKELPARAM(hit, msg));
@@ -570,16 +596,21 @@ void CreatePeer(WindowRec* rec) {
     w->setEnabled(!(rec->style & WS_DISABLED));
 }
 
-void CreatePeerLater(HWND h) {
-    OnUiByHandle(h, [](WindowRec* r) {
-        if (r->peer || r->messageOnly) return;
-        CreatePeer(r);
-        SyncPeerVisibility(r);
-        if (r->parent) RestackPeers(r->parent);
-        // What the window's thread painted before its peer existed was never
-        // handed over: it paints again.
-        InvalidateInternal(r->hwnd, QRegion(), true, false);
-    });
+void CreatePeerLater(HWND h) { OnUiByHandle(h, &CreatePeerNow); }
+
+void CreatePeerNow(WindowRec* r) {
+    if (r->peer || r->messageOnly || !IsUiThread()) return;
+    if (r->parent) {
+        // A parent whose own peer is still to come gets it first.
+        if (WindowRec* p = Lookup(r->parent); p && !p->peer) CreatePeerNow(p);
+    }
+    CreatePeer(r);
+    if (!r->peer) return;
+    SyncPeerVisibility(r);
+    if (r->parent) RestackPeers(r->parent);
+    // What the window's thread painted before its peer existed was never
+    // handed over: it paints again.
+    InvalidateInternal(r->hwnd, QRegion(), true, false);
 }
 
 void DestroyPeer(WindowRec* rec) {
@@ -782,7 +813,7 @@ bool PreTranslateKey(HWND hWnd, QKeyEvent* e, bool press) {
 }
 
 QImage* WindowImage(HWND hWnd) {
-    if (OwnerOf(hWnd) != CurrentThreadId()) return nullptr;
+    if (OwnerOf(hWnd) != CurrentThreadId() && !ActsForOwner(hWnd)) return nullptr;
     WindowRec* r = Lookup(hWnd);
     if (!r) return nullptr;
     std::lock_guard lk(TreeLock());

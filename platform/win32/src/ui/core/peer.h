@@ -45,6 +45,9 @@ bool DeliverWheelEvent(HWND h, QWidget* w, QWheelEvent* e);
 UINT VirtualKeyOf(const QKeyEvent* e);
 WPARAM MouseKeyFlags(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods);
 HWND HwndOfWidget(const QWidget* w);
+// Qt input of the peer of a window of another thread, posted to that thread's
+// queue as the window's messages. False for events that are not input.
+bool PostForeignInput(HWND h, QWidget* w, QEvent* e);
 // True while the window core itself moves the Qt focus or geometry.
 bool& SyncingPeers();
 

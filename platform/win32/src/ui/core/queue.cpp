@@ -55,6 +55,8 @@ thread_local UINT t_pendingVk = 0;
 thread_local UINT t_translatedVk = 0;
 thread_local std::string t_translatedText;
 thread_local std::string t_pendingText;
+thread_local HWND t_actingFor = nullptr;
+std::atomic<DWORD> g_uiTid{0};
 
 void Reply(SentMessage& sm, LRESULT r) {
     if (!sm.sender) return;
@@ -182,6 +184,7 @@ ThreadState& CurrentThread() {
     if (!st->bridge.load(std::memory_order_relaxed) && IsUiThread()) {
         auto* b = new QueueBridge(st);
         st->bridge.store(b, std::memory_order_release);
+        g_uiTid.store(st->tid, std::memory_order_release);
     }
     return *st;
 }
@@ -365,6 +368,15 @@ bool ProcessIncomingSends(ThreadState& me) {
         if (!sm->state.compare_exchange_strong(queued, 1)) continue;  // the sender gave up and withdrew it
         any = true;
         LRESULT r = 0;
+        if (sm->call) {
+            try {
+                (*sm->call)();
+            } catch (...) {
+                sm->error = std::current_exception();
+            }
+            Reply(*sm, 0);
+            continue;
+        }
         if (OwnerOf(sm->hwnd) == me.tid) {
             me.receiving.push_back(sm.get());
             try {
@@ -546,6 +558,48 @@ bool RunOnUiThreadAndWait(const std::function<void()>& fn) {
     if (error) std::rethrow_exception(error);
     return true;
 }
+
+bool CallOnUiThread(const std::function<void()>& fn) {
+    if (!QtAvailable()) return false;
+    if (IsUiThread()) {
+        fn();
+        return true;
+    }
+    DWORD uiTid = g_uiTid.load(std::memory_order_acquire);
+    std::shared_ptr<ThreadState> ui = uiTid ? FindThread(uiTid) : nullptr;
+    if (!ui) return false;
+    ThreadState& me = CurrentThread();
+    auto sm = std::make_shared<SentMessage>();
+    sm->call = &fn;
+    sm->sender = me.shared_from_this();
+    {
+        std::lock_guard lk(ui->m);
+        if (ui->exiting) return false;
+        ui->incoming.push_back(sm);
+    }
+    WakeThread(*ui);
+    for (;;) {
+        std::unique_lock lk(me.m);
+        if (sm->done) break;
+        if (!me.incoming.empty()) {
+            lk.unlock();
+            ProcessIncomingSends(me);  // the UI thread may send to us while it works for us
+            continue;
+        }
+        me.cv.wait(lk);
+    }
+    if (sm->error) std::rethrow_exception(sm->error);
+    return true;
+}
+
+bool ActsForOwner(HWND h) {
+    if (!t_actingFor) return false;
+    DWORD owner = OwnerOf(t_actingFor);
+    return owner != 0 && OwnerOf(h) == owner;
+}
+
+ActingForOwner::ActingForOwner(HWND h) : previous(t_actingFor) { t_actingFor = h; }
+ActingForOwner::~ActingForOwner() { t_actingFor = previous; }
 
 void PumpOne(MSG& msg) {
     if (msg.hwnd && OwnerOf(msg.hwnd) == 0) return;  // window gone: dropped

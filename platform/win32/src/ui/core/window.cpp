@@ -1589,213 +1589,283 @@ BOOL AdjustWindowRectEx(LPRECT rect, DWORD style, BOOL, DWORD exStyle) {
 // ----------------------------------------------------------------------------
 // The default window procedure
 
+namespace {
+
+// One function per message of the default window procedure.
+
+// WM_NCCALCSIZE
+LRESULT OnDefNcCalcSize(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (!lParam) return 0;
+    RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (!r) return 0;
+    RECT in = DefaultInsets(r);
+    rc->left += in.left;
+    rc->top += in.top;
+    rc->right -= in.right;
+    rc->bottom -= in.bottom;
+    if (rc->right < rc->left) rc->right = rc->left;
+    if (rc->bottom < rc->top) rc->bottom = rc->top;
+    return 0;
+}
+
+// WM_NCHITTEST
+LRESULT OnDefNcHitTest(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    RECT wr;
+    if (!GetWindowRect(hWnd, &wr) || !PtInRect(&wr, pt)) return HTNOWHERE;
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (!r) return HTNOWHERE;
+    POINT local{pt.x - wr.left, pt.y - wr.top};
+    if (PtInRect(&r->client, local)) return HTCLIENT;
+    if ((r->style & WS_CAPTION) == WS_CAPTION && local.y < r->client.top && local.y >= r->client.top - 18) return HTCAPTION;
+    return HTBORDER;
+}
+
+// WM_SETTEXT
+LRESULT OnDefSetText(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    const char* t = reinterpret_cast<const char*>(lParam);
+    QWidget* peer = nullptr;
+    bool top = false;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (!r) return FALSE;
+        r->text = t ? t : "";
+        r->ncInvalid = true;
+        peer = r->peer.data();
+        top = !(r->style & WS_CHILD);
+    }
+    if (peer && top) SetPeerTitle(peer, t ? t : "");
+    return TRUE;
+}
+
+// WM_GETTEXT
+LRESULT OnDefGetText(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    char* buf = reinterpret_cast<char*>(lParam);
+    int max = static_cast<int>(wParam);
+    if (!buf || max <= 0) return 0;
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (!r) {
+        buf[0] = 0;
+        return 0;
+    }
+    size_t n = std::min(r->text.size(), static_cast<size_t>(max - 1));
+    // Never cut a UTF-8 character in two.
+    while (n > 0 && n < r->text.size() && (static_cast<unsigned char>(r->text[n]) & 0xC0) == 0x80) --n;
+    std::memcpy(buf, r->text.data(), n);
+    buf[n] = 0;
+    return static_cast<LRESULT>(n);
+}
+
+// WM_GETTEXTLENGTH
+LRESULT OnDefGetTextLength(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    return r ? static_cast<LRESULT>(r->text.size()) : 0;
+}
+
+// WM_SETCURSOR
+LRESULT OnDefSetCursor(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    HWND p = GetParent(hWnd);
+    if (p && (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD))
+        if (SendMessage(p, WM_SETCURSOR, wParam, lParam)) return TRUE;
+    if (LOWORD(lParam) == HTCLIENT) {
+        HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtr(hWnd, GCLP_HCURSOR));
+        if (c) {
+            SetCursor(c);
+            return TRUE;
+        }
+    } else {
+        SetCursor(LoadCursor(nullptr, IDC_ARROW));
+    }
+    return FALSE;
+}
+
+// WM_MOUSEWHEEL, WM_MOUSEHWHEEL, WM_CONTEXTMENU, WM_HELP: a child passes them to its parent
+LRESULT OnDefPassToParent(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) {
+        HWND p = GetParent(hWnd);
+        if (p) return SendMessage(p, msg, msg == WM_CONTEXTMENU ? wParam : wParam, lParam);
+    }
+    return 0;
+}
+
+// WM_RBUTTONUP
+LRESULT OnDefRButtonUp(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    ClientToScreen(hWnd, &pt);
+    SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
+    return 0;
+}
+
+// WM_SYSKEYDOWN
+LRESULT OnDefSysKeyDown(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))
+        SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(-1, -1));
+    else if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN))
+        PostMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
+    return 0;
+}
+
+// WM_SYSCOMMAND
+LRESULT OnDefSysCommand(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    switch (wParam & 0xFFF0) {
+    case SC_CLOSE: SendMessage(hWnd, WM_CLOSE, 0, 0); return 0;
+    case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
+    case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); return 0;
+    case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
+    case SC_MOVE:
+    case SC_SIZE: {
+        StartPeerMoveResize(hWnd, (wParam & 0xFFF0) == SC_MOVE, static_cast<UINT>(wParam & 0x000F));
+        return 0;
+    }
+    default: return 0;
+    }
+    return 0;
+}
+
+// WM_NCLBUTTONDOWN
+LRESULT OnDefNcLButtonDown(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (wParam == HTCAPTION) SendMessage(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
+    else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) SendMessage(hWnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + 1), lParam);
+    return 0;
+}
+
+// WM_NCLBUTTONDBLCLK
+LRESULT OnDefNcLButtonDblClk(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (wParam == HTCAPTION && (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_MAXIMIZEBOX))
+        ShowWindow(hWnd, IsZoomed(hWnd) ? SW_RESTORE : SW_MAXIMIZE);
+    return 0;
+}
+
+// WM_WINDOWPOSCHANGED
+LRESULT OnDefWindowPosChanged(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
+    if (!wp) return 0;
+    RECT wr, cr;
+    DWORD st;
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (!r) return 0;
+        wr = r->rect;
+        cr = r->client;
+        st = r->style;
+    }
+    if (!(wp->flags & SWP_NOMOVE) || (wp->flags & SWP_FRAMECHANGED))
+        SendMessage(hWnd, WM_MOVE, 0, MAKELPARAM(wr.left + cr.left, wr.top + cr.top));
+    if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
+        WPARAM type = (st & WS_MINIMIZE) ? SIZE_MINIMIZED : (st & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
+        SendMessage(hWnd, WM_SIZE, type, MAKELPARAM(cr.right - cr.left, cr.bottom - cr.top));
+    }
+    return 0;
+}
+
+// WM_ACTIVATE
+LRESULT OnDefActivate(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
+        HWND f = GetFocus();
+        if (!f || (f != hWnd && !IsChild(hWnd, f))) SetFocusInternal(hWnd, false);
+    }
+    return 0;
+}
+
+// WM_MOUSEACTIVATE
+LRESULT OnDefMouseActivate(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) {
+        HWND p = GetParent(hWnd);
+        if (p) {
+            LRESULT r = SendMessage(p, WM_MOUSEACTIVATE, wParam, lParam);
+            if (r) return r;
+        }
+    }
+    return MA_ACTIVATE;
+}
+
+// WM_GETFONT
+LRESULT OnDefGetFont(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    return r ? reinterpret_cast<LRESULT>(r->font) : 0;
+}
+
+// WM_SETFONT
+LRESULT OnDefSetFont(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    {
+        std::lock_guard lk(TreeLock());
+        WindowRec* r = Lookup(hWnd);
+        if (!r) return 0;
+        r->font = reinterpret_cast<HFONT>(wParam);
+    }
+    if (lParam) InvalidateRect(hWnd, nullptr, TRUE);
+    return 0;
+}
+
+// WM_SETREDRAW
+LRESULT OnDefSetRedraw(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    std::lock_guard lk(TreeLock());
+    WindowRec* r = Lookup(hWnd);
+    if (r) r->redrawOff = !wParam;
+    return 0;
+}
+
+// WM_SHOWWINDOW
+LRESULT OnDefShowWindow(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    if (wParam == 0 && lParam == 0 && OwnerOf(hWnd) == CurrentThreadId() && InSendMessage() == FALSE) {
+        // A ShowWindow request posted from another thread arrives here only
+        // through PostMessage; nothing else to do.
+    }
+    return 0;
+}
+
+} // namespace
+
 LRESULT DefWindowProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     switch (msg) {
     case WM_NCCREATE: return TRUE;
     case WM_PRINT: return DefPrint(hWnd, reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
     case WM_PRINTCLIENT: return DefPrintClient(hWnd, reinterpret_cast<HDC>(wParam), static_cast<DWORD>(lParam));
-    case WM_NCCALCSIZE: {
-        if (!lParam) return 0;
-        RECT* rc = wParam ? &reinterpret_cast<NCCALCSIZE_PARAMS*>(lParam)->rgrc[0] : reinterpret_cast<RECT*>(lParam);
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        if (!r) return 0;
-        RECT in = DefaultInsets(r);
-        rc->left += in.left;
-        rc->top += in.top;
-        rc->right -= in.right;
-        rc->bottom -= in.bottom;
-        if (rc->right < rc->left) rc->right = rc->left;
-        if (rc->bottom < rc->top) rc->bottom = rc->top;
-        return 0;
-    }
-    case WM_NCHITTEST: {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        RECT wr;
-        if (!GetWindowRect(hWnd, &wr) || !PtInRect(&wr, pt)) return HTNOWHERE;
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        if (!r) return HTNOWHERE;
-        POINT local{pt.x - wr.left, pt.y - wr.top};
-        if (PtInRect(&r->client, local)) return HTCLIENT;
-        if ((r->style & WS_CAPTION) == WS_CAPTION && local.y < r->client.top && local.y >= r->client.top - 18) return HTCAPTION;
-        return HTBORDER;
-    }
+    case WM_NCCALCSIZE: return OnDefNcCalcSize(hWnd, msg, wParam, lParam);
+    case WM_NCHITTEST: return OnDefNcHitTest(hWnd, msg, wParam, lParam);
     case WM_SETICON:
     case WM_GETICON: return HandleWindowIcon(hWnd, msg, wParam, lParam);
-    case WM_SETTEXT: {
-        const char* t = reinterpret_cast<const char*>(lParam);
-        QWidget* peer = nullptr;
-        bool top = false;
-        {
-            std::lock_guard lk(TreeLock());
-            WindowRec* r = Lookup(hWnd);
-            if (!r) return FALSE;
-            r->text = t ? t : "";
-            r->ncInvalid = true;
-            peer = r->peer.data();
-            top = !(r->style & WS_CHILD);
-        }
-        if (peer && top) SetPeerTitle(peer, t ? t : "");
-        return TRUE;
-    }
-    case WM_GETTEXT: {
-        char* buf = reinterpret_cast<char*>(lParam);
-        int max = static_cast<int>(wParam);
-        if (!buf || max <= 0) return 0;
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        if (!r) {
-            buf[0] = 0;
-            return 0;
-        }
-        size_t n = std::min(r->text.size(), static_cast<size_t>(max - 1));
-        // Never cut a UTF-8 character in two.
-        while (n > 0 && n < r->text.size() && (static_cast<unsigned char>(r->text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(buf, r->text.data(), n);
-        buf[n] = 0;
-        return static_cast<LRESULT>(n);
-    }
-    case WM_GETTEXTLENGTH: {
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        return r ? static_cast<LRESULT>(r->text.size()) : 0;
-    }
+    case WM_SETTEXT: return OnDefSetText(hWnd, msg, wParam, lParam);
+    case WM_GETTEXT: return OnDefGetText(hWnd, msg, wParam, lParam);
+    case WM_GETTEXTLENGTH: return OnDefGetTextLength(hWnd, msg, wParam, lParam);
     case WM_CLOSE: DestroyWindow(hWnd); return 0;
     case WM_ERASEBKGND: return DefaultErase(hWnd, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: DefaultPaint(hWnd); return 0;
     case WM_NCPAINT: DefaultNcPaint(hWnd); return 0;
-    case WM_SETCURSOR: {
-        HWND p = GetParent(hWnd);
-        if (p && (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD))
-            if (SendMessage(p, WM_SETCURSOR, wParam, lParam)) return TRUE;
-        if (LOWORD(lParam) == HTCLIENT) {
-            HCURSOR c = reinterpret_cast<HCURSOR>(GetClassLongPtr(hWnd, GCLP_HCURSOR));
-            if (c) {
-                SetCursor(c);
-                return TRUE;
-            }
-        } else {
-            SetCursor(LoadCursor(nullptr, IDC_ARROW));
-        }
-        return FALSE;
-    }
+    case WM_SETCURSOR: return OnDefSetCursor(hWnd, msg, wParam, lParam);
     case WM_MOUSEWHEEL:
     case WM_MOUSEHWHEEL:
     case WM_CONTEXTMENU:
-    case WM_HELP: {
-        if (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) {
-            HWND p = GetParent(hWnd);
-            if (p) return SendMessage(p, msg, msg == WM_CONTEXTMENU ? wParam : wParam, lParam);
-        }
-        return 0;
-    }
-    case WM_RBUTTONUP: {
-        POINT pt{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-        ClientToScreen(hWnd, &pt);
-        SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(pt.x, pt.y));
-        return 0;
-    }
+    case WM_HELP: return OnDefPassToParent(hWnd, msg, wParam, lParam);
+    case WM_RBUTTONUP: return OnDefRButtonUp(hWnd, msg, wParam, lParam);
     case WM_KEYUP:
     case WM_SYSKEYUP:
         if (wParam == VK_APPS) SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(-1, -1));
         return 0;
-    case WM_SYSKEYDOWN:
-        if (wParam == VK_F10 && (GetKeyState(VK_SHIFT) & 0x8000))
-            SendMessage(hWnd, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(hWnd), MAKELPARAM(-1, -1));
-        else if (wParam == VK_F4 && (HIWORD(lParam) & KF_ALTDOWN))
-            PostMessage(TopLevelOf(hWnd), WM_SYSCOMMAND, SC_CLOSE, 0);
-        return 0;
-    case WM_SYSCOMMAND:
-        switch (wParam & 0xFFF0) {
-        case SC_CLOSE: SendMessage(hWnd, WM_CLOSE, 0, 0); return 0;
-        case SC_MINIMIZE: ShowWindow(hWnd, SW_MINIMIZE); return 0;
-        case SC_MAXIMIZE: ShowWindow(hWnd, SW_MAXIMIZE); return 0;
-        case SC_RESTORE: ShowWindow(hWnd, SW_RESTORE); return 0;
-        case SC_MOVE:
-        case SC_SIZE: {
-            StartPeerMoveResize(hWnd, (wParam & 0xFFF0) == SC_MOVE, static_cast<UINT>(wParam & 0x000F));
-            return 0;
-        }
-        default: return 0;
-        }
-    case WM_NCLBUTTONDOWN:
-        if (wParam == HTCAPTION) SendMessage(hWnd, WM_SYSCOMMAND, SC_MOVE | HTCAPTION, lParam);
-        else if (wParam >= HTLEFT && wParam <= HTBOTTOMRIGHT) SendMessage(hWnd, WM_SYSCOMMAND, SC_SIZE | (wParam - HTLEFT + 1), lParam);
-        return 0;
-    case WM_NCLBUTTONDBLCLK:
-        if (wParam == HTCAPTION && (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_MAXIMIZEBOX))
-            ShowWindow(hWnd, IsZoomed(hWnd) ? SW_RESTORE : SW_MAXIMIZE);
-        return 0;
-    case WM_WINDOWPOSCHANGED: {
-        auto* wp = reinterpret_cast<WINDOWPOS*>(lParam);
-        if (!wp) return 0;
-        RECT wr, cr;
-        DWORD st;
-        {
-            std::lock_guard lk(TreeLock());
-            WindowRec* r = Lookup(hWnd);
-            if (!r) return 0;
-            wr = r->rect;
-            cr = r->client;
-            st = r->style;
-        }
-        if (!(wp->flags & SWP_NOMOVE) || (wp->flags & SWP_FRAMECHANGED))
-            SendMessage(hWnd, WM_MOVE, 0, MAKELPARAM(wr.left + cr.left, wr.top + cr.top));
-        if (!(wp->flags & SWP_NOSIZE) || (wp->flags & SWP_FRAMECHANGED)) {
-            WPARAM type = (st & WS_MINIMIZE) ? SIZE_MINIMIZED : (st & WS_MAXIMIZE) ? SIZE_MAXIMIZED : SIZE_RESTORED;
-            SendMessage(hWnd, WM_SIZE, type, MAKELPARAM(cr.right - cr.left, cr.bottom - cr.top));
-        }
-        return 0;
-    }
-    case WM_ACTIVATE:
-        if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-            HWND f = GetFocus();
-            if (!f || (f != hWnd && !IsChild(hWnd, f))) SetFocusInternal(hWnd, false);
-        }
-        return 0;
-    case WM_MOUSEACTIVATE: {
-        if (GetWindowLongPtr(hWnd, GWL_STYLE) & WS_CHILD) {
-            HWND p = GetParent(hWnd);
-            if (p) {
-                LRESULT r = SendMessage(p, WM_MOUSEACTIVATE, wParam, lParam);
-                if (r) return r;
-            }
-        }
-        return MA_ACTIVATE;
-    }
+    case WM_SYSKEYDOWN: return OnDefSysKeyDown(hWnd, msg, wParam, lParam);
+    case WM_SYSCOMMAND: return OnDefSysCommand(hWnd, msg, wParam, lParam);
+    case WM_NCLBUTTONDOWN: return OnDefNcLButtonDown(hWnd, msg, wParam, lParam);
+    case WM_NCLBUTTONDBLCLK: return OnDefNcLButtonDblClk(hWnd, msg, wParam, lParam);
+    case WM_WINDOWPOSCHANGED: return OnDefWindowPosChanged(hWnd, msg, wParam, lParam);
+    case WM_ACTIVATE: return OnDefActivate(hWnd, msg, wParam, lParam);
+    case WM_MOUSEACTIVATE: return OnDefMouseActivate(hWnd, msg, wParam, lParam);
     case WM_NCACTIVATE: return TRUE;
     case WM_QUERYENDSESSION: return TRUE;
-    case WM_GETFONT: {
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        return r ? reinterpret_cast<LRESULT>(r->font) : 0;
-    }
-    case WM_SETFONT: {
-        {
-            std::lock_guard lk(TreeLock());
-            WindowRec* r = Lookup(hWnd);
-            if (!r) return 0;
-            r->font = reinterpret_cast<HFONT>(wParam);
-        }
-        if (lParam) InvalidateRect(hWnd, nullptr, TRUE);
-        return 0;
-    }
-    case WM_SETREDRAW: {
-        std::lock_guard lk(TreeLock());
-        WindowRec* r = Lookup(hWnd);
-        if (r) r->redrawOff = !wParam;
-        return 0;
-    }
+    case WM_GETFONT: return OnDefGetFont(hWnd, msg, wParam, lParam);
+    case WM_SETFONT: return OnDefSetFont(hWnd, msg, wParam, lParam);
+    case WM_SETREDRAW: return OnDefSetRedraw(hWnd, msg, wParam, lParam);
     case WM_CANCELMODE:
         if (GetCapture() == hWnd) ReleaseCapture();
         return 0;
-    case WM_SHOWWINDOW:
-        if (wParam == 0 && lParam == 0 && OwnerOf(hWnd) == CurrentThreadId() && InSendMessage() == FALSE) {
-            // A ShowWindow request posted from another thread arrives here only
-            // through PostMessage; nothing else to do.
-        }
-        return 0;
+    case WM_SHOWWINDOW: return OnDefShowWindow(hWnd, msg, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

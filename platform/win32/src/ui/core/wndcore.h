@@ -18,6 +18,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <deque>
+#include <exception>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -135,6 +136,10 @@ struct SentMessage {
     // caller's memory.
     std::vector<char> copyBuf;
     COPYDATASTRUCT copyData{};
+    // Work another thread hands to this one (CallOnUiThread) instead of a
+    // window message; what it throws goes back to the caller.
+    const std::function<void()>* call = nullptr;
+    std::exception_ptr error;
 };
 
 struct TimerRec {
@@ -209,6 +214,24 @@ constexpr LPARAM kCharsPosted = static_cast<LPARAM>(1) << 28;
 // to this thread meanwhile. Runs it here on the UI thread; false (not run)
 // when there is no Qt application.
 bool RunOnUiThreadAndWait(const std::function<void()>& fn);
+// Runs `fn` on the user-interface thread at once, in the order of the messages
+// sent to it: it is answered wherever that thread answers sent messages (its
+// loop, or while it waits for a send of its own), so a worker may call it
+// while the UI thread waits on that worker. The caller answers messages sent
+// to it meanwhile. False (not run) without a UI thread that uses the layer.
+bool CallOnUiThread(const std::function<void()>& fn);
+// True on the UI thread while it runs, for the thread that owns `h`, that
+// window's control procedure (controls of worker threads): the UI thread may
+// then paint and open DCs on the window as its owner would.
+bool ActsForOwner(HWND h);
+// Marks the calls made on the UI thread on behalf of `h`'s owner thread.
+struct ActingForOwner {
+    explicit ActingForOwner(HWND h);
+    ~ActingForOwner();
+    ActingForOwner(const ActingForOwner&) = delete;
+    ActingForOwner& operator=(const ActingForOwner&) = delete;
+    HWND previous;
+};
 
 // Hooks installed by the MFC layer (app.cpp)
 using PreTranslateHook = BOOL (*)(MSG* msg);
@@ -233,6 +256,9 @@ void RestackPeers(HWND parent);
 void CreatePeer(WindowRec* rec);
 // The peer of a window created on another thread, made on the UI thread.
 void CreatePeerLater(HWND h);
+// Makes the peer of a window of another thread now, its parents' first (UI
+// thread, TreeLock held); nothing when it has one.
+void CreatePeerNow(WindowRec* rec);
 // Asks the peer to show `clientRegion` again (whole window when null), from any thread.
 void UpdatePeer(WindowRec* rec, const QRegion* clientRegion);
 void DestroyPeer(WindowRec* rec);

@@ -284,6 +284,11 @@ LRESULT CALLBACK ButtonProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         if (st->type == BS_PUSHBUTTON || st->type == BS_OWNERDRAW) return DLGC_BUTTON | DLGC_UNDEFPUSHBUTTON;
         return DLGC_BUTTON;
     }
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+        // A pressed button takes the focus (a group box is only a frame).
+        if (st && st->type != BS_GROUPBOX && GetFocus() != h && IsWindowEnabled(h)) SetFocus(h);
+        break;
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         LRESULT r = DefWindowProc(h, msg, wp, lp);

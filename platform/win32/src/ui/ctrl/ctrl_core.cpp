@@ -23,6 +23,11 @@ std::unordered_map<HWND, std::unique_ptr<ControlState>>& States() {
     static auto* m = new std::unordered_map<HWND, std::unique_ptr<ControlState>>;
     return *m;
 }
+// Controls drawn with GDI live on their own thread: the registry is shared.
+std::mutex& StatesLock() {
+    static auto* m = new std::mutex;
+    return *m;
+}
 
 thread_local bool t_forwarding = false;
 thread_local bool t_defaultReached = false;
@@ -35,6 +40,39 @@ HWND ControlOfWidget(QWidget* w) {
         if (p->isWindow()) break;
     }
     return nullptr;
+}
+
+// A key of a control of another thread whose character that thread types
+// (WM_CHAR): the widget must not type it too.
+bool TypedOnOwnerThread(HWND h, const QKeyEvent* e) {
+    ControlState* st = StateOf(h);
+    if (!st || !st->typesFromChars) return false;
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) return false;
+    const QString text = e->text();
+    if (text.isEmpty()) return false;
+    const char16_t c = text.at(0).unicode();
+    return c >= 0x20 && c != 0x7F;  // Backspace is the widget's: no character is posted for it
+}
+
+// Delivers a widget's mouse (kind < 10) or key event as the window's message;
+// true when it reached the control's default handling (the widget then takes
+// the event) and the window still exists.
+bool ForwardAsMessage(HWND h, QWidget* w, QEvent* e, int kind) {
+    t_forwarding = true;
+    t_defaultReached = false;
+    try {
+        if (kind < 10) {
+            // Plain moves too: tool tips and subclasses watch them.
+            DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
+        } else {
+            if (CurrentThread().focus != h) SetFocusInternal(h, true);
+            DeliverKeyEvent(h, static_cast<QKeyEvent*>(e), kind == 10);
+        }
+    } catch (...) {
+        t_defaultReached = true;
+    }
+    t_forwarding = false;
+    return IsWindow(h) && t_defaultReached;
 }
 
 // Input of adopted widgets goes through the window's messages first.
@@ -51,6 +89,12 @@ public:
         case QEvent::MouseMove: kind = 3; break;
         case QEvent::KeyPress: kind = 10; break;
         case QEvent::KeyRelease: kind = 11; break;
+        case QEvent::InputMethod:
+        case QEvent::Wheel: {
+            HWND h = ControlOfWidget(w);
+            if (h && IsWindow(h) && OwnerOf(h) != CurrentThreadId()) PostForeignInput(h, w, e);
+            return false;
+        }
         case QEvent::Paint: {
             // Whatever Qt repaints makes the window image stale (rendering to
             // PNG re-renders the widget).
@@ -77,7 +121,8 @@ public:
         }
         case QEvent::FocusIn: {
             HWND h = ControlOfWidget(w);
-            if (h && IsWindow(h) && !SyncingPeers() && CurrentThread().focus != h) SetFocusInternal(h, true);
+            if (h && IsWindow(h) && OwnerOf(h) == CurrentThreadId() && !SyncingPeers() && CurrentThread().focus != h)
+                SetFocusInternal(h, true);
             return false;
         }
         default: return false;
@@ -85,22 +130,15 @@ public:
         if (t_forwarding || t_redirecting) return false;
         HWND h = ControlOfWidget(w);
         if (!h || !IsWindow(h)) return false;
-        t_forwarding = true;
-        t_defaultReached = false;
-        try {
-            if (kind < 10) {
-                // Plain moves too: tool tips and subclasses watch them.
-                DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
-            } else {
-                if (CurrentThread().focus != h) SetFocusInternal(h, true);
-                DeliverKeyEvent(h, static_cast<QKeyEvent*>(e), kind == 10);
-            }
-        } catch (...) {
-            t_defaultReached = true;
+        if (OwnerOf(h) != CurrentThreadId()) {
+            // A control of another thread: its thread hears the input as
+            // messages, and the widget takes it here as the control's own
+            // handling (a subclass there sees it but cannot hold it back).
+            PostForeignInput(h, w, e);
+            if (kind == 10 && TypedOnOwnerThread(h, static_cast<QKeyEvent*>(e))) return true;
+        } else if (!ForwardAsMessage(h, w, e, kind)) {
+            return true;  // the window kept the event, or is gone
         }
-        t_forwarding = false;
-        if (!IsWindow(h)) return true;
-        if (!t_defaultReached) return true;
         if (kind < 10) {
             // Events given to the control's own widget at a point where an
             // inner widget lies (a list's viewport, a tab bar) go to that
@@ -137,6 +175,7 @@ void HookTree(QWidget* w) {
 
 ControlState* StateOf(HWND h) {
     if (!h) return nullptr;
+    std::lock_guard lk(StatesLock());
     auto& m = States();
     auto it = m.find(h);
     return it == m.end() ? nullptr : it->second.get();
@@ -144,15 +183,22 @@ ControlState* StateOf(HWND h) {
 
 void SetState(HWND h, std::unique_ptr<ControlState> st) {
     st->hwnd = h;
+    std::unique_ptr<ControlState> old;
+    std::lock_guard lk(StatesLock());
+    old = std::move(States()[h]);
     States()[h] = std::move(st);
 }
 
 void DropState(HWND h) {
-    auto& m = States();
-    auto it = m.find(h);
-    if (it == m.end()) return;
-    std::unique_ptr<ControlState> st = std::move(it->second);
-    m.erase(it);
+    std::unique_ptr<ControlState> st;
+    {
+        std::lock_guard lk(StatesLock());
+        auto& m = States();
+        auto it = m.find(h);
+        if (it == m.end()) return;
+        st = std::move(it->second);
+        m.erase(it);
+    }
     DestroyWindowBars(h);
     if (st->widget && !st->adopted) st->widget->deleteLater();
 }
@@ -166,6 +212,10 @@ void AdoptWidget(HWND h, ControlState* st, QWidget* w) {
         std::lock_guard lk(TreeLock());
         WindowRec* r = Lookup(h);
         if (r && QtAvailable() && IsUiThread() && !r->messageOnly) {
+            // A control of a worker thread (made here for it): its parent's
+            // peer may still be on its way.
+            if (r->parent && OwnerOf(h) != CurrentThreadId())
+                if (WindowRec* p = Lookup(r->parent); p && !p->peer) CreatePeerNow(p);
             DestroyPeer(r);
             PendingPeer() = w;
             CreatePeer(r);
@@ -183,6 +233,17 @@ void AdoptWidget(HWND h, ControlState* st, QWidget* w) {
         w->hide();
     }
     HookTree(w);
+}
+
+LRESULT CallOnWidgetThread(WNDPROC proc, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (IsUiThread() || !QtAvailable()) return proc(h, msg, wp, lp);
+    LRESULT r = 0;
+    if (CallOnUiThread([&] {
+            ActingForOwner acting(h);
+            r = proc(h, msg, wp, lp);
+        }))
+        return r;
+    return proc(h, msg, wp, lp);  // no UI thread to go to: the control refuses at creation
 }
 
 bool NoWidgetsHere(HWND h, const char* cls) {
@@ -306,6 +367,11 @@ bool CommonProc(ControlState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESUL
             WindowRec* r = Lookup(h);
             if (r && !r->image.isNull() && !win32::gdi::ImageHasDCs(&r->image)) {
                 QWidget* w = st->widget;
+                if (ActsForOwner(h)) {
+                    // Moves its thread asked for may still be on their way.
+                    std::lock_guard lk(TreeLock());
+                    SyncPeerGeometry(r);
+                }
                 w->ensurePolished();
                 st->rendering = true;
                 if (st->ctlColorMsg) ApplyCtlColors(st, st->ctlColorMsg);
@@ -476,16 +542,26 @@ void RegisterControlClasses() {
         HCURSOR arrow = LoadCursor(nullptr, IDC_ARROW);
         HCURSOR ibeam = LoadCursor(nullptr, IDC_IBEAM);
         const Cls classes[] = {
-            {WC_BUTTON, ButtonProc, arrow},          {WC_EDIT, EditProc, ibeam},
-            {WC_STATIC, StaticProc, arrow},          {WC_LISTBOX, ListBoxProc, arrow},
-            {WC_COMBOBOX, ComboBoxProc, arrow},      {WC_SCROLLBAR, ScrollBarProc, arrow},
-            {WC_LISTVIEW, ListViewProc, arrow},      {WC_HEADER, HeaderProc, arrow},
-            {WC_TREEVIEW, TreeViewProc, arrow},      {WC_TABCONTROL, TabProc, arrow},
-            {UPDOWN_CLASS, UpDownProc, arrow},       {TRACKBAR_CLASS, TrackBarProc, arrow},
-            {PROGRESS_CLASS, ProgressProc, arrow},   {DATETIMEPICK_CLASS, DateTimeProc, arrow},
-            {WC_IPADDRESS, IpAddressProc, ibeam},    {RICHEDIT_CLASS, RichEditProc, ibeam},
-            {MSFTEDIT_CLASS, RichEditProc, ibeam},   {"RichEdit", RichEditProc, ibeam},
-            {"RICHEDIT50W", RichEditProc, ibeam},    {TOOLTIPS_CLASS, ToolTipProc, arrow},
+            {WC_BUTTON, OnWidgetThread<ButtonProc>, arrow},
+            {WC_EDIT, OnWidgetThread<EditProc>, ibeam},
+            {WC_STATIC, OnWidgetThread<StaticProc>, arrow},
+            {WC_LISTBOX, OnWidgetThread<ListBoxProc>, arrow},
+            {WC_COMBOBOX, OnWidgetThread<ComboBoxProc>, arrow},
+            {WC_SCROLLBAR, OnWidgetThread<ScrollBarProc>, arrow},
+            {WC_LISTVIEW, ListViewProc, arrow},
+            {WC_HEADER, HeaderProc, arrow},
+            {WC_TREEVIEW, OnWidgetThread<TreeViewProc>, arrow},
+            {WC_TABCONTROL, OnWidgetThread<TabProc>, arrow},
+            {UPDOWN_CLASS, UpDownProc, arrow},
+            {TRACKBAR_CLASS, OnWidgetThread<TrackBarProc>, arrow},
+            {PROGRESS_CLASS, OnWidgetThread<ProgressProc>, arrow},
+            {DATETIMEPICK_CLASS, OnWidgetThread<DateTimeProc>, arrow},
+            {WC_IPADDRESS, OnWidgetThread<IpAddressProc>, ibeam},
+            {RICHEDIT_CLASS, OnWidgetThread<RichEditProc>, ibeam},
+            {MSFTEDIT_CLASS, OnWidgetThread<RichEditProc>, ibeam},
+            {"RichEdit", OnWidgetThread<RichEditProc>, ibeam},
+            {"RICHEDIT50W", OnWidgetThread<RichEditProc>, ibeam},
+            {TOOLTIPS_CLASS, ToolTipProc, arrow},
         };
         for (const Cls& c : classes) {
             WNDCLASSEX wc{};

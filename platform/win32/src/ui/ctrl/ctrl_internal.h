@@ -49,6 +49,7 @@ struct ControlState {
     bool appliedBrush = false;
     UINT ctlColorMsg = 0;          // WM_CTLCOLOR* asked before each paint, 0 for none
     bool adopted = false;          // the widget is the window's peer
+    bool typesFromChars = false;   // printable keys are typed by WM_CHAR, not by the widget
 };
 
 struct Suppress {
@@ -57,7 +58,9 @@ struct Suppress {
     ~Suppress() { --s->suppress; }
 };
 
-// State registry (UI thread). The state is deleted at WM_NCDESTROY.
+// State registry. A control's state is used on the thread that runs its
+// procedure (the UI thread for controls drawn by Qt widgets); it is deleted at
+// WM_NCDESTROY.
 ControlState* StateOf(HWND h);
 template <class T>
 T* StateAs(HWND h) {
@@ -69,9 +72,17 @@ void DropState(HWND h);
 // Registers every control class once.
 void RegisterControlClasses();
 
-// Qt widgets can be made only on the UI thread of a Qt application; a control
-// that needs one refuses to be created elsewhere (WM_NCCREATE answers FALSE
-// and says why on stderr).
+// Qt widgets live on the UI thread of a Qt application. The procedure of a
+// control drawn by one runs there, for any thread that owns the control (that
+// thread waits, answering messages sent to it); messages still reach the
+// owner thread, so its subclasses and parent see them there.
+LRESULT CallOnWidgetThread(WNDPROC proc, HWND h, UINT msg, WPARAM wp, LPARAM lp);
+template <WNDPROC Proc>
+LRESULT CALLBACK OnWidgetThread(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    return CallOnWidgetThread(Proc, h, msg, wp, lp);
+}
+// Without a Qt application there are no widgets: such a control refuses to be
+// created (WM_NCCREATE answers FALSE and says why on stderr).
 bool NoWidgetsHere(HWND h, const char* cls);
 
 // Makes `w` the peer of the control window (replacing the core's peer) and

@@ -329,73 +329,337 @@ void FormatTo(const QTextCharFormat& f, CHARFORMAT& cf) {
 bool TypedAsChar(EditState* st, UINT vk);
 void TypeChar(EditState* st, unsigned code);
 
+// One function per message of the edit's own handling (EditMessage).
+
+// WM_SETTEXT
+LRESULT OnSetText(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    DefWindowProc(h, msg, wp, lp);
+    QString t = Q(reinterpret_cast<const char*>(lp));
+    st->lastGood = FromWindowsText(t);
+    {
+        // WM_SETTEXT on an edit notifies EN_CHANGE (not EN_MAXTEXT).
+        Suppress s(st);
+        SetWidgetText(st, t);
+    }
+    // A one-line edit tells the update, then the change; a multi-line
+    // edit tells neither for WM_SETTEXT.
+    if (st->isRich) {
+        if (st->eventMask & ENM_CHANGE) NotifyCommand(h, EN_CHANGE);
+    } else if (!(StyleOf(h) & ES_MULTILINE)) {
+        NotifyCommand(h, EN_UPDATE);
+        if (IsWindow(h)) NotifyCommand(h, EN_CHANGE);
+    }
+    return TRUE;
+}
+
+// EM_GETSEL
+LRESULT OnGetSel(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    int s, e;
+    GetSelChars(st, s, e);
+    DWORD bs = static_cast<DWORD>(ToBytes(st, s)), be = static_cast<DWORD>(ToBytes(st, e));
+    if (wp) *reinterpret_cast<DWORD*>(wp) = bs;
+    if (lp) *reinterpret_cast<DWORD*>(lp) = be;
+    return MAKELONG(std::min<DWORD>(bs, 0xFFFF), std::min<DWORD>(be, 0xFFFF));
+}
+
+// EM_EXGETSEL
+LRESULT OnExGetSel(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    auto* cr = reinterpret_cast<CHARRANGE*>(lp);
+    int s, e;
+    GetSelChars(st, s, e);
+    if (cr) {
+        cr->cpMin = ToBytes(st, s);
+        cr->cpMax = ToBytes(st, e);
+    }
+    return 0;
+}
+
+// EM_SETSEL
+LRESULT OnSetSel(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    Suppress s(st);
+    int start = static_cast<int>(static_cast<LONG>(wp));
+    int end = static_cast<int>(static_cast<LONG>(lp));
+    if (start < 0) {
+        SetSelChars(st, -1, -1);
+    } else {
+        SetSelChars(st, ToChars(st, start), ToChars(st, end));
+    }
+    return 0;
+}
+
+// EM_EXSETSEL
+LRESULT OnExSetSel(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    Suppress s(st);
+    auto* cr = reinterpret_cast<CHARRANGE*>(lp);
+    if (!cr) return 0;
+    if (cr->cpMin < 0)
+        SetSelChars(st, -1, -1);
+    else
+        SetSelChars(st, ToChars(st, cr->cpMin), ToChars(st, cr->cpMax));
+    int s0, e0;
+    GetSelChars(st, s0, e0);
+    return ToBytes(st, e0);
+}
+
+// EM_GETSELTEXT
+LRESULT OnGetSelText(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    int s, e;
+    GetSelChars(st, s, e);
+    std::string t = U(ToWindowsText(st, TextOfWidget(st).mid(s, e - s)));
+    if (lp) std::memcpy(reinterpret_cast<char*>(lp), t.c_str(), t.size() + 1);
+    return static_cast<LRESULT>(t.size());
+}
+
+// EM_LINEINDEX
+LRESULT OnLineIndex(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    QTextDocument* d = DocOf(st);
+    if (!d) return static_cast<LONG>(wp) > 0 ? -1 : 0;
+    int line = static_cast<int>(static_cast<LONG>(wp));
+    if (line < 0) line = CursorOf(st).blockNumber();
+    QTextBlock b = BlockOfLine(d, line);
+    if (!b.isValid()) return -1;
+    return ToBytes(st, b.position());
+}
+
+// EM_LINEFROMCHAR
+LRESULT OnLineFromChar(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    QTextDocument* d = DocOf(st);
+    if (!d) return 0;
+    int pos = static_cast<LONG>(wp) < 0 ? CursorOf(st).position() : ToChars(st, static_cast<int>(wp));
+    return d->findBlock(pos).blockNumber();
+}
+
+// EM_LINELENGTH
+LRESULT OnLineLength(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    QTextDocument* d = DocOf(st);
+    if (!d) return static_cast<LRESULT>(U(TextOfWidget(st)).size());
+    int pos = static_cast<LONG>(wp) < 0 ? CursorOf(st).position() : ToChars(st, static_cast<int>(wp));
+    QTextBlock b = d->findBlock(pos);
+    return b.isValid() ? static_cast<LRESULT>(U(b.text()).size()) : 0;
+}
+
+// EM_GETLINE
+LRESULT OnGetLine(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    char* buf = reinterpret_cast<char*>(lp);
+    if (!buf) return 0;
+    WORD max;
+    std::memcpy(&max, buf, sizeof(max));
+    QTextDocument* d = DocOf(st);
+    std::string t = d ? U(BlockOfLine(d, static_cast<int>(wp)).text()) : U(TextOfWidget(st));
+    size_t n = std::min<size_t>(t.size(), max);
+    std::memcpy(buf, t.data(), n);
+    return static_cast<LRESULT>(n);  // not terminated, as Windows does
+}
+
+// EM_LINESCROLL
+LRESULT OnLineScroll(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    QScrollBar* sb = st->multi ? st->multi->verticalScrollBar() : st->rich ? st->rich->verticalScrollBar() : nullptr;
+    if (!sb) return FALSE;
+    int step = st->rich ? std::max(1, st->rich->fontMetrics().lineSpacing()) : 1;
+    sb->setValue(sb->value() + static_cast<int>(lp) * step);
+    return TRUE;
+}
+
+// EM_GETFIRSTVISIBLELINE
+LRESULT OnGetFirstVisibleLine(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->multi) return st->multi->verticalScrollBar()->value();
+    if (st->rich) {
+        QTextCursor c = st->rich->cursorForPosition(QPoint(2, 2));
+        return c.blockNumber();
+    }
+    return 0;
+}
+
+// EM_SCROLLCARET
+LRESULT OnScrollCaret(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->multi) st->multi->ensureCursorVisible();
+    if (st->rich) st->rich->ensureCursorVisible();
+    return TRUE;
+}
+
+// EM_SETMODIFY
+LRESULT OnSetModify(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) st->line->setModified(wp != 0);
+    if (QTextDocument* d = DocOf(st)) d->setModified(wp != 0);
+    return 0;
+}
+
+// EM_UNDO, WM_UNDO
+LRESULT OnUndo(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) st->line->undo();
+    if (st->multi) st->multi->undo();
+    if (st->rich) st->rich->undo();
+    return TRUE;
+}
+
+// EM_EMPTYUNDOBUFFER
+LRESULT OnEmptyUndoBuffer(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (QTextDocument* d = DocOf(st)) d->clearUndoRedoStacks();
+    if (st->line) {
+        Suppress s(st);
+        QString t = st->line->text();
+        st->line->setText(t);
+    }
+    return 0;
+}
+
+// EM_SETREADONLY
+LRESULT OnSetReadOnly(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    DWORD style = StyleOf(h);
+    style = wp ? (style | ES_READONLY) : (style & ~static_cast<DWORD>(ES_READONLY));
+    SetWindowLongPtr(h, GWL_STYLE, static_cast<LONG_PTR>(style));
+    if (st->line) st->line->setReadOnly(wp != 0);
+    if (st->multi) st->multi->setReadOnly(wp != 0);
+    if (st->rich) st->rich->setReadOnly(wp != 0);
+    st->ctlColorMsg = wp ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
+    return TRUE;
+}
+
+// EM_SETMARGINS
+LRESULT OnSetMargins(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) {
+        QMargins m = st->line->textMargins();
+        if (wp & EC_LEFTMARGIN) m.setLeft(LOWORD(lp));
+        if (wp & EC_RIGHTMARGIN) m.setRight(HIWORD(lp));
+        st->line->setTextMargins(m);
+    }
+    return 0;
+}
+
+// EM_GETRECT
+LRESULT OnGetRect(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    auto* r = reinterpret_cast<RECT*>(lp);
+    if (r) {
+        GetClientRect(h, r);
+        InflateRect(r, -1, -1);
+    }
+    return 0;
+}
+
+// WM_CUT
+LRESULT OnCut(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) st->line->cut();
+    if (st->multi) st->multi->cut();
+    if (st->rich) st->rich->cut();
+    return 0;
+}
+
+// WM_COPY
+LRESULT OnCopy(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) st->line->copy();
+    if (st->multi) st->multi->copy();
+    if (st->rich) st->rich->copy();
+    return 0;
+}
+
+// WM_PASTE
+LRESULT OnPaste(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (st->line) st->line->paste();
+    if (st->multi) st->multi->paste();
+    if (st->rich) st->rich->paste();
+    return 0;
+}
+
+// EM_SETCHARFORMAT
+LRESULT OnSetCharFormat(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (!st->rich) return 0;
+    auto* cf = reinterpret_cast<CHARFORMAT*>(lp);
+    if (!cf) return 0;
+    QTextCharFormat f = FormatFrom(*cf);
+    if (wp & SCF_SELECTION) {
+        QTextCursor c = st->rich->textCursor();
+        if (c.hasSelection())
+            c.mergeCharFormat(f);
+        st->rich->mergeCurrentCharFormat(f);
+    } else if (wp & SCF_ALL) {
+        QTextCursor c(st->rich->document());
+        c.select(QTextCursor::Document);
+        c.mergeCharFormat(f);
+    } else {
+        st->defaultFormat.merge(f);
+        QTextCursor c(st->rich->document());
+        c.select(QTextCursor::Document);
+        c.mergeCharFormat(f);
+        st->rich->mergeCurrentCharFormat(f);
+    }
+    return 1;
+}
+
+// EM_GETCHARFORMAT
+LRESULT OnGetCharFormat(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (!st->rich) return 0;
+    auto* cf = reinterpret_cast<CHARFORMAT*>(lp);
+    if (!cf) return 0;
+    QTextCharFormat f = (wp & SCF_SELECTION) ? st->rich->textCursor().charFormat() : st->defaultFormat;
+    FormatTo(f, *cf);
+    return static_cast<LRESULT>(cf->dwMask);
+}
+
+// EM_SETBKGNDCOLOR
+LRESULT OnSetBkgndColor(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (!st->rich) return 0;
+    QPalette pal = st->rich->palette();
+    COLORREF old = RGB(pal.color(QPalette::Base).red(), pal.color(QPalette::Base).green(), pal.color(QPalette::Base).blue());
+    pal.setColor(QPalette::Base, wp ? win32::gdi::ColorOf(GetSysColor(COLOR_WINDOW)) : win32::gdi::ColorOf(static_cast<COLORREF>(lp)));
+    st->rich->setPalette(pal);
+    return old;
+}
+
+// EM_SETEVENTMASK
+LRESULT OnSetEventMask(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    DWORD old = st->eventMask;
+    st->eventMask = static_cast<DWORD>(lp);
+    return old;
+}
+
+// WM_KEYDOWN
+LRESULT OnKeyDown(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (TypedAsChar(st, static_cast<UINT>(wp))) return 0;  // the character message types it
+    *handled = false;
+    return 0;
+}
+
+// EM_SETIMESTATUS
+LRESULT OnSetImeStatus(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    if (wp != EMSIS_COMPOSITIONSTRING) return 0;
+    LPARAM old = st->imeStatus;
+    st->imeStatus = lp;
+    return old;
+}
+
+// WM_SETFOCUS, WM_KILLFOCUS
+LRESULT OnFocusChange(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    // A composition left open is dropped on gaining the focus or taken
+    // on losing it, as the edit's input-method status asks.
+    if (QInputMethod* im = QGuiApplication::inputMethod()) {
+        if (msg == WM_SETFOCUS && (st->imeStatus & EIMES_CANCELCOMPSTRINFOCUS)) im->reset();
+        if (msg == WM_KILLFOCUS && (st->imeStatus & EIMES_COMPLETECOMPSTRKILLFOCUS) && st->composing) im->commit();
+    }
+    LRESULT r = DefWindowProc(h, msg, wp, lp);
+    NotifyCommand(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
+    return r;
+}
+
+// WM_GETDLGCODE
+LRESULT OnGetDlgCode(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    if ((st->multi || st->rich) && (StyleOf(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
+    return code;
+}
+
 LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
     *handled = true;
     switch (msg) {
-    case WM_SETTEXT: {
-        DefWindowProc(h, msg, wp, lp);
-        QString t = Q(reinterpret_cast<const char*>(lp));
-        st->lastGood = FromWindowsText(t);
-        {
-            // WM_SETTEXT on an edit notifies EN_CHANGE (not EN_MAXTEXT).
-            Suppress s(st);
-            SetWidgetText(st, t);
-        }
-        if (!st->isRich || (st->eventMask & ENM_CHANGE)) NotifyCommand(h, EN_CHANGE);
-        return TRUE;
-    }
+    case WM_SETTEXT: return OnSetText(st, h, msg, wp, lp, handled);
     case WM_GETTEXT:
         return CopyOut(U(ToWindowsText(st, TextOfWidget(st))), reinterpret_cast<char*>(lp), static_cast<int>(wp));
     case WM_GETTEXTLENGTH: return static_cast<LRESULT>(ToWindowsText(st, TextOfWidget(st)).toUtf8().size());
-    case EM_GETSEL: {
-        int s, e;
-        GetSelChars(st, s, e);
-        DWORD bs = static_cast<DWORD>(ToBytes(st, s)), be = static_cast<DWORD>(ToBytes(st, e));
-        if (wp) *reinterpret_cast<DWORD*>(wp) = bs;
-        if (lp) *reinterpret_cast<DWORD*>(lp) = be;
-        return MAKELONG(std::min<DWORD>(bs, 0xFFFF), std::min<DWORD>(be, 0xFFFF));
-    }
-    case EM_EXGETSEL: {
-        auto* cr = reinterpret_cast<CHARRANGE*>(lp);
-        int s, e;
-        GetSelChars(st, s, e);
-        if (cr) {
-            cr->cpMin = ToBytes(st, s);
-            cr->cpMax = ToBytes(st, e);
-        }
-        return 0;
-    }
-    case EM_SETSEL: {
-        Suppress s(st);
-        int start = static_cast<int>(static_cast<LONG>(wp));
-        int end = static_cast<int>(static_cast<LONG>(lp));
-        if (start < 0) {
-            SetSelChars(st, -1, -1);
-        } else {
-            SetSelChars(st, ToChars(st, start), ToChars(st, end));
-        }
-        return 0;
-    }
-    case EM_EXSETSEL: {
-        Suppress s(st);
-        auto* cr = reinterpret_cast<CHARRANGE*>(lp);
-        if (!cr) return 0;
-        if (cr->cpMin < 0)
-            SetSelChars(st, -1, -1);
-        else
-            SetSelChars(st, ToChars(st, cr->cpMin), ToChars(st, cr->cpMax));
-        int s0, e0;
-        GetSelChars(st, s0, e0);
-        return ToBytes(st, e0);
-    }
+    case EM_GETSEL: return OnGetSel(st, h, msg, wp, lp, handled);
+    case EM_EXGETSEL: return OnExGetSel(st, h, msg, wp, lp, handled);
+    case EM_SETSEL: return OnSetSel(st, h, msg, wp, lp, handled);
+    case EM_EXSETSEL: return OnExSetSel(st, h, msg, wp, lp, handled);
     case EM_REPLACESEL: ReplaceSel(st, Q(reinterpret_cast<const char*>(lp))); return 0;
-    case EM_GETSELTEXT: {
-        int s, e;
-        GetSelChars(st, s, e);
-        std::string t = U(ToWindowsText(st, TextOfWidget(st).mid(s, e - s)));
-        if (lp) std::memcpy(reinterpret_cast<char*>(lp), t.c_str(), t.size() + 1);
-        return static_cast<LRESULT>(t.size());
-    }
+    case EM_GETSELTEXT: return OnGetSelText(st, h, msg, wp, lp, handled);
     case EM_LIMITTEXT:
     case EM_EXLIMITTEXT: st->limit = static_cast<size_t>(msg == EM_LIMITTEXT ? wp : static_cast<WPARAM>(lp)); return 0;
     case EM_GETLIMITTEXT: return static_cast<LRESULT>(LimitOf(st));
@@ -403,205 +667,49 @@ LRESULT EditMessage(EditState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool*
         QTextDocument* d = DocOf(st);
         return d ? d->blockCount() : 1;
     }
-    case EM_LINEINDEX: {
-        QTextDocument* d = DocOf(st);
-        if (!d) return static_cast<LONG>(wp) > 0 ? -1 : 0;
-        int line = static_cast<int>(static_cast<LONG>(wp));
-        if (line < 0) line = CursorOf(st).blockNumber();
-        QTextBlock b = BlockOfLine(d, line);
-        if (!b.isValid()) return -1;
-        return ToBytes(st, b.position());
-    }
-    case EM_LINEFROMCHAR: {
-        QTextDocument* d = DocOf(st);
-        if (!d) return 0;
-        int pos = static_cast<LONG>(wp) < 0 ? CursorOf(st).position() : ToChars(st, static_cast<int>(wp));
-        return d->findBlock(pos).blockNumber();
-    }
-    case EM_LINELENGTH: {
-        QTextDocument* d = DocOf(st);
-        if (!d) return static_cast<LRESULT>(U(TextOfWidget(st)).size());
-        int pos = static_cast<LONG>(wp) < 0 ? CursorOf(st).position() : ToChars(st, static_cast<int>(wp));
-        QTextBlock b = d->findBlock(pos);
-        return b.isValid() ? static_cast<LRESULT>(U(b.text()).size()) : 0;
-    }
-    case EM_GETLINE: {
-        char* buf = reinterpret_cast<char*>(lp);
-        if (!buf) return 0;
-        WORD max;
-        std::memcpy(&max, buf, sizeof(max));
-        QTextDocument* d = DocOf(st);
-        std::string t = d ? U(BlockOfLine(d, static_cast<int>(wp)).text()) : U(TextOfWidget(st));
-        size_t n = std::min<size_t>(t.size(), max);
-        std::memcpy(buf, t.data(), n);
-        return static_cast<LRESULT>(n);  // not terminated, as Windows does
-    }
-    case EM_LINESCROLL: {
-        QScrollBar* sb = st->multi ? st->multi->verticalScrollBar() : st->rich ? st->rich->verticalScrollBar() : nullptr;
-        if (!sb) return FALSE;
-        int step = st->rich ? std::max(1, st->rich->fontMetrics().lineSpacing()) : 1;
-        sb->setValue(sb->value() + static_cast<int>(lp) * step);
-        return TRUE;
-    }
-    case EM_GETFIRSTVISIBLELINE: {
-        if (st->multi) return st->multi->verticalScrollBar()->value();
-        if (st->rich) {
-            QTextCursor c = st->rich->cursorForPosition(QPoint(2, 2));
-            return c.blockNumber();
-        }
-        return 0;
-    }
-    case EM_SCROLLCARET:
-        if (st->multi) st->multi->ensureCursorVisible();
-        if (st->rich) st->rich->ensureCursorVisible();
-        return TRUE;
+    case EM_LINEINDEX: return OnLineIndex(st, h, msg, wp, lp, handled);
+    case EM_LINEFROMCHAR: return OnLineFromChar(st, h, msg, wp, lp, handled);
+    case EM_LINELENGTH: return OnLineLength(st, h, msg, wp, lp, handled);
+    case EM_GETLINE: return OnGetLine(st, h, msg, wp, lp, handled);
+    case EM_LINESCROLL: return OnLineScroll(st, h, msg, wp, lp, handled);
+    case EM_GETFIRSTVISIBLELINE: return OnGetFirstVisibleLine(st, h, msg, wp, lp, handled);
+    case EM_SCROLLCARET: return OnScrollCaret(st, h, msg, wp, lp, handled);
     case EM_GETMODIFY:
         if (st->line) return st->line->isModified();
         return DocOf(st) && DocOf(st)->isModified();
-    case EM_SETMODIFY:
-        if (st->line) st->line->setModified(wp != 0);
-        if (QTextDocument* d = DocOf(st)) d->setModified(wp != 0);
-        return 0;
+    case EM_SETMODIFY: return OnSetModify(st, h, msg, wp, lp, handled);
     case EM_CANUNDO:
         if (st->line) return st->line->isUndoAvailable();
         return DocOf(st) && DocOf(st)->isUndoAvailable();
     case EM_UNDO:
-    case WM_UNDO:
-        if (st->line) st->line->undo();
-        if (st->multi) st->multi->undo();
-        if (st->rich) st->rich->undo();
-        return TRUE;
-    case EM_EMPTYUNDOBUFFER:
-        if (QTextDocument* d = DocOf(st)) d->clearUndoRedoStacks();
-        if (st->line) {
-            Suppress s(st);
-            QString t = st->line->text();
-            st->line->setText(t);
-        }
-        return 0;
-    case EM_SETREADONLY: {
-        DWORD style = StyleOf(h);
-        style = wp ? (style | ES_READONLY) : (style & ~static_cast<DWORD>(ES_READONLY));
-        SetWindowLongPtr(h, GWL_STYLE, static_cast<LONG_PTR>(style));
-        if (st->line) st->line->setReadOnly(wp != 0);
-        if (st->multi) st->multi->setReadOnly(wp != 0);
-        if (st->rich) st->rich->setReadOnly(wp != 0);
-        st->ctlColorMsg = wp ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT;
-        return TRUE;
-    }
+    case WM_UNDO: return OnUndo(st, h, msg, wp, lp, handled);
+    case EM_EMPTYUNDOBUFFER: return OnEmptyUndoBuffer(st, h, msg, wp, lp, handled);
+    case EM_SETREADONLY: return OnSetReadOnly(st, h, msg, wp, lp, handled);
     case EM_SETPASSWORDCHAR:
         if (st->line) st->line->setEchoMode(wp ? QLineEdit::Password : QLineEdit::Normal);
         return 0;
     case EM_GETPASSWORDCHAR: return st->line && st->line->echoMode() == QLineEdit::Password ? '*' : 0;
-    case EM_SETMARGINS:
-        if (st->line) {
-            QMargins m = st->line->textMargins();
-            if (wp & EC_LEFTMARGIN) m.setLeft(LOWORD(lp));
-            if (wp & EC_RIGHTMARGIN) m.setRight(HIWORD(lp));
-            st->line->setTextMargins(m);
-        }
-        return 0;
-    case EM_GETRECT: {
-        auto* r = reinterpret_cast<RECT*>(lp);
-        if (r) {
-            GetClientRect(h, r);
-            InflateRect(r, -1, -1);
-        }
-        return 0;
-    }
-    case WM_CUT:
-        if (st->line) st->line->cut();
-        if (st->multi) st->multi->cut();
-        if (st->rich) st->rich->cut();
-        return 0;
-    case WM_COPY:
-        if (st->line) st->line->copy();
-        if (st->multi) st->multi->copy();
-        if (st->rich) st->rich->copy();
-        return 0;
-    case WM_PASTE:
-        if (st->line) st->line->paste();
-        if (st->multi) st->multi->paste();
-        if (st->rich) st->rich->paste();
-        return 0;
+    case EM_SETMARGINS: return OnSetMargins(st, h, msg, wp, lp, handled);
+    case EM_GETRECT: return OnGetRect(st, h, msg, wp, lp, handled);
+    case WM_CUT: return OnCut(st, h, msg, wp, lp, handled);
+    case WM_COPY: return OnCopy(st, h, msg, wp, lp, handled);
+    case WM_PASTE: return OnPaste(st, h, msg, wp, lp, handled);
     case WM_CLEAR:
         ReplaceSel(st, QString());
         return 0;
-    case EM_SETCHARFORMAT: {
-        if (!st->rich) return 0;
-        auto* cf = reinterpret_cast<CHARFORMAT*>(lp);
-        if (!cf) return 0;
-        QTextCharFormat f = FormatFrom(*cf);
-        if (wp & SCF_SELECTION) {
-            QTextCursor c = st->rich->textCursor();
-            if (c.hasSelection())
-                c.mergeCharFormat(f);
-            st->rich->mergeCurrentCharFormat(f);
-        } else if (wp & SCF_ALL) {
-            QTextCursor c(st->rich->document());
-            c.select(QTextCursor::Document);
-            c.mergeCharFormat(f);
-        } else {
-            st->defaultFormat.merge(f);
-            QTextCursor c(st->rich->document());
-            c.select(QTextCursor::Document);
-            c.mergeCharFormat(f);
-            st->rich->mergeCurrentCharFormat(f);
-        }
-        return 1;
-    }
-    case EM_GETCHARFORMAT: {
-        if (!st->rich) return 0;
-        auto* cf = reinterpret_cast<CHARFORMAT*>(lp);
-        if (!cf) return 0;
-        QTextCharFormat f = (wp & SCF_SELECTION) ? st->rich->textCursor().charFormat() : st->defaultFormat;
-        FormatTo(f, *cf);
-        return static_cast<LRESULT>(cf->dwMask);
-    }
-    case EM_SETBKGNDCOLOR: {
-        if (!st->rich) return 0;
-        QPalette pal = st->rich->palette();
-        COLORREF old = RGB(pal.color(QPalette::Base).red(), pal.color(QPalette::Base).green(), pal.color(QPalette::Base).blue());
-        pal.setColor(QPalette::Base, wp ? win32::gdi::ColorOf(GetSysColor(COLOR_WINDOW)) : win32::gdi::ColorOf(static_cast<COLORREF>(lp)));
-        st->rich->setPalette(pal);
-        return old;
-    }
-    case EM_SETEVENTMASK: {
-        DWORD old = st->eventMask;
-        st->eventMask = static_cast<DWORD>(lp);
-        return old;
-    }
+    case EM_SETCHARFORMAT: return OnSetCharFormat(st, h, msg, wp, lp, handled);
+    case EM_GETCHARFORMAT: return OnGetCharFormat(st, h, msg, wp, lp, handled);
+    case EM_SETBKGNDCOLOR: return OnSetBkgndColor(st, h, msg, wp, lp, handled);
+    case EM_SETEVENTMASK: return OnSetEventMask(st, h, msg, wp, lp, handled);
     case EM_GETEVENTMASK: return st->eventMask;
     case EM_HIDESELECTION: return 0;
-    case WM_KEYDOWN:
-        if (TypedAsChar(st, static_cast<UINT>(wp))) return 0;  // the character message types it
-        *handled = false;
-        return 0;
+    case WM_KEYDOWN: return OnKeyDown(st, h, msg, wp, lp, handled);
     case WM_CHAR: TypeChar(st, static_cast<unsigned>(wp)); return 0;
-    case EM_SETIMESTATUS: {
-        if (wp != EMSIS_COMPOSITIONSTRING) return 0;
-        LPARAM old = st->imeStatus;
-        st->imeStatus = lp;
-        return old;
-    }
+    case EM_SETIMESTATUS: return OnSetImeStatus(st, h, msg, wp, lp, handled);
     case EM_GETIMESTATUS: return wp == EMSIS_COMPOSITIONSTRING ? st->imeStatus : 0;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS: {
-        // A composition left open is dropped on gaining the focus or taken
-        // on losing it, as the edit's input-method status asks.
-        if (QInputMethod* im = QGuiApplication::inputMethod()) {
-            if (msg == WM_SETFOCUS && (st->imeStatus & EIMES_CANCELCOMPSTRINFOCUS)) im->reset();
-            if (msg == WM_KILLFOCUS && (st->imeStatus & EIMES_COMPLETECOMPSTRKILLFOCUS) && st->composing) im->commit();
-        }
-        LRESULT r = DefWindowProc(h, msg, wp, lp);
-        NotifyCommand(h, msg == WM_SETFOCUS ? EN_SETFOCUS : EN_KILLFOCUS);
-        return r;
-    }
-    case WM_GETDLGCODE: {
-        LRESULT code = DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
-        if ((st->multi || st->rich) && (StyleOf(h) & ES_WANTRETURN)) code |= DLGC_WANTALLKEYS;
-        return code;
-    }
+    case WM_KILLFOCUS: return OnFocusChange(st, h, msg, wp, lp, handled);
+    case WM_GETDLGCODE: return OnGetDlgCode(st, h, msg, wp, lp, handled);
     default: *handled = false; return 0;
     }
 }
@@ -700,6 +808,7 @@ LRESULT EditLikeProc(HWND h, UINT msg, WPARAM wp, LPARAM lp, bool rich) {
     if (msg == WM_NCCREATE) {
         auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
         auto state = std::make_unique<EditState>();
+        state->typesFromChars = true;
         EditState* s = state.get();
         s->isRich = rich;
         QWidget* w;

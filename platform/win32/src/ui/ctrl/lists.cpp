@@ -340,7 +340,9 @@ LRESULT ListBoxMessage(ListBoxState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp,
     case WM_SETFOCUS:
     case WM_KILLFOCUS: {
         LRESULT r = DefWindowProc(h, msg, wp, lp);
-        if (st->notify) NotifyCommand(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
+        // Focus changes are told whatever the style (LBS_NOTIFY is for the
+        // selection and double clicks).
+        NotifyCommand(h, msg == WM_SETFOCUS ? LBN_SETFOCUS : LBN_KILLFOCUS);
         return r;
     }
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;

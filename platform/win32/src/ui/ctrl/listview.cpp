@@ -787,6 +787,506 @@ void SendItemActivate(HWND h, UINT code, int item, int sub, POINT pt) {
 
 } // namespace
 
+namespace {
+
+// One function per message of the list view's window procedure.
+
+// WM_CREATE
+LRESULT OnCreate(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    LRESULT r = DefWindowProc(h, msg, wp, lp);
+    RegisterControlClasses();
+    DWORD hs = WS_CHILD | HDS_HORZ | HDS_BUTTONS | HDS_FULLDRAG;
+    if (StyleOf(h) & LVS_NOSORTHEADER) hs &= ~static_cast<DWORD>(HDS_BUTTONS);
+    st->header = CreateWindowEx(0, WC_HEADER, "", hs, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
+    ComputeRowHeight(st, h);
+    Layout(st, h);
+    return r;
+}
+
+// WM_SETFONT
+LRESULT OnSetFont(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DefWindowProc(h, msg, wp, lp);
+    if (st->header) SendMessage(st->header, WM_SETFONT, wp, lp);
+    ComputeRowHeight(st, h);
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+// WM_SIZE
+LRESULT OnSize(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DefWindowProc(h, msg, wp, lp);
+    Layout(st, h);
+    SetTop(st, h, st->top);
+    return 0;
+}
+
+// WM_STYLECHANGED
+LRESULT OnStyleChanged(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return 0;
+}
+
+// WM_SETFOCUS, WM_KILLFOCUS
+LRESULT OnFocusChange(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DefWindowProc(h, msg, wp, lp);
+    InvalidateRect(h, nullptr, TRUE);
+    NotifyParentCode(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
+    return 0;
+}
+
+// WM_NOTIFY
+LRESULT OnNotify(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* hdr = reinterpret_cast<NMHDR*>(lp);
+    if (hdr && hdr->hwndFrom == st->header && st->header) {
+        if (st->suppress) return 0;
+        auto* nh = reinterpret_cast<NMHEADER*>(lp);
+        if (hdr->code == HDN_ITEMCLICK) {
+            NMLISTVIEW nm{};
+            nm.iItem = -1;
+            nm.iSubItem = nh->iItem;
+            Notify(h, &nm.hdr, LVN_COLUMNCLICK);
+            st = StateAs<ListViewState>(h);
+            if (!st) return 0;
+        } else if ((hdr->code == HDN_ITEMCHANGED || hdr->code == HDN_TRACK) && nh->pitem && (nh->pitem->mask & HDI_WIDTH) &&
+                   nh->iItem >= 0 && nh->iItem < static_cast<int>(st->columns.size())) {
+            if (hdr->code == HDN_ITEMCHANGED) st->columns[static_cast<size_t>(nh->iItem)].width = nh->pitem->cxy;
+            UpdateScrollBars(st, h);
+            InvalidateRect(h, nullptr, TRUE);
+        }
+        // Header notifications reach the list view's parent too.
+        HWND parent = GetParent(h);
+        return parent ? SendMessage(parent, WM_NOTIFY, wp, lp) : 0;
+    }
+    return 0;
+}
+
+// WM_VSCROLL, WM_HSCROLL
+LRESULT OnScrollBar(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    bool v = msg == WM_VSCROLL;
+    SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(h, v ? SB_VERT : SB_HORZ, &si);
+    int pos = v ? st->top : st->scrollX;
+    int line = v ? 1 : 16;
+    int page = v ? std::max(1, VisibleRows(st, h) - 1) : static_cast<int>(si.nPage);
+    switch (LOWORD(wp)) {
+    case SB_LINEUP: pos -= line; break;
+    case SB_LINEDOWN: pos += line; break;
+    case SB_PAGEUP: pos -= page; break;
+    case SB_PAGEDOWN: pos += page; break;
+    case SB_TOP: pos = 0; break;
+    case SB_BOTTOM: pos = si.nMax; break;
+    case SB_THUMBTRACK:
+    case SB_THUMBPOSITION: pos = si.nTrackPos; break;
+    default: return 0;
+    }
+    if (v)
+        SetTop(st, h, pos);
+    else
+        SetScrollX(st, h, pos);
+    return 0;
+}
+
+// WM_MOUSEWHEEL
+LRESULT OnMouseWheel(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int delta = static_cast<short>(HIWORD(wp));
+    SetTop(st, h, st->top - delta / WHEEL_DELTA * 3);
+    return 0;
+}
+
+// WM_LBUTTONDOWN, WM_RBUTTONDOWN
+LRESULT OnButtonDown(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    if (GetFocus() != h) SetFocus(h);
+    if (!(st = StateAs<ListViewState>(h))) return 0;
+    UINT flags = 0;
+    int sub = 0;
+    int i = HitTest(st, h, pt, &flags, &sub);
+    if (msg == WM_LBUTTONDOWN) {
+        st->lDown = true;
+        st->lDownItem = i;
+        SetCapture(h);
+    }
+    if (i >= 0 && (flags & LVHT_ONITEMSTATEICON) && msg == WM_LBUTTONDOWN) {
+        UINT cur = (StateRef(st, i) & LVIS_STATEIMAGEMASK) >> 12;
+        ChangeState(st, h, i, INDEXTOSTATEIMAGEMASK(cur == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+        return 0;
+    }
+    bool multi = !(StyleOf(h) & LVS_SINGLESEL);
+    bool ctrl = (wp & MK_CONTROL) != 0, shift = (wp & MK_SHIFT) != 0;
+    if (i < 0) {
+        if (!ctrl) SetAllState(st, h, 0, LVIS_SELECTED);
+        return 0;
+    }
+    if (msg == WM_RBUTTONDOWN) {
+        if (!(StateRef(st, i) & LVIS_SELECTED)) SelectOnly(st, h, i);
+        return 0;
+    }
+    if (multi && ctrl) {
+        bool sel = (StateRef(st, i) & LVIS_SELECTED) != 0;
+        ChangeState(st, h, i, sel ? 0 : LVIS_SELECTED, LVIS_SELECTED);
+        if ((st = StateAs<ListViewState>(h))) {
+            SetFocusItem(st, h, i);
+            if ((st = StateAs<ListViewState>(h))) st->anchor = i;
+        }
+    } else if (multi && shift && st->anchor >= 0) {
+        MoveFocusBy(st, h, i, true);
+    } else {
+        SelectOnly(st, h, i);
+    }
+    return 0;
+}
+
+// WM_LBUTTONUP
+LRESULT OnLButtonUp(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    if (!st->lDown) return 0;
+    st->lDown = false;
+    if (GetCapture() == h) ReleaseCapture();
+    if (!(st = StateAs<ListViewState>(h))) return 0;
+    int sub = 0;
+    int i = HitTest(st, h, pt, nullptr, &sub);
+    SendItemActivate(h, NM_CLICK, i, sub < 0 ? 0 : sub, pt);
+    return 0;
+}
+
+// WM_RBUTTONUP
+LRESULT OnRButtonUp(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    int sub = 0;
+    int i = HitTest(st, h, pt, nullptr, &sub);
+    SendItemActivate(h, NM_RCLICK, i, sub < 0 ? 0 : sub, pt);
+    if (IsWindow(h)) {
+        POINT sp = pt;
+        ClientToScreen(h, &sp);
+        SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(sp.x, sp.y));
+    }
+    return 0;
+}
+
+// WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK
+LRESULT OnDoubleClick(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
+    int sub = 0;
+    int i = HitTest(st, h, pt, nullptr, &sub);
+    SendItemActivate(h, msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, i, sub < 0 ? 0 : sub, pt);
+    if (msg == WM_LBUTTONDBLCLK && i >= 0 && IsWindow(h)) SendItemActivate(h, LVN_ITEMACTIVATE, i, sub < 0 ? 0 : sub, pt);
+    return 0;
+}
+
+// WM_KEYDOWN
+LRESULT OnKeyDown(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    NMLVKEYDOWN kd{};
+    kd.wVKey = static_cast<WORD>(wp);
+    Notify(h, &kd.hdr, LVN_KEYDOWN);
+    if (!(st = StateAs<ListViewState>(h))) return 0;
+    int focus = FocusedItem(st);
+    bool shift = GetKeyState(VK_SHIFT) < 0;
+    int rows = std::max(1, VisibleRows(st, h));
+    switch (wp) {
+    case VK_UP: MoveFocusBy(st, h, focus < 0 ? 0 : focus - 1, shift); break;
+    case VK_DOWN: MoveFocusBy(st, h, focus < 0 ? 0 : focus + 1, shift); break;
+    case VK_PRIOR: MoveFocusBy(st, h, focus - rows + 1, shift); break;
+    case VK_NEXT: MoveFocusBy(st, h, focus + rows - 1, shift); break;
+    case VK_HOME: MoveFocusBy(st, h, 0, shift); break;
+    case VK_END: MoveFocusBy(st, h, Count(st) - 1, shift); break;
+    case VK_SPACE:
+        if (focus >= 0 && (st->exStyle & LVS_EX_CHECKBOXES)) {
+            UINT cur = (StateRef(st, focus) & LVIS_STATEIMAGEMASK) >> 12;
+            ChangeState(st, h, focus, INDEXTOSTATEIMAGEMASK(cur == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
+        }
+        break;
+    case VK_RETURN:
+        NotifyParentCode(h, NM_RETURN);
+        if (IsWindow(h) && focus >= 0) SendItemActivate(h, LVN_ITEMACTIVATE, focus, 0, POINT{0, 0});
+        break;
+    case 'A':
+        if (GetKeyState(VK_CONTROL) < 0 && !(StyleOf(h) & LVS_SINGLESEL)) SetAllState(st, h, LVIS_SELECTED, LVIS_SELECTED);
+        break;
+    default: break;
+    }
+    return 0;
+}
+
+// LVM_SETITEMCOUNT
+LRESULT OnSetItemCount(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (st->ownerData) {
+        st->odCount = std::max(0, static_cast<int>(wp));
+        st->odStates.resize(static_cast<size_t>(st->odCount), (st->exStyle & LVS_EX_CHECKBOXES) ? INDEXTOSTATEIMAGEMASK(1) : 0u);
+        SetTop(st, h, st->top);
+        UpdateScrollBars(st, h);
+        InvalidateRect(h, nullptr, TRUE);
+    } else {
+        st->items.reserve(static_cast<size_t>(std::max(0, static_cast<int>(wp))));
+    }
+    return TRUE;
+}
+
+// LVM_SETITEMTEXT
+LRESULT OnSetItemText(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* in = reinterpret_cast<LVITEM*>(lp);
+    if (!in) return FALSE;
+    LVITEM x = *in;
+    x.mask = LVIF_TEXT;
+    x.iItem = static_cast<int>(wp);
+    return SetItem(st, h, &x);
+}
+
+// LVM_GETITEMTEXT
+LRESULT OnGetItemText(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* out = reinterpret_cast<LVITEM*>(lp);
+    int i = static_cast<int>(wp);
+    if (!out || i < 0 || i >= Count(st)) return 0;
+    std::string t = CellText(st, h, i, out->iSubItem);
+    return CopyOut(t, out->pszText, out->cchTextMax);
+}
+
+// LVM_SETITEMSTATE
+LRESULT OnSetItemState(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* in = reinterpret_cast<const LVITEM*>(lp);
+    if (!in) return FALSE;
+    int i = static_cast<int>(static_cast<LONG_PTR>(static_cast<INT_PTR>(wp)));
+    if (static_cast<int>(wp) == -1) {
+        SetAllState(st, h, in->state, in->stateMask);
+        return TRUE;
+    }
+    if (i < 0 || i >= Count(st)) return FALSE;
+    if ((in->stateMask & LVIS_FOCUSED) && (in->state & LVIS_FOCUSED)) {
+        int old = FocusedItem(st);
+        if (old >= 0 && old != i) ChangeState(st, h, old, 0, LVIS_FOCUSED);
+        if (!(st = StateAs<ListViewState>(h))) return FALSE;
+    }
+    if ((in->stateMask & LVIS_SELECTED) && (StyleOf(h) & LVS_SINGLESEL) && (in->state & LVIS_SELECTED)) {
+        SetAllState(st, h, 0, LVIS_SELECTED, i);
+        if (!(st = StateAs<ListViewState>(h))) return FALSE;
+    }
+    ChangeState(st, h, i, in->state, in->stateMask);
+    return TRUE;
+}
+
+// LVM_GETITEMSTATE
+LRESULT OnGetItemState(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int i = static_cast<int>(wp);
+    if (i < 0 || i >= Count(st)) return 0;
+    return StateRef(st, i) & static_cast<UINT>(lp);
+}
+
+// LVM_GETNEXTITEM
+LRESULT OnGetNextItem(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int start = static_cast<int>(wp);
+    UINT flags = LOWORD(lp);
+    int count = Count(st);
+    auto match = [&](int i) {
+        UINT s = StateRef(st, i);
+        if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED)) return false;
+        if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED)) return false;
+        return true;
+    };
+    if (flags & LVNI_ABOVE) {
+        for (int i = (start < 0 ? count : start) - 1; i >= 0; --i)
+            if (match(i)) return i;
+        return -1;
+    }
+    for (int i = start + 1; i < count; ++i)
+        if (match(i)) return i;
+    return -1;
+}
+
+// LVM_GETSELECTEDCOUNT
+LRESULT OnGetSelectedCount(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int n = 0;
+    for (int i = 0; i < Count(st); ++i)
+        if (StateRef(st, i) & LVIS_SELECTED) ++n;
+    return n;
+}
+
+// LVM_SETSELECTIONMARK
+LRESULT OnSetSelectionMark(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int old = st->selectionMark;
+    st->selectionMark = static_cast<int>(lp);
+    return old;
+}
+
+// LVM_FINDITEM
+LRESULT OnFindItem(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* fi = reinterpret_cast<const LVFINDINFO*>(lp);
+    if (!fi || st->ownerData) return -1;
+    int count = Count(st);
+    int start = static_cast<int>(wp);
+    for (int k = 0; k < count; ++k) {
+        int i = start + 1 + k;
+        if (i >= count) {
+            if (!(fi->flags & LVFI_WRAP)) break;
+            i -= count;
+        }
+        const LvItem& it = st->items[static_cast<size_t>(i)];
+        if (fi->flags & LVFI_PARAM) {
+            if (it.lParam == fi->lParam) return i;
+        } else if ((fi->flags & (LVFI_STRING | LVFI_PARTIAL)) && fi->psz) {
+            QString t = Q(CellText(st, h, i, 0)), s = Q(fi->psz);
+            if ((fi->flags & LVFI_PARTIAL) ? t.startsWith(s, Qt::CaseInsensitive) : t.compare(s, Qt::CaseInsensitive) == 0) return i;
+        }
+    }
+    return -1;
+}
+
+// LVM_GETITEMRECT
+LRESULT OnGetItemRect(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* r = reinterpret_cast<RECT*>(lp);
+    int i = static_cast<int>(wp);
+    if (!r || i < 0 || i >= Count(st)) return FALSE;
+    int code = r->left;
+    RECT row = RowRect(st, h, i);
+    if (code == LVIR_LABEL || code == LVIR_ICON) {
+        RECT c0 = CellRect(st, h, i, 0);
+        row = code == LVIR_ICON ? RECT{c0.left, c0.top, c0.left, c0.bottom} : c0;
+    } else if (code == LVIR_SELECTBOUNDS && !(st->exStyle & LVS_EX_FULLROWSELECT)) {
+        row = CellRect(st, h, i, 0);
+    }
+    *r = row;
+    return TRUE;
+}
+
+// LVM_GETSUBITEMRECT
+LRESULT OnGetSubItemRect(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* r = reinterpret_cast<RECT*>(lp);
+    int i = static_cast<int>(wp);
+    if (!r || i < 0 || i >= Count(st)) return FALSE;
+    int sub = r->top;
+    if (sub < 0 || sub >= static_cast<int>(st->columns.size())) return FALSE;
+    if (sub == 0 && r->left == LVIR_BOUNDS)
+        *r = RowRect(st, h, i);
+    else
+        *r = CellRect(st, h, i, sub);
+    return TRUE;
+}
+
+// LVM_HITTEST, LVM_SUBITEMHITTEST
+LRESULT OnHitTest(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* hi = reinterpret_cast<LVHITTESTINFO*>(lp);
+    if (!hi) return -1;
+    int sub = 0;
+    hi->iItem = HitTest(st, h, hi->pt, &hi->flags, msg == LVM_SUBITEMHITTEST ? &sub : nullptr);
+    if (msg == LVM_SUBITEMHITTEST) hi->iSubItem = sub;
+    return hi->iItem;
+}
+
+// LVM_SCROLL
+LRESULT OnScroll(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    SetTop(st, h, st->top + static_cast<int>(lp) / std::max(1, st->rowHeight));
+    if (wp) SetScrollX(st, h, st->scrollX + static_cast<int>(wp));
+    return TRUE;
+}
+
+// LVM_SORTITEMS
+LRESULT OnSortItems(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto cmp = reinterpret_cast<PFNLVCOMPARE>(lp);
+    if (!cmp || st->ownerData) return FALSE;
+    LPARAM data = static_cast<LPARAM>(wp);
+    std::stable_sort(st->items.begin(), st->items.end(),
+                     [&](const LvItem& a, const LvItem& b) { return cmp(a.lParam, b.lParam, data) < 0; });
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// LVM_GETCOLUMN
+LRESULT OnGetColumn(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* out = reinterpret_cast<LVCOLUMN*>(lp);
+    int c = static_cast<int>(wp);
+    if (!out || c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
+    const LvColumn& col = st->columns[static_cast<size_t>(c)];
+    if (out->mask & LVCF_FMT) out->fmt = col.fmt;
+    if (out->mask & LVCF_WIDTH) out->cx = col.width;
+    if (out->mask & LVCF_SUBITEM) out->iSubItem = col.subItem;
+    if ((out->mask & LVCF_TEXT) && out->pszText) CopyOut(col.text, out->pszText, out->cchTextMax);
+    if (out->mask & LVCF_ORDER) {
+        std::vector<int> ord = ColumnOrder(st);
+        out->iOrder = static_cast<int>(std::find(ord.begin(), ord.end(), c) - ord.begin());
+    }
+    return TRUE;
+}
+
+// LVM_SETCOLUMN
+LRESULT OnSetColumn(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    auto* in = reinterpret_cast<const LVCOLUMN*>(lp);
+    int c = static_cast<int>(wp);
+    if (!in || c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
+    LvColumn& col = st->columns[static_cast<size_t>(c)];
+    if (in->mask & LVCF_FMT) col.fmt = c == 0 ? LVCFMT_LEFT : in->fmt;
+    if (in->mask & LVCF_WIDTH) col.width = std::max(0, in->cx);
+    if (in->mask & LVCF_SUBITEM) col.subItem = in->iSubItem;
+    if ((in->mask & LVCF_TEXT) && in->pszText) col.text = in->pszText;
+    SyncHeaderColumn(st, c, false);
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// LVM_DELETECOLUMN
+LRESULT OnDeleteColumn(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int c = static_cast<int>(wp);
+    if (c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
+    st->columns.erase(st->columns.begin() + c);
+    if (st->header) {
+        Suppress s(st);
+        SendMessage(st->header, HDM_DELETEITEM, static_cast<WPARAM>(c), 0);
+    }
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// LVM_GETCOLUMNWIDTH
+LRESULT OnGetColumnWidth(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int c = static_cast<int>(wp);
+    if (c < 0 || c >= static_cast<int>(st->columns.size())) return 0;
+    return st->columns[static_cast<size_t>(c)].width;
+}
+
+// LVM_SETCOLUMNWIDTH
+LRESULT OnSetColumnWidth(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    int c = static_cast<int>(wp);
+    if (c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
+    int cx = static_cast<short>(LOWORD(lp));
+    if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) cx = AutoWidth(st, h, c, cx == LVSCW_AUTOSIZE_USEHEADER);
+    st->columns[static_cast<size_t>(c)].width = std::max(0, cx);
+    SyncHeaderColumn(st, c, false);
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return TRUE;
+}
+
+// LVM_SETIMAGELIST
+LRESULT OnSetImageList(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (wp > LVSIL_STATE) return 0;
+    HIMAGELIST old = st->images[wp];
+    st->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
+    QSize is = ImageListSize(st->images[LVSIL_SMALL]);
+    ComputeRowHeight(st, h);
+    if (!is.isEmpty()) st->rowHeight = std::max(st->rowHeight, is.height() + 1);
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return reinterpret_cast<LRESULT>(old);
+}
+
+// LVM_SETEXTENDEDLISTVIEWSTYLE
+LRESULT OnSetExtendedListViewStyle(ListViewState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD old = st->exStyle;
+    DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
+    st->exStyle = (st->exStyle & ~mask) | (static_cast<DWORD>(lp) & mask);
+    if ((st->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
+        for (int i = 0; i < Count(st); ++i)
+            if (!(StateRef(st, i) & LVIS_STATEIMAGEMASK)) StateRef(st, i) |= INDEXTOSTATEIMAGEMASK(1);
+    }
+    ComputeRowHeight(st, h);
+    Layout(st, h);
+    InvalidateRect(h, nullptr, TRUE);
+    return old;
+}
+
+} // namespace
+
 LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     auto* st = StateAs<ListViewState>(h);
     if (msg == WM_NCCREATE) {
@@ -798,453 +1298,67 @@ LRESULT CALLBACK ListViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (!st) return DefWindowProc(h, msg, wp, lp);
     switch (msg) {
-    case WM_CREATE: {
-        LRESULT r = DefWindowProc(h, msg, wp, lp);
-        RegisterControlClasses();
-        DWORD hs = WS_CHILD | HDS_HORZ | HDS_BUTTONS | HDS_FULLDRAG;
-        if (StyleOf(h) & LVS_NOSORTHEADER) hs &= ~static_cast<DWORD>(HDS_BUTTONS);
-        st->header = CreateWindowEx(0, WC_HEADER, "", hs, 0, 0, 0, 0, h, nullptr, nullptr, nullptr);
-        ComputeRowHeight(st, h);
-        Layout(st, h);
-        return r;
-    }
-    case WM_SETFONT:
-        DefWindowProc(h, msg, wp, lp);
-        if (st->header) SendMessage(st->header, WM_SETFONT, wp, lp);
-        ComputeRowHeight(st, h);
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
-    case WM_SIZE:
-        DefWindowProc(h, msg, wp, lp);
-        Layout(st, h);
-        SetTop(st, h, st->top);
-        return 0;
-    case WM_STYLECHANGED:
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return 0;
+    case WM_CREATE: return OnCreate(st, h, msg, wp, lp);
+    case WM_SETFONT: return OnSetFont(st, h, msg, wp, lp);
+    case WM_SIZE: return OnSize(st, h, msg, wp, lp);
+    case WM_STYLECHANGED: return OnStyleChanged(st, h, msg, wp, lp);
     case WM_PAINT: Paint(st, h); return 0;
     case WM_ERASEBKGND: return 1;
     case WM_GETDLGCODE: return DLGC_WANTARROWS | DLGC_WANTCHARS;
     case WM_SETFOCUS:
-    case WM_KILLFOCUS:
-        DefWindowProc(h, msg, wp, lp);
-        InvalidateRect(h, nullptr, TRUE);
-        NotifyParentCode(h, msg == WM_SETFOCUS ? NM_SETFOCUS : NM_KILLFOCUS);
-        return 0;
-    case WM_NOTIFY: {
-        auto* hdr = reinterpret_cast<NMHDR*>(lp);
-        if (hdr && hdr->hwndFrom == st->header && st->header) {
-            if (st->suppress) return 0;
-            auto* nh = reinterpret_cast<NMHEADER*>(lp);
-            if (hdr->code == HDN_ITEMCLICK) {
-                NMLISTVIEW nm{};
-                nm.iItem = -1;
-                nm.iSubItem = nh->iItem;
-                Notify(h, &nm.hdr, LVN_COLUMNCLICK);
-                st = StateAs<ListViewState>(h);
-                if (!st) return 0;
-            } else if ((hdr->code == HDN_ITEMCHANGED || hdr->code == HDN_TRACK) && nh->pitem && (nh->pitem->mask & HDI_WIDTH) &&
-                       nh->iItem >= 0 && nh->iItem < static_cast<int>(st->columns.size())) {
-                if (hdr->code == HDN_ITEMCHANGED) st->columns[static_cast<size_t>(nh->iItem)].width = nh->pitem->cxy;
-                UpdateScrollBars(st, h);
-                InvalidateRect(h, nullptr, TRUE);
-            }
-            // Header notifications reach the list view's parent too.
-            HWND parent = GetParent(h);
-            return parent ? SendMessage(parent, WM_NOTIFY, wp, lp) : 0;
-        }
-        return 0;
-    }
+    case WM_KILLFOCUS: return OnFocusChange(st, h, msg, wp, lp);
+    case WM_NOTIFY: return OnNotify(st, h, msg, wp, lp);
     case WM_VSCROLL:
-    case WM_HSCROLL: {
-        bool v = msg == WM_VSCROLL;
-        SCROLLINFO si{sizeof(SCROLLINFO), SIF_ALL, 0, 0, 0, 0, 0};
-        GetScrollInfo(h, v ? SB_VERT : SB_HORZ, &si);
-        int pos = v ? st->top : st->scrollX;
-        int line = v ? 1 : 16;
-        int page = v ? std::max(1, VisibleRows(st, h) - 1) : static_cast<int>(si.nPage);
-        switch (LOWORD(wp)) {
-        case SB_LINEUP: pos -= line; break;
-        case SB_LINEDOWN: pos += line; break;
-        case SB_PAGEUP: pos -= page; break;
-        case SB_PAGEDOWN: pos += page; break;
-        case SB_TOP: pos = 0; break;
-        case SB_BOTTOM: pos = si.nMax; break;
-        case SB_THUMBTRACK:
-        case SB_THUMBPOSITION: pos = si.nTrackPos; break;
-        default: return 0;
-        }
-        if (v)
-            SetTop(st, h, pos);
-        else
-            SetScrollX(st, h, pos);
-        return 0;
-    }
-    case WM_MOUSEWHEEL: {
-        int delta = static_cast<short>(HIWORD(wp));
-        SetTop(st, h, st->top - delta / WHEEL_DELTA * 3);
-        return 0;
-    }
+    case WM_HSCROLL: return OnScrollBar(st, h, msg, wp, lp);
+    case WM_MOUSEWHEEL: return OnMouseWheel(st, h, msg, wp, lp);
     case WM_LBUTTONDOWN:
-    case WM_RBUTTONDOWN: {
-        POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        if (GetFocus() != h) SetFocus(h);
-        if (!(st = StateAs<ListViewState>(h))) return 0;
-        UINT flags = 0;
-        int sub = 0;
-        int i = HitTest(st, h, pt, &flags, &sub);
-        if (msg == WM_LBUTTONDOWN) {
-            st->lDown = true;
-            st->lDownItem = i;
-            SetCapture(h);
-        }
-        if (i >= 0 && (flags & LVHT_ONITEMSTATEICON) && msg == WM_LBUTTONDOWN) {
-            UINT cur = (StateRef(st, i) & LVIS_STATEIMAGEMASK) >> 12;
-            ChangeState(st, h, i, INDEXTOSTATEIMAGEMASK(cur == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
-            return 0;
-        }
-        bool multi = !(StyleOf(h) & LVS_SINGLESEL);
-        bool ctrl = (wp & MK_CONTROL) != 0, shift = (wp & MK_SHIFT) != 0;
-        if (i < 0) {
-            if (!ctrl) SetAllState(st, h, 0, LVIS_SELECTED);
-            return 0;
-        }
-        if (msg == WM_RBUTTONDOWN) {
-            if (!(StateRef(st, i) & LVIS_SELECTED)) SelectOnly(st, h, i);
-            return 0;
-        }
-        if (multi && ctrl) {
-            bool sel = (StateRef(st, i) & LVIS_SELECTED) != 0;
-            ChangeState(st, h, i, sel ? 0 : LVIS_SELECTED, LVIS_SELECTED);
-            if ((st = StateAs<ListViewState>(h))) {
-                SetFocusItem(st, h, i);
-                if ((st = StateAs<ListViewState>(h))) st->anchor = i;
-            }
-        } else if (multi && shift && st->anchor >= 0) {
-            MoveFocusBy(st, h, i, true);
-        } else {
-            SelectOnly(st, h, i);
-        }
-        return 0;
-    }
-    case WM_LBUTTONUP: {
-        POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        if (!st->lDown) return 0;
-        st->lDown = false;
-        if (GetCapture() == h) ReleaseCapture();
-        if (!(st = StateAs<ListViewState>(h))) return 0;
-        int sub = 0;
-        int i = HitTest(st, h, pt, nullptr, &sub);
-        SendItemActivate(h, NM_CLICK, i, sub < 0 ? 0 : sub, pt);
-        return 0;
-    }
-    case WM_RBUTTONUP: {
-        POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        int sub = 0;
-        int i = HitTest(st, h, pt, nullptr, &sub);
-        SendItemActivate(h, NM_RCLICK, i, sub < 0 ? 0 : sub, pt);
-        if (IsWindow(h)) {
-            POINT sp = pt;
-            ClientToScreen(h, &sp);
-            SendMessage(h, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(h), MAKELPARAM(sp.x, sp.y));
-        }
-        return 0;
-    }
+    case WM_RBUTTONDOWN: return OnButtonDown(st, h, msg, wp, lp);
+    case WM_LBUTTONUP: return OnLButtonUp(st, h, msg, wp, lp);
+    case WM_RBUTTONUP: return OnRButtonUp(st, h, msg, wp, lp);
     case WM_LBUTTONDBLCLK:
-    case WM_RBUTTONDBLCLK: {
-        POINT pt{static_cast<short>(LOWORD(lp)), static_cast<short>(HIWORD(lp))};
-        int sub = 0;
-        int i = HitTest(st, h, pt, nullptr, &sub);
-        SendItemActivate(h, msg == WM_LBUTTONDBLCLK ? NM_DBLCLK : NM_RDBLCLK, i, sub < 0 ? 0 : sub, pt);
-        if (msg == WM_LBUTTONDBLCLK && i >= 0 && IsWindow(h)) SendItemActivate(h, LVN_ITEMACTIVATE, i, sub < 0 ? 0 : sub, pt);
-        return 0;
-    }
+    case WM_RBUTTONDBLCLK: return OnDoubleClick(st, h, msg, wp, lp);
     case WM_CAPTURECHANGED: st->lDown = false; return 0;
-    case WM_KEYDOWN: {
-        NMLVKEYDOWN kd{};
-        kd.wVKey = static_cast<WORD>(wp);
-        Notify(h, &kd.hdr, LVN_KEYDOWN);
-        if (!(st = StateAs<ListViewState>(h))) return 0;
-        int focus = FocusedItem(st);
-        bool shift = GetKeyState(VK_SHIFT) < 0;
-        int rows = std::max(1, VisibleRows(st, h));
-        switch (wp) {
-        case VK_UP: MoveFocusBy(st, h, focus < 0 ? 0 : focus - 1, shift); break;
-        case VK_DOWN: MoveFocusBy(st, h, focus < 0 ? 0 : focus + 1, shift); break;
-        case VK_PRIOR: MoveFocusBy(st, h, focus - rows + 1, shift); break;
-        case VK_NEXT: MoveFocusBy(st, h, focus + rows - 1, shift); break;
-        case VK_HOME: MoveFocusBy(st, h, 0, shift); break;
-        case VK_END: MoveFocusBy(st, h, Count(st) - 1, shift); break;
-        case VK_SPACE:
-            if (focus >= 0 && (st->exStyle & LVS_EX_CHECKBOXES)) {
-                UINT cur = (StateRef(st, focus) & LVIS_STATEIMAGEMASK) >> 12;
-                ChangeState(st, h, focus, INDEXTOSTATEIMAGEMASK(cur == 2 ? 1 : 2), LVIS_STATEIMAGEMASK);
-            }
-            break;
-        case VK_RETURN:
-            NotifyParentCode(h, NM_RETURN);
-            if (IsWindow(h) && focus >= 0) SendItemActivate(h, LVN_ITEMACTIVATE, focus, 0, POINT{0, 0});
-            break;
-        case 'A':
-            if (GetKeyState(VK_CONTROL) < 0 && !(StyleOf(h) & LVS_SINGLESEL)) SetAllState(st, h, LVIS_SELECTED, LVIS_SELECTED);
-            break;
-        default: break;
-        }
-        return 0;
-    }
+    case WM_KEYDOWN: return OnKeyDown(st, h, msg, wp, lp);
     case WM_CHAR: return 0;
 
     // ---- messages
     case LVM_GETITEMCOUNT: return Count(st);
-    case LVM_SETITEMCOUNT:
-        if (st->ownerData) {
-            st->odCount = std::max(0, static_cast<int>(wp));
-            st->odStates.resize(static_cast<size_t>(st->odCount), (st->exStyle & LVS_EX_CHECKBOXES) ? INDEXTOSTATEIMAGEMASK(1) : 0u);
-            SetTop(st, h, st->top);
-            UpdateScrollBars(st, h);
-            InvalidateRect(h, nullptr, TRUE);
-        } else {
-            st->items.reserve(static_cast<size_t>(std::max(0, static_cast<int>(wp))));
-        }
-        return TRUE;
+    case LVM_SETITEMCOUNT: return OnSetItemCount(st, h, msg, wp, lp);
     case LVM_INSERTITEM: return InsertItem(st, h, reinterpret_cast<const LVITEM*>(lp));
     case LVM_SETITEM: return SetItem(st, h, reinterpret_cast<const LVITEM*>(lp));
     case LVM_GETITEM: return GetItem(st, h, reinterpret_cast<LVITEM*>(lp));
-    case LVM_SETITEMTEXT: {
-        auto* in = reinterpret_cast<LVITEM*>(lp);
-        if (!in) return FALSE;
-        LVITEM x = *in;
-        x.mask = LVIF_TEXT;
-        x.iItem = static_cast<int>(wp);
-        return SetItem(st, h, &x);
-    }
-    case LVM_GETITEMTEXT: {
-        auto* out = reinterpret_cast<LVITEM*>(lp);
-        int i = static_cast<int>(wp);
-        if (!out || i < 0 || i >= Count(st)) return 0;
-        std::string t = CellText(st, h, i, out->iSubItem);
-        return CopyOut(t, out->pszText, out->cchTextMax);
-    }
+    case LVM_SETITEMTEXT: return OnSetItemText(st, h, msg, wp, lp);
+    case LVM_GETITEMTEXT: return OnGetItemText(st, h, msg, wp, lp);
     case LVM_DELETEITEM: return DeleteItem(st, h, static_cast<int>(wp));
     case LVM_DELETEALLITEMS: return DeleteAll(st, h);
-    case LVM_SETITEMSTATE: {
-        auto* in = reinterpret_cast<const LVITEM*>(lp);
-        if (!in) return FALSE;
-        int i = static_cast<int>(static_cast<LONG_PTR>(static_cast<INT_PTR>(wp)));
-        if (static_cast<int>(wp) == -1) {
-            SetAllState(st, h, in->state, in->stateMask);
-            return TRUE;
-        }
-        if (i < 0 || i >= Count(st)) return FALSE;
-        if ((in->stateMask & LVIS_FOCUSED) && (in->state & LVIS_FOCUSED)) {
-            int old = FocusedItem(st);
-            if (old >= 0 && old != i) ChangeState(st, h, old, 0, LVIS_FOCUSED);
-            if (!(st = StateAs<ListViewState>(h))) return FALSE;
-        }
-        if ((in->stateMask & LVIS_SELECTED) && (StyleOf(h) & LVS_SINGLESEL) && (in->state & LVIS_SELECTED)) {
-            SetAllState(st, h, 0, LVIS_SELECTED, i);
-            if (!(st = StateAs<ListViewState>(h))) return FALSE;
-        }
-        ChangeState(st, h, i, in->state, in->stateMask);
-        return TRUE;
-    }
-    case LVM_GETITEMSTATE: {
-        int i = static_cast<int>(wp);
-        if (i < 0 || i >= Count(st)) return 0;
-        return StateRef(st, i) & static_cast<UINT>(lp);
-    }
-    case LVM_GETNEXTITEM: {
-        int start = static_cast<int>(wp);
-        UINT flags = LOWORD(lp);
-        int count = Count(st);
-        auto match = [&](int i) {
-            UINT s = StateRef(st, i);
-            if ((flags & LVNI_SELECTED) && !(s & LVIS_SELECTED)) return false;
-            if ((flags & LVNI_FOCUSED) && !(s & LVIS_FOCUSED)) return false;
-            return true;
-        };
-        if (flags & LVNI_ABOVE) {
-            for (int i = (start < 0 ? count : start) - 1; i >= 0; --i)
-                if (match(i)) return i;
-            return -1;
-        }
-        for (int i = start + 1; i < count; ++i)
-            if (match(i)) return i;
-        return -1;
-    }
-    case LVM_GETSELECTEDCOUNT: {
-        int n = 0;
-        for (int i = 0; i < Count(st); ++i)
-            if (StateRef(st, i) & LVIS_SELECTED) ++n;
-        return n;
-    }
+    case LVM_SETITEMSTATE: return OnSetItemState(st, h, msg, wp, lp);
+    case LVM_GETITEMSTATE: return OnGetItemState(st, h, msg, wp, lp);
+    case LVM_GETNEXTITEM: return OnGetNextItem(st, h, msg, wp, lp);
+    case LVM_GETSELECTEDCOUNT: return OnGetSelectedCount(st, h, msg, wp, lp);
     case LVM_GETSELECTIONMARK: return st->selectionMark;
-    case LVM_SETSELECTIONMARK: {
-        int old = st->selectionMark;
-        st->selectionMark = static_cast<int>(lp);
-        return old;
-    }
-    case LVM_FINDITEM: {
-        auto* fi = reinterpret_cast<const LVFINDINFO*>(lp);
-        if (!fi || st->ownerData) return -1;
-        int count = Count(st);
-        int start = static_cast<int>(wp);
-        for (int k = 0; k < count; ++k) {
-            int i = start + 1 + k;
-            if (i >= count) {
-                if (!(fi->flags & LVFI_WRAP)) break;
-                i -= count;
-            }
-            const LvItem& it = st->items[static_cast<size_t>(i)];
-            if (fi->flags & LVFI_PARAM) {
-                if (it.lParam == fi->lParam) return i;
-            } else if ((fi->flags & (LVFI_STRING | LVFI_PARTIAL)) && fi->psz) {
-                QString t = Q(CellText(st, h, i, 0)), s = Q(fi->psz);
-                if ((fi->flags & LVFI_PARTIAL) ? t.startsWith(s, Qt::CaseInsensitive) : t.compare(s, Qt::CaseInsensitive) == 0) return i;
-            }
-        }
-        return -1;
-    }
-    case LVM_GETITEMRECT: {
-        auto* r = reinterpret_cast<RECT*>(lp);
-        int i = static_cast<int>(wp);
-        if (!r || i < 0 || i >= Count(st)) return FALSE;
-        int code = r->left;
-        RECT row = RowRect(st, h, i);
-        if (code == LVIR_LABEL || code == LVIR_ICON) {
-            RECT c0 = CellRect(st, h, i, 0);
-            row = code == LVIR_ICON ? RECT{c0.left, c0.top, c0.left, c0.bottom} : c0;
-        } else if (code == LVIR_SELECTBOUNDS && !(st->exStyle & LVS_EX_FULLROWSELECT)) {
-            row = CellRect(st, h, i, 0);
-        }
-        *r = row;
-        return TRUE;
-    }
-    case LVM_GETSUBITEMRECT: {
-        auto* r = reinterpret_cast<RECT*>(lp);
-        int i = static_cast<int>(wp);
-        if (!r || i < 0 || i >= Count(st)) return FALSE;
-        int sub = r->top;
-        if (sub < 0 || sub >= static_cast<int>(st->columns.size())) return FALSE;
-        if (sub == 0 && r->left == LVIR_BOUNDS)
-            *r = RowRect(st, h, i);
-        else
-            *r = CellRect(st, h, i, sub);
-        return TRUE;
-    }
+    case LVM_SETSELECTIONMARK: return OnSetSelectionMark(st, h, msg, wp, lp);
+    case LVM_FINDITEM: return OnFindItem(st, h, msg, wp, lp);
+    case LVM_GETITEMRECT: return OnGetItemRect(st, h, msg, wp, lp);
+    case LVM_GETSUBITEMRECT: return OnGetSubItemRect(st, h, msg, wp, lp);
     case LVM_HITTEST:
-    case LVM_SUBITEMHITTEST: {
-        auto* hi = reinterpret_cast<LVHITTESTINFO*>(lp);
-        if (!hi) return -1;
-        int sub = 0;
-        hi->iItem = HitTest(st, h, hi->pt, &hi->flags, msg == LVM_SUBITEMHITTEST ? &sub : nullptr);
-        if (msg == LVM_SUBITEMHITTEST) hi->iSubItem = sub;
-        return hi->iItem;
-    }
+    case LVM_SUBITEMHITTEST: return OnHitTest(st, h, msg, wp, lp);
     case LVM_ENSUREVISIBLE: EnsureVisible(st, h, static_cast<int>(wp), lp != 0); return TRUE;
-    case LVM_SCROLL:
-        SetTop(st, h, st->top + static_cast<int>(lp) / std::max(1, st->rowHeight));
-        if (wp) SetScrollX(st, h, st->scrollX + static_cast<int>(wp));
-        return TRUE;
+    case LVM_SCROLL: return OnScroll(st, h, msg, wp, lp);
     case LVM_REDRAWITEMS:
     case LVM_UPDATE: InvalidateRect(h, nullptr, TRUE); return TRUE;
     case LVM_GETTOPINDEX: return IsReport(h) || (StyleOf(h) & LVS_TYPEMASK) == LVS_LIST ? st->top : 0;
     case LVM_GETCOUNTPERPAGE: return VisibleRows(st, h);
-    case LVM_SORTITEMS: {
-        auto cmp = reinterpret_cast<PFNLVCOMPARE>(lp);
-        if (!cmp || st->ownerData) return FALSE;
-        LPARAM data = static_cast<LPARAM>(wp);
-        std::stable_sort(st->items.begin(), st->items.end(),
-                         [&](const LvItem& a, const LvItem& b) { return cmp(a.lParam, b.lParam, data) < 0; });
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMN: {
-        auto* out = reinterpret_cast<LVCOLUMN*>(lp);
-        int c = static_cast<int>(wp);
-        if (!out || c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
-        const LvColumn& col = st->columns[static_cast<size_t>(c)];
-        if (out->mask & LVCF_FMT) out->fmt = col.fmt;
-        if (out->mask & LVCF_WIDTH) out->cx = col.width;
-        if (out->mask & LVCF_SUBITEM) out->iSubItem = col.subItem;
-        if ((out->mask & LVCF_TEXT) && out->pszText) CopyOut(col.text, out->pszText, out->cchTextMax);
-        if (out->mask & LVCF_ORDER) {
-            std::vector<int> ord = ColumnOrder(st);
-            out->iOrder = static_cast<int>(std::find(ord.begin(), ord.end(), c) - ord.begin());
-        }
-        return TRUE;
-    }
-    case LVM_SETCOLUMN: {
-        auto* in = reinterpret_cast<const LVCOLUMN*>(lp);
-        int c = static_cast<int>(wp);
-        if (!in || c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
-        LvColumn& col = st->columns[static_cast<size_t>(c)];
-        if (in->mask & LVCF_FMT) col.fmt = c == 0 ? LVCFMT_LEFT : in->fmt;
-        if (in->mask & LVCF_WIDTH) col.width = std::max(0, in->cx);
-        if (in->mask & LVCF_SUBITEM) col.subItem = in->iSubItem;
-        if ((in->mask & LVCF_TEXT) && in->pszText) col.text = in->pszText;
-        SyncHeaderColumn(st, c, false);
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
+    case LVM_SORTITEMS: return OnSortItems(st, h, msg, wp, lp);
+    case LVM_GETCOLUMN: return OnGetColumn(st, h, msg, wp, lp);
+    case LVM_SETCOLUMN: return OnSetColumn(st, h, msg, wp, lp);
     case LVM_INSERTCOLUMN: return InsertColumn(st, h, static_cast<int>(wp), reinterpret_cast<const LVCOLUMN*>(lp));
-    case LVM_DELETECOLUMN: {
-        int c = static_cast<int>(wp);
-        if (c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
-        st->columns.erase(st->columns.begin() + c);
-        if (st->header) {
-            Suppress s(st);
-            SendMessage(st->header, HDM_DELETEITEM, static_cast<WPARAM>(c), 0);
-        }
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
-    case LVM_GETCOLUMNWIDTH: {
-        int c = static_cast<int>(wp);
-        if (c < 0 || c >= static_cast<int>(st->columns.size())) return 0;
-        return st->columns[static_cast<size_t>(c)].width;
-    }
-    case LVM_SETCOLUMNWIDTH: {
-        int c = static_cast<int>(wp);
-        if (c < 0 || c >= static_cast<int>(st->columns.size())) return FALSE;
-        int cx = static_cast<short>(LOWORD(lp));
-        if (cx == LVSCW_AUTOSIZE || cx == LVSCW_AUTOSIZE_USEHEADER) cx = AutoWidth(st, h, c, cx == LVSCW_AUTOSIZE_USEHEADER);
-        st->columns[static_cast<size_t>(c)].width = std::max(0, cx);
-        SyncHeaderColumn(st, c, false);
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return TRUE;
-    }
+    case LVM_DELETECOLUMN: return OnDeleteColumn(st, h, msg, wp, lp);
+    case LVM_GETCOLUMNWIDTH: return OnGetColumnWidth(st, h, msg, wp, lp);
+    case LVM_SETCOLUMNWIDTH: return OnSetColumnWidth(st, h, msg, wp, lp);
     case LVM_GETHEADER: return reinterpret_cast<LRESULT>(st->header);
-    case LVM_SETIMAGELIST: {
-        if (wp > LVSIL_STATE) return 0;
-        HIMAGELIST old = st->images[wp];
-        st->images[wp] = reinterpret_cast<HIMAGELIST>(lp);
-        QSize is = ImageListSize(st->images[LVSIL_SMALL]);
-        ComputeRowHeight(st, h);
-        if (!is.isEmpty()) st->rowHeight = std::max(st->rowHeight, is.height() + 1);
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return reinterpret_cast<LRESULT>(old);
-    }
+    case LVM_SETIMAGELIST: return OnSetImageList(st, h, msg, wp, lp);
     case LVM_GETIMAGELIST: return wp <= LVSIL_STATE ? reinterpret_cast<LRESULT>(st->images[wp]) : 0;
-    case LVM_SETEXTENDEDLISTVIEWSTYLE: {
-        DWORD old = st->exStyle;
-        DWORD mask = wp ? static_cast<DWORD>(wp) : 0xFFFFFFFFu;
-        st->exStyle = (st->exStyle & ~mask) | (static_cast<DWORD>(lp) & mask);
-        if ((st->exStyle & LVS_EX_CHECKBOXES) && !(old & LVS_EX_CHECKBOXES)) {
-            for (int i = 0; i < Count(st); ++i)
-                if (!(StateRef(st, i) & LVIS_STATEIMAGEMASK)) StateRef(st, i) |= INDEXTOSTATEIMAGEMASK(1);
-        }
-        ComputeRowHeight(st, h);
-        Layout(st, h);
-        InvalidateRect(h, nullptr, TRUE);
-        return old;
-    }
+    case LVM_SETEXTENDEDLISTVIEWSTYLE: return OnSetExtendedListViewStyle(st, h, msg, wp, lp);
     case LVM_GETEXTENDEDLISTVIEWSTYLE: return st->exStyle;
     case LVM_GETBKCOLOR: return BkColor(st);
     case LVM_SETBKCOLOR: st->bk = static_cast<COLORREF>(lp); InvalidateRect(h, nullptr, TRUE); return TRUE;

@@ -241,6 +241,7 @@ int SetInfo(HWND h, int nBar, const SCROLLINFO* in, BOOL redraw) {
 } // namespace
 
 void DestroyWindowBars(HWND h) {
+    if (!IsUiThread() && CallOnUiThread([h] { DestroyWindowBars(h); })) return;
     auto& m = Bars();
     auto it = m.find(h);
     if (it == m.end()) return;
@@ -251,7 +252,10 @@ void DestroyWindowBars(HWND h) {
 
 // Keeps window bars in place when the window's frame changes (called from
 // the scroll calls; windows resized later re-place their bars on the next call).
-void RelayoutWindowBars(HWND h) { Relayout(h); }
+void RelayoutWindowBars(HWND h) {
+    if (!IsUiThread() && CallOnUiThread([h] { Relayout(h); })) return;
+    Relayout(h);
+}
 
 LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_NCCREATE && NoWidgetsHere(h, "ScrollBar")) return FALSE;
@@ -298,14 +302,21 @@ LRESULT CALLBACK ScrollBarProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
 } // namespace win32ui::ctrl
 
 using namespace win32ui::ctrl;
+using win32ui::CallOnUiThread;
+using win32ui::IsUiThread;
 
+// The bars are Qt widgets: a worker thread's calls run on the UI thread.
 int SetScrollInfo(HWND hWnd, int nBar, LPCSCROLLINFO info, BOOL redraw) {
     if (!IsWindow(hWnd) || !info) return 0;
+    int r = 0;
+    if (!IsUiThread() && CallOnUiThread([&] { r = SetInfo(hWnd, nBar, info, redraw); })) return r;
     return SetInfo(hWnd, nBar, info, redraw);
 }
 
 BOOL GetScrollInfo(HWND hWnd, int nBar, LPSCROLLINFO info) {
     if (!info || !IsWindow(hWnd)) return FALSE;
+    BOOL r = FALSE;
+    if (!IsUiThread() && CallOnUiThread([&] { r = GetScrollInfo(hWnd, nBar, info); })) return r;
     Bar* b = FindBar(hWnd, nBar, false);
     SCROLLINFO si{sizeof(SCROLLINFO), 0, 0, 0, 0, 0, 0};
     if (b) {
@@ -357,6 +368,7 @@ BOOL GetScrollRange(HWND hWnd, int nBar, LPINT minPos, LPINT maxPos) {
 BOOL ShowScrollBar(HWND hWnd, int nBar, BOOL show) {
     if (!IsWindow(hWnd)) return FALSE;
     if (nBar == SB_CTL) return ShowWindow(hWnd, show ? SW_SHOW : SW_HIDE), TRUE;
+    if (!IsUiThread() && CallOnUiThread([&] { ShowScrollBar(hWnd, nBar, show); })) return TRUE;
     for (int n : {SB_HORZ, SB_VERT}) {
         if (nBar != SB_BOTH && nBar != n) continue;
         ShowWindowBar(hWnd, n, show != FALSE);
@@ -367,6 +379,7 @@ BOOL ShowScrollBar(HWND hWnd, int nBar, BOOL show) {
 
 BOOL EnableScrollBar(HWND hWnd, UINT sbFlags, UINT arrows) {
     if (!IsWindow(hWnd)) return FALSE;
+    if (!IsUiThread() && CallOnUiThread([&] { EnableScrollBar(hWnd, sbFlags, arrows); })) return TRUE;
     for (int n : {SB_HORZ, SB_VERT, SB_CTL}) {
         if (static_cast<int>(sbFlags) != n && !(sbFlags == SB_BOTH && n != SB_CTL)) continue;
         if (Bar* b = FindBar(hWnd, n, n != SB_CTL)) {

@@ -1,0 +1,232 @@
+// Tab control (QTabBar on a framed panel).
+#include "ctrl/ctrl_internal.h"
+#include "gdi/dc_backend.h"
+#include "win32/gdi_defs.h"
+#include "win32/wnddc.h"
+
+#include <QPainter>
+#include <QStyleOption>
+#include <QTabBar>
+
+#include <cstdio>
+#include <cstring>
+
+namespace win32ui::ctrl {
+
+namespace {
+
+class TabPanel : public QWidget {
+public:
+    explicit TabPanel(bool bottom) : bottom_(bottom) {
+        bar = new QTabBar(this);
+        bar->setExpanding(false);
+        bar->setDrawBase(false);
+        bar->setShape(bottom ? QTabBar::RoundedSouth : QTabBar::RoundedNorth);
+    }
+    QTabBar* bar;
+    int barHeight() const { return bar->count() > 0 ? bar->sizeHint().height() : bar->fontMetrics().height() + 10; }
+
+protected:
+    void resizeEvent(QResizeEvent*) override { place(); }
+    void paintEvent(QPaintEvent* e) override {
+        if (PaintAdopted(this, e)) return;
+        QPainter p(this);
+        QStyleOptionTabWidgetFrame opt;
+        opt.initFrom(this);
+        int bh = barHeight();
+        opt.rect = bottom_ ? QRect(0, 0, width(), height() - bh + 1) : QRect(0, bh - 1, width(), height() - bh + 1);
+        opt.shape = bar->shape();
+        style()->drawPrimitive(QStyle::PE_FrameTabWidget, &opt, &p, this);
+    }
+
+public:
+    void place() {
+        int bh = barHeight();
+        bar->setGeometry(2, bottom_ ? height() - bh : 0, std::max(0, width() - 4), bh);
+    }
+
+private:
+    bool bottom_;
+};
+
+struct TabState : ControlState {
+    TabPanel* panel = nullptr;
+    int cur = -1;
+    int focus = -1;
+};
+
+void TabUserChanged(HWND h, int index) {
+    auto* st = StateAs<TabState>(h);
+    if (!st || st->suppress) return;
+    if (NotifyParentCode(h, TCN_SELCHANGING)) {
+        if ((st = StateAs<TabState>(h))) {
+            Suppress s(st);
+            st->panel->bar->setCurrentIndex(st->cur);
+        }
+        return;
+    }
+    if (!(st = StateAs<TabState>(h))) return;
+    st->cur = index;
+    st->focus = index;
+    NotifyParentCode(h, TCN_SELCHANGE);
+}
+
+LRESULT TabMessage(TabState* st, HWND h, UINT msg, WPARAM wp, LPARAM lp, bool* handled) {
+    *handled = true;
+    QTabBar* bar = st->panel->bar;
+    int count = bar->count();
+    switch (msg) {
+    case TCM_GETITEMCOUNT: return count;
+    case TCM_INSERTITEM: {
+        auto* in = reinterpret_cast<const TCITEM*>(lp);
+        if (!in) return -1;
+        int i = std::clamp(static_cast<int>(wp), 0, count);
+        Suppress s(st);
+        QString text = (in->mask & TCIF_TEXT) && in->pszText ? Q(StripPrefix(in->pszText)) : QString();
+        bar->insertTab(i, text);
+        bar->setTabData(i, QVariant::fromValue<qlonglong>((in->mask & TCIF_PARAM) ? in->lParam : 0));
+        if (st->cur >= i) ++st->cur;
+        if (st->cur < 0) st->cur = 0;
+        bar->setCurrentIndex(st->cur);
+        st->panel->place();
+        return i;
+    }
+    case TCM_DELETEITEM: {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= count) return FALSE;
+        Suppress s(st);
+        bar->removeTab(i);
+        if (st->cur == i) st->cur = -1;
+        else if (st->cur > i) --st->cur;
+        bar->setCurrentIndex(st->cur);
+        return TRUE;
+    }
+    case TCM_DELETEALLITEMS: {
+        Suppress s(st);
+        while (bar->count() > 0) bar->removeTab(0);
+        st->cur = -1;
+        return TRUE;
+    }
+    case TCM_GETITEM: {
+        auto* out = reinterpret_cast<TCITEM*>(lp);
+        int i = static_cast<int>(wp);
+        if (!out || i < 0 || i >= count) return FALSE;
+        if (out->mask & TCIF_PARAM) out->lParam = static_cast<LPARAM>(bar->tabData(i).toLongLong());
+        if ((out->mask & TCIF_TEXT) && out->pszText) CopyOut(U(bar->tabText(i)), out->pszText, out->cchTextMax);
+        if (out->mask & TCIF_STATE) out->dwState = i == st->cur ? 1u : 0u;
+        return TRUE;
+    }
+    case TCM_SETITEM: {
+        auto* in = reinterpret_cast<const TCITEM*>(lp);
+        int i = static_cast<int>(wp);
+        if (!in || i < 0 || i >= count) return FALSE;
+        if ((in->mask & TCIF_TEXT) && in->pszText) bar->setTabText(i, Q(StripPrefix(in->pszText)));
+        if (in->mask & TCIF_PARAM) bar->setTabData(i, QVariant::fromValue<qlonglong>(in->lParam));
+        return TRUE;
+    }
+    case TCM_GETCURSEL: return st->cur;
+    case TCM_SETCURSEL: {
+        int i = static_cast<int>(wp);
+        if (i < 0 || i >= count) return -1;
+        int old = st->cur;
+        Suppress s(st);
+        st->cur = st->focus = i;
+        bar->setCurrentIndex(i);
+        return old;
+    }
+    case TCM_GETCURFOCUS: return st->focus >= 0 ? st->focus : st->cur;
+    case TCM_SETCURFOCUS: {
+        int i = static_cast<int>(wp);
+        if (i >= 0 && i < count && i != st->cur) TabUserChanged(h, i);
+        if ((st = StateAs<TabState>(h)) && st->cur == i) {
+            Suppress s(st);
+            st->panel->bar->setCurrentIndex(i);
+        }
+        return 0;
+    }
+    case TCM_GETITEMRECT: {
+        int i = static_cast<int>(wp);
+        auto* r = reinterpret_cast<RECT*>(lp);
+        if (!r || i < 0 || i >= count) return FALSE;
+        QRect tr = bar->tabRect(i).translated(bar->pos());
+        *r = RECT{tr.left(), tr.top(), tr.right() + 1, tr.bottom() + 1};
+        return TRUE;
+    }
+    case TCM_ADJUSTRECT: {
+        auto* r = reinterpret_cast<RECT*>(lp);
+        if (!r) return 0;
+        int bh = st->panel->barHeight();
+        bool bottom = (StyleOf(h) & TCS_BOTTOM) != 0;
+        if (wp) {  // display rectangle -> window rectangle
+            r->left -= 4;
+            r->right += 4;
+            if (bottom) {
+                r->top -= 4;
+                r->bottom += bh + 2;
+            } else {
+                r->top -= bh + 2;
+                r->bottom += 4;
+            }
+        } else {
+            r->left += 4;
+            r->right -= 4;
+            if (bottom) {
+                r->top += 4;
+                r->bottom -= bh + 2;
+            } else {
+                r->top += bh + 2;
+                r->bottom -= 4;
+            }
+        }
+        return 0;
+    }
+    case WM_SETFONT:
+        DefWindowProc(h, msg, wp, lp);
+        ApplyFont(st->panel, reinterpret_cast<HFONT>(wp));
+        st->panel->place();
+        return 0;
+    // The tab changes on the press (TCN_SELCHANGING, TCN_SELCHANGE); the click
+    // is told on the release.
+    case WM_LBUTTONUP: MarkDefaultInput(); NotifyParentCode(h, NM_CLICK); return 0;
+    case WM_RBUTTONUP: MarkDefaultInput(); NotifyParentCode(h, NM_RCLICK); return 0;
+    case WM_LBUTTONDOWN: MarkDefaultInput(); return 0;
+    case WM_KEYDOWN: {
+        NMKEY k{};
+        k.nVKey = static_cast<UINT>(wp);
+        NotifyParent(h, &k.hdr, TCN_KEYDOWN);
+        MarkDefaultInput();
+        return 0;
+    }
+    default: *handled = false; return 0;
+    }
+}
+
+} // namespace
+
+// ----------------------------------------------------------------------------
+
+LRESULT CALLBACK TabProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_NCCREATE && NoWidgetsHere(h, "tab")) return FALSE;
+    auto* st = StateAs<TabState>(h);
+    if (msg == WM_NCCREATE) {
+        auto* cs = reinterpret_cast<CREATESTRUCT*>(lp);
+        auto state = std::make_unique<TabState>();
+        TabState* s = state.get();
+        s->panel = new TabPanel((cs->style & TCS_BOTTOM) != 0);
+        s->panel->bar->setFocusPolicy((cs->style & TCS_FOCUSNEVER) ? Qt::NoFocus : Qt::StrongFocus);
+        SetState(h, std::move(state));
+        AdoptWidget(h, s, s->panel);
+        QObject::connect(s->panel->bar, &QTabBar::currentChanged, s->panel->bar, [h](int i) { TabUserChanged(h, i); });
+        return DefWindowProc(h, msg, wp, lp);
+    }
+    if (st) {
+        bool handled = false;
+        LRESULT r = TabMessage(st, h, msg, wp, lp, &handled);
+        if (handled) return r;
+    }
+    LRESULT result = 0;
+    if (CommonProc(st, h, msg, wp, lp, &result)) return result;
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+} // namespace win32ui::ctrl
