@@ -40,12 +40,38 @@ BOOL CControlBar::CreateBarWindow(LPCSTR className, DWORD dwStyle, CWnd* pParent
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CHILD | WS_CLIPSIBLINGS;
     if (!CWnd::CreateEx(dwExStyle, className, "", windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     SetOwner(pParentWnd);
+    if (m_dwStyle & CBRS_TOOLTIPS) EnableToolTips(TRUE);
     return TRUE;
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle) {
+    const DWORD old = m_dwStyle;
     m_dwStyle = (dwStyle & CBRS_ALL) | (m_dwStyle & CBRS_FLOATING);
-    if (m_hWnd) Invalidate();
+    if (m_hWnd) {
+        if ((old ^ m_dwStyle) & CBRS_TOOLTIPS) EnableToolTips((m_dwStyle & CBRS_TOOLTIPS) != 0);
+        Invalidate();
+    }
+}
+
+CString CControlBar::GetCommandTip(UINT nID) {
+    CString full;
+    if (nID == 0 || !full.LoadString(nID)) return CString();
+    const std::string_view text(full.GetString());
+    const size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) return CString();
+    return CString(std::string(text.substr(newline + 1)).c_str());
+}
+
+void CControlBar::FillToolTipText(NMHDR* pNMHDR) {
+    // The tool's id is the command id (a window tool gives its control id).
+    UINT_PTR id = pNMHDR->idFrom;
+    if (pNMHDR->code == TTN_NEEDTEXTA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+        if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+        if ((info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && *info->lpszText) || info->szText[0]) return;
+        m_strTipText = GetCommandTip(static_cast<UINT>(id));
+        info->lpszText = const_cast<LPSTR>(m_strTipText.GetString());
+    }
 }
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
@@ -140,7 +166,15 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = 0;
         if (OnWndMsg(message, wParam, lParam, &result)) return result;
         CWnd* owner = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetOwner();
-        if (owner && owner->GetSafeHwnd()) return owner->SendMessage(message, wParam, lParam);
+        auto* nm = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam) : nullptr;
+        const bool tipText = nm && nm->code == TTN_NEEDTEXTA && (m_dwStyle & CBRS_TOOLTIPS);
+        if (owner && owner->GetSafeHwnd()) {
+            // As in a frame: the frame's handlers answer a tip first.
+            result = owner->SendMessage(message, wParam, lParam);
+            if (tipText) FillToolTipText(nm);
+            return result;
+        }
+        if (tipText) FillToolTipText(nm);
         return DefWindowProc(message, wParam, lParam);
     }
     case WM_PAINT: {
