@@ -209,6 +209,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
 }
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, UINT nID) {
+    InitCommonControls();   // the template's controls need their classes
     DlgTemplateEx t;
     bool found = IS_INTRESOURCE(lpszTemplateName)
                      ? AfxFindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName)), t)
