@@ -114,6 +114,19 @@ public:
     // the command's string resource ("prompt\ntip"), empty without one.
     static CString GetCommandTip(UINT nID);
 
+    // Dragging with the mouse (bars with docking enabled): a press on the
+    // bar's own background (not on a button or control) and a move of a few
+    // pixels start a drag; the drop is shown by a frame rectangle; letting go
+    // with the pointer within the edge band of a side both the frame and the
+    // bar allow docks the bar there, anywhere else floats it where the
+    // rectangle is (Ctrl held: always floats); Escape or losing the mouse
+    // cancels. A double click floats a docked bar where it is and docks a
+    // floating one on the side it last had.
+    // Where a drag would put the bar: an AFX_IDW_DOCKBAR_* side, or
+    // AFX_IDW_DOCKBAR_FLOAT; `ptScreen` is the pointer.
+    virtual UINT GetDropTarget(CPoint ptScreen, BOOL bNoDock) const;
+    BOOL IsDragging() const { return m_bDragging; }
+
     DWORD m_dwStyle = 0;          // CBRS_* of the bar
     DWORD m_dwDockStyle = 0;      // sides it may dock on (CBRS_ALIGN_*)
     CFrameWnd* m_pDockSite = nullptr;
@@ -128,6 +141,17 @@ public:
 protected:
     // Creates the bar's window as a child of the frame with its bar style.
     BOOL CreateBarWindow(LPCSTR className, DWORD dwStyle, CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
+    void BeginDrag(CPoint ptScreen);
+    void TrackDrag(CPoint ptScreen, BOOL bNoDock);
+    void EndDrag(CPoint ptScreen, BOOL bNoDock, BOOL bCancel);
+    void ToggleDocking();
+    void ShowDragRect(const CRect* rcScreen);   // null hides it
+    BOOL m_bDragging = FALSE;
+    BOOL m_bDragMoved = FALSE;
+    CPoint m_ptDragStart;
+    CRect m_rcDragStart;
+    DWORD m_dwLastDockAlign = CBRS_ALIGN_TOP;
+    HWND m_hWndDragRect = nullptr;
     // TTN_NEEDTEXT for a tool of the bar that the frame left empty.
     void FillToolTipText(NMHDR* pNMHDR);
     CString m_strTipText;   // the text last handed to a tip
@@ -271,10 +295,14 @@ public:
     // A size given by the user is handed to a dynamic bar as a length (the
     // width, or the height with LM_LENGTHY) and the frame takes the bar's answer.
     void OnSize(UINT nType, int cx, int cy);
+    // Moved by the user (its caption dragged): with the pointer in the dock
+    // band of a side the bar may dock on (and Ctrl not held) the bar docks there.
+    void OnMove(int x, int y);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
+    BOOL m_bMovingByCode = FALSE;   // set while the frame places itself
 
 protected:
     void SizeToBar(CSize size);   // the bar at `size`, the frame around it

@@ -478,7 +478,8 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         int i = HitTest(pt);
-        if (i >= 0 && !(m_buttons[static_cast<size_t>(i)].style & TBBS_DISABLED)) {
+        if (i < 0) break;   // the bar's background: dragging and double clicks
+        if (!(m_buttons[static_cast<size_t>(i)].style & TBBS_DISABLED)) {
             m_nPressed = i;
             SetCapture();
             Invalidate(FALSE);
@@ -494,6 +495,7 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_LBUTTONUP: {
+        if (IsDragging()) break;
         int pressed = m_nPressed;
         m_nPressed = -1;
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();
