@@ -109,6 +109,42 @@ TEST_P(SpecialKeys, EditWindowOffersTheKeyToItsBarFirst) {
 INSTANTIATE_TEST_SUITE_P(Kit, SpecialKeys, ::testing::ValuesIn(kKeyCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
+class SpecialKeysTracking : public KitTest {};
+
+TEST_F(SpecialKeysTracking, BarWithTheKeyboardAsksItsKeysToo) {
+    auto* frame = new CKeyFrame;
+    ASSERT_TRUE(frame->LoadFrame(0, WS_OVERLAPPEDWINDOW));
+    frame->MoveWindow(0, 0, 600, 300);
+    frame->ShowWindow(SW_SHOW);
+    CXTPToolBar* tb = frame->GetCommandBars()->Add("Keys", xtpBarTop, RUNTIME_CLASS(CKeyBar));
+    for (int i = 0; i < 3; ++i) tb->GetControls()->Add(xtpControlButton, static_cast<int>(ID_FIELD + 10 + i))->SetCaption("B");
+    frame->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    tb->RepositionControls();
+    CKeyBar::s_asked.clear();
+    CKeyBar::s_answer = -1;
+    tb->SetTrackingMode(TRUE, TRUE, TRUE);
+    ASSERT_EQ(tb->GetSelected(), tb->GetControl(0));
+    EXPECT_TRUE(tb->OnHookKeyDown(VK_TAB, 0));
+    EXPECT_EQ(tb->GetSelected(), tb->GetControl(1));
+    EXPECT_TRUE(tb->OnHookKeyDown(VK_END, 0));
+    EXPECT_EQ(tb->GetSelected(), tb->GetControl(2));
+    EXPECT_TRUE(tb->OnHookKeyDown(VK_HOME, 0));
+    EXPECT_EQ(tb->GetSelected(), tb->GetControl(0));
+    // A bar that swallows "next" keeps its selection.
+    CKeyBar::s_answer = xtpSpecialKeyHandled;
+    EXPECT_TRUE(tb->OnHookKeyDown(VK_TAB, 0));
+    EXPECT_EQ(tb->GetSelected(), tb->GetControl(0));
+    CKeyBar::s_answer = -1;
+    EXPECT_TRUE(tb->OnHookKeyDown(VK_ESCAPE, 0));
+    EXPECT_FALSE(tb->IsTrackingMode());
+    EXPECT_EQ(CKeyBar::s_asked, (std::vector<int>{xtpKeyNext, xtpKeyEnd, xtpKeyHome, xtpKeyNext, xtpKeyEscape}));
+    // Not tracking: the base leaves the keys alone.
+    EXPECT_FALSE(tb->OnHookKeyDown(VK_RETURN, 0));
+    frame->DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
 class PaintToDC : public KitTest {};
 
 // Counts dark pixels (text) inside a rectangle of a DC.
