@@ -7,6 +7,7 @@
 // and ShowControlBar (win32/frame.h).
 #include "win32/frame.h"
 
+#include <climits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -295,14 +296,17 @@ public:
     // A size given by the user is handed to a dynamic bar as a length (the
     // width, or the height with LM_LENGTHY) and the frame takes the bar's answer.
     void OnSize(UINT nType, int cx, int cy);
-    // Moved by the user (its caption dragged): with the pointer in the dock
-    // band of a side the bar may dock on (and Ctrl not held) the bar docks there.
+    // Moved by the user (its caption dragged): with the pointer on the frame
+    // and in the dock band of a side the bar may dock on (and Ctrl not held)
+    // the bar docks there. Moves to where the frame placed itself are not
+    // the user's and are ignored.
     void OnMove(int x, int y);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
     BOOL m_bMovingByCode = FALSE;   // set while the frame places itself
+    CPoint m_ptPlaced{INT_MIN, INT_MIN};   // where the frame last placed itself (screen)
 
 protected:
     void SizeToBar(CSize size);   // the bar at `size`, the frame around it

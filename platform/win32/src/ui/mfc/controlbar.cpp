@@ -507,8 +507,11 @@ void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
 void CMiniDockFrameWnd::OnMove(int, int) {
     if (m_bMovingByCode || m_bInRecalcLayout || !m_pBar || !m_pBar->GetSafeHwnd() || !m_pDockSite) return;
     if (!IsWindowVisible() || ::GetKeyState(VK_CONTROL) < 0) return;
+    CRect rc;
+    GetWindowRect(&rc);
+    if (rc.TopLeft() == m_ptPlaced) return;   // the frame's own placing, reported late
     POINT cursor{};
-    if (!::GetCursorPos(&cursor)) return;
+    if (!::GetCursorPos(&cursor) || !rc.PtInRect(cursor)) return;
     const UINT target = m_pBar->GetDropTarget(CPoint(cursor), FALSE);
     if (target == AFX_IDW_DOCKBAR_FLOAT) return;
     // Docking destroys this frame: nothing of it is touched afterwards.
@@ -605,6 +608,9 @@ CMiniDockFrameWnd* CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, D
     mini->m_bMovingByCode = TRUE;
     ::SetWindowPos(mini->m_hWnd, nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     mini->m_bMovingByCode = FALSE;
+    CRect placed;
+    mini->GetWindowRect(&placed);
+    mini->m_ptPlaced = placed.TopLeft();
     if (pBar->IsVisible()) mini->ShowWindow(SW_SHOWNA);
     RecalcLayout();
     return mini;
