@@ -28,8 +28,10 @@ public:
     Recorder* rec = nullptr;
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) override {
         auto* nm = reinterpret_cast<NMSELCHANGE*>(lParam);
-        if (nm->nmhdr.code == MCN_SELCHANGE) rec->Add("change " + Text(nm->stSelStart));
-        else if (nm->nmhdr.code == MCN_SELECT) rec->Add("select " + Text(nm->stSelStart));
+        std::string days = Text(nm->stSelStart);
+        if (Text(nm->stSelEnd) != days) days += "~" + Text(nm->stSelEnd);
+        if (nm->nmhdr.code == MCN_SELCHANGE) rec->Add("change " + days);
+        else if (nm->nmhdr.code == MCN_SELECT) rec->Add("select " + days);
         *pResult = 0;
         return TRUE;
     }
@@ -153,6 +155,67 @@ TEST_F(MonthCalendar, RangeLimitsTheChoice) {
     EXPECT_EQ(cal.GetRange(&a, &b), static_cast<DWORD>(GDTR_MIN));
     SYSTEMTIME far = Day(2030, 1, 1);
     EXPECT_TRUE(cal.SetCurSel(&far));
+}
+
+TEST_F(MonthCalendar, MultipleSelectionByCallsClicksDragsAndKeys) {
+    SYSTEMTIME a = Day(2026, 12, 7), b = Day(2026, 12, 9), lo{}, hi{};
+    EXPECT_FALSE(cal.SetSelRange(&a, &b));   // a single-day calendar refuses runs
+    cal.ModifyStyle(0, MCS_MULTISELECT);
+    EXPECT_EQ(cal.GetMaxSelCount(), 7);
+    ASSERT_TRUE(cal.SetSelRange(&a, &b));
+    ASSERT_TRUE(cal.GetSelRange(&lo, &hi));
+    EXPECT_EQ(Text(lo) + " " + Text(hi), "2026-12-07 2026-12-09");
+    EXPECT_TRUE(rec.events.empty());          // calls notify nobody
+    EXPECT_FALSE(cal.GetCurSel(&lo));         // one day only: not with runs
+    SYSTEMTIME far = Day(2026, 12, 14);
+    EXPECT_FALSE(cal.SetSelRange(&a, &far));  // 8 days: over the count
+    EXPECT_FALSE(cal.SetMaxSelCount(2));      // the selection is longer
+    ASSERT_TRUE(cal.SetMaxSelCount(10));
+    ASSERT_TRUE(cal.SetSelRange(&far, &a));   // either order
+    ASSERT_TRUE(cal.GetSelRange(&lo, &hi));
+    EXPECT_EQ(Text(lo) + " " + Text(hi), "2026-12-07 2026-12-14");
+
+    // A click chooses one day, Shift+click runs from it.
+    Click(Day(2026, 12, 16));
+    EXPECT_EQ(rec.Joined(), "change 2026-12-16,select 2026-12-16");
+    rec.Clear();
+    CPoint p = cal.GetDayRect(Day(2026, 12, 19)).CenterPoint();
+    // (Sent as messages: a simulated Shift would stay down for the tests after.)
+    cal.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, MAKELPARAM(p.x, p.y));
+    cal.SendMessage(WM_LBUTTONUP, MK_SHIFT, MAKELPARAM(p.x, p.y));
+    EXPECT_EQ(rec.Joined(), "change 2026-12-16~2026-12-19,select 2026-12-16~2026-12-19");
+    rec.Clear();
+
+    // Dragging back over the days; the run stops at the maximum count.
+    Click(Day(2026, 12, 24));
+    rec.Clear();
+    ASSERT_TRUE(cal.SetMaxSelCount(3));
+    CPoint from = cal.GetDayRect(Day(2026, 12, 24)).CenterPoint();
+    CPoint over = cal.GetDayRect(Day(2026, 12, 23)).CenterPoint();
+    CPoint to = cal.GetDayRect(Day(2026, 12, 17)).CenterPoint();
+    win32ui::SimulateMouse(cal.GetSafeHwnd(), WM_LBUTTONDOWN, from.x, from.y, MK_LBUTTON);
+    win32ui::SimulateMouse(cal.GetSafeHwnd(), WM_MOUSEMOVE, over.x, over.y, MK_LBUTTON);
+    win32ui::SimulateMouse(cal.GetSafeHwnd(), WM_MOUSEMOVE, to.x, to.y, MK_LBUTTON);
+    win32ui::SimulateMouse(cal.GetSafeHwnd(), WM_LBUTTONUP, to.x, to.y);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(rec.Joined(), "change 2026-12-23~2026-12-24,change 2026-12-22~2026-12-24,select 2026-12-22~2026-12-24");
+    rec.Clear();
+
+    // A plain arrow moves from the run's end away from its anchor and
+    // chooses one day again.
+    cal.SendMessage(WM_KEYDOWN, VK_RIGHT, 0);
+    EXPECT_EQ(rec.Joined(), "change 2026-12-23");
+
+    // A narrower range cuts the run.
+    ASSERT_TRUE(cal.SetSelRange(&a, &b));
+    SYSTEMTIME last = Day(2026, 12, 8);
+    ASSERT_TRUE(cal.SetRange(&a, &last));
+    ASSERT_TRUE(cal.GetSelRange(&lo, &hi));
+    EXPECT_EQ(Text(lo) + " " + Text(hi), "2026-12-07 2026-12-08");
+    if (const char* dir = std::getenv("SORVIK_MONTHCAL_PICTURE")) {
+        std::string path = std::string(dir) + "/month_calendar_run.png";
+        win32ui::RenderWindowToPng(host.GetSafeHwnd(), path.c_str());
+    }
 }
 
 TEST_F(MonthCalendar, KitCalendarHearsItsFocusLeaving) {

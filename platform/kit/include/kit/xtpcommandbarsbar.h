@@ -129,6 +129,16 @@ public:
     virtual void SetTrackingMode(int bMode, BOOL bSelectFirst = TRUE, BOOL bKeyboard = FALSE);
     // A key while the bar has the keyboard (tracking); TRUE when used.
     virtual BOOL OnHookKeyDown(UINT nChar, LPARAM lParam);
+    // A special key (XTPSpecialKey) while the bar has the keyboard or while
+    // one of its edit windows has the focus; answers an XTPSpecialKeyResult.
+    // The bar's own handling (keyboard tracking only): next and previous
+    // move the selection, Home and End go to the first and last control,
+    // Enter runs the selected control, the pop-up key opens its pop-up,
+    // Escape ends the tracking. Edit windows do their own Enter (run) and
+    // Escape (restore the text) when the bar answers "unused".
+    virtual BOOL ProcessSpecialKey(XTPSpecialKey key);
+    // The special key of a key press (-1: none).
+    static int SpecialKeyOf(UINT nChar);
     // Keyboard cues (mnemonic underlines) shown now.
     BOOL IsKeyboardCuesVisible() const;
 

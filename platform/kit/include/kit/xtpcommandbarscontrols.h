@@ -308,6 +308,10 @@ public:
     void Copy(CXTPControl* pControl, BOOL bRecursive = FALSE) override;
     // The edit's text changed (by the user).
     virtual void OnEditChanged();
+    // Draws the edit's text into rcText of a DC (in the edit window's font
+    // and the DC's text colour); the paint manager calls it while painting
+    // to a DC, where the edit window itself is not drawn.
+    virtual void DrawEditText(CDC* pDC, CRect rcText);
 
 protected:
     void EnsureEdit();
@@ -367,6 +371,8 @@ public:
     // The selection changed (by the user in the list, or by typing).
     virtual void OnSelChanged();
     virtual void OnEditChanged();
+    // Draws the edit's text into rcText of a DC (as CXTPControlEdit does).
+    virtual void DrawEditText(CDC* pDC, CRect rcText);
 
     CSize GetSize(CDC* pDC) override;
     void Draw(CDC* pDC) override;

@@ -110,6 +110,27 @@ enum XTPKeyboardCuesShow {
     xtpKeyboardCuesShowWindowsDefault = 2,   // while Alt is held or the keyboard is used
 };
 
+// Keys a bar is asked about (CXTPCommandBar::ProcessSpecialKey): Tab and
+// Shift+Tab move on and back, Backspace, the pop-up key (Down on a pop-up
+// control), Escape, Enter, Home and End.
+enum XTPSpecialKey {
+    xtpKeyNext = 0,
+    xtpKeyPrev = 1,
+    xtpKeyBack = 2,
+    xtpKeyPopup = 3,
+    xtpKeyEscape = 4,
+    xtpKeyReturn = 5,
+    xtpKeyHome = 6,
+    xtpKeyEnd = 7,
+};
+
+// Answers of CXTPCommandBar::ProcessSpecialKey.
+enum XTPSpecialKeyResult {
+    xtpSpecialKeyUnused = 0,       // nothing done: the caller's own handling follows
+    xtpSpecialKeyHandled = 1,      // done, the key goes no further
+    xtpSpecialKeyPassThrough = 2,  // the focused window gets the key as it is
+};
+
 enum XTPAnimationType {
     xtpAnimateWindowsDefault = 0,
     xtpAnimateRandom = 1,

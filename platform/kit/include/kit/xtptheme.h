@@ -238,6 +238,13 @@ public:
     virtual void DrawStatusBarPaneEntry(CDC* pDC, CRect rcItem, CXTPStatusBarPane* pPane);
     virtual void DrawStatusBarGripper(CDC* pDC, CRect rcClient);
 
+    // Paint to DC: set while a bar is drawn into a device context that is not
+    // its window's (printing, pictures of a pane). The edit windows of edit
+    // and combo controls are not part of such a drawing, so their texts are
+    // then drawn by the controls (DrawEditText).
+    void SetPaintToDC(BOOL bPaintToDC) { m_bPaintToDC = bPaintToDC; }
+    BOOL IsPaintToDC() const { return m_bPaintToDC; }
+
     // Switches that derived themes turn on or off.
     BOOL m_bFlatToolBar = TRUE;         // no 3D edges around tool bars
     BOOL m_bShowShadow = TRUE;          // pop-up bars cast a shadow line
@@ -249,6 +256,7 @@ public:
     BOOL m_bUseOfficeFont = TRUE;
     int m_nStatusBarMinHeight = 22;
     int m_nPopupBarTextPadding = 8;
+    BOOL m_bPaintToDC = FALSE;
 
 protected:
     // Helpers for derived themes.

@@ -615,22 +615,58 @@ BOOL CXTPCommandBar::OnHookKeyDown(UINT nChar, LPARAM lParam) {
             SetSelected(GetNext(m_nSelected, 1), TRUE);
             return TRUE;
         }
+        if (sel && dynamic_cast<CXTPControlPopup*>(sel)) return ProcessSpecialKey(xtpKeyPopup) == xtpSpecialKeyHandled;
+        return FALSE;
+    default: {
+        const int key = SpecialKeyOf(nChar);
+        if (key < 0) return FALSE;
+        // Passing through is not possible while the bar itself has the
+        // keyboard: the key is then simply used up.
+        return ProcessSpecialKey(static_cast<XTPSpecialKey>(key)) != xtpSpecialKeyUnused;
+    }
+    }
+}
+
+int CXTPCommandBar::SpecialKeyOf(UINT nChar) {
+    switch (nChar) {
+    case VK_TAB: return (::GetKeyState(VK_SHIFT) < 0) ? xtpKeyPrev : xtpKeyNext;
+    case VK_BACK: return xtpKeyBack;
+    case VK_ESCAPE: return xtpKeyEscape;
+    case VK_RETURN: return xtpKeyReturn;
+    case VK_HOME: return xtpKeyHome;
+    case VK_END: return xtpKeyEnd;
+    default: return -1;
+    }
+}
+
+BOOL CXTPCommandBar::ProcessSpecialKey(XTPSpecialKey key) {
+    if (!m_bTracking) return xtpSpecialKeyUnused;
+    CXTPControl* sel = GetSelected();
+    switch (key) {
+    case xtpKeyNext:
+    case xtpKeyPrev:
+        SetSelected(GetNext(m_nSelected, key == xtpKeyNext ? 1 : -1), TRUE);
+        return xtpSpecialKeyHandled;
+    case xtpKeyHome:
+    case xtpKeyEnd:
+        SetSelected(key == xtpKeyHome ? GetNext(-1, 1) : GetNext(GetControlCount(), -1), TRUE);
+        return xtpSpecialKeyHandled;
+    case xtpKeyPopup:
         if (sel && dynamic_cast<CXTPControlPopup*>(sel)) {
             OpenPopupControl(m_nSelected, TRUE, TRUE);
-            return TRUE;
+            return xtpSpecialKeyHandled;
         }
-        return FALSE;
-    case VK_RETURN:
-        if (sel) {
-            sel->OnClick(TRUE);
-            return TRUE;
-        }
-        return FALSE;
-    case VK_ESCAPE:
+        return xtpSpecialKeyUnused;
+    case xtpKeyReturn:
+        if (!sel) return xtpSpecialKeyUnused;
+        sel->OnClick(TRUE);
+        return xtpSpecialKeyHandled;
+    case xtpKeyEscape:
         SetTrackingMode(FALSE);
-        return TRUE;
+        return xtpSpecialKeyHandled;
+    case xtpKeyBack:
     default:
-        return FALSE;
+        return xtpSpecialKeyUnused;
     }
 }
 

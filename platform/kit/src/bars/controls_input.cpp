@@ -16,6 +16,16 @@ namespace {
 constexpr UINT kEditId = 0xE8F0;   // id of the edit windows inside bars
 constexpr int kComboButton = 16;
 
+// Offers a key pressed in an edit window of a bar to the bar; returns the
+// bar's answer (xtpSpecialKeyUnused when the key is no special key).
+int OfferSpecialKey(CXTPControl* c, const MSG* pMsg) {
+    CXTPCommandBar* bar = c ? c->GetParent() : nullptr;
+    if (!bar) return xtpSpecialKeyUnused;
+    const int key = CXTPCommandBar::SpecialKeyOf(static_cast<UINT>(pMsg->wParam));
+    if (key < 0) return xtpSpecialKeyUnused;
+    return bar->ProcessSpecialKey(static_cast<XTPSpecialKey>(key));
+}
+
 bool WindowsAllowed(CXTPControl* c) {
     CXTPCommandBar* bar = c->GetParent();
     return bar && bar->GetSafeHwnd() && c->IsVisible() && !c->GetRect().IsRectEmpty();
@@ -32,6 +42,9 @@ END_MESSAGE_MAP()
 
 BOOL CXTPControlEditCtrl::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && m_pControl) {
+        const int answer = OfferSpecialKey(m_pControl, pMsg);
+        if (answer == xtpSpecialKeyHandled) return TRUE;
+        if (answer == xtpSpecialKeyPassThrough) return CEdit::PreTranslateMessage(pMsg);
         if (pMsg->wParam == VK_RETURN) {
             m_pControl->OnExecute();
             return TRUE;
@@ -65,6 +78,9 @@ END_MESSAGE_MAP()
 
 BOOL CXTPControlComboBoxEditCtrl::PreTranslateMessage(MSG* pMsg) {
     if (pMsg->message == WM_KEYDOWN && m_pControl) {
+        const int answer = OfferSpecialKey(m_pControl, pMsg);
+        if (answer == xtpSpecialKeyHandled) return TRUE;
+        if (answer == xtpSpecialKeyPassThrough) return CEdit::PreTranslateMessage(pMsg);
         if (m_pControl->OnHookKeyDown(static_cast<UINT>(pMsg->wParam), pMsg->lParam)) return TRUE;
     }
     return CEdit::PreTranslateMessage(pMsg);
@@ -79,8 +95,27 @@ void CXTPControlComboBoxEditCtrl::OnChange() {
     m_pControl->OnEditChanged();
 }
 
+namespace {
+// The text of a bar's edit window drawn into a DC in the window's font.
+void DrawEditWindowText(CDC* pDC, CEdit* edit, const CString& fallback, CRect rcText) {
+    CString text = fallback;
+    CFont* font = nullptr;
+    if (edit && edit->GetSafeHwnd()) {
+        edit->GetWindowText(text);
+        font = edit->GetFont();
+    }
+    CFont* old = font ? pDC->SelectObject(font) : nullptr;
+    pDC->DrawText(text, &rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+    if (old) pDC->SelectObject(old);
+}
+} // namespace
+
 // ----------------------------------------------------------------------------
 // CXTPControlEdit
+
+void CXTPControlEdit::DrawEditText(CDC* pDC, CRect rcText) {
+    DrawEditWindowText(pDC, m_pEdit.get(), m_strEditText, rcText);
+}
 
 CXTPControlEdit::CXTPControlEdit() {
     m_controlType = xtpControlEdit;
@@ -441,6 +476,10 @@ void CXTPControlComboBox::OnClick(BOOL bKeyboard, CPoint) {
     // A click on the text of an editable combo box goes to its edit window;
     // anywhere else it opens or closes the list.
     ShowDropDown(!m_bDropped);
+}
+
+void CXTPControlComboBox::DrawEditText(CDC* pDC, CRect rcText) {
+    DrawEditWindowText(pDC, m_pEdit.get(), m_strEditText, rcText);
 }
 
 BOOL CXTPControlComboBox::OnHookKeyDown(UINT nChar, LPARAM) {

@@ -499,13 +499,20 @@ CSize CXTPPaintManager::DrawControlComboBox(CDC* pDC, CXTPControlComboBox* pCont
     CXTPDrawHelpers::DrawArrow(pDC, CPoint(rcButton.CenterPoint().x, rcButton.CenterPoint().y + 1), 4,
                                CXTPDrawHelpers::arrowDown,
                                pControl->GetEnabled() ? GetXtremeColor(XPCOLOR_TOOLBAR_TEXT) : GetXtremeColor(XPCOLOR_DISABLED));
-    if (pControl->GetDropDownListStyle() || !pControl->GetEditCtrl() || !pControl->GetEditCtrl()->GetSafeHwnd()) {
+    const BOOL editWindow = pControl->GetEditCtrl() && pControl->GetEditCtrl()->GetSafeHwnd();
+    if (pControl->GetDropDownListStyle() || !editWindow) {
         CRect rcText = pControl->GetEditRect();
         CFont* old = pDC->SelectObject(&m_fntRegular);
         pDC->SetBkMode(TRANSPARENT);
         pDC->SetTextColor(pControl->GetEnabled() ? GetXtremeColor(XPCOLOR_TOOLBAR_TEXT) : GetXtremeColor(XPCOLOR_DISABLED));
         pDC->DrawText(pControl->GetEditText(), &rcText, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);
         pDC->SelectObject(old);
+    } else if (m_bPaintToDC) {
+        pDC->SetBkMode(TRANSPARENT);
+        const COLORREF oldColor = pDC->SetTextColor(pControl->GetEnabled() ? GetXtremeColor(XPCOLOR_TOOLBAR_TEXT)
+                                                                           : GetXtremeColor(XPCOLOR_DISABLED));
+        pControl->DrawEditText(pDC, pControl->GetEditRect());
+        pDC->SetTextColor(oldColor);
     }
     return sz;
 }
@@ -530,7 +537,13 @@ CSize CXTPPaintManager::DrawControlEdit(CDC* pDC, CXTPControlEdit* pControl, BOO
     COLORREF border = pControl->GetSelected() ? GetXtremeColor(XPCOLOR_HIGHLIGHT_PUSHED_BORDER)
                                               : GetXtremeColor(XPCOLOR_EDITCTRLBORDER);
     FillRoundRect(pDC, rcBox, pControl->GetEnabled() ? RGB(255, 255, 255) : GetXtremeColor(XPCOLOR_3DFACE), border, 3);
-    if (!pControl->GetEditCtrl() || !pControl->GetEditCtrl()->GetSafeHwnd() || !pControl->GetEditCtrl()->IsWindowVisible()) {
+    if (m_bPaintToDC && pControl->GetEditCtrl() && pControl->GetEditCtrl()->GetSafeHwnd()) {
+        pDC->SetBkMode(TRANSPARENT);
+        const COLORREF oldColor = pDC->SetTextColor(pControl->GetEnabled() ? GetXtremeColor(XPCOLOR_TOOLBAR_TEXT)
+                                                                           : GetXtremeColor(XPCOLOR_DISABLED));
+        pControl->DrawEditText(pDC, pControl->GetEditRect());
+        pDC->SetTextColor(oldColor);
+    } else if (!pControl->GetEditCtrl() || !pControl->GetEditCtrl()->GetSafeHwnd() || !pControl->GetEditCtrl()->IsWindowVisible()) {
         CRect rcText = pControl->GetEditRect();
         CFont* old = pDC->SelectObject(&m_fntRegular);
         pDC->SetBkMode(TRANSPARENT);

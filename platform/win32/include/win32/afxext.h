@@ -7,6 +7,9 @@
 // and ShowControlBar (win32/frame.h).
 #include "win32/frame.h"
 
+#include <climits>
+#include <string>
+#include <string_view>
 #include <vector>
 
 // Bar styles (the low word and bit 22 of a bar's style; the rest is the window's)
@@ -108,6 +111,22 @@ public:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     void PostNcDestroy() override;
+    // A tool tip's text for a command id that nobody gave: the second line of
+    // the command's string resource ("prompt\ntip"), empty without one.
+    static CString GetCommandTip(UINT nID);
+
+    // Dragging with the mouse (bars with docking enabled): a press on the
+    // bar's own background (not on a button or control) and a move of a few
+    // pixels start a drag; the drop is shown by a frame rectangle; letting go
+    // with the pointer within the edge band of a side both the frame and the
+    // bar allow docks the bar there, anywhere else floats it where the
+    // rectangle is (Ctrl held: always floats); Escape or losing the mouse
+    // cancels. A double click floats a docked bar where it is and docks a
+    // floating one on the side it last had.
+    // Where a drag would put the bar: an AFX_IDW_DOCKBAR_* side, or
+    // AFX_IDW_DOCKBAR_FLOAT; `ptScreen` is the pointer.
+    virtual UINT GetDropTarget(CPoint ptScreen, BOOL bNoDock) const;
+    BOOL IsDragging() const { return m_bDragging; }
 
     DWORD m_dwStyle = 0;          // CBRS_* of the bar
     DWORD m_dwDockStyle = 0;      // sides it may dock on (CBRS_ALIGN_*)
@@ -123,6 +142,20 @@ public:
 protected:
     // Creates the bar's window as a child of the frame with its bar style.
     BOOL CreateBarWindow(LPCSTR className, DWORD dwStyle, CWnd* pParentWnd, UINT nID, DWORD dwExStyle = 0);
+    void BeginDrag(CPoint ptScreen);
+    void TrackDrag(CPoint ptScreen, BOOL bNoDock);
+    void EndDrag(CPoint ptScreen, BOOL bNoDock, BOOL bCancel);
+    void ToggleDocking();
+    void ShowDragRect(const CRect* rcScreen);   // null hides it
+    BOOL m_bDragging = FALSE;
+    BOOL m_bDragMoved = FALSE;
+    CPoint m_ptDragStart;
+    CRect m_rcDragStart;
+    DWORD m_dwLastDockAlign = CBRS_ALIGN_TOP;
+    HWND m_hWndDragRect = nullptr;
+    // TTN_NEEDTEXT for a tool of the bar that the frame left empty.
+    void FillToolTipText(NMHDR* pNMHDR);
+    CString m_strTipText;   // the text last handed to a tip
     // Takes the bar's room out of a layout (WM_SIZEPARENT).
     void TakeRoom(AFX_SIZEPARENTPARAMS* layout);
     friend class CFrameWnd;
@@ -144,6 +177,36 @@ public:
 private:
     HFONT m_hBarFont = nullptr;
 };
+
+// Tool-bar resources. Each is an XML text that the resources layer hands out
+// by id or name (AfxSetToolBarResourceLoader):
+//
+//   <toolbar width="16" height="16" bitmap="301">
+//     <button id="57600"/>
+//     <separator/>
+//     <button id="57601" icon="202"/>
+//   </toolbar>
+//
+// width and height are the size of one image (16 x 15 when left out). With
+// `bitmap`, the images are that bitmap resource's strip, one per button in
+// order. Without it, each button's image is an icon resource drawn at that
+// size: its `icon`, else the icon with the button's command id (a button
+// without either has no image). Ids are decimal or 0x-hex numbers.
+struct AFX_TOOLBAR_RESOURCE {
+    CSize sizeImage{16, 15};
+    UINT nIDBitmap = 0;
+    struct Item {
+        UINT nID = ID_SEPARATOR;   // ID_SEPARATOR: a separator
+        UINT nIDIcon = 0;
+    };
+    std::vector<Item> items;
+};
+using ToolBarResourceLoader = bool (*)(UINT id, const char* name, const char** xml, size_t* size);
+void AfxSetToolBarResourceLoader(ToolBarResourceLoader loader);
+// Parses a tool-bar resource; false (and a reason) for malformed text.
+bool AfxParseToolBarResource(std::string_view xml, AFX_TOOLBAR_RESOURCE& out, std::string* error = nullptr);
+// Finds and parses the resource by id or name (MAKEINTRESOURCE ids too).
+bool AfxFindToolBarResource(LPCSTR lpszResourceName, AFX_TOOLBAR_RESOURCE& out);
 
 struct TBBUTTON {
     int iBitmap;
@@ -170,6 +233,10 @@ public:
     BOOL SetBitmap(HBITMAP hbmImageWell);
     BOOL LoadBitmap(UINT nIDResource);
     BOOL LoadBitmap(LPCSTR lpszResourceName);
+    // Buttons, sizes and images from a tool-bar resource (see above); the
+    // buttons are one image size plus 7 pixels each way.
+    BOOL LoadToolBar(UINT nIDResource);
+    BOOL LoadToolBar(LPCSTR lpszResourceName);
     // Buttons by command id; ID_SEPARATOR makes a separator. Without ids, count
     // empty buttons to be set by SetButtonInfo.
     BOOL SetButtons(const UINT* lpIDArray, int nIDCount);
@@ -183,6 +250,10 @@ public:
     void GetButtonInfo(int nIndex, UINT& nID, UINT& nStyle, int& iImage) const;
     void SetButtonInfo(int nIndex, UINT nID, UINT nStyle, int iImage);
     int HitTest(CPoint point) const;            // button index, -1 outside any
+    // With CBRS_TOOLTIPS: the button under the point is a tool whose text is
+    // asked with TTN_NEEDTEXT (the frame first, else the second line of the
+    // command's string resource, "prompt\ntip").
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
 
     CSize CalcFixedLayout(BOOL bStretch, BOOL bHorz) override;
     CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
@@ -225,10 +296,17 @@ public:
     // A size given by the user is handed to a dynamic bar as a length (the
     // width, or the height with LM_LENGTHY) and the frame takes the bar's answer.
     void OnSize(UINT nType, int cx, int cy);
+    // Moved by the user (its caption dragged): with the pointer on the frame
+    // and in the dock band of a side the bar may dock on (and Ctrl not held)
+    // the bar docks there. Moves to where the frame placed itself are not
+    // the user's and are ignored.
+    void OnMove(int x, int y);
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
 
     CControlBar* m_pBar = nullptr;
     CFrameWnd* m_pDockSite = nullptr;
+    BOOL m_bMovingByCode = FALSE;   // set while the frame places itself
+    CPoint m_ptPlaced{INT_MIN, INT_MIN};   // where the frame last placed itself (screen)
 
 protected:
     void SizeToBar(CSize size);   // the bar at `size`, the frame around it

@@ -3,6 +3,7 @@
 // state while it shows a preview (CPrintPreviewState) and the preview view
 // (CPreviewView) that pages through a view's printout, one or two pages at a
 // time, zoomed to fit or magnified, with a tool bar of its commands.
+#include "win32/afxext.h"
 #include "win32/app.h"
 #include "win32/view.h"
 
@@ -17,6 +18,9 @@
 #define AFX_ID_PREVIEW_ZOOMIN 0xE305
 #define AFX_ID_PREVIEW_ZOOMOUT 0xE306
 #define AFX_IDW_PREVIEW_BAR 0xE802
+// The built-in dialog template of the preview bar, used when the resource
+// given to DoPrintPreview has none.
+#define AFX_IDD_PREVIEW_TOOLBAR 30722
 
 class CPrintInfo {
 public:
@@ -86,6 +90,7 @@ public:
     void OnUpdatePrevPage(CCmdUI* pCmdUI);
     void OnUpdateZoomIn(CCmdUI* pCmdUI);
     void OnUpdateZoomOut(CCmdUI* pCmdUI);
+    void OnUpdateNumPageChange(CCmdUI* pCmdUI);
 
     void OnDraw(CDC* pDC) override;
     void OnSize(UINT nType, int cx, int cy);
@@ -102,7 +107,11 @@ public:
     CView* m_pPrintView = nullptr;   // whose printout is shown
     CView* m_pOrigView = nullptr;    // the frame's view before the preview
     CPrintPreviewState* m_pPreviewState = nullptr;
-    CWnd* m_pToolBar = nullptr;
+    // The preview bar: a dialog bar made from the template DoPrintPreview was
+    // given, docked at the top of the frame; its controls' commands reach
+    // this view through the frame's routing. It exists before the view's
+    // window, so a derived view's OnCreate may replace its controls.
+    CDialogBar* m_pToolBar = nullptr;
 
 protected:
     struct PAGE_INFO {
@@ -119,6 +128,9 @@ protected:
     // Renders the printout up to page `nPage`; FALSE when the job ends before it.
     BOOL EnsurePage(UINT nPage);
     void LayoutPages();
+    // Enables the bar's controls and names the page-count button now (the
+    // idle update does the same through the handlers).
+    void UpdateBar();
 
     CPrintInfo* m_pPreviewInfo = nullptr;
     HDC m_hPreviewDC = nullptr;

@@ -48,7 +48,11 @@ const char* const kWeekdays[] = {"日", "一", "二", "三", "四", "五", "六"
 } // namespace
 
 struct CMonthCalCtrl::State {
-    long selected = kNoDay;
+    long selected = kNoDay;       // first day of the selection
+    long selectedEnd = kNoDay;    // last day (the same day unless several are chosen)
+    long anchor = kNoDay;         // where an extended selection started
+    int maxSelCount = 7;
+    bool dragging = false;
     long today = kNoDay;          // kNoDay: the clock's day
     long minDay = kNoDay;
     long maxDay = kNoDay;
@@ -56,6 +60,8 @@ struct CMonthCalCtrl::State {
     int month = 1;                // shown month
 
     long TodayDay() const { return today != kNoDay ? today : Today(); }
+    bool Selected(long d) const { return selected != kNoDay && d >= selected && d <= selectedEnd; }
+    void SelectOne(long d) { selected = selectedEnd = anchor = d; }
     bool InRange(long d) const { return (minDay == kNoDay || d >= minDay) && (maxDay == kNoDay || d <= maxDay); }
     long FirstShown() const {
         long first = DayOf(year, month, 1);
@@ -98,6 +104,41 @@ BOOL CMonthCalCtrl::SetCurSel(const COleDateTime& refDateTime) {
     SYSTEMTIME st{};
     if (refDateTime.GetStatus() != COleDateTime::valid || !refDateTime.GetAsSystemTime(st)) return FALSE;
     return SetCurSel(&st);
+}
+
+BOOL CMonthCalCtrl::GetSelRange(SYSTEMTIME* pMinRange, SYSTEMTIME* pMaxRange) const {
+    SYSTEMTIME both[2]{};
+    if (!::SendMessage(m_hWnd, MCM_GETSELRANGE, 0, reinterpret_cast<LPARAM>(both))) return FALSE;
+    if (pMinRange) *pMinRange = both[0];
+    if (pMaxRange) *pMaxRange = both[1];
+    return TRUE;
+}
+
+BOOL CMonthCalCtrl::GetSelRange(COleDateTime& refMinRange, COleDateTime& refMaxRange) const {
+    SYSTEMTIME lo{}, hi{};
+    if (!GetSelRange(&lo, &hi)) return FALSE;
+    refMinRange = COleDateTime(lo.wYear, lo.wMonth, lo.wDay, 0, 0, 0);
+    refMaxRange = COleDateTime(hi.wYear, hi.wMonth, hi.wDay, 0, 0, 0);
+    return TRUE;
+}
+
+BOOL CMonthCalCtrl::SetSelRange(const SYSTEMTIME* pMinRange, const SYSTEMTIME* pMaxRange) {
+    if (!pMinRange || !pMaxRange) return FALSE;
+    SYSTEMTIME both[2] = {*pMinRange, *pMaxRange};
+    return static_cast<BOOL>(::SendMessage(m_hWnd, MCM_SETSELRANGE, 0, reinterpret_cast<LPARAM>(both)));
+}
+
+BOOL CMonthCalCtrl::SetSelRange(const COleDateTime& refMinRange, const COleDateTime& refMaxRange) {
+    SYSTEMTIME lo{}, hi{};
+    if (refMinRange.GetStatus() != COleDateTime::valid || !refMinRange.GetAsSystemTime(lo)) return FALSE;
+    if (refMaxRange.GetStatus() != COleDateTime::valid || !refMaxRange.GetAsSystemTime(hi)) return FALSE;
+    return SetSelRange(&lo, &hi);
+}
+
+int CMonthCalCtrl::GetMaxSelCount() const { return static_cast<int>(::SendMessage(m_hWnd, MCM_GETMAXSELCOUNT, 0, 0)); }
+
+BOOL CMonthCalCtrl::SetMaxSelCount(int nMax) {
+    return static_cast<BOOL>(::SendMessage(m_hWnd, MCM_SETMAXSELCOUNT, static_cast<WPARAM>(nMax), 0));
 }
 
 BOOL CMonthCalCtrl::GetToday(SYSTEMTIME* pDateTime) const {
@@ -231,7 +272,7 @@ void CMonthCalCtrl::Paint(HDC hdc) {
         CRect cell = GetDayRect(TimeOf(d));
         bool inMonth = static_cast<int>(static_cast<unsigned>(ymd.month())) == m_state->month;
         COLORREF colour = !m_state->InRange(d) || !inMonth ? RGB(170, 170, 170) : RGB(0, 0, 0);
-        if (d == m_state->selected) {
+        if (m_state->Selected(d)) {
             dc->FillSolidRect(&cell, RGB(51, 133, 214));
             colour = RGB(255, 255, 255);
         }
@@ -251,16 +292,28 @@ void CMonthCalCtrl::Paint(HDC hdc) {
     ::SelectObject(hdc, oldFont);
 }
 
-void CMonthCalCtrl::Choose(long day, bool select) {
+void CMonthCalCtrl::Choose(long day, bool select, bool extend) {
     if (day == kNoDay || !m_state->InRange(day)) return;
-    bool changed = day != m_state->selected;
-    m_state->selected = day;
+    const long oldStart = m_state->selected, oldEnd = m_state->selectedEnd;
+    if (extend && (GetStyle() & MCS_MULTISELECT) && m_state->anchor != kNoDay) {
+        // The run from the anchor towards the day, cut at the maximum count.
+        const long span = m_state->maxSelCount - 1;
+        const long anchor = m_state->anchor;
+        long to = std::clamp(day, anchor - span, anchor + span);
+        m_state->selected = std::min(anchor, to);
+        m_state->selectedEnd = std::max(anchor, to);
+        day = to;
+    } else {
+        m_state->SelectOne(day);
+    }
+    const bool changed = m_state->selected != oldStart || m_state->selectedEnd != oldEnd;
     m_state->ShowDay(day);
     Invalidate(TRUE);
     NMSELCHANGE nm{};
     nm.nmhdr.hwndFrom = m_hWnd;
     nm.nmhdr.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    nm.stSelStart = nm.stSelEnd = TimeOf(day);
+    nm.stSelStart = TimeOf(m_state->selected);
+    nm.stSelEnd = TimeOf(m_state->selectedEnd);
     HWND parent = ::GetParent(m_hWnd);
     HWND self = m_hWnd;
     if (changed && parent) {
@@ -273,7 +326,14 @@ void CMonthCalCtrl::Choose(long day, bool select) {
     }
 }
 
-void CMonthCalCtrl::OnClick(CPoint point) {
+long CMonthCalCtrl::DayAt(CPoint point) const {
+    Grid g = GridOf(m_hWnd);
+    if (point.y >= 2 * g.cellH && point.y < 8 * g.cellH && point.x >= 0 && point.x < 7 * g.cellW)
+        return m_state->FirstShown() + (point.y / g.cellH - 2) * 7 + point.x / g.cellW;
+    return kNoDay;
+}
+
+void CMonthCalCtrl::OnClick(CPoint point, bool extend) {
     Grid g = GridOf(m_hWnd);
     if (point.y < g.cellH) {
         // The arrows step the shown month.
@@ -285,14 +345,23 @@ void CMonthCalCtrl::OnClick(CPoint point) {
         Invalidate(TRUE);
         return;
     }
-    if (point.y >= 2 * g.cellH && point.y < 8 * g.cellH && point.x < 7 * g.cellW) {
-        long index = (point.y / g.cellH - 2) * 7 + point.x / g.cellW;
-        Choose(m_state->FirstShown() + index, true);
+    long d = DayAt(point);
+    if (d == kNoDay) return;
+    if (GetStyle() & MCS_MULTISELECT) {
+        // A multiple selection is picked when the button goes up.
+        m_state->dragging = true;
+        ::SetCapture(m_hWnd);
+        Choose(d, false, extend);
+        return;
     }
+    Choose(d, true);
 }
 
 void CMonthCalCtrl::OnKey(UINT vk) {
+    const bool extend = (GetStyle() & MCS_MULTISELECT) && ::GetKeyState(VK_SHIFT) < 0 && m_state->anchor != kNoDay;
+    // Keys move from the day in focus: the end of a run away from its anchor.
     long from = m_state->selected != kNoDay ? m_state->selected : m_state->TodayDay();
+    if (m_state->selected != kNoDay && m_state->selected == m_state->anchor) from = m_state->selectedEnd;
     long to = kNoDay;
     switch (vk) {
     case VK_LEFT: to = from - 1; break;
@@ -308,27 +377,58 @@ void CMonthCalCtrl::OnKey(UINT vk) {
         break;
     }
     case VK_RETURN:
-        if (m_state->selected != kNoDay) Choose(m_state->selected, true);
+        if (m_state->selected != kNoDay) {
+            m_state->anchor = m_state->selected;
+            Choose(m_state->selectedEnd, true, true);
+        }
         return;
     default: return;
     }
-    Choose(to, false);
+    Choose(to, false, extend);
 }
 
 LRESULT CMonthCalCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case MCM_GETCURSEL: {
         auto* st = reinterpret_cast<SYSTEMTIME*>(lParam);
-        if (!st || m_state->selected == kNoDay) return FALSE;
+        if (!st || m_state->selected == kNoDay || (GetStyle() & MCS_MULTISELECT)) return FALSE;
         *st = TimeOf(m_state->selected);
         return TRUE;
     }
     case MCM_SETCURSEL: {
         auto* st = reinterpret_cast<const SYSTEMTIME*>(lParam);
         long d = st ? DayOf(*st) : kNoDay;
-        if (d == kNoDay || !m_state->InRange(d)) return FALSE;
-        m_state->selected = d;
+        if (d == kNoDay || !m_state->InRange(d) || (GetStyle() & MCS_MULTISELECT)) return FALSE;
+        m_state->SelectOne(d);
         m_state->ShowDay(d);
+        Invalidate(TRUE);
+        return TRUE;
+    }
+    case MCM_GETMAXSELCOUNT: return m_state->maxSelCount;
+    case MCM_SETMAXSELCOUNT: {
+        const long n = static_cast<long>(wParam);
+        if (!(GetStyle() & MCS_MULTISELECT) || n < 1 || n > 100000) return FALSE;
+        if (m_state->selected != kNoDay && m_state->selectedEnd - m_state->selected + 1 > n) return FALSE;
+        m_state->maxSelCount = static_cast<int>(n);
+        return TRUE;
+    }
+    case MCM_GETSELRANGE: {
+        auto* both = reinterpret_cast<SYSTEMTIME*>(lParam);
+        if (!both || !(GetStyle() & MCS_MULTISELECT) || m_state->selected == kNoDay) return FALSE;
+        both[0] = TimeOf(m_state->selected);
+        both[1] = TimeOf(m_state->selectedEnd);
+        return TRUE;
+    }
+    case MCM_SETSELRANGE: {
+        auto* both = reinterpret_cast<const SYSTEMTIME*>(lParam);
+        if (!both || !(GetStyle() & MCS_MULTISELECT)) return FALSE;
+        long lo = DayOf(both[0]), hi = DayOf(both[1]);
+        if (lo == kNoDay || hi == kNoDay) return FALSE;
+        if (lo > hi) std::swap(lo, hi);
+        if (hi - lo + 1 > m_state->maxSelCount || !m_state->InRange(lo) || !m_state->InRange(hi)) return FALSE;
+        m_state->selected = m_state->anchor = lo;
+        m_state->selectedEnd = hi;
+        m_state->ShowDay(lo);
         Invalidate(TRUE);
         return TRUE;
     }
@@ -365,8 +465,14 @@ LRESULT CMonthCalCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         m_state->maxDay = hi;
         // A selection outside the new range moves to its nearer end.
         if (m_state->selected != kNoDay) {
-            if (lo != kNoDay && m_state->selected < lo) m_state->selected = lo;
-            if (hi != kNoDay && m_state->selected > hi) m_state->selected = hi;
+            auto clampDay = [&](long d) {
+                if (lo != kNoDay && d < lo) d = lo;
+                if (hi != kNoDay && d > hi) d = hi;
+                return d;
+            };
+            m_state->selected = clampDay(m_state->selected);
+            m_state->selectedEnd = clampDay(m_state->selectedEnd);
+            m_state->anchor = m_state->selected;
             m_state->ShowDay(m_state->selected);
         }
         Invalidate(TRUE);
@@ -382,9 +488,25 @@ LRESULT CMonthCalCtrl::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN: {
         HWND self = m_hWnd;
         if (::GetFocus() != self) ::SetFocus(self);
-        if (::IsWindow(self)) OnClick(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+        if (::IsWindow(self))
+            OnClick(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))),
+                    (wParam & MK_SHIFT) != 0);
         return 0;
     }
+    case WM_MOUSEMOVE:
+        if (m_state->dragging) {
+            long d = DayAt(CPoint(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))));
+            if (d != kNoDay) Choose(d, false, true);
+        }
+        return 0;
+    case WM_LBUTTONUP:
+        if (m_state->dragging) {
+            m_state->dragging = false;
+            if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+            Choose(m_state->selectedEnd == m_state->anchor ? m_state->selected : m_state->selectedEnd, true, true);
+        }
+        return 0;
+    case WM_CAPTURECHANGED: m_state->dragging = false; return 0;
     case WM_KEYDOWN: OnKey(static_cast<UINT>(wParam)); return 0;
     default: break;
     }

@@ -10,6 +10,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstdio>
 #include <string_view>
 
@@ -40,12 +41,38 @@ BOOL CControlBar::CreateBarWindow(LPCSTR className, DWORD dwStyle, CWnd* pParent
     DWORD windowStyle = (dwStyle & ~static_cast<DWORD>(CBRS_ALL)) | WS_CHILD | WS_CLIPSIBLINGS;
     if (!CWnd::CreateEx(dwExStyle, className, "", windowStyle, CRect(0, 0, 0, 0), pParentWnd, nID)) return FALSE;
     SetOwner(pParentWnd);
+    if (m_dwStyle & CBRS_TOOLTIPS) EnableToolTips(TRUE);
     return TRUE;
 }
 
 void CControlBar::SetBarStyle(DWORD dwStyle) {
+    const DWORD old = m_dwStyle;
     m_dwStyle = (dwStyle & CBRS_ALL) | (m_dwStyle & CBRS_FLOATING);
-    if (m_hWnd) Invalidate();
+    if (m_hWnd) {
+        if ((old ^ m_dwStyle) & CBRS_TOOLTIPS) EnableToolTips((m_dwStyle & CBRS_TOOLTIPS) != 0);
+        Invalidate();
+    }
+}
+
+CString CControlBar::GetCommandTip(UINT nID) {
+    CString full;
+    if (nID == 0 || !full.LoadString(nID)) return CString();
+    const std::string_view text(full.GetString());
+    const size_t newline = text.find('\n');
+    if (newline == std::string_view::npos) return CString();
+    return CString(std::string(text.substr(newline + 1)).c_str());
+}
+
+void CControlBar::FillToolTipText(NMHDR* pNMHDR) {
+    // The tool's id is the command id (a window tool gives its control id).
+    UINT_PTR id = pNMHDR->idFrom;
+    if (pNMHDR->code == TTN_NEEDTEXTA) {
+        auto* info = reinterpret_cast<NMTTDISPINFOA*>(pNMHDR);
+        if (info->uFlags & TTF_IDISHWND) id = static_cast<UINT_PTR>(::GetDlgCtrlID(reinterpret_cast<HWND>(id)));
+        if ((info->lpszText && info->lpszText != LPSTR_TEXTCALLBACK && *info->lpszText) || info->szText[0]) return;
+        m_strTipText = GetCommandTip(static_cast<UINT>(id));
+        info->lpszText = const_cast<LPSTR>(m_strTipText.GetString());
+    }
 }
 
 void CControlBar::EnableDocking(DWORD dwDockStyle) { m_dwDockStyle = dwDockStyle & CBRS_ALIGN_ANY; }
@@ -118,8 +145,214 @@ void CControlBar::TakeRoom(AFX_SIZEPARENTPARAMS* layout) {
                        SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// ----------------------------------------------------------------------------
+// Dragging
+
+namespace {
+
+constexpr int kDockBand = 24;   // pixels along a frame side where a drop docks
+
+DWORD AlignOfDockBar(UINT id) {
+    switch (id) {
+    case AFX_IDW_DOCKBAR_TOP: return CBRS_ALIGN_TOP;
+    case AFX_IDW_DOCKBAR_BOTTOM: return CBRS_ALIGN_BOTTOM;
+    case AFX_IDW_DOCKBAR_LEFT: return CBRS_ALIGN_LEFT;
+    case AFX_IDW_DOCKBAR_RIGHT: return CBRS_ALIGN_RIGHT;
+    default: return 0;
+    }
+}
+
+UINT DockBarOfAlign(DWORD align) {
+    if (align & CBRS_ALIGN_TOP) return AFX_IDW_DOCKBAR_TOP;
+    if (align & CBRS_ALIGN_BOTTOM) return AFX_IDW_DOCKBAR_BOTTOM;
+    if (align & CBRS_ALIGN_LEFT) return AFX_IDW_DOCKBAR_LEFT;
+    return AFX_IDW_DOCKBAR_RIGHT;
+}
+
+// The outline that follows the pointer during a drag: a top-most pop-up shaped
+// to a 3-pixel frame, so only its border shows.
+LRESULT CALLBACK DragRectProc(HWND h, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_PAINT) {
+        PAINTSTRUCT ps;
+        HDC dc = ::BeginPaint(h, &ps);
+        RECT r;
+        ::GetClientRect(h, &r);
+        HBRUSH edge = ::CreateSolidBrush(RGB(96, 96, 96));
+        for (int i = 0; i < 3; ++i) {
+            ::FrameRect(dc, &r, edge);
+            ::InflateRect(&r, -1, -1);
+        }
+        ::DeleteObject(edge);
+        ::EndPaint(h, &ps);
+        return 0;
+    }
+    return ::DefWindowProc(h, message, wParam, lParam);
+}
+
+const char* DragRectClass() {
+    static const char* name = [] {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = DragRectProc;
+        wc.lpszClassName = "AfxControlBarDragRect";
+        wc.hCursor = ::LoadCursor(nullptr, IDC_SIZEALL);
+        ::RegisterClass(&wc);
+        return "AfxControlBarDragRect";
+    }();
+    return name;
+}
+
+} // namespace
+
+UINT CControlBar::GetDropTarget(CPoint ptScreen, BOOL bNoDock) const {
+    CFrameWnd* site = m_pDockSite;
+    if (bNoDock || !site || !site->GetSafeHwnd()) return AFX_IDW_DOCKBAR_FLOAT;
+    const DWORD allowed = m_dwDockStyle & site->m_dwDockStyle;
+    CRect client;
+    site->GetClientRect(&client);
+    site->ClientToScreen(&client);
+    CRect near = client;
+    near.InflateRect(kDockBand / 3, kDockBand / 3);
+    if (!near.PtInRect(ptScreen)) return AFX_IDW_DOCKBAR_FLOAT;
+    // The band of a side is as deep as the bar docked there would be, at least kDockBand.
+    const CSize horz = const_cast<CControlBar*>(this)->CalcFixedLayout(FALSE, TRUE);
+    const CSize vert = const_cast<CControlBar*>(this)->CalcFixedLayout(FALSE, FALSE);
+    const int bandH = std::max<int>(kDockBand, horz.cy), bandV = std::max<int>(kDockBand, vert.cx);
+    if ((allowed & CBRS_ALIGN_TOP) && ptScreen.y < client.top + bandH) return AFX_IDW_DOCKBAR_TOP;
+    if ((allowed & CBRS_ALIGN_BOTTOM) && ptScreen.y >= client.bottom - bandH) return AFX_IDW_DOCKBAR_BOTTOM;
+    if ((allowed & CBRS_ALIGN_LEFT) && ptScreen.x < client.left + bandV) return AFX_IDW_DOCKBAR_LEFT;
+    if ((allowed & CBRS_ALIGN_RIGHT) && ptScreen.x >= client.right - bandV) return AFX_IDW_DOCKBAR_RIGHT;
+    return AFX_IDW_DOCKBAR_FLOAT;
+}
+
+void CControlBar::BeginDrag(CPoint ptScreen) {
+    if (!m_dwDockStyle || !m_pDockSite) return;
+    m_bDragging = TRUE;
+    m_bDragMoved = FALSE;
+    m_ptDragStart = ptScreen;
+    GetWindowRect(&m_rcDragStart);
+    SetCapture();
+}
+
+void CControlBar::ShowDragRect(const CRect* rc) {
+    if (!rc) {
+        if (m_hWndDragRect && ::IsWindow(m_hWndDragRect)) ::DestroyWindow(m_hWndDragRect);
+        m_hWndDragRect = nullptr;
+        return;
+    }
+    if (!m_hWndDragRect || !::IsWindow(m_hWndDragRect)) {
+        m_hWndDragRect = ::CreateWindowEx(WS_EX_TOPMOST | WS_EX_TOOLWINDOW | WS_EX_TRANSPARENT, DragRectClass(), "",
+                                          WS_POPUP, rc->left, rc->top, rc->Width(), rc->Height(), m_hWnd, nullptr,
+                                          nullptr, nullptr);
+        if (!m_hWndDragRect) return;
+    }
+    ::SetWindowPos(m_hWndDragRect, HWND_TOPMOST, rc->left, rc->top, rc->Width(), rc->Height(),
+                   SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    // Only the frame: the inside is cut out of the window's shape.
+    HRGN outer = ::CreateRectRgn(0, 0, rc->Width(), rc->Height());
+    HRGN inner = ::CreateRectRgn(3, 3, std::max<int>(3, rc->Width() - 3), std::max<int>(3, rc->Height() - 3));
+    ::CombineRgn(outer, outer, inner, RGN_DIFF);
+    ::DeleteObject(inner);
+    ::SetWindowRgn(m_hWndDragRect, outer, TRUE);   // the window owns the region now
+}
+
+void CControlBar::TrackDrag(CPoint ptScreen, BOOL bNoDock) {
+    if (!m_bDragging) return;
+    const CPoint delta = ptScreen - m_ptDragStart;
+    if (!m_bDragMoved && std::abs(delta.x) < ::GetSystemMetrics(SM_CXDRAG) &&
+        std::abs(delta.y) < ::GetSystemMetrics(SM_CYDRAG))
+        return;
+    m_bDragMoved = TRUE;
+    // The outline: the bar's docked shape along the side it would dock on,
+    // else its floating shape, under the pointer.
+    const UINT target = GetDropTarget(ptScreen, bNoDock);
+    CRect rc = m_rcDragStart + delta;
+    if (target != AFX_IDW_DOCKBAR_FLOAT) {
+        const bool horz = (AlignOfDockBar(target) & CBRS_ORIENT_HORZ) != 0;
+        const CSize size = CalcFixedLayout(FALSE, horz);
+        rc = CRect(rc.TopLeft(), size);
+    } else if (!IsFloating()) {
+        const CSize size = (m_dwStyle & CBRS_SIZE_DYNAMIC) ? CalcDynamicLayout(-1, LM_HORZ | LM_MRUWIDTH)
+                                                           : CalcFixedLayout(FALSE, TRUE);
+        rc = CRect(rc.TopLeft(), size);
+    }
+    ShowDragRect(&rc);
+}
+
+void CControlBar::EndDrag(CPoint ptScreen, BOOL bNoDock, BOOL bCancel) {
+    if (!m_bDragging) return;
+    m_bDragging = FALSE;
+    ShowDragRect(nullptr);
+    if (::GetCapture() == m_hWnd) ::ReleaseCapture();
+    if (bCancel || !m_bDragMoved || !m_pDockSite) return;
+    CFrameWnd* site = m_pDockSite;
+    const UINT target = GetDropTarget(ptScreen, bNoDock);
+    const CPoint topLeft = m_rcDragStart.TopLeft() + (ptScreen - m_ptDragStart);
+    if (target != AFX_IDW_DOCKBAR_FLOAT) {
+        const DWORD align = AlignOfDockBar(target);
+        if (IsFloating() || !(m_dwStyle & align)) site->DockControlBar(this, target);
+        m_dwLastDockAlign = align;
+        return;
+    }
+    if (!IsFloating()) m_dwLastDockAlign = m_dwStyle & CBRS_ALIGN_ANY;
+    site->FloatControlBar(this, topLeft, CBRS_ALIGN_TOP);
+}
+
+void CControlBar::ToggleDocking() {
+    if (!m_dwDockStyle || !m_pDockSite) return;
+    if (IsFloating()) {
+        m_pDockSite->DockControlBar(this, DockBarOfAlign(m_dwLastDockAlign));
+        return;
+    }
+    m_dwLastDockAlign = m_dwStyle & CBRS_ALIGN_ANY;
+    CRect rc;
+    GetWindowRect(&rc);
+    m_pDockSite->FloatControlBar(this, rc.TopLeft(), CBRS_ALIGN_TOP);
+}
+
 LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    auto screenPoint = [&] {
+        POINT p{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+        ::ClientToScreen(m_hWnd, &p);
+        return CPoint(p);
+    };
     switch (message) {
+    case WM_LBUTTONDOWN: {
+        LRESULT result = 0;
+        if (OnWndMsg(message, wParam, lParam, &result)) return result;
+        BeginDrag(screenPoint());
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (m_bDragging) {
+            TrackDrag(screenPoint(), (wParam & MK_CONTROL) != 0);
+            return 0;
+        }
+        break;
+    case WM_LBUTTONUP:
+        if (m_bDragging) {
+            EndDrag(screenPoint(), (wParam & MK_CONTROL) != 0, FALSE);
+            return 0;
+        }
+        break;
+    case WM_LBUTTONDBLCLK: {
+        LRESULT result = 0;
+        if (OnWndMsg(message, wParam, lParam, &result)) return result;
+        ToggleDocking();
+        return 0;
+    }
+    case WM_KEYDOWN:
+        if (m_bDragging && wParam == VK_ESCAPE) {
+            EndDrag(CPoint(0, 0), FALSE, TRUE);
+            return 0;
+        }
+        break;
+    case WM_CANCELMODE:
+    case WM_CAPTURECHANGED:
+        if (m_bDragging && ::GetCapture() != m_hWnd) EndDrag(CPoint(0, 0), FALSE, TRUE);
+        break;
+    case WM_DESTROY:
+        ShowDragRect(nullptr);
+        break;
     case WM_SIZEPARENT:
         TakeRoom(reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam));
         return 0;
@@ -140,7 +373,15 @@ LRESULT CControlBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         LRESULT result = 0;
         if (OnWndMsg(message, wParam, lParam, &result)) return result;
         CWnd* owner = m_pDockSite ? static_cast<CWnd*>(m_pDockSite) : GetOwner();
-        if (owner && owner->GetSafeHwnd()) return owner->SendMessage(message, wParam, lParam);
+        auto* nm = message == WM_NOTIFY ? reinterpret_cast<NMHDR*>(lParam) : nullptr;
+        const bool tipText = nm && nm->code == TTN_NEEDTEXTA && (m_dwStyle & CBRS_TOOLTIPS);
+        if (owner && owner->GetSafeHwnd()) {
+            // As in a frame: the frame's handlers answer a tip first.
+            result = owner->SendMessage(message, wParam, lParam);
+            if (tipText) FillToolTipText(nm);
+            return result;
+        }
+        if (tipText) FillToolTipText(nm);
         return DefWindowProc(message, wParam, lParam);
     }
     case WM_PAINT: {
@@ -175,6 +416,7 @@ BOOL CDialogBar::Create(CWnd* pParentWnd, UINT nIDTemplate, UINT nStyle, UINT nI
 }
 
 BOOL CDialogBar::Create(CWnd* pParentWnd, LPCSTR lpszTemplateName, UINT nStyle, UINT nID) {
+    InitCommonControls();   // the template's controls need their classes
     DlgTemplateEx t;
     bool found = IS_INTRESOURCE(lpszTemplateName)
                      ? AfxFindDialogTemplate(static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszTemplateName)), t)
@@ -229,6 +471,7 @@ IMPLEMENT_DYNCREATE(CMiniDockFrameWnd, CFrameWnd)
 BEGIN_MESSAGE_MAP(CMiniDockFrameWnd, CFrameWnd)
     ON_WM_CLOSE()
     ON_WM_SIZE()
+    ON_WM_MOVE()
 END_MESSAGE_MAP()
 
 CMiniDockFrameWnd::CMiniDockFrameWnd() = default;
@@ -259,6 +502,20 @@ void CMiniDockFrameWnd::OnSize(UINT nType, int cx, int cy) {
     CSize size = cx != last.cx ? m_pBar->CalcDynamicLayout(cx, LM_HORZ | LM_COMMIT)
                                : m_pBar->CalcDynamicLayout(cy, LM_HORZ | LM_LENGTHY | LM_COMMIT);
     SizeToBar(size);
+}
+
+void CMiniDockFrameWnd::OnMove(int, int) {
+    if (m_bMovingByCode || m_bInRecalcLayout || !m_pBar || !m_pBar->GetSafeHwnd() || !m_pDockSite) return;
+    if (!IsWindowVisible() || ::GetKeyState(VK_CONTROL) < 0) return;
+    CRect rc;
+    GetWindowRect(&rc);
+    if (rc.TopLeft() == m_ptPlaced) return;   // the frame's own placing, reported late
+    POINT cursor{};
+    if (!::GetCursorPos(&cursor) || !rc.PtInRect(cursor)) return;
+    const UINT target = m_pBar->GetDropTarget(CPoint(cursor), FALSE);
+    if (target == AFX_IDW_DOCKBAR_FLOAT) return;
+    // Docking destroys this frame: nothing of it is touched afterwards.
+    m_pDockSite->DockControlBar(m_pBar, target);
 }
 
 void CMiniDockFrameWnd::SizeToBar(CSize size) {
@@ -348,7 +605,12 @@ CMiniDockFrameWnd* CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point, D
     pBar->m_dwStyle = (pBar->m_dwStyle & ~static_cast<DWORD>(CBRS_ALIGN_ANY)) | (dwStyle & CBRS_ALIGN_ANY) | CBRS_FLOATING;
     if ((pBar->m_dwStyle & CBRS_ALIGN_ANY) == 0) pBar->m_dwStyle |= CBRS_ALIGN_TOP;
     mini->RecalcLayout();
+    mini->m_bMovingByCode = TRUE;
     ::SetWindowPos(mini->m_hWnd, nullptr, point.x, point.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    mini->m_bMovingByCode = FALSE;
+    CRect placed;
+    mini->GetWindowRect(&placed);
+    mini->m_ptPlaced = placed.TopLeft();
     if (pBar->IsVisible()) mini->ShowWindow(SW_SHOWNA);
     RecalcLayout();
     return mini;

@@ -6,17 +6,20 @@
 
 #include "win32/app.h"
 #include "win32/ctrl.h"
+#include "win32/dlgtemplate.h"
 #include "win32/encoding.h"
 #include "win32/print.h"
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
+#include <string_view>
 
 namespace {
 
 constexpr int kMargin = 8;        // gap around the pages
 constexpr int kShadow = 3;        // page shadow, right and below
-constexpr int kBarHeight = 30;
 constexpr COLORREF kBackground = RGB(128, 128, 128);
 
 int ScaleBy(int value, int numerator, int denominator) {
@@ -25,89 +28,51 @@ int ScaleBy(int value, int numerator, int denominator) {
 
 bool Simplified() { return win32::GetACP() == CP_GB2312; }
 
-struct BarButton {
-    UINT id;
-    const char* traditional;
-    const char* simplified;
-    int width;
-};
-constexpr BarButton kButtons[] = {
-    {AFX_ID_PREVIEW_PRINT, "列印(&P)...", "打印(&P)...", 76},
-    {AFX_ID_PREVIEW_NEXT, "下一頁(&N)", "下一页(&N)", 76},
-    {AFX_ID_PREVIEW_PREV, "上一頁(&V)", "上一页(&V)", 76},
-    {AFX_ID_PREVIEW_NUMPAGE, "兩頁(&T)", "两页(&T)", 70},
-    {AFX_ID_PREVIEW_ZOOMIN, "放大(&I)", "放大(&I)", 64},
-    {AFX_ID_PREVIEW_ZOOMOUT, "縮小(&O)", "缩小(&O)", 64},
-    {AFX_ID_PREVIEW_CLOSE, "關閉(&C)", "关闭(&C)", 64},
-};
-
 const char* NumPageText(UINT shownPages) {
     if (shownPages == 2) return Simplified() ? "一页(&T)" : "一頁(&T)";
     return Simplified() ? "两页(&T)" : "兩頁(&T)";
 }
 
-// The preview's tool bar: a strip of buttons along the top of the frame that
-// passes its commands to the preview view.
-class CPreviewBar : public CWnd {
-public:
-    explicit CPreviewBar(CPreviewView* view) : m_view(view) {}
+// The built-in preview bar template (dialog units), in the edition's words.
+std::string DefaultBarTemplate() {
+    struct Button {
+        UINT id;
+        const char* traditional;
+        const char* simplified;
+        int width;
+    };
+    static const Button kButtons[] = {
+        {AFX_ID_PREVIEW_PRINT, "列印(&amp;P)...", "打印(&amp;P)...", 44},
+        {AFX_ID_PREVIEW_NEXT, "下一頁(&amp;N)", "下一页(&amp;N)", 44},
+        {AFX_ID_PREVIEW_PREV, "上一頁(&amp;V)", "上一页(&amp;V)", 44},
+        {AFX_ID_PREVIEW_NUMPAGE, "兩頁(&amp;T)", "两页(&amp;T)", 40},
+        {AFX_ID_PREVIEW_ZOOMIN, "放大(&amp;I)", "放大(&amp;I)", 36},
+        {AFX_ID_PREVIEW_ZOOMOUT, "縮小(&amp;O)", "缩小(&amp;O)", 36},
+        {AFX_ID_PREVIEW_CLOSE, "關閉(&amp;C)", "关闭(&amp;C)", 36},
+    };
+    std::string xml = "<dialog id=\"" + std::to_string(AFX_IDD_PREVIEW_TOOLBAR) +
+                      "\" width=\"320\" height=\"16\" style=\"WS_CHILD\">\n";
+    int x = 2;
+    for (const Button& b : kButtons) {
+        xml += "  <control id=\"" + std::to_string(b.id) + "\" class=\"Button\" x=\"" + std::to_string(x) +
+               "\" y=\"2\" width=\"" + std::to_string(b.width) + "\" height=\"12\" text=\"" +
+               (Simplified() ? b.simplified : b.traditional) + "\" style=\"BS_PUSHBUTTON\"/>\n";
+        x += b.width + 2;
+    }
+    return xml + "</dialog>\n";
+}
 
-    BOOL CreateBar(CFrameWnd* frame) {
-        if (!CreateEx(0, AfxRegisterWndClass(0, ::LoadCursor(nullptr, IDC_ARROW),
-                                             reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
-                      "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), frame, AFX_IDW_PREVIEW_BAR))
-            return FALSE;
-        int x = 4;
-        for (const BarButton& b : kButtons) {
-            auto* button = new CButton;
-            if (!button->Create(Simplified() ? b.simplified : b.traditional, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON,
-                                CRect(x, 3, x + b.width, kBarHeight - 3), this, b.id)) {
-                delete button;
-                return FALSE;
-            }
-            m_buttons.push_back(button);
-            x += b.width + 4;
-        }
-        return TRUE;
+// The template to build the bar from: the one asked for, else the built-in one.
+UINT PreviewBarTemplate(UINT nIDResource) {
+    DlgTemplateEx t;
+    if (nIDResource && AfxFindDialogTemplate(nIDResource, t)) return nIDResource;
+    if (!AfxFindDialogTemplate(AFX_IDD_PREVIEW_TOOLBAR, t)) {
+        std::string error;
+        if (!AfxRegisterDialogTemplate(DefaultBarTemplate(), &error))
+            std::fprintf(stderr, "preview bar template: %s\n", error.c_str());
     }
-    ~CPreviewBar() override {
-        for (CButton* b : m_buttons) delete b;
-    }
-
-    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override {
-        if (m_view && m_view->GetSafeHwnd()) {
-            m_view->SendMessage(WM_COMMAND, wParam, lParam);
-            return TRUE;
-        }
-        return CWnd::OnCommand(wParam, lParam);
-    }
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_SIZEPARENT) {
-            auto* layout = reinterpret_cast<AFX_SIZEPARENTPARAMS*>(lParam);
-            RECT r = layout->rect;
-            r.bottom = std::min<LONG>(r.top + kBarHeight, layout->rect.bottom);
-            if (layout->hDWP)
-                ::SetWindowPos(m_hWnd, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                               SWP_NOZORDER | SWP_NOACTIVATE);
-            layout->rect.top = r.bottom;
-            layout->sizeTotal.cy += r.bottom - r.top;
-            layout->sizeTotal.cx = std::max<LONG>(layout->sizeTotal.cx, r.right - r.left);
-            return 0;
-        }
-        return CWnd::WindowProc(message, wParam, lParam);
-    }
-
-    void Enable(UINT id, BOOL enable) {
-        if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::EnableWindow(h, enable);
-    }
-    void SetText(UINT id, const char* text) {
-        if (HWND h = ::GetDlgItem(m_hWnd, static_cast<int>(id))) ::SetWindowText(h, text);
-    }
-
-private:
-    CPreviewView* m_view;
-    std::vector<CButton*> m_buttons;
-};
+    return AFX_IDD_PREVIEW_TOOLBAR;
+}
 
 } // namespace
 
@@ -130,6 +95,7 @@ BEGIN_MESSAGE_MAP(CPreviewView, CScrollView)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_PREV, OnUpdatePrevPage)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMIN, OnUpdateZoomIn)
     ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_ZOOMOUT, OnUpdateZoomOut)
+    ON_UPDATE_COMMAND_UI(AFX_ID_PREVIEW_NUMPAGE, OnUpdateNumPageChange)
 END_MESSAGE_MAP()
 
 CPreviewView::CPreviewView() = default;
@@ -273,15 +239,31 @@ void CPreviewView::LayoutPages() {
                        CSize(std::max<LONG>(client.Width() * 9 / 10, 1), std::max<LONG>(client.Height() * 9 / 10, 1)),
                        CSize(std::max<LONG>(client.Width() / 10, 1), std::max<LONG>(client.Height() / 10, 1)));
     }
-    if (auto* bar = static_cast<CPreviewBar*>(m_pToolBar)) {
-        bar->Enable(AFX_ID_PREVIEW_NEXT, EnsurePage(m_nCurrentPage + m_nPages));
-        bar->Enable(AFX_ID_PREVIEW_PREV, m_pPreviewInfo && m_nCurrentPage > m_pPreviewInfo->GetMinPage());
-        bar->Enable(AFX_ID_PREVIEW_ZOOMIN, m_nZoomState != ZOOM_IN);
-        bar->Enable(AFX_ID_PREVIEW_ZOOMOUT, m_nZoomState != ZOOM_OUT);
-        bar->Enable(AFX_ID_PREVIEW_NUMPAGE, m_nZoomState == ZOOM_OUT);
-        bar->SetText(AFX_ID_PREVIEW_NUMPAGE, NumPageText(m_nZoomOutPages));
-    }
+    UpdateBar();
     Invalidate(TRUE);
+}
+
+void CPreviewView::UpdateBar() {
+    if (!m_pToolBar || !m_pToolBar->GetSafeHwnd()) return;
+    HWND bar = m_pToolBar->GetSafeHwnd();
+    auto enable = [&](UINT id, BOOL on) {
+        if (HWND h = ::GetDlgItem(bar, static_cast<int>(id))) ::EnableWindow(h, on);
+    };
+    enable(AFX_ID_PREVIEW_NEXT, EnsurePage(m_nCurrentPage + m_nPages));
+    enable(AFX_ID_PREVIEW_PREV, m_pPreviewInfo && m_nCurrentPage > m_pPreviewInfo->GetMinPage());
+    enable(AFX_ID_PREVIEW_ZOOMIN, m_nZoomState != ZOOM_IN);
+    enable(AFX_ID_PREVIEW_ZOOMOUT, m_nZoomState != ZOOM_OUT);
+    enable(AFX_ID_PREVIEW_NUMPAGE, m_nZoomState == ZOOM_OUT);
+    if (HWND h = ::GetDlgItem(bar, AFX_ID_PREVIEW_NUMPAGE)) {
+        char cls[16] = "";
+        ::GetClassName(h, cls, sizeof cls);
+        if (std::string_view(cls) == "Button") ::SetWindowText(h, NumPageText(m_nZoomOutPages));
+    }
+}
+
+void CPreviewView::OnUpdateNumPageChange(CCmdUI* pCmdUI) {
+    pCmdUI->Enable(m_nZoomState == ZOOM_OUT);
+    pCmdUI->SetText(NumPageText(m_nZoomOutPages));
 }
 
 int CPreviewView::FindPageRect(CPoint point) const {
@@ -446,7 +428,7 @@ void CPreviewView::ClosePreview() {
     if (state && state->hWndFocus && ::IsWindow(state->hWndFocus)) ::SetFocus(state->hWndFocus);
 }
 
-BOOL CView::DoPrintPreview(UINT, CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState) {
+BOOL CView::DoPrintPreview(UINT nIDResource, CView* pPrintView, CRuntimeClass* pPreviewViewClass, CPrintPreviewState* pState) {
     CFrameWnd* frame = GetParentFrame();
     if (!frame || !pPrintView || !pPreviewViewClass || !pState) return FALSE;
     CObject* obj = pPreviewViewClass->CreateObject();
@@ -471,17 +453,27 @@ BOOL CView::DoPrintPreview(UINT, CView* pPrintView, CRuntimeClass* pPreviewViewC
         frame->SetActiveView(orig);
         frame->RecalcLayout();
     };
+    // The bar first: the view's creation may work on its controls.
+    auto* bar = new CDialogBar;
+    if (!bar->Create(frame, PreviewBarTemplate(nIDResource), CBRS_TOP, AFX_IDW_PREVIEW_BAR)) {
+        delete bar;
+        delete view;
+        restore();
+        return FALSE;
+    }
+    bar->ShowWindow(SW_SHOW);
+    view->m_pToolBar = bar;
     CCreateContext ctx;
     ctx.m_pCurrentDoc = GetDocument();
     ctx.m_pLastView = this;
     ctx.m_pCurrentFrame = frame;
     if (!view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), frame, AFX_IDW_PANE_FIRST, &ctx)) {
+        bar->DestroyWindow();
+        delete bar;
         restore();   // the view has deleted itself
         return FALSE;
     }
-    auto* bar = new CPreviewBar(view);
-    view->m_pToolBar = bar;
-    if (!bar->CreateBar(frame) || !view->SetPrintView(pPrintView)) {
+    if (!view->SetPrintView(pPrintView)) {
         view->m_pPrintView = nullptr;   // no job to end
         view->m_pToolBar = nullptr;
         bar->DestroyWindow();

@@ -2,11 +2,18 @@
 // frame, enabled and checked by the frame's command-update routing.
 #include "win32/afxext.h"
 #include "win32/app.h"
+#include "win32/commctrl.h"
 #include "win32/gdi.h"
+#include "win32/icon.h"
 #include "win32/wnddc.h"
 
+#include <QXmlStreamReader>
+
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -50,7 +57,113 @@ bool CopyStrip(HBITMAP source, HBITMAP& normal, HBITMAP& disabled) {
     return ok;
 }
 
+std::atomic<ToolBarResourceLoader> g_toolBarLoader{nullptr};
+
+bool ParseUint(const QString& text, UINT& out) {
+    bool ok = false;
+    const uint v = text.trimmed().toUInt(&ok, 0);
+    if (!ok) return false;
+    out = static_cast<UINT>(v);
+    return true;
+}
+
+// A strip of the images of icon resources, one per button with an image, on
+// the button face (so the bar copies it as it copies any strip).
+HBITMAP IconStrip(const AFX_TOOLBAR_RESOURCE& res) {
+    int count = 0;
+    for (const auto& item : res.items)
+        if (item.nID != ID_SEPARATOR) ++count;
+    if (count == 0) return nullptr;
+    const int w = res.sizeImage.cx, h = res.sizeImage.cy;
+    HDC screen = ::GetDC(nullptr);
+    HBITMAP strip = ::CreateCompatibleBitmap(screen, w * count, h);
+    HDC mem = ::CreateCompatibleDC(screen);
+    ::ReleaseDC(nullptr, screen);
+    HGDIOBJ old = ::SelectObject(mem, strip);
+    RECT all{0, 0, w * count, h};
+    HBRUSH face = ::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE));
+    ::FillRect(mem, &all, face);
+    ::DeleteObject(face);
+    int image = 0;
+    for (const auto& item : res.items) {
+        if (item.nID == ID_SEPARATOR) continue;
+        const UINT iconId = item.nIDIcon ? item.nIDIcon : item.nID;
+        auto icon = static_cast<HICON>(::LoadImage(AfxGetResourceHandle(), MAKEINTRESOURCE(iconId), IMAGE_ICON, w, h, 0));
+        if (icon) {
+            ::DrawIconEx(mem, image * w, 0, icon, w, h, 0, nullptr, DI_NORMAL);
+            ::DestroyIcon(icon);
+        }
+        ++image;
+    }
+    ::SelectObject(mem, old);
+    ::DeleteDC(mem);
+    return strip;
+}
+
 } // namespace
+
+void AfxSetToolBarResourceLoader(ToolBarResourceLoader loader) { g_toolBarLoader = loader; }
+
+bool AfxParseToolBarResource(std::string_view xml, AFX_TOOLBAR_RESOURCE& out, std::string* error) {
+    auto fail = [&](const std::string& why) {
+        if (error) *error = why;
+        return false;
+    };
+    AFX_TOOLBAR_RESOURCE res;
+    QXmlStreamReader r(QByteArray(xml.data(), static_cast<qsizetype>(xml.size())));
+    bool inBar = false, seenBar = false;
+    while (!r.atEnd()) {
+        r.readNext();
+        if (r.isStartElement()) {
+            const QString name = r.name().toString();
+            const auto attrs = r.attributes();
+            if (!inBar) {
+                if (name != QLatin1String("toolbar") || seenBar) return fail("the root is not <toolbar>");
+                inBar = seenBar = true;
+                UINT cx = 16, cy = 15;
+                if (attrs.hasAttribute("width") && !ParseUint(attrs.value("width").toString(), cx)) return fail("bad width");
+                if (attrs.hasAttribute("height") && !ParseUint(attrs.value("height").toString(), cy)) return fail("bad height");
+                if (cx == 0 || cy == 0 || cx > 256 || cy > 256) return fail("image size out of 1..256");
+                res.sizeImage = CSize(static_cast<int>(cx), static_cast<int>(cy));
+                if (attrs.hasAttribute("bitmap") && !ParseUint(attrs.value("bitmap").toString(), res.nIDBitmap))
+                    return fail("bad bitmap id");
+            } else if (name == QLatin1String("separator")) {
+                res.items.push_back({});
+            } else if (name == QLatin1String("button")) {
+                AFX_TOOLBAR_RESOURCE::Item item;
+                if (!ParseUint(attrs.value("id").toString(), item.nID) || item.nID == ID_SEPARATOR)
+                    return fail("a button without a command id");
+                if (attrs.hasAttribute("icon") && !ParseUint(attrs.value("icon").toString(), item.nIDIcon))
+                    return fail("bad icon id");
+                res.items.push_back(item);
+            } else {
+                return fail("unknown element <" + name.toStdString() + ">");
+            }
+        } else if (r.isEndElement() && r.name() == QLatin1String("toolbar")) {
+            inBar = false;
+        }
+    }
+    if (r.hasError()) return fail(r.errorString().toStdString());
+    if (!seenBar) return fail("no <toolbar>");
+    out = std::move(res);
+    return true;
+}
+
+bool AfxFindToolBarResource(LPCSTR lpszResourceName, AFX_TOOLBAR_RESOURCE& out) {
+    ToolBarResourceLoader loader = g_toolBarLoader.load();
+    if (!loader || !lpszResourceName) return false;
+    const bool byId = IS_INTRESOURCE(lpszResourceName);
+    const UINT id = byId ? static_cast<UINT>(reinterpret_cast<ULONG_PTR>(lpszResourceName)) : 0;
+    const char* xml = nullptr;
+    size_t size = 0;
+    if (!loader(id, byId ? nullptr : lpszResourceName, &xml, &size) || !xml) return false;
+    std::string why;
+    if (!AfxParseToolBarResource(std::string_view(xml, size), out, &why)) {
+        std::fprintf(stderr, "tool bar resource: %s\n", why.c_str());
+        return false;
+    }
+    return true;
+}
 
 // The state of one button asked of the command routing.
 class CToolCmdUI : public CCmdUI {
@@ -126,6 +239,38 @@ BOOL CToolBar::LoadBitmap(LPCSTR lpszResourceName) {
     BOOL ok = SetBitmap(strip);
     ::DeleteObject(strip);
     return ok;
+}
+
+BOOL CToolBar::LoadToolBar(UINT nIDResource) { return LoadToolBar(MAKEINTRESOURCE(nIDResource)); }
+
+BOOL CToolBar::LoadToolBar(LPCSTR lpszResourceName) {
+    AFX_TOOLBAR_RESOURCE res;
+    if (!AfxFindToolBarResource(lpszResourceName, res)) return FALSE;
+    std::vector<UINT> ids;
+    ids.reserve(res.items.size());
+    for (const auto& item : res.items) ids.push_back(item.nID);
+    if (!SetButtons(ids.data(), static_cast<int>(ids.size()))) return FALSE;
+    SetSizes(CSize(res.sizeImage.cx + 7, res.sizeImage.cy + 7), res.sizeImage);
+    if (res.nIDBitmap) return LoadBitmap(res.nIDBitmap);
+    HBITMAP strip = IconStrip(res);
+    if (!strip) return TRUE;   // separators only
+    const BOOL ok = SetBitmap(strip);
+    ::DeleteObject(strip);
+    return ok;
+}
+
+INT_PTR CToolBar::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
+    const int i = HitTest(point);
+    if (i < 0) return -1;
+    const Button& b = m_buttons[static_cast<size_t>(i)];
+    if (b.id == 0) return -1;
+    if (pTI) {
+        pTI->hwnd = m_hWnd;
+        pTI->uId = b.id;
+        GetItemRect(i, &pTI->rect);
+        pTI->lpszText = LPSTR_TEXTCALLBACK;
+    }
+    return static_cast<INT_PTR>(b.id);
 }
 
 BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount) {
@@ -333,7 +478,8 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONDOWN:
     case WM_LBUTTONDBLCLK: {
         int i = HitTest(pt);
-        if (i >= 0 && !(m_buttons[static_cast<size_t>(i)].style & TBBS_DISABLED)) {
+        if (i < 0) break;   // the bar's background: dragging and double clicks
+        if (!(m_buttons[static_cast<size_t>(i)].style & TBBS_DISABLED)) {
             m_nPressed = i;
             SetCapture();
             Invalidate(FALSE);
@@ -349,6 +495,7 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     case WM_LBUTTONUP: {
+        if (IsDragging()) break;
         int pressed = m_nPressed;
         m_nPressed = -1;
         if (::GetCapture() == m_hWnd) ::ReleaseCapture();

@@ -201,7 +201,19 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFO* pTI) const {
 namespace win32ui {
 
 void FilterToolTipMessage(CWnd* wnd, MSG* msg) {
-    if (!msg || !TipMessage(msg->message) || TipWindows().empty() || !TipWindows().count(wnd->GetSafeHwnd())) return;
+    if (!msg || !TipMessage(msg->message) || TipWindows().empty()) return;
+    if (!TipWindows().count(wnd->GetSafeHwnd())) {
+        // The mouse moved onto a window outside every window with tips: the
+        // tool it was over is left, so the tip goes.
+        if (msg->message == WM_MOUSEMOVE && t_tips.hasTool && t_tips.tip && ::IsWindow(t_tips.tip) &&
+            ::GetParent(wnd->GetSafeHwnd()) == nullptr) {
+            for (HWND h = msg->hwnd; h; h = ::GetParent(h))
+                if (TipWindows().count(h)) return;
+            DropTool(t_tips.tip);
+            ::SendMessage(t_tips.tip, TTM_POP, 0, 0);
+        }
+        return;
+    }
     if (t_tips.hasTaken && t_tips.taken.hwnd == msg->hwnd && t_tips.taken.message == msg->message &&
         t_tips.taken.lParam == msg->lParam && t_tips.taken.time == msg->time)
         return;
