@@ -1,6 +1,8 @@
 // Option and warrant values, and the minute and instant data of CTAStockKey.
 #include "qvstock/stockkey.h"
 
+#include "qvstock/calcengine.h"
+
 #include "format.h"
 
 #include <algorithm>
@@ -17,53 +19,18 @@ double Pow10(int n) {
     return p;
 }
 
-double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
-double NormPdf(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2 * 3.141592653589793); }
-
 struct Greeks {
     double price, delta, gamma, theta, vega, rho;
 };
 
 Greeks BlackScholes(bool call, double s, double k, double t, double vol, double r) {
-    Greeks g{};
-    if (s <= 0 || k <= 0) return g;
-    if (t <= 1e-9 || vol <= 1e-9) {
-        g.price = std::max(0.0, call ? s - k : k - s);
-        g.delta = call ? (s > k ? 1 : 0) : (s < k ? -1 : 0);
-        return g;
-    }
-    double sq = vol * std::sqrt(t);
-    double d1 = (std::log(s / k) + (r + 0.5 * vol * vol) * t) / sq;
-    double d2 = d1 - sq;
-    double disc = std::exp(-r * t);
-    if (call) {
-        g.price = s * NormCdf(d1) - k * disc * NormCdf(d2);
-        g.delta = NormCdf(d1);
-        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) - r * k * disc * NormCdf(d2)) / 365.0;
-        g.rho = k * t * disc * NormCdf(d2) / 100.0;
-    } else {
-        g.price = k * disc * NormCdf(-d2) - s * NormCdf(-d1);
-        g.delta = NormCdf(d1) - 1;
-        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) + r * k * disc * NormCdf(-d2)) / 365.0;
-        g.rho = -k * t * disc * NormCdf(-d2) / 100.0;
-    }
-    g.gamma = NormPdf(d1) / (s * sq);
-    g.vega = s * NormPdf(d1) * std::sqrt(t) / 100.0;
-    return g;
+    COptCalcEngine::Result res;
+    if (!COptCalcEngine::Calc(call, s, k, std::max(0.0, t), std::max(0.0, vol), r, res)) return Greeks{};
+    return Greeks{res.price, res.delta, res.gamma, res.theta, res.vega, res.rho};
 }
 
 double ImpliedVol(bool call, double s, double k, double t, double r, double price) {
-    if (price <= 0 || s <= 0 || k <= 0 || t <= 1e-9) return QV_MISSING_DBL;
-    double intrinsic = std::max(0.0, call ? s - k * std::exp(-r * t) : k * std::exp(-r * t) - s);
-    if (price <= intrinsic) return QV_MISSING_DBL;
-    double lo = 1e-4, hi = 5.0;
-    if (BlackScholes(call, s, k, t, hi, r).price < price) return QV_MISSING_DBL;
-    for (int i = 0; i < 80; ++i) {
-        double mid = 0.5 * (lo + hi);
-        if (BlackScholes(call, s, k, t, mid, r).price < price) lo = mid;
-        else hi = mid;
-    }
-    return 0.5 * (lo + hi);
+    return COptCalcEngine::ImpliedVolatility(call, s, k, t, r, price);
 }
 
 int DayNumberOf(int date) {

@@ -93,7 +93,7 @@ enum QVNotifyKind : int {
     VDS_TICK = 5, VDS_TICK_RELOAD = 6, VDS_DB_DATA = 8, VDS_BAR_DATA = 10, VDS_INFO_DATA = 11, VDS_NEWS = 12,
     VDS_GROUP_TYPE = 13, VDS_GROUP = 14, VDS_SPREAD_INFO = 15, VDS_NEWS_SYNC = 16, VDS_NEWS_DAYS = 17,
     VDS_NEWS_HEADLINE = 18, VDS_NEWS_HEADLINES = 19, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
-    VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
+    VDS_FIX_PAGE = 24, VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
 };
 // Connection states carried by VDS_CONNECT_STATE
 inline constexpr int VDCONN_UP = 100, VDCONN_DOWN = 101, VDCONN_PULL_FAILED = 102, VDCONN_LOST = 103,
@@ -128,6 +128,29 @@ static_assert(sizeof(VDSExchSymbolChange) == 204);
 struct VDSBackProgress {
     int32_t total, done, handle, finished;
 };
+#pragma pack(pop)
+
+// A fixed page of a key (GetFixPageAttr). Type 1 is a screen of characters
+// (count characters of one byte, `columns` a line), type 0 a page of fields
+// (count fields of `size` bytes: the text, zero padded, then a 16-bit mark: 1
+// rising, 2 falling). ReadFixPageField counts in these units.
+struct FixPageAttr {
+    int32_t type;
+    int32_t count;        // units of the page
+    int32_t size;         // bytes of a unit
+    int32_t columns;      // characters a line (type 1), bytes of a field's text (type 0)
+};
+static_assert(sizeof(FixPageAttr) == 16);
+
+#pragma pack(push, 2)
+// An extended attribute record (ReadExtendAttr, 130 bytes): the record type
+// (a fixed-page record 201 to 300, else the attribute group) and a text of
+// items separated by blanks: Type="1" V1="0" V2="-1" V3="80" V4="23".
+struct ExtendedAttr {
+    int16_t type;
+    char text[128];       // zero terminated
+};
+static_assert(sizeof(ExtendedAttr) == 130);
 #pragma pack(pop)
 
 // Byte offsets that the windows read

@@ -89,6 +89,14 @@ public:
     CString GetEMGStockFormat(int value, double scale) const;
     // Quote attribute record and the length of the quote block of the symbol.
     BOOL GetQuoteAttrAndLength(QVQuoteAttr* attr, int* length) const;
+    // Size in bytes of the quote attribute record of the symbol
+    // (GetQuoteAttrAndLength); -1 for an attribute bound to no symbol.
+    int GetHeaderSize() const;
+    // Number of a symbol attribute: 183 shares of the underlying per unit (a
+    // warrant's exercise ratio, 1 for an option), 186 contract multiplier, 187
+    // trading unit, 188 volume unit, 210 strike price, 211 last trading date
+    // (yyyymmdd). QV_MISSING_DBL when the symbol has no such attribute.
+    double GetFieldValue(int fid) const;
 
     // Tables shared by all attributes (tick sizes); kept for the start-up sequence.
     static BOOL SetSpreadInfo();
@@ -118,6 +126,9 @@ public:
     void Reset();                   // unbinds and unsubscribes
     // Error text of the last failed Setup ("unknown symbol ...").
     const CString& GetLastError() const { return m_lastError; }
+    // The application id given to Setup (or SetupFixPage) as its version
+    // key; empty when none was given.
+    const char* GetAppID() const { return m_appId; }
 
     // ---- current quote ----
     int GetField(int fid) const;
@@ -196,6 +207,34 @@ public:
     BOOL GetExtAttrField(int group, const char* item, CString& value) const;
     BOOL GetExtAttrIntField(int group, const char* item, int& value) const;
     static BOOL ParseExtAttr(const char* text, const char* item, CString& value);
+
+    // ---- fixed pages ----
+    // Binds the key to a page symbol of the market's fixed pages ("0100.HK"
+    // screens, "MKT01.FP" field pages) instead of a symbol; its one page is
+    // page 0. FALSE with an error text for an empty or unknown page symbol.
+    BOOL SetupFixPage(const char* pageSymbol, const char* versionKey = nullptr);
+    BOOL IsFixPageKey() const { return m_fixPage >= 0; }
+    // The key's extended attribute records: a page key's page record (type
+    // 201), a symbol's attribute groups otherwise. The records stay the key's
+    // until its next call. FALSE for an unbound key.
+    BOOL ReadExtendAttr(const ExtendedAttr** records, int* count);
+    // Fixed pages of the key, numbered from 0: a page key has one, a Hong
+    // Kong stock its information lines, other symbols none.
+    int GetFixPageAttrCount() const;
+    BOOL GetFixPageAttr(int page, FixPageAttr* attr) const;
+    // Subscribes a page: its member symbols are kept up to date and each
+    // change of the page is announced by notification 24 (the page symbol,
+    // the page number as 16 bits at byte 20, no row list: read the page
+    // again). Adding a page already added changes nothing.
+    BOOL AddFixPage(int page, int flag = 1);
+    BOOL RemoveFixPage(int page);
+    // `count` units of a page from unit `first` (cut at the page's end);
+    // *out points at them until the key's next read. Returns the bytes
+    // delivered, 0 for a page or first unit out of range.
+    int ReadFixPageField(int page, int first, int count, const char** out);
+    // Whether a page changed since this key last read it (TRUE before the
+    // first read).
+    BOOL IsFixPageUpdated(int page) const;
 
     // ---- history ----
     // Bars of a frequency ending at (date, time) (-1: the newest), skipping `skip`
@@ -279,6 +318,16 @@ public:
     BOOL fnStockDataGetInt(const char* key, int& value) const;
     BOOL fnStockDataSetInt(const char* key, int value);
     BOOL fnStockDataRemoveInt(const char* key);
+    // Lists of texts and of integers kept per symbol under a key, in the
+    // order they were added; fnUpdateStockFile writes them with the integers.
+    BOOL fnStockDataArrayAddString(const char* key, const char* text);
+    BOOL fnStockDataArrayAddInt(const char* key, int value);
+    BOOL fnStockDataRemoveStringArray(const char* key);
+    BOOL fnStockDataRemoveIntArray(const char* key);
+    int fnStockDataGetSizeOfStringArray(const char* key) const;   // 0 when none
+    int fnStockDataGetSizeOfIntArray(const char* key) const;
+    BOOL fnStockDataGetStringFromArray(const char* key, int index, CString& text) const;
+    BOOL fnStockDataGetIntFromArray(const char* key, int index, int& value) const;
     BOOL fnUpdateStockFile();
 
 protected:
@@ -295,6 +344,7 @@ private:
     };
 
     CString m_lastError;
+    CString m_appId;
     bool m_subscribed = false;
     bool m_owned = false;                       // a private copy (fnDupCopy)
     uint64_t m_takenQuote = 0;
@@ -304,6 +354,11 @@ private:
     std::map<int, HistDay> m_histDays;
     int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
+    struct FixPages;
+    void DropFixPages();
+    int m_fixPage = -1;                         // page of a page key (index in the market's pages)
+    std::shared_ptr<FixPages> m_fix;            // pages read, added and announced
+    friend struct FixPageAccess;
 };
 
 // ---- CTAStockKey ---------------------------------------------------------------------
