@@ -35,6 +35,11 @@ BOOL CStockKey::UpdateDBData(int kind, const char* text) {
     qv::IQuoteSource* source = qv::GetQuoteSource();
     if (!source || m_owned) return FALSE;
     std::string t = text ? text : "";
+    if (kind == DB_PROFILE) {
+        m_blocks[{kind, t}] = qv::detail::ProfileBody(m_data->Static());
+        source->QueueSymbolNotify(VDS_DB_DATA, *m_data, kind, 0);
+        return TRUE;
+    }
     DBCache cache;
     if (!source->DBData(*m_data, kind, t, cache.items, &cache.date)) return FALSE;
     m_db[{kind, t}] = std::move(cache);
@@ -72,6 +77,23 @@ int CStockKey::GetDBDataDate(int kind, const char* text) const {
     GetDBItemCount(kind, text);
     auto it = m_db.find({kind, text ? text : ""});
     return it == m_db.end() ? QV_MISSING : it->second.date;
+}
+
+BOOL CStockKey::GetDBBlockData(int kind, CString& text, const char* filter) {
+    text.Empty();
+    if (!m_data || m_fixPage >= 0 || kind != DB_PROFILE) return FALSE;
+    std::string t = filter ? filter : "";
+    auto it = m_blocks.find({kind, t});
+    if (it == m_blocks.end()) it = m_blocks.emplace(std::make_pair(kind, t), qv::detail::ProfileBody(m_data->Static())).first;
+    text = it->second.c_str();
+    return TRUE;
+}
+
+BOOL CStockKey::ReleaseDBData(int kind, const char* filter) {
+    std::pair<int, std::string> k{kind, filter ? filter : ""};
+    bool freed = m_blocks.erase(k) > 0;
+    freed = m_db.erase(k) > 0 || freed;
+    return freed ? TRUE : FALSE;
 }
 
 // ---- information tables -----------------------------------------------------------------------
@@ -124,6 +146,14 @@ const CArray<CStringArray>* CStockKey::GetInfoArray(int type) {
         return &table;
     }
     return &it->second;
+}
+
+BOOL CStockKey::GetInfoData(int type, QVInfoData& out) {
+    out.RemoveAll();
+    const CArray<CStringArray>* table = GetInfoArray(type);
+    if (!table) return FALSE;
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) out.Add(table->GetAt(i));
+    return TRUE;
 }
 
 BOOL CStockKey::GetInfoStringArray(int type, const char* code, CStringArray& out, const char* symbolId, int cols) {

@@ -96,6 +96,7 @@ void CStockKey::Reset() {
     m_subscribed = false;
     m_owned = false;
     m_db.clear();
+    m_blocks.clear();
     m_histDays.clear();
     m_histDate = 0;
     m_innerValueKey = nullptr;

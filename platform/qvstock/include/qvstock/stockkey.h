@@ -23,6 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+// An information table as a list of entries of texts.
+using QVInfoData = CArray<CStringArray>;
+
 // ---- CStockAttr -------------------------------------------------------------------
 
 class CStockAttr {
@@ -184,6 +187,14 @@ public:
     const CStringArray* GetDBItemStringArrayAt(int kind, int index, const char* text = "") const;
     int GetDBItemDateAt(int kind, int index, const char* text = "") const;
     int GetDBDataDate(int kind, const char* text = "") const;
+    // Stored data delivered as one text, a block: kind 15 is the symbol's
+    // basic attributes as an HTML body ("<body>...</body>"). UpdateDBData
+    // (15) makes the block and announces it (notification 8); GetDBBlockData
+    // gives it (made when not held yet): FALSE with an empty text for a kind
+    // that is no block or an unbound key. ReleaseDBData frees what the key
+    // holds of a kind (block or items); FALSE when it held nothing.
+    BOOL GetDBBlockData(int kind, CString& text, const char* filter = "");
+    BOOL ReleaseDBData(int kind, const char* filter = "");
 
     // ---- information tables (shared) ----
     static BOOL AddInfoData(int type);
@@ -191,6 +202,9 @@ public:
     static BOOL SetInfoData(int type);       // reloads a table
     static void FreeInfoData();
     static const CArray<CStringArray>* GetInfoArray(int type);
+    // A copy of a table (loaded when not held yet): one entry of texts per
+    // row. FALSE, with the list emptied, for a table the service does not have.
+    static BOOL GetInfoData(int type, QVInfoData& out);
     // Row of a table whose first text equals code; cols limits the texts copied.
     static BOOL GetInfoStringArray(int type, const char* code, CStringArray& out, const char* symbolId = nullptr,
                                    int cols = 0);
@@ -351,6 +365,7 @@ private:
     std::array<uint32_t, QV_TICK_KIND_COUNT> m_takenTick{};
     std::array<int32_t, QV_TICK_KIND_COUNT> m_takenRows{};
     mutable std::map<std::pair<int, std::string>, DBCache> m_db;
+    std::map<std::pair<int, std::string>, std::string> m_blocks;
     std::map<int, HistDay> m_histDays;
     int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
