@@ -213,14 +213,15 @@ TEST_F(FixPages, HongKongStocksCarryTheirInformationLines) {
         FixPageAttr attr{};
         ASSERT_TRUE(key.GetFixPageAttr(0, &attr));
         EXPECT_EQ(attr.type, 1);
-        ASSERT_EQ(attr.count * attr.size, 38);
+        // more than 38 bytes: two fields of 19 and the end
+        ASSERT_EQ(attr.count * attr.size, 40);
         const char* bytes = nullptr;
-        ASSERT_EQ(key.ReadFixPageField(0, 0, 38, &bytes), 38);
-        std::string text(bytes, 38);
+        ASSERT_EQ(key.ReadFixPageField(0, 0, 40, &bytes), 40);
+        std::string text(bytes, 40);
         auto trim = [](std::string s) { return s.substr(0, s.find_last_not_of(' ') + 1); };
         EXPECT_EQ(trim(text.substr(0, 19)), c.lot);
         EXPECT_EQ(trim(text.substr(19, 19)), "交易幣別 港幣");
-        ASSERT_EQ(key.ReadFixPageField(1, 0, 38, &bytes), 38);
+        ASSERT_EQ(key.ReadFixPageField(1, 0, 40, &bytes), 40);
         EXPECT_EQ(trim(std::string(bytes, 19)), "收市競價 適用");
         EXPECT_FALSE(key.IsFixPageUpdated(0));   // read, and these lines do not change
         EXPECT_TRUE(key.AddFixPage(1));

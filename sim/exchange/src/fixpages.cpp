@@ -188,8 +188,8 @@ std::vector<std::string> HongKongInfoPages(int boardLot, std::string_view curren
     };
     std::string money = currency == "HKD" ? "港幣" : currency == "USD" ? "美元" : std::string(currency);
     std::vector<std::string> pages;
-    pages.push_back(field("每手股數 " + std::to_string(boardLot)) + field("交易幣別 " + money));
-    pages.push_back(field("收市競價 適用") + field("市調機制 適用"));
+    pages.push_back(field("每手股數 " + std::to_string(boardLot)) + field("交易幣別 " + money) + "  ");
+    pages.push_back(field("收市競價 適用") + field("市調機制 適用") + "  ");
     return pages;
 }
 

@@ -59,8 +59,8 @@ std::vector<PageLine> RenderFixPage(const FixPage& page, const std::vector<PageQ
 // 0, "sp002" field 1 and so on. Empty for a type that is no page template.
 std::string FixPageTemplate(int infoType);
 
-// The information lines of a Hong Kong stock: pages of 38 bytes, each two
-// fields of 19 bytes (text padded with blanks).
+// The information lines of a Hong Kong stock: pages of 40 bytes, each two
+// fields of 19 bytes (text padded with blanks) and two blanks.
 std::vector<std::string> HongKongInfoPages(int boardLot, std::string_view currency);
 
 } // namespace sim
