@@ -205,3 +205,46 @@ TEST_F(SymbolAttributes, AppIdIsTheVersionKeyGivenAtSetup) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(SymbolAttributes, WarrantIndicatorsOfAKeyFollowItsOwnPrice) {
+    for (const char* id : {"030001.TW", "03002P.TW"}) {
+        CStockKey warrant(id);
+        ASSERT_TRUE(warrant.IsBound()) << id;
+        CStockKey underlying(warrant.GetSpotID());
+        ASSERT_TRUE(underlying.IsQuoteValid());
+        const qv::SymbolStatic& st = warrant.GetData()->Static();
+        int own = warrant.GetField(FID_PRICE);
+        if (own == QV_MISSING || own <= 0) own = warrant.GetField(FID_REF);
+        int spotRaw = underlying.GetField(FID_PRICE);
+        ASSERT_GT(own, 0);
+        ASSERT_GT(spotRaw, 0);
+        const double price = own / 100.0, spot = spotRaw / 100.0, strike = st.strike / 100.0;
+        const bool call = st.right == 'C';
+        CString text;
+        std::vector<double> none;
+        double gearing = warrant.GetWarrantFieldString(FID_WRT_GEARING, &underlying, &none, 0, text);
+        EXPECT_NEAR(gearing, spot * 0.1 / price, 1e-9) << id;
+        char expect[32];
+        std::snprintf(expect, sizeof expect, "%.2f", spot * 0.1 / price);
+        EXPECT_STREQ(text.GetString(), expect);
+        double be = warrant.GetWarrantFieldString(FID_WRT_BREAK_EVEN, &underlying, &none, 0, text);
+        EXPECT_NEAR(be, call ? strike + price * 10 : strike - price * 10, 1e-9) << id;
+        double premium = warrant.GetWarrantFieldString(FID_WRT_PREMIUM, &underlying, &none, 0, text);
+        EXPECT_NEAR(premium, call ? (strike + price * 10 - spot) / spot : (spot - (strike - price * 10)) / spot, 1e-9);
+        std::snprintf(expect, sizeof expect, "%.2f", premium * 100);
+        EXPECT_STREQ(text.GetString(), expect);
+        double effective = warrant.GetWarrantFieldString(FID_WRT_EFFECTIVE_GEARING, &underlying, &none, 0, text);
+        double delta = warrant.GetWarrantFieldString(FID_OPT_DELTA, &underlying, &none, 0, text);
+        EXPECT_NEAR(effective, gearing * delta, 1e-9) << id;
+        EXPECT_EQ(call, delta > 0);
+    }
+    // without the underlying's price nothing is computed
+    CStockKey stock("2330.TW");
+    CString text;
+    EXPECT_EQ(stock.GetWarrantFieldString(FID_WRT_GEARING, nullptr, nullptr, 0, text), QV_MISSING_DBL);
+    EXPECT_STREQ(text.GetString(), "--");
+}
+
+} // namespace

@@ -305,6 +305,9 @@ public:
     // option's currency units; the text shows it ("--" when missing).
     double GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                              int flag = 0);
+    // Both also give the warrant indicators of CWarrantCalcEngine against the
+    // symbol's own price: 261 gearing, 262 effective gearing, 263 break-even
+    // price of the underlying, 264 premium (a fraction, the text in percent).
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);
