@@ -3,6 +3,7 @@
 
 #include "format.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -186,6 +187,32 @@ BOOL CStockAttr::GetQuoteAttrAndLength(QVQuoteAttr* attr, int* length) const {
     attr->version = m_data->version;
     *length = 16;    // trade date, last time, last price, total volume
     return TRUE;
+}
+
+int CStockAttr::GetHeaderSize() const { return m_data ? static_cast<int>(sizeof(QVQuoteAttr)) : -1; }
+
+double CStockAttr::GetFieldValue(int fid) const {
+    if (!m_data) return QV_MISSING_DBL;
+    const bool derivative = ST.strike != QV_MISSING && ST.expiry > 0;
+    const bool warrant = derivative && ST.symbolType == 9 && ST.subType != 2;
+    switch (fid) {
+    case 183:
+        if (!derivative) return QV_MISSING_DBL;
+        return warrant ? 1.0 / std::max(1, ST.multiplier) : 1.0;
+    case 186: return ST.multiplier;
+    case 187: return ST.lotSize;
+    case 188: return ST.volUnit;
+    case 210: {
+        if (!derivative) return QV_MISSING_DBL;
+        // a warrant's strike is in its underlying's price units
+        int decimals = warrant ? ST.underlyingDecimals : ST.decimals;
+        double scale = 1;
+        for (int i = 0; i < decimals; ++i) scale *= 10;
+        return ST.strike / scale;
+    }
+    case 211: return ST.expiry > 0 ? ST.expiry : QV_MISSING_DBL;
+    default: return QV_MISSING_DBL;
+    }
 }
 
 BOOL CStockAttr::SetSpreadInfo() { return TRUE; }   // tick-size tables are built in

@@ -1,6 +1,8 @@
 // Option and warrant values, and the minute and instant data of CTAStockKey.
 #include "qvstock/stockkey.h"
 
+#include "qvstock/calcengine.h"
+
 #include "format.h"
 
 #include <algorithm>
@@ -17,53 +19,18 @@ double Pow10(int n) {
     return p;
 }
 
-double NormCdf(double x) { return 0.5 * std::erfc(-x / std::sqrt(2.0)); }
-double NormPdf(double x) { return std::exp(-0.5 * x * x) / std::sqrt(2 * 3.141592653589793); }
-
 struct Greeks {
     double price, delta, gamma, theta, vega, rho;
 };
 
 Greeks BlackScholes(bool call, double s, double k, double t, double vol, double r) {
-    Greeks g{};
-    if (s <= 0 || k <= 0) return g;
-    if (t <= 1e-9 || vol <= 1e-9) {
-        g.price = std::max(0.0, call ? s - k : k - s);
-        g.delta = call ? (s > k ? 1 : 0) : (s < k ? -1 : 0);
-        return g;
-    }
-    double sq = vol * std::sqrt(t);
-    double d1 = (std::log(s / k) + (r + 0.5 * vol * vol) * t) / sq;
-    double d2 = d1 - sq;
-    double disc = std::exp(-r * t);
-    if (call) {
-        g.price = s * NormCdf(d1) - k * disc * NormCdf(d2);
-        g.delta = NormCdf(d1);
-        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) - r * k * disc * NormCdf(d2)) / 365.0;
-        g.rho = k * t * disc * NormCdf(d2) / 100.0;
-    } else {
-        g.price = k * disc * NormCdf(-d2) - s * NormCdf(-d1);
-        g.delta = NormCdf(d1) - 1;
-        g.theta = (-s * NormPdf(d1) * vol / (2 * std::sqrt(t)) + r * k * disc * NormCdf(-d2)) / 365.0;
-        g.rho = -k * t * disc * NormCdf(-d2) / 100.0;
-    }
-    g.gamma = NormPdf(d1) / (s * sq);
-    g.vega = s * NormPdf(d1) * std::sqrt(t) / 100.0;
-    return g;
+    COptCalcEngine::Result res;
+    if (!COptCalcEngine::Calc(call, s, k, std::max(0.0, t), std::max(0.0, vol), r, res)) return Greeks{};
+    return Greeks{res.price, res.delta, res.gamma, res.theta, res.vega, res.rho};
 }
 
 double ImpliedVol(bool call, double s, double k, double t, double r, double price) {
-    if (price <= 0 || s <= 0 || k <= 0 || t <= 1e-9) return QV_MISSING_DBL;
-    double intrinsic = std::max(0.0, call ? s - k * std::exp(-r * t) : k * std::exp(-r * t) - s);
-    if (price <= intrinsic) return QV_MISSING_DBL;
-    double lo = 1e-4, hi = 5.0;
-    if (BlackScholes(call, s, k, t, hi, r).price < price) return QV_MISSING_DBL;
-    for (int i = 0; i < 80; ++i) {
-        double mid = 0.5 * (lo + hi);
-        if (BlackScholes(call, s, k, t, mid, r).price < price) lo = mid;
-        else hi = mid;
-    }
-    return 0.5 * (lo + hi);
+    return COptCalcEngine::ImpliedVolatility(call, s, k, t, r, price);
 }
 
 int DayNumberOf(int date) {
@@ -83,6 +50,7 @@ struct OptionInputs {
     bool ok = false;
     bool call = true;
     double s = 0, k = 0, t = 0, vol = 0, r = 0.015;
+    double ratio = 1;        // shares of the underlying per unit (a warrant's exercise ratio)
     double priceScale = 1;   // option price units per unit of the BS value
     double own = 0;          // the option's own price in BS units (0 when none)
 };
@@ -119,6 +87,7 @@ OptionInputs Inputs(const CStockKey& opt, const CStockKey* underlying, const std
     in.vol = vol > 0 ? vol : 0.25;
     if (params && params->size() > 1 && (*params)[1] >= 0) in.r = (*params)[1] / 100.0;
     else if (d->Field(FID_RATE) != QV_MISSING) in.r = d->Field(FID_RATE) / 10000.0;
+    in.ratio = warrant ? 1.0 / std::max(1, st.multiplier) : 1.0;
     in.priceScale = Pow10(st.decimals) / (warrant ? std::max(1, st.multiplier) : 1);
     int own = d->Field(FID_PRICE);
     if (own == QV_MISSING || own <= 0) own = d->Field(FID_REF);
@@ -170,7 +139,38 @@ double TimeValue(const OptionInputs& in, int decimals, CString& text) {
     return v;
 }
 
-double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text) {
+// The warrant indicators of the warrant calculator against the unit's own
+// price: 261 gearing, 262 effective gearing, 263 break-even price (in the
+// underlying's price), 264 premium (a fraction; the text in percent).
+double WarrantIndicator(int fid, const OptionInputs& in, int underlyingDecimals, CString& text) {
+    text = "--";
+    if (!in.ok || in.own <= 0) return QV_MISSING_DBL;
+    CWarrantCalcEngine::Inputs w;
+    w.bCall = in.call;
+    w.spot = in.s;
+    w.strike = in.k;
+    w.ratio = in.ratio;
+    w.years = in.t;
+    w.vol = in.vol;
+    w.rate = in.r;
+    const double price = in.own * in.ratio;   // one unit's price
+    double v = QV_MISSING_DBL;
+    switch (fid) {
+    case FID_WRT_GEARING: v = CWarrantCalcEngine::Leverage(w, price); break;
+    case FID_WRT_EFFECTIVE_GEARING: v = CWarrantCalcEngine::EffectiveLeverage(w, price); break;
+    case FID_WRT_BREAK_EVEN: v = CWarrantCalcEngine::BreakEven(w, price); break;
+    case FID_WRT_PREMIUM: v = CWarrantCalcEngine::Premium(w, price); break;
+    default: break;
+    }
+    if (v == QV_MISSING_DBL || !std::isfinite(v)) return QV_MISSING_DBL;
+    if (fid == FID_WRT_BREAK_EVEN) text.Format("%.*f", underlyingDecimals, v);
+    else if (fid == FID_WRT_PREMIUM) text.Format("%.2f", v * 100);
+    else text.Format("%.2f", v);
+    return v;
+}
+
+double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text, int underlyingDecimals = 2) {
+    if (fid >= FID_WRT_GEARING && fid <= FID_WRT_PREMIUM) return WarrantIndicator(fid, in, underlyingDecimals, text);
     if (fid == FID_OPT_TIME_VALUE) return TimeValue(in, decimals, text);
     return Compute(fid == FID_OPT_INNER_VALUE ? FID_OPT_INTRINSIC : fid, in, decimals, text);
 }
@@ -179,7 +179,8 @@ double ValueOf(int fid, const OptionInputs& in, int decimals, CString& text) {
 double CStockKey::GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                                     int flag) {
     (void)flag;
-    return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying, &params), GetDecimalPt(), text,
+                   m_data ? m_data->Static().underlyingDecimals : 2);
 }
 
 double CStockKey::GetOptValueText(int fid, CString& text) const {
@@ -189,7 +190,8 @@ double CStockKey::GetOptValueText(int fid, CString& text) const {
 double CStockKey::GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                         CString& text) {
     (void)calcFlag;
-    return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text);
+    return ValueOf(fid, Inputs(*this, underlying ? underlying : m_innerValueKey, params), GetDecimalPt(), text,
+                   m_data ? m_data->Static().underlyingDecimals : 2);
 }
 
 double CStockKey::GetOptInnerValueFieldString(CStockKey* underlying, CString& text) {

@@ -3,6 +3,7 @@
 #include "qvstock/stockkey.h"
 
 #include "format.h"
+#include "sim/fixpages.h"
 #include "win32/files.h"
 
 #include <algorithm>
@@ -34,6 +35,11 @@ BOOL CStockKey::UpdateDBData(int kind, const char* text) {
     qv::IQuoteSource* source = qv::GetQuoteSource();
     if (!source || m_owned) return FALSE;
     std::string t = text ? text : "";
+    if (kind == DB_PROFILE) {
+        m_blocks[{kind, t}] = qv::detail::ProfileBody(m_data->Static());
+        source->QueueSymbolNotify(VDS_DB_DATA, *m_data, kind, 0);
+        return TRUE;
+    }
     DBCache cache;
     if (!source->DBData(*m_data, kind, t, cache.items, &cache.date)) return FALSE;
     m_db[{kind, t}] = std::move(cache);
@@ -73,14 +79,42 @@ int CStockKey::GetDBDataDate(int kind, const char* text) const {
     return it == m_db.end() ? QV_MISSING : it->second.date;
 }
 
+BOOL CStockKey::GetDBBlockData(int kind, CString& text, const char* filter) {
+    text.Empty();
+    if (!m_data || m_fixPage >= 0 || kind != DB_PROFILE) return FALSE;
+    std::string t = filter ? filter : "";
+    auto it = m_blocks.find({kind, t});
+    if (it == m_blocks.end()) it = m_blocks.emplace(std::make_pair(kind, t), qv::detail::ProfileBody(m_data->Static())).first;
+    text = it->second.c_str();
+    return TRUE;
+}
+
+BOOL CStockKey::ReleaseDBData(int kind, const char* filter) {
+    std::pair<int, std::string> k{kind, filter ? filter : ""};
+    bool freed = m_blocks.erase(k) > 0;
+    freed = m_db.erase(k) > 0 || freed;
+    return freed ? TRUE : FALSE;
+}
+
 // ---- information tables -----------------------------------------------------------------------
 
 namespace {
+// The rows of a table: the template of a fixed page of fields (one row, the
+// document) or the service's table.
+bool TableRows(qv::IQuoteSource& source, int type, std::vector<CStringArray>& rows) {
+    std::string page = sim::FixPageTemplate(type);
+    if (page.empty()) return source.InfoTable(type, rows);
+    rows.clear();
+    rows.emplace_back();
+    rows.back().Add(CString(page));
+    return true;
+}
+
 BOOL LoadInfo(int type) {
     qv::IQuoteSource* source = qv::GetQuoteSource();
     if (!source || type <= 0 || type >= QV_INFO_TYPE_COUNT) return FALSE;
     std::vector<CStringArray> rows;
-    if (!source->InfoTable(type, rows)) return FALSE;
+    if (!TableRows(*source, type, rows)) return FALSE;
     CArray<CStringArray>& table = Tables().info[type];
     table.RemoveAll();
     for (auto& r : rows) table.Add(r);
@@ -106,12 +140,20 @@ const CArray<CStringArray>* CStockKey::GetInfoArray(int type) {
     if (it == info.end()) {
         qv::IQuoteSource* source = qv::GetQuoteSource();
         std::vector<CStringArray> rows;
-        if (!source || !source->InfoTable(type, rows)) return nullptr;
+        if (!source || type <= 0 || type >= QV_INFO_TYPE_COUNT || !TableRows(*source, type, rows)) return nullptr;
         CArray<CStringArray>& table = info[type];
         for (auto& r : rows) table.Add(r);
         return &table;
     }
     return &it->second;
+}
+
+BOOL CStockKey::GetInfoData(int type, QVInfoData& out) {
+    out.RemoveAll();
+    const CArray<CStringArray>* table = GetInfoArray(type);
+    if (!table) return FALSE;
+    for (INT_PTR i = 0; i < table->GetSize(); ++i) out.Add(table->GetAt(i));
+    return TRUE;
 }
 
 BOOL CStockKey::GetInfoStringArray(int type, const char* code, CStringArray& out, const char* symbolId, int cols) {
@@ -432,7 +474,7 @@ namespace {
 
 struct IntStore {
     std::mutex mu;
-    bool loaded = false;
+    std::string loadedFrom;     // the file read last: a new user data folder reads its own
     std::map<std::string, int> values;
 };
 
@@ -449,10 +491,12 @@ IntStore& SymbolStore() {
 std::string StorePath(const char* name) { return win32::HomeFolder() + "/Data/" + name; }
 
 void Load(IntStore& s, const char* name) {
-    if (s.loaded) return;
-    s.loaded = true;
+    std::string path = StorePath(name);
+    if (s.loadedFrom == path) return;
+    s.loadedFrom = path;
+    s.values.clear();
     std::string text;
-    if (!win32::ReadWholeFile(StorePath(name), text)) return;
+    if (!win32::ReadWholeFile(path, text)) return;
     size_t pos = 0;
     while (pos < text.size()) {
         size_t end = text.find('\n', pos);
@@ -533,9 +577,176 @@ BOOL CStockKey::fnStockDataRemoveInt(const char* key) {
     return s.values.erase(m_data->Static().id + "|" + key) > 0;
 }
 
-BOOL CStockKey::fnUpdateStockFile() {
-    IntStore& s = SymbolStore();
+// ---- lists kept per symbol ---------------------------------------------------------------------------
+
+namespace {
+
+// Lists of texts and integers by "symbol|key", one line an entry in a file of
+// its own: "S<tab>symbol|key<tab>text" or "I<tab>symbol|key<tab>number", the
+// text with backslash, tab and line ends escaped.
+struct ArrayStore {
+    std::mutex mu;
+    std::string loadedFrom;
+    std::map<std::string, std::vector<std::string>> texts;
+    std::map<std::string, std::vector<int>> ints;
+};
+
+ArrayStore& Arrays() {
+    static ArrayStore s;
+    return s;
+}
+
+constexpr const char* kArrayFile = "qvStockArray.dat";
+
+std::string Escape(std::string_view t) {
+    std::string out;
+    for (char c : t) {
+        switch (c) {
+        case '\\': out += "\\\\"; break;
+        case '\t': out += "\\t"; break;
+        case '\n': out += "\\n"; break;
+        case '\r': out += "\\r"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string Unescape(std::string_view t) {
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t[i] != '\\' || i + 1 == t.size()) {
+            out += t[i];
+            continue;
+        }
+        char c = t[++i];
+        out += c == 't' ? '\t' : c == 'n' ? '\n' : c == 'r' ? '\r' : c;
+    }
+    return out;
+}
+
+void LoadArrays(ArrayStore& s) {
+    std::string path = StorePath(kArrayFile);
+    if (s.loadedFrom == path) return;
+    s.loadedFrom = path;
+    s.texts.clear();
+    s.ints.clear();
+    std::string text;
+    if (!win32::ReadWholeFile(path, text)) return;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view line(text.data() + pos, end - pos);
+        pos = end + 1;
+        size_t t1 = line.find('\t');
+        size_t t2 = t1 == std::string_view::npos ? t1 : line.find('\t', t1 + 1);
+        if (t2 == std::string_view::npos || t1 != 1) continue;
+        std::string key(line.substr(2, t2 - 2));
+        std::string_view value = line.substr(t2 + 1);
+        if (line[0] == 'S') s.texts[key].push_back(Unescape(value));
+        else if (line[0] == 'I') s.ints[key].push_back(std::atoi(std::string(value).c_str()));
+    }
+}
+
+BOOL SaveArrays(ArrayStore& s) {
+    std::string text;
+    for (const auto& [key, list] : s.texts)
+        for (const std::string& t : list) text += "S\t" + key + "\t" + Escape(t) + "\n";
+    for (const auto& [key, list] : s.ints)
+        for (int v : list) text += "I\t" + key + "\t" + std::to_string(v) + "\n";
+    win32::CreateFolders(win32::HomeFolder() + "/Data");
+    return win32::AtomicSave(StorePath(kArrayFile), text) ? TRUE : FALSE;
+}
+
+bool ValidArrayKey(const char* key) { return ValidKey(key) && !std::strchr(key, '\t'); }
+
+} // namespace
+
+BOOL CStockKey::fnStockDataArrayAddString(const char* key, const char* text) {
+    if (!m_data || !ValidArrayKey(key) || !text) return FALSE;
+    ArrayStore& s = Arrays();
     std::lock_guard<std::mutex> lock(s.mu);
-    Load(s, kSymbolFile);
-    return Save(s, kSymbolFile);
+    LoadArrays(s);
+    s.texts[m_data->Static().id + "|" + key].emplace_back(text);
+    return TRUE;
+}
+
+BOOL CStockKey::fnStockDataArrayAddInt(const char* key, int value) {
+    if (!m_data || !ValidArrayKey(key)) return FALSE;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    s.ints[m_data->Static().id + "|" + key].push_back(value);
+    return TRUE;
+}
+
+BOOL CStockKey::fnStockDataRemoveStringArray(const char* key) {
+    if (!m_data || !ValidArrayKey(key)) return FALSE;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    return s.texts.erase(m_data->Static().id + "|" + key) > 0;
+}
+
+BOOL CStockKey::fnStockDataRemoveIntArray(const char* key) {
+    if (!m_data || !ValidArrayKey(key)) return FALSE;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    return s.ints.erase(m_data->Static().id + "|" + key) > 0;
+}
+
+int CStockKey::fnStockDataGetSizeOfStringArray(const char* key) const {
+    if (!m_data || !ValidArrayKey(key)) return 0;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    auto it = s.texts.find(m_data->Static().id + "|" + key);
+    return it == s.texts.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+int CStockKey::fnStockDataGetSizeOfIntArray(const char* key) const {
+    if (!m_data || !ValidArrayKey(key)) return 0;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    auto it = s.ints.find(m_data->Static().id + "|" + key);
+    return it == s.ints.end() ? 0 : static_cast<int>(it->second.size());
+}
+
+BOOL CStockKey::fnStockDataGetStringFromArray(const char* key, int index, CString& text) const {
+    if (!m_data || !ValidArrayKey(key)) return FALSE;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    auto it = s.texts.find(m_data->Static().id + "|" + key);
+    if (it == s.texts.end() || index < 0 || index >= static_cast<int>(it->second.size())) return FALSE;
+    text = it->second[static_cast<size_t>(index)].c_str();
+    return TRUE;
+}
+
+BOOL CStockKey::fnStockDataGetIntFromArray(const char* key, int index, int& value) const {
+    if (!m_data || !ValidArrayKey(key)) return FALSE;
+    ArrayStore& s = Arrays();
+    std::lock_guard<std::mutex> lock(s.mu);
+    LoadArrays(s);
+    auto it = s.ints.find(m_data->Static().id + "|" + key);
+    if (it == s.ints.end() || index < 0 || index >= static_cast<int>(it->second.size())) return FALSE;
+    value = it->second[static_cast<size_t>(index)];
+    return TRUE;
+}
+
+BOOL CStockKey::fnUpdateStockFile() {
+    BOOL ok;
+    {
+        IntStore& s = SymbolStore();
+        std::lock_guard<std::mutex> lock(s.mu);
+        Load(s, kSymbolFile);
+        ok = Save(s, kSymbolFile);
+    }
+    ArrayStore& a = Arrays();
+    std::lock_guard<std::mutex> lock(a.mu);
+    LoadArrays(a);
+    return SaveArrays(a) && ok;
 }

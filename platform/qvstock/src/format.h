@@ -32,4 +32,7 @@ int TickOf(int rule, int price);
 int UpOf(int rule, int price);
 int DownOf(int rule, int price);
 
+// The basic attributes of a symbol as an HTML body (stored data block 15).
+std::string ProfileBody(const SymbolStatic& st);
+
 } // namespace qv::detail

@@ -2,6 +2,8 @@
 // and the frequency helpers.
 #include "qvstock/qvstock.h"
 
+#include "fixpage.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -279,6 +281,14 @@ LRESULT qvStockVDSDataNotify(HWND hwnd, WPARAM kind, LPARAM data) {
         return 1;
     case VDS_SYMBOL_TABLE:
         CStockKey::SetExchInfo();
+        return 1;
+    case VDS_QUOTE:
+    case VDS_QUOTE_TICK:
+        // fixed pages whose member traded announce their change
+        if (data) {
+            const char* rec = reinterpret_cast<const char*>(data);
+            qv::detail::AnnounceFixPages(std::string_view(rec, strnlen(rec, 19)));
+        }
         return 1;
     case VDS_INVALID:
         return 0;

@@ -56,9 +56,9 @@ CStockKey::~CStockKey() { Reset(); }
 BOOL CStockKey::Setup(const char* symbolId, int flag, const void* baseAttr, const char* versionKey, int mode) {
     (void)flag;
     (void)baseAttr;
-    (void)versionKey;
     (void)mode;
     Reset();
+    m_appId = versionKey ? versionKey : "";
     if (!symbolId || !*symbolId) {
         m_lastError = "no symbol id";
         return FALSE;
@@ -91,10 +91,12 @@ void CStockKey::Reset() {
     if (m_data && m_subscribed && !m_owned) {
         if (qv::IQuoteSource* source = qv::GetQuoteSource()) source->Release(m_data.get());
     }
+    DropFixPages();
     m_data.reset();
     m_subscribed = false;
     m_owned = false;
     m_db.clear();
+    m_blocks.clear();
     m_histDays.clear();
     m_histDate = 0;
     m_innerValueKey = nullptr;
@@ -251,7 +253,7 @@ int CStockKey::OnVDSDataNotify(WPARAM kind, LPARAM data) {
     const auto* bytes = reinterpret_cast<const char*>(data);
     switch (static_cast<int>(kind)) {
     case VDS_QUOTE: case VDS_QUOTE_TICK: case VDS_TICK: case VDS_TICK_RELOAD:
-    case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: {
+    case VDS_DB_DATA: case VDS_BAR_DATA: case VDS_HIST_DAY: case VDS_FIX_PAGE: {
         char id[20];
         std::memcpy(id, bytes, sizeof id);
         id[19] = '\0';

@@ -54,6 +54,7 @@ enum QVField : int {
     FID_ODD_BID = 226, FID_ODD_ASK = 227, FID_ODD_PRICE = 228, FID_ODD_LAST_VOLUME = 229,
     FID_DEEP_BID = 251, FID_DEEP_ASK = 252, FID_DAYS_LEFT = 254, FID_RANK_VALUE = 255, FID_RANK_MEMBERS = 256,
     FID_RANK_NAME = 258, FID_BOOK10_BID_VOLUME = 259, FID_BOOK10_ASK_VOLUME = 260,
+    FID_WRT_GEARING = 261, FID_WRT_EFFECTIVE_GEARING = 262, FID_WRT_BREAK_EVEN = 263, FID_WRT_PREMIUM = 264,
     FID_UNDERLYING_PRICE = 268, FID_UNDERLYING_CHANGE = 269, FID_UNDERLYING_RATIO = 270,
     FID_TRADE_COUNT = 311, FID_ACC_BID_VOLUME = 347, FID_ACC_ASK_VOLUME = 348,
     FID_REGULAR_VOLUME = 349, FID_OTHER_VOLUME = 350,
@@ -93,7 +94,7 @@ enum QVNotifyKind : int {
     VDS_TICK = 5, VDS_TICK_RELOAD = 6, VDS_DB_DATA = 8, VDS_BAR_DATA = 10, VDS_INFO_DATA = 11, VDS_NEWS = 12,
     VDS_GROUP_TYPE = 13, VDS_GROUP = 14, VDS_SPREAD_INFO = 15, VDS_NEWS_SYNC = 16, VDS_NEWS_DAYS = 17,
     VDS_NEWS_HEADLINE = 18, VDS_NEWS_HEADLINES = 19, VDS_NEWS_CATEGORY = 23, VDS_BACK_PROGRESS = 26,
-    VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
+    VDS_FIX_PAGE = 24, VDS_TRADE_INFO = 31, VDS_SERVER_TIME = 38, VDS_HIST_DAY = 42, VDS_INVALID = 48,
 };
 // Connection states carried by VDS_CONNECT_STATE
 inline constexpr int VDCONN_UP = 100, VDCONN_DOWN = 101, VDCONN_PULL_FAILED = 102, VDCONN_LOST = 103,
@@ -130,6 +131,29 @@ struct VDSBackProgress {
 };
 #pragma pack(pop)
 
+// A fixed page of a key (GetFixPageAttr). Type 1 is a screen of characters
+// (count characters of one byte, `columns` a line), type 0 a page of fields
+// (count fields of `size` bytes: the text, zero padded, then a 16-bit mark: 1
+// rising, 2 falling). ReadFixPageField counts in these units.
+struct FixPageAttr {
+    int32_t type;
+    int32_t count;        // units of the page
+    int32_t size;         // bytes of a unit
+    int32_t columns;      // characters a line (type 1), bytes of a field's text (type 0)
+};
+static_assert(sizeof(FixPageAttr) == 16);
+
+#pragma pack(push, 2)
+// An extended attribute record (ReadExtendAttr, 130 bytes): the record type
+// (a fixed-page record 201 to 300, else the attribute group) and a text of
+// items separated by blanks: Type="1" V1="0" V2="-1" V3="80" V4="23".
+struct ExtendedAttr {
+    int16_t type;
+    char text[128];       // zero terminated
+};
+static_assert(sizeof(ExtendedAttr) == 130);
+#pragma pack(pop)
+
 // Byte offsets that the windows read
 inline constexpr int VDS_OFS_KIND16 = 20;      // kinds 6, 8, 10, 42: 16-bit value
 inline constexpr int VDS_OFS_DATE = 24;        // kinds 8, 42: 32-bit date
@@ -137,7 +161,7 @@ inline constexpr int VDS_OFS_KINDS = 24;       // kinds 4, 5: 16-bit tick kinds
 
 // ---- stored data kinds (UpdateDBData) ---------------------------------------------
 enum QVDBKind : int {
-    DB_PVH_20DAYS = 1, DB_PRICE_LEVELS = 2, DB_PVH_PREV_DAY = 9, DB_DAILY_60 = 16, DB_MARGIN = 17,
+    DB_PVH_20DAYS = 1, DB_PRICE_LEVELS = 2, DB_PVH_PREV_DAY = 9, DB_PROFILE = 15, DB_DAILY_60 = 16, DB_MARGIN = 17,
     DB_COMPARE_BASE = 35, DB_MEMBERS = 37, DB_MEMBERS2 = 38, DB_DIVIDENDS = 44, DB_SIGNALS = 46, DB_CALENDAR = 47,
 };
 

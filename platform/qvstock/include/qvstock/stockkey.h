@@ -23,6 +23,9 @@
 #include <unordered_map>
 #include <vector>
 
+// An information table as a list of entries of texts.
+using QVInfoData = CArray<CStringArray>;
+
 // ---- CStockAttr -------------------------------------------------------------------
 
 class CStockAttr {
@@ -89,6 +92,14 @@ public:
     CString GetEMGStockFormat(int value, double scale) const;
     // Quote attribute record and the length of the quote block of the symbol.
     BOOL GetQuoteAttrAndLength(QVQuoteAttr* attr, int* length) const;
+    // Size in bytes of the quote attribute record of the symbol
+    // (GetQuoteAttrAndLength); -1 for an attribute bound to no symbol.
+    int GetHeaderSize() const;
+    // Number of a symbol attribute: 183 shares of the underlying per unit (a
+    // warrant's exercise ratio, 1 for an option), 186 contract multiplier, 187
+    // trading unit, 188 volume unit, 210 strike price, 211 last trading date
+    // (yyyymmdd). QV_MISSING_DBL when the symbol has no such attribute.
+    double GetFieldValue(int fid) const;
 
     // Tables shared by all attributes (tick sizes); kept for the start-up sequence.
     static BOOL SetSpreadInfo();
@@ -118,6 +129,9 @@ public:
     void Reset();                   // unbinds and unsubscribes
     // Error text of the last failed Setup ("unknown symbol ...").
     const CString& GetLastError() const { return m_lastError; }
+    // The application id given to Setup (or SetupFixPage) as its version
+    // key; empty when none was given.
+    const char* GetAppID() const { return m_appId; }
 
     // ---- current quote ----
     int GetField(int fid) const;
@@ -173,6 +187,14 @@ public:
     const CStringArray* GetDBItemStringArrayAt(int kind, int index, const char* text = "") const;
     int GetDBItemDateAt(int kind, int index, const char* text = "") const;
     int GetDBDataDate(int kind, const char* text = "") const;
+    // Stored data delivered as one text, a block: kind 15 is the symbol's
+    // basic attributes as an HTML body ("<body>...</body>"). UpdateDBData
+    // (15) makes the block and announces it (notification 8); GetDBBlockData
+    // gives it (made when not held yet): FALSE with an empty text for a kind
+    // that is no block or an unbound key. ReleaseDBData frees what the key
+    // holds of a kind (block or items); FALSE when it held nothing.
+    BOOL GetDBBlockData(int kind, CString& text, const char* filter = "");
+    BOOL ReleaseDBData(int kind, const char* filter = "");
 
     // ---- information tables (shared) ----
     static BOOL AddInfoData(int type);
@@ -180,6 +202,9 @@ public:
     static BOOL SetInfoData(int type);       // reloads a table
     static void FreeInfoData();
     static const CArray<CStringArray>* GetInfoArray(int type);
+    // A copy of a table (loaded when not held yet): one entry of texts per
+    // row. FALSE, with the list emptied, for a table the service does not have.
+    static BOOL GetInfoData(int type, QVInfoData& out);
     // Row of a table whose first text equals code; cols limits the texts copied.
     static BOOL GetInfoStringArray(int type, const char* code, CStringArray& out, const char* symbolId = nullptr,
                                    int cols = 0);
@@ -196,6 +221,34 @@ public:
     BOOL GetExtAttrField(int group, const char* item, CString& value) const;
     BOOL GetExtAttrIntField(int group, const char* item, int& value) const;
     static BOOL ParseExtAttr(const char* text, const char* item, CString& value);
+
+    // ---- fixed pages ----
+    // Binds the key to a page symbol of the market's fixed pages ("0100.HK"
+    // screens, "MKT01.FP" field pages) instead of a symbol; its one page is
+    // page 0. FALSE with an error text for an empty or unknown page symbol.
+    BOOL SetupFixPage(const char* pageSymbol, const char* versionKey = nullptr);
+    BOOL IsFixPageKey() const { return m_fixPage >= 0; }
+    // The key's extended attribute records: a page key's page record (type
+    // 201), a symbol's attribute groups otherwise. The records stay the key's
+    // until its next call. FALSE for an unbound key.
+    BOOL ReadExtendAttr(const ExtendedAttr** records, int* count);
+    // Fixed pages of the key, numbered from 0: a page key has one, a Hong
+    // Kong stock its information lines, other symbols none.
+    int GetFixPageAttrCount() const;
+    BOOL GetFixPageAttr(int page, FixPageAttr* attr) const;
+    // Subscribes a page: its member symbols are kept up to date and each
+    // change of the page is announced by notification 24 (the page symbol,
+    // the page number as 16 bits at byte 20, no row list: read the page
+    // again). Adding a page already added changes nothing.
+    BOOL AddFixPage(int page, int flag = 1);
+    BOOL RemoveFixPage(int page);
+    // `count` units of a page from unit `first` (cut at the page's end);
+    // *out points at them until the key's next read. Returns the bytes
+    // delivered, 0 for a page or first unit out of range.
+    int ReadFixPageField(int page, int first, int count, const char** out);
+    // Whether a page changed since this key last read it (TRUE before the
+    // first read).
+    BOOL IsFixPageUpdated(int page) const;
 
     // ---- history ----
     // Bars of a frequency ending at (date, time) (-1: the newest), skipping `skip`
@@ -252,6 +305,9 @@ public:
     // option's currency units; the text shows it ("--" when missing).
     double GetOptFieldString(int fid, const std::vector<double>& params, CStockKey* underlying, CString& text,
                              int flag = 0);
+    // Both also give the warrant indicators of CWarrantCalcEngine against the
+    // symbol's own price: 261 gearing, 262 effective gearing, 263 break-even
+    // price of the underlying, 264 premium (a fraction, the text in percent).
     double GetWarrantFieldString(int fid, CStockKey* underlying, std::vector<double>* params, int calcFlag,
                                  CString& text);
     double GetOptInnerValueFieldString(CStockKey* underlying, CString& text);
@@ -279,6 +335,16 @@ public:
     BOOL fnStockDataGetInt(const char* key, int& value) const;
     BOOL fnStockDataSetInt(const char* key, int value);
     BOOL fnStockDataRemoveInt(const char* key);
+    // Lists of texts and of integers kept per symbol under a key, in the
+    // order they were added; fnUpdateStockFile writes them with the integers.
+    BOOL fnStockDataArrayAddString(const char* key, const char* text);
+    BOOL fnStockDataArrayAddInt(const char* key, int value);
+    BOOL fnStockDataRemoveStringArray(const char* key);
+    BOOL fnStockDataRemoveIntArray(const char* key);
+    int fnStockDataGetSizeOfStringArray(const char* key) const;   // 0 when none
+    int fnStockDataGetSizeOfIntArray(const char* key) const;
+    BOOL fnStockDataGetStringFromArray(const char* key, int index, CString& text) const;
+    BOOL fnStockDataGetIntFromArray(const char* key, int index, int& value) const;
     BOOL fnUpdateStockFile();
 
 protected:
@@ -295,15 +361,22 @@ private:
     };
 
     CString m_lastError;
+    CString m_appId;
     bool m_subscribed = false;
     bool m_owned = false;                       // a private copy (fnDupCopy)
     uint64_t m_takenQuote = 0;
     std::array<uint32_t, QV_TICK_KIND_COUNT> m_takenTick{};
     std::array<int32_t, QV_TICK_KIND_COUNT> m_takenRows{};
     mutable std::map<std::pair<int, std::string>, DBCache> m_db;
+    std::map<std::pair<int, std::string>, std::string> m_blocks;
     std::map<int, HistDay> m_histDays;
     int m_histDate = 0;                         // the past day loaded last
     CStockKey* m_innerValueKey = nullptr;
+    struct FixPages;
+    void DropFixPages();
+    int m_fixPage = -1;                         // page of a page key (index in the market's pages)
+    std::shared_ptr<FixPages> m_fix;            // pages read, added and announced
+    friend struct FixPageAccess;
 };
 
 // ---- CTAStockKey ---------------------------------------------------------------------
