@@ -609,12 +609,6 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
                 *error = store.LastError();
             return {};
         }
-        // Rights: the Taiwan exchanges, the news provider and the application.
-        for (const char* exch : {"1", "2", "3", "4"})
-            store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
-        store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
-        store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
-        store.SetLoginItem(user, 0, "", "1,2,3,4");
         store.SetLoginItem(user, 1, "", "CNA");
         store.SetLoginItem(user, 2, "", "SORVIK");
         store.SetLoginItem(user, 6, "", "1");
@@ -623,6 +617,16 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
         // No "DataSet" extra value: the simulated exchange serves the
         // program's default data set.
     }
+    // The default user's rights are the simulator's own defaults, set again at
+    // every start so a store made by an older simulator gets the markets added
+    // since: the Taiwan exchanges (listed, OTC, emerging, futures), Hong Kong,
+    // foreign exchange, the news provider and the application.
+    store.ClearRights(user);
+    for (const char* exch : {"1", "2", "3", "4", "12", "13"})
+        store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
+    store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
+    store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
+    store.SetLoginItem(user, 0, "", "1,2,3,4,12,13");
     if (store.Setting("html_host").empty()) {
         store.SetSetting("html_host", "127.0.0.1");
         store.AddServerGroup({"G1", "Group 1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", 0, true});
