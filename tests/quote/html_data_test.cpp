@@ -1,5 +1,6 @@
 // HTML data channels and information pages of the quote service.
 #include "quote_fixture.h"
+#include <cstdio>
 
 namespace quotetest {
 namespace {
@@ -105,6 +106,39 @@ TEST_F(HtmlData, InformationTablesComeAsPages) {
     EXPECT_FALSE(VDGetInfoData(999, &buffer, &length));
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(length, 0);
+}
+
+// The fixed pages of fields read their HTML template as information types
+// 40-42: a document whose first node holds the page, one element per field.
+TEST_F(HtmlData, FixedPageTemplatesComeAsTheirDocuments) {
+    struct Case {
+        int type;
+        int fields;     // five a member: the page's members x 5
+    };
+    const Case cases[] = {{40, 7 * 5}, {41, 16 * 5}, {42, 6 * 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        void* buffer = nullptr;
+        int length = 0;
+        ASSERT_TRUE(VDGetInfoData(c.type, &buffer, &length));
+        ASSERT_GT(length, 0);
+        std::string xml(static_cast<const char*>(buffer), static_cast<size_t>(length));
+        VDFree(buffer);
+        size_t body = xml.find("?><page><![CDATA[<html>");
+        EXPECT_NE(body, std::string::npos);
+        EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
+        EXPECT_EQ(xml.substr(xml.size() - 10), "]]></page>");
+        char last[32], beyond[32];
+        std::snprintf(last, sizeof last, "id=\"sp%03d\"", c.fields);
+        std::snprintf(beyond, sizeof beyond, "id=\"sp%03d\"", c.fields + 1);
+        EXPECT_NE(xml.find("id=\"sp001\""), std::string::npos);
+        EXPECT_NE(xml.find(last), std::string::npos);
+        EXPECT_EQ(xml.find(beyond), std::string::npos);
+    }
+    void* buffer = nullptr;
+    int length = 0;
+    EXPECT_FALSE(VDGetInfoData(43, &buffer, &length));
+    EXPECT_STRNE(VDLastError(), "");
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // History, stored data, past days, server indicator data and tables.
 #include "service.h"
+#include "sim/fixpages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -754,8 +755,13 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
     case INFO_COMMODITY_INDICATORS: case INFO_OPTION_INDICATORS: case INFO_SPREADS: case INFO_SPREADS2: case 22:
     case INFO_MACRO_INDICATORS: case 29: case 30:
         return true;     // known and empty in the simulated market
-    default:
-        return false;
+    default: {
+        // the templates of the fixed pages of fields: one row, the document
+        std::string page = sim::FixPageTemplate(type);
+        if (page.empty()) return false;
+        row({CString(page)});
+        return true;
+    }
     }
 }
 

@@ -28,6 +28,7 @@ struct Group {
     std::string caption;
     std::string parent;
     std::vector<int> members;        // instrument indexes
+    std::vector<std::string> pages;  // page symbols (groups of type 7)
     std::vector<std::string> children;
 };
 
