@@ -674,6 +674,14 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     }
 }
 
+bool QuoteService::HasAdjustments(const qv::SymbolData& data) {
+    int index = data.Static().index;
+    if (index < 0 || index >= exchange_->Count()) return false;
+    for (const sim::CorporateAction& a : exchange_->CorporateActions(index, HistoryStart(index), LastHistDate(index)))
+        if (a.cash > 0 || a.stockPerMille > 0) return true;
+    return false;
+}
+
 // ---- tables ----------------------------------------------------------------------------------------
 
 bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {

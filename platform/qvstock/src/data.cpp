@@ -295,7 +295,10 @@ int CStockKey::GetNewTickData(int date, int time, int count, int skip, QVHistTic
 
 BOOL CStockKey::AddHistDataType(int freq) { return m_data && QVBaseFrequency(freq) > 0; }
 BOOL CStockKey::RemoveHistDataType(int freq) { return m_data && QVBaseFrequency(freq) > 0; }
-BOOL CStockKey::IsAdjustDataAvailable() const { return FALSE; }   // no corporate actions are simulated
+BOOL CStockKey::IsAdjustDataAvailable() const {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    return m_data && source && source->HasAdjustments(*m_data) ? TRUE : FALSE;
+}
 BOOL CStockKey::IsServerSupport(int freq) const { return m_data && QVBaseFrequency(freq) > 0; }
 int CStockKey::beta_From(int freq, BOOL toChart) {
     (void)toChart;
