@@ -969,9 +969,44 @@ BOOL MgrQvs::SwitchServerGroup(BOOL toDefault, const CString& group) {
     return ok;
 }
 
-// The quote library takes no exchange list of its own: the quote manager
-// subscribes the session's exchanges when it connects.
-void MgrQvs::ApplyExchangeList() {}
+// The login's exchanges with their levels (login value 28 of each exchange),
+// "code:level" joined by ";", become the quote library's history and
+// real-time rights. A login that carries no level for any of its exchanges
+// grants each of them at level 1.
+void MgrQvs::ApplyExchangeList() {
+    CUserSettings* s = GetUserSettingStore();
+    const CString exch = s ? s->ExchID() : CString();
+    std::vector<std::string> codes;
+    std::string list;
+    size_t from = 0;
+    const std::string all = exch.GetString();
+    while (from <= all.size()) {
+        size_t comma = all.find(',', from);
+        std::string code = all.substr(from, comma == std::string::npos ? std::string::npos : comma - from);
+        from = comma == std::string::npos ? all.size() + 1 : comma + 1;
+        code.erase(0, code.find_first_not_of(" \t"));
+        code.erase(code.find_last_not_of(" \t") + 1);
+        if (code.empty())
+            continue;
+        codes.push_back(code);
+        char buf[15] = {};
+        if (!QVSGetLoginInfo(28, buf, sizeof buf, code.c_str()))
+            continue;
+        char* end = nullptr;
+        long level = std::strtol(buf, &end, 10);
+        if (end == buf)
+            continue;
+        if (!list.empty())
+            list += ';';
+        list += code + ":" + std::to_string(level);
+    }
+    if (list.empty())
+        for (const std::string& code : codes)
+            list += (list.empty() ? "" : ";") + code + ":1";
+    g_log.Write(kLogLogin, "Exchange rights: %s", list.c_str());
+    if (!VDSetExch(list.c_str()) || !VDRTSetExch(list.c_str()))
+        g_log.Write(kLogLogin, "Exchange rights not applied: %s", VDLastError());
+}
 // The login's "Echo", "NoDelay" and "EchoPeriod" replace those of qv.ini when
 // the quote manager brings the real-time connection up; nothing to keep here.
 void MgrQvs::ApplyEchoSettings() {}

@@ -2,6 +2,7 @@
 // it connects the quote service and a subscribed symbol's quotes reach a
 // window registered with the stock manager; relogin commands and the default
 // exchange list.
+#include "app/mgrqvs.h"
 #include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "info/usersettings.h"
@@ -80,6 +81,7 @@ protected:
         ASSERT_TRUE(store.AddUser("dave", kPassword, "Dave Lin"));
         ASSERT_TRUE(store.AddServerGroup({"G1", "North", "html1", "db1", "rt1", "", 7000, true}));
         ASSERT_TRUE(store.SetLoginItem("dave", 27, "", "45"));
+        ASSERT_TRUE(store.SetLoginItem("dave", 28, "1", "2"));   // the level of exchange 1
 
         ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
         ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
@@ -143,6 +145,36 @@ TEST_F(MgrVDLogin, AfterLoginTheQuoteConnectionComesUpAndASubscribedSymbolUpdate
     vd.TermPos();
     EXPECT_TRUE(vd.IsTerminated());
     EXPECT_EQ(vd.OnServiceNotify(VDS_QUOTE, 0), 0) << "nothing after termination";
+}
+
+// The login's exchanges with their levels become the quote rights: an
+// exchange without a level is left out, unless no exchange has one.
+TEST_F(MgrVDLogin, LoginExchangeLevelsBecomeTheQuoteRights) {
+    MgrVD vd;
+    int goOn = 1;
+    ASSERT_TRUE(vd.InitPre(&goOn));
+    CUserSettings* settings = GetUserSettingStore();
+    ASSERT_NE(settings, nullptr);
+    const CString before = settings->ExchID();
+    MgrQvs qvs;
+    struct Case {
+        const char* exch;
+        std::vector<const char*> granted, refused;
+    };
+    const Case cases[] = {
+        {"1,12", {"2330.TW", "TSE.TW"}, {"0700.HK", "TX00.TF"}},   // 12 has no level
+        {" 4 ", {"TX00.TF"}, {"2330.TW", "0700.HK"}},               // none has a level: level 1
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exch);
+        settings->ExchID(c.exch);
+        qvs.ApplyExchangeList();
+        for (const char* id : c.granted) EXPECT_TRUE(CStockKey(id).IsBound()) << id;
+        for (const char* id : c.refused) EXPECT_FALSE(CStockKey(id).IsBound()) << id;
+    }
+    if (!before.IsEmpty()) settings->ExchID(before);
+    vd.TermPre();
+    vd.TermPos();
 }
 
 TEST_F(MgrVDLogin, RelogCommandsOlderThanTheLoginDoNothingAndTwoStartOneTimer) {

@@ -105,5 +105,34 @@ TEST_F(Adjusted, DividendRecordsListTheExDates) {
     }
 }
 
+// Adjusted data exist for the symbols with ex-dates: Taiwan listed and OTC
+// stocks and funds; not for emerging stocks, warrants, indexes, futures,
+// Hong Kong stocks or currencies.
+TEST_F(Adjusted, AdjustedDataAreAvailableWhereThereAreExDates) {
+    auto firstOf = [](const char* group) {
+        void* records = nullptr;
+        int count = 0;
+        EXPECT_TRUE(VDGetGroupSymbol(group, "", &records, &count, 1)) << group;
+        std::string id = count > 0 ? static_cast<const SymbolInfo*>(records)->id : "";
+        VDFree(records);
+        return id;
+    };
+    struct Case {
+        std::string id;
+        bool available;
+    };
+    const Case cases[] = {{"2330.TW", true}, {"5301.TW", true}, {"0056.TW", true},  {firstOf("OTC"), true},
+                          {firstOf("EMG"), false}, {firstOf("WRT"), false}, {"TSE.TW", false}, {"TX00.TF", false},
+                          {"0700.HK", false}, {"TWD.FX", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        CStockKey key(c.id.c_str());
+        ASSERT_TRUE(key.IsBound());
+        EXPECT_EQ(key.IsAdjustDataAvailable() != FALSE, c.available);
+    }
+    CStockKey unbound;
+    EXPECT_FALSE(unbound.IsAdjustDataAvailable());
+}
+
 } // namespace
 } // namespace quotetest

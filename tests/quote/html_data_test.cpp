@@ -1,5 +1,8 @@
 // HTML data channels and information pages of the quote service.
 #include "quote_fixture.h"
+#include <algorithm>
+#include <cstdio>
+#include <set>
 
 namespace quotetest {
 namespace {
@@ -105,6 +108,88 @@ TEST_F(HtmlData, InformationTablesComeAsPages) {
     EXPECT_FALSE(VDGetInfoData(999, &buffer, &length));
     EXPECT_EQ(buffer, nullptr);
     EXPECT_EQ(length, 0);
+}
+
+// The indicator tables the indicator searches list: rows of category,
+// category code, indicator code and Chinese name (option rows also the
+// label kind), every code once.
+TEST_F(HtmlData, IndicatorTablesListCodedIndicators) {
+    struct Case {
+        int type;
+        int columns;
+        const char* code;       // one indicator the market is known to publish
+        const char* name;
+    };
+    const Case cases[] = {{INFO_FIN_INDICATORS, 4, "ROE", "股東權益報酬率"},
+                          {INFO_COMMODITY_INDICATORS, 4, "BRENT", "布蘭特原油"},
+                          {INFO_OPTION_INDICATORS, 5, "PCR", "賣買權未平倉比"},
+                          {INFO_MACRO_INDICATORS, 4, "PMI", "製造業採購經理人指數"}};
+    CStockKey::FreeInfoData();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const CArray<CStringArray>* table = CStockKey::GetInfoArray(c.type);
+        ASSERT_NE(table, nullptr);
+        EXPECT_GE(table->GetSize(), 10);
+        std::set<std::string> codes;
+        std::string found;
+        for (INT_PTR i = 0; i < table->GetSize(); ++i) {
+            const CStringArray& r = table->GetAt(i);
+            ASSERT_EQ(r.GetSize(), c.columns);
+            std::string code = r.GetAt(2).GetString();
+            EXPECT_TRUE(codes.insert(code).second) << code;
+            EXPECT_FALSE(code.empty());
+            for (INT_PTR k : {0, 3}) {   // category and name are Chinese
+                std::string t = r.GetAt(k).GetString();
+                EXPECT_TRUE(std::any_of(t.begin(), t.end(), [](char ch) { return static_cast<unsigned char>(ch) >= 0x80; }))
+                    << t;
+            }
+            if (c.columns == 5) {
+                EXPECT_EQ(std::string(r.GetAt(4).GetString()).find_first_not_of("0123456789"), std::string::npos);
+            }
+            if (code == c.code) found = r.GetAt(3).GetString();
+        }
+        EXPECT_EQ(found, c.name);
+        void* buffer = nullptr;
+        int length = 0;
+        ASSERT_TRUE(VDGetInfoData(c.type, &buffer, &length));
+        std::string xml(static_cast<const char*>(buffer), static_cast<size_t>(length));
+        VDFree(buffer);
+        EXPECT_NE(xml.find(std::string("<td>") + c.code + "</td><td>" + c.name + "</td>"), std::string::npos);
+    }
+    CStockKey::FreeInfoData();
+}
+
+// The fixed pages of fields read their HTML template as information types
+// 40-42: a document whose first node holds the page, one element per field.
+TEST_F(HtmlData, FixedPageTemplatesComeAsTheirDocuments) {
+    struct Case {
+        int type;
+        int fields;     // five a member: the page's members x 5
+    };
+    const Case cases[] = {{40, 7 * 5}, {41, 16 * 5}, {42, 6 * 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        void* buffer = nullptr;
+        int length = 0;
+        ASSERT_TRUE(VDGetInfoData(c.type, &buffer, &length));
+        ASSERT_GT(length, 0);
+        std::string xml(static_cast<const char*>(buffer), static_cast<size_t>(length));
+        VDFree(buffer);
+        size_t body = xml.find("?><page><![CDATA[<html>");
+        EXPECT_NE(body, std::string::npos);
+        EXPECT_EQ(xml.rfind("<?xml", 0), 0u);
+        EXPECT_EQ(xml.substr(xml.size() - 10), "]]></page>");
+        char last[32], beyond[32];
+        std::snprintf(last, sizeof last, "id=\"sp%03d\"", c.fields);
+        std::snprintf(beyond, sizeof beyond, "id=\"sp%03d\"", c.fields + 1);
+        EXPECT_NE(xml.find("id=\"sp001\""), std::string::npos);
+        EXPECT_NE(xml.find(last), std::string::npos);
+        EXPECT_EQ(xml.find(beyond), std::string::npos);
+    }
+    void* buffer = nullptr;
+    int length = 0;
+    EXPECT_FALSE(VDGetInfoData(43, &buffer, &length));
+    EXPECT_STRNE(VDLastError(), "");
 }
 
 } // namespace

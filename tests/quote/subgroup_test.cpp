@@ -33,7 +33,6 @@ TEST_F(SubGroups, TopGroupsOfAType) {
     };
     const Case cases[] = {
         {"1", {"TSE", "OTC", "EMG", "ETF", "WRT", "IDX", "FUT", "OPT", "HK", "FX"}},
-        {"7", {}},      // the simulated market publishes no pages
         {"99", {}},
     };
     for (const Case& c : cases) {
@@ -71,6 +70,44 @@ TEST_F(SubGroups, ChildrenCoverTheirParent) {
     std::vector<std::string> months;
     for (const GroupInfo& g : SubGroupsOf("OPT")) months.emplace_back(g.id);
     EXPECT_EQ(months, (std::vector<std::string>{"OPT202406", "OPT202407", "OPT202408"}));
+}
+
+// Group 7 is the tree of numbered text pages: a top group whose sub-group
+// lists the page symbols, which open as page keys.
+TEST_F(SubGroups, PageTreeListsTheTextPages) {
+    std::vector<GroupInfo> top = SubGroupsOf("7");
+    ASSERT_EQ(top.size(), 1u);
+    EXPECT_EQ(top[0].groupType, 7);
+    EXPECT_EQ(top[0].hasSubGroups, 1);
+    std::vector<GroupInfo> subs = SubGroupsOf(top[0].id);
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(subs[0].groupType, 7);
+    EXPECT_EQ(subs[0].hasSubGroups, 0);
+
+    void* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetGroupSymbol(subs[0].id, "", &records, &count, 1));
+    std::vector<SymbolInfo> pages(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(pages.data(), records, sizeof(SymbolInfo) * pages.size());
+    VDFree(records);
+    std::vector<std::string> ids, codes;
+    for (const SymbolInfo& p : pages) {
+        ids.emplace_back(p.id);
+        codes.emplace_back(p.code2);
+        EXPECT_NE(p.name[0], '\0');
+        CStockKey key;
+        EXPECT_TRUE(key.SetupFixPage(p.id, "")) << p.id;
+    }
+    EXPECT_EQ(ids, (std::vector<std::string>{"0100.HK", "0200.HK", "0300.HK"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"0100", "0200", "0300"}));
+
+    // the pages are no groups of the symbol tree
+    ASSERT_TRUE(VDFindSymbolGroup(1, "", "", &records, &count));
+    std::vector<GroupInfo> tree(static_cast<size_t>(count));
+    if (count > 0) std::memcpy(tree.data(), records, sizeof(GroupInfo) * tree.size());
+    VDFree(records);
+    EXPECT_EQ(tree.size(), 10u);
+    for (const GroupInfo& g : tree) EXPECT_EQ(g.groupType, 1) << g.id;
 }
 
 TEST_F(SubGroups, BadArguments) {

@@ -1,6 +1,7 @@
 // Exchange rights, the data index of a bar, the HTML data channels and the
 // information tables as HTML pages.
 #include "service.h"
+#include "sim/fixpages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -347,6 +348,9 @@ void QuoteService::CheckHtml(int64_t now) {
 
 bool QuoteService::InfoXml(int type, std::string& out) {
     out.clear();
+    // a fixed page's template is a document already: its first node holds the page
+    out = sim::FixPageTemplate(type);
+    if (!out.empty()) return true;
     std::vector<CStringArray> rows;
     if (!InfoTable(type, rows)) {
         lastError = "unknown information type " + std::to_string(type);

@@ -1,5 +1,6 @@
 // History, stored data, past days, server indicator data and tables.
 #include "service.h"
+#include "sim/fixpages.h"
 
 #include <algorithm>
 #include <cmath>
@@ -673,6 +674,115 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
     }
 }
 
+namespace {
+
+// A row of the indicator tables: category, category code, indicator code,
+// name. The codes name the series the charts ask for.
+struct IndicatorRow {
+    const char* category;
+    const char* categoryCode;
+    const char* code;
+    const char* name;
+};
+
+const std::vector<IndicatorRow>& IndicatorRows(int type) {
+    static const std::vector<IndicatorRow> financial = {
+        {"獲利能力", "A", "ROE", "股東權益報酬率"},
+        {"獲利能力", "A", "ROA", "資產報酬率"},
+        {"獲利能力", "A", "GPM", "營業毛利率"},
+        {"獲利能力", "A", "OPM", "營業利益率"},
+        {"獲利能力", "A", "NPM", "稅後純益率"},
+        {"獲利能力", "A", "EPS", "每股盈餘"},
+        {"經營能力", "B", "ITO", "存貨週轉率"},
+        {"經營能力", "B", "RTO", "應收帳款週轉率"},
+        {"經營能力", "B", "TATO", "總資產週轉率"},
+        {"償債能力", "C", "CR", "流動比率"},
+        {"償債能力", "C", "QR", "速動比率"},
+        {"償債能力", "C", "DR", "負債比率"},
+        {"償債能力", "C", "ICR", "利息保障倍數"},
+        {"成長能力", "D", "RGR", "營收成長率"},
+        {"成長能力", "D", "NIGR", "稅後淨利成長率"},
+        {"成長能力", "D", "TAGR", "總資產成長率"},
+        {"評價指標", "E", "PER", "本益比"},
+        {"評價指標", "E", "PBR", "股價淨值比"},
+        {"評價指標", "E", "DY", "現金殖利率"},
+        {"評價指標", "E", "BVPS", "每股淨值"},
+        {"月營收", "F", "MREV", "月營收"},
+        {"月營收", "F", "MREVYOY", "月營收年增率"},
+    };
+    static const std::vector<IndicatorRow> commodity = {
+        {"能源", "1", "WTI", "西德州原油"},
+        {"能源", "1", "BRENT", "布蘭特原油"},
+        {"能源", "1", "NG", "天然氣"},
+        {"貴金屬", "2", "GOLD", "黃金現貨"},
+        {"貴金屬", "2", "SILVER", "白銀現貨"},
+        {"貴金屬", "2", "PLAT", "白金現貨"},
+        {"基本金屬", "3", "COPPER", "LME銅"},
+        {"基本金屬", "3", "ALU", "LME鋁"},
+        {"基本金屬", "3", "NICKEL", "LME鎳"},
+        {"基本金屬", "3", "ZINC", "LME鋅"},
+        {"農產品", "4", "CORN", "玉米"},
+        {"農產品", "4", "SOY", "黃豆"},
+        {"農產品", "4", "WHEAT", "小麥"},
+        {"農產品", "4", "SUGAR", "原糖"},
+        {"農產品", "4", "COFFEE", "咖啡"},
+        {"航運", "5", "BDI", "波羅的海乾散貨指數"},
+        {"電子零組件", "6", "DRAM", "DRAM現貨價"},
+        {"電子零組件", "6", "NAND", "NAND Flash現貨價"},
+        {"電子零組件", "6", "PANEL", "面板報價"},
+    };
+    static const std::vector<IndicatorRow> option = {
+        {"籌碼", "1", "PCR", "賣買權未平倉比"},
+        {"籌碼", "1", "PCVR", "賣買權成交量比"},
+        {"籌碼", "1", "COI", "買權未平倉量"},
+        {"籌碼", "1", "POI", "賣權未平倉量"},
+        {"籌碼", "1", "MAXCOI", "買權最大未平倉履約價"},
+        {"籌碼", "1", "MAXPOI", "賣權最大未平倉履約價"},
+        {"波動率", "2", "VIX", "臺指選擇權波動率指數"},
+        {"波動率", "2", "CIV", "買權隱含波動率"},
+        {"波動率", "2", "PIV", "賣權隱含波動率"},
+        {"波動率", "2", "HV20", "20日歷史波動率"},
+        {"法人", "3", "FIOPT", "外資選擇權淨未平倉"},
+        {"法人", "3", "DLOPT", "自營商選擇權淨未平倉"},
+    };
+    static const std::vector<IndicatorRow> macro = {
+        {"景氣", "1", "LIGHT", "景氣對策信號"},
+        {"景氣", "1", "LEAD", "領先指標"},
+        {"景氣", "1", "COIN", "同時指標"},
+        {"景氣", "1", "PMI", "製造業採購經理人指數"},
+        {"物價", "2", "CPI", "消費者物價指數年增率"},
+        {"物價", "2", "PPI", "生產者物價指數年增率"},
+        {"貿易", "3", "EXP", "出口金額年增率"},
+        {"貿易", "3", "IMP", "進口金額年增率"},
+        {"貿易", "3", "ORDER", "外銷訂單年增率"},
+        {"金融", "4", "M1B", "M1B年增率"},
+        {"金融", "4", "M2", "M2年增率"},
+        {"金融", "4", "RATE", "重貼現率"},
+        {"金融", "4", "FXRES", "外匯存底"},
+        {"生產", "5", "IPI", "工業生產指數年增率"},
+        {"生產", "5", "GDP", "經濟成長率"},
+        {"生產", "5", "UNEMP", "失業率"},
+    };
+    static const std::vector<IndicatorRow> none;
+    switch (type) {
+    case INFO_FIN_INDICATORS: return financial;
+    case INFO_COMMODITY_INDICATORS: return commodity;
+    case INFO_OPTION_INDICATORS: return option;
+    case INFO_MACRO_INDICATORS: return macro;
+    default: return none;
+    }
+}
+
+} // namespace
+
+bool QuoteService::HasAdjustments(const qv::SymbolData& data) {
+    int index = data.Static().index;
+    if (index < 0 || index >= exchange_->Count()) return false;
+    for (const sim::CorporateAction& a : exchange_->CorporateActions(index, HistoryStart(index), LastHistDate(index)))
+        if (a.cash > 0 || a.stockPerMille > 0) return true;
+    return false;
+}
+
 // ---- tables ----------------------------------------------------------------------------------------
 
 bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
@@ -750,12 +860,27 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
         row({"MTX", "1"});
         row({"TXO", "1"});
         return true;
-    case INFO_EMG_BROKERS: case 3: case 4: case INFO_HK_BROKERS: case INFO_FIN_INDICATORS: case 9:
-    case INFO_COMMODITY_INDICATORS: case INFO_OPTION_INDICATORS: case INFO_SPREADS: case INFO_SPREADS2: case 22:
-    case INFO_MACRO_INDICATORS: case 29: case 30:
+    case INFO_FIN_INDICATORS:
+    case INFO_COMMODITY_INDICATORS:
+    case INFO_OPTION_INDICATORS:
+    case INFO_MACRO_INDICATORS:
+        for (const IndicatorRow& r : IndicatorRows(type)) {
+            if (type == INFO_OPTION_INDICATORS)
+                row({CString(r.category), CString(r.categoryCode), CString(r.code), CString(r.name), CString("0")});
+            else
+                row({CString(r.category), CString(r.categoryCode), CString(r.code), CString(r.name)});
+        }
+        return true;
+    case INFO_EMG_BROKERS: case 3: case 4: case INFO_HK_BROKERS: case 9: case INFO_SPREADS: case INFO_SPREADS2:
+    case 22: case 29: case 30:
         return true;     // known and empty in the simulated market
-    default:
-        return false;
+    default: {
+        // the templates of the fixed pages of fields: one row, the document
+        std::string page = sim::FixPageTemplate(type);
+        if (page.empty()) return false;
+        row({CString(page)});
+        return true;
+    }
     }
 }
 

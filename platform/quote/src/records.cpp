@@ -1,6 +1,7 @@
 // Groups, symbol records, quote lists, background processing, timer events,
 // news and rankings of the quote service.
 #include "service.h"
+#include "sim/fixpages.h"
 #include "win32/encoding.h"
 
 #include <algorithm>
@@ -106,6 +107,13 @@ void QuoteService::BuildGroups() {
             s->members.push_back(idx);
         }
     }
+    // the numbered text pages (group type 7): one top group whose sub-group
+    // lists the page symbols, the tree the teletext view finds pages in
+    add("PAGE", "資訊頁", "").type = 7;
+    Group& text = add("PAGEHK", "港股文字頁", "PAGE");
+    text.type = 7;
+    for (const sim::FixPage& p : sim::FixPages())
+        if (p.text) text.pages.push_back(p.symbol);
     // ranking pseudo-symbols
     const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},

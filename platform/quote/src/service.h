@@ -28,6 +28,7 @@ struct Group {
     std::string caption;
     std::string parent;
     std::vector<int> members;        // instrument indexes
+    std::vector<std::string> pages;  // page symbols (groups of type 7)
     std::vector<std::string> children;
 };
 
@@ -106,6 +107,7 @@ public:
     bool DBData(const qv::SymbolData& data, int kind, std::string_view text, std::vector<qv::DBItem>& items,
                 int* date) override;
     bool InfoTable(int type, std::vector<CStringArray>& rows) override;
+    bool HasAdjustments(const qv::SymbolData& data) override;
     void Exchanges(std::vector<QVExchRecord>& out) override;
     void QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) override;
     void QueueValueNotify(int kind, int value16) override;

@@ -2,6 +2,7 @@
 #include "quote/vdapi.h"
 
 #include "service.h"
+#include "sim/fixpages.h"
 #include "win32/winuser.h"
 
 #include <algorithm>
@@ -484,7 +485,7 @@ BOOL VDFindSymbolGroup(int groupType, const char* parentId, const char* reserved
     if (!Ready()) return FALSE;
     if (!records || !count) return Fail("no place for the records");
     std::vector<GroupInfo> out;
-    if (groupType == 1) AppendGroups(Upper(parentId ? parentId : ""), -1, out);
+    if (groupType == 1) AppendGroups(Upper(parentId ? parentId : ""), 1, out);
     *records = Hand(out, count);
     return TRUE;
 }
@@ -525,6 +526,17 @@ BOOL VDGetGroupSymbol(const char* groupId, const char* name, void** records, int
     if (!g) return Fail(std::string("unknown group \"") + (groupId ? groupId : "") + "\"");
     std::vector<SymbolInfo> out(g->members.size());
     for (size_t i = 0; i < g->members.size(); ++i) G().service->FillInfo(g->members[i], out[i]);
+    for (const std::string& page : g->pages) {
+        const sim::FixPage* p = sim::FindFixPage(page);
+        if (!p) continue;
+        // a page of the Hong Kong market's numbered pages: its number as code
+        SymbolInfo si{};
+        si.exchId = 12;
+        CopyText(si.id, sizeof si.id, p->symbol);
+        CopyText(si.code2, sizeof si.code2, p->symbol.substr(0, p->symbol.find('.')));
+        CopyText(si.name, sizeof si.name, p->title);
+        out.push_back(si);
+    }
     *records = Hand(out, count);
     return TRUE;
 }

@@ -3,7 +3,6 @@
 #include "qvstock/stockkey.h"
 
 #include "format.h"
-#include "sim/fixpages.h"
 #include "win32/files.h"
 
 #include <algorithm>
@@ -99,22 +98,11 @@ BOOL CStockKey::ReleaseDBData(int kind, const char* filter) {
 // ---- information tables -----------------------------------------------------------------------
 
 namespace {
-// The rows of a table: the template of a fixed page of fields (one row, the
-// document) or the service's table.
-bool TableRows(qv::IQuoteSource& source, int type, std::vector<CStringArray>& rows) {
-    std::string page = sim::FixPageTemplate(type);
-    if (page.empty()) return source.InfoTable(type, rows);
-    rows.clear();
-    rows.emplace_back();
-    rows.back().Add(CString(page));
-    return true;
-}
-
 BOOL LoadInfo(int type) {
     qv::IQuoteSource* source = qv::GetQuoteSource();
     if (!source || type <= 0 || type >= QV_INFO_TYPE_COUNT) return FALSE;
     std::vector<CStringArray> rows;
-    if (!TableRows(*source, type, rows)) return FALSE;
+    if (!source->InfoTable(type, rows)) return FALSE;
     CArray<CStringArray>& table = Tables().info[type];
     table.RemoveAll();
     for (auto& r : rows) table.Add(r);
@@ -140,7 +128,7 @@ const CArray<CStringArray>* CStockKey::GetInfoArray(int type) {
     if (it == info.end()) {
         qv::IQuoteSource* source = qv::GetQuoteSource();
         std::vector<CStringArray> rows;
-        if (!source || type <= 0 || type >= QV_INFO_TYPE_COUNT || !TableRows(*source, type, rows)) return nullptr;
+        if (!source || type <= 0 || type >= QV_INFO_TYPE_COUNT || !source->InfoTable(type, rows)) return nullptr;
         CArray<CStringArray>& table = info[type];
         for (auto& r : rows) table.Add(r);
         return &table;
@@ -307,7 +295,10 @@ int CStockKey::GetNewTickData(int date, int time, int count, int skip, QVHistTic
 
 BOOL CStockKey::AddHistDataType(int freq) { return m_data && QVBaseFrequency(freq) > 0; }
 BOOL CStockKey::RemoveHistDataType(int freq) { return m_data && QVBaseFrequency(freq) > 0; }
-BOOL CStockKey::IsAdjustDataAvailable() const { return FALSE; }   // no corporate actions are simulated
+BOOL CStockKey::IsAdjustDataAvailable() const {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    return m_data && source && source->HasAdjustments(*m_data) ? TRUE : FALSE;
+}
 BOOL CStockKey::IsServerSupport(int freq) const { return m_data && QVBaseFrequency(freq) > 0; }
 int CStockKey::beta_From(int freq, BOOL toChart) {
     (void)toChart;

@@ -59,6 +59,9 @@ public:
     virtual bool DBData(const SymbolData& data, int kind, std::string_view text, std::vector<DBItem>& items,
                         int* date) = 0;
     virtual bool InfoTable(int type, std::vector<CStringArray>& rows) = 0;
+    // Whether the symbol's history has ex-dividend or ex-rights days, so that
+    // its adjusted bars differ from the traded ones.
+    virtual bool HasAdjustments(const SymbolData& data) { (void)data; return false; }
     virtual void Exchanges(std::vector<QVExchRecord>& out) = 0;
 
     // ---- requests that are answered by a notification ----
