@@ -146,6 +146,11 @@ void UpdateKeyStateFromModifiers(ThreadState& me, Qt::KeyboardModifiers mods) {
 
 bool& SyncingPeers() { return t_syncing; }
 
+const QEvent*& KeyTakenByControl() {
+    thread_local const QEvent* taken = nullptr;
+    return taken;
+}
+
 HWND HwndOfWidget(const QWidget* w) {
     if (!w) return nullptr;
     QVariant v = w->property("win32_hwnd");
@@ -406,9 +411,12 @@ bool PeerWidget::event(QEvent* e) {
     try {
         switch (e->type()) {
         case QEvent::KeyPress:
-            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), true);
         case QEvent::KeyRelease:
-            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), false);
+            if (e == KeyTakenByControl()) {
+                e->accept();  // a control's key its widget did not use: already heard
+                return true;
+            }
+            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
         case QEvent::ShortcutOverride:
             e->accept();  // every key reaches the window as a message
             return true;
