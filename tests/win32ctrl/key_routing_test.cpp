@@ -161,5 +161,21 @@ TEST_P(ClickPlaceTest, SimulatedClickArrivesAtTheGivenClientPoint) {
     parent.DestroyWindow();
 }
 
+// A framed top-level window asked for at the screen's corner: the window
+// system keeps its frame on the screen and the window's record follows, so a
+// click in a child arrives where it was aimed.
+TEST_F(CtrlTest, ClickInAChildOfAFramedWindowAtTheScreensCorner) {
+    CWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 480, 420, nullptr, nullptr));
+    KeyLogWnd w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "w", WS_CHILD | WS_VISIBLE, 0, 0, 240, 400, top.m_hWnd, nullptr));
+    win32ui::PumpPendingMessages();
+    Click(w.m_hWnd, 30, 300);
+    ASSERT_EQ(w.clicks.size(), 1u);
+    EXPECT_EQ(w.clicks[0], CPoint(30, 300));
+    w.DestroyWindow();
+    top.DestroyWindow();
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, ClickPlaceTest, ::testing::ValuesIn(kClickCases),
                          [](const ::testing::TestParamInfo<ClickCase>& i) { return std::string(i.param.name); });
