@@ -5,6 +5,7 @@
 #include "resources/xmlres.h"
 #include "zirevu/xmldoc.h"
 
+#include "win32/afxext.h"
 #include "win32/dlgtemplate.h"
 #include "win32/gdi_defs.h"
 #include "win32/icon.h"
@@ -18,6 +19,7 @@
 
 extern "C" bool sorvik_menu_resource(int edition, int kind, unsigned id, const char* name, const char** xml, std::size_t* size);
 extern "C" bool sorvik_bitmap_resource(unsigned id, const char* name, const unsigned char** data, std::size_t* size);
+extern "C" bool sorvik_toolbar_resource(unsigned id, const char* name, const char** xml, std::size_t* size);
 extern "C" bool sorvik_icon_resource(unsigned id, const char* name, int cursor, const unsigned char** data, std::size_t* size);
 
 namespace sorvik::res {
@@ -113,6 +115,11 @@ bool IconLoader(UINT id, const char* name, bool cursor, const unsigned char** da
     return sorvik_icon_resource(id, name, cursor ? 1 : 0, data, size);
 }
 
+bool ToolBarLoader(UINT id, const char* name, const char** xml, size_t* size) {
+    if (name && name[0] == '#') return sorvik_toolbar_resource(static_cast<unsigned>(std::atoi(name + 1)), nullptr, xml, size);
+    return sorvik_toolbar_resource(id, name, xml, size);
+}
+
 bool BitmapLoader(UINT id, const char* name, const unsigned char** data, size_t* size) {
     if (name && name[0] == '#') return sorvik_bitmap_resource(static_cast<unsigned>(std::atoi(name + 1)), nullptr, data, size);
     return sorvik_bitmap_resource(id, name, data, size);
@@ -192,6 +199,7 @@ void InstallResourceLoaders() {
     AfxSetAcceleratorLoader(&AccelLoader);
     win32::SetIconResourceLoader(&IconLoader);
     win32::SetBitmapResourceLoader(&BitmapLoader);
+    AfxSetToolBarResourceLoader(&ToolBarLoader);
     CXmlDoc::SetResourceLoader(&XmlResource);
     InstallDataResources();
 }

@@ -58,6 +58,7 @@ bool TestStrings(UINT id, std::string& out) {
         {ID_SELL, "以委託價賣出\n賣出"},
         {ID_QUOTE, "查詢報價\n報價"},
         {ID_NOTIP, "沒有提示的命令"},
+        {AFX_IDS_IDLEMESSAGE, "就緒"},
     };
     auto it = texts.find(id);
     if (it == texts.end()) return false;
@@ -224,6 +225,46 @@ TEST_F(ToolBarResources, LoadedBarHasTheButtonsSizesAndIconImages) {
     // The button without an icon shows the face only.
     EXPECT_EQ(centre(4), ::GetSysColor(COLOR_BTNFACE));
     mem.SelectObject(old);
+}
+
+TEST_F(ToolBarResources, FlyByShowsTheButtonsPromptInTheStatusBar) {
+    CTipFrame* f = MakeFrame();
+    ASSERT_TRUE(f);
+    CStatic status;
+    ASSERT_TRUE(status.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 170, 360, 190), f, AFX_IDW_STATUS_BAR));
+    ASSERT_TRUE(f->bar.CreateEx(f, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_FLYBY));
+    ASSERT_TRUE(f->bar.LoadToolBar("ORDERBAR"));
+    f->RecalcLayout();
+    win32ui::PumpPendingMessages();
+    auto statusText = [&] {
+        CString text;
+        status.GetWindowText(text);
+        return std::string(text.GetString());
+    };
+    auto moveTo = [&](int index) {
+        CRect r;
+        f->bar.GetItemRect(index, &r);
+        win32ui::SimulateMouse(f->bar.GetSafeHwnd(), WM_MOUSEMOVE, r.CenterPoint().x, r.CenterPoint().y);
+        win32ui::PumpPendingMessages();
+    };
+    moveTo(0);
+    EXPECT_EQ(statusText(), "以委託價買進");   // the text before the tip
+    moveTo(1);
+    EXPECT_EQ(statusText(), "以委託價賣出");   // a disabled button tells too
+    moveTo(4);
+    EXPECT_EQ(statusText(), "沒有提示的命令");
+    moveTo(2);                                   // a separator is no button
+    EXPECT_EQ(statusText(), "就緒");
+    moveTo(3);
+    EXPECT_EQ(statusText(), "查詢報價");
+    f->bar.SendMessage(WM_MOUSELEAVE);
+    EXPECT_EQ(statusText(), "就緒");
+
+    // Without the style the status bar is left alone.
+    f->bar.SetBarStyle(f->bar.GetBarStyle() & ~CBRS_FLYBY);
+    status.SetWindowText("");
+    moveTo(0);
+    EXPECT_EQ(statusText(), "");
 }
 
 struct TipCase {

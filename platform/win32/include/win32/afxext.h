@@ -269,6 +269,7 @@ private:
     };
     CSize ButtonSize(const Button& b) const;
     void ReleaseImages();
+    void SetHot(int hot);
 
     std::vector<Button> m_buttons;
     CSize m_sizeButton{23, 22};

@@ -132,7 +132,15 @@ SHORT GetKeyState(int virtKey) {
     ThreadState& me = CurrentThread();
     BYTE s = me.keyState[virtKey];
     bool down = (s & 0x80) != 0;
-    if (!down && QtAvailable() && (virtKey == VK_SHIFT || virtKey == VK_CONTROL || virtKey == VK_MENU)) {
+    // A modifier held since before our windows had the keyboard is asked of
+    // the window system. Platforms without a keyboard (offscreen) only echo
+    // the last event given to Qt, which the key state already follows.
+    auto keyboardToAsk = [] {
+        static const bool ask = QGuiApplication::platformName() != QLatin1String("offscreen") &&
+                                QGuiApplication::platformName() != QLatin1String("minimal");
+        return ask;
+    };
+    if (!down && QtAvailable() && (virtKey == VK_SHIFT || virtKey == VK_CONTROL || virtKey == VK_MENU) && keyboardToAsk()) {
         Qt::KeyboardModifiers m = QGuiApplication::queryKeyboardModifiers();
         down = (virtKey == VK_SHIFT && (m & Qt::ShiftModifier)) || (virtKey == VK_CONTROL && (m & Qt::ControlModifier)) ||
                (virtKey == VK_MENU && (m & Qt::AltModifier));

@@ -146,6 +146,11 @@ void UpdateKeyStateFromModifiers(ThreadState& me, Qt::KeyboardModifiers mods) {
 
 bool& SyncingPeers() { return t_syncing; }
 
+const QEvent*& KeyTakenByControl() {
+    thread_local const QEvent* taken = nullptr;
+    return taken;
+}
+
 HWND HwndOfWidget(const QWidget* w) {
     if (!w) return nullptr;
     QVariant v = w->property("win32_hwnd");
@@ -406,9 +411,12 @@ bool PeerWidget::event(QEvent* e) {
     try {
         switch (e->type()) {
         case QEvent::KeyPress:
-            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), true);
         case QEvent::KeyRelease:
-            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), false);
+            if (e == KeyTakenByControl()) {
+                e->accept();  // a control's key its widget did not use: already heard
+                return true;
+            }
+            return DeliverKeyEvent(hwnd_, static_cast<QKeyEvent*>(e), e->type() == QEvent::KeyPress);
         case QEvent::ShortcutOverride:
             e->accept();  // every key reaches the window as a message
             return true;
@@ -643,6 +651,23 @@ void DestroyPeer(WindowRec* rec) {
     w->deleteLater();
 }
 
+namespace {
+
+// A top-level window's place is the window system's: it may put the window
+// elsewhere than asked (keeping its frame on the screen, for one). The record
+// follows, so that screen positions of the mouse and of the window agree.
+void FollowSystemPlacement(WindowRec* rec, QWidget* w) {
+    if (rec->parent || !w->isWindow() || !w->windowHandle() || !w->isVisible()) return;
+    if (rec->style & (WS_MAXIMIZE | WS_MINIMIZE)) return;
+    const double k = PixelScale();
+    const QPoint at = w->windowHandle()->geometry().topLeft();
+    const LONG dx = std::lround(at.x() * k) - rec->rect.left, dy = std::lround(at.y() * k) - rec->rect.top;
+    if (dx == 0 && dy == 0) return;
+    OffsetRect(&rec->rect, static_cast<int>(dx), static_cast<int>(dy));
+}
+
+} // namespace
+
 void SyncPeerGeometry(WindowRec* rec) {
     if (!rec->peer) return;
     if (!IsUiThread()) return OnUiByHandle(rec->hwnd, &SyncPeerGeometry);
@@ -655,6 +680,7 @@ void SyncPeerGeometry(WindowRec* rec) {
     g = ToQtRect(g);
     SyncGuard guard;
     if (w->geometry() != g) w->setGeometry(g);
+    FollowSystemPlacement(rec, w);
 }
 
 void SyncPeerVisibility(WindowRec* rec) {
@@ -672,6 +698,7 @@ void SyncPeerVisibility(WindowRec* rec) {
             w->showMinimized();
         else
             w->show();
+        FollowSystemPlacement(rec, w);
     } else if (!vis && !w->isHidden()) {
         w->hide();
     }

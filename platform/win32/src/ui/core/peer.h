@@ -50,5 +50,9 @@ HWND HwndOfWidget(const QWidget* w);
 bool PostForeignInput(HWND h, QWidget* w, QEvent* e);
 // True while the window core itself moves the Qt focus or geometry.
 bool& SyncingPeers();
+// The key event a control's own widgets are taking after it was delivered as
+// the control's message: passed up to the parent window's peer unused, it is
+// not delivered a second time.
+const QEvent*& KeyTakenByControl();
 
 } // namespace win32ui

@@ -133,6 +133,28 @@ int QtKeyOf(UINT vk) {
     }
 }
 
+// Modifier keys (MK_ bits) pressed by a simulated key of their own and not
+// yet released: they stay down. Modifiers named only with another key or a
+// click are held for it and let go with its release.
+thread_local UINT t_modifierKeysDown = 0;
+
+UINT ModifierBitOf(UINT vk) {
+    switch (vk) {
+    case VK_SHIFT: return MK_SHIFT;
+    case VK_CONTROL: return MK_CONTROL;
+    case VK_MENU: return 0x20;  // MK_ALT
+    default: return 0;
+    }
+}
+
+void ReleaseHeldModifiers(UINT modifiersMk) {
+    const UINT loose = modifiersMk & ~t_modifierKeysDown;
+    ThreadState& me = CurrentThread();
+    if (loose & MK_SHIFT) me.keyState[VK_SHIFT] &= static_cast<BYTE>(~0x80);
+    if (loose & MK_CONTROL) me.keyState[VK_CONTROL] &= static_cast<BYTE>(~0x80);
+    if (loose & 0x20) me.keyState[VK_MENU] &= static_cast<BYTE>(~0x80);
+}
+
 } // namespace
 
 bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags) {
@@ -161,6 +183,7 @@ bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags) {
     if (type == QEvent::MouseButtonRelease) buttons &= ~Qt::MouseButtons(button);
     QMouseEvent e(type, QPointF(local), global, button, buttons, Mods(static_cast<UINT>(keyFlags)));
     QApplication::sendEvent(w, &e);
+    if (type == QEvent::MouseButtonRelease) ReleaseHeldModifiers(static_cast<UINT>(keyFlags));
     return true;
 }
 
@@ -168,8 +191,15 @@ bool SimulateKey(HWND hWnd, UINT vk, bool down, UINT modifiersMk, const char* te
     QWidget* w = PeerOf(hWnd);
     if (!w) return false;
     QString t = text ? QString::fromUtf8(text) : QString();
+    if (UINT bit = ModifierBitOf(vk)) {
+        if (down)
+            t_modifierKeysDown |= bit;
+        else
+            t_modifierKeysDown &= ~bit;
+    }
     QKeyEvent e(down ? QEvent::KeyPress : QEvent::KeyRelease, QtKeyOf(vk), Mods(modifiersMk), t);
     QApplication::sendEvent(w, &e);
+    if (!down) ReleaseHeldModifiers(modifiersMk | ModifierBitOf(vk));
     return true;
 }
 

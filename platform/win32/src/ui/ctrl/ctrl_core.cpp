@@ -65,8 +65,14 @@ bool ForwardAsMessage(HWND h, QWidget* w, QEvent* e, int kind) {
             // Plain moves too: tool tips and subclasses watch them.
             DeliverMouseEvent(h, w, static_cast<QMouseEvent*>(e), kind);
         } else {
-            if (CurrentThread().focus != h) SetFocusInternal(h, true);
+            // A press on the control's widget gives it the focus; a release
+            // goes to whichever window has the focus by now (the press may
+            // have passed it on, as Tab does).
+            ThreadState& me = CurrentThread();
+            if (kind == 10 && me.focus != h) SetFocusInternal(h, true);
+            const bool elsewhere = kind == 11 && me.focus && me.focus != h && IsWindow(me.focus);
             DeliverKeyEvent(h, static_cast<QKeyEvent*>(e), kind == 10);
+            if (elsewhere) t_defaultReached = false;  // not this widget's key any more
         }
     } catch (...) {
         t_defaultReached = true;
@@ -127,7 +133,7 @@ public:
         }
         default: return false;
         }
-        if (t_forwarding || t_redirecting) return false;
+        if (t_forwarding || t_redirecting || e == KeyTakenByControl()) return false;
         HWND h = ControlOfWidget(w);
         if (!h || !IsWindow(h)) return false;
         if (OwnerOf(h) != CurrentThreadId()) {
@@ -138,6 +144,18 @@ public:
             if (kind == 10 && TypedOnOwnerThread(h, static_cast<QKeyEvent*>(e))) return true;
         } else if (!ForwardAsMessage(h, w, e, kind)) {
             return true;  // the window kept the event, or is gone
+        } else if (kind >= 10) {
+            // The control's widgets take the key. One they do not use goes up
+            // through the control's own widgets (a combo box's edit to the
+            // combo) but not on to the parent window's peer: the window has
+            // heard it already.
+            const QEvent*& taken = KeyTakenByControl();
+            const QEvent* was = taken;
+            taken = e;
+            QApplication::sendEvent(w, e);
+            taken = was;
+            e->accept();
+            return true;
         }
         if (kind < 10) {
             // Events given to the control's own widget at a point where an

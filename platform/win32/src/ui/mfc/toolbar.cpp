@@ -472,6 +472,23 @@ void CToolBar::DoPaint(CDC* pDC) {
     if (mem) ::DeleteDC(mem);
 }
 
+// The button under the mouse. With CBRS_FLYBY the frame's status bar shows
+// the command's prompt while the mouse is over a button, and the idle
+// message again when it leaves the buttons.
+void CToolBar::SetHot(int hot) {
+    if (hot == m_nHot) return;
+    const int was = m_nHot;
+    m_nHot = hot;
+    Invalidate(FALSE);
+    if (!(m_dwStyle & CBRS_FLYBY)) return;
+    CFrameWnd* frame = m_pDockSite ? m_pDockSite : GetParentFrame();
+    if (!frame || !frame->GetSafeHwnd()) return;
+    if (hot >= 0 && static_cast<size_t>(hot) < m_buttons.size())
+        frame->SendMessage(WM_SETMESSAGESTRING, m_buttons[static_cast<size_t>(hot)].id, 0);
+    else if (was >= 0)
+        frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE, 0);
+}
+
 LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     CPoint pt(static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
     switch (message) {
@@ -489,11 +506,19 @@ LRESULT CToolBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEMOVE: {
         int hot = HitTest(pt);
         if (hot != m_nHot) {
-            m_nHot = hot;
-            Invalidate(FALSE);
+            if (hot >= 0) {
+                // Told when the mouse leaves, to put the button and the
+                // status bar back.
+                TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+                ::TrackMouseEvent(&tme);
+            }
+            SetHot(hot);
         }
         break;
     }
+    case WM_MOUSELEAVE:
+        SetHot(-1);
+        break;
     case WM_LBUTTONUP: {
         if (IsDragging()) break;
         int pressed = m_nPressed;
