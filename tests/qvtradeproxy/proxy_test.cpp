@@ -4,11 +4,11 @@
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
 
-#include "futures/futures_store.h"
+#include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 #include "test_home.h"
 #include "tshld/tsobject.h"
 #include "win32/sync.h"

@@ -3,7 +3,7 @@
 // whole program, a fresh simulated broker (empty books) for every test, and
 // helpers that call the service object as the trade-service proxy does and
 // read the result XML and the records back.
-#include "futures_store.h"
+#include "futures_books.h"
 #include "simbroker/broker.h"
 #include "test_home.h"
 #include "tshld/tsfutrecords.h"
