@@ -188,7 +188,7 @@ protected:
         bool found = false;
         for (int i = 0; i < list->GetCount() && !found; ++i)
             for (int m = 1; m <= list->GetRecord(i)->MemberCount() && !found; ++m)
-                found = list->GetRecord(i)->M(m) == text.c_str();
+                found = list->GetRecord(i)->Member(m) == text.c_str();
         list->Release();
         return found;
     }

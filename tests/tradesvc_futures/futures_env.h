@@ -17,6 +17,13 @@
 
 namespace futtest {
 
+// The futures records whose members the tests read by name.
+using ActionRec = TSFutOrderActionRecord;
+using FillRec = TSFutMatchRecord;
+using PositionRec = TSFutPositionRecord;
+using TotalRec = TSFutPositionTotalRecord;
+using ChildRec = TSFutChildOrderRecord;
+
 // The customer (login kLogin: futures account kAccount and a stock account),
 // a second customer (kLogin2, futures account kAccount2) and a stranger
 // (kLogin3, futures account kAccount3).
@@ -63,7 +70,7 @@ struct Call {
     size_t Count() const { return block.records.size(); }
     RAZRecord& Rec(size_t i) const { return *block.records.at(i); }
     // Text n of record i.
-    std::string T(size_t i, int n) const { return Rec(i).M(n).str(); }
+    std::string T(size_t i, int n) const { return Rec(i).Member(n).str(); }
 };
 
 class Env : public ::testing::Environment {
