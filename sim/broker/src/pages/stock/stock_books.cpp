@@ -430,6 +430,22 @@ std::vector<Row> Select(BrokerStore& store, const std::string& sql, const std::v
 
 const char* kDateRange = " AND (?2 = '' OR trade_date >= ?2) AND (?3 = '' OR trade_date <= ?3)";
 
+// The order of the accounts named by number or id while something of it is
+// still open; otherwise nothing, with the error in `out` ("E31" when there is
+// no such order, `closedCode` when it is done).
+std::optional<Order> FindOpenOrder(sqlite::Database& db, const std::vector<std::string>& accounts,
+                                   const std::string& orderNo, const std::string& oid, const char* closedCode,
+                                   const char* closedMessage, Outcome& out) {
+    std::optional<Order> o = FindOrder(db, accounts, orderNo, oid);
+    if (!o)
+        out.code = "E31", out.message = "查無委託";
+    else if (!o->Open())
+        out.code = closedCode, out.message = closedMessage;
+    else
+        return o;
+    return std::nullopt;
+}
+
 // An outcome whose work was undone without an error of its own (the database
 // refused it) becomes a system error.
 template <class Out>
@@ -567,18 +583,10 @@ Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts
                     const std::string& oid, const std::string& newCurrent, const std::string& newPrice) {
     Outcome out;
     Run(store, [&](sqlite::Database& db) {
-        auto found = FindOrder(db, accounts, orderNo, oid);
-        if (!found) {
-            out.code = "E31";
-            out.message = "查無委託";
+        auto found = FindOpenOrder(db, accounts, orderNo, oid, "E32", "委託已無法改單", out);
+        if (!found)
             return false;
-        }
         Order o = *found;
-        if (!o.Open()) {
-            out.code = "E32";
-            out.message = "委託已無法改單";
-            return false;
-        }
         std::string now = BrokerNow();
         if (!newCurrent.empty()) {
             std::int64_t keep = 0;
@@ -632,18 +640,10 @@ Outcome CancelOrder(BrokerStore& store, const std::vector<std::string>& accounts
                     const std::string& oid) {
     Outcome out;
     Run(store, [&](sqlite::Database& db) {
-        auto found = FindOrder(db, accounts, orderNo, oid);
-        if (!found) {
-            out.code = "E31";
-            out.message = "查無委託";
+        auto found = FindOpenOrder(db, accounts, orderNo, oid, "E34", "委託已無法刪單", out);
+        if (!found)
             return false;
-        }
         Order o = *found;
-        if (!o.Open()) {
-            out.code = "E34";
-            out.message = "委託已無法刪單";
-            return false;
-        }
         if (!CancelRest(db, o, BrokerNow()))
             return false;
         out.order = o;
