@@ -4,11 +4,11 @@
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
 
-#include "futures/futures_store.h"
+#include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
 #include "simbroker/broker.h"
 #include "simbroker/page.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 #include "test_home.h"
 #include "tshld/tsobject.h"
 #include "win32/sync.h"
@@ -188,7 +188,7 @@ protected:
         bool found = false;
         for (int i = 0; i < list->GetCount() && !found; ++i)
             for (int m = 1; m <= list->GetRecord(i)->MemberCount() && !found; ++m)
-                found = list->GetRecord(i)->M(m) == text.c_str();
+                found = list->GetRecord(i)->Member(m) == text.c_str();
         list->Release();
         return found;
     }

@@ -2,10 +2,10 @@
 // fixed decimals: decimals that binary floating point cannot hold (0.1, 0.2,
 // 500.1, 60.1) are booked and read back exactly, and sums and averages come
 // out as the exact decimal arithmetic gives them.
-#include "futures/futures_store.h"
-#include "overseas/overseas_store.h"
+#include "futures/futures_books.h"
+#include "overseas/overseas_books.h"
 #include "simbroker/store.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 
 #include <gtest/gtest.h>
 

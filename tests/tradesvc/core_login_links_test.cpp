@@ -6,7 +6,7 @@
 #include "tshld/razparam.h"
 
 // The broker's links between logins (a private header of the broker's pages).
-#include "../../sim/broker/src/pages/overseas/overseas_store.h"
+#include "../../sim/broker/src/pages/overseas/overseas_books.h"
 
 #include <string>
 #include <vector>

@@ -165,8 +165,8 @@ TEST_F(FuturesTest, StatusQueryItemsAndRowOrder) {
     ASSERT_EQ(status.Count(), 4u);
     auto& ten = static_cast<R&>(status.Rec(0));
     ASSERT_EQ(ten.Details()->size(), 3u);
-    EXPECT_EQ((*ten.Details())[1]->M(3), "101501");
-    EXPECT_EQ((*ten.Details())[2]->M(3), "");
+    EXPECT_EQ((*ten.Details())[1]->Member(ActionRec::CreateClock), "101501");
+    EXPECT_EQ((*ten.Details())[2]->Member(ActionRec::CreateClock), "");
     EXPECT_EQ(static_cast<R&>(status.Rec(1)).Details(), nullptr);
     EXPECT_EQ(status.T(3, R::CreateDate), "");
 

@@ -87,9 +87,9 @@ TEST_F(FuturesTest, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     ASSERT_EQ(parent.Details()->size(), 1u);
     TSChildRecordBase& child = *(*parent.Details())[0];
     EXPECT_EQ(child.MemberCount(), 31);
-    EXPECT_EQ(child.M(6), "F000001");
-    EXPECT_EQ(child.M(11), "B");  // as it arrived
-    EXPECT_EQ(child.M(20), "2");
+    EXPECT_EQ(child.Member(ChildRec::OrderNo), "F000001");
+    EXPECT_EQ(child.Member(ChildRec::BS), "B");  // as it arrived
+    EXPECT_EQ(child.Member(ChildRec::Qoriginal), "2");
     EXPECT_EQ(done.result.D(0, 0, 2), "F000001");
     // The order it placed filled and opened a position.
     EXPECT_EQ(Ask(7).Count(), 1u);
@@ -194,7 +194,7 @@ TEST_F(FuturesTest, ConditionalOrderAnswersAndItems) {
     auto& withChildren = static_cast<K&>(q.Rec(2));
     ASSERT_NE(withChildren.Details(), nullptr);
     ASSERT_EQ(withChildren.Details()->size(), 3u);
-    EXPECT_EQ((*withChildren.Details())[2]->M(6), "c");
+    EXPECT_EQ((*withChildren.Details())[2]->Member(ChildRec::OrderNo), "c");
 }
 
 } // namespace futtest

@@ -1,5 +1,5 @@
 #include "futures_env.h"
-#include "overseas_store.h"
+#include "overseas_books.h"
 
 #include "msxml/msxml.h"
 

@@ -3,7 +3,7 @@
 // whole program, a fresh simulated broker (empty books) for every test, and
 // helpers that call the service object as the trade-service proxy does and
 // read the result XML and the records back.
-#include "futures_store.h"
+#include "futures_books.h"
 #include "simbroker/broker.h"
 #include "test_home.h"
 #include "tshld/tsfutrecords.h"
@@ -16,6 +16,13 @@
 #include <vector>
 
 namespace futtest {
+
+// The futures records whose members the tests read by name.
+using ActionRec = TSFutOrderActionRecord;
+using FillRec = TSFutMatchRecord;
+using PositionRec = TSFutPositionRecord;
+using TotalRec = TSFutPositionTotalRecord;
+using ChildRec = TSFutChildOrderRecord;
 
 // The customer (login kLogin: futures account kAccount and a stock account),
 // a second customer (kLogin2, futures account kAccount2) and a stranger
@@ -63,7 +70,7 @@ struct Call {
     size_t Count() const { return block.records.size(); }
     RAZRecord& Rec(size_t i) const { return *block.records.at(i); }
     // Text n of record i.
-    std::string T(size_t i, int n) const { return Rec(i).M(n).str(); }
+    std::string T(size_t i, int n) const { return Rec(i).Member(n).str(); }
 };
 
 class Env : public ::testing::Environment {

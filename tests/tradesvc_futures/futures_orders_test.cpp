@@ -71,17 +71,17 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(status.result.D(0, 1, 6), "2");
     ASSERT_EQ(status.Count(), 1u);
     auto& order = static_cast<R&>(status.Rec(0));
-    EXPECT_EQ(order.M(R::AID).str(), kAccount);
+    EXPECT_EQ(order.Member(R::AID).str(), kAccount);
     ASSERT_NE(order.Details(), nullptr);
     ASSERT_EQ(order.Details()->size(), 2u);
     TSChildRecordBase& fillAction = *(*order.Details())[1];
     EXPECT_EQ(fillAction.MemberCount(), 35);
-    EXPECT_EQ(fillAction.M(1), "9");
-    EXPECT_EQ(fillAction.M(9), "TXFF4");
-    EXPECT_EQ(fillAction.M(11), "1");
-    EXPECT_EQ(fillAction.M(12), "17500");
-    EXPECT_EQ(fillAction.M(13), "2");
-    EXPECT_FALSE(fillAction.M(26).IsEmpty());
+    EXPECT_EQ(fillAction.Member(ActionRec::Action), "9");
+    EXPECT_EQ(fillAction.Member(ActionRec::CommID), "TXFF4");
+    EXPECT_EQ(fillAction.Member(ActionRec::BS), "1");
+    EXPECT_EQ(fillAction.Member(ActionRec::PriceMatch), "17500");
+    EXPECT_EQ(fillAction.Member(ActionRec::QtyMatch), "2");
+    EXPECT_FALSE(fillAction.Member(ActionRec::OMID).IsEmpty());
 
     Call fills = Ask(4, {{kAccount}});
     ASSERT_EQ(fills.outcome, RAZ_OUTCOME_OK) << fills.xml.str();
@@ -94,10 +94,10 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(fills.result.F(0, 15), "F000001");
     ASSERT_EQ(fills.Count(), 1u);
     EXPECT_EQ(fills.Rec(0).MemberCount(), 28);
-    EXPECT_EQ(fills.T(0, 1), kAccount);
-    EXPECT_EQ(fills.T(0, 9), "1");
-    EXPECT_EQ(fills.T(0, 11), "17500");
-    EXPECT_EQ(fills.T(0, 20), "F000001");
+    EXPECT_EQ(fills.T(0, FillRec::AID), kAccount);
+    EXPECT_EQ(fills.T(0, FillRec::BS), "1");
+    EXPECT_EQ(fills.T(0, FillRec::PriceMatch), "17500");
+    EXPECT_EQ(fills.T(0, FillRec::OrderNo), "F000001");
     EXPECT_EQ(fills.Rec(0).GetDate(), std::atol(Today().c_str()));
 
     Call positions = Ask(7, {{kAccount}});
@@ -108,9 +108,9 @@ TEST_F(FuturesTest, MarketOrderFillsAndIsFoundByStatusFillAndPositionQueries) {
     EXPECT_EQ(positions.result.F(0, 7), "2");
     ASSERT_EQ(positions.Count(), 1u);
     EXPECT_EQ(positions.Rec(0).MemberCount(), 41);
-    EXPECT_EQ(positions.T(0, 6), "TXFF4");
-    EXPECT_EQ(positions.T(0, 8), "1");
-    EXPECT_EQ(positions.T(0, 12), "2");
+    EXPECT_EQ(positions.T(0, PositionRec::CommID), "TXFF4");
+    EXPECT_EQ(positions.T(0, PositionRec::BS), "1");
+    EXPECT_EQ(positions.T(0, PositionRec::Qty), "2");
 }
 
 
@@ -319,7 +319,7 @@ TEST_F(FuturesTest, TwoLegCombinationOrdersFillBothLegs) {
     size_t fill = fills.result.F(0, 15) == "F000001" ? 0 : 1;
     EXPECT_EQ(fills.result.F(fill, 13), "17520");
     EXPECT_EQ(fills.result.F(fill, 14), "1");
-    EXPECT_EQ(fills.T(fill, 17), "2");
+    EXPECT_EQ(fills.T(fill, FillRec::BS2), "2");
     // The two orders offset each other leg by leg: nothing stays open.
     EXPECT_EQ(Ask(7).Count(), 0u);
     EXPECT_EQ(Ask(20, {{kAccount, Today(), Today()}}).result.records.size(), 2u);

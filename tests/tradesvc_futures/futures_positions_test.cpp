@@ -38,10 +38,10 @@ TEST_F(FuturesTest, FillsOpenPositionsAndAnOffsettingOrderClosesThem) {
     EXPECT_EQ(f.F(2, 1), "TXO17500F4");
     EXPECT_EQ(f.F(2, 0), "1");
     ASSERT_EQ(full.Count(), 3u);
-    EXPECT_EQ(full.T(1, 8), "1");
-    EXPECT_EQ(full.T(1, 12), "2");
-    EXPECT_EQ(full.T(1, 16), "368000.00");
-    EXPECT_EQ(full.T(1, 4), "");
+    EXPECT_EQ(full.T(1, PositionRec::BS), "1");
+    EXPECT_EQ(full.T(1, PositionRec::Qty), "2");
+    EXPECT_EQ(full.T(1, PositionRec::Deposit), "368000.00");
+    EXPECT_EQ(full.T(1, PositionRec::Kind), "");
 
     Call brief = Ask(26, {{kAccount}});
     ASSERT_EQ(brief.result.records.size(), 3u);
@@ -134,7 +134,7 @@ TEST_F(FuturesTest, CombinedTradeQuerySplitsIntoOrderActionFillPositionAndTotalR
     ASSERT_EQ(trade.Count(), 9u);
     std::vector<std::string> kinds;
     for (size_t i = 0; i < trade.Count(); ++i)
-        kinds.push_back(trade.T(i, 4));
+        kinds.push_back(trade.T(i, R::Kind));
     EXPECT_EQ(kinds, (std::vector<std::string>{"0", "0", "0", "1", "1", "2", "2", "3", "3"}));
 
     size_t ioc = 0;
@@ -153,24 +153,24 @@ TEST_F(FuturesTest, CombinedTradeQuerySplitsIntoOrderActionFillPositionAndTotalR
     auto& order = static_cast<R&>(trade.Rec(ioc));
     ASSERT_NE(order.Details(), nullptr);
     ASSERT_EQ(order.Details()->size(), 2u);
-    EXPECT_EQ((*order.Details())[1]->M(1), "4");
-    EXPECT_EQ((*order.Details())[1]->M(4), "2");
-    EXPECT_EQ((*order.Details())[1]->M(20), "F000002");
+    EXPECT_EQ((*order.Details())[1]->Member(ActionRec::Action), "4");
+    EXPECT_EQ((*order.Details())[1]->Member(ActionRec::Qcancel), "2");
+    EXPECT_EQ((*order.Details())[1]->Member(ActionRec::OrderNo), "F000002");
 
     EXPECT_EQ(trade.Rec(3).MemberCount(), 28);
-    EXPECT_EQ(trade.T(3, 1), kAccount);
-    EXPECT_EQ(trade.T(3, 10), "");
-    EXPECT_EQ(trade.T(3, 14), "I");  // the fill's time in force as it arrived
+    EXPECT_EQ(trade.T(3, FillRec::AID), kAccount);
+    EXPECT_EQ(trade.T(3, FillRec::Reserved10), "");
+    EXPECT_EQ(trade.T(3, FillRec::Cond), "I");  // the fill's time in force as it arrived
     EXPECT_EQ(trade.Rec(5).MemberCount(), 41);
-    EXPECT_EQ(trade.T(5, 6), "TXFF4");
-    EXPECT_EQ(trade.T(5, 8), "1");
-    EXPECT_EQ(trade.T(5, 16), "368000.00");
-    EXPECT_EQ(trade.T(6, 6), "TXO17500F4");
+    EXPECT_EQ(trade.T(5, PositionRec::CommID), "TXFF4");
+    EXPECT_EQ(trade.T(5, PositionRec::BS), "1");
+    EXPECT_EQ(trade.T(5, PositionRec::Deposit), "368000.00");
+    EXPECT_EQ(trade.T(6, PositionRec::CommID), "TXO17500F4");
     EXPECT_EQ(trade.Rec(7).MemberCount(), 30);
-    EXPECT_EQ(trade.T(7, 6), "TXF");
-    EXPECT_EQ(trade.T(7, 7), "1");
-    EXPECT_EQ(trade.T(7, 10), "2");
-    EXPECT_FALSE(trade.T(7, 30).empty());
+    EXPECT_EQ(trade.T(7, TotalRec::CommID), "TXF");
+    EXPECT_EQ(trade.T(7, TotalRec::BS), "1");
+    EXPECT_EQ(trade.T(7, TotalRec::Qty), "2");
+    EXPECT_FALSE(trade.T(7, TotalRec::SortKey).empty());
 }
 
 TEST_F(FuturesTest, CombinedTradeQueryOnAnAnswerOfMixedBlocks) {
@@ -193,11 +193,11 @@ TEST_F(FuturesTest, CombinedTradeQueryOnAnAnswerOfMixedBlocks) {
     ASSERT_EQ(trade.outcome, RAZ_OUTCOME_OK) << trade.xml.str();
     ASSERT_EQ(trade.Count(), 9u);
     // Positions first (groups 0/3 by code, then 1/2), a row without fields kept.
-    EXPECT_EQ(trade.T(0, 6), "K1");
-    EXPECT_EQ(trade.T(0, 5), "");
-    EXPECT_EQ(trade.T(0, 4), "2");
-    EXPECT_EQ(trade.T(1, 6), "K2");
-    EXPECT_EQ(trade.T(2, 6), "K4");
+    EXPECT_EQ(trade.T(0, PositionRec::CommID), "K1");
+    EXPECT_EQ(trade.T(0, PositionRec::ProductType), "");
+    EXPECT_EQ(trade.T(0, PositionRec::Kind), "2");
+    EXPECT_EQ(trade.T(1, PositionRec::CommID), "K2");
+    EXPECT_EQ(trade.T(2, PositionRec::CommID), "K4");
     // Orders newest first; a creation time of another form sorts last.
     EXPECT_EQ(trade.T(3, R::OrderNo), "C");
     EXPECT_EQ(trade.T(4, R::OrderNo), "A");
@@ -216,19 +216,19 @@ TEST_F(FuturesTest, CombinedTradeQueryOnAnAnswerOfMixedBlocks) {
     auto& c = static_cast<R&>(trade.Rec(3));
     ASSERT_NE(c.Details(), nullptr);
     ASSERT_EQ(c.Details()->size(), 3u);
-    EXPECT_EQ((*c.Details())[0]->M(1), "99");
-    EXPECT_EQ((*c.Details())[0]->M(2), "");
-    EXPECT_EQ((*c.Details())[1]->M(1), "31");
-    EXPECT_EQ((*c.Details())[1]->M(3), "101501");
-    EXPECT_EQ((*c.Details())[1]->M(11), "6");
-    EXPECT_EQ((*c.Details())[2]->M(1), "99");
-    EXPECT_EQ((*c.Details())[2]->M(2), "");  // never the earlier action's time
+    EXPECT_EQ((*c.Details())[0]->Member(ActionRec::Action), "99");
+    EXPECT_EQ((*c.Details())[0]->Member(ActionRec::CreateDate), "");
+    EXPECT_EQ((*c.Details())[1]->Member(ActionRec::Action), "31");
+    EXPECT_EQ((*c.Details())[1]->Member(ActionRec::CreateClock), "101501");
+    EXPECT_EQ((*c.Details())[1]->Member(ActionRec::BS), "6");
+    EXPECT_EQ((*c.Details())[2]->Member(ActionRec::Action), "99");
+    EXPECT_EQ((*c.Details())[2]->Member(ActionRec::CreateDate), "");  // never the earlier action's time
     EXPECT_EQ(static_cast<R&>(trade.Rec(4)).Details(), nullptr);
     // Fills newest first, the time in force as it arrived.
-    EXPECT_EQ(trade.T(6, 21), "131500");
-    EXPECT_EQ(trade.T(7, 21), "093000");
-    EXPECT_EQ(trade.T(7, 14), "IOC");
-    EXPECT_EQ(trade.T(8, 5), "20240101");
+    EXPECT_EQ(trade.T(6, FillRec::MatchTime), "131500");
+    EXPECT_EQ(trade.T(7, FillRec::MatchTime), "093000");
+    EXPECT_EQ(trade.T(7, FillRec::Cond), "IOC");
+    EXPECT_EQ(trade.T(8, FillRec::TDate), "20240101");
 }
 
 TEST_F(FuturesTest, PositionRowsAreOrderedByProductGroupThenCommodity) {
@@ -248,13 +248,13 @@ TEST_F(FuturesTest, PositionRowsAreOrderedByProductGroupThenCommodity) {
     EXPECT_EQ(order, (std::vector<std::string>{"K0", "K1", "K2", "K3", "K4"}));
     EXPECT_EQ(full.result.F(4, 3), "6");
     EXPECT_EQ(full.result.F(4, 6), "3");
-    EXPECT_EQ(full.T(4, 8), "6");
-    EXPECT_EQ(full.T(4, 11), "3");
-    EXPECT_EQ(full.T(4, 16), "10");
+    EXPECT_EQ(full.T(4, PositionRec::BS), "6");
+    EXPECT_EQ(full.T(4, PositionRec::BS2), "3");
+    EXPECT_EQ(full.T(4, PositionRec::Deposit), "10");
     Call brief = Ask(26);
-    EXPECT_EQ(brief.T(4, 16), "11");
-    EXPECT_EQ(brief.T(1, 16), "21");
-    EXPECT_EQ(brief.T(4, 8), "6");
+    EXPECT_EQ(brief.T(4, PositionRec::Deposit), "11");
+    EXPECT_EQ(brief.T(1, PositionRec::Deposit), "21");
+    EXPECT_EQ(brief.T(4, PositionRec::BS), "6");
 
     // An answer that does not load leaves no record behind.
     Answer("efPosition.aspx", "<Result><Data><Row CommID='K1'/>");

@@ -87,26 +87,26 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
     ASSERT_EQ(block.entries[0]->records.size(), 3u);
     const auto* s0 = dynamic_cast<const TSOrderRecord*>(block.entries[0]->records[0].get());
     ASSERT_TRUE(s0);
-    EXPECT_EQ(s0->M(1), "9900001");
-    EXPECT_EQ(s0->M(7), "2330");
-    EXPECT_EQ(s0->M(8), "2");       // the host's code, not the letter sent
-    EXPECT_EQ(s0->M(12), "3000");   // board lots kept as shares
-    EXPECT_EQ(s0->M(25), "cid1");
-    EXPECT_EQ(s0->M(36), "");
-    EXPECT_EQ(block.entries[0]->records[1]->M(12), "3");  // odd lot: shares as given
-    EXPECT_EQ(block.entries[0]->records[2]->M(36), "pb");
-    EXPECT_EQ(block.entries[0]->records[2]->M(30), "pt");
+    EXPECT_EQ(s0->Member(1), "9900001");
+    EXPECT_EQ(s0->Member(7), "2330");
+    EXPECT_EQ(s0->Member(8), "2");       // the host's code, not the letter sent
+    EXPECT_EQ(s0->Member(12), "3000");   // board lots kept as shares
+    EXPECT_EQ(s0->Member(25), "cid1");
+    EXPECT_EQ(s0->Member(36), "");
+    EXPECT_EQ(block.entries[0]->records[1]->Member(12), "3");  // odd lot: shares as given
+    EXPECT_EQ(block.entries[0]->records[2]->Member(36), "pb");
+    EXPECT_EQ(block.entries[0]->records[2]->Member(30), "pt");
     const auto* f0 = dynamic_cast<const RAZFutureOrderRecord*>(block.entries[1]->records[0].get());
     ASSERT_TRUE(f0);
-    EXPECT_EQ(f0->M(7), "TXF");
-    EXPECT_EQ(f0->M(9), "1");
-    EXPECT_EQ(f0->M(14), "1");
-    EXPECT_EQ(f0->M(30), "cidf");
+    EXPECT_EQ(f0->Member(7), "TXF");
+    EXPECT_EQ(f0->Member(9), "1");
+    EXPECT_EQ(f0->Member(14), "1");
+    EXPECT_EQ(f0->Member(30), "cidf");
     const auto* h0 = dynamic_cast<const CTSHKOrderRecord*>(block.entries[2]->records[0].get());
     ASSERT_TRUE(h0);
-    EXPECT_EQ(h0->M(1), "HK1");
-    EXPECT_EQ(h0->M(5), "20260105");
-    EXPECT_EQ(h0->M(6), "HK");
+    EXPECT_EQ(h0->Member(1), "HK1");
+    EXPECT_EQ(h0->Member(5), "20260105");
+    EXPECT_EQ(h0->Member(6), "HK");
 
     int ok = -1;
     Result answer = ParseBatch(
@@ -148,24 +148,24 @@ TEST(OverseasBatch, OrdersAreConvertedPerMarketAndCopiedForTheHost) {
     EXPECT_EQ(B(bh, 0, 3), "0");
 
     // The typed copies are completed from the answer.
-    EXPECT_EQ(s0->M(13), "S1");
-    EXPECT_EQ(s0->M(23), "11");
-    EXPECT_EQ(s0->M(16), "3000");
-    EXPECT_EQ(s0->M(17), "3");
-    EXPECT_EQ(s0->M(21), "30");
-    EXPECT_EQ(s0->M(20), "0");
-    EXPECT_EQ(s0->M(29), "3000");
-    EXPECT_EQ(s0->M(18), "20260105");
-    EXPECT_EQ(s0->M(19), "090000");
-    EXPECT_EQ(s0->M(33), "090001");
-    EXPECT_EQ(block.entries[0]->records[1]->M(2), "E20");
-    EXPECT_EQ(block.entries[0]->records[1]->M(3), "bad");
-    EXPECT_EQ(block.entries[0]->records[1]->M(13), "");
-    EXPECT_EQ(f0->M(3), "no");
-    EXPECT_EQ(f0->M(19), "");
+    EXPECT_EQ(s0->Member(13), "S1");
+    EXPECT_EQ(s0->Member(23), "11");
+    EXPECT_EQ(s0->Member(16), "3000");
+    EXPECT_EQ(s0->Member(17), "3");
+    EXPECT_EQ(s0->Member(21), "30");
+    EXPECT_EQ(s0->Member(20), "0");
+    EXPECT_EQ(s0->Member(29), "3000");
+    EXPECT_EQ(s0->Member(18), "20260105");
+    EXPECT_EQ(s0->Member(19), "090000");
+    EXPECT_EQ(s0->Member(33), "090001");
+    EXPECT_EQ(block.entries[0]->records[1]->Member(2), "E20");
+    EXPECT_EQ(block.entries[0]->records[1]->Member(3), "bad");
+    EXPECT_EQ(block.entries[0]->records[1]->Member(13), "");
+    EXPECT_EQ(f0->Member(3), "no");
+    EXPECT_EQ(f0->Member(19), "");
     EXPECT_EQ(block.entries[2]->text[1], "hk");
-    EXPECT_EQ(h0->M(2), "");
-    EXPECT_EQ(h0->M(13), "");
+    EXPECT_EQ(h0->Member(2), "");
+    EXPECT_EQ(h0->Member(13), "");
 }
 
 TEST(OverseasBatch, MoreAnswerGroupsThanBatchGroupsShareTheLastEntry) {
@@ -192,8 +192,8 @@ TEST(OverseasBatch, MoreAnswerGroupsThanBatchGroupsShareTheLastEntry) {
     // Rows of the later group merge into the entry by position: the overseas
     // copy learns the verdict; the row past the copies only makes its record.
     ASSERT_EQ(block.entries[0]->records.size(), 1u);
-    EXPECT_EQ(block.entries[0]->records[0]->M(2), "E10");
-    EXPECT_EQ(block.entries[0]->records[0]->M(3), "x");
+    EXPECT_EQ(block.entries[0]->records[0]->Member(2), "E10");
+    EXPECT_EQ(block.entries[0]->records[0]->Member(3), "x");
 
     // A group of an unknown mark is read as nothing and written as nothing.
     std::unique_ptr<RAZRequest> odd = Make(1);
@@ -240,12 +240,12 @@ TEST(OverseasBatch, CancelsTakeTheirKindFromTheStoredOrder) {
     EXPECT_NE(xml.find("p6='0700' p7='S'"), std::string::npos) << xml;
     ASSERT_EQ(block.entries.size(), 3u);
     const RAZRecord* fr = block.entries[1]->records[0].get();
-    EXPECT_EQ(fr->M(7), "TXF");
-    EXPECT_EQ(fr->M(15), "MXF");
-    EXPECT_EQ(fr->M(18), "7");
-    EXPECT_EQ(fr->M(28), "21");
-    EXPECT_EQ(block.entries[2]->records[0]->M(22), "5");
-    EXPECT_EQ(block.entries[2]->records[0]->M(29), "Y");
+    EXPECT_EQ(fr->Member(7), "TXF");
+    EXPECT_EQ(fr->Member(15), "MXF");
+    EXPECT_EQ(fr->Member(18), "7");
+    EXPECT_EQ(fr->Member(28), "21");
+    EXPECT_EQ(block.entries[2]->records[0]->Member(22), "5");
+    EXPECT_EQ(block.entries[2]->records[0]->Member(29), "Y");
 
     Result answer = ParseBatch(*r,
                                "<Result>"
@@ -263,8 +263,8 @@ TEST(OverseasBatch, CancelsTakeTheirKindFromTheStoredOrder) {
     EXPECT_EQ(B(answer.blocks[2], 0, 3), "0");
     EXPECT_EQ(B(answer.blocks[2], 0, 8), "9");
     const RAZRecord* s0 = block.entries[0]->records[0].get();
-    EXPECT_EQ(s0->M(34), "1");
-    EXPECT_EQ(s0->M(28), "0");
-    EXPECT_EQ(s0->M(32), "20260105");
-    EXPECT_EQ(s0->M(33), "100000");
+    EXPECT_EQ(s0->Member(34), "1");
+    EXPECT_EQ(s0->Member(28), "0");
+    EXPECT_EQ(s0->Member(32), "20260105");
+    EXPECT_EQ(s0->Member(33), "100000");
 }

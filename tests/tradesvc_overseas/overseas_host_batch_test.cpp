@@ -72,14 +72,14 @@ TEST_F(OverseasTest, CrossMarketBatchMarksTheBadItemsAndCancels) {
     EXPECT_EQ(stocks.text[0], "stocks");
     EXPECT_EQ(stocks.text[1], "S");
     ASSERT_EQ(stocks.records.size(), 2u);
-    EXPECT_EQ(stocks.records[0]->M(8), "1");
-    EXPECT_EQ(stocks.records[0]->M(12), "2000");
-    EXPECT_EQ(stocks.records[0]->M(13), stockNo);
-    EXPECT_EQ(stocks.records[0]->M(21), "30");
+    EXPECT_EQ(stocks.records[0]->Member(8), "1");
+    EXPECT_EQ(stocks.records[0]->Member(12), "2000");
+    EXPECT_EQ(stocks.records[0]->Member(13), stockNo);
+    EXPECT_EQ(stocks.records[0]->Member(21), "30");
     EXPECT_EQ(stocks.records[0]->GetDate(), std::stol(today));
-    EXPECT_EQ(stocks.records[1]->M(2), "E20");
-    EXPECT_EQ(placed.block.entries[1]->records[0]->M(19), futuresNo);
-    EXPECT_EQ(placed.block.entries[2]->records[1]->M(2), "E10");
+    EXPECT_EQ(stocks.records[1]->Member(2), "E20");
+    EXPECT_EQ(placed.block.entries[1]->records[0]->Member(19), futuresNo);
+    EXPECT_EQ(placed.block.entries[2]->records[1]->Member(2), "E10");
 
     RAZBatchMap cancels;
     cancels["0"] = Group("stocks", 1,
@@ -96,7 +96,7 @@ TEST_F(OverseasTest, CrossMarketBatchMarksTheBadItemsAndCancels) {
     EXPECT_EQ(B(cancelled.result.blocks[1], 0, 0), "0");
     EXPECT_FALSE(B(cancelled.result.blocks[1], 0, 8).empty());
     EXPECT_EQ(Broker().Store().FindOrder(stockNo)->state, "CANCELLED");
-    EXPECT_EQ(cancelled.block.entries[0]->records[0]->M(34), "1");
+    EXPECT_EQ(cancelled.block.entries[0]->records[0]->Member(34), "1");
 
     Call query = Request(5, 24, {&Customer()}, {{kAccount}});
     bool seen = false;
@@ -140,7 +140,7 @@ TEST_F(OverseasTest, BatchPreparedForTheHostsSocketChannel) {
     EXPECT_FALSE(record.body.empty());
     ASSERT_EQ(block.entries.size(), 1u);
     ASSERT_EQ(block.entries[0]->records.size(), 1u);
-    EXPECT_EQ(block.entries[0]->records[0]->M(1), kAccount);
+    EXPECT_EQ(block.entries[0]->records[0]->Member(1), kAccount);
     // The overseas queries do not go over the socket channel.
     RAZTextList ca(7);
     RAZRowList one{{kAccount}};

@@ -3,7 +3,7 @@
 // whole host test program, with helpers that call the service object as the
 // trade-service proxy does and read the result XML back.
 #include "overseas_read.h"
-#include "overseas_store.h"
+#include "overseas_books.h"
 #include "simbroker/broker.h"
 #include "test_home.h"
 #include "tshost.h"

@@ -8,7 +8,7 @@ namespace {
 
 const RAZRecord* FindTyped(const RAZCallerBlock& block, int member, const std::string& value) {
     for (const auto& r : block.records)
-        if (r->MemberCount() >= member && r->M(member) == value)
+        if (r->MemberCount() >= member && r->Member(member) == value)
             return r.get();
     return nullptr;
 }
@@ -26,8 +26,8 @@ TEST_F(OverseasTest, BalancesOfOneAndOfLinkedAccounts) {
     EXPECT_EQ(one.result.F(1, 6), "31.55");
     ASSERT_EQ(one.block.records.size(), 2u);
     EXPECT_EQ(one.block.records[1]->MemberCount(), 12);
-    EXPECT_EQ(one.block.records[1]->M(5), kAccount2);
-    EXPECT_EQ(one.block.records[1]->M(7), "12345.67");
+    EXPECT_EQ(one.block.records[1]->Member(5), kAccount2);
+    EXPECT_EQ(one.block.records[1]->Member(7), "12345.67");
 
     // One call for the customer's accounts: the further login is linked to
     // the customer (the last account proves the login), the stranger is not.
@@ -130,7 +130,7 @@ TEST_F(OverseasTest, BankAccountsRatesAndSettlement) {
     Call positions = Request(5, 7, {&Customer()}, {{kAccount}});
     const RAZRecord* att = FindTyped(positions.block, 5, "T");
     ASSERT_TRUE(att);
-    EXPECT_EQ(att->M(13), "AT&T");
+    EXPECT_EQ(att->Member(13), "AT&T");
 }
 
 TEST_F(OverseasTest, WithdrawalAppliedQueriedAndCancelled) {

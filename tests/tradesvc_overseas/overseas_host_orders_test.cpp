@@ -20,7 +20,7 @@ int FindOrder(const Result& r, const std::string& orderNo) {
 
 const RAZRecord* FindTyped(const RAZCallerBlock& block, int member, const std::string& value) {
     for (const auto& r : block.records)
-        if (r->MemberCount() >= member && r->M(member) == value)
+        if (r->MemberCount() >= member && r->Member(member) == value)
             return r.get();
     return nullptr;
 }
@@ -58,8 +58,8 @@ TEST_F(OverseasTest, PlacedOrderIsFoundAndItsCancelShows) {
     const RAZRecord* typed = FindTyped(query.block, 13, orderNo);
     ASSERT_TRUE(typed);
     EXPECT_EQ(typed->MemberCount(), 38);
-    EXPECT_EQ(typed->M(1), kAccount);
-    EXPECT_EQ(typed->M(20), "30");
+    EXPECT_EQ(typed->Member(1), kAccount);
+    EXPECT_EQ(typed->Member(20), "30");
     EXPECT_EQ(typed->GetDate(), std::stol(Today()));
 
     Call cancel = Request(5, 11, {&Customer()},
@@ -77,7 +77,7 @@ TEST_F(OverseasTest, PlacedOrderIsFoundAndItsCancelShows) {
     EXPECT_EQ(after.result.F(i, 15), "已刪單");
     EXPECT_EQ(after.result.F(i, 10), "0");
     EXPECT_EQ(after.result.F(i, 11), "0");
-    EXPECT_EQ(FindTyped(after.block, 13, orderNo)->M(20), "97");
+    EXPECT_EQ(FindTyped(after.block, 13, orderNo)->Member(20), "97");
 
     // Nothing is left to cancel: that row fails, the request does not.
     Call again = Request(5, 11, {&Customer()},
@@ -107,7 +107,7 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
     EXPECT_EQ(fills.result.F(row, 9), Today());
     const RAZRecord* fill = FindTyped(fills.block, 13, orderNo);
     ASSERT_TRUE(fill);
-    EXPECT_EQ(fill->M(1), kAccount);
+    EXPECT_EQ(fill->Member(1), kAccount);
     EXPECT_EQ(fill->GetDate(), std::stol(Today()));
     // Newest first.
     for (size_t i = 1; i < fills.block.records.size(); ++i) {
@@ -135,7 +135,7 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
     ASSERT_FALSE(wide.block.records.empty());
     for (size_t k = 0; k < wide.block.records.size(); ++k) {
         for (int m = 1; m <= 21; ++m)
-            EXPECT_EQ(wide.block.records[k]->M(m), narrow.block.records[k]->M(m));
+            EXPECT_EQ(wide.block.records[k]->Member(m), narrow.block.records[k]->Member(m));
         EXPECT_EQ(narrow.result.records[k].size(), 3u);
         if (k > 0) {
             EXPECT_LT(wide.result.F(k - 1, 0), wide.result.F(k, 0));
@@ -143,8 +143,8 @@ TEST_F(OverseasTest, CrossingOrderFillsAndShowsInFillsTradesAndPositions) {
     }
     const RAZRecord* position = FindTyped(wide.block, 5, "0005");
     ASSERT_TRUE(position);
-    EXPECT_EQ(position->M(13), "匯豐控股");
-    EXPECT_GE(std::stol(position->M(6).str()), 800);
+    EXPECT_EQ(position->Member(13), "匯豐控股");
+    EXPECT_GE(std::stol(position->Member(6).str()), 800);
 }
 
 TEST_F(OverseasTest, ChangesAndPreOrders) {

@@ -307,22 +307,22 @@ TEST(OverseasAnswers, TodaysFillsComeNewestFirstWithTypedRecords) {
     const auto* m = Typed<CTSHKMatchRecord>(block, 0);
     ASSERT_TRUE(m);
     EXPECT_EQ(m->MemberCount(), 34);
-    EXPECT_EQ(m->M(1), "HK2");
-    EXPECT_EQ(m->M(5), "20260102");
-    EXPECT_EQ(m->M(7), "0700");
-    EXPECT_EQ(m->M(8), "2");
-    EXPECT_EQ(m->M(12), "5000.00");
-    EXPECT_EQ(m->M(15), "101500");
-    EXPECT_EQ(m->M(17), "5.00");
-    EXPECT_EQ(m->M(18), "1");   // tax_fee
-    EXPECT_EQ(m->M(24), "7");   // rate_fee
-    EXPECT_EQ(m->M(25), "c");   // OID
-    EXPECT_EQ(m->M(27), "HKD");     // Currency (field 15)
-    EXPECT_EQ(m->M(30), "20260102");  // update date (field 18)
-    EXPECT_EQ(m->M(31), "101501");    // update time (field 19)
-    EXPECT_EQ(m->M(32), "u");
-    EXPECT_EQ(m->M(33), "m");
-    EXPECT_EQ(m->M(34), "HKD");
+    EXPECT_EQ(m->Member(1), "HK2");
+    EXPECT_EQ(m->Member(5), "20260102");
+    EXPECT_EQ(m->Member(7), "0700");
+    EXPECT_EQ(m->Member(8), "2");
+    EXPECT_EQ(m->Member(12), "5000.00");
+    EXPECT_EQ(m->Member(15), "101500");
+    EXPECT_EQ(m->Member(17), "5.00");
+    EXPECT_EQ(m->Member(18), "1");   // tax_fee
+    EXPECT_EQ(m->Member(24), "7");   // rate_fee
+    EXPECT_EQ(m->Member(25), "c");   // OID
+    EXPECT_EQ(m->Member(27), "HKD");     // Currency (field 15)
+    EXPECT_EQ(m->Member(30), "20260102");  // update date (field 18)
+    EXPECT_EQ(m->Member(31), "101501");    // update time (field 19)
+    EXPECT_EQ(m->Member(32), "u");
+    EXPECT_EQ(m->Member(33), "m");
+    EXPECT_EQ(m->Member(34), "HKD");
     EXPECT_EQ(m->GetDate(), 20260102);
     EXPECT_EQ(m->GetTime(), 101500);
 }
@@ -422,21 +422,21 @@ TEST(OverseasAnswers, DayOrdersComputedFieldsAndTypedRecords) {
     const auto* o = Typed<CTSHKOrderRecord>(block, 1);
     ASSERT_TRUE(o);
     EXPECT_EQ(o->MemberCount(), 38);
-    EXPECT_EQ(o->M(1), "HK1");
-    EXPECT_EQ(o->M(8), "6");
-    EXPECT_EQ(o->M(13), "H1");
-    EXPECT_EQ(o->M(15), "600");
-    EXPECT_EQ(o->M(16), "9");
-    EXPECT_EQ(o->M(17), "20260105");
-    EXPECT_EQ(o->M(18), "090000");
-    EXPECT_EQ(o->M(20), "95");
-    EXPECT_EQ(o->M(29), "1");
-    EXPECT_EQ(o->M(35), "2");
+    EXPECT_EQ(o->Member(1), "HK1");
+    EXPECT_EQ(o->Member(8), "6");
+    EXPECT_EQ(o->Member(13), "H1");
+    EXPECT_EQ(o->Member(15), "600");
+    EXPECT_EQ(o->Member(16), "9");
+    EXPECT_EQ(o->Member(17), "20260105");
+    EXPECT_EQ(o->Member(18), "090000");
+    EXPECT_EQ(o->Member(20), "95");
+    EXPECT_EQ(o->Member(29), "1");
+    EXPECT_EQ(o->Member(35), "2");
     EXPECT_EQ(o->GetDate(), 20260105);
     EXPECT_EQ(o->GetTime(), 90000);
-    EXPECT_EQ(Typed<CTSHKOrderRecord>(block, 0)->M(8), "");
+    EXPECT_EQ(Typed<CTSHKOrderRecord>(block, 0)->Member(8), "");
     const auto* bad = Typed<CTSHKOrderRecord>(block, 2);
-    EXPECT_EQ(bad->M(17), "");
+    EXPECT_EQ(bad->Member(17), "");
     EXPECT_EQ(bad->GetDate(), 0);
 
     // Without a caller block the records are the same and no typed record is made.
@@ -481,18 +481,18 @@ TEST(OverseasAnswers, PositionsSortedByStockWithTypedRecordsOfBothWidths) {
         const auto* n = Typed<CTSHKPositionRecord>(narrowBlock, i);
         ASSERT_TRUE(w && n);
         for (int m = 1; m <= 21; ++m)
-            EXPECT_EQ(w->M(m), n->M(m)) << "member " << m;
-        EXPECT_EQ(w->M(5), order[i]);
+            EXPECT_EQ(w->Member(m), n->Member(m)) << "member " << m;
+        EXPECT_EQ(w->Member(5), order[i]);
     }
     const auto* p = Typed<CTSHKPositionRecord>(wideBlock, 0);
-    EXPECT_EQ(p->M(6), "1");
-    EXPECT_EQ(p->M(7), "2");
-    EXPECT_EQ(p->M(8), "3");
-    EXPECT_EQ(p->M(9), "5");   // QtyInfo4 before QtyInfo3
-    EXPECT_EQ(p->M(10), "4");
-    EXPECT_EQ(p->M(13), "R&D");
-    EXPECT_EQ(p->M(14), "HK");
-    EXPECT_EQ(p->M(21), "12");
+    EXPECT_EQ(p->Member(6), "1");
+    EXPECT_EQ(p->Member(7), "2");
+    EXPECT_EQ(p->Member(8), "3");
+    EXPECT_EQ(p->Member(9), "5");   // QtyInfo4 before QtyInfo3
+    EXPECT_EQ(p->Member(10), "4");
+    EXPECT_EQ(p->Member(13), "R&D");
+    EXPECT_EQ(p->Member(14), "HK");
+    EXPECT_EQ(p->Member(21), "12");
     EXPECT_EQ(p->GetDate(), 0);
     EXPECT_EQ(wide.F(0, 4), "5");
     EXPECT_EQ(wide.F(0, 5), "4");
@@ -512,9 +512,9 @@ TEST(OverseasAnswers, BalanceQueryRecordsAndTypedRecords) {
     const auto* b = Typed<CTSHKBalanceRecord>(block, 0);
     ASSERT_TRUE(b);
     EXPECT_EQ(b->MemberCount(), 12);
-    EXPECT_EQ(b->M(1), "");
-    EXPECT_EQ(b->M(5), "HK1");
-    EXPECT_EQ(b->M(12), "315.50");
+    EXPECT_EQ(b->Member(1), "");
+    EXPECT_EQ(b->Member(5), "HK1");
+    EXPECT_EQ(b->Member(12), "315.50");
     Result plain = Parse(5, 28, Answer("<Row AID='HK1' />"));
     EXPECT_EQ(plain.records.size(), 1u);
 

@@ -3,7 +3,7 @@
 // whole host test program, with helpers that call the service object as the
 // trade-service proxy does and read the result XML and the records back.
 #include "simbroker/broker.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 #include "stock_read.h"
 #include "test_home.h"
 #include "tshld/tsstockrecords.h"

@@ -20,8 +20,8 @@ TEST_F(StockInput, AwkwardValuesReachTheServerAndComeBackIntact) {
     Call placed = Ask(2, 1, {OrderItem("0", "1", "2303", "1", "L", "40", kAwkward)});
     ASSERT_EQ(placed.outcome, RAZ_OUTCOME_OK) << placed.xml.str();
     EXPECT_EQ(Broker().LastParams("eOrder.aspx")["p9"], "A&B<C'D\"E台&#131083;&#128512;");
-    std::string orderNo = placed.Rec<R>(0).M(R::OrderNo).str();
-    EXPECT_EQ(placed.Rec<R>(0).M(R::CID), kAwkward);  // the item's value
+    std::string orderNo = placed.Rec<R>(0).Member(R::OrderNo).str();
+    EXPECT_EQ(placed.Rec<R>(0).Member(R::CID), kAwkward);  // the item's value
     bool booked = false;
     for (const auto& o : BookOrders())
         if (o.orderNo == orderNo) {
@@ -34,9 +34,9 @@ TEST_F(StockInput, AwkwardValuesReachTheServerAndComeBackIntact) {
     ASSERT_EQ(status.outcome, RAZ_OUTCOME_OK) << status.xml.str();
     bool found = false;
     for (auto& rec : status.block.records)
-        if (rec->M(R::OrderNo) == orderNo.c_str()) {
+        if (rec->Member(R::OrderNo) == orderNo.c_str()) {
             found = true;
-            EXPECT_EQ(rec->M(R::CID), kAwkward);
+            EXPECT_EQ(rec->Member(R::CID), kAwkward);
         }
     EXPECT_TRUE(found);
     for (const Record& r : status.result.records)
@@ -57,9 +57,9 @@ TEST_F(StockInput, MultiItemValuesKeepTheirFields) {
     ASSERT_EQ(c.result.records.size(), 2u);
     EXPECT_EQ(c.result.records[0][0], "8200");
     EXPECT_EQ(c.result.records[1][0], "0");
-    EXPECT_EQ(c.Rec<R>(0).M(R::ErrCode), "E03");
-    EXPECT_EQ(c.Rec<R>(0).M(R::StockID), "2303");  // the record keeps the host's values
-    EXPECT_NE(c.Rec<R>(1).M(R::OrderNo), "");
+    EXPECT_EQ(c.Rec<R>(0).Member(R::ErrCode), "E03");
+    EXPECT_EQ(c.Rec<R>(0).Member(R::StockID), "2303");  // the record keeps the host's values
+    EXPECT_NE(c.Rec<R>(1).Member(R::OrderNo), "");
 }
 
 TEST_F(StockInput, AnAnswerThatIsNoXmlIsTheFormatError) {
@@ -75,9 +75,9 @@ TEST_F(StockInput, AnAnswerThatIsNoXmlIsTheFormatError) {
     Call order = Ask(2, 1, {OrderItem("0", "1", "2303", "1", "L", "40")});
     EXPECT_EQ(order.outcome, RAZ_OUTCOME_FAIL);
     ASSERT_EQ(order.block.records.size(), 1u);
-    EXPECT_EQ(order.Rec<R>(0).M(R::ErrCode), "8200");
-    EXPECT_EQ(order.Rec<R>(0).M(R::ErrMsg), "(E003)處理錯誤：不正確的資料格式。");
-    EXPECT_EQ(order.Rec<R>(0).M(R::OrderNo), "");
+    EXPECT_EQ(order.Rec<R>(0).Member(R::ErrCode), "8200");
+    EXPECT_EQ(order.Rec<R>(0).Member(R::ErrMsg), "(E003)處理錯誤：不正確的資料格式。");
+    EXPECT_EQ(order.Rec<R>(0).Member(R::OrderNo), "");
 }
 
 // A page that answers with a fixed text.
@@ -111,10 +111,10 @@ TEST_F(StockInput, RowsThatCannotBeReadAreDroppedOrSkippedAsSpecified) {
     Call t = Ask(2, 22);
     ASSERT_EQ(t.outcome, RAZ_OUTCOME_OK) << t.xml.str();
     ASSERT_EQ(t.block.records.size(), 1u);
-    EXPECT_EQ(t.block.records[0]->M(4), "1");
-    EXPECT_EQ(t.block.records[0]->M(13), "25000.00");
-    EXPECT_EQ(t.block.records[0]->M(16), "093015");
-    EXPECT_EQ(t.block.records[0]->M(9), "5");
+    EXPECT_EQ(t.block.records[0]->Member(4), "1");
+    EXPECT_EQ(t.block.records[0]->Member(13), "25000.00");
+    EXPECT_EQ(t.block.records[0]->Member(16), "093015");
+    EXPECT_EQ(t.block.records[0]->Member(9), "5");
     EXPECT_EQ(t.block.records[0]->GetTime(), 93015);
 
     // A server error reaches the order record of a refused change.
@@ -124,10 +124,10 @@ TEST_F(StockInput, RowsThatCannotBeReadAreDroppedOrSkippedAsSpecified) {
     EXPECT_EQ(m.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(m.result.errCode, "E31");
     ASSERT_EQ(m.block.records.size(), 1u);
-    EXPECT_EQ(m.Rec<R>(0).M(R::ErrCode), "E31");
-    EXPECT_EQ(m.Rec<R>(0).M(R::ErrMsg), "查無委託");
-    EXPECT_EQ(m.Rec<R>(0).M(R::Type), "1");
-    EXPECT_EQ(m.Rec<R>(0).M(R::Qoriginal), "2000");
+    EXPECT_EQ(m.Rec<R>(0).Member(R::ErrCode), "E31");
+    EXPECT_EQ(m.Rec<R>(0).Member(R::ErrMsg), "查無委託");
+    EXPECT_EQ(m.Rec<R>(0).Member(R::Type), "1");
+    EXPECT_EQ(m.Rec<R>(0).Member(R::Qoriginal), "2000");
 
     // Put the real pages back for the other tests.
     size_t n = 0;

@@ -13,7 +13,7 @@ using R = TSOrderRecord;
 // The record of an order number among the records of a query.
 const TSOrderRecord* FindOrder(Call& c, const std::string& orderNo) {
     for (auto& rec : c.block.records)
-        if (rec->M(R::OrderNo) == orderNo.c_str() && rec->M(R::Kind) != "1" && rec->M(R::Kind) != "2")
+        if (rec->Member(R::OrderNo) == orderNo.c_str() && rec->Member(R::Kind) != "1" && rec->Member(R::Kind) != "2")
             return static_cast<const TSOrderRecord*>(rec.get());
     return nullptr;
 }
@@ -38,23 +38,23 @@ TEST_F(StockOrders, PlacedChangedCancelledAndFoundAgain) {
     EXPECT_EQ(ack[5], "1");
     ASSERT_EQ(placed.block.records.size(), 1u);
     TSOrderRecord& order = placed.Rec<TSOrderRecord>(0);
-    std::string orderNo = order.M(R::OrderNo).str();
-    std::string oid = order.M(R::OID).str();
+    std::string orderNo = order.Member(R::OrderNo).str();
+    std::string oid = order.Member(R::OID).str();
     EXPECT_EQ(orderNo, ack[1]);
-    EXPECT_EQ(order.M(R::AID), kLogin);
-    EXPECT_EQ(order.M(R::TT), "0");
-    EXPECT_EQ(order.M(R::StockID), "2330");
-    EXPECT_EQ(order.M(R::BS), "1");  // the number, while the page got "B"
-    EXPECT_EQ(order.M(R::Qoriginal), "2000");
-    EXPECT_EQ(order.M(R::Qcurrent), "2000");
-    EXPECT_EQ(order.M(R::Qremain), "2000");
-    EXPECT_EQ(order.M(R::Mode), "1");
-    EXPECT_EQ(order.M(R::State), "30");
-    EXPECT_EQ(order.M(R::StateMark), "0");
-    EXPECT_EQ(order.M(R::Permissions), "3");
-    EXPECT_EQ(order.M(R::CID), "C-1");
-    EXPECT_EQ(order.M(R::TDate), sim::BrokerToday());
-    EXPECT_EQ(order.M(R::CreateDate), sim::BrokerToday());
+    EXPECT_EQ(order.Member(R::AID), kLogin);
+    EXPECT_EQ(order.Member(R::TT), "0");
+    EXPECT_EQ(order.Member(R::StockID), "2330");
+    EXPECT_EQ(order.Member(R::BS), "1");  // the number, while the page got "B"
+    EXPECT_EQ(order.Member(R::Qoriginal), "2000");
+    EXPECT_EQ(order.Member(R::Qcurrent), "2000");
+    EXPECT_EQ(order.Member(R::Qremain), "2000");
+    EXPECT_EQ(order.Member(R::Mode), "1");
+    EXPECT_EQ(order.Member(R::State), "30");
+    EXPECT_EQ(order.Member(R::StateMark), "0");
+    EXPECT_EQ(order.Member(R::Permissions), "3");
+    EXPECT_EQ(order.Member(R::CID), "C-1");
+    EXPECT_EQ(order.Member(R::TDate), sim::BrokerToday());
+    EXPECT_EQ(order.Member(R::CreateDate), sim::BrokerToday());
     EXPECT_EQ(order.GetDate(), std::atol(sim::BrokerToday().c_str()));
     EXPECT_EQ(Broker().LastParams("eOrder.aspx")["p3"], "B");
     EXPECT_EQ(Broker().LastParams("eOrder.aspx")["p5"], "2");
@@ -64,26 +64,26 @@ TEST_F(StockOrders, PlacedChangedCancelledAndFoundAgain) {
     ASSERT_EQ(changed.outcome, RAZ_OUTCOME_OK) << changed.xml.str();
     EXPECT_EQ(Broker().LastParams("eModifyOrder.aspx")["p7"], "B");
     TSOrderRecord& change = changed.Rec<TSOrderRecord>(0);
-    EXPECT_EQ(change.M(R::Qoriginal), "2000");
-    EXPECT_EQ(change.M(R::Qmatched), "0");
-    EXPECT_EQ(change.M(R::Qcurrent), "1000");  // from the answer, in shares
-    EXPECT_EQ(change.M(R::Mode), "1");
-    EXPECT_EQ(change.M(R::OrderNo), orderNo);
+    EXPECT_EQ(change.Member(R::Qoriginal), "2000");
+    EXPECT_EQ(change.Member(R::Qmatched), "0");
+    EXPECT_EQ(change.Member(R::Qcurrent), "1000");  // from the answer, in shares
+    EXPECT_EQ(change.Member(R::Mode), "1");
+    EXPECT_EQ(change.Member(R::OrderNo), orderNo);
 
     Call status = Ask(2, 3);
     ASSERT_EQ(status.outcome, RAZ_OUTCOME_OK) << status.xml.str();
     const TSOrderRecord* found = FindOrder(status, orderNo);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->M(R::AID), kAccount);
-    EXPECT_EQ(found->M(R::Qoriginal), "2000");
-    EXPECT_EQ(found->M(R::Qcurrent), "1000");
-    EXPECT_EQ(found->M(R::Qcancel), "1000");
-    EXPECT_EQ(found->M(R::Qremain), "1000");
+    EXPECT_EQ(found->Member(R::AID), kAccount);
+    EXPECT_EQ(found->Member(R::Qoriginal), "2000");
+    EXPECT_EQ(found->Member(R::Qcurrent), "1000");
+    EXPECT_EQ(found->Member(R::Qcancel), "1000");
+    EXPECT_EQ(found->Member(R::Qremain), "1000");
     ASSERT_NE(found->Details(), nullptr);
     ASSERT_EQ(found->Details()->size(), 2u);
-    EXPECT_EQ((*found->Details())[0]->M(1), "0");
-    EXPECT_EQ((*found->Details())[1]->M(1), "3");
-    EXPECT_EQ((*found->Details())[1]->M(4), "1000");  // Qcancel of the reduction
+    EXPECT_EQ((*found->Details())[0]->Member(1), "0");
+    EXPECT_EQ((*found->Details())[1]->Member(1), "3");
+    EXPECT_EQ((*found->Details())[1]->Member(4), "1000");  // Qcancel of the reduction
     const Record* row = FindRow(status, 8, orderNo);
     ASSERT_NE(row, nullptr);
     EXPECT_EQ((*row)[11], "1000");
@@ -95,24 +95,24 @@ TEST_F(StockOrders, PlacedChangedCancelledAndFoundAgain) {
     ASSERT_EQ(cancelled.outcome, RAZ_OUTCOME_OK) << cancelled.xml.str();
     ASSERT_EQ(cancelled.result.records.size(), 1u);
     EXPECT_EQ(cancelled.result.records[0][0], "0");
-    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).M(R::Qcurrent), "0");
-    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).M(R::ErrCode), "");
+    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).Member(R::Qcurrent), "0");
+    EXPECT_EQ(cancelled.Rec<TSOrderRecord>(0).Member(R::ErrCode), "");
 
     Call after = Ask(2, 3);
     found = FindOrder(after, orderNo);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->M(R::State), "97");
-    EXPECT_EQ(found->M(R::Qcancel), "2000");
-    EXPECT_EQ(found->M(R::Permissions), "0");
+    EXPECT_EQ(found->Member(R::State), "97");
+    EXPECT_EQ(found->Member(R::Qcancel), "2000");
+    EXPECT_EQ(found->Member(R::Permissions), "0");
     ASSERT_EQ(found->Details()->size(), 3u);
-    EXPECT_EQ((*found->Details())[2]->M(1), "4");
+    EXPECT_EQ((*found->Details())[2]->Member(1), "4");
 
     // Cancelling again is the item's error, not the call's.
     Call again = Ask(2, 12, {{kAccount, sim::BrokerToday(), "0", "0", oid, orderNo, "2330", "1", "0"}});
     ASSERT_EQ(again.outcome, RAZ_OUTCOME_OK) << again.xml.str();
     EXPECT_EQ(again.result.records[0][0], "8200");
-    EXPECT_EQ(again.Rec<TSOrderRecord>(0).M(R::ErrCode), "E34");
-    EXPECT_EQ(again.Rec<TSOrderRecord>(0).M(R::Mode), "");
+    EXPECT_EQ(again.Rec<TSOrderRecord>(0).Member(R::ErrCode), "E34");
+    EXPECT_EQ(again.Rec<TSOrderRecord>(0).Member(R::Mode), "");
 
     std::string today = sim::BrokerToday();
     Call history = Ask(2, 8, {{today, today}});
@@ -135,32 +135,32 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
     // The customer's two accounts each hold 1101: the rows are per account.
     long long held = 0;
     for (auto& rec : before.block.records)
-        if (rec->M(6) == "1101")
-            held += std::atoll(rec->M(9));
+        if (rec->Member(6) == "1101")
+            held += std::atoll(rec->Member(9));
     ASSERT_GT(held, 0);
 
     // A market order fills at once at the reference price.
     Call bought = Ask(2, 1, {OrderItem("0", "1", "1101", "3", "M", "")});
     ASSERT_EQ(bought.outcome, RAZ_OUTCOME_OK) << bought.xml.str();
     TSOrderRecord& order = bought.Rec<TSOrderRecord>(0);
-    EXPECT_EQ(order.M(R::Qoriginal), "3000");
-    EXPECT_EQ(order.M(R::Qmatched), "3000");
-    EXPECT_EQ(order.M(R::State), "80");
-    EXPECT_EQ(order.M(R::AvgPrice), "40.00");
-    std::string orderNo = order.M(R::OrderNo).str();
+    EXPECT_EQ(order.Member(R::Qoriginal), "3000");
+    EXPECT_EQ(order.Member(R::Qmatched), "3000");
+    EXPECT_EQ(order.Member(R::State), "80");
+    EXPECT_EQ(order.Member(R::AvgPrice), "40.00");
+    std::string orderNo = order.Member(R::OrderNo).str();
 
     Call fills = Ask(2, 4);
     ASSERT_EQ(fills.outcome, RAZ_OUTCOME_OK) << fills.xml.str();
     const TSMatchRecord* fill = nullptr;
     for (auto& rec : fills.block.records)
-        if (rec->M(14) == orderNo.c_str())
+        if (rec->Member(14) == orderNo.c_str())
             fill = static_cast<const TSMatchRecord*>(rec.get());
     ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->M(12), "3000");
-    EXPECT_EQ(fill->M(13), "120000.00");
-    EXPECT_EQ(fill->M(9), "1");
-    EXPECT_EQ(fill->M(15), sim::BrokerToday());
-    EXPECT_EQ(fill->M(16).GetLength(), 6);
+    EXPECT_EQ(fill->Member(12), "3000");
+    EXPECT_EQ(fill->Member(13), "120000.00");
+    EXPECT_EQ(fill->Member(9), "1");
+    EXPECT_EQ(fill->Member(15), sim::BrokerToday());
+    EXPECT_EQ(fill->Member(16).GetLength(), 6);
     EXPECT_EQ(fill->GetDate(), std::atol(sim::BrokerToday().c_str()));
     const Record* row = FindRow(fills, 8, orderNo);
     ASSERT_NE(row, nullptr);
@@ -169,23 +169,23 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
     Call after = Ask(2, 6);
     long long now = 0;
     for (auto& rec : after.block.records)
-        if (rec->M(6) == "1101")
-            now += std::atoll(rec->M(9));
+        if (rec->Member(6) == "1101")
+            now += std::atoll(rec->Member(9));
     EXPECT_EQ(now, held + 3000) << after.xml.str();
 
     // A resting order filled in part by the exchange.
     Call resting = Ask(2, 1, {OrderItem("0", "1", "2412", "2", "L", "110")});
     ASSERT_EQ(resting.outcome, RAZ_OUTCOME_OK) << resting.xml.str();
-    std::string restingNo = resting.Rec<TSOrderRecord>(0).M(R::OrderNo).str();
-    EXPECT_EQ(resting.Rec<TSOrderRecord>(0).M(R::Qmatched), "0");
+    std::string restingNo = resting.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
+    EXPECT_EQ(resting.Rec<TSOrderRecord>(0).Member(R::Qmatched), "0");
     ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), restingNo, 500, 110).Ok());
     Call status = Ask(2, 3);
     const TSOrderRecord* found = FindOrder(status, restingNo);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->M(R::Qmatched), "500");
-    EXPECT_EQ(found->M(R::Qremain), "1500");
-    EXPECT_EQ(found->M(R::State), "50");
-    EXPECT_EQ(found->M(R::AvgPrice), "110.00");
+    EXPECT_EQ(found->Member(R::Qmatched), "500");
+    EXPECT_EQ(found->Member(R::Qremain), "1500");
+    EXPECT_EQ(found->Member(R::State), "50");
+    EXPECT_EQ(found->Member(R::AvgPrice), "110.00");
     Call fills2 = Ask(2, 4);
     row = FindRow(fills2, 8, restingNo);
     ASSERT_NE(row, nullptr);
@@ -198,12 +198,12 @@ TEST_F(StockOrders, FillsReachTheFillQueriesAndTheHoldings) {
 TEST_F(StockOrders, OddLotsAreSharesAndWholeLotsAreUnits) {
     Call odd = Ask(2, 1, {OrderItem("1", "1", "2303", "300", "L", "40")});
     ASSERT_EQ(odd.outcome, RAZ_OUTCOME_OK) << odd.xml.str();
-    EXPECT_EQ(odd.Rec<TSOrderRecord>(0).M(R::Qoriginal), "300");
+    EXPECT_EQ(odd.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "300");
     Call whole = Ask(2, 1, {OrderItem("0", "1", "2303", "3", "L", "40")});
     ASSERT_EQ(whole.outcome, RAZ_OUTCOME_OK) << whole.xml.str();
-    EXPECT_EQ(whole.Rec<TSOrderRecord>(0).M(R::Qoriginal), "3000");
-    std::string oddNo = odd.Rec<TSOrderRecord>(0).M(R::OrderNo).str();
-    std::string wholeNo = whole.Rec<TSOrderRecord>(0).M(R::OrderNo).str();
+    EXPECT_EQ(whole.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "3000");
+    std::string oddNo = odd.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
+    std::string wholeNo = whole.Rec<TSOrderRecord>(0).Member(R::OrderNo).str();
     for (const sim::stock::Order& o : BookOrders()) {
         if (o.orderNo == oddNo) {
             EXPECT_EQ(o.qOriginal, 300);
@@ -218,9 +218,9 @@ TEST_F(StockOrders, OddLotsAreSharesAndWholeLotsAreUnits) {
     EXPECT_EQ(refused.outcome, RAZ_OUTCOME_FAIL);
     EXPECT_EQ(refused.result.errCode, "E13");
     ASSERT_EQ(refused.block.records.size(), 1u);
-    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).M(R::ErrCode), "E13");
-    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).M(R::Qoriginal), "1200");
-    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).M(R::OrderNo), "");
+    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).Member(R::ErrCode), "E13");
+    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "1200");
+    EXPECT_EQ(refused.Rec<TSOrderRecord>(0).Member(R::OrderNo), "");
 }
 
 TEST_F(StockOrders, MultiOrderMarksTheRejectedItem) {
@@ -237,16 +237,16 @@ TEST_F(StockOrders, MultiOrderMarksTheRejectedItem) {
     EXPECT_EQ(c.result.records[1][1], "E11");
     EXPECT_EQ(c.result.records[2][0], "0");
     ASSERT_EQ(c.block.records.size(), 3u);
-    EXPECT_EQ(c.Rec<TSOrderRecord>(0).M(R::Qoriginal), "1000");
-    EXPECT_EQ(c.Rec<TSOrderRecord>(0).M(R::Mode), "1");
-    EXPECT_NE(c.Rec<TSOrderRecord>(0).M(R::OrderNo), "");
-    EXPECT_EQ(c.Rec<TSOrderRecord>(1).M(R::ErrCode), "E11");
-    EXPECT_NE(c.Rec<TSOrderRecord>(1).M(R::ErrMsg), "");
-    EXPECT_EQ(c.Rec<TSOrderRecord>(1).M(R::Mode), "");
-    EXPECT_EQ(c.Rec<TSOrderRecord>(1).M(R::OrderNo), "");
-    EXPECT_EQ(c.Rec<TSOrderRecord>(2).M(R::AID), kAccountB);
-    EXPECT_EQ(c.Rec<TSOrderRecord>(2).M(R::Qoriginal), "20");  // odd lot: shares
-    EXPECT_EQ(c.Rec<TSOrderRecord>(2).M(R::Qcurrent), "20");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(0).Member(R::Qoriginal), "1000");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(0).Member(R::Mode), "1");
+    EXPECT_NE(c.Rec<TSOrderRecord>(0).Member(R::OrderNo), "");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(1).Member(R::ErrCode), "E11");
+    EXPECT_NE(c.Rec<TSOrderRecord>(1).Member(R::ErrMsg), "");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(1).Member(R::Mode), "");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(1).Member(R::OrderNo), "");
+    EXPECT_EQ(c.Rec<TSOrderRecord>(2).Member(R::AID), kAccountB);
+    EXPECT_EQ(c.Rec<TSOrderRecord>(2).Member(R::Qoriginal), "20");  // odd lot: shares
+    EXPECT_EQ(c.Rec<TSOrderRecord>(2).Member(R::Qcurrent), "20");
 }
 
 } // namespace

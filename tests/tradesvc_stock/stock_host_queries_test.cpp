@@ -14,10 +14,10 @@ class StockQueries : public StockTest {};
 TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
     Call filled = Ask(2, 1, {OrderItem("0", "1", "1101", "1", "M", "")});
     ASSERT_EQ(filled.outcome, RAZ_OUTCOME_OK) << filled.xml.str();
-    std::string filledNo = filled.Rec<R>(0).M(R::OrderNo).str();
+    std::string filledNo = filled.Rec<R>(0).Member(R::OrderNo).str();
     Call resting = Ask(2, 1, {OrderItem("0", "2", "2330", "1", "L", "700", "", kAccountB)});
     ASSERT_EQ(resting.outcome, RAZ_OUTCOME_OK) << resting.xml.str();
-    std::string restingNo = resting.Rec<R>(0).M(R::OrderNo).str();
+    std::string restingNo = resting.Rec<R>(0).Member(R::OrderNo).str();
 
     Call c = Ask(2, 22);
     ASSERT_EQ(c.outcome, RAZ_OUTCOME_OK) << c.xml.str();
@@ -29,22 +29,22 @@ TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
     const TSMatchRecord* fill = nullptr;
     for (size_t i = 0; i < c.block.records.size(); ++i) {
         RAZRecord* rec = c.block.records[i].get();
-        if (rec->M(4) == "0") {
+        if (rec->Member(4) == "0") {
             ++orders;
             EXPECT_EQ(fills + holdings, 0u) << "orders come first, in their block";
             long long d = rec->GetDate(), t = rec->GetTime();
             EXPECT_TRUE(d < lastDate || (d == lastDate && t <= lastTime)) << "newest first";
             lastDate = d;
             lastTime = t;
-            if (rec->M(R::OrderNo) == filledNo.c_str())
+            if (rec->Member(R::OrderNo) == filledNo.c_str())
                 filledOrder = static_cast<const TSOrderRecord*>(rec);
-        } else if (rec->M(4) == "1") {
+        } else if (rec->Member(4) == "1") {
             ++fills;
-            if (rec->M(14) == filledNo.c_str())
+            if (rec->Member(14) == filledNo.c_str())
                 fill = static_cast<const TSMatchRecord*>(rec);
-        } else if (rec->M(4) == "2") {
+        } else if (rec->Member(4) == "2") {
             ++holdings;
-            std::string stock = rec->M(6).str();
+            std::string stock = rec->Member(6).str();
             EXPECT_LE(lastStock, stock) << "holdings by symbol";
             lastStock = stock;
         } else {
@@ -59,15 +59,15 @@ TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
     EXPECT_EQ(fills, sim::stock::Fills(Broker().Store(), {kAccount, kAccountB}, today, today).size());
     EXPECT_GT(holdings, 0u);
     ASSERT_NE(filledOrder, nullptr);
-    EXPECT_EQ(filledOrder->M(R::Qmatched), "1000");
-    EXPECT_EQ(filledOrder->M(R::State), "80");
+    EXPECT_EQ(filledOrder->Member(R::Qmatched), "1000");
+    EXPECT_EQ(filledOrder->Member(R::State), "80");
     ASSERT_NE(filledOrder->Details(), nullptr);
     ASSERT_EQ(filledOrder->Details()->size(), 2u);  // placed, filled
-    EXPECT_EQ((*filledOrder->Details())[1]->M(1), "6");
-    EXPECT_EQ((*filledOrder->Details())[1]->M(13), "1000");
+    EXPECT_EQ((*filledOrder->Details())[1]->Member(1), "6");
+    EXPECT_EQ((*filledOrder->Details())[1]->Member(13), "1000");
     ASSERT_NE(fill, nullptr);
-    EXPECT_EQ(fill->M(13), "40000.00");
-    EXPECT_EQ(fill->M(1), kAccount);
+    EXPECT_EQ(fill->Member(13), "40000.00");
+    EXPECT_EQ(fill->Member(1), kAccount);
 
     // Several accounts: the holding rows name their account.
     Call two = Request(2, 50, {&Customer(), &Customer2()});
@@ -75,9 +75,9 @@ TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
     EXPECT_EQ(Broker().LastParams("eQueryTrade2.aspx")["u0"], std::string(kLogin) + "," + kLogin2);
     bool sawSecond = false;
     for (auto& rec : two.block.records)
-        if (rec->M(4) == "2") {
-            EXPECT_FALSE(rec->M(1).IsEmpty());
-            sawSecond = sawSecond || rec->M(1) == kAccount2;
+        if (rec->Member(4) == "2") {
+            EXPECT_FALSE(rec->Member(1).IsEmpty());
+            sawSecond = sawSecond || rec->Member(1) == kAccount2;
         }
     EXPECT_TRUE(sawSecond);
 }
@@ -85,7 +85,7 @@ TEST_F(StockQueries, CombinedTradeQuerySplitsIntoOrderFillAndHoldingRecords) {
 // Finds the conditional-order record of an id.
 const TSCondOrderRecord* FindCond(Call& c, const std::string& id) {
     for (auto& rec : c.block.records)
-        if (rec->M(15) == id.c_str())
+        if (rec->Member(15) == id.c_str())
             return static_cast<const TSCondOrderRecord*>(rec.get());
     return nullptr;
 }
@@ -102,52 +102,52 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     ASSERT_EQ(set.outcome, RAZ_OUTCOME_OK) << set.xml.str();
     EXPECT_EQ(Broker().LastParams("eIOrderSet.aspx")["p4"], "B");
     auto& entered = set.Rec<TSCondOrderRecord>(0);
-    std::string id = entered.M(15).str();
+    std::string id = entered.Member(15).str();
     EXPECT_FALSE(id.empty());
-    EXPECT_EQ(entered.M(1), kLogin);
-    EXPECT_EQ(entered.M(10), "1");
-    EXPECT_EQ(entered.M(14), "1000");
-    EXPECT_EQ(entered.M(38), "1");
-    EXPECT_EQ(entered.M(42), "090000");
-    EXPECT_EQ(entered.M(48), "TSE");
-    EXPECT_EQ(entered.M(5), sim::BrokerToday());
+    EXPECT_EQ(entered.Member(1), kLogin);
+    EXPECT_EQ(entered.Member(10), "1");
+    EXPECT_EQ(entered.Member(14), "1000");
+    EXPECT_EQ(entered.Member(38), "1");
+    EXPECT_EQ(entered.Member(42), "090000");
+    EXPECT_EQ(entered.Member(48), "TSE");
+    EXPECT_EQ(entered.Member(5), sim::BrokerToday());
 
     Call q = Ask(2, 29);
     ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
     const TSCondOrderRecord* waiting = FindCond(q, id);
     ASSERT_NE(waiting, nullptr);
-    EXPECT_EQ(waiting->M(24), "10");
-    EXPECT_EQ(waiting->M(23), "0");
-    EXPECT_EQ(waiting->M(20), "3");  // may be cancelled and executed
-    EXPECT_EQ(waiting->M(43), "1");  // reach type 10
-    EXPECT_EQ(waiting->M(14), "1000");
+    EXPECT_EQ(waiting->Member(24), "10");
+    EXPECT_EQ(waiting->Member(23), "0");
+    EXPECT_EQ(waiting->Member(20), "3");  // may be cancelled and executed
+    EXPECT_EQ(waiting->Member(43), "1");  // reach type 10
+    EXPECT_EQ(waiting->Member(14), "1000");
     EXPECT_EQ(waiting->Details(), nullptr);
 
     Call ex = Ask(2, 31, {{"", sim::BrokerToday(), "0", id}});
     ASSERT_EQ(ex.outcome, RAZ_OUTCOME_OK) << ex.xml.str();
     EXPECT_EQ(Broker().LastParams("eIExecute.aspx")["p2"], "S");
-    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).M(38), "1");
-    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).M(15), id);
+    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).Member(38), "1");
+    EXPECT_EQ(ex.Rec<TSCondOrderRecord>(0).Member(15), id);
 
     Call after = Ask(2, 30);
     const TSCondOrderRecord* done = FindCond(after, id);
     ASSERT_NE(done, nullptr);
-    EXPECT_EQ(done->M(24), "80");  // its child filled at once (105 meets 100)
-    EXPECT_EQ(done->M(23), "1");
-    EXPECT_EQ(done->M(17), "1000");
+    EXPECT_EQ(done->Member(24), "80");  // its child filled at once (105 meets 100)
+    EXPECT_EQ(done->Member(23), "1");
+    EXPECT_EQ(done->Member(17), "1000");
     ASSERT_NE(done->Details(), nullptr);
     ASSERT_EQ(done->Details()->size(), 1u);
     const TSChildRecordBase& child = *(*done->Details())[0];
-    EXPECT_EQ(child.M(11), "2317");
-    EXPECT_EQ(child.M(18), "1000");
-    std::string childNo = child.M(15).str();
+    EXPECT_EQ(child.Member(11), "2317");
+    EXPECT_EQ(child.Member(18), "1000");
+    std::string childNo = child.Member(15).str();
     Call status = Ask(2, 3);
     bool foundChild = false;
     for (auto& rec : status.block.records)
-        if (rec->M(R::OrderNo) == childNo.c_str()) {
+        if (rec->Member(R::OrderNo) == childNo.c_str()) {
             foundChild = true;
-            EXPECT_EQ(rec->M(R::Source), "COND");
-            EXPECT_EQ(rec->M(R::Qmatched), "1000");
+            EXPECT_EQ(rec->Member(R::Source), "COND");
+            EXPECT_EQ(rec->Member(R::Qmatched), "1000");
         }
     EXPECT_TRUE(foundChild);
 
@@ -156,7 +156,7 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     for (std::string& each : ids) {
         Call more = Ask(2, 28, {CondItem("1", "2303", "2", "40")});
         ASSERT_EQ(more.outcome, RAZ_OUTCOME_OK) << more.xml.str();
-        each = more.Rec<TSCondOrderRecord>(0).M(15).str();
+        each = more.Rec<TSCondOrderRecord>(0).Member(15).str();
     }
     Call cancel = Ask(2, 32, {{sim::BrokerToday(), "0", ids[0]}});
     ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
@@ -170,17 +170,17 @@ TEST_F(StockQueries, ConditionalOrderEnteredQueriedExecutedAndCancelled) {
     EXPECT_EQ(multi.result.records[0][0], "0");
     EXPECT_EQ(multi.result.records[2][0], "8200");
     ASSERT_EQ(multi.block.records.size(), 3u);
-    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(1).M(38), "1");
-    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).M(2), "E41");
-    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).M(15), "999999");
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(1).Member(38), "1");
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).Member(2), "E41");
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(2).Member(15), "999999");
 
     Call last = Ask(2, 29);
     for (const std::string& each : ids) {
         const TSCondOrderRecord* c = FindCond(last, each);
         ASSERT_NE(c, nullptr);
-        EXPECT_EQ(c->M(24), "90");
-        EXPECT_EQ(c->M(23), "1");
-        EXPECT_EQ(c->M(20), "0");
+        EXPECT_EQ(c->Member(24), "90");
+        EXPECT_EQ(c->Member(23), "1");
+        EXPECT_EQ(c->Member(20), "0");
     }
     Call avg = Ask(2, 27, {{ids[0]}});
     ASSERT_EQ(avg.outcome, RAZ_OUTCOME_OK) << avg.xml.str();
@@ -194,13 +194,13 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     EXPECT_EQ(Broker().LastParams("eSAOrderSet.aspx")["p3"], "S");
     EXPECT_EQ(Broker().LastParams("eSAOrderSet.aspx")["p5"], "2");
     auto& sa = set.Rec<TSCondOrderRecord>(0);
-    std::string id = sa.M(15).str();
+    std::string id = sa.Member(15).str();
     EXPECT_FALSE(id.empty());
-    EXPECT_EQ(sa.M(14), "2000");
-    EXPECT_EQ(sa.M(10), "2");
-    EXPECT_EQ(sa.M(28), "memo");
-    EXPECT_EQ(sa.M(51), today);
-    EXPECT_EQ(sa.M(38), "1");
+    EXPECT_EQ(sa.Member(14), "2000");
+    EXPECT_EQ(sa.Member(10), "2");
+    EXPECT_EQ(sa.Member(28), "memo");
+    EXPECT_EQ(sa.Member(51), today);
+    EXPECT_EQ(sa.Member(38), "1");
 
     Call q = Ask(2, 57, {{"0", "x"}});
     ASSERT_EQ(q.outcome, RAZ_OUTCOME_OK) << q.xml.str();
@@ -208,33 +208,33 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     EXPECT_EQ(Broker().LastParams("eSAQuery.aspx")["p1"], "x");
     const TSCondOrderRecord* found = FindCond(q, id);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->M(14), "2000");
-    EXPECT_EQ(found->M(54), "1000");  // the first slice of one trading unit
-    EXPECT_EQ(found->M(32), "1000");  // executed minus matched
-    EXPECT_EQ(found->M(24), "10");
-    EXPECT_EQ(found->M(23), "0");
-    EXPECT_EQ(found->M(20), "1");
-    EXPECT_EQ(found->M(10), "2");
-    EXPECT_EQ(found->M(1), kAccount);
+    EXPECT_EQ(found->Member(14), "2000");
+    EXPECT_EQ(found->Member(54), "1000");  // the first slice of one trading unit
+    EXPECT_EQ(found->Member(32), "1000");  // executed minus matched
+    EXPECT_EQ(found->Member(24), "10");
+    EXPECT_EQ(found->Member(23), "0");
+    EXPECT_EQ(found->Member(20), "1");
+    EXPECT_EQ(found->Member(10), "2");
+    EXPECT_EQ(found->Member(1), kAccount);
     ASSERT_NE(found->Details(), nullptr);
     ASSERT_EQ(found->Details()->size(), 1u);
     const TSChildRecordBase& child = *(*found->Details())[0];
-    EXPECT_EQ(child.M(1), "10");
-    EXPECT_EQ(child.M(26), "S");
-    EXPECT_EQ(child.M(30), "1000");
-    std::string childNo = child.M(15).str();
+    EXPECT_EQ(child.Member(1), "10");
+    EXPECT_EQ(child.Member(26), "S");
+    EXPECT_EQ(child.Member(30), "1000");
+    std::string childNo = child.Member(15).str();
 
     Call cancel = Ask(2, 55, {{id}});
     ASSERT_EQ(cancel.outcome, RAZ_OUTCOME_OK) << cancel.xml.str();
     ASSERT_EQ(cancel.block.records.size(), 1u);
-    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).M(15), id);
-    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).M(38), "1");
+    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).Member(15), id);
+    EXPECT_EQ(cancel.Rec<TSCondOrderRecord>(0).Member(38), "1");
 
     Call after = Ask(2, 58);
     found = FindCond(after, id);
     ASSERT_NE(found, nullptr);
-    EXPECT_EQ(found->M(24), "40");
-    EXPECT_EQ(found->M(23), "1");
+    EXPECT_EQ(found->Member(24), "40");
+    EXPECT_EQ(found->Member(23), "1");
     for (const auto& o : BookOrders())
         if (o.orderNo == childNo) {
             EXPECT_EQ(o.state, "97");
@@ -256,14 +256,14 @@ TEST_F(StockQueries, SAOrderSetQueriedWithItsChildAndCancelled) {
     // Several at once: an unknown id is that item's error and makes no record.
     Call again = Ask(2, 54, {{today, "0", "0", "1", "2412", "1", "L", "100", "", "", "", "", "", "", ""}});
     ASSERT_EQ(again.outcome, RAZ_OUTCOME_OK) << again.xml.str();
-    std::string id2 = again.Rec<TSCondOrderRecord>(0).M(15).str();
+    std::string id2 = again.Rec<TSCondOrderRecord>(0).Member(15).str();
     Call multi = Ask(2, 56, {{id2}, {"424242"}});
     ASSERT_EQ(multi.outcome, RAZ_OUTCOME_OK) << multi.xml.str();
     ASSERT_EQ(multi.result.records.size(), 2u);
     EXPECT_EQ(multi.result.records[0][0], "0");
     EXPECT_EQ(multi.result.records[1][0], "8200");
     ASSERT_EQ(multi.block.records.size(), 1u);
-    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(0).M(15), id2);
+    EXPECT_EQ(multi.Rec<TSCondOrderRecord>(0).Member(15), id2);
 }
 
 } // namespace

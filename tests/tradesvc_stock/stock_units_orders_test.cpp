@@ -43,40 +43,40 @@ TEST_F(StockUnitOrders, NewOrderQuantitiesAreSharesInTheRecordOnly) {
         auto u = RunUnit({2, 1, {NewOrder(k.tt, "1", k.qty)}});
         ASSERT_EQ(u->Count(), 1u) << k.tt;
         EXPECT_EQ(u->Params()["p5"], k.qty) << k.tt;
-        EXPECT_EQ(u->Rec<R>(0).M(R::Qoriginal), k.shares) << k.tt;
+        EXPECT_EQ(u->Rec<R>(0).Member(R::Qoriginal), k.shares) << k.tt;
         EXPECT_EQ(units.asked, k.asked) << k.tt;
     }
 }
 
 TEST_F(StockUnitOrders, AbsurdQuantitiesSaturate) {
     auto u = RunUnit({2, 1, {NewOrder("0", "1", "99999999999999999999")}});
-    EXPECT_EQ(u->Rec<R>(0).M(R::Qoriginal), "9223372036854775807");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qoriginal), "9223372036854775807");
     auto neg = RunUnit({2, 1, {NewOrder("0", "1", "-9223372036854775")}});
-    EXPECT_EQ(neg->Rec<R>(0).M(R::Qoriginal), "-9223372036854775000");
+    EXPECT_EQ(neg->Rec<R>(0).Member(R::Qoriginal), "-9223372036854775000");
     auto more = RunUnit({2, 1, {NewOrder("0", "1", "-9223372036854776")}});
-    EXPECT_EQ(more->Rec<R>(0).M(R::Qoriginal), "-9223372036854775808");
+    EXPECT_EQ(more->Rec<R>(0).Member(R::Qoriginal), "-9223372036854775808");
     auto held = RunUnit({2, 6, {}, Rows("<Row Qty0Info1='9223372036854775807' Qty3Info1='5' Qty0Info5='-3' />")});
-    EXPECT_EQ(held->block.records.at(0)->M(8), "9223372036854775807");
-    EXPECT_EQ(held->block.records.at(0)->M(9), "9223372036854775807");
+    EXPECT_EQ(held->block.records.at(0)->Member(8), "9223372036854775807");
+    EXPECT_EQ(held->block.records.at(0)->Member(9), "9223372036854775807");
 }
 
 TEST_F(StockUnitOrders, NewOrderRecordFromTheItem) {
     auto u = RunUnit({2, 1, {NewOrder("5", "2", "40")}});
     R& r = u->Rec<R>(0);
-    EXPECT_EQ(r.M(R::AID), "S120000001");
-    EXPECT_EQ(r.M(R::TT), "5");
-    EXPECT_EQ(r.M(R::BS), "2");
-    EXPECT_EQ(r.M(R::StockID), "2330");
-    EXPECT_EQ(r.M(R::PriceType), "L");
-    EXPECT_EQ(r.M(R::Price), "580");
-    EXPECT_EQ(r.M(R::CID), "CID9");
-    EXPECT_EQ(r.M(R::PromoteBroker), "PB");
-    EXPECT_EQ(r.M(R::PayType), "PT");
+    EXPECT_EQ(r.Member(R::AID), "S120000001");
+    EXPECT_EQ(r.Member(R::TT), "5");
+    EXPECT_EQ(r.Member(R::BS), "2");
+    EXPECT_EQ(r.Member(R::StockID), "2330");
+    EXPECT_EQ(r.Member(R::PriceType), "L");
+    EXPECT_EQ(r.Member(R::Price), "580");
+    EXPECT_EQ(r.Member(R::CID), "CID9");
+    EXPECT_EQ(r.Member(R::PromoteBroker), "PB");
+    EXPECT_EQ(r.Member(R::PayType), "PT");
     EXPECT_EQ(u->Params()["p3"], "S");
     EXPECT_EQ(u->Params()["p10"], "PB");
     auto other = RunUnit({2, 1, {NewOrder("0", "7", "1")}});
-    EXPECT_EQ(other->Rec<R>(0).M(R::PromoteBroker), "");
-    EXPECT_EQ(other->Rec<R>(0).M(R::BS), "7");
+    EXPECT_EQ(other->Rec<R>(0).Member(R::PromoteBroker), "");
+    EXPECT_EQ(other->Rec<R>(0).Member(R::BS), "7");
     EXPECT_EQ(other->Params()["p3"], "");
     EXPECT_EQ(other->Params().count("p3"), 1u);
     // Two items: nothing is sent of them and no record is made.
@@ -116,17 +116,17 @@ TEST_F(StockUnitOrders, NewOrderAnswerFieldsAndCompletion) {
         EXPECT_EQ(f[4], k.f4) << k.attrs;
         EXPECT_EQ(f[5], k.f5) << k.attrs;
         R& r = u->Rec<R>(0);
-        EXPECT_EQ(r.M(R::OrderNo), "W1");
-        EXPECT_EQ(r.M(R::TDate), "20240105");
-        EXPECT_EQ(r.M(R::OID), "77");
-        EXPECT_EQ(r.M(R::Type), k.f0);
-        EXPECT_EQ(r.M(R::CreateDate), "20240102");
-        EXPECT_EQ(r.M(R::CreateClock), "093015");
+        EXPECT_EQ(r.Member(R::OrderNo), "W1");
+        EXPECT_EQ(r.Member(R::TDate), "20240105");
+        EXPECT_EQ(r.Member(R::OID), "77");
+        EXPECT_EQ(r.Member(R::Type), k.f0);
+        EXPECT_EQ(r.Member(R::CreateDate), "20240102");
+        EXPECT_EQ(r.Member(R::CreateClock), "093015");
         EXPECT_EQ(r.GetDate(), 20240102);
         EXPECT_EQ(r.GetTime(), 93015);
-        EXPECT_EQ(r.M(R::State), k.state) << k.attrs;
-        EXPECT_EQ(r.M(R::Qcancel), k.qcancel) << k.attrs;
-        EXPECT_EQ(r.M(R::StateMark), k.mark) << k.attrs;
+        EXPECT_EQ(r.Member(R::State), k.state) << k.attrs;
+        EXPECT_EQ(r.Member(R::Qcancel), k.qcancel) << k.attrs;
+        EXPECT_EQ(r.Member(R::StateMark), k.mark) << k.attrs;
     }
 }
 
@@ -138,26 +138,26 @@ TEST_F(StockUnitOrders, ModeOneCompletesTheWholeOrder) {
         "AvgPrice='580.50' PriceType='L' Price='581' CID='C1' />");
     auto u = RunUnit({2, 1, {NewOrder("0", "1", "5")}, answer});
     R& r = u->Rec<R>(0);
-    EXPECT_EQ(r.M(R::Mode), "1");
-    EXPECT_EQ(r.M(R::Qmatched), "1000");
-    EXPECT_EQ(r.M(R::Qcurrent), "3000");
-    EXPECT_EQ(r.M(R::Qremain), "2000");
-    EXPECT_EQ(r.M(R::Qcancel), "2000");
-    EXPECT_EQ(r.M(R::Permissions), "1");
-    EXPECT_EQ(r.M(R::StateMsg), "partly");
-    EXPECT_EQ(r.M(R::UpdateDate), "20240102");
-    EXPECT_EQ(r.M(R::UpdateClock), "100000");
-    EXPECT_EQ(r.M(R::Price), "581");
-    EXPECT_EQ(r.M(R::AvgPrice), "580.50");
-    EXPECT_EQ(r.M(R::Code), "0");
-    EXPECT_EQ(r.M(R::Qoriginal), "5000");  // from the item, never the answer
+    EXPECT_EQ(r.Member(R::Mode), "1");
+    EXPECT_EQ(r.Member(R::Qmatched), "1000");
+    EXPECT_EQ(r.Member(R::Qcurrent), "3000");
+    EXPECT_EQ(r.Member(R::Qremain), "2000");
+    EXPECT_EQ(r.Member(R::Qcancel), "2000");
+    EXPECT_EQ(r.Member(R::Permissions), "1");
+    EXPECT_EQ(r.Member(R::StateMsg), "partly");
+    EXPECT_EQ(r.Member(R::UpdateDate), "20240102");
+    EXPECT_EQ(r.Member(R::UpdateClock), "100000");
+    EXPECT_EQ(r.Member(R::Price), "581");
+    EXPECT_EQ(r.Member(R::AvgPrice), "580.50");
+    EXPECT_EQ(r.Member(R::Code), "0");
+    EXPECT_EQ(r.Member(R::Qoriginal), "5000");  // from the item, never the answer
     // A CreateTime that does not split leaves the pair alone; more rows than
     // records complete nothing more.
     auto odd = RunUnit({2, 1, {NewOrder("0", "1", "5")},
                         Rows("<Row CreateTime='2024-01-02 09:30' /><Row OrderNo='X' />")});
-    EXPECT_EQ(odd->Rec<R>(0).M(R::CreateDate), "");
-    EXPECT_EQ(odd->Rec<R>(0).M(R::Mode), "");
-    EXPECT_EQ(odd->Rec<R>(0).M(R::OrderNo), "");
+    EXPECT_EQ(odd->Rec<R>(0).Member(R::CreateDate), "");
+    EXPECT_EQ(odd->Rec<R>(0).Member(R::Mode), "");
+    EXPECT_EQ(odd->Rec<R>(0).Member(R::OrderNo), "");
     EXPECT_EQ(odd->view.records.size(), 2u);
 }
 
@@ -169,23 +169,23 @@ TEST_F(StockUnitOrders, ChangeKeepsTheOrdersIdentity) {
     EXPECT_EQ(u->Params()["p7"], "MS");
     EXPECT_EQ(u->Params()["p8"], "5");
     R& r = u->Rec<R>(0);
-    EXPECT_EQ(r.M(R::BS), "4");
-    EXPECT_EQ(r.M(R::Qoriginal), "5000");
-    EXPECT_EQ(r.M(R::Qmatched), "1000");
-    EXPECT_EQ(r.M(R::Qcurrent), "2000");  // completed from the answer
-    EXPECT_EQ(r.M(R::OrderNo), "W1");
-    EXPECT_EQ(r.M(R::OID), "77");
-    EXPECT_EQ(r.M(R::TDate), "20240105");
+    EXPECT_EQ(r.Member(R::BS), "4");
+    EXPECT_EQ(r.Member(R::Qoriginal), "5000");
+    EXPECT_EQ(r.Member(R::Qmatched), "1000");
+    EXPECT_EQ(r.Member(R::Qcurrent), "2000");  // completed from the answer
+    EXPECT_EQ(r.Member(R::OrderNo), "W1");
+    EXPECT_EQ(r.Member(R::OID), "77");
+    EXPECT_EQ(r.Member(R::TDate), "20240105");
     EXPECT_EQ(u->view.records[0][0], "1");  // the order type flag of the item
     item[11] = "";
     auto plain = RunUnit({2, 2, {item}, Rows("<Row Mode='0' />")});
     EXPECT_EQ(plain->view.records[0][0], "0");
-    EXPECT_EQ(plain->Rec<R>(0).M(R::Qcurrent), "3000");  // mode 0 leaves it
+    EXPECT_EQ(plain->Rec<R>(0).Member(R::Qcurrent), "3000");  // mode 0 leaves it
     item[2] = "1";
     units.asked = 0;
     auto shares = RunUnit({2, 2, {item}});
     EXPECT_EQ(units.asked, 0);
-    EXPECT_EQ(shares->Rec<R>(0).M(R::Qoriginal), "5");
+    EXPECT_EQ(shares->Rec<R>(0).Member(R::Qoriginal), "5");
 }
 
 TEST_F(StockUnitOrders, MultiOrderItemsAndRows) {
@@ -203,14 +203,14 @@ TEST_F(StockUnitOrders, MultiOrderItemsAndRows) {
     EXPECT_EQ(p["p3"], "A3||5|0|MB|2330|7|L||||PB3|PT3");
     EXPECT_EQ(p["u0"], "S120000001,S220000002");
     ASSERT_EQ(u->Count(), 3u);
-    EXPECT_EQ(u->Rec<R>(0).M(R::Qoriginal), "2000");
-    EXPECT_EQ(u->Rec<R>(0).M(R::Qcancel), "3000");  // Qoriginal - Qnext whatever the state
-    EXPECT_EQ(u->Rec<R>(1).M(R::Qoriginal), "7");   // "05" counts as 5: no units
-    EXPECT_EQ(u->Rec<R>(1).M(R::PromoteBroker), "");  // only the text "5"
-    EXPECT_EQ(u->Rec<R>(2).M(R::PromoteBroker), "PB3");
-    EXPECT_EQ(u->Rec<R>(1).M(R::ErrCode), "E01");
-    EXPECT_EQ(u->Rec<R>(1).M(R::Mode), "");
-    EXPECT_EQ(u->Rec<R>(2).M(R::Type), "1");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qoriginal), "2000");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qcancel), "3000");  // Qoriginal - Qnext whatever the state
+    EXPECT_EQ(u->Rec<R>(1).Member(R::Qoriginal), "7");   // "05" counts as 5: no units
+    EXPECT_EQ(u->Rec<R>(1).Member(R::PromoteBroker), "");  // only the text "5"
+    EXPECT_EQ(u->Rec<R>(2).Member(R::PromoteBroker), "PB3");
+    EXPECT_EQ(u->Rec<R>(1).Member(R::ErrCode), "E01");
+    EXPECT_EQ(u->Rec<R>(1).Member(R::Mode), "");
+    EXPECT_EQ(u->Rec<R>(2).Member(R::Type), "1");
     ASSERT_EQ(u->view.records.size(), 3u);
     EXPECT_EQ(u->view.records[0].order, (std::vector<int>{1, 2, 4, 5, 6, 0, 3, 7, 8, 9, 10}));
     EXPECT_EQ(u->view.records[1][0], "8200");
@@ -231,17 +231,17 @@ TEST_F(StockUnitOrders, MultiCancelRecordsAndErrors) {
     EXPECT_EQ(u->view.records[0][3], "1");  // the item's order type flag
     EXPECT_EQ(u->view.records[1][0], "8200");
     EXPECT_EQ(u->view.records[1][3], "0");
-    EXPECT_EQ(u->Rec<R>(0).M(R::Qcurrent), "0");
-    EXPECT_EQ(u->Rec<R>(0).M(R::UpdateClock), "100000");
-    EXPECT_EQ(u->Rec<R>(1).M(R::ErrMsg), "no");
-    EXPECT_EQ(u->Rec<R>(1).M(R::OID), "78");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::Qcurrent), "0");
+    EXPECT_EQ(u->Rec<R>(0).Member(R::UpdateClock), "100000");
+    EXPECT_EQ(u->Rec<R>(1).Member(R::ErrMsg), "no");
+    EXPECT_EQ(u->Rec<R>(1).Member(R::OID), "78");
 }
 
 TEST(StockRecords, NewRecordsAndOwnedDetails) {
     auto order = std::make_unique<TSOrderRecord>();
     EXPECT_EQ(order->MemberCount(), 39);
     for (int k = 1; k <= 39; ++k)
-        EXPECT_TRUE(order->M(k).IsEmpty());
+        EXPECT_TRUE(order->Member(k).IsEmpty());
     EXPECT_EQ(order->Details(), nullptr);
     EXPECT_EQ(order->ptr41, nullptr);
     EXPECT_EQ(order->GetDate(), 0);
@@ -253,8 +253,8 @@ TEST(StockRecords, NewRecordsAndOwnedDetails) {
 
     auto cond = std::make_unique<TSCondOrderRecord>();
     EXPECT_EQ(cond->MemberCount(), 56);
-    cond->M(21) = " 20240105";
-    cond->M(22) = "-5x";
+    cond->Member(21) = " 20240105";
+    cond->Member(22) = "-5x";
     EXPECT_EQ(cond->GetDate(), 20240105);
     EXPECT_EQ(cond->GetTime(), -5);
     cond->AddDetail(std::make_unique<TSChildOrderRecord>());

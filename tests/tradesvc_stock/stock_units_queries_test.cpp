@@ -30,8 +30,8 @@ TEST(StockUnitQueryAll, NewestFirstUnlessTheItemKeepsTheServersOrder) {
     EXPECT_EQ(Column(*shortItem, 8), (std::vector<std::string>{"c", "a", "b"}));
     // The records follow the sorted rows.
     ASSERT_EQ(sorted->Count(), 3u);
-    EXPECT_EQ(sorted->Rec<R>(0).M(R::OrderNo), "c");
-    EXPECT_EQ(sorted->Rec<R>(2).M(R::CreateDate), "");
+    EXPECT_EQ(sorted->Rec<R>(0).Member(R::OrderNo), "c");
+    EXPECT_EQ(sorted->Rec<R>(2).Member(R::CreateDate), "");
 }
 
 TEST(StockUnitQueryAll, EqualKeysKeepTheServersOrder) {
@@ -74,19 +74,19 @@ TEST(StockUnitQueryAll, DerivedFieldsAndRecord) {
     EXPECT_FALSE(odd->view.records[0].Has(13));
     EXPECT_FALSE(odd->view.records[0].Has(25));
     EXPECT_TRUE(odd->view.records[0].Has(31));
-    EXPECT_EQ(odd->Rec<R>(0).M(R::CreateDate), "");
+    EXPECT_EQ(odd->Rec<R>(0).Member(R::CreateDate), "");
 
     auto full = RunUnit({2, 3, {},
                          Rows("<Row AID='9800001' TDate='20240105' OrderNo='W1' OID='77' Qcurrent='3000' "
                               "Qmatched='1000' CreateTime='20240105 093015' Amt='5.5' CID='c' PromoteBroker='pb' />")});
     R& r = full->Rec<R>(0);
-    EXPECT_EQ(r.M(R::AID), "9800001");
-    EXPECT_EQ(r.M(R::Qremain), "2000");
-    EXPECT_EQ(r.M(R::Amt), "5.5");
-    EXPECT_EQ(r.M(R::CID), "c");
-    EXPECT_EQ(r.M(R::PromoteBroker), "pb");
-    EXPECT_EQ(r.M(R::Kind), "");
-    EXPECT_EQ(r.M(R::Mode), "");
+    EXPECT_EQ(r.Member(R::AID), "9800001");
+    EXPECT_EQ(r.Member(R::Qremain), "2000");
+    EXPECT_EQ(r.Member(R::Amt), "5.5");
+    EXPECT_EQ(r.Member(R::CID), "c");
+    EXPECT_EQ(r.Member(R::PromoteBroker), "pb");
+    EXPECT_EQ(r.Member(R::Kind), "");
+    EXPECT_EQ(r.Member(R::Mode), "");
     EXPECT_EQ(r.GetTime(), 93015);
 }
 
@@ -102,16 +102,16 @@ TEST(StockUnitQueryAll, ActionsHangUnderTheirOrder) {
     const TSDetailList* a = u->Rec<R>(0).Details();
     ASSERT_NE(a, nullptr);
     ASSERT_EQ(a->size(), 2u);
-    EXPECT_EQ((*a)[0]->M(1), "4");
-    EXPECT_EQ((*a)[0]->M(3), "090100");
-    EXPECT_EQ((*a)[0]->M(4), "1000");
-    EXPECT_EQ((*a)[0]->M(15), "m");
-    EXPECT_EQ((*a)[0]->M(23), "090101");
-    EXPECT_EQ((*a)[1]->M(1), "99");
+    EXPECT_EQ((*a)[0]->Member(1), "4");
+    EXPECT_EQ((*a)[0]->Member(3), "090100");
+    EXPECT_EQ((*a)[0]->Member(4), "1000");
+    EXPECT_EQ((*a)[0]->Member(15), "m");
+    EXPECT_EQ((*a)[0]->Member(23), "090101");
+    EXPECT_EQ((*a)[1]->Member(1), "99");
     const TSDetailList* b = u->Rec<R>(1).Details();
     ASSERT_EQ(b->size(), 2u);
-    EXPECT_EQ((*b)[0]->M(1), "99");
-    EXPECT_EQ((*b)[1]->M(1), "99");
+    EXPECT_EQ((*b)[0]->Member(1), "99");
+    EXPECT_EQ((*b)[1]->Member(1), "99");
     EXPECT_EQ(u->Rec<R>(2).Details(), nullptr);
     ASSERT_EQ(u->view.records[0].details.size(), 2u);
     EXPECT_EQ(u->view.records[0].details[0][11], "m");
@@ -159,8 +159,8 @@ TEST(StockUnitFills, NewestFirstWithAmountsAndRecords) {
     EXPECT_EQ(u->view.records[1][3], "5");
     EXPECT_EQ(u->view.records[2][7], "0.00");
     ASSERT_EQ(u->Count(), 3u);
-    EXPECT_EQ(u->Rec<TSMatchRecord>(1).M(13), "12500.00");
-    EXPECT_EQ(u->Rec<TSMatchRecord>(1).M(1), "A");
+    EXPECT_EQ(u->Rec<TSMatchRecord>(1).Member(13), "12500.00");
+    EXPECT_EQ(u->Rec<TSMatchRecord>(1).Member(1), "A");
     EXPECT_EQ(u->Rec<TSMatchRecord>(1).GetTime(), 93015);
     auto his = RunUnit({2, 42, {}, answer, 2});
     EXPECT_EQ(his->Params().count("u0"), 0u);
@@ -193,20 +193,20 @@ TEST(StockUnitPositions, GroupsSortingAndBothModes) {
     ASSERT_EQ(full->Count(), 2u);
     ASSERT_EQ(brief->Count(), 2u);
     for (int k = 1; k <= 42; ++k)
-        EXPECT_EQ(full->block.records[1]->M(k), brief->block.records[1]->M(k)) << "text " << k;
+        EXPECT_EQ(full->block.records[1]->Member(k), brief->block.records[1]->Member(k)) << "text " << k;
     const RAZRecord& p = *full->block.records[1];
-    EXPECT_EQ(p.M(8), "1050");
-    EXPECT_EQ(p.M(9), "2540");
-    EXPECT_EQ(p.M(15), "2000");
-    EXPECT_EQ(p.M(21), "4000");
-    EXPECT_EQ(p.M(31), "p");
-    EXPECT_EQ(p.M(42), "f");
-    EXPECT_EQ(p.M(4), "");
+    EXPECT_EQ(p.Member(8), "1050");
+    EXPECT_EQ(p.Member(9), "2540");
+    EXPECT_EQ(p.Member(15), "2000");
+    EXPECT_EQ(p.Member(21), "4000");
+    EXPECT_EQ(p.Member(31), "p");
+    EXPECT_EQ(p.Member(42), "f");
+    EXPECT_EQ(p.Member(4), "");
     const RAZRecord& empty = *full->block.records[0];
-    EXPECT_EQ(empty.M(8), "0");
-    EXPECT_EQ(empty.M(16), "");
-    EXPECT_EQ(empty.M(20), "");
-    EXPECT_EQ(empty.M(21), "0");
+    EXPECT_EQ(empty.Member(8), "0");
+    EXPECT_EQ(empty.Member(16), "");
+    EXPECT_EQ(empty.Member(20), "");
+    EXPECT_EQ(empty.Member(21), "0");
 }
 
 TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
@@ -228,27 +228,27 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
     ASSERT_EQ(u->Count(), 7u);
     std::vector<std::string> order;
     for (auto& rec : u->block.records)
-        order.push_back(rec->M(4).str() + ":" + (rec->M(4) == "2" ? rec->M(6).str() : rec->M(rec->M(4) == "1" ? 14 : 13).str()));
+        order.push_back(rec->Member(4).str() + ":" + (rec->Member(4) == "2" ? rec->Member(6).str() : rec->Member(rec->Member(4) == "1" ? 14 : 13).str()));
     EXPECT_EQ(order, (std::vector<std::string>{"1:f2", "1:f1", "0:o2", "0:o1", "0:o3", "2:1101", "2:2330"}));
-    EXPECT_EQ(u->block.records[0]->M(14), "f2");
-    EXPECT_EQ(u->block.records[0]->M(13), "25000.00");
-    EXPECT_EQ(u->block.records[0]->M(16), "093015");
-    EXPECT_EQ(u->block.records[0]->M(1), "A");
+    EXPECT_EQ(u->block.records[0]->Member(14), "f2");
+    EXPECT_EQ(u->block.records[0]->Member(13), "25000.00");
+    EXPECT_EQ(u->block.records[0]->Member(16), "093015");
+    EXPECT_EQ(u->block.records[0]->Member(1), "A");
     R& o2 = u->Rec<R>(2);
-    EXPECT_EQ(o2.M(R::Permissions), "5");
+    EXPECT_EQ(o2.Member(R::Permissions), "5");
     ASSERT_EQ(o2.Details()->size(), 2u);
-    EXPECT_EQ((*o2.Details())[0]->M(1), "1");
-    EXPECT_EQ((*o2.Details())[1]->M(1), "99");
+    EXPECT_EQ((*o2.Details())[0]->Member(1), "1");
+    EXPECT_EQ((*o2.Details())[1]->Member(1), "99");
     R& o1 = u->Rec<R>(3);
-    EXPECT_EQ(o1.M(R::Qcancel), "0");
-    EXPECT_EQ(o1.M(R::StateMark), "1");
-    EXPECT_EQ((*o1.Details())[0]->M(1), "4");
+    EXPECT_EQ(o1.Member(R::Qcancel), "0");
+    EXPECT_EQ(o1.Member(R::StateMark), "1");
+    EXPECT_EQ((*o1.Details())[0]->Member(1), "4");
     EXPECT_EQ(u->Rec<R>(4).Details(), nullptr);
-    EXPECT_EQ(u->block.records[6]->M(8), "1050");
-    EXPECT_EQ(u->block.records[6]->M(9), "2540");
-    EXPECT_EQ(u->block.records[5]->M(8), "0");
-    EXPECT_EQ(u->block.records[5]->M(14), "");
-    EXPECT_EQ(u->block.records[5]->M(1), "");
+    EXPECT_EQ(u->block.records[6]->Member(8), "1050");
+    EXPECT_EQ(u->block.records[6]->Member(9), "2540");
+    EXPECT_EQ(u->block.records[5]->Member(8), "0");
+    EXPECT_EQ(u->block.records[5]->Member(14), "");
+    EXPECT_EQ(u->block.records[5]->Member(1), "");
     // Several accounts: the holding rows carry their account.
     auto two = RunUnit({2, 50, {},
                         "<Result><Data Type='2'><Row StockID='2330' AMT='9' AID='9801234' Restricted='r' Fee='f' "
@@ -256,10 +256,10 @@ TEST(StockUnitQueryTrade, BlocksRecordsAndSorting) {
                         2});
     EXPECT_EQ(two->Params()["u0"], "S120000001,S220000002");
     ASSERT_EQ(two->Count(), 1u);
-    EXPECT_EQ(two->block.records[0]->M(1), "9801234");
-    EXPECT_EQ(two->block.records[0]->M(28), "9");
-    EXPECT_EQ(two->block.records[0]->M(29), "r");
-    EXPECT_EQ(two->block.records[0]->M(42), "f");
+    EXPECT_EQ(two->block.records[0]->Member(1), "9801234");
+    EXPECT_EQ(two->block.records[0]->Member(28), "9");
+    EXPECT_EQ(two->block.records[0]->Member(29), "r");
+    EXPECT_EQ(two->block.records[0]->Member(42), "f");
     auto one = RunUnit({2, 22, {}, "<Result />", 2});
     EXPECT_EQ(one->Params().count("u0"), 0u);
     EXPECT_EQ(one->parsed, 1);
@@ -272,25 +272,25 @@ TEST(StockUnitConditional, EntryExecuteAndCancel) {
     EXPECT_EQ(set->Params()["p4"], "S");
     EXPECT_EQ(set->Params().count("u4"), 1u);  // password level 0
     auto& c = set->Rec<TSCondOrderRecord>(0);
-    EXPECT_EQ(c.M(14), "3000");
-    EXPECT_EQ(c.M(10), "2");
-    EXPECT_EQ(c.M(33), "");
-    EXPECT_EQ(c.M(48), "TSE");
-    EXPECT_EQ(c.M(15), "123");
-    EXPECT_EQ(c.M(5), "20240105");
-    EXPECT_EQ(c.M(38), "0");
+    EXPECT_EQ(c.Member(14), "3000");
+    EXPECT_EQ(c.Member(10), "2");
+    EXPECT_EQ(c.Member(33), "");
+    EXPECT_EQ(c.Member(48), "TSE");
+    EXPECT_EQ(c.Member(15), "123");
+    EXPECT_EQ(c.Member(5), "20240105");
+    EXPECT_EQ(c.Member(38), "0");
     EXPECT_EQ(set->view.records[0][0], "0");
     entry.resize(12);
     auto shortItem = RunUnit({2, 28, {entry}});
     EXPECT_EQ(shortItem->Params().count("p12"), 0u);
-    EXPECT_EQ(shortItem->Rec<TSCondOrderRecord>(0).M(42), "");
+    EXPECT_EQ(shortItem->Rec<TSCondOrderRecord>(0).Member(42), "");
 
     auto ex = RunUnit({2, 31, {{"A", "20240105", "0", "77"}},
                        Rows("<Row IOID='77' Date='20240106' Mode='2' />"), 1, RAZTextList(7), 2});
     EXPECT_EQ(ex->Params()["p2"], "S");
     EXPECT_EQ(ex->Params().count("u4"), 0u);
-    EXPECT_EQ(ex->Rec<TSCondOrderRecord>(0).M(38), "2");
-    EXPECT_EQ(ex->Rec<TSCondOrderRecord>(0).M(5), "20240106");
+    EXPECT_EQ(ex->Rec<TSCondOrderRecord>(0).Member(38), "2");
+    EXPECT_EQ(ex->Rec<TSCondOrderRecord>(0).Member(5), "20240106");
     for (auto [market, letter] : {std::pair{"1", "F"}, {"2", ""}, {"", "S"}}) {
         auto cancel = RunUnit({2, 32, {{"d", market, "9"}}});
         EXPECT_EQ(cancel->Params()["p1"], letter) << market;
@@ -304,10 +304,10 @@ TEST(StockUnitConditional, EntryExecuteAndCancel) {
     EXPECT_EQ(multi->view.records[0][0], "8200");
     EXPECT_EQ(multi->view.records[0][3], "0");
     EXPECT_EQ(multi->view.records[1][3], "0");
-    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).M(2), "E12");
-    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).M(15), "77");
-    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).M(38), "");
-    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(1).M(38), "");  // "Mode" absent stays empty
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).Member(2), "E12");
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).Member(15), "77");
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).Member(38), "");
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(1).Member(38), "");  // "Mode" absent stays empty
 }
 
 TEST(StockUnitConditional, QueryWithChildren) {
@@ -329,14 +329,14 @@ TEST(StockUnitConditional, QueryWithChildren) {
     EXPECT_FALSE(u->view.records[2].Has(13));
     ASSERT_EQ(u->Count(), 3u);
     auto& c = u->Rec<TSCondOrderRecord>(1);
-    EXPECT_EQ(c.M(32), "2000");
-    EXPECT_EQ(c.M(21), "20240105");
+    EXPECT_EQ(c.Member(32), "2000");
+    EXPECT_EQ(c.Member(21), "20240105");
     ASSERT_EQ(c.Details()->size(), 2u);
-    EXPECT_EQ((*c.Details())[0]->M(15), "c1");
-    EXPECT_EQ((*c.Details())[0]->M(29), "m");
-    EXPECT_EQ((*c.Details())[0]->M(30), "");
+    EXPECT_EQ((*c.Details())[0]->Member(15), "c1");
+    EXPECT_EQ((*c.Details())[0]->Member(29), "m");
+    EXPECT_EQ((*c.Details())[0]->Member(30), "");
     EXPECT_EQ(u->Rec<TSCondOrderRecord>(0).Details(), nullptr);
-    EXPECT_EQ(u->Rec<TSCondOrderRecord>(2).M(32), "0");
+    EXPECT_EQ(u->Rec<TSCondOrderRecord>(2).Member(32), "0");
     auto avg = RunUnit({2, 27, {}, Rows("<Row ErrMsg='x' /><Row />")});
     EXPECT_EQ(Column(*avg, 0), (std::vector<std::string>{"8200", "0"}));
 }
@@ -347,20 +347,20 @@ TEST(StockUnitSA, SetCancelAndQueries) {
     EXPECT_EQ(set->Params()["p3"], "MS");
     EXPECT_EQ(set->Params()["p5"], "3");
     auto& s = set->Rec<TSCondOrderRecord>(0);
-    EXPECT_EQ(s.M(14), "3000");
-    EXPECT_EQ(s.M(10), "4");
-    EXPECT_EQ(s.M(28), "n9");
-    EXPECT_EQ(s.M(40), "");
-    EXPECT_EQ(s.M(47), "c");
-    EXPECT_EQ(s.M(38), "0");
+    EXPECT_EQ(s.Member(14), "3000");
+    EXPECT_EQ(s.Member(10), "4");
+    EXPECT_EQ(s.Member(28), "n9");
+    EXPECT_EQ(s.Member(40), "");
+    EXPECT_EQ(s.Member(47), "c");
+    EXPECT_EQ(s.Member(38), "0");
     auto cancel = RunUnit({2, 55, {{"5"}}, Rows("<Row SAOID='5' /><Row SAOID='6' Mode='1' /><Row />")});
     EXPECT_EQ(cancel->Count(), 3u);
     EXPECT_EQ(cancel->view.records[0][0], "0");
-    EXPECT_EQ(cancel->Rec<TSCondOrderRecord>(1).M(38), "1");
+    EXPECT_EQ(cancel->Rec<TSCondOrderRecord>(1).Member(38), "1");
     auto multi = RunUnit({2, 56, {}, Rows("<Row ErrMsg='' SAOID='5' Date='d' /><Row ErrCode='E' />")});
     EXPECT_EQ(multi->Params()["p0"], "0");
     EXPECT_EQ(multi->Count(), 1u);
-    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).M(5), "d");
+    EXPECT_EQ(multi->Rec<TSCondOrderRecord>(0).Member(5), "d");
 
     std::string answer = Rows(
         "<Row SAOID='1' AID='A1' CreateTime='20240105 093000' State='20' Qexec='1000' Qmatched='400' CanCancel='y' "
@@ -375,19 +375,19 @@ TEST(StockUnitSA, SetCancelAndQueries) {
     EXPECT_EQ(q->view.records[1][9], "2");
     EXPECT_FALSE(q->view.records[2].Has(3));
     auto& sa = q->Rec<TSCondOrderRecord>(1);
-    EXPECT_EQ(sa.M(1), "A1");
-    EXPECT_EQ(sa.M(50), "A1");
-    EXPECT_EQ(sa.M(32), "600");
-    EXPECT_EQ(sa.M(23), "0");
-    EXPECT_EQ(q->Rec<TSCondOrderRecord>(0).M(23), "1");
-    EXPECT_EQ(q->Rec<TSCondOrderRecord>(2).M(23), "0");
-    EXPECT_EQ(q->Rec<TSCondOrderRecord>(2).M(21), "");
+    EXPECT_EQ(sa.Member(1), "A1");
+    EXPECT_EQ(sa.Member(50), "A1");
+    EXPECT_EQ(sa.Member(32), "600");
+    EXPECT_EQ(sa.Member(23), "0");
+    EXPECT_EQ(q->Rec<TSCondOrderRecord>(0).Member(23), "1");
+    EXPECT_EQ(q->Rec<TSCondOrderRecord>(2).Member(23), "0");
+    EXPECT_EQ(q->Rec<TSCondOrderRecord>(2).Member(21), "");
     ASSERT_EQ(sa.Details()->size(), 2u);
-    EXPECT_EQ((*sa.Details())[0]->M(1), "99");
-    EXPECT_EQ((*sa.Details())[0]->M(30), "400");
-    EXPECT_EQ((*sa.Details())[0]->M(26), "S");
-    EXPECT_EQ((*sa.Details())[1]->M(1), "80");
-    EXPECT_EQ((*sa.Details())[1]->M(5), "093100");
+    EXPECT_EQ((*sa.Details())[0]->Member(1), "99");
+    EXPECT_EQ((*sa.Details())[0]->Member(30), "400");
+    EXPECT_EQ((*sa.Details())[0]->Member(26), "S");
+    EXPECT_EQ((*sa.Details())[1]->Member(1), "80");
+    EXPECT_EQ((*sa.Details())[1]->Member(5), "093100");
     auto noItem = RunUnit({2, 58, {{}}});
     EXPECT_EQ(noItem->Params()["p0"], "1");
     auto his = RunUnit({2, 60, {}, answer, 2});

@@ -2,7 +2,7 @@
 
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
-#include "pages/overseas/overseas_store.h"
+#include "pages/overseas/overseas_books.h"
 #include "tshld/razcrypto.h"
 #include "tshld/raztext.h"
 #include "win32/encoding.h"

@@ -3,8 +3,8 @@
 #include "qvnotice/msgwire.h"
 #include "simbroker/page.h"
 #include "simbroker/store.h"
-#include "futures/futures_store.h"
-#include "stock/stock_book.h"
+#include "futures/futures_books.h"
+#include "stock/stock_books.h"
 
 #include <algorithm>
 #include <atomic>

@@ -1,10 +1,10 @@
 #include "query_codes.h"
 
-#include "futures/futures_store.h"
+#include "futures/futures_books.h"
 #include "simbroker/page.h"
 #include "simbroker/store.h"
 #include "sqlite/sqlite.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 
 #include <cmath>
 #include <cstdint>

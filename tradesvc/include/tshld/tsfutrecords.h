@@ -6,7 +6,7 @@
 // error message within a multi-item answer, record kind; a virtual destructor
 // and two virtual number getters). Members are numbered from 1 in declaration
 // order, the base's four texts first, and the host reads the texts by
-// position through M(n). Records kept in an order record's action list or a
+// position through Member(n). Records kept in an order record's action list or a
 // conditional order's child list derive from `TSChildRecordBase` and belong
 // to the record that lists them.
 //
@@ -105,6 +105,44 @@ private:
 // 34 condition code, 35 Price.
 class TSFutOrderActionRecord : public TSChildRecordBase {
 public:
+    enum : int {
+        Action = 1,
+        CreateDate = 2,
+        CreateClock = 3,
+        Qcancel = 4,
+        Qcurrent = 5,
+        ODID = 6,
+        TDate = 7,
+        ProductType = 8,
+        CommID = 9,
+        CommName = 10,
+        BS = 11,
+        PriceMatch = 12,
+        QtyMatch = 13,
+        Offset = 14,
+        CommID2 = 15,
+        CommName2 = 16,
+        BS2 = 17,
+        PriceMatch2 = 18,
+        QtyMatch2 = 19,
+        OrderNo = 20,
+        MatchTime = 21,
+        Fee = 22,
+        Tax = 23,
+        Currency = 24,
+        OID = 25,
+        OMID = 26,
+        CID = 27,
+        Source = 28,
+        ConfirmDate = 29,
+        ConfirmClock = 30,
+        PriceBefore = 31,
+        PriceAfter = 32,
+        PriceType = 33,
+        Cond = 34,
+        Price = 35,
+    };
+
     TSFutOrderActionRecord() : TSChildRecordBase(35) {}
 };
 
@@ -117,9 +155,40 @@ public:
 // (text 5) and the match time (text 21).
 class TSFutMatchRecord : public TSRecordBase {
 public:
+    enum : int {
+        AID = 1,
+        ErrCode = 2,
+        ErrMsg = 3,
+        Kind = 4,
+        TDate = 5,
+        ProductType = 6,
+        CommID = 7,
+        CommName = 8,
+        BS = 9,
+        Reserved10 = 10,
+        PriceMatch = 11,
+        QtyMatch = 12,
+        Offset = 13,
+        Cond = 14,
+        CommID2 = 15,
+        CommName2 = 16,
+        BS2 = 17,
+        PriceMatch2 = 18,
+        QtyMatch2 = 19,
+        OrderNo = 20,
+        MatchTime = 21,
+        Fee = 22,
+        Tax = 23,
+        Currency = 24,
+        OID = 25,
+        OMID = 26,
+        Source = 27,
+        CID = 28,
+    };
+
     TSFutMatchRecord() : TSRecordBase(28) {}
-    long GetDate() const override { return MemberAsNumber(5); }
-    long GetTime() const override { return MemberAsNumber(21); }
+    long GetDate() const override { return MemberAsNumber(TDate); }
+    long GetTime() const override { return MemberAsNumber(MatchTime); }
 };
 
 // One open futures or options position line (a contract, or a two-leg
@@ -134,6 +203,50 @@ public:
 // it. Both number getters answer 0.
 class TSFutPositionRecord : public TSRecordBase {
 public:
+    enum : int {
+        AID = 1,
+        ErrCode = 2,
+        ErrMsg = 3,
+        Kind = 4,
+        ProductType = 5,
+        CommID = 6,
+        CommName = 7,
+        BS = 8,
+        CommID2 = 9,
+        CommName2 = 10,
+        BS2 = 11,
+        Qty = 12,
+        AvgPrice = 13,
+        Gain = 14,
+        RefPrice = 15,
+        Deposit = 16,
+        TDate = 17,
+        Qty2 = 18,
+        AvgPrice2 = 19,
+        Gain2 = 20,
+        RefPrice2 = 21,
+        Deposit2 = 22,
+        PreTDate = 23,
+        Cost = 24,
+        Cost2 = 25,
+        Currency = 26,
+        Symb = 27,
+        Symb2 = 28,
+        BQty = 29,
+        SQty = 30,
+        BMQty = 31,
+        SMQty = 32,
+        ChargeQty = 33,
+        MixQty = 34,
+        SetQty = 35,
+        CID = 36,
+        Source = 37,
+        CurPrice = 38,
+        Offset = 39,
+        OrderNo = 40,
+        OrderNo2 = 41,
+    };
+
     TSFutPositionRecord() : TSRecordBase(41) {}
 };
 
@@ -145,6 +258,35 @@ public:
 // 25 Currency, 26 MPrice1, 27 MPrice2). Both number getters answer 0.
 class TSFutPositionSumRecord : public TSRecordBase {
 public:
+    enum : int {
+        AID = 1,
+        ErrCode = 2,
+        ErrMsg = 3,
+        ProductType = 5,
+        CommID = 6,
+        CommName = 7,
+        BS = 8,
+        QtyPreB = 9,
+        QtyPreS = 10,
+        QtyOrderB = 11,
+        QtyOrderS = 12,
+        QtyMatchB = 13,
+        QtyMatchS = 14,
+        Qty = 15,
+        AvgCost = 16,
+        Gain = 17,
+        CommID2 = 18,
+        CommName2 = 19,
+        BS2 = 20,
+        Qty2 = 21,
+        AvgCost2 = 22,
+        Gain2 = 23,
+        CurPrice = 24,
+        Currency = 25,
+        MPrice1 = 26,
+        MPrice2 = 27,
+    };
+
     TSFutPositionSumRecord() : TSRecordBase(27) {}
 };
 
@@ -156,6 +298,39 @@ public:
 // 28 Source, 29 Currency, 30 SortKey. Both number getters answer 0.
 class TSFutPositionTotalRecord : public TSRecordBase {
 public:
+    enum : int {
+        AID = 1,
+        ErrCode = 2,
+        ErrMsg = 3,
+        Kind = 4,
+        ProductType = 5,
+        CommID = 6,
+        BS = 7,
+        CommLongName = 8,
+        CommName = 9,
+        Qty = 10,
+        AvgPrice = 11,
+        Gain = 12,
+        RefPrice = 13,
+        Deposit = 14,
+        CommID2 = 15,
+        BS2 = 16,
+        CommLongName2 = 17,
+        CommName2 = 18,
+        Qty2 = 19,
+        AvgPrice2 = 20,
+        Gain2 = 21,
+        RefPrice2 = 22,
+        Deposit2 = 23,
+        ChargeQty = 24,
+        MixQty = 25,
+        SetQty = 26,
+        CID = 27,
+        Source = 28,
+        Currency = 29,
+        SortKey = 30,
+    };
+
     TSFutPositionTotalRecord() : TSRecordBase(30) {}
 };
 
@@ -168,6 +343,37 @@ public:
 // "LastStatus" as they arrived).
 class TSFutChildOrderRecord : public TSChildRecordBase {
 public:
+    enum : int {
+        AID = 4,
+        TDate = 5,
+        OrderNo = 6,
+        TT = 7,
+        ProductType = 8,
+        CommID = 9,
+        CommName = 10,
+        BS = 11,
+        CommID2 = 12,
+        CommName2 = 13,
+        BS2 = 14,
+        PriceType = 15,
+        Price = 16,
+        CreateTime = 17,
+        Cond = 18,
+        Offset = 19,
+        Qoriginal = 20,
+        Qcurrent = 21,
+        Qmatched = 22,
+        ConfirmTime = 23,
+        Code = 24,
+        CodeMsg = 25,
+        Source = 26,
+        OrgID = 27,
+        UpdateTime = 28,
+        State = 29,
+        StateMsg = 30,
+        LastStatus = 31,
+    };
+
     TSFutChildOrderRecord() : TSChildRecordBase(31) {}
 };
 

@@ -38,8 +38,8 @@ public:
     virtual long GetTime() const { return 0; }
 
     // Member n (1-based). Throws std::out_of_range for a number the record lacks.
-    CString& M(int n) { return texts_.at(static_cast<size_t>(n - 1)); }
-    const CString& M(int n) const { return texts_.at(static_cast<size_t>(n - 1)); }
+    CString& Member(int n) { return texts_.at(static_cast<size_t>(n - 1)); }
+    const CString& Member(int n) const { return texts_.at(static_cast<size_t>(n - 1)); }
     int MemberCount() const { return static_cast<int>(texts_.size()); }
 
 protected:
@@ -48,7 +48,7 @@ protected:
     long MemberAsNumber(int n) const {
         if (n < 1 || n > MemberCount())
             return 0;
-        return std::strtol(M(n).GetString(), nullptr, 10);
+        return std::strtol(Member(n).GetString(), nullptr, 10);
     }
 
 private:

@@ -6,7 +6,7 @@
 // error message of the record within a multi-item answer, record kind), a
 // virtual destructor and two virtual number getters. Members are numbered
 // from 1 in declaration order, the base's four texts first, and the host
-// reads them by position through M(n). A record appended to the host's list
+// reads them by position through Member(n). A record appended to the host's list
 // belongs to the host from then on and is deleted through its virtual
 // destructor.
 //
@@ -47,8 +47,8 @@ public:
     TSChildRecordBase& operator=(const TSChildRecordBase&) = delete;
 
     // Text n (1-based). Throws std::out_of_range for a number the record lacks.
-    CString& M(int n) { return texts_.at(static_cast<size_t>(n - 1)); }
-    const CString& M(int n) const { return texts_.at(static_cast<size_t>(n - 1)); }
+    CString& Member(int n) { return texts_.at(static_cast<size_t>(n - 1)); }
+    const CString& Member(int n) const { return texts_.at(static_cast<size_t>(n - 1)); }
     int MemberCount() const { return static_cast<int>(texts_.size()); }
 
 protected:

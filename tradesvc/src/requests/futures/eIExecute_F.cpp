@@ -16,15 +16,15 @@ protected:
         using R = TSFutCondOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::Date) = Field(row, 1);
-            r->M(R::IOID) = Field(row, 3);
+            r->Member(R::Date) = Field(row, 1);
+            r->Member(R::IOID) = Field(row, 3);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 2, MarketToCode(Field(row, 2)));
     }
 
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
-        static const std::vector<ColumnDesc> table = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
+        static const std::vector<ColumnDesc> table = TableBuilder().Field("IOID", 1).Field("Date", 2).Slot("Mode", 0).Done();
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
@@ -32,9 +32,9 @@ protected:
         using R = TSFutCondOrderRecord;
         p->SetColumn(0, OrZero(p->GetHidden(0)));
         if (R* r = RecordForRow<R>(p, rowIndex)) {
-            r->M(R::Mode) = p->GetColumn(0);
-            r->M(R::IOID) = p->GetColumn(1);
-            r->M(R::Date) = p->GetColumn(2);
+            r->Member(R::Mode) = p->GetColumn(0);
+            r->Member(R::IOID) = p->GetColumn(1);
+            r->Member(R::Date) = p->GetColumn(2);
         }
         return 1;
     }

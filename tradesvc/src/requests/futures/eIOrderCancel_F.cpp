@@ -16,7 +16,7 @@ protected:
     }
 
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
-        static const std::vector<ColumnDesc> table = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
+        static const std::vector<ColumnDesc> table = TableBuilder().Field("IOID", 1).Field("Date", 2).Slot("Mode", 0).Done();
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 

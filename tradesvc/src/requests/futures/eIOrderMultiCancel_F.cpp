@@ -18,8 +18,8 @@ protected:
         using R = TSFutCondOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::Date) = Field(row, 0);
-            r->M(R::IOID) = Field(row, 2);
+            r->Member(R::Date) = Field(row, 0);
+            r->Member(R::IOID) = Field(row, 2);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 1, MarketToCode(Field(row, 1)));
@@ -27,7 +27,7 @@ protected:
 
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
-            TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("IOID", 4).F("Date", 5).W("Mode", 0).Done();
+            TableBuilder().Field("ErrCode", 1).Field("ErrMsg", 2).Field("IOID", 4).Field("Date", 5).Slot("Mode", 0).Done();
         return tsfut::ReadRows(*this, root, result, table.data());
     }
 
@@ -37,12 +37,12 @@ protected:
         p->SetColumn(0, mark);
         p->SetColumn(3, OrZero(p->GetHidden(0)));
         if (R* r = RecordForRow<R>(p, rowIndex)) {
-            r->M(R::ErrCode) = p->GetColumn(1);
-            r->M(R::ErrMsg) = p->GetColumn(2);
+            r->Member(R::ErrCode) = p->GetColumn(1);
+            r->Member(R::ErrMsg) = p->GetColumn(2);
             if (mark == "0") {
-                r->M(R::Mode) = p->GetHidden(0);
-                r->M(R::IOID) = p->GetColumn(4);
-                r->M(R::Date) = p->GetColumn(5);
+                r->Member(R::Mode) = p->GetHidden(0);
+                r->Member(R::IOID) = p->GetColumn(4);
+                r->Member(R::Date) = p->GetColumn(5);
             }
         }
         return 1;

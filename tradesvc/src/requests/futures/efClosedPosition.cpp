@@ -13,8 +13,8 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("ProductType", 0)
-                .F("CommID", 3)
+            t.Field("ProductType", 0)
+                .Field("CommID", 3)
                 .Fields({"Qty", "AvgPrice", "Currency", "RefPrice", "Fee", "Tax", "Gain", "BillPrice", "CommName",
                          "OrderNo", "OID", "TDate", "OffsetGain", "OffsetType", "CommID2", "CommName2"},
                         5)

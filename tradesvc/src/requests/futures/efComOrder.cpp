@@ -19,7 +19,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("OID", 0).F("OrderNo", 1).W("CreateTime", 0).W("Code", 1).W("CodeMsg", 2);
+            t.Field("OID", 0).Field("OrderNo", 1).Slot("CreateTime", 0).Slot("Code", 1).Slot("CodeMsg", 2);
             return t.Done();
         }();
         return tsfut::ReadRows(*this, root, result, table.data());

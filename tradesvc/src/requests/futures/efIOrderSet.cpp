@@ -17,17 +17,17 @@ protected:
         using R = TSFutCondOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::AID) = FirstAccount(context);
-            r->M(R::ProductType) = Field(row, 2);
-            r->M(R::CommID) = Field(row, 3);
-            r->M(R::BS) = Field(row, 4);
-            r->M(R::Qoriginal) = Field(row, 7);
-            r->M(R::Offset) = Field(row, 8);
-            r->M(R::Cond) = Field(row, 9);
+            r->Member(R::AID) = FirstAccount(context);
+            r->Member(R::ProductType) = Field(row, 2);
+            r->Member(R::CommID) = Field(row, 3);
+            r->Member(R::BS) = Field(row, 4);
+            r->Member(R::Qoriginal) = Field(row, 7);
+            r->Member(R::Offset) = Field(row, 8);
+            r->Member(R::Cond) = Field(row, 9);
             for (int k = 0; k < 7; ++k)
-                r->M(R::TTime + k) = Field(row, 11 + static_cast<size_t>(k));
-            r->M(R::CommID2) = Field(row, 18);
-            r->M(R::BS2) = Field(row, 19);
+                r->Member(R::TTime + k) = Field(row, 11 + static_cast<size_t>(k));
+            r->Member(R::CommID2) = Field(row, 18);
+            r->Member(R::BS2) = Field(row, 19);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 4, CodeToSide(Field(row, 4)));
@@ -38,7 +38,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("IOID", 1).F("Date", 2).Slots({"Type", "Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID",
+            t.Field("IOID", 1).Field("Date", 2).Slots({"Type", "Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID",
                                               "CommName", "BS", "CommID2", "CommName2", "BS2", "PriceType", "Price",
                                               "CreateTime", "Cond", "Offset", "Qoriginal", "Qcurrent", "Qmatched",
                                               "ConfirmTime", "Code", "CodeMsg", "CanCancel", "CanExecute", "Source",
@@ -52,9 +52,9 @@ protected:
         using R = TSFutCondOrderRecord;
         p->SetColumn(0, OrZero(p->GetHidden(1)));
         if (R* r = RecordForRow<R>(p, rowIndex)) {
-            r->M(R::Mode) = p->GetHidden(1);
-            r->M(R::IOID) = p->GetColumn(1);
-            r->M(R::Date) = p->GetColumn(2);
+            r->Member(R::Mode) = p->GetHidden(1);
+            r->Member(R::IOID) = p->GetColumn(1);
+            r->Member(R::Date) = p->GetColumn(2);
         }
         return 1;
     }

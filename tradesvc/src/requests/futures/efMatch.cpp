@@ -38,17 +38,18 @@ protected:
         RAZResult* result = p->GetResult();
         if (!TSGetRecordList(result))
             return 1;
-        auto r = std::make_unique<TSFutMatchRecord>();
-        r->M(1) = p->GetColumn(20);
+        using R = TSFutMatchRecord;
+        auto r = std::make_unique<R>();
+        r->Member(R::AID) = p->GetColumn(20);
         for (int k = 5; k <= 21; ++k)
-            r->M(k) = p->GetColumn(k - 5);  // texts 5 to 21 are fields 0 to 16
-        r->M(22) = p->GetColumn(18);
-        r->M(23) = p->GetColumn(19);
-        r->M(24) = p->GetColumn(21);
-        r->M(25) = p->GetColumn(22);
-        r->M(26) = p->GetColumn(17);
-        r->M(27) = p->GetColumn(23);
-        r->M(28) = p->GetColumn(24);
+            r->Member(k) = p->GetColumn(k - 5);  // texts 5 to 21 are fields 0 to 16
+        r->Member(R::Fee) = p->GetColumn(18);
+        r->Member(R::Tax) = p->GetColumn(19);
+        r->Member(R::Currency) = p->GetColumn(21);
+        r->Member(R::OID) = p->GetColumn(22);
+        r->Member(R::OMID) = p->GetColumn(17);
+        r->Member(R::Source) = p->GetColumn(23);
+        r->Member(R::CID) = p->GetColumn(24);
         TSAppendRecord(result, std::move(r));
         return 1;
     }

@@ -62,24 +62,24 @@ protected:
         using R = TSFutOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::AID) = FirstAccount(context);
-            r->M(R::TDate) = Field(row, 1);
-            r->M(R::OID) = Field(row, 2);
-            r->M(R::OrderNo) = Field(row, 3);
-            r->M(R::Qoriginal) = Field(row, 4);
-            r->M(R::ProductType) = Field(row, 5);
-            r->M(R::Qcurrent) = Field(row, 6);
-            r->M(R::Qmatched) = Field(row, 7);
-            r->M(R::Type) = Field(row, 8);
+            r->Member(R::AID) = FirstAccount(context);
+            r->Member(R::TDate) = Field(row, 1);
+            r->Member(R::OID) = Field(row, 2);
+            r->Member(R::OrderNo) = Field(row, 3);
+            r->Member(R::Qoriginal) = Field(row, 4);
+            r->Member(R::ProductType) = Field(row, 5);
+            r->Member(R::Qcurrent) = Field(row, 6);
+            r->Member(R::Qmatched) = Field(row, 7);
+            r->Member(R::Type) = Field(row, 8);
             if (Field(row, 0) == "2") {
-                r->M(R::PriceType) = Field(row, 11);
-                r->M(R::Price) = Field(row, 12);
-                r->M(R::Cond) = Field(row, 13);
+                r->Member(R::PriceType) = Field(row, 11);
+                r->Member(R::Price) = Field(row, 12);
+                r->Member(R::Cond) = Field(row, 13);
             }
             const RAZTextList* extra = GetRow(-1);
             if (extra && extra->size() >= 2) {
-                r->M(R::CommID) = (*extra)[0];
-                r->M(R::CommID2) = (*extra)[1];
+                r->Member(R::CommID) = (*extra)[0];
+                r->Member(R::CommID2) = (*extra)[1];
             }
             cursor_.Add(result, std::move(r));
         }
@@ -89,7 +89,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            t.Field("OrderNo", 1).Field("TDate", 2).Field("OID", 3);
             t.Slots({"Mode", "IsPreOrder", "UpdateTime", "ProductType", "CommID", "CommName", "BS", "CommID2",
                      "CommName2", "BS2", "PriceType", "Price", "CreateTime", "Cond", "Offset", "Qoriginal",
                      "Qcurrent", "Qmatched", "ConfirmTime", "Code", "CodeMsg", "CanCancel", "CanModify", "Source",
@@ -103,24 +103,24 @@ protected:
         using R = TSFutOrderRecord;
         R* r = RecordForRow<R>(p, rowIndex);
         // The answer carries no order type: the one the host gave stands.
-        p->SetColumn(0, r && !r->M(R::Type).IsEmpty() ? r->M(R::Type) : CString("0"));
+        p->SetColumn(0, r && !r->Member(R::Type).IsEmpty() ? r->Member(R::Type) : CString("0"));
         if (r) {
-            r->M(R::Mode) = p->GetHidden(kMode);
-            r->M(R::Type) = p->GetColumn(0);
-            SplitInto(p->GetHidden(kUpdateTime), r->M(R::UpdateDate), r->M(R::UpdateClock));
-            if (Int(r->M(R::Mode)) == 1) {
-                r->M(R::CommID) = p->GetHidden(kCommID);
-                r->M(R::CommName) = p->GetHidden(kCommName);
-                r->M(R::CommID2) = p->GetHidden(kCommID2);
-                r->M(R::CommName2) = p->GetHidden(kCommName2);
-                r->M(R::Qcurrent) = p->GetHidden(kQcurrent);
-                r->M(R::PriceType) = p->GetHidden(kPriceType);
-                r->M(R::Price) = p->GetHidden(kPrice);
-                r->M(R::Cond) = p->GetHidden(kCond);
-                r->M(R::OrgPrice) = p->GetHidden(kOrgPrice);
-                SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
-                r->M(R::Code) = p->GetHidden(kCode);
-                r->M(R::CodeMsg) = p->GetHidden(kCodeMsg);
+            r->Member(R::Mode) = p->GetHidden(kMode);
+            r->Member(R::Type) = p->GetColumn(0);
+            SplitInto(p->GetHidden(kUpdateTime), r->Member(R::UpdateDate), r->Member(R::UpdateClock));
+            if (Int(r->Member(R::Mode)) == 1) {
+                r->Member(R::CommID) = p->GetHidden(kCommID);
+                r->Member(R::CommName) = p->GetHidden(kCommName);
+                r->Member(R::CommID2) = p->GetHidden(kCommID2);
+                r->Member(R::CommName2) = p->GetHidden(kCommName2);
+                r->Member(R::Qcurrent) = p->GetHidden(kQcurrent);
+                r->Member(R::PriceType) = p->GetHidden(kPriceType);
+                r->Member(R::Price) = p->GetHidden(kPrice);
+                r->Member(R::Cond) = p->GetHidden(kCond);
+                r->Member(R::OrgPrice) = p->GetHidden(kOrgPrice);
+                SplitInto(p->GetHidden(kCreateTime), r->Member(R::CreateDate), r->Member(R::CreateClock));
+                r->Member(R::Code) = p->GetHidden(kCode);
+                r->Member(R::CodeMsg) = p->GetHidden(kCodeMsg);
             }
         }
         p->SetColumn(4, OrZero(p->GetHidden(kMode)));

@@ -18,21 +18,21 @@ protected:
         if (!TSGetRecordList(result))
             return;
         auto r = std::make_unique<R>();
-        r->M(R::AID) = Field(row, 0);
-        r->M(R::TDate) = Field(row, 1);
-        r->M(R::OID) = Field(row, 2);
-        r->M(R::OrderNo) = Field(row, 3);
-        r->M(R::Type) = Field(row, 5);
-        r->M(R::ProductType) = Field(row, 6);
+        r->Member(R::AID) = Field(row, 0);
+        r->Member(R::TDate) = Field(row, 1);
+        r->Member(R::OID) = Field(row, 2);
+        r->Member(R::OrderNo) = Field(row, 3);
+        r->Member(R::Type) = Field(row, 5);
+        r->Member(R::ProductType) = Field(row, 6);
         cursor_.Add(result, std::move(r));
     }
 
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
+            t.Field("ErrCode", 1).Field("ErrMsg", 2).Field("OrderNo", 4).Field("TDate", 5).Field("OID", 6);
             AddOrderSlots(t);
-            t.W("ODID", kStateMsg + 1).W("CID", kStateMsg + 2);
+            t.Slot("ODID", kStateMsg + 1).Slot("CID", kStateMsg + 2);
             return t.Done();
         }();
         return tsfut::ReadRows(*this, root, result, table.data());
@@ -46,7 +46,7 @@ protected:
         bool error = mark != "0";
         if (!error) {
             CString type = p->GetHidden(kType);
-            p->SetColumn(3, !type.IsEmpty() ? type : r ? r->M(R::Type) : CString());
+            p->SetColumn(3, !type.IsEmpty() ? type : r ? r->Member(R::Type) : CString());
         }
         p->SetColumn(7, OrZero(p->GetHidden(kMode)));
         p->SetColumn(8, CodeOk(p->GetHidden(kCode)));
@@ -54,21 +54,21 @@ protected:
         p->SetColumn(10, p->GetHidden(kCodeMsg));
         if (!r)
             return 1;
-        r->M(R::ErrCode) = p->GetColumn(1);
-        r->M(R::ErrMsg) = p->GetColumn(2);
+        r->Member(R::ErrCode) = p->GetColumn(1);
+        r->Member(R::ErrMsg) = p->GetColumn(2);
         if (error)
             return 1;
-        r->M(R::Mode) = p->GetHidden(kMode);
-        SplitInto(p->GetHidden(kUpdateTime), r->M(R::UpdateDate), r->M(R::UpdateClock));
-        if (Int(r->M(R::Mode)) == 1) {
-            r->M(R::CommID) = p->GetHidden(kCommID);
-            r->M(R::CommName) = p->GetHidden(kCommName);
-            r->M(R::CommID2) = p->GetHidden(kCommID2);
-            r->M(R::CommName2) = p->GetHidden(kCommName2);
-            r->M(R::Qcurrent) = p->GetHidden(kQcurrent);
-            SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
-            r->M(R::Code) = p->GetHidden(kCode);
-            r->M(R::CodeMsg) = p->GetHidden(kCodeMsg);
+        r->Member(R::Mode) = p->GetHidden(kMode);
+        SplitInto(p->GetHidden(kUpdateTime), r->Member(R::UpdateDate), r->Member(R::UpdateClock));
+        if (Int(r->Member(R::Mode)) == 1) {
+            r->Member(R::CommID) = p->GetHidden(kCommID);
+            r->Member(R::CommName) = p->GetHidden(kCommName);
+            r->Member(R::CommID2) = p->GetHidden(kCommID2);
+            r->Member(R::CommName2) = p->GetHidden(kCommName2);
+            r->Member(R::Qcurrent) = p->GetHidden(kQcurrent);
+            SplitInto(p->GetHidden(kCreateTime), r->Member(R::CreateDate), r->Member(R::CreateClock));
+            r->Member(R::Code) = p->GetHidden(kCode);
+            r->Member(R::CodeMsg) = p->GetHidden(kCodeMsg);
         }
         return 1;
     }

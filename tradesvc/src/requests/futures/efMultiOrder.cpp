@@ -17,17 +17,17 @@ protected:
         using R = TSFutOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::AID) = Field(row, 0);
-            r->M(R::ProductType) = Field(row, 2);
-            r->M(R::CommID) = Field(row, 3);
-            r->M(R::BS) = Field(row, 4);
-            r->M(R::PriceType) = Field(row, 5);
-            r->M(R::Price) = Field(row, 6);
-            r->M(R::Qoriginal) = Field(row, 7);
-            r->M(R::Offset) = Field(row, 8);
-            r->M(R::Cond) = Field(row, 9);
-            r->M(R::CommID2) = Field(row, 10);
-            r->M(R::BS2) = Field(row, 11);
+            r->Member(R::AID) = Field(row, 0);
+            r->Member(R::ProductType) = Field(row, 2);
+            r->Member(R::CommID) = Field(row, 3);
+            r->Member(R::BS) = Field(row, 4);
+            r->Member(R::PriceType) = Field(row, 5);
+            r->Member(R::Price) = Field(row, 6);
+            r->Member(R::Qoriginal) = Field(row, 7);
+            r->Member(R::Offset) = Field(row, 8);
+            r->Member(R::Cond) = Field(row, 9);
+            r->Member(R::CommID2) = Field(row, 10);
+            r->Member(R::BS2) = Field(row, 11);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 4, CodeToSide(Field(row, 4)));
@@ -39,9 +39,9 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
+            t.Field("ErrCode", 1).Field("ErrMsg", 2).Field("OrderNo", 4).Field("TDate", 5).Field("OID", 6);
             AddOrderSlots(t);
-            t.W("CID", kCid);
+            t.Slot("CID", kCid);
             return t.Done();
         }();
         return tsfut::ReadRows(*this, root, result, table.data());
@@ -63,16 +63,16 @@ protected:
         R* r = RecordForRow<R>(p, rowIndex);
         if (!r)
             return 1;
-        r->M(R::ErrCode) = p->GetColumn(1);
-        r->M(R::ErrMsg) = p->GetColumn(2);
+        r->Member(R::ErrCode) = p->GetColumn(1);
+        r->Member(R::ErrMsg) = p->GetColumn(2);
         if (error)
             return 1;
-        r->M(R::Mode) = p->GetHidden(kMode);
-        r->M(R::Type) = p->GetColumn(3);
-        r->M(R::OrderNo) = p->GetColumn(4);
-        r->M(R::TDate) = p->GetColumn(5);
-        r->M(R::OID) = p->GetColumn(6);
-        if (Int(r->M(R::Mode)) == 1)
+        r->Member(R::Mode) = p->GetHidden(kMode);
+        r->Member(R::Type) = p->GetColumn(3);
+        r->Member(R::OrderNo) = p->GetColumn(4);
+        r->Member(R::TDate) = p->GetColumn(5);
+        r->Member(R::OID) = p->GetColumn(6);
+        if (Int(r->Member(R::Mode)) == 1)
             CompleteNewOrder(*r, p, kCid, true);
         return 1;
     }

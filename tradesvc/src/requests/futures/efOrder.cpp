@@ -15,18 +15,18 @@ protected:
         using R = TSFutOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<R>();
-            r->M(R::AID) = FirstAccount(context);
-            r->M(R::ProductType) = Field(row, 1);
-            r->M(R::CommID) = Field(row, 2);
-            r->M(R::BS) = Field(row, 3);
-            r->M(R::PriceType) = Field(row, 4);
-            r->M(R::Price) = Field(row, 5);
-            r->M(R::Qoriginal) = Field(row, 6);
-            r->M(R::Offset) = Field(row, 7);
-            r->M(R::Cond) = Field(row, 8);
-            r->M(R::CommID2) = Field(row, 9);
-            r->M(R::BS2) = Field(row, 10);
-            r->M(R::CID) = Field(row, 12);
+            r->Member(R::AID) = FirstAccount(context);
+            r->Member(R::ProductType) = Field(row, 1);
+            r->Member(R::CommID) = Field(row, 2);
+            r->Member(R::BS) = Field(row, 3);
+            r->Member(R::PriceType) = Field(row, 4);
+            r->Member(R::Price) = Field(row, 5);
+            r->Member(R::Qoriginal) = Field(row, 6);
+            r->Member(R::Offset) = Field(row, 7);
+            r->Member(R::Cond) = Field(row, 8);
+            r->Member(R::CommID2) = Field(row, 9);
+            r->Member(R::BS2) = Field(row, 10);
+            r->Member(R::CID) = Field(row, 12);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 3, CodeToSide(Field(row, 3)));
@@ -38,9 +38,9 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            t.Field("OrderNo", 1).Field("TDate", 2).Field("OID", 3);
             AddOrderSlots(t);
-            t.W("CID", kCid);
+            t.Slot("CID", kCid);
             return t.Done();
         }();
         return tsfut::ReadRows(*this, root, result, table.data());
@@ -57,13 +57,13 @@ protected:
         R* r = RecordForRow<R>(p, rowIndex);
         if (!r)
             return 1;
-        r->M(R::Mode) = p->GetHidden(kMode);
-        r->M(R::Type) = p->GetColumn(0);
-        r->M(R::OrderNo) = p->GetColumn(1);
-        r->M(R::TDate) = p->GetColumn(2);
-        r->M(R::OID) = p->GetColumn(3);
-        SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
-        if (Int(r->M(R::Mode)) == 1)
+        r->Member(R::Mode) = p->GetHidden(kMode);
+        r->Member(R::Type) = p->GetColumn(0);
+        r->Member(R::OrderNo) = p->GetColumn(1);
+        r->Member(R::TDate) = p->GetColumn(2);
+        r->Member(R::OID) = p->GetColumn(3);
+        SplitInto(p->GetHidden(kCreateTime), r->Member(R::CreateDate), r->Member(R::CreateClock));
+        if (Int(r->Member(R::Mode)) == 1)
             CompleteNewOrder(*r, p, kCid, false);
         return 1;
     }

@@ -28,7 +28,7 @@ std::vector<ColumnDesc> FullTable() {
     t.Fields({"ProductType", "CommID", "CommName"}, 0).Fields({"CommID2", "CommName2"}, 4);
     int field = 7;
     for (const char* name : Tail("Deposit"))
-        t.F(name, field++);
+        t.Field(name, field++);
     t.Slots({"BS", "BS2"});
     return t.Done();
 }
@@ -38,7 +38,7 @@ std::vector<ColumnDesc> ShortTable() {
     t.Fields({"ProductType", "CommID", "CommName", "CommID2", "CommName2"}, 0).Slots({"BS", "BS2"});
     int slot = 2;
     for (const char* name : Tail("Deposit1"))
-        t.W(name, slot++);
+        t.Slot(name, slot++);
     return t.Done();
 }
 
@@ -73,20 +73,21 @@ protected:
         RAZResult* result = p->GetResult();
         if (!MakesRecords() || !TSGetRecordList(result))
             return 1;
-        auto r = std::make_unique<TSFutPositionRecord>();
+        using R = TSFutPositionRecord;
+        auto r = std::make_unique<R>();
         if (full_) {
             for (int k = 5; k <= 41; ++k)
-                r->M(k) = p->GetColumn(k - 5);
+                r->Member(k) = p->GetColumn(k - 5);
         } else {
-            r->M(5) = p->GetColumn(0);
-            r->M(6) = p->GetColumn(1);
-            r->M(7) = p->GetColumn(2);
-            r->M(8) = SideToCode(p->GetHidden(0));
-            r->M(9) = p->GetColumn(3);
-            r->M(10) = p->GetColumn(4);
-            r->M(11) = SideToCode(p->GetHidden(1));
+            r->Member(R::ProductType) = p->GetColumn(0);
+            r->Member(R::CommID) = p->GetColumn(1);
+            r->Member(R::CommName) = p->GetColumn(2);
+            r->Member(R::BS) = SideToCode(p->GetHidden(0));
+            r->Member(R::CommID2) = p->GetColumn(3);
+            r->Member(R::CommName2) = p->GetColumn(4);
+            r->Member(R::BS2) = SideToCode(p->GetHidden(1));
             for (int k = 12; k <= 41; ++k)
-                r->M(k) = p->GetHidden(k - 10);
+                r->Member(k) = p->GetHidden(k - 10);
         }
         TSAppendRecord(result, std::move(r));
         return 1;

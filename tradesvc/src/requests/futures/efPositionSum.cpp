@@ -39,7 +39,7 @@ protected:
             return 1;
         auto r = std::make_unique<TSFutPositionSumRecord>();
         for (int k = 0; k <= 22; ++k)
-            r->M(5 + k) = p->GetColumn(k);
+            r->Member(5 + k) = p->GetColumn(k);
         TSAppendRecord(result, std::move(r));
         return 1;
     }

@@ -71,18 +71,18 @@ protected:
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
             t.Fields({"TDate", "AID", "OID", "OrderNo", "ProductType", "CommID", "CommName"}, 0)
-                .F("CommID2", 8)
-                .F("CommName2", 9)
-                .F("PriceType", 11)
-                .F("Price", 12)
+                .Field("CommID2", 8)
+                .Field("CommName2", 9)
+                .Field("PriceType", 11)
+                .Field("Price", 12)
                 .Fields({"Offset", "Qoriginal", "Qcurrent", "Qmatched"}, 16)
                 .Fields({"StateMsg", "Source", "AvgPrice"}, 22)
-                .F("CodeMsg", 30)
-                .F("Code", 31)
-                .F("Amt", 32)
-                .F("CID", 33)
-                .F("OrgPrice", 36)
-                .F("OrgPriceType", 37)
+                .Field("CodeMsg", 30)
+                .Field("Code", 31)
+                .Field("Amt", 32)
+                .Field("CID", 33)
+                .Field("OrgPrice", 36)
+                .Field("OrgPriceType", 37)
                 .Slots({"BS", "BS2", "CreateTime", "Cond", "State", "IsPreOrder", "UpdateTime", "CanCancel",
                         "CanModify", "OrgID", "ConfirmTime", "Closed", "OrgCond"});
             return t.Done();
@@ -93,7 +93,7 @@ protected:
                       "Source"},
                      3)
                 .Fields({"PriceBefore", "PriceAfter", "PriceType"}, 14)
-                .F("Price", 19)
+                .Field("Price", 19)
                 .Slots({"Action", "CreateTime", "ODID", "TDate", "ProductType", "CommID", "CommName", "BS",
                         "CommID2", "CommName2", "BS2", "Offset", "OrderNo", "MatchTime", "Fee", "Tax", "OID", "OMID",
                         "ConfirmTime", "Cond"});
@@ -137,46 +137,46 @@ protected:
         if (!TSGetRecordList(result))
             return 1;
         auto r = std::make_unique<R>();
-        r->M(R::AID) = p->GetColumn(1);
-        r->M(R::TDate) = p->GetColumn(0);
-        r->M(R::ProductType) = p->GetColumn(4);
-        r->M(R::CommID) = p->GetColumn(5);
-        r->M(R::CommName) = p->GetColumn(6);
-        r->M(R::BS) = p->GetColumn(7);
-        r->M(R::PriceType) = p->GetColumn(11);
-        r->M(R::Price) = p->GetColumn(12);
-        r->M(R::Qoriginal) = p->GetColumn(17);
-        r->M(R::Offset) = p->GetColumn(16);
-        r->M(R::Cond) = p->GetColumn(15);
-        r->M(R::CommID2) = p->GetColumn(8);
-        r->M(R::CommName2) = p->GetColumn(9);
-        r->M(R::BS2) = p->GetColumn(10);
-        r->M(R::Type) = p->GetColumn(25);
-        r->M(R::OrderNo) = p->GetColumn(3);
-        r->M(R::Qmatched) = p->GetColumn(19);
-        r->M(R::Qcancel) = p->GetColumn(20);
-        r->M(R::Permissions) = p->GetColumn(28);
-        r->M(R::CreateDate) = createDate;
-        r->M(R::CreateClock) = createTime;
-        r->M(R::StateMark) = p->GetColumn(21);
-        r->M(R::State) = state;
-        r->M(R::StateMsg) = p->GetColumn(22);
-        r->M(R::OID) = p->GetColumn(2);
-        r->M(R::Source) = p->GetColumn(23);
-        r->M(R::CID) = p->GetColumn(33);
-        r->M(R::Qcurrent) = p->GetColumn(18);
-        r->M(R::Qremain) = Minus(r->M(R::Qcurrent), r->M(R::Qmatched));
-        r->M(R::AvgPrice) = p->GetColumn(24);
-        r->M(R::UpdateDate) = updateDate;
-        r->M(R::UpdateClock) = updateTime;
-        r->M(R::Code) = p->GetColumn(31);
-        r->M(R::CodeMsg) = p->GetColumn(30);
-        r->M(R::Amt) = p->GetColumn(32);
-        r->M(R::ConfirmDate) = confirmDate;
-        r->M(R::ConfirmClock) = confirmTime;
-        r->M(R::OrgPrice) = p->GetColumn(36);
-        r->M(R::OrgPriceType) = p->GetColumn(37);
-        r->M(R::OrgCond) = p->GetColumn(38);
+        r->Member(R::AID) = p->GetColumn(1);
+        r->Member(R::TDate) = p->GetColumn(0);
+        r->Member(R::ProductType) = p->GetColumn(4);
+        r->Member(R::CommID) = p->GetColumn(5);
+        r->Member(R::CommName) = p->GetColumn(6);
+        r->Member(R::BS) = p->GetColumn(7);
+        r->Member(R::PriceType) = p->GetColumn(11);
+        r->Member(R::Price) = p->GetColumn(12);
+        r->Member(R::Qoriginal) = p->GetColumn(17);
+        r->Member(R::Offset) = p->GetColumn(16);
+        r->Member(R::Cond) = p->GetColumn(15);
+        r->Member(R::CommID2) = p->GetColumn(8);
+        r->Member(R::CommName2) = p->GetColumn(9);
+        r->Member(R::BS2) = p->GetColumn(10);
+        r->Member(R::Type) = p->GetColumn(25);
+        r->Member(R::OrderNo) = p->GetColumn(3);
+        r->Member(R::Qmatched) = p->GetColumn(19);
+        r->Member(R::Qcancel) = p->GetColumn(20);
+        r->Member(R::Permissions) = p->GetColumn(28);
+        r->Member(R::CreateDate) = createDate;
+        r->Member(R::CreateClock) = createTime;
+        r->Member(R::StateMark) = p->GetColumn(21);
+        r->Member(R::State) = state;
+        r->Member(R::StateMsg) = p->GetColumn(22);
+        r->Member(R::OID) = p->GetColumn(2);
+        r->Member(R::Source) = p->GetColumn(23);
+        r->Member(R::CID) = p->GetColumn(33);
+        r->Member(R::Qcurrent) = p->GetColumn(18);
+        r->Member(R::Qremain) = Minus(r->Member(R::Qcurrent), r->Member(R::Qmatched));
+        r->Member(R::AvgPrice) = p->GetColumn(24);
+        r->Member(R::UpdateDate) = updateDate;
+        r->Member(R::UpdateClock) = updateTime;
+        r->Member(R::Code) = p->GetColumn(31);
+        r->Member(R::CodeMsg) = p->GetColumn(30);
+        r->Member(R::Amt) = p->GetColumn(32);
+        r->Member(R::ConfirmDate) = confirmDate;
+        r->Member(R::ConfirmClock) = confirmTime;
+        r->Member(R::OrgPrice) = p->GetColumn(36);
+        r->Member(R::OrgPriceType) = p->GetColumn(37);
+        r->Member(R::OrgCond) = p->GetColumn(38);
         order_ = TSAppendRecord(result, std::move(r));
         return 1;
     }
@@ -198,42 +198,43 @@ protected:
         p->SetDetailColumn(18, p->GetDetailHidden(dMatchTime));
         if (!order_ || rowIndex != orderRow_)
             return 1;
-        auto a = std::make_unique<TSFutOrderActionRecord>();
-        a->M(1) = action;
-        a->M(2) = createDate;
-        a->M(3) = createTime;
-        a->M(4) = p->GetDetailColumn(3);
-        a->M(5) = p->GetDetailColumn(4);
-        a->M(6) = p->GetDetailHidden(dODID);
-        a->M(7) = p->GetDetailHidden(dTDate);
-        a->M(8) = p->GetDetailHidden(dProductType);
-        a->M(9) = p->GetDetailHidden(dCommID);
-        a->M(10) = p->GetDetailHidden(dCommName);
-        a->M(11) = SideToCode(p->GetDetailHidden(dBS));
-        a->M(12) = p->GetDetailColumn(5);
-        a->M(13) = p->GetDetailColumn(6);
-        a->M(14) = p->GetDetailHidden(dOffset);
-        a->M(15) = p->GetDetailHidden(dCommID2);
-        a->M(16) = p->GetDetailHidden(dCommName2);
-        a->M(17) = SideToCode(p->GetDetailHidden(dBS2));
-        a->M(18) = p->GetDetailColumn(7);
-        a->M(19) = p->GetDetailColumn(8);
-        a->M(20) = p->GetDetailHidden(dOrderNo);
-        a->M(21) = p->GetDetailHidden(dMatchTime);
-        a->M(22) = p->GetDetailHidden(dFee);
-        a->M(23) = p->GetDetailHidden(dTax);
-        a->M(24) = p->GetDetailColumn(9);
-        a->M(25) = p->GetDetailHidden(dOID);
-        a->M(26) = p->GetDetailHidden(dOMID);
-        a->M(27) = p->GetDetailColumn(10);
-        a->M(28) = p->GetDetailColumn(11);
-        a->M(29) = confirmDate;
-        a->M(30) = confirmTime;
-        a->M(31) = p->GetDetailColumn(14);
-        a->M(32) = p->GetDetailColumn(15);
-        a->M(33) = p->GetDetailColumn(16);
-        a->M(34) = p->GetDetailColumn(17);
-        a->M(35) = p->GetDetailColumn(19);
+        using A = TSFutOrderActionRecord;
+        auto a = std::make_unique<A>();
+        a->Member(A::Action) = action;
+        a->Member(A::CreateDate) = createDate;
+        a->Member(A::CreateClock) = createTime;
+        a->Member(A::Qcancel) = p->GetDetailColumn(3);
+        a->Member(A::Qcurrent) = p->GetDetailColumn(4);
+        a->Member(A::ODID) = p->GetDetailHidden(dODID);
+        a->Member(A::TDate) = p->GetDetailHidden(dTDate);
+        a->Member(A::ProductType) = p->GetDetailHidden(dProductType);
+        a->Member(A::CommID) = p->GetDetailHidden(dCommID);
+        a->Member(A::CommName) = p->GetDetailHidden(dCommName);
+        a->Member(A::BS) = SideToCode(p->GetDetailHidden(dBS));
+        a->Member(A::PriceMatch) = p->GetDetailColumn(5);
+        a->Member(A::QtyMatch) = p->GetDetailColumn(6);
+        a->Member(A::Offset) = p->GetDetailHidden(dOffset);
+        a->Member(A::CommID2) = p->GetDetailHidden(dCommID2);
+        a->Member(A::CommName2) = p->GetDetailHidden(dCommName2);
+        a->Member(A::BS2) = SideToCode(p->GetDetailHidden(dBS2));
+        a->Member(A::PriceMatch2) = p->GetDetailColumn(7);
+        a->Member(A::QtyMatch2) = p->GetDetailColumn(8);
+        a->Member(A::OrderNo) = p->GetDetailHidden(dOrderNo);
+        a->Member(A::MatchTime) = p->GetDetailHidden(dMatchTime);
+        a->Member(A::Fee) = p->GetDetailHidden(dFee);
+        a->Member(A::Tax) = p->GetDetailHidden(dTax);
+        a->Member(A::Currency) = p->GetDetailColumn(9);
+        a->Member(A::OID) = p->GetDetailHidden(dOID);
+        a->Member(A::OMID) = p->GetDetailHidden(dOMID);
+        a->Member(A::CID) = p->GetDetailColumn(10);
+        a->Member(A::Source) = p->GetDetailColumn(11);
+        a->Member(A::ConfirmDate) = confirmDate;
+        a->Member(A::ConfirmClock) = confirmTime;
+        a->Member(A::PriceBefore) = p->GetDetailColumn(14);
+        a->Member(A::PriceAfter) = p->GetDetailColumn(15);
+        a->Member(A::PriceType) = p->GetDetailColumn(16);
+        a->Member(A::Cond) = p->GetDetailColumn(17);
+        a->Member(A::Price) = p->GetDetailColumn(19);
         order_->AddDetail(std::move(a));
         return 1;
     }

@@ -17,13 +17,13 @@ std::vector<ColumnDesc> OrderTable(bool full) {
         .Fields({"PriceType", "Price", "Qoriginal", "Offset"}, 5)
         .Fields({"CommID2", "CommName2"}, 10)
         .Fields({"OrderNo", "Qmatched"}, 13)
-        .F("Source", 16)
+        .Field("Source", 16)
         .Fields({"StateMsg", "MatchPrice", "Code", "CodeMsg", "OID"}, 20);
     if (full)
-        t.Fields({"CID", "Currency", "CommLongName", "CommLongName2"}, 25).F("OrgPrice", 31).F("OrgPriceType", 32);
+        t.Fields({"CID", "Currency", "CommLongName", "CommLongName2"}, 25).Field("OrgPrice", 31).Field("OrgPriceType", 32);
     t.Slots({"BS", "BS2", "Cond", "Qcurrent", "CreateTime", "State"});
     if (full)
-        t.W("ConfirmTime", sConfirmTime).W("OrgCond", sOrgCond);
+        t.Slot("ConfirmTime", sConfirmTime).Slot("OrgCond", sOrgCond);
     return t.Done();
 }
 

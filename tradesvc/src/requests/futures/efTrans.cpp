@@ -10,7 +10,7 @@ namespace {
 const std::vector<ColumnDesc> kTable = TableBuilder()
                                            .Fields({"TDate", "F1", "F2"})
                                            .Fields({"F4", "F5", "F6", "F7", "F8", "Currency", "BillPrice", "OrderNo"}, 4)
-                                           .W("F3", 0)
+                                           .Slot("F3", 0)
                                            .Done();
 }
 

@@ -103,29 +103,29 @@ void AddOrderSlots(TableBuilder& table) {
 
 void CompleteNewOrder(TSFutOrderRecord& r, RAZRowParser* p, int cidSlot, bool multi) {
     using R = TSFutOrderRecord;
-    r.M(R::CommName) = p->GetHidden(kCommName);
-    r.M(R::CommName2) = p->GetHidden(kCommName2);
-    r.M(R::Qmatched) = p->GetHidden(kQmatched);
-    r.M(R::Qcancel) = multi ? RAZRequest::DiffText(p->GetHidden(kQoriginal), p->GetHidden(kQcurrent))
+    r.Member(R::CommName) = p->GetHidden(kCommName);
+    r.Member(R::CommName2) = p->GetHidden(kCommName2);
+    r.Member(R::Qmatched) = p->GetHidden(kQmatched);
+    r.Member(R::Qcancel) = multi ? RAZRequest::DiffText(p->GetHidden(kQoriginal), p->GetHidden(kQcurrent))
                             : RAZRequest::RemainText2(p->GetHidden(kQoriginal), p->GetHidden(kQcurrent),
                                                       p->GetHidden(kState));
-    r.M(R::Permissions) = RAZRequest::YesFlags4(p->GetHidden(kCanCancel), p->GetHidden(kCanModify), "", "");
-    SplitInto(p->GetHidden(kCreateTime), r.M(R::CreateDate), r.M(R::CreateClock));
-    r.M(R::State) = p->GetHidden(kState);
-    r.M(R::StateMsg) = p->GetHidden(kStateMsg);
-    r.M(R::StateMark) = RAZRequest::TestStatusSetA(r.M(R::State));
-    r.M(R::Source) = p->GetHidden(kSource);
-    r.M(R::Qcurrent) = p->GetHidden(kQcurrent);
-    r.M(R::Qremain) = Minus(r.M(R::Qcurrent), r.M(R::Qmatched));
-    r.M(R::AvgPrice) = p->GetHidden(kAvgPrice);
-    SplitInto(p->GetHidden(kUpdateTime), r.M(R::UpdateDate), r.M(R::UpdateClock));
+    r.Member(R::Permissions) = RAZRequest::YesFlags4(p->GetHidden(kCanCancel), p->GetHidden(kCanModify), "", "");
+    SplitInto(p->GetHidden(kCreateTime), r.Member(R::CreateDate), r.Member(R::CreateClock));
+    r.Member(R::State) = p->GetHidden(kState);
+    r.Member(R::StateMsg) = p->GetHidden(kStateMsg);
+    r.Member(R::StateMark) = RAZRequest::TestStatusSetA(r.Member(R::State));
+    r.Member(R::Source) = p->GetHidden(kSource);
+    r.Member(R::Qcurrent) = p->GetHidden(kQcurrent);
+    r.Member(R::Qremain) = Minus(r.Member(R::Qcurrent), r.Member(R::Qmatched));
+    r.Member(R::AvgPrice) = p->GetHidden(kAvgPrice);
+    SplitInto(p->GetHidden(kUpdateTime), r.Member(R::UpdateDate), r.Member(R::UpdateClock));
     if (!multi)
-        r.M(R::Offset) = p->GetHidden(kOffset);
-    r.M(R::PriceType) = p->GetHidden(kPriceType);
-    r.M(R::Price) = p->GetHidden(kPrice);
-    r.M(R::Code) = p->GetHidden(kCode);
-    r.M(R::CodeMsg) = p->GetHidden(kCodeMsg);
-    r.M(R::CID) = p->GetHidden(cidSlot);
+        r.Member(R::Offset) = p->GetHidden(kOffset);
+    r.Member(R::PriceType) = p->GetHidden(kPriceType);
+    r.Member(R::Price) = p->GetHidden(kPrice);
+    r.Member(R::Code) = p->GetHidden(kCode);
+    r.Member(R::CodeMsg) = p->GetHidden(kCodeMsg);
+    r.Member(R::CID) = p->GetHidden(cidSlot);
 }
 
 } // namespace tsfut

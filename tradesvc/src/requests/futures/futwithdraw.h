@@ -32,9 +32,9 @@ private:
                                              "Type", "TTime"},
                                             4);
         if (history)
-            t.F("BankName", 14).F("Action", 15).F("CID", 16).F("Source", 17).F("Code", 19).F("CodeMsg", 20);
+            t.Field("BankName", 14).Field("Action", 15).Field("CID", 16).Field("Source", 17).Field("Code", 19).Field("CodeMsg", 20);
         else
-            t.F("CID", 14).F("Source", 15).F("Action", 16).F("Code", 18).F("CodeMsg", 19);
+            t.Field("CID", 14).Field("Source", 15).Field("Action", 16).Field("Code", 18).Field("CodeMsg", 19);
         t.Slots({"CreateTime", "CanModify", "State"});
         return t.Done();
     }

@@ -187,7 +187,7 @@ public:
     int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         auto r = std::make_unique<CTSHKBalanceRecord>();
         for (int c = 0; c <= 7; ++c)
-            r->M(5 + c) = p->GetColumn(c);
+            r->Member(5 + c) = p->GetColumn(c);
         hk::AddTypedRecord(p->GetResult(), std::move(r));
         return 1;
     }

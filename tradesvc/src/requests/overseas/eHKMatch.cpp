@@ -44,17 +44,17 @@ public:
         hk::SetDateTimeColumns(parser, 18, 19, parser->GetHidden(2));
 
         auto record = std::make_unique<CTSHKMatchRecord>();
-        record->M(1) = parser->GetColumn(22);
+        record->Member(1) = parser->GetColumn(22);
         int member = 5;
         for (int c = 0; c <= 12; ++c)
-            record->M(member++) = parser->GetColumn(c);
+            record->Member(member++) = parser->GetColumn(c);
         for (int c = 24; c <= 30; ++c)
-            record->M(member++) = parser->GetColumn(c);
+            record->Member(member++) = parser->GetColumn(c);
         for (int c = 13; c <= 19; ++c)
-            record->M(member++) = parser->GetColumn(c);
-        record->M(32) = parser->GetColumn(21);
-        record->M(33) = parser->GetColumn(20);
-        record->M(34) = parser->GetColumn(23);
+            record->Member(member++) = parser->GetColumn(c);
+        record->Member(32) = parser->GetColumn(21);
+        record->Member(33) = parser->GetColumn(20);
+        record->Member(34) = parser->GetColumn(23);
         hk::AddTypedRecord(parser->GetResult(), std::move(record));
         return 1;
     }

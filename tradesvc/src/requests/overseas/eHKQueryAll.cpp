@@ -54,29 +54,29 @@ public:
         p->SetColumn(32, OneTwoToCode(p->GetHidden(12)));
 
         auto r = std::make_unique<CTSHKOrderRecord>();
-        r->M(1) = p->GetColumn(25);
+        r->Member(1) = p->GetColumn(25);
         // Members 5 to 19 are fields 0 to 14.
         for (int f = 0; f <= 14; ++f)
-            r->M(5 + f) = p->GetColumn(f);
-        r->M(20) = p->GetHidden(7);
-        r->M(21) = p->GetColumn(15);
-        r->M(22) = p->GetColumn(16);
-        r->M(23) = p->GetColumn(17);
-        r->M(24) = p->GetColumn(19);
-        r->M(25) = p->GetColumn(29);
-        r->M(26) = p->GetColumn(20);
-        r->M(27) = p->GetColumn(21);
-        r->M(28) = p->GetColumn(23);
-        r->M(29) = p->GetColumn(24);
-        r->M(30) = p->GetColumn(26);
-        r->M(31) = p->GetColumn(27);
-        r->M(32) = p->GetColumn(28);
-        r->M(33) = p->GetColumn(30);
-        r->M(34) = p->GetColumn(31);
-        r->M(35) = p->GetColumn(32);
-        r->M(36) = p->GetColumn(33);
-        r->M(37) = p->GetColumn(34);
-        r->M(38) = p->GetColumn(35);
+            r->Member(5 + f) = p->GetColumn(f);
+        r->Member(20) = p->GetHidden(7);
+        r->Member(21) = p->GetColumn(15);
+        r->Member(22) = p->GetColumn(16);
+        r->Member(23) = p->GetColumn(17);
+        r->Member(24) = p->GetColumn(19);
+        r->Member(25) = p->GetColumn(29);
+        r->Member(26) = p->GetColumn(20);
+        r->Member(27) = p->GetColumn(21);
+        r->Member(28) = p->GetColumn(23);
+        r->Member(29) = p->GetColumn(24);
+        r->Member(30) = p->GetColumn(26);
+        r->Member(31) = p->GetColumn(27);
+        r->Member(32) = p->GetColumn(28);
+        r->Member(33) = p->GetColumn(30);
+        r->Member(34) = p->GetColumn(31);
+        r->Member(35) = p->GetColumn(32);
+        r->Member(36) = p->GetColumn(33);
+        r->Member(37) = p->GetColumn(34);
+        r->Member(38) = p->GetColumn(35);
         hk::AddTypedRecord(p->GetResult(), std::move(r));
         return 1;
     }

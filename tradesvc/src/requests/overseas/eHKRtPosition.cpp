@@ -58,25 +58,25 @@ public:
         if (wide_) {
             // Members 5 to 21 are fields 0 to 16 (field 8 the stock name).
             for (int f = 0; f <= 16; ++f)
-                r->M(5 + f) = p->GetColumn(f);
+                r->Member(5 + f) = p->GetColumn(f);
         } else {
-            r->M(5) = p->GetColumn(1);
-            r->M(6) = p->GetHidden(0);
-            r->M(7) = p->GetHidden(12);
-            r->M(8) = p->GetHidden(1);
-            r->M(9) = p->GetHidden(3);
-            r->M(10) = p->GetHidden(2);
-            r->M(11) = p->GetHidden(4);
-            r->M(12) = p->GetHidden(6);
-            r->M(13) = p->GetHidden(5);
-            r->M(14) = p->GetColumn(0);
-            r->M(15) = p->GetHidden(7);
-            r->M(16) = p->GetHidden(8);
-            r->M(17) = p->GetHidden(9);
-            r->M(18) = p->GetHidden(10);
-            r->M(19) = p->GetHidden(11);
-            r->M(20) = p->GetHidden(13);
-            r->M(21) = p->GetHidden(14);
+            r->Member(5) = p->GetColumn(1);
+            r->Member(6) = p->GetHidden(0);
+            r->Member(7) = p->GetHidden(12);
+            r->Member(8) = p->GetHidden(1);
+            r->Member(9) = p->GetHidden(3);
+            r->Member(10) = p->GetHidden(2);
+            r->Member(11) = p->GetHidden(4);
+            r->Member(12) = p->GetHidden(6);
+            r->Member(13) = p->GetHidden(5);
+            r->Member(14) = p->GetColumn(0);
+            r->Member(15) = p->GetHidden(7);
+            r->Member(16) = p->GetHidden(8);
+            r->Member(17) = p->GetHidden(9);
+            r->Member(18) = p->GetHidden(10);
+            r->Member(19) = p->GetHidden(11);
+            r->Member(20) = p->GetHidden(13);
+            r->Member(21) = p->GetHidden(14);
         }
         hk::AddTypedRecord(p->GetResult(), std::move(r));
         return 1;

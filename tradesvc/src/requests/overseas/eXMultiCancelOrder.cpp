@@ -73,8 +73,8 @@ protected:
             record = std::make_unique<RAZFutureOrderRecord>();
             CopyTexts(*record, row, copies, std::size(copies));
             if (const RAZTextList* extras = GetRow(-1)) {
-                record->M(7) = hk::TextAt(*extras, 1);
-                record->M(15) = hk::TextAt(*extras, 2);
+                record->Member(7) = hk::TextAt(*extras, 1);
+                record->Member(15) = hk::TextAt(*extras, 2);
             }
         } else if (kind == 3) {
             static const Copy copies[] = {{0, 1}, {2, 5}, {3, 6}, {5, 22}, {11, 29}};
@@ -125,17 +125,17 @@ protected:
             auto* r = dynamic_cast<RAZStockOrderRecord*>(stored);
             if (!r)
                 return 0;
-            r->M(2) = p->GetColumn(1);
-            r->M(3) = p->GetColumn(2);
+            r->Member(2) = p->GetColumn(1);
+            r->Member(3) = p->GetColumn(2);
             if (LeadingInt(p->GetColumn(0)) != 0)
                 return 1;
-            r->M(34) = p->GetHidden(sMode);
+            r->Member(34) = p->GetHidden(sMode);
             SplitInto(*r, 32, 33, p->GetHidden(sUpdateTime));
-            if (LeadingInt(r->M(34)) == 1) {
-                r->M(28) = p->GetHidden(sQcurrent);
+            if (LeadingInt(r->Member(34)) == 1) {
+                r->Member(28) = p->GetHidden(sQcurrent);
                 SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
-                r->M(26) = p->GetHidden(sCode);
-                r->M(27) = p->GetHidden(sCodeMsg);
+                r->Member(26) = p->GetHidden(sCode);
+                r->Member(27) = p->GetHidden(sCodeMsg);
             }
             return 1;
         }
@@ -143,29 +143,29 @@ protected:
             auto* r = dynamic_cast<RAZFutureOrderRecord*>(stored);
             if (!r)
                 return 0;
-            r->M(2) = p->GetColumn(1);
-            r->M(3) = p->GetColumn(2);
+            r->Member(2) = p->GetColumn(1);
+            r->Member(3) = p->GetColumn(2);
             if (LeadingInt(p->GetColumn(0)) != 0)
                 return 1;
-            r->M(36) = p->GetHidden(fMode);
+            r->Member(36) = p->GetHidden(fMode);
             SplitInto(*r, 34, 35, p->GetHidden(fUpdateTime));
-            if (LeadingInt(r->M(36)) == 1) {
-                r->M(7) = p->GetHidden(fCommID);
-                r->M(8) = p->GetHidden(fCommName);
-                r->M(15) = p->GetHidden(fCommID2);
-                r->M(16) = p->GetHidden(fCommName2);
-                r->M(31) = p->GetHidden(fQcurrent);
+            if (LeadingInt(r->Member(36)) == 1) {
+                r->Member(7) = p->GetHidden(fCommID);
+                r->Member(8) = p->GetHidden(fCommName);
+                r->Member(15) = p->GetHidden(fCommID2);
+                r->Member(16) = p->GetHidden(fCommName2);
+                r->Member(31) = p->GetHidden(fQcurrent);
                 SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
-                r->M(38) = p->GetHidden(fCode);
-                r->M(39) = p->GetHidden(fCodeMsg);
+                r->Member(38) = p->GetHidden(fCode);
+                r->Member(39) = p->GetHidden(fCodeMsg);
             }
             return 1;
         }
         auto* r = dynamic_cast<CTSHKOrderRecord*>(stored);
         if (!r)
             return 0;
-        r->M(2) = p->GetColumn(1);
-        r->M(3) = p->GetColumn(2);
+        r->Member(2) = p->GetColumn(1);
+        r->Member(3) = p->GetColumn(2);
         return 1;
     }
 };

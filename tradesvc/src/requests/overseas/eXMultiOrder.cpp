@@ -72,17 +72,17 @@ protected:
             record = std::make_unique<TSOrderRecord>();
             CopyTexts(*record, row, copies, std::size(copies));
             if (hk::TextAt(row, 2) == "5") {
-                record->M(36) = hk::TextAt(row, 11);
-                record->M(30) = hk::TextAt(row, 12);
+                record->Member(36) = hk::TextAt(row, 11);
+                record->Member(30) = hk::TextAt(row, 12);
             }
             // Quantities of board-lot trade types are in lots: the copy keeps shares.
-            int tradeType = LeadingInt(record->M(6));
+            int tradeType = LeadingInt(record->Member(6));
             if (tradeType == 0 || tradeType == 2) {
-                long long shares = static_cast<long long>(LeadingInt(record->M(12))) *
-                                   static_cast<long long>(GetLotSize(1, record->M(7)));
+                long long shares = static_cast<long long>(LeadingInt(record->Member(12))) *
+                                   static_cast<long long>(GetLotSize(1, record->Member(7)));
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "%lld", shares);
-                record->M(12) = buf;
+                record->Member(12) = buf;
             }
         } else if (kind == 2) {
             static const Copy copies[] = {{0, 1}, {2, 6},  {3, 7},   {4, 9},   {5, 10},  {6, 11},
@@ -142,35 +142,35 @@ protected:
             auto* r = dynamic_cast<RAZStockOrderRecord*>(stored);
             if (!r)
                 return 0;
-            r->M(2) = p->GetColumn(1);
-            r->M(3) = p->GetColumn(2);
+            r->Member(2) = p->GetColumn(1);
+            r->Member(3) = p->GetColumn(2);
             if (LeadingInt(p->GetColumn(0)) != 0)
                 return 1;
-            r->M(34) = p->GetHidden(sMode);
-            r->M(14) = p->GetColumn(3);
-            r->M(13) = p->GetColumn(4);
-            r->M(5) = p->GetColumn(5);
-            r->M(23) = p->GetColumn(6);
+            r->Member(34) = p->GetHidden(sMode);
+            r->Member(14) = p->GetColumn(3);
+            r->Member(13) = p->GetColumn(4);
+            r->Member(5) = p->GetColumn(5);
+            r->Member(23) = p->GetColumn(6);
             SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
-            if (LeadingInt(r->M(34)) == 1) {
-                r->M(15) = p->GetHidden(sQmatched);
-                r->M(16) = DiffText(p->GetHidden(sQoriginal), p->GetHidden(sQnext));
-                r->M(17) = YesFlags4(p->GetHidden(sCanCancel), p->GetHidden(sCanModify), "", "");
+            if (LeadingInt(r->Member(34)) == 1) {
+                r->Member(15) = p->GetHidden(sQmatched);
+                r->Member(16) = DiffText(p->GetHidden(sQoriginal), p->GetHidden(sQnext));
+                r->Member(17) = YesFlags4(p->GetHidden(sCanCancel), p->GetHidden(sCanModify), "", "");
                 SplitInto(*r, 18, 19, p->GetHidden(sCreateTime));
-                r->M(21) = p->GetHidden(sState);
-                r->M(22) = p->GetHidden(sStateMsg);
-                r->M(20) = TestStatusSetA(r->M(21));
-                r->M(24) = p->GetHidden(sSource);
-                r->M(26) = p->GetHidden(sCode);
-                r->M(27) = p->GetHidden(sCodeMsg);
-                r->M(28) = p->GetHidden(sQcurrent);
-                r->M(29) = DiffText(r->M(28), r->M(15));
-                r->M(30) = p->GetHidden(sPayType);
-                r->M(31) = p->GetHidden(sAvgPrice);
+                r->Member(21) = p->GetHidden(sState);
+                r->Member(22) = p->GetHidden(sStateMsg);
+                r->Member(20) = TestStatusSetA(r->Member(21));
+                r->Member(24) = p->GetHidden(sSource);
+                r->Member(26) = p->GetHidden(sCode);
+                r->Member(27) = p->GetHidden(sCodeMsg);
+                r->Member(28) = p->GetHidden(sQcurrent);
+                r->Member(29) = DiffText(r->Member(28), r->Member(15));
+                r->Member(30) = p->GetHidden(sPayType);
+                r->Member(31) = p->GetHidden(sAvgPrice);
                 SplitInto(*r, 32, 33, p->GetHidden(sUpdateTime));
-                r->M(10) = p->GetHidden(sPriceType);
-                r->M(11) = p->GetHidden(sPrice);
-                r->M(25) = p->GetHidden(sCID);
+                r->Member(10) = p->GetHidden(sPriceType);
+                r->Member(11) = p->GetHidden(sPrice);
+                r->Member(25) = p->GetHidden(sCID);
             }
             return 1;
         }
@@ -178,36 +178,36 @@ protected:
             auto* r = dynamic_cast<RAZFutureOrderRecord*>(stored);
             if (!r)
                 return 0;
-            r->M(2) = p->GetColumn(1);
-            r->M(3) = p->GetColumn(2);
+            r->Member(2) = p->GetColumn(1);
+            r->Member(3) = p->GetColumn(2);
             if (LeadingInt(p->GetColumn(0)) != 0)
                 return 1;
-            r->M(36) = p->GetHidden(fMode);
-            r->M(18) = p->GetColumn(3);
-            r->M(19) = p->GetColumn(4);
-            r->M(5) = p->GetColumn(5);
-            r->M(28) = p->GetColumn(6);
+            r->Member(36) = p->GetHidden(fMode);
+            r->Member(18) = p->GetColumn(3);
+            r->Member(19) = p->GetColumn(4);
+            r->Member(5) = p->GetColumn(5);
+            r->Member(28) = p->GetColumn(6);
             SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
-            if (LeadingInt(r->M(36)) == 1) {
-                r->M(8) = p->GetHidden(fCommName);
-                r->M(16) = p->GetHidden(fCommName2);
-                r->M(20) = p->GetHidden(fQmatched);
-                r->M(21) = DiffText(p->GetHidden(fQoriginal), p->GetHidden(fQcurrent));
-                r->M(22) = YesFlags4(p->GetHidden(fCanCancel), p->GetHidden(fCanModify), "", "");
+            if (LeadingInt(r->Member(36)) == 1) {
+                r->Member(8) = p->GetHidden(fCommName);
+                r->Member(16) = p->GetHidden(fCommName2);
+                r->Member(20) = p->GetHidden(fQmatched);
+                r->Member(21) = DiffText(p->GetHidden(fQoriginal), p->GetHidden(fQcurrent));
+                r->Member(22) = YesFlags4(p->GetHidden(fCanCancel), p->GetHidden(fCanModify), "", "");
                 SplitInto(*r, 23, 24, p->GetHidden(fCreateTime));
-                r->M(26) = p->GetHidden(fState);
-                r->M(27) = p->GetHidden(fStateMsg);
-                r->M(25) = TestStatusSetA(r->M(26));
-                r->M(29) = p->GetHidden(fSource);
-                r->M(31) = p->GetHidden(fQcurrent);
-                r->M(32) = DiffText(r->M(31), r->M(20));
-                r->M(33) = p->GetHidden(fAvgPrice);
+                r->Member(26) = p->GetHidden(fState);
+                r->Member(27) = p->GetHidden(fStateMsg);
+                r->Member(25) = TestStatusSetA(r->Member(26));
+                r->Member(29) = p->GetHidden(fSource);
+                r->Member(31) = p->GetHidden(fQcurrent);
+                r->Member(32) = DiffText(r->Member(31), r->Member(20));
+                r->Member(33) = p->GetHidden(fAvgPrice);
                 SplitInto(*r, 34, 35, p->GetHidden(fUpdateTime));
-                r->M(10) = p->GetHidden(fPriceType);
-                r->M(11) = p->GetHidden(fPrice);
-                r->M(38) = p->GetHidden(fCode);
-                r->M(39) = p->GetHidden(fCodeMsg);
-                r->M(30) = p->GetHidden(fCID);
+                r->Member(10) = p->GetHidden(fPriceType);
+                r->Member(11) = p->GetHidden(fPrice);
+                r->Member(38) = p->GetHidden(fCode);
+                r->Member(39) = p->GetHidden(fCodeMsg);
+                r->Member(30) = p->GetHidden(fCID);
             }
             return 1;
         }
@@ -215,8 +215,8 @@ protected:
         auto* r = dynamic_cast<CTSHKOrderRecord*>(stored);
         if (!r)
             return 0;
-        r->M(2) = p->GetColumn(1);
-        r->M(3) = p->GetColumn(2);
+        r->Member(2) = p->GetColumn(1);
+        r->Member(3) = p->GetColumn(2);
         return 1;
     }
 };

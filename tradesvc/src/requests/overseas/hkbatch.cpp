@@ -54,7 +54,7 @@ bool RAZCrossMarketBatch::AppendToEntry(RAZResult* result, std::unique_ptr<RAZRe
 void RAZCrossMarketBatch::CopyTexts(RAZRecord& record, const RAZTextList& row, const Copy* copies, size_t count) {
     for (size_t i = 0; i < count; ++i)
         if (copies[i].member <= record.MemberCount())
-            record.M(copies[i].member) = hk::TextAt(row, static_cast<size_t>(copies[i].text));
+            record.Member(copies[i].member) = hk::TextAt(row, static_cast<size_t>(copies[i].text));
 }
 
 bool RAZCrossMarketBatch::SetOutcome(RAZRowParser* parser) {
@@ -72,15 +72,15 @@ void RAZCrossMarketBatch::SetCodeFields(RAZRowParser* parser, const CString& cod
 void RAZCrossMarketBatch::SplitInto(RAZRecord& record, int dateMember, int timeMember, const CString& text) {
     CString date, time;
     if (SplitDateTime(text, date, time)) {
-        record.M(dateMember) = date;
-        record.M(timeMember) = time;
+        record.Member(dateMember) = date;
+        record.Member(timeMember) = time;
     }
 }
 
 CString RAZCrossMarketBatch::MemberOr(const RAZRecord* record, int member) {
     if (!record || member < 1 || member > record->MemberCount())
         return CString();
-    return record->M(member);
+    return record->Member(member);
 }
 
 int RAZCrossMarketBatch::ParseRows(const RAZRowView& root, RAZResult* result) {

@@ -6,7 +6,7 @@ namespace {
 
 // Answer of execute and cancel: "IOID" F1, "Date" F2, "Mode" slot 0.
 const ColumnDesc* TableA() {
-    static const std::vector<ColumnDesc> t = TableBuilder().F("IOID", 1).F("Date", 2).W("Mode", 0).Done();
+    static const std::vector<ColumnDesc> t = TableBuilder().Field("IOID", 1).Field("Date", 2).Slot("Mode", 0).Done();
     return t.data();
 }
 
@@ -18,18 +18,18 @@ const ColumnDesc* TableA() {
 void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
-        r->M(1) = FirstAccount(context);
-        r->M(6) = Field(row, 0);
-        r->M(7) = Field(row, 1);
-        r->M(8) = Field(row, 2);
-        r->M(11) = Field(row, 3);
-        r->M(10) = Field(row, 4);
-        r->M(9) = Field(row, 5);
-        r->M(14) = Shares(r->M(8), Field(row, 6), r->M(9));
-        if (Int(r->M(8)) == 5)
-            r->M(33) = Field(row, 11);
+        r->Member(1) = FirstAccount(context);
+        r->Member(6) = Field(row, 0);
+        r->Member(7) = Field(row, 1);
+        r->Member(8) = Field(row, 2);
+        r->Member(11) = Field(row, 3);
+        r->Member(10) = Field(row, 4);
+        r->Member(9) = Field(row, 5);
+        r->Member(14) = Shares(r->Member(8), Field(row, 6), r->Member(9));
+        if (Int(r->Member(8)) == 5)
+            r->Member(33) = Field(row, 11);
         for (int k = 0; k < 7; ++k)
-            r->M(42 + k) = Field(row, static_cast<size_t>(12 + k));
+            r->Member(42 + k) = Field(row, static_cast<size_t>(12 + k));
         cursor_.Add(result, std::move(r));
     }
     SetField(row, 4, CodeToSide(Field(row, 4)));
@@ -38,7 +38,7 @@ void eIOrderSet::BuildItem(RAZTextList& row, const RAZRowContext& context, RAZRe
 int eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
         TableBuilder()
-            .F("IOID", 1).F("Date", 2).W("Mode", 0)
+            .Field("IOID", 1).Field("Date", 2).Slot("Mode", 0)
             .Slots({"IsPreOrder", "UpdateTime", "Type", "CreateTime", "TT", "OT", "Closed", "BS", "StockID",
                     "Qoriginal", "Price", "PriceType", "Qcurrent", "Qnext", "Qmatched", "ConfirmTime", "Code",
                     "CodeMsg", "CanCancel", "CanExecute", "Source", "PayType", "AvgPrice", "State", "StateMsg",
@@ -52,9 +52,9 @@ int eIOrderSet::ParseRows(const RAZRowView& root, RAZResult* result) {
 int eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
-        r->M(38) = p->GetColumn(0);
-        r->M(15) = p->GetColumn(1);
-        r->M(5) = p->GetColumn(2);
+        r->Member(38) = p->GetColumn(0);
+        r->Member(15) = p->GetColumn(1);
+        r->Member(5) = p->GetColumn(2);
     }
     return 1;
 }
@@ -65,8 +65,8 @@ int eIOrderSet::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) 
 void eIExecute::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
-        r->M(5) = Field(row, 1);
-        r->M(15) = Field(row, 3);
+        r->Member(5) = Field(row, 1);
+        r->Member(15) = Field(row, 3);
         cursor_.Add(result, std::move(r));
     }
     SetField(row, 2, MarketToCode(Field(row, 2)));
@@ -79,9 +79,9 @@ int eIExecute::ParseRows(const RAZRowView& root, RAZResult* result) {
 int eIExecute::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowParser* p) {
     p->SetColumn(0, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
-        r->M(38) = p->GetColumn(0);
-        r->M(15) = p->GetColumn(1);
-        r->M(5) = p->GetColumn(2);
+        r->Member(38) = p->GetColumn(0);
+        r->Member(15) = p->GetColumn(1);
+        r->Member(5) = p->GetColumn(2);
     }
     return 1;
 }
@@ -108,8 +108,8 @@ int eIOrderCancel::OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) {
 void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZResult* result) {
     if (TSGetRecordList(result)) {
         auto r = std::make_unique<TSCondOrderRecord>();
-        r->M(5) = Field(row, 0);
-        r->M(15) = Field(row, 2);
+        r->Member(5) = Field(row, 0);
+        r->Member(15) = Field(row, 2);
         cursor_.Add(result, std::move(r));
     }
     SetField(row, 1, MarketToCode(Field(row, 1)));
@@ -117,7 +117,7 @@ void eIOrderMultiCancel::BuildItem(RAZTextList& row, const RAZRowContext&, RAZRe
 
 int eIOrderMultiCancel::ParseRows(const RAZRowView& root, RAZResult* result) {
     static const std::vector<ColumnDesc> table =
-        TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("IOID", 4).F("Date", 5).W("Mode", 0).Done();
+        TableBuilder().Field("ErrCode", 1).Field("ErrMsg", 2).Field("IOID", 4).Field("Date", 5).Slot("Mode", 0).Done();
     return ReadRecords(root, result, table.data());
 }
 
@@ -126,12 +126,12 @@ int eIOrderMultiCancel::OnRowEnd(const RAZRowView&, int, int rowIndex, RAZRowPar
     p->SetColumn(0, mark);
     p->SetColumn(3, OrZero(p->GetHidden(0)));
     if (TSCondOrderRecord* r = RecordForRow<TSCondOrderRecord>(p, rowIndex)) {
-        r->M(2) = p->GetColumn(1);
-        r->M(3) = p->GetColumn(2);
+        r->Member(2) = p->GetColumn(1);
+        r->Member(3) = p->GetColumn(2);
         if (mark == "0") {
-            r->M(38) = p->GetHidden(0);
-            r->M(15) = p->GetColumn(4);
-            r->M(5) = p->GetColumn(5);
+            r->Member(38) = p->GetHidden(0);
+            r->Member(15) = p->GetColumn(4);
+            r->Member(5) = p->GetColumn(5);
         }
     }
     return 1;

@@ -15,7 +15,7 @@ protected:
             TableBuilder()
                 .Fields({"AID", "TDate"}, 0)
                 .Fields({"Withdraw", "Deposit", "Note", "Amount", "Remark"}, 4)
-                .W("CreateTime", 0)
+                .Slot("CreateTime", 0)
                 .Done();
         return ReadRecords(root, result, table.data());
     }

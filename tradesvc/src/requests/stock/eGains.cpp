@@ -14,7 +14,7 @@ protected:
             TableBuilder()
                 .Fields({"TDate", "AID", "StockID", "StockName", "OrderNo", "TT", "OT"}, 0)
                 .Fields({"Qty", "Price", "Fee", "Tax", "Bcost", "Scost", "Benefit", "Custname"}, 8)
-                .W("BS", 0)
+                .Slot("BS", 0)
                 .Done();
         return ReadRecords(root, result, table.data());
     }

@@ -19,18 +19,18 @@ protected:
             TableBuilder()
                 .Fields({"EndDate", "TT", "StockID"}, 0)
                 .Fields({"OT", "PriceType", "Price", "Qoriginal", "IOID", "FromDate"}, 4)
-                .F("Qcancel", 11)
+                .Field("Qcancel", 11)
                 .Fields({"StateMsg", "IOID", "Source", "CodeMsg", "IOID", "AID", "Qcurrent", "PayType", "AvgPrice",
                          "UpdateDate", "UpdateTime", "Code", "PromoteBroker", "TTime"},
                         16)
                 .Fields({"ComparePrice", "CompareQty", "TQty", "TSec", "Exch", "Date", "Qfail", "State",
                          "TargetTime"},
                         31)
-                .W("BS", 0)
+                .Slot("BS", 0)
                 .Slots({"Qmatched", "Qnext", "CanCancel", "CanExecute", "CreateTime", "State", "UpdateTime", "Closed",
                         "ConfirmTime", "CanSuspend"},
                        2)
-                .W("ReachType", 13)
+                .Slot("ReachType", 13)
                 .Done();
         static const std::vector<ColumnDesc> children =
             TableBuilder()
@@ -67,11 +67,11 @@ protected:
             {30, 43}, {31, 44}, {32, 45}, {33, 46}, {34, 47}, {35, 48}, {36, 5},  {37, 18}, {38, 49},
             {39, 37}};
         for (const auto& m : fieldToText)
-            r->M(m[1]) = p->GetColumn(m[0]);
-        r->M(21) = date;
-        r->M(22) = time;
-        r->M(24) = p->GetHidden(7);
-        r->M(32) = DiffText(r->M(31), r->M(17));
+            r->Member(m[1]) = p->GetColumn(m[0]);
+        r->Member(21) = date;
+        r->Member(22) = time;
+        r->Member(24) = p->GetHidden(7);
+        r->Member(32) = DiffText(r->Member(31), r->Member(17));
         current_ = TSAppendRecord(p->GetResult(), std::move(r));
         return 1;
     }
@@ -82,7 +82,7 @@ protected:
             return 1;
         auto child = std::make_unique<TSChildOrderRecord>();
         for (int k = 0; k < 26; ++k)
-            child->M(4 + k) = p->GetDetailColumn(k);
+            child->Member(4 + k) = p->GetDetailColumn(k);
         current_->AddDetail(std::move(child));
         return 1;
     }

@@ -10,7 +10,7 @@ public:
 
 protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
-        static const std::vector<ColumnDesc> table = TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).Done();
+        static const std::vector<ColumnDesc> table = TableBuilder().Field("ErrCode", 1).Field("ErrMsg", 2).Done();
         return ReadRecords(root, result, table.data());
     }
 

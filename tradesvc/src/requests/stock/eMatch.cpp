@@ -16,9 +16,9 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
-                .F("TDate", 0).F("TT", 1).F("StockID", 2).F("OT", 4).F("Price", 5).F("Qmatched", 6)
-                .F("OrderNo", 8).F("Fee", 11).F("Tax", 12).F("AID", 13).F("OID", 14).F("OMID", 15)
-                .F("StockName", 16).F("Source", 17).F("CID", 18).W("BS", 0).W("MatchTime", 1)
+                .Field("TDate", 0).Field("TT", 1).Field("StockID", 2).Field("OT", 4).Field("Price", 5).Field("Qmatched", 6)
+                .Field("OrderNo", 8).Field("Fee", 11).Field("Tax", 12).Field("AID", 13).Field("OID", 14).Field("OMID", 15)
+                .Field("StockName", 16).Field("Source", 17).Field("CID", 18).Slot("BS", 0).Slot("MatchTime", 1)
                 .Done();
         return ReadRecords(root, result, table.data(), nullptr, -1);
     }
@@ -36,7 +36,7 @@ protected:
                                              {16, 10}, {17, 11}, {18, 12}, {19, 14}, {20, 15}, {21, 17},
                                              {22, 18}};
         for (const auto& m : fieldOfText)
-            r->M(m[0]) = p->GetColumn(m[1]);
+            r->Member(m[0]) = p->GetColumn(m[1]);
         TSAppendRecord(p->GetResult(), std::move(r));
         return 1;
     }

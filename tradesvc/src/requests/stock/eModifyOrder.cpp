@@ -16,18 +16,18 @@ protected:
         using R = TSOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<TSOrderRecord>();
-            r->M(R::AID) = FirstAccount(context);
-            r->M(R::TDate) = Field(row, 1);
-            r->M(R::TT) = Field(row, 2);
-            r->M(R::OT) = Field(row, 3);
-            r->M(R::OID) = Field(row, 4);
-            r->M(R::OrderNo) = Field(row, 5);
-            r->M(R::StockID) = Field(row, 6);
-            r->M(R::BS) = Field(row, 7);
-            r->M(R::Qoriginal) = Shares(r->M(R::TT), Field(row, 8), r->M(R::StockID));
-            r->M(R::Qcurrent) = Shares(r->M(R::TT), Field(row, 9), r->M(R::StockID));
-            r->M(R::Qmatched) = Shares(r->M(R::TT), Field(row, 10), r->M(R::StockID));
-            r->M(R::Type) = Field(row, 11);
+            r->Member(R::AID) = FirstAccount(context);
+            r->Member(R::TDate) = Field(row, 1);
+            r->Member(R::TT) = Field(row, 2);
+            r->Member(R::OT) = Field(row, 3);
+            r->Member(R::OID) = Field(row, 4);
+            r->Member(R::OrderNo) = Field(row, 5);
+            r->Member(R::StockID) = Field(row, 6);
+            r->Member(R::BS) = Field(row, 7);
+            r->Member(R::Qoriginal) = Shares(r->Member(R::TT), Field(row, 8), r->Member(R::StockID));
+            r->Member(R::Qcurrent) = Shares(r->Member(R::TT), Field(row, 9), r->Member(R::StockID));
+            r->Member(R::Qmatched) = Shares(r->Member(R::TT), Field(row, 10), r->Member(R::StockID));
+            r->Member(R::Type) = Field(row, 11);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 7, CodeToSide(Field(row, 7)));
@@ -36,7 +36,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            t.Field("OrderNo", 1).Field("TDate", 2).Field("OID", 3);
             AddOrderSlots(t, false);
             return t.Done();
         }();
@@ -47,7 +47,7 @@ protected:
         TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
         CString type = p->GetHidden(kType);
         if (type.IsEmpty())
-            type = (r && !r->M(TSOrderRecord::Type).IsEmpty()) ? r->M(TSOrderRecord::Type) : CString("0");
+            type = (r && !r->Member(TSOrderRecord::Type).IsEmpty()) ? r->Member(TSOrderRecord::Type) : CString("0");
         p->SetColumn(0, type);
         p->SetColumn(4, OrZero(p->GetHidden(kMode)));
         p->SetColumn(5, CodeOk(p->GetHidden(kCode)));

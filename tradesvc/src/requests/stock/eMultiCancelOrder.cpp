@@ -17,15 +17,15 @@ protected:
         using R = TSOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = std::make_unique<TSOrderRecord>();
-            r->M(R::AID) = Field(row, 0);
-            r->M(R::TDate) = Field(row, 1);
-            r->M(R::TT) = Field(row, 2);
-            r->M(R::OT) = Field(row, 3);
-            r->M(R::OID) = Field(row, 4);
-            r->M(R::OrderNo) = Field(row, 5);
-            r->M(R::StockID) = Field(row, 6);
-            r->M(R::BS) = Field(row, 7);
-            r->M(R::Type) = Field(row, 8);
+            r->Member(R::AID) = Field(row, 0);
+            r->Member(R::TDate) = Field(row, 1);
+            r->Member(R::TT) = Field(row, 2);
+            r->Member(R::OT) = Field(row, 3);
+            r->Member(R::OID) = Field(row, 4);
+            r->Member(R::OrderNo) = Field(row, 5);
+            r->Member(R::StockID) = Field(row, 6);
+            r->Member(R::BS) = Field(row, 7);
+            r->Member(R::Type) = Field(row, 8);
             cursor_.Add(result, std::move(r));
         }
         SetField(row, 7, CodeToSide(Field(row, 7)));
@@ -34,7 +34,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
+            t.Field("ErrCode", 1).Field("ErrMsg", 2).Field("OrderNo", 4).Field("TDate", 5).Field("OID", 6);
             AddOrderSlots(t, false);
             return t.Done();
         }();
@@ -48,7 +48,7 @@ protected:
         p->SetColumn(0, mark);
         CString type = p->GetHidden(kType);
         if (type.IsEmpty())
-            type = (r && !r->M(R::Type).IsEmpty()) ? r->M(R::Type) : CString("0");
+            type = (r && !r->Member(R::Type).IsEmpty()) ? r->Member(R::Type) : CString("0");
         p->SetColumn(3, type);
         p->SetColumn(7, OrZero(p->GetHidden(kMode)));
         p->SetColumn(8, CodeOk(p->GetHidden(kCode)));
@@ -56,8 +56,8 @@ protected:
         p->SetColumn(10, p->GetHidden(kCodeMsg));
         if (!r)
             return 1;
-        r->M(R::ErrCode) = p->GetColumn(1);
-        r->M(R::ErrMsg) = p->GetColumn(2);
+        r->Member(R::ErrCode) = p->GetColumn(1);
+        r->Member(R::ErrMsg) = p->GetColumn(2);
         if (Int(mark) != 0)
             return 1;
         CompleteChange(*r, p, type);

@@ -17,10 +17,10 @@ protected:
         using R = TSOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = NewOrderRecord(row, {2, 3, 4, 5, 6, 7});
-            r->M(R::AID) = Field(row, 0);
+            r->Member(R::AID) = Field(row, 0);
             if (Field(row, 2) == "5") {
-                r->M(R::PromoteBroker) = Field(row, 11);
-                r->M(R::PayType) = Field(row, 12);
+                r->Member(R::PromoteBroker) = Field(row, 11);
+                r->Member(R::PayType) = Field(row, 12);
             }
             cursor_.Add(result, std::move(r));
         }
@@ -30,7 +30,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("ErrCode", 1).F("ErrMsg", 2).F("OrderNo", 4).F("TDate", 5).F("OID", 6);
+            t.Field("ErrCode", 1).Field("ErrMsg", 2).Field("OrderNo", 4).Field("TDate", 5).Field("OID", 6);
             AddOrderSlots(t, true);
             return t.Done();
         }();
@@ -49,17 +49,17 @@ protected:
         TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
         if (!r)
             return 1;
-        r->M(R::ErrCode) = p->GetColumn(1);
-        r->M(R::ErrMsg) = p->GetColumn(2);
+        r->Member(R::ErrCode) = p->GetColumn(1);
+        r->Member(R::ErrMsg) = p->GetColumn(2);
         if (Int(mark) != 0)
             return 1;
-        r->M(R::Mode) = p->GetHidden(kMode);
-        r->M(R::Type) = p->GetColumn(3);
-        r->M(R::OrderNo) = p->GetColumn(4);
-        r->M(R::TDate) = p->GetColumn(5);
-        r->M(R::OID) = p->GetColumn(6);
-        SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
-        if (Int(r->M(R::Mode)) == 1)
+        r->Member(R::Mode) = p->GetHidden(kMode);
+        r->Member(R::Type) = p->GetColumn(3);
+        r->Member(R::OrderNo) = p->GetColumn(4);
+        r->Member(R::TDate) = p->GetColumn(5);
+        r->Member(R::OID) = p->GetColumn(6);
+        SplitInto(p->GetHidden(kCreateTime), r->Member(R::CreateDate), r->Member(R::CreateClock));
+        if (Int(r->Member(R::Mode)) == 1)
             CompleteNewOrderState(*r, p, true);
         return 1;
     }

@@ -15,12 +15,12 @@ protected:
         using R = TSOrderRecord;
         if (TSGetRecordList(result)) {
             auto r = NewOrderRecord(row, {1, 2, 3, 4, 5, 6});
-            r->M(R::AID) = FirstAccount(context);
-            r->M(R::Price) = Field(row, 7);
-            r->M(R::CID) = Field(row, 9);
-            if (Int(r->M(R::TT)) == 5) {
-                r->M(R::PromoteBroker) = Field(row, 10);
-                r->M(R::PayType) = Field(row, 11);
+            r->Member(R::AID) = FirstAccount(context);
+            r->Member(R::Price) = Field(row, 7);
+            r->Member(R::CID) = Field(row, 9);
+            if (Int(r->Member(R::TT)) == 5) {
+                r->Member(R::PromoteBroker) = Field(row, 10);
+                r->Member(R::PayType) = Field(row, 11);
             }
             cursor_.Add(result, std::move(r));
         }
@@ -30,7 +30,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table = [] {
             TableBuilder t;
-            t.F("OrderNo", 1).F("TDate", 2).F("OID", 3);
+            t.Field("OrderNo", 1).Field("TDate", 2).Field("OID", 3);
             AddOrderSlots(t, true);
             return t.Done();
         }();
@@ -47,13 +47,13 @@ protected:
         TSOrderRecord* r = RecordForRow<TSOrderRecord>(p, rowIndex);
         if (!r)
             return 1;
-        r->M(R::Mode) = p->GetHidden(kMode);
-        r->M(R::Type) = p->GetColumn(0);
-        r->M(R::OrderNo) = p->GetColumn(1);
-        r->M(R::TDate) = p->GetColumn(2);
-        r->M(R::OID) = p->GetColumn(3);
-        SplitInto(p->GetHidden(kCreateTime), r->M(R::CreateDate), r->M(R::CreateClock));
-        if (Int(r->M(R::Mode)) == 1)
+        r->Member(R::Mode) = p->GetHidden(kMode);
+        r->Member(R::Type) = p->GetColumn(0);
+        r->Member(R::OrderNo) = p->GetColumn(1);
+        r->Member(R::TDate) = p->GetColumn(2);
+        r->Member(R::OID) = p->GetColumn(3);
+        SplitInto(p->GetHidden(kCreateTime), r->Member(R::CreateDate), r->Member(R::CreateClock));
+        if (Int(r->Member(R::Mode)) == 1)
             CompleteNewOrderState(*r, p, false);
         return 1;
     }

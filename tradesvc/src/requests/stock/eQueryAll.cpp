@@ -47,10 +47,10 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
-                .F("TDate", 0).F("TT", 1).F("StockID", 2).F("OT", 4).F("PriceType", 5).F("Price", 6)
-                .F("Qoriginal", 7).F("OrderNo", 8).F("StateMsg", 16).F("OID", 17).F("Source", 18)
-                .F("CodeMsg", 19).F("OID", 20).F("AID", 21).F("Qcurrent", 22).F("PayType", 23)
-                .F("AvgPrice", 24).F("Code", 27).F("PromoteBroker", 28).F("Amt", 29).F("CID", 30)
+                .Field("TDate", 0).Field("TT", 1).Field("StockID", 2).Field("OT", 4).Field("PriceType", 5).Field("Price", 6)
+                .Field("Qoriginal", 7).Field("OrderNo", 8).Field("StateMsg", 16).Field("OID", 17).Field("Source", 18)
+                .Field("CodeMsg", 19).Field("OID", 20).Field("AID", 21).Field("Qcurrent", 22).Field("PayType", 23)
+                .Field("AvgPrice", 24).Field("Code", 27).Field("PromoteBroker", 28).Field("Amt", 29).Field("CID", 30)
                 .Slots({"BS", "IsPreOrder", "Qmatched", "Qnext", "CanCancel", "CanModify", "CreateTime", "State",
                         "UpdateTime", "Closed", "ConfirmTime", "CanHigh"})
                 .Done();
@@ -90,40 +90,40 @@ protected:
         if (!TSGetRecordList(p->GetResult()))
             return 1;
         auto r = std::make_unique<TSOrderRecord>();
-        r->M(R::AID) = p->GetColumn(21);
-        r->M(R::TDate) = p->GetColumn(0);
-        r->M(R::TT) = p->GetColumn(1);
-        r->M(R::StockID) = p->GetColumn(2);
-        r->M(R::BS) = side;
-        r->M(R::OT) = p->GetColumn(4);
-        r->M(R::PriceType) = p->GetColumn(5);
-        r->M(R::Price) = p->GetColumn(6);
-        r->M(R::Qoriginal) = p->GetColumn(7);
-        r->M(R::OrderNo) = p->GetColumn(8);
-        r->M(R::Type) = preOrder;
-        r->M(R::Qmatched) = p->GetHidden(wQmatched);
-        r->M(R::Qcancel) = cancelled;
-        r->M(R::Permissions) = permissions;
-        r->M(R::CreateDate) = cDate;
-        r->M(R::CreateClock) = cTime;
-        r->M(R::StateMark) = mark;
-        r->M(R::State) = state;
-        r->M(R::StateMsg) = p->GetColumn(16);
-        r->M(R::OID) = p->GetColumn(17);
-        r->M(R::Source) = p->GetColumn(18);
-        r->M(R::CodeMsg) = p->GetColumn(19);
-        r->M(R::Qcurrent) = p->GetColumn(22);
-        r->M(R::Qremain) = DiffText(r->M(R::Qcurrent), r->M(R::Qmatched));
-        r->M(R::PayType) = p->GetColumn(23);
-        r->M(R::AvgPrice) = p->GetColumn(24);
-        r->M(R::UpdateDate) = uDate;
-        r->M(R::UpdateClock) = uTime;
-        r->M(R::Code) = p->GetColumn(27);
-        r->M(R::PromoteBroker) = p->GetColumn(28);
-        r->M(R::Amt) = p->GetColumn(29);
-        r->M(R::CID) = p->GetColumn(30);
-        r->M(R::ConfirmDate) = fDate;
-        r->M(R::ConfirmClock) = fTime;
+        r->Member(R::AID) = p->GetColumn(21);
+        r->Member(R::TDate) = p->GetColumn(0);
+        r->Member(R::TT) = p->GetColumn(1);
+        r->Member(R::StockID) = p->GetColumn(2);
+        r->Member(R::BS) = side;
+        r->Member(R::OT) = p->GetColumn(4);
+        r->Member(R::PriceType) = p->GetColumn(5);
+        r->Member(R::Price) = p->GetColumn(6);
+        r->Member(R::Qoriginal) = p->GetColumn(7);
+        r->Member(R::OrderNo) = p->GetColumn(8);
+        r->Member(R::Type) = preOrder;
+        r->Member(R::Qmatched) = p->GetHidden(wQmatched);
+        r->Member(R::Qcancel) = cancelled;
+        r->Member(R::Permissions) = permissions;
+        r->Member(R::CreateDate) = cDate;
+        r->Member(R::CreateClock) = cTime;
+        r->Member(R::StateMark) = mark;
+        r->Member(R::State) = state;
+        r->Member(R::StateMsg) = p->GetColumn(16);
+        r->Member(R::OID) = p->GetColumn(17);
+        r->Member(R::Source) = p->GetColumn(18);
+        r->Member(R::CodeMsg) = p->GetColumn(19);
+        r->Member(R::Qcurrent) = p->GetColumn(22);
+        r->Member(R::Qremain) = DiffText(r->Member(R::Qcurrent), r->Member(R::Qmatched));
+        r->Member(R::PayType) = p->GetColumn(23);
+        r->Member(R::AvgPrice) = p->GetColumn(24);
+        r->Member(R::UpdateDate) = uDate;
+        r->Member(R::UpdateClock) = uTime;
+        r->Member(R::Code) = p->GetColumn(27);
+        r->Member(R::PromoteBroker) = p->GetColumn(28);
+        r->Member(R::Amt) = p->GetColumn(29);
+        r->Member(R::CID) = p->GetColumn(30);
+        r->Member(R::ConfirmDate) = fDate;
+        r->Member(R::ConfirmClock) = fTime;
         current_ = TSAppendRecord(p->GetResult(), std::move(r));
         return 1;
     }
@@ -133,13 +133,13 @@ protected:
         if (!current_)
             return 1;
         auto a = std::make_unique<TSOrderActionRecord>();
-        a->M(1) = f.action;
-        a->M(2) = f.createDate;
-        a->M(3) = f.createTime;
+        a->Member(1) = f.action;
+        a->Member(2) = f.createDate;
+        a->Member(3) = f.createTime;
         for (int k = dQcancel; k <= dSource; ++k)
-            a->M(k + 2) = p->GetDetailHidden(k);
-        a->M(22) = f.confirmDate;
-        a->M(23) = f.confirmTime;
+            a->Member(k + 2) = p->GetDetailHidden(k);
+        a->Member(22) = f.confirmDate;
+        a->Member(23) = f.confirmTime;
         current_->AddDetail(std::move(a));
         return 1;
     }

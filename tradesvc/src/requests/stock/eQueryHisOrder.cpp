@@ -17,7 +17,7 @@ protected:
             TableBuilder()
                 .Fields({"TDate", "TT", "StockID"}, 0)
                 .Fields({"OT", "PriceType", "Price", "Qoriginal", "OrderNo", "Qmatched"}, 4)
-                .F("Source", 11)
+                .Field("Source", 11)
                 .Fields({"StateMsg", "MatchPrice", "CodeMsg", "Code", "PayType"}, 15)
                 .Slots({"CreateTime", "BS", "Qcurrent", "State"})
                 .Done();
@@ -53,7 +53,7 @@ protected:
                 .Fields({"Qmatched", "MatchPrice"}, 14)
                 .Fields({"Code", "CodeMsg"}, 18)
                 .Fields({"StateMsg", "Source", "PayType", "StockName"}, 21)
-                .F("CID", 27)
+                .Field("CID", 27)
                 .Slots({"CreateTime", "BS", "Qcurrent", "State", "UpdateTime", "ConfirmTime"})
                 .Done();
         return ReadRecords(root, result, table.data(), ActionTable(), -1);

@@ -17,9 +17,9 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> fullTable =
             TableBuilder()
-                .F("TT", 0).F("StockID", 1)
-                .F("Qty1Info1", 8).F("Qty1Info2", 10).F("Qty1Info4", 11).F("Qty1Info3", 12).F("Qty1Info5", 13)
-                .F("Qty2Info1", 14).F("Qty2Info2", 16).F("Qty2Info4", 17).F("Qty2Info3", 18).F("Qty2Info5", 19)
+                .Field("TT", 0).Field("StockID", 1)
+                .Field("Qty1Info1", 8).Field("Qty1Info2", 10).Field("Qty1Info4", 11).Field("Qty1Info3", 12).Field("Qty1Info5", 13)
+                .Field("Qty2Info1", 14).Field("Qty2Info2", 16).Field("Qty2Info4", 17).Field("Qty2Info3", 18).Field("Qty2Info5", 19)
                 .Fields({"Cost", "StockName", "RefPrice", "AMT", "Restricted", "Remit", "CRSellOut", "DBSellOut",
                          "CRRedeem", "DBRedeem", "Payment", "CRAmount", "DBAmount", "CRSecurityAmt", "DBGuarantee",
                          "CRInt", "DBInt", "Fee"},

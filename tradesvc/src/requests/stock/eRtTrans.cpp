@@ -17,7 +17,7 @@ protected:
                          "F12", "F13", "DateTradeNet", "OrderNo", "CID", "TTime", "Source", "TotalNet", "F14", "F15",
                          "F16"},
                         7)
-                .W("BS", 0)
+                .Slot("BS", 0)
                 .Done();
         return ReadRecords(root, result, table.data());
     }

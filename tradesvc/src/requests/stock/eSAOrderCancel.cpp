@@ -11,7 +11,7 @@ public:
 
 protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
-        static const std::vector<ColumnDesc> table = TableBuilder().F("SAOID", 1).F("TDate", 2).W("Mode", 0).Done();
+        static const std::vector<ColumnDesc> table = TableBuilder().Field("SAOID", 1).Field("TDate", 2).Slot("Mode", 0).Done();
         return ReadRecords(root, result, table.data());
     }
 
@@ -19,9 +19,9 @@ protected:
         p->SetColumn(0, OrZero(p->GetHidden(0)));
         if (TSGetRecordList(p->GetResult())) {
             auto r = std::make_unique<TSCondOrderRecord>();
-            r->M(38) = p->GetColumn(0);
-            r->M(15) = p->GetColumn(1);
-            r->M(5) = p->GetColumn(2);
+            r->Member(38) = p->GetColumn(0);
+            r->Member(15) = p->GetColumn(1);
+            r->Member(5) = p->GetColumn(2);
             TSAppendRecord(p->GetResult(), std::move(r));
         }
         return 1;

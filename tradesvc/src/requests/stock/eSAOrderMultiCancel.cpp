@@ -14,7 +14,7 @@ public:
 protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
-            TableBuilder().F("ErrCode", 1).F("ErrMsg", 2).F("SAOID", 4).F("Date", 5).W("Mode", 0).Done();
+            TableBuilder().Field("ErrCode", 1).Field("ErrMsg", 2).Field("SAOID", 4).Field("Date", 5).Slot("Mode", 0).Done();
         return ReadRecords(root, result, table.data());
     }
 
@@ -24,9 +24,9 @@ protected:
         p->SetColumn(3, OrZero(p->GetHidden(0)));
         if (mark == "0" && TSGetRecordList(p->GetResult())) {
             auto r = std::make_unique<TSCondOrderRecord>();
-            r->M(38) = p->GetColumn(3);
-            r->M(15) = p->GetColumn(4);
-            r->M(5) = p->GetColumn(5);
+            r->Member(38) = p->GetColumn(3);
+            r->Member(15) = p->GetColumn(4);
+            r->Member(5) = p->GetColumn(5);
             TSAppendRecord(p->GetResult(), std::move(r));
         }
         return 1;

@@ -89,24 +89,24 @@ protected:
         if (!TSGetRecordList(p->GetResult()))
             return 1;
         auto r = std::make_unique<TSCondOrderRecord>();
-        r->M(50) = p->GetColumn(0);
-        r->M(1) = r->M(50);
-        r->M(51) = p->GetColumn(1);
-        r->M(15) = p->GetColumn(2);
-        r->M(21) = cDate;
-        r->M(22) = cTime;
-        r->M(52) = eDate;
-        r->M(53) = eTime;
+        r->Member(50) = p->GetColumn(0);
+        r->Member(1) = r->Member(50);
+        r->Member(51) = p->GetColumn(1);
+        r->Member(15) = p->GetColumn(2);
+        r->Member(21) = cDate;
+        r->Member(22) = cTime;
+        r->Member(52) = eDate;
+        r->Member(53) = eTime;
         static const int fieldToText[][2] = {{7, 8},   {8, 11},  {9, 10},  {10, 9},  {11, 14}, {12, 13},
                                              {13, 12}, {14, 54}, {15, 17}, {16, 34}, {17, 29}, {18, 30},
                                              {19, 20}, {20, 27}, {21, 33}, {22, 40}, {25, 24}, {26, 25},
                                              {27, 42}, {28, 46}, {29, 47}, {30, 55}, {31, 56}};
         for (const auto& m : fieldToText)
-            r->M(m[1]) = p->GetColumn(m[0]);
-        r->M(35) = uDate;
-        r->M(36) = uTime;
-        r->M(32) = DiffText(r->M(54), r->M(17));
-        r->M(23) = TestStatusSetC(r->M(24));
+            r->Member(m[1]) = p->GetColumn(m[0]);
+        r->Member(35) = uDate;
+        r->Member(36) = uTime;
+        r->Member(32) = DiffText(r->Member(54), r->Member(17));
+        r->Member(23) = TestStatusSetC(r->Member(24));
         current_ = TSAppendRecord(p->GetResult(), std::move(r));
         return 1;
     }
@@ -117,14 +117,14 @@ protected:
         if (!current_)
             return 1;
         auto child = std::make_unique<TSChildOrderRecord>();
-        child->M(1) = action;
-        child->M(2) = cDate;
-        child->M(5) = cTime;
-        child->M(26) = p->GetHidden(2);  // the SA order's side as it arrived
-        child->M(30) = p->GetDetailColumn(5);
-        child->M(15) = p->GetDetailColumn(6);
-        child->M(20) = p->GetDetailColumn(7);
-        child->M(21) = p->GetDetailColumn(8);
+        child->Member(1) = action;
+        child->Member(2) = cDate;
+        child->Member(5) = cTime;
+        child->Member(26) = p->GetHidden(2);  // the SA order's side as it arrived
+        child->Member(30) = p->GetDetailColumn(5);
+        child->Member(15) = p->GetDetailColumn(6);
+        child->Member(20) = p->GetDetailColumn(7);
+        child->Member(21) = p->GetDetailColumn(8);
         current_->AddDetail(std::move(child));
         return 1;
     }

@@ -13,8 +13,8 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
-                .F("TDate", 0).F("StockID", 2).F("TT", 3).F("OT", 5).F("Qty", 6).F("Price", 7).F("F2", 8).F("F3", 9)
-                .F("F1", 10).F("Net", 11).F("F8", 12).F("F6", 13).F("F5", 15).F("F10", 16).F("F13", 17)
+                .Field("TDate", 0).Field("StockID", 2).Field("TT", 3).Field("OT", 5).Field("Qty", 6).Field("Price", 7).Field("F2", 8).Field("F3", 9)
+                .Field("F1", 10).Field("Net", 11).Field("F8", 12).Field("F6", 13).Field("F5", 15).Field("F10", 16).Field("F13", 17)
                 .Fields({"StockName", "ChargeNo", "F4", "PayDate", "PayDate2", "CID", "EraseDate", "EraseSeqNo", "SID",
                          "OrgTDate", "TakeDate", "DayTradeGain", "InAmt", "OutAmt", "Source", "Cost", "Benefit"},
                         18)

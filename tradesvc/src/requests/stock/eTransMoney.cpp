@@ -43,7 +43,7 @@ protected:
                 .Fields({"OrderNo", "Qty", "Price", "Fee", "BuyAMT", "SellAMT", "Tax", "Interest", "DBGuarantee",
                          "CRDBAmount", "DBFee", "Net", "DayTradeAmount"},
                         6)
-                .W("BS", 0)
+                .Slot("BS", 0)
                 .Done();
         return ReadRecords(root, result, table.data());
     }

@@ -17,7 +17,7 @@ protected:
                          "ModifyTime", "ModifyDate", "ModifyTime2", "ModifyCost", "Cramt", "Crrate", "Dnamt", "Gtamt",
                          "Dnint", "Gtint", "Bcost", "Mrate", "Amt", "Price", "CmioAmt", "CRSelfAmt"},
                         6)
-                .W("BS", 0)
+                .Slot("BS", 0)
                 .Done();
         return ReadRecords(root, result, table.data());
     }

@@ -32,7 +32,7 @@ protected:
     int ParseRows(const RAZRowView& root, RAZResult* result) override {
         static const std::vector<ColumnDesc> table =
             TableBuilder()
-                .F("TT", 0)
+                .Field("TT", 0)
                 .Fields({"LastTDate", "TDate", "State", "NextState"}, 5)
                 .Fields({"NextTDate", "Type"}, 11)
                 .Slots({"TradeTime", "HaltTime", "NextChangTime"})

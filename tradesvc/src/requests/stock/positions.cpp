@@ -33,21 +33,21 @@ void QtyGroup(const QtyFamilies& f, int g, CString out[6]) {
 std::unique_ptr<TSPositionRecord> PositionRecord(const CString& tt, const CString& stockId, const CString& name,
                                                  const QtyFamilies& families, const HoldingAmounts& a) {
     auto r = std::make_unique<TSPositionRecord>();
-    r->M(5) = tt;
-    r->M(6) = stockId;
-    r->M(7) = name;
+    r->Member(5) = tt;
+    r->Member(6) = stockId;
+    r->Member(7) = name;
     for (int g = 1; g <= 3; ++g) {
         CString group[6];
         QtyGroup(families, g, group);
         for (int k = 0; k < 6; ++k)
-            r->M(TSPositionRecord::GroupFirst(g) + k) = group[k];
+            r->Member(TSPositionRecord::GroupFirst(g) + k) = group[k];
     }
     const CString* amounts[] = {&a.cost,      &a.refPrice, &a.amt,      &a.restricted, &a.remit,
                                 &a.payment,   &a.crSellOut, &a.dbSellOut, &a.crRedeem,  &a.dbRedeem,
                                 &a.crAmount,  &a.dbAmount, &a.crSecurityAmt, &a.dbGuarantee, &a.crInt,
                                 &a.dbInt,     &a.fee};
     for (int k = 0; k < 17; ++k)
-        r->M(26 + k) = *amounts[k];
+        r->Member(26 + k) = *amounts[k];
     return r;
 }
 

@@ -131,64 +131,64 @@ void TSQueryTradeRequest::OrderRow(RAZRowParser* p) {
     using R = TSOrderRecord;
     auto w = [p](int slot) { return p->GetHidden(slot); };
     auto r = std::make_unique<TSOrderRecord>();
-    r->M(R::Kind) = "0";
-    r->M(R::TDate) = w(0);
-    r->M(R::TT) = w(1);
-    r->M(R::StockID) = w(2);
-    r->M(R::BS) = SideToCode(w(3));
-    r->M(R::OT) = w(4);
-    r->M(R::PriceType) = w(5);
-    r->M(R::Price) = w(6);
-    r->M(R::Qoriginal) = w(7);
-    r->M(R::OrderNo) = w(8);
-    r->M(R::Type) = IsYes(w(9)) ? "1" : "0";
-    r->M(R::Qmatched) = w(10);
-    r->M(R::Qcancel) = RemainText(w(7), w(11), w(22), w(15));
-    r->M(R::Permissions) = YesFlags4(w(12), w(13), "", w(31));
-    SplitInto(w(14), r->M(R::CreateDate), r->M(R::CreateClock));
-    r->M(R::State) = w(15);
-    r->M(R::StateMsg) = w(16);
-    r->M(R::StateMark) = TestStatusSetA(r->M(R::State));
-    r->M(R::OID) = w(19);
-    r->M(R::Source) = w(20);
-    r->M(R::Code) = w(17);
-    r->M(R::CodeMsg) = w(18);
-    r->M(R::AID) = w(21);
-    r->M(R::Qcurrent) = w(22);
-    r->M(R::Qremain) = DiffText(r->M(R::Qcurrent), r->M(R::Qmatched));
-    r->M(R::PayType) = w(23);
-    r->M(R::AvgPrice) = w(24);
-    SplitInto(w(25), r->M(R::UpdateDate), r->M(R::UpdateClock));
-    r->M(R::PromoteBroker) = w(28);
-    r->M(R::Amt) = w(29);
-    r->M(R::CID) = w(30);
-    SplitInto(w(27), r->M(R::ConfirmDate), r->M(R::ConfirmClock));
+    r->Member(R::Kind) = "0";
+    r->Member(R::TDate) = w(0);
+    r->Member(R::TT) = w(1);
+    r->Member(R::StockID) = w(2);
+    r->Member(R::BS) = SideToCode(w(3));
+    r->Member(R::OT) = w(4);
+    r->Member(R::PriceType) = w(5);
+    r->Member(R::Price) = w(6);
+    r->Member(R::Qoriginal) = w(7);
+    r->Member(R::OrderNo) = w(8);
+    r->Member(R::Type) = IsYes(w(9)) ? "1" : "0";
+    r->Member(R::Qmatched) = w(10);
+    r->Member(R::Qcancel) = RemainText(w(7), w(11), w(22), w(15));
+    r->Member(R::Permissions) = YesFlags4(w(12), w(13), "", w(31));
+    SplitInto(w(14), r->Member(R::CreateDate), r->Member(R::CreateClock));
+    r->Member(R::State) = w(15);
+    r->Member(R::StateMsg) = w(16);
+    r->Member(R::StateMark) = TestStatusSetA(r->Member(R::State));
+    r->Member(R::OID) = w(19);
+    r->Member(R::Source) = w(20);
+    r->Member(R::Code) = w(17);
+    r->Member(R::CodeMsg) = w(18);
+    r->Member(R::AID) = w(21);
+    r->Member(R::Qcurrent) = w(22);
+    r->Member(R::Qremain) = DiffText(r->Member(R::Qcurrent), r->Member(R::Qmatched));
+    r->Member(R::PayType) = w(23);
+    r->Member(R::AvgPrice) = w(24);
+    SplitInto(w(25), r->Member(R::UpdateDate), r->Member(R::UpdateClock));
+    r->Member(R::PromoteBroker) = w(28);
+    r->Member(R::Amt) = w(29);
+    r->Member(R::CID) = w(30);
+    SplitInto(w(27), r->Member(R::ConfirmDate), r->Member(R::ConfirmClock));
     current_ = TSAppendRecord(p->GetResult(), std::move(r));
 }
 
 void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
     auto w = [p](int slot) { return p->GetHidden(slot); };
     auto r = std::make_unique<TSMatchRecord>();
-    r->M(4) = "1";
-    r->M(5) = w(0);
-    r->M(6) = w(1);
-    r->M(7) = w(2);
-    r->M(9) = SideToCode(w(3));
-    r->M(10) = w(4);
-    r->M(11) = w(5);
-    r->M(12) = w(6);
-    r->M(13) = ProductText(w(5), w(6));
-    r->M(14) = w(7);
-    r->M(15) = w(0);
-    r->M(16) = Left6(w(8));
-    r->M(17) = w(9);
-    r->M(18) = w(10);
-    r->M(1) = w(11);
-    r->M(19) = w(12);
-    r->M(20) = w(13);
-    r->M(8) = w(14);
-    r->M(21) = w(15);
-    r->M(22) = w(16);
+    r->Member(4) = "1";
+    r->Member(5) = w(0);
+    r->Member(6) = w(1);
+    r->Member(7) = w(2);
+    r->Member(9) = SideToCode(w(3));
+    r->Member(10) = w(4);
+    r->Member(11) = w(5);
+    r->Member(12) = w(6);
+    r->Member(13) = ProductText(w(5), w(6));
+    r->Member(14) = w(7);
+    r->Member(15) = w(0);
+    r->Member(16) = Left6(w(8));
+    r->Member(17) = w(9);
+    r->Member(18) = w(10);
+    r->Member(1) = w(11);
+    r->Member(19) = w(12);
+    r->Member(20) = w(13);
+    r->Member(8) = w(14);
+    r->Member(21) = w(15);
+    r->Member(22) = w(16);
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
@@ -206,9 +206,9 @@ void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
                      w(t + 3),  w(t + 4),  w(t + 5),  w(t + 7),  w(t + 8),  w(t + 9),  w(t + 10),
                      w(t + 11), w(t + 12), w(t + 13)};
     auto r = PositionRecord(w(0), w(1), w(2), f, a);
-    r->M(4) = "2";
+    r->Member(4) = "2";
     if (holdingAccounts_)
-        r->M(1) = w(26);
+        r->Member(1) = w(26);
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
@@ -218,11 +218,11 @@ int TSQueryTradeRequest::OnDetailEnd(const RAZRowView&, int kind, int, int, RAZR
     auto a = std::make_unique<TSOrderActionRecord>();
     CString action = p->GetDetailHidden(0);
     CheckCodeSetB(action);
-    a->M(1) = action;
-    SplitInto(p->GetDetailHidden(1), a->M(2), a->M(3));
+    a->Member(1) = action;
+    SplitInto(p->GetDetailHidden(1), a->Member(2), a->Member(3));
     for (int k = 2; k <= 17; ++k)
-        a->M(k + 2) = p->GetDetailHidden(k);
-    SplitInto(p->GetDetailHidden(18), a->M(22), a->M(23));
+        a->Member(k + 2) = p->GetDetailHidden(k);
+    SplitInto(p->GetDetailHidden(18), a->Member(22), a->Member(23));
     current_->AddDetail(std::move(a));
     return 1;
 }

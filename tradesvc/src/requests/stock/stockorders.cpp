@@ -8,9 +8,9 @@ void AddOrderSlots(TableBuilder& table, bool newOrder) {
                  "CanCancel", "CanModify", "Source", "PayType", "AvgPrice", "State", "StateMsg"},
                 0);
     if (newOrder)
-        table.W("PromoteBroker", 26).W("CID", 27);
+        table.Slot("PromoteBroker", 26).Slot("CID", 27);
     else
-        table.W("CID", 26);
+        table.Slot("CID", 26);
 }
 
 CString NewOrderType(RAZRowParser* parser) {
@@ -22,52 +22,52 @@ CString NewOrderType(RAZRowParser* parser) {
 
 void CompleteNewOrderState(TSOrderRecord& r, RAZRowParser* p, bool qtyDiffOnly) {
     using R = TSOrderRecord;
-    r.M(R::Qmatched) = p->GetHidden(kQmatched);
+    r.Member(R::Qmatched) = p->GetHidden(kQmatched);
     if (qtyDiffOnly)
-        r.M(R::Qcancel) = RAZRequest::DiffText(p->GetHidden(kQoriginal), p->GetHidden(kQnext));
+        r.Member(R::Qcancel) = RAZRequest::DiffText(p->GetHidden(kQoriginal), p->GetHidden(kQnext));
     else
-        r.M(R::Qcancel) = RAZRequest::RemainText(p->GetHidden(kQoriginal), p->GetHidden(kQnext),
+        r.Member(R::Qcancel) = RAZRequest::RemainText(p->GetHidden(kQoriginal), p->GetHidden(kQnext),
                                                  p->GetHidden(kQcurrent), p->GetHidden(kState));
-    r.M(R::Permissions) = RAZRequest::YesFlags4(p->GetHidden(kCanCancel), p->GetHidden(kCanModify), "", "");
-    SplitInto(p->GetHidden(kCreateTime), r.M(R::CreateDate), r.M(R::CreateClock));
-    r.M(R::State) = p->GetHidden(kState);
-    r.M(R::StateMsg) = p->GetHidden(kStateMsg);
-    r.M(R::StateMark) = RAZRequest::TestStatusSetA(r.M(R::State));
-    r.M(R::Source) = p->GetHidden(kSource);
-    r.M(R::Code) = p->GetHidden(kCode);
-    r.M(R::CodeMsg) = p->GetHidden(kCodeMsg);
-    r.M(R::Qcurrent) = p->GetHidden(kQcurrent);
-    r.M(R::Qremain) = RAZRequest::DiffText(r.M(R::Qcurrent), r.M(R::Qmatched));
-    r.M(R::PayType) = p->GetHidden(kPayType);
-    r.M(R::AvgPrice) = p->GetHidden(kAvgPrice);
-    SplitInto(p->GetHidden(kUpdateTime), r.M(R::UpdateDate), r.M(R::UpdateClock));
-    r.M(R::PriceType) = p->GetHidden(kPriceType);
-    r.M(R::Price) = p->GetHidden(kPrice);
-    r.M(R::CID) = p->GetHidden(27);
+    r.Member(R::Permissions) = RAZRequest::YesFlags4(p->GetHidden(kCanCancel), p->GetHidden(kCanModify), "", "");
+    SplitInto(p->GetHidden(kCreateTime), r.Member(R::CreateDate), r.Member(R::CreateClock));
+    r.Member(R::State) = p->GetHidden(kState);
+    r.Member(R::StateMsg) = p->GetHidden(kStateMsg);
+    r.Member(R::StateMark) = RAZRequest::TestStatusSetA(r.Member(R::State));
+    r.Member(R::Source) = p->GetHidden(kSource);
+    r.Member(R::Code) = p->GetHidden(kCode);
+    r.Member(R::CodeMsg) = p->GetHidden(kCodeMsg);
+    r.Member(R::Qcurrent) = p->GetHidden(kQcurrent);
+    r.Member(R::Qremain) = RAZRequest::DiffText(r.Member(R::Qcurrent), r.Member(R::Qmatched));
+    r.Member(R::PayType) = p->GetHidden(kPayType);
+    r.Member(R::AvgPrice) = p->GetHidden(kAvgPrice);
+    SplitInto(p->GetHidden(kUpdateTime), r.Member(R::UpdateDate), r.Member(R::UpdateClock));
+    r.Member(R::PriceType) = p->GetHidden(kPriceType);
+    r.Member(R::Price) = p->GetHidden(kPrice);
+    r.Member(R::CID) = p->GetHidden(27);
 }
 
 void CompleteChange(TSOrderRecord& r, RAZRowParser* p, const CString& type) {
     using R = TSOrderRecord;
-    r.M(R::Mode) = p->GetHidden(kMode);
-    r.M(R::Type) = type;
-    SplitInto(p->GetHidden(kUpdateTime), r.M(R::UpdateDate), r.M(R::UpdateClock));
-    if (Int(r.M(R::Mode)) != 1)
+    r.Member(R::Mode) = p->GetHidden(kMode);
+    r.Member(R::Type) = type;
+    SplitInto(p->GetHidden(kUpdateTime), r.Member(R::UpdateDate), r.Member(R::UpdateClock));
+    if (Int(r.Member(R::Mode)) != 1)
         return;
-    r.M(R::Qcurrent) = p->GetHidden(kQcurrent);
-    SplitInto(p->GetHidden(kCreateTime), r.M(R::CreateDate), r.M(R::CreateClock));
-    r.M(R::Code) = p->GetHidden(kCode);
-    r.M(R::CodeMsg) = p->GetHidden(kCodeMsg);
+    r.Member(R::Qcurrent) = p->GetHidden(kQcurrent);
+    SplitInto(p->GetHidden(kCreateTime), r.Member(R::CreateDate), r.Member(R::CreateClock));
+    r.Member(R::Code) = p->GetHidden(kCode);
+    r.Member(R::CodeMsg) = p->GetHidden(kCodeMsg);
 }
 
 std::unique_ptr<TSOrderRecord> NewOrderRecord(const RAZTextList& row, const NewOrderFields& f) {
     using R = TSOrderRecord;
     auto r = std::make_unique<TSOrderRecord>();
-    r->M(R::TT) = Field(row, f.tt);
-    r->M(R::OT) = Field(row, f.ot);
-    r->M(R::BS) = Field(row, f.bs);
-    r->M(R::StockID) = Field(row, f.symbol);
-    r->M(R::Qoriginal) = Shares(r->M(R::TT), Field(row, f.qty), r->M(R::StockID));
-    r->M(R::PriceType) = Field(row, f.priceType);
+    r->Member(R::TT) = Field(row, f.tt);
+    r->Member(R::OT) = Field(row, f.ot);
+    r->Member(R::BS) = Field(row, f.bs);
+    r->Member(R::StockID) = Field(row, f.symbol);
+    r->Member(R::Qoriginal) = Shares(r->Member(R::TT), Field(row, f.qty), r->Member(R::StockID));
+    r->Member(R::PriceType) = Field(row, f.priceType);
     return r;
 }
 

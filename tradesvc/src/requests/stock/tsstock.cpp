@@ -171,7 +171,7 @@ CString CData(const CString& text) {
     return "<![CDATA[" + inner + "]]>";
 }
 
-TableBuilder& TableBuilder::F(const char* name, int field) {
+TableBuilder& TableBuilder::Field(const char* name, int field) {
     ColumnDesc d{};
     std::snprintf(d.name, sizeof d.name, "%s", name);
     d.optional = 1;
@@ -181,7 +181,7 @@ TableBuilder& TableBuilder::F(const char* name, int field) {
     return *this;
 }
 
-TableBuilder& TableBuilder::W(const char* name, int slot) {
+TableBuilder& TableBuilder::Slot(const char* name, int slot) {
     ColumnDesc d{};
     std::snprintf(d.name, sizeof d.name, "%s", name);
     d.optional = 1;
@@ -193,13 +193,13 @@ TableBuilder& TableBuilder::W(const char* name, int slot) {
 
 TableBuilder& TableBuilder::Fields(std::initializer_list<const char*> names, int first) {
     for (const char* n : names)
-        F(n, first++);
+        Field(n, first++);
     return *this;
 }
 
 TableBuilder& TableBuilder::Slots(std::initializer_list<const char*> names, int first) {
     for (const char* n : names)
-        W(n, first++);
+        Slot(n, first++);
     return *this;
 }
 
@@ -382,10 +382,10 @@ int TSStockTradeRequest::ParseXmlAnswer(const char* answer, RAZResult* result) {
     // the error, so that a host reading only its records sees it.
     for (size_t i = 0; i < cursor_.Count(); ++i) {
         TSRecordBase* record = cursor_.ForRow(result, static_cast<int>(i));
-        if (!record || !record->M(2).IsEmpty() || !record->M(3).IsEmpty())
+        if (!record || !record->Member(2).IsEmpty() || !record->Member(3).IsEmpty())
             continue;
-        record->M(2) = errCode_;
-        record->M(3) = errMsg_;
+        record->Member(2) = errCode_;
+        record->Member(3) = errMsg_;
     }
     return ok;
 }

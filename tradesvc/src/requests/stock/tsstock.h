@@ -71,9 +71,9 @@ CString CData(const CString& text);
 class TableBuilder {
 public:
     // One attribute into output field `field`.
-    TableBuilder& F(const char* name, int field);
+    TableBuilder& Field(const char* name, int field);
     // One attribute into work slot `slot`.
-    TableBuilder& W(const char* name, int slot);
+    TableBuilder& Slot(const char* name, int slot);
     // Attributes into consecutive output fields from `first`.
     TableBuilder& Fields(std::initializer_list<const char*> names, int first = 0);
     // Attributes into consecutive work slots from `first`.

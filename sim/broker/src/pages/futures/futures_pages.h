@@ -25,7 +25,7 @@
 //               settings, p18 commodity 2, p19 side 2, p20 client order id;
 //               eIExecute p0 account, p1 date, p2 market ("F"), p3 conditional order id;
 //               eIOrderCancel p0 date, p1 market, p2 id; eIOrderMultiCancel items "date|market|id"
-#include "futures_store.h"
+#include "futures_books.h"
 #include "simbroker/page.h"
 
 #include <optional>

@@ -1,7 +1,7 @@
 #pragma once
 // What the overseas pages share: which accounts a call may use, the answer
 // rows and the answer texts of the overseas books.
-#include "overseas_store.h"
+#include "overseas_books.h"
 #include "simbroker/page.h"
 
 #include <initializer_list>

@@ -2,7 +2,7 @@
 // Helpers of the Taiwan stock pages of the simulated broker: the request's
 // values, the customer's stock accounts, and answer rows written as XML.
 #include "simbroker/page.h"
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
 
 #include <concepts>
 #include <string>

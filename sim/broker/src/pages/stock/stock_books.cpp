@@ -1,4 +1,5 @@
-#include "stock/stock_book.h"
+#include "stock/stock_books.h"
+#include "book_rows.h"
 #include "page_numbers.h"
 #include "stock/stock_page.h"
 
@@ -172,18 +173,13 @@ Order ReadOrder(const sqlite::Statement& q) {
 // Finds an order of the accounts by order number, or by id when the number is empty.
 std::optional<Order> FindOrder(sqlite::Database& db, const std::vector<std::string>& accounts,
                                const std::string& orderNo, const std::string& oid) {
-    sqlite::Statement q;
+    const std::string select = std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE ";
     if (!orderNo.empty())
-        q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE order_no = ?1", orderNo);
-    else
-        q = db.Query(std::string("SELECT ") + kOrderColumns + " FROM tw_orders WHERE id = ?1",
-                     static_cast<long long>(std::atoll(oid.c_str())));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    Order o = ReadOrder(q);
-    if (std::find(accounts.begin(), accounts.end(), o.account) == accounts.end())
-        return std::nullopt;
-    return o;
+        return pages::OwnedBy(pages::FirstRow(db, select + "order_no = ?1", ReadOrder, orderNo), accounts,
+                              &Order::account);
+    return pages::OwnedBy(
+        pages::FirstRow(db, select + "id = ?1", ReadOrder, static_cast<long long>(std::atoll(oid.c_str()))), accounts,
+        &Order::account);
 }
 
 bool SaveOrder(sqlite::Database& db, const Order& o) {
@@ -434,6 +430,98 @@ std::vector<Row> Select(BrokerStore& store, const std::string& sql, const std::v
 
 const char* kDateRange = " AND (?2 = '' OR trade_date >= ?2) AND (?3 = '' OR trade_date <= ?3)";
 
+// The order of the accounts named by number or id while something of it is
+// still open; otherwise nothing, with the error in `out` ("E31" when there is
+// no such order, `closedCode` when it is done).
+std::optional<Order> FindOpenOrder(sqlite::Database& db, const std::vector<std::string>& accounts,
+                                   const std::string& orderNo, const std::string& oid, const char* closedCode,
+                                   const char* closedMessage, Outcome& out) {
+    std::optional<Order> o = FindOrder(db, accounts, orderNo, oid);
+    if (!o)
+        out.code = "E31", out.message = "查無委託";
+    else if (!o->Open())
+        out.code = closedCode, out.message = closedMessage;
+    else
+        return o;
+    return std::nullopt;
+}
+
+// An outcome whose work was undone without an error of its own (the database
+// refused it) becomes a system error.
+template <class Out>
+Out Settled(Out out) {
+    if (out.Ok() && out.order.id == 0)
+        out.code = "E99", out.message = "系統錯誤";
+    return out;
+}
+
+// Checks the order fields of a conditional or SA order request: its shares
+// and its limit price in units, or false with the error in `out`.
+template <class Request, class Out>
+bool CheckParentOrder(const Request& r, Out& out, std::int64_t& shares, std::int64_t& price) {
+    bool priceOk = ParseStockPrice(r.price, price) && price > 0;
+    if (r.account.empty())
+        out.code = "E01", out.message = "帳號錯誤";
+    else if (!FindStock(r.stockId))
+        out.code = "E11", out.message = "股票代號錯誤";
+    else if (!IsSide(r.side))
+        out.code = "E12", out.message = "買賣別錯誤";
+    else if (!ToShares(r.tt, r.quantity, shares))
+        out.code = "E13", out.message = "數量錯誤";
+    else if (r.priceType != "L" && r.priceType != "M")
+        out.code = "E15", out.message = "價格別錯誤";
+    else if (r.priceType == "L" && !priceOk)
+        out.code = "E16", out.message = "價格錯誤";
+    return out.Ok();
+}
+
+// What differs between cancelling a conditional order and an SA order.
+struct ParentCancel {
+    const char* kind;                  // the parent_kind of its child orders
+    const char* cancelledSql;          // marks the parent cancelled: ?1 its id, ?2 the time
+    const char* missingCode;           // no such parent of the accounts
+    const char* missingMessage;
+    const char* finalCode;             // the parent can no longer be cancelled
+    const char* finalMessage;
+    const char* openStates[2];         // the states it can be cancelled in
+};
+
+// Cancels a parent order of the accounts and whatever its child orders have
+// not filled, as one transaction. `find` looks the parent up by id.
+template <class Out, class Find>
+Out CancelParent(BrokerStore& store, const ParentCancel& p, const std::vector<std::string>& accounts,
+                 const std::string& id, Find find) {
+    Out out;
+    Run(store, [&](sqlite::Database& db) {
+        auto parent = find(db, accounts, id);
+        if (!parent) {
+            out.code = p.missingCode, out.message = p.missingMessage;
+            return false;
+        }
+        if (parent->state != p.openStates[0] && parent->state != p.openStates[1]) {
+            out.code = p.finalCode, out.message = p.finalMessage;
+            return false;
+        }
+        std::string now = BrokerNow();
+        std::vector<Order> children =
+            pages::AllRows(db,
+                           std::string("SELECT ") + kOrderColumns +
+                               " FROM tw_orders WHERE parent_kind = ?1 AND parent_id = ?2",
+                           ReadOrder, p.kind, static_cast<long long>(parent->id));
+        for (Order& child : children)
+            if (child.Open() && !CancelRest(db, child, now))
+                return false;
+        if (!db.Execute(p.cancelledSql, static_cast<long long>(parent->id), now))
+            return false;
+        auto again = find(db, accounts, id);
+        if (!again)
+            return false;
+        out.order = *again;
+        return true;
+    });
+    return Settled(std::move(out));
+}
+
 } // namespace
 
 std::string Order::AvgPrice() const {
@@ -495,18 +583,10 @@ Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts
                     const std::string& oid, const std::string& newCurrent, const std::string& newPrice) {
     Outcome out;
     Run(store, [&](sqlite::Database& db) {
-        auto found = FindOrder(db, accounts, orderNo, oid);
-        if (!found) {
-            out.code = "E31";
-            out.message = "查無委託";
+        auto found = FindOpenOrder(db, accounts, orderNo, oid, "E32", "委託已無法改單", out);
+        if (!found)
             return false;
-        }
         Order o = *found;
-        if (!o.Open()) {
-            out.code = "E32";
-            out.message = "委託已無法改單";
-            return false;
-        }
         std::string now = BrokerNow();
         if (!newCurrent.empty()) {
             std::int64_t keep = 0;
@@ -553,39 +633,23 @@ Outcome ChangeOrder(BrokerStore& store, const std::vector<std::string>& accounts
         out.order = o;
         return true;
     });
-    if (out.Ok() && out.order.id == 0) {
-        out.code = "E99";
-        out.message = "系統錯誤";
-    }
-    return out;
+    return Settled(std::move(out));
 }
 
 Outcome CancelOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& orderNo,
                     const std::string& oid) {
     Outcome out;
     Run(store, [&](sqlite::Database& db) {
-        auto found = FindOrder(db, accounts, orderNo, oid);
-        if (!found) {
-            out.code = "E31";
-            out.message = "查無委託";
+        auto found = FindOpenOrder(db, accounts, orderNo, oid, "E34", "委託已無法刪單", out);
+        if (!found)
             return false;
-        }
         Order o = *found;
-        if (!o.Open()) {
-            out.code = "E34";
-            out.message = "委託已無法刪單";
-            return false;
-        }
         if (!CancelRest(db, o, BrokerNow()))
             return false;
         out.order = o;
         return true;
     });
-    if (out.Ok() && out.order.id == 0) {
-        out.code = "E99";
-        out.message = "系統錯誤";
-    }
-    return out;
+    return Settled(std::move(out));
 }
 
 Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t shares, std::int64_t dollars) {
@@ -617,11 +681,7 @@ Outcome FillOrder(BrokerStore& store, const std::string& orderNo, std::int64_t s
         out.order = o;
         return true;
     });
-    if (out.Ok() && out.order.id == 0) {
-        out.code = "E99";
-        out.message = "系統錯誤";
-    }
-    return out;
+    return Settled(std::move(out));
 }
 
 std::vector<Order> Orders(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& from,
@@ -834,14 +894,9 @@ CondOrder ReadCond(const sqlite::Statement& q) {
 
 std::optional<CondOrder> FindCond(sqlite::Database& db, const std::vector<std::string>& accounts,
                                   const std::string& id) {
-    sqlite::Statement q = db.Query(std::string("SELECT ") + kCondColumns + " FROM tw_cond WHERE id = ?1",
-                                   static_cast<long long>(std::atoll(id.c_str())));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    CondOrder c = ReadCond(q);
-    if (std::find(accounts.begin(), accounts.end(), c.account) == accounts.end())
-        return std::nullopt;
-    return c;
+    return pages::OwnedBy(pages::FirstRow(db, std::string("SELECT ") + kCondColumns + " FROM tw_cond WHERE id = ?1",
+                                          ReadCond, static_cast<long long>(std::atoll(id.c_str()))),
+                          accounts, &CondOrder::account);
 }
 
 } // namespace
@@ -851,20 +906,7 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
     Run(store, [&](sqlite::Database& db) {
         std::int64_t shares = 0;
         std::int64_t price = 0;
-        bool priceOk = ParseStockPrice(r.price, price) && price > 0;
-        if (r.account.empty())
-            out.code = "E01", out.message = "帳號錯誤";
-        else if (!FindStock(r.stockId))
-            out.code = "E11", out.message = "股票代號錯誤";
-        else if (!IsSide(r.side))
-            out.code = "E12", out.message = "買賣別錯誤";
-        else if (!ToShares(r.tt, r.quantity, shares))
-            out.code = "E13", out.message = "數量錯誤";
-        else if (r.priceType != "L" && r.priceType != "M")
-            out.code = "E15", out.message = "價格別錯誤";
-        else if (r.priceType == "L" && !priceOk)
-            out.code = "E16", out.message = "價格錯誤";
-        if (!out.Ok())
+        if (!CheckParentOrder(r, out, shares, price))
             return false;
         std::string now = BrokerNow();
         if (!db.Execute("INSERT INTO tw_cond(account, date, from_date, end_date, tt, ot, side, stock_id, price_type, "
@@ -881,9 +923,7 @@ CondOutcome SetCondOrder(BrokerStore& store, const CondRequest& r) {
         out.order = *c;
         return true;
     });
-    if (out.Ok() && out.order.id == 0)
-        out.code = "E99", out.message = "系統錯誤";
-    return out;
+    return Settled(std::move(out));
 }
 
 CondOutcome ExecuteCondOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
@@ -928,48 +968,16 @@ CondOutcome ExecuteCondOrder(BrokerStore& store, const std::vector<std::string>&
         out.order = *again;
         return true;
     });
-    if (out.Ok() && out.order.id == 0)
-        out.code = "E99", out.message = "系統錯誤";
-    return out;
+    return Settled(std::move(out));
 }
 
 CondOutcome CancelCondOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
-    CondOutcome out;
-    Run(store, [&](sqlite::Database& db) {
-        auto c = FindCond(db, accounts, id);
-        if (!c) {
-            out.code = "E41", out.message = "查無條件單";
-            return false;
-        }
-        if (c->state != "10" && c->state != "30") {
-            out.code = "E43", out.message = "條件單已無法取消";
-            return false;
-        }
-        std::string now = BrokerNow();
-        // Whatever its child has not filled is cancelled with it.
-        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns +
-                                           " FROM tw_orders WHERE parent_kind = 'I' AND parent_id = ?1",
-                                       static_cast<long long>(c->id));
-        std::vector<Order> children;
-        while (q && q.Step() == sqlite::StepResult::Row)
-            children.push_back(ReadOrder(q));
-        q = sqlite::Statement();
-        for (Order& child : children)
-            if (child.Open() && !CancelRest(db, child, now))
-                return false;
-        if (!db.Execute("UPDATE tw_cond SET state = '90', state_msg = '已取消', q_cancel = qty - q_matched - q_fail, "
-                        "update_time = ?2 WHERE id = ?1",
-                        static_cast<long long>(c->id), now))
-            return false;
-        auto again = FindCond(db, accounts, id);
-        if (!again)
-            return false;
-        out.order = *again;
-        return true;
-    });
-    if (out.Ok() && out.order.id == 0)
-        out.code = "E99", out.message = "系統錯誤";
-    return out;
+    static const ParentCancel kCond = {
+        "I",
+        "UPDATE tw_cond SET state = '90', state_msg = '已取消', q_cancel = qty - q_matched - q_fail, update_time = ?2 "
+        "WHERE id = ?1",
+        "E41", "查無條件單", "E43", "條件單已無法取消", {"10", "30"}};
+    return CancelParent<CondOutcome>(store, kCond, accounts, id, FindCond);
 }
 
 std::vector<CondOrder> CondOrders(BrokerStore& store, const std::vector<std::string>& accounts) {
@@ -1036,14 +1044,9 @@ SAOrder ReadSA(const sqlite::Statement& q) {
 }
 
 std::optional<SAOrder> FindSA(sqlite::Database& db, const std::vector<std::string>& accounts, const std::string& id) {
-    sqlite::Statement q = db.Query(std::string("SELECT ") + kSAColumns + " FROM tw_sa WHERE id = ?1",
-                                   static_cast<long long>(std::atoll(id.c_str())));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    SAOrder s = ReadSA(q);
-    if (std::find(accounts.begin(), accounts.end(), s.account) == accounts.end())
-        return std::nullopt;
-    return s;
+    return pages::OwnedBy(pages::FirstRow(db, std::string("SELECT ") + kSAColumns + " FROM tw_sa WHERE id = ?1", ReadSA,
+                                          static_cast<long long>(std::atoll(id.c_str()))),
+                          accounts, &SAOrder::account);
 }
 
 } // namespace
@@ -1053,20 +1056,7 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
     Run(store, [&](sqlite::Database& db) {
         std::int64_t shares = 0;
         std::int64_t price = 0;
-        bool priceOk = ParseStockPrice(r.price, price) && price > 0;
-        if (r.account.empty())
-            out.code = "E01", out.message = "帳號錯誤";
-        else if (!FindStock(r.stockId))
-            out.code = "E11", out.message = "股票代號錯誤";
-        else if (!IsSide(r.side))
-            out.code = "E12", out.message = "買賣別錯誤";
-        else if (!ToShares(r.tt, r.quantity, shares))
-            out.code = "E13", out.message = "數量錯誤";
-        else if (r.priceType != "L" && r.priceType != "M")
-            out.code = "E15", out.message = "價格別錯誤";
-        else if (r.priceType == "L" && !priceOk)
-            out.code = "E16", out.message = "價格錯誤";
-        if (!out.Ok())
+        if (!CheckParentOrder(r, out, shares, price))
             return false;
         std::int64_t slice = shares;
         std::int64_t sliceShares = 0;
@@ -1111,46 +1101,14 @@ SAOutcome SetSAOrder(BrokerStore& store, const SARequest& r) {
         out.order = *s;
         return true;
     });
-    if (out.Ok() && out.order.id == 0)
-        out.code = "E99", out.message = "系統錯誤";
-    return out;
+    return Settled(std::move(out));
 }
 
 SAOutcome CancelSAOrder(BrokerStore& store, const std::vector<std::string>& accounts, const std::string& id) {
-    SAOutcome out;
-    Run(store, [&](sqlite::Database& db) {
-        auto s = FindSA(db, accounts, id);
-        if (!s) {
-            out.code = "E51", out.message = "查無SA單";
-            return false;
-        }
-        if (s->state != "0" && s->state != "10") {
-            out.code = "E52", out.message = "SA單已無法取消";
-            return false;
-        }
-        std::string now = BrokerNow();
-        sqlite::Statement q = db.Query(std::string("SELECT ") + kOrderColumns +
-                                           " FROM tw_orders WHERE parent_kind = 'SA' AND parent_id = ?1",
-                                       static_cast<long long>(s->id));
-        std::vector<Order> children;
-        while (q && q.Step() == sqlite::StepResult::Row)
-            children.push_back(ReadOrder(q));
-        q = sqlite::Statement();
-        for (Order& child : children)
-            if (child.Open() && !CancelRest(db, child, now))
-                return false;
-        if (!db.Execute("UPDATE tw_sa SET state = '40', state_msg = '已取消', update_time = ?2 WHERE id = ?1",
-                        static_cast<long long>(s->id), now))
-            return false;
-        auto again = FindSA(db, accounts, id);
-        if (!again)
-            return false;
-        out.order = *again;
-        return true;
-    });
-    if (out.Ok() && out.order.id == 0)
-        out.code = "E99", out.message = "系統錯誤";
-    return out;
+    static const ParentCancel kSA = {
+        "SA", "UPDATE tw_sa SET state = '40', state_msg = '已取消', update_time = ?2 WHERE id = ?1",
+        "E51", "查無SA單", "E52", "SA單已無法取消", {"0", "10"}};
+    return CancelParent<SAOutcome>(store, kSA, accounts, id, FindSA);
 }
 
 std::vector<SAOrder> SAOrders(BrokerStore& store, const std::vector<std::string>& accounts) {

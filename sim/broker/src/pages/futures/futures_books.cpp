@@ -1,5 +1,6 @@
+#include "book_rows.h"
 #include "page_numbers.h"
-#include "futures_store.h"
+#include "futures_books.h"
 
 #include "simbroker/page.h"
 #include "sqlite/sqlite.h"
@@ -364,35 +365,16 @@ Order ReadOrder(const sqlite::Statement& q) {
 }
 
 std::optional<Order> LoadOrder(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.id = ?", static_cast<long long>(id));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    return ReadOrder(q);
+    return pages::FirstRow(db, std::string(kOrderSelect) + "WHERE o.id = ?", ReadOrder, static_cast<long long>(id));
 }
 
 std::optional<Order> FindOrder(sqlite::Database& db, const std::string& oid, const std::string& orderNo) {
-    std::optional<Order> o;
-    if (!orderNo.empty()) {
-        sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.order_no = ?", orderNo);
-        if (q && q.Step() == sqlite::StepResult::Row)
-            o = ReadOrder(q);
-    } else {
-        std::int64_t id = 0;
-        if (ParseCount(oid, id))
-            o = LoadOrder(db, id);
-    }
-    if (o && !oid.empty() && std::to_string(o->id) != oid)
-        return std::nullopt;
-    return o;
+    return pages::FindOrderByNumberOrId(db, kOrderSelect, ReadOrder, oid, orderNo, 9);
 }
 
 template <class... A>
 std::vector<Order> LoadOrders(sqlite::Database& db, const std::string& where, const A&... args) {
-    std::vector<Order> out;
-    sqlite::Statement q = db.Query(std::string(kOrderSelect) + where + " ORDER BY o.id", args...);
-    while (q && q.Step() == sqlite::StepResult::Row)
-        out.push_back(ReadOrder(q));
-    return out;
+    return pages::AllRows(db, std::string(kOrderSelect) + where + " ORDER BY o.id", ReadOrder, args...);
 }
 
 bool AddAction(sqlite::Database& db, const Action& a) {
@@ -812,6 +794,19 @@ std::optional<CondOrder> LoadCond(sqlite::Database& db, const std::string& ioid)
     if (q && q.Step() == sqlite::StepResult::Row)
         out = ReadCond(db, q);
     return out;
+}
+
+// The conditional order `ioid` while it still waits; otherwise nothing, with
+// `out` saying why.
+std::optional<CondOrder> WaitingCond(sqlite::Database& db, const std::string& ioid, Outcome& out) {
+    std::optional<CondOrder> k = LoadCond(db, ioid);
+    if (!k)
+        out = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+    else if (k->state != kCondWaiting)
+        out = Outcome::Fail(err::kCondFinal, err::kCondFinalMsg);
+    else
+        return k;
+    return std::nullopt;
 }
 
 // Validates and inserts an order, then lets the market work it (inside the
@@ -1685,15 +1680,9 @@ Outcome FuturesBooks::ExecuteCondOrder(const std::string& ioid, CondOrder* execu
         if (!EnsureSchema(db))
             return false;
         sqlite::Transaction tx(db);
-        std::optional<CondOrder> k = LoadCond(db, ioid);
-        if (!k) {
-            out = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+        std::optional<CondOrder> k = WaitingCond(db, ioid, out);
+        if (!k)
             return false;
-        }
-        if (k->state != kCondWaiting) {
-            out = Outcome::Fail(err::kCondFinal, err::kCondFinalMsg);
-            return false;
-        }
         FuturesBooks::NewOrder n;
         n.accountId = k->accountId;
         n.productType = k->productType;
@@ -1740,15 +1729,9 @@ Outcome FuturesBooks::CancelCondOrder(const std::string& ioid, CondOrder* cancel
         if (!EnsureSchema(db))
             return false;
         sqlite::Transaction tx(db);
-        std::optional<CondOrder> k = LoadCond(db, ioid);
-        if (!k) {
-            out = Outcome::Fail(err::kNoCond, err::kNoCondMsg);
+        std::optional<CondOrder> k = WaitingCond(db, ioid, out);
+        if (!k)
             return false;
-        }
-        if (k->state != kCondWaiting) {
-            out = Outcome::Fail(err::kCondFinal, err::kCondFinalMsg);
-            return false;
-        }
         if (!db.Execute("UPDATE fut_conds SET state = ?, state_msg = ?, cancelled = quantity, update_time = ? WHERE "
                         "id = ?",
                         kCondCancelled, "已刪除", BrokerNow(), static_cast<long long>(k->id)))

@@ -1,5 +1,6 @@
+#include "book_rows.h"
 #include "page_numbers.h"
-#include "overseas_store.h"
+#include "overseas_books.h"
 
 #include "crypt/crypto.h"
 #include "simbroker/page.h"
@@ -262,28 +263,15 @@ Order ReadOrder(const sqlite::Statement& q, int first = 0) {
     return o;
 }
 
+Order ReadOrderRow(const sqlite::Statement& q) { return ReadOrder(q); }
+
 std::optional<Order> LoadOrder(sqlite::Database& db, std::int64_t id) {
-    sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.id = ?", static_cast<long long>(id));
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
-    return ReadOrder(q);
+    return pages::FirstRow(db, std::string(kOrderSelect) + "WHERE o.id = ?", ReadOrderRow, static_cast<long long>(id));
 }
 
 // The order named by its id and/or number (both must agree when both are given).
 std::optional<Order> FindOrder(sqlite::Database& db, const std::string& oid, const std::string& orderNo) {
-    std::optional<Order> o;
-    if (!orderNo.empty()) {
-        sqlite::Statement q = db.Query(std::string(kOrderSelect) + "WHERE o.order_no = ?", orderNo);
-        if (q && q.Step() == sqlite::StepResult::Row)
-            o = ReadOrder(q);
-    } else {
-        std::int64_t id = 0;
-        if (ParseCount(oid, id))
-            o = LoadOrder(db, id);
-    }
-    if (o && !oid.empty() && std::to_string(o->id) != oid)
-        return std::nullopt;
-    return o;
+    return pages::FindOrderByNumberOrId(db, kOrderSelect, ReadOrderRow, oid, orderNo, 12);
 }
 
 std::optional<Stock> LoadStock(sqlite::Database& db, const std::string& tt, const std::string& stockId) {
@@ -753,12 +741,11 @@ std::vector<Order> OverseasBooks::Orders(const std::string& accountId, const std
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureSchema(db))
             return false;
-        sqlite::Statement q = db.Query(std::string(kOrderSelect) +
-                                           "WHERE o.account_id = ?1 AND (?2 = '' OR o.trade_date >= ?2) "
-                                           "AND (?3 = '' OR o.trade_date <= ?3) ORDER BY o.id",
-                                       accountId, from, to);
-        while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back(ReadOrder(q));
+        out = pages::AllRows(db,
+                             std::string(kOrderSelect) +
+                                 "WHERE o.account_id = ?1 AND (?2 = '' OR o.trade_date >= ?2) "
+                                 "AND (?3 = '' OR o.trade_date <= ?3) ORDER BY o.id",
+                             ReadOrderRow, accountId, from, to);
         return true;
     });
     return out;
@@ -891,11 +878,12 @@ Outcome OverseasBooks::ApplyWithdrawal(const std::string& accountId, const std::
         if (!db.Execute("UPDATE hk_withdrawals SET oid = ? WHERE id = ?", oid, static_cast<long long>(id)) ||
             !tx.Commit())
             return false;
-        sqlite::Statement q = db.Query(std::string(kWithdrawalSelect) + "WHERE id = ?", static_cast<long long>(id));
-        if (!q || q.Step() != sqlite::StepResult::Row)
+        std::optional<Withdrawal> w =
+            pages::FirstRow(db, std::string(kWithdrawalSelect) + "WHERE id = ?", ReadWithdrawal, static_cast<long long>(id));
+        if (!w)
             return false;
         if (applied)
-            *applied = ReadWithdrawal(q);
+            *applied = *w;
         outcome = Outcome();
         return true;
     });
@@ -908,14 +896,13 @@ Outcome OverseasBooks::CancelWithdrawal(const std::string& accountId, const std:
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureSchema(db))
             return false;
-        sqlite::Statement q =
-            db.Query(std::string(kWithdrawalSelect) + "WHERE oid = ? AND account_id = ?", oid, accountId);
-        if (!q || q.Step() != sqlite::StepResult::Row) {
+        std::optional<Withdrawal> found = pages::FirstRow(
+            db, std::string(kWithdrawalSelect) + "WHERE oid = ? AND account_id = ?", ReadWithdrawal, oid, accountId);
+        if (!found) {
             outcome = Outcome::Fail(err::kNoWithdraw, err::kNoWithdrawMsg);
             return true;
         }
-        Withdrawal w = ReadWithdrawal(q);
-        q = sqlite::Statement();
+        Withdrawal w = *found;
         if (w.status != "0") {
             outcome = Outcome::Fail(err::kWithdrawFinal, err::kWithdrawFinalMsg);
             return true;
@@ -941,12 +928,11 @@ std::vector<Withdrawal> OverseasBooks::Withdrawals(const std::string& accountId,
     store_.WithDatabase([&](sqlite::Database& db) {
         if (!EnsureSchema(db))
             return false;
-        sqlite::Statement q = db.Query(std::string(kWithdrawalSelect) +
-                                           "WHERE account_id = ?1 AND (?2 = '' OR apply_date >= ?2) "
-                                           "AND (?3 = '' OR apply_date <= ?3) ORDER BY id",
-                                       accountId, from, to);
-        while (q && q.Step() == sqlite::StepResult::Row)
-            out.push_back(ReadWithdrawal(q));
+        out = pages::AllRows(db,
+                             std::string(kWithdrawalSelect) +
+                                 "WHERE account_id = ?1 AND (?2 = '' OR apply_date >= ?2) "
+                                 "AND (?3 = '' OR apply_date <= ?3) ORDER BY id",
+                             ReadWithdrawal, accountId, from, to);
         return true;
     });
     return out;
