@@ -4,6 +4,7 @@
 
 #include "fixpage.h"
 #include "sim/fixpages.h"
+#include "win32/encoding.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -133,9 +134,7 @@ BOOL CStockKey::ReadExtendAttr(const ExtendedAttr** records, int* count) {
     auto add = [&](int type, const std::string& text) {
         ExtendedAttr r{};
         r.type = static_cast<int16_t>(type);
-        size_t n = std::min(text.size(), sizeof r.text - 1);
-        while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-        std::memcpy(r.text, text.data(), n);
+        win32::CopyUtf8Field(r.text, sizeof r.text, text);
         out.push_back(r);
     };
     if (const sim::FixPage* page = PageOf(m_fixPage)) {

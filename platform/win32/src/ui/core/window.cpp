@@ -6,6 +6,7 @@
 #include "gdi/dc_backend.h"
 #include "win32/winerror.h"
 #include "win32/ipc.h"
+#include "win32/encoding.h"
 
 #include <QWidget>
 
@@ -1653,9 +1654,7 @@ LRESULT OnDefGetText(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         buf[0] = 0;
         return 0;
     }
-    size_t n = std::min(r->text.size(), static_cast<size_t>(max - 1));
-    // Never cut a UTF-8 character in two.
-    while (n > 0 && n < r->text.size() && (static_cast<unsigned char>(r->text[n]) & 0xC0) == 0x80) --n;
+    const size_t n = win32::Utf8Boundary(r->text, static_cast<size_t>(max - 1));
     std::memcpy(buf, r->text.data(), n);
     buf[n] = 0;
     return static_cast<LRESULT>(n);

@@ -502,11 +502,7 @@ int CharIndexOf(const QString& s, int byteOffset) {
 
 int CopyOut(const std::string& text, char* buf, int max) {
     if (!buf || max <= 0) return 0;
-    size_t n = text.size();
-    if (n > static_cast<size_t>(max - 1)) {
-        n = static_cast<size_t>(max - 1);
-        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xC0) == 0x80) --n;
-    }
+    const size_t n = win32::Utf8Boundary(text, static_cast<size_t>(max - 1));
     std::memcpy(buf, text.data(), n);
     buf[n] = 0;
     return static_cast<int>(n);
