@@ -95,4 +95,26 @@ TEST(Gzip, OutputLimit) {
     EXPECT_EQ(out, big);
 }
 
+// Sizes around the steps by which the output grows, each read whole at its
+// own size as the limit and refused one byte under it.
+TEST(Gzip, OutputLimitAtEverySize) {
+    for (std::size_t size : {1u, 16383u, 16384u, 16385u, 32768u, 32769u, 100000u}) {
+        SCOPED_TRACE(size);
+        std::string text(size, ' ');
+        unsigned x = static_cast<unsigned>(size);
+        for (char& c : text) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>('a' + (x >> 16) % 7);
+        }
+        const std::string packed = gzip::Compress(text);
+        std::string out;
+        EXPECT_FALSE(gzip::Decompress(packed, out, size - 1));
+        EXPECT_TRUE(out.empty());
+        ASSERT_TRUE(gzip::Decompress(packed, out, size));
+        EXPECT_EQ(out, text);
+        ASSERT_TRUE(gzip::Decompress(packed, out));
+        EXPECT_EQ(out, text);
+    }
+}
+
 } // namespace

@@ -10,6 +10,8 @@
 #include "tshld/razxml.h"
 #include "win32/encoding.h"
 
+#include "razattrwalk.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -388,4 +390,27 @@ TEST(AnswerPath, RowsReadByKeysAndAttributesInAnyOrder) {
                          "<Record F0='r1' F1='2' F2='b'  /></Records>");
         }
     }
+}
+
+// The view walks the parse's own records; with the pugixml linked here the
+// walk must take that way (not the accessor fallback), and read every
+// attribute, value and absence as written.
+TEST(AnswerPath, RowViewWalksEveryAttribute) {
+    EXPECT_TRUE(razattr::Direct());
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Row A='1' Empty='' E='&lt;&#x4E2D;&gt;' A='dup' Last='z'/><Row/></Result>"));
+    RAZRowView row = doc.Root().Child("Row");
+    std::string walked;
+    for (const auto& a : row)
+        walked += std::string(a.Name()) + "=" + a.Value() + ";";
+    EXPECT_EQ(walked, "A=1;Empty=;E=<\xE4\xB8\xAD>;A=dup;Last=z;");
+    EXPECT_STREQ(row.Find("A"), "1");  // the first of a repeated name
+    EXPECT_STREQ(row.Find("Empty"), "");
+    EXPECT_STREQ(row.Find("Last"), "z");
+    EXPECT_EQ(row.Find("Las"), nullptr);
+    EXPECT_EQ(row.Find(""), nullptr);
+    RAZRowView bare = row.Next("Row");
+    ASSERT_FALSE(bare.IsNull());
+    EXPECT_FALSE(bare.begin() != bare.end());
+    EXPECT_EQ(bare.Find("A"), nullptr);
 }

@@ -483,3 +483,31 @@ TEST(StockUnitPages, CertificateChecks) {
 
 } // namespace
 } // namespace twtest
+
+// Integers of answer texts: the digits' value, whatever the way it is read.
+TEST(StockTextInt, LeadingIntegerOfAText) {
+    const struct {
+        const char* text;
+        long long value;
+    } cases[] = {
+        {nullptr, 0},
+        {"", 0},
+        {"abc", 0},
+        {"0", 0},
+        {"2300", 2300},
+        {"12abc", 12},
+        {"007", 7},
+        {"  42", 42},
+        {"-5", -5},
+        {"+7", 7},
+        {"999999999999999999", 999999999999999999LL},     // 18 digits
+        {"1234567890123456789", 1234567890123456789LL},   // 19 digits that fit
+        {"9223372036854775808", 9223372036854775807LL},   // one past the largest: saturates
+        {"99999999999999999999x", 9223372036854775807LL},
+        {"-99999999999999999999", -9223372036854775807LL - 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text ? c.text : "(null)");
+        EXPECT_EQ(TSTextInt(c.text), c.value);
+    }
+}

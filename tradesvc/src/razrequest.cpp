@@ -4,6 +4,7 @@
 #include "tshld/razservice.h"
 #include "tshld/razstrings.h"
 
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -371,9 +372,9 @@ inline long long Dec(const char* text) {
 }
 
 inline CString Num(long long v) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld", v);
-    return CString(buf);
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, v).ptr;
+    return CString(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 inline bool IsYes(const char* t) { return t && (t[0] == 'Y' || t[0] == 'y') && t[1] == '\0'; }

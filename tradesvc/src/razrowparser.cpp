@@ -2,6 +2,8 @@
 
 #include "tshld/razlog.h"
 
+#include "razattrwalk.h"
+
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -144,8 +146,9 @@ struct RAZRowParser::Plan {
     void Read(const RAZRowView& row) {
         std::fill(values.begin(), values.end(), nullptr);
         size_t pos = 0;
-        for (pugi::xml_attribute a = pugi::xml_node(row.Node()).first_attribute(); a; a = a.next_attribute()) {
-            const char* name = a.name();
+        const bool direct = razattr::Direct();
+        for (pugi::xml_attribute_struct* a = razattr::First(row.Node(), direct); a; a = razattr::Next(a, direct)) {
+            const char* name = razattr::Name(a, direct);
             if (pos == seen.size())
                 seen.emplace_back();
             Seen& s = seen[pos++];
@@ -154,7 +157,7 @@ struct RAZRowParser::Plan {
                 s.entry = Lookup(name);
             }
             if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
-                values[static_cast<size_t>(s.entry)] = a.value();  // the first of a repeated name counts
+                values[static_cast<size_t>(s.entry)] = razattr::Value(a, direct);  // the first of a repeated name counts
         }
     }
 

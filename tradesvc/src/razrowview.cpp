@@ -2,6 +2,8 @@
 
 #include "tshld/razxml.h"
 
+#include "razattrwalk.h"
+
 #include <pugixml.hpp>
 
 #include <cstdint>
@@ -79,6 +81,41 @@ std::string PositionPath(pugi::xml_node node) {
 
 } // namespace
 
+namespace razattr {
+
+namespace {
+// The records read through the offsets agree with the accessors on every
+// attribute of a small parse, including an empty value and the last one.
+bool LayoutMatches() {
+    char text[] = "<r a='1' bc='22' d='' e='x'><s/></r>";
+    pugi::xml_document doc;
+    if (!doc.load_buffer_inplace(text, sizeof text - 1, pugi::parse_default, pugi::encoding_utf8))
+        return false;
+    pugi::xml_node r = doc.first_child();
+    pugi::xml_attribute_struct* mirrored = Field<pugi::xml_attribute_struct*>(r.internal_object(), kNodeFirstAttr);
+    if (Field<pugi::xml_attribute_struct*>(r.first_child().internal_object(), kNodeFirstAttr) != nullptr)
+        return false;
+    for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
+        if (mirrored != a.internal_object())
+            return false;
+        const char* name = Field<const char*>(mirrored, kAttrName);
+        const char* value = Field<const char*>(mirrored, kAttrValue);
+        if (!name || !value || std::strcmp(name, a.name()) != 0 || std::strcmp(value, a.value()) != 0 ||
+            name != a.name() || value != a.value())
+            return false;
+        mirrored = Field<pugi::xml_attribute_struct*>(mirrored, kAttrNext);
+    }
+    return mirrored == nullptr;
+}
+} // namespace
+
+bool Direct() {
+    static const bool direct = LayoutMatches();
+    return direct;
+}
+
+} // namespace razattr
+
 // ---------------------------------------------------------------------------
 // RAZRowView
 
@@ -87,9 +124,12 @@ const char* RAZRowView::Name() const { return node_ ? NodeOf(node_).name() : "";
 const char* RAZRowView::Find(const char* name) const {
     if (!node_ || !name)
         return nullptr;
-    for (pugi::xml_attribute a = NodeOf(node_).first_attribute(); a; a = a.next_attribute())
-        if (std::strcmp(a.name(), name) == 0)
-            return a.value();
+    const bool direct = razattr::Direct();
+    for (pugi::xml_attribute_struct* a = razattr::First(node_, direct); a; a = razattr::Next(a, direct)) {
+        const char* n = razattr::Name(a, direct);
+        if (n[0] == name[0] && std::strcmp(n, name) == 0)
+            return razattr::Value(a, direct);
+    }
     return nullptr;
 }
 
@@ -109,20 +149,20 @@ bool RAZRowView::Get(const char* name, CString& out) const {
 }
 
 const char* RAZRowView::AttrIterator::Name() const {
-    return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).name();
+    return razattr::Name(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
 }
 
 const char* RAZRowView::AttrIterator::Value() const {
-    return pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).value();
+    return razattr::Value(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
 }
 
 RAZRowView::AttrIterator& RAZRowView::AttrIterator::operator++() {
-    attr_ = pugi::xml_attribute(static_cast<pugi::xml_attribute_struct*>(attr_)).next_attribute().internal_object();
+    attr_ = razattr::Next(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
     return *this;
 }
 
 RAZRowView::AttrIterator RAZRowView::begin() const {
-    return AttrIterator(node_ ? NodeOf(node_).first_attribute().internal_object() : nullptr);
+    return AttrIterator(razattr::First(node_, razattr::Direct()));
 }
 
 RAZRowView RAZRowView::Child(const char* name) const {

@@ -28,25 +28,35 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return Failed(out, error, "out of memory");
     const auto* next = reinterpret_cast<const Bytef*>(in.data());
     std::size_t left = in.size();
-    char chunk[16384];
+    // Inflated straight into `out`, which grows by doubling; at most one byte
+    // past the limit is ever asked for, which tells an answer over it.
+    const std::size_t room = maxOutput == static_cast<std::size_t>(-1) ? maxOutput : maxOutput + 1;
+    std::size_t have = 0;
     bool ok = false;
     const char* why = "damaged gzip data";
     for (;;) {
+        if (out.size() - have < 16384 && out.size() < room) {
+            std::size_t grown = out.size() < 16384 ? 32768 : out.size() * 2;
+            out.resize(grown < room ? grown : room);
+        }
+        std::size_t space = out.size() - have;
+        if (space > room - have) space = room - have;
+        if (space > 0x40000000) space = 0x40000000;
         zs.next_in = const_cast<Bytef*>(next);
         zs.avail_in = static_cast<uInt>(left > 0x40000000 ? 0x40000000 : left);
         std::size_t given = zs.avail_in;
-        zs.next_out = reinterpret_cast<Bytef*>(chunk);
-        zs.avail_out = sizeof chunk;
+        zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
+        zs.avail_out = static_cast<uInt>(space);
         int rc = inflate(&zs, Z_NO_FLUSH);
-        std::size_t produced = sizeof chunk - zs.avail_out;
+        std::size_t produced = space - zs.avail_out;
         std::size_t consumed = given - zs.avail_in;
         next += consumed;
         left -= consumed;
-        if (produced > maxOutput - out.size()) {
+        have += produced;
+        if (have > maxOutput) {
             why = "unpacked data larger than allowed";
             break;
         }
-        out.append(chunk, produced);
         if (rc == Z_STREAM_END) {
             if (left == 0) { ok = true; break; }
             // Another member must follow.
@@ -65,6 +75,7 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
     }
     inflateEnd(&zs);
     if (!ok) return Failed(out, error, why);
+    out.resize(have);
     return true;
 }
 

@@ -35,6 +35,16 @@ using TSRecordList = RAZCallerBlock;
 inline long long TSTextInt(const char* text) {
     if (!text)
         return 0;
+    // A plain string of up to 18 digits (nearly every value) is read here;
+    // anything else (blanks, a sign, longer strings) by the library.
+    long long v = 0;
+    int n = 0;
+    while (n < 18 && text[n] >= '0' && text[n] <= '9') {
+        v = v * 10 + (text[n] - '0');
+        ++n;
+    }
+    if (n > 0 && !(text[n] >= '0' && text[n] <= '9'))
+        return v;
     return std::strtoll(text, nullptr, 10);
 }
 

@@ -4,6 +4,7 @@
 #include "win32/encoding.h"
 
 #include <algorithm>
+#include <charconv>
 #include <climits>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +26,9 @@ void SetField(RAZTextList& row, size_t i, const CString& text) {
 long long Int(const char* text) { return TSTextInt(text); }
 
 CString Dec(long long value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%lld", value);
-    return CString(buf);
+    char buf[24];
+    char* end = std::to_chars(buf, buf + sizeof buf, value).ptr;
+    return CString(std::string_view(buf, static_cast<size_t>(end - buf)));
 }
 
 long long SatAdd(long long a, long long b) {
