@@ -71,6 +71,11 @@ TEST(Files, ResolvePathMatchesEachComponentIgnoringCase) {
         {h + "/LOG/new/B.txt", h + "/Log/new/B.txt"},   // missing parts kept as written
         {h + "/Nope\\a.txt", h + "/Nope/a.txt"},
         {h + "/log/", h + "/Log/"},
+        {h + "/Log/a.txt", h + "/Log/a.txt"},          // exact path as it stands
+        {h + "//Log//a.txt", h + "/Log/a.txt"},
+        {h + "/Log/A.TXT", h + "/Log/a.txt"},          // folder exact, file name differs
+        {h + "/Log/new.txt", h + "/Log/new.txt"},      // a file about to be made
+        {h + "/LOG/../Data/qv.ini", h + "/Log/../Data/QV.ini"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;

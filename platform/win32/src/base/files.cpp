@@ -151,9 +151,36 @@ std::string ResolvePath(std::string_view path) {
             parts.push_back(native.substr(start, end - start));
         start = end + 1;
     }
-    std::string cur = absolute ? "/" : "";
+    // The names as written, joined (repeated slashes folded).
+    auto joined = [&](size_t count) {
+        std::string out = absolute ? "/" : "";
+        for (size_t i = 0; i < count; ++i) {
+            out += parts[i];
+            out += '/';
+        }
+        return out;
+    };
+    // Most paths exist as written, or all but their last name does (a file
+    // about to be made): when the kernel finds a prefix, every folder on the
+    // way exists as written and only the names after it need a search.
+    size_t known = 0;
+    if (!parts.empty()) {
+        struct stat st;
+        std::string whole = joined(parts.size());
+        whole.pop_back();
+        if (::lstat(whole.c_str(), &st) == 0) {
+            known = parts.size();
+        } else if (parts.size() > 1) {
+            std::string parent = joined(parts.size() - 1);
+            parent.pop_back();
+            if (::lstat(parent.c_str(), &st) == 0)
+                known = parts.size() - 1;
+        }
+    }
+    std::string cur = joined(known);
     bool lookup = true;
-    for (const std::string& part : parts) {
+    for (size_t i = known; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
         std::string chosen = part;
         if (lookup && part != "." && part != "..") {
             std::string candidate = cur + part;
