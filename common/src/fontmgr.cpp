@@ -278,12 +278,21 @@ BOOL CFontMgr::Init() {
     m_digitFace = CStrUtil::LoadResourceString(36022);
     m_digitBoldSize = 10;
     m_faces.RemoveAll();
-    HDC screen = ::GetDC(nullptr);
-    LOGFONT filter{};
-    filter.lfCharSet = DEFAULT_CHARSET;
-    ::EnumFontFamiliesEx(screen, &filter, &CollectFace, reinterpret_cast<LPARAM>(&m_faces), 0);
-    if (screen) ::ReleaseDC(nullptr, screen);
+    m_facesListed = FALSE;
     return TRUE;
+}
+
+CMapStringToString* CFontMgr::GetFaceNames() {
+    if (!m_facesListed) {
+        m_facesListed = TRUE;
+        m_faces.RemoveAll();
+        HDC screen = ::GetDC(nullptr);
+        LOGFONT filter{};
+        filter.lfCharSet = DEFAULT_CHARSET;
+        ::EnumFontFamiliesEx(screen, &filter, &CollectFace, reinterpret_cast<LPARAM>(&m_faces), 0);
+        if (screen) ::ReleaseDC(nullptr, screen);
+    }
+    return &m_faces;
 }
 
 void CFontMgr::Term() {

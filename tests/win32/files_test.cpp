@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -71,10 +73,39 @@ TEST(Files, ResolvePathMatchesEachComponentIgnoringCase) {
         {h + "/LOG/new/B.txt", h + "/Log/new/B.txt"},   // missing parts kept as written
         {h + "/Nope\\a.txt", h + "/Nope/a.txt"},
         {h + "/log/", h + "/Log/"},
+        {h + "/Log/a.txt", h + "/Log/a.txt"},          // exact path as it stands
+        {h + "//Log//a.txt", h + "/Log/a.txt"},
+        {h + "/Log/A.TXT", h + "/Log/a.txt"},          // folder exact, file name differs
+        {h + "/Log/new.txt", h + "/Log/new.txt"},      // a file about to be made
+        {h + "/LOG/../Data/qv.ini", h + "/Log/../Data/QV.ini"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(ResolvePath(c.in), c.out) << c.in;
     EXPECT_EQ(NativePath("a\\b/c"), "a/b/c");
+}
+
+// The search remembers the names of a folder that has not changed lately; a
+// name added later is found whether the folder's time is recent or set back.
+TEST(Files, ResolvePathSeesNamesAddedToAFolderItListedBefore) {
+    sorvik::test::TempHome home;
+    const fs::path folder = home.path() / "Old";
+    WriteFile(folder / "a.txt", "x");
+    const auto setBack = [&](std::chrono::hours by) {
+        fs::last_write_time(folder, fs::file_time_type::clock::now() - by);
+    };
+    const std::string f = folder.string();
+    setBack(std::chrono::hours(1));
+    EXPECT_EQ(ResolvePath(f + "/A.TXT"), f + "/a.txt");
+    EXPECT_EQ(ResolvePath(f + "/B.TXT"), f + "/B.TXT");
+    WriteFile(folder / "b.txt", "y");  // the folder's time is now
+    EXPECT_EQ(ResolvePath(f + "/B.TXT"), f + "/b.txt");
+    WriteFile(folder / "c.txt", "z");
+    setBack(std::chrono::hours(2));
+    EXPECT_EQ(ResolvePath(f + "/C.TXT"), f + "/c.txt");
+    EXPECT_EQ(ResolvePath(f + "/C.TXT"), f + "/c.txt");  // from the remembered names
+    fs::remove(folder / "c.txt");
+    setBack(std::chrono::hours(3));
+    EXPECT_EQ(ResolvePath(f + "/C.TXT"), f + "/C.TXT");
 }
 
 TEST(Files, AtomicSaveReplacesTheFileWhole) {

@@ -103,7 +103,9 @@ public:
     // The same for a screen `width` pixels wide.
     static int DefaultFontSizeForWidth(int width) { return width < 1024 ? 14 : width == 1024 ? 15 : 16; }
     virtual int GetMaxFontSize2() { return 32; }
-    virtual CMapStringToString* GetFaceNames() { return &m_faces; }
+    // The installed faces, listed on the first call after Init (the listing
+    // walks every font family, which the start does not need).
+    virtual CMapStringToString* GetFaceNames();
     // A cached font; FALSE for an empty face, a size of 0 or less, a null
     // `out` or a font that cannot be made.
     virtual BOOL CreateFont(LPCSTR face, int size, BOOL bold, CFontRef** out);
@@ -119,8 +121,8 @@ public:
     virtual int StepFontSize(int size, int steps);
     virtual BOOL CanStepFontSize(int size, BOOL up);
     virtual int NextFontSize(int size, BOOL up);
-    // Default faces from the edition's strings 36021 / 36022, and the
-    // installed faces. TRUE.
+    // Default faces from the edition's strings 36021 / 36022; the installed
+    // faces are listed again on the next GetFaceNames. TRUE.
     virtual BOOL Init();
     // Destroys every cached font the factory still holds.
     virtual void Term();
@@ -148,6 +150,7 @@ private:
     CMapStringToPtr m_cache;
     CPtrList m_recent;
     CMapStringToString m_faces;
+    BOOL m_facesListed = FALSE;
     CFontSet m_defaults;
 };
 

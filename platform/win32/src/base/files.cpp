@@ -7,6 +7,9 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <mutex>
+#include <unordered_map>
 #include <vector>
 
 #include <dirent.h>
@@ -85,6 +88,66 @@ std::string StripTrailingSlash(std::string p) {
     return p;
 }
 
+// Folders listed for the case-insensitive search, kept while the folder is
+// the same one with the same modification time. A folder changed in the last
+// two seconds is listed every time: its time may not yet tell a later change.
+struct Listing {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    timespec mtime{};
+    std::vector<std::string> names;
+};
+
+constexpr size_t kMaxListings = 64;
+std::mutex g_listingsMutex;
+std::unordered_map<std::string, Listing> g_listings;
+
+bool SameTime(const timespec& a, const timespec& b) {
+    return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// The smallest name in `folder` equal to `part` ignoring case; empty when none.
+std::string FindNoCase(const std::string& folder, const std::string& part) {
+    auto pick = [&](const std::vector<std::string>& names) {
+        std::string best;
+        for (const std::string& name : names)
+            if (win32::util::EqualNoCase(name, part) && (best.empty() || name < best))
+                best = name;
+        return best;
+    };
+    struct stat st;
+    if (::stat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::string();
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    const bool settled = st.st_mtim.tv_sec + 2 <= now.tv_sec;
+    if (settled) {
+        std::lock_guard lk(g_listingsMutex);
+        auto it = g_listings.find(folder);
+        if (it != g_listings.end() && it->second.dev == st.st_dev && it->second.ino == st.st_ino &&
+            SameTime(it->second.mtime, st.st_mtim))
+            return pick(it->second.names);
+    }
+    Listing listing;
+    listing.dev = st.st_dev;
+    listing.ino = st.st_ino;
+    listing.mtime = st.st_mtim;
+    DIR* d = ::opendir(folder.c_str());
+    if (!d)
+        return std::string();
+    while (struct dirent* e = ::readdir(d))
+        listing.names.emplace_back(e->d_name);
+    ::closedir(d);
+    std::string best = pick(listing.names);
+    if (settled) {
+        std::lock_guard lk(g_listingsMutex);
+        if (g_listings.size() >= kMaxListings)
+            g_listings.clear();
+        g_listings[folder] = std::move(listing);
+    }
+    return best;
+}
+
 } // namespace
 
 std::string ProgramFolder() {
@@ -151,23 +214,42 @@ std::string ResolvePath(std::string_view path) {
             parts.push_back(native.substr(start, end - start));
         start = end + 1;
     }
-    std::string cur = absolute ? "/" : "";
+    // The names as written, joined (repeated slashes folded).
+    auto joined = [&](size_t count) {
+        std::string out = absolute ? "/" : "";
+        for (size_t i = 0; i < count; ++i) {
+            out += parts[i];
+            out += '/';
+        }
+        return out;
+    };
+    // Most paths exist as written, or all but their last name does (a file
+    // about to be made): when the kernel finds a prefix, every folder on the
+    // way exists as written and only the names after it need a search.
+    size_t known = 0;
+    if (!parts.empty()) {
+        struct stat st;
+        std::string whole = joined(parts.size());
+        whole.pop_back();
+        if (::lstat(whole.c_str(), &st) == 0) {
+            known = parts.size();
+        } else if (parts.size() > 1) {
+            std::string parent = joined(parts.size() - 1);
+            parent.pop_back();
+            if (::lstat(parent.c_str(), &st) == 0)
+                known = parts.size() - 1;
+        }
+    }
+    std::string cur = joined(known);
     bool lookup = true;
-    for (const std::string& part : parts) {
+    for (size_t i = known; i < parts.size(); ++i) {
+        const std::string& part = parts[i];
         std::string chosen = part;
         if (lookup && part != "." && part != "..") {
             std::string candidate = cur + part;
             struct stat st;
             if (::lstat(candidate.c_str(), &st) != 0) {
-                std::string best;
-                if (DIR* d = ::opendir(cur.empty() ? "." : cur.c_str())) {
-                    while (struct dirent* e = ::readdir(d)) {
-                        std::string_view name(e->d_name);
-                        if (win32::util::EqualNoCase(name, part) && (best.empty() || name < best))
-                            best = std::string(name);
-                    }
-                    ::closedir(d);
-                }
+                std::string best = FindNoCase(cur.empty() ? "." : cur, part);
                 if (best.empty())
                     lookup = false;
                 else

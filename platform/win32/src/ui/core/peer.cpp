@@ -464,8 +464,15 @@ void PeerWidget::paintEvent(QPaintEvent* e) {
         // The image is in device pixels: at a scale above 1 each Qt pixel
         // shows k x k of them, drawn 1:1 on the screen.
         win32::gdi::FlushImage(&rec->image);
-        for (const QRect& r : e->region())
+        // Qt clips a window with visible children to a region, and an image
+        // drawn under a region clip is blended span by span on Qt's thread
+        // pool. Each rectangle of the update lies inside that region, so a
+        // clip of the rectangle alone is the same and takes the plain copy.
+        for (const QRect& r : e->region()) {
+            p.setClipRect(r);
             p.drawImage(QRectF(r), rec->image, QRectF(r.x() * k, r.y() * k, r.width() * k, r.height() * k));
+        }
+        p.setClipping(false);
     } else {
         p.fillRect(e->rect(), Qt::white);
     }
