@@ -11,6 +11,7 @@
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
 #include "common/stockmgr.h"
+#include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
@@ -102,6 +103,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
     m_bMenuConfigLoaded = TRUE;
+    //    The recent symbols, before the login reads the symbol table (ids
+    //    that cannot be checked yet are kept).
+    GetSymbolHistory().Load();
     //    The default settings of every pane mode, from the user's def.xml.
     GetQvcPathMgr().LoadDefaultPaneRecord();
     // 6. Every start begins in the simplified interface.
@@ -254,8 +258,10 @@ void CFrameMgr::OnDestroy() {
         stockMgr->Fini();
         delete stockMgr;
     }
-    // 7. The interface flag at exit.
+    // 7. The interface flag at exit and the recent symbols, while the
+    //    application's profile is still open.
     SaveExitSettings();
+    GetSymbolHistory().Close();
     // 8. The managers' termination.
     if (m_bManagersUp) {
         if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();

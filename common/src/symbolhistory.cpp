@@ -112,6 +112,12 @@ BOOL CSymbolHistory::Save() {
     return TRUE;
 }
 
+BOOL CSymbolHistory::Close() {
+    const BOOL saved = Save();
+    m_list.reset();
+    return saved;
+}
+
 BOOL CSymbolHistory::Add(LPCSTR lpszSymbol) {
     if (!lpszSymbol || !*lpszSymbol) return FALSE;
     if (!m_list && !Rebuild()) return FALSE;

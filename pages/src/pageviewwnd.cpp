@@ -13,12 +13,14 @@
 
 #include "app/appwnd.h"
 #include "app/mainframe.h"
+#include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "win32/afxdlgs.h"
 #include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
 
 #include <algorithm>
 
@@ -209,6 +211,12 @@ int CPageViewWnd::OnCreate(LPCREATESTRUCT lpcs)
 void CPageViewWnd::OnInitialUpdate()
 {
     CChildViewWnd::OnInitialUpdate();
+    if (m_bApplyParams)
+        if (CqvDoc* doc = GetDocument()) {
+            CString params = doc->GetPageUrl().GetQuery();
+            if (!params.IsEmpty())
+                ApplyPageParams(params);
+        }
     if (!BuildPage())
         return;
     if (CqvDoc* doc = GetDocument())
@@ -307,6 +315,106 @@ BOOL CPageViewWnd::BuildPage()
         ZoomActiveAreaIfAsked(split, page);
     }
     return TRUE;
+}
+
+namespace {
+
+// The "V1" attribute of a symbol: the list of a component-stocks page.
+CString ComponentListOf(const CString& symbol)
+{
+    CString value;
+    if (symbol.IsEmpty() || !CStaticKey::GetExtAttrField(symbol, 10, "V1", value))
+        return CString();
+    return value;
+}
+
+} // namespace
+
+void CPageViewWnd::ApplyPageParams(CString& params)
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set)
+        return;
+    // 1. The tab to open with.
+    int tab = 0;
+    const CString pageTab = CqvDoc::TakeParameter("PageTab,", params);
+    if (!pageTab.IsEmpty()) {
+        const int n = atoi(pageTab);
+        if (n >= 0 && n < set->m_nTabCount && n < static_cast<int>(m_splits.size())) {
+            set->m_nActive = n;
+            m_nCurrentTab = n;
+            if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+                m_pTabStrip->SetCurSel(n);
+            tab = n;
+        }
+    }
+    CPageRecord* current = set->GetPage(tab);
+    // 2. The pane tab of the area that takes it.
+    const CString paneTab = CqvDoc::TakeParameter("PaneTab,", params);
+    if (!paneTab.IsEmpty() && current && current->GetArea(current->GetActiveArea())) {
+        for (int i = 0; i < kMaxPageAreas; ++i) {
+            CPaneAreaRecord* area = current->GetArea(i);
+            if (area && area->m_bAssignTab) {
+                const int k = atoi(paneTab);
+                if (k >= 0 && k < area->GetPaneCount())
+                    current->SetAreaActiveTab(i, k);
+                break;
+            }
+        }
+    }
+    // 3. The group text.
+    CString group;
+    const int pg = params.Find(";PG,");
+    if (pg >= 0) {
+        group = params.Mid(pg + 4);
+        params = params.Left(pg);
+    }
+    // 4. A page that inherits takes the group's symbol.
+    if (current && current->GetInherit() && !group.IsEmpty()) {
+        const int gbar = group.Find('|');
+        if (gbar >= 0)
+            group = group.Left(gbar);
+        const int bar = params.Find('|');
+        if (bar < 0)
+            params = params.IsEmpty() ? group : group + "|" + params;
+        else
+            params = group + params.Mid(bar);
+    }
+    // An address opened without a symbol keeps its placeholder: nothing to give.
+    if (params.Find("[SORVIK.") >= 0)
+        return;
+    // 5. The panes of the tab (of every tab when the page shares its symbol).
+    for (int t = 0; t < set->m_nTabCount; ++t) {
+        if (!set->m_nSyncSymbol && t != set->m_nActive)
+            continue;
+        CPageRecord* page = set->GetPage(t);
+        if (!page)
+            continue;
+        CString text = params;
+        if (page->GetContent() == "SyncType:componentstocks" && !text.IsEmpty()) {
+            // "symbol[|list][;params]": the list part becomes the components.
+            const int semi = text.Find(';');
+            const CString head = semi >= 0 ? text.Left(semi) : text;
+            const CString tail = semi >= 0 ? text.Mid(semi) : CString();
+            const int bar = head.Find('|');
+            const CString symbol = bar >= 0 ? head.Left(bar) : head;
+            const CString list = ComponentListOf(symbol);
+            if (!list.IsEmpty())
+                text = symbol + "|2," + list + tail;
+        }
+        if (page->GetContent() == "SyncType:NoInitParam" || text.IsEmpty())
+            continue;
+        const CPaneRecord* active = page->GetActivePaneRecord(page->GetActiveArea());
+        const int syncID = active ? active->GetSyncID() : -1;
+        for (int i = 0; i < kMaxPageAreas; ++i) {
+            CPaneAreaRecord* area = page->GetArea(i);
+            if (!area)
+                continue;
+            for (CPaneRecord* pane : area->m_panes)
+                if (pane && (syncID < 0 || pane->GetSyncID() == syncID))
+                    pane->ApplyCommandText(text, 1);
+        }
+    }
 }
 
 BOOL CPageViewWnd::BuildTab(int index)

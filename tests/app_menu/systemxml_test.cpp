@@ -80,7 +80,9 @@ TEST_P(BuiltInSystemXml, LoadsAndLeadsOnlyToAddressesThatExist) {
         std::string upper = url;
         for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
         if (upper.rfind(rcPrefix, 0) == 0) {
-            EXPECT_TRUE(store.count(upper.substr(rcPrefix.size()))) << url;
+            // The page file, without the query a symbol page carries.
+            const std::string file = upper.substr(rcPrefix.size());
+            EXPECT_TRUE(store.count(file.substr(0, file.find('?')))) << url;
         } else if (url.rfind("module://5?", 0) == 0) {
             CModuleGroup group;
             EXPECT_TRUE(config.GetUrlMap(std::stoi(url.substr(11)))->GetGroup(std::stoi(url.substr(11)), group)) << url;

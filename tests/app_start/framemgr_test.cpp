@@ -3,6 +3,7 @@
 #include "app/framemgr.h"
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
+#include "common/symbolhistory.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
@@ -120,3 +121,26 @@ TEST_F(FrameMgrFrames, StartFrameCountCutsTheStart) {
 }
 
 } // namespace
+
+TEST_F(FrameMgrFrames, ClosingKeepsTheRecentSymbolsInTheProfile) {
+    CSymbolHistory& history = GetSymbolHistory();
+    history.Clear();
+    ASSERT_TRUE(history.Add("2330.TW"));
+    ASSERT_TRUE(history.Add("2317.TW"));
+    ASSERT_TRUE(history.Add("2330.tw"));  // moves the first one up
+    mgr_->DestroyWindow();  // deletes itself; TearDown gets a fresh one
+    mgr_ = new CAllowanceFrameMgr;
+    ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    thread_->m_pMainWnd = mgr_;
+    EXPECT_FALSE(history.GetList());  // closed: nothing left to write at exit
+    CWinApp* app = AfxGetApp();
+    EXPECT_STREQ(app->GetProfileString("SorvikSymbolEntry", "SorvikSymbol #1", "").GetString(), "2330.tw");
+    EXPECT_STREQ(app->GetProfileString("SorvikSymbolEntry", "SorvikSymbol #2", "").GetString(), "2317.TW");
+    EXPECT_STREQ(app->GetProfileString("SorvikSymbolEntry", "SorvikSymbol #3", "").GetString(), "");
+    // Read back as the next start reads it (no symbol table yet: kept).
+    history.Clear();
+    ASSERT_TRUE(history.Load());
+    ASSERT_EQ(history.GetCount(), 2);
+    EXPECT_STREQ(history.GetAt(0).GetString(), "2330.tw");
+    history.Clear();
+}

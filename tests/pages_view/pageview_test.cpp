@@ -9,9 +9,11 @@
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
 #include "pages/barmodedata.h"
+#include "pages/modedata.h"
 #include "pages/unassignedpanewnd.h"
 
 #include "app/appwnd.h"
+#include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "common/colorset.h"
@@ -82,11 +84,16 @@ protected:
     }
 
     // Opens the page set in a document view as the program does.
-    CPageViewWnd* Open(const CPageSetRecord& set)
+    CPageViewWnd* Open(const CPageSetRecord& set, const char* address = nullptr)
     {
         doc = std::make_unique<CqvDoc>();
         doc->m_bAutoDelete = FALSE;
         EXPECT_TRUE(doc->ReplaceWithPageSet(set));
+        if (address) {
+            CPageUrl url;
+            EXPECT_TRUE(url.Parse(address));
+            doc->RestoreAddress(url, 0);
+        }
         CCreateContext ctx;
         ctx.m_pCurrentDoc = doc.get();
         view = new CqvView;
@@ -130,6 +137,33 @@ protected:
     CqvView* view = nullptr;
     std::unique_ptr<CqvDoc> doc;
 };
+
+// Settings that keep every parameter text a page address gives them.
+class CParamsModeData : public CModeData {
+public:
+    CParamsModeData() : CModeData(12) {}
+    void ApplyCommandText(const CString& text, int flag) override
+    {
+        got.push_back(std::string(text.GetString()) + "/" + std::to_string(flag));
+    }
+    std::vector<std::string> got;
+};
+
+// Gives every pane record of a tab a parameter-keeping settings record, the
+// SyncIDs given area by area.
+std::vector<CParamsModeData*> KeepParams(CPageRecord* page, const std::vector<int>& syncIDs)
+{
+    std::vector<CParamsModeData*> out;
+    for (int i = 0; i < page->GetAreaCount(); ++i) {
+        CPaneRecord* record = page->GetActivePaneRecord(i);
+        auto* data = new CParamsModeData;
+        record->SetModeNo(12);
+        record->AddModeData(data, 12);
+        record->SetSyncID(syncIDs[static_cast<size_t>(i)]);
+        out.push_back(data);
+    }
+    return out;
+}
 
 } // namespace
 
@@ -411,4 +445,72 @@ TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)));
     EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 4);
+}
+
+TEST_F(PageViewTest, AddressParametersReachThePanesOfTheTab)
+{
+    struct Case {
+        const char* params;
+        int tab;                      // the tab opened
+        std::vector<int> syncIDs;     // areas of tab 1
+        const char* content;          // page rule content of tab 1
+        std::vector<std::string> got; // what the areas of tab 1 receive, "-" nothing
+    };
+    const std::vector<Case> cases = {
+        {"PageTab,1;2330.TW", 1, {-1, -1}, "", {"2330.TW/1", "2330.TW/1"}},
+        {"2330.TW|2,TSE;x=1;PageTab,1", 1, {-1, -1}, "", {"2330.TW|2,TSE;x=1/1", "2330.TW|2,TSE;x=1/1"}},
+        // The active area's group decides who follows.
+        {"PageTab,1;2317.TW", 1, {3, -1}, "", {"2317.TW/1", "-"}},
+        {"PageTab,1;2317.TW", 1, {-1, 3}, "", {"2317.TW/1", "2317.TW/1"}},
+        // Only the tab opened takes them, and not on a page that refuses them.
+        {"2330.TW", 0, {-1, -1}, "", {"-", "-"}},
+        {"PageTab,1;2330.TW", 1, {-1, -1}, "SyncType:NoInitParam", {"-", "-"}},
+        // An address opened without a symbol, or a tab that is not there.
+        {"PageTab,1;[SORVIK.SYMBOL]", 1, {-1, -1}, "", {"-", "-"}},
+        {"PageTab,7;2330.TW", 0, {-1, -1}, "", {"-", "-"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.params);
+        CPageSetRecord set;
+        set.AddPage(-1, GridTab("A", 2, 1));
+        set.AddPage(-1, GridTab("B", 2, 1));
+        set.m_nActive = 0;
+        set.m_nShowTab = 1;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        CPageRecord* page = doc->GetPageSet()->GetPage(1);
+        page->SetContent(c.content);
+        const auto kept = KeepParams(page, c.syncIDs);
+        CString params = c.params;
+        pv->ApplyPageParams(params);
+        EXPECT_EQ(pv->GetCurrentTab(), c.tab);
+        EXPECT_EQ(doc->GetPageSet()->m_nActive, c.tab);
+        EXPECT_EQ(pv->GetTabStrip()->GetCurSel(), c.tab);
+        std::vector<std::string> got;
+        for (CParamsModeData* data : kept)
+            got.push_back(data->got.empty() ? "-" : data->got.front());
+        EXPECT_EQ(got, c.got);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageViewTest, AnAddressOpensItsTabWithTheSymbolInThePanes)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.AddPage(-1, GridTab("B", 2, 1));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageRecord* page = set.GetPage(1);
+    // Tab 1 holds the second area's tab 1 for "PaneTab".
+    page->GetArea(1)->m_bAssignTab = TRUE;
+    auto* second = new CPaneRecord;
+    page->GetArea(1)->m_panes.push_back(second);
+    CPageViewWnd* pv = Open(set, "page://x.qvp?2330.TW;PageTab,1;PaneTab,1");
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    EXPECT_TRUE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_FALSE(pv->GetSplit(0)->IsBuilt());
+    EXPECT_EQ(doc->GetPageSet()->GetPage(1)->GetArea(1)->m_nActive, 1);
 }

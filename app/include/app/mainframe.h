@@ -76,6 +76,9 @@ public:
     // Messages and commands of the frame.
     static constexpr UINT kMsgCloseDone = 0x5B5;        // to the frame manager when a close finished
     static constexpr UINT kCmdRestorePages = 6013;      // posted to itself after creation
+    static constexpr UINT kCmdColorPresetFirst = 6401;  // colour presets 0-5
+    static constexpr UINT kCmdColorPresetLast = 6406;
+    static constexpr UINT kMsgColorsChanged = 0x604;    // to every window when the preset changes
     static constexpr UINT kStatusBarId = 59393;         // AFX_IDW_STATUS_BAR
 
     // A user's custom tool bar: its command ids and text option (2 shows
@@ -344,6 +347,12 @@ public:
     // Message 0x531: the address wParam points to opened in the outside
     // browser ("http://" becomes "ohttp://", other texts get "ohttp://"); 0.
     LRESULT OnOpenBrowserMessage(WPARAM wParam, LPARAM lParam);
+    // Commands 6401-6406: colour preset id - 6401 for the frame's scheme
+    // (presets other than 0-2 show the colours of 0); every window of the
+    // frame is told (message 0x604) and repaints.
+    void OnColorPreset(UINT nID);
+    // Checks the item of the preset in use.
+    void OnUpdateColorPreset(CCmdUI* pCmdUI);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -5,8 +5,8 @@
 // symbol drop-downs ("SymbolWindowHeight" in the application's own key).
 //
 // One process-wide CSymbolHistory exists (GetSymbolHistory). The frame
-// manager loads it when it starts, the application saves it with its profile
-// settings, the symbol boxes read its entries.
+// manager loads it when it starts and saves and closes it when it goes; the
+// symbol boxes read its entries.
 #include "win32/afxadv.h"
 #include "win32/cstring.h"
 
@@ -35,6 +35,10 @@ public:
     BOOL Load();
     // Rebuilds the list and writes it to the profile; FALSE without a list.
     BOOL Save();
+    // Saves the list and lets it go (the next Load or Add makes a new one).
+    // The frame manager closes the history while the application's profile
+    // is open, so that destroying it at exit has nothing left to write.
+    BOOL Close();
     // Puts an id first; FALSE for an empty id.
     BOOL Add(LPCSTR lpszSymbol);
     // Removes every entry.

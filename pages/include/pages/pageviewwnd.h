@@ -85,6 +85,11 @@ public:
     CRect GetSplitRect() const;
     void RecalcLayout(int cx, int cy);
     BOOL BuildPage();
+    // Applies the query of the page's address before the current tab is
+    // built: "PageTab,n" picks the tab, "PaneTab,k" the tab of the area that
+    // takes it, ";PG," a group text; the rest ("symbol|list;params") goes to
+    // the pane records of the tab (all tabs when the page shares its symbol).
+    void ApplyPageParams(CString& params);
     BOOL BuildTab(int index);
     BOOL SwitchTab(int from, int to);
     void SetPanesActive(BOOL active);
