@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#ifndef MB_OK
+// Flags: the buttons, the icon, the default button and the modality.
 #define MB_OK 0x00000000
 #define MB_OKCANCEL 0x00000001
 #define MB_ABORTRETRYIGNORE 0x00000002
@@ -41,11 +41,6 @@
 #define MB_TYPEMASK 0x0000000F
 #define MB_ICONMASK 0x000000F0
 #define MB_DEFMASK 0x00000F00
-#endif
-#ifndef IDTRYAGAIN
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#endif
 #define MB_USERICON 0x00000080
 #define MB_HELP 0x00004000
 
