@@ -60,9 +60,15 @@ int qvShowMessage(HWND hOwner, UINT nID, UINT nType = MB_OK, ...);
 int qvShowErrMessage(HWND hOwner = nullptr, UINT nType = MB_OK);
 
 // The buttons of a box type, in order, and the default answer of the flags
-// (the MB_DEFBUTTONn button when the box has it, else the first).
+// (the MB_DEFBUTTONn button when the box has it, else the first): the window
+// layer's message boxes have the same buttons.
 int qvMessageButtons(UINT nType, int buttons[3]);
 int qvDefaultAnswer(UINT nType);
+
+// Shows these boxes as the window layer's message boxes (MessageBox): call
+// once at start-up where boxes are shown; responders installed with
+// win32ui::SetMessageBoxResponder then answer these boxes too.
+void qvUseWindowMessageBoxes();
 
 // ---------------------------------------------------------------------------
 // TRUE when the user interface runs in the traditional-Chinese edition.
