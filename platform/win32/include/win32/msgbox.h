@@ -77,6 +77,10 @@ MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder);
 // True when no person can answer a modal window (offscreen or minimal Qt
 // platform, or no Qt application).
 bool NobodyToAnswer();
+// Shows modal windows on the offscreen and minimal platforms as well, for a
+// caller that answers them itself (a timer that presses a button); returns the
+// previous setting.
+bool ShowModalWindowsOffscreen(bool show);
 
 // Lines logged for modal windows that nobody answered (message boxes, dialogs,
 // file dialogs), oldest first; the call empties the log.
