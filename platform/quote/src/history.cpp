@@ -1,6 +1,8 @@
 // History, stored data, past days, server indicator data and tables.
 #include "service.h"
 
+#include "market/tickrules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -552,7 +554,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         // CDP levels from the previous day
         double cdp = (p.high + p.low + 2.0 * p.close) / 4.0;
         double range = p.high - p.low;
-        auto lv = [&](double v) { return CString(PriceText(sim::RoundToTick(in.rule, static_cast<int>(std::lround(v))), dec)); };
+        auto lv = [&](double v) { return CString(PriceText(market::RoundToTick(in.rule, static_cast<int>(std::lround(v))), dec)); };
         item({"REF", CString(PriceText(p.close, dec))}, td);
         item({"PHIGH", CString(PriceText(p.high, dec))}, td);
         item({"PLOW", CString(PriceText(p.low, dec))}, td);
