@@ -46,14 +46,17 @@ TEST_F(QuoteLayer, PoolSubscribesAListAndReceivesItsNotifications) {
     EXPECT_EQ(pool.GetPoolCount(), 1);
     notes.clear();
     Run(30);
+    int kept = 0;
     for (const auto& n : notes) {
         void* rec = nullptr;
         int code = 0;
-        VDGetNotify(n.handle, &rec, &code, n.kind);
+        ASSERT_TRUE(VDGetNotify(n.handle, &rec, &code, n.kind));
         if (code >= VDS_QUOTE && code <= VDS_TICK) {
             EXPECT_EQ(SymbolOf(rec), "2330.TW");
+            ++kept;
         }
     }
+    EXPECT_GT(kept, 0) << "the kept symbol goes on notifying";
     EXPECT_TRUE(pool.RemoveQuoteListWithData(handle));
     EXPECT_EQ(pool.GetPoolCount(), 0);
     EXPECT_FALSE(pool.RemoveQuoteListWithData(handle));

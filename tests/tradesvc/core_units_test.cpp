@@ -156,13 +156,9 @@ TEST(RAZCryptoTest, KeysAreForty_BitRc4FromMd5WithZeroSalt) {
     std::string cipher;
     ASSERT_EQ(c.EncryptBytes("key text", "hello", cipher), 0);
     ASSERT_EQ(cipher.size(), 6u);  // the terminating zero is enciphered too
-    // The same bytes with an RC4 key of the first five MD5 bytes and eleven zero bytes.
-    crypto::Md5Digest md5 = crypto::Md5("key text");
-    std::string key(reinterpret_cast<const char*>(md5.data()), 5);
-    key.append(11, '\0');
-    std::string expected("hello", 6);
-    crypto::Rc4Apply(key, reinterpret_cast<std::uint8_t*>(expected.data()), expected.size());
-    EXPECT_EQ(cipher, expected);
+    // RC4 with the first five MD5 bytes of "key text" and eleven zero bytes as
+    // its key, computed apart from this library.
+    EXPECT_EQ(crypto::HexLower(cipher.data(), cipher.size()), "f07c320d58cd");
     std::string plain;
     ASSERT_EQ(c.DecryptBytes("key text", cipher, plain), 0);
     EXPECT_EQ(plain, "hello");

@@ -3,7 +3,7 @@
 // property sheets, file dialogs and the built-in templates.
 #include "ctrl_fixture.h"
 
-#include "win32/dlgqv.h"
+#include "qvcommon/qvcommon.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -366,7 +366,7 @@ TEST_F(CtrlTest, MessageBoxResponderReadsAndAnswers) {
 }
 
 TEST_F(CtrlTest, CommonLibraryMessagesAreWindowMessageBoxes) {
-    win32ui::UseWindowMessageBoxesForQv();
+    qvUseWindowMessageBoxes();
     std::string text;
     win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& ev) {
         text = ev.text;

@@ -1,6 +1,5 @@
-// The real modal paths (nested loop, Qt message box), which need a display:
-// skipped on the offscreen platform, run by hand under a real or virtual X
-// server (QT_QPA_PLATFORM=xcb).
+// The real modal paths (nested loop, Qt message box), shown on the offscreen
+// platform while each test answers them itself.
 #include "ctrl_fixture.h"
 
 #include <QAbstractButton>
@@ -9,6 +8,21 @@
 #include <QTimer>
 
 namespace {
+
+// Modal windows are shown while a test lives, as they are on a display.
+class ShownModal : public CtrlTest {
+protected:
+    void SetUp() override {
+        CtrlTest::SetUp();
+        previous_ = win32ui::ShowModalWindowsOffscreen(true);
+        ASSERT_FALSE(win32ui::NobodyToAnswer());
+    }
+    void TearDown() override {
+        win32ui::ShowModalWindowsOffscreen(previous_);
+        CtrlTest::TearDown();
+    }
+    bool previous_ = false;
+};
 
 class TimedDialog : public CDialog {
 public:
@@ -31,15 +45,13 @@ BEGIN_MESSAGE_MAP(TimedDialog, CDialog)
     ON_WM_TIMER()
 END_MESSAGE_MAP()
 
-TEST_F(CtrlTest, RealModalLoopRunsUntilEndDialog) {
-    if (win32ui::NobodyToAnswer()) GTEST_SKIP() << "needs a display";
+TEST_F(ShownModal, RealModalLoopRunsUntilEndDialog) {
     TimedDialog dlg;
     EXPECT_EQ(dlg.DoModal(), IDOK);
     EXPECT_EQ(dlg.name, "計時");
 }
 
-TEST_F(CtrlTest, RealMessageBoxReturnsThePressedButton) {
-    if (win32ui::NobodyToAnswer()) GTEST_SKIP() << "needs a display";
+TEST_F(ShownModal, RealMessageBoxReturnsThePressedButton) {
     QTimer::singleShot(200, [] {
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* box = qobject_cast<QMessageBox*>(w))

@@ -2,6 +2,8 @@
 #include "service.h"
 #include "sim/fixpages.h"
 
+#include "market/tickrules.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -553,7 +555,7 @@ bool QuoteService::DBData(const qv::SymbolData& data, int kind, std::string_view
         // CDP levels from the previous day
         double cdp = (p.high + p.low + 2.0 * p.close) / 4.0;
         double range = p.high - p.low;
-        auto lv = [&](double v) { return CString(PriceText(sim::RoundToTick(in.rule, static_cast<int>(std::lround(v))), dec)); };
+        auto lv = [&](double v) { return CString(PriceText(market::RoundToTick(in.rule, static_cast<int>(std::lround(v))), dec)); };
         item({"REF", CString(PriceText(p.close, dec))}, td);
         item({"PHIGH", CString(PriceText(p.high, dec))}, td);
         item({"PLOW", CString(PriceText(p.low, dec))}, td);

@@ -2,6 +2,8 @@
 // notification ring.
 #include "service.h"
 
+#include "market/tickrules.h"
+
 #include "win32/winuser.h"
 
 #include <algorithm>
@@ -51,14 +53,14 @@ constexpr int kDayFields[] = {
     409, 410, 411, 412, 413, 414, 415, 416, 467, 468, 469, 470, 473, 479, 480, 518, 528, 529};
 
 // The next prices below and above a price: missing beyond the day's limits.
-int32_t PriceBelow(const qv::SymbolData& d, sim::TickRule rule, int32_t price) {
-    int32_t p = sim::PriceDown(rule, price);
+int32_t PriceBelow(const qv::SymbolData& d, market::TickRule rule, int32_t price) {
+    int32_t p = market::PriceDown(rule, price);
     int32_t down = d.Field(FID_LIMIT_DOWN);
     return down != QV_MISSING && p < down ? QV_MISSING : p;
 }
 
-int32_t PriceAbove(const qv::SymbolData& d, sim::TickRule rule, int32_t price) {
-    int32_t p = sim::PriceUp(rule, price);
+int32_t PriceAbove(const qv::SymbolData& d, market::TickRule rule, int32_t price) {
+    int32_t p = market::PriceUp(rule, price);
     int32_t up = d.Field(FID_LIMIT_UP);
     return up != QV_MISSING && p > up ? QV_MISSING : p;
 }
@@ -601,7 +603,7 @@ void QuoteService::SetupDay(Feed& f, int td) {
     }
     if (in.kind == sim::Kind::HongKong) {
         d.SetField(FID_HK_LOT, in.multiplier);
-        d.SetField(FID_HK_SPREAD, sim::TickSize(in.rule, ref == QV_MISSING ? 0 : ref));
+        d.SetField(FID_HK_SPREAD, market::TickSize(in.rule, ref == QV_MISSING ? 0 : ref));
         d.SetField(FID_HK_VCM_REF, ref);
         d.SetField(FID_HK_VCM_LOW, ref == QV_MISSING ? QV_MISSING : ref * 90 / 100);
         d.SetField(FID_HK_VCM_HIGH, ref == QV_MISSING ? QV_MISSING : ref * 110 / 100);

@@ -154,29 +154,19 @@ std::string qvGetCaption() {
 }
 
 int qvMessageButtons(UINT nType, int buttons[3]) {
-    static const int kButtons[7][3] = {
-        {IDOK, 0, 0},
-        {IDOK, IDCANCEL, 0},
-        {IDABORT, IDRETRY, IDIGNORE},
-        {IDYES, IDNO, IDCANCEL},
-        {IDYES, IDNO, 0},
-        {IDRETRY, IDCANCEL, 0},
-        {IDCANCEL, IDTRYAGAIN, IDCONTINUE},
-    };
-    static const int kCount[7] = {1, 2, 3, 3, 2, 2, 3};
-    UINT kind = nType & MB_TYPEMASK;
-    if (kind > 6)
-        kind = 0;   // an unknown type shows an OK box
-    for (int i = 0; i < 3; ++i)
-        buttons[i] = kButtons[kind][i];
-    return kCount[kind];
+    int all[4];
+    int n = win32ui::MessageBoxButtons(nType, all);
+    for (int i = 0; i < n && i < 3; ++i)
+        buttons[i] = all[i];
+    return n < 3 ? n : 3;
 }
 
-int qvDefaultAnswer(UINT nType) {
-    int buttons[3];
-    int n = qvMessageButtons(nType, buttons);
-    int index = static_cast<int>((nType & MB_DEFMASK) >> 8);
-    return index < n ? buttons[index] : buttons[0];
+int qvDefaultAnswer(UINT nType) { return win32ui::MessageBoxDefault(nType); }
+
+void qvUseWindowMessageBoxes() {
+    qvSetMessageResponder([](const QvMessageBox& box) {
+        return ::MessageBox(box.owner, box.text.c_str(), box.caption.empty() ? nullptr : box.caption.c_str(), box.type);
+    });
 }
 
 int qvShowMessageStr(HWND hOwner, LPCTSTR pszText, UINT nType) {

@@ -1,7 +1,7 @@
 // Field texts.
 #include "format.h"
 
-#include "sim/exchange.h"
+#include "market/tickrules.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -110,8 +110,8 @@ void FormatValue(const SymbolStatic& st, int fid, int value, CString& text, int 
     }
 }
 
-int TickOf(int rule, int price) { return sim::TickSize(static_cast<sim::TickRule>(rule), price); }
-int UpOf(int rule, int price) { return sim::PriceUp(static_cast<sim::TickRule>(rule), price); }
-int DownOf(int rule, int price) { return sim::PriceDown(static_cast<sim::TickRule>(rule), price); }
+int TickOf(int rule, int price) { return market::TickSize(static_cast<market::TickRule>(rule), price); }
+int UpOf(int rule, int price) { return market::PriceUp(static_cast<market::TickRule>(rule), price); }
+int DownOf(int rule, int price) { return market::PriceDown(static_cast<market::TickRule>(rule), price); }
 
 } // namespace qv::detail

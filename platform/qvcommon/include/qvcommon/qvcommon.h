@@ -6,54 +6,11 @@
 // shows real boxes, tests install one that reads and answers them. With no
 // responder a box is not shown: its text goes to stderr and to the program log
 // and the call returns the box's default button.
+#include "win32/msgbox.h"
 #include "win32/types.h"
 
 #include <functional>
 #include <string>
-
-// Message-box flags and results (the Windows values).
-#ifndef MB_OK
-#define MB_OK 0x00000000
-#define MB_OKCANCEL 0x00000001
-#define MB_ABORTRETRYIGNORE 0x00000002
-#define MB_YESNOCANCEL 0x00000003
-#define MB_YESNO 0x00000004
-#define MB_RETRYCANCEL 0x00000005
-#define MB_CANCELTRYCONTINUE 0x00000006
-#define MB_ICONHAND 0x00000010
-#define MB_ICONQUESTION 0x00000020
-#define MB_ICONEXCLAMATION 0x00000030
-#define MB_ICONASTERISK 0x00000040
-#define MB_ICONERROR MB_ICONHAND
-#define MB_ICONSTOP MB_ICONHAND
-#define MB_ICONWARNING MB_ICONEXCLAMATION
-#define MB_ICONINFORMATION MB_ICONASTERISK
-#define MB_DEFBUTTON1 0x00000000
-#define MB_DEFBUTTON2 0x00000100
-#define MB_DEFBUTTON3 0x00000200
-#define MB_DEFBUTTON4 0x00000300
-#define MB_APPLMODAL 0x00000000
-#define MB_SYSTEMMODAL 0x00001000
-#define MB_TASKMODAL 0x00002000
-#define MB_SETFOREGROUND 0x00010000
-#define MB_TOPMOST 0x00040000
-#define MB_TYPEMASK 0x0000000F
-#define MB_ICONMASK 0x000000F0
-#define MB_DEFMASK 0x00000F00
-#endif
-#ifndef IDOK
-#define IDOK 1
-#define IDCANCEL 2
-#define IDABORT 3
-#define IDRETRY 4
-#define IDIGNORE 5
-#define IDYES 6
-#define IDNO 7
-#endif
-#ifndef IDTRYAGAIN
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#endif
 
 // ---------------------------------------------------------------------------
 // Error codes. Each thread has its own last error: a code (0 = none) and its
@@ -103,9 +60,15 @@ int qvShowMessage(HWND hOwner, UINT nID, UINT nType = MB_OK, ...);
 int qvShowErrMessage(HWND hOwner = nullptr, UINT nType = MB_OK);
 
 // The buttons of a box type, in order, and the default answer of the flags
-// (the MB_DEFBUTTONn button when the box has it, else the first).
+// (the MB_DEFBUTTONn button when the box has it, else the first): the window
+// layer's message boxes have the same buttons.
 int qvMessageButtons(UINT nType, int buttons[3]);
 int qvDefaultAnswer(UINT nType);
+
+// Shows these boxes as the window layer's message boxes (MessageBox): call
+// once at start-up where boxes are shown; responders installed with
+// win32ui::SetMessageBoxResponder then answer these boxes too.
+void qvUseWindowMessageBoxes();
 
 // ---------------------------------------------------------------------------
 // TRUE when the user interface runs in the traditional-Chinese edition.

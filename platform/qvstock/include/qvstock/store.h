@@ -32,7 +32,7 @@ struct SymbolStatic {
     int subType = 0;
     int decimals = 2;
     int underlyingDecimals = 2;
-    int tickRule = 0;          // sim::TickRule
+    int tickRule = 0;          // market::TickRule
     int volUnit = 1;
     int lotSize = 1;           // trading unit
     bool hasLimits = false;

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#ifndef MB_OK
+// Flags: the buttons, the icon, the default button and the modality.
 #define MB_OK 0x00000000
 #define MB_OKCANCEL 0x00000001
 #define MB_ABORTRETRYIGNORE 0x00000002
@@ -41,11 +41,6 @@
 #define MB_TYPEMASK 0x0000000F
 #define MB_ICONMASK 0x000000F0
 #define MB_DEFMASK 0x00000F00
-#endif
-#ifndef IDTRYAGAIN
-#define IDTRYAGAIN 10
-#define IDCONTINUE 11
-#endif
 #define MB_USERICON 0x00000080
 #define MB_HELP 0x00004000
 
@@ -82,6 +77,10 @@ MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder);
 // True when no person can answer a modal window (offscreen or minimal Qt
 // platform, or no Qt application).
 bool NobodyToAnswer();
+// Shows modal windows on the offscreen and minimal platforms as well, for a
+// caller that answers them itself (a timer that presses a button); returns the
+// previous setting.
+bool ShowModalWindowsOffscreen(bool show);
 
 // Lines logged for modal windows that nobody answered (message boxes, dialogs,
 // file dialogs), oldest first; the call empties the log.

@@ -854,6 +854,8 @@ using LPHELPINFO = HELPINFO*;
 #define IDNO 7
 #define IDCLOSE 8
 #define IDHELP 9
+#define IDTRYAGAIN 10
+#define IDCONTINUE 11
 
 // ---------------------------------------------------------------------------
 // Window classes

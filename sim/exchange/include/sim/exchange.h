@@ -12,6 +12,8 @@
 // Prices are integers: the price times 10^decimals of the instrument. Times of
 // day are seconds from the trade date's midnight in exchange time (UTC+8); a
 // night session that starts the evening before has negative seconds.
+#include "market/tickrules.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -65,14 +67,13 @@ bool IsValidDate(int date);
 
 // ---- Price rules ------------------------------------------------------------
 
-enum class TickRule : uint8_t { TwStock, TwWarrant, Index, Future, Option, HongKong, Fx };
-
-int TickSize(TickRule rule, int price);          // step upward from price
-int PriceUp(TickRule rule, int price);           // next valid price above
-int PriceDown(TickRule rule, int price);         // next valid price below (at least one tick)
-int RoundToTick(TickRule rule, int price);       // nearest valid price (at least one tick)
-// Daily limits of +-10 % of the reference, rounded inward to the tick.
-void DailyLimits(TickRule rule, int ref, int* up, int* down);
+// The tick tables live with the market rules; the exchange uses them as its own.
+using market::TickRule;
+using market::TickSize;
+using market::PriceUp;
+using market::PriceDown;
+using market::RoundToTick;
+using market::DailyLimits;
 
 // ---- Instruments ------------------------------------------------------------
 

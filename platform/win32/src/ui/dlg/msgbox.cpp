@@ -12,12 +12,14 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 
 namespace {
 
 std::mutex g_lock;
+std::atomic<bool> g_shownOffscreen{false};
 
 win32ui::MessageBoxResponder& Responder() {
     static auto* r = new win32ui::MessageBoxResponder;
@@ -118,8 +120,10 @@ MessageBoxResponder SetMessageBoxResponder(MessageBoxResponder responder) {
 bool NobodyToAnswer() {
     if (!QtAvailable() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return true;
     QString p = QGuiApplication::platformName();
-    return p == QLatin1String("offscreen") || p == QLatin1String("minimal");
+    return (p == QLatin1String("offscreen") || p == QLatin1String("minimal")) && !g_shownOffscreen.load();
 }
+
+bool ShowModalWindowsOffscreen(bool show) { return g_shownOffscreen.exchange(show); }
 
 std::vector<std::string> TakeModalLog() {
     std::lock_guard lk(g_lock);
