@@ -1,6 +1,7 @@
 // The program sorvikhld: its one application object and the entry point.
 #include "app/simmarket.h"
 #include "app/sorvikapp.h"
+#include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 
 #include "win32/process.h"
@@ -17,6 +18,9 @@ int main(int argc, char** argv) {
     argc = CSimMarket::Get().TakeOptions(argc, argv, true);
     // Menus, dialogs, icons and cursors come from the built-in resources.
     sorvik::res::InstallResourceLoaders();
+    // The common library's messages are shown as the window layer's message
+    // boxes (without this they would only be logged and answered by default).
+    qvUseWindowMessageBoxes();
     win32::SetCommandLine(argc, argv);
     return AfxWinMain(argc, argv);
 }
