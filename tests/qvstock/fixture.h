@@ -1,54 +1,20 @@
 #pragma once
-// A quote service on the simulated exchange with a test clock; notifications
-// are collected by a callback.
-#include "qvstock/qvstock.h"
-#include "quote/vdapi.h"
-#include "sim/exchange.h"
-#include "test_home.h"
-
-#include <gtest/gtest.h>
-
-#include <cstring>
-#include <string>
-#include <vector>
+// The quote tests' fixture (a quote service on the simulated exchange with a
+// test clock), releasing the stock store after each test and reading the
+// records of the collected notifications.
+#include "quote_fixture.h"
 
 namespace qvstocktest {
 
-inline constexpr uint64_t kSeed = 20240605;
-inline constexpr int kDate = 20240605;       // a Wednesday
+using quotetest::kDate;
+using quotetest::kSeed;
+using quotetest::Note;
 
-struct Note {
-    int kind;
-    LPARAM handle;
-};
-
-class QuoteFixture : public ::testing::Test {
+class QuoteFixture : public quotetest::QuoteFixture {
 protected:
-    void SetUp() override {
-        VDSetSimulation(kSeed, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&QuoteFixture::Collect, this);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        notes.clear();
-    }
     void TearDown() override {
         qvStockFini();
-        VDFini();
-        VDSetClock(nullptr);
-        VDSetNotifyCallback(nullptr, nullptr);
-    }
-    static void Collect(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
-        auto* self = static_cast<QuoteFixture*>(ctx);
-        if (msg == WM_QUOTE_NOTIFY) self->notes.push_back({static_cast<int>(kind), handle});
-    }
-    // Moves the clock and delivers what results.
-    void Run(int seconds) {
-        clock.Advance(static_cast<int64_t>(seconds) * 1000);
-        VDPump();
+        quotetest::QuoteFixture::TearDown();
     }
     // The records of the collected notifications of a kind.
     std::vector<const unsigned char*> Records(int kind) {
@@ -62,10 +28,6 @@ protected:
         }
         return out;
     }
-
-    sorvik::test::TempHome home;
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};   // 10:00 in Taipei
-    std::vector<Note> notes;
 };
 
 } // namespace qvstocktest
