@@ -385,6 +385,10 @@ TEST_F(Notice, ServerFaultsEndInAStatus) {
         {"closed in the middle of a frame", truncated, MSGS_LOST},
     };
     for (const auto& c : cases) {
+        // The client reports its reconnection when its connect completes,
+        // which can be before the server has taken the connection in: bytes
+        // sent or a drop made before that would reach no one.
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return server->Connections() == 1; }, 20000)) << c.what;
         g_got.clear();
         server->SendRaw(c.bytes);
         if (c.status == MSGS_LOST)
