@@ -4,6 +4,7 @@
 #include "kit/xtpshortcutbar.h"
 
 #include "controls/xt_theme.h"
+#include "kit/xtpbufferdc.h"
 #include "kit/xtpcommandbarstooltip.h"
 #include "win32/commctrl.h"
 #include "win32/menu.h"
@@ -313,14 +314,8 @@ void CXTPShortcutBar::OnPaint() {
     CRect rc;
     GetClientRect(&rc);
     if (rc.IsRectEmpty()) return;
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* old = mem.SelectObject(&bmp);
-    DrawBar(&mem);
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
+    CXTPBufferDC buffer(&dc, rc);
+    DrawBar(buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc));
 }
 
 BOOL CXTPShortcutBar::OnEraseBkgnd(CDC*) { return TRUE; }

@@ -3,6 +3,7 @@
 #include "kit/xtptaskpanel.h"
 
 #include "controls/xt_theme.h"
+#include "kit/xtpbufferdc.h"
 #include "win32/commctrl.h"
 #include "win32/ctrl.h"
 #include "win32/wnddc.h"
@@ -456,14 +457,8 @@ void CXTPTaskPanel::OnPaint() {
     CRect rc;
     GetClientRect(&rc);
     if (rc.IsRectEmpty()) return;
-    CDC mem;
-    mem.CreateCompatibleDC(&dc);
-    CBitmap bmp;
-    bmp.CreateCompatibleBitmap(&dc, rc.Width(), rc.Height());
-    CBitmap* old = mem.SelectObject(&bmp);
-    DrawPanel(&mem);
-    dc.BitBlt(0, 0, rc.Width(), rc.Height(), &mem, 0, 0, SRCCOPY);
-    mem.SelectObject(old);
+    CXTPBufferDC buffer(&dc, rc);
+    DrawPanel(buffer.IsBuffered() ? static_cast<CDC*>(&buffer) : static_cast<CDC*>(&dc));
 }
 
 BOOL CXTPTaskPanel::OnEraseBkgnd(CDC*) { return TRUE; }
