@@ -8,6 +8,7 @@
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/msgbox.h"
+#include "dlgbuttons.h"
 
 #include <algorithm>
 #include <cctype>
@@ -310,20 +311,7 @@ BOOL CQVFolderListCtrl::AskName(LPCSTR caption, CString& name) {
     edit.y = 8;
     edit.cx = 164;
     edit.cy = 13;
-    DlgItemTemplateEx ok;
-    ok.className = "Button";
-    ok.id = IDOK;
-    ok.text = T("確定", "确定");
-    ok.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
-    ok.x = 68;
-    ok.y = 30;
-    ok.cx = 50;
-    ok.cy = 14;
-    DlgItemTemplateEx cancel = ok;
-    cancel.id = IDCANCEL;
-    cancel.text = "取消";
-    cancel.style = WS_TABSTOP;
-    cancel.x = 122;
+    const auto [ok, cancel] = dizi::DefaultAndCancelButtons(T("確定", "确定"), 68, 30);
     t.items = {edit, ok, cancel};
     CNameDlg dlg;
     dlg.m_name = name;

@@ -6,6 +6,7 @@
 #include "win32/dlg.h"
 #include "win32/dlgtemplate.h"
 #include "win32/encoding.h"
+#include "dlgbuttons.h"
 
 namespace {
 
@@ -49,20 +50,7 @@ DlgTemplateEx Template() {
     date.y = 10;
     date.cx = 130;
     date.cy = 14;
-    DlgItemTemplateEx ok;
-    ok.className = "Button";
-    ok.id = IDOK;
-    ok.text = simplified ? "确定" : "確定";
-    ok.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
-    ok.x = 36;
-    ok.y = 34;
-    ok.cx = 50;
-    ok.cy = 14;
-    DlgItemTemplateEx cancel = ok;
-    cancel.id = IDCANCEL;
-    cancel.text = "取消";
-    cancel.style = WS_TABSTOP;
-    cancel.x = 90;
+    const auto [ok, cancel] = dizi::DefaultAndCancelButtons(simplified ? "确定" : "確定", 36, 34);
     t.items = {date, ok, cancel};
     return t;
 }

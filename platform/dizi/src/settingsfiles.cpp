@@ -8,6 +8,7 @@
 #include "win32/dlg.h"
 #include "win32/dlgtemplate.h"
 #include "win32/files.h"
+#include "dlgbuttons.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -94,20 +95,7 @@ DlgTemplateEx ChoiceTemplate(bool exporting) {
     list.y = 26;
     list.cx = 204;
     list.cy = 116;
-    DlgItemTemplateEx ok;
-    ok.className = "Button";
-    ok.id = IDOK;
-    ok.text = exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入");
-    ok.style = WS_TABSTOP | BS_DEFPUSHBUTTON;
-    ok.x = 108;
-    ok.y = 150;
-    ok.cx = 50;
-    ok.cy = 14;
-    DlgItemTemplateEx cancel = ok;
-    cancel.id = IDCANCEL;
-    cancel.text = "取消";
-    cancel.style = WS_TABSTOP;
-    cancel.x = 162;
+    const auto [ok, cancel] = dizi::DefaultAndCancelButtons(exporting ? dizi::EditionText("匯出", "导出") : dizi::EditionText("匯入", "导入"), 108, 150);
     t.items = {heading, list, ok, cancel};
     return t;
 }
