@@ -676,7 +676,7 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
         return RoundToTick(in.rule, static_cast<int>(std::lround(raw)));
     };
     auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
-    impl_->inst = detail::BuildUniverse(seed, listingDate, closeOf, next);
+    impl_->inst = detail::BuildUniverse(listingDate, closeOf, next);
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
     // continuous months and the month contracts they roll through
     auto& all = impl_->inst;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 namespace sim::detail {
 
@@ -143,16 +144,42 @@ int ThirdWednesday(int yyyymm) {
 
 char MonthLetter(int month, bool put) { return static_cast<char>((put ? 'M' : 'A') + month - 1); }
 
-std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
-                                      const std::function<int32_t(const std::vector<Instrument>&, int, int)>& closeOf,
-                                      const std::function<int(int, int)>& nextTradingDay) {
-    std::vector<Instrument> out;
-    out.reserve(400);
-    std::vector<int> listedIdx, otcIdx, hkIdx;
-    std::vector<std::vector<int>> industryMembers;
+namespace {
 
-    // ---- Taiwan listed and OTC stocks ----
-    auto addStocks = [&](const Industry* table, size_t n, int exch, std::vector<int>& all) {
+// Builds the instruments market by market, in a fixed order: later markets
+// refer to earlier instruments by their index (indexes list their members,
+// futures and options their underlying index, warrants their stock).
+class UniverseBuilder {
+public:
+    UniverseBuilder(int listingDate, const ClosePriceFn& closeOf, const NextTradingDayFn& nextTradingDay)
+        : date0_(listingDate), closeOf_(closeOf), nextTradingDay_(nextTradingDay) {
+        out_.reserve(400);
+    }
+
+    std::vector<Instrument> Build() {
+        AddStocks(kListed, std::size(kListed), 1, listedIdx_);
+        size_t listedIndustries = industryMembers_.size();
+        AddStocks(kOtc, std::size(kOtc), 2, otcIdx_);
+        AddEtfs();
+        AddTaiwanIndexes(listedIndustries);
+        AddHongKong();
+        AddFx();
+        ChooseContractMonths();
+        AddFutures();
+        AddIndexOptions();
+        AddWarrants();
+        AddEmerging();
+        return std::move(out_);
+    }
+
+private:
+    int Push(Instrument&& in) {
+        out_.push_back(std::move(in));
+        return static_cast<int>(out_.size()) - 1;
+    }
+
+    // Taiwan listed and OTC stocks, industry by industry.
+    void AddStocks(const Industry* table, size_t n, int exch, std::vector<int>& all) {
         for (size_t t = 0; t < n; ++t) {
             const Industry& ind = table[t];
             std::vector<int> members;
@@ -188,48 +215,45 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
                 if (ind.code == 23 && i < 3) in.tradesPerDay = kBusyTrades;
                 if (code == 2330) in.tradesPerDay = kBusyTrades + 10000;
                 in.lotsPerTrade = 1.5 + 8 * Unit(Mix(h, 5));
-                members.push_back(static_cast<int>(out.size()));
-                all.push_back(static_cast<int>(out.size()));
-                out.push_back(std::move(in));
+                int idx = Push(std::move(in));
+                members.push_back(idx);
+                all.push_back(idx);
             }
-            industryMembers.push_back(members);
+            industryMembers_.push_back(std::move(members));
         }
-    };
-    addStocks(kListed, sizeof(kListed) / sizeof(kListed[0]), 1, listedIdx);
-    size_t listedIndustries = industryMembers.size();
-    addStocks(kOtc, sizeof(kOtc) / sizeof(kOtc[0]), 2, otcIdx);
-
-    // Exchange-traded funds
-    for (int k = 0; k < 2; ++k) {
-        Instrument in;
-        in.code = k == 0 ? "0050" : "0056";
-        in.id = in.code + ".TW";
-        in.name = k == 0 ? "台灣領航五十" : "台灣高息精選";
-        in.nameEn = k == 0 ? "Taiwan Leaders 50 ETF" : "Taiwan High Yield ETF";
-        in.industry = "指數股票型基金";
-        in.industryCode = 0;
-        in.exch = 1;
-        in.symbolType = 1;
-        in.subType = 1;
-        in.kind = Kind::Stock;
-        in.rule = TickRule::TwStock;
-        in.decimals = 2;
-        in.volUnit = 1000;
-        in.hasLimits = true;
-        TaiwanStockSession(in);
-        in.key = HashText(in.id);
-        in.basePrice = (k == 0 ? 150 : 35) * 100.0;
-        in.amp = 0.6;
-        in.intraVol = 0.005;
-        in.tradesPerDay = 1200;
-        in.lotsPerTrade = 6;
-        listedIdx.push_back(static_cast<int>(out.size()));
-        out.push_back(std::move(in));
     }
 
-    // ---- Taiwan indexes ----
-    auto addIndex = [&](const std::string& id, const std::string& name, const std::string& nameEn, int type,
-                        int exch, double level, const std::vector<int>& members) {
+    // Exchange-traded funds, listed on the stock exchange.
+    void AddEtfs() {
+        for (int k = 0; k < 2; ++k) {
+            Instrument in;
+            in.code = k == 0 ? "0050" : "0056";
+            in.id = in.code + ".TW";
+            in.name = k == 0 ? "台灣領航五十" : "台灣高息精選";
+            in.nameEn = k == 0 ? "Taiwan Leaders 50 ETF" : "Taiwan High Yield ETF";
+            in.industry = "指數股票型基金";
+            in.industryCode = 0;
+            in.exch = 1;
+            in.symbolType = 1;
+            in.subType = 1;
+            in.kind = Kind::Stock;
+            in.rule = TickRule::TwStock;
+            in.decimals = 2;
+            in.volUnit = 1000;
+            in.hasLimits = true;
+            TaiwanStockSession(in);
+            in.key = HashText(in.id);
+            in.basePrice = (k == 0 ? 150 : 35) * 100.0;
+            in.amp = 0.6;
+            in.intraVol = 0.005;
+            in.tradesPerDay = 1200;
+            in.lotsPerTrade = 6;
+            listedIdx_.push_back(Push(std::move(in)));
+        }
+    }
+
+    int AddTaiwanIndex(const std::string& id, const std::string& name, const std::string& nameEn, int type,
+                       int exch, double level, const std::vector<int>& members) {
         Instrument in;
         in.id = id;
         in.code = id.substr(0, id.find('.'));
@@ -247,55 +271,56 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
         in.amp = 0.7;
         in.intraVol = 0.006;
         in.members = members;
-        out.push_back(std::move(in));
-        return static_cast<int>(out.size()) - 1;
-    };
-    int tse = addIndex("TSE.TW", "加權指數", "Weighted Index", 2, 1, 18000, listedIdx);
-    addIndex("OTC.TW", "櫃買指數", "OTC Index", 2, 2, 230, otcIdx);
-    for (size_t t = 0; t < listedIndustries; ++t) {
-        const Industry& ind = kListed[t];
-        addIndex(Format("TSE%02d.TW", ind.code), std::string(ind.name) + "類指數",
-                 std::string(ind.suffixEn) + " Index", 3, 1, 100 + 700 * Unit(Mix(HashText(ind.name), 7)),
-                 industryMembers[t]);
-    }
-    {
-        std::vector<int> top(listedIdx.begin(), listedIdx.begin() + std::min<size_t>(50, listedIdx.size()));
-        addIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
+        return Push(std::move(in));
     }
 
-    // ---- Hong Kong ----
-    constexpr int kHkCodes[] = {1, 2, 3, 5, 11, 16, 27, 66, 388, 700, 939, 941, 1299, 2318, 3988};
-    constexpr const char* kHkSuffix[] = {"集團", "電力", "煤氣", "控股", "銀行", "地產", "娛樂", "鐵路",
-                                         "交易所", "科技", "建設銀行", "移動", "保險", "人壽", "中銀"};
-    constexpr const char* kHkSuffixEn[] = {"Group", "Power", "Gas", "Holdings", "Bank", "Properties",
-                                           "Entertainment", "Railway", "Exchange", "Technology", "Construction Bank",
-                                           "Mobile", "Insurance", "Life", "Bank of Asia"};
-    constexpr int kHkLots[] = {500, 500, 1000, 400, 100, 500, 1000, 500, 100, 100, 1000, 500, 200, 500, 1000};
-    for (size_t k = 0; k < sizeof(kHkCodes) / sizeof(kHkCodes[0]); ++k) {
-        Instrument in;
-        in.code = Format("%04d", kHkCodes[k]);
-        in.id = in.code + ".HK";
-        uint64_t h = HashText(in.id);
-        MakeName(h, kHkSuffix[k], kHkSuffixEn[k], in.name, in.nameEn);
-        in.industry = "港股";
-        in.exch = 12;
-        in.symbolType = 16;
-        in.kind = Kind::HongKong;
-        in.rule = TickRule::HongKong;
-        in.decimals = 3;
-        in.volUnit = 1;
-        in.multiplier = kHkLots[k];          // board lot
-        HongKongSession(in);
-        in.key = h;
-        in.basePrice = PriceSpread(Mix(h, 1), 60) * 1000;
-        in.amp = 0.8;
-        in.intraVol = 0.009;
-        in.tradesPerDay = 300 + static_cast<int>(1200 * Unit(Mix(h, 4)));
-        in.lotsPerTrade = kHkLots[k] * (1 + 6 * Unit(Mix(h, 5)));
-        hkIdx.push_back(static_cast<int>(out.size()));
-        out.push_back(std::move(in));
+    // The weighted and OTC indexes, one index per listed industry, Taiwan 50.
+    void AddTaiwanIndexes(size_t listedIndustries) {
+        tse_ = AddTaiwanIndex("TSE.TW", "加權指數", "Weighted Index", 2, 1, 18000, listedIdx_);
+        AddTaiwanIndex("OTC.TW", "櫃買指數", "OTC Index", 2, 2, 230, otcIdx_);
+        for (size_t t = 0; t < listedIndustries; ++t) {
+            const Industry& ind = kListed[t];
+            AddTaiwanIndex(Format("TSE%02d.TW", ind.code), std::string(ind.name) + "類指數",
+                           std::string(ind.suffixEn) + " Index", 3, 1, 100 + 700 * Unit(Mix(HashText(ind.name), 7)),
+                           industryMembers_[t]);
+        }
+        std::vector<int> top(listedIdx_.begin(), listedIdx_.begin() + std::min<size_t>(50, listedIdx_.size()));
+        AddTaiwanIndex("TW50.TW", "台灣五十指數", "Taiwan 50 Index", 4, 1, 13000, top);
     }
-    {
+
+    // Hong Kong stocks with their board lots, and the Hang Seng index.
+    void AddHongKong() {
+        constexpr int kHkCodes[] = {1, 2, 3, 5, 11, 16, 27, 66, 388, 700, 939, 941, 1299, 2318, 3988};
+        constexpr const char* kHkSuffix[] = {"集團", "電力", "煤氣", "控股", "銀行", "地產", "娛樂", "鐵路",
+                                             "交易所", "科技", "建設銀行", "移動", "保險", "人壽", "中銀"};
+        constexpr const char* kHkSuffixEn[] = {"Group", "Power", "Gas", "Holdings", "Bank", "Properties",
+                                               "Entertainment", "Railway", "Exchange", "Technology",
+                                               "Construction Bank", "Mobile", "Insurance", "Life", "Bank of Asia"};
+        constexpr int kHkLots[] = {500, 500, 1000, 400, 100, 500, 1000, 500, 100, 100, 1000, 500, 200, 500, 1000};
+        std::vector<int> hkIdx;
+        for (size_t k = 0; k < std::size(kHkCodes); ++k) {
+            Instrument in;
+            in.code = Format("%04d", kHkCodes[k]);
+            in.id = in.code + ".HK";
+            uint64_t h = HashText(in.id);
+            MakeName(h, kHkSuffix[k], kHkSuffixEn[k], in.name, in.nameEn);
+            in.industry = "港股";
+            in.exch = 12;
+            in.symbolType = 16;
+            in.kind = Kind::HongKong;
+            in.rule = TickRule::HongKong;
+            in.decimals = 3;
+            in.volUnit = 1;
+            in.multiplier = kHkLots[k];          // board lot
+            HongKongSession(in);
+            in.key = h;
+            in.basePrice = PriceSpread(Mix(h, 1), 60) * 1000;
+            in.amp = 0.8;
+            in.intraVol = 0.009;
+            in.tradesPerDay = 300 + static_cast<int>(1200 * Unit(Mix(h, 4)));
+            in.lotsPerTrade = kHkLots[k] * (1 + 6 * Unit(Mix(h, 5)));
+            hkIdx.push_back(Push(std::move(in)));
+        }
         Instrument in;
         in.id = "HSI.HK";
         in.code = "HSI";
@@ -312,233 +337,258 @@ std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
         in.basePrice = 18000 * 100.0;
         in.amp = 0.8;
         in.intraVol = 0.007;
-        in.members = hkIdx;
-        out.push_back(std::move(in));
+        in.members = std::move(hkIdx);
+        Push(std::move(in));
     }
 
-    // ---- Foreign exchange ----
-    struct FxDef { const char* code; const char* name; const char* nameEn; double price; };
-    constexpr FxDef kFx[] = {{"TWD", "美元/新台幣", "USD/TWD", 31.5}, {"JPY", "美元/日圓", "USD/JPY", 150.0},
-                             {"EUR", "歐元/美元", "EUR/USD", 1.08},   {"HKD", "美元/港幣", "USD/HKD", 7.81},
-                             {"CNY", "美元/人民幣", "USD/CNY", 7.2},  {"GBP", "英鎊/美元", "GBP/USD", 1.27}};
-    for (const FxDef& f : kFx) {
-        Instrument in;
-        in.code = f.code;
-        in.id = std::string(f.code) + ".FX";
-        in.name = f.name;
-        in.nameEn = f.nameEn;
-        in.exch = 13;
-        in.symbolType = 17;
-        in.kind = Kind::Fx;
-        in.rule = TickRule::Fx;
-        in.decimals = 4;
-        in.volUnit = 1;
-        FxSession(in);
-        in.key = HashText(in.id);
-        in.basePrice = f.price * 10000;
-        in.amp = 0.25;
-        in.intraVol = 0.002;
-        in.tradesPerDay = 2000;
-        out.push_back(std::move(in));
+    void AddFx() {
+        struct FxDef { const char* code; const char* name; const char* nameEn; double price; };
+        constexpr FxDef kFx[] = {{"TWD", "美元/新台幣", "USD/TWD", 31.5}, {"JPY", "美元/日圓", "USD/JPY", 150.0},
+                                 {"EUR", "歐元/美元", "EUR/USD", 1.08},   {"HKD", "美元/港幣", "USD/HKD", 7.81},
+                                 {"CNY", "美元/人民幣", "USD/CNY", 7.2},  {"GBP", "英鎊/美元", "GBP/USD", 1.27}};
+        for (const FxDef& f : kFx) {
+            Instrument in;
+            in.code = f.code;
+            in.id = std::string(f.code) + ".FX";
+            in.name = f.name;
+            in.nameEn = f.nameEn;
+            in.exch = 13;
+            in.symbolType = 17;
+            in.kind = Kind::Fx;
+            in.rule = TickRule::Fx;
+            in.decimals = 4;
+            in.volUnit = 1;
+            FxSession(in);
+            in.key = HashText(in.id);
+            in.basePrice = f.price * 10000;
+            in.amp = 0.25;
+            in.intraVol = 0.002;
+            in.tradesPerDay = 2000;
+            Push(std::move(in));
+        }
     }
 
-    // ---- Futures: continuous months and three listed months per product ----
-    int date0 = listingDate;
-    int month0 = date0 / 100;
-    auto addMonths = [](int yyyymm, int n) {
+    static int AddMonths(int yyyymm, int n) {
         int y = yyyymm / 100, m = yyyymm % 100 - 1 + n;
         y += m / 12;
         m %= 12;
         return y * 100 + m + 1;
-    };
-    auto expiryOf = [&](int yyyymm) {
-        int d = ThirdWednesday(yyyymm);
-        return nextTradingDay(0, AddDays(d, -1));
-    };
-    std::vector<int> months;       // the three nearest contract months
-    for (int k = 0; months.size() < 3 && k < 6; ++k) {
-        int ym = addMonths(month0, k);
-        if (expiryOf(ym) >= date0) months.push_back(ym);
     }
-    struct FutDef { const char* product; const char* exchCode; const char* name; int multiplier; int trades; };
-    constexpr FutDef kFut[] = {{"TX", "TXF", "臺股期貨", 200, 3000}, {"MTX", "MXF", "小型臺指", 50, 2000}};
-    for (const FutDef& f : kFut) {
-        for (int n = 0; n < 2; ++n) {
-            Instrument in;
-            in.id = std::string(f.product) + (n == 0 ? "00" : "01") + ".TF";
-            in.code = in.id.substr(0, in.id.find('.'));
-            in.name = std::string(f.name) + (n == 0 ? "近月" : "次月");
-            in.nameEn = std::string(f.product) + (n == 0 ? " Near Month" : " Next Month");
-            in.product = f.product;
-            in.exch = 4;
-            in.symbolType = 6;
-            in.kind = Kind::Future;
-            in.rule = TickRule::Future;
-            in.decimals = 0;
-            in.volUnit = 1;
-            in.hasLimits = true;
-            in.multiplier = f.multiplier;
-            FuturesSession(in);
-            in.underlying = tse;
-            in.key = HashText(in.id);
-            in.amp = 1.0;
-            in.intraVol = 0.007;
-            in.tradesPerDay = f.trades;
-            in.lotsPerTrade = 3;
-            in.expiry = n < static_cast<int>(months.size()) ? expiryOf(months[n]) : 0;
-            out.push_back(std::move(in));
-        }
-        for (size_t n = 0; n < months.size(); ++n) {
-            int ym = months[n];
-            Instrument in;
-            char buf[32];
-            std::snprintf(buf, sizeof buf, "%s%c%d.TF", f.exchCode, MonthLetter(ym % 100, false), ym / 100 % 10);
-            in.id = buf;
-            in.code = in.id.substr(0, in.id.find('.'));
-            in.name = std::string(f.name) + Format("%02d", ym % 100);
-            in.nameEn = std::string(f.product) + Format(" %06d", ym);
-            in.product = f.product;
-            in.exch = 4;
-            in.symbolType = 6;
-            in.kind = Kind::Future;
-            in.rule = TickRule::Future;
-            in.decimals = 0;
-            in.volUnit = 1;
-            in.hasLimits = true;
-            in.multiplier = f.multiplier;
-            FuturesSession(in);
-            in.underlying = tse;
-            in.key = HashText(in.id);
-            in.amp = 1.0;
-            in.intraVol = 0.007;
-            in.tradesPerDay = f.trades / static_cast<int>(2 + 3 * n);
-            in.lotsPerTrade = 2;
-            in.expiry = expiryOf(ym);
-            in.listDate = AddDays(in.expiry, -95);
-            out.push_back(std::move(in));
+
+    // Last trading day of a contract month: the trading day on or after its
+    // third Wednesday.
+    int ExpiryOf(int yyyymm) const { return nextTradingDay_(0, AddDays(ThirdWednesday(yyyymm), -1)); }
+
+    // The three nearest contract months not yet expired on the listing date.
+    void ChooseContractMonths() {
+        int month0 = date0_ / 100;
+        for (int k = 0; months_.size() < 3 && k < 6; ++k) {
+            int ym = AddMonths(month0, k);
+            if (ExpiryOf(ym) >= date0_) months_.push_back(ym);
         }
     }
 
-    // ---- Index options (TXO) around the index level of the listing date ----
-    int32_t level = closeOf(out, tse, date0);
-    int atm = static_cast<int>(std::lround(level / 100.0 / 100.0)) * 100;   // points, multiple of 100
-    for (size_t n = 0; n < months.size(); ++n) {
-        int ym = months[n];
-        // the near month lists a full ladder of strikes 50 points apart
-        int steps = n == 0 ? 50 : 4;
-        int stride = n == 0 ? 50 : 200;
-        for (int s = -steps; s <= steps; ++s) {
-            int strike = atm + s * stride;
-            if (strike <= 0) continue;
-            for (int put = 0; put < 2; ++put) {
-                Instrument in;
+    struct FutDef { const char* product; const char* exchCode; const char* name; int multiplier; int trades; };
+
+    static Instrument FutureOf(const FutDef& f) {
+        Instrument in;
+        in.product = f.product;
+        in.exch = 4;
+        in.symbolType = 6;
+        in.kind = Kind::Future;
+        in.rule = TickRule::Future;
+        in.decimals = 0;
+        in.volUnit = 1;
+        in.hasLimits = true;
+        in.multiplier = f.multiplier;
+        FuturesSession(in);
+        in.amp = 1.0;
+        in.intraVol = 0.007;
+        return in;
+    }
+
+    // Index futures: continuous near and next months, then each listed month.
+    void AddFutures() {
+        constexpr FutDef kFut[] = {{"TX", "TXF", "臺股期貨", 200, 3000}, {"MTX", "MXF", "小型臺指", 50, 2000}};
+        for (const FutDef& f : kFut) {
+            for (int n = 0; n < 2; ++n) {
+                Instrument in = FutureOf(f);
+                in.id = std::string(f.product) + (n == 0 ? "00" : "01") + ".TF";
+                in.code = in.id.substr(0, in.id.find('.'));
+                in.name = std::string(f.name) + (n == 0 ? "近月" : "次月");
+                in.nameEn = std::string(f.product) + (n == 0 ? " Near Month" : " Next Month");
+                in.underlying = tse_;
+                in.key = HashText(in.id);
+                in.tradesPerDay = f.trades;
+                in.lotsPerTrade = 3;
+                in.expiry = n < static_cast<int>(months_.size()) ? ExpiryOf(months_[n]) : 0;
+                Push(std::move(in));
+            }
+            for (size_t n = 0; n < months_.size(); ++n) {
+                int ym = months_[n];
+                Instrument in = FutureOf(f);
                 char buf[32];
-                std::snprintf(buf, sizeof buf, "TXO%05d%c%d.TF", strike, MonthLetter(ym % 100, put != 0), ym / 100 % 10);
+                std::snprintf(buf, sizeof buf, "%s%c%d.TF", f.exchCode, MonthLetter(ym % 100, false), ym / 100 % 10);
                 in.id = buf;
                 in.code = in.id.substr(0, in.id.find('.'));
-                std::snprintf(buf, sizeof buf, "臺指選%02d%s%d", ym % 100, put ? "賣" : "買", strike);
-                in.name = buf;
-                std::snprintf(buf, sizeof buf, "TXO %06d %c %d", ym, put ? 'P' : 'C', strike);
-                in.nameEn = buf;
-                in.product = "TXO";
-                in.exch = 4;
-                in.symbolType = 9;
-                in.subType = 2;
-                in.kind = Kind::Option;
-                in.rule = TickRule::Option;
-                in.decimals = 1;
-                in.volUnit = 1;
-                in.hasLimits = true;
-                in.multiplier = 50;
-                OptionSession(in);
-                in.underlying = tse;
-                in.strike = strike * 10;             // option price units (1 decimal)
-                in.right = put ? 'P' : 'C';
-                in.expiry = expiryOf(ym);
-                in.listDate = AddDays(in.expiry, -95);
+                in.name = std::string(f.name) + Format("%02d", ym % 100);
+                in.nameEn = std::string(f.product) + Format(" %06d", ym);
+                in.underlying = tse_;
                 in.key = HashText(in.id);
-                in.volatility = 0.18 + 0.04 * std::abs(s) / steps;
-                in.tradesPerDay = std::max(15, 240 - 25 * std::abs(s));
-                in.lotsPerTrade = 4;
-                in.intraVol = 0.01;
-                out.push_back(std::move(in));
+                in.tradesPerDay = f.trades / static_cast<int>(2 + 3 * n);
+                in.lotsPerTrade = 2;
+                in.expiry = ExpiryOf(ym);
+                in.listDate = AddDays(in.expiry, -95);
+                Push(std::move(in));
             }
         }
     }
 
-    // ---- Warrants on the highest-priced listed stocks ----
-    std::vector<int> byPrice(listedIdx.begin(), listedIdx.end());
-    std::sort(byPrice.begin(), byPrice.end(), [&](int a, int b) { return out[a].basePrice > out[b].basePrice; });
-    int serial = 1;
-    for (size_t k = 0; k < 8 && k < byPrice.size(); ++k) {
-        int u = byPrice[k];
-        if (out[u].subType != 0) continue;
-        int32_t uPrice = closeOf(out, u, date0);
-        for (int put = 0; put < 2; ++put) {
-            Instrument in;
-            in.code = put ? Format("03%03dP", serial) : Format("03%04d", serial);
-            ++serial;
-            in.id = in.code + ".TW";
-            in.name = out[u].name.substr(0, out[u].name.size() >= 6 ? 6 : out[u].name.size()) + (put ? "售" : "購") +
-                      Format("%02d", static_cast<int>(k + 1));
-            in.nameEn = out[u].nameEn + (put ? " Put" : " Call");
-            in.exch = 1;
-            in.symbolType = 9;
-            in.subType = put ? 1 : 0;
-            in.kind = Kind::Warrant;
-            in.rule = TickRule::TwWarrant;
-            in.decimals = 2;
-            in.volUnit = 1000;
-            TaiwanStockSession(in);
-            in.underlying = u;
-            int strikeRaw = static_cast<int>(uPrice * (put ? 0.9 : 1.1));
-            in.strike = RoundToTick(TickRule::TwStock, strikeRaw);
-            in.right = put ? 'P' : 'C';
-            in.expiry = nextTradingDay(0, AddDays(date0, 150 + static_cast<int>(k) * 10));
-            in.listDate = AddDays(date0, -120);
-            in.multiplier = 10;                    // 10 warrants per share (ratio 0.1)
-            in.key = HashText(in.id);
-            in.volatility = 0.3 + 0.1 * Unit(Mix(in.key, 1));
-            in.tradesPerDay = 20 + static_cast<int>(60 * Unit(Mix(in.key, 2)));
-            in.lotsPerTrade = 5;
-            in.intraVol = 0.01;
-            out.push_back(std::move(in));
+    // Index options (TXO) around the index level of the listing date: the near
+    // month lists a full ladder of strikes 50 points apart, later months fewer.
+    void AddIndexOptions() {
+        int32_t level = closeOf_(out_, tse_, date0_);
+        int atm = static_cast<int>(std::lround(level / 100.0 / 100.0)) * 100;   // points, multiple of 100
+        for (size_t n = 0; n < months_.size(); ++n) {
+            int ym = months_[n];
+            int steps = n == 0 ? 50 : 4;
+            int stride = n == 0 ? 50 : 200;
+            for (int s = -steps; s <= steps; ++s) {
+                int strike = atm + s * stride;
+                if (strike <= 0) continue;
+                for (int put = 0; put < 2; ++put) AddIndexOption(ym, strike, put != 0, std::abs(s), steps);
+            }
         }
     }
-    // ---- Emerging stocks: quoted by dealers, without daily limits ----
-    constexpr Industry kEmerging[] = {
-        {64, "生技醫療", "新藥", "Pharma", 4, 45, 60},
-        {74, "光電業", "光電", "Optronics", 4, 30, 40},
-    };
-    for (const Industry& ind : kEmerging) {
-        for (int i = 0; i < ind.count; ++i) {
-            Instrument in;
-            in.code = Format("%04d", ind.code * 100 + 11 + i * 17);
-            in.id = in.code + ".TW";
-            uint64_t h = HashText(in.id);
-            MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
-            in.industry = ind.name;
-            in.industryCode = ind.code;
-            in.exch = 3;
-            in.symbolType = 1;
-            in.subType = 0;
-            in.kind = Kind::Stock;
-            in.rule = TickRule::TwStock;
-            in.decimals = 2;
-            in.volUnit = 1000;
-            in.hasLimits = false;
-            EmergingSession(in);
-            in.key = h;
-            in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
-            in.amp = 1.3;
-            in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
-            in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
-            in.lotsPerTrade = 1 + 3 * Unit(Mix(h, 5));
-            out.push_back(std::move(in));
+
+    void AddIndexOption(int ym, int strike, bool put, int stepsOut, int steps) {
+        Instrument in;
+        char buf[32];
+        std::snprintf(buf, sizeof buf, "TXO%05d%c%d.TF", strike, MonthLetter(ym % 100, put), ym / 100 % 10);
+        in.id = buf;
+        in.code = in.id.substr(0, in.id.find('.'));
+        std::snprintf(buf, sizeof buf, "臺指選%02d%s%d", ym % 100, put ? "賣" : "買", strike);
+        in.name = buf;
+        std::snprintf(buf, sizeof buf, "TXO %06d %c %d", ym, put ? 'P' : 'C', strike);
+        in.nameEn = buf;
+        in.product = "TXO";
+        in.exch = 4;
+        in.symbolType = 9;
+        in.subType = 2;
+        in.kind = Kind::Option;
+        in.rule = TickRule::Option;
+        in.decimals = 1;
+        in.volUnit = 1;
+        in.hasLimits = true;
+        in.multiplier = 50;
+        OptionSession(in);
+        in.underlying = tse_;
+        in.strike = strike * 10;             // option price units (1 decimal)
+        in.right = put ? 'P' : 'C';
+        in.expiry = ExpiryOf(ym);
+        in.listDate = AddDays(in.expiry, -95);
+        in.key = HashText(in.id);
+        in.volatility = 0.18 + 0.04 * stepsOut / steps;
+        in.tradesPerDay = std::max(15, 240 - 25 * stepsOut);
+        in.lotsPerTrade = 4;
+        in.intraVol = 0.01;
+        Push(std::move(in));
+    }
+
+    // A call and a put warrant on each of the highest-priced listed stocks.
+    void AddWarrants() {
+        std::vector<int> byPrice(listedIdx_.begin(), listedIdx_.end());
+        std::sort(byPrice.begin(), byPrice.end(),
+                  [&](int a, int b) { return out_[a].basePrice > out_[b].basePrice; });
+        int serial = 1;
+        for (size_t k = 0; k < 8 && k < byPrice.size(); ++k) {
+            int u = byPrice[k];
+            if (out_[u].subType != 0) continue;
+            int32_t uPrice = closeOf_(out_, u, date0_);
+            for (int put = 0; put < 2; ++put) {
+                Instrument in;
+                in.code = put ? Format("03%03dP", serial) : Format("03%04d", serial);
+                ++serial;
+                in.id = in.code + ".TW";
+                const std::string& uName = out_[u].name;
+                in.name = uName.substr(0, uName.size() >= 6 ? 6 : uName.size()) + (put ? "售" : "購") +
+                          Format("%02d", static_cast<int>(k + 1));
+                in.nameEn = out_[u].nameEn + (put ? " Put" : " Call");
+                in.exch = 1;
+                in.symbolType = 9;
+                in.subType = put ? 1 : 0;
+                in.kind = Kind::Warrant;
+                in.rule = TickRule::TwWarrant;
+                in.decimals = 2;
+                in.volUnit = 1000;
+                TaiwanStockSession(in);
+                in.underlying = u;
+                int strikeRaw = static_cast<int>(uPrice * (put ? 0.9 : 1.1));
+                in.strike = RoundToTick(TickRule::TwStock, strikeRaw);
+                in.right = put ? 'P' : 'C';
+                in.expiry = nextTradingDay_(0, AddDays(date0_, 150 + static_cast<int>(k) * 10));
+                in.listDate = AddDays(date0_, -120);
+                in.multiplier = 10;                    // 10 warrants per share (ratio 0.1)
+                in.key = HashText(in.id);
+                in.volatility = 0.3 + 0.1 * Unit(Mix(in.key, 1));
+                in.tradesPerDay = 20 + static_cast<int>(60 * Unit(Mix(in.key, 2)));
+                in.lotsPerTrade = 5;
+                in.intraVol = 0.01;
+                Push(std::move(in));
+            }
         }
     }
-    (void)seed;
-    return out;
+
+    // Emerging stocks: quoted by dealers, without daily limits.
+    void AddEmerging() {
+        constexpr Industry kEmerging[] = {
+            {64, "生技醫療", "新藥", "Pharma", 4, 45, 60},
+            {74, "光電業", "光電", "Optronics", 4, 30, 40},
+        };
+        for (const Industry& ind : kEmerging) {
+            for (int i = 0; i < ind.count; ++i) {
+                Instrument in;
+                in.code = Format("%04d", ind.code * 100 + 11 + i * 17);
+                in.id = in.code + ".TW";
+                uint64_t h = HashText(in.id);
+                MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
+                in.industry = ind.name;
+                in.industryCode = ind.code;
+                in.exch = 3;
+                in.symbolType = 1;
+                in.subType = 0;
+                in.kind = Kind::Stock;
+                in.rule = TickRule::TwStock;
+                in.decimals = 2;
+                in.volUnit = 1000;
+                in.hasLimits = false;
+                EmergingSession(in);
+                in.key = h;
+                in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
+                in.amp = 1.3;
+                in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
+                in.tradesPerDay = static_cast<int>(ind.trades * (0.4 + 1.2 * Unit(Mix(h, 4))));
+                in.lotsPerTrade = 1 + 3 * Unit(Mix(h, 5));
+                Push(std::move(in));
+            }
+        }
+    }
+
+    int date0_;
+    const ClosePriceFn& closeOf_;
+    const NextTradingDayFn& nextTradingDay_;
+    std::vector<Instrument> out_;
+    std::vector<int> listedIdx_, otcIdx_;
+    std::vector<std::vector<int>> industryMembers_;
+    std::vector<int> months_;   // the three nearest contract months
+    int tse_ = -1;              // the weighted index
+};
+
+} // namespace
+
+std::vector<Instrument> BuildUniverse(int listingDate, const ClosePriceFn& closeOf,
+                                      const NextTradingDayFn& nextTradingDay) {
+    return UniverseBuilder(listingDate, closeOf, nextTradingDay).Build();
 }
 
 } // namespace sim::detail

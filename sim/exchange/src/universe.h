@@ -7,12 +7,16 @@
 
 namespace sim::detail {
 
-// Builds the instruments. `closeOf` gives the close of an already built
-// instrument on a date (used to place option strikes and warrant strikes near
-// the market of the listing date).
-std::vector<Instrument> BuildUniverse(uint64_t seed, int listingDate,
-                                      const std::function<int32_t(const std::vector<Instrument>&, int, int)>& closeOf,
-                                      const std::function<int(int calendarIndex, int date)>& nextTradingDay);
+// Close of an already built instrument (by index) on a date.
+using ClosePriceFn = std::function<int32_t(const std::vector<Instrument>&, int index, int date)>;
+// The trading day on or after a date in a calendar.
+using NextTradingDayFn = std::function<int(int calendarIndex, int date)>;
+
+// Builds the instruments. They are the same on every run: names, prices and
+// activity come from hashes of the codes. `closeOf` places option strikes
+// and warrant strikes near the market of the listing date.
+std::vector<Instrument> BuildUniverse(int listingDate, const ClosePriceFn& closeOf,
+                                      const NextTradingDayFn& nextTradingDay);
 
 // Third Wednesday of a month (yyyymm), the monthly expiry day.
 int ThirdWednesday(int yyyymm);
