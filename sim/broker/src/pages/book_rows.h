@@ -1,7 +1,7 @@
 #pragma once
 // Reading records out of the market books' tables, shared by the books of
 // every market: the first row or every row of a query turned into records by
-// a reader, a record kept only when it belongs to one of the caller's
+// a reader, work run once the tables exist, a record kept only when it belongs to one of the caller's
 // accounts, and the order look-up by order number or order id.
 #include "page_numbers.h"
 #include "sqlite/sqlite.h"
@@ -15,6 +15,13 @@
 #include <vector>
 
 namespace sim::pages {
+
+// Runs `work` on a store's database once `ensureTables` has made the books'
+// tables; false when either fails.
+template <class Store, class Work>
+bool WithTables(Store& store, bool (*ensureTables)(sqlite::Database&), Work&& work) {
+    return store.WithDatabase([&](sqlite::Database& db) { return ensureTables(db) && work(db); });
+}
 
 // The record type a reader makes of a row.
 template <class Read>

@@ -929,9 +929,7 @@ std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
 std::optional<Contract> FuturesBooks::FindContract(const std::string& commId) {
     std::optional<Contract> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = LoadContract(db, commId);
         return true;
     });
@@ -940,9 +938,7 @@ std::optional<Contract> FuturesBooks::FindContract(const std::string& commId) {
 
 std::vector<Contract> FuturesBooks::Contracts() {
     std::vector<Contract> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query("SELECT comm_id FROM fut_contracts ORDER BY comm_id");
         std::vector<std::string> ids;
         while (q && q.Step() == sqlite::StepResult::Row)
@@ -973,9 +969,7 @@ bool FuturesBooks::SetRefPrice(const std::string& commId, const std::string& pri
 
 Outcome FuturesBooks::PlaceOrder(const NewOrder& order, Order* placed) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         out = InsertOrder(db, order, placed);
         if (out.ok() && !tx.Commit())
@@ -988,9 +982,7 @@ Outcome FuturesBooks::PlaceOrder(const NewOrder& order, Order* placed) {
 Outcome FuturesBooks::ReduceOrder(const std::string& oid, const std::string& orderNo, const std::string& reduce,
                                   Order* changed) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::int64_t by = 0;
         if (!ParseCount(reduce, by)) {
             out = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
@@ -1041,9 +1033,7 @@ Outcome FuturesBooks::ReduceOrder(const std::string& oid, const std::string& ord
 Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& orderNo, const std::string& priceType,
                                    const std::string& price, const std::string& cond, Order* changed) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         std::optional<Order> o = store_detail::FindOrder(db, oid, orderNo);
         if (!o) {
@@ -1103,9 +1093,7 @@ Outcome FuturesBooks::RepriceOrder(const std::string& oid, const std::string& or
 
 Outcome FuturesBooks::CancelOrder(const std::string& oid, const std::string& orderNo, Order* cancelled) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         std::optional<Order> o = store_detail::FindOrder(db, oid, orderNo);
         if (!o) {
@@ -1131,9 +1119,7 @@ Outcome FuturesBooks::CancelOrder(const std::string& oid, const std::string& ord
 
 std::optional<Order> FuturesBooks::FindOrder(const std::string& oid, const std::string& orderNo) {
     std::optional<Order> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = store_detail::FindOrder(db, oid, orderNo);
         return true;
     });
@@ -1142,9 +1128,7 @@ std::optional<Order> FuturesBooks::FindOrder(const std::string& oid, const std::
 
 std::vector<Order> FuturesBooks::Orders(const std::string& accountId, const std::string& from, const std::string& to) {
     std::vector<Order> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = LoadOrders(db, "WHERE o.account_id = ? AND o.trade_date >= ? AND o.trade_date <= ?", accountId,
                          OrBound(from, "00000000"), OrBound(to, "99999999"));
         return true;
@@ -1154,9 +1138,7 @@ std::vector<Order> FuturesBooks::Orders(const std::string& accountId, const std:
 
 std::vector<Action> FuturesBooks::Actions(std::int64_t orderId) {
     std::vector<Action> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT id, order_id, code, time, qty_cancel, qty_current, price_before, price_after, price_type, cond, "
             "price, match_price, match_qty, match_price2, match_qty2, fee, tax, fill_id FROM fut_actions WHERE "
@@ -1203,9 +1185,7 @@ Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity,
     if (!ParsePriceUnits(priceText, price) || !ParsePriceUnits(priceText2, price2))
         return Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         std::optional<Order> o = store_detail::FindOrder(db, "", orderNo);
         if (!o) {
@@ -1227,9 +1207,7 @@ Outcome FuturesBooks::AddFill(const std::string& orderNo, std::int64_t quantity,
 
 std::vector<Fill> FuturesBooks::Fills(const std::string& accountId, const std::string& from, const std::string& to) {
     std::vector<Fill> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query("SELECT id, order_id, trade_date, price, quantity, price2, quantity2, time, "
                                        "fee, tax FROM fut_fills WHERE account_id = ? AND trade_date >= ? AND "
                                        "trade_date <= ? ORDER BY id",
@@ -1262,9 +1240,7 @@ std::vector<Fill> FuturesBooks::Fills(const std::string& accountId, const std::s
 
 std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
     std::vector<Position> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::string today = BrokerToday();
         sqlite::Statement q = db.Query(
             "SELECT l.comm_id, l.side, l.open_qty, l.price, l.trade_date, l.order_id, c.name, c.product_type, "
@@ -1317,9 +1293,7 @@ std::vector<Position> FuturesBooks::Positions(const std::string& accountId) {
 std::vector<Closed> FuturesBooks::ClosedPositions(const std::string& accountId, const std::string& from,
                                                   const std::string& to) {
     std::vector<Closed> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT k.id, k.comm_id, k.side, k.quantity, k.avg_price, k.price, k.gain, k.fee, k.tax, k.match_time, "
             "k.trade_date, k.order_id, k.fill_id, c.name, c.long_name, c.product_type, c.currency FROM fut_closed k "
@@ -1390,9 +1364,7 @@ std::vector<Closed> FuturesBooks::ClosedPositions(const std::string& accountId, 
 std::int64_t FuturesBooks::OpenOrderQuantity(const std::string& accountId, const std::string& commId,
                                              const std::string& side) {
     std::int64_t out = 0;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT COALESCE(SUM(quantity - matched - cancelled), 0) FROM fut_orders WHERE account_id = ? AND "
             "state IN (?, ?, ?) AND ((comm_id = ? AND side = ?) OR (comm_id2 = ? AND side2 = ?))",
@@ -1563,9 +1535,7 @@ Outcome FuturesBooks::CancelWithdrawal(const std::string& accountId, const std::
 std::vector<Withdrawal> FuturesBooks::Withdrawals(const std::string& accountId, const std::string& from,
                                                   const std::string& to) {
     std::vector<Withdrawal> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query(
             "SELECT id, oid, trade_date, amount, currency, bank_no, bank_account, bank_name, state, type, ttime, "
             "create_time, update_time, cid, source, action FROM fut_withdrawals WHERE account_id = ? AND trade_date "
@@ -1610,9 +1580,7 @@ bool FuturesBooks::AddDeposit(const Deposit& d) {
 
 std::vector<Deposit> FuturesBooks::Deposits(const std::string& accountId) {
     std::vector<Deposit> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query("SELECT clear_date, stock_id, stock_name, quantity, ref_price FROM fut_deposits "
                                        "WHERE account_id = ? ORDER BY id",
                                        accountId);
@@ -1676,9 +1644,7 @@ Outcome FuturesBooks::SetCondOrder(const NewCond& n, CondOrder* set) {
 
 Outcome FuturesBooks::ExecuteCondOrder(const std::string& ioid, CondOrder* executed) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         std::optional<CondOrder> k = WaitingCond(db, ioid, out);
         if (!k)
@@ -1725,9 +1691,7 @@ Outcome FuturesBooks::ExecuteCondOrder(const std::string& ioid, CondOrder* execu
 
 Outcome FuturesBooks::CancelCondOrder(const std::string& ioid, CondOrder* cancelled) {
     Outcome out = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Transaction tx(db);
         std::optional<CondOrder> k = WaitingCond(db, ioid, out);
         if (!k)
@@ -1749,9 +1713,7 @@ Outcome FuturesBooks::CancelCondOrder(const std::string& ioid, CondOrder* cancel
 
 std::optional<CondOrder> FuturesBooks::FindCondOrder(const std::string& ioid) {
     std::optional<CondOrder> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = LoadCond(db, ioid);
         return true;
     });
@@ -1760,9 +1722,7 @@ std::optional<CondOrder> FuturesBooks::FindCondOrder(const std::string& ioid) {
 
 std::vector<CondOrder> FuturesBooks::CondOrders(const std::string& accountId) {
     std::vector<CondOrder> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::vector<std::string> ids;
         sqlite::Statement q = db.Query("SELECT id FROM fut_conds WHERE account_id = ? ORDER BY id", accountId);
         while (q && q.Step() == sqlite::StepResult::Row)

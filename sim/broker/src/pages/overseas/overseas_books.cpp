@@ -441,9 +441,7 @@ std::string Decimal(std::int64_t value) { return std::to_string(value); }
 
 std::optional<Stock> OverseasBooks::FindStock(const std::string& tt, const std::string& stockId) {
     std::optional<Stock> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = LoadStock(db, tt, stockId);
         return true;
     });
@@ -452,9 +450,7 @@ std::optional<Stock> OverseasBooks::FindStock(const std::string& tt, const std::
 
 std::vector<Stock> OverseasBooks::Stocks(const std::string& tt) {
     std::vector<Stock> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q = db.Query("SELECT tt, stock_id, name, currency, lot, ref_price FROM hk_stocks "
                                        "WHERE ?1 = '' OR tt = ?1 ORDER BY tt, stock_id",
                                        tt);
@@ -467,9 +463,7 @@ std::vector<Stock> OverseasBooks::Stocks(const std::string& tt) {
 
 std::vector<Rate> OverseasBooks::Rates() {
     std::vector<Rate> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q =
             db.Query("SELECT currency, name, buy, sell, fix, mid, mdate, mtime FROM hk_rates ORDER BY currency");
         while (q && q.Step() == sqlite::StepResult::Row)
@@ -489,9 +483,7 @@ bool OverseasBooks::LinkLogins(const std::string& loginId, const std::string& li
 
 bool OverseasBooks::IsLinked(const std::string& loginId, const std::string& linkedId) {
     bool linked = false;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         sqlite::Statement q =
             db.Query("SELECT 1 FROM hk_links WHERE login_id = ? AND linked_id = ?", loginId, linkedId);
         linked = q && q.Step() == sqlite::StepResult::Row;
@@ -630,9 +622,7 @@ Outcome OverseasBooks::ModifyOrder(const std::string& accountId, const std::stri
                                    const std::string& reduce, const std::string& price, Order* changed,
                                    std::int64_t* changeId) {
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::optional<Order> o = FindOrder(db, oid, orderNo);
         if (!o || o->accountId != accountId) {
             outcome = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
@@ -696,9 +686,7 @@ Outcome OverseasBooks::ModifyOrder(const std::string& accountId, const std::stri
 Outcome OverseasBooks::CancelOrder(const std::string& accountId, const std::string& oid, const std::string& orderNo,
                                    bool preOrderOnly, Order* cancelled, std::int64_t* changeId) {
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::optional<Order> o = FindOrder(db, oid, orderNo);
         if (!o || o->accountId != accountId) {
             outcome = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
@@ -738,9 +726,7 @@ Outcome OverseasBooks::CancelOrder(const std::string& accountId, const std::stri
 std::vector<Order> OverseasBooks::Orders(const std::string& accountId, const std::string& from,
                                          const std::string& to) {
     std::vector<Order> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = pages::AllRows(db,
                              std::string(kOrderSelect) +
                                  "WHERE o.account_id = ?1 AND (?2 = '' OR o.trade_date >= ?2) "
@@ -756,9 +742,7 @@ Outcome OverseasBooks::AddFill(const std::string& orderNo, std::int64_t quantity
     if (!ParsePriceUnits(priceText, price))
         return Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::optional<Order> o = FindOrder(db, "", orderNo);
         if (!o) {
             outcome = Outcome::Fail(err::kNoOrder, err::kNoOrderMsg);
@@ -779,9 +763,7 @@ Outcome OverseasBooks::AddFill(const std::string& orderNo, std::int64_t quantity
 
 std::vector<Fill> OverseasBooks::Fills(const std::string& accountId, const std::string& from, const std::string& to) {
     std::vector<Fill> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::string sql = std::string(kOrderSelect);
         sql.replace(0, 7, "SELECT f.id, f.price, f.quantity, f.amount, f.fee, f.trade_date, f.time, ");
         sql += "JOIN hk_fills f ON f.order_id = o.id WHERE f.account_id = ?1 AND (?2 = '' OR f.trade_date >= ?2) "
@@ -893,9 +875,7 @@ Outcome OverseasBooks::ApplyWithdrawal(const std::string& accountId, const std::
 Outcome OverseasBooks::CancelWithdrawal(const std::string& accountId, const std::string& oid,
                                         Withdrawal* cancelled) {
     Outcome outcome = Outcome::Fail(err::kBooks, err::kBooksMsg);
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         std::optional<Withdrawal> found = pages::FirstRow(
             db, std::string(kWithdrawalSelect) + "WHERE oid = ? AND account_id = ?", ReadWithdrawal, oid, accountId);
         if (!found) {
@@ -925,9 +905,7 @@ Outcome OverseasBooks::CancelWithdrawal(const std::string& accountId, const std:
 std::vector<Withdrawal> OverseasBooks::Withdrawals(const std::string& accountId, const std::string& from,
                                                    const std::string& to) {
     std::vector<Withdrawal> out;
-    store_.WithDatabase([&](sqlite::Database& db) {
-        if (!EnsureSchema(db))
-            return false;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         out = pages::AllRows(db,
                              std::string(kWithdrawalSelect) +
                                  "WHERE account_id = ?1 AND (?2 = '' OR apply_date >= ?2) "
