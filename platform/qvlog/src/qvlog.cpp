@@ -3,7 +3,7 @@
 
 #include "logcipher.h"
 #include "qvlog/qvlogfile.h"
-#include "win32/civildate.h"
+#include "market/civildate.h"
 #include "win32/files.h"
 #include "win32/sync.h"
 #include "win32/timeutil.h"
@@ -66,7 +66,7 @@ bool ValidDay(int day) {
 }
 
 long long DayNumber(int day) {
-    return win32::DaysFromCivil(day / 10000, static_cast<unsigned>(day / 100 % 100), static_cast<unsigned>(day % 100));
+    return market::DaysFromCivil(day / 10000, static_cast<unsigned>(day / 100 % 100), static_cast<unsigned>(day % 100));
 }
 
 const char* LevelName(int level, char* buf, size_t n) {

@@ -1,7 +1,7 @@
 // Crash reports written from a fatal signal's handler, with async-signal-safe
 // calls only: fixed buffers, open/write/close, libunwind's local unwinding.
 #include "win32/crashreport.h"
-#include "win32/civildate.h"
+#include "market/civildate.h"
 #include "win32/files.h"
 
 #define UNW_LOCAL_ONLY
@@ -113,7 +113,7 @@ void CivilFromEpoch(long long secs, int& y, unsigned& mo, unsigned& d, unsigned&
     mi = static_cast<unsigned>(rem / 60 % 60);
     s = static_cast<unsigned>(rem % 60);
     int month = 0, day = 0;
-    win32::CivilFromDays(days, y, month, day);
+    market::CivilFromDays(days, y, month, day);
     mo = static_cast<unsigned>(month);
     d = static_cast<unsigned>(day);
 }

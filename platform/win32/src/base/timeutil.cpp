@@ -1,7 +1,7 @@
 // The clock, the Windows time calls and MFC's time classes.
 #include "win32/timeutil.h"
 
-#include "win32/civildate.h"
+#include "market/civildate.h"
 
 #include <atomic>
 #include <chrono>
@@ -13,8 +13,8 @@
 
 namespace {
 
-using win32::CivilFromDays;
-using win32::DaysFromCivil;
+using market::CivilFromDays;
+using market::DaysFromCivil;
 
 std::mutex g_clockMutex;
 std::atomic<bool> g_testClock{false};

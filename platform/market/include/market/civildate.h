@@ -1,9 +1,10 @@
 #pragma once
 // Days since 1970-01-01 of a proleptic Gregorian date, and back. Header-only
-// so the lowest layers can use it without linking anything.
+// so every layer, the Windows layer and the simulated exchange among them,
+// can use it without linking anything.
 #include <cstdint>
 
-namespace win32 {
+namespace market {
 
 constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d) {
     y -= m <= 2;
@@ -30,4 +31,4 @@ constexpr void CivilFromDays(int64_t z, int& y, int& m, int& d) {
 static_assert(DaysFromCivil(1970, 1, 1) == 0);
 static_assert(DaysFromCivil(2000, 3, 1) == 11017);
 
-} // namespace win32
+} // namespace market
