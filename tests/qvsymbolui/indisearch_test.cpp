@@ -58,6 +58,11 @@ public:
     void Exchanges(std::vector<QVExchRecord>& out) override { out.clear(); }
     void QueueSymbolNotify(int, const qv::SymbolData&, int, int) override {}
     void QueueValueNotify(int, int) override {}
+    const std::vector<qv::FixPageDef>& FixPages() override { return noPages; }
+    std::vector<qv::FixPageLine> RenderFixPage(int, const std::vector<const qv::SymbolData*>&) override { return {}; }
+    std::vector<std::string> InfoPages(const qv::SymbolStatic&) override { return {}; }
+    bool CompanyFactsOf(std::string_view, std::string_view, qv::CompanyFacts*) override { return false; }
+    std::vector<qv::FixPageDef> noPages;
 };
 
 class IndicatorSearchTest : public ::testing::Test {

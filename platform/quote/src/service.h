@@ -109,6 +109,10 @@ public:
     bool InfoTable(int type, std::vector<CStringArray>& rows) override;
     bool HasAdjustments(const qv::SymbolData& data) override;
     void Exchanges(std::vector<QVExchRecord>& out) override;
+    const std::vector<qv::FixPageDef>& FixPages() override;
+    std::vector<qv::FixPageLine> RenderFixPage(int index, const std::vector<const qv::SymbolData*>& members) override;
+    std::vector<std::string> InfoPages(const qv::SymbolStatic& st) override;
+    bool CompanyFactsOf(std::string_view id, std::string_view industry, qv::CompanyFacts* out) override;
     void QueueSymbolNotify(int kind, const qv::SymbolData& data, int value16, int date) override;
     void QueueValueNotify(int kind, int value16) override;
 

@@ -3,7 +3,7 @@
 #include "qvstock/stockkey.h"
 
 #include "fixpage.h"
-#include "sim/fixpages.h"
+#include "qvstock/source.h"
 #include "win32/encoding.h"
 
 #include <algorithm>
@@ -46,33 +46,29 @@ void Unregister(CStockKey* key) {
     r.erase(std::remove(r.begin(), r.end(), key), r.end());
 }
 
-const sim::FixPage* PageOf(int index) {
-    const auto& all = sim::FixPages();
+const qv::FixPageDef* PageOf(int index) {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!source) return nullptr;
+    const auto& all = source->FixPages();
     return index >= 0 && index < static_cast<int>(all.size()) ? &all[static_cast<size_t>(index)] : nullptr;
 }
 
-bool IsHongKongStock(const qv::SymbolData* d) { return d && d->Static().symbolType == 16; }
-
-std::vector<std::string> InfoPagesOf(const qv::SymbolData* d) {
-    if (!IsHongKongStock(d)) return {};
-    return sim::HongKongInfoPages(d->Static().lotSize, d->Static().currency);
+// The page of a symbol (case-insensitive); -1 for an unknown one.
+int FindPage(std::string_view symbol) {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!source) return -1;
+    const auto& all = source->FixPages();
+    for (size_t i = 0; i < all.size(); ++i)
+        if (all[i].symbol.size() == symbol.size() &&
+            strncasecmp(all[i].symbol.data(), symbol.data(), symbol.size()) == 0)
+            return static_cast<int>(i);
+    return -1;
 }
 
-sim::PageQuote QuoteOf(const qv::SymbolData& d) {
-    sim::PageQuote q;
-    const qv::SymbolStatic& st = d.Static();
-    q.code = st.code;
-    q.name = st.name;
-    q.nameEn = st.nameEn;
-    q.decimals = st.decimals;
-    auto v = [&](int fid) { return d.Field(fid) == QV_MISSING ? sim::kNone : d.Field(fid); };
-    q.last = v(FID_PRICE);
-    q.ref = v(FID_REF);
-    q.high = v(FID_HIGH);
-    q.low = v(FID_LOW);
-    int total = d.Field(FID_TOTAL_VOLUME);
-    q.volume = total == QV_MISSING ? 0 : total;
-    return q;
+std::vector<std::string> InfoPagesOf(const qv::SymbolData* d) {
+    qv::IQuoteSource* source = qv::GetQuoteSource();
+    if (!d || !source) return {};
+    return source->InfoPages(d->Static());
 }
 
 } // namespace
@@ -89,7 +85,8 @@ BOOL CStockKey::SetupFixPage(const char* pageSymbol, const char* versionKey) {
     std::string_view sym(pageSymbol);
     while (!sym.empty() && sym.front() == ' ') sym.remove_prefix(1);
     while (!sym.empty() && sym.back() == ' ') sym.remove_suffix(1);
-    const sim::FixPage* page = sim::FindFixPage(sym);
+    int index = FindPage(sym);
+    const qv::FixPageDef* page = PageOf(index);
     if (!page) {
         m_lastError.Format("unknown page \"%s\"", pageSymbol);
         return FALSE;
@@ -102,7 +99,7 @@ BOOL CStockKey::SetupFixPage(const char* pageSymbol, const char* versionKey) {
     m_data = std::make_shared<qv::SymbolData>(std::move(st));
     m_owned = true;
     m_subscribed = false;
-    m_fixPage = static_cast<int>(page - sim::FixPages().data());
+    m_fixPage = index;
     m_lastError.Empty();
     return TRUE;
 }
@@ -137,7 +134,7 @@ BOOL CStockKey::ReadExtendAttr(const ExtendedAttr** records, int* count) {
         win32::CopyUtf8Field(r.text, sizeof r.text, text);
         out.push_back(r);
     };
-    if (const sim::FixPage* page = PageOf(m_fixPage)) {
+    if (const qv::FixPageDef* page = PageOf(m_fixPage)) {
         char text[128];
         std::snprintf(text, sizeof text, "Type=\"%d\" V1=\"0\" V2=\"%d\" V3=\"%d\" V4=\"%d\"", page->text ? 1 : 0,
                       page->text ? -1 : page->infoType, page->text ? page->columns : 0, page->text ? page->rows : 0);
@@ -158,7 +155,7 @@ int CStockKey::GetFixPageAttrCount() const {
 
 BOOL CStockKey::GetFixPageAttr(int page, FixPageAttr* attr) const {
     if (!attr || page < 0 || page >= GetFixPageAttrCount()) return FALSE;
-    if (const sim::FixPage* p = PageOf(m_fixPage)) {
+    if (const qv::FixPageDef* p = PageOf(m_fixPage)) {
         if (p->text) *attr = FixPageAttr{1, p->rows * p->columns, 1, p->columns};
         else *attr = FixPageAttr{0, p->rows, p->columns + 2, p->columns};
         return TRUE;
@@ -184,7 +181,7 @@ struct Members {
     }
 };
 
-void Acquire(const sim::FixPage& page, std::vector<std::shared_ptr<qv::SymbolData>>& out) {
+void Acquire(const qv::FixPageDef& page, std::vector<std::shared_ptr<qv::SymbolData>>& out) {
     qv::IQuoteSource* source = qv::GetQuoteSource();
     if (!source) return;
     for (const std::string& id : page.members)
@@ -208,7 +205,7 @@ int CStockKey::ReadFixPageField(int page, int first, int count, const char** out
     FixPages::Page& state = m_fix->pages[static_cast<size_t>(page)];
     std::string whole;
     uint64_t stamp = 1;
-    if (const sim::FixPage* p = PageOf(m_fixPage)) {
+    if (const qv::FixPageDef* p = PageOf(m_fixPage)) {
         Members members;
         if (state.added) {
             members.stores = state.members;
@@ -216,12 +213,13 @@ int CStockKey::ReadFixPageField(int page, int first, int count, const char** out
             Acquire(*p, members.stores);
             members.borrowed = true;
         }
-        std::vector<sim::PageQuote> quotes;
-        for (const auto& s : members.stores) quotes.push_back(QuoteOf(*s));
+        std::vector<const qv::SymbolData*> stores;
+        for (const auto& s : members.stores) stores.push_back(s.get());
         stamp = StampOf(members.stores);
-        std::vector<sim::PageLine> lines = sim::RenderFixPage(*p, quotes);
+        std::vector<qv::FixPageLine> lines;
+        if (qv::IQuoteSource* source = qv::GetQuoteSource()) lines = source->RenderFixPage(m_fixPage, stores);
         whole.reserve(static_cast<size_t>(attr.count) * static_cast<size_t>(attr.size));
-        for (const sim::PageLine& line : lines) {
+        for (const qv::FixPageLine& line : lines) {
             std::string unit = line.text.substr(0, static_cast<size_t>(attr.columns));
             if (attr.type == 1) {
                 unit.resize(static_cast<size_t>(attr.columns), ' ');
@@ -250,7 +248,7 @@ BOOL CStockKey::IsFixPageUpdated(int page) const {
     const FixPages::Page* state =
         m_fix && static_cast<size_t>(page) < m_fix->pages.size() ? &m_fix->pages[static_cast<size_t>(page)] : nullptr;
     if (!state || state->readStamp == 0) return TRUE;
-    const sim::FixPage* p = PageOf(m_fixPage);
+    const qv::FixPageDef* p = PageOf(m_fixPage);
     if (!p) return FALSE;   // the information lines of a symbol do not change
     if (state->added) return StampOf(state->members) != state->readStamp;
     Members members;
@@ -268,7 +266,7 @@ BOOL CStockKey::AddFixPage(int page, int flag) {
     if (m_fix->pages.size() <= static_cast<size_t>(page)) m_fix->pages.resize(static_cast<size_t>(page) + 1);
     FixPages::Page& state = m_fix->pages[static_cast<size_t>(page)];
     if (state.added) return TRUE;
-    if (const sim::FixPage* p = PageOf(m_fixPage)) {
+    if (const qv::FixPageDef* p = PageOf(m_fixPage)) {
         if (!qv::GetQuoteSource()) return FALSE;
         Acquire(*p, state.members);
     }

@@ -27,7 +27,7 @@ void FormatValue(const SymbolStatic& st, int fid, int value, CString& text, int 
 // Price text with the given decimals.
 void FormatPrice(int value, int decimals, CString& text, bool withSign);
 
-// Tick size rules of the simulated exchange, by the rule number of SymbolStatic.
+// Tick size rules of the markets, by the rule number of SymbolStatic.
 int TickOf(int rule, int price);
 int UpOf(int rule, int price);
 int DownOf(int rule, int price);

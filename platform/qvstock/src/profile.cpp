@@ -2,7 +2,7 @@
 #include "qvstock/stockkey.h"
 
 #include "format.h"
-#include "sim/profiles.h"
+#include "qvstock/source.h"
 
 #include <cstdio>
 
@@ -62,7 +62,8 @@ std::string ProfileBody(const SymbolStatic& st) {
                                                       : "--";
     rows.emplace_back("市場別", market);
     if (st.symbolType == 1) {
-        sim::CompanyFacts f = sim::CompanyFactsOf(st.id, st.industry);
+        qv::CompanyFacts f;
+        if (qv::IQuoteSource* source = qv::GetQuoteSource()) source->CompanyFactsOf(st.id, st.industry, &f);
         rows.emplace_back("產業別", st.industry.empty() ? "--" : st.industry);
         rows.emplace_back("成立日期", DateText(f.founded));
         rows.emplace_back("上市櫃日期", DateText(f.listed));

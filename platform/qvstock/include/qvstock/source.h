@@ -19,6 +19,36 @@ struct DBItem {
     int date = 0;
 };
 
+// A fixed page the source publishes: a screen of characters (`text`: `rows`
+// lines of `columns` characters) or a page of fields (`rows` fields of at most
+// `columns` bytes) shown through the HTML template of its information type.
+// Its member symbols' quotes fill it.
+struct FixPageDef {
+    std::string symbol;        // page symbol: "0100.HK", "MKT01.FP"
+    std::string title;
+    bool text = false;
+    int columns = 0;
+    int rows = 0;
+    int infoType = -1;         // field page: information type of its template (-1 none)
+    std::vector<std::string> members;
+};
+
+// One line of a text page or one field of a field page, with its mark: 1
+// rising (shown red), 2 falling (green), 0 neither.
+struct FixPageLine {
+    std::string text;
+    int mark = 0;
+};
+
+// What the source knows of a listed company.
+struct CompanyFacts {
+    int founded = 0;           // yyyymmdd
+    int listed = 0;            // yyyymmdd
+    std::string chairman;
+    std::string city;
+    std::string business;
+};
+
 class IQuoteSource {
 public:
     virtual ~IQuoteSource() = default;
@@ -63,6 +93,16 @@ public:
     // its adjusted bars differ from the traded ones.
     virtual bool HasAdjustments(const SymbolData& data) { (void)data; return false; }
     virtual void Exchanges(std::vector<QVExchRecord>& out) = 0;
+
+    // ---- fixed pages and company facts ----
+    // The fixed pages; a page is named by its index in this list.
+    virtual const std::vector<FixPageDef>& FixPages() = 0;
+    // A page's lines or fields from its members' stores, in member order.
+    virtual std::vector<FixPageLine> RenderFixPage(int index, const std::vector<const SymbolData*>& members) = 0;
+    // The information lines of a symbol (fixed-size texts); none for most symbols.
+    virtual std::vector<std::string> InfoPages(const SymbolStatic& st) = 0;
+    // The facts of a listed company (false when the source has none).
+    virtual bool CompanyFactsOf(std::string_view id, std::string_view industry, CompanyFacts* out) = 0;
 
     // ---- requests that are answered by a notification ----
     // Queues a notification of a kind with a symbol record (kinds 6, 8, 10, 42)
