@@ -135,9 +135,10 @@ private:
                 while (in.size() < need && (n = SSL_read(ssl, buf, sizeof buf)) > 0)
                     in.append(buf, static_cast<size_t>(n));
                 if (!in.empty()) {
+                    // counted before the answer leaves, so the client never sees it first
+                    ++served_;
                     SSL_write(ssl, reply_.data(), static_cast<int>(reply_.size()));
                     SSL_shutdown(ssl);
-                    ++served_;
                 }
             }
             SSL_free(ssl);
