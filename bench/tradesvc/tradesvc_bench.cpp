@@ -4,6 +4,7 @@
 //
 //   BM_BareRoundTrip     one POST and its (packed) answer over loopback, no library work
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
+//   BM_CallOverTrip      the two above in pairs, back to back: what the service call adds
 //   BM_LibraryOverhead   the library's own work of one request, without the network
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
@@ -19,10 +20,10 @@
 // speed targets: a 10,000-row combined answer under 20 ms (stock and futures),
 // own work under a tenth of a loopback round trip at 50 rows, and the service
 // call's cost over the bare round trip within 1.3 times own work (the call's
-// two log lines included). Every call of these benchmarks is timed alone, so
-// the table gives the minimum and the median wall time, and beside them the
-// process's CPU time per call (the loopback server's threads included), which
-// a machine shared with other work disturbs least.
+// two log lines included; BM_CallOverTrip makes the two in pairs). Every call
+// of these benchmarks is timed alone, so the table gives the minimum and the
+// median wall time, and beside them the calling thread's CPU time, which a
+// machine shared with other work disturbs least.
 //
 // The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
 // rows, as a long history's; 10000 rows, as a day's combined trade answer) is gzip-compressed and enciphered, served as canned
@@ -232,40 +233,97 @@ Fixture& Fix() {
 
 } // namespace
 
+namespace {
+
 // One POST through the internet API surface and the answer read whole.
-static void BM_BareRoundTrip(benchmark::State& state) {
+bool BareRoundTrip(const std::string& url) {
+    static const std::string params = "p0=1&u0=A123456789";
+    RAZHttpSession session;
+    session.Open(nullptr, nullptr);
+    session.AddHeader("Accept-Encoding", "gzip");
+    session.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+    int status = session.Post(url.c_str(), params.data(), params.size(), 10000);
+    benchmark::DoNotOptimize(session.GetAnswerLength());
+    return status == 200;
+}
+
+// The whole service call: build, encipher, POST, gunzip, decipher, parse,
+// log, write.
+bool ServiceCall() {
     Fixture& f = Fix();
-    std::string url = f.server->BaseUrl() + RowsPath(state.range(0)) + "eQueryAll.aspx";
-    std::string params = "p0=1&u0=A123456789";
-    TimeCalls(state, "rt/" + std::to_string(state.range(0)), [&] {
-        RAZHttpSession session;
-        session.Open(nullptr, nullptr);
-        session.AddHeader("Accept-Encoding", "gzip");
-        session.AddHeader("Content-Type", "application/x-www-form-urlencoded");
-        int status = session.Post(url.c_str(), params.data(), params.size(), 10000);
-        benchmark::DoNotOptimize(session.GetAnswerLength());
-        return status == 200;
-    });
+    RAZAccountList accounts{&f.account};
+    RAZRowList rows{{"9801234", "20260305"}};
+    CString xml;
+    int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml, nullptr);
+    benchmark::DoNotOptimize(xml.GetLength());
+    return outcome == RAZ_OUTCOME_OK;
+}
+
+std::string TripUrl(long rows) { return Fix().server->BaseUrl() + RowsPath(rows) + "eQueryAll.aspx"; }
+
+void UseServer(long rows) {
+    RAZService::Instance().SetServers((Fix().server->BaseUrl() + RowsPath(rows)).c_str(), "", "", "");
+}
+
+// The service call's cost over the bare round trip, from pairs of calls made
+// back to back (in turn one first, then the other): per pair, the difference
+// of the two in wall time and in the calling thread's CPU time. Both make the
+// same transfer, so the difference is what the service adds; pairing keeps
+// the machine's changing load out of it.
+struct Pairs {
+    std::vector<double> wall, thread;
+};
+
+std::map<std::string, Pairs>& AllPairs() {
+    static std::map<std::string, Pairs> all;
+    return all;
+}
+
+} // namespace
+
+static void BM_BareRoundTrip(benchmark::State& state) {
+    std::string url = TripUrl(state.range(0));
+    TimeCalls(state, "rt/" + std::to_string(state.range(0)), [&] { return BareRoundTrip(url); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
 
-// The whole service call: build, encipher, POST, gunzip, decipher, parse, write.
 static void BM_ServiceRequest(benchmark::State& state) {
-    Fixture& f = Fix();
-    RAZAccountList accounts{&f.account};
-    RAZRowList rows{{"9801234", "20260305"}};
-    RAZService::Instance().SetServers((f.server->BaseUrl() + RowsPath(state.range(0))).c_str(), "", "", "");
-    TimeCalls(state, "svc/" + std::to_string(state.range(0)), [&] {
-        CString xml;
-        int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml,
-                                                     nullptr);
-        benchmark::DoNotOptimize(xml.GetLength());
-        return outcome == RAZ_OUTCOME_OK;
-    });
+    UseServer(state.range(0));
+    TimeCalls(state, "svc/" + std::to_string(state.range(0)), ServiceCall);
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
+static void BM_CallOverTrip(benchmark::State& state) {
+    std::string url = TripUrl(state.range(0));
+    UseServer(state.range(0));
+    Pairs& p = AllPairs()[std::to_string(state.range(0))];
+    bool callFirst = false;
+    for (auto _ : state) {
+        double cpu[3];
+        std::chrono::steady_clock::time_point at[3];
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+            cpu[k] = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            at[k] = std::chrono::steady_clock::now();
+            if (k < 2)
+                ok = ((k == 0) == callFirst ? ServiceCall() : BareRoundTrip(url)) && ok;
+        }
+        if (!ok) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+        auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        double firstWall = seconds(at[1] - at[0]), secondWall = seconds(at[2] - at[1]);
+        double firstCpu = cpu[1] - cpu[0], secondCpu = cpu[2] - cpu[1];
+        p.wall.push_back(callFirst ? firstWall - secondWall : secondWall - firstWall);
+        p.thread.push_back(callFirst ? firstCpu - secondCpu : secondCpu - firstCpu);
+        state.SetIterationTime(seconds(at[2] - at[0]));
+        callFirst = !callFirst;
+    }
+}
+BENCHMARK(BM_CallOverTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime();
 
 // The same work without the network: what the library adds to a round trip.
 static void BM_LibraryOverhead(benchmark::State& state) {
@@ -448,9 +506,9 @@ const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 // calling thread alone: their thread CPU time is what they cost whatever else
 // the machine does. A round trip is judged by its fastest call (a machine
 // shared with other work makes the others wait for a processor); the service
-// call's cost over the round trip is the difference of the two on the
-// calling thread, where both do the same transfer work and the server's
-// threads do not count.
+// call's cost over the round trip is the median difference of the two made in
+// pairs, on the calling thread, where both do the same transfer work and the
+// server's threads do not count.
 void PrintTargets() {
     std::printf("\nTargets (ms or us per call; wall: minimum / median of every timed call; cpu: the calling "
                 "thread's CPU time)\n\n");
@@ -466,26 +524,36 @@ void PrintTargets() {
         std::printf("  [under 20 ms: %s]\n", Verdict(a.thread < 20e-3));
     }
     std::printf("\n rows | own work cpu us | round trip wall us min / median | own / fastest trip"
-                " | service call cpu us | trip cpu us | (call - trip) / own\n");
+                " | call - trip us, cpu / wall (median of pairs) | (call - trip) / own\n");
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     for (int rows : {1, 50, 500}) {
         std::string n = std::to_string(rows);
-        Figure own = FigureOf("own/" + n), rt = FigureOf("rt/" + n), svc = FigureOf("svc/" + n);
+        Figure own = FigureOf("own/" + n), rt = FigureOf("rt/" + n);
         if (!own.ran || !rt.ran)
             continue;
         std::printf(" %4d | %15.1f | %14.0f / %6.0f       | %17.1f%% ", rows, own.thread * 1e6, rt.min * 1e6,
                     rt.median * 1e6, 100 * own.thread / rt.min);
-        if (svc.ran)
-            std::printf("| %19.0f | %11.0f | %19.2f", svc.thread * 1e6, rt.thread * 1e6,
-                        (svc.thread - rt.thread) / own.thread);
+        auto it = AllPairs().find(n);
+        if (it != AllPairs().end() && !it->second.thread.empty()) {
+            double extra = median(it->second.thread);
+            std::printf("| %22.1f / %6.1f                | %5.2f", extra * 1e6, median(it->second.wall) * 1e6,
+                        extra / own.thread);
+        }
         std::printf("\n");
     }
-    Figure own = FigureOf("own/50"), rt = FigureOf("rt/50"), svc = FigureOf("svc/50");
+    Figure own = FigureOf("own/50"), rt = FigureOf("rt/50");
     if (own.ran && rt.ran)
         std::printf("own work at 50 rows under 10%% of the fastest round trip: %s\n",
                     Verdict(own.thread < 0.1 * rt.min));
-    if (own.ran && rt.ran && svc.ran)
+    auto it = AllPairs().find("50");
+    if (own.ran && it != AllPairs().end() && !it->second.thread.empty())
         std::printf("service call over the round trip within 1.3 x own work at 50 rows: %s\n",
-                    Verdict(svc.thread - rt.thread <= 1.3 * own.thread));
+                    Verdict(median(it->second.thread) <= 1.3 * own.thread));
 }
 
 } // namespace
