@@ -187,7 +187,9 @@ Transfer::~Transfer() {
 
 void Transfer::Cancel() {
     cancelled_ = true;
-    if (multi_) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
+    // Only a wait needs waking (a handle closed after its answer was read
+    // has none); the pump checks the flag after announcing its wait.
+    if (multi_ && waiting_.load()) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t n, void* self) {
@@ -343,7 +345,9 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
                 wait = static_cast<int>(std::min<long long>(wait, limit - silent));
             }
         }
-        Curl().multi_poll(multi, nullptr, 0, wait, nullptr);
+        waiting_ = true;
+        if (!cancelled_.load()) Curl().multi_poll(multi, nullptr, 0, wait, nullptr);
+        waiting_ = false;
     }
 }
 
