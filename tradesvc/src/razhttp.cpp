@@ -8,6 +8,8 @@
 #include "tshld/razstrings.h"
 #include "win32/encoding.h"
 
+#include "razbig5.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -465,7 +467,8 @@ int RAZHttpSender::AnswerText(const std::string& bytes, const CString& contentTy
         }
     }
     std::string utf8;
-    if (!win32::ToUtf8(body, codePage, utf8)) {
+    bool valid = codePage == CP_BIG5 ? RAZBig5ToUtf8(body, utf8) : win32::ToUtf8(body, codePage, utf8);
+    if (!valid) {
         RAZLogQV().Write(QVLOG_ERROR, "Answer holds bytes invalid in its encoding [%s]",
                          name.empty() ? "big5" : name.c_str());
         return RAZ_FAIL_ENCODING;
