@@ -33,10 +33,10 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
     // one byte past the limit is ever asked for, which tells an answer over it.
     const std::size_t room = maxOutput == static_cast<std::size_t>(-1) ? maxOutput : maxOutput + 1;
     std::size_t have = 0;
-    // The first member's trailer gives its unpacked size (modulo 2^32): the
-    // buffer starts at that size, so a single member is unpacked without
-    // growing or clearing more than it needs. The hint is never believed
-    // beyond deflate's largest ratio (1032:1) nor beyond the limit.
+    // The trailer at the end gives the last member's unpacked size (modulo
+    // 2^32): the buffer starts at that size, so a single member is unpacked
+    // without growing or clearing more than it needs. The hint is never
+    // believed beyond deflate's largest ratio (1032:1) nor beyond the limit.
     {
         const auto* tail = reinterpret_cast<const unsigned char*>(in.data() + in.size() - 4);
         std::size_t hint = static_cast<std::size_t>(tail[0]) | static_cast<std::size_t>(tail[1]) << 8 |
