@@ -4,12 +4,26 @@
 //
 //   BM_BareRoundTrip     one POST and its (packed) answer over loopback, no library work
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
+//   BM_CallOverTrip      the two above in pairs, back to back: what the service call adds
 //   BM_LibraryOverhead   the library's own work of one request, without the network
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
 //   BM_PlainParseFloor   the same decoded answer parsed by plain pugixml into nothing:
 //                        the floor of BM_ParseAnswer, whose counter "xFloor" is its
 //                        time over this floor's
+//   BM_StockCombined     a stock combined trade answer of 10,000 rows read into the
+//   BM_FuturesCombined   host's records (futures: orders with two actions each), and
+//   BM_StockFloor        their floors, the same answers parsed by plain pugixml
+//   BM_FuturesFloor
+//
+// After the run a table sets the figures side by side against the library's
+// speed targets: a 10,000-row combined answer under 20 ms (stock and futures),
+// own work under a tenth of a loopback round trip at 50 rows, and the service
+// call's cost over the bare round trip within 1.3 times own work (the call's
+// two log lines included; BM_CallOverTrip makes the two in pairs). Every call
+// of these benchmarks is timed alone, so the table gives the minimum and the
+// median wall time, and beside them the calling thread's CPU time, which a
+// machine shared with other work disturbs least.
 //
 // The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
 // rows, as a long history's; 10000 rows, as a day's combined trade answer) is gzip-compressed and enciphered, served as canned
@@ -28,16 +42,91 @@
 #include <pugixml.hpp>
 #include <malloc.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "tshld/tsobject.h"
+
+#include "../support/trade_answers.h"
 #include "../support/xml_floor.h"
 
 namespace {
+
+// The calls of one measured operation: each call's wall time, and the CPU time
+// of the calling thread and of the whole process over all of them.
+struct Samples {
+    std::vector<double> wall;  // seconds, one per call
+    double thread = 0;         // the calling thread's CPU seconds, all calls
+    double process = 0;        // the process's CPU seconds, all calls
+};
+
+std::map<std::string, Samples>& AllSamples() {
+    static std::map<std::string, Samples> all;
+    return all;
+}
+
+double CpuSeconds(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// Times every call of a benchmark's loop into the samples of `name`; the
+// benchmark's own time is the calls' wall time (manual time). The CPU times
+// are read around the whole loop, as reading them costs a system call.
+template <class Call> void TimeCalls(benchmark::State& state, const std::string& name, Call call) {
+    Samples& s = AllSamples()[name];
+    double threadStart = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    double processStart = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        if (!call()) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(took);
+        s.wall.push_back(took);
+    }
+    s.thread += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - threadStart;
+    s.process += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processStart;
+}
+
+// As TimeCalls for long calls, with `after` run after each call outside every
+// time (the CPU times are read around each call). One untimed call first
+// grows the heap to its working size, which a long-running host has done.
+template <class Call, class After>
+void TimeLongCalls(benchmark::State& state, const std::string& name, Call call, After after) {
+    Samples& s = AllSamples()[name];
+    if (s.wall.empty()) {
+        call();
+        after();
+    }
+    for (auto _ : state) {
+        double thread = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        double process = CpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        auto start = std::chrono::steady_clock::now();
+        bool ok = call();
+        double took = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        s.thread += CpuSeconds(CLOCK_THREAD_CPUTIME_ID) - thread;
+        s.process += CpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - process;
+        if (!ok) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+        state.SetIterationTime(took);
+        s.wall.push_back(took);
+        after();
+    }
+}
 
 const ColumnDesc kColumns[] = {
     {"OrderNo", 1, 0, -1}, {"StockID", 1, 1, -1}, {"BS", 1, 2, -1},    {"Price", 1, 3, -1},
@@ -144,42 +233,97 @@ Fixture& Fix() {
 
 } // namespace
 
-// One POST through the internet API surface and the answer read whole.
-static void BM_BareRoundTrip(benchmark::State& state) {
-    Fixture& f = Fix();
-    std::string url = f.server->BaseUrl() + RowsPath(state.range(0)) + "eQueryAll.aspx";
-    std::string params = "p0=1&u0=A123456789";
-    for (auto _ : state) {
-        RAZHttpSession session;
-        session.Open(nullptr, nullptr);
-        session.AddHeader("Accept-Encoding", "gzip");
-        session.AddHeader("Content-Type", "application/x-www-form-urlencoded");
-        int status = session.Post(url.c_str(), params.data(), params.size(), 10000);
-        if (status != 200)
-            state.SkipWithError("round trip failed");
-        benchmark::DoNotOptimize(session.GetAnswerLength());
-    }
-    state.SetItemsProcessed(state.iterations());
-}
-BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->Arg(500)->UseRealTime();
+namespace {
 
-// The whole service call: build, encipher, POST, gunzip, decipher, parse, write.
-static void BM_ServiceRequest(benchmark::State& state) {
+// One POST through the internet API surface and the answer read whole.
+bool BareRoundTrip(const std::string& url) {
+    static const std::string params = "p0=1&u0=A123456789";
+    RAZHttpSession session;
+    session.Open(nullptr, nullptr);
+    session.AddHeader("Accept-Encoding", "gzip");
+    session.AddHeader("Content-Type", "application/x-www-form-urlencoded");
+    int status = session.Post(url.c_str(), params.data(), params.size(), 10000);
+    benchmark::DoNotOptimize(session.GetAnswerLength());
+    return status == 200;
+}
+
+// The whole service call: build, encipher, POST, gunzip, decipher, parse,
+// log, write.
+bool ServiceCall() {
     Fixture& f = Fix();
     RAZAccountList accounts{&f.account};
     RAZRowList rows{{"9801234", "20260305"}};
-    RAZService::Instance().SetServers((f.server->BaseUrl() + RowsPath(state.range(0))).c_str(), "", "", "");
-    for (auto _ : state) {
-        CString xml;
-        int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml,
-                                                     nullptr);
-        if (outcome != RAZ_OUTCOME_OK)
-            state.SkipWithError("request failed");
-        benchmark::DoNotOptimize(xml.GetLength());
-    }
+    CString xml;
+    int outcome = RAZService::Instance().Request(RAZ_TYPE_STOCK, 3, &accounts, nullptr, &rows, nullptr, &xml, nullptr);
+    benchmark::DoNotOptimize(xml.GetLength());
+    return outcome == RAZ_OUTCOME_OK;
+}
+
+std::string TripUrl(long rows) { return Fix().server->BaseUrl() + RowsPath(rows) + "eQueryAll.aspx"; }
+
+void UseServer(long rows) {
+    RAZService::Instance().SetServers((Fix().server->BaseUrl() + RowsPath(rows)).c_str(), "", "", "");
+}
+
+// The service call's cost over the bare round trip, from pairs of calls made
+// back to back (in turn one first, then the other): per pair, the difference
+// of the two in wall time and in the calling thread's CPU time. Both make the
+// same transfer, so the difference is what the service adds; pairing keeps
+// the machine's changing load out of it.
+struct Pairs {
+    std::vector<double> wall, thread;
+};
+
+std::map<std::string, Pairs>& AllPairs() {
+    static std::map<std::string, Pairs> all;
+    return all;
+}
+
+} // namespace
+
+static void BM_BareRoundTrip(benchmark::State& state) {
+    std::string url = TripUrl(state.range(0));
+    TimeCalls(state, "rt/" + std::to_string(state.range(0)), [&] { return BareRoundTrip(url); });
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->Arg(500)->UseRealTime();
+BENCHMARK(BM_BareRoundTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
+static void BM_ServiceRequest(benchmark::State& state) {
+    UseServer(state.range(0));
+    TimeCalls(state, "svc/" + std::to_string(state.range(0)), ServiceCall);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_ServiceRequest)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
+static void BM_CallOverTrip(benchmark::State& state) {
+    std::string url = TripUrl(state.range(0));
+    UseServer(state.range(0));
+    Pairs& p = AllPairs()[std::to_string(state.range(0))];
+    bool callFirst = false;
+    for (auto _ : state) {
+        double cpu[3];
+        std::chrono::steady_clock::time_point at[3];
+        bool ok = true;
+        for (int k = 0; k < 3; ++k) {
+            cpu[k] = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            at[k] = std::chrono::steady_clock::now();
+            if (k < 2)
+                ok = ((k == 0) == callFirst ? ServiceCall() : BareRoundTrip(url)) && ok;
+        }
+        if (!ok) {
+            state.SkipWithError("the call failed");
+            break;
+        }
+        auto seconds = [](auto d) { return std::chrono::duration<double>(d).count(); };
+        double firstWall = seconds(at[1] - at[0]), secondWall = seconds(at[2] - at[1]);
+        double firstCpu = cpu[1] - cpu[0], secondCpu = cpu[2] - cpu[1];
+        p.wall.push_back(callFirst ? firstWall - secondWall : secondWall - firstWall);
+        p.thread.push_back(callFirst ? firstCpu - secondCpu : secondCpu - firstCpu);
+        state.SetIterationTime(seconds(at[2] - at[0]));
+        callFirst = !callFirst;
+    }
+}
+BENCHMARK(BM_CallOverTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime();
 
 // The same work without the network: what the library adds to a round trip.
 static void BM_LibraryOverhead(benchmark::State& state) {
@@ -188,7 +332,7 @@ static void BM_LibraryOverhead(benchmark::State& state) {
     RAZRowList rows{{"9801234", "20260305"}};
     RAZHttpSender sender(1, 1, "M1");
     RAZTextList answerHeaders{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey", f.keyHeader};
-    for (auto _ : state) {
+    TimeCalls(state, "own/" + std::to_string(state.range(0)), [&] {
         QueryRequest request;
         RAZResult result;
         request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
@@ -200,15 +344,15 @@ static void BM_LibraryOverhead(benchmark::State& state) {
         RAZTextList headers;
         sender.EncryptBody(job.params, 1, 1, body, headers);
         job.received = f.bodies[RowIndex(state.range(0))];
-        sender.DecodeAnswer(job, answerHeaders);
-        if (!request.ParseAnswer(&job, &result))
-            state.SkipWithError("parse failed");
+        if (!sender.DecodeAnswer(job, answerHeaders) || !request.ParseAnswer(&job, &result))
+            return false;
         CString xml = result.ToXml();
         benchmark::DoNotOptimize(xml.GetLength());
-    }
+        return true;
+    });
     state.SetItemsProcessed(state.iterations());
 }
-BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50)->Arg(500);
+BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
 
 const RAZTextList& AnswerHeaders() {
     static const RAZTextList headers{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey",
@@ -274,6 +418,146 @@ static void BM_PlainParseFloor(benchmark::State& state) {
 }
 BENCHMARK(BM_PlainParseFloor)->Arg(1)->Arg(50)->Arg(500)->Arg(10000);
 
+namespace {
+
+// A combined trade answer of 10,000 rows read into the host's records, as the
+// host's order book asks for it: stock (orders in a shuffled order, each with
+// two actions, fills and holdings) and futures (orders with two actions each,
+// fills, positions and totals). Freeing the records is not timed.
+const std::string& StockAnswer() {
+    static const std::string answer = trade_answers::StockAnswer(10000, trade_answers::Order::Shuffled);
+    return answer;
+}
+
+const std::string& FuturesAnswer() {
+    static const std::string answer = trade_answers::FuturesAnswer(4000, 2, 3000, 2000, 1000);
+    return answer;
+}
+
+void ReadCombined(benchmark::State& state, const std::string& name, int mask, int type, int subCmd,
+                  const std::string& answer) {
+    std::unique_ptr<RAZCallerBlock> block;
+    auto call = [&] {
+        block = std::make_unique<RAZCallerBlock>();
+        RAZRequestList requests;
+        RAZResult result;
+        result.SetCallerBlock(block.get());
+        return CreateTSRequests(mask, type, subCmd, requests) && requests.size() == 1 &&
+               requests[0]->ParseXmlAnswer(answer.c_str(), &result) && block->records.size() == 10000;
+    };
+    // The host frees the records later; that is not timed.
+    TimeLongCalls(state, name, call, [&] { block.reset(); });
+}
+
+void ParseFloor(benchmark::State& state, const std::string& name, const std::string& answer) {
+    TimeLongCalls(
+        state, name,
+        [&] {
+            pugi::xml_document doc;
+            bool ok = doc.load_buffer(answer.data(), answer.size(), pugi::parse_default, pugi::encoding_utf8);
+            benchmark::DoNotOptimize(doc.first_child());
+            return ok;
+        },
+        [] {});
+}
+
+void BM_StockCombined(benchmark::State& state) { ReadCombined(state, "stock", 1, RAZ_TYPE_STOCK, 22, StockAnswer()); }
+void BM_StockFloor(benchmark::State& state) { ParseFloor(state, "stockFloor", StockAnswer()); }
+void BM_FuturesCombined(benchmark::State& state) {
+    ReadCombined(state, "futures", 2, RAZ_TYPE_FUTURES, 30, FuturesAnswer());
+}
+void BM_FuturesFloor(benchmark::State& state) { ParseFloor(state, "futuresFloor", FuturesAnswer()); }
+
+} // namespace
+
+BENCHMARK(BM_StockCombined)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StockFloor)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuturesCombined)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FuturesFloor)->UseManualTime()->MeasureProcessCPUTime()->Unit(benchmark::kMillisecond);
+
+namespace {
+
+// One operation's figures, in seconds per call: minimum and median wall time,
+// the calling thread's and the process's CPU time.
+struct Figure {
+    double min = 0, median = 0, thread = 0, process = 0;
+    bool ran = false;
+};
+
+Figure FigureOf(const std::string& name) {
+    Figure f;
+    auto it = AllSamples().find(name);
+    if (it == AllSamples().end() || it->second.wall.empty())
+        return f;
+    std::vector<double> w = it->second.wall;
+    std::sort(w.begin(), w.end());
+    double n = static_cast<double>(w.size());
+    f.min = w.front();
+    f.median = w[w.size() / 2];
+    f.thread = it->second.thread / n;
+    f.process = it->second.process / n;
+    f.ran = true;
+    return f;
+}
+
+const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
+
+// The targets side by side. The answers' reading and own work run on the
+// calling thread alone: their thread CPU time is what they cost whatever else
+// the machine does. A round trip is judged by its fastest call (a machine
+// shared with other work makes the others wait for a processor); the service
+// call's cost over the round trip is the median difference of the two made in
+// pairs, on the calling thread, where both do the same transfer work and the
+// server's threads do not count.
+void PrintTargets() {
+    std::printf("\nTargets (ms or us per call; wall: minimum / median of every timed call; cpu: the calling "
+                "thread's CPU time)\n\n");
+    for (const char* kind : {"stock", "futures"}) {
+        Figure a = FigureOf(kind), floor = FigureOf(std::string(kind) + "Floor");
+        if (!a.ran)
+            continue;
+        std::printf("%-8s 10,000-row combined answer: wall %6.2f / %6.2f ms, cpu %6.2f ms", kind, a.min * 1e3,
+                    a.median * 1e3, a.thread * 1e3);
+        if (floor.ran)
+            std::printf("; plain pugixml %5.2f ms cpu, x%.1f the floor", floor.thread * 1e3,
+                        a.thread / floor.thread);
+        std::printf("  [under 20 ms: %s]\n", Verdict(a.thread < 20e-3));
+    }
+    std::printf("\n rows | own work cpu us | round trip wall us min / median | own / fastest trip"
+                " | call - trip us, cpu / wall (median of pairs) | (call - trip) / own\n");
+    auto median = [](std::vector<double> v) {
+        if (v.empty())
+            return 0.0;
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
+    for (int rows : {1, 50, 500}) {
+        std::string n = std::to_string(rows);
+        Figure own = FigureOf("own/" + n), rt = FigureOf("rt/" + n);
+        if (!own.ran || !rt.ran)
+            continue;
+        std::printf(" %4d | %15.1f | %14.0f / %6.0f       | %17.1f%% ", rows, own.thread * 1e6, rt.min * 1e6,
+                    rt.median * 1e6, 100 * own.thread / rt.min);
+        auto it = AllPairs().find(n);
+        if (it != AllPairs().end() && !it->second.thread.empty()) {
+            double extra = median(it->second.thread);
+            std::printf("| %22.1f / %6.1f                | %5.2f", extra * 1e6, median(it->second.wall) * 1e6,
+                        extra / own.thread);
+        }
+        std::printf("\n");
+    }
+    Figure own = FigureOf("own/50"), rt = FigureOf("rt/50");
+    if (own.ran && rt.ran)
+        std::printf("own work at 50 rows under 10%% of the fastest round trip: %s\n",
+                    Verdict(own.thread < 0.1 * rt.min));
+    auto it = AllPairs().find("50");
+    if (own.ran && it != AllPairs().end() && !it->second.thread.empty())
+        std::printf("service call over the round trip within 1.3 x own work at 50 rows: %s\n",
+                    Verdict(median(it->second.thread) <= 1.3 * own.thread));
+}
+
+} // namespace
+
 // glibc hands the top of the heap back to the system whenever more than its
 // trim threshold is free, and that threshold only grows after a large block
 // was mapped and freed. A process that does nothing but these requests would
@@ -281,12 +565,13 @@ BENCHMARK(BM_PlainParseFloor)->Arg(1)->Arg(50)->Arg(500)->Arg(10000);
 // rows), which a long-running host whose heap is already large never does: the
 // thresholds are fixed so that the figures are the library's own work.
 int main(int argc, char** argv) {
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     benchmark::RunSpecifiedBenchmarks();
+    PrintTargets();
     benchmark::Shutdown();
     return 0;
 }

@@ -27,88 +27,17 @@
 #include <cstdio>
 #include <string>
 
+#include "../support/trade_answers.h"
 #include "../support/xml_floor.h"
 
 namespace {
 
-std::string Attr(const char* name, const std::string& value) { return std::string(" ") + name + "='" + value + "'"; }
-
-std::string Num(long long v) { return std::to_string(v); }
-
-std::string Time(int i) {
-    char buf[32];
-    int s = 9 * 3600 + i;  // one order a second from 09:00:00
-    std::snprintf(buf, sizeof buf, "20240102 %02d%02d%02d", s / 3600, s / 60 % 60, s % 60);
-    return buf;
-}
-
-std::string AnswerXml(int orders, int actions, int fills, int positions, int totals) {
-    std::string xml = "<?xml version='1.0' encoding='big5' ?><Result ServerTime='20240102 133000'><Data Type='0'>";
-    for (int i = 0; i < orders; ++i) {
-        std::string comm = i % 3 ? "TXO1" + Num(7000 + i % 40 * 50) + "F4" : "TXFF4";
-        xml += "<Row" + Attr("TDate", "20240102") + Attr("AID", "F900001") + Attr("OID", Num(i + 1)) +
-               Attr("OrderNo", "F" + Num(100000 + i)) + Attr("ProductType", i % 3 ? "1" : "0") +
-               Attr("CommID", comm) + Attr("CommName", "臺指期") + Attr("BS", i % 2 ? "B" : "S") +
-               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("PriceType", "L") +
-               Attr("Price", Num(17000 + i % 100)) + Attr("CreateTime", Time(i)) + Attr("Cond", "R") +
-               Attr("Offset", "0") + Attr("Qoriginal", "5") + Attr("Qcurrent", "4") + Attr("Qmatched", "2") +
-               Attr("CanCancel", "Y") + Attr("CanModify", "Y") + Attr("State", "50") + Attr("StateMsg", "部分成交") +
-               Attr("Code", "0") + Attr("CodeMsg", "") + Attr("Source", "API") + Attr("AvgPrice", "17001") +
-               Attr("IsPreOrder", "N") + Attr("UpdateTime", Time(i + 1)) + Attr("OrgID", "") +
-               Attr("ConfirmTime", Time(i)) + Attr("Closed", "N") + Attr("Amt", "34002") +
-               Attr("CID", "c" + Num(i)) + "><Detail>";
-        for (int a = 0; a < actions; ++a)
-            xml += "<Subrow" + Attr("Action", a ? "9" : "0") + Attr("CreateTime", Time(i + a)) +
-                   Attr("ODID", Num(i * 2 + a)) + Attr("TDate", "20240102") + Attr("ProductType", "0") +
-                   Attr("CommID", comm) + Attr("CommName", "臺指期") + Attr("PriceMatch", a ? "17001" : "") +
-                   Attr("QtyMatch", a ? "2" : "") + Attr("BS", "B") + Attr("CommID2", "") + Attr("CommName2", "") +
-                   Attr("BS2", "") + Attr("PriceMatch2", "") + Attr("QtyMatch2", "") + Attr("Qcurrent", "4") +
-                   Attr("Qcancel", "1") + Attr("Offset", "0") + Attr("OrderNo", "F" + Num(100000 + i)) +
-                   Attr("MatchTime", a ? Time(i).substr(9) : "") + Attr("Fee", "60.00") + Attr("Tax", "70.00") +
-                   Attr("Currency", "TWD") + Attr("OID", Num(i + 1)) + Attr("OMID", Num(i)) +
-                   Attr("ConfirmTime", Time(i)) + Attr("Price", "17000") + " />";
-        xml += "</Detail></Row>";
-    }
-    xml += "</Data><Data Type='1'>";
-    for (int i = 0; i < fills; ++i)
-        xml += "<Row" + Attr("TDate", "20240102") + Attr("AID", "F900001") + Attr("OID", Num(i + 1)) +
-               Attr("OrderNo", "F" + Num(100000 + i)) + Attr("ProductType", "0") + Attr("CommID", "TXFF4") +
-               Attr("CommName", "臺指期") + Attr("BS", "B") + Attr("PriceMatch", "17001") + Attr("QtyMatch", "1") +
-               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("PriceMatch2", "") +
-               Attr("QtyMatch2", "") + Attr("Currency", "TWD") + Attr("MatchTime", Time(i).substr(9)) +
-               Attr("Fee", "60.00") + Attr("Tax", "70.00") + Attr("OMID", Num(i)) + Attr("Source", "API") +
-               Attr("Offset", "0") + Attr("CID", "c" + Num(i)) + Attr("Cond", "R") + " />";
-    xml += "</Data><Data Type='2'>";
-    for (int i = 0; i < positions; ++i)
-        xml += "<Row" + Attr("TDate", "20240102") + Attr("ProductType", Num(i % 4)) +
-               Attr("CommID", "K" + Num(positions - i)) + Attr("CommName", "臺指期") + Attr("BS", "B") +
-               Attr("CommID2", "") + Attr("CommName2", "") + Attr("BS2", "") + Attr("Qty", "2") +
-               Attr("AvgPrice", "17500") + Attr("Gain", "40000.00") + Attr("RefPrice", "17600") +
-               Attr("Deposit1", "368000.00") + Attr("Qty2", "") + Attr("AvgPrice2", "") + Attr("Gain2", "") +
-               Attr("RefPrice2", "") + Attr("Deposit2", "") + Attr("PreTDate", "20240101") +
-               Attr("Cost", "7000000.00") + Attr("Cost2", "") + Attr("Currency", "TWD") + Attr("Symb", "TXF") +
-               Attr("Symb2", "") + Attr("BQty", "2") + Attr("SQty", "0") + Attr("BMQty", "2") + Attr("SMQty", "0") +
-               Attr("ChargeQty", "2") + Attr("MixQty", "0") + Attr("SetQty", "0") + Attr("CID", "") +
-               Attr("Source", "API") + Attr("CurPrice", "17600") + Attr("Offset", "") + Attr("OrderNo", "F1") +
-               Attr("OrderNo2", "") + " />";
-    xml += "</Data><Data Type='3'>";
-    for (int i = 0; i < totals; ++i)
-        xml += "<Row" + Attr("ProductType", "0") + Attr("CommID", "TXF") + Attr("BS", "B") +
-               Attr("CommLongName", "臺股期貨") + Attr("CommName", "臺指期") + Attr("Qty", "2") +
-               Attr("AvgPrice", "17500") + Attr("Gain", "40000.00") + Attr("RefPrice", "17600") +
-               Attr("Deposit", "368000.00") + Attr("CommID2", "") + Attr("BS2", "") + Attr("CommLongName2", "") +
-               Attr("CommName2", "") + Attr("Qty2", "") + Attr("AvgPrice2", "") + Attr("Gain2", "") +
-               Attr("RefPrice2", "") + Attr("Deposit2", "") + Attr("ChargeQty", "2") + Attr("MixQty", "0") +
-               Attr("SetQty", "0") + Attr("CID", "") + Attr("Source", "API") + Attr("Currency", "TWD") +
-               Attr("SortKey", Num(i)) + " />";
-    xml += "</Data></Result>";
-    return xml;
-}
+using trade_answers::FuturesAnswer;
 
 // The answer with two actions per order (argument 2) or none (argument 0).
 const std::string& Answer(int actions) {
-    static const std::string withActions = AnswerXml(4000, 2, 3000, 2000, 1000);
-    static const std::string rowsOnly = AnswerXml(4000, 0, 3000, 2000, 1000);
+    static const std::string withActions = FuturesAnswer(4000, 2, 3000, 2000, 1000);
+    static const std::string rowsOnly = FuturesAnswer(4000, 0, 3000, 2000, 1000);
     return actions ? withActions : rowsOnly;
 }
 

@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -221,6 +225,46 @@ TEST_F(WinCrypt, RandomAndThreads) {
         });
     for (auto& th : threads) th.join();
     for (const auto& r : results) EXPECT_EQ(r, "fe3ba720415b");
+}
+
+// Small requests come from a per-thread block of the system's bytes: no two
+// answers repeat, whether drawn one after the other, on other threads, across
+// the block's refills, or in a forked child after its parent drew from the block.
+TEST(Random, SmallRequestsNeverRepeat) {
+    std::set<std::string> seen;
+    auto draw = [](std::size_t n) {
+        std::string out(n, '\0');
+        EXPECT_TRUE(crypto::RandomBytes(out.data(), n));
+        return out;
+    };
+    for (int i = 0; i < 200; ++i)
+        for (std::size_t n : {12u, 16u, 64u, 65u, 300u})
+            EXPECT_TRUE(seen.insert(draw(n)).second) << n;
+    std::vector<std::string> fromThreads(4);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&, t] { fromThreads[static_cast<size_t>(t)] = draw(16); });
+    for (auto& th : threads) th.join();
+    for (const auto& r : fromThreads) EXPECT_TRUE(seen.insert(r).second);
+
+    draw(12);  // the block holds unused bytes when the process forks
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        std::string mine = draw(16);
+        ssize_t written = ::write(fds[1], mine.data(), mine.size());
+        ::_exit(written == 16 ? 0 : 1);
+    }
+    std::string childBytes(16, '\0');
+    ASSERT_EQ(::read(fds[0], childBytes.data(), 16), 16);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    EXPECT_NE(childBytes, draw(16));
+    EXPECT_TRUE(seen.insert(childBytes).second);
 }
 
 } // namespace

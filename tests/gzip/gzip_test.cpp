@@ -51,6 +51,28 @@ TEST(Gzip, ConcatenatedMembers) {
     EXPECT_EQ(out, "first,second");
 }
 
+// The unpacked size in the last trailer sizes the buffer at first; with
+// several members it is not the whole, and the output still grows to it.
+TEST(Gzip, MembersOfUnevenSizes) {
+    std::string big(200000, ' ');
+    unsigned x = 7;
+    for (char& c : big) {
+        x = x * 1103515245u + 12345u;
+        c = static_cast<char>('a' + (x >> 16) % 13);
+    }
+    const std::pair<std::string, std::string> cases[] = {
+        {big, "x"}, {"x", big}, {big, ""}, {"", big}, {big, big},
+    };
+    for (const auto& [first, second] : cases) {
+        SCOPED_TRACE(std::to_string(first.size()) + "+" + std::to_string(second.size()));
+        std::string out;
+        ASSERT_TRUE(gzip::Decompress(gzip::Compress(first) + gzip::Compress(second), out));
+        EXPECT_EQ(out, first + second);
+        EXPECT_FALSE(gzip::Decompress(gzip::Compress(first) + gzip::Compress(second), out,
+                                      first.size() + second.size() - 1));
+    }
+}
+
 TEST(Gzip, DamagedOrTruncatedIsAnErrorNeverPartial) {
     const std::string packed = gzip::Compress(Sample());
     std::string corruptCrc = packed;

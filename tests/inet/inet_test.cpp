@@ -12,11 +12,13 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <mutex>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -334,6 +336,90 @@ TEST_F(Inet, BodyCutShortIsAnError) {
     DWORD error = 0;
     EXPECT_EQ(ReadAll(request, 10240, &error), "short");
     EXPECT_EQ(error, static_cast<DWORD>(ERROR_INTERNET_CONNECTION_ABORTED));
+    InternetCloseHandle(connect);
+}
+
+// A listener that answers the first request it receives and keeps that
+// connection open, and closes every later request's connection without a
+// byte of answer, as a server that booked an order and then failed does.
+class AnswerOnceServer {
+public:
+    AnswerOnceServer() {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(fd_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(fd_, 8);
+        socklen_t len = sizeof a;
+        ::getsockname(fd_, reinterpret_cast<sockaddr*>(&a), &len);
+        port_ = ntohs(a.sin_port);
+        thread_ = std::thread([this] { Run(); });
+    }
+    ~AnswerOnceServer() {
+        stop_ = true;
+        thread_.join();
+        for (int c : open_) ::close(c);
+        ::close(fd_);
+    }
+    INTERNET_PORT port() const { return port_; }
+    int connections() const { return connections_; }
+    int requests() const { return requests_; }
+
+private:
+    void Run() {
+        while (!stop_) {
+            std::vector<pollfd> p{{fd_, POLLIN, 0}};
+            for (int c : open_) p.push_back({c, POLLIN, 0});
+            if (::poll(p.data(), p.size(), 50) <= 0) continue;
+            if (p[0].revents & POLLIN) {
+                int c = ::accept(fd_, nullptr, nullptr);
+                if (c >= 0) {
+                    ++connections_;
+                    open_.push_back(c);
+                }
+            }
+            for (size_t i = 1; i < p.size(); ++i) {
+                if (!(p[i].revents & (POLLIN | POLLHUP)))
+                    continue;
+                int c = p[i].fd;
+                char buf[4096];
+                if (::recv(c, buf, sizeof buf, 0) <= 0 || ++requests_ > 1) {
+                    ::close(c);
+                    open_.erase(std::find(open_.begin(), open_.end(), c));
+                    continue;
+                }
+                static const char kAnswer[] = "HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok";
+                ::send(c, kAnswer, sizeof kAnswer - 1, MSG_NOSIGNAL);
+            }
+        }
+    }
+
+    int fd_ = -1;
+    INTERNET_PORT port_ = 0;
+    std::vector<int> open_;
+    std::atomic<int> connections_{0};
+    std::atomic<int> requests_{0};
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+// Every request goes out on a connection of its own: a request is never sent
+// on a kept connection that the server may have dropped, where it would be
+// sent a second time on a fresh one.
+TEST_F(Inet, EveryRequestHasItsOwnConnection) {
+    AnswerOnceServer server;
+    HINTERNET connect = Connect(server.port());
+    std::string body = "p0=1";
+    HINTERNET first = HttpOpenRequest(connect, "POST", "/order", "HTTP/1.1", nullptr, nullptr, kPlainFlags, 0);
+    ASSERT_TRUE(HttpSendRequest(first, nullptr, 0, body.data(), static_cast<DWORD>(body.size())));
+    EXPECT_EQ(ReadAll(first), "ok");
+    InternetCloseHandle(first);
+    HINTERNET second = HttpOpenRequest(connect, "POST", "/order", "HTTP/1.1", nullptr, nullptr, kPlainFlags, 0);
+    EXPECT_FALSE(HttpSendRequest(second, nullptr, 0, body.data(), static_cast<DWORD>(body.size())));
+    InternetCloseHandle(second);
+    EXPECT_EQ(server.requests(), 2);
+    EXPECT_EQ(server.connections(), 2);
     InternetCloseHandle(connect);
 }
 

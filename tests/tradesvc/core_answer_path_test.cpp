@@ -1,6 +1,7 @@
 // The answer's way through the library: code page conversion with its ASCII
 // runs, "M1" decipherment in place, RC4 keys used again after a final call,
 // attribute reads and the row parser's reused buffers.
+#include "crypt/crypto.h"
 #include "crypt/wincrypt.h"
 #include "gzip/gzip.h"
 #include "tshld/razcrypto.h"
@@ -11,6 +12,7 @@
 #include "win32/encoding.h"
 
 #include "razattrwalk.h"
+#include "razbig5.h"
 
 #include <gtest/gtest.h>
 
@@ -413,4 +415,41 @@ TEST(AnswerPath, RowViewWalksEveryAttribute) {
     ASSERT_FALSE(bare.IsNull());
     EXPECT_FALSE(bare.begin() != bare.end());
     EXPECT_EQ(bare.Find("A"), nullptr);
+}
+
+// The table's Big5 decoding gives what the platform's converter gives, for
+// every single byte and every pair, alone and between ASCII, and refuses what
+// it refuses.
+TEST(AnswerPath, Big5TableAgreesWithThePlatformConverter) {
+    auto same = [](const std::string& bytes) {
+        std::string platform, table;
+        bool platformOk = win32::ToUtf8(bytes, CP_BIG5, platform);
+        bool tableOk = RAZBig5ToUtf8(bytes, table);
+        EXPECT_EQ(tableOk, platformOk) << crypto::HexLower(bytes.data(), bytes.size());
+        if (platformOk && tableOk) {
+            EXPECT_EQ(table, platform) << crypto::HexLower(bytes.data(), bytes.size());
+        }
+        if (!tableOk) {
+            EXPECT_TRUE(table.empty());
+        }
+        return tableOk;
+    };
+    int valid = 0;
+    for (int lead = 0x80; lead <= 0xFF; ++lead) {
+        same(std::string(1, static_cast<char>(lead)));
+        same("<R A='" + std::string(1, static_cast<char>(lead)) + "' />");
+        for (int trail = 0x20; trail <= 0xFF; ++trail) {
+            std::string pair{static_cast<char>(lead), static_cast<char>(trail)};
+            if (same("<R A='" + pair + "x' B='" + pair + "' />"))
+                ++valid;
+        }
+    }
+    EXPECT_GT(valid, 13000);  // Big5 has 13,000-odd characters
+    // Longer texts: a row of Chinese between ASCII, a pair cut at the end.
+    std::string row = win32::FromUtf8("<Row Name='台灣積體電路製造' State='全部成交' Note='ＡＢＣ１２３' />", CP_BIG5);
+    std::string text;
+    for (int i = 0; i < 50; ++i)
+        text += row;
+    EXPECT_TRUE(same(text));
+    EXPECT_FALSE(same(text.substr(0, text.find('\xA5') + 1)));
 }

@@ -8,6 +8,8 @@
 #include "tshld/razstrings.h"
 #include "win32/encoding.h"
 
+#include "razbig5.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -465,7 +467,8 @@ int RAZHttpSender::AnswerText(const std::string& bytes, const CString& contentTy
         }
     }
     std::string utf8;
-    if (!win32::ToUtf8(body, codePage, utf8)) {
+    bool valid = codePage == CP_BIG5 ? RAZBig5ToUtf8(body, utf8) : win32::ToUtf8(body, codePage, utf8);
+    if (!valid) {
         RAZLogQV().Write(QVLOG_ERROR, "Answer holds bytes invalid in its encoding [%s]",
                          name.empty() ? "big5" : name.c_str());
         return RAZ_FAIL_ENCODING;
@@ -553,6 +556,21 @@ int RAZHttpSender::DecodeBytes(std::string& bytes, const CString& contentEncodin
     return RAZ_FAIL_NONE;
 }
 
+int RAZHttpSender::DecodeBytes(std::string_view bytes, const CString& contentEncoding, const CString& method,
+                               const CString& key, std::string& out, size_t maxAnswer) {
+    // gunzip reads the bytes where they are; only a plain answer is copied,
+    // to be deciphered in place.
+    if (razhttp_detail::IsGzip(contentEncoding)) {
+        if (!razhttp_detail::Gunzip(bytes, out, maxAnswer))
+            return RAZ_FAIL_GZIP;
+    } else {
+        out.assign(bytes.data(), bytes.size());
+    }
+    if (DecryptM1KeyInPlace(out, method, key) != RAZ_FAIL_NONE)
+        return RAZ_FAIL_DECRYPT;
+    return RAZ_FAIL_NONE;
+}
+
 int RAZHttpSender::PostOnce(RAZHttpSession& session, RAZJob& job, std::string& answer, int& detail) {
     std::string body;
     RAZTextList headers;
@@ -581,7 +599,7 @@ int RAZHttpSender::PostOnce(RAZHttpSession& session, RAZJob& job, std::string& a
         detail = status;
         return RAZ_FAIL_STATUS;
     }
-    answer = session.GetAnswer();
+    answer = session.TakeAnswer();
     return DecodeBytes(answer, acceptGzip_ ? session.GetAnswerHeader("Content-Encoding") : CString(),
                        session.GetAnswerHeader("X-Vexo-EncMethod"), session.GetAnswerHeader("X-Vexo-EncKey"),
                        maxAnswer_);
@@ -646,10 +664,14 @@ int RAZHttpSender::PrepareSocketBody(RAZJob& job, RAZTextList& headers, std::vec
 }
 
 int RAZHttpSender::DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders) {
-    std::string bytes = job.received;
-    int failure = DecodeBytes(bytes, RAZHeaderValue(answerHeaders, "Content-Encoding"),
+    return DecodeAnswer(std::string_view(job.received), job, answerHeaders);
+}
+
+int RAZHttpSender::DecodeAnswer(std::string_view received, RAZJob& job, const RAZTextList& answerHeaders) {
+    std::string bytes;
+    int failure = DecodeBytes(received, RAZHeaderValue(answerHeaders, "Content-Encoding"),
                               RAZHeaderValue(answerHeaders, "X-Vexo-EncMethod"),
-                              RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"), maxAnswer_);
+                              RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"), bytes, maxAnswer_);
     if (failure == RAZ_FAIL_NONE)
         failure = AnswerText(bytes, RAZHeaderValue(answerHeaders, "Content-Type"), job.answer);
     if (failure != RAZ_FAIL_NONE) {

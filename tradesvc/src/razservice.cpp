@@ -605,9 +605,10 @@ int RAZService::ParseSocketResponse(int type, int subCmd, RAZSocketRecord* recor
             job.request = &r;
             job.duration = record->duration;
             job.logText = record->logText.IsEmpty() ? RAZParamBuilder::LogText(record->params) : record->logText;
-            job.received.assign(record->body.begin(), record->body.end());
             try {
-                if (sender->DecodeAnswer(job, record->headers))
+                // Decoded from the host's buffer where it is.
+                std::string_view received(reinterpret_cast<const char*>(record->body.data()), record->body.size());
+                if (sender->DecodeAnswer(received, job, record->headers))
                     parsed = r.ParseAnswer(&job, &result) != 0;
                 if (!parsed) {
                     if (result.GetCode() == RAZ_CODE_OK) {

@@ -5,10 +5,13 @@
 #include <nettle/md5.h>
 #include <nettle/sha1.h>
 
+#include <pthread.h>
 #include <sys/random.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 namespace crypto {
 
@@ -158,8 +161,10 @@ std::string DeriveRc4Key(std::string_view hashValue, unsigned keyBits, bool noSa
     return key;
 }
 
-bool RandomBytes(void* buffer, std::size_t size) {
-    auto* p = static_cast<std::uint8_t*>(buffer);
+namespace {
+
+// Reads `size` bytes from the system's random source.
+bool SystemRandom(std::uint8_t* p, std::size_t size) {
     while (size > 0) {
         ssize_t n = getrandom(p, size, 0);
         if (n < 0) {
@@ -169,6 +174,50 @@ bool RandomBytes(void* buffer, std::size_t size) {
         p += n;
         size -= static_cast<std::size_t>(n);
     }
+    return true;
+}
+
+// Small requests (a log record's nonce, a salt) are served from a per-thread
+// block of the system's random bytes instead of a system call each. Bytes
+// handed out are wiped from the block. A forked child never hands out its
+// parent's bytes: the fork bumps a generation, and a block of an older
+// generation is thrown away.
+constexpr std::size_t kBlock = 256;
+constexpr std::size_t kServedFromBlock = 64;
+
+std::atomic<unsigned> g_generation{0};
+
+void BumpGeneration() { g_generation.fetch_add(1, std::memory_order_relaxed); }
+
+struct RandomBlock {
+    std::uint8_t bytes[kBlock];
+    std::size_t left = 0;  // unused bytes, at the block's end
+    unsigned generation = 0;
+    ~RandomBlock() { std::memset(bytes, 0, sizeof bytes); }
+};
+
+} // namespace
+
+bool RandomBytes(void* buffer, std::size_t size) {
+    auto* p = static_cast<std::uint8_t*>(buffer);
+    if (size > kServedFromBlock) return SystemRandom(p, size);
+    static std::once_flag once;
+    std::call_once(once, [] { pthread_atfork(nullptr, nullptr, BumpGeneration); });
+    thread_local RandomBlock block;
+    unsigned generation = g_generation.load(std::memory_order_relaxed);
+    if (block.generation != generation) {
+        std::memset(block.bytes, 0, sizeof block.bytes);
+        block.left = 0;
+        block.generation = generation;
+    }
+    if (block.left < size) {
+        if (!SystemRandom(block.bytes, kBlock)) return false;
+        block.left = kBlock;
+    }
+    std::uint8_t* from = block.bytes + (kBlock - block.left);
+    std::memcpy(p, from, size);
+    std::memset(from, 0, size);
+    block.left -= size;
     return true;
 }
 

@@ -3,6 +3,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -28,14 +29,25 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return Failed(out, error, "out of memory");
     const auto* next = reinterpret_cast<const Bytef*>(in.data());
     std::size_t left = in.size();
-    // Inflated straight into `out`, which grows by doubling; at most one byte
-    // past the limit is ever asked for, which tells an answer over it.
+    // Inflated straight into `out`, which grows by doubling when full; at most
+    // one byte past the limit is ever asked for, which tells an answer over it.
     const std::size_t room = maxOutput == static_cast<std::size_t>(-1) ? maxOutput : maxOutput + 1;
     std::size_t have = 0;
+    // The trailer at the end gives the last member's unpacked size (modulo
+    // 2^32): the buffer starts at that size, so a single member is unpacked
+    // without growing or clearing more than it needs. The hint is never
+    // believed beyond deflate's largest ratio (1032:1) nor beyond the limit.
+    {
+        const auto* tail = reinterpret_cast<const unsigned char*>(in.data() + in.size() - 4);
+        std::size_t hint = static_cast<std::size_t>(tail[0]) | static_cast<std::size_t>(tail[1]) << 8 |
+                           static_cast<std::size_t>(tail[2]) << 16 | static_cast<std::size_t>(tail[3]) << 24;
+        hint = std::min({hint + 1, in.size() * 1032, room});
+        out.resize(hint);
+    }
     bool ok = false;
     const char* why = "damaged gzip data";
     for (;;) {
-        if (out.size() - have < 16384 && out.size() < room) {
+        if (have == out.size() && out.size() < room) {
             std::size_t grown = out.size() < 16384 ? 32768 : out.size() * 2;
             out.resize(grown < room ? grown : room);
         }

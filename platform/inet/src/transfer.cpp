@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace inet::detail {
 
@@ -30,6 +31,47 @@ const CurlApi& Curl() { return *LoadCurl(); }
 
 std::mutex g_caMutex;
 std::string g_caFile;
+
+// Idle multi handles, kept for the next transfers: making one costs a socket
+// pair and four system calls to set it up, closing it three more, on every
+// request. A handle serves one transfer at a time and comes back here when the
+// transfer ends, without an easy handle in it; connections are never kept in
+// it (CURLOPT_FORBID_REUSE), so a request still gets a connection of its own.
+class MultiPool {
+public:
+    CURLM* Take() {
+        {
+            std::lock_guard lock(mutex_);
+            if (!idle_.empty()) {
+                CURLM* m = idle_.back();
+                idle_.pop_back();
+                return m;
+            }
+        }
+        return Curl().multi_init();
+    }
+    void Give(CURLM* m) {
+        {
+            std::lock_guard lock(mutex_);
+            if (idle_.size() < kMaxIdle) {
+                idle_.push_back(m);
+                return;
+            }
+        }
+        Curl().multi_cleanup(m);
+    }
+
+private:
+    static constexpr std::size_t kMaxIdle = 4;
+    std::mutex mutex_;
+    std::vector<CURLM*> idle_;
+};
+
+// Never destroyed: a transfer may end while the process exits.
+MultiPool& Multis() {
+    static MultiPool* pool = new MultiPool;
+    return *pool;
+}
 
 std::string Trimmed(std::string_view s) {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -129,21 +171,25 @@ std::uint32_t MapCurlError(int code, long verify) {
 
 Transfer::Transfer(TransferSpec spec) : spec_(std::move(spec)) {
     // Without the library no handle is made, and Start fails.
-    if (const CurlApi* api = LoadCurl()) multi_ = api->multi_init();
+    if (LoadCurl()) multi_ = Multis().Take();
 }
 
 Transfer::~Transfer() {
     CURLM* multi = static_cast<CURLM*>(multi_);
     CURL* easy = static_cast<CURL*>(easy_);
-    if (added_) Curl().multi_remove_handle(multi, easy);
+    if (added_) Curl().multi_remove_handle(multi, easy);  // a transfer cut short closes its connection
     if (easy) Curl().easy_cleanup(easy);
-    if (multi) Curl().multi_cleanup(multi);
+    // Empty again; a wake-up left by Cancel only makes the next user's first
+    // wait return at once.
+    if (multi) Multis().Give(multi);
     if (headerList_) Curl().slist_free_all(static_cast<curl_slist*>(headerList_));
 }
 
 void Transfer::Cancel() {
     cancelled_ = true;
-    if (multi_) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
+    // Only a wait needs waking (a handle closed after its answer was read
+    // has none); the pump checks the flag after announcing its wait.
+    if (multi_ && waiting_.load()) Curl().multi_wakeup(static_cast<CURLM*>(multi_));
 }
 
 std::size_t Transfer::OnHeader(char* data, std::size_t size, std::size_t n, void* self) {
@@ -299,7 +345,9 @@ template <class Pred> std::uint32_t Transfer::Pump(Pred ready) {
                 wait = static_cast<int>(std::min<long long>(wait, limit - silent));
             }
         }
-        Curl().multi_poll(multi, nullptr, 0, wait, nullptr);
+        waiting_ = true;
+        if (!cancelled_.load()) Curl().multi_poll(multi, nullptr, 0, wait, nullptr);
+        waiting_ = false;
     }
 }
 
@@ -318,6 +366,10 @@ std::uint32_t Transfer::Start() {
     Curl().easy_setopt(easy, CURLOPT_FOLLOWLOCATION, spec_.followRedirects ? 1L : 0L);
     Curl().easy_setopt(easy, CURLOPT_MAXREDIRS, static_cast<long>(kMaxRedirects));
     Curl().easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // The connection closes with the transfer: a later request never goes out
+    // on a kept connection that the server may have dropped meanwhile (curl
+    // would send it again on a fresh one, and an order must never go out twice).
+    Curl().easy_setopt(easy, CURLOPT_FORBID_REUSE, 1L);
     Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
     Curl().easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
     Curl().easy_setopt(easy, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);

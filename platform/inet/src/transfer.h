@@ -67,6 +67,7 @@ private:
     void* multi_ = nullptr;
     void* headerList_ = nullptr;
     std::atomic<bool> cancelled_{false};
+    std::atomic<bool> waiting_{false};  // the pump is in (or about to enter) its wait
     bool added_ = false;
     bool done_ = false;
     bool headDone_ = false;

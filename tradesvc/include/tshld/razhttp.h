@@ -5,6 +5,7 @@
 #include "tshld/razrequest.h"
 
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -53,6 +54,12 @@ public:
     int GetStatus() const { return status_; }
     size_t GetAnswerLength() const { return answer_.size(); }
     const std::string& GetAnswer() const { return answer_; }
+    // Moves the answer out (the session then holds none).
+    std::string TakeAnswer() {
+        std::string answer = std::move(answer_);
+        answer_.clear();
+        return answer;
+    }
     DWORD GetLastSysError() const { return lastError_; }
     // Answer header by name (any case); empty when absent.
     CString GetAnswerHeader(const char* name) const;
@@ -89,10 +96,13 @@ public:
     // The body and headers of a socket request; 1, or 0 with the job's client
     // error set (E006).
     int PrepareSocketBody(RAZJob& job, RAZTextList& headers, std::vector<unsigned char>& body);
-    // Decodes an answer received on the socket from the job's received bytes:
-    // gunzip when the headers say so, then decipher "M1"; 1, or 0 with the
-    // job's client error set (E007 or E008).
+    // Decodes an answer received on the socket from the job's received bytes
+    // (kept as they are): gunzip when the headers say so, then decipher "M1";
+    // 1, or 0 with the job's client error set (E007 or E008).
     int DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders);
+    // As DecodeAnswer, from bytes the caller holds (read where they are, never
+    // copied first when they are gzip).
+    int DecodeAnswer(std::string_view received, RAZJob& job, const RAZTextList& answerHeaders);
 
     const CString& GetMethod() const { return method_; }
     int GetHttpEncrypt() const { return httpEncrypt_; }
@@ -117,6 +127,9 @@ public:
     // RAZ_FAIL_NONE, RAZ_FAIL_GZIP or RAZ_FAIL_DECRYPT.
     static int DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
                            const CString& key, size_t maxAnswer = kRAZDefaultMaxAnswer);
+    // As DecodeBytes from bytes left as they are, into `out`.
+    static int DecodeBytes(std::string_view bytes, const CString& contentEncoding, const CString& method,
+                           const CString& key, std::string& out, size_t maxAnswer = kRAZDefaultMaxAnswer);
     // An answer's text (UTF-8) from its bytes in the declared encoding: the
     // charset of the Content-Type header, else the encoding of the XML
     // declaration, else Big5. RAZ_FAIL_NONE, or RAZ_FAIL_ENCODING for an

@@ -43,7 +43,8 @@ bool Rc4Apply(std::string_view key, std::uint8_t* data, std::size_t size);
 std::string DeriveRc4Key(std::string_view hashValue, unsigned keyBits, bool noSalt = false,
                          bool saltFromHash = false);
 
-// Fills `buffer` with bytes from the system's random source; false when it fails.
+// Fills `buffer` with bytes from the system's random source (requests of up to
+// 64 bytes from a per-thread block of them); false when it fails.
 bool RandomBytes(void* buffer, std::size_t size);
 
 } // namespace crypto
