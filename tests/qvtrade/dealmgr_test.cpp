@@ -1,0 +1,460 @@
+// The deal manager end to end: the session's services, a login with its
+// accounts, stock and futures orders placed, changed and cancelled through
+// CDealMgr::SendOrder with the answers arriving at a window as messages,
+// against the simulated broker through the proxy and the real libtshld.so.
+#include "qvtrade/dealmgr.h"
+
+#include "futures/futures_books.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "B123456780";
+const char* kPassword = "deal-Pw-57";
+const char* kStockAccount = "9800021";
+const char* kFutAccount = "F900021";
+
+// What the test window received.
+struct Got {
+    UINT msg = 0;
+    WPARAM wp = 0;
+    VTOrderResult order;
+    VTLoginResult login;
+};
+std::vector<Got> g_got;
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_ORDER_RESULT) {
+        Got g;
+        g.msg = msg;
+        g.wp = wp;
+        g.order = *reinterpret_cast<const VTOrderResult*>(lp);
+        g_got.push_back(g);
+        return 0;
+    }
+    if (msg == WM_VT_LOGIN_RESULT) {
+        Got g;
+        g.msg = msg;
+        g.login = *reinterpret_cast<const VTLoginResult*>(lp);
+        g_got.push_back(g);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class DealEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳交易"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "陳交易"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "陳交易"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "DealMgrTestOwner";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+    }
+    void TearDown() override {
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+DealEnv* g_env = static_cast<DealEnv*>(::testing::AddGlobalTestEnvironment(new DealEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p)) << text;
+    return p;
+}
+
+class Deal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Broker().ClearFaults();
+        g_got.clear();
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? confirmAnswer_ : IDOK;
+        });
+        owner = CreateWindowEx(0, "DealMgrTestOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(owner);
+        mgr = DealMgr();
+        ASSERT_NE(mgr, nullptr);
+        SetTimeout(10);
+        if (mgr->TradeConnState(kService) != VT_CONN_READY) {
+            ASSERT_EQ(LogIn().code, 0);
+        }
+    }
+    void TearDown() override {
+        if (IsWindow(owner))
+            DestroyWindow(owner);
+    }
+    void SetTimeout(int seconds) {
+        ITSConfig* config = mgr->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, seconds).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+    }
+
+    VTLoginResult LogIn(const char* password = kPassword) {
+        g_got.clear();
+        EXPECT_TRUE(mgr->Login(kService, kLogin, password, owner));
+        EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_LOGGING_IN);
+        bool came = win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000);
+        EXPECT_TRUE(came);
+        return came ? g_got.front().login : VTLoginResult{};
+    }
+
+    // Sends one order and waits for its answer at the window.
+    VTOrderResult Send(COrder& o, int option, BOOL confirm = FALSE) {
+        COrderArray list;
+        list.Add(&o);
+        g_got.clear();
+        int sent = -1;
+        EXPECT_NE(mgr->SendOrder(list, option, &sent, owner, nullptr, confirm), 0);
+        EXPECT_EQ(sent, 1);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+        if (g_got.empty())
+            return {};
+        EXPECT_EQ(g_got.front().msg, WM_VT_ORDER_RESULT);
+        return g_got.front().order;
+    }
+
+    COrder StockOrder(const char* price = "590", std::int64_t shares = 2000) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kStockAccount;
+        o.ID = "2330";
+        o.BS = VT_BS_BUY;
+        o.Vol = shares;
+        o.Price = P(price);
+        return o;
+    }
+    COrder OptionOrder() {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kFutAccount;
+        o.DealType = VT_DEAL_OPTION;
+        o.TT = VT_TT_OPTION;
+        o.ID = "TXO17500F4";
+        o.BS = VT_BS_BUY;
+        o.Vol = 3;
+        o.Price = P("100");
+        return o;
+    }
+
+    std::vector<sim::stock::Order> StockBooks() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+    sim::stock::Order StockBook(const CString& orderNo) {
+        for (const auto& o : StockBooks())
+            if (o.orderNo == orderNo.str())
+                return o;
+        return {};
+    }
+    sim::futures::Order FutBook(const CString& orderNo) {
+        sim::futures::FuturesBooks books(Broker().Store());
+        for (const auto& o : books.Orders(kFutAccount, "", ""))
+            if (o.orderNo == orderNo.str())
+                return o;
+        return {};
+    }
+
+    HWND owner = nullptr;
+    CDealMgr* mgr = nullptr;
+    int confirmAnswer_ = IDYES;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(Deal, TheSessionsServiceIsActiveWithTheLoginsAccounts) {
+    EXPECT_EQ(mgr->GetServiceCount(), 1);
+    EXPECT_EQ(mgr->GetActServiceTSID(), kService);
+    EXPECT_EQ(mgr->TradeConnState(), VT_CONN_READY);
+    EXPECT_EQ(mgr->GetAccountSupportTrade(kService), 1 | 2);
+    CTradeServiceDat* ts = mgr->GetTradeService(kService);
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(ts->name, "豪利達證券");
+    ASSERT_EQ(ts->GetAccCount(), 2);
+    const AccInfo* stock = ts->FindAccount(VTP_ACC_STOCK);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->account, kStockAccount);
+    EXPECT_EQ(stock->text2, "陳交易");
+    EXPECT_EQ(stock->uid, kLogin);
+    VTP_ACCOUNT_INFO info{};
+    ASSERT_TRUE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, kFutAccount, nullptr, '5', -1));
+    EXPECT_EQ(info.type, VTP_ACC_FUTOPT);
+    EXPECT_STREQ(info.uid, kLogin);
+    EXPECT_EQ(info.password[0], '\0');
+    EXPECT_FALSE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, "0000000", nullptr, '5', -1));
+    EXPECT_EQ(mgr->GetTradeService("nosuch"), nullptr);
+    EXPECT_FALSE(mgr->SetActService(1));
+}
+
+TEST_F(Deal, StockOrderPlacedChangedAndCancelled) {
+    COrder o = StockOrder();
+    size_t before = StockBooks().size();
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    EXPECT_EQ(placed.option, AUTH_NEW);
+    EXPECT_FALSE(placed.order.OrderNo.IsEmpty());
+    EXPECT_FALSE(placed.order.OID.IsEmpty());
+    ASSERT_EQ(StockBooks().size(), before + 1);
+    sim::stock::Order booked = StockBook(placed.order.OrderNo);
+    EXPECT_EQ(booked.qOriginal, 2000);
+    EXPECT_EQ(booked.price, 590 * sim::kPriceScale);
+    EXPECT_EQ(booked.cid, o.CID.str()) << "the client reference given to the order went with it";
+
+    COrder change = placed.order;
+    change.NewVol = 1000;
+    VTOrderResult cut = Send(change, AUTH_CHANGE_VOL);
+    ASSERT_EQ(cut.code, 0) << cut.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).qCurrent, 1000);
+
+    COrder reprice = placed.order;
+    reprice.Price = P("585");
+    VTOrderResult repriced = Send(reprice, AUTH_CHANGE_PRICE);
+    ASSERT_EQ(repriced.code, 0) << repriced.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).price, 585 * sim::kPriceScale);
+
+    VTOrderResult cancelled = Send(placed.order, AUTH_CANCEL);
+    ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).qCurrent, 0);
+    EXPECT_FALSE(StockBook(placed.order.OrderNo).Open());
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(Deal, OptionOrderPlacedReducedAndCancelled) {
+    COrder o = OptionOrder();
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    ASSERT_FALSE(placed.order.OrderNo.IsEmpty());
+    sim::futures::Order booked = FutBook(placed.order.OrderNo);
+    EXPECT_EQ(booked.quantity, 3);
+    EXPECT_EQ(booked.price, 100 * sim::kPriceScale);
+    EXPECT_EQ(booked.commId, "TXO17500F4");
+
+    COrder change = placed.order;
+    change.NewVol = 2;
+    VTOrderResult cut = Send(change, AUTH_CHANGE_VOL);
+    ASSERT_EQ(cut.code, 0) << cut.message.GetString();
+    EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 2);
+
+    VTOrderResult cancelled = Send(placed.order, AUTH_CANCEL);
+    ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+    EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 0);
+}
+
+TEST_F(Deal, TheCustomerConfirmsBeforeAnythingLeaves) {
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("588");
+    COrderArray list;
+    list.Add(&o);
+    confirmAnswer_ = IDNO;
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, TRUE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("確定送出以下委託"), std::string::npos) << boxTexts_[0];
+    EXPECT_NE(boxTexts_[0].find("買 2330 588.00 2"), std::string::npos) << boxTexts_[0];
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(StockBooks().size(), before);
+
+    confirmAnswer_ = IDYES;
+    EXPECT_EQ(Send(o, AUTH_NEW, TRUE).code, 0);
+    EXPECT_EQ(StockBooks().size(), before + 1);
+
+    // The settings decide the flag the senders pass.
+    CTradePriceSetting* setting = mgr->GetTradeSetting();
+    setting->words[CTradePriceSetting::kStockWord] = 0;
+    setting->words[CTradePriceSetting::kFutOptWord] = CTradePriceSetting::kConfirm;
+    EXPECT_FALSE(mgr->NeedConfirm(list));
+    COrder fut = OptionOrder();
+    list.Add(&fut);
+    EXPECT_TRUE(mgr->NeedConfirm(list));
+}
+
+TEST_F(Deal, ABadPriceOrQuantityIsRefusedBeforeItLeaves) {
+    struct Case {
+        const char* name;
+        COrder order;
+        int option;
+        const char* words;
+    };
+    COrder offTick = StockOrder("590.5");
+    COrder partLot = StockOrder("590", 1500);
+    COrder optionOffTick = OptionOrder();
+    optionOffTick.Price = P("100.5");
+    COrder noOrderNo = StockOrder();
+    noOrderNo.NewVol = 1000;
+    COrder notLess = StockOrder();
+    notLess.OrderNo = "X0001";
+    notLess.OID = "1";
+    notLess.NewVol = 2000;
+    COrder noSend = StockOrder();
+    noSend.OrderFlags = VT_FLAG_NO_SEND;
+    const Case cases[] = {
+        {"off tick", offTick, AUTH_NEW, "價格不符升降單位"},
+        {"part of a lot", partLot, AUTH_NEW, "整股委託數量須為整張"},
+        {"option off tick", optionOffTick, AUTH_NEW, "價格不符升降單位"},
+        {"change without order number", noOrderNo, AUTH_CHANGE_VOL, "未指定委託書號"},
+        {"change that does not cut", notLess, AUTH_CHANGE_VOL, "改量後的數量須小於"},
+        {"may not be sent", noSend, AUTH_NEW, "此筆委託不可送出"},
+        {"unknown action", StockOrder(), 6, "不支援的委託動作"},
+    };
+    size_t before = StockBooks().size();
+    size_t requests = Broker().RequestCount();
+    for (const Case& c : cases) {
+        boxTexts_.clear();
+        COrder o = c.order;
+        COrder good = StockOrder("589");
+        good.OrderNo = "G0001";
+        good.OID = "9";
+        good.NewVol = 1000;
+        COrderArray list;
+        list.Add(&good);   // one refused order stops the whole list
+        list.Add(&o);
+        int sent = -1;
+        EXPECT_EQ(mgr->SendOrder(list, c.option, &sent, owner, nullptr, FALSE), 0) << c.name;
+        EXPECT_EQ(sent, 0) << c.name;
+        ASSERT_EQ(boxTexts_.size(), 1u) << c.name;
+        EXPECT_NE(boxTexts_[0].find(c.words), std::string::npos) << c.name << ": " << boxTexts_[0];
+    }
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(Broker().RequestCount(), requests) << "nothing reached the broker";
+    EXPECT_EQ(StockBooks().size(), before);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(mgr->GetPendingCount(), 0);
+}
+
+TEST_F(Deal, AnOrderWhoseAnswerIsLostIsReportedAndNotSentAgain) {
+    SetTimeout(10);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("587");
+    VTOrderResult r = Send(o, AUTH_NEW);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.answerLost) << r.code << " " << r.message.GetString();
+    EXPECT_TRUE(r.order.OrderNo.IsEmpty());
+    EXPECT_EQ(r.order.CID, o.CID);
+    // The broker booked it once, and nothing sends it again.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 500));
+    EXPECT_EQ(StockBooks().back().cid, o.CID.str());
+    EXPECT_EQ(mgr->GetPendingCount(), 0);
+}
+
+TEST_F(Deal, ASecondActionDuringASendIsRefused) {
+    SetTimeout(1);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::Delay, 1500});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("586");
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_FALSE(o.CID.IsEmpty());
+    EXPECT_NE(mgr->FindPending(o), 0);
+    // The same order again while its request runs: refused, nothing sent.
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("仍在傳送中"), std::string::npos);
+    // The time-out is reported, the late order is booked once.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    EXPECT_TRUE(g_got.front().order.answerLost);
+    EXPECT_NE(g_got.front().order.message.Find("1 秒內未收到完整回應"), -1) << g_got.front().order.message.GetString();
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 1700));
+    EXPECT_EQ(mgr->FindPending(o), 0);
+}
+
+TEST_F(Deal, AnAnswerForAWindowThatHasGoneIsDropped) {
+    HWND gone = CreateWindowEx(0, "DealMgrTestOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    COrder o = StockOrder("584");
+    COrderArray list;
+    list.Add(&o);
+    size_t before = StockBooks().size();
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, gone, nullptr, FALSE), 0);
+    DestroyWindow(gone);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(StockBooks().size(), before + 1) << "what was sent stays sent";
+}
+
+TEST_F(Deal, AfterLogoutNothingIsSent) {
+    ASSERT_TRUE(mgr->Logout(kService));
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_NONE);
+    EXPECT_EQ(mgr->GetTradeService(kService)->GetAccCount(), 0);
+    size_t requests = Broker().RequestCount();
+    COrder o = StockOrder();
+    COrderArray list;
+    list.Add(&o);
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("尚未登入"), std::string::npos);
+    EXPECT_EQ(Broker().RequestCount(), requests);
+
+    VTLoginResult wrong = LogIn("wrong-pw");
+    EXPECT_NE(wrong.code, 0);
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_NONE);
+    VTLoginResult right = LogIn();
+    EXPECT_EQ(right.code, 0);
+    EXPECT_EQ(right.accounts, 2);
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_READY);
+}
+
+TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
+    std::string path = (g_env->home->path() / "tradeset.ini").string();
+    CTradePriceSetting a;
+    a.route = 2;
+    a.words[CTradePriceSetting::kFutOptWord] = 0x401;
+    std::string error;
+    ASSERT_TRUE(a.Save(path, &error)) << error;
+    CTradePriceSetting b;
+    ASSERT_TRUE(b.Load(path));
+    EXPECT_EQ(b.route, 2);
+    EXPECT_EQ(b.words[CTradePriceSetting::kFutOptWord], 0x401u);
+    EXPECT_EQ(b.words[CTradePriceSetting::kStockWord], CTradePriceSetting::kConfirm2);
+    EXPECT_TRUE(b.ConfirmFor(VT_DEAL_FUTURE_COMBO));
+    EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
+}
+
+} // namespace
