@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -132,6 +134,100 @@ TEST(TradeColors, BuyingIsRedAndSellingGreen) {
     EXPECT_EQ(GetColor(VTC_REPORT_BK), 0xFFFFFFu);
     EXPECT_EQ(GetColor(-1), 0u);
     EXPECT_EQ(GetColor(VTC_COUNT), 0u);
+}
+
+} // namespace
+
+namespace {
+
+// The chains of the index's derivatives, checked against the contracts' own
+// ids ("TXO17500F6.TF": strike, month letter A-L calls and M-X puts).
+TEST_F(StockManager, OptionChainsByMonthAndStrike) {
+    ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
+    CStrikeMonth* txo = CStockMgr2::arrOption.LookupFromTargetID("txo");
+    ASSERT_NE(txo, nullptr);
+    EXPECT_EQ(CStockMgr2::arrOption.LookupFromTargetID("TXO00.TF"), txo);
+    EXPECT_EQ(CStockMgr2::arrOption.LookupFromTargetID("NOPE"), nullptr);
+    EXPECT_EQ(txo->underlying, "TSE.TW");
+    ASSERT_EQ(txo->GetMonthCount(), 3);
+    COptSymbolList* near = txo->GetMonthList(0);
+    EXPECT_EQ(txo->value, near->GetYear() * 100 + near->GetMonth());
+    EXPECT_EQ(near->GetCount(), 202) << "101 strikes, a call and a put each";
+    EXPECT_EQ(txo->GetMonthList(1)->GetCount(), 18);
+    int ym0 = near->GetYear() * 100 + near->GetMonth();
+    int ym1 = txo->GetMonthList(1)->GetYear() * 100 + txo->GetMonthList(1)->GetMonth();
+    EXPECT_LT(ym0, ym1);
+
+    int previous = -1, seen = 0;
+    for (COptSymbolList::Node* n = near->GetHead(); n; n = n->next, ++seen) {
+        const CSymbolInfoFutOpt& c = *n->info;
+        EXPECT_EQ(c.symbolType, 9);
+        std::string id = c.id.str();
+        ASSERT_EQ(id.substr(0, 3), "TXO") << id;
+        int strike = std::atoi(id.substr(3, 5).c_str());
+        char letter = id[8];
+        EXPECT_EQ(c.strike, CString(std::to_string(strike).c_str())) << id;
+        EXPECT_EQ(c.call != 0, letter < 'M') << id;
+        EXPECT_EQ(c.month, c.call ? letter - 'A' + 1 : letter - 'M' + 1) << id;
+        if (seen % 2 == 0) {
+            EXPECT_TRUE(c.call) << "the call first at each strike: " << id;
+            if (previous >= 0) {
+                EXPECT_EQ(strike - previous, 50) << id;
+            }
+            previous = strike;
+        } else {
+            EXPECT_EQ(strike, previous) << id;
+        }
+        if (n->next) {
+            EXPECT_EQ(n->next->prev, n);
+        }
+    }
+    EXPECT_EQ(seen, 202);
+    EXPECT_EQ(near->GetTail()->prev->next, near->GetTail());
+
+    // Look-ups by strike as text or number, and the chain of a contract.
+    COptSymbolList::Node* mid = near->GetHead();
+    for (int i = 0; i < 101; ++i)   // the put of the 51st strike
+        mid = mid->next;
+    const CSymbolInfoFutOpt* put = mid->info;
+    ASSERT_FALSE(put->call);
+    EXPECT_EQ(near->GetOptSymbolInfo(put->strike, FALSE), put);
+    EXPECT_EQ(near->GetOptSymbolInfo(std::atof(put->strike), put->year, put->month, FALSE), put);
+    EXPECT_EQ(near->GetOptSymbolInfo(put->strike, put->year, put->month + 1, FALSE), nullptr);
+    EXPECT_NE(near->GetOptSymbolInfo(put->strike, TRUE), put);
+    EXPECT_EQ(near->GetOptSymbolInfo("17512.5", TRUE), nullptr);
+    EXPECT_EQ(near->GetOptSymbolInfo("x", TRUE), nullptr);
+    EXPECT_EQ(txo->GetStrikeListOnMonth(put->year, put->month), near);
+    CSymbolInfoFutOpt* found = nullptr;
+    EXPECT_EQ(CStockMgr2::arrOption.GetStrikeMonth(put->id, &found), txo);
+    EXPECT_EQ(found, put);
+    EXPECT_EQ(mgr->GetOptionDPS("TXO", put->year, put->month), 50.0);
+    EXPECT_EQ(mgr->GetOptionDPS("TXO", 1999, 1), 0.0);
+}
+
+TEST_F(StockManager, FuturesChainsByMonth) {
+    ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
+    CStrikeMonth* tx = CStockMgr2::arrFutures.LookupFromTargetID("TX00.TF");
+    ASSERT_NE(tx, nullptr);
+    EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("TXF"), tx);
+    EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("TX01.TF"), tx);
+    EXPECT_NE(CStockMgr2::arrFutures.LookupFromTargetID("MTX00.TF"), tx);
+    ASSERT_EQ(tx->GetFuturesCount(), 3);
+    EXPECT_FALSE(tx->IsOption());
+    for (int i = 0; i < 3; ++i) {
+        const CSymbolInfoFutOpt* f = tx->GetFutures(i);
+        std::string id = f->id.str();
+        EXPECT_EQ(id.substr(0, 3), "TXF") << id;
+        EXPECT_EQ(f->month, id[3] - 'A' + 1) << id;
+        EXPECT_EQ(f->year % 10, id[4] - '0') << id;
+        if (i > 0) {
+            EXPECT_LT(tx->GetFutures(i - 1)->year * 100 + tx->GetFutures(i - 1)->month, f->year * 100 + f->month);
+        }
+    }
+    EXPECT_EQ(tx->GetFutures(3), nullptr);
+    // The near continuous month names the first month contract's price.
+    EXPECT_EQ(CStockMgr2::Str2Dbl("17512.5"), 17512.5);
+    EXPECT_EQ(CStockMgr2::Str2Dbl("x"), 0.0);
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "win32/winuser.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ struct CStockMgr2::Impl {
 };
 
 CStockMgr2* StockMgr() { return g_stock; }
+
+CFutOptSymbolArray CStockMgr2::arrOption;
+CFutOptSymbolArray CStockMgr2::arrFutures;
 
 CStockMgr2::CStockMgr2() : impl_(std::make_unique<Impl>()) {}
 
@@ -92,6 +96,8 @@ CStockMgr2* CStockMgr2::Create(HWND owner, int flag) {
 }
 
 void CStockMgr2::Destroy() {
+    arrOption.RemoveAll();
+    arrFutures.RemoveAll();
     CStockMgr2* m = g_stock;
     g_stock = nullptr;
     delete m;
@@ -183,4 +189,30 @@ int CStockMgr2::GetDecimalBase(const char* id) const {
     for (int i = 0; i < decimals && i < 9; ++i)
         base *= 10;
     return base;
+}
+
+double CStockMgr2::GetOptionDPS(const char* product, int year, int month) const {
+    CStrikeMonth* chain = arrOption.LookupFromTargetID(product);
+    COptSymbolList* list = chain ? chain->GetStrikeListOnMonth(year, month) : nullptr;
+    if (!list || !list->GetHead())
+        return 0.0;
+    CStockKey key;
+    if (!key.Setup(list->GetHead()->info->id))
+        return 0.0;
+    double m = key.GetFieldValue(186);
+    return m > 0 ? m : 0.0;
+}
+
+double CStockMgr2::Str2Dbl(const char* text) {
+    if (!text)
+        return 0.0;
+    char* end = nullptr;
+    double v = std::strtod(text, &end);
+    return end == text ? 0.0 : v;
+}
+
+BOOL CStockMgr2::LoadChains(const char* underlying) {
+    BOOL options = arrOption.LoadOptions(underlying);
+    BOOL futures = arrFutures.LoadFutures(underlying);
+    return options || futures;
 }

@@ -6,6 +6,7 @@
 // Relayed messages (sent on, so a record in lParam stays valid for the call):
 //   0x464 quote notification (the pool is updated first), 0x46E, 0x496 trade
 //   notification, 0x563 re-query request.
+#include "qvtrade/optchain.h"
 #include "qvtrade/order.h"
 #include "win32/types.h"
 
@@ -41,6 +42,17 @@ public:
     BOOL GetPriceNow(const char* id, VTPrice* price, CString* text = nullptr) const;
     // 10^decimals of a symbol's prices (100 for 2 decimals); 0 when unknown.
     int GetDecimalBase(const char* id) const;
+    // The value of one point of an option product's contracts of a month
+    // (the contract multiplier); 0 when the product has no listed contract.
+    double GetOptionDPS(const char* product, int year, int month) const;
+    // A number text as a double (0 for a text that is not one).
+    static double Str2Dbl(const char* text);
+
+    // The option and futures chains of the underlying's derivatives, from
+    // the quote layer; FALSE when it lists neither.
+    BOOL LoadChains(const char* underlying = "TSE.TW");
+    static CFutOptSymbolArray arrOption;
+    static CFutOptSymbolArray arrFutures;
 
     CStockMgr2(const CStockMgr2&) = delete;
     CStockMgr2& operator=(const CStockMgr2&) = delete;
