@@ -3,6 +3,7 @@
 // CDealMgr::SendOrder with the answers arriving at a window as messages,
 // against the simulated broker through the proxy and the real libtshld.so.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/tradebar.h"
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -455,6 +457,158 @@ TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
     EXPECT_EQ(b.words[CTradePriceSetting::kStockWord], CTradePriceSetting::kConfirm2);
     EXPECT_TRUE(b.ConfirmFor(VT_DEAL_FUTURE_COMBO));
     EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
+}
+
+// A trade view's part: the bar's orders are sent through the deal manager.
+LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1) {
+        COrder copy = *reinterpret_cast<const COrder*>(lp);
+        COrderArray list;
+        list.Add(&copy);
+        int sent = 0;
+        return DealMgr()->SendOrder(list, AUTH_NEW, &sent, h, nullptr, FALSE) && sent;
+    }
+    return OwnerProc(h, msg, wp, lp);
+}
+
+class Bar : public Deal {
+protected:
+    void SetUp() override {
+        Deal::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = ViewProc;
+            wc.lpszClassName = "TradeBarTestView";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        view = CreateWindowEx(0, "TradeBarTestView", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(view);
+        bar.SetTrade(VT_DEAL_STOCK);
+        ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+        ::SetForegroundWindow(view);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        bar.DestroyWindow();
+        DestroyWindow(view);
+        Deal::TearDown();
+    }
+    HWND Field(int id) { return ::GetDlgItem(bar.GetSafeHwnd(), id); }
+    // Types a text into a field as keys.
+    void Type(int id, const char* text) {
+        HWND f = Field(id);
+        ::SetFocus(f);
+        win32ui::PumpPendingMessages();
+        for (const char* c = text; *c; ++c) {
+            char one[2] = {*c, 0};
+            UINT vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(*c)));
+            if (*c == '.')
+                vk = VK_DECIMAL;
+            ASSERT_TRUE(win32ui::SimulateKey(f, vk, true, 0, one));
+            win32ui::SimulateKey(f, vk, false, 0, one);
+        }
+        win32ui::PumpPendingMessages();
+    }
+    void Key(int id, UINT vk) {
+        HWND f = Field(id);
+        ASSERT_TRUE(win32ui::SimulateKey(f, vk, true));
+        win32ui::SimulateKey(f, vk, false);
+        win32ui::PumpPendingMessages();
+    }
+    CString Text(int id) {
+        char buf[256] = {};
+        ::GetWindowText(Field(id), buf, sizeof buf);
+        return buf;
+    }
+    HWND view = nullptr;
+    CTradeBar bar;
+};
+
+TEST_F(Bar, AnOrderEnteredFromTheKeyboardIsSent) {
+    size_t before = StockBooks().size();
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "2330");
+    Key(IDC_VTBAR_SYMBOL, VK_TAB);
+    EXPECT_EQ(::GetFocus(), Field(IDC_VTBAR_KIND)) << "Tab moves to the next field";
+    Type(IDC_VTBAR_QTY, "3");
+    Type(IDC_VTBAR_PRICE, "583.00");
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-stock.png").c_str());
+    }
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult& r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    EXPECT_EQ(r.order.Vol, 3000);
+    EXPECT_EQ(r.order.BS, VT_BS_BUY);
+    EXPECT_EQ(r.order.Account, kStockAccount);
+    ASSERT_EQ(StockBooks().size(), before + 1);
+    EXPECT_EQ(StockBook(r.order.OrderNo).price, 583 * sim::kPriceScale);
+    EXPECT_EQ(StockBook(r.order.OrderNo).qOriginal, 3000);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報");
+}
+
+TEST_F(Bar, ABadEntryIsWordedAndNotSent) {
+    size_t requests = Broker().RequestCount();
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "1");
+    Type(IDC_VTBAR_PRICE, "583.3");
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "價格不符升降單位");
+    EXPECT_EQ(::GetFocus(), Field(IDC_VTBAR_PRICE));
+    // Esc empties the entry.
+    Key(IDC_VTBAR_PRICE, VK_ESCAPE);
+    EXPECT_EQ(Text(IDC_VTBAR_PRICE), "");
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "");
+    Key(IDC_VTBAR_SYMBOL, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "未指定商品或商品代碼錯誤");
+    // Disabled order entry sends nothing.
+    bar.EnableDeal(kService, FALSE, 0);
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "1");
+    Type(IDC_VTBAR_PRICE, "583");
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "下單功能已停用");
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(Broker().RequestCount(), requests);
+    EXPECT_TRUE(g_got.empty());
+}
+
+TEST_F(Bar, FuturesEntryAndALoadedOrder) {
+    ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_OPTION));
+    EXPECT_EQ(Text(IDC_VTBAR_UNIT), "口");
+    EXPECT_TRUE(::IsWindowVisible(Field(IDC_VTBAR_COND)));
+    COrder o = OptionOrder();
+    o.BS = VT_BS_SELL;
+    o.Cond = VT_COND_IOC;
+    o.Price = P("102");
+    ASSERT_TRUE(bar.GetActiveTradeDlgInterface()->LoadOrder(&o, 1, 0));
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "TXO17500F4");
+    EXPECT_EQ(Text(IDC_VTBAR_QTY), "3");
+    EXPECT_EQ(Text(IDC_VTBAR_PRICE), "102.0");
+    COrder back = bar.GetOrder();
+    EXPECT_EQ(back.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(back.BS, VT_BS_SELL);
+    EXPECT_EQ(back.Cond, VT_COND_IOC);
+    EXPECT_EQ(back.Account, kFutAccount);
+    EXPECT_EQ(back.Vol, 3);
+    EXPECT_EQ(back.Price, P("102"));
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-option.png").c_str());
+    }
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult& r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    EXPECT_EQ(FutBook(r.order.OrderNo).quantity, 3);
+    EXPECT_EQ(FutBook(r.order.OrderNo).side, "S");
+    bar.SetSupportTrade(1);
+    EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_FUTURE)) << "futures are not supported now";
 }
 
 } // namespace
