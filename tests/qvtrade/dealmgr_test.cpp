@@ -3,6 +3,7 @@
 // CDealMgr::SendOrder with the answers arriving at a window as messages,
 // against the simulated broker through the proxy and the real libtshld.so.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
 #include "qvtrade/tradebar.h"
 
 #include "futures/futures_books.h"
@@ -12,6 +13,8 @@
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
+#include "win32/afxdlgs.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -609,6 +612,81 @@ TEST_F(Bar, FuturesEntryAndALoadedOrder) {
     EXPECT_EQ(FutBook(r.order.OrderNo).side, "S");
     bar.SetSupportTrade(1);
     EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_FUTURE)) << "futures are not supported now";
+}
+
+// The change dialogs: what the customer types goes into the order, the order
+// is changed at the broker; a value that would be refused keeps the dialog up.
+TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
+    COrder o = StockOrder("581", 3000);
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder working = placed.order;
+
+    std::vector<std::string> summaries;
+    auto answer = [&](std::vector<const char*> typed, int finalButton) {
+        return [&summaries, typed, finalButton](const win32ui::DialogEvent& ev) {
+            char buf[512] = {};
+            ::GetDlgItemText(ev.hDlg, IDC_VTMOD_SUMMARY, buf, sizeof buf);
+            summaries.push_back(buf);
+            if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+                std::string png = std::string(dir) + "/ordermodify-" + std::to_string(summaries.size()) + ".png";
+                win32ui::RenderWindowToPng(ev.hDlg, png.c_str());
+            }
+            for (const char* t : typed) {
+                ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, t);
+                win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            }
+            if (typed.empty())
+                win32ui::ClickDlgItem(ev.hDlg, finalButton);
+        };
+    };
+    // Quantity: 3 lots is not a cut, 0 is not a quantity, 1 lot is taken.
+    boxTexts_.clear();
+    {
+        win32ui::SetDialogResponder(answer({"3", "0", "1"}, IDCANCEL));
+        COrderModify3 dlg(&working, nullptr, 0);
+        dlg.SetCreditType(0);
+        EXPECT_EQ(qvDoModal(&dlg, 0, 1, 0), IDOK);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    ASSERT_EQ(boxTexts_.size(), 2u);
+    EXPECT_NE(boxTexts_[0].find("改量後的數量須小於"), std::string::npos) << boxTexts_[0];
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_NE(summaries[0].find("買 2330"), std::string::npos) << summaries[0];
+    EXPECT_NE(summaries[0].find("目前數量 3 張"), std::string::npos) << summaries[0];
+    EXPECT_NE(summaries[0].find("委託價格 581.00"), std::string::npos) << summaries[0];
+    EXPECT_EQ(working.NewVol, 1000);
+    ASSERT_EQ(Send(working, AUTH_CHANGE_VOL).code, 0);
+    EXPECT_EQ(StockBook(working.OrderNo).qCurrent, 1000);
+
+    // Price: off the tick is refused, 579 taken.
+    boxTexts_.clear();
+    {
+        win32ui::SetDialogResponder(answer({"579.3", "579"}, IDCANCEL));
+        COrderModify3 dlg(&working, nullptr, 1);
+        EXPECT_EQ(qvDoModal(&dlg), IDOK);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("價格不符升降單位"), std::string::npos);
+    EXPECT_EQ(working.Price, P("579"));
+    ASSERT_EQ(Send(working, AUTH_CHANGE_PRICE).code, 0);
+    EXPECT_EQ(StockBook(working.OrderNo).price, 579 * sim::kPriceScale);
+
+    // Cancelled: the order is left as it was.
+    COrder before = working;
+    {
+        win32ui::SetDialogResponder(answer({}, IDCANCEL));
+        COrderModifyFutOpt::m_nModifyType = 0;
+        COrder fut = OptionOrder();
+        COrderModifyFutOpt dlg(&fut, nullptr);
+        EXPECT_TRUE(dlg.ChangesPrice());
+        EXPECT_EQ(qvDoModal(&dlg), IDCANCEL);
+        EXPECT_EQ(fut.Price, P("100"));
+        win32ui::SetDialogResponder(nullptr);
+    }
+    EXPECT_EQ(working.Price, before.Price);
+    EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
 }
 
 } // namespace
