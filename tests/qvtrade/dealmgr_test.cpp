@@ -43,8 +43,15 @@ struct Got {
     VTLoginResult login;
 };
 std::vector<Got> g_got;
+constexpr UINT kQueryDone = 0x8B00;
 
 LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kQueryDone) {
+        Got g;
+        g.msg = msg;
+        g_got.push_back(g);
+        return 0;
+    }
     if (msg == WM_VT_ORDER_RESULT) {
         Got g;
         g.msg = msg;
@@ -182,6 +189,44 @@ protected:
         o.Vol = 3;
         o.Price = P("100");
         return o;
+    }
+
+    // The day's orders of the service as the trade library reads them.
+    std::vector<COrder> DayOrders(bool futures) {
+        std::vector<COrder> out;
+        ITSObject* obj = mgr->GetTSObject(kService);
+        ITSRequest* req = nullptr;
+        VTP_QUERY_INFO stock{0, 4, 1};
+        VTP_TFX_QUERY_INFO fut{1, 8, 1};
+        EXPECT_TRUE(futures ? VTPRequest_TFXQueryAll(obj, &req, &fut) : VTPRequest_QueryAll(obj, &req, &stock));
+        if (!req)
+            return out;
+        VTP_NOTIFYPARAM np{owner, kQueryDone, 5};
+        g_got.clear();
+        EXPECT_EQ(req->Call(&np), 0);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+        g_got.clear();
+        ITSResult* result = nullptr;
+        ITSResultList* list = nullptr;
+        if (req->GetResult(&result) &&
+            (futures ? VTPResult_TFXQueryAll(result, &list) : VTPResult_QueryAll(result, &list))) {
+            for (int i = 0; i < list->GetCount(); ++i) {
+                COrder o;
+                if (futures ? o.ImportQueryFutOptData(list->GetRecord(i)) : o.ImportQueryResData(list->GetRecord(i)))
+                    out.push_back(o);
+            }
+            list->Release();
+        }
+        if (result)
+            result->Release();
+        req->Release();
+        return out;
+    }
+    static const COrder* ByCid(const std::vector<COrder>& orders, const CString& cid) {
+        for (const COrder& o : orders)
+            if (o.CID == cid)
+                return &o;
+        return nullptr;
     }
 
     std::vector<sim::stock::Order> StockBooks() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
@@ -381,6 +426,58 @@ TEST_F(Deal, AnOrderWhoseAnswerIsLostIsReportedAndNotSentAgain) {
     EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 500));
     EXPECT_EQ(StockBooks().back().cid, o.CID.str());
     EXPECT_EQ(mgr->GetPendingCount(), 0);
+    // The query of the day's orders finds it by the client reference.
+    Broker().ClearFaults();
+    std::vector<COrder> day = DayOrders(false);
+    const COrder* found = ByCid(day, o.CID);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->OrderNo.str(), StockBooks().back().orderNo);
+    EXPECT_EQ(found->Price, P("587"));
+}
+
+TEST_F(Deal, TheDaysOrdersReadBackIntoOrders) {
+    COrder s = StockOrder("582", 2000);
+    VTOrderResult placed = Send(s, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder f = OptionOrder();
+    f.Offset = VT_OFFSET_AUTO;
+    VTOrderResult placedF = Send(f, AUTH_NEW);
+    ASSERT_EQ(placedF.code, 0) << placedF.message.GetString();
+
+    std::vector<COrder> stock = DayOrders(false);
+    const COrder* a = ByCid(stock, s.CID);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->DealType, VT_DEAL_STOCK);
+    EXPECT_EQ(a->Account, kStockAccount);
+    EXPECT_EQ(a->ID, "2330");
+    EXPECT_EQ(a->BS, VT_BS_BUY);
+    EXPECT_EQ(a->Vol, 2000);
+    EXPECT_EQ(a->GetVolUnit(), 1000);
+    EXPECT_EQ(a->Price, P("582"));
+    EXPECT_EQ(a->OrderNo, placed.order.OrderNo);
+    EXPECT_EQ(a->OID, placed.order.OID);
+    EXPECT_EQ(a->TDate, placed.order.TDate);
+
+    std::vector<COrder> fut = DayOrders(true);
+    const COrder* b = ByCid(fut, f.CID);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(b->Account, kFutAccount);
+    EXPECT_EQ(b->ID, "TXO17500F4");
+    EXPECT_EQ(b->BS, VT_BS_BUY);
+    EXPECT_EQ(b->Vol, 3);
+    EXPECT_EQ(b->Price, P("100"));
+    EXPECT_EQ(b->Cond, VT_COND_ROD);
+    EXPECT_EQ(b->OrderNo, placedF.order.OrderNo);
+    // An order read back can be cancelled as it is.
+    COrder again = *b;
+    again.TSID = kService;
+    ASSERT_EQ(Send(again, AUTH_CANCEL).code, 0);
+    EXPECT_EQ(FutBook(b->OrderNo).Current(), 0);
+
+    COrder none;
+    EXPECT_FALSE(none.ImportQueryResData(nullptr));
+    EXPECT_FALSE(none.ImportQueryFutOptData(nullptr));
 }
 
 TEST_F(Deal, ASecondActionDuringASendIsRefused) {

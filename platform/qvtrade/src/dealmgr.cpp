@@ -63,6 +63,9 @@ int AccountKindOfDeal(int deal) {
 
 CString SideCode(char bs) { return bs == VT_BS_SELL ? "2" : "1"; }
 
+// Open/close on the wire: "0" open, "1" close, "2" automatic.
+CString OffsetCode(int offset) { return offset == VT_OFFSET_AUTO ? "2" : offset == VT_OFFSET_CLOSE ? "1" : "0"; }
+
 CString TifCode(char cond) {
     switch (cond) {
     case VT_COND_FOK: return "1";
@@ -502,7 +505,7 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
             *sub = 1;
             bool option2 = o.DealType == VT_DEAL_OPTION || o.DealType == VT_DEAL_OPTION_COMBO;
             rows->push_back({o.Account.str(), option2 ? "1" : "0", o.ID.str(), SideCode(o.BS).str(), pt.str(),
-                             price.str(), Num(o.Vol).str(), Num(o.Offset).str(), TifCode(o.Cond).str(),
+                             price.str(), Num(o.Vol).str(), OffsetCode(o.Offset).str(), TifCode(o.Cond).str(),
                              o.IsTwoLeg() ? o.Leg2ID.str() : "", o.IsTwoLeg() ? SideCode(o.Leg2BS).str() : "",
                              Num(o.OT < 0 ? 0 : o.OT).str(), o.CID.str()});
         }

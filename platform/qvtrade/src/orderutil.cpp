@@ -265,6 +265,9 @@ int CTradeUtility::CheckOrder(const COrder& order, const VTPriceRule& rule) {
             return VT_CHECK_BAD_CONDITION;
         if (order.PT == VT_PT_MARKET && order.Cond == VT_COND_ROD)
             return VT_CHECK_BAD_CONDITION;
+        // Open, close or automatic: the services take no day-trade code.
+        if (order.Offset != VT_OFFSET_OPEN && order.Offset != VT_OFFSET_CLOSE && order.Offset != VT_OFFSET_AUTO)
+            return VT_CHECK_BAD_CONDITION;
     }
     if (order.PT == VT_PT_LIMIT)
         return CheckPrice(order.Price, rule);

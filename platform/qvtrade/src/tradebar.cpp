@@ -177,8 +177,7 @@ void CTradeBar::FillChoices() {
         Fill(Combo(this, IDC_VTBAR_KIND),
              {{CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_AUTO), VT_OFFSET_AUTO},
               {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_OPEN), VT_OFFSET_OPEN},
-              {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_CLOSE), VT_OFFSET_CLOSE},
-              {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_DAYTRADE), VT_OFFSET_DAYTRADE}},
+              {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_CLOSE), VT_OFFSET_CLOSE}},
              VT_OFFSET_AUTO);
     }
     Fill(Combo(this, IDC_VTBAR_PRICETYPE), {{Load(41229), VT_PT_LIMIT}, {Load(41230), VT_PT_MARKET}}, VT_PT_LIMIT);

@@ -65,7 +65,7 @@ enum VT_COND : char {
 enum VT_OFFSET : int {
     VT_OFFSET_OPEN = 0,
     VT_OFFSET_CLOSE = 1,
-    VT_OFFSET_DAYTRADE = 2,
+    VT_OFFSET_DAYTRADE = 2,     // shown in reports; the services take no such code
     VT_OFFSET_AUTO = 3,
 };
 
@@ -126,6 +126,7 @@ private:
 };
 
 class CStockTradeRec;   // the report row that shows an order (report-grid library)
+class RAZRecord;        // a record of the trading service's answers (tshld)
 
 // One order. Copyable; lists hold pointers that the holder deletes.
 class COrder {
@@ -148,6 +149,13 @@ public:
     // Prices are checked against the tick table of the market and, when the
     // quote layer knows the symbol, its daily limits.
     int IsValid() const;
+    // Fill the order from a record of the day's orders of a query answer
+    // (VTPResult_QueryAll: a stock order; VTPResult_TFXQueryAll: a futures or
+    // options order). FALSE, the order unchanged, for a record of another
+    // kind or without an order number.
+    BOOL ImportQueryResData(const RAZRecord* record);
+    BOOL ImportQueryFutOptData(const RAZRecord* record);
+
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }
 
