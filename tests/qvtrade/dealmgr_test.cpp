@@ -3,6 +3,7 @@
 // CDealMgr::SendOrder with the answers arriving at a window as messages,
 // against the simulated broker through the proxy and the real libtshld.so.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/layout.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/tradebar.h"
 
@@ -784,6 +785,51 @@ TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
     }
     EXPECT_EQ(working.Price, before.Price);
     EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
+}
+
+TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {
+    EXPECT_EQ(mgr->GetSupportTrade(kService), 1 | 2 | 4 | 8);
+    CString layout = CLayoutBuilder::GetLayoutXML(kService);
+    ASSERT_FALSE(layout.IsEmpty());
+    CString menu = CLayoutBuilder::GetMenuXML(0, kService);
+    ASSERT_FALSE(menu.IsEmpty()) << layout.GetLength();
+    CXTPPropExchangeXMLNode px(TRUE, nullptr, "TradeMenu2007");
+    ASSERT_TRUE(px.LoadFromString(menu)) << menu.GetString();
+    CXTPPropExchangeEnumeratorPtr items(px.GetEnumerator("MenuItem"));
+    POSITION pos = items->GetPosition();
+    std::vector<std::string> texts;
+    while (pos) {
+        CXTPPropExchangeSection item(items->GetNext(pos));
+        CString text;
+        PX_String(&item, "Text", text, "");
+        texts.push_back(text.str());
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "下單");
+
+    CString viewSet = CLayoutBuilder::GetTradeViewSetXML(kService);
+    EXPECT_NE(viewSet.Find("TradeViewSet"), -1);
+    EXPECT_NE(CLayoutBuilder::GetTradeBookXML(kService).Find("ID='513'"), -1);
+    EXPECT_TRUE(CLayoutBuilder::GetMenuXML(0, "nosuch").IsEmpty());
+
+    CDatAppProp prop;
+    ASSERT_TRUE(prop.InitAppData(mgr->GetSupportTrade(kService), kService));
+    EXPECT_EQ(prop.GetLayoutType(), 15);
+    CString handler;
+    PX_String(&prop, "ClassBarLayoutHandler", handler, "");
+    EXPECT_EQ(handler, "CTradeBarLayout");
+    EXPECT_TRUE(prop.IsSectionExists("TradeBar"));
+    int groups = 0;
+    CXTPPropExchangeEnumeratorPtr docs(prop.GetEnumerator("GroupDoc"));
+    for (POSITION p = docs->GetPosition(); p; ++groups) {
+        CXTPPropExchangeSection g(docs->GetNext(p));
+        DWORD id = 0;
+        PX_DWord(&g, "ID", id, 0);
+        EXPECT_GE(id, 500u);
+    }
+    EXPECT_EQ(groups, 3);
+    CDatAppProp none;
+    EXPECT_FALSE(none.InitAppData(1, "nosuch"));
 }
 
 } // namespace

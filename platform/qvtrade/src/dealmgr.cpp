@@ -312,6 +312,11 @@ int CDealMgr::GetAccountSupportTrade(const char* tsid) const {
     return s ? s->dat.GetAccountKinds() : 0;
 }
 
+int CDealMgr::GetSupportTrade(const char* tsid) const {
+    int kinds = GetAccountSupportTrade(tsid);
+    return (kinds & 1) | ((kinds & 2) ? 2 | 4 | 8 : 0) | (kinds & 16);
+}
+
 // ---- login ---------------------------------------------------------------------------
 
 BOOL CDealMgr::Login(const char* tsid, const char* loginId, const char* password, HWND notify) {

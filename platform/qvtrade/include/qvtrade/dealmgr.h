@@ -129,6 +129,9 @@ public:
     int TradeConnState(const char* tsid = nullptr) const;
     // Bits 1 stock, 2 futures and options, 16 overseas.
     int GetAccountSupportTrade(const char* tsid = nullptr) const;
+    // The product kinds the service's accounts can trade: bits 1 stock,
+    // 2 futures, 4 options, 8 option combinations, 16 overseas.
+    int GetSupportTrade(const char* tsid = nullptr) const;
 
     // ---- login
     // Starts the login of a service; the answer goes to `notify` as
