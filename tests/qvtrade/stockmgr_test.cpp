@@ -1,6 +1,8 @@
 // The stock manager: notifications handed on to the registered windows, the
 // counted quote pool and the current price; and the trade colour table.
 #include "qvtrade/stockmgr.h"
+#include "qvtrade/tradecenter.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/tradecolor.h"
 
 #include "quote/vdapi.h"
@@ -228,6 +230,74 @@ TEST_F(StockManager, FuturesChainsByMonth) {
     // The near continuous month names the first month contract's price.
     EXPECT_EQ(CStockMgr2::Str2Dbl("17512.5"), 17512.5);
     EXPECT_EQ(CStockMgr2::Str2Dbl("x"), 0.0);
+}
+
+} // namespace
+
+namespace {
+
+LRESULT CALLBACK DealsProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_DEALS_CHANGED) {
+        g_seen.push_back({h, msg, static_cast<LPARAM>(wp)});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+TEST_F(StockManager, TheTradeCentreKeepsTheDaysDealsBySymbol) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DealsProc;
+    wc.lpszClassName = "TradeCentreListener";
+    RegisterClass(&wc);
+    HWND chart = CreateWindowEx(0, "TradeCentreListener", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    CTradeCenter* center = TradeCenter();
+    ASSERT_TRUE(center->AddNotifyWnd(chart));
+
+    COrder a, b, c;
+    a.ID = "2330";
+    a.StockID = "2330.TW";
+    a.Account = "9800011";
+    b = a;
+    b.Account = "9800012";
+    c.DealType = VT_DEAL_FUTURE;
+    c.ID = "TXFF6";
+    COrderArray orders;
+    orders.Add(&a);
+    orders.Add(&b);
+    orders.Add(&c);
+    ASSERT_TRUE(center->SetQueryData(1, orders, "tshld"));
+    ASSERT_EQ(g_seen.size(), 1u);
+    EXPECT_EQ(g_seen[0].lp, 1);
+
+    COrderArray got;
+    EXPECT_EQ(center->GetQueryData(got, "", VT_DEAL_STOCK, 1, "2330.TW"), 2);
+    EXPECT_EQ(center->GetQueryData(got, "9800012", -1, 1, "2330"), 1);
+    EXPECT_EQ(got.GetSize(), 3);
+    CTradeUtility::DeleteOrderArray(got);
+    EXPECT_EQ(center->GetQueryData(got, "", -1, 0, "2330.TW"), 0) << "no orders, only fills";
+    EXPECT_EQ(center->GetQueryData(got, "", VT_DEAL_FUTURE, 1, "txff6"), 1);
+    CTradeUtility::DeleteOrderArray(got);
+
+    // A new set of the service replaces the old one.
+    COrderArray fewer;
+    fewer.Add(&c);
+    ASSERT_TRUE(center->SetQueryData(1, fewer, "tshld"));
+    EXPECT_EQ(center->GetQueryData(got, "", -1, 1, "2330.TW"), 0);
+    EXPECT_FALSE(center->SetQueryData(2, fewer, "tshld"));
+
+    CStockKey tx("TX00.TF"), stock("2330.TW");
+    EXPECT_EQ(CTradeCenter::GetDealType(&tx), VT_DEAL_FUTURE);
+    EXPECT_EQ(CTradeCenter::GetDealType(&stock), VT_DEAL_STOCK);
+    EXPECT_EQ(CTradeCenter::GetDealType(nullptr), -1);
+    ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
+    CStockKey option(CStockMgr2::arrOption.LookupFromTargetID("TXO")->GetMonthList(0)->GetHead()->info->id);
+    EXPECT_EQ(CTradeCenter::GetDealType(&option), VT_DEAL_OPTION);
+
+    EXPECT_TRUE(center->RemoveNotifyWnd(chart));
+    COrderArray none;
+    center->SetQueryData(1, none, "tshld");
+    EXPECT_EQ(g_seen.size(), 2u);
+    DestroyWindow(chart);
 }
 
 } // namespace

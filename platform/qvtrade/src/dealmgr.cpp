@@ -7,6 +7,7 @@
 #include "qvtrade/dealmgr.h"
 
 #include "qvs/qvsapi.h"
+#include "qvtrade/tradecenter.h"
 #include "tshld/tsfutrecords.h"
 #include "tshld/tsobject.h"
 #include "tshld/tsstockrecords.h"
@@ -769,3 +770,5 @@ void CDealMgr::CancelRequest() {
 }
 
 int CDealMgr::GetPendingCount() const { return static_cast<int>(impl_->pending.size()); }
+
+CTradeCenter* CDealMgr::GetTradeCenter() const { return TradeCenter(); }

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class CTradeCenter;
+
 inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
 inline constexpr UINT WM_VT_LOGIN_RESULT = 0x8A32;
 
@@ -170,6 +172,8 @@ public:
     void CancelRequest();
     // Number of requests still running.
     int GetPendingCount() const;
+    // The trade centre (the day's orders and fills kept for chart marks).
+    CTradeCenter* GetTradeCenter() const;
 
     // The send id of an order currently running, 0 when there is none.
     int FindPending(const COrder& order) const;
