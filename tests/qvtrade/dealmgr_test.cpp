@@ -427,8 +427,19 @@ TEST_F(Deal, AnOrderWhoseAnswerIsLostIsReportedAndNotSentAgain) {
     EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 500));
     EXPECT_EQ(StockBooks().back().cid, o.CID.str());
     EXPECT_EQ(mgr->GetPendingCount(), 0);
-    // The query of the day's orders finds it by the client reference.
+    // The same record again is refused: it would be a second order.
     Broker().ClearFaults();
+    boxTexts_.clear();
+    COrderArray again;
+    again.Add(&o);
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(again, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("已送出過"), std::string::npos) << boxTexts_[0];
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(StockBooks().size(), before + 1);
+    // The query of the day's orders finds it by the client reference.
     std::vector<COrder> day = DayOrders(false);
     const COrder* found = ByCid(day, o.CID);
     ASSERT_NE(found, nullptr);

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -182,6 +183,7 @@ struct CDealMgr::Impl {
     std::map<int, Pending> pending;
     int nextId = 1;
     unsigned cidCounter = 0;
+    std::set<std::string> sentCids;   // client references of new orders that have left
 
     Service* Find(const char* tsid) {
         if (!tsid || !*tsid)
@@ -623,6 +625,10 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             return refuse(Load(41307));
         if (FindPending(*o))
             return refuse(Load(41301));
+        // A new order leaves once: the same record again (after a lost
+        // answer, say) would be a second order at the broker.
+        if (option == AUTH_NEW && !o->CID.IsEmpty() && impl_->sentCids.count(o->CID.str()))
+            return refuse(Load(41308));
         if (option == AUTH_NEW && o->CID.IsEmpty()) {
             // The client's reference: unique within this process and day.
             CString cid;
@@ -689,6 +695,8 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             req->Release();
             continue;
         }
+        if (option == AUTH_NEW)
+            impl_->sentCids.insert(p.order->CID.str());
         ++started;
     }
     if (sent)

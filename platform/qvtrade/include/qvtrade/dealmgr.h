@@ -165,8 +165,9 @@ public:
     // first. A new order without a client reference gets one (CID). Returns
     // non-zero when requests were started; *sent is their number and each
     // order's answer arrives at `owner` as WM_VT_ORDER_RESULT. An order that
-    // still has a request running is refused, as is anything for a service
-    // that is not logged in.
+    // still has a request running is refused, as is a new order whose client
+    // reference has already left (a new order is sent once; to place another,
+    // make a new record) and anything for a service that is not logged in.
     int SendOrder(COrderArray& orders, int option, int* sent, HWND owner, HWND frame, BOOL confirm);
     // Drops the answers of every running request (what was sent stays sent).
     void CancelRequest();
