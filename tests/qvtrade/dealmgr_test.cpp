@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -841,6 +842,28 @@ TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {
     EXPECT_EQ(groups, 3);
     CDatAppProp none;
     EXPECT_FALSE(none.InitAppData(1, "nosuch"));
+}
+
+TEST_F(Deal, AnOrdersTradingDateIsTheServicesPublishedOne) {
+    COrder overseas;
+    overseas.TSID = kService;
+    overseas.TT = 100;
+    EXPECT_EQ(CDealMgr::ConvertTT2TDateType(overseas.TT), 3);
+    ASSERT_TRUE(VTSetTDate(kService, 3, 20261216));
+    mgr->GetOrderTDate(overseas);
+    EXPECT_EQ(overseas.TDate, 20261216);
+    // Nothing published for the market: today.
+    COrder none;
+    none.TSID = "nosuch";
+    mgr->GetOrderTDate(none);
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    EXPECT_EQ(none.TDate, today);
+    mgr->SetCreditType(2);
+    EXPECT_EQ(mgr->GetCreditType(), 2);
+    mgr->SetCreditType(0);
 }
 
 } // namespace

@@ -469,10 +469,9 @@ BOOL CDealMgr::NeedConfirm(const COrderArray& orders) const {
 }
 
 void CDealMgr::GetOrderTDate(COrder& order) const {
-    const char* tsid = order.TSID.IsEmpty() ? GetActServiceTSID().GetString() : order.TSID.GetString();
-    CString id(tsid);
+    CString id = order.TSID.IsEmpty() ? GetActServiceTSID() : order.TSID;
     QVS_TDATE d{};
-    int type = COrderUtil::Transform(order.TT);
+    int type = ConvertTT2TDateType(order.TT);
     if (!id.IsEmpty() && QVSGetTDate(id, type, &d) && d.Value > 0)
         order.TDate = d.Value;
     else

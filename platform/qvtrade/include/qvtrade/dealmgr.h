@@ -151,6 +151,12 @@ public:
                              char kindChar, int kind);
     // Words of a result code.
     static BOOL XferErrorCode(int code, CString& text);
+    // The date type of a trade type for the service's trading dates
+    // (VTSetTDate): 1 stock, 2 futures and options, 3 overseas.
+    static int ConvertTT2TDateType(int tt) { return COrderUtil::Transform(tt); }
+    // The customer's credit type the change dialogs are given (0 cash).
+    int GetCreditType() const { return creditType_; }
+    void SetCreditType(int type) { creditType_ = type; }
 
     // ---- orders
     CTradePriceSetting* GetTradeSetting() { return &setting_; }
@@ -194,6 +200,7 @@ private:
     static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
     std::unique_ptr<Impl> impl_;
     CTradePriceSetting setting_;
+    int creditType_ = 0;
 };
 
 // The one deal manager, or null before CDealMgr::Create (callers then skip trading).
