@@ -866,4 +866,22 @@ TEST_F(Deal, AnOrdersTradingDateIsTheServicesPublishedOne) {
     mgr->SetCreditType(0);
 }
 
+TEST_F(Deal, CancelledAnswersGoNowhereAndTheOrderStaysGuarded) {
+    SetTimeout(5);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::Delay, 600});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("578");
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    mgr->CancelRequest();
+    EXPECT_NE(mgr->FindPending(o), 0) << "still on its way";
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(StockBooks().size(), before + 1);
+}
+
 } // namespace

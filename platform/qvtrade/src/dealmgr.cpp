@@ -226,7 +226,11 @@ CDealMgr* DealMgr() { return g_mgr; }
 CDealMgr::CDealMgr() : impl_(std::make_unique<Impl>()) {}
 
 CDealMgr::~CDealMgr() {
-    CancelRequest();
+    for (auto& [id, p] : impl_->pending) {
+        p.request->Cancel();
+        p.request->Release();
+    }
+    impl_->pending.clear();
     for (Impl::Service& s : impl_->services) {
         if (s.config)
             s.config->Release();
@@ -766,14 +770,10 @@ void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
 }
 
 void CDealMgr::CancelRequest() {
-    for (auto& [id, p] : impl_->pending) {
-        p.request->Cancel();
-        p.request->Release();
-    }
-    impl_->pending.clear();
-    for (Impl::Service& s : impl_->services)
-        if (s.state == VT_CONN_LOGGING_IN)
-            s.state = s.loginId.IsEmpty() ? VT_CONN_NONE : VT_CONN_READY;
+    // Nobody wants the answers any more; the requests stay known until they
+    // end, so that an order still on its way cannot be acted on meanwhile.
+    for (auto& [id, p] : impl_->pending)
+        p.owner = nullptr;
 }
 
 int CDealMgr::GetPendingCount() const { return static_cast<int>(impl_->pending.size()); }

@@ -175,7 +175,8 @@ public:
     // reference has already left (a new order is sent once; to place another,
     // make a new record) and anything for a service that is not logged in.
     int SendOrder(COrderArray& orders, int option, int* sent, HWND owner, HWND frame, BOOL confirm);
-    // Drops the answers of every running request (what was sent stays sent).
+    // Drops the answers of every running request (what was sent stays sent);
+    // a request still running keeps its order from a second action until it ends.
     void CancelRequest();
     // Number of requests still running.
     int GetPendingCount() const;
