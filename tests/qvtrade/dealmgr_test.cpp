@@ -5,6 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/layout.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/tradecenter.h"
 #include "qvtrade/tradebar.h"
 
 #include "futures/futures_books.h"
@@ -194,13 +195,16 @@ protected:
     }
 
     // The day's orders of the service as the trade library reads them.
-    std::vector<COrder> DayOrders(bool futures) {
+    std::vector<COrder> DayOrders(bool futures, bool fills = false) {
         std::vector<COrder> out;
         ITSObject* obj = mgr->GetTSObject(kService);
         ITSRequest* req = nullptr;
         VTP_QUERY_INFO stock{0, 4, 1};
         VTP_TFX_QUERY_INFO fut{1, 8, 1};
-        EXPECT_TRUE(futures ? VTPRequest_TFXQueryAll(obj, &req, &fut) : VTPRequest_QueryAll(obj, &req, &stock));
+        if (fills)
+            EXPECT_TRUE(futures ? VTPRequest_TFXQueryMatch(obj, &req, &fut) : VTPRequest_QueryMatch(obj, &req, &stock));
+        else
+            EXPECT_TRUE(futures ? VTPRequest_TFXQueryAll(obj, &req, &fut) : VTPRequest_QueryAll(obj, &req, &stock));
         if (!req)
             return out;
         VTP_NOTIFYPARAM np{owner, kQueryDone, 5};
@@ -210,11 +214,16 @@ protected:
         g_got.clear();
         ITSResult* result = nullptr;
         ITSResultList* list = nullptr;
-        if (req->GetResult(&result) &&
-            (futures ? VTPResult_TFXQueryAll(result, &list) : VTPResult_QueryAll(result, &list))) {
+        bool listed = req->GetResult(&result) &&
+                      (fills ? (futures ? VTPResult_TFXQueryMatch(result, &list) : VTPResult_QueryMatch(result, &list))
+                             : (futures ? VTPResult_TFXQueryAll(result, &list) : VTPResult_QueryAll(result, &list)));
+        if (listed) {
             for (int i = 0; i < list->GetCount(); ++i) {
                 COrder o;
-                if (futures ? o.ImportQueryFutOptData(list->GetRecord(i)) : o.ImportQueryResData(list->GetRecord(i)))
+                const RAZRecord* rec = list->GetRecord(i);
+                bool read = fills ? (futures ? o.ImportFutOptQueryMatchData(rec) : o.ImportMatchResData(rec))
+                                  : (futures ? o.ImportQueryFutOptData(rec) : o.ImportQueryResData(rec));
+                if (read)
                     out.push_back(o);
             }
             list->Release();
@@ -882,6 +891,55 @@ TEST_F(Deal, CancelledAnswersGoNowhereAndTheOrderStaysGuarded) {
     win32ui::PumpMessagesUntil([] { return false; }, 100);
     EXPECT_TRUE(g_got.empty());
     EXPECT_EQ(StockBooks().size(), before + 1);
+}
+
+TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
+    COrder s = StockOrder("590", 1000);
+    s.ID = "1101";
+    s.PT = VT_PT_MARKET;
+    s.Price = VTPrice();
+    VTOrderResult placed = Send(s, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder f = OptionOrder();
+    f.DealType = VT_DEAL_FUTURE;
+    f.TT = VT_TT_FUTURE;
+    f.ID = "TXFF4";
+    f.PT = VT_PT_MARKET;
+    f.Cond = VT_COND_IOC;
+    f.Price = VTPrice();
+    f.Vol = 1;
+    VTOrderResult placedF = Send(f, AUTH_NEW);
+    ASSERT_EQ(placedF.code, 0) << placedF.message.GetString();
+
+    std::vector<COrder> fills = DayOrders(false, true);
+    const COrder* a = ByCid(fills, s.CID);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->ID, "1101");
+    EXPECT_EQ(a->OrderNo, placed.order.OrderNo);
+    EXPECT_EQ(a->MatchVol, 1000) << "shares";
+    EXPECT_GT(a->Price.Micros(), 0);
+    EXPECT_TRUE(a->OrderFlags & VT_FLAG_FILL_REPORT);
+    EXPECT_NEAR(static_cast<double>(a->TradeTime), static_cast<double>(time(nullptr)), 24 * 3600.0);
+
+    std::vector<COrder> futFills = DayOrders(true, true);
+    const COrder* b = ByCid(futFills, f.CID);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->DealType, VT_DEAL_FUTURE);
+    EXPECT_EQ(b->ID, "TXFF4");
+    EXPECT_EQ(b->MatchVol, 1);
+    EXPECT_EQ(b->OrderNo, placedF.order.OrderNo);
+    EXPECT_GT(b->Price.Micros(), 0);
+
+    // The trade centre keeps them for the charts.
+    COrderArray set;
+    for (const COrder& o : fills)
+        set.Add(const_cast<COrder*>(&o));
+    ASSERT_TRUE(mgr->GetTradeCenter()->SetQueryData(1, set, kService));
+    COrderArray got;
+    EXPECT_GE(mgr->GetTradeCenter()->GetQueryData(got, "", VT_DEAL_STOCK, 1, "1101"), 1);
+    CTradeUtility::DeleteOrderArray(got);
+    COrderArray none;
+    mgr->GetTradeCenter()->SetQueryData(1, none, kService);
 }
 
 } // namespace

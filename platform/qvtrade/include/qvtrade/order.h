@@ -155,6 +155,12 @@ public:
     // kind or without an order number.
     BOOL ImportQueryResData(const RAZRecord* record);
     BOOL ImportQueryFutOptData(const RAZRecord* record);
+    // Fill the order from a fill record (VTPResult_QueryMatch: a stock fill;
+    // VTPResult_TFXQueryMatch: a futures or options fill): the fill's price in
+    // `Price`, its quantity in `Vol` and `MatchVol`, its time in `TradeTime`,
+    // the fill-report flag set.
+    BOOL ImportMatchResData(const RAZRecord* record);
+    BOOL ImportFutOptQueryMatchData(const RAZRecord* record);
 
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }
