@@ -253,6 +253,7 @@ public:
         svc_->GetProductMask(&mask);
         return mask;
     }
+    int LoadConfigTexts() override { return svc_->LoadConfigTexts(); }
 
 private:
     TSObject* owner_;

@@ -128,6 +128,10 @@ public:
     virtual const char* GetConfigText(int index) = 0;
     virtual void SetProductMask(int mask) = 0;
     virtual int GetProductMask() = 0;
+    // Reads the service's configuration texts (trade layout, colour set,
+    // trade book, trade view set) so that GetConfigText gives them; non-zero
+    // when done.
+    virtual int LoadConfigTexts() = 0;
 };
 
 // The answer of one request.

@@ -1,0 +1,208 @@
+#pragma once
+// The deal manager of the trade library (qvTrade): the session's trading
+// services, the active one, their logins and connection states, their
+// accounts, the order settings, and SendOrder, through which every order,
+// change and cancel of the program leaves.
+//
+// Everything here runs on the user-interface thread. Requests go through the
+// trade-service proxy, which runs them on worker threads; their answers come
+// back to the manager's own message window and are handed on to the window
+// that asked, as a sent message, while that window exists:
+//
+//   WM_VT_ORDER_RESULT  wParam: the send id, lParam: const VTOrderResult*
+//   WM_VT_LOGIN_RESULT  wParam: 0,           lParam: const VTLoginResult*
+//
+// The record lives for the call only; the receiver copies what it keeps.
+// An order is sent once: a request whose answer is lost (time-out, cut
+// connection) is reported as such and never sent again; whether the broker
+// booked it is found by querying the day's orders.
+#include "qvtrade/order.h"
+#include "qvtrade/orderutil.h"
+#include "qvtradeproxy/tradeproxy.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTradeCenter;
+
+inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
+inline constexpr UINT WM_VT_LOGIN_RESULT = 0x8A32;
+
+// Connection states of CDealMgr::TradeConnState.
+enum : int {
+    VT_CONN_NONE = 0,
+    VT_CONN_LOGGING_IN = 1,
+    VT_CONN_READY = 2,
+};
+
+// Result codes of VTOrderResult::code besides the broker's own.
+enum : int {
+    VT_RESULT_OK = 0,
+    VT_RESULT_NO_ANSWER = 8101,   // the answer never came: the order's fate is unknown
+};
+
+// The answer to one order of a SendOrder call.
+struct VTOrderResult {
+    int sendId = 0;          // the id SendOrder gave the order
+    int option = 0;          // AUTH_OPTION of the call
+    int code = 0;            // 0 done; otherwise the service's or broker's code
+    bool answerLost = false; // no answer came: query the day's orders before acting again
+    CString errorCode;       // the broker's error code text ("E13")
+    CString message;         // the broker's or the service's words
+    COrder order;            // the order as sent, with what the broker answered
+                             // (order number, order id, trading date)
+};
+
+// The answer to a login.
+struct VTLoginResult {
+    CString tsid;
+    int code = 0;            // 0 logged in
+    CString message;
+    int accounts = 0;        // accounts the login brought
+};
+
+// An account of a trading service.
+struct AccInfo {
+    int kind = 0;            // 1 stock, 2 futures and options, 3 overseas
+    CString account;         // account number
+    CString text2;           // display text (the account holder's name)
+    CString text3;           // second text (the login that owns it)
+    CString text4;
+    CString uid;             // the login that owns it
+};
+
+// A trading service as the library keeps it.
+class CTradeServiceDat {
+public:
+    CString id;
+    CString name;
+    int GetAccCount() const { return static_cast<int>(accounts_.size()); }
+    const AccInfo* GetAccount(int index) const;
+    // The first account of a kind; null when there is none.
+    const AccInfo* FindAccount(int kind, const char* account = nullptr) const;
+    // Bits 1 stock, 2 futures and options, 16 overseas of the accounts held.
+    int GetAccountKinds() const;
+
+private:
+    friend class CDealMgr;
+    std::vector<AccInfo> accounts_;
+};
+
+// Order settings: one flag word per market (stock, futures and options,
+// overseas) and the route value. Bit 0x001 or 0x400 of a word asks for a
+// confirmation before an order of that market is sent.
+class CTradePriceSetting {
+public:
+    enum : int { kStockWord = 0, kFutOptWord = 1, kOverseasWord = 2 };
+    enum : DWORD { kConfirm = 0x001, kConfirm2 = 0x400 };
+    int route = 0;
+    DWORD words[3] = {kConfirm2, kConfirm2, kConfirm2};
+    // The word of an order's market kind (0 and 5 stock, 1-3 and 6 futures
+    // and options, 4 overseas).
+    DWORD WordOfDeal(int deal) const;
+    bool ConfirmFor(int deal) const { return (WordOfDeal(deal) & (kConfirm | kConfirm2)) != 0; }
+    // Reads and writes the settings file ("key=value" lines); a missing file
+    // leaves the defaults. Writing replaces the file whole or not at all.
+    bool Load(const std::string& path);
+    bool Save(const std::string& path, std::string* error = nullptr) const;
+};
+
+class CDealMgr {
+public:
+    // Creates the one manager (a second call returns the same one) with the
+    // session's trading services from the proxy. Call after VTInit/VTPInit.
+    static CDealMgr* Create();
+    // Cancels what is outstanding, gives back the services and destroys the manager.
+    static void Destroy();
+
+    // ---- services
+    int GetServiceCount() const;
+    CString GetServiceID(int index) const;
+    CString GetActServiceTSID() const;
+    BOOL SetActService(int index);
+    // The service object (borrowed; valid until Destroy), loading the
+    // service's library the first time; null when it cannot be loaded.
+    ITSObject* GetTSObject(const char* tsid = nullptr);
+    // The service's settings object (borrowed); null as GetTSObject.
+    ITSConfig* GetConfigObject(const char* tsid = nullptr);
+    CTradeServiceDat* GetTradeService(const char* tsid = nullptr);
+    // VT_CONN_NONE, VT_CONN_LOGGING_IN or VT_CONN_READY.
+    int TradeConnState(const char* tsid = nullptr) const;
+    // Bits 1 stock, 2 futures and options, 16 overseas.
+    int GetAccountSupportTrade(const char* tsid = nullptr) const;
+    // The product kinds the service's accounts can trade: bits 1 stock,
+    // 2 futures, 4 options, 8 option combinations, 16 overseas.
+    int GetSupportTrade(const char* tsid = nullptr) const;
+
+    // ---- login
+    // Starts the login of a service; the answer goes to `notify` as
+    // WM_VT_LOGIN_RESULT. FALSE when it cannot start (unknown service, a
+    // login already running, empty login id).
+    BOOL Login(const char* tsid, const char* loginId, const char* password, HWND notify);
+    // Forgets the login, its accounts and credentials; outstanding answers
+    // of the service are dropped.
+    BOOL Logout(const char* tsid);
+
+    // ---- accounts
+    // Fills an account block of the service for a request: the account of
+    // `account` (any kind when `kind` is -1), its owner's login and kind.
+    BOOL BuildRequestAccInfo(ITSObject* object, VTP_ACCOUNT_INFO* info, const char* account, const char* account2,
+                             char kindChar, int kind);
+    // Words of a result code.
+    static BOOL XferErrorCode(int code, CString& text);
+    // The date type of a trade type for the service's trading dates
+    // (VTSetTDate): 1 stock, 2 futures and options, 3 overseas.
+    static int ConvertTT2TDateType(int tt) { return COrderUtil::Transform(tt); }
+    // The customer's credit type the change dialogs are given (0 cash).
+    int GetCreditType() const { return creditType_; }
+    void SetCreditType(int type) { creditType_ = type; }
+
+    // ---- orders
+    CTradePriceSetting* GetTradeSetting() { return &setting_; }
+    // The confirmation flag of a list as the senders compute it.
+    BOOL NeedConfirm(const COrderArray& orders) const;
+    // Sets an order's trading date: the service's published date (VTSetTDate),
+    // else today's.
+    void GetOrderTDate(COrder& order) const;
+    // Sends a list of orders (AUTH_OPTION `option`). Each order is checked
+    // first; one refused order stops the whole list before anything leaves
+    // (its words are shown on `owner`). With `confirm` the customer is asked
+    // first. A new order without a client reference gets one (CID). Returns
+    // non-zero when requests were started; *sent is their number and each
+    // order's answer arrives at `owner` as WM_VT_ORDER_RESULT. An order that
+    // still has a request running is refused, as is a new order whose client
+    // reference has already left (a new order is sent once; to place another,
+    // make a new record) and anything for a service that is not logged in.
+    int SendOrder(COrderArray& orders, int option, int* sent, HWND owner, HWND frame, BOOL confirm);
+    // Drops the answers of every running request (what was sent stays sent);
+    // a request still running keeps its order from a second action until it ends.
+    void CancelRequest();
+    // Number of requests still running.
+    int GetPendingCount() const;
+    // The trade centre (the day's orders and fills kept for chart marks).
+    CTradeCenter* GetTradeCenter() const;
+
+    // The send id of an order currently running, 0 when there is none.
+    int FindPending(const COrder& order) const;
+
+    // When set, the automatic query after a service check is skipped.
+    int bDelayQuery = 0;
+    DWORD dwResetFlag = 0;
+
+    CDealMgr(const CDealMgr&) = delete;
+    CDealMgr& operator=(const CDealMgr&) = delete;
+
+    struct Impl;
+
+private:
+    CDealMgr();
+    ~CDealMgr();
+    static LRESULT CALLBACK WndProc(HWND wnd, UINT msg, WPARAM wp, LPARAM lp);
+    std::unique_ptr<Impl> impl_;
+    CTradePriceSetting setting_;
+    int creditType_ = 0;
+};
+
+// The one deal manager, or null before CDealMgr::Create (callers then skip trading).
+CDealMgr* DealMgr();

@@ -1,0 +1,96 @@
+#pragma once
+// Helpers of the trade library around orders: the checks an order passes
+// before it may leave (COrderUtil, CTradeUtility), the texts of its kinds
+// (CTradeFormatUtil) and the copies of order lists that senders work on.
+#include "qvtrade/order.h"
+
+#include <cstdint>
+
+// Check codes of COrder::IsValid and CTradeUtility::CheckOrder.
+enum : int {
+    VT_CHECK_OK = 1,
+    VT_CHECK_NO_ACCOUNT = -1,
+    VT_CHECK_NO_SYMBOL = -2,
+    VT_CHECK_BAD_SIDE = -3,
+    VT_CHECK_NO_QUANTITY = -4,      // zero or negative
+    VT_CHECK_BAD_LOT = -5,          // not whole lots of a whole-lot order
+    VT_CHECK_TOO_MANY = -6,         // above the most one order may carry
+    VT_CHECK_NO_PRICE = -7,         // a limit order without a price above 0
+    VT_CHECK_BAD_DECIMALS = -8,     // more decimals than the market's prices have
+    VT_CHECK_OFF_TICK = -9,         // not on the tick table
+    VT_CHECK_ABOVE_LIMIT = -10,     // above the day's limit-up price
+    VT_CHECK_BELOW_LIMIT = -11,     // below the day's limit-down price
+    VT_CHECK_BAD_PRICE_TYPE = -12,
+    VT_CHECK_BAD_MARKET = -13,      // a market kind the library cannot send
+    VT_CHECK_BAD_CONDITION = -14,   // an unknown condition, or ROD with a market order
+    VT_CHECK_NO_SECOND_LEG = -15,
+    VT_CHECK_NO_ORDER_NO = -16,     // a change or cancel without the broker's order number
+    VT_CHECK_NOT_LESS = -17,        // a quantity change that does not cut the quantity
+};
+
+// How prices of a symbol are checked: its decimals, its tick table
+// (market::TickRule), and its daily limits in millionths when it has them.
+struct VTPriceRule {
+    int decimals = 2;
+    int tickRule = 0;
+    bool hasLimits = false;
+    std::int64_t limitUp = 0;
+    std::int64_t limitDown = 0;
+    bool signedPrices = false;   // spreads: 0 and negative prices are real
+};
+
+class COrderUtil {
+public:
+    // The words of a check code (string resources; "" for VT_CHECK_OK).
+    static CString OrderCheckErrorString(int code);
+    // The trade id of a quote id ("2330.TW" -> "2330") and its code.
+    static BOOL ConvertSymbol(const char* text, int deal, CString& id, CString& code);
+    // A date yyyymmdd and a time hhmmss as one number that orders like them.
+    static std::int64_t ConvertTime(long date, long time) { return static_cast<std::int64_t>(date) * 1000000 + time; }
+    // The query type of a trade type: 1 stock, 2 futures and options, 3 overseas.
+    static int Transform(int tt);
+    // Whether a symbol text is one a trade id can be: 1 to 20 letters,
+    // digits, '.', '/' or '-'.
+    static BOOL IsValidSymbol(const char* text);
+};
+
+class CTradeFormatUtil {
+public:
+    // "現股", "零股", "融資", "融券", "興櫃" ... of a stock trade type.
+    static CString FormatStockTypeString(int tt);
+    // "新倉", "平倉", "當沖", "自動" of an open/close code.
+    static CString FormatFutOptTypeString(int offset);
+    // "ROD", "IOC", "FOK" of a condition; the price-type word ("限價",
+    // "市價") in `text` and the condition's number (0, 1, 2) as the result.
+    static int FormatGTCType(int pt, char cond, CString& text);
+    // The name of an order action (6901 cancel, 6902 change quantity, 6903
+    // change price, ...) as the process logs write it.
+    static CString GetProcessString(int action);
+    // The side word ("買", "賣").
+    static CString FormatSideString(char bs);
+};
+
+class CTradeUtility {
+public:
+    // Copies of the orders of a list, one new COrder each; FALSE (and
+    // nothing in `copy`) when the list holds a null order.
+    static BOOL DupOrderArray(const COrderArray& orders, COrderArray& copy);
+    // Copies every copy back over the order it was made from, then deletes
+    // the copies and empties `copy`.
+    static void DeleteOrderArrayCopy(COrderArray& orders, COrderArray& copy);
+    // Deletes the orders of a list and empties it.
+    static void DeleteOrderArray(COrderArray& orders);
+
+    // The price rule of an order's market: tick table and decimals of its
+    // deal kind, refined (warrants, decimals, limits) by the quote layer's
+    // attributes of `StockID` when it knows the symbol.
+    static VTPriceRule GetPriceRule(const COrder& order);
+    // The check of a new order against a rule: VT_CHECK_OK or a check code.
+    static int CheckOrder(const COrder& order, const VTPriceRule& rule);
+    // The check of one price against a rule.
+    static int CheckPrice(VTPrice price, const VTPriceRule& rule);
+    // The most units one order may carry (shares for stocks): 499 lots of a
+    // whole-lot stock order, 999 shares of an odd-lot one, 100 futures or
+    // options contracts at a limit and 10 at the market; 0 without a cap.
+    static std::int64_t MaxOrderUnits(const COrder& order);
+};

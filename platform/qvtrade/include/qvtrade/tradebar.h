@@ -1,0 +1,116 @@
+#pragma once
+// The order-entry bar of the trade library (CTradeBar): one child dialog in
+// which an order of the bar's market kind is entered from the keyboard
+// (account, side, symbol, quantity, price, price type and the market's own
+// choices), checked, and handed to the parent window:
+//
+//   SendMessage(parent, WM_VT_TRADE_CONTEXT (0x537), -1, const COrder*)
+//
+// The parent sends it (CDealMgr::SendOrder) and returns the send's result;
+// the bar shows whether the order left. Tab moves between the fields, the
+// arrow keys switch the side, Enter sends, Esc empties the entry.
+#include "qvtrade/order.h"
+#include "win32/dlg.h"
+
+inline constexpr UINT WM_VT_TRADE_CONTEXT = 0x537;
+
+// Control ids of the bar's fields.
+enum : int {
+    IDC_VTBAR_ACCOUNT = 2201,
+    IDC_VTBAR_BUY = 2202,
+    IDC_VTBAR_SELL = 2203,
+    IDC_VTBAR_SYMBOL = 2204,
+    IDC_VTBAR_KIND = 2205,      // stock: trade type; futures and options: open/close
+    IDC_VTBAR_QTY = 2206,
+    IDC_VTBAR_UNIT = 2207,
+    IDC_VTBAR_PRICE = 2208,
+    IDC_VTBAR_PRICETYPE = 2209,
+    IDC_VTBAR_COND = 2210,      // futures and options: ROD, IOC, FOK
+    IDC_VTBAR_STATUS = 2211,
+    IDC_VTBAR_ACCOUNT_LABEL = 2212,
+    IDC_VTBAR_SYMBOL_LABEL = 2213,
+    IDC_VTBAR_QTY_LABEL = 2214,
+    IDC_VTBAR_PRICE_LABEL = 2215,
+};
+
+// What a trade view asks of the bar's active order entry.
+class CTradeBarCtxInterface {
+public:
+    // Puts an order's fields into the entry (`show` non-zero: show them now).
+    virtual BOOL LoadOrder(const COrder* order, int show, int reserved) = 0;
+    virtual void SetDlgViewData(DWORD value) = 0;
+    virtual void SetDlgCreditType(int type, int reserved) = 0;
+
+protected:
+    ~CTradeBarCtxInterface() = default;
+};
+
+// The deal side of the active order entry: enabling and order loading.
+class CDealHelper {
+public:
+    // Enables order entry for a trading service (disabled: nothing can be sent).
+    virtual void EnableDeal(const char* tsid, BOOL enable, int reserved) = 0;
+    virtual BOOL PutOrder(int show, const COrder* order) = 0;
+
+protected:
+    ~CDealHelper() = default;
+};
+
+class CTradeBar : public CDialog, public CTradeBarCtxInterface, public CDealHelper {
+public:
+    CTradeBar();
+    ~CTradeBar() override;
+
+    // The market kind (VT_DEAL) before creation.
+    void SetTrade(int deal) { m_deal = deal; }
+    int GetTrade() const { return m_deal; }
+    // Which market kinds the bar may switch to: bits 1 stock, 2 futures and options.
+    void SetSupportTrade(int bits) { m_support = bits; }
+    void EnableQuote(BOOL on) { m_quote = on; }
+    void EnableIndicator(BOOL on) { m_indicator = on; }
+    // Creates the bar as a child of `parent` at its top left corner.
+    BOOL TradeBarCreate(CWnd* parent, UINT id = 0);
+    // Switches the market kind; FALSE for one the bar does not support.
+    BOOL ChangeTrade(int deal, int reserved = 0);
+    // The size the bar needs (pixels).
+    void GetMinMaxSize(SIZE* minSize, SIZE* maxSize) const;
+
+    CTradeBarCtxInterface* GetActiveTradeDlgInterface() { return m_hWnd ? this : nullptr; }
+    CDealHelper* GetActiveTradeDlgDealHelper() { return m_hWnd ? this : nullptr; }
+
+    // The order the fields describe (not checked).
+    COrder GetOrder() const;
+
+    // CTradeBarCtxInterface
+    BOOL LoadOrder(const COrder* order, int show, int reserved) override;
+    void SetDlgViewData(DWORD value) override { m_viewData = value; }
+    void SetDlgCreditType(int type, int) override { m_creditType = type; }
+    // CDealHelper
+    void EnableDeal(const char* tsid, BOOL enable, int reserved) override;
+    BOOL PutOrder(int show, const COrder* order) override { return LoadOrder(order, show, 0); }
+
+    // Tab, the arrows, Enter and Esc inside the bar work as in a dialog of
+    // its own, also where the bar sits in another dialog or view.
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    void FillChoices();
+    void FillAccounts();
+    void ShowStatus(const CString& text, bool error);
+
+    int m_deal = VT_DEAL_STOCK;
+    int m_support = 1 | 2;
+    BOOL m_quote = TRUE;
+    BOOL m_indicator = TRUE;
+    BOOL m_enabled = TRUE;
+    DWORD m_viewData = 0xFFFFFFFF;
+    int m_creditType = 0;
+    CString m_tsid;
+    bool m_statusError = false;
+};

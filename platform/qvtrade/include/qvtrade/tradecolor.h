@@ -1,0 +1,41 @@
+#pragma once
+// The trade colour table of the trade library: the colours that order-entry
+// panels, trade views, reports and the quick-trade ladder paint with, by index.
+// Rising and buying are red, falling and selling green.
+#include "win32/types.h"
+
+enum ColorIndexDat : int {
+    VTC_BUY = 0,                // buy text
+    VTC_SELL = 1,               // sell text
+    VTC_PANEL_TEXT = 2,
+    VTC_PANEL_BORDER = 3,
+    VTC_PANEL_BK = 4,           // panel background, top of the view gradient
+    VTC_PANEL_LABEL = 5,
+    VTC_PANEL_BK_BOTTOM = 6,    // bottom of the view gradient
+    VTC_REPORT_BK = 14,         // "ReportBkDefault"
+    VTC_SIDE_BUY = 25,
+    VTC_SIDE_SELL = 26,
+    VTC_RISE = 39,
+    VTC_FALL = 40,
+    VTC_LABEL_ON_BLACK = 41,
+    VTC_SIDE_NONE = 48,
+    VTC_GRID_HEADER = 50,
+    VTC_GRID_CELL = 51,
+    VTC_GRID_TOTAL = 54,
+    VTC_LADDER_OWN_BUY = 55,
+    VTC_LADDER_BID = 56,
+    VTC_LADDER_PRICE = 57,
+    VTC_LADDER_ASK = 58,
+    VTC_LADDER_OWN_SELL = 59,
+    VTC_LADDER_BUY_HOVER = 60,
+    VTC_LADDER_SELL_HOVER = 61,
+    VTC_LADDER_FRAME = 62,
+    VTC_LADDER_LAST_BUY = 63,   // current price traded at the ask
+    VTC_LADDER_LAST_SELL = 64,  // current price traded at the bid
+    VTC_LADDER_LIMIT_UP = 65,
+    VTC_LADDER_LIMIT_DOWN = 66,
+    VTC_COUNT = 128,
+};
+
+// The colour of an index; black for an index outside the table.
+COLORREF GetColor(int index);

@@ -1,0 +1,781 @@
+// The deal manager: trading services, logins, accounts, order settings and
+// the sending of orders through the trade-service proxy.
+//
+// Settings file of CTradePriceSetting: UTF-8 text, one "key=value" per line,
+// keys "route", "stock", "futopt", "overseas" (the flag words, decimal);
+// other lines are skipped, a missing key keeps its default.
+#include "qvtrade/dealmgr.h"
+
+#include "qvs/qvsapi.h"
+#include "qvtrade/tradecenter.h"
+#include "tshld/tsfutrecords.h"
+#include "tshld/tsobject.h"
+#include "tshld/tsstockrecords.h"
+#include "win32/files.h"
+#include "win32/msgbox.h"
+#include "win32/timeutil.h"
+#include "win32/winuser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+constexpr UINT kAnswerMsg = WM_APP + 0x231;   // to the manager's window: lParam the send id
+constexpr const char* kWndClass = "VTDealMgrWnd";
+
+CDealMgr* g_mgr = nullptr;
+
+template <std::size_t N>
+void Put(char (&dst)[N], const char* s) {
+    std::memset(dst, 0, N);
+    if (s)
+        std::strncpy(dst, s, N - 1);
+}
+
+CString Load(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+CString Num(std::int64_t v) {
+    CString s;
+    s.Format("%lld", static_cast<long long>(v));
+    return s;
+}
+
+bool IsFutOpt(int deal) {
+    return deal == VT_DEAL_FUTURE || deal == VT_DEAL_OPTION || deal == VT_DEAL_OPTION_COMBO ||
+           deal == VT_DEAL_FUTURE_COMBO;
+}
+
+int AccountKindOfDeal(int deal) {
+    if (IsFutOpt(deal))
+        return VTP_ACC_FUTOPT;
+    if (deal == VT_DEAL_OVERSEAS)
+        return VTP_ACC_OVERSEAS;
+    return VTP_ACC_STOCK;
+}
+
+CString SideCode(char bs) { return bs == VT_BS_SELL ? "2" : "1"; }
+
+// Open/close on the wire: "0" open, "1" close, "2" automatic.
+CString OffsetCode(int offset) { return offset == VT_OFFSET_AUTO ? "2" : offset == VT_OFFSET_CLOSE ? "1" : "0"; }
+
+CString TifCode(char cond) {
+    switch (cond) {
+    case VT_COND_FOK: return "1";
+    case VT_COND_IOC: return "2";
+    default: return "0";
+    }
+}
+
+long Today() {
+    SYSTEMTIME st{};
+    GetLocalTime(&st);
+    return st.wYear * 10000L + st.wMonth * 100L + st.wDay;
+}
+
+// Whether a failed answer leaves the order's fate unknown: nothing or only
+// part of an answer came back.
+bool AnswerLost(int code, const CString& errorCode, const CString& message) {
+    return code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8200 || errorCode == "E001" ||
+           std::strncmp(message.GetString(), "(E001)", 6) == 0;
+}
+
+} // namespace
+
+// ---- CTradeServiceDat, CTradePriceSetting ------------------------------------------
+
+const AccInfo* CTradeServiceDat::GetAccount(int index) const {
+    if (index < 0 || index >= GetAccCount())
+        return nullptr;
+    return &accounts_[static_cast<size_t>(index)];
+}
+
+const AccInfo* CTradeServiceDat::FindAccount(int kind, const char* account) const {
+    for (const AccInfo& a : accounts_)
+        if ((kind < 0 || a.kind == kind) && (!account || !*account || a.account == account))
+            return &a;
+    return nullptr;
+}
+
+int CTradeServiceDat::GetAccountKinds() const {
+    int bits = 0;
+    for (const AccInfo& a : accounts_)
+        bits |= a.kind == VTP_ACC_STOCK ? 1 : a.kind == VTP_ACC_FUTOPT ? 2 : a.kind == VTP_ACC_OVERSEAS ? 16 : 0;
+    return bits;
+}
+
+DWORD CTradePriceSetting::WordOfDeal(int deal) const {
+    if (deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING)
+        return words[kStockWord];
+    if (IsFutOpt(deal))
+        return words[kFutOptWord];
+    if (deal == VT_DEAL_OVERSEAS)
+        return words[kOverseasWord];
+    return 0;
+}
+
+bool CTradePriceSetting::Load(const std::string& path) {
+    std::ifstream in(path);
+    if (!in)
+        return false;
+    std::string line;
+    while (std::getline(in, line)) {
+        size_t eq = line.find('=');
+        if (eq == std::string::npos)
+            continue;
+        std::string key = line.substr(0, eq);
+        char* end = nullptr;
+        unsigned long v = std::strtoul(line.c_str() + eq + 1, &end, 10);
+        if (end == line.c_str() + eq + 1)
+            continue;
+        if (key == "route")
+            route = static_cast<int>(v);
+        else if (key == "stock")
+            words[kStockWord] = static_cast<DWORD>(v);
+        else if (key == "futopt")
+            words[kFutOptWord] = static_cast<DWORD>(v);
+        else if (key == "overseas")
+            words[kOverseasWord] = static_cast<DWORD>(v);
+    }
+    return true;
+}
+
+bool CTradePriceSetting::Save(const std::string& path, std::string* error) const {
+    std::ostringstream out;
+    out << "route=" << route << "\nstock=" << words[kStockWord] << "\nfutopt=" << words[kFutOptWord]
+        << "\noverseas=" << words[kOverseasWord] << "\n";
+    return win32::AtomicSave(path, out.str(), error);
+}
+
+// ---- the manager ------------------------------------------------------------------
+
+struct CDealMgr::Impl {
+    struct Service {
+        CString id;
+        CString name;
+        ITSObject* object = nullptr;
+        ITSConfig* config = nullptr;
+        CTradeServiceDat dat;
+        int state = VT_CONN_NONE;
+        CString loginId;
+    };
+    struct Pending {
+        ITSRequest* request = nullptr;
+        HWND owner = nullptr;
+        bool login = false;
+        int option = 0;
+        CString tsid;
+        COrder order;
+    };
+
+    std::vector<Service> services;
+    int active = -1;
+    HWND wnd = nullptr;
+    std::map<int, Pending> pending;
+    int nextId = 1;
+    unsigned cidCounter = 0;
+    std::set<std::string> sentCids;   // client references of new orders that have left
+
+    Service* Find(const char* tsid) {
+        if (!tsid || !*tsid)
+            return active >= 0 && active < static_cast<int>(services.size()) ? &services[static_cast<size_t>(active)]
+                                                                            : nullptr;
+        for (Service& s : services)
+            if (s.id.CompareNoCase(tsid) == 0)
+                return &s;
+        return nullptr;
+    }
+    ITSObject* Object(Service* s) {
+        if (!s)
+            return nullptr;
+        if (!s->object) {
+            if (!VTPGetTSObject(s->id, &s->object, nullptr))
+                s->object = nullptr;
+            else if (!s->object->GetConfig(&s->config))
+                s->config = nullptr;
+        }
+        return s->object;
+    }
+
+    void OnAnswer(int id);
+    void OnLoginAnswer(Pending& p, ITSResult* result);
+    void OnOrderAnswer(int id, Pending& p, ITSResult* result);
+    bool BuildRows(const COrder& o, int option, int* type, int* sub, VTPRows* rows, CString* refusal) const;
+};
+
+LRESULT CALLBACK CDealMgr::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kAnswerMsg) {
+        if (g_mgr)
+            g_mgr->impl_->OnAnswer(static_cast<int>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+CDealMgr* DealMgr() { return g_mgr; }
+
+CDealMgr::CDealMgr() : impl_(std::make_unique<Impl>()) {}
+
+CDealMgr::~CDealMgr() {
+    for (auto& [id, p] : impl_->pending) {
+        p.request->Cancel();
+        p.request->Release();
+    }
+    impl_->pending.clear();
+    for (Impl::Service& s : impl_->services) {
+        if (s.config)
+            s.config->Release();
+        if (s.object)
+            s.object->Release();
+    }
+    if (impl_->wnd && IsWindow(impl_->wnd))
+        DestroyWindow(impl_->wnd);
+}
+
+CDealMgr* CDealMgr::Create() {
+    if (g_mgr)
+        return g_mgr;
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = CDealMgr::WndProc;
+        wc.lpszClassName = kWndClass;
+        RegisterClass(&wc);
+        registered = true;
+    }
+    auto* m = new CDealMgr;
+    m->impl_->wnd = CreateWindowEx(0, kWndClass, "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    if (!m->impl_->wnd) {
+        delete m;
+        return nullptr;
+    }
+    for (int i = 0; i < VTPGetTSCount(); ++i) {
+        VTP_TSINFO info{};
+        if (!VTPGetTSInfo(i, &info))
+            continue;
+        Impl::Service s;
+        s.id = info.id;
+        s.name = info.name;
+        s.dat.id = info.id;
+        s.dat.name = info.name;
+        m->impl_->services.push_back(std::move(s));
+    }
+    m->impl_->active = m->impl_->services.empty() ? -1 : 0;
+    g_mgr = m;
+    return m;
+}
+
+void CDealMgr::Destroy() {
+    CDealMgr* m = g_mgr;
+    g_mgr = nullptr;
+    delete m;
+}
+
+int CDealMgr::GetServiceCount() const { return static_cast<int>(impl_->services.size()); }
+
+CString CDealMgr::GetServiceID(int index) const {
+    if (index < 0 || index >= GetServiceCount())
+        return CString();
+    return impl_->services[static_cast<size_t>(index)].id;
+}
+
+CString CDealMgr::GetActServiceTSID() const { return GetServiceID(impl_->active); }
+
+BOOL CDealMgr::SetActService(int index) {
+    if (index < 0 || index >= GetServiceCount())
+        return FALSE;
+    impl_->active = index;
+    return TRUE;
+}
+
+ITSObject* CDealMgr::GetTSObject(const char* tsid) { return impl_->Object(impl_->Find(tsid)); }
+
+ITSConfig* CDealMgr::GetConfigObject(const char* tsid) {
+    Impl::Service* s = impl_->Find(tsid);
+    return impl_->Object(s) ? s->config : nullptr;
+}
+
+CTradeServiceDat* CDealMgr::GetTradeService(const char* tsid) {
+    Impl::Service* s = impl_->Find(tsid);
+    return s ? &s->dat : nullptr;
+}
+
+int CDealMgr::TradeConnState(const char* tsid) const {
+    Impl::Service* s = impl_->Find(tsid);
+    return s ? s->state : VT_CONN_NONE;
+}
+
+int CDealMgr::GetAccountSupportTrade(const char* tsid) const {
+    Impl::Service* s = impl_->Find(tsid);
+    return s ? s->dat.GetAccountKinds() : 0;
+}
+
+int CDealMgr::GetSupportTrade(const char* tsid) const {
+    int kinds = GetAccountSupportTrade(tsid);
+    return (kinds & 1) | ((kinds & 2) ? 2 | 4 | 8 : 0) | (kinds & 16);
+}
+
+// ---- login ---------------------------------------------------------------------------
+
+BOOL CDealMgr::Login(const char* tsid, const char* loginId, const char* password, HWND notify) {
+    Impl::Service* s = impl_->Find(tsid);
+    if (!s || !loginId || !*loginId || s->state == VT_CONN_LOGGING_IN)
+        return FALSE;
+    ITSObject* obj = impl_->Object(s);
+    if (!obj)
+        return FALSE;
+    VTP_LOGIN_INFO info{};
+    Put(info.loginId, loginId);
+    Put(info.password, password);
+    ITSRequest* req = nullptr;
+    BOOL made = VTPRequest_Login(obj, &req, &info);
+    std::memset(info.password, 0, sizeof info.password);
+    if (!made)
+        return FALSE;
+    int id = impl_->nextId++;
+    VTP_NOTIFYPARAM np{impl_->wnd, kAnswerMsg, static_cast<LPARAM>(id)};
+    Impl::Pending p;
+    p.request = req;
+    p.owner = notify;
+    p.login = true;
+    p.tsid = s->id;
+    p.order.UID = loginId;
+    impl_->pending.emplace(id, std::move(p));
+    if (req->Call(&np) != 0) {
+        impl_->pending.erase(id);
+        req->Release();
+        return FALSE;
+    }
+    s->state = VT_CONN_LOGGING_IN;
+    return TRUE;
+}
+
+void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
+    VTLoginResult r;
+    r.tsid = p.tsid;
+    r.code = result ? result->GetResultCode() : VT_RESULT_NO_ANSWER;
+    r.message = result ? result->GetDescription() : "";
+    Service* s = Find(p.tsid);
+    ITSResultLogin* login = nullptr;
+    if (s && result && r.code == 0 && VTPResult_Login(result, &login) && login->GetLoginCode() == 0) {
+        for (int i = 0; i < login->GetAccCount(); ++i) {
+            VTP_ACCOUNT_INFO acc{};
+            if (!login->GetAccount(i, &acc))
+                continue;
+            AccInfo a;
+            a.kind = acc.type;
+            a.account = acc.tradeId;
+            a.text2 = acc.message;
+            a.text3 = acc.uid;
+            a.uid = acc.uid;
+            auto& list = s->dat.accounts_;
+            bool known = std::any_of(list.begin(), list.end(),
+                                     [&](const AccInfo& x) { return x.kind == a.kind && x.account == a.account; });
+            if (!known)
+                list.push_back(a);
+            if (s->object && !s->object->UpdateAccount(&acc))
+                s->object->AddAccount(&acc);
+            ++r.accounts;
+        }
+        if (s->loginId.IsEmpty())
+            s->loginId = p.order.UID;
+        s->state = VT_CONN_READY;
+    } else if (s) {
+        if (r.code == 0)
+            r.code = login ? login->GetLoginCode() : VT_RESULT_NO_ANSWER;
+        s->state = s->loginId.IsEmpty() ? VT_CONN_NONE : VT_CONN_READY;
+    }
+    if (login)
+        login->Release();
+    if (p.owner && IsWindow(p.owner))
+        SendMessage(p.owner, WM_VT_LOGIN_RESULT, 0, reinterpret_cast<LPARAM>(&r));
+}
+
+BOOL CDealMgr::Logout(const char* tsid) {
+    Impl::Service* s = impl_->Find(tsid);
+    if (!s || !s->object)
+        return FALSE;
+    // Answers still due for this service go nowhere.
+    for (auto it = impl_->pending.begin(); it != impl_->pending.end();) {
+        if (it->second.tsid == s->id) {
+            it->second.request->Cancel();
+            it->second.request->Release();
+            it = impl_->pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    VTP_LOGOUT_INFO out{};
+    Put(out.loginId, s->loginId);
+    ITSRequest* req = nullptr;
+    if (VTPRequest_Logout(s->object, &req, &out)) {
+        // The logout sends nothing; it runs through the proxy's worker so that
+        // it follows what is queued before it.
+        req->CallNoWait();
+        req->Release();
+    }
+    s->dat.accounts_.clear();
+    s->loginId.Empty();
+    s->state = VT_CONN_NONE;
+    return TRUE;
+}
+
+// ---- accounts ---------------------------------------------------------------------------
+
+BOOL CDealMgr::BuildRequestAccInfo(ITSObject* object, VTP_ACCOUNT_INFO* info, const char* account,
+                                   const char* account2, char kindChar, int kind) {
+    (void)account2;
+    (void)kindChar;
+    if (!object || !info || !account || !*account)
+        return FALSE;
+    Impl::Service* s = impl_->Find(object->GetID());
+    if (!s)
+        return FALSE;
+    const AccInfo* a = s->dat.FindAccount(kind > 0 ? kind : -1, account);
+    if (!a)
+        return FALSE;
+    std::memset(info, 0, sizeof *info);
+    info->type = a->kind;
+    Put(info->tradeId, a->account);
+    Put(info->uid, a->uid);
+    Put(info->displayUid, a->uid);
+    Put(info->message, a->text2);
+    return TRUE;
+}
+
+BOOL CDealMgr::XferErrorCode(int code, CString& text) {
+    switch (code) {
+    case 0: text = Load(41310); return TRUE;
+    case VT_RESULT_NO_ANSWER:
+    case 8000:
+    case 8200: text = Load(41305); return TRUE;
+    case 8100: text = Load(41300); return TRUE;
+    default: text.Format("%s (%d)", Load(41306).GetString(), code); return TRUE;
+    }
+}
+
+// ---- orders ------------------------------------------------------------------------------
+
+BOOL CDealMgr::NeedConfirm(const COrderArray& orders) const {
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i)
+        if (orders.GetAt(i) && setting_.ConfirmFor(orders.GetAt(i)->DealType))
+            return TRUE;
+    return FALSE;
+}
+
+void CDealMgr::GetOrderTDate(COrder& order) const {
+    CString id = order.TSID.IsEmpty() ? GetActServiceTSID() : order.TSID;
+    QVS_TDATE d{};
+    int type = ConvertTT2TDateType(order.TT);
+    if (!id.IsEmpty() && QVSGetTDate(id, type, &d) && d.Value > 0)
+        order.TDate = d.Value;
+    else
+        order.TDate = Today();
+}
+
+bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub, VTPRows* rows,
+                               CString* refusal) const {
+    const bool fut = IsFutOpt(o.DealType);
+    auto lots = [&](std::int64_t v) { return Num(v / o.GetVolUnit()); };
+    VTPriceRule rule = CTradeUtility::GetPriceRule(o);
+    auto priceText = [&](VTPrice p) { return CString(p.Text(rule.decimals).c_str()); };
+    CString tdate = Num(o.TDate);
+    auto refuse = [&](int code) {
+        *refusal = COrderUtil::OrderCheckErrorString(code);
+        return false;
+    };
+    if (option != AUTH_NEW) {
+        if (o.OrderNo.IsEmpty() || o.OID.IsEmpty())
+            return refuse(VT_CHECK_NO_ORDER_NO);
+        if (o.DealType == VT_DEAL_OVERSEAS || o.DealType < 0 || o.DealType > VT_DEAL_FUTURE_COMBO)
+            return refuse(VT_CHECK_BAD_MARKET);
+    }
+    switch (option) {
+    case AUTH_NEW: {
+        int check = CTradeUtility::CheckOrder(o, rule);
+        if (check != VT_CHECK_OK)
+            return refuse(check);
+        CString pt = o.PT == VT_PT_MARKET ? "M" : "L";
+        CString price = o.PT == VT_PT_MARKET ? CString() : priceText(o.Price);
+        if (!fut) {
+            *type = 2;
+            *sub = 1;
+            rows->push_back({o.Account.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(), SideCode(o.BS).str(),
+                             o.ID.str(), lots(o.Vol).str(), pt.str(), price.str(), "", o.CID.str()});
+        } else {
+            *type = 4;
+            *sub = 1;
+            bool option2 = o.DealType == VT_DEAL_OPTION || o.DealType == VT_DEAL_OPTION_COMBO;
+            rows->push_back({o.Account.str(), option2 ? "1" : "0", o.ID.str(), SideCode(o.BS).str(), pt.str(),
+                             price.str(), Num(o.Vol).str(), OffsetCode(o.Offset).str(), TifCode(o.Cond).str(),
+                             o.IsTwoLeg() ? o.Leg2ID.str() : "", o.IsTwoLeg() ? SideCode(o.Leg2BS).str() : "",
+                             Num(o.OT < 0 ? 0 : o.OT).str(), o.CID.str()});
+        }
+        return true;
+    }
+    case AUTH_CANCEL:
+    case AUTH_CANCEL_ONE:
+        if (!fut) {
+            *type = 2;
+            *sub = 12;
+            rows->push_back({o.Account.str(), tdate.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(),
+                             o.OID.str(), o.OrderNo.str(), o.ID.str(), SideCode(o.BS).str(), "0"});
+        } else {
+            *type = 4;
+            *sub = 2;
+            rows->push_back({"0", tdate.str(), o.OID.str(), o.OrderNo.str()});
+        }
+        return true;
+    case AUTH_CHANGE_VOL: {
+        // NewVol is the quantity the order keeps.
+        if (o.NewVol <= 0 || o.NewVol % o.GetVolUnit() != 0)
+            return refuse(o.NewVol <= 0 ? VT_CHECK_NO_QUANTITY : VT_CHECK_BAD_LOT);
+        std::int64_t current = o.Vol - o.MatchVol - o.CancelVol;
+        if (o.NewVol >= current)
+            return refuse(VT_CHECK_NOT_LESS);
+        if (!fut) {
+            *type = 2;
+            *sub = 2;
+            rows->push_back({o.Account.str(), tdate.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(),
+                             o.OID.str(), o.OrderNo.str(), o.ID.str(), SideCode(o.BS).str(), lots(o.Vol).str(),
+                             lots(o.NewVol + o.MatchVol).str(), lots(o.MatchVol).str(), "0"});
+        } else {
+            *type = 4;
+            *sub = 48;
+            rows->push_back({"1", tdate.str(), o.OID.str(), o.OrderNo.str(), Num(o.Vol).str(),
+                             o.DealType == VT_DEAL_OPTION ? "1" : "0", Num(current).str(), Num(o.MatchVol).str(),
+                             "0", Num(current - o.NewVol).str()});
+        }
+        return true;
+    }
+    case AUTH_CHANGE_PRICE: {
+        if (o.PT != VT_PT_LIMIT)
+            return refuse(VT_CHECK_BAD_PRICE_TYPE);
+        int check = CTradeUtility::CheckPrice(o.Price, rule);
+        if (check != VT_CHECK_OK)
+            return refuse(check);
+        if (!fut) {
+            *type = 2;
+            *sub = 2;
+            rows->push_back({o.Account.str(), tdate.str(), Num(o.TT).str(), Num(o.OT < 0 ? 0 : o.OT).str(),
+                             o.OID.str(), o.OrderNo.str(), o.ID.str(), SideCode(o.BS).str(), lots(o.Vol).str(), "",
+                             lots(o.MatchVol).str(), "0", priceText(o.Price).str()});
+        } else {
+            *type = 4;
+            *sub = 2;
+            rows->push_back({"2", tdate.str(), o.OID.str(), o.OrderNo.str(), Num(o.Vol).str(),
+                             o.DealType == VT_DEAL_OPTION ? "1" : "0", "", Num(o.MatchVol).str(), "0", "", "",
+                             "L", priceText(o.Price).str(), TifCode(o.Cond).str()});
+        }
+        return true;
+    }
+    default: *refusal = Load(41304); return false;
+    }
+}
+
+int CDealMgr::FindPending(const COrder& order) const {
+    for (const auto& [id, p] : impl_->pending) {
+        if (p.login || p.tsid.CompareNoCase(order.TSID) != 0)
+            continue;
+        const COrder& o = p.order;
+        if (!order.OrderNo.IsEmpty() && o.OrderNo == order.OrderNo && o.Account == order.Account)
+            return id;
+        if (!order.CID.IsEmpty() && o.CID == order.CID)
+            return id;
+    }
+    return 0;
+}
+
+int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, HWND frame, BOOL confirm) {
+    (void)frame;
+    if (sent)
+        *sent = 0;
+    if (orders.GetSize() == 0)
+        return 0;
+    auto refuse = [&](const CString& text) {
+        MessageBox(owner, text, Load(41303), MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    };
+
+    struct Prepared {
+        COrder* order;
+        Impl::Service* service;
+        int type = 0, sub = 0;
+        VTPRows rows;
+        VTP_ACCOUNT_INFO account{};
+    };
+    std::vector<Prepared> work;
+    // Every order is checked before any leaves.
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+        COrder* o = orders.GetAt(i);
+        if (!o)
+            return 0;
+        if (o->TSID.IsEmpty())
+            o->TSID = GetActServiceTSID();
+        Impl::Service* s = impl_->Find(o->TSID);
+        if (!s || s->state != VT_CONN_READY || !impl_->Object(s))
+            return refuse(Load(41300));
+        if (o->OrderFlags & VT_FLAG_NO_SEND)
+            return refuse(Load(41307));
+        if (FindPending(*o))
+            return refuse(Load(41301));
+        // A new order leaves once: the same record again (after a lost
+        // answer, say) would be a second order at the broker.
+        if (option == AUTH_NEW && !o->CID.IsEmpty() && impl_->sentCids.count(o->CID.str()))
+            return refuse(Load(41308));
+        if (option == AUTH_NEW && o->CID.IsEmpty()) {
+            // The client's reference: unique within this process and day.
+            CString cid;
+            cid.Format("Q%05u%06lu", ++impl_->cidCounter % 100000u,
+                       static_cast<unsigned long>(GetTickCount() % 1000000ul));
+            o->CID = cid;
+        }
+        if (o->TDate == 0)
+            GetOrderTDate(*o);
+        Prepared p;
+        p.order = o;
+        p.service = s;
+        CString why;
+        if (!impl_->BuildRows(*o, option, &p.type, &p.sub, &p.rows, &why))
+            return refuse(why);
+        if (!BuildRequestAccInfo(s->object, &p.account, o->Account, nullptr, 0, AccountKindOfDeal(o->DealType)))
+            return refuse(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_ACCOUNT));
+        work.push_back(std::move(p));
+    }
+    // Two orders of one list acting on the same broker order go as one.
+    for (size_t i = 0; i < work.size(); ++i)
+        for (size_t j = i + 1; j < work.size(); ++j)
+            if (option != AUTH_NEW && work[i].order->OrderNo == work[j].order->OrderNo &&
+                work[i].order->Account == work[j].order->Account)
+                return refuse(Load(41301));
+
+    if (confirm) {
+        CString text = Load(41302);
+        for (const Prepared& p : work) {
+            const COrder& o = *p.order;
+            VTPriceRule rule = CTradeUtility::GetPriceRule(o);
+            CString line, kind;
+            CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, kind);
+            line.Format("\n%s %s %s %s %lld %s", CTradeFormatUtil::GetProcessString(option == AUTH_NEW ? 6904
+                                                 : option == AUTH_CHANGE_VOL ? 6902
+                                                 : option == AUTH_CHANGE_PRICE ? 6903 : 6901).GetString(),
+                        CTradeFormatUtil::FormatSideString(o.BS).GetString(), o.FormatSymbolString(1).GetString(),
+                        o.PT == VT_PT_MARKET ? "" : o.Price.Text(rule.decimals).c_str(),
+                        static_cast<long long>((option == AUTH_CHANGE_VOL ? o.NewVol : o.Vol) / o.GetVolUnit()),
+                        kind.GetString());
+            text += line;
+        }
+        if (MessageBox(owner, text, Load(41303), MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return 0;
+    }
+
+    int started = 0;
+    for (Prepared& p : work) {
+        ITSRequest* req = nullptr;
+        if (!VTPRequest_Service(p.service->object, &req, p.type, p.sub, p.rows))
+            continue;
+        req->SetAccountInfo(&p.account);
+        int id = impl_->nextId++;
+        Impl::Pending pend;
+        pend.request = req;
+        pend.owner = owner;
+        pend.option = option;
+        pend.tsid = p.service->id;
+        pend.order = *p.order;
+        impl_->pending.emplace(id, std::move(pend));
+        VTP_NOTIFYPARAM np{impl_->wnd, kAnswerMsg, static_cast<LPARAM>(id)};
+        if (req->Call(&np) != 0) {
+            impl_->pending.erase(id);
+            req->Release();
+            continue;
+        }
+        if (option == AUTH_NEW)
+            impl_->sentCids.insert(p.order->CID.str());
+        ++started;
+    }
+    if (sent)
+        *sent = started;
+    return started > 0 ? 1 : 0;
+}
+
+void CDealMgr::Impl::OnAnswer(int id) {
+    auto it = pending.find(id);
+    if (it == pending.end())
+        return;
+    Pending p = std::move(it->second);
+    pending.erase(it);
+    ITSResult* result = nullptr;
+    if (!p.request->GetResult(&result))
+        result = nullptr;
+    if (p.login)
+        OnLoginAnswer(p, result);
+    else
+        OnOrderAnswer(id, p, result);
+    if (result)
+        result->Release();
+    p.request->Release();
+}
+
+void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
+    VTOrderResult r;
+    r.sendId = id;
+    r.option = p.option;
+    r.order = p.order;
+    if (!result) {
+        r.code = VT_RESULT_NO_ANSWER;
+    } else {
+        r.code = result->GetResultCode();
+        r.errorCode = result->GetErrorCode();
+        r.message = result->GetDescription();
+        const RAZRecord* rec =
+            result->GetRecordCount() > 0 ? static_cast<const RAZRecord*>(result->GetRecord(0)) : nullptr;
+        if (rec) {
+            const bool fut = IsFutOpt(p.order.DealType);
+            int noField = fut ? int{TSFutOrderRecord::OrderNo} : int{TSOrderRecord::OrderNo};
+            int oidField = fut ? int{TSFutOrderRecord::OID} : int{TSOrderRecord::OID};
+            int dateField = fut ? int{TSFutOrderRecord::TDate} : int{TSOrderRecord::TDate};
+            auto member = [&](int n) { return n <= rec->MemberCount() ? rec->Member(n) : CString(); };
+            // An item refused inside a successful call carries its own error.
+            CString itemCode = member(TSOrderRecord::ErrCode), itemText = member(TSOrderRecord::ErrMsg);
+            if (r.code == 0 && !itemCode.IsEmpty() && itemCode != "0" && !itemText.IsEmpty()) {
+                r.code = 8300;
+                r.errorCode = itemCode;
+                r.message = itemText;
+            }
+            if (r.code == 0) {
+                if (!member(noField).IsEmpty())
+                    r.order.OrderNo = member(noField);
+                if (!member(oidField).IsEmpty())
+                    r.order.OID = member(oidField);
+                long d = std::strtol(member(dateField).GetString(), nullptr, 10);
+                if (d > 19000101)
+                    r.order.TDate = d;
+            }
+        }
+    }
+    r.answerLost = r.code != 0 && AnswerLost(r.code, r.errorCode, r.message);
+    if (r.message.IsEmpty() && r.code != 0)
+        CDealMgr::XferErrorCode(r.code, r.message);
+    if (p.owner && IsWindow(p.owner))
+        SendMessage(p.owner, WM_VT_ORDER_RESULT, static_cast<WPARAM>(id), reinterpret_cast<LPARAM>(&r));
+}
+
+void CDealMgr::CancelRequest() {
+    // Nobody wants the answers any more; the requests stay known until they
+    // end, so that an order still on its way cannot be acted on meanwhile.
+    for (auto& [id, p] : impl_->pending)
+        p.owner = nullptr;
+}
+
+int CDealMgr::GetPendingCount() const { return static_cast<int>(impl_->pending.size()); }
+
+CTradeCenter* CDealMgr::GetTradeCenter() const { return TradeCenter(); }

@@ -1,0 +1,187 @@
+// Orders read from the records of the trading service's query answers.
+#include "qvtrade/order.h"
+
+#include "quote/vdapi.h"
+#include "tshld/tsfutrecords.h"
+#include "tshld/tsobject.h"
+#include "tshld/tsstockrecords.h"
+
+#include <cstdlib>
+#include <ctime>
+
+namespace {
+
+CString Text(const RAZRecord& r, int n) { return n <= r.MemberCount() ? r.Member(n) : CString(); }
+long long Int(const RAZRecord& r, int n) { return TSTextInt(Text(r, n)); }
+VTPrice Price(const RAZRecord& r, int n) {
+    VTPrice p;
+    return VTPrice::FromText(Text(r, n).str(), &p) ? p : VTPrice();
+}
+char Side(const CString& s) {
+    if (s == "B" || s == "1")
+        return VT_BS_BUY;
+    if (s == "S" || s == "2")
+        return VT_BS_SELL;
+    return VT_BS_NONE;
+}
+char CondOf(const CString& s) {
+    if (s == "R" || s == "0" || s.IsEmpty())
+        return VT_COND_ROD;
+    if (s == "F" || s == "1")
+        return VT_COND_FOK;
+    if (s == "I" || s == "2")
+        return VT_COND_IOC;
+    return s.GetString()[0];
+}
+// The quote id of a trade id, empty when the quote layer does not know it.
+CString QuoteId(const CString& tradeId) {
+    char id[20] = {};
+    return !tradeId.IsEmpty() && VDGetTarvelID(-1, tradeId, id) ? CString(id) : CString();
+}
+
+// A local date yyyymmdd and time hhmmss (or hhmm) as seconds since 1970; 0
+// when the date is not one.
+time_t LocalTime(long long date, long long clock) {
+    if (date < 19000101 || date > 99991231)
+        return 0;
+    if (clock > 0 && clock < 10000)
+        clock *= 100;
+    struct tm t {};
+    t.tm_year = static_cast<int>(date / 10000) - 1900;
+    t.tm_mon = static_cast<int>(date / 100 % 100) - 1;
+    t.tm_mday = static_cast<int>(date % 100);
+    t.tm_hour = static_cast<int>(clock / 10000);
+    t.tm_min = static_cast<int>(clock / 100 % 100);
+    t.tm_sec = static_cast<int>(clock % 100);
+    t.tm_isdst = -1;
+    return mktime(&t);
+}
+
+// Texts of a stock fill record (the host's fill list of the fill query).
+enum StockFill : int {
+    kFillAID = 1, kFillTDate = 5, kFillTT = 6, kFillStockID = 7, kFillSide = 9, kFillOT = 10, kFillPrice = 11,
+    kFillQty = 12, kFillOrderNo = 14, kFillDate = 15, kFillTime = 16, kFillOID = 19, kFillCID = 22,
+};
+
+} // namespace
+
+BOOL COrder::ImportMatchResData(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSMatchRecord*>(record);
+    if (!r || Text(*r, kFillOrderNo).IsEmpty())
+        return FALSE;
+    Account = Text(*r, kFillAID);
+    TDate = static_cast<long>(Int(*r, kFillTDate));
+    TT = static_cast<int>(Int(*r, kFillTT));
+    DealType = TT == VT_TT_EMERGING ? VT_DEAL_EMERGING : VT_DEAL_STOCK;
+    ID = Text(*r, kFillStockID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    BS = Side(Text(*r, kFillSide));
+    OT = static_cast<int>(Int(*r, kFillOT));
+    Price = ::Price(*r, kFillPrice);
+    Vol = MatchVol = Int(*r, kFillQty);
+    OrderNo = Text(*r, kFillOrderNo);
+    OID = Text(*r, kFillOID);
+    CID = Text(*r, kFillCID);
+    TradeTime = LocalTime(Int(*r, kFillDate), Int(*r, kFillTime));
+    OrderFlags |= VT_FLAG_FILL_REPORT;
+    return TRUE;
+}
+
+BOOL COrder::ImportFutOptQueryMatchData(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSFutMatchRecord*>(record);
+    if (!r || Text(*r, TSFutMatchRecord::OrderNo).IsEmpty())
+        return FALSE;
+    using R = TSFutMatchRecord;
+    Account = Text(*r, R::AID);
+    TDate = static_cast<long>(Int(*r, R::TDate));
+    switch (Int(*r, R::ProductType)) {
+    case 1: DealType = VT_DEAL_OPTION; TT = VT_TT_OPTION; break;
+    case 2: DealType = VT_DEAL_OPTION_COMBO; TT = VT_TT_OPTION_COMBO; break;
+    case 3: DealType = VT_DEAL_FUTURE_COMBO; TT = VT_TT_FUTURE_COMBO; break;
+    default: DealType = VT_DEAL_FUTURE; TT = VT_TT_FUTURE; break;
+    }
+    ID = Text(*r, R::CommID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    Leg2ID = Text(*r, R::CommID2);
+    Leg2StockID = QuoteId(Leg2ID);
+    BS = Side(Text(*r, R::BS));
+    Leg2BS = Side(Text(*r, R::BS2));
+    Price = ::Price(*r, R::PriceMatch);
+    Price2 = ::Price(*r, R::PriceMatch2);
+    Vol = MatchVol = Int(*r, R::QtyMatch);
+    Vol2 = Int(*r, R::QtyMatch2);
+    Offset = Int(*r, R::Offset) == 2 ? VT_OFFSET_AUTO : static_cast<int>(Int(*r, R::Offset));
+    Cond = CondOf(Text(*r, R::Cond));
+    OrderNo = Text(*r, R::OrderNo);
+    OID = Text(*r, R::OID);
+    CID = Text(*r, R::CID);
+    Currency = Text(*r, R::Currency);
+    TradeTime = LocalTime(TDate, Int(*r, R::MatchTime));
+    OrderFlags |= VT_FLAG_FILL_REPORT;
+    return TRUE;
+}
+
+BOOL COrder::ImportQueryResData(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSOrderRecord*>(record);
+    if (!r || Text(*r, TSOrderRecord::OrderNo).IsEmpty())
+        return FALSE;
+    using R = TSOrderRecord;
+    Account = Text(*r, R::AID);
+    TDate = static_cast<long>(Int(*r, R::TDate));
+    TT = static_cast<int>(Int(*r, R::TT));
+    DealType = TT == VT_TT_EMERGING ? VT_DEAL_EMERGING : VT_DEAL_STOCK;
+    ID = Text(*r, R::StockID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    BS = Side(Text(*r, R::BS));
+    OT = static_cast<int>(Int(*r, R::OT));
+    PT = Text(*r, R::PriceType) == "M" ? VT_PT_MARKET : VT_PT_LIMIT;
+    Price = ::Price(*r, R::Price);
+    Vol = Int(*r, R::Qoriginal);          // shares
+    MatchVol = Int(*r, R::Qmatched);
+    CancelVol = Int(*r, R::Qcancel);
+    OrderNo = Text(*r, R::OrderNo);
+    OID = Text(*r, R::OID);
+    CID = Text(*r, R::CID);
+    ReportCode = static_cast<int>(Int(*r, R::State));
+    StatusText = Text(*r, R::StateMsg);
+    Cond = VT_COND_ROD;
+    return TRUE;
+}
+
+BOOL COrder::ImportQueryFutOptData(const RAZRecord* record) {
+    const auto* r = dynamic_cast<const TSFutOrderRecord*>(record);
+    if (!r || Text(*r, TSFutOrderRecord::OrderNo).IsEmpty())
+        return FALSE;
+    using R = TSFutOrderRecord;
+    Account = Text(*r, R::AID);
+    TDate = static_cast<long>(Int(*r, R::TDate));
+    switch (Int(*r, R::ProductType)) {
+    case 1: DealType = VT_DEAL_OPTION; TT = VT_TT_OPTION; break;
+    case 2: DealType = VT_DEAL_OPTION_COMBO; TT = VT_TT_OPTION_COMBO; break;
+    case 3: DealType = VT_DEAL_FUTURE_COMBO; TT = VT_TT_FUTURE_COMBO; break;
+    default: DealType = VT_DEAL_FUTURE; TT = VT_TT_FUTURE; break;
+    }
+    ID = Text(*r, R::CommID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    Leg2ID = Text(*r, R::CommID2);
+    Leg2StockID = QuoteId(Leg2ID);
+    BS = Side(Text(*r, R::BS));
+    Leg2BS = Side(Text(*r, R::BS2));
+    PT = Text(*r, R::PriceType) == "M" ? VT_PT_MARKET : VT_PT_LIMIT;
+    Price = ::Price(*r, R::Price);
+    Vol = Int(*r, R::Qoriginal);
+    MatchVol = Int(*r, R::Qmatched);
+    CancelVol = Int(*r, R::Qcancel);
+    Offset = Int(*r, R::Offset) == 2 ? VT_OFFSET_AUTO : static_cast<int>(Int(*r, R::Offset));   // "2" automatic
+    Cond = CondOf(Text(*r, R::Cond));
+    OrderNo = Text(*r, R::OrderNo);
+    OID = Text(*r, R::OID);
+    CID = Text(*r, R::CID);
+    ReportCode = static_cast<int>(Int(*r, R::State));
+    StatusText = Text(*r, R::StateMsg);
+    return TRUE;
+}

@@ -1,0 +1,275 @@
+// Order checks, order-list copies and the texts of order kinds.
+#include "qvtrade/orderutil.h"
+
+#include "market/tickrules.h"
+#include "qvstock/qvdefs.h"
+#include "quote/vdapi.h"
+
+#include <cstring>
+
+namespace {
+
+// String ids of the check codes, VT_CHECK_NO_ACCOUNT (-1) first.
+constexpr UINT kCheckText[] = {41201, 41202, 41203, 41204, 41205, 41206, 41207, 41208, 41209,
+                               41210, 41211, 41212, 41213, 41214, 41215, 41216, 41217};
+
+CString Load(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+bool IsStockDeal(int deal) { return deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING; }
+
+} // namespace
+
+// ---- COrderUtil --------------------------------------------------------------
+
+CString COrderUtil::OrderCheckErrorString(int code) {
+    int i = -code - 1;
+    if (i < 0 || i >= static_cast<int>(std::size(kCheckText)))
+        return CString();
+    return Load(kCheckText[i]);
+}
+
+BOOL COrderUtil::ConvertSymbol(const char* text, int deal, CString& id, CString& code) {
+    (void)deal;
+    if (!text || !*text)
+        return FALSE;
+    const char* dot = std::strrchr(text, '.');
+    CString base = dot ? CString(text, static_cast<int>(dot - text)) : CString(text);
+    if (!IsValidSymbol(base))
+        return FALSE;
+    id = base;
+    code = base;
+    return TRUE;
+}
+
+int COrderUtil::Transform(int tt) {
+    switch (tt) {
+    case VT_TT_FUTURE:
+    case VT_TT_OPTION:
+    case VT_TT_OPTION_COMBO:
+    case VT_TT_FUTURE_COMBO: return 2;
+    case 100: return 3;
+    default: return 1;
+    }
+}
+
+BOOL COrderUtil::IsValidSymbol(const char* text) {
+    if (!text)
+        return FALSE;
+    size_t n = std::strlen(text);
+    if (n == 0 || n > 20)
+        return FALSE;
+    for (size_t i = 0; i < n; ++i) {
+        char c = text[i];
+        bool ok = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '.' ||
+                  c == '/' || c == '-';
+        if (!ok)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- CTradeFormatUtil ----------------------------------------------------------
+
+CString CTradeFormatUtil::FormatStockTypeString(int tt) {
+    switch (tt) {
+    case VT_TT_CASH: return Load(41220);
+    case VT_TT_ODDLOT: return Load(41221);
+    case VT_TT_MARGIN: return Load(41222);
+    case VT_TT_SHORT: return Load(41223);
+    case VT_TT_EMERGING: return Load(41224);
+    default: return CString();
+    }
+}
+
+CString CTradeFormatUtil::FormatFutOptTypeString(int offset) {
+    switch (offset) {
+    case VT_OFFSET_OPEN: return Load(41225);
+    case VT_OFFSET_CLOSE: return Load(41226);
+    case VT_OFFSET_DAYTRADE: return Load(41227);
+    case VT_OFFSET_AUTO: return Load(41228);
+    default: return CString();
+    }
+}
+
+int CTradeFormatUtil::FormatGTCType(int pt, char cond, CString& text) {
+    text = Load(pt == VT_PT_MARKET ? 41230 : 41229);
+    switch (cond) {
+    case VT_COND_IOC: text += " IOC"; return 1;
+    case VT_COND_FOK: text += " FOK"; return 2;
+    default: text += " ROD"; return 0;
+    }
+}
+
+CString CTradeFormatUtil::GetProcessString(int action) {
+    switch (action) {
+    case 6901:
+    case 6906: return Load(41233);
+    case 6902: return Load(41234);
+    case 6903: return Load(41235);
+    default: return Load(41236);
+    }
+}
+
+CString CTradeFormatUtil::FormatSideString(char bs) {
+    if (bs == VT_BS_BUY)
+        return Load(41231);
+    if (bs == VT_BS_SELL)
+        return Load(41232);
+    return CString();
+}
+
+// ---- CTradeUtility -------------------------------------------------------------
+
+BOOL CTradeUtility::DupOrderArray(const COrderArray& orders, COrderArray& copy) {
+    COrderArray made;
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+        if (!orders.GetAt(i)) {
+            DeleteOrderArray(made);
+            return FALSE;
+        }
+        made.Add(new COrder(*orders.GetAt(i)));
+    }
+    copy = made;
+    return TRUE;
+}
+
+void CTradeUtility::DeleteOrderArrayCopy(COrderArray& orders, COrderArray& copy) {
+    for (INT_PTR i = 0; i < copy.GetSize(); ++i) {
+        if (i < orders.GetSize() && orders.GetAt(i) && copy.GetAt(i))
+            *orders.GetAt(i) = *copy.GetAt(i);
+    }
+    DeleteOrderArray(copy);
+}
+
+void CTradeUtility::DeleteOrderArray(COrderArray& orders) {
+    for (INT_PTR i = 0; i < orders.GetSize(); ++i)
+        delete orders.GetAt(i);
+    orders.RemoveAll();
+}
+
+VTPriceRule CTradeUtility::GetPriceRule(const COrder& order) {
+    VTPriceRule rule;
+    switch (order.DealType) {
+    case VT_DEAL_FUTURE: rule.decimals = 0; rule.tickRule = static_cast<int>(market::TickRule::Future); break;
+    case VT_DEAL_FUTURE_COMBO:
+        rule.decimals = 0;
+        rule.tickRule = static_cast<int>(market::TickRule::Future);
+        rule.signedPrices = true;
+        break;
+    case VT_DEAL_OPTION: rule.decimals = 1; rule.tickRule = static_cast<int>(market::TickRule::Option); break;
+    case VT_DEAL_OPTION_COMBO:
+        rule.decimals = 1;
+        rule.tickRule = static_cast<int>(market::TickRule::Option);
+        rule.signedPrices = true;
+        break;
+    case VT_DEAL_OVERSEAS: rule.decimals = 3; rule.tickRule = static_cast<int>(market::TickRule::HongKong); break;
+    default: rule.decimals = 2; rule.tickRule = static_cast<int>(market::TickRule::TwStock); break;
+    }
+    // A two-leg order's price is the difference of its legs: no single
+    // symbol's limits apply to it.
+    if (order.StockID.IsEmpty() || order.IsTwoLeg())
+        return rule;
+    void* records = nullptr;
+    int count = 0;
+    if (!VDGetBaseAttrs(order.StockID, &records, &count, 0) || count < 1 || !records) {
+        VDFree(records);
+        return rule;
+    }
+    const QVBaseAttr& a = *static_cast<const QVBaseAttr*>(records);
+    if (a.decimals >= 0 && a.decimals <= VTPrice::kMaxDecimals)
+        rule.decimals = a.decimals;
+    if (a.symbolType == 9 && (a.subType == 0 || a.subType == 1))
+        rule.tickRule = static_cast<int>(market::TickRule::TwWarrant);
+    if (!QVIsMissing(a.limitUp) && !QVIsMissing(a.limitDown) && a.limitUp > 0 && a.limitDown > 0 &&
+        a.limitUp >= a.limitDown) {
+        rule.hasLimits = true;
+        rule.limitUp = VTPrice::FromScaled(a.limitUp, rule.decimals).Micros();
+        rule.limitDown = VTPrice::FromScaled(a.limitDown, rule.decimals).Micros();
+    }
+    VDFree(records);
+    return rule;
+}
+
+int CTradeUtility::CheckPrice(VTPrice price, const VTPriceRule& rule) {
+    if (!rule.signedPrices && price.Micros() <= 0)
+        return VT_CHECK_NO_PRICE;
+    std::int64_t scaled = 0;
+    if (!price.ToScaled(rule.decimals, &scaled))
+        return VT_CHECK_BAD_DECIMALS;
+    if (scaled > INT32_MAX || scaled < -static_cast<std::int64_t>(INT32_MAX))
+        return VT_CHECK_OFF_TICK;
+    auto tickRule = static_cast<market::TickRule>(rule.tickRule);
+    if (scaled > 0 || !rule.signedPrices) {
+        int p = static_cast<int>(scaled);
+        // The tick of the band the price lies in: a price on a band's
+        // lower edge takes the finer tick below it.
+        int tick = market::TickSize(tickRule, p - 1);
+        if (tick > 0 && p % tick != 0)
+            return VT_CHECK_OFF_TICK;
+    } else {
+        int tick = market::TickSize(tickRule, 0);
+        if (tick > 0 && (-scaled) % tick != 0)
+            return VT_CHECK_OFF_TICK;
+    }
+    if (rule.hasLimits) {
+        if (price.Micros() > rule.limitUp)
+            return VT_CHECK_ABOVE_LIMIT;
+        if (price.Micros() < rule.limitDown)
+            return VT_CHECK_BELOW_LIMIT;
+    }
+    return VT_CHECK_OK;
+}
+
+std::int64_t CTradeUtility::MaxOrderUnits(const COrder& order) {
+    switch (order.DealType) {
+    case VT_DEAL_STOCK:
+    case VT_DEAL_EMERGING: return order.GetVolUnit() > 1 ? 499 * 1000 : 999;
+    case VT_DEAL_FUTURE:
+    case VT_DEAL_OPTION:
+    case VT_DEAL_OPTION_COMBO:
+    case VT_DEAL_FUTURE_COMBO: return order.PT == VT_PT_MARKET ? 10 : 100;
+    default: return 0;
+    }
+}
+
+int CTradeUtility::CheckOrder(const COrder& order, const VTPriceRule& rule) {
+    if (order.DealType < VT_DEAL_STOCK || order.DealType > VT_DEAL_FUTURE_COMBO || order.DealType == VT_DEAL_OVERSEAS)
+        return VT_CHECK_BAD_MARKET;
+    if (order.Account.IsEmpty())
+        return VT_CHECK_NO_ACCOUNT;
+    if (!COrderUtil::IsValidSymbol(order.ID))
+        return VT_CHECK_NO_SYMBOL;
+    if (order.BS != VT_BS_BUY && order.BS != VT_BS_SELL)
+        return VT_CHECK_BAD_SIDE;
+    if (order.IsTwoLeg()) {
+        if (!COrderUtil::IsValidSymbol(order.Leg2ID))
+            return VT_CHECK_NO_SECOND_LEG;
+        if (order.Leg2BS != VT_BS_BUY && order.Leg2BS != VT_BS_SELL)
+            return VT_CHECK_BAD_SIDE;
+    }
+    if (order.Vol <= 0)
+        return VT_CHECK_NO_QUANTITY;
+    if (order.Vol % order.GetVolUnit() != 0)
+        return VT_CHECK_BAD_LOT;
+    std::int64_t most = MaxOrderUnits(order);
+    if (most > 0 && order.Vol > most)
+        return VT_CHECK_TOO_MANY;
+    if (order.PT != VT_PT_LIMIT && order.PT != VT_PT_MARKET)
+        return VT_CHECK_BAD_PRICE_TYPE;
+    if (!IsStockDeal(order.DealType)) {
+        if (order.Cond != VT_COND_ROD && order.Cond != VT_COND_IOC && order.Cond != VT_COND_FOK)
+            return VT_CHECK_BAD_CONDITION;
+        if (order.PT == VT_PT_MARKET && order.Cond == VT_COND_ROD)
+            return VT_CHECK_BAD_CONDITION;
+        // Open, close or automatic: the services take no day-trade code.
+        if (order.Offset != VT_OFFSET_OPEN && order.Offset != VT_OFFSET_CLOSE && order.Offset != VT_OFFSET_AUTO)
+            return VT_CHECK_BAD_CONDITION;
+    }
+    if (order.PT == VT_PT_LIMIT)
+        return CheckPrice(order.Price, rule);
+    return VT_CHECK_OK;
+}

@@ -1,0 +1,385 @@
+// The order-entry bar: a child dialog built in code, one order of the bar's
+// market kind entered from the keyboard, checked and handed to the parent.
+#include "qvtrade/tradebar.h"
+
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/orderutil.h"
+#include "qvtrade/tradecolor.h"
+#include "quote/vdapi.h"
+#include "win32/ctrl.h"
+#include "win32/dlgtemplate.h"
+#include "win32/encoding.h"
+#include "win32/gdi_defs.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+CString Load(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+bool IsFutOpt(int deal) { return (deal >= VT_DEAL_FUTURE && deal <= VT_DEAL_OPTION_COMBO) || deal == VT_DEAL_FUTURE_COMBO; }
+
+DlgItemTemplateEx Item(const char* cls, int id, int x, int y, int cx, int cy, DWORD style, const CString& text = {}) {
+    DlgItemTemplateEx i;
+    i.className = cls;
+    i.id = id;
+    i.x = x;
+    i.y = y;
+    i.cx = cx;
+    i.cy = cy;
+    i.style = style | WS_CHILD | WS_VISIBLE;
+    i.text = text.str();
+    return i;
+}
+
+// The bar's controls in tab order, in dialog units.
+DlgTemplateEx BarTemplate() {
+    const bool simplified = win32::GetACP() == CP_GB2312;
+    DlgTemplateEx t;
+    t.font = simplified ? "宋体" : "新細明體";
+    t.pointSize = 9;
+    t.style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+    t.cx = 314;
+    t.cy = 46;
+    const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
+    const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
+    t.items = {
+        Item("Static", IDC_VTBAR_ACCOUNT_LABEL, 4, 6, 20, 9, SS_LEFT, Load(41240)),
+        Item("ComboBox", IDC_VTBAR_ACCOUNT, 26, 4, 96, 80, list),
+        Item("Button", IDC_VTBAR_BUY, 128, 4, 22, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, Load(41231)),
+        Item("Button", IDC_VTBAR_SELL, 152, 4, 22, 12, BS_AUTORADIOBUTTON, Load(41232)),
+        Item("Static", IDC_VTBAR_SYMBOL_LABEL, 180, 6, 20, 9, SS_LEFT | WS_GROUP, Load(41241)),
+        Item("Edit", IDC_VTBAR_SYMBOL, 202, 4, 56, 12, edit | ES_UPPERCASE),
+        Item("ComboBox", IDC_VTBAR_KIND, 262, 4, 48, 80, list),
+        Item("Static", IDC_VTBAR_QTY_LABEL, 4, 22, 20, 9, SS_LEFT, Load(41242)),
+        Item("Edit", IDC_VTBAR_QTY, 26, 20, 36, 12, edit | ES_NUMBER | ES_RIGHT),
+        Item("Static", IDC_VTBAR_UNIT, 64, 22, 12, 9, SS_LEFT),
+        Item("Static", IDC_VTBAR_PRICE_LABEL, 80, 22, 20, 9, SS_LEFT, Load(41243)),
+        Item("Edit", IDC_VTBAR_PRICE, 102, 20, 50, 12, edit | ES_RIGHT),
+        Item("ComboBox", IDC_VTBAR_PRICETYPE, 156, 20, 40, 60, list),
+        Item("ComboBox", IDC_VTBAR_COND, 200, 20, 40, 60, list),
+        Item("Button", IDOK, 262, 19, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(41244)),
+        Item("Static", IDC_VTBAR_STATUS, 4, 35, 306, 9, SS_LEFT | SS_NOPREFIX),
+    };
+    return t;
+}
+
+// The drop lists are driven by their messages: the bar keeps no control objects.
+HWND Combo(const CWnd* bar, int id) { return ::GetDlgItem(bar->GetSafeHwnd(), id); }
+
+int ComboCount(HWND c) { return c ? static_cast<int>(::SendMessage(c, CB_GETCOUNT, 0, 0)) : 0; }
+int ComboSel(HWND c) { return c ? static_cast<int>(::SendMessage(c, CB_GETCURSEL, 0, 0)) : -1; }
+int ComboData(HWND c, int i) { return static_cast<int>(::SendMessage(c, CB_GETITEMDATA, static_cast<WPARAM>(i), 0)); }
+void ComboSetSel(HWND c, int i) { ::SendMessage(c, CB_SETCURSEL, static_cast<WPARAM>(i), 0); }
+int ComboAdd(HWND c, const char* text, int value) {
+    int i = static_cast<int>(::SendMessage(c, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text)));
+    ::SendMessage(c, CB_SETITEMDATA, static_cast<WPARAM>(i), static_cast<LPARAM>(value));
+    return i;
+}
+
+void Fill(HWND c, const std::vector<std::pair<CString, int>>& items, int select) {
+    if (!c)
+        return;
+    ::SendMessage(c, CB_RESETCONTENT, 0, 0);
+    int chosen = 0;
+    for (const auto& [text, value] : items) {
+        int i = ComboAdd(c, text, value);
+        if (value == select)
+            chosen = i;
+    }
+    ComboSetSel(c, chosen);
+}
+
+int Selected(HWND c, int fallback) {
+    int i = ComboSel(c);
+    return i < 0 ? fallback : ComboData(c, i);
+}
+
+void Select(HWND c, int value) {
+    for (int i = 0; i < ComboCount(c); ++i)
+        if (ComboData(c, i) == value) {
+            ComboSetSel(c, i);
+            return;
+        }
+}
+
+} // namespace
+
+CTradeBar::CTradeBar() = default;
+CTradeBar::~CTradeBar() {
+    if (m_hWnd)
+        DestroyWindow();
+}
+
+BOOL CTradeBar::TradeBarCreate(CWnd* parent, UINT id) {
+    if (!parent || m_hWnd)
+        return FALSE;
+    if (!CreateIndirect(BarTemplate(), parent))
+        return FALSE;
+    if (id)
+        ::SetWindowLongPtr(m_hWnd, GWLP_ID, static_cast<LONG_PTR>(id));
+    SetWindowPos(nullptr, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    return TRUE;
+}
+
+BOOL CTradeBar::OnInitDialog() {
+    CDialog::OnInitDialog();
+    FillChoices();
+    FillAccounts();
+    CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_BUY);
+    return TRUE;
+}
+
+void CTradeBar::GetMinMaxSize(SIZE* minSize, SIZE* maxSize) const {
+    RECT r{0, 0, 0, 0};
+    if (m_hWnd)
+        ::GetWindowRect(m_hWnd, &r);
+    SIZE s{r.right - r.left, r.bottom - r.top};
+    if (minSize)
+        *minSize = s;
+    if (maxSize)
+        *maxSize = SIZE{32767, s.cy};
+}
+
+BOOL CTradeBar::ChangeTrade(int deal, int) {
+    const bool stock = deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING;
+    if (!stock && !IsFutOpt(deal))
+        return FALSE;
+    if ((stock && !(m_support & 1)) || (!stock && !(m_support & 2)))
+        return FALSE;
+    if (deal == m_deal && m_hWnd)
+        return TRUE;
+    m_deal = deal;
+    if (m_hWnd) {
+        FillChoices();
+        FillAccounts();
+        ShowStatus(CString(), false);
+    }
+    return TRUE;
+}
+
+void CTradeBar::FillChoices() {
+    const bool fut = IsFutOpt(m_deal);
+    if (!fut) {
+        Fill(Combo(this, IDC_VTBAR_KIND),
+             {{CTradeFormatUtil::FormatStockTypeString(VT_TT_CASH), VT_TT_CASH},
+              {CTradeFormatUtil::FormatStockTypeString(VT_TT_MARGIN), VT_TT_MARGIN},
+              {CTradeFormatUtil::FormatStockTypeString(VT_TT_SHORT), VT_TT_SHORT},
+              {CTradeFormatUtil::FormatStockTypeString(VT_TT_ODDLOT), VT_TT_ODDLOT}},
+             VT_TT_CASH);
+    } else {
+        Fill(Combo(this, IDC_VTBAR_KIND),
+             {{CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_AUTO), VT_OFFSET_AUTO},
+              {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_OPEN), VT_OFFSET_OPEN},
+              {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_CLOSE), VT_OFFSET_CLOSE}},
+             VT_OFFSET_AUTO);
+    }
+    Fill(Combo(this, IDC_VTBAR_PRICETYPE), {{Load(41229), VT_PT_LIMIT}, {Load(41230), VT_PT_MARKET}}, VT_PT_LIMIT);
+    Fill(Combo(this, IDC_VTBAR_COND), {{"ROD", VT_COND_ROD}, {"IOC", VT_COND_IOC}, {"FOK", VT_COND_FOK}},
+         VT_COND_ROD);
+    if (CWnd* cond = GetDlgItem(IDC_VTBAR_COND))
+        cond->ShowWindow(fut ? SW_SHOW : SW_HIDE);
+    SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 41246 : 41245));
+}
+
+void CTradeBar::FillAccounts() {
+    HWND c = Combo(this, IDC_VTBAR_ACCOUNT);
+    if (!c)
+        return;
+    ::SendMessage(c, CB_RESETCONTENT, 0, 0);
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* ts = mgr ? mgr->GetTradeService(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : nullptr;
+    if (!ts)
+        return;
+    const int kind = IsFutOpt(m_deal) ? VTP_ACC_FUTOPT : VTP_ACC_STOCK;
+    for (int i = 0; i < ts->GetAccCount(); ++i) {
+        const AccInfo* a = ts->GetAccount(i);
+        if (a->kind != kind)
+            continue;
+        CString text = a->account;
+        if (!a->text2.IsEmpty()) {
+            text += " ";
+            text += a->text2;
+        }
+        ComboAdd(c, text, i);
+    }
+    ComboSetSel(c, 0);
+}
+
+COrder CTradeBar::GetOrder() const {
+    auto* self = const_cast<CTradeBar*>(this);
+    COrder o;
+    CDealMgr* mgr = DealMgr();
+    o.TSID = !m_tsid.IsEmpty() ? m_tsid : mgr ? mgr->GetActServiceTSID() : CString();
+    o.DealType = m_deal;
+    const bool fut = IsFutOpt(m_deal);
+    HWND acc = Combo(self, IDC_VTBAR_ACCOUNT);
+    CTradeServiceDat* ts = mgr ? mgr->GetTradeService(o.TSID) : nullptr;
+    if (acc && ts && ComboSel(acc) >= 0) {
+        if (const AccInfo* a = ts->GetAccount(ComboData(acc, ComboSel(acc)))) {
+            o.Account = a->account;
+            o.AccountText2 = a->text2;
+            o.UID = a->uid;
+        }
+    }
+    o.BS = IsDlgButtonChecked(IDC_VTBAR_BUY) ? VT_BS_BUY : IsDlgButtonChecked(IDC_VTBAR_SELL) ? VT_BS_SELL : VT_BS_NONE;
+    CString text;
+    GetDlgItemText(IDC_VTBAR_SYMBOL, text);
+    text.Trim();
+    text.MakeUpper();
+    o.ID = text;
+    char quoteId[20] = {};
+    if (!text.IsEmpty() && VDGetTarvelID(-1, text, quoteId))
+        o.StockID = quoteId;
+    int kind = Selected(Combo(self, IDC_VTBAR_KIND), 0);
+    if (fut) {
+        o.TT = m_deal == VT_DEAL_OPTION || m_deal == VT_DEAL_OPTION_COMBO ? VT_TT_OPTION : VT_TT_FUTURE;
+        o.Offset = kind;
+        o.Cond = static_cast<char>(Selected(Combo(self, IDC_VTBAR_COND), VT_COND_ROD));
+    } else {
+        o.TT = kind;
+        o.Cond = VT_COND_ROD;
+    }
+    GetDlgItemText(IDC_VTBAR_QTY, text);
+    text.Trim();
+    char* end = nullptr;
+    long long qty = std::strtoll(text, &end, 10);
+    o.Vol = (!text.IsEmpty() && end && *end == '\0' && qty > 0 && qty < 1000000) ? qty * o.GetVolUnit() : 0;
+    o.PT = Selected(Combo(self, IDC_VTBAR_PRICETYPE), VT_PT_LIMIT);
+    GetDlgItemText(IDC_VTBAR_PRICE, text);
+    VTPrice price;
+    if (o.PT == VT_PT_LIMIT && VTPrice::FromText(text.str(), &price))
+        o.Price = price;
+    return o;
+}
+
+BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
+    if (!order || !m_hWnd)
+        return FALSE;
+    if (!ChangeTrade(order->DealType))
+        return FALSE;
+    if (!order->TSID.IsEmpty() && order->TSID != m_tsid) {
+        m_tsid = order->TSID;
+        FillAccounts();
+    }
+    HWND acc = Combo(this, IDC_VTBAR_ACCOUNT);
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* ts = mgr ? mgr->GetTradeService(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : nullptr;
+    if (acc && ts)
+        for (int i = 0; i < ComboCount(acc); ++i) {
+            const AccInfo* a = ts->GetAccount(ComboData(acc, i));
+            if (a && a->account == order->Account)
+                ComboSetSel(acc, i);
+        }
+    if (order->BS == VT_BS_BUY || order->BS == VT_BS_SELL)
+        CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, order->BS == VT_BS_BUY ? IDC_VTBAR_BUY : IDC_VTBAR_SELL);
+    SetDlgItemText(IDC_VTBAR_SYMBOL, order->ID);
+    if (IsFutOpt(m_deal)) {
+        Select(Combo(this, IDC_VTBAR_KIND), order->Offset);
+        Select(Combo(this, IDC_VTBAR_COND), order->Cond);
+    } else {
+        Select(Combo(this, IDC_VTBAR_KIND), order->TT);
+    }
+    SetDlgItemText(IDC_VTBAR_UNIT, Load(IsFutOpt(m_deal) ? 41246 : order->GetVolUnit() > 1 ? 41245 : 41247));
+    CString qty;
+    if (order->Vol > 0)
+        qty.Format("%lld", static_cast<long long>(order->Vol / order->GetVolUnit()));
+    SetDlgItemText(IDC_VTBAR_QTY, qty);
+    Select(Combo(this, IDC_VTBAR_PRICETYPE), order->PT);
+    VTPriceRule rule = CTradeUtility::GetPriceRule(*order);
+    SetDlgItemText(IDC_VTBAR_PRICE, order->Price.IsZero() ? CString() : CString(order->Price.Text(rule.decimals).c_str()));
+    ShowStatus(CString(), false);
+    return TRUE;
+}
+
+void CTradeBar::EnableDeal(const char* tsid, BOOL enable, int) {
+    if (tsid && *tsid && CString(tsid) != m_tsid) {
+        m_tsid = tsid;
+        if (m_hWnd)
+            FillAccounts();
+    }
+    m_enabled = enable;
+    if (CWnd* send = m_hWnd ? GetDlgItem(IDOK) : nullptr)
+        send->EnableWindow(enable);
+}
+
+void CTradeBar::ShowStatus(const CString& text, bool error) {
+    m_statusError = error;
+    SetDlgItemText(IDC_VTBAR_STATUS, text);
+    if (CWnd* w = GetDlgItem(IDC_VTBAR_STATUS))
+        w->Invalidate();
+}
+
+LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_CTLCOLORSTATIC) {
+        // The sides in the market's colours: buying red, selling green; a
+        // refusal in the status line red.
+        int id = ::GetDlgCtrlID(reinterpret_cast<HWND>(lParam));
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        if (id == IDC_VTBAR_BUY || (id == IDC_VTBAR_STATUS && m_statusError))
+            ::SetTextColor(dc, GetColor(VTC_BUY));
+        else if (id == IDC_VTBAR_SELL)
+            ::SetTextColor(dc, GetColor(VTC_SELL));
+    }
+    return r;
+}
+
+BOOL CTradeBar::PreTranslateMessage(MSG* msg) {
+    if (!msg || !m_hWnd || msg->message != WM_KEYDOWN)
+        return FALSE;
+    if (msg->hwnd != m_hWnd && !::IsChild(m_hWnd, msg->hwnd))
+        return FALSE;
+    // An open drop list keeps its own keys.
+    char cls[32] = {};
+    ::GetClassName(msg->hwnd, cls, sizeof cls);
+    if (std::string(cls) == "ComboBox" && ::SendMessage(msg->hwnd, CB_GETDROPPEDSTATE, 0, 0))
+        return FALSE;
+    if (msg->wParam == VK_RETURN && !m_enabled) {
+        ShowStatus(Load(41249), true);
+        return TRUE;
+    }
+    return ::IsDialogMessage(m_hWnd, msg);
+}
+
+void CTradeBar::OnOK() {
+    if (!m_enabled) {
+        ShowStatus(Load(41249), true);
+        return;
+    }
+    COrder o = GetOrder();
+    int code = o.IsValid();
+    if (code != VT_CHECK_OK) {
+        ShowStatus(COrderUtil::OrderCheckErrorString(code), true);
+        int field = code == VT_CHECK_NO_QUANTITY || code == VT_CHECK_BAD_LOT || code == VT_CHECK_TOO_MANY
+                        ? IDC_VTBAR_QTY
+                    : code == VT_CHECK_NO_SYMBOL ? IDC_VTBAR_SYMBOL
+                    : code == VT_CHECK_NO_ACCOUNT ? IDC_VTBAR_ACCOUNT
+                    : code <= VT_CHECK_NO_PRICE && code >= VT_CHECK_BELOW_LIMIT ? IDC_VTBAR_PRICE
+                                                                                 : 0;
+        if (CWnd* w = field ? GetDlgItem(field) : nullptr)
+            w->SetFocus();
+        return;
+    }
+    HWND parent = ::GetParent(m_hWnd);
+    LRESULT sent = parent ? ::SendMessage(parent, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
+                                          reinterpret_cast<LPARAM>(&o))
+                          : 0;
+    ShowStatus(sent ? Load(41248) : CString(), false);
+}
+
+void CTradeBar::OnCancel() {
+    // Esc empties the entry; the bar stays.
+    SetDlgItemText(IDC_VTBAR_SYMBOL, "");
+    SetDlgItemText(IDC_VTBAR_QTY, "");
+    SetDlgItemText(IDC_VTBAR_PRICE, "");
+    ShowStatus(CString(), false);
+    if (CWnd* w = GetDlgItem(IDC_VTBAR_SYMBOL))
+        w->SetFocus();
+}

@@ -1,0 +1,945 @@
+// The deal manager end to end: the session's services, a login with its
+// accounts, stock and futures orders placed, changed and cancelled through
+// CDealMgr::SendOrder with the answers arriving at a window as messages,
+// against the simulated broker through the proxy and the real libtshld.so.
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/layout.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/tradecenter.h"
+#include "qvtrade/tradebar.h"
+
+#include "futures/futures_books.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxdlgs.h"
+#include "win32/dlg.h"
+#include "win32/msgbox.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "B123456780";
+const char* kPassword = "deal-Pw-57";
+const char* kStockAccount = "9800021";
+const char* kFutAccount = "F900021";
+
+// What the test window received.
+struct Got {
+    UINT msg = 0;
+    WPARAM wp = 0;
+    VTOrderResult order;
+    VTLoginResult login;
+};
+std::vector<Got> g_got;
+constexpr UINT kQueryDone = 0x8B00;
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kQueryDone) {
+        Got g;
+        g.msg = msg;
+        g_got.push_back(g);
+        return 0;
+    }
+    if (msg == WM_VT_ORDER_RESULT) {
+        Got g;
+        g.msg = msg;
+        g.wp = wp;
+        g.order = *reinterpret_cast<const VTOrderResult*>(lp);
+        g_got.push_back(g);
+        return 0;
+    }
+    if (msg == WM_VT_LOGIN_RESULT) {
+        Got g;
+        g.msg = msg;
+        g.login = *reinterpret_cast<const VTLoginResult*>(lp);
+        g_got.push_back(g);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class DealEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳交易"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "陳交易"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "陳交易"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "DealMgrTestOwner";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+    }
+    void TearDown() override {
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+DealEnv* g_env = static_cast<DealEnv*>(::testing::AddGlobalTestEnvironment(new DealEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p)) << text;
+    return p;
+}
+
+class Deal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Broker().ClearFaults();
+        g_got.clear();
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? confirmAnswer_ : IDOK;
+        });
+        owner = CreateWindowEx(0, "DealMgrTestOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(owner);
+        mgr = DealMgr();
+        ASSERT_NE(mgr, nullptr);
+        SetTimeout(10);
+        if (mgr->TradeConnState(kService) != VT_CONN_READY) {
+            ASSERT_EQ(LogIn().code, 0);
+        }
+    }
+    void TearDown() override {
+        if (IsWindow(owner))
+            DestroyWindow(owner);
+    }
+    void SetTimeout(int seconds) {
+        ITSConfig* config = mgr->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, seconds).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+    }
+
+    VTLoginResult LogIn(const char* password = kPassword) {
+        g_got.clear();
+        EXPECT_TRUE(mgr->Login(kService, kLogin, password, owner));
+        EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_LOGGING_IN);
+        bool came = win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000);
+        EXPECT_TRUE(came);
+        return came ? g_got.front().login : VTLoginResult{};
+    }
+
+    // Sends one order and waits for its answer at the window.
+    VTOrderResult Send(COrder& o, int option, BOOL confirm = FALSE) {
+        COrderArray list;
+        list.Add(&o);
+        g_got.clear();
+        int sent = -1;
+        EXPECT_NE(mgr->SendOrder(list, option, &sent, owner, nullptr, confirm), 0);
+        EXPECT_EQ(sent, 1);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+        if (g_got.empty())
+            return {};
+        EXPECT_EQ(g_got.front().msg, WM_VT_ORDER_RESULT);
+        return g_got.front().order;
+    }
+
+    COrder StockOrder(const char* price = "590", std::int64_t shares = 2000) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kStockAccount;
+        o.ID = "2330";
+        o.BS = VT_BS_BUY;
+        o.Vol = shares;
+        o.Price = P(price);
+        return o;
+    }
+    COrder OptionOrder() {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kFutAccount;
+        o.DealType = VT_DEAL_OPTION;
+        o.TT = VT_TT_OPTION;
+        o.ID = "TXO17500F4";
+        o.BS = VT_BS_BUY;
+        o.Vol = 3;
+        o.Price = P("100");
+        return o;
+    }
+
+    // The day's orders of the service as the trade library reads them.
+    std::vector<COrder> DayOrders(bool futures, bool fills = false) {
+        std::vector<COrder> out;
+        ITSObject* obj = mgr->GetTSObject(kService);
+        ITSRequest* req = nullptr;
+        VTP_QUERY_INFO stock{0, 4, 1};
+        VTP_TFX_QUERY_INFO fut{1, 8, 1};
+        if (fills)
+            EXPECT_TRUE(futures ? VTPRequest_TFXQueryMatch(obj, &req, &fut) : VTPRequest_QueryMatch(obj, &req, &stock));
+        else
+            EXPECT_TRUE(futures ? VTPRequest_TFXQueryAll(obj, &req, &fut) : VTPRequest_QueryAll(obj, &req, &stock));
+        if (!req)
+            return out;
+        VTP_NOTIFYPARAM np{owner, kQueryDone, 5};
+        g_got.clear();
+        EXPECT_EQ(req->Call(&np), 0);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+        g_got.clear();
+        ITSResult* result = nullptr;
+        ITSResultList* list = nullptr;
+        bool listed = req->GetResult(&result) &&
+                      (fills ? (futures ? VTPResult_TFXQueryMatch(result, &list) : VTPResult_QueryMatch(result, &list))
+                             : (futures ? VTPResult_TFXQueryAll(result, &list) : VTPResult_QueryAll(result, &list)));
+        if (listed) {
+            for (int i = 0; i < list->GetCount(); ++i) {
+                COrder o;
+                const RAZRecord* rec = list->GetRecord(i);
+                bool read = fills ? (futures ? o.ImportFutOptQueryMatchData(rec) : o.ImportMatchResData(rec))
+                                  : (futures ? o.ImportQueryFutOptData(rec) : o.ImportQueryResData(rec));
+                if (read)
+                    out.push_back(o);
+            }
+            list->Release();
+        }
+        if (result)
+            result->Release();
+        req->Release();
+        return out;
+    }
+    static const COrder* ByCid(const std::vector<COrder>& orders, const CString& cid) {
+        for (const COrder& o : orders)
+            if (o.CID == cid)
+                return &o;
+        return nullptr;
+    }
+
+    std::vector<sim::stock::Order> StockBooks() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+    sim::stock::Order StockBook(const CString& orderNo) {
+        for (const auto& o : StockBooks())
+            if (o.orderNo == orderNo.str())
+                return o;
+        return {};
+    }
+    sim::futures::Order FutBook(const CString& orderNo) {
+        sim::futures::FuturesBooks books(Broker().Store());
+        for (const auto& o : books.Orders(kFutAccount, "", ""))
+            if (o.orderNo == orderNo.str())
+                return o;
+        return {};
+    }
+
+    HWND owner = nullptr;
+    CDealMgr* mgr = nullptr;
+    int confirmAnswer_ = IDYES;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(Deal, TheSessionsServiceIsActiveWithTheLoginsAccounts) {
+    EXPECT_EQ(mgr->GetServiceCount(), 1);
+    EXPECT_EQ(mgr->GetActServiceTSID(), kService);
+    EXPECT_EQ(mgr->TradeConnState(), VT_CONN_READY);
+    EXPECT_EQ(mgr->GetAccountSupportTrade(kService), 1 | 2);
+    CTradeServiceDat* ts = mgr->GetTradeService(kService);
+    ASSERT_NE(ts, nullptr);
+    EXPECT_EQ(ts->name, "豪利達證券");
+    ASSERT_EQ(ts->GetAccCount(), 2);
+    const AccInfo* stock = ts->FindAccount(VTP_ACC_STOCK);
+    ASSERT_NE(stock, nullptr);
+    EXPECT_EQ(stock->account, kStockAccount);
+    EXPECT_EQ(stock->text2, "陳交易");
+    EXPECT_EQ(stock->uid, kLogin);
+    VTP_ACCOUNT_INFO info{};
+    ASSERT_TRUE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, kFutAccount, nullptr, '5', -1));
+    EXPECT_EQ(info.type, VTP_ACC_FUTOPT);
+    EXPECT_STREQ(info.uid, kLogin);
+    EXPECT_EQ(info.password[0], '\0');
+    EXPECT_FALSE(mgr->BuildRequestAccInfo(mgr->GetTSObject(), &info, "0000000", nullptr, '5', -1));
+    EXPECT_EQ(mgr->GetTradeService("nosuch"), nullptr);
+    EXPECT_FALSE(mgr->SetActService(1));
+}
+
+TEST_F(Deal, StockOrderPlacedChangedAndCancelled) {
+    COrder o = StockOrder();
+    size_t before = StockBooks().size();
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    EXPECT_EQ(placed.option, AUTH_NEW);
+    EXPECT_FALSE(placed.order.OrderNo.IsEmpty());
+    EXPECT_FALSE(placed.order.OID.IsEmpty());
+    ASSERT_EQ(StockBooks().size(), before + 1);
+    sim::stock::Order booked = StockBook(placed.order.OrderNo);
+    EXPECT_EQ(booked.qOriginal, 2000);
+    EXPECT_EQ(booked.price, 590 * sim::kPriceScale);
+    EXPECT_EQ(booked.cid, o.CID.str()) << "the client reference given to the order went with it";
+
+    COrder change = placed.order;
+    change.NewVol = 1000;
+    VTOrderResult cut = Send(change, AUTH_CHANGE_VOL);
+    ASSERT_EQ(cut.code, 0) << cut.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).qCurrent, 1000);
+
+    COrder reprice = placed.order;
+    reprice.Price = P("585");
+    VTOrderResult repriced = Send(reprice, AUTH_CHANGE_PRICE);
+    ASSERT_EQ(repriced.code, 0) << repriced.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).price, 585 * sim::kPriceScale);
+
+    VTOrderResult cancelled = Send(placed.order, AUTH_CANCEL);
+    ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+    EXPECT_EQ(StockBook(placed.order.OrderNo).qCurrent, 0);
+    EXPECT_FALSE(StockBook(placed.order.OrderNo).Open());
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(Deal, OptionOrderPlacedReducedAndCancelled) {
+    COrder o = OptionOrder();
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    ASSERT_FALSE(placed.order.OrderNo.IsEmpty());
+    sim::futures::Order booked = FutBook(placed.order.OrderNo);
+    EXPECT_EQ(booked.quantity, 3);
+    EXPECT_EQ(booked.price, 100 * sim::kPriceScale);
+    EXPECT_EQ(booked.commId, "TXO17500F4");
+
+    COrder change = placed.order;
+    change.NewVol = 2;
+    VTOrderResult cut = Send(change, AUTH_CHANGE_VOL);
+    ASSERT_EQ(cut.code, 0) << cut.message.GetString();
+    EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 2);
+
+    VTOrderResult cancelled = Send(placed.order, AUTH_CANCEL);
+    ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+    EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 0);
+}
+
+TEST_F(Deal, TheCustomerConfirmsBeforeAnythingLeaves) {
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("588");
+    COrderArray list;
+    list.Add(&o);
+    confirmAnswer_ = IDNO;
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, TRUE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("確定送出以下委託"), std::string::npos) << boxTexts_[0];
+    EXPECT_NE(boxTexts_[0].find("買 2330 588.00 2"), std::string::npos) << boxTexts_[0];
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(StockBooks().size(), before);
+
+    confirmAnswer_ = IDYES;
+    EXPECT_EQ(Send(o, AUTH_NEW, TRUE).code, 0);
+    EXPECT_EQ(StockBooks().size(), before + 1);
+
+    // The settings decide the flag the senders pass.
+    CTradePriceSetting* setting = mgr->GetTradeSetting();
+    setting->words[CTradePriceSetting::kStockWord] = 0;
+    setting->words[CTradePriceSetting::kFutOptWord] = CTradePriceSetting::kConfirm;
+    EXPECT_FALSE(mgr->NeedConfirm(list));
+    COrder fut = OptionOrder();
+    list.Add(&fut);
+    EXPECT_TRUE(mgr->NeedConfirm(list));
+}
+
+TEST_F(Deal, ABadPriceOrQuantityIsRefusedBeforeItLeaves) {
+    struct Case {
+        const char* name;
+        COrder order;
+        int option;
+        const char* words;
+    };
+    COrder offTick = StockOrder("590.5");
+    COrder partLot = StockOrder("590", 1500);
+    COrder optionOffTick = OptionOrder();
+    optionOffTick.Price = P("100.5");
+    COrder noOrderNo = StockOrder();
+    noOrderNo.NewVol = 1000;
+    COrder notLess = StockOrder();
+    notLess.OrderNo = "X0001";
+    notLess.OID = "1";
+    notLess.NewVol = 2000;
+    COrder noSend = StockOrder();
+    noSend.OrderFlags = VT_FLAG_NO_SEND;
+    const Case cases[] = {
+        {"off tick", offTick, AUTH_NEW, "價格不符升降單位"},
+        {"part of a lot", partLot, AUTH_NEW, "整股委託數量須為整張"},
+        {"option off tick", optionOffTick, AUTH_NEW, "價格不符升降單位"},
+        {"change without order number", noOrderNo, AUTH_CHANGE_VOL, "未指定委託書號"},
+        {"change that does not cut", notLess, AUTH_CHANGE_VOL, "改量後的數量須小於"},
+        {"may not be sent", noSend, AUTH_NEW, "此筆委託不可送出"},
+        {"unknown action", StockOrder(), 6, "不支援的委託動作"},
+    };
+    size_t before = StockBooks().size();
+    size_t requests = Broker().RequestCount();
+    for (const Case& c : cases) {
+        boxTexts_.clear();
+        COrder o = c.order;
+        COrder good = StockOrder("589");
+        good.OrderNo = "G0001";
+        good.OID = "9";
+        good.NewVol = 1000;
+        COrderArray list;
+        list.Add(&good);   // one refused order stops the whole list
+        list.Add(&o);
+        int sent = -1;
+        EXPECT_EQ(mgr->SendOrder(list, c.option, &sent, owner, nullptr, FALSE), 0) << c.name;
+        EXPECT_EQ(sent, 0) << c.name;
+        ASSERT_EQ(boxTexts_.size(), 1u) << c.name;
+        EXPECT_NE(boxTexts_[0].find(c.words), std::string::npos) << c.name << ": " << boxTexts_[0];
+    }
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(Broker().RequestCount(), requests) << "nothing reached the broker";
+    EXPECT_EQ(StockBooks().size(), before);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(mgr->GetPendingCount(), 0);
+}
+
+TEST_F(Deal, AnOrderWhoseAnswerIsLostIsReportedAndNotSentAgain) {
+    SetTimeout(10);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("587");
+    VTOrderResult r = Send(o, AUTH_NEW);
+    EXPECT_NE(r.code, 0);
+    EXPECT_TRUE(r.answerLost) << r.code << " " << r.message.GetString();
+    EXPECT_TRUE(r.order.OrderNo.IsEmpty());
+    EXPECT_EQ(r.order.CID, o.CID);
+    // The broker booked it once, and nothing sends it again.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 500));
+    EXPECT_EQ(StockBooks().back().cid, o.CID.str());
+    EXPECT_EQ(mgr->GetPendingCount(), 0);
+    // The same record again is refused: it would be a second order.
+    Broker().ClearFaults();
+    boxTexts_.clear();
+    COrderArray again;
+    again.Add(&o);
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(again, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("已送出過"), std::string::npos) << boxTexts_[0];
+    win32ui::PumpMessagesUntil([] { return false; }, 200);
+    EXPECT_EQ(StockBooks().size(), before + 1);
+    // The query of the day's orders finds it by the client reference.
+    std::vector<COrder> day = DayOrders(false);
+    const COrder* found = ByCid(day, o.CID);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->OrderNo.str(), StockBooks().back().orderNo);
+    EXPECT_EQ(found->Price, P("587"));
+}
+
+TEST_F(Deal, TheDaysOrdersReadBackIntoOrders) {
+    COrder s = StockOrder("582", 2000);
+    VTOrderResult placed = Send(s, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder f = OptionOrder();
+    f.Offset = VT_OFFSET_AUTO;
+    VTOrderResult placedF = Send(f, AUTH_NEW);
+    ASSERT_EQ(placedF.code, 0) << placedF.message.GetString();
+
+    std::vector<COrder> stock = DayOrders(false);
+    const COrder* a = ByCid(stock, s.CID);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->DealType, VT_DEAL_STOCK);
+    EXPECT_EQ(a->Account, kStockAccount);
+    EXPECT_EQ(a->ID, "2330");
+    EXPECT_EQ(a->BS, VT_BS_BUY);
+    EXPECT_EQ(a->Vol, 2000);
+    EXPECT_EQ(a->GetVolUnit(), 1000);
+    EXPECT_EQ(a->Price, P("582"));
+    EXPECT_EQ(a->OrderNo, placed.order.OrderNo);
+    EXPECT_EQ(a->OID, placed.order.OID);
+    EXPECT_EQ(a->TDate, placed.order.TDate);
+
+    std::vector<COrder> fut = DayOrders(true);
+    const COrder* b = ByCid(fut, f.CID);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(b->Account, kFutAccount);
+    EXPECT_EQ(b->ID, "TXO17500F4");
+    EXPECT_EQ(b->BS, VT_BS_BUY);
+    EXPECT_EQ(b->Vol, 3);
+    EXPECT_EQ(b->Price, P("100"));
+    EXPECT_EQ(b->Cond, VT_COND_ROD);
+    EXPECT_EQ(b->OrderNo, placedF.order.OrderNo);
+    // An order read back can be cancelled as it is.
+    COrder again = *b;
+    again.TSID = kService;
+    ASSERT_EQ(Send(again, AUTH_CANCEL).code, 0);
+    EXPECT_EQ(FutBook(b->OrderNo).Current(), 0);
+
+    COrder none;
+    EXPECT_FALSE(none.ImportQueryResData(nullptr));
+    EXPECT_FALSE(none.ImportQueryFutOptData(nullptr));
+}
+
+TEST_F(Deal, ASecondActionDuringASendIsRefused) {
+    SetTimeout(1);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::Delay, 1500});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("586");
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_FALSE(o.CID.IsEmpty());
+    EXPECT_NE(mgr->FindPending(o), 0);
+    // The same order again while its request runs: refused, nothing sent.
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("仍在傳送中"), std::string::npos);
+    // The time-out is reported, the late order is booked once.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    EXPECT_TRUE(g_got.front().order.answerLost);
+    EXPECT_NE(g_got.front().order.message.Find("1 秒內未收到完整回應"), -1) << g_got.front().order.message.GetString();
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before + 1; }, 1700));
+    EXPECT_EQ(mgr->FindPending(o), 0);
+}
+
+TEST_F(Deal, AnAnswerForAWindowThatHasGoneIsDropped) {
+    HWND gone = CreateWindowEx(0, "DealMgrTestOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    COrder o = StockOrder("584");
+    COrderArray list;
+    list.Add(&o);
+    size_t before = StockBooks().size();
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, gone, nullptr, FALSE), 0);
+    DestroyWindow(gone);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(StockBooks().size(), before + 1) << "what was sent stays sent";
+}
+
+TEST_F(Deal, AfterLogoutNothingIsSent) {
+    ASSERT_TRUE(mgr->Logout(kService));
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_NONE);
+    EXPECT_EQ(mgr->GetTradeService(kService)->GetAccCount(), 0);
+    size_t requests = Broker().RequestCount();
+    COrder o = StockOrder();
+    COrderArray list;
+    list.Add(&o);
+    int sent = -1;
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("尚未登入"), std::string::npos);
+    EXPECT_EQ(Broker().RequestCount(), requests);
+
+    VTLoginResult wrong = LogIn("wrong-pw");
+    EXPECT_NE(wrong.code, 0);
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_NONE);
+    VTLoginResult right = LogIn();
+    EXPECT_EQ(right.code, 0);
+    EXPECT_EQ(right.accounts, 2);
+    EXPECT_EQ(mgr->TradeConnState(kService), VT_CONN_READY);
+}
+
+TEST_F(Deal, SettingsAreWrittenWholeAndReadBack) {
+    std::string path = (g_env->home->path() / "tradeset.ini").string();
+    CTradePriceSetting a;
+    a.route = 2;
+    a.words[CTradePriceSetting::kFutOptWord] = 0x401;
+    std::string error;
+    ASSERT_TRUE(a.Save(path, &error)) << error;
+    CTradePriceSetting b;
+    ASSERT_TRUE(b.Load(path));
+    EXPECT_EQ(b.route, 2);
+    EXPECT_EQ(b.words[CTradePriceSetting::kFutOptWord], 0x401u);
+    EXPECT_EQ(b.words[CTradePriceSetting::kStockWord], CTradePriceSetting::kConfirm2);
+    EXPECT_TRUE(b.ConfirmFor(VT_DEAL_FUTURE_COMBO));
+    EXPECT_FALSE(CTradePriceSetting().Load(path + ".missing"));
+}
+
+// A trade view's part: the bar's orders are sent through the deal manager.
+LRESULT CALLBACK ViewProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1) {
+        COrder copy = *reinterpret_cast<const COrder*>(lp);
+        COrderArray list;
+        list.Add(&copy);
+        int sent = 0;
+        return DealMgr()->SendOrder(list, AUTH_NEW, &sent, h, nullptr, FALSE) && sent;
+    }
+    return OwnerProc(h, msg, wp, lp);
+}
+
+class Bar : public Deal {
+protected:
+    void SetUp() override {
+        Deal::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = ViewProc;
+            wc.lpszClassName = "TradeBarTestView";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        view = CreateWindowEx(0, "TradeBarTestView", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(view);
+        bar.SetTrade(VT_DEAL_STOCK);
+        ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+        ::SetForegroundWindow(view);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        bar.DestroyWindow();
+        DestroyWindow(view);
+        Deal::TearDown();
+    }
+    HWND Field(int id) { return ::GetDlgItem(bar.GetSafeHwnd(), id); }
+    // Types a text into a field as keys.
+    void Type(int id, const char* text) {
+        HWND f = Field(id);
+        ::SetFocus(f);
+        win32ui::PumpPendingMessages();
+        for (const char* c = text; *c; ++c) {
+            char one[2] = {*c, 0};
+            UINT vk = static_cast<UINT>(std::toupper(static_cast<unsigned char>(*c)));
+            if (*c == '.')
+                vk = VK_DECIMAL;
+            ASSERT_TRUE(win32ui::SimulateKey(f, vk, true, 0, one));
+            win32ui::SimulateKey(f, vk, false, 0, one);
+        }
+        win32ui::PumpPendingMessages();
+    }
+    void Key(int id, UINT vk) {
+        HWND f = Field(id);
+        ASSERT_TRUE(win32ui::SimulateKey(f, vk, true));
+        win32ui::SimulateKey(f, vk, false);
+        win32ui::PumpPendingMessages();
+    }
+    CString Text(int id) {
+        char buf[256] = {};
+        ::GetWindowText(Field(id), buf, sizeof buf);
+        return buf;
+    }
+    HWND view = nullptr;
+    CTradeBar bar;
+};
+
+TEST_F(Bar, AnOrderEnteredFromTheKeyboardIsSent) {
+    size_t before = StockBooks().size();
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "2330");
+    Key(IDC_VTBAR_SYMBOL, VK_TAB);
+    EXPECT_EQ(::GetFocus(), Field(IDC_VTBAR_KIND)) << "Tab moves to the next field";
+    Type(IDC_VTBAR_QTY, "3");
+    Type(IDC_VTBAR_PRICE, "583.00");
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-stock.png").c_str());
+    }
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult& r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    EXPECT_EQ(r.order.Vol, 3000);
+    EXPECT_EQ(r.order.BS, VT_BS_BUY);
+    EXPECT_EQ(r.order.Account, kStockAccount);
+    ASSERT_EQ(StockBooks().size(), before + 1);
+    EXPECT_EQ(StockBook(r.order.OrderNo).price, 583 * sim::kPriceScale);
+    EXPECT_EQ(StockBook(r.order.OrderNo).qOriginal, 3000);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "委託已送出，等待回報");
+}
+
+TEST_F(Bar, ABadEntryIsWordedAndNotSent) {
+    size_t requests = Broker().RequestCount();
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "1");
+    Type(IDC_VTBAR_PRICE, "583.3");
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "價格不符升降單位");
+    EXPECT_EQ(::GetFocus(), Field(IDC_VTBAR_PRICE));
+    // Esc empties the entry.
+    Key(IDC_VTBAR_PRICE, VK_ESCAPE);
+    EXPECT_EQ(Text(IDC_VTBAR_PRICE), "");
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "");
+    Key(IDC_VTBAR_SYMBOL, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "未指定商品或商品代碼錯誤");
+    // Disabled order entry sends nothing.
+    bar.EnableDeal(kService, FALSE, 0);
+    Type(IDC_VTBAR_SYMBOL, "2330");
+    Type(IDC_VTBAR_QTY, "1");
+    Type(IDC_VTBAR_PRICE, "583");
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    EXPECT_EQ(Text(IDC_VTBAR_STATUS), "下單功能已停用");
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_EQ(Broker().RequestCount(), requests);
+    EXPECT_TRUE(g_got.empty());
+}
+
+TEST_F(Bar, FuturesEntryAndALoadedOrder) {
+    ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_OPTION));
+    EXPECT_EQ(Text(IDC_VTBAR_UNIT), "口");
+    EXPECT_TRUE(::IsWindowVisible(Field(IDC_VTBAR_COND)));
+    COrder o = OptionOrder();
+    o.BS = VT_BS_SELL;
+    o.Cond = VT_COND_IOC;
+    o.Price = P("102");
+    ASSERT_TRUE(bar.GetActiveTradeDlgInterface()->LoadOrder(&o, 1, 0));
+    EXPECT_EQ(Text(IDC_VTBAR_SYMBOL), "TXO17500F4");
+    EXPECT_EQ(Text(IDC_VTBAR_QTY), "3");
+    EXPECT_EQ(Text(IDC_VTBAR_PRICE), "102.0");
+    COrder back = bar.GetOrder();
+    EXPECT_EQ(back.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(back.BS, VT_BS_SELL);
+    EXPECT_EQ(back.Cond, VT_COND_IOC);
+    EXPECT_EQ(back.Account, kFutAccount);
+    EXPECT_EQ(back.Vol, 3);
+    EXPECT_EQ(back.Price, P("102"));
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-option.png").c_str());
+    }
+    g_got.clear();
+    Key(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult& r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    EXPECT_EQ(FutBook(r.order.OrderNo).quantity, 3);
+    EXPECT_EQ(FutBook(r.order.OrderNo).side, "S");
+    bar.SetSupportTrade(1);
+    EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_FUTURE)) << "futures are not supported now";
+}
+
+// The change dialogs: what the customer types goes into the order, the order
+// is changed at the broker; a value that would be refused keeps the dialog up.
+TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
+    COrder o = StockOrder("581", 3000);
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder working = placed.order;
+
+    std::vector<std::string> summaries;
+    auto answer = [&](std::vector<const char*> typed, int finalButton) {
+        return [&summaries, typed, finalButton](const win32ui::DialogEvent& ev) {
+            char buf[512] = {};
+            ::GetDlgItemText(ev.hDlg, IDC_VTMOD_SUMMARY, buf, sizeof buf);
+            summaries.push_back(buf);
+            if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE")) {
+                std::string png = std::string(dir) + "/ordermodify-" + std::to_string(summaries.size()) + ".png";
+                win32ui::RenderWindowToPng(ev.hDlg, png.c_str());
+            }
+            for (const char* t : typed) {
+                ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, t);
+                win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            }
+            if (typed.empty())
+                win32ui::ClickDlgItem(ev.hDlg, finalButton);
+        };
+    };
+    // Quantity: 3 lots is not a cut, 0 is not a quantity, 1 lot is taken.
+    boxTexts_.clear();
+    {
+        win32ui::SetDialogResponder(answer({"3", "0", "1"}, IDCANCEL));
+        COrderModify3 dlg(&working, nullptr, 0);
+        dlg.SetCreditType(0);
+        EXPECT_EQ(qvDoModal(&dlg, 0, 1, 0), IDOK);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    ASSERT_EQ(boxTexts_.size(), 2u);
+    EXPECT_NE(boxTexts_[0].find("改量後的數量須小於"), std::string::npos) << boxTexts_[0];
+    ASSERT_EQ(summaries.size(), 1u);
+    EXPECT_NE(summaries[0].find("買 2330"), std::string::npos) << summaries[0];
+    EXPECT_NE(summaries[0].find("目前數量 3 張"), std::string::npos) << summaries[0];
+    EXPECT_NE(summaries[0].find("委託價格 581.00"), std::string::npos) << summaries[0];
+    EXPECT_EQ(working.NewVol, 1000);
+    ASSERT_EQ(Send(working, AUTH_CHANGE_VOL).code, 0);
+    EXPECT_EQ(StockBook(working.OrderNo).qCurrent, 1000);
+
+    // Price: off the tick is refused, 579 taken.
+    boxTexts_.clear();
+    {
+        win32ui::SetDialogResponder(answer({"579.3", "579"}, IDCANCEL));
+        COrderModify3 dlg(&working, nullptr, 1);
+        EXPECT_EQ(qvDoModal(&dlg), IDOK);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_NE(boxTexts_[0].find("價格不符升降單位"), std::string::npos);
+    EXPECT_EQ(working.Price, P("579"));
+    ASSERT_EQ(Send(working, AUTH_CHANGE_PRICE).code, 0);
+    EXPECT_EQ(StockBook(working.OrderNo).price, 579 * sim::kPriceScale);
+
+    // Cancelled: the order is left as it was.
+    COrder before = working;
+    {
+        win32ui::SetDialogResponder(answer({}, IDCANCEL));
+        COrderModifyFutOpt::m_nModifyType = 0;
+        COrder fut = OptionOrder();
+        COrderModifyFutOpt dlg(&fut, nullptr);
+        EXPECT_TRUE(dlg.ChangesPrice());
+        EXPECT_EQ(qvDoModal(&dlg), IDCANCEL);
+        EXPECT_EQ(fut.Price, P("100"));
+        win32ui::SetDialogResponder(nullptr);
+    }
+    EXPECT_EQ(working.Price, before.Price);
+    EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
+}
+
+TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {
+    EXPECT_EQ(mgr->GetSupportTrade(kService), 1 | 2 | 4 | 8);
+    CString layout = CLayoutBuilder::GetLayoutXML(kService);
+    ASSERT_FALSE(layout.IsEmpty());
+    CString menu = CLayoutBuilder::GetMenuXML(0, kService);
+    ASSERT_FALSE(menu.IsEmpty()) << layout.GetLength();
+    CXTPPropExchangeXMLNode px(TRUE, nullptr, "TradeMenu2007");
+    ASSERT_TRUE(px.LoadFromString(menu)) << menu.GetString();
+    CXTPPropExchangeEnumeratorPtr items(px.GetEnumerator("MenuItem"));
+    POSITION pos = items->GetPosition();
+    std::vector<std::string> texts;
+    while (pos) {
+        CXTPPropExchangeSection item(items->GetNext(pos));
+        CString text;
+        PX_String(&item, "Text", text, "");
+        texts.push_back(text.str());
+    }
+    ASSERT_FALSE(texts.empty());
+    EXPECT_EQ(texts.front(), "下單");
+
+    CString viewSet = CLayoutBuilder::GetTradeViewSetXML(kService);
+    EXPECT_NE(viewSet.Find("TradeViewSet"), -1);
+    EXPECT_NE(CLayoutBuilder::GetTradeBookXML(kService).Find("ID='513'"), -1);
+    EXPECT_TRUE(CLayoutBuilder::GetMenuXML(0, "nosuch").IsEmpty());
+
+    CDatAppProp prop;
+    ASSERT_TRUE(prop.InitAppData(mgr->GetSupportTrade(kService), kService));
+    EXPECT_EQ(prop.GetLayoutType(), 15);
+    CString handler;
+    PX_String(&prop, "ClassBarLayoutHandler", handler, "");
+    EXPECT_EQ(handler, "CTradeBarLayout");
+    EXPECT_TRUE(prop.IsSectionExists("TradeBar"));
+    int groups = 0;
+    CXTPPropExchangeEnumeratorPtr docs(prop.GetEnumerator("GroupDoc"));
+    for (POSITION p = docs->GetPosition(); p; ++groups) {
+        CXTPPropExchangeSection g(docs->GetNext(p));
+        DWORD id = 0;
+        PX_DWord(&g, "ID", id, 0);
+        EXPECT_GE(id, 500u);
+    }
+    EXPECT_EQ(groups, 3);
+    CDatAppProp none;
+    EXPECT_FALSE(none.InitAppData(1, "nosuch"));
+}
+
+TEST_F(Deal, AnOrdersTradingDateIsTheServicesPublishedOne) {
+    COrder overseas;
+    overseas.TSID = kService;
+    overseas.TT = 100;
+    EXPECT_EQ(CDealMgr::ConvertTT2TDateType(overseas.TT), 3);
+    ASSERT_TRUE(VTSetTDate(kService, 3, 20261216));
+    mgr->GetOrderTDate(overseas);
+    EXPECT_EQ(overseas.TDate, 20261216);
+    // Nothing published for the market: today.
+    COrder none;
+    none.TSID = "nosuch";
+    mgr->GetOrderTDate(none);
+    time_t now = time(nullptr);
+    struct tm local {};
+    localtime_r(&now, &local);
+    long today = (local.tm_year + 1900) * 10000L + (local.tm_mon + 1) * 100L + local.tm_mday;
+    EXPECT_EQ(none.TDate, today);
+    mgr->SetCreditType(2);
+    EXPECT_EQ(mgr->GetCreditType(), 2);
+    mgr->SetCreditType(0);
+}
+
+TEST_F(Deal, CancelledAnswersGoNowhereAndTheOrderStaysGuarded) {
+    SetTimeout(5);
+    Broker().SetFault("eOrder.aspx", {sim::BrokerFault::Delay, 600});
+    size_t before = StockBooks().size();
+    COrder o = StockOrder("578");
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    mgr->CancelRequest();
+    EXPECT_NE(mgr->FindPending(o), 0) << "still on its way";
+    EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr->GetPendingCount() == 0; }, 20000));
+    win32ui::PumpMessagesUntil([] { return false; }, 100);
+    EXPECT_TRUE(g_got.empty());
+    EXPECT_EQ(StockBooks().size(), before + 1);
+}
+
+TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
+    COrder s = StockOrder("590", 1000);
+    s.ID = "1101";
+    s.PT = VT_PT_MARKET;
+    s.Price = VTPrice();
+    VTOrderResult placed = Send(s, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    COrder f = OptionOrder();
+    f.DealType = VT_DEAL_FUTURE;
+    f.TT = VT_TT_FUTURE;
+    f.ID = "TXFF4";
+    f.PT = VT_PT_MARKET;
+    f.Cond = VT_COND_IOC;
+    f.Price = VTPrice();
+    f.Vol = 1;
+    VTOrderResult placedF = Send(f, AUTH_NEW);
+    ASSERT_EQ(placedF.code, 0) << placedF.message.GetString();
+
+    std::vector<COrder> fills = DayOrders(false, true);
+    const COrder* a = ByCid(fills, s.CID);
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->ID, "1101");
+    EXPECT_EQ(a->OrderNo, placed.order.OrderNo);
+    EXPECT_EQ(a->MatchVol, 1000) << "shares";
+    EXPECT_GT(a->Price.Micros(), 0);
+    EXPECT_TRUE(a->OrderFlags & VT_FLAG_FILL_REPORT);
+    EXPECT_NEAR(static_cast<double>(a->TradeTime), static_cast<double>(time(nullptr)), 24 * 3600.0);
+
+    std::vector<COrder> futFills = DayOrders(true, true);
+    const COrder* b = ByCid(futFills, f.CID);
+    ASSERT_NE(b, nullptr);
+    EXPECT_EQ(b->DealType, VT_DEAL_FUTURE);
+    EXPECT_EQ(b->ID, "TXFF4");
+    EXPECT_EQ(b->MatchVol, 1);
+    EXPECT_EQ(b->OrderNo, placedF.order.OrderNo);
+    EXPECT_GT(b->Price.Micros(), 0);
+
+    // The trade centre keeps them for the charts.
+    COrderArray set;
+    for (const COrder& o : fills)
+        set.Add(const_cast<COrder*>(&o));
+    ASSERT_TRUE(mgr->GetTradeCenter()->SetQueryData(1, set, kService));
+    COrderArray got;
+    EXPECT_GE(mgr->GetTradeCenter()->GetQueryData(got, "", VT_DEAL_STOCK, 1, "1101"), 1);
+    CTradeUtility::DeleteOrderArray(got);
+    COrderArray none;
+    mgr->GetTradeCenter()->SetQueryData(1, none, kService);
+}
+
+} // namespace
