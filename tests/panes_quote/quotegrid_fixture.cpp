@@ -169,9 +169,12 @@ std::string QuoteGridTest::Picture(const char* name) {
     if (!folder || !*folder) return std::string();
     std::filesystem::create_directories(folder);
     const std::string path = std::string(folder) + "/" + name + ".png";
+    mgr->ShowWindow(SW_SHOW);   // a hidden grid paints its background only
+    grid.Invalidate(FALSE);
     win32ui::PumpPendingMessages();
     grid.UpdateWindow();
-    win32ui::RenderWindowToPng(owner.m_hWnd, path.c_str());
+    win32ui::RenderWindowToPng(grid.m_hWnd, path.c_str());
+    mgr->ShowWindow(SW_HIDE);
     return path;
 }
 
