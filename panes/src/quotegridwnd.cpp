@@ -72,6 +72,7 @@ BOOL CQuoteGridWnd::Create(CWnd* pParent, const RECT& rect, UINT nID, CQuoteGrid
 }
 
 void CQuoteGridWnd::SetClockListening(BOOL on) {
+    if (!on && !m_listening) return;
     CFrameMgr* mgr = GetFrameMgr();
     if (!mgr) {
         m_listening = FALSE;
