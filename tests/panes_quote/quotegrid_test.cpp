@@ -161,6 +161,29 @@ TEST_F(QuoteGridTest, TipsOfSymbolsMarksAndHeaders) {
     EXPECT_EQ(grid.BuildHeaderTip(static_cast<int>(fields.size())), "") << "past the column set";
 }
 
+TEST_F(QuoteGridTest, ToolIdsOfHeaderNamesAndStatusMarks) {
+    MakeGrid();
+    CStockKey* halted = owner.pool.GetPoolStockKey(market->ids[4].GetString());
+    const_cast<qv::SymbolData*>(halted->GetData())->SetField(FID_STATUS, QVSTATUS_HALTED);
+    mgr->ShowWindow(SW_SHOW);   // a hidden grid paints its background only
+    grid.Invalidate(FALSE);
+    grid.UpdateWindow();   // the painter records where the mark boxes are
+
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(0, 2, &cell));
+    TOOLINFO info{};
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.left + 5, 3), &info), 2) << "a header cell is its column";
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.right - 3, (cell.top + cell.bottom) / 2), &info), 102)
+        << "a name cell is 100 + its row";
+    ASSERT_TRUE(grid.GetCellRect(4, 1, &cell));
+    const INT_PTR mark = grid.OnToolHitTest(CPoint(cell.left + 3, (cell.top + cell.bottom) / 2), &info);
+    EXPECT_EQ(mark, 100 + static_cast<INT_PTR>(market->ids.size()) + 1) << "a status mark: 100 + rows + column";
+    ASSERT_TRUE(grid.GetCellRect(4, 5, &cell));
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.left + 3, (cell.top + cell.bottom) / 2), &info), -1)
+        << "a volume cell has no tip";
+}
+
 TEST_F(QuoteGridTest, Pictures) {
     MakeGrid(760, 260);
     owner.sortField = 48;
