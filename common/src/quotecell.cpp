@@ -1,11 +1,11 @@
 // Quote-cell painting: text and colour of a quote value, limit backgrounds,
 // change triangles, bars, glyphs, status marks and the fitting of the text.
 //
-// The quote-table model (the engine of the option and quote-table grids)
-// supplies, when it exists, cell texts, cell highlights and the extremes the
-// change and volume bars scale by. The painters take a model pointer; while
-// no model is given every cell reads its key, no cell is highlighted and the
-// two scaled bars have no scale and draw nothing.
+// The quote-table model (the engine of the option and quote-table grids,
+// panes/quotetablemodel.h) supplies, when one is given, the cell highlights
+// and the extremes the change and volume bars scale by. Without a model every
+// cell reads its key, no cell is highlighted and the two scaled bars have no
+// scale and draw nothing.
 #include "common/quotecell.h"
 
 #include "app/appwnd.h"
@@ -18,6 +18,7 @@
 #include "common/symbolinput.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
+#include "panes/quotetablemodel.h"
 #include "pages/sysparam.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -269,7 +270,16 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
     CellTextOf(c.pWnd, key, c.pModel, rows, c.nDataRow, field, cell, scheme, &ruleSwitch, listVariant);
     if (colourOverride != -1) cell.colour = Entry(scheme, colourOverride);
 
-    // Cell highlights come from the quote-table model (none without one).
+    // A cell the model marks as changed and highlighted: the cell filled, or
+    // (highlight style non-zero) a box around its text, in entry 35.
+    bool boxHighlight = false;
+    if (c.pModel && c.nDataRow >= 0) {
+        const UINT row = static_cast<UINT>(c.nDataRow);
+        if (c.pModel->GetCellMark(row, field) == 1 && c.pModel->GetCellState(row, field) == 1) {
+            if (c.nHighlightStyle == 0) FillHighlightedCell(c.pWnd, dc, scheme, c.pFont, key, c.rcCell, field, FALSE, FALSE);
+            else boxHighlight = true;
+        }
+    }
 
     bool triangleDrawn = false;
     const bool present = cell.value != QV_MISSING && cell.text != "--";
@@ -369,6 +379,14 @@ void PaintCell(const QuoteCellPaint& c, const RowSource& rows, int colourOverrid
         // Nothing to show.
     } else {
         dc->DrawText(cell.text, &text, fitting | kTextFlags | DT_END_ELLIPSIS);
+    }
+    if (boxHighlight) {
+        const COLORREF box = Entry(scheme, 35);
+        const CRect r(c.rcCell);
+        dc->FillSolidRect(r.left, r.top, r.Width(), 1, box);
+        dc->FillSolidRect(r.left, r.bottom - 1, r.Width(), 1, box);
+        dc->FillSolidRect(r.left, r.top, 1, r.Height(), box);
+        dc->FillSolidRect(r.right - 1, r.top, 1, r.Height(), box);
     }
     dc->SetTextColor(oldColour);
     if (oldBkMode != -1) {
@@ -490,11 +508,10 @@ CRect DrawPriceStatusMark(CRect* pTextRect, CDC* pDC, CFontRef* pFont, CColorSet
 namespace {
 
 // The largest and smallest value the model keeps for a column (the change
-// ratio, field 79, and column 160). The quote-table model does not exist yet,
-// so there is no range and the scaled bars draw nothing.
-bool ModelRange(CQuoteTableModel* /*model*/, int /*column*/, int& largest, int& smallest) {
+// ratio, field 79, and column 160); none without a model.
+bool ModelRange(CQuoteTableModel* model, int column, int& largest, int& smallest) {
     largest = smallest = 0;
-    return false;
+    return model && model->GetColumnRange(column, largest, smallest);
 }
 
 // "+" or "-" at the right of a bar whose value lies beyond the scale.

@@ -10,6 +10,7 @@
 #include "pages/multichartmodedata.h"
 
 #include "pages/unassignedpanewnd.h"
+#include "panes/quotelistmodedata.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
 
@@ -18,6 +19,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[1] = RUNTIME_CLASS(CTickModeData);
     m_classes[2] = RUNTIME_CLASS(CBarModeData);
     m_classes[3] = RUNTIME_CLASS(CAdvModeData);
+    m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
 }
 

@@ -1,6 +1,7 @@
 // Page records: the page document's XML form read and written back, the
 // damage check, and layouts.
 #include "pages/pagelayout.h"
+#include "pages/modedata.h"
 #include "pages/pagerecord.h"
 #include "pages/panerecord.h"
 #include "pages/pagesetrecord.h"
@@ -46,7 +47,7 @@ const char* kTwoTabs =
     R"(<Pages Index="0"><Param Size="800,600" Active="1" PaneNo="2" Zoom="0" Inherit="0" Name="Quotes"/>)"
     R"(<PageRule Content="SplitPage"/>)"
     R"(<Pane Index="0" ModeNo="2" Active="1" RotateTime="3">)"
-    R"(<Modes Index="0"><Param Rect="0,0,400,600" Mode="4" SyncID="2"/><Mode Index="4" Init="1" Symbol="2330.TW"/></Modes>)"
+    R"(<Modes Index="0"><Param Rect="0,0,400,600" Mode="4" SyncID="2"/><Mode Index="4" Init="1" ActiveSymbolID="2330.TW" ShowTitle="1" LockSymbol="0" Column="1" CycleMode="0" SortColumn="-1" Ascending="0" CycleTime="3"/></Modes>)"
     R"(<Modes Index="1"><Param Rect="0,0,400,600" Mode="1" SyncID="-1" PaneName="Tick"/></Modes></Pane>)"
     R"(<Pane Index="1" ModeNo="1" Active="0" RotateTime="3"><Modes Index="0"><Param Rect="402,0,800,600" Mode="10" SyncID="-1"/></Modes></Pane>)"
     R"(</Pages>)"
@@ -85,7 +86,10 @@ TEST(PageRecords, ReadWriteReadKeepsEveryField)
     EXPECT_EQ(quote->GetModeNo(), 4);
     EXPECT_EQ(quote->GetSyncID(), 2);
     EXPECT_EQ(quote->GetRect(), CRect(0, 0, 400, 600));
-    EXPECT_NE(std::string(quote->GetModeXml()).find("Symbol=\"2330.TW\""), std::string::npos);
+    CString symbol;
+    ASSERT_NE(quote->GetModeData(4), nullptr);
+    EXPECT_TRUE(quote->GetModeData(4)->GetSymbol(symbol));
+    EXPECT_EQ(symbol, "2330.TW");
     EXPECT_STREQ(area0->m_panes[1]->GetPaneName(), "Tick");
     EXPECT_EQ(tab0->GetActivePaneRecord(1)->GetModeNo(), 10);
     // The older single-pane form of tab 1 reads as one area of one pane.

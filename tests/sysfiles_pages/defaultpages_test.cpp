@@ -8,6 +8,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/panerecord.h"
+#include "panes/quotelistmodedata.h"
 #include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
 #include "zirevu/attrset.h"
@@ -173,6 +174,14 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
                     pane->GetModeData(1)->GetSymbol(symbol);
                     EXPECT_TRUE(SymbolKnown(symbol.GetString())) << symbol.GetString();
                     ++symbols;
+                } else if (const auto* list = dynamic_cast<const CQuoteModeData*>(pane->GetModeData(4))) {
+                    if (!list->GetActiveSymbolID().IsEmpty()) {
+                        EXPECT_TRUE(SymbolKnown(list->GetActiveSymbolID().GetString()))
+                            << list->GetActiveSymbolID().GetString();
+                        ++symbols;
+                    }
+                    EXPECT_TRUE(ListKnown(list->GetStoredListID().ToString().GetString()))
+                        << list->GetStoredListID().ToString().GetString();
                 } else {
                     // A mode whose settings this program does not read yet
                     // keeps its element for the next save.

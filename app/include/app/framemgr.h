@@ -36,6 +36,14 @@ enum : int {
     FRAMEMGR_LOGGED_IN = 2,
 };
 
+// A client of the frame manager's clock: its one operation is called on every
+// fifth timer event of the quote service, on the user-interface thread.
+class IFrameClockListener {
+public:
+    virtual ~IFrameClockListener() = default;
+    virtual void OnClockTick() = 0;
+};
+
 // The frame manager's window class name: "SORVIKFrameMgr" followed by the
 // application id (the application object answers it).
 CString GetFrameMgrClassName();
@@ -97,6 +105,15 @@ public:
     // Login state fan-out (0 logged out, 2 logged in; other states do nothing).
     void ApplyLoginState(int state, LPCSTR text);
 
+    // ---- clock listeners (framemgr_clock.cpp) ----
+    // Adds a listener once (a null one is ignored); removes one.
+    void AddClockListener(IFrameClockListener* listener);
+    void RemoveClockListener(IFrameClockListener* listener);
+    BOOL HasClockListener(IFrameClockListener* listener) const;
+    // Calls every listener in the order added; what one throws is swallowed
+    // and the others still run. A listener may remove itself meanwhile.
+    void NotifyClockListeners();
+
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
 
@@ -128,6 +145,7 @@ protected:
     int m_nFramesLocked = 0;
     BOOL m_bMenuConfigLoaded = FALSE;
     BOOL m_bManagersUp = FALSE;
+    std::vector<IFrameClockListener*> m_clockListeners;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,75 @@
+#include "quote_fixture.h"
+
+#include "app/appwnd.h"
+#include "resources/ui.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+namespace quotetest {
+
+namespace {
+
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme) return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+} // namespace
+
+void QuoteFixture::SetUp() {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    ASSERT_TRUE(CColorSet::LoadPresets(141));
+    scheme = new CColorSet;
+    ASSERT_TRUE(scheme->SelectPreset(0));
+    g_scheme = scheme;
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = &SchemeOfWindow;
+    SetAppWndHooks(hooks);
+
+    win32::Clock::SetTestTime(clock.NowMs() * 1000);
+    VDSetSimulation(kSeed, kDate);
+    VDSetClock(&clock);
+    VDSetNotifyCallback(&QuoteFixture::Relay, this);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    VDRTConnectInfo info;
+    ASSERT_TRUE(VDRTConnect(&info));
+    VDPump();
+    pool.Init("quote table test");
+}
+
+void QuoteFixture::TearDown() {
+    pool.ClearPoolStockKey();
+    VDFini();
+    VDSetClock(nullptr);
+    VDSetNotifyCallback(nullptr, nullptr);
+    win32::Clock::ClearTestTime();
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = nullptr;
+    SetAppWndHooks(hooks);
+    g_scheme = nullptr;
+    scheme->Destroy();
+}
+
+void QuoteFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
+    auto* self = static_cast<QuoteFixture*>(ctx);
+    if (msg != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = 0;
+    if (!VDGetNotify(handle, &rec, &code, kind) || !rec) return;
+    const auto* bytes = static_cast<const unsigned char*>(rec);
+    self->relayed.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+}
+
+void QuoteFixture::Run(int seconds) {
+    clock.Advance(static_cast<int64_t>(seconds) * 1000);
+    win32::Clock::Advance(static_cast<int64_t>(seconds) * 1000000);
+    relayed.clear();
+    VDPump();
+}
+
+} // namespace quotetest

@@ -1,0 +1,216 @@
+// The quote grid over the simulated market: columns, single-cell repaints of
+// a trade, the expiry of change highlights on the clock, order entry from a
+// double click, hover links, tips, and pictures (SORVIK_PICTURES set).
+#include "quotegrid_fixture.h"
+
+#include "resources/strings.h"
+
+#include <algorithm>
+
+using namespace gridtest;
+
+namespace {
+
+TEST_F(QuoteGridTest, ColumnsFollowTheColumnSetAndTheWidthList) {
+    MakeGrid();
+    EXPECT_EQ(grid.GetColumnCount(), static_cast<int>(fields.size()));
+    CUIntArray more;
+    for (size_t i = 0; i <= fields.size(); ++i) more.Add(50);
+    grid.SetColumns(more);
+    ASSERT_EQ(grid.GetColumnCount(), static_cast<int>(fields.size()) + 1);
+    EXPECT_EQ(grid.GetColumn(static_cast<int>(fields.size()))->title, CStrUtil::LoadResourceString(42058));
+    EXPECT_EQ(grid.GetColumnField(static_cast<int>(fields.size())), kQuoteMessageField);
+    grid.SetColumns(CUIntArray());
+    EXPECT_EQ(grid.GetColumnCount(), 0) << "an empty width list adds no columns";
+}
+
+TEST_F(QuoteGridTest, ATradeRepaintsOnlyTheCellsItChanged) {
+    MakeGrid();
+    ASSERT_GT(grid.GetVisibleRowCount(), 5);
+    RefreshVisibleCells();   // the first refresh after the build
+    grid.painted.clear();
+
+    std::set<std::pair<int, int>> repainted;
+    for (int second = 0; second < 30 && repainted.empty(); ++second) {
+        const auto before = CellTexts();
+        Run(1);
+        grid.painted.clear();
+        repainted = RefreshVisibleCells();
+        const auto after = CellTexts();
+        std::set<std::pair<int, int>> textChanged;
+        for (size_t r = 0; r < after.size(); ++r)
+            for (size_t c = 0; c < after[r].size(); ++c)
+                if (after[r][c] != before[r][c]) textChanged.emplace(static_cast<int>(r), static_cast<int>(c));
+        // Every cell whose text changed is repainted; the others only when
+        // a value behind them (a mark, a limit) changed.
+        for (const auto& cell : textChanged) EXPECT_TRUE(repainted.count(cell)) << cell.first << "," << cell.second;
+        const std::set<std::pair<int, int>> painted(grid.painted.begin(), grid.painted.end());
+        EXPECT_EQ(painted, repainted) << "the grid paints exactly the cells it was asked to";
+        EXPECT_EQ(grid.painted.size(), repainted.size()) << "each once";
+    }
+    ASSERT_FALSE(repainted.empty()) << "half a minute of trading changes some cell";
+    const size_t visibleCells = static_cast<size_t>(grid.GetVisibleRowCount()) * fields.size();
+    EXPECT_LT(repainted.size(), visibleCells / 2);
+    for (const auto& cell : repainted)
+        EXPECT_NE(fields[static_cast<size_t>(cell.second)], 1) << "codes never change";
+}
+
+TEST_F(QuoteGridTest, HighlightsClearAtTheFirstClockTickFromTPlusOneSecond) {
+    MakeGrid();
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[2].GetString());
+    ASSERT_NE(key, nullptr);
+    // A new last price for row 2.
+    const_cast<qv::SymbolData*>(key->GetData())->SetField(FID_PRICE, key->GetField(FID_PRICE) + 50);
+    const CTime updated = CTime::GetCurrentTime();
+    ASSERT_EQ(owner.model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 2, nullptr, FALSE, 48), 1);
+    CQuoteCellValue cell;
+    ASSERT_TRUE(owner.model.GetCell(2, 48, cell));
+    const std::time_t t = cell.m_changeTime.GetTime();
+    EXPECT_EQ(t, updated.GetTime() + 1);
+    const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());
+
+    struct Tick {
+        int atSecondsAfterT;
+        bool marked;
+    } ticks[] = {{-1, true}, {0, true}, {1, false}};
+    for (const Tick& tick : ticks) {
+        win32::Clock::SetTestTime((static_cast<int64_t>(t) + tick.atSecondsAfterT) * 1000000);
+        grid.painted.clear();
+        grid.OnClockTick();
+        EXPECT_EQ(owner.model.GetCellMark(2, 48) == 1, tick.marked) << "T" << tick.atSecondsAfterT;
+        EXPECT_EQ(owner.model.GetCellState(2, 48) == 1, tick.marked) << "T" << tick.atSecondsAfterT;
+        const bool repainted = std::count(grid.painted.begin(), grid.painted.end(), std::make_pair(2, priceColumn)) > 0;
+        EXPECT_EQ(repainted, !tick.marked) << "the cell is repainted when its highlight goes";
+        for (const auto& p : grid.painted) EXPECT_EQ(p, std::make_pair(2, priceColumn)) << "only that cell";
+    }
+}
+
+TEST_F(QuoteGridTest, TheFrameManagersClockDrivesTheGrid) {
+    MakeGrid();
+    mgr->AddClockListener(&grid);
+    mgr->AddClockListener(&grid);
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[0].GetString());
+    const_cast<qv::SymbolData*>(key->GetData())->SetField(FID_PRICE, key->GetField(FID_PRICE) + 50);
+    owner.model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 0, nullptr, FALSE, 48);
+    win32::Clock::Advance(2 * 1000000);
+    mgr->NotifyClockListeners();
+    EXPECT_EQ(owner.model.GetCellState(0, 48), 0);
+    mgr->RemoveClockListener(&grid);
+    EXPECT_FALSE(mgr->HasClockListener(&grid)) << "added once, removed once";
+}
+
+TEST_F(QuoteGridTest, ADoubleClickOnAPriceOpensOrderEntryAndTellsThePage) {
+    MakeGrid();
+    const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(3, priceColumn, &cell));
+    grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    ASSERT_EQ(owner.orders.size(), 1u);
+    EXPECT_EQ(owner.orders[0].first, market->ids[3]);
+    EXPECT_EQ(owner.orders[0].second, 48);
+    ASSERT_EQ(owner.pageSymbols.size(), 1u);
+    EXPECT_EQ(owner.pageSymbols[0].first, market->ids[3]);
+    EXPECT_EQ(owner.pageSymbols[0].second, 1);
+
+    // A volume cell offers no order entry: nothing is told.
+    const int volumeColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 52) - fields.begin());
+    ASSERT_TRUE(grid.GetCellRect(3, volumeColumn, &cell));
+    grid.SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2));
+    EXPECT_EQ(owner.pageSymbols.size(), 1u);
+}
+
+TEST_F(QuoteGridTest, TheNameTextIsALinkAndTheBlankAfterItIsNot) {
+    MakeGrid();
+    const int nameColumn = 1;
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(1, nameColumn, &cell));
+    const int y = (cell.top + cell.bottom) / 2;
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.right - 3, y));
+    EXPECT_EQ(grid.GetHoverColumn(), -1) << "right of the text";
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(cell.left + 4, y));
+    EXPECT_EQ(grid.GetHoverColumn(), nameColumn);
+    EXPECT_EQ(grid.GetHoverRow(), 1);
+    grid.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(grid.GetHoverColumn(), -1);
+}
+
+TEST_F(QuoteGridTest, TipsOfSymbolsMarksAndHeaders) {
+    MakeGrid();
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[0].GetString());
+    const CString tip = grid.BuildSymbolTip(key);
+    CString price;
+    key->GetFieldString(48, price, 0);
+    EXPECT_EQ(tip.Find(CStrUtil::LoadResourceString(40102) + " ： " + key->GetID(TRUE) + "\r\n"), 0) << tip.GetString();
+    EXPECT_GE(tip.Find(CStrUtil::LoadResourceString(40106) + " ： " + price + "\r\n"), 0) << tip.GetString();
+
+    auto* store = const_cast<qv::SymbolData*>(key->GetData());
+    store->SetField(FID_STATUS, QVSTATUS_HALTED);
+    EXPECT_EQ(CQuoteGridWnd::BuildMarkTip(key), CStrUtil::LoadResourceString(40114));
+    EXPECT_GE(grid.BuildSymbolTip(key).Find(CStrUtil::LoadResourceString(40111) + " ： " +
+                                            CStrUtil::LoadResourceString(40114)),
+              0);
+    store->SetField(FID_STATUS, QVSTATUS_TRADING);
+    store->SetField(FID_TRADE_MODE, 49);
+    EXPECT_EQ(CQuoteGridWnd::BuildMarkTip(key), CStrUtil::LoadResourceString(64627));
+    EXPECT_LT(grid.BuildSymbolTip(key).Find(CStrUtil::LoadResourceString(40111)), 0) << "no market line while trading";
+
+    const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());
+    char name[64] = {};
+    owner.title->GetFieldName(0, priceColumn, name, sizeof name);
+    EXPECT_EQ(grid.BuildHeaderTip(priceColumn), name);
+    EXPECT_EQ(grid.BuildHeaderTip(static_cast<int>(fields.size())), "") << "past the column set";
+}
+
+TEST_F(QuoteGridTest, ToolIdsOfHeaderNamesAndStatusMarks) {
+    MakeGrid();
+    CStockKey* halted = owner.pool.GetPoolStockKey(market->ids[4].GetString());
+    const_cast<qv::SymbolData*>(halted->GetData())->SetField(FID_STATUS, QVSTATUS_HALTED);
+    mgr->ShowWindow(SW_SHOW);   // a hidden grid paints its background only
+    grid.Invalidate(FALSE);
+    grid.UpdateWindow();   // the painter records where the mark boxes are
+
+    RECT cell;
+    ASSERT_TRUE(grid.GetCellRect(0, 2, &cell));
+    TOOLINFO info{};
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.left + 5, 3), &info), 2) << "a header cell is its column";
+    ASSERT_TRUE(grid.GetCellRect(2, 1, &cell));
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.right - 3, (cell.top + cell.bottom) / 2), &info), 102)
+        << "a name cell is 100 + its row";
+    ASSERT_TRUE(grid.GetCellRect(4, 1, &cell));
+    const INT_PTR mark = grid.OnToolHitTest(CPoint(cell.left + 3, (cell.top + cell.bottom) / 2), &info);
+    EXPECT_EQ(mark, 100 + static_cast<INT_PTR>(market->ids.size()) + 1) << "a status mark: 100 + rows + column";
+    ASSERT_TRUE(grid.GetCellRect(4, 5, &cell));
+    EXPECT_EQ(grid.OnToolHitTest(CPoint(cell.left + 3, (cell.top + cell.bottom) / 2), &info), -1)
+        << "a volume cell has no tip";
+}
+
+TEST_F(QuoteGridTest, Pictures) {
+    MakeGrid(760, 260);
+    owner.sortField = 48;
+    grid.SetSortState(1);
+    grid.SetSelectionMode(1);
+    grid.SelectRow(1);
+    Run(20);
+    RefreshVisibleCells();
+    // A halted symbol carries its status mark; a changed price its highlight.
+    CStockKey* halted = owner.pool.GetPoolStockKey(market->ids[4].GetString());
+    const_cast<qv::SymbolData*>(halted->GetData())->SetField(FID_STATUS, QVSTATUS_HALTED);
+    CStockKey* moved = owner.pool.GetPoolStockKey(market->ids[2].GetString());
+    const_cast<qv::SymbolData*>(moved->GetData())->SetField(FID_PRICE, moved->GetField(FID_PRICE) + 50);
+    RefreshVisibleCells();
+    RECT name;
+    ASSERT_TRUE(grid.GetCellRect(5, 1, &name));
+    grid.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(name.left + 4, (name.top + name.bottom) / 2));
+    grid.Invalidate(FALSE);
+    Picture("quote-grid-highlight-hover");
+
+    // A second grid: stacked at the right end of its columns, no selection,
+    // the sort the other way.
+    grid.SetSortState(2);
+    grid.SetLayoutMode(GRID_LAYOUT_LEFT);
+    grid.SetTopRow(6);
+    grid.Invalidate(FALSE);
+    Picture("quote-grid-scrolled");
+}
+
+} // namespace
