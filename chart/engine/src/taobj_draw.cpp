@@ -1,0 +1,2 @@
+// CTAObj: value ranges, price scale, time axis and drawing (placeholder, filled below).
+#include "chart/taobj.h"
