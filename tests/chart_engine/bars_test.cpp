@@ -74,21 +74,21 @@ protected:
 TEST_F(ChartMarket, DayChartAppendsTodayAfterTheHistory) {
     Open(20240605);
     QVHistData last = NewestClosed(8);
-    Chart(8, 100);
-    EXPECT_EQ(Bar(98).tradeDate, last.tradeDate);
-    EXPECT_EQ(Bar(99).tradeDate, 20240605);
-    EXPECT_EQ(Bar(99).close, key.GetField(48));
-    EXPECT_EQ(obj.GetCurSlot(), 99);
+    Chart(8, 20);
+    EXPECT_EQ(Bar(18).tradeDate, last.tradeDate);
+    EXPECT_EQ(Bar(19).tradeDate, 20240605);
+    EXPECT_EQ(Bar(19).close, key.GetField(48));
+    EXPECT_EQ(obj.GetCurSlot(), 19);
     EXPECT_EQ(obj.GetTotalBarCount(), obj.GetHistCount() + 1);
 }
 
 TEST_F(ChartMarket, HistoryHoldingTodayMapsNoLiveBar) {
     Open(20240605);
-    Chart(8, 50);
+    Chart(8, 10);
     std::vector<QVHistData> records(obj.GetCachedBars());
     std::vector<QVHistData> before = records;
     obj.SetLastBarDate(20240605);
-    ASSERT_TRUE(obj.MergeLiveIntoSeries(&key, records.data(), 50, 50, 0, 0, 0));
+    ASSERT_TRUE(obj.MergeLiveIntoSeries(&key, records.data(), 10, 10, 0, 0, 0));
     EXPECT_EQ(obj.GetCurSlot(), -1);
     EXPECT_EQ(obj.GetCurFrom(), -1);
     EXPECT_EQ(0, std::memcmp(records.data(), before.data(), sizeof(QVHistData) * records.size()));
@@ -98,8 +98,8 @@ TEST_F(ChartMarket, WeekBarTakesTheLiveDay) {
     Open(20240605);   // a Wednesday: Monday and Tuesday are history
     QVHistData week = NewestClosed(9);
     ASSERT_GE(week.tradeDate, 20240602) << "the history's newest week is this week";
-    Chart(9, 30);
-    const QVHistData& b = Bar(29);
+    Chart(9, 4);
+    const QVHistData& b = Bar(3);
     EXPECT_EQ(b.high, std::max(week.high, key.GetField(8)));
     EXPECT_EQ(b.low, std::min(week.low, key.GetField(9)));
     EXPECT_EQ(b.close, key.GetField(48));
@@ -111,11 +111,12 @@ TEST_F(ChartMarket, FirstDayOfAMonthOpensAMonthBar) {
     Open(20240603);   // the first trading day of June
     QVHistData may = NewestClosed(10);
     ASSERT_EQ(may.tradeDate / 100, 202405);
-    Chart(10, 24);
-    EXPECT_EQ(Bar(22).tradeDate, may.tradeDate);
-    EXPECT_EQ(Bar(23).tradeDate, 20240603);
-    EXPECT_EQ(Bar(23).open, key.GetField(7));
-    EXPECT_EQ(Bar(23).close, key.GetField(48));
+    Chart(10, 2);
+    EXPECT_EQ(Bar(0).tradeDate, may.tradeDate);
+    EXPECT_EQ(Bar(1).tradeDate, 20240603);
+    EXPECT_EQ(Bar(1).open, key.GetField(7));
+    EXPECT_EQ(Bar(1).close, key.GetField(48));
+    EXPECT_EQ(obj.GetCurSlot(), 1);
 }
 
 TEST_F(ChartMarket, MinuteChartIsLastHistoryBarsThenToday) {
