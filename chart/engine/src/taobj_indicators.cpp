@@ -96,6 +96,11 @@ bool CTAObj::IsLastValueChanged(int chartIndex) {
 BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
     ClearIndicators();
     const int symbolType = key ? key->GetSymbolType() : 0;
+    if (!m_hasSettings) {
+        // The default chart: moving averages 0-2 and the volume.
+        m_settings = KChartSettings{};
+        m_settings.main.maShown[3] = false;
+    }
     const KChartMainSettings& m = m_settings.main;
     const std::vector<int> zeros(4, 0);
     for (int i = 0; i < 8; ++i) {

@@ -83,7 +83,12 @@ public:
     void SetColorSet(CColorSet* colors) { m_pColorSet = colors; }
     COLORREF GetColor(int index) const;
     // Chart settings applied by ApplyChartSettings and read by the drawing.
-    void SetChartSettings(const KChartSettings& s) { m_settings = s; }
+    // Without them the engine charts the default: three moving averages and a
+    // volume sub chart.
+    void SetChartSettings(const KChartSettings& s) {
+        m_settings = s;
+        m_hasSettings = true;
+    }
     const KChartSettings& GetChartSettings() const { return m_settings; }
     // The chart frequency when the host has no settings record (8 by default).
     void SetFrequency(int freq) { m_freq = freq; }
@@ -295,5 +300,6 @@ private:
     bool m_showTSEKData = false;
     bool m_logPerformance = false;
     KChartSettings m_settings;
+    bool m_hasSettings = false;
     std::vector<QVHistData> m_scratch;   // fetched bars, reused between calls
 };
