@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "win32/afxcoll.h"
+
 #include <set>
 
 namespace {
@@ -66,6 +68,13 @@ TEST(DefaultChart, ThreeAveragesAndTheVolume) {
     EXPECT_FALSE(vol->IsLineShown(3));
     EXPECT_EQ(obj.GetMaxIndicatorPeriod(), 60);
     EXPECT_FALSE(obj.IsLastValueChanged(3)) << "no third sub chart";
+    // Chart areas outside 0-6 read nothing and take nothing.
+    obj.SetChartMax(7, 5.0);
+    obj.SetChartMin(-1, 5.0);
+    EXPECT_EQ(obj.GetChartMax(7), kTAMissing);
+    EXPECT_EQ(obj.GetChartMin(-1), kTARangeMin);
+    RECT none = obj.GetTitleRect(9);
+    EXPECT_TRUE(IsRectEmpty(&none));
     EXPECT_FALSE(obj.IsLastValueChanged(-1));
 }
 
@@ -167,5 +176,40 @@ INSTANTIATE_TEST_SUITE_P(
                       LessCase{2, 20240605, 90001, 20240605, 90059, false},
                       LessCase{1, 20240605, 90001, 20240605, 90002, true},
                       LessCase{8, 0, 0, 20240605, 0, false}));
+
+} // namespace
+
+namespace {
+
+struct SignalCase {
+    const char* name;
+    std::vector<const char*> texts;
+    bool ok;
+    int mas, kd;
+};
+
+class SignalItems : public ::testing::TestWithParam<SignalCase> {};
+
+TEST_P(SignalItems, ReadOrIgnored) {
+    const SignalCase& c = GetParam();
+    CStringArray texts;
+    for (const char* t : c.texts) texts.Add(t);
+    KSignal s;
+    EXPECT_EQ(CTAObj::ParseSignalItem(&texts, &s) != FALSE, c.ok);
+    if (c.ok) {
+        EXPECT_EQ(s.mas, c.mas);
+        EXPECT_EQ(s.kd, c.kd);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SignalItems,
+    ::testing::Values(SignalCase{"Full", {"20240605", "1", "-999", "12.5", "80.25"}, true, 1, -999},
+                      SignalCase{"FourTexts", {"20240605", "1", "-1", "12.5"}, false, 0, 0},
+                      SignalCase{"Undated", {"", "1", "-1", "12.5", "3"}, false, 0, 0},
+                      SignalCase{"NotADate", {"abc", "1", "-1", "12.5", "3"}, false, 0, 0},
+                      SignalCase{"CodeNotANumber", {"20240605", "x1", "999", "1", "2"}, true, 0, 999},
+                      SignalCase{"MarkupStaysText", {"20240605", "<b>", "1", "<i>", "2"}, true, 0, 1}),
+    [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
 
 } // namespace

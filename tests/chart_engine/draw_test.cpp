@@ -82,6 +82,7 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     CDC* dc = mem.GetDC(900, 560);
     ASSERT_NE(dc, nullptr);
     RECT main{0, 0, 900, 400}, sub{0, 400, 900, 560};
+    obj.SetSignalsEnabled(true);
     obj.DrawMainChart(dc, &key, main);
     obj.DrawSubChart(dc, &key, 1, sub);
     EXPECT_FALSE(obj.GetPriceLabels().empty());
@@ -99,6 +100,21 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
     ASSERT_NE(want, colors.GetColor(20));
     EXPECT_EQ(dc->GetPixel(f.BarX(price->GetVisibleEnd() - 1), f.ValueY((last.high + last.low) / 2.0)), want);
 
+    // Trade signals of the window: each day's icons within the plot, a KD
+    // icon below its day's MAS icon.
+    ASSERT_FALSE(obj.GetSignals().empty()) << "the simulated market lists trade signals";
+    ASSERT_FALSE(obj.GetSignalTips().empty());
+    for (const TASignalTip& t : obj.GetSignalTips()) {
+        EXPECT_GE(t.rect.top, rc.top + 50);
+        EXPECT_EQ(t.rect.right - t.rect.left, 11);
+        EXPECT_FALSE(t.title.IsEmpty());
+    }
+    for (size_t i = 1; i < obj.GetSignalTips().size(); ++i) {
+        const RECT& a = obj.GetSignalTips()[i - 1].rect;
+        const RECT& b = obj.GetSignalTips()[i].rect;
+        RECT both;
+        EXPECT_FALSE(IntersectRect(&both, &a, &b)) << "icons never overlap";
+    }
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         CDC out;
         out.CreateCompatibleDC(nullptr);
@@ -121,9 +137,15 @@ TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {
     EXPECT_EQ(added, 0) << "the day's bar stays one bar";
     ASSERT_TRUE(obj.ReloadBars(&key, added, price->GetSlots(), price->GetShown(), price->GetLead(), price->GetFuture(),
                                price->GetAfter()));
-    EXPECT_EQ(obj.GetCachedBars()[static_cast<size_t>(data - 1)].close, key.GetField(48));
+    const QVHistData& newest = obj.GetCachedBars()[static_cast<size_t>(data - 1)];
+    EXPECT_EQ(newest.close, key.GetField(48));
     ASSERT_TRUE(obj.UpdateMainChartIndicators(&key, 0, data - 1, added));
     ASSERT_TRUE(obj.UpdateSubChartIndicators(&key, 0, data - 1, added));
+    // The ranges after the tick take the newest bar in.
+    ASSERT_TRUE(obj.CalcRanges());
+    EXPECT_GE(obj.GetChartMax(0), newest.high);
+    EXPECT_LE(obj.GetChartMin(0), newest.low);
+    EXPECT_GE(obj.GetChartMax(1), newest.volume);
     // A fresh engine over the same bars computes the same points.
     CTAObj fresh;
     fresh.SetColorSet(&colors);

@@ -5,6 +5,7 @@
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
 #include "common/colorset.h"
+#include "dizi/balloonhelp.h"
 #include "common/quotecheck.h"
 #include "pages/modedata.h"
 #include "qvstock/stockkey.h"
@@ -22,7 +23,7 @@ CTAObj::CTAObj() {
     m_histCache.reserve(500);
 }
 
-CTAObj::~CTAObj() = default;
+// The destructor is in taobj_signals.cpp (it closes the signal tooltip).
 
 COLORREF CTAObj::GetColor(int index) const {
     return m_pColorSet ? m_pColorSet->GetColor(index) : 0;

@@ -407,6 +407,9 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     dc->IntersectClipRect(plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1);
     for (auto& ind : m_mainIndicators)
         if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+    const int freq = GetFrequency(key);
+    if (m_signalsEnabled && freq == 8 && m_settings.main.type >= 0 && m_settings.main.type <= 2)
+        DrawSignals(dc, key, plot, first, last);
     DrawCandles(dc, f, first, last, clip);
     for (auto& ind : m_mainIndicators)
         if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);

@@ -238,6 +238,16 @@ void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int 
     if (m_pOwner) {
         if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
     }
+    // Only the bars inside the clip box (and one beyond each edge, for the
+    // segments that cross it) are drawn.
+    RECT clip{};
+    if (dc->GetClipBox(&clip) != NULLREGION && clip.right > clip.left) {
+        const double sw = frame.SlotWidth();
+        if (sw > 0) {
+            first = std::max(first, frame.first + static_cast<int>(std::floor((clip.left - frame.plot.left) / sw)) - 1);
+            last = std::min(last, frame.first + static_cast<int>(std::ceil((clip.right - frame.plot.left) / sw)) + 1);
+        }
+    }
     int end = std::min(last, GetPointCount() - 1);
     for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
         if (!IsLineShown(line)) continue;

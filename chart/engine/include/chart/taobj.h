@@ -20,6 +20,7 @@
 #include "win32/types.h"
 
 #include <array>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -29,6 +30,26 @@ class CStockAttr;
 class CModeData;
 class CColorSet;
 class CTAIndicator;
+class CBalloonHelp;
+class CWnd;
+class CStringArray;
+
+// One day's server trade signals: a moving-average signal (MAS) and a
+// stochastic signal (KD), each a code and a value.
+struct KSignal {
+    CString date;   // yyyymmdd as the list gives it
+    int mas = 0;
+    int kd = 0;
+    float masValue = 0.0f;
+    float kdValue = 0.0f;
+};
+
+// An icon drawn for a signal and the texts of its tooltip.
+struct TASignalTip {
+    RECT rect{};
+    CString title;
+    CString text;
+};
 
 // The main-chart settings of one frequency that the engine turns into
 // overlays: up to eight moving averages and the band overlays.
@@ -237,6 +258,22 @@ public:
     // Draws sub chart `index` (1-6) into `rc` with its scale and title.
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
 
+    // ---- trade signals ----
+    // Whether the main chart shows the server's trade signals (the host sets
+    // it from the user's feature codes and the chart settings).
+    void SetSignalsEnabled(bool on) { m_signalsEnabled = on; }
+    // Reads one item of the signal list (database kind 46): FALSE for an item
+    // with under five texts or an undated one.
+    static BOOL ParseSignalItem(const CStringArray* texts, KSignal* out);
+    void LoadSignals(CStockKey* key);
+    const std::map<CString, KSignal>& GetSignals() const { return m_signals; }
+    const std::vector<TASignalTip>& GetSignalTips() const { return m_signalTips; }
+    // Draws the icons of the bars first..last over the main chart's plot.
+    BOOL DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, int last);
+    void OnSignalMouseMove(int x, int y, CWnd* wnd);
+    void HideSignalTip();
+    bool IsSignalTipShown() const { return m_pBalloon != nullptr; }
+
     // Width of the price scale at the right of each area, and the heights of
     // the title band and of the time axis.
     static constexpr int kScaleWidth = 64;
@@ -255,6 +292,9 @@ private:
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
     void DrawCandles(CDC* dc, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
     void DrawHighLowLabels(CDC* dc, const struct TAChartFrame& frame, int decimals);
+    void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
+    void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconIndex);
+    void MoveBelowSignalIcons(RECT* rect) const;
     int DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
                    int decimals);
 
@@ -301,5 +341,10 @@ private:
     bool m_logPerformance = false;
     KChartSettings m_settings;
     bool m_hasSettings = false;
-    std::vector<QVHistData> m_scratch;   // fetched bars, reused between calls
+    bool m_signalsEnabled = false;
+    std::map<CString, KSignal> m_signals;
+    std::vector<TASignalTip> m_signalTips;
+    std::unique_ptr<CBalloonHelp> m_pBalloon;
+    POINT m_lastMouse{-1, -1};
+    RECT m_tipRect{};
 };
