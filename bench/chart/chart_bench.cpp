@@ -37,7 +37,7 @@ const std::vector<TAKData>& Bars() {
             b.open = static_cast<int>(p * 0.998);
             b.high = static_cast<int>(p * 1.01);
             b.low = static_cast<int>(p * 0.99);
-            b.volume = 1000 + (i * 7919) % 5000;
+            b.volume = 1000 + (static_cast<int64_t>(i) * 7919) % 5000;
         }
         return v;
     }();
@@ -62,11 +62,22 @@ void BM_Indicator(benchmark::State& state, int id, int p1, int p2, int p3, int p
     auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
     ind->SetBarCount(kBars);
     ind->AlignValues(&bars, 0, kBars);
+    for (auto _ : state) benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
+}
+
+// The same with the alignment of the points before each computation.
+void BM_AlignAndIndicator(benchmark::State& state, int id, int p1, int p2, int p3, int p4) {
+    const auto& bars = Bars();
+    CTAObj obj;
+    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
+    ind->SetBarCount(kBars);
+    ind->AlignValues(&bars, 0, kBars);
     for (auto _ : state) {
         ind->AlignValues(&bars, 0, kBars);
         benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
     }
 }
+BENCHMARK_CAPTURE(BM_AlignAndIndicator, MA3001_Simple, 3001, 20, 0, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, MA3001_Simple, 3001, 20, 0, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, MA3001_Exponential, 3001, 20, 1, 0, 0)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Indicator, MA3001_Weighted, 3001, 20, 2, 0, 0)->Unit(benchmark::kMillisecond);

@@ -43,6 +43,18 @@ CFont& LabelFont() {
     return font;
 }
 
+// Whether a rectangle meets the paint's clip box.
+bool Meets(const RECT& r, const RECT& clip) {
+    return r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom;
+}
+
+// The clip box of a paint (the whole DC when it reports none).
+RECT ClipOf(CDC* dc) {
+    RECT clip{};
+    if (dc->GetClipBox(&clip) == NULLREGION || IsRectEmpty(&clip)) return RECT{-100000, -100000, 100000, 100000};
+    return clip;
+}
+
 } // namespace
 
 // ---- ranges -----------------------------------------------------------------------------------
@@ -263,13 +275,17 @@ void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool g
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
     dc->SetTextColor(GetColor(21));
+    const RECT clip = ClipOf(dc);
+    const int gl = std::max(plot.left + 1, static_cast<int>(clip.left)), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
     for (const auto& [v, text] : m_priceLabels) {
         int y = frame.ValueY(v);
         if (y <= plot.top || y >= plot.bottom - 1) continue;
-        if (grid) CDrawFunc::DrawArtLine(dc, plot.left + 1, y, plot.right - 1, y, 170, GetColor(73), GetColor(20));
+        if (grid && gl < gr && y >= clip.top && y < clip.bottom)
+            CDrawFunc::DrawArtLine(dc, gl, y, gr, y, 170, GetColor(73), GetColor(20));
+        RECT r{scale.left + 6, y - 8, scale.right, y + 8};
+        if (!Meets(RECT{scale.left, y - 8, scale.right, y + 8}, clip)) continue;
         dc->MoveTo(scale.left, y);
         dc->LineTo(scale.left + 4, y);
-        RECT r{scale.left + 6, y - 8, scale.right, y + 8};
         dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
@@ -277,8 +293,10 @@ void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool g
 void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
+    const RECT clip = ClipOf(dc);
     for (const TATimeLabel& l : m_timeLabels) {
         int x = frame.BarX(l.bar);
+        if (x < clip.left - 60 || x > clip.right + 60) continue;
         CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
         dc->SetTextColor(GetColor(l.major ? 24 : 21));
         CSize sz = dc->GetTextExtent(l.text);
@@ -378,13 +396,12 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     RECT title{rc.left, rc.top, plot.right, plot.top};
     m_rcMain = plot;
     m_rcTitle[0] = title;
-    RECT clip{};
-    dc->GetClipBox(&clip);
-    if (IsRectEmpty(&clip)) clip = rc;
+    const RECT clip = ClipOf(dc);
 
     CFont* oldFont = dc->SelectObject(&LabelFont());
     dc->SetBkMode(TRANSPARENT);
-    dc->FillSolidRect(&rc, GetColor(20));
+    RECT fill;
+    if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
     CPen frame;
     frame.CreatePen(PS_SOLID, 1, GetColor(70));
     CPen* oldPen = dc->SelectObject(&frame);
@@ -415,7 +432,7 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
         if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
     if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
     dc->RestoreDC(saved);
-    DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    if (Meets(title, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
 }

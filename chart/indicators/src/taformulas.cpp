@@ -72,15 +72,32 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
             p.SetValue(kTAMissing, 1);
             p.SetValue(kTAMissing, 2);
         } else {
-            double v = kTAMissing;
-            if (i >= n - 1) {
-                double s = 0;
-                for (int k = 0; k < n; ++k) s += (k + 1) * GetPriceByType(bars[static_cast<size_t>(i - n + 1 + k)], price);
-                v = s / (n * (n + 1) / 2);
+            // Weighted: W(i) = W(i-1) + n x(i) - S(i-1), with S the plain sum of
+            // the n prices before bar i; both sums ride in values 3 and 4.
+            const double x = GetPriceByType(b, price);
+            double w = kTAMissing, sum = kTAMissing;
+            const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
+            if (i >= n && prev && prev->GetValue(3) != kTAMissing && prev->GetValue(4) != kTAMissing &&
+                Valid(bars[static_cast<size_t>(i - n)])) {
+                w = prev->GetValue(3) + n * x - prev->GetValue(4);
+                sum = prev->GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
+            } else if (i >= n - 1) {
+                bool ok = true;
+                w = sum = 0;
+                for (int k = 0; k < n && ok; ++k) {
+                    const TAKData& t = bars[static_cast<size_t>(i - n + 1 + k)];
+                    ok = Valid(t);
+                    double v = GetPriceByType(t, price);
+                    w += (k + 1) * v;
+                    sum += v;
+                }
+                if (!ok) w = sum = kTAMissing;
             }
-            p.SetValue(v, 0);
+            p.SetValue(w == kTAMissing ? kTAMissing : w / (n * (n + 1) / 2), 0);
             p.SetValue(kTAMissing, 1);
             p.SetValue(kTAMissing, 2);
+            p.SetValue(w, 3);
+            p.SetValue(sum, 4);
         }
     }
     return true;
@@ -144,26 +161,36 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    // The running sum of the closes and of their squares ride after the lines.
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
     const int end = End(bars, out, to);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
+        const double c = bars[static_cast<size_t>(i)].close;
+        double sq;
+        const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
+        if (prev && prev->GetValue(sqSlot) != kTAMissing && prev->GetValue(sumSlot) != kTAMissing) {
+            const double d = i >= n ? static_cast<double>(bars[static_cast<size_t>(i - n)].close) : 0.0;
+            sq = prev->GetValue(sqSlot) + c * c - d * d;
+        } else {
+            sq = 0;
+            for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
+                const double v = bars[static_cast<size_t>(t)].close;
+                if (Valid(bars[static_cast<size_t>(t)])) sq += v * v;
+            }
+        }
         TAValueData& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
+        p.SetValue(sq, sqSlot);
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
         }
         const double m = sum / n;
-        double sq = 0;
-        for (int t = i - n + 1; t <= i; ++t) {
-            const TAKData& b = bars[static_cast<size_t>(t)];
-            if (!Valid(b)) continue;
-            sq += (b.close - m) * (b.close - m);
-        }
-        const double sd = std::sqrt(sq / n);
+        // Population deviation: mean of the squares less the squared mean.
+        const double sd = std::sqrt(std::max(sq / n - m * m, 0.0));
         for (int j = 0; j < k; ++j) p.SetValue(up / 100.0 * (k - j) * sd + m, static_cast<unsigned>(j));
         p.SetValue(m, static_cast<unsigned>(k));
         for (int j = k + 1; j <= 2 * k; ++j) p.SetValue(m - down / 100.0 * (j - k) * sd, static_cast<unsigned>(j));
