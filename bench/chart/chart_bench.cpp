@@ -174,7 +174,7 @@ void BM_TickOnLastBar(benchmark::State& state) {
                          price->GetAfter());
         m.obj.UpdateMainChartIndicators(&m.key, 0, to, added);
         m.obj.UpdateSubChartIndicators(&m.key, 0, to, added);
-        m.obj.CalcRanges();
+        // DrawMainChart works out the ranges of the window itself.
         CRgn clip;
         clip.CreateRectRgn(main.right - 40, main.top, main.right, main.bottom);
         m.dc->SelectClipRgn(&clip);

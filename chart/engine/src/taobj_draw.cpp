@@ -367,6 +367,8 @@ void CTAObj::DrawHighLowLabels(CDC* dc, const TAChartFrame& frame, int decimals)
         dc->MoveTo(x + (right ? 2 : -2), y);
         dc->LineTo(right ? tx - 1 : tx + static_cast<int>(sz.cx) + 1, ty + static_cast<int>(sz.cy) / 2);
         RECT r{tx, ty, tx + static_cast<int>(sz.cx), ty + static_cast<int>(sz.cy)};
+        RECT span{std::min(x, tx) - 2, std::min(y, ty), std::max(x, static_cast<int>(r.right)) + 2, std::max(y, static_cast<int>(r.bottom)) + 1};
+        if (!Meets(span, ClipOf(dc))) return r;
         dc->SetTextColor(GetColor(high ? 28 : 29));
         dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
         return r;
@@ -409,7 +411,11 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
     CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
-    CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
+    // The time axis is laid out again only when the paint reaches it (a
+    // tick's repaint of the newest bars does not).
+    const bool axisPainted = Meets(axis, clip);
+    if (axisPainted || m_timeLabels.empty())
+        CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
     DrawPriceScale(dc, plot, scale, m_settings.showGrid);
     DrawTimeAxis(dc, plot, axis);
     CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
