@@ -7,6 +7,7 @@
 
 #include "win32/afxcoll.h"
 
+#include <cstring>
 #include <set>
 
 namespace {
@@ -211,5 +212,70 @@ INSTANTIATE_TEST_SUITE_P(
                       SignalCase{"CodeNotANumber", {"20240605", "x1", "999", "1", "2"}, true, 0, 999},
                       SignalCase{"MarkupStaysText", {"20240605", "<b>", "1", "<i>", "2"}, true, 0, 1}),
     [](const ::testing::TestParamInfo<SignalCase>& i) { return std::string(i.param.name); });
+
+} // namespace
+
+namespace {
+
+// Server records of one value (16 bytes: date, pad, value).
+struct Rec1 {
+    int32_t date;
+    int32_t pad;
+    double v;
+};
+
+class ServerSeries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // Five day bars: Mon 3 to Fri 7 June 2024.
+        std::vector<QVHistData> bars(5);
+        for (int i = 0; i < 5; ++i) {
+            bars[static_cast<size_t>(i)].tradeDate = 20240603 + i;
+            bars[static_cast<size_t>(i)].close = bars[static_cast<size_t>(i)].open = 1000 + i;
+            bars[static_cast<size_t>(i)].high = bars[static_cast<size_t>(i)].low = 1000 + i;
+        }
+        obj.SetFrequency(8);
+        obj.AddSeries(nullptr, 0, nullptr, bars.data(), 5, 0, 5, 5, 0, 0, 0);
+    }
+    double Slot(const std::vector<char>& out, int i) const {
+        Rec1 r;
+        std::memcpy(&r, out.data() + static_cast<size_t>(i) * sizeof(Rec1), sizeof r);
+        return r.date == 0 ? kTAMissing : r.v;
+    }
+    CTAObj obj;
+};
+
+TEST_F(ServerSeries, RecordsMatchTheirDaysAndUndatedOnesAreSkipped) {
+    std::vector<Rec1> recs = {{20240531, 0, 1.0}, {20240603, 0, 2.0}, {0, 0, 99.0},
+                              {20240605, 0, 3.0}, {-5, 0, 98.0},     {20240607, 0, 4.0}};
+    std::vector<char> out;
+    EXPECT_EQ(obj.AlignTAData(nullptr, recs.data(), static_cast<int>(recs.size()), 1, &out), 1);
+    ASSERT_EQ(out.size(), 5 * sizeof(Rec1));
+    EXPECT_EQ(Slot(out, 0), 2.0);
+    EXPECT_EQ(Slot(out, 1), kTAMissing) << "no record for Tuesday";
+    EXPECT_EQ(Slot(out, 2), 3.0);
+    EXPECT_EQ(Slot(out, 3), kTAMissing);
+    EXPECT_EQ(Slot(out, 4), 4.0);
+}
+
+TEST_F(ServerSeries, UnknownKindsAlignNothing) {
+    std::vector<Rec1> recs = {{20240603, 0, 2.0}};
+    std::vector<char> out;
+    for (int kind : {0, 5, -1}) EXPECT_EQ(obj.AlignTAData(nullptr, recs.data(), 1, kind, &out), -2) << kind;
+    EXPECT_EQ(obj.AlignTAData(nullptr, nullptr, 3, 1, &out), -1) << "no records: nothing matched";
+}
+
+TEST_F(ServerSeries, WeekBarsTakeTheRecordOfTheirWeek) {
+    obj.SetFrequency(9);
+    std::vector<QVHistData> weeks(2);
+    weeks[0].tradeDate = 20240531;   // week of 26 May
+    weeks[1].tradeDate = 20240607;   // week of 2 June
+    obj.AddSeries(nullptr, 0, nullptr, weeks.data(), 2, 0, 2, 2, 0, 0, 0);
+    std::vector<Rec1> recs = {{20240529, 0, 1.0}, {20240607, 0, 2.0}};
+    std::vector<char> out;
+    obj.AlignTAData(nullptr, recs.data(), 2, 1, &out);
+    EXPECT_EQ(Slot(out, 0), 1.0);
+    EXPECT_EQ(Slot(out, 1), 2.0) << "a record dated on the Friday of the bar's week";
+}
 
 } // namespace

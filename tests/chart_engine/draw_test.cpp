@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 
@@ -125,6 +126,41 @@ TEST_F(ChartOnMarket, ComputesAndDraws) {
         out.SelectObject(prev);
         EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_main.bmp").c_str(), &bmp));
     }
+}
+
+TEST_F(ChartOnMarket, ServerValuesDrawAsBars) {
+    KChartSettings s;
+    s.subs[0].indicatorId = 2007;
+    obj.SetChartSettings(s);
+    Load(40);
+    ASSERT_TRUE(obj.LoadTAData(&key, 2007, ""));
+    auto series = obj.FindSeries(CTAObj::GetTADataType(2007), "", nullptr);
+    ASSERT_NE(series, nullptr);
+    EXPECT_EQ(series->GetKind(), 2);
+    const int to = obj.GetPriceSeries()->GetDataCount() - 1;
+    ASSERT_TRUE(obj.CalcSubChartIndicators(&key, 0, to));
+    const auto& ind = obj.GetSubIndicators()[0];
+    ASSERT_EQ(ind->GetId(), 2007);
+    int valued = 0;
+    for (int i = 0; i < ind->GetPointCount(); ++i) {
+        double v = ind->GetPoint(i)->GetValue(0);
+        struct {
+            int32_t date, pad;
+            double v;
+        } r;
+        std::memcpy(&r, static_cast<const char*>(series->GetRecords()) + 16 * i, sizeof r);
+        if (r.date > 0 && r.v != 0.0) {
+            EXPECT_DOUBLE_EQ(v, r.v) << i;
+            ++valued;
+        } else {
+            EXPECT_EQ(v, kTAMissing) << i;
+        }
+    }
+    EXPECT_GT(valued, 20) << "the server serves the series for past days";
+    CMemDC mem;
+    CDC* dc = mem.GetDC(600, 160);
+    obj.CalcRanges();
+    obj.DrawSubChart(dc, &key, 1, RECT{0, 0, 600, 160});
 }
 
 TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {

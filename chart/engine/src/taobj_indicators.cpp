@@ -233,35 +233,49 @@ BOOL CTAObj::LoadTAData(CStockKey* key, int id, const char* text) {
     void* raw = nullptr;
     int m = key->GetNewTAData(t, f, text ? text : "", GetPeriodEndDate(f, m_lastVisibleDate), s, &raw, &kind, TRUE);
     std::unique_ptr<char[]> records(static_cast<char*>(raw));
-    if (kind < 1 || kind > 4) return FALSE;
+    std::vector<char> aligned;
+    if (AlignTAData(key, records.get(), m, kind, &aligned) < -1) return FALSE;
+    AddSeries(key, id, text, aligned.data(), s, kind + 1, price->GetSlots(), price->GetShown(), price->GetLead(),
+              price->GetFuture(), price->GetAfter());
+    return TRUE;
+}
+
+int CTAObj::AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out) {
+    if (kind < 1 || kind > 4 || !out) return -2;
+    auto price = GetPriceSeries();
+    if (!price) return -2;
+    const int s = price->GetRecordCount();
     const int size = 8 + 8 * kind;
-    std::vector<char> aligned(static_cast<size_t>(s) * static_cast<size_t>(size), 0);
-    // One walk over the bars: each bar takes the record of its period.
+    out->assign(static_cast<size_t>(s) * static_cast<size_t>(size), 0);
+    if (!records) m = 0;
+    const char* in = static_cast<const char*>(records);
+    const int f = GetFrequency(key);
+    // One walk over the bars: each bar takes the record of its period;
+    // undated records are passed over.
     const QVHistData* bars = price->GetBars();
-    int pos = 0;
+    int pos = 0, firstMatch = -1;
     for (int i = 0; i < s && pos < m; ++i) {
         int a = bars[i].tradeDate;
         if (!IsValidPositive(a)) continue;
         while (pos < m) {
             int c;
-            std::memcpy(&c, records.get() + static_cast<size_t>(pos) * size, sizeof c);
+            std::memcpy(&c, in + static_cast<size_t>(pos) * size, sizeof c);
             if (c <= 0) {
                 ++pos;
                 continue;
             }
             if (!IsInBarPeriod(key, a, c)) break;   // the record lies after this bar's period
             if (IsSamePeriod(key, c, a, FALSE) && (c == a || !tafreq::IsDAdjustD(f))) {
-                std::memcpy(aligned.data() + static_cast<size_t>(i) * size, records.get() + static_cast<size_t>(pos) * size,
+                std::memcpy(out->data() + static_cast<size_t>(i) * size, in + static_cast<size_t>(pos) * size,
                             static_cast<size_t>(size));
+                if (firstMatch < 0) firstMatch = pos;
                 ++pos;
                 break;
             }
             ++pos;
         }
     }
-    AddSeries(key, id, text, aligned.data(), s, kind + 1, price->GetSlots(), price->GetShown(), price->GetLead(),
-              price->GetFuture(), price->GetAfter());
-    return TRUE;
+    return firstMatch;
 }
 
 // ---- computation -------------------------------------------------------------------------------

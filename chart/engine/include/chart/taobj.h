@@ -224,6 +224,11 @@ public:
     static int GetTARecordKind(int indicatorId);
     bool IsTADataAllowed(CStockKey* key, int indicatorId) const;
     BOOL LoadTAData(CStockKey* key, int indicatorId, const char* text);
+    // Aligns m server records of a kind (1-4: one to four values) to the bar
+    // slots of the price series, one record per bar of its period; records
+    // dated 0 or before are passed over. Answers the index of the first
+    // record matched (-1 none), -2 for an unknown kind or no price series.
+    int AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out);
     bool IsInBarPeriod(CStockKey* key, int barDate, int recordDate) const;
     static int GetPeriodEndDate(int frequency, int date);
 
