@@ -49,7 +49,7 @@ bool TAValueData::operator==(const TAValueData& o) const {
     return true;
 }
 
-void TAValueData::SetValue(double v, unsigned k) {
+void TAValueData::SetValueSlow(double v, unsigned k) {
     if (k >= m_count) {
         for (unsigned j = m_count; j <= k; ++j) {
             if (j < kInline) m_inline[j] = 0.0;

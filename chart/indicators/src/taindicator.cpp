@@ -37,18 +37,6 @@ int TAChartFrame::ValueY(double v) const {
 
 // ---- base --------------------------------------------------------------------------------
 
-double GetPriceByType(const TAKData& b, int type) {
-    switch (type) {
-    case 1: return b.high;
-    case 2: return b.low;
-    case 3: return (static_cast<double>(b.high) + b.low + b.close) * 0.3333333333333333;
-    case 4: return (static_cast<double>(b.high) + 2.0 * b.close + b.low) / 4.0;
-    case 5: return (static_cast<double>(b.open) + b.high + b.low + b.close) / 4.0;
-    case 7: return b.volume;
-    default: return b.close;
-    }
-}
-
 CTAIndicator::CTAIndicator(const TAIndicatorParam& param, CTAObj* owner) : m_param(param), m_pOwner(owner) {
     if (m_param.id == 3010 || m_param.id == 3011) {
         // The band count comes from the fourth parameter; a record without

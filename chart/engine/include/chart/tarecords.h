@@ -68,13 +68,17 @@ public:
         return k < kInline ? m_inline[k] : m_spill[k - kInline];
     }
     // Stores v as line value k, growing the list (new entries 0.0).
-    void SetValue(double v, unsigned k);
+    void SetValue(double v, unsigned k) {
+        if (k < m_count && k < kInline) m_inline[k] = v;
+        else SetValueSlow(v, k);
+    }
     // Sets the point to `count` values, all missing (keeps date and time).
     void ResetValues(unsigned count);
     // Replaces the whole value list (keeps date and time).
     void SetValues(const std::vector<double>& values);
 
 private:
+    void SetValueSlow(double v, unsigned k);
     int m_date = 0;
     int m_time = 0;
     unsigned m_count = 0;

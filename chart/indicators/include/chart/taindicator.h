@@ -143,4 +143,14 @@ using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
 
 // Price of a bar by type: 0 close, 1 high, 2 low, 3 (H+L+C)/3, 4 (H+2C+L)/4,
 // 5 (O+H+L+C)/4, 7 volume, any other type the close.
-double GetPriceByType(const TAKData& bar, int type);
+inline double GetPriceByType(const TAKData& b, int type) {
+    switch (type) {
+    case 1: return b.high;
+    case 2: return b.low;
+    case 3: return (static_cast<double>(b.high) + b.low + b.close) * 0.3333333333333333;
+    case 4: return (static_cast<double>(b.high) + 2.0 * b.close + b.low) / 4.0;
+    case 5: return (static_cast<double>(b.open) + b.high + b.low + b.close) / 4.0;
+    case 7: return b.volume;
+    default: return b.close;
+    }
+}
