@@ -182,6 +182,29 @@ TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {
     EXPECT_GE(obj.GetChartMax(0), newest.high);
     EXPECT_LE(obj.GetChartMin(0), newest.low);
     EXPECT_GE(obj.GetChartMax(1), newest.volume);
+    // The repaint of a tick is clipped to the newest bars of the main
+    // rectangle: nothing outside the clip changes.
+    CMemDC mem;
+    CDC* dc = mem.GetDC(700, 300);
+    const RECT chart{0, 0, 700, 300};
+    obj.DrawMainChart(dc, &key, chart);
+    const RECT plot = obj.GetMainRect();
+    const COLORREF sentinel = RGB(1, 2, 3);
+    dc->FillSolidRect(&chart, sentinel);
+    CRgn clip;
+    clip.CreateRectRgn(plot.right - 30, plot.top, plot.right, plot.bottom);
+    dc->SelectClipRgn(&clip);
+    obj.DrawMainChart(dc, &key, chart);
+    dc->SelectClipRgn(nullptr);
+    int changedInside = 0;
+    for (int y = plot.top; y < plot.bottom; y += 3) {
+        for (int x = 0; x < 700; x += 7) {
+            bool inside = x >= plot.right - 30 && x < plot.right;
+            if (!inside) ASSERT_EQ(dc->GetPixel(x, y), sentinel) << x << "," << y;
+            else if (dc->GetPixel(x, y) != sentinel) ++changedInside;
+        }
+    }
+    EXPECT_GT(changedInside, 0);
     // A fresh engine over the same bars computes the same points.
     CTAObj fresh;
     fresh.SetColorSet(&colors);
