@@ -279,3 +279,38 @@ TEST_F(ServerSeries, WeekBarsTakeTheRecordOfTheirWeek) {
 }
 
 } // namespace
+
+namespace {
+
+struct FindCase {
+    int freq, date, time, bar;
+};
+
+class FindBar : public ::testing::TestWithParam<FindCase> {};
+
+TEST_P(FindBar, ByCalendarUnit) {
+    // Sat 1, Mon 3, Wed 5, Fri 7, Sun 9, Mon 10 June 2024 and Mon 1 July.
+    const int dates[] = {20240601, 20240603, 20240605, 20240607, 20240609, 20240610, 20240701};
+    std::vector<QVHistData> bars(7);
+    for (int i = 0; i < 7; ++i) {
+        bars[static_cast<size_t>(i)].tradeDate = dates[i];
+        bars[static_cast<size_t>(i)].time = 90000 + 100 * i;
+        bars[static_cast<size_t>(i)].close = 100;
+    }
+    const FindCase& c = GetParam();
+    CTAObj obj;
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 7, 0, 7, 7, 0, 0, 0);
+    EXPECT_EQ(obj.FindBarByTime(c.freq, c.date, c.time), c.bar) << c.freq << " " << c.date;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FindBar,
+    ::testing::Values(FindCase{8, 20240605, 0, 2}, FindCase{8, 20240604, 0, -1},
+                      FindCase{9, 20240606, 0, 3},    // the week of Sun 2 to Sat 8 ends with Friday's bar
+                      FindCase{9, 20240601, 0, 0},    // Saturday closes the week before
+                      FindCase{9, 20240609, 0, 5},    // Sunday starts a new week
+                      FindCase{10, 20240615, 0, 5}, FindCase{10, 20240702, 0, 6},
+                      FindCase{2, 20240605, 90215, 2}, FindCase{2, 20240605, 90300, -1},
+                      FindCase{8, 0, 0, -1}, FindCase{8, 20240230, 0, -1}));
+
+} // namespace
