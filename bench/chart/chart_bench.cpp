@@ -1,0 +1,189 @@
+// Speed of the chart engine: each indicator class over 1,000,000 bars against
+// a plain loop summing the same bars' closes; drawing the main chart with two
+// overlays and the volume area over 2,000 visible bars; and a tick on the
+// last bar (merge, incremental passes, ranges, repaint of the main rectangle)
+// against a full compute-and-draw.
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+#include "common/colorset.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "sim/exchange.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int kBars = 1000000;
+
+const std::vector<TAKData>& Bars() {
+    static const std::vector<TAKData> bars = [] {
+        std::vector<TAKData> v(kBars);
+        double p = 10000;
+        for (int i = 0; i < kBars; ++i) {
+            p *= 1.0 + 0.01 * std::sin(i * 0.37) * std::cos(i * 0.011);
+            TAKData& b = v[static_cast<size_t>(i)];
+            b.date = 19000101 + i;
+            b.close = static_cast<int>(p);
+            b.open = static_cast<int>(p * 0.998);
+            b.high = static_cast<int>(p * 1.01);
+            b.low = static_cast<int>(p * 0.99);
+            b.volume = 1000 + (static_cast<int64_t>(i) * 7919) % 5000;
+        }
+        return v;
+    }();
+    return bars;
+}
+
+void BM_PlainLoopOfCloses(benchmark::State& state) {
+    const auto& bars = Bars();
+    for (auto _ : state) {
+        double sum = 0;
+        for (const TAKData& b : bars) sum += b.close;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_PlainLoopOfCloses)->Unit(benchmark::kMillisecond);
+
+// A full computation of one indicator, its points kept from the previous
+// round as the engine keeps them between computations.
+void BM_Indicator(benchmark::State& state, int id, int p1, int p2, int p3, int p4) {
+    const auto& bars = Bars();
+    CTAObj obj;
+    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
+    ind->SetBarCount(kBars);
+    ind->AlignValues(&bars, 0, kBars);
+    for (auto _ : state) benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
+}
+
+// The same with the alignment of the points before each computation.
+void BM_AlignAndIndicator(benchmark::State& state, int id, int p1, int p2, int p3, int p4) {
+    const auto& bars = Bars();
+    CTAObj obj;
+    auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
+    ind->SetBarCount(kBars);
+    ind->AlignValues(&bars, 0, kBars);
+    for (auto _ : state) {
+        ind->AlignValues(&bars, 0, kBars);
+        benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
+    }
+}
+BENCHMARK_CAPTURE(BM_AlignAndIndicator, MA3001_Simple, 3001, 20, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, MA3001_Simple, 3001, 20, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, MA3001_Exponential, 3001, 20, 1, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, MA3001_Weighted, 3001, 20, 2, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, Alligator3009, 3009, 0, 0, 0, 0)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, MAChannel3010, 3010, 10, 3, 3, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, BBand3011, 3011, 20, 200, 200, 1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Indicator, Volume2001, 2001, 5, 10, 20, 60)->Unit(benchmark::kMillisecond);
+
+// A chart of 2,000 visible daily bars on the simulated market.
+struct Market {
+    Market() {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(kColorSetResourceId);
+        colors.SelectPreset(0);
+        VDSetSimulation(20240605, 20240605);
+        VDSetClock(&clock);
+        VDInit(nullptr, "", "", "");
+        VDInitData("", "test", "TW");
+        VDRTConnectInfo info;
+        VDRTConnect(&info);
+        VDPump();
+        key.Setup("TSE.TW");
+        VDPump();
+        KChartSettings s;
+        s.main.maShown[2] = s.main.maShown[3] = false;   // two overlays
+        obj.SetChartSettings(s);
+        obj.SetFrequency(8);
+        obj.LoadHistory(&colors, &key, kSlots, false, 1);
+        obj.ApplyChartSettings(&key);
+        int total = obj.GetTotalBarCount();
+        int shown = std::min(total, kSlots);
+        int lead = std::min(obj.GetMaxIndicatorPeriod(), total - shown);
+        obj.UpdateData(&key, kSlots, shown, lead, 0, 0, 0, false);
+        dc = mem.GetDC(kWidth, kHeight);
+    }
+    ~Market() {
+        key.Reset();
+        VDFini();
+        VDSetClock(nullptr);
+    }
+    void ComputeAndDraw() {
+        int to = obj.GetPriceSeries()->GetDataCount() - 1;
+        obj.CalcMainChartIndicators(&key, 0, to);
+        obj.CalcSubChartIndicators(&key, 0, to);
+        obj.DrawMainChart(dc, &key, RECT{0, 0, kWidth, 600});
+        obj.DrawSubChart(dc, &key, 1, RECT{0, 600, kWidth, kHeight});
+    }
+    static constexpr int kSlots = 2000, kWidth = 2200, kHeight = 800;
+    sim::ManualClock clock{sim::ExchangeMs(20240605, 10 * 3600)};
+    CTAStockKey key;
+    CColorSet colors;
+    CTAObj obj;
+    CMemDC mem;
+    CDC* dc = nullptr;
+};
+
+Market& TheMarket() {
+    static Market m;
+    return m;
+}
+
+void BM_MainChartAndVolume_2000Bars(benchmark::State& state) {
+    Market& m = TheMarket();
+    state.counters["bars"] = m.obj.GetPriceSeries()->GetShown();
+    for (auto _ : state) {
+        m.dc->SelectClipRgn(nullptr);
+        m.obj.DrawMainChart(m.dc, &m.key, RECT{0, 0, Market::kWidth, 600});
+        m.obj.DrawSubChart(m.dc, &m.key, 1, RECT{0, 600, Market::kWidth, Market::kHeight});
+    }
+}
+BENCHMARK(BM_MainChartAndVolume_2000Bars)->Unit(benchmark::kMillisecond);
+
+void BM_FullComputeAndDraw_2000Bars(benchmark::State& state) {
+    Market& m = TheMarket();
+    for (auto _ : state) {
+        m.dc->SelectClipRgn(nullptr);
+        m.ComputeAndDraw();
+    }
+}
+BENCHMARK(BM_FullComputeAndDraw_2000Bars)->Unit(benchmark::kMillisecond);
+
+// A tick on the last bar: the live bar, the merge, the incremental passes,
+// the ranges and a repaint clipped to the newest bars of the main rectangle.
+void BM_TickOnLastBar(benchmark::State& state) {
+    Market& m = TheMarket();
+    auto price = m.obj.GetPriceSeries();
+    const int to = price->GetDataCount() - 1;
+    m.ComputeAndDraw();
+    RECT main = m.obj.GetMainRect();
+    for (auto _ : state) {
+        int added = m.obj.SyncLastBar(&m.key, 1);
+        m.obj.ReloadBars(&m.key, added, price->GetSlots(), price->GetShown(), price->GetLead(), price->GetFuture(),
+                         price->GetAfter());
+        m.obj.UpdateMainChartIndicators(&m.key, 0, to, added);
+        m.obj.UpdateSubChartIndicators(&m.key, 0, to, added);
+        // DrawMainChart works out the ranges of the window itself.
+        CRgn clip;
+        clip.CreateRectRgn(main.right - 40, main.top, main.right, main.bottom);
+        m.dc->SelectClipRgn(&clip);
+        m.obj.DrawMainChart(m.dc, &m.key, RECT{0, 0, Market::kWidth, 600});
+        m.dc->SelectClipRgn(nullptr);
+    }
+}
+BENCHMARK(BM_TickOnLastBar)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,355 @@
+#pragma once
+// The chart engine that every chart-like window embeds: the bars of one
+// symbol at one chart frequency (history plus the live bars of the current
+// day), the data series the indicators read, the indicators of the main chart
+// and of the sub charts, the bar window, the value ranges, the price scale,
+// the time axis and the drawing of the main chart and the sub charts.
+//
+// The host owns the window, the subscription and the timing and drives the
+// engine on its user-interface thread: SetModeData, then on a symbol or
+// frequency change SetColorSet, SetRightMargin, LoadHistory,
+// ApplyChartSettings, UpdateData, the computations (CalcMainChartIndicators,
+// CalcSubChartIndicators), CalcRanges and the drawing; on a quote
+// notification IsLiveUpdated, SyncLastBar, ReloadBars, the incremental
+// computations and a repaint of GetMainRect.
+#include "chart/tadataseries.h"
+#include "chart/tarecords.h"
+#include "qvstock/qvdefs.h"
+#include "win32/cobject.h"
+#include "win32/cstring.h"
+#include "win32/types.h"
+
+#include <array>
+#include <map>
+#include <memory>
+#include <vector>
+
+class CDC;
+class CStockKey;
+class CStockAttr;
+class CModeData;
+class CColorSet;
+class CTAIndicator;
+class CBalloonHelp;
+class CWnd;
+class CStringArray;
+
+// One day's server trade signals: a moving-average signal (MAS) and a
+// stochastic signal (KD), each a code and a value.
+struct KSignal {
+    CString date;   // yyyymmdd as the list gives it
+    int mas = 0;
+    int kd = 0;
+    float masValue = 0.0f;
+    float kdValue = 0.0f;
+};
+
+// An icon drawn for a signal and the texts of its tooltip.
+struct TASignalTip {
+    RECT rect{};
+    CString title;
+    CString text;
+};
+
+// The main-chart settings of one frequency that the engine turns into
+// overlays: up to eight moving averages and the band overlays.
+struct KChartMainSettings {
+    int type = 1;                       // 0 line, 1 and 4 candles, 2 bars
+    bool maShown[8] = {true, true, true, true, false, false, false, false};
+    int maPeriod[8] = {5, 10, 20, 60, 120, 240, 300, 360};
+    int maCalcType[8] = {};             // 0 simple, 1 exponential, 2 weighted
+    int maBasis[8] = {};                // price type
+    bool alligator = false;
+    bool maChannel = false;
+    int maChannelValue[4] = {10, 3, 3, 1};
+    bool bBand = false;
+    int bBandValue[4] = {20, 200, 200, 1};
+};
+
+// One sub chart: the indicator shown, its four parameters and line flags.
+struct KChartSubChart {
+    bool shown = true;
+    int indicatorId = 2001;
+    int params[4] = {5, 10, 20, 60};
+    int lineFlags[4] = {1, 1, 0, 0};
+    CString paramText;
+};
+
+// The chart settings of the frequency in use.
+struct KChartSettings {
+    KChartMainSettings main;
+    std::vector<KChartSubChart> subs{KChartSubChart{}};
+    bool showGrid = true;
+    bool showHighLowPrice = true;
+    int lineWidth = 1;
+};
+
+// One label of the time axis.
+struct TATimeLabel {
+    int bar = 0;        // bar index
+    CString text;
+    bool major = false; // a new year (daily kinds) or a new day (intraday)
+};
+
+class CTAObj : public CObject {
+public:
+    CTAObj();
+    ~CTAObj() override;
+    CTAObj(const CTAObj&) = delete;
+    CTAObj& operator=(const CTAObj&) = delete;
+
+    // ---- binding ----
+    void SetModeData(CModeData* modeData) { m_pModeData = modeData; }
+    CModeData* GetModeData() const { return m_pModeData; }
+    void SetColorSet(CColorSet* colors) { m_pColorSet = colors; }
+    COLORREF GetColor(int index) const;
+    // Chart settings applied by ApplyChartSettings and read by the drawing.
+    // Without them the engine charts the default: three moving averages and a
+    // volume sub chart.
+    void SetChartSettings(const KChartSettings& s) {
+        m_settings = s;
+        m_hasSettings = true;
+    }
+    const KChartSettings& GetChartSettings() const { return m_settings; }
+    // The chart frequency when the host has no settings record (8 by default).
+    void SetFrequency(int freq) { m_freq = freq; }
+    // The system parameter ShowTSEKData: listed stocks chart the alternative
+    // history series (day 24 ... year 29).
+    void SetShowTSEKData(bool on) { m_showTSEKData = on; }
+    // The qv.ini switch LogPerformance: slow incremental steps are logged.
+    void SetLogPerformance(bool on) { m_logPerformance = on; }
+
+    // ---- frequencies ----
+    int GetFrequency(CStockKey* key) const;
+    int GetHistFrequency(CStockKey* key, int frequency) const;
+
+    // ---- series ----
+    std::shared_ptr<CTADataSeries> GetPriceSeries() const;
+    std::shared_ptr<CTADataSeries> FindSeries(int type, const char* text, int* index) const;
+    void AddSeries(CStockKey* key, int indicatorId, const char* text, const void* records, int count, int recordKind,
+                   int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    int RemoveSeries(CStockKey* key, int index);
+    void ClearSeries(CStockKey* key, bool unregister);
+    void ResetData(CStockKey* key, bool unregister);
+
+    // ---- accessors ----
+    int GetTotalBarCount() const { return m_totalBars; }
+    int GetHistCount() const { return m_histCount; }
+    int GetLiveCount() const { return m_liveCount; }
+    int GetHasVolume() const { return m_hasVolume; }
+    int GetLotSize() const { return m_lotSize; }
+    void SetRightMargin(int n) { m_rightMargin = n; }
+    int GetRightMargin() const { return m_rightMargin; }
+    void SetLastBarDate(int d) { m_lastBarDate = d; }
+    int GetLastBarDate() const { return m_lastBarDate; }
+    void SetLastVisibleDate(int d) { m_lastVisibleDate = d; }
+    int GetLastVisibleDate() const { return m_lastVisibleDate; }
+    void SetBarAppended(bool b) { m_barAppended = b; }
+    bool GetBarAppended() const { return m_barAppended; }
+    bool GetInvertScale() const { return m_invertScale; }
+    bool IsLogScale() const { return m_bLogScale; }
+    void SetLogScale(bool b) { m_bLogScale = b; }
+    RECT GetMainRect() const { return m_rcMain; }
+    RECT GetTitleRect(int i) const;
+    double GetChartMax(int i) const { return i >= 0 && i < 7 ? m_chartMax[i] : kTAMissing; }
+    double GetChartMin(int i) const { return i >= 0 && i < 7 ? m_chartMin[i] : kTARangeMin; }
+    void SetChartMax(int i, double v) {
+        if (i >= 0 && i < 7) m_chartMax[i] = v;
+    }
+    void SetChartMin(int i, double v) {
+        if (i >= 0 && i < 7) m_chartMin[i] = v;
+    }
+    int GetCurFrom() const { return m_curFrom; }
+    int GetCurTo() const { return m_curTo; }
+    int GetCurSlot() const { return m_curSlot; }
+    int GetHighBar() const { return m_highBar; }
+    int GetLowBar() const { return m_lowBar; }
+    const std::vector<QVHistData>& GetCachedBars() const { return m_histCache; }
+    const std::vector<TAKData>& GetKData() const { return m_kData; }
+    const std::vector<TATimeLabel>& GetTimeLabels() const { return m_timeLabels; }
+    const std::vector<std::pair<double, CString>>& GetPriceLabels() const { return m_priceLabels; }
+
+    // ---- live-update handshake ----
+    int IsLiveUpdated(CStockKey* key, int frequency) const;
+    int AckLiveUpdate(CStockKey* key, int frequency, int a, int b);
+
+    // ---- history and the bar window ----
+    BOOL LoadHistory(CColorSet* colors, CStockKey* key, int barCount, bool unregister, int reserved);
+    bool UpdateData(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int shift,
+                    bool extend);
+    bool ResizeWindow(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    bool ApplyWindow(int arraySize, int nSlots, int nShown, int nLead, int nFuture, int nAfter, CStockKey* key);
+    bool MergeLiveIntoSeries(CStockKey* key, QVHistData* bars, int nSlots, int nShown, int nLead, int nFuture,
+                             int nAfter);
+    bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr);
+    static bool TicksToBars(QVHistTick** ticks, QVHistData** bars, int count);
+
+    // ---- live bars ----
+    int SyncLastBar(CStockKey* key, int reserved);
+    int BuildMinuteBars(CStockKey* key, int tickKind, int reserved);
+    int BuildTickBars(CStockKey* key, int tickKind, int tickCount);
+    bool FillTickBars(CStockKey* key, QVHistData* bars, int tickKind, int tradeDate, int from, int to);
+    int BuildQuoteBar(CStockKey* key);
+    bool ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    bool MergeQuoteDay(CStockKey* key);
+    bool MergeQuotePeriod(CStockKey* key, int newCount, bool skipWhenInHistory);
+    bool MergeLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    bool RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    bool MergeQuoteIntoPeriodBar(QVHistData* bar, CStockKey* key, bool onlyWhenNewer);
+    bool IsHistoryCurrent(CStockKey* key) const;
+    bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
+    void SetPeriodKey(CStockKey* key, QVHistData* bar) const;
+    int IsSamePeriod(CStockKey* key, int dateA, int dateB, BOOL extend) const;
+    const QVHistData* GetLiveBar(int i) const;
+    void CopyLiveBars(QVHistData* out, int max, int from, int to) const;
+
+    // ---- indicators ----
+    std::shared_ptr<CTAIndicator> CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
+                                                  const CString& text, const std::vector<int>& lineFlags);
+    // Builds the overlays and the sub-chart indicators of the chart settings.
+    BOOL ApplyChartSettings(CStockKey* key);
+    void ClearIndicators();
+    void ClearIndicatorValues();
+    int GetMaxIndicatorPeriod() const;
+    int GetMaxShiftBars() const;
+    int GetMaxForwardBars(int slotCount, int rightMargin) const;
+    bool IsLastValueChanged(int chartIndex);
+    const std::vector<std::shared_ptr<CTAIndicator>>& GetMainIndicators() const { return m_mainIndicators; }
+    const std::vector<std::shared_ptr<CTAIndicator>>& GetSubIndicators() const { return m_subIndicators; }
+    void AddMainIndicator(std::shared_ptr<CTAIndicator> ind);
+    void AddSubIndicator(std::shared_ptr<CTAIndicator> ind);
+
+    // ---- server-computed series ----
+    static int GetTADataType(int indicatorId);
+    static int GetTARecordKind(int indicatorId);
+    bool IsTADataAllowed(CStockKey* key, int indicatorId) const;
+    BOOL LoadTAData(CStockKey* key, int indicatorId, const char* text);
+    // Aligns m server records of a kind (1-4: one to four values) to the bar
+    // slots of the price series, one record per bar of its period; records
+    // dated 0 or before are passed over. Answers the index of the first
+    // record matched (-1 none), -2 for an unknown kind or no price series.
+    int AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out);
+    bool IsInBarPeriod(CStockKey* key, int barDate, int recordDate) const;
+    static int GetPeriodEndDate(int frequency, int date);
+
+    // ---- computation ----
+    void FillKDataFromHist();
+    BOOL FillKDataFromTA(const CTADataSeries& series);
+    BOOL CalcMainChartIndicators(CStockKey* key, int from, int to);
+    BOOL UpdateMainChartIndicators(CStockKey* key, int from, int to, int newBars);
+    BOOL CalcSubChartIndicators(CStockKey* key, int from, int to);
+    BOOL UpdateSubChartIndicators(CStockKey* key, int from, int to, int newBars);
+
+    // ---- ranges and geometry ----
+    // Value ranges of the window: main chart (bars and overlays, the highest
+    // and the lowest bar) and every sub chart.
+    bool CalcRanges();
+    // Price-scale labels of the main chart for a plot of that height.
+    void CalcPriceScale(int plotHeight, int labelHeight, int decimals);
+    // Time-axis labels of the window for a plot of that width.
+    void CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth);
+    // Frame of chart area i (0 main, 1-6 sub charts) on a plot rectangle.
+    bool GetFrame(int area, const RECT& plot, struct TAChartFrame* frame) const;
+    // Whether bar date/time a lies before b in the chart's bar order (local
+    // calendar days and weeks for the daily kinds).
+    bool FreqTimeLess(int freq, int dateA, int timeA, int dateB, int timeB) const;
+    // Index of the data bar at or just before (date, time); -1 when none.
+    int FindBarByTime(int freq, int date, int time) const;
+
+    // ---- drawing ----
+    // Draws the main chart into `rc` (title band, plot, price scale on the
+    // right, time axis below); only bars inside the clip box are drawn.
+    void DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc);
+    // Draws sub chart `index` (1-6) into `rc` with its scale and title.
+    void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
+
+    // ---- trade signals ----
+    // Whether the main chart shows the server's trade signals (the host sets
+    // it from the user's feature codes and the chart settings).
+    void SetSignalsEnabled(bool on) { m_signalsEnabled = on; }
+    // Reads one item of the signal list (database kind 46): FALSE for an item
+    // with under five texts or an undated one.
+    static BOOL ParseSignalItem(const CStringArray* texts, KSignal* out);
+    void LoadSignals(CStockKey* key);
+    const std::map<CString, KSignal>& GetSignals() const { return m_signals; }
+    const std::vector<TASignalTip>& GetSignalTips() const { return m_signalTips; }
+    // Draws the icons of the bars first..last over the main chart's plot.
+    BOOL DrawSignals(CDC* dc, CStockKey* key, const RECT& plot, int first, int last);
+    void OnSignalMouseMove(int x, int y, CWnd* wnd);
+    void HideSignalTip();
+    bool IsSignalTipShown() const { return m_pBalloon != nullptr; }
+
+    // Width of the price scale at the right of each area, and the heights of
+    // the title band and of the time axis.
+    static constexpr int kScaleWidth = 64;
+    static constexpr int kTitleHeight = 16;
+    static constexpr int kAxisHeight = 16;
+
+private:
+    friend class CTAObjAccess;
+    int GetFrequencyOf(CStockKey* key) const { return GetFrequency(key); }
+    int QuoteDate(CStockKey* key) const;
+    int FetchBars(CStockKey* key, int count, QVHistData** out, bool forLoad);
+    void ShiftBarsLeft(QVHistData* bars, int count, int by);
+    bool RecacheSeries(CStockKey* key);
+    bool AllocLive(int n);
+    void DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid);
+    void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
+    void DrawCandles(CDC* dc, const struct TAChartFrame& frame, int first, int last, const RECT& clip);
+    void DrawHighLowLabels(CDC* dc, const struct TAChartFrame& frame, int decimals);
+    void DrawSignalEntry(CDC* dc, RECT* iconRect, const KSignal& signal);
+    void DrawSignalIcon(CDC* dc, RECT* iconRect, int iconIndex);
+    void MoveBelowSignalIcons(RECT* rect) const;
+    int DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
+                   int decimals);
+
+    std::vector<std::shared_ptr<CTADataSeries>> m_series;
+    std::vector<std::shared_ptr<CTAIndicator>> m_mainIndicators;
+    std::vector<std::shared_ptr<CTAIndicator>> m_subIndicators;
+    std::vector<QVHistData> m_histCache;
+    std::vector<TAKData> m_kData;
+    std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
+    int m_curCapacity = 0;
+    int m_curCount = 0;
+    CModeData* m_pModeData = nullptr;
+    int m_timeAxisMode = -1;
+    int m_hasVolume = 1;
+    std::vector<std::pair<double, CString>> m_priceLabels;
+    std::vector<TATimeLabel> m_timeLabels;
+    int m_lastVisibleDate = 0;
+    int m_lastBarDate = 0;
+    double m_lastBarVolume = 0.0;
+    int m_lotSize = 1;
+    int m_curFrom = -1;
+    int m_curTo = -1;
+    int m_curSlot = -1;
+    double m_volMax = -1e9;
+    double m_volMin = 1e9;
+    double m_chartMax[7];
+    double m_chartMin[7];
+    int m_totalBars = 0;
+    int m_histCount = 0;
+    int m_liveCount = 0;
+    RECT m_rcMain{};
+    RECT m_rcTitle[7]{};
+    int m_rightMargin = 0;
+    CColorSet* m_pColorSet = nullptr;
+    int m_highBar = -1;
+    int m_lowBar = -1;
+    RECT m_rcHighLabel{};
+    RECT m_rcLowLabel{};
+    bool m_bLogScale = false;
+    bool m_invertScale = false;
+    bool m_barAppended = false;
+    int m_freq = 8;
+    bool m_showTSEKData = false;
+    bool m_logPerformance = false;
+    KChartSettings m_settings;
+    bool m_hasSettings = false;
+    bool m_signalsEnabled = false;
+    std::map<CString, KSignal> m_signals;
+    std::vector<TASignalTip> m_signalTips;
+    std::unique_ptr<CBalloonHelp> m_pBalloon;
+    POINT m_lastMouse{-1, -1};
+    RECT m_tipRect{};
+};

@@ -1,0 +1,103 @@
+#pragma once
+// The records the chart engine and its indicators exchange: one bar
+// (TAKData), one output point of an indicator (TAValueData) and the parameter
+// record of an indicator (TAIndicatorParam).
+//
+// Prices are integers in the symbol's price unit (the price times ten to the
+// power of its decimals). -2147483648.0 marks a missing double value, and a
+// bar or point whose date is 0 is an empty slot.
+#include "win32/cstring.h"
+
+#include <climits>
+#include <cstddef>
+#include <vector>
+
+inline constexpr double kTAMissing = -2147483648.0;
+inline constexpr double kTARangeMin = 2147483648.0;   // start value of a running minimum
+inline constexpr int kTAMissingInt = INT_MIN;
+
+inline bool TAIsMissing(double v) { return v == kTAMissing; }
+// A date that takes part in a formula: present and above 0.
+inline bool TAIsValidDate(int date) { return date != kTAMissingInt && date > 0; }
+
+// One bar.
+struct TAKData {
+    int date = 0;    // yyyymmdd; 0 an empty slot
+    int time = 0;    // hhmmss
+    int open = 0;
+    int high = 0;
+    int low = 0;
+    int close = 0;
+    double volume = 0.0;
+    std::vector<double> extras;   // values the server sends with the bar
+
+    int GetDate() const { return date; }
+    int GetTime() const { return time; }
+    // Extra value k, or the missing value when the bar holds k or fewer.
+    double GetExtra(unsigned k) const { return k < extras.size() ? extras[k] : kTAMissing; }
+    // Replaces extra value i, growing the list with 0.0 up to it.
+    void SetExtraValue(int i, double value);
+};
+
+// One output point: a date, a time and a list of line values. Up to
+// kInline values live inside the point, so computing a series of points
+// allocates nothing per bar; longer lists (channels with many bands) spill
+// to the heap.
+class TAValueData {
+public:
+    static constexpr unsigned kInline = 12;
+
+    TAValueData() = default;
+    TAValueData(int date, int time, const std::vector<double>& values);
+    TAValueData(const TAValueData& o);
+    TAValueData& operator=(const TAValueData& o);
+    TAValueData(TAValueData&& o) noexcept;
+    TAValueData& operator=(TAValueData&& o) noexcept;
+    ~TAValueData() = default;
+
+    bool operator==(const TAValueData& o) const;
+
+    int GetDate() const { return m_date; }
+    int GetTime() const { return m_time; }
+    void SetDate(int d) { m_date = d; }
+    void SetTime(int t) { m_time = t; }
+    unsigned GetValueCount() const { return m_count; }
+    // Line value k, or the missing value when the point holds k or fewer.
+    double GetValue(unsigned k) const {
+        if (k >= m_count) return kTAMissing;
+        return k < kInline ? m_inline[k] : m_spill[k - kInline];
+    }
+    // Stores v as line value k, growing the list (new entries 0.0).
+    void SetValue(double v, unsigned k) {
+        if (k < m_count && k < kInline) m_inline[k] = v;
+        else SetValueSlow(v, k);
+    }
+    // Sets the point to `count` values, all missing (keeps date and time).
+    void ResetValues(unsigned count);
+    // Replaces the whole value list (keeps date and time).
+    void SetValues(const std::vector<double>& values);
+
+private:
+    void SetValueSlow(double v, unsigned k);
+    int m_date = 0;
+    int m_time = 0;
+    unsigned m_count = 0;
+    double m_inline[kInline] = {};
+    std::vector<double> m_spill;
+};
+
+// The parameter record of an indicator.
+struct TAIndicatorParam {
+    int id = 0;
+    int symbolType = 0;
+    CString text;
+    std::vector<int> params;
+    std::vector<int> lineFlags;
+
+    TAIndicatorParam() = default;
+    TAIndicatorParam(int id_, int symbolType_, const CString& text_, std::vector<int> params_,
+                     std::vector<int> lineFlags_)
+        : id(id_), symbolType(symbolType_), text(text_), params(std::move(params_)),
+          lineFlags(std::move(lineFlags_)) {}
+    void swap(TAIndicatorParam& o) noexcept;
+};

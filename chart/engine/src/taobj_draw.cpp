@@ -1,0 +1,479 @@
+// CTAObj: value ranges, the price scale, the time axis and the drawing of the
+// main chart and the sub charts.
+#include "chart/taobj.h"
+
+#include "chart/tadate.h"
+#include "chart/taindicator.h"
+#include "common/quotecheck.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "tafreq.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kNoTop = -100000000.0;
+constexpr double kNoBottom = 100000000.0;
+
+CString Fmt(const char* fmt, int a, int b = 0, int c = 0, int d = 0) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, fmt, a, b, c, d);
+    return CString(buf);
+}
+
+// Text of a price in the symbol's price unit.
+CString PriceText(double v, int decimals) {
+    char buf[64];
+    std::snprintf(buf, sizeof buf, "%.*f", std::max(decimals, 0), v / std::pow(10.0, decimals));
+    return CString(buf);
+}
+
+// The label font: the digit face one step below the chart text.
+CFont& LabelFont() {
+    static thread_local CFont font;
+    static thread_local bool made = false;
+    if (!made) {
+        font.CreateFont(-12, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+        made = true;
+    }
+    return font;
+}
+
+// Whether a rectangle meets the paint's clip box.
+bool Meets(const RECT& r, const RECT& clip) {
+    return r.left < clip.right && clip.left < r.right && r.top < clip.bottom && clip.top < r.bottom;
+}
+
+// The clip box of a paint (the whole DC when it reports none).
+RECT ClipOf(CDC* dc) {
+    RECT clip{};
+    if (dc->GetClipBox(&clip) == NULLREGION || IsRectEmpty(&clip)) return RECT{-100000, -100000, 100000, 100000};
+    return clip;
+}
+
+} // namespace
+
+// ---- ranges -----------------------------------------------------------------------------------
+
+bool CTAObj::CalcRanges() {
+    auto price = GetPriceSeries();
+    if (!price || price->GetDataCount() == 0 || m_histCache.empty()) return false;
+    const int lead = price->GetLead();
+    const int start = lead > 0 ? lead - 1 : lead;
+    const int end = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    double hi = kNoTop, lo = kNoBottom;
+    m_volMax = -1.0;
+    m_highBar = m_lowBar = -1;
+    for (int i = std::max(start, 0); i <= end; ++i) {
+        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+        if (b.tradeDate <= 0 || b.high == kTAMissingInt || b.low == kTAMissingInt || b.high <= 0 || b.low <= 0) continue;
+        if (b.high >= hi) {
+            hi = b.high;
+            if (i >= lead) m_highBar = i;
+        }
+        if (b.low <= lo) {
+            lo = b.low;
+            if (i >= lead) m_lowBar = i;
+        }
+        m_volMax = std::max(m_volMax, b.volume);
+        m_volMin = std::min(m_volMin, b.volume);
+    }
+    if (hi == kNoTop || lo == kNoBottom) return false;
+    // Overlays may raise the top by a tenth and lower the bottom by 8 % of
+    // the price range.
+    double oHi = hi, oLo = lo;
+    for (auto& ind : m_mainIndicators) {
+        double a, b;
+        if (ind->GetValueRange(lead, end, &a, &b)) {
+            oHi = std::max(oHi, a);
+            oLo = std::min(oLo, b);
+        }
+    }
+    if (!m_mainIndicators.empty()) {
+        double top = std::min(oHi, hi * 1.1 - lo * 0.1);
+        double bottom = std::max(oLo, lo * 1.08 - top * 0.08);
+        hi = std::max(hi, top);
+        lo = std::min(lo, bottom);
+    }
+    m_chartMax[0] = hi;
+    m_chartMin[0] = lo;
+    for (size_t s = 0; s < m_subIndicators.size() && s < 6; ++s) {
+        auto& ind = m_subIndicators[s];
+        double a, b;
+        if (!ind->GetValueRange(lead, end, &a, &b)) {
+            a = 1.0;
+            b = -1.0;
+        }
+        if (ind->GetDrawKind() == 9 || ind->GetDrawKind() == 18) b = 0.0;   // bars grow from zero
+        if (ind->GetId() == 2001) {
+            m_volMax = a;
+            m_volMin = b;
+        }
+        if (!(a > b)) a = b + 1.0;
+        ind->SetScale(a, b);
+        m_chartMax[s + 1] = a;
+        m_chartMin[s + 1] = b;
+    }
+    return true;
+}
+
+void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
+    m_priceLabels.clear();
+    double hi = m_chartMax[0], lo = m_chartMin[0];
+    if (plotHeight <= 0 || labelHeight <= 0 || hi == kTAMissing || lo == kTARangeMin) return;
+    // Margin: half the range below 10 units, a tenth to 40, 3 % beyond.
+    double d = hi - lo;
+    if (d <= 0.00000001) d = 1;
+    else d *= d < 10 ? 0.5 : d < 40 ? 0.1 : 0.03;
+    hi += d;
+    lo -= d;
+    if (lo < 0 && m_chartMin[0] >= 0) lo = 0;
+    // Step: whole ticks, labels at least one text height + 4 pixels apart,
+    // rounded to 1, 2 or 5 times a power of ten.
+    double raw = (labelHeight + 4) * (hi - lo) / plotHeight;
+    double p = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-9))));
+    double step = raw <= p ? p : raw <= 2 * p ? 2 * p : raw <= 5 * p ? 5 * p : 10 * p;
+    step = std::max(std::ceil(step), 1.0);
+    m_chartMax[0] = hi;
+    m_chartMin[0] = lo;
+    for (double v = std::floor(hi / step) * step; v > lo; v -= step) m_priceLabels.emplace_back(v, PriceText(v, decimals));
+    if (m_priceLabels.empty()) m_priceLabels.emplace_back(std::floor((hi + lo) * 0.5), PriceText(std::floor((hi + lo) * 0.5), decimals));
+}
+
+bool CTAObj::GetFrame(int area, const RECT& plot, TAChartFrame* frame) const {
+    auto price = GetPriceSeries();
+    if (!frame || area < 0 || area > 6 || !price) return false;
+    frame->plot = plot;
+    frame->first = price->GetLead();
+    frame->slots = std::max(price->GetSlots(), 1);
+    frame->max = m_chartMax[area];
+    frame->min = m_chartMin[area];
+    frame->logScale = area == 0 && m_bLogScale;
+    frame->invert = area == 0 && m_invertScale;
+    return true;
+}
+
+// ---- time --------------------------------------------------------------------------------------
+
+bool CTAObj::FreqTimeLess(int freq, int dateA, int timeA, int dateB, int timeB) const {
+    if (dateA <= 0 || dateB <= 0 || !tadate::IsValid(dateA) || !tadate::IsValid(dateB)) return false;
+    if (tafreq::IsDAdjustD(freq)) return tadate::DayNumber(dateA) < tadate::DayNumber(dateB);
+    if (tafreq::IsWAdjustW(freq)) return tadate::WeekStart(dateA) < tadate::WeekStart(dateB);
+    if (tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)) return dateA / 100 < dateB / 100;
+    int64_t a = tadate::DayNumber(dateA) * 86400 + timeA / 10000 * 3600 + timeA / 100 % 100 * 60 + timeA % 100;
+    int64_t b = tadate::DayNumber(dateB) * 86400 + timeB / 10000 * 3600 + timeB / 100 % 100 * 60 + timeB % 100;
+    if (tafreq::IsTick(freq)) return a < b;
+    return a / 60 < b / 60;
+}
+
+int CTAObj::FindBarByTime(int freq, int date, int time) const {
+    auto price = GetPriceSeries();
+    if (date <= 0 || !price || !tadate::IsValid(date)) return -1;
+    const QVHistData* bars = price->GetBars();
+    const int count = price->GetDataCount();
+    int found = -1;
+    for (int i = 0; i < count; ++i) {
+        const QVHistData& b = bars[i];
+        if (b.tradeDate <= 0 || !tadate::IsValid(b.tradeDate)) continue;
+        bool same;
+        if (tafreq::IsTick(freq)) same = b.tradeDate == date && b.seq == time;
+        else if (tafreq::IsDAdjustD(freq)) same = b.tradeDate == date;
+        else if (tafreq::IsWAdjustW(freq)) same = tadate::WeekStart(b.tradeDate) == tadate::WeekStart(date);
+        else if (tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)) same = b.tradeDate / 100 == date / 100;
+        else same = b.tradeDate == date && b.time / 100 == time / 100;
+        if (!same) continue;
+        found = i;
+        // Day, tick and minute bars take the first match, longer ones the last.
+        if (tafreq::IsTick(freq) || tafreq::IsDAdjustD(freq) || !tafreq::IsDailyKind(freq)) break;
+    }
+    return found;
+}
+
+void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
+    m_timeLabels.clear();
+    auto price = GetPriceSeries();
+    if (!price || plotWidth <= 0) return;
+    const int f = GetFrequency(key);
+    const int first = price->GetLead();
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    const double slot = static_cast<double>(plotWidth) / std::max(price->GetSlots(), 1);
+    double lastRight = -1e9;
+    int lastLevel = 0;
+    int prevDate = -1, prevTime = -1;
+    for (int i = first; i < last; ++i) {
+        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+        if (b.tradeDate <= 0 || b.close <= 0) continue;
+        const int d = b.date > 0 && tafreq::IsMin(f) ? b.date : b.tradeDate;
+        const int t = b.time;
+        CString text;
+        bool major = false;
+        int level = 0;
+        if (prevDate < 0) {
+            text = tafreq::IsDailyKind(f) ? (f == 16 ? Fmt("%04d", d / 10000)
+                                                     : Fmt("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100))
+                                          : Fmt("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
+            level = 2;
+        } else if (tafreq::IsDAdjustD(f) || tafreq::IsWAdjustW(f)) {
+            if (d / 10000 != prevDate / 10000) {
+                text = Fmt("%04d/%02d", d / 10000, d / 100 % 100);
+                major = true;
+                level = 2;
+            } else if (d / 100 != prevDate / 100) {
+                int m = d / 100 % 100;
+                if (tafreq::IsWAdjustW(f) && m % 3 != 0) {
+                    prevDate = d;
+                    continue;
+                }
+                text = Fmt("%02d", m);
+                level = 1;
+            }
+        } else if (tafreq::IsDailyKind(f)) {
+            if (d / 10000 != prevDate / 10000) {
+                text = Fmt("%04d", d / 10000);
+                major = true;
+                level = 2;
+            }
+        } else {
+            if (d != prevDate) {
+                text = Fmt("%02d/%02d", d / 100 % 100, d % 100);
+                major = true;
+                level = 1;
+            } else if (t / 10000 != prevTime / 10000) {
+                text = Fmt("%02d:%02d", t / 10000, 0);
+            }
+        }
+        if (!(tafreq::IsWAdjustW(f) && prevDate >= 0 && d / 100 != prevDate / 100 && text.IsEmpty())) {
+            prevDate = d;
+            prevTime = t;
+        }
+        if (text.IsEmpty()) continue;
+        double x = (i - first) * slot + slot / 2;
+        double left = std::max(0.0, x - labelWidth / 2.0);
+        if (left + labelWidth > plotWidth) continue;
+        if (left < lastRight) {
+            // A label of a higher level takes the place of the last one.
+            if (!m_timeLabels.empty() && lastLevel < level) {
+                m_timeLabels.back() = TATimeLabel{i, text, major};
+                lastLevel = level;
+                lastRight = left + labelWidth;
+            }
+            continue;
+        }
+        m_timeLabels.push_back(TATimeLabel{i, text, major});
+        lastLevel = level;
+        lastRight = left + labelWidth;
+    }
+}
+
+// ---- drawing -------------------------------------------------------------------------------------
+
+void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid) {
+    TAChartFrame frame;
+    if (!GetFrame(0, plot, &frame)) return;
+    dc->SetTextColor(GetColor(21));
+    const RECT clip = ClipOf(dc);
+    const int gl = std::max(plot.left + 1, static_cast<int>(clip.left)), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
+    for (const auto& [v, text] : m_priceLabels) {
+        int y = frame.ValueY(v);
+        if (y <= plot.top || y >= plot.bottom - 1) continue;
+        if (grid && gl < gr && y >= clip.top && y < clip.bottom)
+            CDrawFunc::DrawArtLine(dc, gl, y, gr, y, 170, GetColor(73), GetColor(20));
+        RECT r{scale.left + 6, y - 8, scale.right, y + 8};
+        if (!Meets(RECT{scale.left, y - 8, scale.right, y + 8}, clip)) continue;
+        dc->MoveTo(scale.left, y);
+        dc->LineTo(scale.left + 4, y);
+        dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
+    TAChartFrame frame;
+    if (!GetFrame(0, plot, &frame)) return;
+    const RECT clip = ClipOf(dc);
+    for (const TATimeLabel& l : m_timeLabels) {
+        int x = frame.BarX(l.bar);
+        if (x < clip.left - 60 || x > clip.right + 60) continue;
+        CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+        dc->SetTextColor(GetColor(l.major ? 24 : 21));
+        CSize sz = dc->GetTextExtent(l.text);
+        RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 1, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
+        if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
+        dc->DrawText(l.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+void CTAObj::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last, const RECT& clip) {
+    const int type = m_settings.main.type;
+    const double slot = frame.SlotWidth();
+    const int body = std::max(1, static_cast<int>(slot * 0.7) | 1);
+    CPen up, down, flat;
+    up.CreatePen(PS_SOLID, 1, GetColor(28));
+    down.CreatePen(PS_SOLID, 1, GetColor(29));
+    flat.CreatePen(PS_SOLID, 1, GetColor(21));
+    CPen* old = dc->SelectObject(&flat);
+    bool started = false;
+    for (int i = first; i <= last; ++i) {
+        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        const int x = frame.BarX(i);
+        if (type == 0) {   // close line
+            dc->SelectObject(&flat);
+            if (!started) dc->MoveTo(x, frame.ValueY(b.close));
+            else dc->LineTo(x, frame.ValueY(b.close));
+            started = true;
+            continue;
+        }
+        // Bars outside the clip box are not drawn.
+        if (x + body < clip.left || x - body > clip.right) continue;
+        const bool rising = b.close > b.open, falling = b.close < b.open;
+        const COLORREF c = GetColor(rising ? 28 : falling ? 29 : 21);
+        dc->SelectObject(rising ? &up : falling ? &down : &flat);
+        const int yh = frame.ValueY(b.high), yl = frame.ValueY(b.low);
+        const int yo = frame.ValueY(b.open), yc = frame.ValueY(b.close);
+        if (type == 2) {   // bars: high-low with open left and close right ticks
+            dc->MoveTo(x, yh);
+            dc->LineTo(x, yl + 1);
+            dc->MoveTo(x - body / 2, yo);
+            dc->LineTo(x, yo);
+            dc->MoveTo(x, yc);
+            dc->LineTo(x + body / 2 + 1, yc);
+            continue;
+        }
+        dc->MoveTo(x, yh);
+        dc->LineTo(x, yl + 1);
+        const int top = std::min(yo, yc), bottom = std::max(yo, yc);
+        dc->FillSolidRect(x - body / 2, top, body, std::max(bottom - top, 1), c);
+    }
+    dc->SelectObject(old);
+}
+
+void CTAObj::DrawHighLowLabels(CDC* dc, const TAChartFrame& frame, int decimals) {
+    auto label = [&](int bar, bool high) {
+        if (bar < 0 || bar >= static_cast<int>(m_histCache.size())) return RECT{};
+        const QVHistData& b = m_histCache[static_cast<size_t>(bar)];
+        const int x = frame.BarX(bar);
+        const int y = frame.ValueY(high ? b.high : b.low);
+        CString text = PriceText(high ? b.high : b.low, decimals);
+        CSize sz = dc->GetTextExtent(text);
+        // The label sits beside the bar, on the side with room.
+        bool right = x + 12 + sz.cx < frame.plot.right;
+        int tx = right ? x + 12 : x - 12 - static_cast<int>(sz.cx);
+        int ty = high ? std::max(y - static_cast<int>(sz.cy) / 2, frame.plot.top)
+                      : std::min(y - static_cast<int>(sz.cy) / 2, frame.plot.bottom - static_cast<int>(sz.cy));
+        dc->MoveTo(x + (right ? 2 : -2), y);
+        dc->LineTo(right ? tx - 1 : tx + static_cast<int>(sz.cx) + 1, ty + static_cast<int>(sz.cy) / 2);
+        RECT r{tx, ty, tx + static_cast<int>(sz.cx), ty + static_cast<int>(sz.cy)};
+        RECT span{std::min(x, tx) - 2, std::min(y, ty), std::max(x, static_cast<int>(r.right)) + 2, std::max(y, static_cast<int>(r.bottom)) + 1};
+        if (!Meets(span, ClipOf(dc))) return r;
+        dc->SetTextColor(GetColor(high ? 28 : 29));
+        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        return r;
+    };
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, GetColor(21));
+    CPen* old = dc->SelectObject(&pen);
+    m_rcHighLabel = label(m_highBar, true);
+    m_rcLowLabel = label(m_lowBar, false);
+    dc->SelectObject(old);
+}
+
+int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>& list, const RECT& band, int bar,
+                       int decimals) {
+    int x = band.left + 2;
+    for (auto& ind : list) x = ind->DrawTitle(dc, x, band.top + 1, band.right - 2, bar, decimals);
+    return x;
+}
+
+void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || m_histCache.empty()) return;
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - kScaleWidth, rc.bottom - kAxisHeight};
+    RECT scale{plot.right, plot.top, rc.right, plot.bottom};
+    RECT axis{plot.left, plot.bottom, plot.right, rc.bottom};
+    RECT title{rc.left, rc.top, plot.right, plot.top};
+    m_rcMain = plot;
+    m_rcTitle[0] = title;
+    const RECT clip = ClipOf(dc);
+
+    CFont* oldFont = dc->SelectObject(&LabelFont());
+    dc->SetBkMode(TRANSPARENT);
+    RECT fill;
+    if (IntersectRect(&fill, &rc, &clip)) dc->FillSolidRect(&fill, GetColor(20));
+    CPen frame;
+    frame.CreatePen(PS_SOLID, 1, GetColor(70));
+    CPen* oldPen = dc->SelectObject(&frame);
+    CalcRanges();
+    TEXTMETRIC tm{};
+    dc->GetTextMetrics(&tm);
+    CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+    // The time axis is laid out again only when the paint reaches it (a
+    // tick's repaint of the newest bars does not).
+    const bool axisPainted = Meets(axis, clip);
+    if (axisPainted || m_timeLabels.empty())
+        CalcTimeAxis(key, plot.right - plot.left, 9 * std::max(static_cast<int>(tm.tmAveCharWidth), 5));
+    DrawPriceScale(dc, plot, scale, m_settings.showGrid);
+    DrawTimeAxis(dc, plot, axis);
+    CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
+
+    TAChartFrame f;
+    GetFrame(0, plot, &f);
+    const int first = price->GetLead();
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    const int barWidth = std::max(1, static_cast<int>(f.SlotWidth() * 0.7));
+    const int pen = std::max(m_settings.lineWidth, 1);
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1);
+    for (auto& ind : m_mainIndicators)
+        if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+    const int freq = GetFrequency(key);
+    if (m_signalsEnabled && freq == 8 && m_settings.main.type >= 0 && m_settings.main.type <= 2)
+        DrawSignals(dc, key, plot, first, last);
+    DrawCandles(dc, f, first, last, clip);
+    for (auto& ind : m_mainIndicators)
+        if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+    if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
+    dc->RestoreDC(saved);
+    if (Meets(title, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldFont);
+}
+
+void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || index < 1 || index > static_cast<int>(m_subIndicators.size())) return;
+    auto& ind = m_subIndicators[static_cast<size_t>(index - 1)];
+    RECT plot{rc.left, rc.top + kTitleHeight, rc.right - kScaleWidth, rc.bottom};
+    RECT scale{plot.right, plot.top, rc.right, plot.bottom};
+    RECT title{rc.left, rc.top, plot.right, plot.top};
+    m_rcTitle[index] = title;
+    CFont* oldFont = dc->SelectObject(&LabelFont());
+    dc->SetBkMode(TRANSPARENT);
+    dc->FillSolidRect(&rc, GetColor(20));
+    TAChartFrame f;
+    GetFrame(index, plot, &f);
+    const int first = price->GetLead();
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    // Scale: the top, the middle and the bottom of the range.
+    dc->SetTextColor(GetColor(21));
+    if (f.max != kTAMissing && f.min != kTARangeMin) {
+        for (double v : {f.max, (f.max + f.min) / 2}) {
+            int y = f.ValueY(v);
+            if (m_settings.showGrid) CDrawFunc::DrawArtLine(dc, plot.left + 1, y, plot.right - 1, y, 170, GetColor(73), GetColor(20));
+            RECT r{scale.left + 6, y - 8, scale.right, y + 8};
+            CString text = ind->FormatValue(v, 0, ind->GetDrawKind() == 9 ? 0 : (key ? key->GetDecimalPt() : 0));
+            dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        }
+    }
+    CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1);
+    ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)), std::max(m_settings.lineWidth, 1));
+    dc->RestoreDC(saved);
+    ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key ? key->GetDecimalPt() : 0);
+    dc->SelectObject(oldFont);
+}

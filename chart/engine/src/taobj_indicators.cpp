@@ -1,0 +1,397 @@
+// CTAObj: the indicator factory, the chart settings, the server-computed
+// series and the computation of the indicators.
+#include "chart/taobj.h"
+
+#include "chart/tadate.h"
+#include "chart/taindicator.h"
+#include "chart/taindma.h"
+#include "chart/taindvolume.h"
+#include "common/quotecheck.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
+#include "tafreq.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+// Whether an id belongs to the factory's table (163 ids).
+bool IsKnownId(int id) {
+    return (id >= 1 && id <= 54) || id == 101 || id == 102 || id == 103 || id == 105 || id == 106 || id == 107 ||
+           (id >= 201 && id <= 236) || (id >= 1001 && id <= 1033) || (id >= 2001 && id <= 2017) ||
+           (id >= 3001 && id <= 3017);
+}
+
+} // namespace
+
+std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, int p1, int p2, int p3, int p4,
+                                                      const CString& text, const std::vector<int>& lineFlags) {
+    if (!IsKnownId(id)) return nullptr;
+    TAIndicatorParam param(id, symbolType, text, {p1, p2, p3, p4}, lineFlags);
+    // Classes of the table not built yet answer null like unknown ids.
+    if (id >= 3001 && id <= 3008) return std::make_shared<CTAIndMA>(param, this);
+    switch (id) {
+    case 3009: return std::make_shared<CTAIndAlligator>(param, this);
+    case 3010: return std::make_shared<CTAIndMAChannel>(param, this);
+    case 3011: return std::make_shared<CTAIndBBand>(param, this);
+    case 2001: return std::make_shared<CTAInd2001>(param, this);
+    case 2007: return std::make_shared<CTAInd2007>(param, this);
+    default: return nullptr;
+    }
+}
+
+void CTAObj::ClearIndicators() {
+    m_mainIndicators.clear();
+    m_subIndicators.clear();
+}
+
+void CTAObj::ClearIndicatorValues() {
+    for (auto& i : m_mainIndicators) i->ClearValues();
+    for (auto& i : m_subIndicators) i->ClearValues();
+}
+
+void CTAObj::AddMainIndicator(std::shared_ptr<CTAIndicator> ind) {
+    if (ind) m_mainIndicators.push_back(std::move(ind));
+}
+
+void CTAObj::AddSubIndicator(std::shared_ptr<CTAIndicator> ind) {
+    if (ind) m_subIndicators.push_back(std::move(ind));
+}
+
+int CTAObj::GetMaxIndicatorPeriod() const {
+    int best = 0;
+    for (const auto& i : m_mainIndicators) best = std::max(best, i->GetPeriod());
+    for (const auto& i : m_subIndicators) best = std::max(best, i->GetPeriod());
+    return best;
+}
+
+int CTAObj::GetMaxShiftBars() const {
+    int best = 0;
+    for (const auto& i : m_mainIndicators) best = std::max(best, i->GetShiftBars());
+    for (const auto& i : m_subIndicators) best = std::max(best, i->GetShiftBars());
+    return best;
+}
+
+int CTAObj::GetMaxForwardBars(int slotCount, int rightMargin) const {
+    int best = 0;
+    for (const auto& i : m_mainIndicators) best = std::max(best, i->GetForwardBars());
+    for (const auto& i : m_subIndicators) best = std::max(best, i->GetForwardBars());
+    return std::max(std::min(best, slotCount - rightMargin - 1), 0);
+}
+
+bool CTAObj::IsLastValueChanged(int chartIndex) {
+    if (chartIndex == 0) {
+        if (m_settings.main.type == 5) return false;
+        bool any = false;
+        for (auto& i : m_mainIndicators) any = i->IsLastValueChanged() != 0 || any;
+        return any;
+    }
+    if (chartIndex < 1 || chartIndex > static_cast<int>(m_subIndicators.size())) return false;
+    return m_subIndicators[static_cast<size_t>(chartIndex - 1)]->IsLastValueChanged() != 0;
+}
+
+BOOL CTAObj::ApplyChartSettings(CStockKey* key) {
+    ClearIndicators();
+    const int symbolType = key ? key->GetSymbolType() : 0;
+    if (!m_hasSettings) {
+        // The default chart: moving averages 0-2 and the volume.
+        m_settings = KChartSettings{};
+        m_settings.main.maShown[3] = false;
+    }
+    const KChartMainSettings& m = m_settings.main;
+    const std::vector<int> zeros(4, 0);
+    for (int i = 0; i < 8; ++i) {
+        if (!m.maShown[i] || m.maPeriod[i] <= 0) continue;
+        AddMainIndicator(CreateIndicator(3001 + i, symbolType, m.maPeriod[i], m.maCalcType[i], m.maBasis[i], 0, "",
+                                         zeros));
+    }
+    if (m.alligator) AddMainIndicator(CreateIndicator(3009, symbolType, 21, 13, 8, 0, "", zeros));
+    if (m.maChannel)
+        AddMainIndicator(CreateIndicator(3010, symbolType, m.maChannelValue[0], m.maChannelValue[1],
+                                         m.maChannelValue[2], m.maChannelValue[3], "", zeros));
+    if (m.bBand)
+        AddMainIndicator(CreateIndicator(3011, symbolType, m.bBandValue[0], m.bBandValue[1], m.bBandValue[2],
+                                         m.bBandValue[3], "", zeros));
+    for (const KChartSubChart& s : m_settings.subs) {
+        if (!s.shown || m_subIndicators.size() >= 6) continue;
+        std::vector<int> flags(s.lineFlags, s.lineFlags + 4);
+        AddSubIndicator(CreateIndicator(s.indicatorId, symbolType, s.params[0], s.params[1], s.params[2], s.params[3],
+                                        s.paramText, flags));
+    }
+    return TRUE;
+}
+
+// ---- server-computed series -------------------------------------------------------------------
+
+int CTAObj::GetTADataType(int id) {
+    switch (id) {
+    case 1: case 2: case 3: case 4: return 1;
+    case 5: case 41: return 2;
+    case 6: case 42: return 3;
+    case 7: case 43: return 4;
+    case 8: return 5;
+    case 9: return 6;
+    case 10: return 7;
+    case 11: return 8;
+    case 12: return 9;
+    case 13: return 10;
+    case 14: case 15: return 11;
+    case 16: return 12;
+    case 17: case 18: return 13;
+    case 19: case 54: return 14;
+    case 20: return 15;
+    case 21: return 16;
+    case 22: case 23: case 24: case 25: case 101: case 102: case 105: case 107: return 17;
+    case 26: return 18;
+    case 27: case 2008: return 19;
+    case 28: return 20;
+    case 29: case 30: return 21;
+    case 31: case 237: return 22;
+    case 32: case 214: return 23;
+    case 33: return 24;
+    case 34: case 35: return 25;
+    case 36: return 26;
+    case 37: return 27;
+    case 38: return 41;
+    case 39: return 57;
+    case 40: return 58;
+    case 2007: return 59;
+    case 103: case 106: return 60;
+    case 44: return 61;
+    case 45: return 62;
+    case 46: return 63;
+    case 215: case 225: case 226: case 229: case 230: case 233: case 235: return 64;
+    case 216: return 65;
+    case 217: return 66;
+    case 3017: return 74;
+    case 218: return 75;
+    case 219: return 76;
+    case 222: return 77;
+    case 227: case 228: case 231: case 232: case 234: case 236: return 78;
+    case 220: return 79;
+    case 223: return 80;
+    case 221: return 81;
+    case 224: return 82;
+    default: break;
+    }
+    if (id >= 201 && id <= 213) return 28 + (id - 201);
+    if (id >= 47 && id <= 53) return 67 + (id - 47);
+    return 0;
+}
+
+int CTAObj::GetTARecordKind(int id) {
+    auto in = [id](std::initializer_list<int> ids) { return std::find(ids.begin(), ids.end(), id) != ids.end(); };
+    if ((id >= 1 && id <= 4) || in({12, 37, 103, 106, 215}) || (id >= 225 && id <= 236)) return 5;
+    if ((id >= 5 && id <= 10) || in({19, 41, 42, 43, 47, 52, 53, 54})) return 4;
+    if (in({11, 20, 29, 30, 34, 35, 36, 45, 101, 102, 105, 107, 216, 217, 2008}) || (id >= 14 && id <= 18) ||
+        (id >= 22 && id <= 27) || (id >= 48 && id <= 51) || (id >= 219 && id <= 224))
+        return 3;
+    if (in({13, 21, 28, 31, 32, 33, 38, 39, 40, 44, 46, 218, 2007, 3017}) || (id >= 201 && id <= 214)) return 2;
+    return 0;
+}
+
+bool CTAObj::IsTADataAllowed(CStockKey* key, int id) const {
+    if (!key) return false;
+    if (id == 3 && (key->GetExchID() == 8 || key->GetExchID() == 9)) return false;
+    return true;
+}
+
+bool CTAObj::IsInBarPeriod(CStockKey* key, int a, int b) const {
+    int f = GetFrequency(key);
+    if (tafreq::IsDAdjustD(f)) return a >= b;
+    if (tafreq::IsWAdjustW(f)) return b <= a || b - a <= 6;
+    if (tafreq::IsMAdjustM(f)) return a >= b || a / 100 == b / 100;
+    if (tafreq::IsQHY(f)) return a >= b;
+    return false;
+}
+
+int CTAObj::GetPeriodEndDate(int f, int date) {
+    if (!tadate::IsValid(date)) return date;
+    if (f == 9 || f == 12) return tadate::AddDays(date, 6 - tadate::Weekday(date));
+    if (f == 10 || f == 13) {
+        int d = tadate::AddDays(date / 100 * 100 + 1, 31);
+        return tadate::AddDays(d, -(tadate::Weekday(d) + 1));
+    }
+    return date;
+}
+
+BOOL CTAObj::LoadTAData(CStockKey* key, int id, const char* text) {
+    if (!key) return FALSE;
+    int f = GetFrequency(key);
+    if (tafreq::IsAdjustDWM(f)) f -= 3;
+    const int t = GetTADataType(id);
+    int kind = 0;
+    if (!key->IsTADataTypeSupported(t, f, &kind) || !IsTADataAllowed(key, id)) return TRUE;
+    auto price = GetPriceSeries();
+    if (!price) return FALSE;
+    const int s = price->GetRecordCount();
+    int index = -1;
+    if (FindSeries(t, text ? text : "", &index)) RemoveSeries(key, index);
+    void* raw = nullptr;
+    int m = key->GetNewTAData(t, f, text ? text : "", GetPeriodEndDate(f, m_lastVisibleDate), s, &raw, &kind, TRUE);
+    std::unique_ptr<char[]> records(static_cast<char*>(raw));
+    std::vector<char> aligned;
+    if (AlignTAData(key, records.get(), m, kind, &aligned) < -1) return FALSE;
+    AddSeries(key, id, text, aligned.data(), s, kind + 1, price->GetSlots(), price->GetShown(), price->GetLead(),
+              price->GetFuture(), price->GetAfter());
+    return TRUE;
+}
+
+int CTAObj::AlignTAData(CStockKey* key, const void* records, int m, int kind, std::vector<char>* out) {
+    if (kind < 1 || kind > 4 || !out) return -2;
+    auto price = GetPriceSeries();
+    if (!price) return -2;
+    const int s = price->GetRecordCount();
+    const int size = 8 + 8 * kind;
+    out->assign(static_cast<size_t>(s) * static_cast<size_t>(size), 0);
+    if (!records) m = 0;
+    const char* in = static_cast<const char*>(records);
+    const int f = GetFrequency(key);
+    // One walk over the bars: each bar takes the record of its period;
+    // undated records are passed over.
+    const QVHistData* bars = price->GetBars();
+    int pos = 0, firstMatch = -1;
+    for (int i = 0; i < s && pos < m; ++i) {
+        int a = bars[i].tradeDate;
+        if (!IsValidPositive(a)) continue;
+        while (pos < m) {
+            int c;
+            std::memcpy(&c, in + static_cast<size_t>(pos) * size, sizeof c);
+            if (c <= 0) {
+                ++pos;
+                continue;
+            }
+            if (!IsInBarPeriod(key, a, c)) break;   // the record lies after this bar's period
+            if (IsSamePeriod(key, c, a, FALSE) && (c == a || !tafreq::IsDAdjustD(f))) {
+                std::memcpy(out->data() + static_cast<size_t>(i) * size, in + static_cast<size_t>(pos) * size,
+                            static_cast<size_t>(size));
+                if (firstMatch < 0) firstMatch = pos;
+                ++pos;
+                break;
+            }
+            ++pos;
+        }
+    }
+    return firstMatch;
+}
+
+// ---- computation -------------------------------------------------------------------------------
+
+void CTAObj::FillKDataFromHist() {
+    if (m_kData.size() != m_histCache.size()) m_kData.resize(m_histCache.size());
+    for (size_t i = 0; i < m_histCache.size(); ++i) {
+        const QVHistData& h = m_histCache[i];
+        TAKData& k = m_kData[i];
+        k.date = h.tradeDate;
+        k.time = h.time;
+        k.open = h.open;
+        k.high = h.high;
+        k.low = h.low;
+        k.close = h.close;
+        k.volume = h.volume;
+    }
+}
+
+BOOL CTAObj::FillKDataFromTA(const CTADataSeries& series) {
+    const int n = series.GetRecordCount();
+    const int kind = series.GetKind();
+    if (n <= 0 || kind < 2 || kind > 5) return FALSE;
+    if (static_cast<int>(m_kData.size()) != n) m_kData.resize(static_cast<size_t>(n));
+    const char* base = static_cast<const char*>(series.GetRecords());
+    const int size = CTADataSeries::RecordSize(kind);
+    for (int i = 0; i < n; ++i) {
+        const char* r = base + static_cast<size_t>(i) * size;
+        TAKData& k = m_kData[static_cast<size_t>(i)];
+        std::memcpy(&k.date, r, sizeof k.date);
+        for (int v = 0; v < 4; ++v) {
+            double x = 0.0;
+            if (v < kind - 1) std::memcpy(&x, r + 8 + 8 * v, sizeof x);
+            k.SetExtraValue(v, x);
+        }
+    }
+    return TRUE;
+}
+
+namespace {
+
+// Full or incremental computation of one indicator over `count` bars.
+BOOL Compute(CTAIndicator& ind, CStockKey* key, const std::vector<TAKData>& bars, int count, int to, int kind,
+             int newBars) {
+    ind.SetBarCount(count);
+    if (newBars >= 0 && ind.AlignValues(&bars, std::max(count - newBars - 1, 0), count))
+        return ind.CalculateEx(key, &bars, count, to, newBars, kind);
+    ind.ClearValues();
+    if (!ind.AlignValues(&bars, 0, count)) return FALSE;
+    return ind.Calculate(key, &bars, count, to, kind);
+}
+
+} // namespace
+
+BOOL CTAObj::CalcMainChartIndicators(CStockKey* key, int from, int to) {
+    return UpdateMainChartIndicators(key, from, to, -1);
+}
+
+BOOL CTAObj::UpdateMainChartIndicators(CStockKey* key, int from, int to, int newBars) {
+    auto price = GetPriceSeries();
+    if (to < from || m_totalBars == 0 || !price || price->GetDataCount() == 0) return FALSE;
+    bool filled = false;
+    for (auto& ind : m_mainIndicators) {
+        if (!ind) continue;
+        const int kind = GetTARecordKind(ind->GetId());
+        int count;
+        if (ind->GetId() == 3017) {
+            auto s = FindSeries(GetTADataType(3017), ind->GetParamText(), nullptr);
+            if (!s || s->GetDataCount() == 0) continue;
+            FillKDataFromTA(*s);
+            filled = false;
+            count = s->GetDataCount();
+        } else {
+            if (!filled) FillKDataFromHist();
+            filled = true;
+            count = price->GetDataCount();
+        }
+        if (!Compute(*ind, key, m_kData, count, to, kind, newBars)) return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CTAObj::CalcSubChartIndicators(CStockKey* key, int from, int to) {
+    return UpdateSubChartIndicators(key, from, to, -1);
+}
+
+BOOL CTAObj::UpdateSubChartIndicators(CStockKey* key, int from, int to, int newBars) {
+    if (to < from || m_totalBars == 0) return FALSE;
+    const bool onlyVolume = key && key->GetSymbolType() == 6 && key->GetSubType() == 1;
+    int position = 0;
+    for (auto& ind : m_subIndicators) {
+        const int pos = position++;
+        if (!ind) continue;
+        const int id = ind->GetId();
+        if (onlyVolume && id != 2001) continue;
+        if (key && !IsTADataAllowed(key, id)) continue;
+        auto s = FindSeries(GetTADataType(id), GetTADataType(id) == 0 ? nullptr : ind->GetParamText().GetString(),
+                            nullptr);
+        if (!s || s->GetDataCount() == 0) continue;
+        const int count = s->GetDataCount();
+        const bool server = id <= 238 || id == 2007 || id == 2008;
+        if (server) {
+            if (!FillKDataFromTA(*s)) continue;
+        } else {
+            FillKDataFromHist();
+        }
+        auto start = std::chrono::steady_clock::now();
+        if (!Compute(*ind, key, m_kData, count, to, GetTARecordKind(id), newBars)) return FALSE;
+        if (newBars >= 0) {
+            auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+            if (ms.count() > 10 && m_logPerformance) {
+                static CQVLog log("TAObj");
+                log.Write(QVLOG_INFO, "TAObj CalcSubChartTAInstant%d over elapse([%d]millisecs)!", pos,
+                          static_cast<int>(ms.count()));
+            }
+        }
+    }
+    return TRUE;
+}

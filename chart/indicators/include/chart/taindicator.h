@@ -1,0 +1,156 @@
+#pragma once
+// The base of every indicator of the chart engine. An indicator keeps its
+// parameter record, one output point per bar (m_values), its value lines'
+// ranges of the current view, title texts and rectangles, and a pointer to
+// the CTAObj that owns it (colours and the price series are read through it).
+//
+// Calling order for one computation: SetBarCount(n); a full computation is
+// ClearValues, AlignValues(bars, 0, n), Calculate; an update after k new bars
+// is AlignValues(bars, n - k - 1, n), CalculateEx(k). Per paint: the ranges,
+// Draw, the titles.
+#include "chart/tarecords.h"
+#include "win32/types.h"
+
+#include <memory>
+#include <vector>
+
+class CDC;
+class CStockKey;
+class CStockAttr;
+class CTAObj;
+
+// The pixel frame of one chart area as the indicators draw into it.
+struct TAChartFrame {
+    RECT plot{};          // the plot rectangle of the area
+    int first = 0;        // index of the bar in the leftmost slot
+    int slots = 1;        // slots across the plot
+    double max = kTAMissing;
+    double min = kTARangeMin;
+    bool logScale = false;
+    bool invert = false;
+
+    // Left edge and width of slot s (bar first + s).
+    double SlotWidth() const;
+    int BarX(int bar) const;          // centre of the bar's slot
+    // y of a value; a flat range or an empty plot maps to the middle row.
+    int ValueY(double v) const;
+};
+
+class CTAIndicator {
+public:
+    CTAIndicator(const TAIndicatorParam& param, CTAObj* owner);
+    virtual ~CTAIndicator();
+    CTAIndicator(const CTAIndicator&) = delete;
+    CTAIndicator& operator=(const CTAIndicator&) = delete;
+
+    int GetId() const { return m_param.id; }
+    const TAIndicatorParam& GetParamRecord() const { return m_param; }
+    int GetParamCount() const { return static_cast<int>(m_param.params.size()); }
+    // Parameter i; 0 outside the list (nothing is read past it).
+    int GetParam(int i) const;
+    CString GetParamText() const { return m_param.text; }
+    int GetLineCount() const { return m_nLineCount; }
+    int GetPointCount() const { return static_cast<int>(m_values.size()); }
+    // Point i; null outside the list.
+    const TAValueData* GetPoint(int i) const;
+    void SetBarCount(int n) { m_nBarCount = n; }
+    int GetBarCount() const { return m_nBarCount; }
+    COLORREF GetColor(int index) const;
+    CTAObj* GetOwner() const { return m_pOwner; }
+
+    void ClearValues() { m_values.clear(); }
+    // Makes m_values hold `count` points dated as bars 0..count-1, the points
+    // from `first` on reset to missing values. False (nothing changed) on bad
+    // bounds or when a kept point's date or time differs from its bar's.
+    bool AlignValues(const std::vector<TAKData>* bars, int first, int count);
+    bool HasPointsInRange(int first, int last) const;
+
+    // ---- computation ----
+    virtual BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind);
+    virtual BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                             int recordKind);
+    virtual int GetPeriod() const;
+    virtual int GetShiftBars() const { return 0; }
+    virtual int GetForwardBars() const { return 0; }
+    virtual int IsPriceUpdateRelevant(const std::vector<TAKData>* bars) { return 0; }
+    virtual int IsLastValueChanged() { return 1; }
+    virtual int IsValidValue(double v, int line) const { return v != kTAMissing ? 1 : 0; }
+
+    // ---- ranges ----
+    // Largest and smallest valid value of a line over bars first..last.
+    virtual void GetLineRange(int first, int last, int line, double* max, double* min) const;
+    // Range of the lines that the draw kind takes (GetIntRangeLines) over
+    // first..last; stores the per-line maxima and minima. False when no
+    // value was found.
+    virtual bool GetValueRange(int first, int last, double* max, double* min);
+    // First and last line that define the range by draw kind; (0, -1) none.
+    void GetIntRangeLines(int* from, int* to) const;
+    // Stores the scale of the current view.
+    void SetScale(double max, double min) {
+        m_dMax = max;
+        m_dMin = min;
+    }
+    double GetScaleMax() const { return m_dMax; }
+    double GetScaleMin() const { return m_dMin; }
+
+    // ---- drawing ----
+    virtual void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth);
+    // Draws the title line at (left, top): the line names and values of the
+    // bar; returns the right edge reached.
+    virtual int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals);
+    virtual bool IsDrawnBehindBars() const { return false; }
+    virtual COLORREF GetLineColor(int line) const;
+    virtual CString GetLineName(int line) const { return CString(); }
+    virtual int GetTitleLineCount() const;
+    virtual int GetDrawKind() const { return 0; }
+    virtual bool IsLineShown(int line) const { return true; }
+    // Value text of a line (prices in the symbol's decimals).
+    virtual CString FormatValue(double v, int line, int decimals) const;
+
+    // Draws the empty-chart mark (no value in the window).
+    void DrawEmpty(CDC* dc, const RECT& rc) const;
+
+protected:
+    // Draws the collected points as a polyline (a single point as a square).
+    void DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::vector<int>& bars,
+                      const std::vector<double>& values, COLORREF color, int penWidth) const;
+    void DrawLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine, int toLine, int penWidth,
+                   bool checkBars);
+    // Bar of value v at bar i from the scale's bottom.
+    void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
+
+    TAIndicatorParam m_param;
+    int m_nLineCount = 5;
+    int m_nBarCount = 0;
+    int m_nScaleDecimals = 0;
+    double m_dScaleStep = 0.0;
+    double m_dMax = kTAMissing;
+    double m_dMin = kTARangeMin;
+    std::vector<std::pair<double, double>> m_lineRanges;
+    std::vector<CString> m_titleTexts;
+    std::vector<CString> m_valueTexts;
+    std::vector<RECT> m_titleRects;
+    std::vector<double> m_lineMax;
+    std::vector<double> m_lineMin;
+    std::vector<TAValueData> m_values;
+    CTAObj* m_pOwner = nullptr;
+    // Scratch lists of the drawing, kept so that a paint allocates nothing.
+    std::vector<int> m_drawBars;
+    std::vector<double> m_drawValues;
+};
+
+using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
+
+// Price of a bar by type: 0 close, 1 high, 2 low, 3 (H+L+C)/3, 4 (H+2C+L)/4,
+// 5 (O+H+L+C)/4, 7 volume, any other type the close.
+inline double GetPriceByType(const TAKData& b, int type) {
+    switch (type) {
+    case 1: return b.high;
+    case 2: return b.low;
+    case 3: return (static_cast<double>(b.high) + b.low + b.close) * 0.3333333333333333;
+    case 4: return (static_cast<double>(b.high) + 2.0 * b.close + b.low) / 4.0;
+    case 5: return (static_cast<double>(b.open) + b.high + b.low + b.close) / 4.0;
+    case 7: return b.volume;
+    default: return b.close;
+    }
+}

@@ -1,0 +1,291 @@
+#include "chart/taindicator.h"
+
+#include "chart/taobj.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+// ---- frame -------------------------------------------------------------------------------
+
+double TAChartFrame::SlotWidth() const {
+    int w = plot.right - plot.left;
+    return slots > 0 ? static_cast<double>(w) / slots : 0.0;
+}
+
+int TAChartFrame::BarX(int bar) const {
+    double sw = SlotWidth();
+    return plot.left + static_cast<int>(std::floor((bar - first) * sw + sw / 2.0));
+}
+
+int TAChartFrame::ValueY(double v) const {
+    int top = plot.top, bottom = plot.bottom - 1;
+    int height = bottom - top;
+    double hi = max, lo = min;
+    if (logScale) {
+        if (v <= 0 || hi <= 0 || lo <= 0) return (top + bottom) / 2;
+        v = std::log(v);
+        hi = std::log(hi);
+        lo = std::log(lo);
+    }
+    if (height <= 0 || !(hi > lo) || hi == kTAMissing || lo == kTARangeMin) return (top + bottom) / 2;
+    double r = (v - lo) / (hi - lo);
+    if (invert) r = 1.0 - r;
+    return bottom - static_cast<int>(std::lround(r * height));
+}
+
+// ---- base --------------------------------------------------------------------------------
+
+CTAIndicator::CTAIndicator(const TAIndicatorParam& param, CTAObj* owner) : m_param(param), m_pOwner(owner) {
+    if (m_param.id == 3010 || m_param.id == 3011) {
+        // The band count comes from the fourth parameter; a record without
+        // one draws a single band.
+        int k = m_param.params.size() >= 4 ? m_param.params[3] : 1;
+        if (k < 1) k = 1;
+        if (k > 50) k = 50;
+        m_nLineCount = 2 * k + 1;
+    } else if (m_param.id == 3015 || m_param.id == 3017) {
+        m_nLineCount = 1;
+    } else {
+        m_nLineCount = 5;
+    }
+    size_t n = static_cast<size_t>(m_nLineCount);
+    m_lineRanges.assign(n, {kTAMissing, kTARangeMin});
+    m_titleTexts.assign(n, CString());
+    m_valueTexts.assign(n, CString());
+    m_titleRects.assign(n, RECT{});
+    m_lineMax.assign(n, kTAMissing);
+    m_lineMin.assign(n, kTARangeMin);
+}
+
+CTAIndicator::~CTAIndicator() = default;
+
+int CTAIndicator::GetParam(int i) const {
+    if (i < 0 || i >= GetParamCount()) return 0;
+    return m_param.params[static_cast<size_t>(i)];
+}
+
+const TAValueData* CTAIndicator::GetPoint(int i) const {
+    if (i < 0 || i >= GetPointCount()) return nullptr;
+    return &m_values[static_cast<size_t>(i)];
+}
+
+COLORREF CTAIndicator::GetColor(int index) const { return m_pOwner ? m_pOwner->GetColor(index) : 0; }
+
+bool CTAIndicator::AlignValues(const std::vector<TAKData>* bars, int first, int count) {
+    if (!bars || bars->empty() || static_cast<int>(bars->size()) < count || first < 0 || count < 0 || count < first)
+        return false;
+    const std::vector<TAKData>& b = *bars;
+    int have = GetPointCount();
+    if (first > 0 && have >= count) {
+        for (int i = first; i < count; ++i) {
+            const TAValueData& p = m_values[static_cast<size_t>(i)];
+            if ((p.GetDate() != 0 && p.GetDate() != b[static_cast<size_t>(i)].date) ||
+                (p.GetTime() != 0 && p.GetTime() != b[static_cast<size_t>(i)].time))
+                return false;
+        }
+    }
+    if (have > count) m_values.resize(static_cast<size_t>(count));
+    else m_values.reserve(static_cast<size_t>(count));
+    have = GetPointCount();
+    for (int i = first; i < have; ++i) {
+        TAValueData& p = m_values[static_cast<size_t>(i)];
+        p.SetDate(b[static_cast<size_t>(i)].date);
+        p.SetTime(b[static_cast<size_t>(i)].time);
+        p.ResetValues(4);
+    }
+    for (int i = std::max(have, 0); i < count; ++i) {
+        m_values.emplace_back();
+        TAValueData& p = m_values.back();
+        p.SetDate(b[static_cast<size_t>(i)].date);
+        p.SetTime(b[static_cast<size_t>(i)].time);
+        p.ResetValues(4);
+    }
+    return true;
+}
+
+bool CTAIndicator::HasPointsInRange(int first, int last) const {
+    if (m_values.empty()) return false;
+    if (last >= GetPointCount()) return true;
+    if (last < first) return false;
+    for (int i = std::max(first, 0); i <= last; ++i)
+        if (m_values[static_cast<size_t>(i)].GetDate() != 0) return true;
+    return false;
+}
+
+BOOL CTAIndicator::Calculate(CStockKey*, const std::vector<TAKData>*, int, int, int) { return FALSE; }
+
+BOOL CTAIndicator::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int,
+                               int recordKind) {
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+int CTAIndicator::GetPeriod() const {
+    int best = 0;
+    for (int v : m_param.params) best = std::max(best, v);
+    return best;
+}
+
+void CTAIndicator::GetLineRange(int first, int last, int line, double* max, double* min) const {
+    double hi = kTAMissing, lo = kTARangeMin;
+    int end = std::min(last, std::min(GetPointCount(), m_nBarCount) - 1);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        double v = m_values[static_cast<size_t>(i)].GetValue(static_cast<unsigned>(line));
+        if (!IsValidValue(v, line)) continue;
+        hi = std::max(hi, v);
+        lo = std::min(lo, v);
+    }
+    *max = hi;
+    *min = lo;
+}
+
+void CTAIndicator::GetIntRangeLines(int* from, int* to) const {
+    static const int kLast[] = {-1, 0, 1, 2, 3, -1, -1, 1, 2, 4, 0, -1, 1, 2, 2, 1, -1, -1, -1, -1, 3, -1};
+    int kind = GetDrawKind();
+    *from = 0;
+    *to = kind >= 0 && kind <= 21 ? kLast[kind] : -1;
+    // Overlays that paint themselves take the range of every line they have.
+    if (kind == 5) *to = m_nLineCount - 1;
+}
+
+bool CTAIndicator::GetValueRange(int first, int last, double* max, double* min) {
+    int from, to;
+    GetIntRangeLines(&from, &to);
+    double hi = kTAMissing, lo = kTARangeMin;
+    for (int line = from; line <= to && line < m_nLineCount; ++line) {
+        if (!IsLineShown(line)) continue;
+        double a, b;
+        GetLineRange(first, last, line, &a, &b);
+        m_lineMax[static_cast<size_t>(line)] = a;
+        m_lineMin[static_cast<size_t>(line)] = b;
+        if (a != kTAMissing) hi = std::max(hi, a);
+        if (b != kTARangeMin) lo = std::min(lo, b);
+    }
+    *max = hi;
+    *min = lo;
+    return hi != kTAMissing && lo != kTARangeMin;
+}
+
+COLORREF CTAIndicator::GetLineColor(int line) const { return GetColor(223 + line); }
+
+int CTAIndicator::GetTitleLineCount() const {
+    static const int kTitles[] = {0, 1, 2, 3, 4, 11, 3, 2, 3, 5, 1, 2, 2, 3, 3, 2, 3, 1, 1, 3, 4, 2};
+    int kind = GetDrawKind();
+    int n = kind >= 0 && kind <= 21 ? kTitles[kind] : 0;
+    return std::min(n, m_nLineCount);
+}
+
+CString CTAIndicator::FormatValue(double v, int line, int decimals) const {
+    if (!IsValidValue(v, line)) {
+        CString none;
+        none.LoadString(41169);
+        return none;
+    }
+    char buf[64];
+    if (decimals > 0) std::snprintf(buf, sizeof buf, "%.*f", decimals, v / std::pow(10.0, decimals));
+    else std::snprintf(buf, sizeof buf, "%.0f", v);
+    return CString(buf);
+}
+
+void CTAIndicator::DrawEmpty(CDC* dc, const RECT& rc) const {
+    if (!dc) return;
+    CString text;
+    text.LoadString(41169);
+    RECT r = rc;
+    dc->SetTextColor(GetColor(21));
+    dc->SetBkMode(TRANSPARENT);
+    dc->DrawText(text, &r, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+}
+
+void CTAIndicator::DrawPolyline(CDC* dc, const TAChartFrame& frame, const std::vector<int>& bars,
+                                const std::vector<double>& values, COLORREF color, int penWidth) const {
+    if (!dc || bars.empty()) return;
+    CPen pen;
+    pen.CreatePen(PS_SOLID, std::max(penWidth, 1), color);
+    CPen* old = dc->SelectObject(&pen);
+    if (bars.size() == 1) {
+        int x = frame.BarX(bars[0]), y = frame.ValueY(values[0]);
+        dc->FillSolidRect(x - 1, y - 1, 3, 3, color);
+    } else {
+        dc->MoveTo(frame.BarX(bars[0]), frame.ValueY(values[0]));
+        for (size_t i = 1; i < bars.size(); ++i) dc->LineTo(frame.BarX(bars[i]), frame.ValueY(values[i]));
+    }
+    dc->SelectObject(old);
+}
+
+void CTAIndicator::DrawLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine, int toLine,
+                             int penWidth, bool checkBars) {
+    const QVHistData* bars = nullptr;
+    int barCount = 0;
+    if (checkBars && m_pOwner) {
+        const auto& cache = m_pOwner->GetCachedBars();
+        bars = cache.data();
+        barCount = static_cast<int>(cache.size());
+    }
+    if (m_pOwner) {
+        if (auto price = m_pOwner->GetPriceSeries()) last = std::min(last, price->GetVisibleEnd() - 1);
+    }
+    // Only the bars inside the clip box (and one beyond each edge, for the
+    // segments that cross it) are drawn.
+    RECT clip{};
+    if (dc->GetClipBox(&clip) != NULLREGION && clip.right > clip.left) {
+        const double sw = frame.SlotWidth();
+        if (sw > 0) {
+            first = std::max(first, frame.first + static_cast<int>(std::floor((clip.left - frame.plot.left) / sw)) - 1);
+            last = std::min(last, frame.first + static_cast<int>(std::ceil((clip.right - frame.plot.left) / sw)) + 1);
+        }
+    }
+    int end = std::min(last, GetPointCount() - 1);
+    for (int line = fromLine; line <= toLine && line < m_nLineCount; ++line) {
+        if (!IsLineShown(line)) continue;
+        m_drawBars.clear();
+        m_drawValues.clear();
+        for (int i = std::max(first, 0); i <= end; ++i) {
+            double v = m_values[static_cast<size_t>(i)].GetValue(static_cast<unsigned>(line));
+            if (!IsValidValue(v, line)) continue;
+            if (bars && (i >= barCount || bars[i].tradeDate <= 0)) continue;
+            m_drawBars.push_back(i);
+            m_drawValues.push_back(v);
+        }
+        DrawPolyline(dc, frame, m_drawBars, m_drawValues, GetLineColor(line), penWidth);
+    }
+}
+
+void CTAIndicator::DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth,
+                                COLORREF color) const {
+    int x = frame.BarX(bar);
+    int y = frame.ValueY(v);
+    int bottom = frame.plot.bottom - 1;
+    int w = std::max(barWidth, 1);
+    if (y > bottom) y = bottom;
+    dc->FillSolidRect(x - w / 2, y, w, std::max(bottom - y, 1), color);
+}
+
+void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    int kind = GetDrawKind();
+    if (kind >= 1 && kind <= 4) DrawLines(dc, frame, first, last, 0, kind - 1, penWidth, false);
+    else if (kind == 10) DrawLines(dc, frame, first, last, 0, 0, penWidth, false);
+}
+
+int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+    if (!dc) return left;
+    const TAValueData* p = GetPoint(barIndex);
+    int x = left;
+    int n = GetTitleLineCount();
+    dc->SetBkMode(TRANSPARENT);
+    for (int line = 0; line < n && x < right; ++line) {
+        if (!IsLineShown(line)) continue;
+        CString name = GetLineName(line);
+        if (name.IsEmpty()) continue;
+        CString text = name + " " + FormatValue(p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing, line, decimals);
+        CSize sz = dc->GetTextExtent(text);
+        RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
+        dc->SetTextColor(GetLineColor(line));
+        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        if (static_cast<size_t>(line) < m_titleRects.size()) m_titleRects[static_cast<size_t>(line)] = r;
+        x = r.right + 8;
+    }
+    return x;
+}
