@@ -30,6 +30,8 @@ constexpr char kServerPath[] = "qvssvr";
 constexpr UINT kWatchPeriodMs = 250;
 // Time the main frame is given after the login to load and paint its pages.
 constexpr DWORD kSettleMs = 1500;
+// Longest wait of the silent login for the first paint of the main frame.
+constexpr UINT kLoginWaitMs = 1000;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -51,7 +53,9 @@ struct CSimMarket::Impl {
     std::unique_ptr<simsession::Server> server;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
+    bool watchingPaint = false;
     UINT_PTR loginTimer = 0;
+    bool loginWaitsForPaint = false;
     DWORD watchStart = 0;
     DWORD loggedInAt = 0;
     DWORD timeoutMs = 0;
@@ -210,20 +214,45 @@ BOOL CSimMarket::StartSilentLogin() {
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs) return FALSE;
     if (QVSIsLogin() || m_impl->loginTimer) return TRUE;
+    // A shown main frame is put on the screen first: the login starts once
+    // Qt has painted it (or after kLoginWaitMs, should no paint come).
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (frame && frame->m_hWnd && frame->IsWindowVisible() && !m_impl->loginWaitsForPaint) {
+        m_impl->loginTimer = ::SetTimer(nullptr, 0, kLoginWaitMs, &LoginTimerProc);
+        if (m_impl->loginTimer &&
+            win32ui::WatchTopLevelPaints([this](HWND top) { return OnFramePaintedBeforeLogin(top); })) {
+            m_impl->loginWaitsForPaint = true;
+            return TRUE;
+        }
+        if (m_impl->loginTimer) ::KillTimer(nullptr, m_impl->loginTimer);
+    }
     m_impl->loginTimer = ::SetTimer(nullptr, 0, 0, &LoginTimerProc);
     return m_impl->loginTimer != 0;
+}
+
+bool CSimMarket::OnFramePaintedBeforeLogin(HWND top) {
+    if (!m_impl->loginWaitsForPaint) return true;  // the login did not wait
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (frame && frame->m_hWnd != top) return false;
+    // The login starts once this paint's event is over.
+    m_impl->loginWaitsForPaint = false;
+    if (m_impl->loginTimer) ::KillTimer(nullptr, m_impl->loginTimer);
+    m_impl->loginTimer = ::SetTimer(nullptr, 0, 0, &LoginTimerProc);
+    return true;
 }
 
 void CSimMarket::OnLoginTimer() {
     ::KillTimer(nullptr, m_impl->loginTimer);
     m_impl->loginTimer = 0;
+    m_impl->loginWaitsForPaint = false;
     // The frame is painted before the login's work (the message engine, the
     // symbol table rebuilt on its notification) takes the thread.
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
     if (frame && frame->m_hWnd && frame->IsWindowVisible()) {
-        if (m_impl->watchTimer && m_firstPaint) OnFirstPaintTimer();
-        else frame->UpdateWindow();
+        frame->UpdateWindow();
     }
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs || QVSIsLogin()) return;
@@ -241,28 +270,23 @@ void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     CSimMarket::Get().OnWatchTimer();
 }
 
-void CALLBACK FirstPaintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
-    CSimMarket::Get().OnFirstPaintTimer();
-}
-
 } // namespace
 
 BOOL CSimMarket::WatchForFirstPaint() {
-    if (!m_firstPaint || m_impl->watchTimer) return FALSE;
-    m_impl->watchTimer = ::SetTimer(nullptr, 0, 10, &FirstPaintTimerProc);
-    return m_impl->watchTimer != 0;
+    if (!m_firstPaint || m_impl->watchingPaint) return FALSE;
+    m_impl->watchingPaint = win32ui::WatchTopLevelPaints([this](HWND top) { return OnTopLevelPainted(top); });
+    return m_impl->watchingPaint;
 }
 
-void CSimMarket::OnFirstPaintTimer() {
+bool CSimMarket::OnTopLevelPainted(HWND top) {
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
-    if (!frame || !frame->m_hWnd || !frame->IsWindowVisible()) return;
-    ::KillTimer(nullptr, m_impl->watchTimer);
-    m_impl->watchTimer = 0;
-    frame->UpdateWindow();
+    if (!frame || frame->m_hWnd != top) return false;
+    m_impl->watchingPaint = false;
     std::printf("first paint\n");
     std::fflush(stdout);
     mgr->PostMessage(WM_CLOSE);
+    return true;
 }
 
 BOOL CSimMarket::WatchForPicture(DWORD timeoutMs) {

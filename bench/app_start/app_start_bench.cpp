@@ -1,15 +1,23 @@
 // Start-up: process start to the first painted main frame of sorvikhld (on
 // its embedded simulated market, offscreen), as a ratio to a bare Qt window
 // started the same way in the same run. Each program prints "first paint"
-// when its window is first painted; the time is taken from fork to that line.
+// once Qt has first painted its window (with all its children) and handed it
+// to the window system, taken the same way in both; the time is taken from
+// fork to that line.
 //
 // The reference draws one line of text, so that it loads the fonts as the
-// main frame does; the same window without text is reported beside it.
-// Counters (means per start): bare_ms (with text), blank_ms (without),
-// sorvik_ms; ratio = sorvik / bare, ratio_blank = sorvik / blank.
+// main frame does; the same window without text is reported beside it. The
+// three programs are started in turn, round after round (11 rounds, or
+// $SORVIK_BENCH_STARTS), so that the machine's load weighs on them alike.
+// Counters (medians over the rounds): bare_ms (with text), blank_ms
+// (without), sorvik_ms; ratio = the median of each round's sorvik / bare,
+// ratio_blank the same against the blank window. Each round is printed to
+// stderr.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -82,6 +90,18 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
     return ms;
 }
 
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int Rounds() {
+    const char* env = std::getenv("SORVIK_BENCH_STARTS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 11;
+}
+
 void BM_StartToFirstPaint(benchmark::State& state) {
     Folders folders;
     const std::vector<std::string> bare = {BARE_WINDOW_PATH, "--text"};
@@ -92,9 +112,7 @@ void BM_StartToFirstPaint(benchmark::State& state) {
         state.SkipWithError("sorvikhld did not paint its main frame");
         return;
     }
-    double bareTotal = 0;
-    double blankTotal = 0;
-    double sorvikTotal = 0;
+    std::vector<double> bareMs, blankMs, sorvikMs, ratio, ratioBlank;
     for (auto _ : state) {
         const double b = TimeToFirstPaint(bare, folders);
         const double e = TimeToFirstPaint(blank, folders);
@@ -103,20 +121,25 @@ void BM_StartToFirstPaint(benchmark::State& state) {
             state.SkipWithError("a program did not paint");
             return;
         }
-        bareTotal += b;
-        blankTotal += e;
-        sorvikTotal += s;
+        bareMs.push_back(b);
+        blankMs.push_back(e);
+        sorvikMs.push_back(s);
+        ratio.push_back(s / b);
+        ratioBlank.push_back(s / e);
+        std::fprintf(stderr, "round %zu: sorvikhld %.1f ms, text window %.1f ms, blank %.1f ms, ratio %.2f\n",
+                     ratio.size(), s, b, e, s / b);
         state.SetIterationTime(s / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareTotal / n;
-    state.counters["sorvik_ms"] = sorvikTotal / n;
-    state.counters["blank_ms"] = blankTotal / n;
-    state.counters["ratio"] = sorvikTotal / bareTotal;
-    state.counters["ratio_blank"] = sorvikTotal / blankTotal;
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["sorvik_ms"] = Median(sorvikMs);
+    state.counters["blank_ms"] = Median(blankMs);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["ratio_blank"] = Median(ratioBlank);
+    std::fprintf(stderr, "median ratio %.2f to the text window (%.2f to the blank one) over %zu rounds\n",
+                 Median(ratio), Median(ratioBlank), ratio.size());
 }
 
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);
 
 } // namespace
 
