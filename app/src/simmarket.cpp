@@ -44,6 +44,23 @@ CQVLog& Log() {
     return log;
 }
 
+// The port of the embedded server named by a login-server list this program
+// wrote ("IP='127.0.0.1:<port>'", a port that needs no privilege); 0 when
+// there is none.
+int ListedPort(const std::string& listPath) {
+    std::string text;
+    if (!win32::ReadWholeFile(listPath, text)) return 0;
+    const std::string mark = "IP='127.0.0.1:";
+    const size_t at = text.find(mark);
+    if (at == std::string::npos) return 0;
+    int port = 0;
+    for (size_t i = at + mark.size(); i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        port = port * 10 + (text[i] - '0');
+        if (port > 65535) return 0;
+    }
+    return port >= 1024 ? port : 0;
+}
+
 } // namespace
 
 struct CSimMarket::Impl {
@@ -116,7 +133,12 @@ BOOL CSimMarket::WriteServerList(const std::string& programFolder, const CString
     text.Format("<?xml version='1.0' encoding='%s' ?>\r\n<Config>\r\n<Server EnableHostSel='0' >\r\n"
                 "<Qvs Name='%s' IP='%s' Path='%s' Backup='0' />\r\n</Server>\r\n</Config>",
                 encoding, kServerName, address.GetString(), kServerPath);
-    if (!win32::AtomicSave(programFolder + "/Qvs.cfg", text.str(), &why)) {
+    // The list as it stands is kept (the server took the port it names
+    // again): nothing to write, and no wait for the disk.
+    const std::string path = programFolder + "/Qvs.cfg";
+    std::string current;
+    if (win32::ReadWholeFile(path, current) && current == text.str()) return TRUE;
+    if (!win32::AtomicSave(path, text.str(), &why)) {
         if (error) *error = why.c_str();
         return FALSE;
     }
@@ -162,10 +184,18 @@ BOOL CSimMarket::DoStart(CString* error) {
     }
     simsession::Options options;
     options.dbPath = folder + "/session.db";
-    options.port = 0;
+    // The port of the last start when it is free again (the login-server
+    // list then stays as it is), else any free port.
+    options.port = ListedPort(win32::HomeProgramFolder() + "/Qvs.cfg");
     options.name = "embedded";
     auto server = std::make_unique<simsession::Server>(options);
-    if (!server->Start(&why)) {
+    bool started = server->Start(&why);
+    if (!started && options.port != 0) {
+        options.port = 0;
+        server = std::make_unique<simsession::Server>(options);
+        started = server->Start(&why);
+    }
+    if (!started) {
         if (error) *error = ("session server: " + why).c_str();
         return FALSE;
     }
