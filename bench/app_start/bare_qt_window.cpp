@@ -6,8 +6,8 @@
 //
 // The moment is taken as the window layer takes it for sorvikhld
 // (win32ui::WatchTopLevelPaints): an application event filter delivers the
-// events under which Qt paints a top-level window (expose, paint and update
-// requests of its QWindow, update requests of the widget) and reports after
+// events under which Qt paints a top-level window (expose, resize, paint and
+// update requests of its QWindow, update requests of the widget) and reports after
 // the first of them during which the window painted.
 #include <QApplication>
 #include <QPainter>
@@ -47,7 +47,8 @@ public:
         if (inside_ || done_) return false;
         const QEvent::Type t = e->type();
         const bool ours = o->isWindowType()
-                              ? (t == QEvent::Expose || t == QEvent::Paint || t == QEvent::UpdateRequest) &&
+                              ? (t == QEvent::Expose || t == QEvent::Resize || t == QEvent::Paint ||
+                                 t == QEvent::UpdateRequest) &&
                                     o == window_->windowHandle()
                               : t == QEvent::UpdateRequest && o == window_;
         if (!ours) return false;

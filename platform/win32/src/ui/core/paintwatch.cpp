@@ -3,8 +3,8 @@
 //
 // Qt paints a top-level window and all its children in one pass (its backing
 // store's sync) and then hands the picture to the window system. That pass
-// runs while the window's QWindow handles an expose (or paint, or update
-// request) event, or while the top-level widget handles an update request.
+// runs while the window's QWindow handles an expose, resize, paint or update
+// request event, or while the top-level widget handles an update request.
 // An application event filter delivers those events itself and, when peers
 // painted meanwhile, calls the watchers once the pass is over. The filter
 // stays on the application (it passes every other event at once).
@@ -33,7 +33,7 @@ public:
         QWidget* top = nullptr;
         const QEvent::Type t = e->type();
         if (o->isWindowType()) {
-            if (t != QEvent::Expose && t != QEvent::Paint && t != QEvent::UpdateRequest) return false;
+            if (t != QEvent::Expose && t != QEvent::Paint && t != QEvent::UpdateRequest && t != QEvent::Resize) return false;
             top = TopLevelOf(static_cast<QWindow*>(o));
         } else if (t == QEvent::UpdateRequest && o->isWidgetType() && static_cast<QWidget*>(o)->isWindow()) {
             top = static_cast<QWidget*>(o);
