@@ -30,6 +30,8 @@ constexpr char kServerPath[] = "qvssvr";
 constexpr UINT kWatchPeriodMs = 250;
 // Time the main frame is given after the login to load and paint its pages.
 constexpr DWORD kSettleMs = 1500;
+// Longest wait of the silent login for the first paint of the main frame.
+constexpr UINT kLoginWaitMs = 1000;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -42,6 +44,23 @@ CQVLog& Log() {
     return log;
 }
 
+// The port of the embedded server named by a login-server list this program
+// wrote ("IP='127.0.0.1:<port>'", a port that needs no privilege); 0 when
+// there is none.
+int ListedPort(const std::string& listPath) {
+    std::string text;
+    if (!win32::ReadWholeFile(listPath, text)) return 0;
+    const std::string mark = "IP='127.0.0.1:";
+    const size_t at = text.find(mark);
+    if (at == std::string::npos) return 0;
+    int port = 0;
+    for (size_t i = at + mark.size(); i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        port = port * 10 + (text[i] - '0');
+        if (port > 65535) return 0;
+    }
+    return port >= 1024 ? port : 0;
+}
+
 } // namespace
 
 struct CSimMarket::Impl {
@@ -51,7 +70,9 @@ struct CSimMarket::Impl {
     std::unique_ptr<simsession::Server> server;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
+    bool watchingPaint = false;
     UINT_PTR loginTimer = 0;
+    bool loginWaitsForPaint = false;
     DWORD watchStart = 0;
     DWORD loggedInAt = 0;
     DWORD timeoutMs = 0;
@@ -112,7 +133,12 @@ BOOL CSimMarket::WriteServerList(const std::string& programFolder, const CString
     text.Format("<?xml version='1.0' encoding='%s' ?>\r\n<Config>\r\n<Server EnableHostSel='0' >\r\n"
                 "<Qvs Name='%s' IP='%s' Path='%s' Backup='0' />\r\n</Server>\r\n</Config>",
                 encoding, kServerName, address.GetString(), kServerPath);
-    if (!win32::AtomicSave(programFolder + "/Qvs.cfg", text.str(), &why)) {
+    // The list as it stands is kept (the server took the port it names
+    // again): nothing to write, and no wait for the disk.
+    const std::string path = programFolder + "/Qvs.cfg";
+    std::string current;
+    if (win32::ReadWholeFile(path, current) && current == text.str()) return TRUE;
+    if (!win32::AtomicSave(path, text.str(), &why)) {
         if (error) *error = why.c_str();
         return FALSE;
     }
@@ -158,10 +184,18 @@ BOOL CSimMarket::DoStart(CString* error) {
     }
     simsession::Options options;
     options.dbPath = folder + "/session.db";
-    options.port = 0;
+    // The port of the last start when it is free again (the login-server
+    // list then stays as it is), else any free port.
+    options.port = ListedPort(win32::HomeProgramFolder() + "/Qvs.cfg");
     options.name = "embedded";
     auto server = std::make_unique<simsession::Server>(options);
-    if (!server->Start(&why)) {
+    bool started = server->Start(&why);
+    if (!started && options.port != 0) {
+        options.port = 0;
+        server = std::make_unique<simsession::Server>(options);
+        started = server->Start(&why);
+    }
+    if (!started) {
         if (error) *error = ("session server: " + why).c_str();
         return FALSE;
     }
@@ -210,20 +244,45 @@ BOOL CSimMarket::StartSilentLogin() {
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs) return FALSE;
     if (QVSIsLogin() || m_impl->loginTimer) return TRUE;
+    // A shown main frame is put on the screen first: the login starts once
+    // Qt has painted it (or after kLoginWaitMs, should no paint come).
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (frame && frame->m_hWnd && frame->IsWindowVisible() && !m_impl->loginWaitsForPaint) {
+        m_impl->loginTimer = ::SetTimer(nullptr, 0, kLoginWaitMs, &LoginTimerProc);
+        if (m_impl->loginTimer &&
+            win32ui::WatchTopLevelPaints([this](HWND top) { return OnFramePaintedBeforeLogin(top); })) {
+            m_impl->loginWaitsForPaint = true;
+            return TRUE;
+        }
+        if (m_impl->loginTimer) ::KillTimer(nullptr, m_impl->loginTimer);
+    }
     m_impl->loginTimer = ::SetTimer(nullptr, 0, 0, &LoginTimerProc);
     return m_impl->loginTimer != 0;
+}
+
+bool CSimMarket::OnFramePaintedBeforeLogin(HWND top) {
+    if (!m_impl->loginWaitsForPaint) return true;  // the login did not wait
+    CFrameMgr* mgr = GetFrameMgr();
+    CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
+    if (frame && frame->m_hWnd != top) return false;
+    // The login starts once this paint's event is over.
+    m_impl->loginWaitsForPaint = false;
+    if (m_impl->loginTimer) ::KillTimer(nullptr, m_impl->loginTimer);
+    m_impl->loginTimer = ::SetTimer(nullptr, 0, 0, &LoginTimerProc);
+    return true;
 }
 
 void CSimMarket::OnLoginTimer() {
     ::KillTimer(nullptr, m_impl->loginTimer);
     m_impl->loginTimer = 0;
+    m_impl->loginWaitsForPaint = false;
     // The frame is painted before the login's work (the message engine, the
     // symbol table rebuilt on its notification) takes the thread.
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
     if (frame && frame->m_hWnd && frame->IsWindowVisible()) {
-        if (m_impl->watchTimer && m_firstPaint) OnFirstPaintTimer();
-        else frame->UpdateWindow();
+        frame->UpdateWindow();
     }
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs || QVSIsLogin()) return;
@@ -241,28 +300,23 @@ void CALLBACK WatchTimerProc(HWND, UINT, UINT_PTR, DWORD) {
     CSimMarket::Get().OnWatchTimer();
 }
 
-void CALLBACK FirstPaintTimerProc(HWND, UINT, UINT_PTR, DWORD) {
-    CSimMarket::Get().OnFirstPaintTimer();
-}
-
 } // namespace
 
 BOOL CSimMarket::WatchForFirstPaint() {
-    if (!m_firstPaint || m_impl->watchTimer) return FALSE;
-    m_impl->watchTimer = ::SetTimer(nullptr, 0, 10, &FirstPaintTimerProc);
-    return m_impl->watchTimer != 0;
+    if (!m_firstPaint || m_impl->watchingPaint) return FALSE;
+    m_impl->watchingPaint = win32ui::WatchTopLevelPaints([this](HWND top) { return OnTopLevelPainted(top); });
+    return m_impl->watchingPaint;
 }
 
-void CSimMarket::OnFirstPaintTimer() {
+bool CSimMarket::OnTopLevelPainted(HWND top) {
     CFrameMgr* mgr = GetFrameMgr();
     CMainFrame* frame = mgr ? mgr->GetMainFrame(0) : nullptr;
-    if (!frame || !frame->m_hWnd || !frame->IsWindowVisible()) return;
-    ::KillTimer(nullptr, m_impl->watchTimer);
-    m_impl->watchTimer = 0;
-    frame->UpdateWindow();
+    if (!frame || frame->m_hWnd != top) return false;
+    m_impl->watchingPaint = false;
     std::printf("first paint\n");
     std::fflush(stdout);
     mgr->PostMessage(WM_CLOSE);
+    return true;
 }
 
 BOOL CSimMarket::WatchForPicture(DWORD timeoutMs) {

@@ -1,15 +1,25 @@
 // Start-up: process start to the first painted main frame of sorvikhld (on
 // its embedded simulated market, offscreen), as a ratio to a bare Qt window
 // started the same way in the same run. Each program prints "first paint"
-// when its window is first painted; the time is taken from fork to that line.
+// once Qt has first painted its window (with all its children) and handed it
+// to the window system, taken the same way in both; the time is taken from
+// fork to that line.
 //
 // The reference draws one line of text, so that it loads the fonts as the
-// main frame does; the same window without text is reported beside it.
-// Counters (means per start): bare_ms (with text), blank_ms (without),
-// sorvik_ms; ratio = sorvik / bare, ratio_blank = sorvik / blank.
+// main frame does; the same window without text is reported beside it. The
+// three programs are started in turn, round after round (11 rounds, or
+// $SORVIK_BENCH_STARTS), so that the machine's load weighs on them alike.
+// Counters (medians over the rounds): bare_ms (with text), blank_ms
+// (without), sorvik_ms; ratio = the median of each round's sorvik / bare,
+// ratio_blank the same against the blank window; cpu_ratio the median of
+// each round's ratio of the main threads' processor time up to the line
+// (steadier than the wall time on a loaded machine). Each round is printed
+// to stderr.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -26,26 +36,52 @@ namespace fs = std::filesystem;
 
 // A home and runtime folder of the run's own (a fresh home for each start
 // would measure the first start's seeding every time; the first start is
-// done once before timing).
+// done once before timing). The runtime folder is in memory (/dev/shm) when
+// there is one, as a desktop session's runtime folder is.
 struct Folders {
     fs::path root;
+    fs::path run;
     Folders() {
         std::string tmpl = (fs::temp_directory_path() / "sorvik-bench-XXXXXX").string();
         root = mkdtemp(tmpl.data());
         fs::create_directories(root / "home");
-        fs::create_directories(root / "run");
-        fs::permissions(root / "run", fs::perms::owner_all);
+        std::string shm = "/dev/shm/sorvik-bench-run-XXXXXX";
+        if (::access("/dev/shm", W_OK) == 0 && mkdtemp(shm.data())) {
+            run = shm;
+        } else {
+            run = root / "run";
+            fs::create_directories(run);
+        }
+        fs::permissions(run, fs::perms::owner_all);
     }
     ~Folders() {
         std::error_code ec;
         fs::remove_all(root, ec);
+        fs::remove_all(run, ec);
     }
 };
 
-// Milliseconds from fork to the child's "first paint" line; -1 on failure.
-double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& folders) {
+// The main thread's time on a processor so far (ms), from the scheduler's
+// statistics; -1 when they cannot be read.
+double MainThreadCpuMs(pid_t pid) {
+    const std::string path = "/proc/" + std::to_string(pid) + "/task/" + std::to_string(pid) + "/schedstat";
+    FILE* f = std::fopen(path.c_str(), "r");
+    if (!f) return -1;
+    unsigned long long ns = 0;
+    const bool ok = std::fscanf(f, "%llu", &ns) == 1;
+    std::fclose(f);
+    return ok ? static_cast<double>(ns) / 1e6 : -1;
+}
+
+struct Start {
+    double ms = -1;   // wall time from fork to the "first paint" line
+    double cpuMs = -1;  // the main thread's processor time by then
+};
+
+// Starts the program and waits for its "first paint" line; ms -1 on failure.
+Start TimeToFirstPaint(const std::vector<std::string>& args, const Folders& folders) {
     int fds[2];
-    if (::pipe(fds) != 0) return -1;
+    if (::pipe(fds) != 0) return Start{};
     const auto start = std::chrono::steady_clock::now();
     const pid_t pid = ::fork();
     if (pid == 0) {
@@ -54,7 +90,7 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
         ::close(fds[1]);
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
         setenv("SORVIK_HOME", (folders.root / "home").c_str(), 1);
-        setenv("XDG_RUNTIME_DIR", (folders.root / "run").c_str(), 1);
+        setenv("XDG_RUNTIME_DIR", folders.run.c_str(), 1);
         std::vector<char*> argv;
         for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -63,7 +99,7 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
     }
     ::close(fds[1]);
     std::string out;
-    double ms = -1;
+    Start result;
     pollfd pfd{fds[0], POLLIN, 0};
     while (::poll(&pfd, 1, 60000) > 0) {
         char buf[256];
@@ -71,7 +107,8 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
         if (n <= 0) break;
         out.append(buf, static_cast<size_t>(n));
         if (out.find("first paint") != std::string::npos) {
-            ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            result.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            result.cpuMs = MainThreadCpuMs(pid);
             break;
         }
     }
@@ -79,7 +116,19 @@ double TimeToFirstPaint(const std::vector<std::string>& args, const Folders& fol
     ::kill(pid, SIGTERM);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return ms;
+    return result;
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n == 0 ? 0 : n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+int Rounds() {
+    const char* env = std::getenv("SORVIK_BENCH_STARTS");
+    const int n = env ? std::atoi(env) : 0;
+    return n > 0 ? n : 11;
 }
 
 void BM_StartToFirstPaint(benchmark::State& state) {
@@ -88,35 +137,45 @@ void BM_StartToFirstPaint(benchmark::State& state) {
     const std::vector<std::string> blank = {BARE_WINDOW_PATH};
     const std::vector<std::string> sorvik = {SORVIKHLD_PATH, "--first-paint"};
     // The first start seeds the simulated user; not timed.
-    if (TimeToFirstPaint(sorvik, folders) < 0) {
+    if (TimeToFirstPaint(sorvik, folders).ms < 0) {
         state.SkipWithError("sorvikhld did not paint its main frame");
         return;
     }
-    double bareTotal = 0;
-    double blankTotal = 0;
-    double sorvikTotal = 0;
+    std::vector<double> bareMs, blankMs, sorvikMs, ratio, ratioBlank, cpuRatio;
     for (auto _ : state) {
-        const double b = TimeToFirstPaint(bare, folders);
-        const double e = TimeToFirstPaint(blank, folders);
-        const double s = TimeToFirstPaint(sorvik, folders);
+        const Start bs = TimeToFirstPaint(bare, folders);
+        const Start es = TimeToFirstPaint(blank, folders);
+        const Start ss = TimeToFirstPaint(sorvik, folders);
+        const double b = bs.ms, e = es.ms, s = ss.ms;
         if (b < 0 || e < 0 || s < 0) {
             state.SkipWithError("a program did not paint");
             return;
         }
-        bareTotal += b;
-        blankTotal += e;
-        sorvikTotal += s;
+        bareMs.push_back(b);
+        blankMs.push_back(e);
+        sorvikMs.push_back(s);
+        ratio.push_back(s / b);
+        ratioBlank.push_back(s / e);
+        if (ss.cpuMs > 0 && bs.cpuMs > 0) cpuRatio.push_back(ss.cpuMs / bs.cpuMs);
+        std::fprintf(stderr,
+                     "round %zu: sorvikhld %.1f ms (main thread on a processor %.1f ms), text window %.1f ms (%.1f ms), "
+                     "blank %.1f ms, ratio %.2f\n",
+                     ratio.size(), s, ss.cpuMs, b, bs.cpuMs, e, s / b);
         state.SetIterationTime(s / 1000.0);
     }
-    const double n = static_cast<double>(state.iterations());
-    state.counters["bare_ms"] = bareTotal / n;
-    state.counters["sorvik_ms"] = sorvikTotal / n;
-    state.counters["blank_ms"] = blankTotal / n;
-    state.counters["ratio"] = sorvikTotal / bareTotal;
-    state.counters["ratio_blank"] = sorvikTotal / blankTotal;
+    state.counters["bare_ms"] = Median(bareMs);
+    state.counters["sorvik_ms"] = Median(sorvikMs);
+    state.counters["blank_ms"] = Median(blankMs);
+    state.counters["ratio"] = Median(ratio);
+    state.counters["ratio_blank"] = Median(ratioBlank);
+    state.counters["cpu_ratio"] = Median(cpuRatio);
+    std::fprintf(stderr,
+                 "median ratio %.2f to the text window (%.2f to the blank one), main-thread processor time %.2f, "
+                 "over %zu rounds\n",
+                 Median(ratio), Median(ratioBlank), Median(cpuRatio), ratio.size());
 }
 
-BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_StartToFirstPaint)->UseManualTime()->Iterations(Rounds())->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,14 +1,24 @@
 // The reference of the start-up benchmark: a bare Qt window that prints
-// "first paint" when it is first painted and ends. With --text it also draws
-// one line of Chinese text, so that it loads the fonts (the CJK face) as
-// every window of the terminal does.
+// "first paint" once Qt has first painted it and handed the picture to the
+// window system, and ends. With --text it also draws one line of Chinese
+// text, so that it loads the fonts (the CJK face) as every window of the
+// terminal does.
+//
+// The moment is taken as the window layer takes it for sorvikhld
+// (win32ui::WatchTopLevelPaints): an application event filter delivers the
+// events under which Qt paints a top-level window (expose, resize, paint and
+// update requests of its QWindow, update requests of the widget) and reports after
+// the first of them during which the window painted.
 #include <QApplication>
 #include <QPainter>
 #include <QWidget>
+#include <QWindow>
 
 #include <cstdio>
 
 namespace {
+
+unsigned long g_paints = 0;
 
 class Window : public QWidget {
 public:
@@ -16,23 +26,49 @@ public:
 
 protected:
     void paintEvent(QPaintEvent*) override {
+        ++g_paints;
         QPainter p(this);
         p.fillRect(rect(), Qt::black);
         if (text_) {
             p.setPen(Qt::white);
             p.drawText(rect(), Qt::AlignCenter, QStringLiteral("索維克 2330.TW 就緒"));
         }
-        if (!painted_) {
-            painted_ = true;
-            std::printf("first paint\n");
-            std::fflush(stdout);
-            QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
-        }
     }
 
 private:
     bool text_;
-    bool painted_ = false;
+};
+
+class PaintWatch : public QObject {
+public:
+    explicit PaintWatch(QWidget* window) : window_(window) {}
+
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (inside_ || done_) return false;
+        const QEvent::Type t = e->type();
+        const bool ours = o->isWindowType()
+                              ? (t == QEvent::Expose || t == QEvent::Resize || t == QEvent::Paint ||
+                                 t == QEvent::UpdateRequest) &&
+                                    o == window_->windowHandle()
+                              : t == QEvent::UpdateRequest && o == window_;
+        if (!ours) return false;
+        const unsigned long before = g_paints;
+        inside_ = true;
+        static_cast<QObject*>(o)->event(e);
+        inside_ = false;
+        if (g_paints != before) {
+            done_ = true;
+            std::printf("first paint\n");
+            std::fflush(stdout);
+            QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        }
+        return true;
+    }
+
+private:
+    QWidget* window_;
+    bool inside_ = false;
+    bool done_ = false;
 };
 
 } // namespace
@@ -40,6 +76,8 @@ private:
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     Window w(argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("--text"));
+    PaintWatch watch(&w);
+    app.installEventFilter(&watch);
     w.resize(1280, 800);
     w.show();
     return app.exec();

@@ -111,6 +111,41 @@ TEST(SimMarket, StartsTheServerWithTheDefaultUserAndNamesItInTheServerList) {
     }
 }
 
+// A start takes the port of the last one when it is free, and then leaves
+// the login-server list as it is; when the port is taken it takes another
+// and writes the list again.
+TEST(SimMarket, TakesTheListedPortAgainWhenFree) {
+    sorvik::test::TempHome home;
+    const std::string listPath = win32::HomeProgramFolder() + "/Qvs.cfg";
+    auto inode = [&] {
+        struct stat st {};
+        EXPECT_EQ(::stat(listPath.c_str(), &st), 0);
+        return st.st_ino;
+    };
+    CString error;
+    CSimMarket first;
+    ASSERT_TRUE(first.Start(&error)) << error.GetString();
+    const CString address = first.GetServerAddress();
+    const ino_t written = inode();
+    first.Stop();
+
+    CSimMarket again;
+    ASSERT_TRUE(again.Start(&error)) << error.GetString();
+    EXPECT_STREQ(again.GetServerAddress(), address);
+    EXPECT_EQ(inode(), written);
+
+    // The port is in use (by the running one): another, named in the list.
+    CSimMarket other;
+    ASSERT_TRUE(other.Start(&error)) << error.GetString();
+    EXPECT_STRNE(other.GetServerAddress(), address);
+    CLoginServerList list(win32::HomeProgramFolder().c_str());
+    ASSERT_TRUE(list.ReadFile(listPath.c_str()));
+    ASSERT_EQ(list.GetCount(), 1);
+    EXPECT_STREQ(list.GetAt(0).Host, other.GetServerAddress());
+    other.Stop();
+    again.Stop();
+}
+
 TEST(SimMarket, SilentLoginNeedsTheRunningMarket) {
     CSimMarket market;
     EXPECT_FALSE(market.StartSilentLogin());

@@ -6,9 +6,14 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
 
 namespace fs = std::filesystem;
 
@@ -207,3 +212,82 @@ TEST(Profile, WritesThatCannotBeMadeChangeNothing) {
     ASSERT_TRUE(WritePrivateProfileString("S", "k", "v", "bare.ini"));
     EXPECT_TRUE(fs::exists(home.path() / "bare.ini"));
 }
+
+// A file read once is kept parsed; whatever changes it afterwards, by this
+// layer or behind it, is seen by the next read.
+namespace {
+
+struct ChangeCase {
+    const char* name;
+    bool settled;  // read first when the file's times are well in the past
+    void (*change)(const fs::path& file);
+    const char* expected;  // the value of [S] k after the change
+    const char* section;   // the keys of [S] after the change, as "a=b|"
+};
+
+// The file's modification time set back to what it was: only its inode
+// change time tells the change.
+void KeepModificationTime(const fs::path& p, const struct stat& before) {
+    const timespec times[2] = {before.st_atim, before.st_mtim};
+    ASSERT_EQ(::utimensat(AT_FDCWD, p.c_str(), times, 0), 0);
+}
+
+void RewriteInPlace(const fs::path& p) {
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    std::fstream f(p, std::ios::in | std::ios::out | std::ios::binary);
+    f.seekp(7);  // "[S]\r\nk=1": the value
+    f.put('2');
+    f.close();
+    KeepModificationTime(p, st);
+}
+
+void ReplaceByRename(const fs::path& p) {
+    struct stat st;
+    ASSERT_EQ(::stat(p.c_str(), &st), 0);
+    const fs::path other = p.string() + ".new";
+    WriteBytes(other, "[S]\r\nk=2\r\n");
+    KeepModificationTime(other, st);
+    fs::rename(other, p);
+}
+
+void AppendKey(const fs::path& p) {
+    std::ofstream(p, std::ios::binary | std::ios::app) << "x=y\r\n";
+}
+
+void Remove(const fs::path& p) { fs::remove(p); }
+
+void WriteThroughLayer(const fs::path& p) {
+    ASSERT_TRUE(WritePrivateProfileString("S", "k", "2", p.c_str()));
+}
+
+class ProfileKeptFile : public ::testing::TestWithParam<ChangeCase> {};
+
+} // namespace
+
+TEST_P(ProfileKeptFile, ChangeIsSeen) {
+    const ChangeCase& c = GetParam();
+    sorvik::test::TempHome home;
+    const fs::path ini = home.path() / "kept.ini";
+    WriteBytes(ini, "[S]\r\nk=1\r\n");
+    if (c.settled)
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    EXPECT_EQ(Get("S", "k", "none", ini.string()), "1");
+    EXPECT_EQ(Get("S", "k", "none", ini.string()), "1");
+    c.change(ini);
+    EXPECT_EQ(Get("S", "k", "none", ini.string()), c.expected);
+    char buf[64];
+    const DWORD n = GetPrivateProfileSection("S", buf, sizeof buf, ini.c_str());
+    EXPECT_EQ(List(buf, n), c.section);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, ProfileKeptFile,
+    ::testing::Values(ChangeCase{"InPlaceSameSizeSameTime", true, RewriteInPlace, "2", "k=2|"},
+                      ChangeCase{"InPlaceAtOnce", false, RewriteInPlace, "2", "k=2|"},
+                      ChangeCase{"RenamedOverSameSizeSameTime", true, ReplaceByRename, "2", "k=2|"},
+                      ChangeCase{"Appended", true, AppendKey, "1", "k=1|x=y|"},
+                      ChangeCase{"Removed", true, Remove, "none", ""},
+                      ChangeCase{"WrittenThroughTheLayer", true, WriteThroughLayer, "2", "k=2|"},
+                      ChangeCase{"WrittenThroughTheLayerAtOnce", false, WriteThroughLayer, "2", "k=2|"}),
+    [](const ::testing::TestParamInfo<ChangeCase>& i) { return std::string(i.param.name); });

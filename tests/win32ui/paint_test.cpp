@@ -241,3 +241,34 @@ TEST_F(Paint, PixelsKeptAcrossShrinkAndGrow) {
     ::ReleaseDC(w.m_hWnd, dc);
     w.DestroyWindow();
 }
+
+// The watch of top-level paints: called once Qt has painted a shown window
+// with its children, with the top-level window, until the watcher is done.
+TEST_F(Paint, TopLevelPaintWatchFollowsTheWholeWindow) {
+    CPaintedWnd top;
+    ASSERT_TRUE(top.CreateEx(0, nullptr, "top", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr));
+    CPaintedWnd child;
+    ASSERT_TRUE(child.CreateEx(0, nullptr, "child", WS_CHILD | WS_VISIBLE, 20, 20, 100, 50, top.m_hWnd, nullptr));
+    std::vector<HWND> seen;
+    int childPaintsSeen = -1;
+    int calls = 0;
+    ASSERT_TRUE(win32ui::WatchTopLevelPaints([&](HWND h) {
+        seen.push_back(h);
+        if (childPaintsSeen < 0) childPaintsSeen = child.paints;
+        return ++calls == 2;  // done after the second paint
+    }));
+    top.ShowWindow(SW_SHOW);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return calls >= 1; }));
+    // The child had been painted when the watcher heard of the window.
+    EXPECT_EQ(childPaintsSeen, 1);
+    EXPECT_EQ(seen.front(), top.m_hWnd);
+    child.Invalidate();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return calls >= 2; }));
+    EXPECT_EQ(seen.back(), top.m_hWnd);
+    // Done: later paints are not reported.
+    child.Invalidate();
+    win32ui::PumpMessagesUntil([&] { return child.paints >= 3; }, 2000);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(calls, 2);
+    top.DestroyWindow();
+}

@@ -60,17 +60,18 @@ public:
     const CString& GetDefaultUserId() const { return m_userId; }
 
     // Logs the default user in through the session manager, with no dialog,
-    // once the user-interface thread is back in its message loop: the first
-    // main frame is painted first, then the login starts (a login that
-    // cannot start is logged then). FALSE when the market is not running,
+    // once the user-interface thread is back in its message loop and Qt has
+    // painted the first main frame when it is shown (after one second at
+    // most), so that the login's work follows the frame on the screen (a
+    // login that cannot start is logged then). FALSE when the market is not running,
     // there is no session manager or the deferred start cannot be set.
     BOOL StartSilentLogin();
     // Offscreen: starts watching for the logged-in, painted main frame; then
     // writes the picture and closes the program (after `timeoutMs` at the
     // latest, picture or not). FALSE when not offscreen.
     BOOL WatchForPicture(DWORD timeoutMs = 60000);
-    // With --first-paint: watches for the first main frame, paints it, prints
-    // "first paint" and closes the program.
+    // With --first-paint: once Qt has first painted the first main frame (its
+    // bars and views with it), prints "first paint" and closes the program.
     BOOL WatchForFirstPaint();
 
     // The login-server list text naming the server at `address`, in the
@@ -79,8 +80,12 @@ public:
 
     // The watch's periodic check (a thread timer of the user-interface thread).
     void OnWatchTimer();
-    void OnFirstPaintTimer();
+    // A top-level window was painted; true (watch over) when it is the first
+    // main frame.
+    bool OnTopLevelPainted(HWND top);
     void OnLoginTimer();
+    // The login's wait for the first main frame's paint; true when over.
+    bool OnFramePaintedBeforeLogin(HWND top);
 
     CSimMarket();
     ~CSimMarket();

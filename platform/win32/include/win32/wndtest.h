@@ -29,6 +29,13 @@ bool PumpMessagesUntil(const std::function<bool()>& done, int timeoutMs = 5000);
 // Runs the messages that are waiting now, then returns.
 void PumpPendingMessages();
 
+// Calls `painted` on the user-interface thread each time Qt has painted a
+// top-level window (its visible children with it) and handed the picture to
+// the window system, with that window's handle, until it returns true. False
+// when there is no Qt application or this is not the user-interface thread.
+// The start-up benchmark's "first paint" comes from it.
+bool WatchTopLevelPaints(std::function<bool(HWND topLevel)> painted);
+
 // Input through the window's peer, as a person's mouse and keyboard would give
 // it (client coordinates). Returns false when the window has no peer.
 bool SimulateMouse(HWND hWnd, UINT message, int x, int y, WPARAM keyFlags = 0);

@@ -88,6 +88,29 @@ std::string StripTrailingSlash(std::string p) {
     return p;
 }
 
+// Folders this process has made sure of (the home folder and its program
+// copy are asked for at every settings read): each is created or checked
+// once for each path it takes, not on every call. The environment can name
+// another home at any time; that path is then checked in its turn.
+std::mutex g_madeMutex;
+std::vector<std::string> g_made;
+
+bool EnsureFolder(const std::string& path, mode_t mode) {
+    {
+        std::lock_guard lk(g_madeMutex);
+        for (const std::string& m : g_made)
+            if (m == path)
+                return true;
+    }
+    if (!MakeDirs(path, mode, nullptr))
+        return false;
+    std::lock_guard lk(g_madeMutex);
+    if (g_made.size() >= 16)
+        g_made.clear();
+    g_made.push_back(path);
+    return true;
+}
+
 // Folders listed for the case-insensitive search, kept while the folder is
 // the same one with the same modification time. A folder changed in the last
 // two seconds is listed every time: its time may not yet tell a later change.
@@ -180,13 +203,13 @@ std::string HomeFolder() {
         }
     }
     home = StripTrailingSlash(NativePath(home));
-    MakeDirs(home, 0700, nullptr);
+    EnsureFolder(home, 0700);
     return home;
 }
 
 std::string HomeProgramFolder() {
     std::string p = HomeFolder() + "/program";
-    MakeDirs(p, 0755, nullptr);
+    EnsureFolder(p, 0755);
     return p;
 }
 

@@ -6,11 +6,15 @@
 #include "kernel.h"
 #include "util.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include <fcntl.h>
@@ -151,6 +155,68 @@ bool Load(const std::string& path, IniFile& f) {
     for (std::string& line : SplitLines(text, f.crlf))
         f.lines.push_back(ParseLine(std::move(line)));
     return true;
+}
+
+// Files read lately, parsed, kept while the file is the same one (device,
+// inode) with the same size and times: a program start reads many settings
+// of one file. A file whose times are within kSettleNs of the moment it was
+// read is not kept, since a change made just after could carry the same
+// time; any later change carries a later one. Writes through this layer drop
+// the file's entry (and, made by write-then-rename, give it a new inode).
+struct FileStamp {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+};
+
+struct CachedFile {
+    FileStamp stamp;
+    std::shared_ptr<const IniFile> file;
+};
+
+constexpr size_t kMaxCachedFiles = 16;
+constexpr long long kSettleNs = 100'000'000;
+std::unordered_map<std::string, CachedFile> g_cache;  // guarded by g_profileMutex
+
+bool SameStamp(const FileStamp& a, const FileStamp& b) {
+    auto same = [](const timespec& x, const timespec& y) { return x.tv_sec == y.tv_sec && x.tv_nsec == y.tv_nsec; };
+    return a.dev == b.dev && a.ino == b.ino && a.size == b.size && same(a.mtime, b.mtime) && same(a.ctime, b.ctime);
+}
+
+long long Nanos(const timespec& t) { return static_cast<long long>(t.tv_sec) * 1'000'000'000LL + t.tv_nsec; }
+
+// The file parsed, from the cache when it has not changed. `readable` as
+// Load's result. Call with g_profileMutex held.
+std::shared_ptr<const IniFile> LoadCached(const std::string& path, bool& readable) {
+    struct stat st;
+    const bool statted = ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    FileStamp stamp;
+    if (statted) {
+        stamp.dev = st.st_dev;
+        stamp.ino = st.st_ino;
+        stamp.size = st.st_size;
+        stamp.mtime = st.st_mtim;
+        stamp.ctime = st.st_ctim;
+        auto it = g_cache.find(path);
+        if (it != g_cache.end() && SameStamp(it->second.stamp, stamp)) {
+            readable = true;
+            return it->second.file;
+        }
+    }
+    g_cache.erase(path);
+    timespec now{};
+    ::clock_gettime(CLOCK_REALTIME, &now);
+    auto f = std::make_shared<IniFile>();
+    readable = Load(path, *f);
+    const long long newest = std::max(Nanos(stamp.mtime), Nanos(stamp.ctime));
+    if (statted && readable && f->exists && newest + kSettleNs <= Nanos(now)) {
+        if (g_cache.size() >= kMaxCachedFiles)
+            g_cache.clear();
+        g_cache[path] = CachedFile{stamp, f};
+    }
+    return f;
 }
 
 bool Save(const std::string& path, const IniFile& f) {
@@ -304,6 +370,7 @@ BOOL Modify(LPCSTR fileName, F change) {
     std::string path = FilePath(fileName);
     std::lock_guard<std::mutex> lk(g_profileMutex);
     FileLock lock(path);
+    g_cache.erase(path);
     IniFile f;
     if (!Load(path, f))
         return FALSE;
@@ -354,12 +421,14 @@ DWORD GetPrivateProfileString(LPCSTR section, LPCSTR key, LPCSTR defaultValue, L
         SetLastError(ERROR_INVALID_PARAMETER);
         return section && key ? CopyText(def, buffer, size) : CopyList({}, buffer, size);
     }
-    IniFile f;
+    std::shared_ptr<const IniFile> file;
     bool readable;
     {
+        const std::string path = FilePath(fileName);
         std::lock_guard<std::mutex> lk(g_profileMutex);
-        readable = Load(FilePath(fileName), f);
+        file = LoadCached(path, readable);
     }
+    const IniFile& f = *file;
     if (!section) {
         std::vector<std::string> names;
         for (const Line& l : f.lines)
@@ -412,11 +481,14 @@ DWORD GetPrivateProfileSection(LPCSTR section, LPSTR buffer, DWORD size, LPCSTR 
         return 0;
     if (!section || !fileName || !*fileName)
         return CopyList({}, buffer, size);
-    IniFile f;
+    std::shared_ptr<const IniFile> file;
     {
+        const std::string path = FilePath(fileName);
+        bool readable;
         std::lock_guard<std::mutex> lk(g_profileMutex);
-        Load(FilePath(fileName), f);
+        file = LoadCached(path, readable);
     }
+    const IniFile& f = *file;
     std::vector<std::string> items;
     size_t header, end;
     if (FindSection(f, section, header, end))

@@ -146,6 +146,12 @@ void UpdateKeyStateFromModifiers(ThreadState& me, Qt::KeyboardModifiers mods) {
 
 bool& SyncingPeers() { return t_syncing; }
 
+namespace {
+thread_local unsigned long t_paints = 0;
+} // namespace
+
+unsigned long PeerPaintCount() { return t_paints; }
+
 const QEvent*& KeyTakenByControl() {
     thread_local const QEvent* taken = nullptr;
     return taken;
@@ -434,6 +440,7 @@ bool PeerWidget::event(QEvent* e) {
 }
 
 void PeerWidget::paintEvent(QPaintEvent* e) {
+    ++t_paints;
     if (!hwnd_ || !IsWindow(hwnd_)) return;
     if (OwnerOf(hwnd_) != CurrentThreadId()) {
         // A window of another thread paints there; the peer shows the image

@@ -54,5 +54,8 @@ bool& SyncingPeers();
 // the control's message: passed up to the parent window's peer unused, it is
 // not delivered a second time.
 const QEvent*& KeyTakenByControl();
+// How many times the peers of this thread have painted (any peer, ours or a
+// control's); tells whether Qt painted anything while it handled an event.
+unsigned long PeerPaintCount();
 
 } // namespace win32ui

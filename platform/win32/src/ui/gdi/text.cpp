@@ -61,8 +61,42 @@ struct KeyEq {
     bool operator()(const KeyView& a, const Key& b) const noexcept { return a.font == b.font && a.text == b.text; }
 };
 
+// The fonts of a face's family chain, loaded as far as the text drawn so far
+// needed them: the first family at once, each further one when a character
+// none of the loaded fonts has asks for it (opening a face of a large CJK
+// collection takes milliseconds, and the fallbacks are seldom needed).
 struct FontChain {
     std::vector<QRawFont> fonts;
+    QFont base;
+    QStringList families;
+    qsizetype next = 1;   // the next family of `families` to load
+
+    // Loads the next family that gives a font; false when none is left.
+    bool loadNext() {
+        while (next < families.size()) {
+            QFont f(base);
+            f.setFamilies({families[next++]});
+            QRawFont r = QRawFont::fromFont(f);
+            if (r.isValid()) {
+                fonts.push_back(r);
+                return true;
+            }
+        }
+        return false;
+    }
+    // The first font of the chain that has `c`; -1 when none has.
+    int find(uint c) {
+        for (size_t k = 0; k < fonts.size(); ++k)
+            if (fonts[k].supportsCharacter(c)) return static_cast<int>(k);
+        while (loadNext())
+            if (fonts.back().supportsCharacter(c)) return static_cast<int>(fonts.size() - 1);
+        return -1;
+    }
+    // The k-th font (loading the chain up to it).
+    const QRawFont& at(size_t k) {
+        while (fonts.size() <= k && loadNext()) {}
+        return k < fonts.size() ? fonts[k] : fonts.front();
+    }
 };
 
 constexpr size_t kCacheEntries = 8192;
@@ -95,7 +129,7 @@ public:
         auto it = masks_.find(key);
         if (it != masks_.end()) return it->second;
         if (masks_.size() >= 32768) masks_.clear();
-        return masks_.emplace(key, renderMask(chain(font).fonts[static_cast<size_t>(g.font)], g.glyph)).first->second;
+        return masks_.emplace(key, renderMask(chain(font).at(static_cast<size_t>(g.font)), g.glyph)).first->second;
     }
 
 private:
@@ -151,13 +185,8 @@ private:
         FontChain c;
         const QFont& qf = font.qfont();
         c.fonts.push_back(QRawFont::fromFont(qf));
-        const QStringList fams = qf.families();
-        for (qsizetype i = 1; i < fams.size(); ++i) {
-            QFont f(qf);
-            f.setFamilies({fams[i]});
-            QRawFont r = QRawFont::fromFont(f);
-            if (r.isValid()) c.fonts.push_back(r);
-        }
+        c.base = qf;
+        c.families = qf.families();
         return chains_.emplace(font.id, std::move(c)).first->second;
     }
 
@@ -210,9 +239,7 @@ Shaped TextCache::shape(FontData& font, std::string_view text) {
     std::vector<int> which(cps.size());
     for (size_t i = 0; i < cps.size(); ++i) {
         if (cps[i] < 0x20 || cps[i] == 0x7F) { which[i] = -1; continue; }
-        int f = -1;
-        for (size_t k = 0; k < ch.fonts.size(); ++k)
-            if (ch.fonts[k].supportsCharacter(static_cast<uint>(cps[i]))) { f = static_cast<int>(k); break; }
+        const int f = ch.find(static_cast<uint>(cps[i]));
         if (f < 0) return shapeWithLayout(font, s, text);
         which[i] = f;
     }
