@@ -20,6 +20,7 @@ public:
     std::vector<UINT> codes;
     std::vector<DAT_NM_REPORTACTION> actions;
     std::function<LRESULT(WPARAM, LPARAM)> onTip;  // WM_DATREPORT_TOOLTIP
+    std::vector<std::pair<WPARAM, CPoint>> rowHits;  // WM_DATREPORT_ROWHIT
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         codes.push_back(hdr->code);
@@ -28,6 +29,10 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_DATREPORT_TOOLTIP) return onTip ? onTip(wParam, lParam) : -1;
+        if (message == WM_DATREPORT_ROWHIT) {
+            rowHits.push_back({wParam, CPoint(*reinterpret_cast<POINT*>(lParam))});
+            return 0;
+        }
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };

@@ -331,3 +331,45 @@ TEST_F(GridTest, TreeHeaderGroupsColumnsAndRefusesBrokenTrees) {
     EXPECT_FALSE(CTreeReportHeader::InitTreeReportHeader(&other, outside, 2, cols, 1));
     EXPECT_EQ(dynamic_cast<CTreeReportHeader*>(other.GetReportHeader()), nullptr);
 }
+
+namespace {
+
+// Taiwan stock price steps, written out from the exchange's table.
+double TwTick(double p) {
+    if (p < 10) return 0.01;
+    if (p < 50) return 0.05;
+    if (p < 100) return 0.1;
+    if (p < 500) return 0.5;
+    if (p < 1000) return 1;
+    return 5;
+}
+
+} // namespace
+
+TEST_F(GridTest, PressingAPriceCellOffersTheRowsPricesAndTellsTheParent) {
+    CDatReportCtrl grid;
+    CreateGrid(grid);
+    auto* priceCol = dynamic_cast<CDatReportCol*>(grid.GetColumns()->Find(kPrice));
+    ASSERT_NE(priceCol, nullptr);
+    priceCol->SetPicker(new CDatPricePicker2(&grid, 0), TRUE);
+    FillOrders(grid, MakeOrders(10));
+    CPoint pt = CellPoint(grid, 0, kPrice);
+    auto* row = static_cast<COrderRow*>(grid.GetScreenRow(0)->GetRecord());
+    Click(grid, pt);
+    CXTPReportRecordItemEditOptions* o = row->GetItem(kPrice)->GetEditOptions(nullptr, FALSE);
+    ASSERT_NE(o, nullptr);
+    ASSERT_EQ(o->GetConstraints()->GetCount(), 21);
+    EXPECT_TRUE(o->HasComboButton());
+    // Ten steps up is the first choice, the row's price the eleventh.
+    double price = row->Fields().priceCents / 100.0, up = price;
+    for (int i = 0; i < 10; ++i) up += TwTick(up);
+    double down = price;
+    for (int i = 0; i < 10; ++i) down -= TwTick(down - 0.001);
+    EXPECT_EQ(o->GetConstraints()->GetAt(0)->m_strConstraint, DatFormatNumber(up, -1));
+    EXPECT_EQ(o->GetConstraints()->GetAt(10)->m_strConstraint, DatFormatNumber(price, -1));
+    EXPECT_EQ(o->GetConstraints()->GetAt(20)->m_strConstraint, DatFormatNumber(down, -1));
+    // The release over a row asked the parent whether a link was hit there.
+    ASSERT_FALSE(owner.rowHits.empty());
+    EXPECT_EQ(owner.rowHits.back().first, static_cast<WPARAM>(DAT_HIT_CLICK));
+    EXPECT_EQ(owner.rowHits.back().second, pt);
+}
