@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ public:
     std::vector<DAT_NM_REPORTACTION> actions;
     std::function<LRESULT(WPARAM, LPARAM)> onTip;  // WM_DATREPORT_TOOLTIP
     std::vector<std::pair<WPARAM, CPoint>> rowHits;  // WM_DATREPORT_ROWHIT
+    std::vector<UINT> ladderCommands;                // WM_QTLADDER_COMMAND
+    std::vector<QT_LADDER_PRICE> ladderPrices;       // WM_QTLADDER_PRICE
     BOOL OnNotify(WPARAM, LPARAM lParam, LRESULT*) override {
         auto* hdr = reinterpret_cast<NMHDR*>(lParam);
         codes.push_back(hdr->code);
@@ -29,6 +32,12 @@ public:
     }
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_DATREPORT_TOOLTIP) return onTip ? onTip(wParam, lParam) : -1;
+        if (message == WM_QTLADDER_COMMAND) ladderCommands.push_back(static_cast<UINT>(wParam));
+        if (message == WM_QTLADDER_PRICE) {
+            std::unique_ptr<QT_LADDER_PRICE> p(reinterpret_cast<QT_LADDER_PRICE*>(wParam));
+            ladderPrices.push_back(*p);
+            return 0;
+        }
         if (message == WM_DATREPORT_ROWHIT) {
             rowHits.push_back({wParam, CPoint(*reinterpret_cast<POINT*>(lParam))});
             return 0;

@@ -25,7 +25,7 @@ BOOL qvReportInit() {
         RUNTIME_CLASS(CDatReportCol),  RUNTIME_CLASS(CDatRepColCheck),       RUNTIME_CLASS(CDatRepColOT),
         RUNTIME_CLASS(CDatRepColBS),   RUNTIME_CLASS(CDatRepColVol),         RUNTIME_CLASS(CDatRepColPrice),
         RUNTIME_CLASS(CDatReportCtrl), RUNTIME_CLASS(CReportDatRepPaintMgr), RUNTIME_CLASS(CDatRepPaintMgr),
-        RUNTIME_CLASS(CDatReportRow),
+        RUNTIME_CLASS(CDatReportRow),  RUNTIME_CLASS(CQTDatReportCtrl3),     RUNTIME_CLASS(CQTDatRepPaintMgr3),
     };
     for (CRuntimeClass* c : classes)
         if (!c || !CRuntimeClass::FromName(c->m_lpszClassName)) return FALSE;

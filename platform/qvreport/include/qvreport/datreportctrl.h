@@ -19,6 +19,9 @@ class CDatReportRow : public CXTPReportRow {
     DECLARE_DYNCREATE(CDatReportRow)
 public:
     int GetHeight(CDC* pDC, int nWidth) override;
+    // Grids that lay their rows out themselves (the price ladder stretches
+    // them) place the row here.
+    void SetRect(const CRect& rc) { m_rcRow = rc; }
 };
 
 class CDatReportCtrl : public CXTPReportControl {

@@ -7,6 +7,7 @@
 #include "qvreport/datreportcol.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/paintmgr.h"
+#include "qvreport/qtladder.h"
 #include "qvreport/qtreport.h"
 #include "qvreport/stocktraderec.h"
 
