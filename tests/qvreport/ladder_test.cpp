@@ -168,3 +168,18 @@ TEST_F(Ladder, TypedPricesAndFooterCommandsGoToTheWindow) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(owner.ladderPrices.size(), 2u);
 }
+
+TEST_F(Ladder, ALockedLadderKeepsTheHighestAndLowestPricesInView) {
+    Build(415, 231, 30);
+    grid.SetTopRow(10);
+    grid.UpdateWindow();
+    EXPECT_EQ(grid.GetScreenRow(0)->GetIndex(), 10);
+    grid.SendMessage(WM_COMMAND, 25109, 0);  // lock
+    ASSERT_TRUE(grid.IsLocked());
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    ASSERT_EQ(grid.GetScreenRowsCount(), 10);
+    EXPECT_EQ(grid.GetScreenRow(0)->GetIndex(), 0);   // 620.0, the highest
+    EXPECT_EQ(grid.GetScreenRow(8)->GetIndex(), 28);  // two above the cut row: the lowest price
+    EXPECT_EQ(grid.GetScreenRow(5)->GetIndex(), 15);
+}

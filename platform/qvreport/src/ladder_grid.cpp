@@ -26,6 +26,7 @@ BEGIN_MESSAGE_MAP(CQTDatReportCtrl3, CDatReportCtrl)
     ON_WM_VSCROLL()
     ON_WM_MOUSEWHEEL()
     ON_WM_KILLFOCUS()
+    ON_WM_MOUSEACTIVATE()
     ON_WM_TIMER()
     ON_MESSAGE(WM_QTLADDER_PULSE, OnPulse)
 END_MESSAGE_MAP()
@@ -170,6 +171,15 @@ void CQTDatReportCtrl3::DrawRows(CDC* pDC, CRect& rcRows) {
     if (drawn.empty()) {
         pDC->RestoreDC(saved);
         return;
+    }
+    // A locked ladder keeps the highest price (record 0) in the first place
+    // and the lowest (count - 2) two places above the cut row.
+    bool cut = top + static_cast<int>(drawn.size()) < rows->GetCount();
+    if (IsLocked() && rows->GetCount() >= 2) {
+        int h0 = drawn[0].second;
+        drawn[0] = {rows->GetAt(0), h0};
+        int slot = static_cast<int>(drawn.size()) - 2;
+        if (cut && slot > 0) drawn[static_cast<size_t>(slot)] = {rows->GetAt(rows->GetCount() - 2), drawn[static_cast<size_t>(slot)].second};
     }
     int extra = leftover / static_cast<int>(drawn.size());
     y = rcRows.top;
@@ -375,6 +385,10 @@ void CQTDatReportCtrl3::OnMouseLeave() {
 void CQTDatReportCtrl3::OnLButtonDown(UINT nFlags, CPoint point) {
     CXTPReportControl::OnLButtonDown(nFlags, point);
     if (!GetSafeHwnd()) return;
+    // In key mode the click that brought the window forward does nothing.
+    BOOL ignore = m_bKeyEnable && m_bActivatedByClick;
+    m_bActivatedByClick = FALSE;
+    if (ignore) return;
     int row = -1, col = -1;
     if (CQTReportItemText* cell = HitCell(point, &row, &col)) {
         if (!IsTotalsRow(row) && m_pPriceBox && m_pPriceBox->GetSafeHwnd())
@@ -423,6 +437,9 @@ void CQTDatReportCtrl3::OnLButtonDblClk(UINT nFlags, CPoint point) {
 void CQTDatReportCtrl3::OnRButtonDown(UINT nFlags, CPoint point) {
     if (::GetFocus() != m_hWnd) SetFocus();
     if (IsEditMode()) EndEditItem(TRUE);
+    BOOL ignore = m_bKeyEnable && m_bActivatedByClick;
+    m_bActivatedByClick = FALSE;
+    if (ignore) return;
     int row = -1, col = -1;
     if (CQTReportItemText* cell = HitCell(point, &row, &col)) {
         if (m_nDblClickMode == 0 && m_bRightCancel && RowHasPrice(row)) PressCell(cell, row, col);
@@ -447,6 +464,14 @@ void CQTDatReportCtrl3::OnRButtonUp(UINT nFlags, CPoint point) {
         ClientToScreen(&screen);
         SendMessageToParent(info.pRow, info.pItem, info.pColumn, NM_RCLICK, &screen);
     }
+}
+
+int CQTDatReportCtrl3::OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message) {
+    int result = CXTPReportControl::OnMouseActivate(pDesktopWnd, nHitTest, message);
+    CWnd* top = GetTopLevelParent();
+    if ((message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN) && top && ::GetActiveWindow() != top->GetSafeHwnd())
+        m_bActivatedByClick = TRUE;
+    return result;
 }
 
 void CQTDatReportCtrl3::OnKillFocus(CWnd* pNewWnd) {

@@ -96,6 +96,7 @@ protected:
     void OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar);
     BOOL OnMouseWheel(UINT nFlags, short zDelta, CPoint pt);
     void OnKillFocus(CWnd* pNewWnd);
+    int OnMouseActivate(CWnd* pDesktopWnd, UINT nHitTest, UINT message);
     void OnTimer(UINT_PTR nIDEvent);
     LRESULT OnPulse(WPARAM, LPARAM);
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -127,4 +128,5 @@ private:
     std::unique_ptr<CEdit> m_pPriceBox;
     BOOL m_bLeftPress = FALSE;
     BOOL m_bRightPress = FALSE;
+    BOOL m_bActivatedByClick = FALSE;  // a press that activated the window
 };
