@@ -207,3 +207,20 @@ TEST(Cells, LibrarySettingsAreShared) {
     HWND fake = reinterpret_cast<HWND>(0x1234);
     EXPECT_EQ(GetQvColorSet(fake), nullptr);
 }
+
+TEST(Cells, PaintManagerUnderlinesALink) {
+    win32ui::EnsureTestApplication();
+    CDC mem;
+    mem.CreateCompatibleDC(nullptr);
+    CBitmap bmp;
+    bmp.CreateBitmap(20, 6, 1, 32, nullptr);
+    CBitmap* old = mem.SelectObject(&bmp);
+    mem.FillSolidRect(0, 0, 20, 6, RGB(255, 255, 255));
+    CDatRepPaintMgr pm;
+    pm.DrawHorizontalLine(&mem, 3, 4, 10, RGB(0, 0, 255));
+    EXPECT_EQ(mem.GetPixel(3, 4), RGB(0, 0, 255));
+    EXPECT_EQ(mem.GetPixel(12, 4), RGB(0, 0, 255));
+    EXPECT_EQ(mem.GetPixel(13, 4), RGB(255, 255, 255));
+    EXPECT_EQ(mem.GetPixel(5, 3), RGB(255, 255, 255));
+    mem.SelectObject(old);
+}
