@@ -19,6 +19,8 @@ public:
     ~CXTPReportColumn() override;
 
     int GetItemIndex() const { return m_nItemIndex; }
+    // Columns made by class name get their item index after construction.
+    void SetItemIndex(int nItemIndex) { m_nItemIndex = nItemIndex; }
     // Position in the column list (the display order of the columns).
     int GetIndex() const;
     CXTPReportColumns* GetColumns() const { return m_pColumns; }

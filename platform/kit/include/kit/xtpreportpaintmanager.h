@@ -52,6 +52,9 @@ public:
     virtual void FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow);
     // Grid line along the bottom (bVertical FALSE) or right edge of rc.
     virtual void DrawGrid(CDC* pDC, BOOL bVertical, CRect rc);
+    // A one-pixel line from (x, y) cx pixels to the right (the underline of
+    // a cell's link).
+    virtual void DrawHorizontalLine(CDC* pDC, int x, int y, int cx, COLORREF clr);
     // The focus mark of the focused row.
     virtual void DrawFocusedRow(CDC* pDC, CRect rcRow);
     // Draws metrics->strText (with the item's hyperlinks) into pDrawArgs->rcItem.

@@ -199,6 +199,10 @@ void CXTPReportPaintManager::FillRow(CDC* pDC, CXTPReportRow* pRow, CRect rcRow)
     pDC->FillSolidRect(&rcRow, m_clrBackground);
 }
 
+void CXTPReportPaintManager::DrawHorizontalLine(CDC* pDC, int x, int y, int cx, COLORREF clr) {
+    if (pDC && cx > 0) pDC->FillSolidRect(x, y, cx, 1, clr);
+}
+
 void CXTPReportPaintManager::DrawGrid(CDC* pDC, BOOL bVertical, CRect rc) {
     if (bVertical)
         VLine(pDC, rc.right - 1, rc.top, rc.bottom, m_clrGridLine, m_verticalGridStyle);

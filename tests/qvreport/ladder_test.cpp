@@ -1,0 +1,185 @@
+// The price ladder grid: rows stretched to the grid's height with the totals
+// row last, footer buttons over the columns, pressed looks that expire,
+// spread runs, typed prices and footer commands to the window.
+#include "fixture.h"
+#include "kit/xtbutton.h"
+#include "win32/ctrl.h"
+
+namespace {
+
+class CLadderRow : public CStockTradeRec {
+public:
+    explicit CLadderRow(const char* price) {
+        auto* buy = new CQTActionArgs;
+        buy->Add(DAT_ACTION_DELETE, 14, TRUE, 0);
+        AddItem(new CQTReportItemButton(buy));
+        for (int c = 1; c <= 5; ++c)
+            AddItem(new CQTReportItemText(RGB(255, 250, 250), RGB(255, 200, 200), TRUE, RGB(0, 0, 200), RGB(0, 0, 0),
+                                          c == 3 ? price : " ", TRUE));
+        auto* sell = new CQTActionArgs;
+        sell->Add(DAT_ACTION_DELETE, 14, TRUE, 0);
+        AddItem(new CQTReportItemButton(sell));
+    }
+};
+
+class Ladder : public GridTest {
+protected:
+    CQTDatReportCtrl3 grid;
+    static constexpr int kWidths[7] = {40, 50, 50, 65, 50, 50, 40};  // 345
+
+    void Build(int width, int rowsArea, int rowCount) {
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "ladder", WS_OVERLAPPED | WS_VISIBLE, 10, 10, width + 40, 600, nullptr,
+                                   nullptr));
+        ASSERT_TRUE(grid.Create(&owner, 6950));
+        SorvikFieldReport table[7];
+        for (int i = 0; i < 7; ++i) table[i] = {RUNTIME_CLASS(CDatReportCol), i, 0, kWidths[i], -1, 0, 5, 0, 1, 0};
+        ASSERT_TRUE(CCustomReportHeader::InitHeader(&grid, table, 7));
+        for (int i = 0; i < rowCount; ++i) {
+            char p[16];
+            std::snprintf(p, sizeof p, "%.1f", 620.0 - i);
+            grid.AddRecord(new CLadderRow(i == 7 ? " " : p));  // row 7 has no price
+        }
+        grid.Populate();
+        // Header and footer are one and two rows of 22; then the rows area.
+        grid.MoveWindow(0, 0, width, 22 + rowsArea + 44);
+        grid.UpdateWindow();
+    }
+};
+
+} // namespace
+
+TEST_F(Ladder, RowsFillTheGridAndTheLastWholeRowIsTheTotalsRow) {
+    Build(415, 10 * 22 + 11, 30);
+    CRect area = grid.GetReportRectangle();
+    ASSERT_EQ(area.Height(), 231);
+    EXPECT_EQ(grid.RowsFitting(0, TRUE), 10);
+    EXPECT_EQ(grid.RowsFitting(5, FALSE), 6);   // rows 5 down to 0: all fit
+    EXPECT_EQ(grid.RowsFitting(28, TRUE), 2);   // the rows run out
+    EXPECT_EQ(grid.GetLastPaintedRow(), 9);
+    EXPECT_TRUE(grid.IsTotalsRow(9));
+    ASSERT_EQ(grid.GetScreenRowsCount(), 10);
+    // 11 spare pixels: one more for each of the ten rows, the last to the bottom.
+    EXPECT_EQ(grid.GetScreenRow(0)->GetRect().Height(), 23);
+    EXPECT_EQ(grid.GetScreenRow(9)->GetRect().bottom, area.bottom);
+    // Columns share the width beyond the table's 345 pixels; the price column
+    // also takes the remainder.
+    CRect client;
+    grid.GetClientRect(&client);
+    int extra = (client.Width() - 345) / 7, rest = client.Width() - 345 - 7 * extra;
+    ASSERT_GT(extra, 0);
+    for (int i = 0; i < 7; ++i)
+        EXPECT_EQ(grid.GetColumns()->GetAt(i)->GetWidth(), kWidths[i] + extra + (i == 3 ? rest : 0)) << i;
+    // The first-row buttons sit over their columns in the footer.
+    CRect footer = grid.GetFooterRectangle();
+    EXPECT_EQ(footer.Height(), 44);
+    CXTButton* lock = grid.GetFooterButton(25109);
+    ASSERT_NE(lock, nullptr);
+    CRect rc;
+    lock->GetWindowRect(&rc);
+    grid.ScreenToClient(&rc);
+    EXPECT_EQ(rc.left, grid.GetColumnLeft(grid.GetColumns()->GetAt(3)));
+    EXPECT_EQ(rc.Width(), kWidths[3] + extra + rest);
+    EXPECT_EQ(rc.top, footer.top);
+    ASSERT_NE(grid.GetPriceBox(), nullptr);
+    if (const char* pics = std::getenv("SORVIK_PICS"))
+        win32ui::RenderWindowToPng(owner.m_hWnd, (std::string(pics) + "/qvreport-ladder.png").c_str());
+}
+
+TEST_F(Ladder, APressedCellLooksPressedForHalfASecond) {
+    Build(415, 231, 30);
+    grid.m_nDblClickMode = 0;
+    grid.m_bSpreadOn = FALSE;
+    CPoint pt = grid.GetCellRect(grid.GetScreenRow(2), grid.GetColumns()->GetAt(1)).CenterPoint();
+    Click(grid, pt);
+    ASSERT_EQ(grid.GetPressedCount(), 1);
+    auto* cell = static_cast<CQTReportItemText*>(grid.GetRows()->GetAt(2)->GetRecord()->GetItem(1));
+    EXPECT_TRUE(cell->IsPressed());
+    CString box;
+    grid.GetPriceBox()->GetWindowText(box);
+    EXPECT_EQ(box, "618.0");
+    EXPECT_FALSE(grid.ExpirePressed(::GetTickCount()));
+    EXPECT_TRUE(grid.ExpirePressed(::GetTickCount() + 600));
+    EXPECT_FALSE(cell->IsPressed());
+    EXPECT_EQ(grid.GetPressedCount(), 0);
+    // A row without a price is not pressed; the totals row shows the press
+    // but never fills the price box.
+    Click(grid, grid.GetCellRect(grid.GetScreenRow(7), grid.GetColumns()->GetAt(1)).CenterPoint());
+    EXPECT_EQ(grid.GetPressedCount(), 0);
+    grid.GetPriceBox()->SetWindowText("618.0");
+    Click(grid, grid.GetCellRect(grid.GetScreenRow(9), grid.GetColumns()->GetAt(1)).CenterPoint());
+    EXPECT_EQ(grid.GetPressedCount(), 1);
+    grid.GetPriceBox()->GetWindowText(box);
+    EXPECT_EQ(box, "618.0");
+    EXPECT_TRUE(grid.ExpirePressed(::GetTickCount() + 600));
+    // The pulse ends what is old, once for a backlog.
+    grid.PressCell(cell, 2, 1);
+    for (int i = 0; i < 5; ++i) grid.PostMessage(WM_QTLADDER_PULSE, 0, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(grid.GetPressedCount(), 1);  // younger than 500 ms
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return grid.GetPressedCount() == 0; }, 2000));
+}
+
+TEST_F(Ladder, SpreadRunsStepFromTheRowAndStopAtRowsWithoutAPrice) {
+    Build(415, 231, 30);
+    grid.m_nSpreadCount = 3;
+    grid.m_nSpreadStep = 2;
+    grid.HighlightRun(2, 1);  // columns 1 and 2 run down
+    EXPECT_EQ(grid.GetHoverCount(), 3);
+    auto cellOf = [&](int row, int col) {
+        return static_cast<CQTReportItemText*>(grid.GetRows()->GetAt(row)->GetRecord()->GetItem(col));
+    };
+    EXPECT_TRUE(cellOf(4, 1)->IsHover());
+    EXPECT_TRUE(cellOf(6, 1)->IsHover());
+    grid.HighlightRun(6, 5);  // the others run up
+    EXPECT_EQ(grid.GetHoverCount(), 3);
+    EXPECT_FALSE(cellOf(4, 1)->IsHover());
+    EXPECT_TRUE(cellOf(2, 5)->IsHover());
+    grid.HighlightRun(9, 1);  // the totals row
+    EXPECT_EQ(grid.GetHoverCount(), 0);
+    grid.HighlightRun(7, 1);  // no price on the first row
+    EXPECT_EQ(grid.GetHoverCount(), 0);
+    grid.HighlightRun(5, 1);  // 5, 7 (no price), 9 (totals): one cell
+    EXPECT_EQ(grid.GetHoverCount(), 1);
+}
+
+TEST_F(Ladder, TypedPricesAndFooterCommandsGoToTheWindow) {
+    Build(415, 231, 30);
+    grid.GetPriceBox()->SetWindowText(" 12.5 ");
+    grid.SendMessage(WM_COMMAND, 25106, 0);
+    grid.GetPriceBox()->SetWindowText("601");
+    grid.SendMessage(WM_COMMAND, 25107, 0);
+    for (const char* bad : {"12.5.1", "1a", ""}) {
+        grid.GetPriceBox()->SetWindowText(bad);
+        grid.SendMessage(WM_COMMAND, 25106, 0);  // refused (the message box answers itself)
+    }
+    grid.SendMessage(WM_COMMAND, 25101, 0);
+    EXPECT_FALSE(grid.IsLocked());
+    grid.SendMessage(WM_COMMAND, 25109, 0);
+    EXPECT_TRUE(grid.IsLocked());
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(owner.ladderPrices.size(), 2u);
+    EXPECT_EQ(owner.ladderPrices[0].nSide, 0);
+    EXPECT_DOUBLE_EQ(owner.ladderPrices[0].dPrice, 12.5);
+    EXPECT_EQ(owner.ladderPrices[1].nSide, 1);
+    EXPECT_DOUBLE_EQ(owner.ladderPrices[1].dPrice, 601);
+    EXPECT_EQ(owner.ladderCommands, (std::vector<UINT>{25101, 25109}));
+    // Quick prices need the window's quote fields: none here, nothing posted.
+    grid.SendMessage(WM_COMMAND, 25110, 0);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(owner.ladderPrices.size(), 2u);
+}
+
+TEST_F(Ladder, ALockedLadderKeepsTheHighestAndLowestPricesInView) {
+    Build(415, 231, 30);
+    grid.SetTopRow(10);
+    grid.UpdateWindow();
+    EXPECT_EQ(grid.GetScreenRow(0)->GetIndex(), 10);
+    grid.SendMessage(WM_COMMAND, 25109, 0);  // lock
+    ASSERT_TRUE(grid.IsLocked());
+    grid.RedrawControl();
+    grid.UpdateWindow();
+    ASSERT_EQ(grid.GetScreenRowsCount(), 10);
+    EXPECT_EQ(grid.GetScreenRow(0)->GetIndex(), 0);   // 620.0, the highest
+    EXPECT_EQ(grid.GetScreenRow(8)->GetIndex(), 28);  // two above the cut row: the lowest price
+    EXPECT_EQ(grid.GetScreenRow(5)->GetIndex(), 15);
+}
