@@ -12,6 +12,7 @@
 #include "pages/unassignedpanewnd.h"
 #include "panes/signalmodedata.h"
 #include "panes/sectormodedata.h"
+#include "panes/timesalesmodedata.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
 
@@ -20,6 +21,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[1] = RUNTIME_CLASS(CTickModeData);
     m_classes[2] = RUNTIME_CLASS(CBarModeData);
     m_classes[3] = RUNTIME_CLASS(CAdvModeData);
+    m_classes[5] = RUNTIME_CLASS(RAZModeData);
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);

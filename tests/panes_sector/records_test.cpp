@@ -4,6 +4,7 @@
 #include "panes/alertcondition.h"
 #include "panes/sectormodedata.h"
 #include "panes/signalmodedata.h"
+#include "panes/timesalesmodedata.h"
 
 #include "pages/panerecord.h"
 #include "msxml/com.h"
@@ -468,6 +469,68 @@ TEST(SignalModeData, UserSwitchesDecideWhatAStrippedRecordKeeps) {
     EXPECT_FALSE(data.SetSymbol("2330.TW", TRUE, FALSE));
     CString symbol;
     EXPECT_FALSE(data.GetSymbol(symbol));
+}
+
+// ---- time-and-sales settings ----
+
+TEST(TimeSalesModeData, DefaultsWrittenAndRead) {
+    sorvik::test::TempHome home;
+    RAZModeData data;
+    EXPECT_EQ(data.GetModeNo(), 5);
+    EXPECT_EQ(data.GetMarqueeSpeed(), 3);
+    EXPECT_EQ(data.GetSelectField().GetSize(), 10);
+    const std::string xml = SaveToXml(data);
+    const std::vector<std::string> expected = {"MarqueeData", "ShowMsg",    "ShowField",
+                                               "SelectField", "CheckField", "NameField"};
+    EXPECT_EQ(Keys(xml), expected) << xml;
+
+    // A record read without the optional keys: field 10 off and left out.
+    RAZModeData loaded;
+    ASSERT_TRUE(LoadFromXml(loaded, "<Mode MarqueeData=\"5\"/>"));
+    EXPECT_EQ(loaded.GetMarqueeSpeed(), 5);
+    EXPECT_EQ(loaded.GetShowField(10), 0);
+    EXPECT_EQ(loaded.GetShowField(11), 1);
+    ASSERT_EQ(loaded.GetSelectField().GetSize(), 9);
+    EXPECT_EQ(loaded.GetSelectField()[8], 11u);
+    EXPECT_EQ(loaded.GetCheckField().GetSize(), 9);
+}
+
+TEST(TimeSalesModeData, RoundTripAndRefusedValues) {
+    sorvik::test::TempHome home;
+    RAZModeData data;
+    data.SetInit(1);
+    data.SetType(3);
+    data.SetColumn(4);
+    data.SetShowUpDownSymbol(0);
+    data.SetNameField(2);
+    data.SetShowMsg(1, 0);
+    data.SetShowField(11, 0);
+    CListID list(1, "MyTrades");
+    data.SetListID(list);
+    EXPECT_EQ(data.SetMarqueeSpeed(7), 3);  // refused
+    EXPECT_EQ(data.SetMarqueeSpeed(6), 3);
+    data.SetStockList(-1);
+    EXPECT_EQ(data.GetStockList(), 0);
+    EXPECT_EQ(data.GetShowField(12), 0);
+    const std::string xml = SaveToXml(data);
+
+    RAZModeData back;
+    ASSERT_TRUE(LoadFromXml(back, xml)) << xml;
+    EXPECT_EQ(back.GetType(), 3);
+    EXPECT_EQ(back.GetColumn(), 4);
+    EXPECT_EQ(back.GetShowUpDownSymbol(), 0);
+    EXPECT_EQ(back.GetNameField(), 2);
+    EXPECT_EQ(back.GetShowMsg(1), 0);
+    EXPECT_EQ(back.GetShowField(11), 0);
+    EXPECT_EQ(back.GetMarqueeSpeed(), 6);
+    EXPECT_EQ(back.GetListIDValue().GetID(), "MyTrades");
+
+    // A speed out of range is not taken; a record without one is refused
+    // and keeps its speed.
+    ASSERT_TRUE(LoadFromXml(back, "<Mode MarqueeData=\"9\"/>"));
+    EXPECT_EQ(back.GetMarqueeSpeed(), 6);
+    EXPECT_FALSE(LoadFromXml(back, "<Mode Column=\"2\"/>"));
+    EXPECT_EQ(back.GetMarqueeSpeed(), 6);
 }
 
 // ---- pages whose records lack a required key ----
