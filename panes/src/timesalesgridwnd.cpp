@@ -195,7 +195,8 @@ int RAZGridWnd::PositionOfRow(int row) const
 {
     if (!m_order || row < 0)
         return -1;
-    const int rows = m_sizeRows > 0 ? m_sizeRows : const_cast<RAZGridWnd*>(this)->GetVisibleRowCount();
+    // The rows that fit now (a font change alters them without a WM_SIZE).
+    const int rows = const_cast<RAZGridWnd*>(this)->GetVisibleRowCount();
     const long long slot = static_cast<long long>(row) + static_cast<long long>(rows) * m_gridIndex;
     if (slot >= static_cast<long long>(m_order->size()))
         return -1;
@@ -269,7 +270,7 @@ void RAZGridWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
 {
     if (!m_ring || !m_order || m_order->empty())
         return;
-    const int rows = m_sizeRows > 0 ? m_sizeRows : GetVisibleRowCount();
+    const int rows = GetVisibleRowCount();
     const long long slot = static_cast<long long>(row) + static_cast<long long>(rows) * m_gridIndex;
     if (static_cast<long long>(m_order->size()) < slot + 1) {
         pDC->FillSolidRect(rowRect, Color(kBack));
@@ -603,10 +604,6 @@ void RAZGridWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
 
 void RAZGridWnd::OnSize(UINT nType, int cx, int cy)
 {
-    m_sizeA = 0;
-    m_sizeB = 1;
-    m_sizeRows = 0;
-    m_sizeRows = GetVisibleRowCount(cy);
     CGridBaseWnd::OnSize(nType, cx, cy);
 }
 

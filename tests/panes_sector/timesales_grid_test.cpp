@@ -1,6 +1,7 @@
 // The time-and-sales grid over a ring of simulated trades: empty slots, price
 // and change colours, the change triangle switch and the name under the
 // pointer. With SORVIK_PICS set to a folder, the grid is written there.
+#include "panes/timesalesdisplay.h"
 #include "panes/timesalesgridwnd.h"
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalesrows.h"
@@ -19,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -219,19 +221,112 @@ TEST_F(TimeSalesGrid, ANameUnderThePointerIsUnderlinedAndBecomesTheMenuSymbol) {
     EXPECT_EQ(grid.GetHoverRow(), -1);
 }
 
+TEST_F(TimeSalesGrid, ABurstFillsOneToFiveColumnsWithTheSeparatorRow) {
+    queue.Reset(400);
+    for (int grids = 1; grids <= 5; ++grids) {
+        SCOPED_TRACE(grids);
+        const int rows = 6;
+        const int n = grids * rows;
+        RAZDisplay display;
+        display.SetGrids(grids, rows);
+        ring.Reset(100);
+        display.Reset(ring);
+        ASSERT_EQ(static_cast<int>(display.GetOrder().size()), n);
+        const int burst = n + 2;  // wraps past the last row of the last grid
+        for (int i = 0; i < burst; ++i)
+            Trade(i % 2, 60000 + i, 60000, 34200 + i);
+        ASSERT_EQ(queue.GetCount(), burst);
+        EXPECT_EQ(display.Drain(queue, ring), std::min(burst, RAZDisplay::kDrainBatch));
+        while (display.Drain(queue, ring) > 0) {
+        }
+        EXPECT_EQ(queue.GetCount(), 0);
+        // Trade j sits at position j mod n (ring position j); the position
+        // after the newest is the separator.
+        const std::vector<int>& order = display.GetOrder();
+        const int separator = burst % n;
+        EXPECT_EQ(order[static_cast<size_t>(separator)], -1);
+        EXPECT_EQ(std::count(order.begin(), order.end(), -1), 1);
+        for (int j = burst - n + 1; j < burst; ++j)
+            EXPECT_EQ(order[static_cast<size_t>(j % n)], j) << j;
+        EXPECT_EQ(display.GetWriteColumn(), separator / rows);
+        EXPECT_EQ(display.GetWriteRow(), separator % rows);
+        EXPECT_EQ(display.GetLastColumn() * rows + display.GetLastRow(), (burst - 1) % n);
+    }
+    // Three rows or fewer: no separator, every position holds a trade.
+    RAZDisplay small;
+    small.SetGrids(2, 3);
+    ring.Reset(100);
+    small.Reset(ring);
+    for (int i = 0; i < 8; ++i)
+        Trade(0, 60000, 60000, 34200 + i);
+    while (small.Drain(queue, ring) > 0) {
+    }
+    EXPECT_EQ(std::count(small.GetOrder().begin(), small.GetOrder().end(), -1), 0);
+    EXPECT_EQ(small.GetOrder()[0], 6);
+}
+
+TEST_F(TimeSalesGrid, FillingAfterAResizeKeepsTheNewestTradesAndTheSeparator) {
+    queue.Reset(400);
+    RAZDisplay display;
+    display.SetGrids(2, 6);
+    ring.Reset(5);
+    display.Fill(2, ring);  // too small for 12 rows: grows to a multiple of 100
+    EXPECT_EQ(ring.GetCapacity(), 100);
+    for (int i = 0; i < 30; ++i)
+        Trade(0, 60000 + i, 60000, 34200 + i);
+    while (display.Drain(queue, ring) > 0) {
+    }
+    // Three grids now: the newest trades laid out again, oldest first.
+    display.SetGrids(3, 6);
+    display.Fill(2, ring);
+    const std::vector<int>& order = display.GetOrder();
+    ASSERT_EQ(order.size(), 18u);
+    EXPECT_EQ(std::count(order.begin(), order.end(), -1), 1);
+    EXPECT_EQ(order[static_cast<size_t>(display.GetWritePosition())], -1);
+    const int newest = order[static_cast<size_t>((display.GetWritePosition() + 17) % 18)];
+    EXPECT_EQ(newest, 29);
+}
+
 TEST_F(TimeSalesGrid, Picture) {
     const char* dir = std::getenv("SORVIK_PICS");
     if (!dir || !*dir)
         return;  // only when asked
-    int prices[] = {60000, 60100, 59900, 60200, 66000, 59800};
-    for (int i = 0; i < 12; ++i)
+    // Three grids side by side under one parent after a burst.
+    queue.Reset(400);
+    grid.DestroyWindow();
+    parent.MoveWindow(0, 0, 3 * kWidth + 4, kHeight);
+    RAZGridWnd grids[3];
+    RAZDisplay display;
+    for (int k = 0; k < 3; ++k) {
+        grids[k].SetModeData(&settings);
+        ASSERT_EQ(grids[k].OnCreateGrid(&parent, CRect(k * (kWidth + 2), 0, k * (kWidth + 2) + kWidth, kHeight),
+                                        9032 + k), 0);
+        grids[k].SetColorSet(scheme);
+        grids[k].SetStockList(&list);
+        grids[k].SetRowStore(&ring);
+        grids[k].SetRowOrder(&display.GetOrder());
+        grids[k].SetGridIndex(k);
+        grids[k].UpdateFonts();
+        for (const ColumnSpec& c : kColumns)
+            grids[k].AddColumn(c.title, c.width, TRUE, c.kind, c.field);
+        grids[k].RefreshLayout();
+    }
+    const int rows = grids[0].GetVisibleRowCount();
+    display.SetGrids(3, rows);
+    ring.Reset(100);
+    display.Reset(ring);
+    const int prices[] = {60000, 60100, 59900, 60200, 66000, 59800};
+    const int burst = 3 * rows + rows / 2;
+    for (int i = 0; i < burst; ++i)
         Trade(i % 2, i % 2 ? 10000 + 50 * (i % 3) - 50 : prices[i % 6], i % 2 ? 10000 : 60000, 34200 + 7 * i,
-              i == 4 ? 66000 : 0);
-    Show(grid.GetVisibleRowCount());
-    grid.SelectRow(11);
+              i % 6 == 4 ? 66000 : 0);
+    while (display.Drain(queue, ring) > 0) {
+    }
+    grids[display.GetLastColumn()].SelectRow(display.GetLastRow());
     std::filesystem::create_directories(dir);
-    grid.Invalidate(FALSE);
-    EXPECT_TRUE(win32ui::RenderWindowToPng(grid.m_hWnd, (std::string(dir) + "/timesales-grid.png").c_str()));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.m_hWnd, (std::string(dir) + "/timesales-grids.png").c_str()));
+    for (RAZGridWnd& g : grids)
+        g.DestroyWindow();
 }
 
 } // namespace

@@ -119,9 +119,6 @@ private:
     int m_spare = 0;
     BOOL m_selected = FALSE;
     int m_selectedRow = -1;
-    int m_sizeA = 0;
-    int m_sizeB = 1;
-    int m_sizeRows = 0;
     int m_hoverRow = -1;
     int m_hoverColumn = -1;
     BOOL m_paused = FALSE;
