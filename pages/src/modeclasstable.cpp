@@ -15,6 +15,7 @@
 #include "panes/timesalesmodedata.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
+#include "panes/timesalespanewnd.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
 {
@@ -57,7 +58,11 @@ CRuntimeClass* GetPaneClass(int mode)
     static CRuntimeClass* const classes[kPaneModeCount] = {
         RUNTIME_CLASS(CUnassignedPaneWnd),
         RUNTIME_CLASS(CTickPaneWnd),
-        // 2..17: the panes of the later modes join as they are built.
+        nullptr,
+        nullptr,
+        nullptr,
+        RUNTIME_CLASS(RAZPaneWnd),
+        // the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
