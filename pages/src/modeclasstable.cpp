@@ -11,8 +11,12 @@
 
 #include "pages/unassignedpanewnd.h"
 #include "panes/quotelistmodedata.h"
+#include "panes/sectormodedata.h"
+#include "panes/signalmodedata.h"
+#include "panes/timesalesmodedata.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
+#include "panes/timesalespanewnd.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
 {
@@ -20,6 +24,9 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[2] = RUNTIME_CLASS(CBarModeData);
     m_classes[3] = RUNTIME_CLASS(CAdvModeData);
     m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
+    m_classes[5] = RUNTIME_CLASS(RAZModeData);
+    m_classes[8] = RUNTIME_CLASS(CSignalModeData);
+    m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
 }
 
@@ -53,7 +60,11 @@ CRuntimeClass* GetPaneClass(int mode)
     static CRuntimeClass* const classes[kPaneModeCount] = {
         RUNTIME_CLASS(CUnassignedPaneWnd),
         RUNTIME_CLASS(CTickPaneWnd),
-        // 2..17: the panes of the later modes join as they are built.
+        nullptr,
+        nullptr,
+        nullptr,
+        RUNTIME_CLASS(RAZPaneWnd),
+        // the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

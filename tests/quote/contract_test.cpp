@@ -94,6 +94,12 @@ TEST_F(QuoteContract, SectorTableRowsAsTheSectorPaneReadsThem) {
         EXPECT_FALSE(r.GetAt(6).IsEmpty()) << "display name of " << sector;
         EXPECT_TRUE(sectors.insert(sector).second) << sector << " twice";
     }
+    // Sub-group 2 holds the market indexes, after the industries of sub-group 1.
+    const CStringArray& last = rows->GetAt(rows->GetSize() - 1);
+    EXPECT_EQ(last.GetAt(4), "2");
+    EXPECT_EQ(last.GetAt(5), "TW50.TW");
+    EXPECT_TRUE(sectors.count("TSE.TW") && sectors.count("OTC.TW"));
+    EXPECT_EQ(rows->GetAt(0).GetAt(4), "1");
 }
 
 TEST_F(QuoteContract, FuturesLinkedToTheOptionProduct) {

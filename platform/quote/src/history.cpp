@@ -854,6 +854,13 @@ bool QuoteService::InfoTable(int type, std::vector<CStringArray>& rows) {
             row({CString("上市類股"), CString("1"), CString("1"), CString("產業類股"), CString("1"), CString(index),
                  CString(g.caption)});
         }
+        // sub-group 2: the market indexes of Taiwan, by their names
+        for (const char* index : {"TSE.TW", "OTC.TW", "TW50.TW"}) {
+            const int at = exchange_->Find(index);
+            if (at < 0) continue;
+            row({CString("上市類股"), CString("1"), CString("1"), CString("市場指數"), CString("2"), CString(index),
+                 CString(all[static_cast<size_t>(at)].name)});
+        }
         return true;
     }
     case INFO_TRADING_UNITS:

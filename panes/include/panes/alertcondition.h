@@ -1,0 +1,60 @@
+#pragma once
+// Alert conditions of the signal and quote-list panes, and their text form.
+//
+// A condition is a numbered rule with a variant (kind), an on/off switch and
+// integer parameters (thresholds). A settings record keeps an ordered list of
+// them and stores it as one attribute:
+//
+//     id,kind,enabled,p1,p2,...;id,kind,enabled,p1,...
+//
+// (decimal, no spaces; the switch written as 0 or 1; a condition without
+// parameters is left out). Reading is forgiving: a part that lacks fields
+// keeps the values of the condition before it (the first starts from the
+// defaults), a part without parameters repeats the parameters before it, a
+// field that is not a number reads as 0 and an empty part (";;") is skipped.
+//
+// Conditions 1, 7 and 8 feed the special alert lists of Taiwan, Hong Kong and
+// China: kind 0 the amount list, kind 1 the ratio list (SyncAlertLists).
+#include "win32/afxcoll.h"
+
+#include <vector>
+
+class CAlertCondition {
+public:
+    CAlertCondition() = default;
+    CAlertCondition(int id, int kind, int enabled) : m_id(id), m_kind(kind), m_enabled(enabled) {}
+
+    // Id, kind, switch and parameters; the list index takes no part.
+    bool operator==(const CAlertCondition& o) const {
+        return m_id == o.m_id && m_kind == o.m_kind && m_enabled == o.m_enabled && m_params == o.m_params;
+    }
+
+    int m_id = 0;
+    int m_kind = 2;
+    int m_enabled = 0;
+    std::vector<int> m_params;
+    int m_listIndex = -1;  // entry of the owner's alert-list ids this condition feeds; never stored
+};
+
+using CAlertConditionList = std::vector<CAlertCondition>;
+
+namespace alertcond {
+
+// Appends the text form of `list` to `text`; FALSE (text untouched) for an
+// empty list.
+BOOL FormatAlertConditions(const CAlertConditionList& list, CString& text);
+// Appends the conditions of `text` to `list`; FALSE for an empty text.
+BOOL ParseAlertConditions(const CString& text, CAlertConditionList& list);
+// Removes the six special alert-list ids from `alertIds`, then appends one for
+// each enabled condition 1, 7 or 8 of kind 0 or 1 (pairs in the order 1, 7, 8)
+// and sets that condition's list index to its entry; kinds other than 0 and 1
+// get -1. Other and disabled conditions keep their list index.
+void SyncAlertLists(CAlertConditionList& list, CStringArray& alertIds);
+// Fills "%1", "%2", ... of `text` with the parameters of the first condition
+// whose list index is `listIndex`; FALSE (text unchanged) when none has it.
+// Higher numbers are filled first, so "%10" is never taken for "%1" and "0".
+BOOL FillConditionText(const CAlertConditionList& list, int listIndex, CString& text);
+// TRUE when `id` is one of the six special alert-list ids.
+BOOL IsConditionAlertList(const CString& id);
+
+} // namespace alertcond

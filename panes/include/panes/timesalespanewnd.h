@@ -1,0 +1,95 @@
+#pragma once
+// The time-and-sales pane (mode 5): the trades of every symbol of one symbol
+// list as they arrive, newest last, in one to five grids filled like
+// newspaper columns (Type 1), a scrolling ticker (Type 2), or grids above a
+// ticker strip (Type 3). It owns the list's subscription, the queue of new
+// trades, the ring of shown ones, the display positions, five grids (ids
+// 9032-9036) and the ticker (id 9031).
+//
+// Quote notifications (1124): kind 0 with state 100 / 101 subscribes or
+// unsubscribes; any other kind before the first connection state acts as a
+// connection, once per pane; kind 1 rebuilds; kind 5 trades of the list's
+// symbols (tick kind 1) feed the queue (or the ticker in Type 2) and are
+// drained into the grids at once.
+#include "pages/panewnd.h"
+#include "panes/timesalesdisplay.h"
+#include "panes/timesalesgridwnd.h"
+#include "panes/timesalesmarquee.h"
+#include "panes/timesalesrows.h"
+#include "qvstock/stockkey.h"
+
+class CStockList;
+class RAZModeData;
+
+class RAZPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(RAZPaneWnd)
+public:
+    static constexpr int kGridCount = 5;
+    static constexpr UINT kMarqueeId = 9031;
+    static constexpr UINT kFirstGridId = 9032;
+    static constexpr int kQueueLimit = 400;
+
+    RAZPaneWnd();
+    ~RAZPaneWnd() override;
+
+    // ---- the pane base's operations ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    // Type 1 and 3: the title strip and the shown grids; Type 2 and 3: the
+    // ticker; each at its place times the scale (percent).
+    void DrawContent(CDC* pDC, int scale) override;
+    void ApplyModeData(CModeData* data) override;
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
+    void SetSubscribed(BOOL subscribed) override;
+
+    RAZModeData* GetSettings() const;
+    // The grids shown (Column clamped to 1..5; 1 without settings).
+    int GetColumnCount() const;
+    CStockList* GetStockList() const { return m_list; }
+    RAZGridWnd& GetGrid(int i) { return m_grids[i]; }
+    RAZMarqueeWnd& GetMarquee() { return m_marquee; }
+    const RAZDisplay& GetDisplay() const { return m_display; }
+    const RAZGridRowRing& GetRing() const { return m_ring; }
+    const RAZGridRowQueue& GetQueue() const { return m_queue; }
+    BOOL HasSeenConnection() const { return m_connected; }
+    CString GetListTitle() const;
+
+    // Loads the settings' list again and subscribes it.
+    void LoadList();
+    // Empties everything (with reset) and loads the list again.
+    void Rebuild(BOOL reset);
+    // Places the title strip, the grids and the ticker; shows and hides them.
+    void Layout();
+    // Moves waiting trades into the grids (at most ten at a time).
+    void DrainQueue();
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
+    LRESULT OnStepMessage(WPARAM, LPARAM);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetupGridColumns();
+    void FillDisplay(int kind);
+    void OnTrades(LPARAM data, const CUIntArray& positions);
+    void Subscribe(BOOL on);
+    int TitleHeight() const;
+    void RepaintGrids();
+
+    RAZMarqueeWnd m_marquee;
+    RAZGridWnd m_grids[kGridCount];
+    CStockkeyPoolMgr m_pool;
+    int m_request = 0;
+    CStockList* m_list = nullptr;
+    RAZGridRowQueue m_queue;
+    RAZGridRowRing m_ring;
+    RAZDisplay m_display;
+    BOOL m_busy = FALSE;
+    BOOL m_subscribedList = FALSE;
+    BOOL m_connected = FALSE;  // a connection state (or a first data notice) was seen by this pane
+};

@@ -1,0 +1,194 @@
+// The ticker tape base: loading, stepping and refilling at the content's end,
+// the stop under the pointer, dragging with wrap-around, dropped duplicate
+// steps, and the posting worker's pause and stop.
+#include "panes/marqueetimer.h"
+#include "panes/marqueewnd.h"
+
+#include "app/framemgr.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+namespace {
+
+constexpr int kWidth = 300;
+
+// A tape whose steps are counted.
+class CountingMarquee : public CMarqueeWnd {
+public:
+    int refills = 0;
+    int steps = 0;
+    // Stops the worker's posts while the window itself stays unpaused.
+    void HoldWorker() { m_timer.Pause(); }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kStepMessage)
+            ++steps;
+        return CMarqueeWnd::WindowProc(message, wParam, lParam);
+    }
+protected:
+    void RefillItems() override {
+        ++refills;
+        CMarqueeWnd::RefillItems();
+    }
+};
+
+class Marquee : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        ASSERT_TRUE(host.CreateEx(0, AfxRegisterWndClass(0), "marquee", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                  CRect(0, 0, kWidth, 60), nullptr, 0));
+        host.ShowWindow(SW_SHOW);
+        ASSERT_TRUE(tape.Create(&host, 9031));
+        // The worker's steps wait in the queue: the tests step by hand and
+        // pump nothing while they look.
+        tape.MoveWindow(0, 0, kWidth, 24);
+        tape.SetActive(TRUE);
+        ::SetCursorPos(5000, 5000);  // the pointer away from the tape
+    }
+    void TearDown() override {
+        if (tape.m_hWnd)
+            tape.DestroyWindow();
+        if (host.m_hWnd)
+            host.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    sorvik::test::TempHome home;
+    CWnd host;
+    CountingMarquee tape;
+};
+
+TEST_F(Marquee, LoadsAtTheRightEdgeAndStepsByTheSpeed) {
+    EXPECT_EQ(tape.GetContentWidth(), 1);  // nothing yet: never a division by zero
+    tape.SetActive(FALSE);
+    tape.Step();
+    EXPECT_FALSE(tape.IsLoaded());
+    tape.SetActive(TRUE);
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    EXPECT_EQ(tape.GetScrollOffset(), -kWidth);
+    ASSERT_EQ(tape.GetSegment(0).size(), 2u);
+    const int width = tape.GetContentWidth();
+    EXPECT_EQ(width, tape.GetSegment(0)[0]->GetWidth() + tape.GetSegment(0)[1]->GetWidth());
+    EXPECT_GE(tape.GetSegment(0)[0]->GetWidth(), 20);
+    ASSERT_EQ(tape.GetSpeedData().GetStepPixels(), 2);
+    tape.Step();
+    EXPECT_EQ(tape.GetScrollOffset(), -kWidth + 2);
+    // Steps until the right edge reaches the end of the content: then new
+    // items are appended before it comes into view.
+    for (int i = 0; i < 400 && tape.refills == 0; ++i)
+        tape.Step();
+    EXPECT_GE(tape.refills, 1);
+    EXPECT_GT(tape.GetContentWidth(), width);
+}
+
+TEST_F(Marquee, SpeedTableAndFontScale) {
+    CMarqueeData data;
+    const int expected[] = {4, 1, 1, 2, 1, 1, 1};
+    for (int i = 0; i <= 6; ++i) {
+        data.SetSpeed(i);
+        EXPECT_EQ(data.GetStepPixels(), expected[i]) << i;
+    }
+    EXPECT_EQ(data.SetSpeed(7), -1);
+    EXPECT_EQ(data.GetSpeed(), 6);
+    data.SetSpeed(0);
+    data.SetFontSize(18);
+    EXPECT_EQ(data.GetStepPixels(), 6);
+}
+
+TEST_F(Marquee, TheTapeStandsStillUnderThePointerAndRunsOnWhenItLeaves) {
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.SetScrollOffset(0);
+    const RECT part = tape.GetSegment(0)[0]->GetPartRect(1);
+    const int y = 1 + (part.top + part.bottom) / 2;  // the top margin is 1..10
+    int hitY = -1;
+    for (int dy = 0; dy < 24 && hitY < 0; ++dy)
+        if (tape.HitTest(part.left + 2, dy) == 1)
+            hitY = dy;
+    ASSERT_GE(hitY, 0) << y;
+    tape.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(part.left + 2, hitY));
+    EXPECT_EQ(tape.GetHoverCode(), 1);
+    tape.Step();
+    EXPECT_EQ(tape.GetScrollOffset(), 0);
+    tape.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(tape.GetHoverCode(), 0);
+    tape.Step();
+    EXPECT_EQ(tape.GetScrollOffset(), 2);
+}
+
+TEST_F(Marquee, DraggingEmptySpaceWrapsBothWays) {
+    tape.Step();
+    tape.SetScrollOffset(0);
+    const int width = tape.GetContentWidth();
+    const int x = width - 5;  // past the last item: in the segment gap or beyond
+    int y = 20;
+    ASSERT_EQ(tape.HitTest(x % kWidth, y), 0);
+    tape.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x % kWidth, y));
+    EXPECT_TRUE(tape.IsDragging());
+    tape.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x % kWidth + 7, y));
+    EXPECT_EQ(tape.GetScrollOffset(), width - 7);  // dragged right: wrapped backwards
+    tape.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x % kWidth - 3, y));
+    EXPECT_FALSE(tape.IsDragging());
+    EXPECT_EQ(tape.GetScrollOffset(), 3);
+}
+
+TEST_F(Marquee, QueuedStepsCollapseIntoOne) {
+    tape.Step();
+    ASSERT_TRUE(tape.IsLoaded());
+    tape.HoldWorker();
+    win32ui::PumpPendingMessages();
+    const int before = tape.GetScrollOffset();
+    for (int i = 0; i < 5; ++i)
+        tape.PostMessage(CMarqueeWnd::kStepMessage, 0, 0);
+    tape.SendMessage(CMarqueeWnd::kStepMessage, 0, 0);
+    const int steps = tape.steps;
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(tape.steps, steps);  // nothing left in the queue
+    EXPECT_EQ(tape.GetScrollOffset(), before + 2);
+}
+
+// ---- the posting worker ----
+
+class Counter : public CWnd {
+public:
+    int count = 0;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_USER + 7)
+            ++count;
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+TEST(PostMsgTimerThread, PostsPausesAndStops) {
+    win32ui::EnsureTestApplication();
+    Counter target;
+    ASSERT_TRUE(target.CreateEx(0, AfxRegisterWndClass(0), "", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    CPostMsgTimerThread worker;
+    EXPECT_FALSE(worker.Start(nullptr, WM_USER + 7, 5));
+    EXPECT_FALSE(worker.Start(target.m_hWnd, 0, 5));
+    ASSERT_TRUE(worker.Start(target.m_hWnd, WM_USER + 7, 0));
+    EXPECT_EQ(worker.GetPeriod(), 100);
+    ASSERT_TRUE(worker.Start(target.m_hWnd, WM_USER + 7, 1));  // the first worker ends
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (target.count < 3 && std::chrono::steady_clock::now() < deadline) {
+        win32ui::PumpPendingMessages();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_GE(target.count, 3);
+    EXPECT_EQ(worker.Pause(), 1);
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(worker.Pause(), 0);   // pauses nest
+    EXPECT_EQ(worker.Resume(), -1);
+    worker.Stop();                  // a paused worker is woken to end
+    EXPECT_FALSE(worker.IsRunning());
+    EXPECT_EQ(worker.Pause(), 0);   // no worker
+    target.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+} // namespace

@@ -1,0 +1,240 @@
+// The time-and-sales pane in a pane frame over the simulated exchange with a
+// stock manager: a burst of trades fills the shown grids with the separator
+// row, Type 3 prints grids and ticker, and the first data before a
+// connection state subscribes each pane once.
+#include "panes/timesalesmodedata.h"
+#include "panes/timesalespanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "quote/vdapi.h"
+#include "qvstock/qvstock.h"
+#include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kDate = 20240605;
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme)
+        return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+class TimeSalesPane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(CColorSet::LoadPresets(141));
+        scheme = new CColorSet;
+        ASSERT_TRUE(scheme->SelectPreset(0));
+        g_scheme = scheme;
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&TimeSalesPane::Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        if (::IsWindow(hostHwnd))
+            ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        // The frame manager ends the stock manager it finds when its window goes.
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = nullptr;
+        SetAppWndHooks(hooks);
+        g_scheme = nullptr;
+        scheme->Destroy();
+    }
+    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+        if (message != WM_QUOTE_NOTIFY)
+            return;
+        void* rec = nullptr;
+        int code = -1;
+        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
+            return;
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+    }
+    RAZPaneWnd* MakePane(int type, int columns, int width = 1000, int height = 420) {
+        // The grids count their rows only under a main frame.
+        auto* host = new CFrameMgr;
+        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                            nullptr, 0)) {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        hostHwnd = host->m_hWnd;
+        host->ShowWindow(SW_SHOW);
+        record = new CPaneRecord;
+        record->SetModeNo(5);
+        auto* data = new RAZModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetType(type);
+        data->SetColumn(columns);
+        CListID list(LISTTYPE_ADHOC, "2330.TW,2317.TW,1101.TW");
+        data->SetListID(list);
+        data->Normalize();
+        record->AddModeData(data, 5);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host->GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<RAZPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no time-and-sales pane";
+            return nullptr;
+        }
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        return pane;
+    }
+    void Run(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.Advance(1000);
+            VDPump();
+        }
+    }
+    static int Trades(const RAZDisplay& d) {
+        return static_cast<int>(std::count_if(d.GetOrder().begin(), d.GetOrder().end(), [](int s) { return s >= 0; }));
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CColorSet* scheme = nullptr;
+    CWnd notify;
+    CStockMgr* mgr = nullptr;
+    HWND hostHwnd = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+};
+
+TEST_F(TimeSalesPane, ABurstFillsTheShownGridsWithTheSeparatorRow) {
+    RAZPaneWnd* pane = MakePane(1, 3);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_NE(pane->GetStockList(), nullptr);
+    EXPECT_EQ(pane->GetStockList()->GetCount(), 3);
+    EXPECT_EQ(pane->GetColumnCount(), 3);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(pane->GetGrid(i).IsWindowVisible() != FALSE, i < 3) << i;
+    const RAZDisplay& display = pane->GetDisplay();
+    const int rows = display.GetRowsPerGrid();
+    ASSERT_GT(rows, 3);
+    const int positions = static_cast<int>(display.GetOrder().size());
+    EXPECT_EQ(positions, 3 * rows);
+    Run(120);  // two minutes of three symbols' trades
+    const int traded = pane->GetRing().GetUsedCount();
+    ASSERT_GT(traded, 0);
+    EXPECT_EQ(pane->GetQueue().GetCount(), 0);
+    EXPECT_EQ(Trades(display), std::min(traded, positions - 1));
+    EXPECT_EQ(display.GetOrder()[static_cast<size_t>(display.GetWritePosition())], -1);  // the separator
+    EXPECT_EQ(display.GetWriteColumn() * rows + display.GetWriteRow(), display.GetWritePosition());
+
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/timesales-pane-type1.png").c_str()));
+    }
+}
+
+TEST_F(TimeSalesPane, TypeThreeShowsAndPrintsGridsAndTicker) {
+    RAZPaneWnd* pane = MakePane(3, 2);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_TRUE(pane->GetMarquee().IsWindowVisible());
+    EXPECT_TRUE(pane->GetGrid(1).IsWindowVisible());
+    Run(60);
+    EXPECT_GT(pane->GetMarquee().GetStore().GetRecentCount(), 0);
+    for (int i = 0; i < 200; ++i)
+        pane->GetMarquee().Step();
+    CRect client;
+    pane->GetClientRect(&client);
+    CRect tape;
+    pane->GetMarquee().GetWindowRect(&tape);
+    pane->ScreenToClient(&tape);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    auto painted = [&](const CRect& r) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; x += 3)
+                n += dc->GetPixel(x, y) != RGB(1, 2, 3);
+        return n;
+    };
+    EXPECT_GT(painted(tape), 0);                                           // the ticker printed
+    EXPECT_GT(painted(CRect(0, 0, client.Width(), tape.top)), 0);          // the grids printed
+
+    const char* dir = std::getenv("SORVIK_PICS");
+    if (dir && *dir) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/timesales-pane-type3.png").c_str()));
+    }
+}
+
+TEST_F(TimeSalesPane, DataBeforeAConnectionStateSubscribesEachPaneOnce) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_FALSE(pane->HasSeenConnection());
+    Run(5);  // quote notices arrive with no connection state
+    EXPECT_TRUE(pane->HasSeenConnection());
+    // Another pane made later learns it on its own.
+    RAZPaneWnd second;
+    EXPECT_FALSE(second.HasSeenConnection());
+}
+
+} // namespace
