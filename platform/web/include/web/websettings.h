@@ -1,0 +1,20 @@
+#pragma once
+// Which web hosts the HTML controls trust: pages of these hosts (the maker's
+// HTML server, the brokers' sites) get the page host interface and the
+// controls' header text; pages of any other host get neither.
+#include <string>
+#include <vector>
+
+namespace web {
+
+// Hosts as "name" (any port) or "name:port", case-insensitive. Replaces the
+// list; controls apply it to the next document they load.
+void SetTrustedHosts(const std::vector<std::string>& hosts);
+void AddTrustedHost(const std::string& host);
+std::vector<std::string> TrustedHosts();
+// True for an http or https address on a trusted host.
+bool IsTrustedUrl(const std::string& url);
+// The host part ("name" or "name:port") of an address, lower case.
+std::string HostOfUrl(const std::string& url);
+
+} // namespace web
