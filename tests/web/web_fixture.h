@@ -47,6 +47,13 @@ public:
         pageAddress = address;
         pageTitle = title;
     }
+    CString area, symbol, mode;
+    void SetPageContext(CString& a, CString& s, CString& m) override {
+        ++calls;
+        area = a;
+        symbol = s;
+        mode = m;
+    }
     void SetSharedValues(CString& a, CString& b, CString& c) override {
         ++calls;
         shared[0] = a;
