@@ -17,9 +17,11 @@
 #include "web/websettings.h"
 
 #include "qvlog/qvlog.h"
+#include "gdi/dc_backend.h"
 #include "wndpeer.h"
 
 #include <QBuffer>
+#include <QChildEvent>
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QImage>
@@ -42,6 +44,7 @@
 #include <QWebEngineView>
 #include <QWidget>
 
+#include <algorithm>
 #include <atomic>
 #include <cctype>
 #include <cstring>
@@ -235,6 +238,9 @@ struct CQVHtmlCtrl::Impl : public SchemeClient {
     void InstallScripts();
     bool Eval(const QString& js, QVariant* out, int timeoutMs);
     bool WaitLoaded(int timeoutMs);
+    void WaitPainted();
+    int paints = 0;  // frames the view's drawing widget has painted
+    QObject* paintWatcher = nullptr;
     QByteArray OnHostCall(const QUrl& initiator, const QByteArray& request) override;
     void OnPageEvent(const QString& kind, const QString& text) override;
     bool Notify(UINT msg, const QString& text);
@@ -290,6 +296,26 @@ private:
     Impl* owner_;
 };
 
+// Counts the paints of the view's drawing widgets (made by the engine when
+// the first page loads), so that pictures wait for a frame of the document.
+class PaintCounter : public QObject {
+public:
+    PaintCounter(QObject* root, int* counter) : root_(root), counter_(counter) {}
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::ChildAdded) {
+            if (QObject* child = static_cast<QChildEvent*>(event)->child(); child && child->isWidgetType())
+                child->installEventFilter(this);
+        } else if (event->type() == QEvent::Paint && watched != root_) {
+            ++*counter_;
+        }
+        return false;
+    }
+
+private:
+    QObject* root_;
+    int* counter_;
+};
+
 CQVHtmlCtrl::Impl::~Impl() { Destroy(); }
 
 bool CQVHtmlCtrl::Impl::Make(HWND hwnd) {
@@ -322,7 +348,13 @@ bool CQVHtmlCtrl::Impl::Make(HWND hwnd) {
             host->OnDocumentComplete(address);
         }
     });
+    QObject::connect(page, &QWebEnginePage::titleChanged, view, [this](const QString& title) {
+        self->OnTitleChanged(title.toUtf8().constData());
+    });
     InstallScripts();
+    paintWatcher = new PaintCounter(view, &paints);
+    view->installEventFilter(paintWatcher);
+    for (QWidget* child : view->findChildren<QWidget*>()) child->installEventFilter(paintWatcher);
     view->show();
     Layout();
     return true;
@@ -337,6 +369,8 @@ void CQVHtmlCtrl::Impl::Destroy() {
     }
     delete page;
     page = nullptr;
+    delete paintWatcher;
+    paintWatcher = nullptr;
     delete interceptor;
     interceptor = nullptr;
 }
@@ -441,6 +475,40 @@ bool CQVHtmlCtrl::Impl::WaitLoaded(int timeoutMs) {
     return !Loading();
 }
 
+// Waits until the page has drawn two frames since now (so that a picture
+// taken next shows the present document and size), at most a second.
+void CQVHtmlCtrl::Impl::WaitPainted() {
+    if (!page || !view) return;
+    static int serial = 0;
+    const int mine = ++serial;
+    page->runJavaScript(QString("window.__sorvikFrame=0;requestAnimationFrame(function(){requestAnimationFrame("
+                                "function(){window.__sorvikFrame=%1;});});").arg(mine),
+                        QWebEngineScript::ApplicationWorld);
+    std::weak_ptr<int> weak = alive;
+    auto framed = std::make_shared<int>(-1);  // paints seen when the frames were drawn
+    QEventLoop loop;
+    QTimer poll, limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [this, weak, mine, framed, &loop] {
+        if (weak.expired() || !page) return loop.quit();
+        if (*framed >= 0 && paints > *framed) return loop.quit();
+        if (*framed >= 0) return;
+        page->runJavaScript("window.__sorvikFrame", QWebEngineScript::ApplicationWorld,
+                            [this, weak, mine, framed](const QVariant& v) {
+                                if (!weak.expired() && *framed < 0 && v.toInt() == mine) *framed = paints;
+                            });
+    });
+    poll.start(20);
+    limit.start(1500);
+    loop.exec();
+    poll.stop();
+    if (weak.expired()) return;
+    QEventLoop settle;  // the frame reaches the widget's picture
+    QTimer::singleShot(40, &settle, &QEventLoop::quit);
+    settle.exec();
+}
+
 // One host slot call from a script: {"s": slot, "a": [arguments]} in, JSON out.
 QByteArray CQVHtmlCtrl::Impl::OnHostCall(const QUrl& initiator, const QByteArray& request) {
     auto answerError = [](const QString& e) {
@@ -496,8 +564,8 @@ QByteArray CQVHtmlCtrl::Impl::OnHostCall(const QUrl& initiator, const QByteArray
 }
 
 bool CQVHtmlCtrl::Impl::Notify(UINT msg, const QString& text) {
-    HWND parent = self->m_hWnd ? ::GetParent(self->m_hWnd) : nullptr;
-    if (!parent) return false;
+    HWND parent = self->m_hWnd ? self->NotifyTarget() : nullptr;
+    if (!parent || !::IsWindow(parent)) return false;
     const QByteArray utf8 = text.toUtf8();
     ::SendMessage(parent, msg, reinterpret_cast<WPARAM>(utf8.constData()), 0);
     return true;
@@ -623,6 +691,9 @@ BOOL CQVHtmlCtrl::SetHTML(LPCSTR html, int, LPCSTR baseUrl) {
     d.WaitLoaded(kScriptWaitMs);
     return TRUE;
 }
+
+HWND CQVHtmlCtrl::NotifyTarget() const { return m_hWnd ? ::GetParent(m_hWnd) : nullptr; }
+void CQVHtmlCtrl::OnTitleChanged(LPCSTR) {}
 
 void CQVHtmlCtrl::SetHtmlExternal(CHtmlExternal* host) { m_impl->host = host; }
 CHtmlExternal* CQVHtmlCtrl::GetHtmlExternal() const { return m_impl->host; }
@@ -754,6 +825,8 @@ BOOL CQVHtmlCtrl::SubmitForm(int index) {
 
 BOOL CQVHtmlCtrl::SaveViewToImage(LPCSTR path) {
     if (!m_impl->view || !path || !*path) return FALSE;
+    m_impl->WaitPainted();
+    if (!m_impl->view) return FALSE;
     QImage image = m_impl->view->grab().toImage();
     if (image.isNull()) return FALSE;
     const QString p = Q(path);
@@ -767,15 +840,30 @@ void CQVHtmlCtrl::Printing(CDC* dc, double scale) {
     if (!m_impl->view || !dc || scale <= 0) return;
     QImage image = m_impl->view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (image.isNull()) return;
-    BITMAPINFO bi{};
-    bi.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    bi.bmiHeader.biWidth = image.width();
-    bi.bmiHeader.biHeight = -image.height();
-    bi.bmiHeader.biPlanes = 1;
-    bi.bmiHeader.biBitCount = 32;
-    bi.bmiHeader.biCompression = BI_RGB;
-    ::StretchDIBits(dc->GetSafeHdc(), 0, 0, qRound(image.width() * scale), qRound(image.height() * scale), 0, 0,
-                    image.width(), image.height(), image.constBits(), &bi, DIB_RGB_COLORS, SRCCOPY);
+    win32::gdi::DrawImage(dc->GetSafeHdc(), 0, 0, qRound(image.width() * scale), qRound(image.height() * scale), image);
+}
+
+BOOL CQVHtmlCtrl::CaptureDocument(std::vector<DWORD>& pixels, int& width, int& height, BOOL wholeDocument) {
+    QPointer<QWebEngineView> view = m_impl->view;
+    if (!view) return FALSE;
+    const QSize shown = view->size();
+    if (wholeDocument) {
+        const int docHeight = std::min(GetHtmlDocHeight(), 20000);
+        if (view && docHeight > shown.height()) view->resize(shown.width(), docHeight);
+    }
+    m_impl->WaitPainted();
+    if (!view) return FALSE;
+    QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    if (view->size() != shown) view->resize(shown);
+    if (image.isNull()) return FALSE;
+    width = image.width();
+    height = image.height();
+    pixels.resize(static_cast<size_t>(width) * height);
+    for (int y = 0; y < height; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = 0; x < width; ++x) pixels[static_cast<size_t>(y) * width + x] = row[x] & 0xFFFFFFu;
+    }
+    return TRUE;
 }
 
 void CQVHtmlCtrl::Copy() {

@@ -18,7 +18,9 @@
 #include "web/htmlexternal.h"
 #include "win32/afxwin.h"
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #define WM_QVHTML_LAYOUT 0x052D
 #define WM_QVHTML_CLICK 0x052E
@@ -93,6 +95,23 @@ public:
     BOOL SaveViewToImage(LPCSTR path);
     // Draws the page into a DC at a scale (printing and print pictures).
     void Printing(CDC* dc, double scale = 1.0);
+    // The page's pixels (0x00RRGGBB, rows top down): what is shown, or with
+    // wholeDocument the whole document's height (at most 20000 pixels).
+    BOOL CaptureDocument(std::vector<DWORD>& pixels, int& width, int& height, BOOL wholeDocument);
+    // Prints the whole document through the print dialog, with a header and
+    // a footer line on every page ("&w" window title, "&u" address, "&p" page,
+    // "&P" pages, "&d" date, "&b" a gap, "&&" an ampersand). FALSE when the
+    // dialog was cancelled or nothing could be printed.
+    BOOL IEDefaultPrint(LPCSTR header = nullptr, LPCSTR footer = nullptr);
+    // The same pages in a preview window over the control's top-level window;
+    // returns when the preview is closed (TRUE) or could not be shown.
+    BOOL IEDefaultPrintPreview(LPCSTR header = nullptr, LPCSTR footer = nullptr);
+    // Answers the preview in place of a person (tests): gets the preview
+    // window, its page DC (win32::print::SavePreviewPage) and the page count;
+    // the preview closes when it returns. Without one, on a platform with no
+    // display, the preview closes at once. Returns the previous responder.
+    using PreviewResponder = std::function<void(HWND previewWnd, HDC pages, int pageCount)>;
+    static PreviewResponder SetPreviewResponder(PreviewResponder responder);
 
     void Copy();
     void SelectAll();
@@ -120,6 +139,11 @@ public:
     struct Impl;
 
 protected:
+    // The window that gets the notifications (the parent by default).
+    virtual HWND NotifyTarget() const;
+    // The page's title changed.
+    virtual void OnTitleChanged(LPCSTR title);
+
     int OnCreate(LPCREATESTRUCT cs);
     void OnSize(UINT type, int cx, int cy);
     void OnDestroy();
