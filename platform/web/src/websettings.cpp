@@ -1,6 +1,9 @@
 // The trusted web hosts of the HTML controls.
 #include "web/websettings.h"
 
+#include "win32/files.h"
+#include "win32/profile.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -71,6 +74,28 @@ bool IsTrustedUrl(const std::string& url) {
         if (hasPort ? t == host : t == name) return true;
     }
     return false;
+}
+
+std::string PageAddress(const std::string& name) {
+    static const struct {
+        const char* name;
+        const char* address;
+    } kDefaults[] = {
+        {"NewsDetail", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/news/detail.aspx?id=%s"},
+        {"Notice", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/notice/notice.aspx?id=%s"},
+        {"CompanyProfile", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/f10/profile.aspx?symbol=%s"},
+        {"Help", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/help/index.htm"},
+        {"UserCenter", "http://[SORVIK.HTMLSERVER]/SORVIKWeb/usercenter/index.htm"},
+        {"BrokerLogin", "http://[SORVIK.HTMLSERVER]/broker/weblogin.aspx"},
+    };
+    const char* fallback = nullptr;
+    for (const auto& d : kDefaults)
+        if (name == d.name) fallback = d.address;
+    if (!fallback) return {};
+    const std::string ini = win32::HomeFolder() + "/web.ini";
+    char buffer[2048] = {};
+    GetPrivateProfileString("WebPages", name.c_str(), fallback, buffer, sizeof buffer, ini.c_str());
+    return buffer;
 }
 
 } // namespace web

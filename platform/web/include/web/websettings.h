@@ -17,4 +17,13 @@ bool IsTrustedUrl(const std::string& url);
 // The host part ("name" or "name:port") of an address, lower case.
 std::string HostOfUrl(const std::string& url);
 
+// Addresses of the maker's and the broker's pages by name: "NewsDetail",
+// "Notice", "CompanyProfile" (each with one "%s": the article number, the
+// notice number, the symbol id), "Help", "UserCenter", "BrokerLogin". Read
+// from the [WebPages] section of "web.ini" in the home folder; a name that
+// is not set there gives the simulated market's page on the HTML server
+// ("http://[SORVIK.HTMLSERVER]/SORVIKWeb/..."), whose placeholder the program
+// expands. Empty for an unknown name.
+std::string PageAddress(const std::string& name);
+
 } // namespace web
