@@ -239,6 +239,7 @@ struct CQVHtmlCtrl::Impl : public SchemeClient {
     bool Eval(const QString& js, QVariant* out, int timeoutMs);
     bool WaitLoaded(int timeoutMs);
     void WaitPainted();
+    QImage SteadyPicture();
     int paints = 0;  // frames the view's drawing widget has painted
     QObject* paintWatcher = nullptr;
     QByteArray OnHostCall(const QUrl& initiator, const QByteArray& request) override;
@@ -507,6 +508,22 @@ void CQVHtmlCtrl::Impl::WaitPainted() {
     QEventLoop settle;  // the frame reaches the widget's picture
     QTimer::singleShot(40, &settle, &QEventLoop::quit);
     settle.exec();
+}
+
+// The view's picture once the engine has settled: frames are waited for until
+// two pictures in a row agree (a page's first frames can still be blank), at
+// most five rounds.
+QImage CQVHtmlCtrl::Impl::SteadyPicture() {
+    QImage last;
+    std::weak_ptr<int> weak = alive;
+    for (int round = 0; round < 5; ++round) {
+        WaitPainted();
+        if (weak.expired() || !view) return QImage();
+        QImage now = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        if (!last.isNull() && now == last) return now;
+        last = std::move(now);
+    }
+    return last;
 }
 
 // One host slot call from a script: {"s": slot, "a": [arguments]} in, JSON out.
@@ -825,9 +842,8 @@ BOOL CQVHtmlCtrl::SubmitForm(int index) {
 
 BOOL CQVHtmlCtrl::SaveViewToImage(LPCSTR path) {
     if (!m_impl->view || !path || !*path) return FALSE;
-    m_impl->WaitPainted();
+    QImage image = m_impl->SteadyPicture();
     if (!m_impl->view) return FALSE;
-    QImage image = m_impl->view->grab().toImage();
     if (image.isNull()) return FALSE;
     const QString p = Q(path);
     const QByteArray format = p.endsWith(".bmp", Qt::CaseInsensitive)                                   ? "BMP"
@@ -851,9 +867,8 @@ BOOL CQVHtmlCtrl::CaptureDocument(std::vector<DWORD>& pixels, int& width, int& h
         const int docHeight = std::min(GetHtmlDocHeight(), 20000);
         if (view && docHeight > shown.height()) view->resize(shown.width(), docHeight);
     }
-    m_impl->WaitPainted();
+    QImage image = m_impl->SteadyPicture();
     if (!view) return FALSE;
-    QImage image = view->grab().toImage().convertToFormat(QImage::Format_RGB32);
     if (view->size() != shown) view->resize(shown);
     if (image.isNull()) return FALSE;
     width = image.width();
