@@ -32,8 +32,6 @@
 namespace web_detail {
 namespace {
 
-CQVLog g_log("HtmlCtrl");
-
 std::map<QString, SchemeClient*>& Clients() {
     static std::map<QString, SchemeClient*> clients;
     return clients;
@@ -103,6 +101,11 @@ void RegisterScheme() {
 
 } // namespace
 
+CQVLog& Log() {
+    static CQVLog log("HtmlCtrl");
+    return log;
+}
+
 QWebEngineProfile* Profile() {
     static QPointer<QWebEngineProfile> profile;
     static bool started = false;
@@ -116,7 +119,7 @@ QWebEngineProfile* Profile() {
         profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
         profile->installUrlSchemeHandler(kHostScheme, new HostSchemeHandler(profile));
         QObject::connect(profile, &QWebEngineProfile::downloadRequested, profile, [](QWebEngineDownloadRequest* d) {
-            g_log.Write(QVLOG_WARN, "CQVHtmlCtrl: download refused: %s", qPrintable(d->url().toString()));
+            Log().Write(QVLOG_WARN, "CQVHtmlCtrl: download refused: %s", qPrintable(d->url().toString()));
             d->cancel();
         });
     }

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QUrl>
 
+class CQVLog;
 class QWebEngineProfile;
 class QWebEngineUrlRequestJob;
 
@@ -22,6 +23,9 @@ public:
 };
 
 constexpr const char* kHostScheme = "sorvikhost";
+
+// The log of the HTML controls.
+CQVLog& Log();
 
 // Starts the engine on first use (sandbox and network switches, scheme
 // registration, profile). Null when it cannot run (no QApplication).

@@ -1,10 +1,10 @@
 // The HTML message window.
 #include "web/htmlmessagewnd.h"
 
+#include "engine.h"
 #include "qvlog/qvlog.h"
 
 namespace {
-CQVLog g_log("HtmlCtrl");
 constexpr UINT kHtmlId = 1;
 } // namespace
 
@@ -24,7 +24,7 @@ int CHtmlMessageWnd::OnCreate(LPCREATESTRUCT cs) {
     CRect client;
     GetClientRect(&client);
     if (!m_html.Create(client, this, kHtmlId)) {
-        g_log.Write(QVLOG_ERROR, "CHtmlMessageWnd::OnCreate: the HTML control could not be made");
+        web_detail::Log().Write(QVLOG_ERROR, "CHtmlMessageWnd::OnCreate: the HTML control could not be made");
         return -1;
     }
     m_html.SetScroll(m_bScroll);

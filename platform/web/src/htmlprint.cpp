@@ -7,6 +7,7 @@
 // pages into a preview DC and shows them in a window of their own.
 #include "web/qvhtmlctrl.h"
 
+#include "engine.h"
 #include "qvlog/qvlog.h"
 #include "win32/msgbox.h"
 #include "win32/print.h"
@@ -23,7 +24,6 @@
 
 namespace {
 
-CQVLog g_log("HtmlCtrl");
 
 CQVHtmlCtrl::PreviewResponder& Responder() {
     static CQVHtmlCtrl::PreviewResponder responder;
@@ -154,7 +154,7 @@ BOOL CQVHtmlCtrl::IEDefaultPrint(LPCSTR header, LPCSTR footer) {
     const int printed = RunPages(pd.hDC, set, name, header, footer);
     ::DeleteDC(pd.hDC);
     if (printed <= 0) {
-        g_log.Write(QVLOG_WARN, "CQVHtmlCtrl::IEDefaultPrint: the page was not printed (%d)", printed);
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl::IEDefaultPrint: the page was not printed (%d)", printed);
         return FALSE;
     }
     return TRUE;
@@ -238,7 +238,7 @@ BOOL CQVHtmlCtrl::IEDefaultPrintPreview(LPCSTR header, LPCSTR footer) {
         Responder()(wnd.m_hWnd, previewDc, wnd.pages);
         if (::IsWindow(wnd.m_hWnd)) wnd.DestroyWindow();
     } else if (QGuiApplication::platformName() == "offscreen") {
-        g_log.Write(QVLOG_INFO, "CQVHtmlCtrl::IEDefaultPrintPreview: %d pages; no display to show them", wnd.pages);
+        web_detail::Log().Write(QVLOG_INFO, "CQVHtmlCtrl::IEDefaultPrintPreview: %d pages; no display to show them", wnd.pages);
         wnd.DestroyWindow();
     } else {
         wnd.RunModalLoop();  // until the preview is closed

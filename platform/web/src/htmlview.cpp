@@ -1,12 +1,12 @@
 // The browser document view and the browser window.
 #include "web/htmlview.h"
 
+#include "engine.h"
 #include "qvlog/qvlog.h"
 #include "win32/print.h"
 
-namespace {
+namespace web_detail {
 
-CQVLog g_log("HtmlCtrl");
 constexpr UINT kBrowserId = 1;
 
 // The control of a view or window: its title changes reach the owner.
@@ -38,7 +38,11 @@ public:
     }
 };
 
-} // namespace
+} // namespace web_detail
+
+using web_detail::EventHost;
+using web_detail::kBrowserId;
+using web_detail::OwnedCtrl;
 
 // ---- CHtmlView -------------------------------------------------------------------------
 
@@ -163,7 +167,7 @@ int CWebBrowserWnd::OnCreate(LPCREATESTRUCT cs) {
     CRect client;
     GetClientRect(&client);
     if (!m_impl->ctrl.Create(client, this, kBrowserId)) {
-        g_log.Write(QVLOG_ERROR, "CWebBrowserWnd::OnCreate: the HTML control could not be made");
+        web_detail::Log().Write(QVLOG_ERROR, "CWebBrowserWnd::OnCreate: the HTML control could not be made");
         return -1;
     }
     m_impl->ctrl.SetHtmlExternal(&m_impl->events);

@@ -59,7 +59,6 @@ using namespace web_detail;
 
 namespace {
 
-CQVLog g_log("HtmlCtrl");
 constexpr int kScriptWaitMs = 10000;
 
 QString Q(LPCSTR s) { return QString::fromUtf8(s ? s : ""); }
@@ -275,7 +274,7 @@ protected:
                                   const QString& source) override {
         if (level != ErrorMessageLevel) return;
         owner_->lastError = C(QString("%1 (%2:%3)").arg(message, source).arg(line));
-        g_log.Write(QVLOG_WARN, "CQVHtmlCtrl: page script error: %s", static_cast<LPCSTR>(owner_->lastError));
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: page script error: %s", static_cast<LPCSTR>(owner_->lastError));
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
 
@@ -341,7 +340,7 @@ bool CQVHtmlCtrl::Impl::Make(HWND hwnd) {
     });
     QObject::connect(page, &QWebEnginePage::loadFinished, view, [this, weak](bool ok) {
         if (finished < started) ++finished;
-        if (!ok) g_log.Write(QVLOG_WARN, "CQVHtmlCtrl: page did not load: %s", qPrintable(page->url().toString()));
+        if (!ok) web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: page did not load: %s", qPrintable(page->url().toString()));
         if (host) {
             host->OnProgress(0, 0);
             if (weak.expired() || !host) return;
@@ -533,7 +532,7 @@ QByteArray CQVHtmlCtrl::Impl::OnHostCall(const QUrl& initiator, const QByteArray
     };
     const QString origin = initiator.toString();
     if (!web::IsTrustedUrl(origin.toStdString())) {
-        g_log.Write(QVLOG_WARN, "CQVHtmlCtrl: host call refused for the page of %s", qPrintable(origin));
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: host call refused for the page of %s", qPrintable(origin));
         return answerError("the host interface is not available to this page");
     }
     QJsonParseError perr;
@@ -633,7 +632,7 @@ BOOL CQVHtmlCtrl::Create(const RECT& rect, CWnd* parent, UINT id, int option, in
 int CQVHtmlCtrl::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
     if (!m_impl->Make(m_hWnd)) {
-        g_log.Write(QVLOG_ERROR, "CQVHtmlCtrl::OnCreate: the browser engine is not available here");
+        web_detail::Log().Write(QVLOG_ERROR, "CQVHtmlCtrl::OnCreate: the browser engine is not available here");
         return -1;
     }
     return 0;
@@ -665,7 +664,7 @@ BOOL CQVHtmlCtrl::Navigate(LPCSTR url, DWORD, LPCSTR, LPCSTR headers, const void
     const QUrl target(Q(url));
     const QString scheme = target.scheme().toLower();
     if (!target.isValid() || (scheme != "http" && scheme != "https" && scheme != "about")) {
-        g_log.Write(QVLOG_WARN, "CQVHtmlCtrl::Navigate: address refused: %s", url);
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl::Navigate: address refused: %s", url);
         return FALSE;
     }
     if (headers) d.headerText = Q(headers);
@@ -735,7 +734,7 @@ BOOL CQVHtmlCtrl::FireEvent(LPCSTR name, const CStringArray& args, CString* resu
     }
     if (m.contains("e")) {
         d.lastError = C(m.value("e").toString());
-        g_log.Write(QVLOG_WARN, "CQVHtmlCtrl::FireEvent %s: %s", name, static_cast<LPCSTR>(d.lastError));
+        web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl::FireEvent %s: %s", name, static_cast<LPCSTR>(d.lastError));
         return FALSE;
     }
     if (result) *result = C(m.value("r").toString());
