@@ -219,3 +219,12 @@ TEST_F(WebTest, FormFieldsAreFilledAndReadForWebLogins) {
     EXPECT_EQ("A123456789", std::string(ctrl_.GetFieldValue("ID")));
     EXPECT_FALSE(ctrl_.SetFieldValue("nothing", "x"));
 }
+
+TEST_F(WebTest, ScriptsRunInPageThatForbidsEval) {
+    Page("/csp.html", "<html><head><meta http-equiv='Content-Security-Policy' content=\"script-src 'self'\">"
+                      "</head><body><form><input name=ID value=old></form></body></html>");
+    Load(Url("/csp.html"));
+    EXPECT_EQ("old", std::string(ctrl_.GetFieldValue("ID")));
+    EXPECT_TRUE(ctrl_.SetFieldValue("ID", "A123456789"));
+    EXPECT_EQ("A123456789", std::string(ctrl_.GetFieldValue("ID")));
+}

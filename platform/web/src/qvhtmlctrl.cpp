@@ -259,7 +259,8 @@ protected:
             owner_->Notify(WM_QVHTML_LINK, url.toString());
             return false;
         }
-        if (owner_->host && type != NavigationTypeRedirect) {
+        // HTML text shown by SetHTML is no navigation of the host's.
+        if (owner_->host && type != NavigationTypeRedirect && scheme != "data") {
             CString address = C(url.toString()), empty1, empty2, empty3;
             BOOL cancel = FALSE;
             std::weak_ptr<int> alive = owner_->alive;
@@ -744,12 +745,19 @@ BOOL CQVHtmlCtrl::FireEvent(LPCSTR name, const CStringArray& args, CString* resu
 BOOL CQVHtmlCtrl::ExecScript(LPCSTR script, CString* result, DWORD timeoutMs) {
     Impl& d = *m_impl;
     if (!script || !d.page) return FALSE;
-    const QString js = QString("(function(){try{var r=eval(%1);return {r:(r===undefined||r===null)?'':String(r)};}"
-                               "catch(e){return {e:String((e&&e.message)||e)};}})()")
+    const QString js = QString("(function(){try{var r=(0,eval)(%1);return {r:(r===undefined||r===null)?'':String(r)};}"
+                               "catch(e){return (e instanceof EvalError)?{c:1}:{e:String((e&&e.message)||e)};}})()")
                            .arg(JsString(Q(script)));
     QVariant v;
     if (!d.Eval(js, &v, static_cast<int>(timeoutMs))) return FALSE;
-    const QVariantMap m = v.toMap();
+    QVariantMap m = v.toMap();
+    if (m.contains("c")) {
+        // The page's content policy forbids eval: the script runs as it is
+        // (an exception then reads as no value).
+        if (!d.Eval(Q(script), &v, static_cast<int>(timeoutMs))) return FALSE;
+        m.clear();
+        m.insert("r", v.isValid() ? v.toString() : QString());
+    }
     if (m.contains("e") || !m.contains("r")) {
         d.lastError = C(m.value("e").toString());
         return FALSE;
