@@ -58,7 +58,8 @@ BENCHMARK(BM_EmptyScriptEval)->Unit(benchmark::kMicrosecond);
 
 // One iteration = one host-slot call; the time is taken by the page around a
 // batch of 50 calls (manual time), so the host's script evaluation is not in
-// it. A call takes milliseconds, so the iterations are fixed.
+// it. Twenty batches: manual time counts only the calls, so a minimum time
+// would run far more evaluations than it measures.
 void BM_HostSlotCall(benchmark::State& state) {
     Fixture& f = Get();
     const int batch = 50;

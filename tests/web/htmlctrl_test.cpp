@@ -4,6 +4,8 @@
 // a page can bring (a throwing script, a page that never loads, bad calls).
 #include "web_fixture.h"
 
+#include "win32/msgbox.h"
+
 #include <QImage>
 
 #include <filesystem>
@@ -227,4 +229,19 @@ TEST_F(WebTest, ScriptsRunInPageThatForbidsEval) {
     EXPECT_EQ("old", std::string(ctrl_.GetFieldValue("ID")));
     EXPECT_TRUE(ctrl_.SetFieldValue("ID", "A123456789"));
     EXPECT_EQ("A123456789", std::string(ctrl_.GetFieldValue("ID")));
+}
+
+TEST_F(WebTest, PageAlertsAndConfirmsAreMessageBoxesAndPromptsAreRefused) {
+    std::vector<std::string> texts;
+    auto old = win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& e) {
+        texts.push_back(e.text);
+        return (e.type & 0xF) == MB_OKCANCEL ? IDCANCEL : IDOK;
+    });
+    Page("/dialogs.html", "<html><body>x</body></html>");
+    Load(Url("/dialogs.html"));
+    Eval("alert('帳號或密碼錯誤')");
+    EXPECT_EQ("false", Eval("confirm('確定送出委託？')"));
+    EXPECT_EQ("null", Eval("String(prompt('請輸入', 'x'))"));
+    win32ui::SetMessageBoxResponder(old);
+    EXPECT_EQ((std::vector<std::string>{"帳號或密碼錯誤", "確定送出委託？"}), texts);
 }

@@ -1,13 +1,12 @@
 // The browser engine of the HTML controls: start-up switches, the profile,
 // the host scheme and its handler.
 //
-// Host scheme requests: a page's script calls the host with a synchronous
-// XMLHttpRequest to "sorvikhost://<token>/call?n=<seq>&q=<JSON>"; the renderer
-// waits while the handler answers on this (the browser's user-interface)
-// thread, so the script gets its answer synchronously and the thread is never
-// blocked. The handler does not answer inside the engine's own callback: the
-// call runs from the event loop right after, so that a host operation may
-// open a modal dialog.
+// The host scheme carries the notifications of the controls' link watchers:
+// "sorvikhost://<token>/event?k=<kind>&t=<text>", answered at once and
+// handled from the event loop right after (not inside the engine's callback,
+// so that a handler may open a menu or a dialog). Host calls of the page
+// bridge do not use it: they are prompts that the control's page answers
+// (qvhtmlctrl.cpp), one round trip between the processes.
 #include "engine.h"
 
 #include "qvlog/qvlog.h"
@@ -45,9 +44,8 @@ public:
         const QUrl url = job->requestUrl();
         const QString token = url.host();
         const QString path = url.path();
-        const QUrl initiator = job->initiator();
         QPointer<QWebEngineUrlRequestJob> guard(job);
-        QTimer::singleShot(0, this, [guard, token, path, initiator, url] {
+        QTimer::singleShot(0, this, [guard, token, path, url] {
             if (!guard) return;  // the page went away meanwhile
             auto it = Clients().find(token);
             if (it == Clients().end() || token.isEmpty()) {
@@ -55,15 +53,7 @@ public:
                 return;
             }
             QUrlQuery query(url);
-            if (path == "/call") {
-                QByteArray request = query.queryItemValue("q", QUrl::FullyDecoded).toUtf8();
-                QByteArray answer = it->second->OnHostCall(initiator, request);
-                if (!guard) return;
-                auto* body = new QBuffer(guard);
-                body->setData(answer);
-                body->open(QIODevice::ReadOnly);
-                guard->reply("application/json", body);
-            } else if (path == "/event") {
+            if (path == "/event") {
                 const QString kind = query.queryItemValue("k", QUrl::FullyDecoded);
                 const QString text = query.queryItemValue("t", QUrl::FullyDecoded);
                 SchemeClient* client = it->second;

@@ -1,7 +1,7 @@
 #pragma once
 // The one browser engine of the process: its profile (in memory only), the
-// host scheme that page scripts call synchronously, and the controls that
-// answer on it. User-interface thread only.
+// host scheme of the controls' notifications, and the controls that answer
+// on it. User-interface thread only.
 #include <QByteArray>
 #include <QString>
 #include <QUrl>
@@ -16,8 +16,6 @@ namespace web_detail {
 class SchemeClient {
 public:
     virtual ~SchemeClient() = default;
-    // "sorvikhost://<token>/call?...": a host slot call; the answer is JSON.
-    virtual QByteArray OnHostCall(const QUrl& initiator, const QByteArray& request) = 0;
     // "sorvikhost://<token>/event?k=<kind>&t=<text>": a notification.
     virtual void OnPageEvent(const QString& kind, const QString& text) = 0;
 };

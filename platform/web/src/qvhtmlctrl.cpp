@@ -3,13 +3,15 @@
 // The control is an ordinary child window of the window layer; the engine's
 // view is a Qt child of the window's peer widget and fills its client area.
 // Three scripts go into every document of the control's page:
-//   - the host bridge (main world): window.external with the 59 slots, which
-//     call the host synchronously on the host scheme; it holds the control's
+//   - the host bridge (main world): window.external with the 59 slots; a call
+//     is a prompt ("sorvikhost:<token>", the call as JSON) that the page
+//     object answers on this thread while the page's script waits, so the
+//     script gets its answer synchronously; the bridge holds the control's
 //     token only when the document's origin is trusted;
 //   - the link watcher (an isolated world the page's scripts cannot see):
 //     mouse presses and "TarvelEvent" links become notifications;
 //   - the view switches (scroll bars, selection) as a style sheet.
-// The scheme handler checks the caller's origin again before any host call.
+// The page object checks the calling document's origin again on every call.
 #include "web/qvhtmlctrl.h"
 
 #include "engine.h"
@@ -18,6 +20,7 @@
 
 #include "qvlog/qvlog.h"
 #include "gdi/dc_backend.h"
+#include "win32/msgbox.h"
 #include "wndpeer.h"
 
 #include <QBuffer>
@@ -117,9 +120,7 @@ QString BridgeScript(const QString& token) {
     ok = (p === 'http:' || p === 'https:') && (origins.indexOf(p + '//' + h) >= 0);
   }
   var tok = ok ? '%TOKEN%' : '';
-  var XHR = XMLHttpRequest, xopen = XHR.prototype.open, xsend = XHR.prototype.send;
-  var stringify = JSON.stringify, parse = JSON.parse, enc = encodeURIComponent, apply = Reflect.apply;
-  var seq = 0;
+  var ask = window.prompt, stringify = JSON.stringify, parse = JSON.parse, apply = Reflect.apply;
   function call(slot, args) {
     var info = slots[slot];
     if (!info) throw new Error('window.external: there is no operation ' + slot);
@@ -137,11 +138,9 @@ QString BridgeScript(const QString& token) {
       }
       sent.push(v);
     }
-    var x = new XHR();
-    apply(xopen, x, ['GET', 'sorvikhost://' + tok + '/call?n=' + (++seq) + '&q=' + enc(stringify({s: slot, a: sent})), false]);
-    try { apply(xsend, x, []); } catch (e) { throw new Error(name + ': the host did not answer'); }
-    if (x.status !== 200) throw new Error(name + ': the host refused the call');
-    var r = parse(x.responseText);
+    var answer = apply(ask, window, ['sorvikhost:' + tok, stringify({s: slot, a: sent})]);
+    if (typeof answer !== 'string') throw new Error(name + ': the host did not answer');
+    var r = parse(answer);
     if (r.e) throw new Error(name + ': ' + r.e);
     if (outObj && ('o' in r)) outObj.value = r.o;
     if (info[2]) return r.r;
@@ -241,7 +240,7 @@ struct CQVHtmlCtrl::Impl : public SchemeClient {
     QImage SteadyPicture();
     int paints = 0;  // frames the view's drawing widget has painted
     QObject* paintWatcher = nullptr;
-    QByteArray OnHostCall(const QUrl& initiator, const QByteArray& request) override;
+    QByteArray OnHostCall(const QUrl& origin, const QByteArray& request);
     void OnPageEvent(const QString& kind, const QString& text) override;
     bool Notify(UINT msg, const QString& text);
 };
@@ -278,6 +277,28 @@ protected:
         web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: page script error: %s", static_cast<LPCSTR>(owner_->lastError));
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
+
+    // Host calls of the bridge arrive as prompts "sorvikhost:<token>" with
+    // the call as the default text; the answer is the prompt's value.
+    bool javaScriptPrompt(const QUrl& origin, const QString& msg, const QString& call, QString* result) override {
+        static const QString kPrefix = QString(kHostScheme) + ':';
+        if (msg.startsWith(kPrefix)) {
+            if (msg.mid(kPrefix.size()) != owner_->token || owner_->token.isEmpty()) return false;
+            *result = QString::fromUtf8(owner_->OnHostCall(origin, call.toUtf8()));
+            return true;
+        }
+        web_detail::Log().Write(QVLOG_INFO, "CQVHtmlCtrl: page prompt not shown: %s", qPrintable(msg.left(200)));
+        return false;
+    }
+    void javaScriptAlert(const QUrl&, const QString& msg) override {
+        const HWND owner = owner_->self->GetSafeHwnd() ? ::GetAncestor(owner_->self->GetSafeHwnd(), GA_ROOT) : nullptr;
+        ::MessageBox(owner, msg.toUtf8().constData(), title().toUtf8().constData(), MB_OK | MB_ICONINFORMATION);
+    }
+    bool javaScriptConfirm(const QUrl&, const QString& msg) override {
+        const HWND owner = owner_->self->GetSafeHwnd() ? ::GetAncestor(owner_->self->GetSafeHwnd(), GA_ROOT) : nullptr;
+        return ::MessageBox(owner, msg.toUtf8().constData(), title().toUtf8().constData(),
+                            MB_OKCANCEL | MB_ICONQUESTION) == IDOK;
+    }
 
 private:
     Impl* owner_;
@@ -527,11 +548,11 @@ QImage CQVHtmlCtrl::Impl::SteadyPicture() {
 }
 
 // One host slot call from a script: {"s": slot, "a": [arguments]} in, JSON out.
-QByteArray CQVHtmlCtrl::Impl::OnHostCall(const QUrl& initiator, const QByteArray& request) {
+QByteArray CQVHtmlCtrl::Impl::OnHostCall(const QUrl& originUrl, const QByteArray& request) {
     auto answerError = [](const QString& e) {
         return QJsonDocument(QJsonObject{{"e", e}}).toJson(QJsonDocument::Compact);
     };
-    const QString origin = initiator.toString();
+    const QString origin = originUrl.toString();
     if (!web::IsTrustedUrl(origin.toStdString())) {
         web_detail::Log().Write(QVLOG_WARN, "CQVHtmlCtrl: host call refused for the page of %s", qPrintable(origin));
         return answerError("the host interface is not available to this page");
