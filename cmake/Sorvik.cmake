@@ -113,6 +113,9 @@ function(sorvik_program_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} ${others} PRIVATE ${A_PRIVATE_LIBS})
+    # The program's libraries call each other; the linker walks the circle three
+    # times so a symbol first needed late in the walk is still found.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)

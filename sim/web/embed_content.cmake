@@ -1,0 +1,11 @@
+# Writes OUT: a table of the files of DIR (name, text) for the simulated web site.
+file(GLOB files RELATIVE ${DIR} ${DIR}/*)
+list(SORT files)
+set(body "// Generated from sim/web/content: do not edit.\n#include <cstddef>\n\nnamespace simweb::detail {\n\nstruct ContentFile { const char* name; const char* text; };\n\nextern const ContentFile kContent[] = {\n")
+foreach(f ${files})
+  file(READ ${DIR}/${f} text)
+  string(APPEND body "    {\"${f}\", R\"SIMWEB(${text})SIMWEB\"},\n")
+endforeach()
+string(APPEND body "    {nullptr, nullptr},\n};\n\n} // namespace simweb::detail\n")
+file(WRITE ${OUT}.tmp "${body}")
+file(COPY_FILE ${OUT}.tmp ${OUT} ONLY_IF_DIFFERENT)

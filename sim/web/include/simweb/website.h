@@ -1,0 +1,49 @@
+#pragma once
+// The maker's and the broker's web sites of the simulated market, on the
+// loopback HTTP server:
+//
+//   /SORVIKWeb/style.css                       the pages' style sheet
+//   /SORVIKWeb/news/detail.aspx?id=<n>         a news article
+//   /SORVIKWeb/notice/notice.aspx?id=<n>       a notice, with the list of the others
+//   /SORVIKWeb/f10/profile.aspx?symbol=<id>    a company profile ("2330.TW")
+//   /SORVIKWeb/help/index.htm                  help
+//   /SORVIKWeb/usercenter/index.htm            the user centre (header UserID names the user)
+//   /broker/weblogin.aspx                      the broker's web login (GET: form, POST: ID, PWD)
+//
+// Unknown articles, notices and symbols answer 404 with a short page.
+#include "httpd/http_server.h"
+
+#include <mutex>
+#include <string>
+
+namespace simweb {
+
+class WebSite {
+public:
+    // Registers the site's pages on `server` (which the caller starts).
+    explicit WebSite(sim::HttpServer& server);
+
+    // The account that the broker's web login accepts; without one every
+    // login is refused.
+    void SetBrokerLogin(std::string id, std::string password);
+
+    // Relative addresses of the pages, for the settings' defaults.
+    static std::string NewsDetailPath(int id);
+    static std::string NoticePath(int id);
+    static std::string ProfilePath(const std::string& symbol);
+    static constexpr const char* kHelpPath = "/SORVIKWeb/help/index.htm";
+    static constexpr const char* kUserCenterPath = "/SORVIKWeb/usercenter/index.htm";
+    static constexpr const char* kBrokerLoginPath = "/broker/weblogin.aspx";
+
+    // The text of one content file ("notice.htm"); empty when there is none.
+    static std::string ContentFile(const std::string& name);
+
+private:
+    sim::HttpResponse BrokerLogin(const sim::HttpRequest& req) const;
+
+    std::string loginId_;
+    std::string loginPassword_;
+    mutable std::mutex lock_;
+};
+
+} // namespace simweb

@@ -1,0 +1,275 @@
+// The simulated maker's and broker's web sites: pages from the content files
+// with the articles, notices and company data filled in.
+#include "simweb/website.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+#include <vector>
+
+namespace simweb::detail {
+struct ContentFile {
+    const char* name;
+    const char* text;
+};
+extern const ContentFile kContent[];
+} // namespace simweb::detail
+
+namespace simweb {
+namespace {
+
+struct Article {
+    int id;
+    const char* title;
+    const char* source;
+    const char* time;
+    std::vector<const char*> paragraphs;
+    std::vector<std::pair<const char*, const char*>> symbols;  // id, caption
+};
+
+const std::vector<Article>& Articles() {
+    static const std::vector<Article> articles = {
+        {1, "台積電第三季營收創新高，先進製程需求強勁", "中央社", "2026/12/17 09:12",
+         {"台積電今日公布第三季合併營收，受惠於高效能運算與智慧型手機新品備貨，單季營收較上季成長<span class=\"up\">12.4%</span>，創下歷史新高。",
+          "法人指出，三奈米製程產能利用率維持高檔，先進封裝訂單能見度已延伸至明年下半年；惟匯率波動可能影響毛利率表現。",
+          "今日盤中股價上漲 <span class=\"up\">▲15 元</span>，成交量較前一交易日放大，外資連續三日買超。"},
+         {{"2330.TW", "台積電(2330)"}, {"2303.TW", "聯電(2303)"}}},
+        {2, "鴻海十一月營收年減，電動車布局持續推進", "中央社", "2026/12/17 10:05",
+         {"鴻海公布十一月營收，受消費性電子產品出貨放緩影響，較去年同期減少<span class=\"down\">3.8%</span>。",
+          "公司表示，雲端網路產品與電動車相關業務仍維持成長，第四季營運展望持平。",
+          "股價今日小跌 <span class=\"down\">▼1.5 元</span>，收在季線附近。"},
+         {{"2317.TW", "鴻海(2317)"}}},
+        {3, "央行理監事會維持利率不變，新台幣走升", "中央社", "2026/12/17 14:30",
+         {"中央銀行今日召開理監事會議，決議政策利率維持不變，並表示將持續關注物價與國際金融情勢。",
+          "消息公布後，新台幣兌美元匯率盤中升值，收盤較前一日升值 <span class=\"up\">0.12 角</span>。"},
+         {}},
+    };
+    return articles;
+}
+
+struct Notice {
+    int id;
+    const char* title;
+    const char* date;
+    const char* unit;
+    const char* body;
+};
+
+const std::vector<Notice>& Notices() {
+    static const std::vector<Notice> notices = {
+        {1, "系統維護公告", "2026/12/17", "資訊部",
+         "為提升服務品質，本公司將於 12 月 20 日（星期六）上午 8:00 至下午 6:00 進行系統維護。維護期間暫停報價與網路下單服務，"
+         "造成不便，敬請見諒。維護結束後請重新登入程式。"},
+        {2, "年底封關與開紅盤交易時間", "2026/12/15", "經紀業務部",
+         "集中市場年度最後交易日為 12 月 31 日，新年度開紅盤日為 1 月 2 日。封關當日交割款項請於規定時間前存入交割帳戶。"},
+        {3, "防範詐騙提醒", "2026/12/10", "客戶服務部",
+         "本公司不會以電話或通訊軟體要求客戶提供密碼或操作轉帳。如接獲可疑來電，請立即掛斷並撥打客服專線查證。"},
+    };
+    return notices;
+}
+
+struct Company {
+    const char* code;
+    const char* name;
+    const char* fullName;
+    const char* industry;
+    const char* chair;
+    const char* founded;
+    const char* capital;
+    const char* listed;
+    const char* address;
+    const char* business;
+    const char* eps[4];
+};
+
+const std::vector<Company>& Companies() {
+    static const std::vector<Company> companies = {
+        {"2330", "台積電", "台灣積體電路製造股份有限公司", "半導體業", "魏哲家", "1987/02/21", "2,593.30", "1994/09/05",
+         "新竹科學園區力行六路8號", "依客戶之訂單與其提供之產品設計說明，以從事製造與銷售積體電路以及其他晶圓半導體裝置；提供前述產品之封裝與測試服務。",
+         {"9.21", "9.56", "10.87", "11.43"}},
+        {"2317", "鴻海", "鴻海精密工業股份有限公司", "其他電子業", "劉揚偉", "1974/02/20", "1,386.30", "1991/06/18",
+         "新北市土城區自由街2號", "電子產品之設計、製造與組裝服務，產品涵蓋消費電子、雲端網路、電腦終端、元件及其他。",
+         {"2.31", "2.44", "2.98", "3.05"}},
+        {"2454", "聯發科", "聯發科技股份有限公司", "半導體業", "蔡明介", "1997/05/28", "160.00", "2001/07/23",
+         "新竹科學園區篤行一路1號", "無線通訊、智慧電視、多媒體及電源管理等系統單晶片之研究、開發、製造與銷售。",
+         {"15.11", "16.02", "17.35", "18.20"}},
+    };
+    return companies;
+}
+
+std::string Content(const std::string& name) {
+    for (const detail::ContentFile* f = detail::kContent; f->name; ++f)
+        if (name == f->name) return f->text;
+    return {};
+}
+
+void Fill(std::string& page, const std::string& key, const std::string& value) {
+    const std::string mark = "{{" + key + "}}";
+    for (size_t at = page.find(mark); at != std::string::npos; at = page.find(mark, at + value.size()))
+        page.replace(at, mark.size(), value);
+}
+
+std::string Escape(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// One value of a query or form text ("a=1&b=2"), percent-decoded.
+std::string FormValue(const std::string& text, const std::string& key) {
+    size_t pos = 0;
+    while (pos <= text.size()) {
+        size_t end = text.find('&', pos);
+        if (end == std::string::npos) end = text.size();
+        std::string_view part(text.data() + pos, end - pos);
+        if (part.size() > key.size() && part.substr(0, key.size()) == key && part[key.size()] == '=') {
+            std::string out;
+            std::string_view v = part.substr(key.size() + 1);
+            for (size_t i = 0; i < v.size(); ++i) {
+                if (v[i] == '+') {
+                    out += ' ';
+                } else if (v[i] == '%' && i + 2 < v.size() && std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
+                           std::isxdigit(static_cast<unsigned char>(v[i + 2]))) {
+                    out += static_cast<char>(std::stoi(std::string(v.substr(i + 1, 2)), nullptr, 16));
+                    i += 2;
+                } else {
+                    out += v[i];
+                }
+            }
+            return out;
+        }
+        pos = end + 1;
+    }
+    return {};
+}
+
+sim::HttpResponse Html(int status, std::string body) {
+    return sim::HttpResponse::Text(status, std::move(body), "text/html; charset=utf-8");
+}
+
+sim::HttpResponse NotFound(const std::string& what) {
+    return Html(404, "<html><head><meta charset=\"utf-8\"><title>查無資料</title></head><body><p>查無" + Escape(what) +
+                         "資料。</p></body></html>");
+}
+
+sim::HttpResponse NewsDetail(const sim::HttpRequest& req) {
+    const int id = std::atoi(FormValue(req.query, "id").c_str());
+    for (const Article& a : Articles()) {
+        if (a.id != id) continue;
+        std::string page = Content("news_detail.htm"), body, links;
+        for (const char* p : a.paragraphs) body += std::string("<p>") + p + "</p>\n";
+        for (const auto& [symbol, caption] : a.symbols) links += std::string("<a href=TarvelEvent>") + caption + "</a> ";
+        if (links.empty()) links = "無";
+        Fill(page, "TITLE", a.title);
+        Fill(page, "SOURCE", a.source);
+        Fill(page, "TIME", a.time);
+        Fill(page, "BODY", body);
+        Fill(page, "LINKS", links);
+        return Html(200, page);
+    }
+    return NotFound("新聞");
+}
+
+sim::HttpResponse NoticePage(const sim::HttpRequest& req) {
+    const int id = std::atoi(FormValue(req.query, "id").c_str());
+    for (const Notice& n : Notices()) {
+        if (n.id != id) continue;
+        std::string page = Content("notice.htm"), others;
+        for (const Notice& o : Notices())
+            if (o.id != id)
+                others += "<li><a href=\"" + WebSite::NoticePath(o.id) + "\">" + o.title + "</a>（" + o.date + "）</li>";
+        Fill(page, "TITLE", n.title);
+        Fill(page, "DATE", n.date);
+        Fill(page, "UNIT", n.unit);
+        Fill(page, "BODY", n.body);
+        Fill(page, "OTHERS", others);
+        return Html(200, page);
+    }
+    return NotFound("公告");
+}
+
+sim::HttpResponse Profile(const sim::HttpRequest& req) {
+    std::string symbol = FormValue(req.query, "symbol");
+    const std::string code = symbol.substr(0, symbol.find('.'));
+    for (const Company& c : Companies()) {
+        if (code != c.code) continue;
+        std::string page = Content("profile.htm"), head, eps;
+        const char* quarters[4] = {"2025Q4", "2026Q1", "2026Q2", "2026Q3"};
+        for (int i = 0; i < 4; ++i) {
+            head += std::string("<th>") + quarters[i] + "</th>";
+            eps += std::string("<td class=\"num\">") + c.eps[i] + "</td>";
+        }
+        Fill(page, "NAME", c.name);
+        Fill(page, "CODE", c.code);
+        Fill(page, "FULLNAME", c.fullName);
+        Fill(page, "INDUSTRY", c.industry);
+        Fill(page, "CHAIR", c.chair);
+        Fill(page, "FOUNDED", c.founded);
+        Fill(page, "CAPITAL", c.capital);
+        Fill(page, "LISTED", c.listed);
+        Fill(page, "ADDRESS", c.address);
+        Fill(page, "BUSINESS", c.business);
+        Fill(page, "EPSHEAD", head);
+        Fill(page, "EPS", eps);
+        return Html(200, page);
+    }
+    return NotFound("公司");
+}
+
+} // namespace
+
+std::string WebSite::NewsDetailPath(int id) { return "/SORVIKWeb/news/detail.aspx?id=" + std::to_string(id); }
+std::string WebSite::NoticePath(int id) { return "/SORVIKWeb/notice/notice.aspx?id=" + std::to_string(id); }
+std::string WebSite::ProfilePath(const std::string& symbol) { return "/SORVIKWeb/f10/profile.aspx?symbol=" + symbol; }
+std::string WebSite::ContentFile(const std::string& name) { return Content(name); }
+
+WebSite::WebSite(sim::HttpServer& server) {
+    server.Handle("/SORVIKWeb/style.css", [](const sim::HttpRequest&) {
+        return sim::HttpResponse::Text(200, Content("style.css"), "text/css; charset=utf-8");
+    });
+    server.Handle("/SORVIKWeb/news/detail.aspx", NewsDetail);
+    server.Handle("/SORVIKWeb/notice/notice.aspx", NoticePage);
+    server.Handle("/SORVIKWeb/f10/profile.aspx", Profile);
+    server.Handle(kHelpPath, [](const sim::HttpRequest&) { return Html(200, Content("help.htm")); });
+    server.Handle(kUserCenterPath, [](const sim::HttpRequest& req) {
+        std::string page = Content("usercenter.htm");
+        const std::string user = req.Header("UserID");
+        Fill(page, "USER", user.empty() ? "訪客" : Escape(user));
+        return Html(200, page);
+    });
+    server.Handle(kBrokerLoginPath, [this](const sim::HttpRequest& req) { return BrokerLogin(req); });
+}
+
+void WebSite::SetBrokerLogin(std::string id, std::string password) {
+    std::lock_guard lk(lock_);
+    loginId_ = std::move(id);
+    loginPassword_ = std::move(password);
+}
+
+sim::HttpResponse WebSite::BrokerLogin(const sim::HttpRequest& req) const {
+    if (req.method != "POST") return Html(200, Content("weblogin.htm"));
+    const std::string id = FormValue(req.body, "ID"), password = FormValue(req.body, "PWD");
+    bool ok;
+    {
+        std::lock_guard lk(lock_);
+        ok = !loginId_.empty() && id == loginId_ && password == loginPassword_;
+    }
+    if (!ok) return Html(200, Content("weblogin_fail.htm"));
+    std::string page = Content("weblogin_done.htm");
+    // The account is shown masked, as brokers' pages do.
+    std::string masked = id.size() > 4 ? id.substr(0, 3) + std::string(id.size() - 5, '*') + id.substr(id.size() - 2) : id;
+    Fill(page, "WHO", Escape(masked));
+    return Html(200, page);
+}
+
+} // namespace simweb

@@ -1,0 +1,147 @@
+// The simulated maker's and broker's web sites in the HTML control: pages
+// with their Chinese text, the host calls they make, the news links, the
+// broker's web login, and the pictures of a news detail and a notice in a
+// pane (written only when SORVIK_WEB_PICTURES names a folder).
+#include "simweb/website.h"
+#include "web_fixture.h"
+#include "win32/ctrl.h"
+
+#include <QImage>
+#include <QPainter>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+class SimWebTest : public WebTest {
+protected:
+    void SetUp() override {
+        WebTest::SetUp();
+        site_ = std::make_unique<sim::HttpServer>();
+        web_ = std::make_unique<simweb::WebSite>(*site_);
+        web_->SetBrokerLogin("A123456789", "pw-from-settings");
+        ASSERT_TRUE(site_->Start());
+        web::SetTrustedHosts({"127.0.0.1:" + std::to_string(site_->Port())});
+    }
+    void TearDown() override {
+        WebTest::TearDown();
+        site_->Stop();
+    }
+    std::string SiteUrl(const std::string& path) const { return site_->BaseUrl() + path; }
+
+    // The pane as a person sees it: the parent window with the page over it.
+    void Picture(CQVHtmlCtrl& ctrl, const char* name) {
+        const char* folder = std::getenv("SORVIK_WEB_PICTURES");
+        if (!folder || !*folder) return;
+        const std::string frame = std::string(folder) + "/" + name + "-frame.png";
+        const std::string page = std::string(folder) + "/" + name + "-page.png";
+        ASSERT_TRUE(win32ui::RenderWindowToPng(pane_.GetSafeHwnd(), frame.c_str()));
+        ASSERT_TRUE(ctrl.SaveViewToImage(page.c_str()));
+        QImage out(QString::fromStdString(frame));
+        QPainter p(&out);
+        CRect rc;
+        ctrl.GetWindowRect(&rc);
+        pane_.ScreenToClient(&rc);
+        p.drawImage(rc.left, rc.top, QImage(QString::fromStdString(page)));
+        p.end();
+        out.save(QString::fromStdString(std::string(folder) + "/" + name + ".png"));
+    }
+
+    std::unique_ptr<sim::HttpServer> site_;
+    std::unique_ptr<simweb::WebSite> web_;
+    CWnd pane_;
+};
+
+TEST_F(SimWebTest, NewsDetailShowsArticleAndItsSymbolLinks) {
+    ctrl_.SetbHandleLink(TRUE);
+    Load(SiteUrl(simweb::WebSite::NewsDetailPath(1)));
+    EXPECT_EQ("台積電第三季營收創新高，先進製程需求強勁", std::string(ctrl_.GetHtmltagContent("title")));
+    EXPECT_EQ("台積電第三季營收創新高，先進製程需求強勁", std::string(host_.pageTitle));
+    Eval("document.querySelector('a[href=TarvelEvent]').click()");
+    win32ui::PumpMessagesUntil([&] { return !parent_.notes.empty(); }, 5000);
+    ASSERT_EQ(1u, parent_.notes.size());
+    EXPECT_EQ(static_cast<UINT>(WM_QVHTML_EVENTLINK), parent_.notes[0].msg);
+    EXPECT_EQ("台積電(2330)", parent_.notes[0].text);
+}
+
+TEST_F(SimWebTest, CompanyProfileReportsItsSymbolToHost) {
+    Load(SiteUrl(simweb::WebSite::ProfilePath("2317.TW")));
+    EXPECT_EQ("鴻海(2317) 公司基本資料", std::string(ctrl_.GetLocationName()));
+    EXPECT_EQ("2317.TW", std::string(host_.symbol));
+    EXPECT_EQ("TW", std::string(host_.area));
+    EXPECT_NE(std::string::npos, Eval("document.body.innerText").find("鴻海精密工業股份有限公司"));
+}
+
+TEST_F(SimWebTest, UnknownArticleIsNotFound) {
+    Load(SiteUrl(simweb::WebSite::NewsDetailPath(999)));
+    EXPECT_EQ("查無新聞資料。", Eval("document.body.innerText"));
+}
+
+TEST_F(SimWebTest, UserCenterShowsUserFromSessionHeaderAndVersionFromHost) {
+    ASSERT_TRUE(ctrl_.Navigate(SiteUrl(simweb::WebSite::kUserCenterPath).c_str(), 0, nullptr, "UserID: <b>王小明</b>\r\n"));
+    ASSERT_EQ(0, ctrl_.WaitForDocComplete(15000));
+    EXPECT_EQ("<b>王小明</b>", Eval("document.getElementById('user').textContent"));  // shown as text
+    EXPECT_EQ("6.2.0.15", Eval("document.getElementById('version').textContent"));
+}
+
+struct LoginCase {
+    const char* name;
+    const char* id;
+    const char* password;
+    const char* title;
+};
+
+class SimWebLoginTest : public SimWebTest, public ::testing::WithParamInterface<LoginCase> {};
+
+TEST_P(SimWebLoginTest, BrokerWebLoginByFillingForm) {
+    Load(SiteUrl(simweb::WebSite::kBrokerLoginPath));
+    ASSERT_TRUE(ctrl_.SetFieldValue("ID", GetParam().id));
+    ASSERT_TRUE(ctrl_.SetFieldValue("PWD", GetParam().password));
+    ASSERT_TRUE(ctrl_.SubmitForm(0));
+    ASSERT_EQ(0, ctrl_.WaitForDocComplete(15000));
+    EXPECT_EQ(GetParam().title, std::string(ctrl_.GetLocationName()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Logins, SimWebLoginTest,
+                         ::testing::Values(LoginCase{"Accepted", "A123456789", "pw-from-settings", "登入成功"},
+                                           LoginCase{"WrongPassword", "A123456789", "guess", "登入失敗"},
+                                           LoginCase{"Empty", "", "", "登入失敗"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SimWebTest, MaskedAccountOnLoginPage) {
+    const std::string body = "ID=A123456789&PWD=pw-from-settings";
+    ASSERT_TRUE(ctrl_.Navigate(SiteUrl(simweb::WebSite::kBrokerLoginPath).c_str(), 0, nullptr, nullptr, body.data(),
+                               static_cast<DWORD>(body.size())));
+    ASSERT_EQ(0, ctrl_.WaitForDocComplete(15000));
+    EXPECT_EQ("A12*****89", Eval("document.getElementById('who').textContent"));
+}
+
+TEST_F(SimWebTest, PicturesOfNewsDetailAndNoticeInPane) {
+    // A pane: caption strip over the page, as the news pane's detail shows it.
+    ctrl_.DestroyWindow();
+    ASSERT_TRUE(pane_.CreateEx(0, AfxRegisterWndClass(0, nullptr, reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1)),
+                               "新聞內容", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 560, 400), nullptr, 0));
+    CStatic caption;
+    ASSERT_TRUE(caption.Create("新聞內容　台積電第三季營收創新高", WS_CHILD | WS_VISIBLE, CRect(4, 2, 556, 22), &pane_));
+    CRect client;
+    pane_.GetClientRect(&client);
+    CQVHtmlCtrl page;
+    ASSERT_TRUE(page.Create(CRect(0, 24, client.right, client.bottom), &pane_, 9081));
+    page.SetHtmlExternal(&host_);
+    ASSERT_TRUE(page.Navigate(SiteUrl(simweb::WebSite::NewsDetailPath(1)).c_str()));
+    ASSERT_EQ(0, page.WaitForDocComplete(15000));
+    EXPECT_NE(-1, page.GetHtmlBody().Find("12.4%"));
+    win32ui::PumpMessagesUntil([] { return false; }, 400);
+    Picture(page, "news-detail");
+    caption.SetWindowText("公告　系統維護公告");
+    ASSERT_TRUE(page.Navigate(SiteUrl(simweb::WebSite::NoticePath(1)).c_str()));
+    ASSERT_EQ(0, page.WaitForDocComplete(15000));
+    EXPECT_NE(-1, page.GetHtmlBody().Find("系統維護"));
+    win32ui::PumpMessagesUntil([] { return false; }, 400);
+    Picture(page, "notice");
+    page.DestroyWindow();
+    pane_.DestroyWindow();
+}
+
+} // namespace
