@@ -282,6 +282,66 @@ TEST(AnswerPath, RowValuesNeverCarryOverToTheNextRow) {
                                    "<Record F0='' F1=''  /><Record F0='' F1='x&lt;y'  /></Records>");
 }
 
+namespace {
+
+// Reads the row's texts without a copy, sets a column from one, and drops the
+// rows and details marked "drop".
+class DroppingSink : public ITSRowSink {
+public:
+    std::string seen;
+    int OnRowBegin(const RAZRowView&, int, int, RAZRowParser*) override { return 1; }
+    int OnRowMissing(const RAZRowView&, const ColumnDesc&, int, int, RAZRowParser*) override { return 1; }
+    int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
+        EXPECT_STREQ(p->ColumnText(1), p->GetColumn(1).GetString());
+        EXPECT_STREQ(p->HiddenText(0), p->GetHidden(0).GetString());
+        EXPECT_STREQ(p->ColumnText(9), "");
+        seen += std::string("[") + p->HiddenText(0) + "|" + p->ColumnText(1);
+        if (std::strcmp(p->ColumnText(0), "drop") == 0) {
+            seen += "]";
+            return 0;
+        }
+        p->SetColumn(2, p->ColumnText(1));
+        seen += std::string("|") + p->ColumnText(2) + "|" + p->GetColumn(2).str() + "]";
+        return 1;
+    }
+    int OnDetailBegin(const RAZRowView&, int, int, int, RAZRowParser*) override { return 1; }
+    int OnDetailMissing(const RAZRowView&, const ColumnDesc&, int, int, int, RAZRowParser*) override {
+        return 1;
+    }
+    int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
+        if (std::strcmp(p->DetailHiddenText(0), "drop") == 0)
+            return 0;
+        seen += std::string("(") + p->DetailColumnText(0) + "|" + p->GetDetailColumn(0).str() + ")";
+        return 1;
+    }
+};
+
+} // namespace
+
+// Hooks read the values straight from the answer or as texts alike; a row or
+// detail that its hook drops leaves nothing in the records text.
+TEST(AnswerPath, DroppedRowsAndDetailsLeaveNoTrace) {
+    const ColumnDesc table[] = {{"A", 1, 0, -1}, {"B", 1, 1, -1}, {"H", 1, -1, 0}, {"", 0, 0, 0}};
+    const ColumnDesc details[] = {{"D", 1, 0, -1}, {"E", 1, -1, 0}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row A='a1' B='b1' H='h1'><Detail><Subrow D='d1' E='keep'/><Subrow D='d2' E='drop'/>"
+                         "</Detail></Row>"
+                         "<Row A='drop' B='b2' H='h2'><Detail><Subrow D='d3' E='keep'/></Detail></Row>"
+                         "<Row A='a3' B='b&amp;3' H='h3'><Detail><Subrow D='d4' E='drop'/></Detail></Row>"
+                         "<Row A='a4'><Detail><Subrow E='drop'/><Subrow D='d5'/></Detail></Row>"
+                         "</Data></Result>"));
+    DroppingSink sink;
+    RAZRowParser parser;
+    ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, details), 1);
+    EXPECT_EQ(sink.seen, "[h1|b1|b1|b1](d1|d1)[h2|b2][h3|b&3|b&3|b&3][|||](d5|d5)");
+    EXPECT_STREQ(parser.GetText(), "<Records>"
+                                   "<Record F0='a1' F1='b1' F2='b1'  ><Detail F0='d1'  /></Record>"
+                                   "<Record F0='a3' F1='b&amp;3' F2='b&amp;3'  />"
+                                   "<Record F0='a4' F1='' F2=''  ><Detail F0='d5'  /></Record>"
+                                   "</Records>");
+}
+
 // The answer text is refused or taken by the same rules as the DOM's loadXML.
 TEST(AnswerPath, AnswerTextLoadsWhatTheDomLoads) {
     const struct {

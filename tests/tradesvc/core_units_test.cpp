@@ -502,6 +502,28 @@ TEST(RAZRequestTest, BatchFormEscapesItsValues) {
                        "<CA7>c4</CA7></Data></Result>");
 }
 
+// A fill's amount: price times quantity with two decimals, rounded from the
+// exact binary value (ties to even), never cut short.
+TEST(RAZRequestTest, ProductTextRoundsLikeTwoDecimals) {
+    const struct {
+        const char* a;
+        const char* b;
+        const char* text;
+    } cases[] = {
+        {"12.5", "1000", "12500.00"},
+        {"0.125", "1", "0.12"},      // an exact tie goes to the even digit
+        {"0.375", "1", "0.38"},
+        {"1.005", "1", "1.00"},      // 1.005 is a little under it in binary
+        {"-2.5", "3", "-7.50"},
+        {"", "5", "0.00"},
+        {"abc", "2", "0.00"},
+        {"1e100", "1",
+         "10000000000000000159028911097599180468360808563945281389781327557747838772170381060813469985856815104.00"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RAZRequest::ProductText(c.a, c.b), c.text) << c.a << " * " << c.b;
+}
+
 TEST(RAZRequestTest, Converters) {
     EXPECT_EQ(RAZRequest::SideToCode("MS"), "4");
     EXPECT_EQ(RAZRequest::SideToCode("X"), "");

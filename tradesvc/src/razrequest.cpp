@@ -471,9 +471,14 @@ CString RAZRequest::CentsToText(const char* number) {
 }
 
 CString RAZRequest::ProductText(const char* a, const char* b) {
-    char buf[64];
-    std::snprintf(buf, sizeof buf, "%.2f", std::atof(a ? a : "") * std::atof(b ? b : ""));
-    return CString(buf);
+    // Two decimals, as printf's "%.2f" writes them (to_chars rounds the same
+    // way), without its format parsing; room for the largest double.
+    char buf[400];
+    double v = std::atof(a ? a : "") * std::atof(b ? b : "");
+    std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2);
+    if (r.ec != std::errc())
+        return CString();
+    return CString(std::string(buf, r.ptr));
 }
 
 CString RAZRequest::SumText(const char* a, const char* b) {

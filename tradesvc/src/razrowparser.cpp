@@ -32,24 +32,54 @@ const CString& Empty() {
     return empty;
 }
 
-inline const CString& At(const std::vector<CString>& v, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= v.size())
+// A slot's text; a value still pending in the parse is copied now.
+template <class Slots>
+inline const CString& At(const Slots& v, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
         return Empty();
-    return v[static_cast<size_t>(index)];
+    size_t i = static_cast<size_t>(index);
+    if (const char* pending = v.pending[i]) {
+        v.texts[i].str().assign(pending);
+        v.pending[i] = nullptr;
+    }
+    return v.texts[i];
 }
 
-inline void Store(std::vector<CString>& v, int index, std::string_view text) {
+// A slot's value without a copy.
+template <class Slots>
+inline const char* TextAt(const Slots& v, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
+        return "";
+    size_t i = static_cast<size_t>(index);
+    if (const char* pending = v.pending[i])
+        return pending;
+    return v.texts[i].GetString();
+}
+
+// A slot that owns its text (a hook's value).
+template <class Slots>
+inline void Store(Slots& v, int index, std::string_view text) {
     if (index < 0)
         return;
-    if (static_cast<size_t>(index) >= v.size()) {
+    size_t i = static_cast<size_t>(index);
+    if (i >= v.texts.size()) {
         // The text may be one of the slots (a hook copying a column): copied
         // before the slots move.
         std::string copy(text);
-        v.resize(static_cast<size_t>(index) + 1);
-        v[static_cast<size_t>(index)].str().assign(copy);
+        v.texts.resize(i + 1);
+        v.pending.resize(i + 1, nullptr);
+        v.texts[i].str().assign(copy);
         return;
     }
-    v[static_cast<size_t>(index)].str().assign(text.data(), text.size());
+    v.texts[i].str().assign(text.data(), text.size());
+    v.pending[i] = nullptr;
+}
+
+// A slot read from the answer: the value stays in the parse until asked for
+// ("" when the attribute is absent). The slot exists (the table sized it).
+template <class Slots>
+inline void Keep(Slots& v, int index, const char* value) {
+    v.pending[static_cast<size_t>(index)] = value ? value : "";
 }
 
 inline std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -70,12 +100,20 @@ inline void AppendField(RAZTextBuffer& out, int column, std::string_view text) {
     out.Append("' ", 2);
 }
 
-// Sizes the list to slots 0..max, every slot empty (their buffers are kept for
+// Sizes the slots to 0..max, every slot empty (their buffers are kept for
 // the next row).
-inline void Size(std::vector<CString>& v, int max) {
-    v.resize(max >= 0 ? static_cast<size_t>(max) + 1 : 0);
-    for (CString& s : v)
+template <class Slots>
+inline void Size(Slots& v, int max) {
+    size_t n = max >= 0 ? static_cast<size_t>(max) + 1 : 0;
+    v.texts.resize(n);
+    for (CString& s : v.texts)
         s.Empty();
+    v.pending.assign(n, nullptr);
+}
+
+// Appends F<column>='value' straight from a value of the parse, escaped.
+inline void AppendField(RAZTextBuffer& out, int column, const char* value) {
+    AppendField(out, column, View(value));
 }
 
 // Attribute names are short: compared in line rather than by a call.
@@ -172,17 +210,25 @@ RAZRowParser::~RAZRowParser() = default;
 void RAZRowParser::SetColumn(int column, const char* text) {
     std::string_view value = razrowparser_detail::View(text);
     if (textMode_ && column >= 0)
-        razrowparser_detail::AppendField(row_, column, value);
+        razrowparser_detail::AppendField(out_, column, value);
     razrowparser_detail::Store(visible_, column, value);
 }
 
 const CString& RAZRowParser::GetColumn(int index) const { return razrowparser_detail::At(visible_, index); }
 const CString& RAZRowParser::GetHidden(int index) const { return razrowparser_detail::At(hidden_, index); }
+const char* RAZRowParser::ColumnText(int index) const { return razrowparser_detail::TextAt(visible_, index); }
+const char* RAZRowParser::HiddenText(int index) const { return razrowparser_detail::TextAt(hidden_, index); }
+const char* RAZRowParser::DetailColumnText(int index) const {
+    return razrowparser_detail::TextAt(detailVisible_, index);
+}
+const char* RAZRowParser::DetailHiddenText(int index) const {
+    return razrowparser_detail::TextAt(detailHidden_, index);
+}
 
 void RAZRowParser::SetDetailColumn(int column, const char* text) {
     std::string_view value = razrowparser_detail::View(text);
     if (textMode_ && column >= 0)
-        razrowparser_detail::AppendField(detail_, column, value);
+        razrowparser_detail::AppendField(out_, column, value);
     razrowparser_detail::Store(detailVisible_, column, value);
 }
 
@@ -203,8 +249,8 @@ void RAZRowParser::Log(int level, const char* format, ...) {
 }
 
 void RAZRowParser::AppendColumnsTo(RAZTextList& list) const {
-    for (const CString& v : visible_)
-        list.push_back(v);
+    for (size_t i = 0; i < visible_.texts.size(); ++i)
+        list.push_back(razrowparser_detail::At(visible_, static_cast<int>(i)));
 }
 
 void RAZRowParser::SetSort(ITSRowCompare* comparator, int on, int direction) {
@@ -302,22 +348,25 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
         if (textMode_)
             out_.Append("<Records>");
         for (size_t i = 0; i < rows.size(); ++i) {
-            if (textMode_) {
-                row_.Reset();
-                row_.Append("<Record ");
-            }
+            const size_t mark = out_.GetLength();
+            if (textMode_)
+                out_.Append("<Record ");
             noDetail_ = 1;
             int ok;
             try {
                 ok = ParseRow(rows[i], plan, sink, tag, static_cast<int>(i), detailPlan);
             } catch (const std::exception&) {
-                if (textMode_)
+                if (textMode_) {
+                    out_.Truncate(mark);
                     out_.Append("</Records>");
+                }
                 return 0;
             }
-            if (ok && textMode_) {
-                row_.Append(noDetail_ ? " />" : "</Record>");
-                out_.Append(row_.View());
+            if (textMode_) {
+                if (ok)
+                    out_.Append(noDetail_ ? " />" : "</Record>");
+                else
+                    out_.Truncate(mark);   // a row its hooks dropped
             }
         }
         if (textMode_)
@@ -329,19 +378,18 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     if (rows.size() != 1)
         return 1;
     try {
-        if (textMode_) {
-            row_.Reset();
-            row_.Append("<Summary ");
-        }
+        if (textMode_)
+            out_.Append("<Summary ");
         noDetail_ = 1;
-        if (!ParseRow(rows[0], plan, sink, tag, 0, nullptr))
+        if (!ParseRow(rows[0], plan, sink, tag, 0, nullptr)) {
+            out_.Reset();
             return 0;
-        if (textMode_) {
-            row_.Append(" />");
-            out_.Append(row_.View());
         }
+        if (textMode_)
+            out_.Append(" />");
         return 1;
     } catch (const std::exception&) {
+        out_.Reset();
         return 0;
     }
 }
@@ -362,10 +410,13 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
             if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
                 return 0;
         }
-        if (d.column >= 0)
-            SetColumn(d.column, value);
-        else if (d.hidden >= 0)
-            razrowparser_detail::Store(hidden_, d.hidden, razrowparser_detail::View(value));
+        if (d.column >= 0) {
+            if (textMode_)
+                razrowparser_detail::AppendField(out_, d.column, value);
+            razrowparser_detail::Keep(visible_, d.column, value);
+        } else if (d.hidden >= 0) {
+            razrowparser_detail::Keep(hidden_, d.hidden, value);
+        }
     }
     if (sink && !sink->OnRowEnd(row, tag, index, this))
         return 0;
@@ -380,18 +431,21 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
                     razrowparser_detail::Size(detailHidden_, detailPlan->maxHidden);
                     sized = true;
                 }
-                if (textMode_) {
-                    detail_.Reset();
-                    detail_.Append("<Detail ");
-                }
-                if (!ParseDetail(el, *detailPlan, sink, tag, index, j))
-                    continue;
+                // The detail goes straight after the row's fields (after " >"
+                // for the first), and is cut off again when its hooks drop it.
+                const size_t mark = out_.GetLength();
                 if (textMode_) {
                     if (noDetail_)
-                        row_.Append(" >");
-                    detail_.Append(" />");
-                    row_.Append(detail_.View());
+                        out_.Append(" >");
+                    out_.Append("<Detail ");
                 }
+                if (!ParseDetail(el, *detailPlan, sink, tag, index, j)) {
+                    if (textMode_)
+                        out_.Truncate(mark);
+                    continue;
+                }
+                if (textMode_)
+                    out_.Append(" />");
                 noDetail_ = 0;
             }
         }
@@ -412,10 +466,13 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
             if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
                 return 0;
         }
-        if (d.column >= 0)
-            SetDetailColumn(d.column, value);
-        else if (d.hidden >= 0)
-            razrowparser_detail::Store(detailHidden_, d.hidden, razrowparser_detail::View(value));
+        if (d.column >= 0) {
+            if (textMode_)
+                razrowparser_detail::AppendField(out_, d.column, value);
+            razrowparser_detail::Keep(detailVisible_, d.column, value);
+        } else if (d.hidden >= 0) {
+            razrowparser_detail::Keep(detailHidden_, d.hidden, value);
+        }
     }
     if (sink && !sink->OnDetailEnd(detail, tag, rowIndex, detailIndex, this))
         return 0;

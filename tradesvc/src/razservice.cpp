@@ -333,13 +333,28 @@ int RAZService::CheckDailyReset(int type) {
 
 int RAZService::Request(int type, int subCmd, const RAZAccountList* accounts, const RAZTextList* caRecord,
                         const RAZRowList* rows, RAZRowList* rowList, CString* resultXml, RAZCallerBlock* block) {
-    return RunCall(false, type, subCmd, nullptr, accounts, caRecord, rows, rowList, nullptr, resultXml, block);
+    CallInput in;
+    in.type = type;
+    in.subCmd = subCmd;
+    in.accounts = accounts;
+    in.caRecord = caRecord;
+    in.rows = rows;
+    in.rowList = rowList;
+    return RunCall(in, {resultXml, block});
 }
 
 int RAZService::RequestBatch(int type, int subCmd, const char* batchMode, const RAZAccountList* accounts,
                              const RAZRowList* rows, RAZBatchMap* batchMap, CString* resultXml,
                              RAZCallerBlock* block) {
-    return RunCall(true, type, subCmd, batchMode, accounts, nullptr, rows, nullptr, batchMap, resultXml, block);
+    CallInput in;
+    in.batch = true;
+    in.type = type;
+    in.subCmd = subCmd;
+    in.batchMode = batchMode;
+    in.accounts = accounts;
+    in.rows = rows;
+    in.batchMap = batchMap;
+    return RunCall(in, {resultXml, block});
 }
 
 void RAZService::WriteResult(const RAZResult& result, CString* resultXml) {
@@ -350,16 +365,17 @@ void RAZService::WriteResult(const RAZResult& result, CString* resultXml) {
     *resultXml = CString(std::string(out.View()));
 }
 
-int RAZService::RunCall(bool batch, int type, int subCmd, const char* batchMode, const RAZAccountList* accounts,
-                        const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList,
-                        RAZBatchMap* batchMap, CString* resultXml, RAZCallerBlock* block) {
+int RAZService::RunCall(const CallInput& in, const CallOutput& out) {
+    const bool batch = in.batch;
+    const int type = in.type;
+    const int subCmd = in.subCmd;
     std::shared_ptr<RAZHttpSender> sender = Sender();
     if (!sender)
         return 0;
     try {
         RAZSettings s = GetSettings();
         RAZResult result;
-        result.SetCallerBlock(block);
+        result.SetCallerBlock(out.block);
 
         RAZRequestList requests;
         std::vector<RAZJob> jobs;
@@ -384,17 +400,17 @@ int RAZService::RunCall(bool batch, int type, int subCmd, const char* batchMode,
                     RAZRequest& r = *requests[i];
                     int isTrade = r.IsTradeRequest();
                     const CString& server = isTrade ? trade : plain;
-                    if (!batch && rowList)
-                        r.SetRowList(rowList);
+                    if (!batch && in.rowList)
+                        r.SetRowList(in.rowList);
                     if (batch)
-                        r.SetBatchMode(batchMode);
+                        r.SetBatchMode(in.batchMode);
                     if (!s.clientTag.IsEmpty())
                         r.SetClientTag(s.clientTag);
                     r.TakeClientLists(&s.clientList1, &s.clientList2, s.clientText);
                     if (batch)
-                        r.BuildBatch(level, server, accounts, rows, batchMap, &result);
+                        r.BuildBatch(level, server, in.accounts, in.rows, in.batchMap, &result);
                     else
-                        r.Build(level, server, accounts, caRecord, rows, &result);
+                        r.Build(level, server, in.accounts, in.caRecord, in.rows, &result);
                     RAZJob& job = jobs[i];
                     job.url = r.GetUrl();
                     job.params = r.GetParamText();
@@ -469,15 +485,15 @@ int RAZService::RunCall(bool batch, int type, int subCmd, const char* batchMode,
         }
         jobs.clear();
         requests.clear();
-        WriteResult(result, resultXml);
+        WriteResult(result, out.resultXml);
         return result.GetOutcome();
     } catch (...) {
         // Nothing leaves the library; the host sees a failure.
         try {
             RAZResult failed;
-            failed.SetCallerBlock(block);
+            failed.SetCallerBlock(out.block);
             failed.SetCode(RAZ_CODE_EXCEPTION, 1);
-            WriteResult(failed, resultXml);
+            WriteResult(failed, out.resultXml);
         } catch (...) {
         }
         return 0;
@@ -490,22 +506,34 @@ int RAZService::RunCall(bool batch, int type, int subCmd, const char* batchMode,
 int RAZService::PrepareSocketRequest(int type, int subCmd, const RAZAccountList* accounts,
                                      const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList,
                                      RAZSocketRecord* record, CString* resultXml, RAZCallerBlock* block) {
-    return RunPrepare(false, type, subCmd, nullptr, accounts, caRecord, rows, rowList, nullptr, record, resultXml,
-                      block);
+    CallInput in;
+    in.type = type;
+    in.subCmd = subCmd;
+    in.accounts = accounts;
+    in.caRecord = caRecord;
+    in.rows = rows;
+    in.rowList = rowList;
+    return RunPrepare(in, record, {resultXml, block});
 }
 
 int RAZService::PrepareSocketRequestBatch(int type, int subCmd, const char* batchMode,
                                           const RAZAccountList* accounts, const RAZRowList* rows,
                                           RAZBatchMap* batchMap, RAZSocketRecord* record, CString* resultXml,
                                           RAZCallerBlock* block) {
-    return RunPrepare(true, type, subCmd, batchMode, accounts, nullptr, rows, nullptr, batchMap, record, resultXml,
-                      block);
+    CallInput in;
+    in.batch = true;
+    in.type = type;
+    in.subCmd = subCmd;
+    in.batchMode = batchMode;
+    in.accounts = accounts;
+    in.rows = rows;
+    in.batchMap = batchMap;
+    return RunPrepare(in, record, {resultXml, block});
 }
 
-int RAZService::RunPrepare(bool batch, int type, int subCmd, const char* batchMode, const RAZAccountList* accounts,
-                           const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList,
-                           RAZBatchMap* batchMap, RAZSocketRecord* record, CString* resultXml,
-                           RAZCallerBlock* block) {
+int RAZService::RunPrepare(const CallInput& in, RAZSocketRecord* record, const CallOutput& out) {
+    const int type = in.type;
+    const int subCmd = in.subCmd;
     std::shared_ptr<RAZHttpSender> sender = Sender();
     if (!sender)
         return 0;
@@ -513,7 +541,7 @@ int RAZService::RunPrepare(bool batch, int type, int subCmd, const char* batchMo
         RAZSettings s = GetSettings();
         int level = GetPwdLevel(type, 1);
         RAZResult result;
-        result.SetCallerBlock(block);
+        result.SetCallerBlock(out.block);
         RAZRequestList requests;
         bool failed = false;
         RAZJob job;
@@ -530,14 +558,14 @@ int RAZService::RunPrepare(bool batch, int type, int subCmd, const char* batchMo
                 if (!s.clientTag.IsEmpty())
                     r.SetClientTag(s.clientTag);
                 r.TakeClientLists(&s.clientList1, &s.clientList2, s.clientText);
-                if (batch) {
-                    r.SetBatchMode(batchMode);
-                    r.BuildBatch(level, "", accounts, rows, batchMap, &result);
+                if (in.batch) {
+                    r.SetBatchMode(in.batchMode);
+                    r.BuildBatch(level, "", in.accounts, in.rows, in.batchMap, &result);
                     record->params = r.GetParamText();
                 } else {
-                    if (rowList)
-                        r.SetRowList(rowList);
-                    record->params = r.BuildParams(level, accounts, caRecord, rows, &result, 1);
+                    if (in.rowList)
+                        r.SetRowList(in.rowList);
+                    record->params = r.BuildParams(level, in.accounts, in.caRecord, in.rows, &result, 1);
                 }
                 record->timeout = GetSocketTimeout(1, type, subCmd);
                 record->logText = RAZParamBuilder::LogText(record->params);
@@ -566,15 +594,15 @@ int RAZService::RunPrepare(bool batch, int type, int subCmd, const char* batchMo
             RAZJob shown;
             shown.logText = logText;
             RAZLogTS().WriteText(QVLOG_INFO, razservice_detail::JobLine("API", shown, api, result).str());
-            WriteResult(result, resultXml);
+            WriteResult(result, out.resultXml);
         }
         return result.GetOutcome();
     } catch (...) {
         try {
             RAZResult failedResult;
-            failedResult.SetCallerBlock(block);
+            failedResult.SetCallerBlock(out.block);
             failedResult.SetCode(RAZ_CODE_EXCEPTION, 1);
-            WriteResult(failedResult, resultXml);
+            WriteResult(failedResult, out.resultXml);
         } catch (...) {
         }
         return 0;

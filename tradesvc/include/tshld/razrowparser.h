@@ -78,8 +78,16 @@ public:
     virtual void SetColumn(int column, const char* text);
     // The texts of the current row (the empty text out of range); valid until
     // the next row or the next SetColumn of a column beyond the row's width.
+    // A value read from the answer is copied only when it is asked for.
     virtual const CString& GetColumn(int index) const;
     virtual const CString& GetHidden(int index) const;
+    // The same texts without a copy: a value read from the answer straight
+    // from the parse, a value a hook set from its slot ("" out of range);
+    // valid as long as the references above.
+    const char* ColumnText(int index) const;
+    const char* HiddenText(int index) const;
+    const char* DetailColumnText(int index) const;
+    const char* DetailHiddenText(int index) const;
     virtual void SetDetailColumn(int column, const char* text);
     virtual const CString& GetDetailColumn(int index) const;
     virtual const CString& GetDetailHidden(int index) const;
@@ -111,14 +119,21 @@ private:
     int Sort(Rows& rows, int tag);
     Plan& PlanFor(const ColumnDesc* table, int slot);
 
-    std::vector<CString> hidden_;
-    std::vector<CString> visible_;
-    std::vector<CString> detailHidden_;
-    std::vector<CString> detailVisible_;
+    // A row's texts. A slot read from the answer keeps only the value's
+    // place in the parse (`pending`) and is copied into its text the first
+    // time a hook asks for it; a slot a hook sets owns its text.
+    struct Slots {
+        mutable std::vector<CString> texts;
+        mutable std::vector<const char*> pending;  // per slot: the value not yet copied, or null
+    };
+    Slots hidden_;
+    Slots visible_;
+    Slots detailHidden_;
+    Slots detailVisible_;
     int textMode_;
+    // The records text; a row (and each detail) is written straight into it
+    // and cut off again when a hook drops it.
     RAZTextBuffer out_{1024, 1024};
-    RAZTextBuffer row_{1024, 1024};
-    RAZTextBuffer detail_{1024, 1024};
     RAZResult* result_ = nullptr;
     int noDetail_ = 0;
     int rowColumns_ = 0;

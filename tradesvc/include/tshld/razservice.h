@@ -113,12 +113,27 @@ private:
     ~RAZService();
 
     std::shared_ptr<RAZHttpSender> Sender() const;
-    int RunCall(bool batch, int type, int subCmd, const char* batchMode, const RAZAccountList* accounts,
-                const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList, RAZBatchMap* batchMap,
-                CString* resultXml, RAZCallerBlock* block);
-    int RunPrepare(bool batch, int type, int subCmd, const char* batchMode, const RAZAccountList* accounts,
-                   const RAZTextList* caRecord, const RAZRowList* rows, RAZRowList* rowList,
-                   RAZBatchMap* batchMap, RAZSocketRecord* record, CString* resultXml, RAZCallerBlock* block);
+    // What one call of slots 6 to 9 asks for: the request's kind, its input
+    // and the lists it fills. The single-row form uses caRecord and rowList,
+    // the batch form batchMode and batchMap.
+    struct CallInput {
+        bool batch = false;
+        int type = 0;
+        int subCmd = 0;
+        const char* batchMode = nullptr;
+        const RAZAccountList* accounts = nullptr;
+        const RAZTextList* caRecord = nullptr;
+        const RAZRowList* rows = nullptr;
+        RAZRowList* rowList = nullptr;
+        RAZBatchMap* batchMap = nullptr;
+    };
+    // Where a call's answer goes: the result XML and the host's caller block.
+    struct CallOutput {
+        CString* resultXml = nullptr;
+        RAZCallerBlock* block = nullptr;
+    };
+    int RunCall(const CallInput& in, const CallOutput& out);
+    int RunPrepare(const CallInput& in, RAZSocketRecord* record, const CallOutput& out);
     void ComputeResetMoments();
     void LoadConfigTextsOnce();
     static void WriteResult(const RAZResult& result, CString* resultXml);

@@ -31,6 +31,11 @@ public:
     // Appends the printf-formatted text, whatever its length.
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
     void Reset();
+    // Drops everything after the first `length` bytes (nothing when shorter).
+    void Truncate(size_t length) {
+        if (length < length_)
+            length_ = length;
+    }
     const char* GetText();
     size_t GetLength() const { return length_; }
     size_t GetCapacity() const { return capacity_; }

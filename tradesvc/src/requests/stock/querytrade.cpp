@@ -129,7 +129,7 @@ int TSQueryTradeRequest::OnRowEnd(const RAZRowView&, int kind, int, RAZRowParser
 
 void TSQueryTradeRequest::OrderRow(RAZRowParser* p) {
     using R = TSOrderRecord;
-    auto w = [p](int slot) { return p->GetHidden(slot); };
+    auto w = [p](int slot) { return p->HiddenText(slot); };
     auto r = std::make_unique<TSOrderRecord>();
     r->Member(R::Kind) = "0";
     r->Member(R::TDate) = w(0);
@@ -167,7 +167,7 @@ void TSQueryTradeRequest::OrderRow(RAZRowParser* p) {
 }
 
 void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
-    auto w = [p](int slot) { return p->GetHidden(slot); };
+    auto w = [p](int slot) { return p->HiddenText(slot); };
     auto r = std::make_unique<TSMatchRecord>();
     r->Member(4) = "1";
     r->Member(5) = w(0);
@@ -193,7 +193,7 @@ void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
 }
 
 void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
-    auto w = [p](int slot) { return p->GetHidden(slot); };
+    auto w = [p](int slot) { return p->HiddenText(slot); };
     QtyFamilies f;
     for (int k = 0; k < 5; ++k) {
         f.q0[k] = w(3 + k);
@@ -216,13 +216,13 @@ int TSQueryTradeRequest::OnDetailEnd(const RAZRowView&, int kind, int, int, RAZR
     if (kind != kOrders || !current_)
         return 1;
     auto a = std::make_unique<TSOrderActionRecord>();
-    CString action = p->GetDetailHidden(0);
+    CString action = p->DetailHiddenText(0);
     CheckCodeSetB(action);
     a->Member(1) = action;
-    SplitInto(p->GetDetailHidden(1), a->Member(2), a->Member(3));
+    SplitInto(p->DetailHiddenText(1), a->Member(2), a->Member(3));
     for (int k = 2; k <= 17; ++k)
-        a->Member(k + 2) = p->GetDetailHidden(k);
-    SplitInto(p->GetDetailHidden(18), a->Member(22), a->Member(23));
+        a->Member(k + 2) = p->DetailHiddenText(k);
+    SplitInto(p->DetailHiddenText(18), a->Member(22), a->Member(23));
     current_->AddDetail(std::move(a));
     return 1;
 }

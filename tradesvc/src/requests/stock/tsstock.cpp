@@ -71,7 +71,7 @@ CString Left6(const CString& text) { return text.GetLength() > 6 ? text.Left(6) 
 
 CString ReachFlag(const CString& text) { return text.CompareNoCase("10") == 0 ? CString("1") : CString("0"); }
 
-bool SplitInto(const CString& text, CString& date, CString& time) {
+bool SplitInto(const char* text, CString& date, CString& time) {
     return RAZRequest::SplitDateTime(text, date, time) != 0;
 }
 

@@ -48,7 +48,7 @@ CString ReachFlag(const CString& text);
 
 // Splits "YYYYMMDD HHMMSS" into the two texts; false (both unchanged) for a
 // text of another form.
-bool SplitInto(const CString& text, CString& date, CString& time);
+bool SplitInto(const char* text, CString& date, CString& time);
 // Compares two rows by the integers of a date and a time.
 int CompareDateTimeTexts(const CString& dateA, const CString& timeA, const CString& dateB, const CString& timeB);
 // Splits a "YYYYMMDD HHMMSS" text into integers (0 and 0 when it does not split).
