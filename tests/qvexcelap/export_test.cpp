@@ -169,7 +169,7 @@ TEST_F(ExportTest, MainFrameExportsWriteTheirSheets) {
     ASSERT_TRUE(DDEMacroIndustry("T", "I")) << qvexcel::LastError();
     auto industry = ReadCells(qvexcel::LastExportPath());
     EXPECT_EQ(industry["B2"], "代碼");
-    EXPECT_EQ(CountRows(industry, 'B'), 1 + 16);   // header and the sector indexes
+    EXPECT_EQ(CountRows(industry, 'B'), 1 + 3 + 16);   // header, the market indexes, the sector indexes
 
     ASSERT_TRUE(DDEKLine("T", "I")) << qvexcel::LastError();
     auto days = ReadCells(qvexcel::LastExportPath());
