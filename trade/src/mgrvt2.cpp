@@ -111,6 +111,13 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         g_log.Write(kLogError, "CMgrVT::InitPos() Tracker Init fails.");
         return 0;
     }
+    LoadServices();
+    return 1;
+}
+
+int CMgrVT2::LoadServices() {
+    if (!m_bProxyUp)
+        return 0;
     CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
     const int count = VTPGetTSCount();
     for (int i = 0; i < count; ++i) {
@@ -127,7 +134,7 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         reg.SetServiceName(id, name);
         // The session already lists the services the proxy reads back.
     }
-    return 1;
+    return GetServiceCount();
 }
 
 int CMgrVT2::TermPre() {

@@ -34,6 +34,10 @@ public:
     void SetConnState(int state) override;
     BOOL FilterMessage(MSG*) override { return FALSE; }
 
+    // Makes a service object for every service of the proxy's list that has
+    // none yet (InitPos; again when the session lists services later).
+    int LoadServices();
+
     // ---- lookups
     CTradeSvcQvc2* GetService(int index) const;
     int GetServiceCount() const { return static_cast<int>(m_services.size()); }
