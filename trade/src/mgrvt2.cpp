@@ -1,5 +1,9 @@
 #include "trade/mgrvt2.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/mainstatusbar.h"
 #include "app/mgrqvs.h"
 #include "app/qvcmgr.h"
 #include "info/usersettings.h"
@@ -221,6 +225,14 @@ void CMgrVT2::SetTradeConnState(int index, int state, int force) {
     obj->SetState(state);
     if (UsesTradeLogin())
         QVSSetConnState(state);
+    // The main frames' trade indicator: on while connected.
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
+            CMainFrame* frame = frames->GetMainFrame(i);
+            if (frame && frame->GetStatusBar())
+                frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
+        }
+    }
 }
 
 int CMgrVT2::SetProcTradeData(int index, int start) {
