@@ -358,6 +358,10 @@ TEST(Worker, AWorkerThatDoesNotEndInTimeIsLeftWithItsOwnState) {
     std::shared_ptr<CTradeSvcQvc2::Worker> still = weak.lock();
     ASSERT_NE(still, nullptr);   // the worker keeps its reference
     EXPECT_TRUE(still->running.load());
+    CQVLog probe;
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(probe.GetFilePath(), text));
+    EXPECT_NE(text.find("worker of tsx still running after 100 ms"), std::string::npos);
     still.reset();
     while (!weak.expired())
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
