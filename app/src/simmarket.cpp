@@ -10,7 +10,11 @@
 #include "app/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "info/usersettings.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "simbroker/broker.h"
 #include "simsession/server.h"
+#include "trade/mgrvt2.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/timeutil.h"
@@ -32,6 +36,14 @@ constexpr UINT kWatchPeriodMs = 250;
 constexpr DWORD kSettleMs = 1500;
 // Longest wait of the silent login for the first paint of the main frame.
 constexpr UINT kLoginWaitMs = 1000;
+// The simulated broker's trading service and the default user's accounts there.
+constexpr char kTradeService[] = "tshld";
+constexpr char kTradeServiceName[] = "豪利達證券";
+constexpr char kStockAccount[] = "9800001";
+constexpr char kFutAccount[] = "F900001";
+// How often and how long the trade connection waits for the session login.
+constexpr UINT kTradeWaitPeriodMs = 200;
+constexpr DWORD kTradeWaitMs = 60000;
 
 bool HasDisplay() {
     const char* x = std::getenv("DISPLAY");
@@ -68,6 +80,10 @@ struct CSimMarket::Impl {
     BOOL earlyResult = FALSE;
     CString earlyError;
     std::unique_ptr<simsession::Server> server;
+    std::unique_ptr<sim::SimBroker> broker;
+    std::string brokerSetup;  // the set-up text naming the broker
+    UINT_PTR tradeTimer = 0;
+    DWORD tradeWaitStart = 0;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
     bool watchingPaint = false;
@@ -211,10 +227,49 @@ BOOL CSimMarket::DoStart(CString* error) {
     m_userId = id.c_str();
     m_impl->password = password;
     m_impl->server = std::move(server);
+    StartBroker(id, password);
     return TRUE;
 }
 
+// The simulated broker beside the session server: the default user is its
+// customer (same id and password) with a stock and a futures account, and
+// the session lists its trading service. Without it the program runs
+// without the trade connection.
+void CSimMarket::StartBroker(const std::string& id, const std::string& password) {
+    const std::string folder = win32::HomeFolder() + "/simbroker";
+    std::string why;
+    if (!win32::CreateFolders(folder, &why)) {
+        Log().Write(QVLOG_ERROR, "simulated broker not started: %s", why.c_str());
+        return;
+    }
+    sim::BrokerOptions options;
+    options.dbPath = folder + "/broker.db";
+    auto broker = std::make_unique<sim::SimBroker>(options);
+    if (!broker->Start(&why)) {
+        Log().Write(QVLOG_ERROR, "simulated broker not started: %s", why.c_str());
+        return;
+    }
+    sim::BrokerStore& store = broker->Store();
+    const std::string name = "模擬客戶";
+    if (!store.AddUser(id, password, name) || !store.AddAccount({kStockAccount, id, "S", name}) ||
+        !store.AddAccount({kFutAccount, id, "F", name})) {
+        Log().Write(QVLOG_ERROR, "simulated broker: the default customer cannot be stored");
+        broker->Stop();
+        return;
+    }
+    QVS_TSINFO ts{};
+    win32::CopyUtf8Field(ts.ID, sizeof ts.ID, kTradeService);
+    win32::CopyUtf8Field(ts.Name, sizeof ts.Name, kTradeServiceName);
+    QVSAddTS(&ts);
+    m_impl->brokerSetup = broker->SetupXml();
+    m_impl->broker = std::move(broker);
+}
+
 void CSimMarket::Stop() {
+    if (m_impl->broker) {
+        m_impl->broker->Stop();
+        m_impl->broker.reset();
+    }
     if (m_impl->server) {
         m_impl->server->Stop();
         m_impl->server.reset();
@@ -292,6 +347,58 @@ void CSimMarket::OnLoginTimer() {
     }
     // What the login dialog reports once its login runs.
     if (QVSIsLogin()) qvs->SetAppInitState(3);
+    StartTradeLogin();
+}
+
+namespace {
+
+void CALLBACK TradeTimerProc(HWND, UINT, UINT_PTR, DWORD) {
+    CSimMarket::Get().OnTradeTimer();
+}
+
+} // namespace
+
+BOOL CSimMarket::StartTradeLogin() {
+    if (!m_impl->broker || m_impl->tradeTimer) return FALSE;
+    m_impl->tradeWaitStart = ::GetTickCount();
+    m_impl->tradeTimer = ::SetTimer(nullptr, 0, kTradeWaitPeriodMs, &TradeTimerProc);
+    return m_impl->tradeTimer != 0;
+}
+
+void CSimMarket::OnTradeTimer() {
+    MgrQvs* qvs = GetMgrQvs();
+    const bool sessionUp = qvs && qvs->GetConnState() == 2;
+    if (!sessionUp && ::GetTickCount() - m_impl->tradeWaitStart < kTradeWaitMs) return;
+    ::KillTimer(nullptr, m_impl->tradeTimer);
+    m_impl->tradeTimer = 0;
+    CMgrVT2* vt = GetMgrVT2();
+    if (!sessionUp || !vt || !m_impl->broker) {
+        Log().Write(QVLOG_ERROR, "trade connection not started: no session login");
+        return;
+    }
+    // The service reaches the simulated broker through its set-up text.
+    ITSObject* obj = nullptr;
+    ITSConfig* config = nullptr;
+    BOOL ready = VTPGetTSObject(kTradeService, &obj, nullptr) && obj && obj->GetConfig(&config) && config &&
+                 config->SetInitData(m_impl->brokerSetup.c_str());
+    if (config) {
+        config->SetProductMask(1 | 2 | 4 | 8);
+        config->Release();
+    }
+    if (obj) obj->Release();
+    if (!ready) {
+        Log().Write(QVLOG_ERROR, "trade connection not started: %s", VTPGetLastLoadError());
+        return;
+    }
+    if (CUserSettings* s = GetUserSettingStore()) {
+        s->Name(m_userId);
+        s->TradeLogin().TradePWD = m_impl->password.c_str();
+    }
+    if (vt->FindServiceIndex(kTradeService) < 0) vt->LoadServices();
+    const int index = vt->FindServiceIndex(kTradeService);
+    int silent = 1;
+    if (index < 0 || !vt->Connect(index, 1, &silent))
+        Log().Write(QVLOG_ERROR, "trade login of the simulated user failed: %s", vt->GetLastErrorText().GetString());
 }
 
 namespace {

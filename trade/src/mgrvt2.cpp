@@ -1,3 +1,624 @@
 #include "trade/mgrvt2.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/mainstatusbar.h"
+#include "app/mgrqvs.h"
+#include "app/qvcmgr.h"
+#include "info/usersettings.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "trade/tradesvcloginreg.h"
+#include "trade/tradesvcqvc2.h"
+#include "win32/encoding.h"
+#include "win32/msgbox.h"
+#include "zirevu/regconfig.h"
+
+#include <cstring>
+#include <ctime>
+
+namespace {
+
+CQVLog g_log("CMgrVT2");
+constexpr int kLogError = 8;
+constexpr int kLogLogin = 64;
+
+constexpr UINT kStrLogoutAsk = 37024;
+constexpr UINT kStrMenuLogin = 37057;
+constexpr UINT kStrMenuLogout = 37058;
+constexpr UINT kStrErrTemplate = 37061;
+constexpr UINT kStrWaitTimeout = 37062;
+constexpr UINT kStrWaitAborted = 37063;
+constexpr UINT kStrReloginOtherUID = 38971;
+constexpr UINT kStrDataSetChanged = 59347;
+constexpr UINT kStrDefaultDataSet = 10018;
+constexpr int kLoginWaitSeconds = 120;
+
+template <std::size_t N>
+void Put(char (&dst)[N], const CString& s) {
+    win32::CopyUtf8Field(dst, N, s.GetString());
+}
+
+CString Trimmed(const char* text) {
+    CString s(text ? text : "");
+    s.Trim();
+    return s;
+}
+
+// Releases a proxy object at the end of a scope.
+template <class T>
+struct Held {
+    T* p = nullptr;
+    ~Held() {
+        if (p)
+            p->Release();
+    }
+};
+
+CString TradePassword() {
+    CUserSettings* s = GetUserSettingStore();
+    if (!s)
+        return CString();
+    // The broker's trade login shares the session's credentials when no
+    // separate trade password is kept.
+    CString pwd = s->TradeLogin().TradePWD;
+    return pwd.IsEmpty() ? s->Password() : pwd;
+}
+
+CString UserID() {
+    CUserSettings* s = GetUserSettingStore();
+    return s ? s->Name() : CString();
+}
+
+}  // namespace
+
+BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
+    ON_MESSAGE(CMgrVT2::WM_VT_REQUEST_DONE, OnRequestDone)
+END_MESSAGE_MAP()
+
 CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
+
+CMgrVT2::~CMgrVT2() {
+    m_tracker.Fini();
+    m_services.clear();
+}
+
+// ---- passes ----------------------------------------------------------------------
+
+int CMgrVT2::InitPre(int* pContinue) {
+    CTimeCostLog cost("MgrVT InitPre");
+    int ok = CMgrBase::InitPre(pContinue);
+    // The trading-service libraries are looked for beside the program.
+    if (ok && !VTInit(nullptr, "", "", nullptr)) {
+        g_log.Write(kLogError, "CMgrVT::InitPre() VTInit fails.");
+        return 0;
+    }
+    return ok;
+}
+
+int CMgrVT2::InitPos(CWnd* pParent) {
+    CTimeCostLog cost("MgrVT InitPos");
+    if (!CMgrBase::InitPos(pParent))
+        return 0;
+    if (!VTPInit(m_hWnd, "", 1)) {
+        g_log.Write(kLogError, "CMgrVT::InitPos() VTPInit fails.");
+        return 0;
+    }
+    m_bProxyUp = TRUE;
+    if (!m_tracker.Init(this, 1)) {
+        g_log.Write(kLogError, "CMgrVT::InitPos() Tracker Init fails.");
+        return 0;
+    }
+    LoadServices();
+    return 1;
+}
+
+int CMgrVT2::LoadServices() {
+    if (!m_bProxyUp)
+        return 0;
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    const int count = VTPGetTSCount();
+    for (int i = 0; i < count; ++i) {
+        VTP_TSINFO info{};
+        if (!VTPGetTSInfo(i, &info)) {
+            g_log.Write(kLogError, "CMgrVT::InitPos() VTPGetTSInfo fails. Index=%d", i);
+            continue;
+        }
+        CString id(info.id), name(info.name);
+        if (FindService(id))
+            continue;
+        m_services.push_back(std::make_unique<CTradeSvcQvc2>(id, name));
+        reg.AddEntry(id);
+        reg.SetServiceName(id, name);
+        // The session already lists the services the proxy reads back.
+    }
+    return GetServiceCount();
+}
+
+int CMgrVT2::TermPre() {
+    CTimeCostLog cost("MgrVT TermPre");
+    m_tracker.Fini();
+    m_services.clear();   // each stops its worker
+    if (m_bProxyUp)
+        VTPFini();
+    m_bProxyUp = FALSE;
+    return CMgrBase::TermPre();
+}
+
+int CMgrVT2::TermPos() {
+    CTimeCostLog cost("MgrVT TermPos");
+    VTFini();
+    return CMgrBase::TermPos();
+}
+
+int CMgrVT2::Connect(int on, int mode) {
+    int silent = 1;
+    return Connect(0, on, mode ? &silent : nullptr);
+}
+
+int CMgrVT2::GetConnState() { return TradeConnState(0); }
+
+void CMgrVT2::SetConnState(int state) { SetTradeConnState(0, state, 0); }
+
+LRESULT CMgrVT2::OnRequestDone(WPARAM, LPARAM lParam) {
+    m_tracker.Complete(static_cast<int>(lParam), CRequestTracker::kDone);
+    return 0;
+}
+
+VTP_NOTIFYPARAM CMgrVT2::GetNotifyParam(int request) const {
+    VTP_NOTIFYPARAM p{};
+    p.hWnd = m_hWnd;
+    p.msg = WM_VT_REQUEST_DONE;
+    p.lParam = request;
+    return p;
+}
+
+// ---- lookups ----------------------------------------------------------------------
+
+CTradeSvcQvc2* CMgrVT2::GetService(int index) const {
+    if (index < 0 || index >= GetServiceCount())
+        return nullptr;
+    return m_services[static_cast<size_t>(index)].get();
+}
+
+CTradeSvcQvc2* CMgrVT2::FindService(const CString& id) const { return GetService(FindServiceIndex(id)); }
+
+int CMgrVT2::FindServiceIndex(const CString& id) const {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (m_services[static_cast<size_t>(i)]->ServiceID() == id)
+            return i;
+    return -1;
+}
+
+CString CMgrVT2::GetTSID(int index) const {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->ServiceID() : CString();
+}
+
+CString CMgrVT2::GetServiceLoginID(int index, const CString& value) {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->LoginID(value) : CString();
+}
+
+ITSObject* CMgrVT2::GetServiceObject(int index) const {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? s->GetTSObject() : nullptr;
+}
+
+ITSObject* CMgrVT2::GetServiceObjectByID(const CString& id) const { return GetServiceObject(FindServiceIndex(id)); }
+
+int CMgrVT2::TradeConnState(int index) const {
+    ITSObject* obj = GetServiceObject(index);
+    return obj ? obj->GetState() : 0;
+}
+
+void CMgrVT2::SetTradeConnState(int index, int state, int force) {
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj || (obj->GetState() == state && !force))
+        return;
+    obj->SetState(state);
+    if (UsesTradeLogin())
+        QVSSetConnState(state);
+    // The main frames' trade indicator: on while connected.
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        for (int i = 0; i < frames->GetMainFrameCount(); ++i) {
+            CMainFrame* frame = frames->GetMainFrame(i);
+            if (frame && frame->GetStatusBar())
+                frame->GetStatusBar()->SetTradeState(state == 2 ? 1 : 2);
+        }
+    }
+}
+
+int CMgrVT2::SetProcTradeData(int index, int start) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    return start ? s->StartProcTradeData(this) : s->StopProcTradeData(this);
+}
+
+void CMgrVT2::RequestAccountRefreshAt(int index, int accountType) {
+    if (CTradeSvcQvc2* s = GetService(index)) {
+        s->MarkHoldingsForRefresh(accountType);
+        s->SignalRefresh();
+    }
+}
+
+void CMgrVT2::RequestAccountRefresh(const CString& id, int accountType) {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (id.IsEmpty() || GetTSID(i) == id)
+            RequestAccountRefreshAt(i, accountType);
+}
+
+void CMgrVT2::RequestTradeDateCheck(const CString& id) {
+    for (int i = 0; i < GetServiceCount(); ++i)
+        if (id.IsEmpty() || GetTSID(i) == id)
+            GetService(i)->SignalTradeDateCheck();
+}
+
+void CMgrVT2::RefreshServiceNames() {
+    for (auto& s : m_services) {
+        s->RefreshServiceName();
+        GetTradeSvcLoginRegistry().SetServiceName(s->ServiceID(), s->DisplayName());
+    }
+}
+
+BOOL CMgrVT2::BuildServiceMenu(CMenu* pMenu) {
+    if (!pMenu)
+        return FALSE;
+    const CString login = CStrUtil::LoadResourceString(kStrMenuLogin);
+    const CString logout = CStrUtil::LoadResourceString(kStrMenuLogout);
+    for (int k = 0; k < GetServiceCount(); ++k) {
+        CTradeSvcQvc2* s = GetService(k);
+        CMenu popup;
+        popup.CreatePopupMenu();
+        s->m_nMenuCmd1 = 1950 + k;
+        s->m_nMenuCmd2 = 1975 + k;
+        popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(s->m_nMenuCmd1), login.GetString());
+        popup.AppendMenu(MF_STRING, static_cast<UINT_PTR>(s->m_nMenuCmd2), logout.GetString());
+        pMenu->AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.Detach()), s->DisplayName().GetString());
+    }
+    return TRUE;
+}
+
+// ---- connect and disconnect -------------------------------------------------------
+
+int CMgrVT2::Connect(int index, int connect, void* param) {
+    if (!GetService(index))
+        return 0;
+    const int result = connect ? DoTradeConnect(index, param) : DoTradeDisconnect(index, param);
+    if (!result)
+        return 0;
+    SetProcTradeData(index, connect);
+    if (!connect) {
+        if (ITSObject* obj = GetServiceObject(index))
+            obj->ClearAccounts();
+    }
+    return result;
+}
+
+int CMgrVT2::DoTradeConnect(int index, void* param) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    m_strLastError.Empty();
+    m_nLoginCode = 0;
+    g_log.Write(kLogLogin, "** Login ** VT DoTradeConnect: %s", param ? "Silence Mode" : "UserAction Mode");
+    if (!param) {
+        // The interactive trade login runs in the broker's login dialog.
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() no trade login dialog for user action.");
+        return 0;
+    }
+    if (!s->InitTSObject(this)) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (!HandleConn(index, m_hWnd, 1, -1, -1))
+        return 0;
+    SetTradeConnState(index, 2, 0);
+    return 1;
+}
+
+int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return 0;
+    if (!silent && TradeConnState(index) != 0) {
+        CString text = CStrUtil::LoadResourceString(kStrLogoutAsk);
+        if (!UsesTradeLogin()) {
+            CString q;
+            q.Format("%s\n%s", s->DisplayName().GetString(), text.GetString());
+            text = q;
+        }
+        if (AfxMessageBox(text.GetString(), MB_YESNO | MB_ICONQUESTION | MB_DEFBUTTON2 | MB_TOPMOST) != IDYES)
+            return 0;
+    }
+    return HandleDisconn(index);
+}
+
+void CMgrVT2::SetLastErrorPos(const char* file, int line) {
+    const char* base = std::strrchr(file, '/');
+    CString tmpl = CStrUtil::LoadResourceString(kStrErrTemplate);
+    m_strLastError.Format(tmpl.IsEmpty() ? "%s(%d)" : tmpl.GetString(), base ? base + 1 : file, line);
+}
+
+int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent) {
+    CTradeSvcQvc2* s = GetService(index);
+    ITSObject* obj = s ? s->GetTSObject() : nullptr;
+    if (!obj) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (loginType == -1)
+        loginType = 0;
+    if (!(loginType >= 0 && loginType <= 4) && loginType != 9 && loginType != 10) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    VTP_LOGIN_INFO info{};
+    info.silent = silent != -1 ? silent : (UsesTradeLogin() ? 0 : 1);
+    info.loginType = loginType;
+    const CString user = UserID();
+    Put(info.userId, user);
+    Put(info.loginId, user);
+    Put(info.password, TradePassword());
+    info.multiMarket = 0;
+    info.userLevel = 0;
+    info.settleType = 1;
+    {
+        CQvcRegMgr reg(KEY_READ);
+        DWORD v = 0;
+        if (reg.GetProfileDword("Settings", "UseMultiMarket", &v))
+            info.multiMarket = static_cast<int>(v);
+        if (reg.GetProfileDword("Settings", "SettleType", &v))
+            info.settleType = static_cast<int>(v);
+    }
+    Held<ITSRequest> request;
+    const BOOL made = VTPRequest_Login(obj, &request.p, &info);
+    std::memset(info.password, 0, sizeof info.password);
+    if (!made || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPRequest_Login fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const int number = m_tracker.Begin();
+    VTP_NOTIFYPARAM notify = GetNotifyParam(number);
+    const int called = request.p->Call(&notify);
+    if (called < 0) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() Call fail.%d", called);
+        m_tracker.Complete(number, CRequestTracker::kAborted);
+        m_tracker.Wait(number, 0);
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    int status = 0;
+    if (!m_tracker.Wait(number, kLoginWaitSeconds, &status) || status != 0) {
+        if (status == 0)
+            status = CRequestTracker::kTimedOut;
+        request.p->Cancel();
+        g_log.Write(kLogError, "CMgrVT::HandleConn() RequestTracker.Wait return %d", status);
+        if (status == CRequestTracker::kTimedOut)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitTimeout);
+        else if (status == CRequestTracker::kAborted)
+            m_strLastError = CStrUtil::LoadResourceString(kStrWaitAborted);
+        else
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    Held<ITSResult> result;
+    if (!request.p->GetResult(&result.p) || !result.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResult fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const int code = result.p->GetResultCode();
+    if (code != 0) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() GetResultCode() is %d", code);
+        CString text;
+        if (!CDealMgr::XferErrorCode(code, text)) {
+            const char* desc = result.p->GetDescription();
+            const char* err = result.p->GetErrorCode();
+            if ((desc && *desc) || (err && *err))
+                text.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        }
+        m_strLastError = text;
+        if (m_strLastError.IsEmpty())
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    Held<ITSResultLogin> login;
+    if (!VTPResult_Login(result.p, &login.p) || !login.p) {
+        g_log.Write(kLogError, "CMgrVT::HandleConn() VTPResult_Login fail.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    return HandleConnResult(index, login.p, info.silent, owner, firstLogin);
+}
+
+int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin) {
+    g_log.Write(kLogLogin, "Login Result:");
+    CTradeSvcQvc2* s = GetService(index);
+    ITSObject* obj = s ? s->GetTSObject() : nullptr;
+    if (!obj || !result) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    m_nLoginCode = result->GetLoginCode();
+    if (m_nLoginCode != 0) {
+        const char* err = result->GetErrorCode();
+        const char* desc = result->GetDescription();
+        m_nLoginErrNo = std::atoi(err ? err : "");
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() Login fail:LoginCode=%d ErrCode=%s Desc=%s", m_nLoginCode,
+                    err ? err : "", desc ? desc : "");
+        m_strLastError.Empty();
+        if ((desc && *desc) || (err && *err))
+            m_strLastError.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        if (m_nLoginCode == 17) {
+            g_log.Write(kLogLogin, "CMgrVT::HandleConnResult() Login Force Update");
+            m_strForceUpdate = desc ? desc : "";
+        }
+        return 0;
+    }
+    const long serverTime = result->GetServerTime();
+    if (serverTime > 0) {
+        time_t t = static_cast<time_t>(serverTime);
+        struct tm lt{};
+        localtime_r(&t, &lt);
+        g_log.Write(kLogLogin, "Server time: %04d%02d%02d %02d%02d%02d", lt.tm_year + 1900, lt.tm_mon + 1, lt.tm_mday,
+                    lt.tm_hour, lt.tm_min, lt.tm_sec);
+    }
+    const CString uid = Trimmed(result->GetTradeID());
+    if (uid.IsEmpty()) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetTradeID is empty.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (!firstLogin && s->LoginID() != uid) {
+        // The broker now holds a login of another UID for this object: log
+        // that one out again and keep the service's own.
+        SendLogoutRequest(index, uid);
+        m_strLastError = CStrUtil::LoadResourceString(kStrReloginOtherUID);
+        qvShowMessage(owner, kStrReloginOtherUID, MB_OK | MB_ICONEXCLAMATION);
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() Relogin different UID account.");
+        return 0;
+    }
+    g_log.Write(kLogLogin, "Trade UID: %s", uid.GetString());
+    s->LoginID(uid);
+
+    const int count = result->GetAccCount();
+    m_bTestAccount = result->IsTestAccount() ? TRUE : FALSE;
+    if (m_bTestAccount) {
+        g_log.Write(kLogLogin, "Test Account !!");
+    } else if (count < 1) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetAccCount return 0.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+
+    CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+    const CString tsid = s->ServiceID();
+    reg.AddEntry(tsid);
+    CTradeSvcLoginEntry* entry = reg.FindByServiceID(tsid);
+    if (entry->GetUIDCount() == 0) {
+        g_log.Write(kLogLogin, "Primary UID: %s", uid.GetString());
+        entry->MainUID(uid);
+        entry->SetCurrentUID(uid);
+    }
+    const CString password = TradePassword();
+    obj->SetLoginInfo(uid.GetString(), password.GetString());
+    if (firstLogin)
+        obj->ClearAccounts();
+
+    for (int i = 0; i < count; ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        if (!result->GetAccount(i, &acc))
+            continue;
+        if (acc.messageFlag) {
+            acc.message[sizeof acc.message - 1] = 0;
+            qvShowMessageStr(owner, acc.message, MB_OK | MB_ICONINFORMATION);
+            std::memset(&acc, 0, sizeof acc);
+            continue;
+        }
+        win32::CopyUtf8Field(acc.password, sizeof acc.password, password.GetString());
+        if (!obj->UpdateAccount(&acc))
+            obj->AddAccount(&acc);
+        // The registry keeps no password.
+        std::memset(acc.password, 0, sizeof acc.password);
+        entry->AddAccount(acc);
+        g_log.Write(kLogLogin, "[Account] UID:%s TradeID:%s ChangePwd:%d Credit:%d", acc.uid, acc.tradeId,
+                    acc.changePassword, acc.credit);
+        std::memset(&acc, 0, sizeof acc);
+    }
+    entry->ClearCARecords(uid);
+    if (entry->MainUID() == uid) {
+        char value[1024] = {};
+        if (QVSGetTradeExtraValue("", "MultiUID", value, sizeof value))
+            entry->SetMultiUID(std::atoi(value));
+        entry->LoadOrSave(1);
+    }
+    entry->SetLoggedIn(uid, 1);
+    g_log.Write(kLogLogin, "Handle Trade Date...");
+    if (silent)
+        return 1;
+
+    // Trade-login mode: the login service is set up from the login's quote
+    // account information, which this broker's answer does not carry.
+    g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetQuoteAccInfo Failed.");
+    m_nLoginErrNo = -1;
+    SetLastErrorPos(__FILE__, __LINE__);
+    return 0;
+}
+
+int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, const CString& auth) {
+    CString dataSet = dataSetIn.IsEmpty() ? CStrUtil::LoadResourceString(kStrDefaultDataSet) : dataSetIn;
+    CString stored;
+    {
+        CQvcRegMgr reader(KEY_READ);
+        reader.GetProfileString("Settings", "DataSet", stored);
+    }
+    if (stored.IsEmpty())
+        stored = CStrUtil::LoadResourceString(kStrDefaultDataSet);
+    if (dataSet != stored &&
+        !VDRefreshBegin(quoteServer.GetString(), auth.GetString(), dataSet.GetString())) {
+        // The stored data set stays the one whose data the program holds.
+        g_log.Write(kLogError, "CMgrVT::ApplyDataSet() VDRefreshBegin fails.");
+        qvShowMessage(m_hWnd, kStrDataSetChanged, MB_OK | MB_ICONINFORMATION);
+        m_nLoginErrNo = -1;
+        return 0;
+    }
+    CQvcRegMgr writer(KEY_WRITE);
+    writer.WriteProfileString("Settings", "DataSet", dataSet.GetString());
+    return 1;
+}
+
+int CMgrVT2::HandleDisconn(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (UsesTradeLogin())
+        if (MgrQvs* qvs = GetMgrQvs())
+            qvs->Connect(0, 1);
+    SetTradeConnState(index, 0, 0);
+    SendLogoutRequest(index);
+    if (s) {
+        CTradeSvcLoginRegistry& reg = GetTradeSvcLoginRegistry();
+        if (CTradeSvcLoginEntry* entry = reg.FindByServiceID(s->ServiceID())) {
+            entry->SetLoggedIn(s->LoginID(), 0);
+            entry->LoadOrSave(0);
+            entry->ClearAll(TRUE);
+        }
+    }
+    return 1;
+}
+
+int CMgrVT2::SendLogoutRequest(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    return s ? SendLogoutRequest(index, s->LoginID()) : 0;
+}
+
+int CMgrVT2::SendLogoutRequest(int index, const CString& uid) {
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj)
+        return 0;
+    VTP_LOGOUT_INFO info{};
+    info.silent = UsesTradeLogin() ? 0 : 1;
+    info.loginType = 0;
+    Put(info.userId, UserID());
+    Put(info.loginId, uid);
+    if (!info.silent)
+        Put(info.uid, uid);
+    Held<ITSRequest> request;
+    if (!VTPRequest_Logout(obj, &request.p, &info) || !request.p) {
+        g_log.Write(kLogError, "CMgrVT::SendLogoutRequest() VTPRequest_Logout fail.");
+        return 0;
+    }
+    const int r = request.p->CallNoWait();
+    if (r < 0) {
+        g_log.Write(kLogError, "CMgrVT::SendLogoutRequest() CallNoWait fail.%d", r);
+        return 0;
+    }
+    return 1;
+}

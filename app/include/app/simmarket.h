@@ -8,7 +8,10 @@
 // login-server list (Qvs.cfg in the home folder's program copy) naming that
 // server. The quote service already runs on the simulated exchange inside the
 // process. After the main frames exist the default user is logged in
-// silently, without the login dialog.
+// silently, without the login dialog. The simulated broker runs beside the
+// session server with the default user as its customer (a stock and a futures
+// account); once the session login is done the trade connection logs in to it
+// silently.
 //
 // Offscreen runs (no display, or --offscreen / --png FILE): once the login has
 // completed and the main frame has painted, the main window is written to a
@@ -86,6 +89,10 @@ public:
     void OnLoginTimer();
     // The login's wait for the first main frame's paint; true when over.
     bool OnFramePaintedBeforeLogin(HWND top);
+    // Once the session login is done, connects the simulated broker's trading
+    // service silently as the default user. FALSE without a broker.
+    BOOL StartTradeLogin();
+    void OnTradeTimer();
 
     CSimMarket();
     ~CSimMarket();
@@ -94,6 +101,7 @@ public:
 
 private:
     BOOL DoStart(CString* error);
+    void StartBroker(const std::string& id, const std::string& password);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

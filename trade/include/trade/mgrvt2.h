@@ -1,10 +1,108 @@
 #pragma once
-// The trade connection manager. The trade connection's login is not built
-// yet: the manager keeps the base behaviour (hidden window in InitPos,
-// nothing to connect), and the program logs in through the session service.
+// The trade connection manager: brings the trade-service proxy up and down,
+// makes one trading service object (CTradeSvcQvc2) per service the proxy
+// lists, logs a service in and out (silently for the program's own login),
+// keeps each service's connection state and offers the lookups by index and
+// by service id.
 #include "app/mgrbase.h"
+#include "zirevu/procutil.h"
+
+#include <memory>
+#include <vector>
+
+class CTradeSvcQvc2;
+class ITSObject;
+class ITSResultLogin;
+struct VTP_NOTIFYPARAM;
 
 class CMgrVT2 : public CMgrBase {
 public:
+    // Posted to the manager's window when a proxy request has an answer
+    // (lParam: the tracker's request number).
+    static constexpr UINT WM_VT_REQUEST_DONE = WM_USER + 0x3A1;
+
     CMgrVT2();
+    ~CMgrVT2() override;
+
+    int InitPre(int* pContinue) override;
+    int InitPos(CWnd* pParent) override;
+    int TermPre() override;
+    int TermPos() override;
+    // Service 0: on non-zero connects (mode non-zero: silently), 0 disconnects.
+    int Connect(int on, int mode) override;
+    int GetConnState() override;
+    void SetConnState(int state) override;
+    BOOL FilterMessage(MSG*) override { return FALSE; }
+
+    // Makes a service object for every service of the proxy's list that has
+    // none yet (InitPos; again when the session lists services later).
+    int LoadServices();
+
+    // ---- lookups
+    CTradeSvcQvc2* GetService(int index) const;
+    int GetServiceCount() const { return static_cast<int>(m_services.size()); }
+    CTradeSvcQvc2* FindService(const CString& id) const;
+    int FindServiceIndex(const CString& id) const;
+    CString GetTSID(int index) const;
+    CString GetServiceLoginID(int index, const CString& value = CString());
+    ITSObject* GetServiceObject(int index) const;
+    ITSObject* GetServiceObjectByID(const CString& id) const;
+    int TradeConnState(int index) const;
+    void SetTradeConnState(int index, int state, int force);
+
+    // Connects (connect non-zero) or disconnects the service; a non-null
+    // param means silent operation. Non-zero on success.
+    int Connect(int index, int connect, void* param);
+    int SetProcTradeData(int index, int start);
+    void RequestAccountRefresh(const CString& id, int accountType);
+    void RequestAccountRefreshAt(int index, int accountType);
+    void RequestTradeDateCheck(const CString& id);
+    void RefreshServiceNames();
+    BOOL BuildServiceMenu(CMenu* pMenu);
+
+    // ---- login and logout
+    int DoTradeConnect(int index, void* param);
+    int DoTradeDisconnect(int index, void* silent);
+    // Sends the login of the service and evaluates the answer. loginType and
+    // silent -1: derived. 1 on success; 0 with the last error text set.
+    int HandleConn(int index, HWND owner, int firstLogin, int loginType, int silent);
+    int HandleConnResult(int index, ITSResultLogin* result, int silent, HWND owner, int firstLogin);
+    int HandleDisconn(int index);
+    // Sends the logout of the service's login UID without waiting for it.
+    int SendLogoutRequest(int index);
+    int SendLogoutRequest(int index, const CString& uid);
+
+    const CString& GetLastErrorText() const { return m_strLastError; }
+    int GetLoginCode() const { return m_nLoginCode; }
+    int GetLoginErrorNo() const { return m_nLoginErrNo; }
+    // The last login marked a test account.
+    BOOL IsTestAccount() const { return m_bTestAccount; }
+    // The update value of a login refused with code 17 (forced update).
+    const CString& GetForceUpdateText() const { return m_strForceUpdate; }
+
+    // Takes the login's data set: when it differs from the stored one the
+    // quote library's refresh must start before the new value is stored.
+    // 1 when the data set is in place (the same, or the refresh began).
+    int ApplyDataSet(const CString& dataSet, const CString& quoteServer, const CString& auth);
+
+    // Where the proxy reports an answer: this window, the request number.
+    VTP_NOTIFYPARAM GetNotifyParam(int request) const;
+    CRequestTracker& GetTracker() { return m_tracker; }
+
+protected:
+    LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void SetLastErrorPos(const char* file, int line);
+
+    std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
+    CRequestTracker m_tracker;
+    CString m_strLastError;
+    int m_nLoginCode = 0;
+    int m_nLoginErrNo = 0;
+    int m_nChangePwdPending = 0;
+    BOOL m_bTestAccount = FALSE;
+    BOOL m_bProxyUp = FALSE;
+    CString m_strForceUpdate;
 };

@@ -1,0 +1,461 @@
+// The trade connection end to end: the manager logs the simulated broker's
+// customer in and out through the proxy and the real libtshld.so, the answers
+// reaching the manager's window; the login table with hand-made login
+// answers; the service's worker and its stop.
+#include "trade/mgrvt2.h"
+#include "trade/tradesvcloginreg.h"
+#include "trade/tradesvcqvc2.h"
+
+#include "app/qvcmgr.h"
+#include "info/usersettings.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvs/qvsapi.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+#include "zirevu/regconfig.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <thread>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "A123456789";
+const char* kPassword = "conn-Pw-4471";
+const char* kStockAccount = "9800021";
+const char* kFutAccount = "F900021";
+const char* kLogin2 = "C198765432";
+const char* kPassword2 = "second-Pw-8812";
+
+class ConnEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林交易"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林交易"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林交易"}));
+        ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
+        ASSERT_TRUE(s.AddAccount({"9800022", kLogin2, "S", "林二號"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        CTradeSvcLoginEntry::SetUIDFolder((home->str() + "/program/USER/UID").c_str());
+    }
+    void TearDown() override {
+        broker->Stop();
+        broker.reset();
+        QVLogFini();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+ConnEnv* g_env = static_cast<ConnEnv*>(::testing::AddGlobalTestEnvironment(new ConnEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+void SetUser(const char* id, const char* password) {
+    CUserSettings* s = GetUserSettingStore();
+    s->Name(id);
+    s->TradeLogin().TradePWD = password;
+}
+
+class Conn : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Broker().ClearFaults();
+        boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDYES, &texts));
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+        SetUser(kLogin, kPassword);
+        ASSERT_TRUE(mgr.InitPos(nullptr));
+        ASSERT_EQ(mgr.GetServiceCount(), 1);
+        // The service's set-up text points the library at the simulated broker.
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr)) << VTPGetLastLoadError();
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        config->Release();
+        obj->Release();
+    }
+    void TearDown() override {
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        mgr.TermPre();
+        mgr.DestroyWindow();
+        GetTradeSvcLoginRegistry().RemoveAll();
+    }
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    CMgrVT2 mgr;
+    int silent = 1;
+};
+
+TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+    ITSObject* obj = mgr.GetServiceObject(0);
+    ASSERT_NE(obj, nullptr);
+    ASSERT_EQ(obj->GetAccCount(), 2);
+    std::set<std::string> ids;
+    for (int i = 0; i < 2; ++i) {
+        VTP_ACCOUNT_INFO a{};
+        ASSERT_TRUE(obj->GetAccount(i, &a));
+        ids.insert(a.tradeId);
+    }
+    EXPECT_EQ(ids, (std::set<std::string>{kStockAccount, kFutAccount}));
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->MainUID(), CString(kLogin));
+    EXPECT_EQ(entry->GetCurrentUID(), CString(kLogin));
+    CTradeSvcUIDEntry* uid = entry->FindUID(kLogin);
+    ASSERT_NE(uid, nullptr);
+    EXPECT_EQ(uid->m_accounts.size(), 2u);
+    EXPECT_EQ(uid->m_bLoggedIn, 1);
+    for (const auto& a : uid->m_accounts)
+        EXPECT_EQ(a->password[0], 0);   // the registry keeps no password
+    EXPECT_TRUE(GetTradeSvcLoginRegistry().HasAccount(2, kFutAccount, FALSE));
+    CTradeSvcQvc2* svc = mgr.GetService(0);
+    EXPECT_TRUE(svc->IsWorkerRunning());
+    EXPECT_EQ(svc->GetAccountTypes().size(), 2u);
+    std::shared_ptr<CTradeSvcQvc2::Worker> worker = svc->GetWorker();
+
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_EQ(entry->GetUIDCount(), 0);
+    EXPECT_FALSE(svc->IsWorkerRunning());
+    EXPECT_EQ(svc->GetWorker(), nullptr);
+    EXPECT_FALSE(worker->running.load());
+    EXPECT_TRUE(texts.empty());   // silent: nothing asked or shown
+    // A second login of the same service brings the same UID.
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+TEST_F(Conn, TheLogNeverHoldsThePassword) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(path, text));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_NE(text.find("Trade UID: A123456789"), std::string::npos);
+    EXPECT_EQ(text.find(kPassword), std::string::npos);
+}
+
+TEST_F(Conn, ARefusedLoginGivesTheServersWordsAndStateZero) {
+    SetUser(kLogin, "wrong-password");
+    EXPECT_EQ(mgr.Connect(0, 1, &silent), 0);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(mgr.GetLastErrorText().Find("wrong-password"), -1);
+    EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
+    EXPECT_FALSE(mgr.GetService(0)->IsWorkerRunning());
+}
+
+struct FaultCase {
+    sim::BrokerFault fault;
+    const char* name;
+};
+
+class ConnFaults : public Conn, public ::testing::WithParamInterface<FaultCase> {};
+
+TEST_P(ConnFaults, ABrokenLoginAnswerIsAClearErrorAndStateZero) {
+    Broker().SetFault("eAccountStatusHtm.aspx", {GetParam().fault, 0});
+    EXPECT_EQ(mgr.Connect(0, 1, &silent), 0);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Faults, ConnFaults,
+                         ::testing::Values(FaultCase{sim::BrokerFault::Http500, "Http500"},
+                                           FaultCase{sim::BrokerFault::Malformed, "Malformed"},
+                                           FaultCase{sim::BrokerFault::NoResultRoot, "NoResultRoot"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Conn, AReloginWithAnotherUidIsRefusedAndThatLoginIsLoggedOut) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
+    SetUser(kLogin2, kPassword2);
+    EXPECT_EQ(mgr.HandleConn(0, nullptr, 0, -1, -1), 0);
+    EXPECT_EQ(mgr.GetLastErrorText(), CStrUtil::LoadResourceString(38971));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], CStrUtil::LoadResourceString(38971).GetString());
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+    EXPECT_EQ(mgr.GetConnState(), 2);
+    // The same customer's re-login is taken.
+    SetUser(kLogin, kPassword);
+    EXPECT_EQ(mgr.HandleConn(0, nullptr, 0, -1, -1), 1) << mgr.GetLastErrorText().GetString();
+}
+
+// A login answer made by hand, for the cases the simulated broker has no
+// customer for.
+class HandLogin : public ITSResultLogin {
+public:
+    long AddRef() override { return 1; }
+    long Release() override { return 1; }
+    int GetLoginCode() override { return code; }
+    const char* GetErrorCode() override { return err.c_str(); }
+    const char* GetDescription() override { return desc.c_str(); }
+    long GetServerTime() override { return 0; }
+    const char* GetTradeID() override { return uid.c_str(); }
+    int GetAccCount() override { return static_cast<int>(accounts.size()); }
+    int GetAccount(int i, VTP_ACCOUNT_INFO* a) override {
+        if (i < 0 || i >= GetAccCount())
+            return 0;
+        *a = accounts[static_cast<size_t>(i)];
+        return 1;
+    }
+    int IsTestAccount() override { return test; }
+    int code = 0, test = 0;
+    std::string err, desc, uid = " U777 ";
+    std::vector<VTP_ACCOUNT_INFO> accounts;
+};
+
+VTP_ACCOUNT_INFO HandAccount(int type, const char* id, int messageFlag = 0, const char* message = "") {
+    VTP_ACCOUNT_INFO a{};
+    a.type = type;
+    std::strcpy(a.tradeId, id);
+    std::strcpy(a.uid, "U777");
+    a.messageFlag = messageFlag;
+    std::strcpy(a.message, message);
+    return a;
+}
+
+TEST_F(Conn, LoginTable) {
+    ASSERT_TRUE(mgr.GetService(0)->InitTSObject(&mgr));
+    GetTradeSvcLoginRegistry().AddEntry(kService);
+    ITSObject* obj = mgr.GetServiceObject(0);
+    {   // a test account without accounts is taken
+        HandLogin r;
+        r.test = 1;
+        EXPECT_EQ(mgr.HandleConnResult(0, &r, 1, nullptr, 1), 1);
+        EXPECT_TRUE(mgr.IsTestAccount());
+        EXPECT_EQ(mgr.GetServiceLoginID(0), CString("U777"));
+    }
+    {   // no accounts and no test account: refused
+        HandLogin r;
+        EXPECT_EQ(mgr.HandleConnResult(0, &r, 1, nullptr, 1), 0);
+        EXPECT_FALSE(mgr.IsTestAccount());
+    }
+    {   // an account with its message flag is shown, not added
+        HandLogin r;
+        r.accounts = {HandAccount(1, "S1"), HandAccount(2, "F1", 1, "此帳戶暫停交易"), HandAccount(2, "F2")};
+        texts.clear();
+        EXPECT_EQ(mgr.HandleConnResult(0, &r, 1, nullptr, 1), 1);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0], "此帳戶暫停交易");
+        ASSERT_EQ(obj->GetAccCount(), 2);
+        VTP_ACCOUNT_INFO a{};
+        obj->GetAccount(1, &a);
+        EXPECT_STREQ(a.tradeId, "F2");
+        EXPECT_FALSE(GetTradeSvcLoginRegistry().HasAccount(2, "F1", FALSE));
+        EXPECT_TRUE(GetTradeSvcLoginRegistry().HasAccount(2, "F2", FALSE));
+    }
+    {   // code 17: forced update, the server's words kept
+        HandLogin r;
+        r.code = 17;
+        r.err = "E017";
+        r.desc = "請更新程式";
+        EXPECT_EQ(mgr.HandleConnResult(0, &r, 1, nullptr, 1), 0);
+        EXPECT_EQ(mgr.GetLoginCode(), 17);
+        EXPECT_EQ(mgr.GetLastErrorText(), CString("請更新程式(E017)"));
+        EXPECT_EQ(mgr.GetForceUpdateText(), CString("請更新程式"));
+    }
+    {   // refusal with a numeric code
+        HandLogin r;
+        r.code = 3;
+        r.err = "2001";
+        r.desc = "密碼錯誤";
+        EXPECT_EQ(mgr.HandleConnResult(0, &r, 1, nullptr, 1), 0);
+        EXPECT_EQ(mgr.GetLoginErrorNo(), 2001);
+        EXPECT_EQ(mgr.GetLastErrorText(), CString("密碼錯誤(2001)"));
+    }
+}
+
+TEST_F(Conn, NoServiceMeansNothingToConnect) {
+    EXPECT_EQ(mgr.GetService(-1), nullptr);
+    EXPECT_EQ(mgr.GetService(1), nullptr);
+    EXPECT_EQ(mgr.GetTSID(1), CString(""));
+    EXPECT_EQ(mgr.TradeConnState(-1), 0);
+    EXPECT_EQ(mgr.Connect(1, 1, &silent), 0);
+    EXPECT_EQ(mgr.FindServiceIndex("TSHLD"), -1);
+    EXPECT_EQ(mgr.FindServiceIndex(kService), 0);
+}
+
+// The application whose registry key holds the settings.
+class DataSetApp : public CWinApp {
+public:
+    DataSetApp() : CWinApp("SorvikTest") { SetRegistryKey("Sorvik\\TradeConnTest"); }
+};
+
+TEST_F(Conn, ADataSetIsNotStoredWhenItsRefreshCannotBegin) {
+    DataSetApp app;
+    {
+        CQvcRegMgr w(KEY_WRITE);
+        w.WriteProfileString("Settings", "DataSet", "DS-A");
+    }
+    EXPECT_EQ(mgr.ApplyDataSet("DS-B", "127.0.0.1:1", "auth"), 0);
+    CString stored;
+    CQvcRegMgr r(KEY_READ);
+    r.GetProfileString("Settings", "DataSet", stored);
+    EXPECT_EQ(stored, CString("DS-A"));
+    EXPECT_EQ(mgr.ApplyDataSet("DS-A", "", ""), 1);
+}
+
+// ---- the worker ----------------------------------------------------------------
+
+std::atomic<int> g_blockMs{0};
+std::atomic<int> g_started{0};
+
+void BlockingTask(CTradeSvcQvc2::Worker&, int reason) {
+    if (reason != CTradeSvcQvc2::Worker::kStart)
+        return;
+    g_started = 1;
+    std::this_thread::sleep_for(std::chrono::milliseconds(g_blockMs.load()));
+}
+
+TEST(Worker, AWorkerThatDoesNotEndInTimeIsLeftWithItsOwnState) {
+    CTradeSvcQvc2 svc("tsx", "x");
+    svc.SetStopWait(100);
+    g_started = 0;
+    g_blockMs = 800;
+    svc.SetWorkerTask(BlockingTask);
+    ASSERT_TRUE(svc.StartThread());
+    while (!g_started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    std::weak_ptr<CTradeSvcQvc2::Worker> weak = svc.GetWorker();
+    EXPECT_EQ(svc.StopThread(), 1);
+    EXPECT_EQ(svc.GetWorker(), nullptr);
+    std::shared_ptr<CTradeSvcQvc2::Worker> still = weak.lock();
+    ASSERT_NE(still, nullptr);   // the worker keeps its reference
+    EXPECT_TRUE(still->running.load());
+    CQVLog probe;
+    std::string text;
+    ASSERT_TRUE(qvlog::ReadAllText(probe.GetFilePath(), text));
+    EXPECT_NE(text.find("worker of tsx still running after 100 ms"), std::string::npos);
+    still.reset();
+    while (!weak.expired())
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+}
+
+TEST(Worker, RefreshMarksWakeTheWorkerAndAreTakenOnce) {
+    CTradeSvcQvc2 svc("tsx", "x");
+    svc.SetWorkerTask(nullptr);
+    ASSERT_TRUE(svc.StartThread());
+    auto w = svc.GetWorker();
+    svc.MarkHoldingsForRefresh(1);
+    svc.MarkHoldingsForRefresh(2);
+    EXPECT_EQ(w->refreshPending.load(), 0b110);
+    svc.SignalRefresh();
+    for (int i = 0; i < 400 && w->wakes.load() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(w->wakes.load(), 1);
+    EXPECT_EQ(w->refreshPending.load(), 0);
+    // A second start stops the first worker.
+    ASSERT_TRUE(svc.StartThread());
+    EXPECT_FALSE(w->running.load());
+    EXPECT_NE(svc.GetWorker(), w);
+    EXPECT_TRUE(svc.StopThread());
+}
+
+TEST(Worker, AnEmptyIdNeitherStartsNorStopsProcessing) {
+    CTradeSvcQvc2 svc("", "x");
+    EXPECT_EQ(svc.StartProcTradeData(nullptr), 0);
+    EXPECT_EQ(svc.StopProcTradeData(nullptr), 0);
+}
+
+// A request the worker waits for is cancelled by the stop: its answer is
+// never delivered.
+UINT kDoneMsg = WM_USER + 77;
+std::atomic<int> g_delivered{0};
+ITSObject* g_obj = nullptr;
+HWND g_listen = nullptr;
+
+LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == kDoneMsg) {
+        ++g_delivered;
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+void RequestTask(CTradeSvcQvc2::Worker& w, int reason) {
+    if (reason != CTradeSvcQvc2::Worker::kStart)
+        return;
+    VTP_LOGIN_INFO info{};
+    std::strcpy(info.loginId, kLogin);
+    std::strcpy(info.password, kPassword);
+    ITSRequest* r = nullptr;
+    if (!VTPRequest_Login(g_obj, &r, &info))
+        return;
+    VTP_NOTIFYPARAM n{g_listen, kDoneMsg, 1};
+    r->Call(&n);
+    w.SetRequest(r);
+    r->Release();
+    g_started = 1;
+    while (!w.stop.load())
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+}
+
+TEST_F(Conn, StoppingTheWorkerCancelsTheRequestItWaitsFor) {
+    WNDCLASS wc{};
+    wc.lpfnWndProc = ListenProc;
+    wc.lpszClassName = "TradeConnListen";
+    RegisterClass(&wc);
+    g_listen = CreateWindowEx(0, "TradeConnListen", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(g_listen);
+    ASSERT_TRUE(VTPGetTSObject(kService, &g_obj, nullptr));
+    Broker().SetFault("eAccountStatusHtm.aspx", {sim::BrokerFault::Delay, 300});
+    CTradeSvcQvc2 svc("tsx", "x");
+    g_started = 0;
+    g_delivered = 0;
+    svc.SetWorkerTask(RequestTask);
+    ASSERT_TRUE(svc.StartThread());
+    while (!g_started)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(svc.StopThread(), 1);
+    EXPECT_EQ(svc.GetWorker(), nullptr);
+    // Past the broker's delay: nothing arrives.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(900);
+    MSG msg;
+    while (std::chrono::steady_clock::now() < until) {
+        while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessage(&msg);
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(g_delivered.load(), 0);
+    g_obj->Release();
+    g_obj = nullptr;
+    DestroyWindow(g_listen);
+}
+
+}  // namespace
