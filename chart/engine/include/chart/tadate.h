@@ -1,7 +1,7 @@
 #pragma once
 // Calendar helpers of the chart engine over yyyymmdd dates (local calendar
 // days; no time zone is involved).
-#include "win32/civildate.h"
+#include "market/civildate.h"
 
 #include <cstdint>
 
@@ -13,16 +13,16 @@ inline bool IsValid(int ymd) {
     int y = ymd / 10000, m = ymd / 100 % 100, d = ymd % 100;
     if (m < 1 || m > 12 || d < 1 || d > 31) return false;
     int yy, mm, dd;
-    win32::CivilFromDays(win32::DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)), yy, mm, dd);
+    market::CivilFromDays(market::DaysFromCivil(y, static_cast<unsigned>(m), static_cast<unsigned>(d)), yy, mm, dd);
     return yy == y && mm == m && dd == d;
 }
 // Days since 1970-01-01 (the date must be valid).
 inline int64_t DayNumber(int ymd) {
-    return win32::DaysFromCivil(ymd / 10000, static_cast<unsigned>(ymd / 100 % 100), static_cast<unsigned>(ymd % 100));
+    return market::DaysFromCivil(ymd / 10000, static_cast<unsigned>(ymd / 100 % 100), static_cast<unsigned>(ymd % 100));
 }
 inline int FromDayNumber(int64_t days) {
     int y, m, d;
-    win32::CivilFromDays(days, y, m, d);
+    market::CivilFromDays(days, y, m, d);
     return y * 10000 + m * 100 + d;
 }
 // 0 Sunday .. 6 Saturday.
