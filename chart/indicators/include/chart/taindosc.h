@@ -54,6 +54,10 @@ public:
     int GetPeriod() const override { return 420; }
     CString GetLineName(int line) const override;
     int GetDrawKind() const override { return 14; }
+    // The lines are prices: shown in the symbol's decimals.
+    CString FormatValue(double v, int line, int decimals) const override {
+        return CTAIndicator::FormatValue(v, line, decimals);
+    }
     // DIF and the signal as curves, their difference as bars about zero
     // (red above, green below).
     void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
