@@ -15,7 +15,7 @@ namespace {
 TEST(Factory, KnowsItsIdsAndBuildsTheDefaultChartClasses) {
     CTAObj obj;
     std::set<int> built = {3001, 3002, 3003, 3004, 3005, 3006, 3007, 3008, 3009, 3010, 3011, 2001, 2007,
-                          1001, 1002, 1003, 1004, 1013, 1014};
+                          1001, 1002, 1003, 1004, 1013, 1014, 1021, 1023, 1025, 1026, 1027};
     for (int id : built) {
         auto ind = obj.CreateIndicator(id, 1, 5, 0, 0, 1, "", {});
         ASSERT_NE(ind, nullptr) << id;

@@ -342,6 +342,93 @@ TEST(Oscillators, PriceSelectorAndExtremes) {
     EXPECT_EQ(GetHighestValue(bars, 0, 3, 1), -12.0);
 }
 
+TEST(Oscillators, SmoothedRates) {
+    auto bars = Bars();
+    const size_t N = bars.size();
+    // ATR 14: the mean of the last 14 true ranges, the first at bar 13.
+    std::vector<double> tr(N), atr(N, M);
+    for (size_t i = 0; i < N; ++i) {
+        tr[i] = bars[i].high - bars[i].low;
+        if (i > 0) {
+            tr[i] = std::max({tr[i], std::fabs(double(bars[i - 1].close) - bars[i].high),
+                              std::fabs(double(bars[i - 1].close) - bars[i].low)});
+        }
+    }
+    for (size_t i = 13; i < N; ++i) {
+        double s = 0;
+        for (size_t k = i - 13; k <= i; ++k) s += tr[k];
+        atr[i] = s / 14;
+    }
+    auto out = Points(bars);
+    ASSERT_TRUE(CalcATR(bars, out, {14}, 0, int(N)));
+    ExpectSeries(out, 0, atr, 1e-12, "ATR");
+
+    // ROC {12, 12}: a fraction from bar 12, its average shown from bar 24.
+    std::vector<double> roc(N, M), avg(N, M);
+    double e = 0;
+    for (size_t i = 12; i < N; ++i) {
+        roc[i] = (bars[i].close - double(bars[i - 12].close)) / bars[i - 12].close;
+        e = i == 12 ? roc[i] : (11 * e + 2 * roc[i]) / 13;
+        if (i >= 24) avg[i] = e;
+    }
+    out = Points(bars);
+    ASSERT_TRUE(CalcROC(bars, out, {12, 12}, 0, int(N)));
+    ExpectSeries(out, 0, roc, 1e-12, "ROC");
+    ExpectSeries(out, 1, avg, 1e-12, "ROC average");
+
+    // TRIX 9: the change of a triple average of the closes, from bar 9.
+    std::vector<double> t1(N), t2(N), t3(N), trix(N, M);
+    for (size_t i = 0; i < N; ++i) {
+        const double a = 2.0 / 10;
+        t1[i] = i ? t1[i - 1] + a * (bars[i].close - t1[i - 1]) : bars[0].close;
+        t2[i] = i ? t2[i - 1] + a * (t1[i] - t2[i - 1]) : t1[0];
+        t3[i] = i ? t3[i - 1] + a * (t2[i] - t3[i - 1]) : t2[0];
+        if (i >= 9) trix[i] = 100 * (t3[i] - t3[i - 1]) / t3[i - 1];
+    }
+    out = Points(bars);
+    ASSERT_TRUE(CalcTRIX(bars, out, {9, 15}, 0, int(N)));
+    ExpectSeries(out, 0, trix, 1e-9, "TRIX");
+
+    // Mass index {9, 25}: the sum of the 25 ratios of the range's averages,
+    // the first at bar 33 over bars 9 to 33.
+    std::vector<double> ratio(N), mi(N, M);
+    double m1 = 0, m2 = 0;
+    for (size_t i = 0; i < N; ++i) {
+        const double r = bars[i].high - bars[i].low;
+        m1 = i ? m1 + 0.2 * (r - m1) : r;
+        m2 = i ? m2 + 0.2 * (m1 - m2) : r;
+        ratio[i] = m1 / m2;
+        if (i >= 33) {
+            double s = 0;
+            for (size_t k = i - 24; k <= i; ++k) s += ratio[k];
+            mi[i] = s;
+        }
+    }
+    out = Points(bars);
+    ASSERT_TRUE(CalcMassIndex(bars, out, {9, 25}, 0, int(N)));
+    ExpectSeries(out, 0, mi, 1e-9, "mass index");
+
+    // VHF 10: the close's range over the sum of its changes; flat closes give 1.
+    std::vector<double> vhf(N, M);
+    for (size_t i = 10; i < N; ++i) {
+        double hi = -1e300, lo = 1e300, s = 0;
+        for (size_t k = i - 9; k <= i; ++k) {
+            hi = std::max(hi, double(bars[k].close));
+            lo = std::min(lo, double(bars[k].close));
+            s += std::fabs(double(bars[k].close) - bars[k - 1].close);
+        }
+        vhf[i] = (hi - lo) / s;
+    }
+    out = Points(bars);
+    ASSERT_TRUE(CalcVHF(bars, out, {10}, 0, int(N)));
+    ExpectSeries(out, 0, vhf, 1e-12, "VHF");
+    std::vector<TAKData> flat(15);
+    for (int i = 0; i < 15; ++i) flat[size_t(i)] = TAKData{20240101 + i, 0, 500, 510, 490, 500, 1, {}};
+    auto f = Points(flat);
+    ASSERT_TRUE(CalcVHF(flat, f, {10}, 0, 15));
+    EXPECT_EQ(V(f, 14, 0), 1.0);
+}
+
 // ---- range forms ----
 
 struct Formula {
@@ -374,6 +461,16 @@ std::vector<Formula> AllFormulas() {
          [](auto& b, auto& o, int f, int t) { return CalcDMIFrom(b, o, {14}, f, t); }},
         {"DIOsc", [](auto& b, auto& o) { return CalcDIOsc(b, o, {14}); },
          [](auto& b, auto& o, int f, int t) { return CalcDIOscFrom(b, o, {14}, f, t); }},
+        {"ATR", [](auto& b, auto& o) { return CalcATR(b, o, {14}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcATR(b, o, {14}, f, t); }},
+        {"ROC", [](auto& b, auto& o) { return CalcROC(b, o, {12, 12}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcROC(b, o, {12, 12}, f, t); }},
+        {"TRIX", [](auto& b, auto& o) { return CalcTRIX(b, o, {9, 15}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcTRIX(b, o, {9, 15}, f, t); }},
+        {"MassIndex", [](auto& b, auto& o) { return CalcMassIndex(b, o, {9, 25}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcMassIndex(b, o, {9, 25}, f, t); }},
+        {"VHF", [](auto& b, auto& o) { return CalcVHF(b, o, {42}, 0, int(b.size())); },
+         [](auto& b, auto& o, int f, int t) { return CalcVHF(b, o, {42}, f, t); }},
     };
 }
 
@@ -429,6 +526,11 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
         [&](auto& o) { return CalcDMI(bars, o, {0}); },
         [&](auto& o) { return CalcDMIFrom(bars, o, {0}, 20, 30); },
         [&](auto& o) { return CalcDIOsc(bars, o, {0}); },
+        [&](auto& o) { return CalcATR(bars, o, {0}, 0, 30); },
+        [&](auto& o) { return CalcROC(bars, o, {12, 0}, 0, 30); },
+        [&](auto& o) { return CalcTRIX(bars, o, {9, 0}, 0, 30); },
+        [&](auto& o) { return CalcMassIndex(bars, o, {0, 25}, 0, 30); },
+        [&](auto& o) { return CalcVHF(bars, o, {0}, 0, 30); },
     };
     for (size_t i = 0; i < calls.size(); ++i) {
         auto out = Points(bars);
@@ -492,7 +594,10 @@ TEST_P(OscillatorClass, TickAndNewBarEqualAFullPass) {
 INSTANTIATE_TEST_SUITE_P(Ids, OscillatorClass,
                          ::testing::Values(ClassCase{1001, 6, 12, 0}, ClassCase{1002, 9, 3, 3}, ClassCase{1003, 9, 3, 0},
                                            ClassCase{1004, 12, 26, 9}, ClassCase{1013, 14, 0, 0},
-                                           ClassCase{1014, 14, 0, 0}, ClassCase{1002, 0, 0, 0}),
+                                           ClassCase{1014, 14, 0, 0}, ClassCase{1002, 0, 0, 0},
+                                           ClassCase{1021, 14, 0, 0}, ClassCase{1023, 9, 25, 0},
+                                           ClassCase{1025, 12, 12, 0}, ClassCase{1026, 9, 15, 0},
+                                           ClassCase{1027, 42, 0, 0}),
                          [](const ::testing::TestParamInfo<ClassCase>& info) {
                              return std::to_string(info.param.id) + "_" + std::to_string(info.index);
                          });

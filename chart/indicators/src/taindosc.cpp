@@ -144,3 +144,67 @@ bool CTAInd1013::Range(const std::vector<TAKData>& bars, int from, int to) {
     return GetId() == 1013 ? CalcDMIFrom(bars, m_values, m_param.params, from, to)
                            : CalcDIOscFrom(bars, m_values, m_param.params, from, to);
 }
+
+// ---- CTAIndRate -------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<int> RateDefaults(int id) {
+    switch (id) {
+    case 1021: return {14};
+    case 1023: return {9, 25};
+    case 1025: return {12, 12};
+    case 1026: return {9, 15};
+    default: return {42};
+    }
+}
+
+} // namespace
+
+CTAIndRate::CTAIndRate(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, RateDefaults(param.id), param.id == 1025 || param.id == 1026 ? 2 : 1) {}
+
+int CTAIndRate::GetPeriod() const {
+    switch (GetId()) {
+    case 1023: return GetParam(1);
+    case 1025: return std::max(GetParam(0), 2 * GetParam(1));
+    case 1026:
+    case 1027: return 420;
+    default: return CTAIndicator::GetPeriod();
+    }
+}
+
+int CTAIndRate::IsValidValue(double v, int line) const {
+    if (v == kTAMissing) return 0;
+    if (GetId() == 1021) return v >= 0 ? 1 : 0;
+    if (GetId() == 1027) return v > 0 ? 1 : 0;
+    return 1;
+}
+
+CString CTAIndRate::GetLineName(int line) const {
+    switch (GetId()) {
+    case 1021: return line == 0 ? Named("ATR", GetParam(0)) : CString();
+    case 1023: return line == 0 ? CString("MI") : CString();
+    case 1025: return line == 0 ? Named("ROC", GetParam(0)) : line == 1 ? Named("MA", GetParam(1)) : CString();
+    case 1026: return line == 0 || line == 1 ? Named("TRIX", GetParam(line)) : CString();
+    default: return line == 0 ? Named("VHF", GetParam(0)) : CString();
+    }
+}
+
+CString CTAIndRate::FormatValue(double v, int line, int decimals) const {
+    // The average true range is a price; the others are ratios.
+    if (GetId() == 1021 || !IsValidValue(v, line)) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, GetId() == 1025 ? "%.4f" : "%.2f", v);
+    return CString(buf);
+}
+
+bool CTAIndRate::Range(const std::vector<TAKData>& bars, int from, int to) {
+    switch (GetId()) {
+    case 1021: return CalcATR(bars, m_values, m_param.params, from, to);
+    case 1023: return CalcMassIndex(bars, m_values, m_param.params, from, to);
+    case 1025: return CalcROC(bars, m_values, m_param.params, from, to);
+    case 1026: return CalcTRIX(bars, m_values, m_param.params, from, to);
+    default: return CalcVHF(bars, m_values, m_param.params, from, to);
+    }
+}

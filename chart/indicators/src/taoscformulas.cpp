@@ -22,6 +22,7 @@ int End(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, i
 }
 const TAKData& Bar(const std::vector<TAKData>& bars, int i) { return bars[static_cast<size_t>(i)]; }
 TAValueData& Pt(std::vector<TAValueData>& out, int i) { return out[static_cast<size_t>(i)]; }
+double V(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
 
 // Index of the nearest point before i whose slot holds a value, or -1: a
 // running value continues across points left empty by undated bars.
@@ -405,5 +406,171 @@ bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     const int end = End(bars, out, to);
     if (!DmiSteps(bars, out, n, from, end)) return false;
     DIOscLines(bars, out, n, from, end);
+    return true;
+}
+
+// ---- smoothed rates ----------------------------------------------------------------------------
+
+bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    // The true range with a lag of one bar; a bar after an undated one has none.
+    for (int a = from; a < end; ++a) {
+        const TAKData& b = Bar(bars, a);
+        if (!Valid(b)) continue;
+        double tr = static_cast<double>(b.high) - b.low;
+        if (a >= 1) {
+            const TAKData& p = Bar(bars, a - 1);
+            if (!Valid(p)) continue;
+            tr = std::max({tr, std::fabs(static_cast<double>(p.close) - b.high),
+                           std::fabs(static_cast<double>(p.close) - b.low)});
+        }
+        TAValueData& q = Pt(out, a);
+        q.SetValue(tr, 0);
+        q.SetValue(kTAMissing, 1);
+        q.SetValue(kTAMissing, 2);
+    }
+    // Its average with the running sum in the points; a missing true range
+    // adds nothing and subtracts nothing when it leaves the window.
+    for (int i = from; i < end; ++i) {
+        TAValueData& q = Pt(out, i);
+        const double c = q.GetValue(0);
+        const double prevSum = i > 0 ? V(out, i - 1, 4) : kTAMissing;
+        if (c == kTAMissing) {
+            q.SetValue(kTAMissing, 0);
+            q.SetValue(c, 3);
+            q.SetValue(prevSum, 4);
+            continue;
+        }
+        double sum;
+        if (i == 0) sum = c;
+        else if (prevSum == kTAMissing) sum = c;
+        else sum = prevSum + c;
+        if (i >= n && prevSum != kTAMissing) {
+            const double drop = V(out, i - n, 3);
+            if (drop != kTAMissing) sum -= drop;
+        }
+        q.SetValue(i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing, 0);
+        q.SetValue(c, 3);
+        q.SetValue(sum, 4);
+    }
+    return true;
+}
+
+bool CalcROC(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int b = Param(params, 0), c = Param(params, 1);
+    if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        TAValueData& p = Pt(out, a);
+        if (a < b || !Valid(Bar(bars, a)) || !Valid(Bar(bars, a - b))) {
+            for (unsigned s = 0; s < 3; ++s) p.SetValue(kTAMissing, s);
+            continue;
+        }
+        const double base = Bar(bars, a - b).close;
+        const double r = base == 0 ? 0.0 : (Bar(bars, a).close - base) / base;
+        const int k = a > b ? PrevWith(out, a, 2) : -1;
+        const double avg = k < 0 ? r : ((c - 1) * V(out, k, 2) + 2 * r) / (c + 1);
+        p.SetValue(r, 0);
+        p.SetValue(a >= b + c ? avg : kTAMissing, 1);
+        p.SetValue(avg, 2);
+    }
+    return true;
+}
+
+namespace {
+
+// target[0] = source[0]; target[i] = ((n - 1) target[i-1] + 2 source[i]) / (n + 1).
+void ArrayEMA(const std::vector<double>& source, std::vector<double>& target, int n) {
+    target.resize(source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        target[i] = i == 0 ? source[0] : ((n - 1) * target[i - 1] + 2 * source[i]) / (n + 1);
+}
+
+} // namespace
+
+bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+              int from, int to) {
+    const int p[2] = {Param(params, 0), Param(params, 1)};
+    if (bars.empty() || p[0] <= 0 || p[1] <= 0 || from < 0) return false;
+    // Scratch arrays kept between calls: one computation allocates nothing per bar.
+    thread_local std::vector<double> closes, e1, e2, e3;
+    closes.resize(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) closes[i] = bars[i].close;
+    const int end = End(bars, out, to);
+    for (unsigned j = 0; j < 2; ++j) {
+        ArrayEMA(closes, e1, p[j]);
+        ArrayEMA(e1, e2, p[j]);
+        ArrayEMA(e2, e3, p[j]);
+        for (int i = from; i < end; ++i) {
+            const double prev = i > 0 ? e3[static_cast<size_t>(i - 1)] : 0.0;
+            Pt(out, i).SetValue(i >= p[j] ? (e3[static_cast<size_t>(i)] - prev) / prev * 100.0 : kTAMissing, j);
+        }
+    }
+    for (int i = from; i < end; ++i) Pt(out, i).SetValue(kTAMissing, 2);
+    return true;
+}
+
+bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                   int from, int to) {
+    const int b = Param(params, 0), c = Param(params, 1);
+    if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        const double r = GetPriceByType(Bar(bars, a), 1) - GetPriceByType(Bar(bars, a), 2);
+        double e1 = r, e2 = r;
+        const int k = a > 0 ? PrevWith(out, a, 2) : -1;
+        if (k >= 0) {
+            e1 = ((b - 1) * V(out, k, 1) + 2 * r) / (b + 1);
+            e2 = ((b - 1) * V(out, k, 2) + 2 * e1) / (b + 1);
+        }
+        const double ratio = e2 == 0 ? 0.0 : e1 / e2;
+        TAValueData& p = Pt(out, a);
+        p.SetValue(e1, 1);
+        p.SetValue(e2, 2);
+        p.SetValue(ratio, 3);
+        double mi = kTAMissing;
+        if (a >= b + c - 1) {
+            const double prev = V(out, a - 1, 0);
+            if (a > b + c - 1 && prev != kTAMissing && V(out, a - c, 3) != kTAMissing) {
+                mi = prev + ratio - V(out, a - c, 3);
+            } else {
+                // The window summed afresh (the first one, or after a gap).
+                mi = ratio;
+                for (int i = a - c + 1; i < a; ++i)
+                    if (V(out, i, 3) != kTAMissing) mi += V(out, i, 3);
+            }
+        }
+        p.SetValue(mi, 0);
+    }
+    return true;
+}
+
+bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int i = from; i < end; ++i) {
+        const double change =
+            i == 0 ? 0.0 : std::trunc(std::fabs(static_cast<double>(Bar(bars, i).close) - Bar(bars, i - 1).close));
+        Pt(out, i).SetValue(change, 1);
+    }
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        double v = kTAMissing;
+        if (a >= n) {
+            const double hc = GetHighestValue(bars, a - n + 1, a + 1, 0);
+            const double lc = GetLowestValue(bars, a - n + 1, a + 1, 0);
+            double s = 0;
+            for (int i = a - n + 1; i <= a; ++i) s += V(out, i, 1);
+            v = s == 0 ? 1.0 : std::trunc(std::fabs(hc - lc)) / s;
+        }
+        Pt(out, a).SetValue(v, 0);
+    }
     return true;
 }

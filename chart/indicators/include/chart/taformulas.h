@@ -81,3 +81,27 @@ bool CalcDMIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out
 bool CalcDIOsc(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params);
 bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
                    int from, int to);
+
+// ---- smoothed rates (full and range computation in one form) ----
+// Average true range, params {n}: slot 0 the simple average of the true
+// range (from bar n-1), 3 the true range, 4 the running sum.
+bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to);
+// Rate of change, params {distance b, smoothing c}: slot 0 the change over b
+// bars as a fraction, 1 its exponential average (from bar b + c), 2 the
+// average carried.
+bool CalcROC(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to);
+// TRIX of two periods: the per-cent change of a triple exponential average
+// of the closes (slots 0 and 1). The averages run over all bars on every call.
+bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+              int from, int to);
+// Mass index, params {average period b, sum length c}: slot 0 the sum of the
+// last c ratios (from bar b + c - 1), 1 and 2 the two averages of the range,
+// 3 their ratio.
+bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                   int from, int to);
+// Vertical horizontal filter, params {n}: slot 0 the close's range over the
+// sum of its changes (from bar n; 1 without change), 1 the whole-number change.
+bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to);

@@ -1,7 +1,9 @@
 #pragma once
 // The oscillator sub-chart indicators: CTAInd1001 (RSI of two periods),
 // CTAInd1002 (ids 1002 KD and 1003 the single smoothed line), CTAInd1004
-// (MACD), CTAInd1013 (directional movement) and CTAInd1014 (its oscillator).
+// (MACD), CTAInd1013 (directional movement and, for 1014, its oscillator)
+// and CTAIndRate (1021 ATR, 1023 mass index, 1025 rate of change, 1026 TRIX,
+// 1027 vertical horizontal filter).
 // A tick or new bars recompute only the tail from the smoothed values kept
 // in the points; a tail that cannot continue is recomputed in full.
 #include "chart/taindicator.h"
@@ -77,5 +79,20 @@ public:
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Ids 1021, 1023, 1025, 1026 and 1027.
+class CTAIndRate : public CTAIndOscBase {
+public:
+    CTAIndRate(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    int IsValidValue(double v, int line) const override;
+    CString GetLineName(int line) const override;
+    CString FormatValue(double v, int line, int decimals) const override;
+    int GetDrawKind() const override { return GetId() == 1025 || GetId() == 1026 ? 2 : 1; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
     bool Range(const std::vector<TAKData>& bars, int from, int to) override;
 };
