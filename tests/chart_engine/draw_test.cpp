@@ -221,3 +221,42 @@ TEST_F(ChartOnMarket, ATickUpdatesTheLastBarIncrementally) {
 }
 
 } // namespace
+
+// Four oscillator sub charts on the simulated market: each has a value at the
+// newest bar and draws inside its area. With SORVIK_PICS_DIR set the picture
+// is written to chart_osc.bmp.
+TEST_F(ChartOnMarket, OscillatorSubCharts) {
+    KChartSettings s;
+    s.subs.clear();
+    const int ids[4][5] = {{1001, 6, 12, 0, 0}, {1002, 9, 3, 3, 0}, {1004, 12, 26, 9, 0}, {1013, 14, 0, 0, 0}};
+    for (const auto& r : ids) {
+        KChartSubChart sub;
+        sub.indicatorId = r[0];
+        for (int i = 0; i < 4; ++i) sub.params[i] = r[i + 1];
+        s.subs.push_back(sub);
+    }
+    obj.SetChartSettings(s);
+    Load(90);
+    const int data = obj.GetPriceSeries()->GetDataCount();
+    ASSERT_EQ(obj.GetSubIndicators().size(), 4u);
+    for (const auto& ind : obj.GetSubIndicators()) {
+        ASSERT_EQ(ind->GetPointCount(), data) << ind->GetId();
+        EXPECT_NE(ind->GetPoint(data - 1)->GetValue(0), kTAMissing) << ind->GetId();
+    }
+    const int w = 900, h = 760;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, w, 320});
+    for (int i = 0; i < 4; ++i) obj.DrawSubChart(dc, &key, i + 1, RECT{0, 320 + 110 * i, w, 430 + 110 * i});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_osc.bmp").c_str(), &bmp));
+    }
+}

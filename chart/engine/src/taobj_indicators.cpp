@@ -5,6 +5,7 @@
 #include "chart/tadate.h"
 #include "chart/taindicator.h"
 #include "chart/taindma.h"
+#include "chart/taindosc.h"
 #include "chart/taindvolume.h"
 #include "common/quotecheck.h"
 #include "qvlog/qvlog.h"
@@ -39,6 +40,11 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 3011: return std::make_shared<CTAIndBBand>(param, this);
     case 2001: return std::make_shared<CTAInd2001>(param, this);
     case 2007: return std::make_shared<CTAInd2007>(param, this);
+    case 1001: return std::make_shared<CTAInd1001>(param, this);
+    case 1002: case 1003: return std::make_shared<CTAInd1002>(param, this);
+    case 1004: return std::make_shared<CTAInd1004>(param, this);
+    case 1013: case 1014: return std::make_shared<CTAInd1013>(param, this);
+    case 1021: case 1023: case 1025: case 1026: case 1027: return std::make_shared<CTAIndRate>(param, this);
     default: return nullptr;
     }
 }

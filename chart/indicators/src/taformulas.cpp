@@ -46,7 +46,7 @@ bool RunningSum(const std::vector<TAKData>& bars, const std::vector<TAValueData>
 bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
             int to) {
     const int n = Param(params, 0), type = Param(params, 1), price = Param(params, 2);
-    if (n <= 0 || type < 0 || type > 2 || from < 0) return false;
+    if (bars.empty() || n <= 0 || type < 0 || type > 2 || from < 0) return false;
     const int end = End(bars, out, to);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];

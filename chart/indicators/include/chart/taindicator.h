@@ -142,15 +142,18 @@ protected:
 using CTAIndicatorPtr = std::shared_ptr<CTAIndicator>;
 
 // Price of a bar by type: 0 close, 1 high, 2 low, 3 (H+L+C)/3, 4 (H+2C+L)/4,
-// 5 (O+H+L+C)/4, 7 volume, any other type the close.
+// 5 (O+H+L+C)/4, 7 volume, any other type 0.0. A missing result is 0.0.
 inline double GetPriceByType(const TAKData& b, int type) {
+    double v;
     switch (type) {
-    case 1: return b.high;
-    case 2: return b.low;
-    case 3: return (static_cast<double>(b.high) + b.low + b.close) * 0.3333333333333333;
-    case 4: return (static_cast<double>(b.high) + 2.0 * b.close + b.low) / 4.0;
-    case 5: return (static_cast<double>(b.open) + b.high + b.low + b.close) / 4.0;
-    case 7: return b.volume;
-    default: return b.close;
+    case 0: v = b.close; break;
+    case 1: v = b.high; break;
+    case 2: v = b.low; break;
+    case 3: v = (static_cast<double>(b.low) + b.close + b.high) * 0.3333333333333333; break;
+    case 4: v = (static_cast<double>(b.low) + 2.0 * b.close + b.high) * 0.25; break;
+    case 5: v = (static_cast<double>(b.low) + b.close + b.high + b.open) * 0.25; break;
+    case 7: v = b.volume; break;
+    default: v = 0.0; break;
     }
+    return v == kTAMissing ? 0.0 : v;
 }

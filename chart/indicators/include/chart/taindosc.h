@@ -1,0 +1,98 @@
+#pragma once
+// The oscillator sub-chart indicators: CTAInd1001 (RSI of two periods),
+// CTAInd1002 (ids 1002 KD and 1003 the single smoothed line), CTAInd1004
+// (MACD), CTAInd1013 (directional movement and, for 1014, its oscillator)
+// and CTAIndRate (1021 ATR, 1023 mass index, 1025 rate of change, 1026 TRIX,
+// 1027 vertical horizontal filter).
+// A tick or new bars recompute only the tail from the smoothed values kept
+// in the points; a tail that cannot continue is recomputed in full.
+#include "chart/taindicator.h"
+
+// The common tail-update steps of the oscillators.
+class CTAIndOscBase : public CTAIndicator {
+public:
+    CTAIndOscBase(const TAIndicatorParam& param, CTAObj* owner, const std::vector<int>& defaults, int lines);
+    BOOL Calculate(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int recordKind) override;
+    BOOL CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                     int recordKind) override;
+    int IsLastValueChanged() override;
+    CString FormatValue(double v, int line, int decimals) const override;
+
+protected:
+    virtual bool Full(const std::vector<TAKData>& bars) = 0;
+    virtual bool Range(const std::vector<TAKData>& bars, int from, int to) = 0;
+    double m_dLastValue[3] = {kTAMissing, kTAMissing, kTAMissing};
+};
+
+class CTAInd1001 : public CTAIndOscBase {
+public:
+    CTAInd1001(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    int IsValidValue(double v, int line) const override { return v != kTAMissing && v >= 0 && v <= 100 ? 1 : 0; }
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 2; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Ids 1002 (K, D, RSV) and 1003 (RSV and its smoothed line).
+class CTAInd1002 : public CTAIndOscBase {
+public:
+    CTAInd1002(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return GetId() == 1003 ? 2 : 3; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+class CTAInd1004 : public CTAIndOscBase {
+public:
+    CTAInd1004(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override { return 420; }
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 14; }
+    // The lines are prices: shown in the symbol's decimals.
+    CString FormatValue(double v, int line, int decimals) const override {
+        return CTAIndicator::FormatValue(v, line, decimals);
+    }
+    // DIF and the signal as curves, their difference as bars about zero
+    // (red above, green below).
+    void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) override;
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Ids 1013 (+DI, -DI, ADX) and 1014 (+DI - -DI).
+class CTAInd1013 : public CTAIndOscBase {
+public:
+    CTAInd1013(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override { return GetId() == 1013 ? 420 : CTAIndicator::GetPeriod(); }
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return GetId() == 1013 ? 3 : 1; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override;
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Ids 1021, 1023, 1025, 1026 and 1027.
+class CTAIndRate : public CTAIndOscBase {
+public:
+    CTAIndRate(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    int IsValidValue(double v, int line) const override;
+    CString GetLineName(int line) const override;
+    CString FormatValue(double v, int line, int decimals) const override;
+    int GetDrawKind() const override { return GetId() == 1025 || GetId() == 1026 ? 2 : 1; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};

@@ -1,0 +1,210 @@
+#include "chart/taindosc.h"
+
+#include "chart/taformulas.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+CString Named(const char* name, int period) {
+    char buf[48];
+    if (period > 0) std::snprintf(buf, sizeof buf, "%s%d", name, period);
+    else std::snprintf(buf, sizeof buf, "%s", name);
+    return CString(buf);
+}
+
+} // namespace
+
+// ---- CTAIndOscBase ----------------------------------------------------------------------------
+
+CTAIndOscBase::CTAIndOscBase(const TAIndicatorParam& param, CTAObj* owner, const std::vector<int>& defaults,
+                             int lines)
+    : CTAIndicator(param, owner) {
+    std::vector<int>& p = m_param.params;
+    // A record without any parameter takes the indicator's defaults.
+    if (std::all_of(p.begin(), p.end(), [](int v) { return v == 0; })) p = defaults;
+    if (p.size() < defaults.size()) p.resize(defaults.size(), 0);
+    m_nLineCount = lines;
+}
+
+BOOL CTAIndOscBase::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, int, int) {
+    if (!bars || bars->empty() || GetPointCount() == 0) return FALSE;
+    return Full(*bars) ? TRUE : FALSE;
+}
+
+BOOL CTAIndOscBase::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
+                                int recordKind) {
+    const int from = m_nBarCount - newBars - 1;
+    if (bars && newBars >= 0 && from > 0 && Range(*bars, from, m_nBarCount)) return TRUE;
+    return Calculate(key, bars, barCount, to, recordKind);
+}
+
+int CTAIndOscBase::IsLastValueChanged() {
+    if (m_nBarCount == 0 || m_nBarCount > GetPointCount()) return 0;
+    const TAValueData& p = m_values[static_cast<size_t>(m_nBarCount - 1)];
+    int changed = 0;
+    for (unsigned i = 0; i < 3; ++i) {
+        if (p.GetValue(i) != m_dLastValue[i]) changed = 1;
+        m_dLastValue[i] = p.GetValue(i);
+    }
+    return changed;
+}
+
+CString CTAIndOscBase::FormatValue(double v, int line, int decimals) const {
+    if (!IsValidValue(v, line)) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.2f", v);
+    return CString(buf);
+}
+
+// ---- CTAInd1001 -------------------------------------------------------------------------------
+
+CTAInd1001::CTAInd1001(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {6, 12}, 2) {}
+
+int CTAInd1001::GetPeriod() const { return std::max(GetParam(0), GetParam(1)) + 1; }
+
+CString CTAInd1001::GetLineName(int line) const { return line == 0 || line == 1 ? Named("RSI", GetParam(line)) : CString(); }
+
+bool CTAInd1001::Full(const std::vector<TAKData>& bars) { return CalcRSI(bars, m_values, m_param.params); }
+
+bool CTAInd1001::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcRSIFrom(bars, m_values, m_param.params, from, to);
+}
+
+// ---- CTAInd1002 -------------------------------------------------------------------------------
+
+CTAInd1002::CTAInd1002(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, param.id == 1003 ? std::vector<int>{9, 3} : std::vector<int>{9, 3, 3},
+                    param.id == 1003 ? 2 : 3) {}
+
+int CTAInd1002::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
+
+CString CTAInd1002::GetLineName(int line) const {
+    static const char* const kKD[] = {"K", "D", "RSV"};
+    static const char* const kK[] = {"RSV", "K"};
+    if (GetId() == 1003) return line == 0 || line == 1 ? CString(kK[line]) : CString();
+    return line >= 0 && line < 3 ? CString(kKD[line]) : CString();
+}
+
+bool CTAInd1002::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
+
+bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return GetId() == 1003 ? CalcK(bars, m_values, m_param.params, from, to)
+                           : CalcKD(bars, m_values, m_param.params, from, to);
+}
+
+// ---- CTAInd1004 -------------------------------------------------------------------------------
+
+CTAInd1004::CTAInd1004(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {12, 26, 9}, 3) {}
+
+CString CTAInd1004::GetLineName(int line) const {
+    static const char* const kNames[] = {"DIF", "MACD", "OSC"};
+    return line >= 0 && line < 3 ? CString(kNames[line]) : CString();
+}
+
+bool CTAInd1004::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
+
+bool CTAInd1004::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcMACD(bars, m_values, m_param.params, from, to);
+}
+
+void CTAInd1004::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth) {
+    if (!dc) return;
+    const int end = std::min(last, std::min(m_nBarCount, GetPointCount()) - 1);
+    const int zero = frame.ValueY(0.0);
+    for (int i = std::max(first, 0); i <= end; ++i) {
+        const double v = m_values[static_cast<size_t>(i)].GetValue(2);
+        if (v == kTAMissing) continue;
+        const int y = frame.ValueY(v);
+        const int x = frame.BarX(i);
+        const int top = std::min(y, zero), height = std::max(std::abs(y - zero), 1);
+        dc->FillSolidRect(x, top, 1, height, GetColor(v >= 0 ? 28 : 29));
+    }
+    DrawLines(dc, frame, first, last, 0, 1, penWidth, false);
+}
+
+// ---- CTAInd1013 -------------------------------------------------------------------------------
+
+CTAInd1013::CTAInd1013(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, {14}, param.id == 1013 ? 3 : 1) {}
+
+CString CTAInd1013::GetLineName(int line) const {
+    static const char* const kNames[] = {"+DI", "-DI", "ADX"};
+    if (GetId() == 1014) return line == 0 ? CString("DIF") : CString();
+    return line >= 0 && line < 3 ? CString(kNames[line]) : CString();
+}
+
+bool CTAInd1013::Full(const std::vector<TAKData>& bars) {
+    return GetId() == 1013 ? CalcDMI(bars, m_values, m_param.params) : CalcDIOsc(bars, m_values, m_param.params);
+}
+
+bool CTAInd1013::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return GetId() == 1013 ? CalcDMIFrom(bars, m_values, m_param.params, from, to)
+                           : CalcDIOscFrom(bars, m_values, m_param.params, from, to);
+}
+
+// ---- CTAIndRate -------------------------------------------------------------------------------
+
+namespace {
+
+std::vector<int> RateDefaults(int id) {
+    switch (id) {
+    case 1021: return {14};
+    case 1023: return {9, 25};
+    case 1025: return {12, 12};
+    case 1026: return {9, 15};
+    default: return {42};
+    }
+}
+
+} // namespace
+
+CTAIndRate::CTAIndRate(const TAIndicatorParam& param, CTAObj* owner)
+    : CTAIndOscBase(param, owner, RateDefaults(param.id), param.id == 1025 || param.id == 1026 ? 2 : 1) {}
+
+int CTAIndRate::GetPeriod() const {
+    switch (GetId()) {
+    case 1023: return GetParam(1);
+    case 1025: return std::max(GetParam(0), 2 * GetParam(1));
+    case 1026:
+    case 1027: return 420;
+    default: return CTAIndicator::GetPeriod();
+    }
+}
+
+int CTAIndRate::IsValidValue(double v, int line) const {
+    if (v == kTAMissing) return 0;
+    if (GetId() == 1021) return v >= 0 ? 1 : 0;
+    if (GetId() == 1027) return v > 0 ? 1 : 0;
+    return 1;
+}
+
+CString CTAIndRate::GetLineName(int line) const {
+    switch (GetId()) {
+    case 1021: return line == 0 ? Named("ATR", GetParam(0)) : CString();
+    case 1023: return line == 0 ? CString("MI") : CString();
+    case 1025: return line == 0 ? Named("ROC", GetParam(0)) : line == 1 ? Named("MA", GetParam(1)) : CString();
+    case 1026: return line == 0 || line == 1 ? Named("TRIX", GetParam(line)) : CString();
+    default: return line == 0 ? Named("VHF", GetParam(0)) : CString();
+    }
+}
+
+CString CTAIndRate::FormatValue(double v, int line, int decimals) const {
+    // The average true range is a price; the others are ratios.
+    if (GetId() == 1021 || !IsValidValue(v, line)) return CTAIndicator::FormatValue(v, line, decimals);
+    char buf[48];
+    std::snprintf(buf, sizeof buf, GetId() == 1025 ? "%.4f" : "%.2f", v);
+    return CString(buf);
+}
+
+bool CTAIndRate::Range(const std::vector<TAKData>& bars, int from, int to) {
+    switch (GetId()) {
+    case 1021: return CalcATR(bars, m_values, m_param.params, from, to);
+    case 1023: return CalcMassIndex(bars, m_values, m_param.params, from, to);
+    case 1025: return CalcROC(bars, m_values, m_param.params, from, to);
+    case 1026: return CalcTRIX(bars, m_values, m_param.params, from, to);
+    default: return CalcVHF(bars, m_values, m_param.params, from, to);
+    }
+}

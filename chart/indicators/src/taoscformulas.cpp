@@ -1,0 +1,576 @@
+// The oscillator formulas: the stochastic family, Williams %R, RSI, MACD and
+// directional movement. Every smoothed value rides in the points, so a range
+// computation continues from the point before its first bar and nothing is
+// allocated per bar.
+#include "chart/taformulas.h"
+
+#include "chart/taindicator.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+
+namespace {
+
+constexpr double kEmptyHigh = 2.2250738585072014e-308;
+constexpr double kEmptyLow = 1.7976931348623157e308;
+
+int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
+bool Valid(const TAKData& b) { return TAIsValidDate(b.date); }
+int End(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int to) {
+    return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
+}
+const TAKData& Bar(const std::vector<TAKData>& bars, int i) { return bars[static_cast<size_t>(i)]; }
+TAValueData& Pt(std::vector<TAValueData>& out, int i) { return out[static_cast<size_t>(i)]; }
+double V(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
+
+// Index of the nearest point before i whose slot holds a value, or -1: a
+// running value continues across points left empty by undated bars.
+int PrevWith(const std::vector<TAValueData>& out, int i, unsigned slot) {
+    for (int k = i - 1; k >= 0; --k)
+        if (out[static_cast<size_t>(k)].GetValue(slot) != kTAMissing) return k;
+    return -1;
+}
+
+// RSV of the n bars ending at a; `flat` answers for a window whose high
+// equals its low (or an incomplete window).
+double Rsv(const std::vector<TAKData>& bars, int a, int n, double flat) {
+    if (a < n - 1) return flat;
+    const double h = GetHighestValue(bars, a - n + 1, a + 1, 1);
+    const double l = GetLowestValue(bars, a - n + 1, a + 1, 2);
+    if (h == l || h == kEmptyHigh || l == kEmptyLow) return flat;
+    return (Bar(bars, a).close - l) / (h - l) * 100.0;
+}
+
+// The previous smoothed value of a stochastic line: 50 before bar n-1, else
+// the slot of the last point that holds one (50 when none does).
+double PrevSmoothed(const std::vector<TAValueData>& out, int a, int n, unsigned slot) {
+    if (a < n - 1) return 50.0;
+    int k = PrevWith(out, a, slot);
+    return k >= n - 2 ? out[static_cast<size_t>(k)].GetValue(slot) : 50.0;
+}
+
+// The stochastic parameters; false unless all three are at least 1.
+bool KDParams(const std::vector<TAKData>& bars, const std::vector<int>& params, bool needD, int* n, int* k, int* d) {
+    *n = Param(params, 0);
+    *k = Param(params, 1);
+    *d = needD ? Param(params, 2) : 1;
+    return !bars.empty() && *n > 0 && *k > 0 && *d > 0;
+}
+
+} // namespace
+
+double GetHighestValue(const std::vector<TAKData>& bars, int first, int end, int type) {
+    if (static_cast<int>(bars.size()) < end) return kTAMissing;
+    if (first >= end) return kEmptyHigh;
+    double best = -DBL_MAX;
+    bool found = false;
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const TAKData& b = Bar(bars, i);
+        if (!Valid(b)) continue;
+        const double v = GetPriceByType(b, type);
+        if (v >= best) best = v, found = true;
+    }
+    return found ? best : kEmptyHigh;
+}
+
+double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int type) {
+    if (static_cast<int>(bars.size()) < end) return kTAMissing;
+    double best = kEmptyLow;
+    for (int i = std::max(first, 0); i < end; ++i) {
+        const TAKData& b = Bar(bars, i);
+        if (!Valid(b)) continue;
+        const double v = GetPriceByType(b, type);
+        if (v <= best) best = v;
+    }
+    return best;
+}
+
+// ---- stochastic family ----------------------------------------------------------------------
+
+bool CalcKD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+            int to) {
+    int n, k, d;
+    if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        TAValueData& p = Pt(out, a);
+        const double rsv = Rsv(bars, a, n, 50.0);
+        if (a < n - 2) {
+            p.SetValue(kTAMissing, 0);
+            p.SetValue(kTAMissing, 1);
+        } else {
+            const double kk = ((k - 1) * PrevSmoothed(out, a, n, 0) + rsv) / k;
+            const double dd = ((d - 1) * PrevSmoothed(out, a, n, 1) + kk) / d;
+            p.SetValue(kk, 0);
+            p.SetValue(dd, 1);
+        }
+        p.SetValue(a >= n - 1 ? rsv : kTAMissing, 2);
+    }
+    return true;
+}
+
+bool CalcK(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+           int to) {
+    int n, k, d;
+    if (!KDParams(bars, params, false, &n, &k, &d) || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        TAValueData& p = Pt(out, a);
+        const double rsv = Rsv(bars, a, n, 50.0);
+        if (a < n - 2) {
+            p.SetValue(kTAMissing, 0);
+            p.SetValue(kTAMissing, 1);
+        } else {
+            p.SetValue(rsv, 0);
+            p.SetValue((rsv + (k - 1) * PrevSmoothed(out, a, n, 1)) / k, 1);
+        }
+        p.SetValue(kTAMissing, 2);
+    }
+    return true;
+}
+
+bool CalcKDJ(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    int n, k, d;
+    if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
+    const int mode = Param(params, 3);
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        TAValueData& p = Pt(out, a);
+        const double rsv = Rsv(bars, a, n, 50.0);
+        if (a < n - 2) {
+            for (unsigned s = 0; s < 4; ++s) p.SetValue(kTAMissing, s);
+            continue;
+        }
+        const double kk = ((k - 1) * PrevSmoothed(out, a, n, 0) + rsv) / k;
+        const double dd = ((d - 1) * PrevSmoothed(out, a, n, 1) + kk) / d;
+        p.SetValue(kk, 0);
+        p.SetValue(dd, 1);
+        p.SetValue(mode == 1 ? 3 * kk - 2 * dd : mode == 2 ? 3 * dd - 2 * kk : kTAMissing, 2);
+        p.SetValue(a >= n - 1 ? rsv : kTAMissing, 3);
+    }
+    return true;
+}
+
+bool CalcRSV(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        TAValueData& p = Pt(out, a);
+        p.SetValue(Rsv(bars, a, n, kTAMissing), 0);
+        p.SetValue(kTAMissing, 1);
+        p.SetValue(kTAMissing, 2);
+    }
+    return true;
+}
+
+bool CalcWilliamsR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                   int from, int to) {
+    if (bars.empty() || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        const TAKData& b = Bar(bars, a);
+        if (b.date == 0) continue;
+        for (unsigned j = 0; j < 3; ++j) {
+            const int w = Param(params, j);
+            double v = kTAMissing;
+            if (w >= 1 && a >= w - 1) {
+                double h = Bar(bars, a - w + 1).high, l = Bar(bars, a - w + 1).low;
+                for (int i = a - w + 2; i <= a; ++i) {
+                    h = std::max(h, static_cast<double>(Bar(bars, i).high));
+                    l = std::min(l, static_cast<double>(Bar(bars, i).low));
+                }
+                v = h == l ? -50.0 : (h - b.close) / (h - l) * -100.0;
+            }
+            Pt(out, a).SetValue(v, j);
+        }
+    }
+    return true;
+}
+
+// ---- RSI --------------------------------------------------------------------------------------
+
+namespace {
+
+// One RSI step at bar i from the means in rise[2] and fall[2].
+void RsiStep(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int i, int prevBar, const int n[2],
+             double rise[2], double fall[2]) {
+    TAValueData& p = Pt(out, i);
+    if (prevBar >= 0) {
+        const int change = Bar(bars, i).close - Bar(bars, prevBar).close;
+        const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
+        for (int j = 0; j < 2; ++j) {
+            rise[j] += (up - rise[j]) / n[j];
+            fall[j] += (down - fall[j]) / n[j];
+        }
+    }
+    for (unsigned j = 0; j < 2; ++j) {
+        const double sum = rise[j] + fall[j];
+        double rsi = sum == 0 ? 0.0 : rise[j] / sum * 100.0;
+        p.SetValue(i < n[j] ? kTAMissing : rsi, j);
+        p.SetValue(rise[j], 3 + j);
+        p.SetValue(fall[j], 5 + j);
+    }
+    p.SetValue(kTAMissing, 2);
+}
+
+int PrevValidBar(const std::vector<TAKData>& bars, int i) {
+    for (int k = i - 1; k >= 0; --k)
+        if (Valid(Bar(bars, k))) return k;
+    return -1;
+}
+
+} // namespace
+
+bool CalcRSI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+    const int n[2] = {Param(params, 0), Param(params, 1)};
+    if (bars.empty() || n[0] <= 0 || n[1] <= 0) return false;
+    const int count = static_cast<int>(bars.size());
+    if (count < std::max(n[0], n[1])) return true;
+    const int end = End(bars, out, count);
+    double rise[2] = {0, 0}, fall[2] = {0, 0};
+    int prev = -1;
+    for (int i = 0; i < end; ++i) {
+        if (!Valid(Bar(bars, i))) continue;
+        if (prev < 0) {
+            for (int j = 0; j < 2; ++j) rise[j] = fall[j] = Bar(bars, n[j] - 1).close * 0.0025;
+        }
+        RsiStep(bars, out, i, prev, n, rise, fall);
+        prev = i;
+    }
+    return true;
+}
+
+bool CalcRSIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                 int from, int to) {
+    const int n[2] = {Param(params, 0), Param(params, 1)};
+    if (bars.empty() || n[0] <= 0 || n[1] <= 0 || from <= 0) return false;
+    if (static_cast<int>(bars.size()) < std::max(n[0], n[1])) return false;
+    const int end = End(bars, out, to);
+    for (int i = from; i < end; ++i) {
+        if (!Valid(Bar(bars, i))) continue;
+        const int prevBar = PrevValidBar(bars, i);
+        if (prevBar < 0) return false;
+        const TAValueData& q = out[static_cast<size_t>(prevBar)];
+        double rise[2] = {q.GetValue(3), q.GetValue(4)}, fall[2] = {q.GetValue(5), q.GetValue(6)};
+        if (rise[0] == kTAMissing || rise[1] == kTAMissing || fall[0] == kTAMissing || fall[1] == kTAMissing)
+            return false;
+        RsiStep(bars, out, i, prevBar, n, rise, fall);
+    }
+    return true;
+}
+
+// ---- MACD -------------------------------------------------------------------------------------
+
+bool CalcMACD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+              int from, int to) {
+    const int f = Param(params, 0), s = Param(params, 1), g = Param(params, 2);
+    if (bars.empty() || f <= 0 || s <= 0 || g <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    const int shown = std::max(f, s);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        const double price = GetPriceByType(Bar(bars, a), 4);
+        double fast = price, slow = price, dif = 0.0, signal = 0.0;
+        const int k = a > 0 ? PrevWith(out, a, 5) : -1;
+        if (k >= 0) {
+            const TAValueData& q = out[static_cast<size_t>(k)];
+            fast = q.GetValue(3) + (price - q.GetValue(3)) * 2.0 / (f + 1);
+            slow = q.GetValue(4) + (price - q.GetValue(4)) * 2.0 / (s + 1);
+            dif = fast - slow;
+            signal = q.GetValue(5) + (dif - q.GetValue(5)) * 2.0 / (g + 1);
+        }
+        TAValueData& p = Pt(out, a);
+        const bool show = a >= shown;
+        p.SetValue(show ? dif : kTAMissing, 0);
+        p.SetValue(show ? signal : kTAMissing, 1);
+        p.SetValue(show ? dif - signal : kTAMissing, 2);
+        p.SetValue(fast, 3);
+        p.SetValue(slow, 4);
+        p.SetValue(signal, 5);
+    }
+    return true;
+}
+
+// ---- directional movement ----------------------------------------------------------------------
+
+namespace {
+
+// Seeds point 0 (bar 0 dated).
+void DmiSeed(const std::vector<TAKData>& bars, std::vector<TAValueData>& out) {
+    TAValueData& p = Pt(out, 0);
+    const float dm = static_cast<float>(Bar(bars, 0).close * 0.0001);
+    p.SetValue(20.0, 3);
+    p.SetValue(dm, 4);
+    p.SetValue(dm, 5);
+    p.SetValue(static_cast<double>(5.0f * dm), 6);
+}
+
+// The bars from..end-1 continued from the last computed point; a bar is
+// computed only when it and the bar before it are dated. Points before bar
+// n-1 get no lines. False when no earlier point holds the means.
+bool DmiSteps(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n, int from, int end) {
+    for (int i = std::max(from, 1); i < end; ++i) {
+        const TAKData& b = Bar(bars, i);
+        const TAKData& pb = Bar(bars, i - 1);
+        if (!Valid(b) || !Valid(pb)) continue;
+        const int k = PrevWith(out, i, 6);
+        if (k < 0) return false;
+        const TAValueData& q = out[static_cast<size_t>(k)];
+        float plusAvg = static_cast<float>(q.GetValue(4)), minusAvg = static_cast<float>(q.GetValue(5));
+        float trAvg = static_cast<float>(q.GetValue(6));
+        const double prevAdx = q.GetValue(3);
+        double up = static_cast<double>(b.high) - pb.high, down = static_cast<double>(pb.low) - b.low;
+        up = std::max(up, 0.0);
+        down = std::max(down, 0.0);
+        const double plusDM = up > down ? up : 0.0, minusDM = down > up ? down : 0.0;
+        double tr;
+        if (pb.close > b.high) tr = static_cast<double>(pb.close) - b.low;
+        else if (pb.close < b.low) tr = static_cast<double>(b.high) - pb.close;
+        else tr = static_cast<double>(b.high) - b.low;
+        plusAvg += static_cast<float>((plusDM - plusAvg) / n);
+        minusAvg += static_cast<float>((minusDM - minusAvg) / n);
+        trAvg += static_cast<float>((tr - trAvg) / n);
+        const double plusDI = plusAvg * 100.0 / trAvg, minusDI = minusAvg * 100.0 / trAvg;
+        const double sum = plusDI + minusDI;
+        const double dx = sum == 0 ? 0.0 : std::fabs(plusDI - minusDI) * 100.0 / sum;
+        const double adx = prevAdx + (dx - prevAdx) / n;
+        TAValueData& p = Pt(out, i);
+        const bool show = i >= n - 1;
+        p.SetValue(show ? plusDI : kTAMissing, 0);
+        p.SetValue(show ? minusDI : kTAMissing, 1);
+        p.SetValue(show ? adx : kTAMissing, 2);
+        p.SetValue(adx, 3);
+        p.SetValue(plusAvg, 4);
+        p.SetValue(minusAvg, 5);
+        p.SetValue(trAvg, 6);
+    }
+    return true;
+}
+
+// The oscillator's lines from the DMI lines of the points from..end-1.
+void DIOscLines(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n, int from, int end) {
+    for (int i = std::max(from, n - 1); i < end; ++i) {
+        if (!Valid(Bar(bars, i))) continue;
+        TAValueData& p = Pt(out, i);
+        const double plus = p.GetValue(0), minus = p.GetValue(1);
+        if (plus == kTAMissing || minus == kTAMissing) continue;
+        p.SetValue(plus - minus, 0);
+        p.SetValue(plus, 1);
+        p.SetValue(minus, 2);
+    }
+}
+
+bool DmiFull(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n) {
+    const int end = End(bars, out, static_cast<int>(bars.size()));
+    if (end <= 0 || !Valid(Bar(bars, 0))) return true;   // nothing to start from
+    DmiSeed(bars, out);
+    DmiSteps(bars, out, n, 1, end);
+    return true;
+}
+
+} // namespace
+
+bool CalcDMI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0) return false;
+    return DmiFull(bars, out, n);
+}
+
+bool CalcDMIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                 int from, int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from <= 0 || static_cast<int>(bars.size()) < n) return false;
+    return DmiSteps(bars, out, n, from, End(bars, out, to));
+}
+
+bool CalcDIOsc(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0) return false;
+    DmiFull(bars, out, n);
+    DIOscLines(bars, out, n, 0, End(bars, out, static_cast<int>(bars.size())));
+    return true;
+}
+
+bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                   int from, int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from <= 0 || static_cast<int>(bars.size()) < n) return false;
+    const int end = End(bars, out, to);
+    if (!DmiSteps(bars, out, n, from, end)) return false;
+    DIOscLines(bars, out, n, from, end);
+    return true;
+}
+
+// ---- smoothed rates ----------------------------------------------------------------------------
+
+bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    // The true range with a lag of one bar; a bar after an undated one has none.
+    for (int a = from; a < end; ++a) {
+        const TAKData& b = Bar(bars, a);
+        if (!Valid(b)) continue;
+        double tr = static_cast<double>(b.high) - b.low;
+        if (a >= 1) {
+            const TAKData& p = Bar(bars, a - 1);
+            if (!Valid(p)) continue;
+            tr = std::max({tr, std::fabs(static_cast<double>(p.close) - b.high),
+                           std::fabs(static_cast<double>(p.close) - b.low)});
+        }
+        TAValueData& q = Pt(out, a);
+        q.SetValue(tr, 0);
+        q.SetValue(kTAMissing, 1);
+        q.SetValue(kTAMissing, 2);
+    }
+    // Its average with the running sum in the points; a missing true range
+    // adds nothing and subtracts nothing when it leaves the window.
+    for (int i = from; i < end; ++i) {
+        TAValueData& q = Pt(out, i);
+        const double c = q.GetValue(0);
+        const double prevSum = i > 0 ? V(out, i - 1, 4) : kTAMissing;
+        if (c == kTAMissing) {
+            q.SetValue(kTAMissing, 0);
+            q.SetValue(c, 3);
+            q.SetValue(prevSum, 4);
+            continue;
+        }
+        double sum;
+        if (i == 0) sum = c;
+        else if (prevSum == kTAMissing) sum = c;
+        else sum = prevSum + c;
+        if (i >= n && prevSum != kTAMissing) {
+            const double drop = V(out, i - n, 3);
+            if (drop != kTAMissing) sum -= drop;
+        }
+        q.SetValue(i >= n - 1 && sum != kTAMissing ? sum / n : kTAMissing, 0);
+        q.SetValue(c, 3);
+        q.SetValue(sum, 4);
+    }
+    return true;
+}
+
+bool CalcROC(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int b = Param(params, 0), c = Param(params, 1);
+    if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        TAValueData& p = Pt(out, a);
+        if (a < b || !Valid(Bar(bars, a)) || !Valid(Bar(bars, a - b))) {
+            for (unsigned s = 0; s < 3; ++s) p.SetValue(kTAMissing, s);
+            continue;
+        }
+        const double base = Bar(bars, a - b).close;
+        const double r = base == 0 ? 0.0 : (Bar(bars, a).close - base) / base;
+        const int k = a > b ? PrevWith(out, a, 2) : -1;
+        const double avg = k < 0 ? r : ((c - 1) * V(out, k, 2) + 2 * r) / (c + 1);
+        p.SetValue(r, 0);
+        p.SetValue(a >= b + c ? avg : kTAMissing, 1);
+        p.SetValue(avg, 2);
+    }
+    return true;
+}
+
+namespace {
+
+// target[0] = source[0]; target[i] = ((n - 1) target[i-1] + 2 source[i]) / (n + 1).
+void ArrayEMA(const std::vector<double>& source, std::vector<double>& target, int n) {
+    target.resize(source.size());
+    for (size_t i = 0; i < source.size(); ++i)
+        target[i] = i == 0 ? source[0] : ((n - 1) * target[i - 1] + 2 * source[i]) / (n + 1);
+}
+
+} // namespace
+
+bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+              int from, int to) {
+    const int p[2] = {Param(params, 0), Param(params, 1)};
+    if (bars.empty() || p[0] <= 0 || p[1] <= 0 || from < 0) return false;
+    // Scratch arrays kept between calls: one computation allocates nothing per bar.
+    thread_local std::vector<double> closes, e1, e2, e3;
+    closes.resize(bars.size());
+    for (size_t i = 0; i < bars.size(); ++i) closes[i] = bars[i].close;
+    const int end = End(bars, out, to);
+    for (unsigned j = 0; j < 2; ++j) {
+        ArrayEMA(closes, e1, p[j]);
+        ArrayEMA(e1, e2, p[j]);
+        ArrayEMA(e2, e3, p[j]);
+        for (int i = from; i < end; ++i) {
+            const double prev = i > 0 ? e3[static_cast<size_t>(i - 1)] : 0.0;
+            Pt(out, i).SetValue(i >= p[j] ? (e3[static_cast<size_t>(i)] - prev) / prev * 100.0 : kTAMissing, j);
+        }
+    }
+    for (int i = from; i < end; ++i) Pt(out, i).SetValue(kTAMissing, 2);
+    return true;
+}
+
+bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+                   int from, int to) {
+    const int b = Param(params, 0), c = Param(params, 1);
+    if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        const double r = GetPriceByType(Bar(bars, a), 1) - GetPriceByType(Bar(bars, a), 2);
+        double e1 = r, e2 = r;
+        const int k = a > 0 ? PrevWith(out, a, 2) : -1;
+        if (k >= 0) {
+            e1 = ((b - 1) * V(out, k, 1) + 2 * r) / (b + 1);
+            e2 = ((b - 1) * V(out, k, 2) + 2 * e1) / (b + 1);
+        }
+        const double ratio = e2 == 0 ? 0.0 : e1 / e2;
+        TAValueData& p = Pt(out, a);
+        p.SetValue(e1, 1);
+        p.SetValue(e2, 2);
+        p.SetValue(ratio, 3);
+        double mi = kTAMissing;
+        if (a >= b + c - 1) {
+            const double prev = V(out, a - 1, 0);
+            if (a > b + c - 1 && prev != kTAMissing && V(out, a - c, 3) != kTAMissing) {
+                mi = prev + ratio - V(out, a - c, 3);
+            } else {
+                // The window summed afresh (the first one, or after a gap).
+                mi = ratio;
+                for (int i = a - c + 1; i < a; ++i)
+                    if (V(out, i, 3) != kTAMissing) mi += V(out, i, 3);
+            }
+        }
+        p.SetValue(mi, 0);
+    }
+    return true;
+}
+
+bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+             int to) {
+    const int n = Param(params, 0);
+    if (bars.empty() || n <= 0 || from < 0) return false;
+    const int end = End(bars, out, to);
+    for (int i = from; i < end; ++i) {
+        const double change =
+            i == 0 ? 0.0 : std::trunc(std::fabs(static_cast<double>(Bar(bars, i).close) - Bar(bars, i - 1).close));
+        Pt(out, i).SetValue(change, 1);
+    }
+    for (int a = from; a < end; ++a) {
+        if (!Valid(Bar(bars, a))) continue;
+        double v = kTAMissing;
+        if (a >= n) {
+            const double hc = GetHighestValue(bars, a - n + 1, a + 1, 0);
+            const double lc = GetLowestValue(bars, a - n + 1, a + 1, 0);
+            double s = 0;
+            for (int i = a - n + 1; i <= a; ++i) s += V(out, i, 1);
+            v = s == 0 ? 1.0 : std::trunc(std::fabs(hc - lc)) / s;
+        }
+        Pt(out, a).SetValue(v, 0);
+    }
+    return true;
+}
