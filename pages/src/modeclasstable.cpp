@@ -11,6 +11,7 @@
 
 #include "pages/unassignedpanewnd.h"
 #include "panes/quotelistmodedata.h"
+#include "panes/quotepanewnd.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
 
@@ -53,7 +54,10 @@ CRuntimeClass* GetPaneClass(int mode)
     static CRuntimeClass* const classes[kPaneModeCount] = {
         RUNTIME_CLASS(CUnassignedPaneWnd),
         RUNTIME_CLASS(CTickPaneWnd),
-        // 2..17: the panes of the later modes join as they are built.
+        nullptr,
+        nullptr,
+        RUNTIME_CLASS(CQuotePaneWnd),
+        // 5..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
