@@ -4,6 +4,7 @@
 #include "app/appwnd.h"
 #include "app/framemgr.h"
 #include "common/colorset.h"
+#include "dizi/fontref.h"
 #include "common/quotetitleref.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -15,6 +16,7 @@
 #include "qvsymbol/qvsymbol.h"
 
 #include <algorithm>
+#include <cstring>
 #include <map>
 
 namespace {
@@ -286,6 +288,7 @@ BOOL CQuotePaneWnd::CreateGrids() {
             PaneLog().Write(QVLOG_ERROR, "CQuotePaneWnd::CreateGrids grid %d failed", i);
             return FALSE;
         }
+        grid->ShowWindow(SW_SHOWNA);
         m_grids.push_back(grid.release());
     }
     return TRUE;
@@ -308,10 +311,37 @@ void CQuotePaneWnd::PassSettingsToGrids(BOOL all) {
     if (!data) return;
     PassRowsToGrids();
     if (!all) return;
+    // A width of 0 asks for fitting: the column gets room for its title and
+    // for a typical text of its field.
+    CUIntArray widths;
+    widths.Copy(data->GetColumnWidths());
+    if (m_pTitle && m_hWnd) {
+        CClientDC dc(this);
+        for (INT_PTR c = 0; c < widths.GetSize(); ++c) {
+            if (widths[c] != 0) continue;
+            const int column = static_cast<int>(c);
+            const int field = column < m_pTitle->GetFieldCount() ? m_pTitle->GetFieldID(0, column) : kQuoteMessageField;
+            char name[260] = {};
+            if (column < m_pTitle->GetFieldCount()) m_pTitle->GetFieldName(0, column, name, sizeof(name));
+            CFontRef* font = IsNameField(field) || field == kQuoteMessageField ? m_pTextFont : m_pDigitFont;
+            CFont* old = m_pTextFont ? dc.SelectObject(m_pTextFont->GetFont()) : nullptr;
+            const int title = dc.GetTextExtent(CString(name)).cx;
+            if (font) dc.SelectObject(font->GetFont());
+            const char* sample = IsNameField(field) ? "國國國國國" : field == 1 ? "000000" : "00000.00";
+            const int body = dc.GetTextExtent(CString(sample)).cx;
+            if (old) dc.SelectObject(old);
+            // Where the device measures nothing, from the text height: a
+            // full-width character is about as wide as it is high, a digit half.
+            const int h = std::max(m_grids.empty() ? 0 : m_grids[0]->GetTextHeight(), 12);
+            const int estimatedTitle = static_cast<int>(std::strlen(name)) / 3 * h + 4;
+            const int estimatedBody = IsNameField(field) ? 5 * h : field == 1 ? 3 * h : 4 * h;
+            widths[c] = static_cast<UINT>(std::max({title, body, estimatedTitle, estimatedBody}) + 8);
+        }
+    }
     for (CQuoteGridWnd* grid : m_grids) {
         grid->RemoveAllColumns();
         if (m_pTitle) {
-            grid->SetColumns(data->GetColumnWidths());
+            grid->SetColumns(widths);
             grid->SetFixedColumns(m_nFixedCols);
         }
     }
@@ -321,11 +351,18 @@ int CQuotePaneWnd::GetRowsPerScreen() {
     CQuoteModeData* data = GetQuoteModeData();
     CQuoteGridWnd* first = GetGrid(0);
     if (!data || !first || !first->GetSafeHwnd()) return 0;
-    const int rows = std::max(data->GetRow(), 1);
+    // Laid out: the rows the grids show. Before: what the client height gives.
+    CRect rect;
+    first->GetClientRect(&rect);
+    if (!rect.IsRectEmpty()) {
+        int rows = 0;
+        for (CQuoteGridWnd* grid : m_grids) rows += grid->GetVisibleRowCount();
+        return rows;
+    }
+    const int gridRows = std::max(data->GetRow(), 1);
     CRect client;
     GetClientRect(&client);
-    const int perGrid = first->GetVisibleRowCount(client.Height() / rows - 2);
-    return GetGridCount() * perGrid;
+    return GetGridCount() * first->GetVisibleRowCount(std::max(client.Height() / gridRows - 2, 0));
 }
 
 void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
@@ -339,11 +376,11 @@ void CQuotePaneWnd::LayoutPane(int cx, int cy, BOOL request) {
         m_grids[static_cast<size_t>(i)]->MoveWindow(&rect, FALSE);
     }
     // Grid i starts where grid i - 1 ends.
-    const int perGrid = GetGridCount() > 0 ? GetRowsPerScreen() / GetGridCount() : 0;
-    for (int i = 0; i < GetGridCount(); ++i) {
-        CQuoteGridWnd* grid = m_grids[static_cast<size_t>(i)];
-        grid->SetTopRow(m_nTopRow + i * perGrid);
+    int top = m_nTopRow;
+    for (CQuoteGridWnd* grid : m_grids) {
+        grid->SetTopRow(top);
         grid->RefreshLayout();
+        top += grid->GetVisibleRowCount();
     }
     if (request) RequestWindow(m_nTopRow, FALSE);
     Invalidate(FALSE);

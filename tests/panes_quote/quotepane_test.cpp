@@ -8,6 +8,9 @@
 #include "qvlog/qvlog.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <set>
 
 namespace panetest {
@@ -222,6 +225,54 @@ TEST_F(QuotePane, AUserListBroadcastReloadsAChangedList) {
     ASSERT_FALSE(before->IsCurrent());
     SendSessionEvent(4, "ListCntChange");
     EXPECT_EQ(pane->GetRowCount(), 33);
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// The pane of 2 x 1 grids on the headed list with a limit-up row, written
+// as a picture only when SORVIK_PICTURES names a folder.
+TEST_F(QuotePaneFixture, PictureOfTwoGridsWithCaptionRowsAndALimitUpRow) {
+    const char* folder = std::getenv("SORVIK_PICTURES");
+    ASSERT_NE(MakePane("QSUB", 2, 1, 16, true, 760), nullptr);
+    Run(30);
+    // Row 3 (list index 2) trades at its limit.
+    CStockKey* key = pane->GetPool()->GetPoolStockKey(ids[2].c_str());
+    ASSERT_NE(key, nullptr);
+    const int limit = key->GetField(FID_LIMIT_UP);
+    ASSERT_GT(limit, 0);
+    qv::SymbolData* store = const_cast<qv::SymbolData*>(key->GetData());
+    store->SetField(FID_PRICE, limit);
+    store->SetField(FID_HIGH, limit);
+    store->SetField(FID_BID, limit);
+    ASSERT_TRUE(pane->GetQuoteModel()->UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 2, nullptr, FALSE, 48) >= 0);
+    CString price;
+    pane->GetQuoteModel()->GetCellText(2, 48, price);
+    EXPECT_FALSE(price.IsEmpty());
+    if (!folder || !*folder) return;
+    std::filesystem::create_directories(folder);
+    const std::string path = std::string(folder) + "/quote_pane_2x1.png";
+    host->ShowWindow(SW_SHOW);
+    pane->ShowWindow(SW_SHOW);
+    pane->Invalidate(FALSE);
+    for (int i = 0; i < pane->GetGridCount(); ++i) pane->GetGrid(i)->Invalidate(FALSE);
+    win32ui::PumpPendingMessages();
+    // The frame shows its active pane; here the pane is shown as it stands.
+    pane->ShowWindow(SW_SHOW);
+    pane->UpdateWindow();
+    // One picture per grid, top to bottom.
+    for (int i = 0; i < pane->GetGridCount(); ++i) {
+        CQuoteGridWnd* grid = pane->GetGrid(i);
+        EXPECT_TRUE(grid->IsWindowVisible()) << i;
+        grid->UpdateWindow();
+        const std::string part = std::string(folder) + "/quote_pane_2x1_grid" + std::to_string(i) + ".png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(grid->m_hWnd, part.c_str()));
+    }
+    (void)path;
+    host->ShowWindow(SW_HIDE);
 }
 
 } // namespace
