@@ -64,6 +64,7 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_SHELLCMD, OnShellCommand)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
     ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr() {
@@ -116,7 +117,10 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 15. This window alone filters dialog keys of the common library.
     qvSetFilterHwnd(m_hWnd);
     // 16. Host service, redirect window and plug-ins: with the plug-in host.
-    // 17. Watchdog and daily alert timers: with the frame manager's timers.
+    // 17. The server-time event of the quote service, which drives the
+    //     clock listeners. Watchdog and daily alert timers: with the rest of
+    //     the frame manager's timers.
+    StartClockEvents();
     // 18. Companion bridge: with the companion bridge.
     return TRUE;
 }
@@ -244,7 +248,8 @@ void CFrameMgr::SaveExitSettings() {
 
 void CFrameMgr::OnDestroy() {
     CTimeCostLog scope("CFrameMgr::OnDestroy");
-    // 1-5. Timers, notice pop-up, plug-ins, symbol alerts and the trade
+    StopClockEvents();
+    // 1-5. Other timers, notice pop-up, plug-ins, symbol alerts and the trade
     //      library: with those parts.
     // 6. Menu configuration, then the stock manager.
     if (m_bMenuConfigLoaded) {

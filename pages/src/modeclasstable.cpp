@@ -11,6 +11,7 @@
 
 #include "pages/unassignedpanewnd.h"
 #include "panes/quotelistmodedata.h"
+#include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
 #include "panes/signalmodedata.h"
 #include "panes/timesalesmodedata.h"
@@ -62,9 +63,9 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(CTickPaneWnd),
         nullptr,
         nullptr,
-        nullptr,
+        RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
-        // the panes of the other modes join as they are built.
+        // 6..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

@@ -429,11 +429,11 @@ TEST_F(PageViewTest, AnAreaThatCannotBeMadeLeavesTheTabUnbuilt)
 
 TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
 {
-    // Mode 4 has no pane window in this program: the area shows the
-    // unassigned pane and the page is built; the record keeps mode 4.
+    // Mode 2 has no pane window in this program: the area shows the
+    // unassigned pane and the page is built; the record keeps mode 2.
     CPageSetRecord set;
     CPageRecord* tab = GridTab("A", 2, 1);
-    tab->GetActivePaneRecord(1)->SetModeNo(4);
+    tab->GetActivePaneRecord(1)->SetModeNo(2);
     set.AddPage(-1, tab);
     set.m_nActive = 0;
     CPageViewWnd* pv = Open(set);
@@ -444,7 +444,7 @@ TEST_F(PageViewTest, APaneOfAModeWithoutWindowShowsUnassignedAndKeepsItsMode)
     CPaneWnd* pane = pv->GetFrame(1)->GetActivePane();
     ASSERT_TRUE(pane);
     EXPECT_TRUE(pane->IsKindOf(RUNTIME_CLASS(CUnassignedPaneWnd)));
-    EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 4);
+    EXPECT_EQ(tab->GetActivePaneRecord(1)->GetModeNo(), 2);
 }
 
 TEST_F(PageViewTest, AddressParametersReachThePanesOfTheTab)

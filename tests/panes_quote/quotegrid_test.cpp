@@ -99,6 +99,51 @@ TEST_F(QuoteGridTest, TheFrameManagersClockDrivesTheGrid) {
     EXPECT_FALSE(mgr->HasClockListener(&grid)) << "added once, removed once";
 }
 
+// The quote service's timer event on the market's clock: every event posts
+// the server time, every fifth calls the listeners, and the grid's highlight
+// goes at the first call a second or more after its change.
+TEST_F(QuoteGridTest, EveryFifthQuoteTimerEventCallsTheClockListeners) {
+    MakeGrid();
+    struct Counter : IFrameClockListener {
+        void OnClockTick() override { ++calls; }
+        int calls = 0;
+    } counter;
+    ASSERT_TRUE(mgr->StartClockEvents());
+    EXPECT_TRUE(mgr->StartClockEvents()) << "a second start keeps the one event";
+    mgr->AddClockListener(&counter);
+    mgr->AddClockListener(&grid);
+    CStockKey* key = owner.pool.GetPoolStockKey(market->ids[0].GetString());
+    const_cast<qv::SymbolData*>(key->GetData())->SetField(FID_PRICE, key->GetField(FID_PRICE) + 50);
+    owner.model.UpdateRow(key, nullptr, nullptr, CQuoteUpdateContext(), 0, nullptr, FALSE, 48);
+    ASSERT_EQ(owner.model.GetCellState(0, 48), 1);
+    // The counter is process-wide: find the first call, then count on.
+    int seconds = 0;
+    while (counter.calls == 0 && seconds < 5) {
+        Run(1);
+        win32ui::PumpPendingMessages();
+        ++seconds;
+    }
+    ASSERT_EQ(counter.calls, 1) << "within five events";
+    EXPECT_EQ(mgr->GetLastServerDate(), VDGetServerDate());
+    EXPECT_EQ(mgr->GetLastServerTime(), VDGetServerTime());
+    EXPECT_EQ(owner.model.GetCellState(0, 48), 0) << "a second or more after the change";
+    for (int s = 0; s < 10; ++s) {
+        Run(1);
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(counter.calls, 3) << "ten more events, two more calls";
+    EXPECT_EQ(owner.model.GetCellState(0, 48), 0);
+    mgr->StopClockEvents();
+    EXPECT_FALSE(mgr->HasClockEvents());
+    for (int s = 0; s < 10; ++s) {
+        Run(1);
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(counter.calls, 3) << "stopped";
+    mgr->RemoveClockListener(&counter);
+    mgr->RemoveClockListener(&grid);
+}
+
 TEST_F(QuoteGridTest, ADoubleClickOnAPriceOpensOrderEntryAndTellsThePage) {
     MakeGrid();
     const int priceColumn = static_cast<int>(std::find(fields.begin(), fields.end(), 48) - fields.begin());

@@ -28,7 +28,14 @@ struct COPYDATASTRUCT;
 enum : UINT {
     WM_FRAMEMGR_SHELLCMD = 0x5BB,
     WM_FRAMEMGR_NEWMAINFRAME = 0x784,
+    // The server time of a quote-service timer event (wParam yyyymmdd,
+    // lParam hhmmss), posted to itself.
+    WM_FRAMEMGR_SERVERTIME = 0x5C0,
 };
+
+// Period of the quote service's timer event that drives the frame manager's
+// clock (the service runs it on its own clock).
+constexpr int kFrameClockEventMs = 1000;
 
 // Login states handed to ApplyLoginState (the session service's states).
 enum : int {
@@ -113,6 +120,17 @@ public:
     // Calls every listener in the order added; what one throws is swallowed
     // and the others still run. A listener may remove itself meanwhile.
     void NotifyClockListeners();
+    // Registers the timer event with the quote service (each event posts the
+    // server time to this window); FALSE when the service refuses it. Stopped
+    // again by StopClockEvents and when the window goes.
+    BOOL StartClockEvents();
+    void StopClockEvents();
+    BOOL HasClockEvents() const { return m_nClockEventId != 0; }
+    // 0x5C0: every fifth timer event calls the clock listeners.
+    LRESULT OnServerTime(WPARAM wParam, LPARAM lParam);
+    // The last server time posted (yyyymmdd, hhmmss); 0 before the first.
+    int GetLastServerDate() const { return m_nServerDate; }
+    int GetLastServerTime() const { return m_nServerTime; }
 
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
@@ -146,6 +164,9 @@ protected:
     BOOL m_bMenuConfigLoaded = FALSE;
     BOOL m_bManagersUp = FALSE;
     std::vector<IFrameClockListener*> m_clockListeners;
+    int m_nClockEventId = 0;
+    int m_nServerDate = 0;
+    int m_nServerTime = 0;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -1,0 +1,204 @@
+#include "quotepane_fixture.h"
+
+#include "qvtitle/qvtitle.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/timeutil.h"
+
+#include <cstring>
+#include <fstream>
+#include <set>
+
+namespace panetest {
+
+namespace {
+
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme) return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+// Listed stocks of the simulated exchange, in group order, each once.
+std::vector<std::string> ListedStocks(size_t wanted) {
+    std::vector<std::string> out;
+    std::set<std::string> seen;
+    void* groups = nullptr;
+    int groupCount = 0;
+    if (!VDFindSymbolGroup(1, "", nullptr, &groups, &groupCount)) return out;
+    for (int g = 0; g < groupCount && out.size() < wanted; ++g) {
+        const char* group = static_cast<const char*>(groups) + 72 * g;
+        char id[18] = {};
+        std::memcpy(id, group + 2, 17);
+        void* recs = nullptr;
+        int n = 0;
+        if (!VDGetGroupSymbol(id, "", &recs, &n, 1)) continue;
+        const auto* infos = static_cast<const SymbolInfo*>(recs);
+        for (int i = 0; i < n && out.size() < wanted; ++i) {
+            char sid[21] = {};
+            std::memcpy(sid, infos[i].id, 20);
+            std::string s(sid);
+            while (!s.empty() && s.back() == ' ') s.pop_back();
+            if (!s.empty() && seen.insert(s).second) out.push_back(s);
+        }
+        VDFree(recs);
+    }
+    VDFree(groups);
+    return out;
+}
+
+} // namespace
+
+void QuotePaneFixture::SetUp() {
+    win32ui::EnsureTestApplication();
+    sorvik::res::InstallResourceLoaders();
+    ASSERT_TRUE(CColorSet::LoadPresets(141));
+    scheme = new CColorSet;
+    ASSERT_TRUE(scheme->SelectPreset(0));
+    g_scheme = scheme;
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = &SchemeOfWindow;
+    SetAppWndHooks(hooks);
+    win32::Clock::SetTestTime(clock.NowMs() * 1000);
+
+    host = new CFrameMgr;
+    ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1000, 900), nullptr, 0));
+    hostHwnd = host->m_hWnd;
+
+    VDSetSimulation(kDate, kDate);
+    VDSetClock(&clock);
+    VDSetNotifyCallback(&Relay, nullptr);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    VDRTConnectInfo info;
+    ASSERT_TRUE(VDRTConnect(&info));
+    VDPump();
+
+    ids = ListedStocks(kListSize);
+    ASSERT_EQ(ids.size(), static_cast<size_t>(kListSize)) << "the simulated exchange lists enough stocks";
+    std::string all, sub = ":Chips,";
+    for (size_t i = 0; i < ids.size(); ++i) all += (i ? "," : "") + ids[i];
+    for (size_t i = 0; i < 30; ++i) sub += ids[i] + (i == 14 ? ",:Others," : i + 1 < 30 ? "," : "");
+    std::ofstream(home.path() / "SymbolList.xml", std::ios::binary)
+        << "<?xml version=\"1.0\" encoding=\"UTF-8\"?><SymbolList Version=\"1\" Default=\"1\">"
+        << "<List Type=\"1\" ID=\"Q200\" Name=\"Two hundred\">" << all << "</List>"
+        << "<List Type=\"1\" ID=\"QSUB\" Name=\"Headed\">" << sub << "</List>"
+        << "</SymbolList>";
+
+    mgr = new CStockMgr;
+    g_pStockMgr = mgr;
+    ASSERT_TRUE(mgr->CreateNotifyWnd(host));
+    mgr->SetUserDataFolder(home.str().c_str());
+    ASSERT_TRUE(mgr->Init());
+    RODIvuviRer* titles = mgr->GetTitleMgr();
+    ASSERT_NE(titles, nullptr);
+    ASSERT_TRUE(titles->AddNewTitle("UQ", "Quote list", 5, kFieldList));
+}
+
+void QuotePaneFixture::TearDownPane() {
+    if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+    else delete frame;
+    frame = nullptr;
+    pane = nullptr;
+    records.clear();
+    delete record;
+    record = nullptr;
+}
+
+void QuotePaneFixture::TearDown() {
+    TearDownPane();
+    if (mgr) {
+        g_pStockMgr = nullptr;
+        mgr->Fini();
+        delete mgr;
+        mgr = nullptr;
+    }
+    if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
+    win32ui::PumpPendingMessages();
+    VDFini();
+    VDSetClock(nullptr);
+    VDSetNotifyCallback(nullptr, nullptr);
+    CAppWndHooks hooks = GetAppWndHooks();
+    hooks.colorSetOfWindow = nullptr;
+    SetAppWndHooks(hooks);
+    g_scheme = nullptr;
+    scheme->Destroy();
+    win32::Clock::ClearTestTime();
+}
+
+CQuotePaneWnd* QuotePaneFixture::MakePane(const char* listId, int rows, int columns, int rowsPerGrid,
+                                          bool showSubTitle, int width) {
+    record = new CPaneRecord;
+    record->SetModeNo(4);
+    auto* data = new CQuoteModeData;
+    data->SetInit(1);
+    // A page's user list carries its symbols (the settings register them).
+    CListID list(LISTTYPE_USER, listId);
+    list.SetNameAndList(mgr->GetSymbolListMgr());
+    data->SetListID(list);
+    data->SetTitleListID("UQ");
+    data->SetRow(rows);
+    data->SetColumn(columns);
+    data->SetShowSubTitle(showSubTitle ? 1 : 0);
+    data->SetFontSize(14);
+    data->Normalize();
+    record->AddModeData(data, 4);
+    records.push_back(record);
+    frame = new CPaneFrame;
+    CRect client(0, 0, width, 600);
+    if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+        ADD_FAILURE() << "the pane frame was not created";
+        if (frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        frame = nullptr;
+        return nullptr;
+    }
+    pane = dynamic_cast<CQuotePaneWnd*>(frame->GetPaneWnd(0));
+    if (!pane) {
+        ADD_FAILURE() << "no quote-list pane in the frame";
+        return nullptr;
+    }
+    if (!pane->IsReady()) pane->InitialUpdate();
+    pane->SetSubscribed(TRUE);
+    // The height that gives each grid `rowsPerGrid` rows.
+    int height = 600;
+    if (rowsPerGrid > 0 && pane->GetGrid(0)) {
+        for (height = 100; height < 4000; height += 2) {
+            pane->MoveWindow(0, 0, width, height, FALSE);
+            if (pane->GetRowsPerScreen() == rowsPerGrid * pane->GetGridCount()) break;
+        }
+    }
+    frame->MoveWindow(0, 0, width, height, FALSE);
+    pane->MoveWindow(0, 0, width, height, TRUE);
+    pane->ShowWindow(SW_SHOW);
+    pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
+    return pane;
+}
+
+void QuotePaneFixture::Run(int seconds) {
+    for (int s = 0; s < seconds; ++s) {
+        clock.Advance(1000);
+        win32::Clock::Advance(1000000);
+        VDPump();
+    }
+}
+
+void QuotePaneFixture::SendSessionEvent(int subKind, const char* text) {
+    std::vector<char> event(512, 0);
+    const int32_t kind = subKind;
+    std::memcpy(event.data() + 72, &kind, sizeof(kind));
+    std::strncpy(event.data() + 76, text, 400);
+    if (pane) pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event.data()));
+}
+
+} // namespace panetest
