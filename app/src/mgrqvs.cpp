@@ -8,6 +8,7 @@
 #include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "app/sorvikapp.h"
+#include "app/webtrust.h"
 #include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "msxml/msxml.h"
@@ -958,8 +959,12 @@ void MgrQvs::RefreshQuoteServerInfo() {
     if (QVS_VDSINFO* info = GetMgrVD()->GetServerInfo())
         QVSGetVDSInfo(info);
     char html[260] = {};
-    if (QVSGetHtmlHost(html, sizeof html) && g_pStockMgr)
+    const BOOL haveHtml = QVSGetHtmlHost(html, sizeof html);
+    if (haveHtml && g_pStockMgr)
         g_pStockMgr->SetHtmlServer(html);
+    // Only the session's HTML host and the configured maker's and broker's
+    // sites get the page host interface and the session headers.
+    ApplyWebTrust(haveHtml ? html : "");
 }
 
 BOOL MgrQvs::SwitchServerGroup(BOOL toDefault, const CString& group) {

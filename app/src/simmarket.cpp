@@ -10,10 +10,12 @@
 #include "app/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "httpd/http_server.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "simbroker/broker.h"
 #include "simsession/server.h"
+#include "simweb/website.h"
 #include "trade/mgrvt2.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
@@ -84,6 +86,9 @@ struct CSimMarket::Impl {
     std::string brokerSetup;  // the set-up text naming the broker
     UINT_PTR tradeTimer = 0;
     DWORD tradeWaitStart = 0;
+    // The simulated web sites; stopped after the session server.
+    std::unique_ptr<sim::HttpServer> web;
+    std::unique_ptr<simweb::WebSite> site;
     std::string password;  // the default user's, from its 0600 file; never logged
     UINT_PTR watchTimer = 0;
     bool watchingPaint = false;
@@ -185,8 +190,8 @@ BOOL CSimMarket::Start(CString* error) {
     }
     // Logged here: the log is set up by now.
     if (ok)
-        Log().Write(QVLOG_INFO, "session server at %s, default user %s", GetServerAddress().GetString(),
-                    m_userId.GetString());
+        Log().Write(QVLOG_INFO, "session server at %s, web sites at %s, default user %s",
+                    GetServerAddress().GetString(), GetWebAddress().GetString(), m_userId.GetString());
     return ok;
 }
 
@@ -224,9 +229,28 @@ BOOL CSimMarket::DoStart(CString* error) {
         server->Stop();
         return FALSE;
     }
+    // The maker's and broker's web sites on a free loopback port; the
+    // session's HTML host names it (a start takes a new port, so it is set
+    // again every time).
+    auto web = std::make_unique<sim::HttpServer>();
+    auto site = std::make_unique<simweb::WebSite>(*web);
+    if (!web->Start(&why)) {
+        if (error) *error = ("web sites: " + why).c_str();
+        server->Stop();
+        return FALSE;
+    }
+    const std::string webHost = "127.0.0.1:" + std::to_string(web->Port());
+    if (!server->GetStore().SetSetting("html_host", webHost)) {
+        if (error) *error = "web sites: the session's HTML host could not be set";
+        web->Stop();
+        server->Stop();
+        return FALSE;
+    }
     m_userId = id.c_str();
     m_impl->password = password;
     m_impl->server = std::move(server);
+    m_impl->web = std::move(web);
+    m_impl->site = std::move(site);
     StartBroker(id, password);
     return TRUE;
 }
@@ -274,6 +298,11 @@ void CSimMarket::Stop() {
         m_impl->server->Stop();
         m_impl->server.reset();
     }
+    if (m_impl->web) {
+        m_impl->web->Stop();
+        m_impl->site.reset();
+        m_impl->web.reset();
+    }
     // Overwrite the copy of the password before it goes.
     std::fill(m_impl->password.begin(), m_impl->password.end(), '\0');
     m_impl->password.clear();
@@ -285,6 +314,10 @@ BOOL CSimMarket::IsRunning() const {
 
 CString CSimMarket::GetServerAddress() const {
     return m_impl->server ? CString(m_impl->server->Address()) : CString();
+}
+
+CString CSimMarket::GetWebAddress() const {
+    return m_impl->web ? CString(("127.0.0.1:" + std::to_string(m_impl->web->Port())).c_str()) : CString();
 }
 
 namespace {

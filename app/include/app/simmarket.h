@@ -6,7 +6,10 @@
 // its store on first start with the default simulated user (whose password is
 // kept only in <home>/simsession/default-user.ini, mode 0600), and writes the
 // login-server list (Qvs.cfg in the home folder's program copy) naming that
-// server. The quote service already runs on the simulated exchange inside the
+// server. It also starts the simulated maker's and broker's web sites on
+// another free loopback port and makes the session's HTML host name it, so
+// the program's pages (notices, news, profiles, web login) reach them. The
+// quote service already runs on the simulated exchange inside the
 // process. After the main frames exist the default user is logged in
 // silently, without the login dialog. The simulated broker runs beside the
 // session server with the default user as its customer (a stock and a futures
@@ -59,6 +62,9 @@ public:
     BOOL IsRunning() const;
     // "127.0.0.1:<port>" of the running server; empty when stopped.
     CString GetServerAddress() const;
+    // "127.0.0.1:<port>" of the simulated web sites (the session's HTML
+    // host); empty when stopped.
+    CString GetWebAddress() const;
     // The default simulated user's id (empty before Start).
     const CString& GetDefaultUserId() const { return m_userId; }
 
