@@ -35,6 +35,9 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(kMsgColorsChanged, OnColorsChanged)
     ON_MESSAGE(CMultiDocTabCtrl::kTabSelChanged, OnTabSelChanged)
+    ON_MESSAGE(kMsgPageSymbol, OnSetSymbol)
+    ON_MESSAGE(kMsgPageSymbolList, OnSetSymbolList)
+    ON_MESSAGE(kMsgPageBroadcastSymbol, OnBroadcastSymbol)
 END_MESSAGE_MAP()
 
 namespace {

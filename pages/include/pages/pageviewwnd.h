@@ -14,6 +14,7 @@
 
 class CDialog;
 class CFontSet;
+class CListID;
 class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
@@ -29,6 +30,10 @@ constexpr int kPageTabSeparator = 3;
 constexpr UINT kPageTabStripId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
 constexpr UINT kMsgColorsChanged = 0x604;
+// Symbol messages of the page view (and of its panes).
+constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
+constexpr UINT kMsgPageSymbolList = 0x602;       // wParam: CListID*, lParam: text (sort column...)
+constexpr UINT kMsgPageBroadcastSymbol = 0x60D;  // wParam: symbol text, lParam: 0 -> 0x601 to panes
 
 class CPageViewWnd : public CChildViewWnd {
     DECLARE_DYNCREATE(CPageViewWnd)
@@ -114,6 +119,22 @@ public:
     COLORREF GetSchemeColor(int entry) const;
     CMultiDocTabCtrl* GetTabStrip() const { return m_pTabStrip.get(); }
     CRect GetTabStripRect() const { return m_rcTabStrip; }
+    // ---- symbols through the page ----
+    // The active pane of every area other than `source`'s in group `syncID`
+    // takes the symbol (area by area: multi-sync areas store it in their
+    // other tabs' settings). Tab `tab` is the page record of `split`.
+    void SyncLinkedPanes(CPageSplitWnd* split, int tab, CWnd* source, int syncID, const char* symbol);
+    // With the page's SyncSymbol set, the active area of every other tab
+    // follows; a tab not yet built gets the symbol stored in its records.
+    void SyncSymbolAcrossTabs(BOOL withList, CListID* list, const CString& symbol);
+    // The active pane of every other area in group `syncID` takes the list.
+    void BroadcastSymbolList(CWnd* source, int syncID, WPARAM list);
+    // On a system page registered as a typed page of the menu configuration,
+    // a new symbol opens that symbol's own page (TRUE) instead of changing
+    // the panes.
+    BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+    // The active area's active pane is in a link group.
+    BOOL ActivePaneHasLink() const;
     BOOL IsLinkMode() const { return m_bLinkMode != 0; }
     void SetLinkMode(BOOL on) { m_bLinkMode = on; }
 
@@ -126,6 +147,9 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabSelChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBroadcastSymbol(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
