@@ -13,11 +13,15 @@
 #include "app/appwnd.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
+#include "dizi/multidoctabctrl.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
+#include "qvcommon/qvcommon.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/ui.h"
+#include "scoped_responder.h"
 #include "test_home.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -174,6 +178,10 @@ protected:
         SetAppWndHooks(hooks);
         CPaneFrame::SetPaneClassOf(kMode, RUNTIME_CLASS(CLogPane));
         g_log.clear();
+        responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
+            asked.emplace_back(box.text);
+            return answer;
+        });
         host = new CFrameWnd;
         ASSERT_TRUE(host->Create(nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 840, 640)));
     }
@@ -184,6 +192,7 @@ protected:
         win32ui::PumpPendingMessages();
         doc.reset();
         CPaneFrame::SetPaneClassOf(kMode, nullptr);
+        responder.Restore();
         SetAppWndHooks(savedHooks);
         g_scheme = nullptr;
     }
@@ -210,12 +219,35 @@ protected:
         return view->SendMessage(message, reinterpret_cast<WPARAM>(symbol), lParam);
     }
 
+    // Tab names on the strip, "|"-joined, with the current tab in brackets.
+    std::string Strip(CPageViewWnd* pv) const
+    {
+        std::string out;
+        CMultiDocTabCtrl* strip = pv->GetTabStrip();
+        for (int i = 0; i < strip->GetItemCount(); ++i) {
+            const std::string name = strip->GetItemText(i).GetString();
+            out += (i ? "|" : "") + (i == pv->GetCurrentTab() ? "[" + name + "]" : name);
+        }
+        return out;
+    }
+    std::string Records() const
+    {
+        std::string out;
+        const CPageSetRecord* set = doc->GetPageSet();
+        for (int i = 0; i < set->m_nTabCount; ++i)
+            out += (i ? "|" : "") + std::string(set->GetPage(i)->GetName().GetString());
+        return out;
+    }
+
     sorvik::test::TempHome home;
     std::unique_ptr<CColorSet> scheme;
     CAppWndHooks savedHooks;
     CFrameWnd* host = nullptr;
     CqvView* view = nullptr;
     std::unique_ptr<CqvDoc> doc;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
+    std::vector<std::string> asked;
+    int answer = IDOK;
 };
 
 using Log = std::vector<std::string>;
@@ -369,4 +401,144 @@ TEST_F(PageSymbolTest, AListGoesToTheActivePaneAndItsGroup)
     EXPECT_TRUE(pv->ActivePaneHasLink());
     // A page that is not a typed system page never opens a symbol page.
     EXPECT_FALSE(pv->OpenSymbolPage("2330.TW", ""));
+}
+
+TEST_F(PageSymbolTest, InsertingAndDeletingTabsKeepsRecordsSplitsAndStripInStep)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(doc->GetPageSet()->m_nShowTab, 0);
+    // A second tab turns the strip on; the new tab is current and built.
+    pv->SendMessage(WM_COMMAND, kCmdPageInsertTab, 0);
+    const CPageSetRecord* ps = doc->GetPageSet();
+    ASSERT_EQ(ps->m_nTabCount, 2);
+    EXPECT_EQ(pv->GetSplitCount(), 2);
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    EXPECT_EQ(ps->m_nActive, 1);
+    EXPECT_EQ(ps->m_nShowTab, 1);
+    EXPECT_TRUE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 1);
+    EXPECT_EQ(pv->GetSplitRect().left, kPageTabStripWidth + kPageTabSeparator);
+    const std::string second = ps->GetPage(1)->GetName().GetString();
+    EXPECT_FALSE(second.empty());
+    EXPECT_EQ(Strip(pv), "A|[" + second + "]");
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    // Inserted after the current tab, with a name no other tab has.
+    pv->SwitchTab(1, 0);
+    ASSERT_TRUE(pv->InsertEmptyTab());
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    const std::string third = ps->GetPage(1)->GetName().GetString();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(Records(), "A|" + third + "|" + second);
+    EXPECT_EQ(Strip(pv), "A|[" + third + "]|" + second);
+
+    // Deleting asks first; Cancel keeps the tab.
+    answer = IDCANCEL;
+    EXPECT_FALSE(pv->DeleteCurrentTab(TRUE));
+    EXPECT_EQ(ps->m_nTabCount, 3);
+    ASSERT_EQ(asked.size(), 1u);
+    answer = IDOK;
+    // Deleting tab 1 shows tab 0; deleting tab 0 shows the tab after it.
+    ASSERT_TRUE(pv->DeleteCurrentTab(TRUE));
+    EXPECT_EQ(Records(), "A|" + second);
+    EXPECT_EQ(Strip(pv), "[A]|" + second);
+    EXPECT_EQ(pv->GetSplitCount(), 2);
+    ASSERT_TRUE(pv->DeleteCurrentTab(FALSE));
+    EXPECT_EQ(Records(), second);
+    EXPECT_EQ(Strip(pv), "[" + second + "]");
+    EXPECT_EQ(ps->m_nActive, 0);
+    EXPECT_EQ(pv->GetFrameCount(), 1);
+    // Back to one tab: the strip goes; the last tab cannot be deleted.
+    EXPECT_EQ(ps->m_nShowTab, 0);
+    EXPECT_EQ(pv->GetSplitRect().left, 0);
+    EXPECT_FALSE(pv->DeleteCurrentTab(FALSE));
+}
+
+TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)
+{
+    struct Case {
+        const char* what;
+        int tabs, system, lock, rotate;
+        bool inserts;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 1, 0, 0, 0, true},      {"fifteen tabs", 15, 0, 0, 0, true},
+        {"sixteen tabs", 16, 0, 0, 0, false}, {"system", 1, 1, 0, 0, false},
+        {"locked", 1, 0, 1, 0, false},    {"rotating", 2, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPageSetRecord set;
+        for (int t = 0; t < c.tabs; ++t)
+            set.AddPage(-1, Tab("A", {-1}));
+        set.m_nActive = 0;
+        set.m_nSystem = c.system;
+        set.m_nLock = c.lock;
+        set.m_nRotate = c.rotate;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        pv->SendMessage(WM_COMMAND, kCmdPageInsertTab, 0);
+        EXPECT_EQ(doc->GetPageSet()->m_nTabCount, c.tabs + (c.inserts ? 1 : 0));
+        EXPECT_EQ(pv->GetSplitCount(), doc->GetPageSet()->m_nTabCount);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageSymbolTest, NextTabWrapsAndRotationFollowsThePage)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B", "C"})
+        set.AddPage(-1, Tab(name, {-1}));
+    set.m_nActive = 1;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        pv->SendMessage(WM_COMMAND, kCmdPageNextTab, 0);
+        seen += char('0' + pv->GetCurrentTab());
+    }
+    EXPECT_EQ(seen, "2012");
+    EXPECT_EQ(pv->GetTabStrip()->GetCurSel(), 2);
+    // Each tick of the rotation timer shows the next tab.
+    pv->SendMessage(WM_TIMER, kPageRotateTimer, 0);
+    EXPECT_EQ(pv->GetCurrentTab(), 0);
+    // A one-tab page has nothing to show next.
+    CPageSetRecord one;
+    one.AddPage(-1, Tab("A", {-1}));
+    one.m_nActive = 0;
+    view->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    pv = Open(one);
+    ASSERT_TRUE(pv);
+    EXPECT_FALSE(pv->ShowNextTab());
+}
+
+TEST_F(PageSymbolTest, SwitchingTheSharedSymbolAsksAndSendsTheActiveSymbol)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.AddPage(-1, Tab("B", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    DataOf(doc->GetPageSet()->GetPage(0)->GetActivePaneRecord(0))->symbol = "2330.TW";
+    answer = IDCANCEL;
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
+    answer = IDOK;
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].empty());
+    // The active pane's symbol goes out again, and the unbuilt tab takes it.
+    EXPECT_EQ(g_log, (Log{"A0:601:2330.TW"}));
+    EXPECT_EQ(DataOf(doc->GetPageSet()->GetPage(1)->GetActivePaneRecord(0))->symbol, "2330.TW");
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
+    EXPECT_EQ(asked.size(), 3u);
 }

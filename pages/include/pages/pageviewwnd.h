@@ -29,6 +29,12 @@ constexpr int kPageTabStripWidth = 25;
 constexpr int kPageTabSeparator = 3;
 constexpr UINT kPageTabStripId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
+// Page tab commands.
+constexpr UINT kCmdPageInsertTab = 6140;
+constexpr UINT kCmdPageDeleteTab = 6143;
+constexpr UINT kCmdPageShowTabs = 6145;
+constexpr UINT kCmdPageSyncSymbol = 6146;
+constexpr UINT kCmdPageNextTab = 6147;
 constexpr UINT kMsgColorsChanged = 0x604;
 // Symbol messages of the page view (and of its panes).
 constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
@@ -133,6 +139,22 @@ public:
     // a new symbol opens that symbol's own page (TRUE) instead of changing
     // the panes.
     BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+    // ---- page tabs ----
+    // An empty tab (one area, one pane without a mode) after the current one.
+    BOOL InsertEmptyTab();
+    // Deletes the current tab after the user agrees (`ask`); the one before
+    // it (the first one) is shown.
+    BOOL DeleteCurrentTab(BOOL ask);
+    void ToggleTabStrip();
+    // Shows the tab after the current one (the first after the last).
+    BOOL ShowNextTab();
+    // Starts or stops timer 6149 from the page's Rotate and RotateTimer.
+    void RestartPageRotation();
+    // Switches the page's shared symbol after the user agrees (`ask`).
+    BOOL ToggleSyncSymbol(BOOL ask);
+    // Whether a tab command may run now: a page that is not a system page,
+    // not locked and not rotating.
+    BOOL CanEditTabs() const;
     // The active area's active pane is in a link group.
     BOOL ActivePaneHasLink() const;
     BOOL IsLinkMode() const { return m_bLinkMode != 0; }
@@ -150,6 +172,16 @@ protected:
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastSymbol(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR id);
+    void OnInsertTab();
+    void OnDeleteTab();
+    void OnShowTabs();
+    void OnSyncSymbol();
+    void OnNextTab();
+    void OnUpdateInsertTab(CCmdUI* pCmdUI);
+    void OnUpdateDeleteTab(CCmdUI* pCmdUI);
+    void OnUpdateShowTabs(CCmdUI* pCmdUI);
+    void OnUpdateSyncSymbol(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -159,6 +191,7 @@ private:
     void ColourTabStrip();
     void WriteBackLayout();
     void RemoveStaleAreas();
+    void StopAreaRotation(int tab);
     void ChooseActiveArea();
 
     std::vector<CPageSplitWnd*> m_splits;  // one per tab, owned
