@@ -305,6 +305,55 @@ BOOL CPageViewWnd::ActivePaneHasLink() const
     return record && record->GetSyncID() >= 0;
 }
 
+BOOL CPageViewWnd::CanEditLinks() const
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    CPageRecord* page = GetPageRecord();
+    CPageSplitWnd* split = GetCurrentSplit();
+    return set && page && !set->IsLocked() && split && !split->IsZoomed() && GetFrameCount() > 1 &&
+           !page->IsWarrantPage();
+}
+
+BOOL CPageViewWnd::UnlinkActiveArea()
+{
+    CPaneRecord* record = m_pActiveFrame ? m_pActiveFrame->GetActivePaneRecord() : nullptr;
+    if (!CanEditLinks() || !record || record->GetSyncID() < 0)
+        return FALSE;
+    record->SetSyncID(-1);
+    if (CqvDoc* doc = GetDocument())
+        doc->SetPageModified(2, TRUE, FALSE);
+    m_pActiveFrame->Invalidate();
+    ClearSingletonLinks();
+    return TRUE;
+}
+
+void CPageViewWnd::ClearSingletonLinks()
+{
+    const int count = GetFrameCount();
+    for (int i = 0; i < count; ++i) {
+        CPaneFrame* frame = GetFrame(i);
+        CPaneRecord* record = frame ? frame->GetActivePaneRecord() : nullptr;
+        if (!record || record->GetSyncID() < 0)
+            continue;
+        bool shared = false;
+        for (int j = 0; j < count && !shared; ++j) {
+            CPaneFrame* other = j == i ? nullptr : GetFrame(j);
+            CPaneRecord* otherRecord = other ? other->GetActivePaneRecord() : nullptr;
+            shared = otherRecord && otherRecord->GetSyncID() == record->GetSyncID();
+        }
+        if (!shared) {
+            record->SetSyncID(-1);
+            frame->Invalidate();
+        }
+    }
+}
+
+void CPageViewWnd::OnUnlinkArea() { UnlinkActiveArea(); }
+
+void CPageViewWnd::OnUpdateUnlinkArea(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditLinks() && ActivePaneHasLink()); }
+
+void CPageViewWnd::OnUpdateLinkState(CCmdUI* pCmdUI) { pCmdUI->Enable(ActivePaneHasLink()); }
+
 // ------------------------------------------------------------------ symbol pages
 
 BOOL CPageViewWnd::OpenSymbolPage(const CString& symbol, const CString& list)

@@ -48,6 +48,9 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_UPDATE_COMMAND_UI(kCmdPageDeleteTab, OnUpdateDeleteTab)
     ON_UPDATE_COMMAND_UI(kCmdPageShowTabs, OnUpdateShowTabs)
     ON_UPDATE_COMMAND_UI(kCmdPageSyncSymbol, OnUpdateSyncSymbol)
+    ON_COMMAND(kCmdPageUnlinkArea, OnUnlinkArea)
+    ON_UPDATE_COMMAND_UI(kCmdPageUnlinkArea, OnUpdateUnlinkArea)
+    ON_UPDATE_COMMAND_UI(kCmdPageLinkState, OnUpdateLinkState)
 END_MESSAGE_MAP()
 
 namespace {

@@ -542,3 +542,31 @@ TEST_F(PageSymbolTest, SwitchingTheSharedSymbolAsksAndSendsTheActiveSymbol)
     EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
     EXPECT_EQ(asked.size(), 3u);
 }
+
+TEST_F(PageSymbolTest, UnlinkingTheSecondLastMemberEndsTheGroup)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {2, 2, 3, 3, 3}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    const auto groups = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < pv->GetFrameCount(); ++i)
+            out.push_back(pv->GetFrame(i)->GetActivePaneRecord()->GetSyncID());
+        return out;
+    };
+    EXPECT_TRUE(pv->CanEditLinks());
+    pv->SendMessage(WM_COMMAND, kCmdPageUnlinkArea, 0);
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, 3, 3, 3}));
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    EXPECT_FALSE(pv->UnlinkActiveArea());  // no group left to leave
+    pv->SetActiveFrame(2, TRUE);
+    EXPECT_TRUE(pv->UnlinkActiveArea());
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, -1, 3, 3}));
+    // A locked page keeps its links.
+    doc->GetPageSet()->m_nLock = 1;
+    pv->SetActiveFrame(3, TRUE);
+    EXPECT_FALSE(pv->UnlinkActiveArea());
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, -1, 3, 3}));
+}

@@ -35,6 +35,9 @@ constexpr UINT kCmdPageDeleteTab = 6143;
 constexpr UINT kCmdPageShowTabs = 6145;
 constexpr UINT kCmdPageSyncSymbol = 6146;
 constexpr UINT kCmdPageNextTab = 6147;
+// Link commands.
+constexpr UINT kCmdPageUnlinkArea = 6104;
+constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kMsgColorsChanged = 0x604;
 // Symbol messages of the page view (and of its panes).
 constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
@@ -157,6 +160,14 @@ public:
     BOOL CanEditTabs() const;
     // The active area's active pane is in a link group.
     BOOL ActivePaneHasLink() const;
+    // Links may be edited: a page, not locked, not zoomed, more than one
+    // area, not a warrant page.
+    BOOL CanEditLinks() const;
+    // The active area's active pane leaves its group (a group left with one
+    // member ends too).
+    BOOL UnlinkActiveArea();
+    // A group that only one area's active pane still uses ends.
+    void ClearSingletonLinks();
     BOOL IsLinkMode() const { return m_bLinkMode != 0; }
     void SetLinkMode(BOOL on) { m_bLinkMode = on; }
 
@@ -182,6 +193,9 @@ protected:
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnUpdateShowTabs(CCmdUI* pCmdUI);
     void OnUpdateSyncSymbol(CCmdUI* pCmdUI);
+    void OnUnlinkArea();
+    void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
+    void OnUpdateLinkState(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
