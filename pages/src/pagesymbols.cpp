@@ -16,6 +16,7 @@
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/sorvikapp.h"
+#include "common/chartquickcode.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "qvstock/stockkey.h"
@@ -353,6 +354,29 @@ void CPageViewWnd::OnUnlinkArea() { UnlinkActiveArea(); }
 void CPageViewWnd::OnUpdateUnlinkArea(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditLinks() && ActivePaneHasLink()); }
 
 void CPageViewWnd::OnUpdateLinkState(CCmdUI* pCmdUI) { pCmdUI->Enable(ActivePaneHasLink()); }
+
+// ------------------------------------------------------------------ quick codes
+
+BOOL CPageViewWnd::OnSymbolEntry(const CString& code, BOOL)
+{
+    CPaneWnd* pane = GetActivePane();
+    if (pane && pane->RunQuickCode(code))
+        return TRUE;
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!m_pActiveFrame || !set || set->IsSystem())
+        return FALSE;
+    static const ChartQuickCodeMap pageCodes = [] {
+        ChartQuickCodeMap map;
+        map.Load(1, 0);
+        return map;
+    }();
+    // The map refuses the code of mode 14 while that mode is not allowed.
+    int number = -1;
+    if (!pageCodes.Lookup(code, number))
+        return FALSE;
+    m_pActiveFrame->SetActivePaneMode(number + 1, FALSE);
+    return TRUE;
+}
 
 // ------------------------------------------------------------------ symbol pages
 

@@ -192,6 +192,7 @@ protected:
         win32ui::PumpPendingMessages();
         doc.reset();
         CPaneFrame::SetPaneClassOf(kMode, nullptr);
+        CPaneFrame::SetPaneClassOf(kMode + 1, nullptr);
         responder.Restore();
         SetAppWndHooks(savedHooks);
         g_scheme = nullptr;
@@ -569,4 +570,36 @@ TEST_F(PageSymbolTest, UnlinkingTheSecondLastMemberEndsTheGroup)
     pv->SetActiveFrame(3, TRUE);
     EXPECT_FALSE(pv->UnlinkActiveArea());
     EXPECT_EQ(groups(), (std::vector<int>{-1, -1, -1, 3, 3}));
+}
+
+TEST_F(PageSymbolTest, PageQuickCodesSwitchTheActiveAreasMode)
+{
+    CPaneFrame::SetPaneClassOf(kMode + 1, RUNTIME_CLASS(CLogPane));
+    struct Case {
+        const char* code;
+        int system;
+        BOOL taken;
+        int mode;  // of the active pane record afterwards
+    };
+    const std::vector<Case> cases = {
+        {"*33", 0, TRUE, kMode + 1},
+        {"*32", 0, TRUE, kMode},
+        {"*99", 0, FALSE, kMode},
+        {"33", 0, FALSE, kMode},
+        {"*33", 1, FALSE, kMode},  // system pages keep their modes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CPageSetRecord set;
+        set.AddPage(-1, Tab("A", {-1, -1}));
+        set.m_nActive = 0;
+        set.m_nSystem = c.system;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        EXPECT_EQ(pv->OnSymbolEntry(c.code, FALSE), c.taken);
+        EXPECT_EQ(pv->GetFrame(0)->GetActivePaneRecord()->GetModeNo(), c.mode);
+        EXPECT_EQ(pv->GetFrame(1)->GetActivePaneRecord()->GetModeNo(), kMode);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
 }

@@ -56,6 +56,9 @@ public:
     int HandleText(const char* pszText, int nParam) override;
     int BroadcastValue(int nValue, int nParam) override;
     void OnFrameActivate(BOOL bActivate) override;
+    // A quick code typed on the page: the active pane's own first, then the
+    // page codes ("*21".."*36"), which switch the active area to a mode.
+    BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
     BOOL GetSelectionText(CString& strText, BOOL bParam) override;
     int GetModeText(CString& strText, int nParam) override;
     BOOL CanTypeSymbol(BOOL bParam) override;
