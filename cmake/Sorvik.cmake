@@ -113,6 +113,9 @@ function(sorvik_program_library name)
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include
                                        PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${A_PUBLIC_LIBS} ${others} PRIVATE ${A_PRIVATE_LIBS})
+    # A call from one folder may reach a second folder that calls a third:
+    # repeat the cycle often enough for such chains to link.
+    set_property(TARGET ${name} PROPERTY LINK_INTERFACE_MULTIPLICITY 3)
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR}/include)
