@@ -146,6 +146,15 @@ BOOL CStockMgr::NewStockKey(const char* symbol, CStockKey** out, int flags) {
     return TRUE;
 }
 
+BOOL CStockMgr::NewFixPageStockKey(const char* page, CStockKey** out) {
+    if (out) *out = nullptr;
+    if (!page || !*page) return FALSE;
+    auto key = std::make_unique<CStockKey>();
+    if (!key->SetupFixPage(page, VersionKey())) return FALSE;
+    if (out) *out = key.release();
+    return TRUE;
+}
+
 // ---- list ids ----------------------------------------------------------------------------
 
 BOOL CStockMgr::GetDefaultListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) {

@@ -35,6 +35,22 @@ BEGIN_MESSAGE_MAP(CPageViewWnd, CChildViewWnd)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(kMsgColorsChanged, OnColorsChanged)
     ON_MESSAGE(CMultiDocTabCtrl::kTabSelChanged, OnTabSelChanged)
+    ON_MESSAGE(kMsgPageSymbol, OnSetSymbol)
+    ON_MESSAGE(kMsgPageSymbolList, OnSetSymbolList)
+    ON_MESSAGE(kMsgPageBroadcastSymbol, OnBroadcastSymbol)
+    ON_WM_TIMER()
+    ON_COMMAND(kCmdPageInsertTab, OnInsertTab)
+    ON_COMMAND(kCmdPageDeleteTab, OnDeleteTab)
+    ON_COMMAND(kCmdPageShowTabs, OnShowTabs)
+    ON_COMMAND(kCmdPageSyncSymbol, OnSyncSymbol)
+    ON_COMMAND(kCmdPageNextTab, OnNextTab)
+    ON_UPDATE_COMMAND_UI(kCmdPageInsertTab, OnUpdateInsertTab)
+    ON_UPDATE_COMMAND_UI(kCmdPageDeleteTab, OnUpdateDeleteTab)
+    ON_UPDATE_COMMAND_UI(kCmdPageShowTabs, OnUpdateShowTabs)
+    ON_UPDATE_COMMAND_UI(kCmdPageSyncSymbol, OnUpdateSyncSymbol)
+    ON_COMMAND(kCmdPageUnlinkArea, OnUnlinkArea)
+    ON_UPDATE_COMMAND_UI(kCmdPageUnlinkArea, OnUpdateUnlinkArea)
+    ON_UPDATE_COMMAND_UI(kCmdPageLinkState, OnUpdateLinkState)
 END_MESSAGE_MAP()
 
 namespace {
@@ -219,6 +235,7 @@ void CPageViewWnd::OnInitialUpdate()
         }
     if (!BuildPage())
         return;
+    RestartPageRotation();
     if (CqvDoc* doc = GetDocument())
         doc->SetPageModified(0, FALSE, TRUE);
 }

@@ -147,6 +147,10 @@ CPageSetRecord* CPaneFrame::GetPageSet() const
 
 CPageRecord* CPaneFrame::GetPageRecord() const
 {
+    // The page record of the frame's own tab (a tab not shown keeps its
+    // frames); the document's current page before the frame is placed.
+    if (CPageRecord* page = panelink::PageOfFrame(this))
+        return page;
     CqvDoc* doc = GetDocument();
     return doc ? doc->GetPageInfo() : nullptr;
 }

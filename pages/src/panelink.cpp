@@ -1,6 +1,7 @@
 // The pane side's calls into the page view.
 #include "panelink.h"
 
+#include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
 #include "pages/pageviewwnd.h"
 #include "pages/paneframe.h"
@@ -68,5 +69,24 @@ BOOL IsSplitZoomed(const CPageViewWnd* view)
 }
 
 CToolMgr* ToolMgrOf(const CPageViewWnd* view) { return view ? view->GetToolMgr() : nullptr; }
+
+CPageRecord* PageOfFrame(const CPaneFrame* frame)
+{
+    CPageViewWnd* view = PageViewOfFrame(frame);
+    CPageSetRecord* set = view ? view->GetPageSetRecord() : nullptr;
+    if (!set)
+        return nullptr;
+    const CWnd* split = frame->GetParent();
+    for (int t = 0; t < view->GetSplitCount(); ++t)
+        if (view->GetSplit(t) == split)
+            return set->GetPage(t);
+    return nullptr;
+}
+
+void SyncSymbolAcrossTabs(CPageViewWnd* view, const CString& symbol)
+{
+    if (view)
+        view->SyncSymbolAcrossTabs(FALSE, nullptr, symbol);
+}
 
 } // namespace panelink

@@ -5,6 +5,7 @@
 // view is missing.
 #include "win32/afxwin.h"
 
+class CPageRecord;
 class CPageViewWnd;
 class CPaneFrame;
 class CPaneWnd;
@@ -34,5 +35,10 @@ BOOL IsSplitTracking(const CPageViewWnd* view);
 // The current tab shows one area zoomed to the whole page.
 BOOL IsSplitZoomed(const CPageViewWnd* view);
 CToolMgr* ToolMgrOf(const CPageViewWnd* view);
+// The page record of the tab whose split holds the frame; null when the
+// frame is not in a page view.
+CPageRecord* PageOfFrame(const CPaneFrame* frame);
+// With the page's shared symbol on, the other tabs follow the symbol.
+void SyncSymbolAcrossTabs(CPageViewWnd* view, const CString& symbol);
 
 } // namespace panelink

@@ -333,8 +333,7 @@ void CPaneWnd::SyncSymbol(CString text)
     CPageViewWnd* view = GetPageView();
     if (!GetPageSet() || !view || text.IsEmpty())
         return;
-    // Sharing across the page set's other tabs ("SyncSymbol") belongs to the
-    // page view's tab handling, which does not do it yet.
+    panelink::SyncSymbolAcrossTabs(view, text);
     const int group = record->GetSyncID();
     if (group == -1)
         return;

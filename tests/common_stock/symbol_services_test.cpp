@@ -51,6 +51,16 @@ TEST_F(SymbolServices, LookUpsAndKeys) {
     std::unique_ptr<CStockKey> owned(key);
     EXPECT_EQ(key->GetID(), CString("2330.TW"));
     EXPECT_TRUE(mgr->NewStockKey("2330.TW", nullptr, 0)) << "without an out pointer the key is deleted";
+
+    // Fixed pages of the simulated market.
+    CStockKey* page = nullptr;
+    EXPECT_FALSE(mgr->NewFixPageStockKey("", &page));
+    EXPECT_FALSE(mgr->NewFixPageStockKey("9999.HK", &page));
+    EXPECT_EQ(page, nullptr);
+    ASSERT_TRUE(mgr->NewFixPageStockKey("0100.HK", &page));
+    std::unique_ptr<CStockKey> ownedPage(page);
+    EXPECT_EQ(page->GetID(), CString("0100.HK"));
+    EXPECT_TRUE(mgr->NewFixPageStockKey("0200.HK", nullptr));
 }
 
 TEST_F(SymbolServices, ExchangeRightsWithoutALoginFollowTheSymbolTable) {

@@ -115,6 +115,8 @@ public:
     // A new subscribed key of a symbol; the caller owns it (deleted when `out`
     // is null). 0 for an empty or unknown symbol.
     BOOL NewStockKey(const char* symbol, CStockKey** out, int flags) override;
+    // The same for a fixed page ("0100.HK"): a key set up on the page.
+    BOOL NewFixPageStockKey(const char* page, CStockKey** out);
 
     // ---- list ids ----
     BOOL GetValidListID(CQVSymbolListMgr* listMgr, CListID* listId, BOOL flag) override;

@@ -14,6 +14,7 @@
 
 class CDialog;
 class CFontSet;
+class CListID;
 class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
@@ -28,7 +29,20 @@ constexpr int kPageTabStripWidth = 25;
 constexpr int kPageTabSeparator = 3;
 constexpr UINT kPageTabStripId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
+// Page tab commands.
+constexpr UINT kCmdPageInsertTab = 6140;
+constexpr UINT kCmdPageDeleteTab = 6143;
+constexpr UINT kCmdPageShowTabs = 6145;
+constexpr UINT kCmdPageSyncSymbol = 6146;
+constexpr UINT kCmdPageNextTab = 6147;
+// Link commands.
+constexpr UINT kCmdPageUnlinkArea = 6104;
+constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kMsgColorsChanged = 0x604;
+// Symbol messages of the page view (and of its panes).
+constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
+constexpr UINT kMsgPageSymbolList = 0x602;       // wParam: CListID*, lParam: text (sort column...)
+constexpr UINT kMsgPageBroadcastSymbol = 0x60D;  // wParam: symbol text, lParam: 0 -> 0x601 to panes
 
 class CPageViewWnd : public CChildViewWnd {
     DECLARE_DYNCREATE(CPageViewWnd)
@@ -42,6 +56,9 @@ public:
     int HandleText(const char* pszText, int nParam) override;
     int BroadcastValue(int nValue, int nParam) override;
     void OnFrameActivate(BOOL bActivate) override;
+    // A quick code typed on the page: the active pane's own first, then the
+    // page codes ("*21".."*36"), which switch the active area to a mode.
+    BOOL OnSymbolEntry(const CString& strText, BOOL bParam) override;
     BOOL GetSelectionText(CString& strText, BOOL bParam) override;
     int GetModeText(CString& strText, int nParam) override;
     BOOL CanTypeSymbol(BOOL bParam) override;
@@ -114,6 +131,46 @@ public:
     COLORREF GetSchemeColor(int entry) const;
     CMultiDocTabCtrl* GetTabStrip() const { return m_pTabStrip.get(); }
     CRect GetTabStripRect() const { return m_rcTabStrip; }
+    // ---- symbols through the page ----
+    // The active pane of every area other than `source`'s in group `syncID`
+    // takes the symbol (area by area: multi-sync areas store it in their
+    // other tabs' settings). Tab `tab` is the page record of `split`.
+    void SyncLinkedPanes(CPageSplitWnd* split, int tab, CWnd* source, int syncID, const char* symbol);
+    // With the page's SyncSymbol set, the active area of every other tab
+    // follows; a tab not yet built gets the symbol stored in its records.
+    void SyncSymbolAcrossTabs(BOOL withList, CListID* list, const CString& symbol);
+    // The active pane of every other area in group `syncID` takes the list.
+    void BroadcastSymbolList(CWnd* source, int syncID, WPARAM list);
+    // On a system page registered as a typed page of the menu configuration,
+    // a new symbol opens that symbol's own page (TRUE) instead of changing
+    // the panes.
+    BOOL OpenSymbolPage(const CString& symbol, const CString& list);
+    // ---- page tabs ----
+    // An empty tab (one area, one pane without a mode) after the current one.
+    BOOL InsertEmptyTab();
+    // Deletes the current tab after the user agrees (`ask`); the one before
+    // it (the first one) is shown.
+    BOOL DeleteCurrentTab(BOOL ask);
+    void ToggleTabStrip();
+    // Shows the tab after the current one (the first after the last).
+    BOOL ShowNextTab();
+    // Starts or stops timer 6149 from the page's Rotate and RotateTimer.
+    void RestartPageRotation();
+    // Switches the page's shared symbol after the user agrees (`ask`).
+    BOOL ToggleSyncSymbol(BOOL ask);
+    // Whether a tab command may run now: a page that is not a system page,
+    // not locked and not rotating.
+    BOOL CanEditTabs() const;
+    // The active area's active pane is in a link group.
+    BOOL ActivePaneHasLink() const;
+    // Links may be edited: a page, not locked, not zoomed, more than one
+    // area, not a warrant page.
+    BOOL CanEditLinks() const;
+    // The active area's active pane leaves its group (a group left with one
+    // member ends too).
+    BOOL UnlinkActiveArea();
+    // A group that only one area's active pane still uses ends.
+    void ClearSingletonLinks();
     BOOL IsLinkMode() const { return m_bLinkMode != 0; }
     void SetLinkMode(BOOL on) { m_bLinkMode = on; }
 
@@ -126,6 +183,22 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabSelChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
+    LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBroadcastSymbol(WPARAM wParam, LPARAM lParam);
+    void OnTimer(UINT_PTR id);
+    void OnInsertTab();
+    void OnDeleteTab();
+    void OnShowTabs();
+    void OnSyncSymbol();
+    void OnNextTab();
+    void OnUpdateInsertTab(CCmdUI* pCmdUI);
+    void OnUpdateDeleteTab(CCmdUI* pCmdUI);
+    void OnUpdateShowTabs(CCmdUI* pCmdUI);
+    void OnUpdateSyncSymbol(CCmdUI* pCmdUI);
+    void OnUnlinkArea();
+    void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
+    void OnUpdateLinkState(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -135,6 +208,7 @@ private:
     void ColourTabStrip();
     void WriteBackLayout();
     void RemoveStaleAreas();
+    void StopAreaRotation(int tab);
     void ChooseActiveArea();
 
     std::vector<CPageSplitWnd*> m_splits;  // one per tab, owned

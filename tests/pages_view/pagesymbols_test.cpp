@@ -1,0 +1,605 @@
+// Page view: symbols and lists carried to the panes of a page by link
+// group, multi-sync areas and the page's shared symbol across tabs.
+#include "pages/pagelayout.h"
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pagesplitwnd.h"
+#include "pages/pageviewwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/panewnd.h"
+#include "pages/modedata.h"
+
+#include "app/appwnd.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "dizi/multidoctabctrl.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "qvcommon/qvcommon.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kMode = 12;
+
+// Settings that keep a symbol and a list; `tag` names the pane in the log.
+class CSymModeData : public CModeData {
+public:
+    explicit CSymModeData(std::string t) : CModeData(kMode), tag(std::move(t)) {}
+    BOOL HasListID() const override { return TRUE; }
+    CListID* GetListID(int) override { return &list; }
+    void SetListID(CListID& id) override { list = id; }
+    BOOL GetSymbol(CString& out) const override
+    {
+        out = symbol;
+        return !symbol.IsEmpty();
+    }
+    BOOL SetSymbol(const CString& text, BOOL, BOOL testOnly) override
+    {
+        if (text.IsEmpty())
+            return FALSE;
+        if (!testOnly)
+            symbol = text;
+        return TRUE;
+    }
+    BOOL IsSymbolLocked() const override { return locked; }
+    std::string tag;
+    CString symbol;
+    CListID list;
+    BOOL locked = FALSE;
+};
+
+// Every message a pane receives, as "tag:601:text".
+std::vector<std::string> g_log;
+
+class CLogPane : public CPaneWnd {
+    DECLARE_DYNCREATE(CLogPane)
+public:
+    std::string Tag() const
+    {
+        auto* data = dynamic_cast<CSymModeData*>(GetCurrentModeData());
+        return data ? data->tag : "?";
+    }
+    LRESULT OnSymbol(WPARAM wParam, LPARAM)
+    {
+        const char* text = reinterpret_cast<const char*>(wParam);
+        g_log.push_back(Tag() + ":601:" + (text ? text : ""));
+        if (CModeData* data = GetCurrentModeData())
+            data->SetSymbol(text ? text : "", TRUE, FALSE);
+        return 0;
+    }
+    LRESULT OnBroadcast(WPARAM wParam, LPARAM)
+    {
+        const char* text = reinterpret_cast<const char*>(wParam);
+        g_log.push_back(Tag() + ":60D:" + (text ? text : ""));
+        return 0;
+    }
+    LRESULT OnList(WPARAM wParam, LPARAM)
+    {
+        auto* list = reinterpret_cast<CListID*>(wParam);
+        g_log.push_back(Tag() + ":602:" + (list ? list->ToString().GetString() : ""));
+        return 7;
+    }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CLogPane, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CLogPane, CPaneWnd)
+    ON_MESSAGE(kMsgPageSymbol, OnSymbol)
+    ON_MESSAGE(kMsgPageSymbolList, OnList)
+    ON_MESSAGE(kMsgPageBroadcastSymbol, OnBroadcast)
+END_MESSAGE_MAP()
+
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfTestWindows(CWnd*, CColorSet** out)
+{
+    *out = g_scheme;
+    return g_scheme ? 1 : 0;
+}
+
+// A pane record of the test mode.
+CPaneRecord* Pane(int syncID)
+{
+    auto* record = new CPaneRecord;
+    record->SetModeNo(kMode);
+    record->SetSyncID(syncID);
+    return record;
+}
+
+// The document's copy of a page makes its settings from the mode table:
+// give every pane record of the opened page its tagged settings,
+// "<tab name><area>" and a "b" for an area's second tab.
+void TagPanes(CPageRecord* page)
+{
+    for (int i = 0; i < kMaxPageAreas; ++i) {
+        CPaneAreaRecord* area = page->GetArea(i);
+        if (!area)
+            continue;
+        for (size_t k = 0; k < area->m_panes.size(); ++k) {
+            const std::string tag = page->GetName().GetString() + std::to_string(i) + (k ? "b" : "");
+            area->m_panes[k]->AddModeData(new CSymModeData(tag), kMode);
+        }
+    }
+}
+
+// A tab of `columns` x 1 areas; area i holds one pane "<name><i>" in group
+// syncIDs[i].
+CPageRecord* Tab(const char* name, const std::vector<int>& syncIDs)
+{
+    const int columns = static_cast<int>(syncIDs.size());
+    CPageLayout layout;
+    layout.SetSize(1000, 1000);
+    layout.SetPaneCount(columns);
+    const int w = 1000 / columns;
+    for (int c = 0; c < columns; ++c)
+        layout.SetPaneRect(c, CRect(c * w + 1, 1, (c + 1) * w - 1, 999));
+    auto* page = new CPageRecord;
+    page->InitFromLayout(layout);
+    page->SetName(name);
+    for (int c = 0; c < columns; ++c) {
+        CPaneRecord* record = page->GetActivePaneRecord(c);
+        record->SetModeNo(kMode);
+        record->SetSyncID(syncIDs[static_cast<size_t>(c)]);
+    }
+    return page;
+}
+
+CSymModeData* DataOf(CPaneRecord* record) { return dynamic_cast<CSymModeData*>(record->GetCurrentModeData()); }
+
+class PageSymbolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(kColorSetResourceId);
+        scheme = std::make_unique<CColorSet>();
+        scheme->SelectPreset(0);
+        g_scheme = scheme.get();
+        savedHooks = GetAppWndHooks();
+        CAppWndHooks hooks = savedHooks;
+        hooks.colorSetOfWindow = &SchemeOfTestWindows;
+        SetAppWndHooks(hooks);
+        CPaneFrame::SetPaneClassOf(kMode, RUNTIME_CLASS(CLogPane));
+        g_log.clear();
+        responder.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
+            asked.emplace_back(box.text);
+            return answer;
+        });
+        host = new CFrameWnd;
+        ASSERT_TRUE(host->Create(nullptr, "page", WS_OVERLAPPEDWINDOW, CRect(0, 0, 840, 640)));
+    }
+    void TearDown() override
+    {
+        if (host && ::IsWindow(host->GetSafeHwnd()))
+            host->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        doc.reset();
+        CPaneFrame::SetPaneClassOf(kMode, nullptr);
+        CPaneFrame::SetPaneClassOf(kMode + 1, nullptr);
+        responder.Restore();
+        SetAppWndHooks(savedHooks);
+        g_scheme = nullptr;
+    }
+    CPageViewWnd* Open(const CPageSetRecord& set)
+    {
+        doc = std::make_unique<CqvDoc>();
+        doc->m_bAutoDelete = FALSE;
+        EXPECT_TRUE(doc->ReplaceWithPageSet(set));
+        CCreateContext ctx;
+        ctx.m_pCurrentDoc = doc.get();
+        view = new CqvView;
+        EXPECT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), host,
+                                 AFX_IDW_PANE_FIRST, &ctx));
+        for (int t = 0; t < doc->GetPageSet()->GetPageCount(); ++t)
+            TagPanes(doc->GetPageSet()->GetPage(t));
+        view->OnInitialUpdate();
+        win32ui::PumpPendingMessages();
+        g_log.clear();
+        return dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    }
+    CPageRecord* Page(int tab) const { return doc->GetPageSet()->GetPage(tab); }
+    LRESULT SendSymbol(UINT message, const char* symbol, LPARAM lParam = 0)
+    {
+        return view->SendMessage(message, reinterpret_cast<WPARAM>(symbol), lParam);
+    }
+
+    // Tab names on the strip, "|"-joined, with the current tab in brackets.
+    std::string Strip(CPageViewWnd* pv) const
+    {
+        std::string out;
+        CMultiDocTabCtrl* strip = pv->GetTabStrip();
+        for (int i = 0; i < strip->GetItemCount(); ++i) {
+            const std::string name = strip->GetItemText(i).GetString();
+            out += (i ? "|" : "") + (i == pv->GetCurrentTab() ? "[" + name + "]" : name);
+        }
+        return out;
+    }
+    std::string Records() const
+    {
+        std::string out;
+        const CPageSetRecord* set = doc->GetPageSet();
+        for (int i = 0; i < set->m_nTabCount; ++i)
+            out += (i ? "|" : "") + std::string(set->GetPage(i)->GetName().GetString());
+        return out;
+    }
+
+    sorvik::test::TempHome home;
+    std::unique_ptr<CColorSet> scheme;
+    CAppWndHooks savedHooks;
+    CFrameWnd* host = nullptr;
+    CqvView* view = nullptr;
+    std::unique_ptr<CqvDoc> doc;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
+    std::vector<std::string> asked;
+    int answer = IDOK;
+};
+
+using Log = std::vector<std::string>;
+
+} // namespace
+
+TEST_F(PageSymbolTest, ASymbolReachesTheActivePaneAndItsGroup)
+{
+    struct Case {
+        std::vector<int> groups;  // of areas 0-3
+        int active;               // the active area
+        Log got;
+    };
+    const std::vector<Case> cases = {
+        {{2, 2, -1, 2}, 0, {"A0:601:2330.TW", "A1:601:2330.TW", "A3:601:2330.TW"}},
+        {{2, 2, -1, 2}, 2, {"A2:601:2330.TW"}},  // no group: only itself
+        {{1, 2, 1, 2}, 1, {"A1:601:2330.TW", "A3:601:2330.TW"}},
+        {{-1, -1, -1, -1}, 3, {"A3:601:2330.TW"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.active);
+        CPageSetRecord set;
+        set.AddPage(-1, Tab("A", c.groups));
+        set.m_nActive = 0;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        ASSERT_EQ(pv->GetFrameCount(), 4);
+        pv->SetActiveFrame(c.active, TRUE);
+        g_log.clear();
+        EXPECT_EQ(SendSymbol(kMsgPageSymbol, "2330.TW"), 1);
+        EXPECT_EQ(g_log, c.got);
+        // The view of the document passes the message on to the page.
+        g_log.clear();
+        EXPECT_EQ(view->SendMessage(kMsgViewSymbol, reinterpret_cast<WPARAM>("2317.TW"), 0), 1);
+        EXPECT_EQ(g_log.size(), c.got.size());
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageSymbolTest, AMultiSyncAreaStoresTheSymbolInItsHiddenTabs)
+{
+    CPageSetRecord set;
+    CPageRecord* tab = Tab("A", {4, -1, 4});
+    // Area 2 has a second tab in the same group; it shows its first tab.
+    tab->GetArea(2)->m_panes.push_back(Pane(4));
+    tab->GetArea(2)->m_bMultiSync = TRUE;
+    set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(SendSymbol(kMsgPageSymbol, "2454.TW"), 1);
+    EXPECT_EQ(g_log, (Log{"A0:601:2454.TW", "A2:601:2454.TW"}));
+    CPaneAreaRecord* area = Page(0)->GetArea(2);
+    EXPECT_EQ(DataOf(area->m_panes[1])->symbol, "2454.TW");
+    EXPECT_EQ(area->m_strCaption, "2454.TW");
+    // The unlinked area kept its own symbol.
+    EXPECT_TRUE(DataOf(Page(0)->GetActivePaneRecord(1))->symbol.IsEmpty());
+}
+
+TEST_F(PageSymbolTest, BroadcastReachesEveryArea)
+{
+    struct Case {
+        LPARAM lParam;
+        Log got;
+        const char* hidden;  // what the hidden tab of the multi-sync area keeps
+    };
+    const std::vector<Case> cases = {
+        {0, {"A0:601:1101.TW", "A1:601:1101.TW", "A2:601:1101.TW"}, "1101.TW"},
+        {1, {"A0:60D:1101.TW", "A1:60D:1101.TW", "A2:60D:1101.TW"}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.lParam);
+        CPageSetRecord set;
+        CPageRecord* tab = Tab("A", {-1, 3, -1});
+        tab->GetArea(2)->m_panes.push_back(Pane(-1));
+        tab->GetArea(2)->m_bMultiSync = TRUE;
+        // A hidden tab of a plain area gets nothing.
+        tab->GetArea(0)->m_panes.push_back(Pane(-1));
+        set.AddPage(-1, tab);
+        set.m_nActive = 0;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        // The main frame sends it to its active page view.
+        EXPECT_EQ(pv->SendMessage(kMsgPageBroadcastSymbol, reinterpret_cast<WPARAM>("1101.TW"), c.lParam), 1);
+        EXPECT_EQ(g_log, c.got);
+        EXPECT_EQ(DataOf(Page(0)->GetArea(2)->m_panes[1])->symbol, c.hidden);
+        EXPECT_TRUE(DataOf(Page(0)->GetArea(0)->m_panes[1])->symbol.IsEmpty());
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageSymbolTest, ASharedSymbolReachesTheOtherTabs)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.AddPage(-1, Tab("B", {5, -1, 5}));
+    set.AddPage(-1, Tab("C", {-1, -1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    set.m_nSyncSymbol = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    DataOf(Page(1)->GetActivePaneRecord(2))->locked = TRUE;
+    ASSERT_FALSE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_EQ(SendSymbol(kMsgPageSymbol, "2330.TW"), 1);
+    EXPECT_EQ(g_log, (Log{"A0:601:2330.TW"}));
+    // Tab B (never shown): the active area's group takes it, a locked
+    // symbol stays; tab C: only its active area's pane.
+    EXPECT_EQ(DataOf(Page(1)->GetActivePaneRecord(0))->symbol, "2330.TW");
+    EXPECT_TRUE(DataOf(Page(1)->GetActivePaneRecord(1))->symbol.IsEmpty());
+    EXPECT_TRUE(DataOf(Page(1)->GetActivePaneRecord(2))->symbol.IsEmpty());
+    EXPECT_EQ(DataOf(Page(2)->GetActivePaneRecord(0))->symbol, "2330.TW");
+    EXPECT_TRUE(DataOf(Page(2)->GetActivePaneRecord(1))->symbol.IsEmpty());
+
+    // Once built, tab B's active area and its group follow by message.
+    ASSERT_TRUE(pv->SwitchTab(0, 1));
+    ASSERT_TRUE(pv->SwitchTab(1, 0));
+    g_log.clear();
+    EXPECT_EQ(SendSymbol(kMsgPageSymbol, "2317.TW"), 1);
+    EXPECT_EQ(g_log, (Log{"A0:601:2317.TW", "B0:601:2317.TW", "B2:601:2317.TW"}));
+
+    // Without the shared symbol the other tabs keep theirs.
+    doc->GetPageSet()->m_nSyncSymbol = 0;
+    g_log.clear();
+    EXPECT_EQ(SendSymbol(kMsgPageSymbol, "1101.TW"), 1);
+    EXPECT_EQ(g_log, (Log{"A0:601:1101.TW"}));
+    EXPECT_EQ(DataOf(Page(2)->GetActivePaneRecord(0))->symbol, "2317.TW");
+}
+
+TEST_F(PageSymbolTest, AListGoesToTheActivePaneAndItsGroup)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {6, 6, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CListID list(2, "TSE23");
+    // Without the quote service the list cannot be read: the active pane
+    // still has it, and the result is 0.
+    ASSERT_FALSE(g_pStockMgr);
+    EXPECT_EQ(view->SendMessage(kMsgPageSymbolList, reinterpret_cast<WPARAM>(&list), 0), 0);
+    EXPECT_EQ(g_log, (Log{"A0:602:2,TSE23"}));
+    g_log.clear();
+    pv->BroadcastSymbolList(pv->GetFrame(0)->GetActivePane(), 6, reinterpret_cast<WPARAM>(&list));
+    EXPECT_EQ(g_log, (Log{"A1:602:2,TSE23"}));
+    g_log.clear();
+    pv->BroadcastSymbolList(nullptr, -1, reinterpret_cast<WPARAM>(&list));
+    EXPECT_TRUE(g_log.empty());
+    EXPECT_TRUE(pv->ActivePaneHasLink());
+    // A page that is not a typed system page never opens a symbol page.
+    EXPECT_FALSE(pv->OpenSymbolPage("2330.TW", ""));
+}
+
+TEST_F(PageSymbolTest, InsertingAndDeletingTabsKeepsRecordsSplitsAndStripInStep)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    EXPECT_EQ(doc->GetPageSet()->m_nShowTab, 0);
+    // A second tab turns the strip on; the new tab is current and built.
+    pv->SendMessage(WM_COMMAND, kCmdPageInsertTab, 0);
+    const CPageSetRecord* ps = doc->GetPageSet();
+    ASSERT_EQ(ps->m_nTabCount, 2);
+    EXPECT_EQ(pv->GetSplitCount(), 2);
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    EXPECT_EQ(ps->m_nActive, 1);
+    EXPECT_EQ(ps->m_nShowTab, 1);
+    EXPECT_TRUE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 1);
+    EXPECT_EQ(pv->GetSplitRect().left, kPageTabStripWidth + kPageTabSeparator);
+    const std::string second = ps->GetPage(1)->GetName().GetString();
+    EXPECT_FALSE(second.empty());
+    EXPECT_EQ(Strip(pv), "A|[" + second + "]");
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    // Inserted after the current tab, with a name no other tab has.
+    pv->SwitchTab(1, 0);
+    ASSERT_TRUE(pv->InsertEmptyTab());
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    const std::string third = ps->GetPage(1)->GetName().GetString();
+    EXPECT_NE(third, second);
+    EXPECT_EQ(Records(), "A|" + third + "|" + second);
+    EXPECT_EQ(Strip(pv), "A|[" + third + "]|" + second);
+
+    // Deleting asks first; Cancel keeps the tab.
+    answer = IDCANCEL;
+    EXPECT_FALSE(pv->DeleteCurrentTab(TRUE));
+    EXPECT_EQ(ps->m_nTabCount, 3);
+    ASSERT_EQ(asked.size(), 1u);
+    answer = IDOK;
+    // Deleting tab 1 shows tab 0; deleting tab 0 shows the tab after it.
+    ASSERT_TRUE(pv->DeleteCurrentTab(TRUE));
+    EXPECT_EQ(Records(), "A|" + second);
+    EXPECT_EQ(Strip(pv), "[A]|" + second);
+    EXPECT_EQ(pv->GetSplitCount(), 2);
+    ASSERT_TRUE(pv->DeleteCurrentTab(FALSE));
+    EXPECT_EQ(Records(), second);
+    EXPECT_EQ(Strip(pv), "[" + second + "]");
+    EXPECT_EQ(ps->m_nActive, 0);
+    EXPECT_EQ(pv->GetFrameCount(), 1);
+    // Back to one tab: the strip goes; the last tab cannot be deleted.
+    EXPECT_EQ(ps->m_nShowTab, 0);
+    EXPECT_EQ(pv->GetSplitRect().left, 0);
+    EXPECT_FALSE(pv->DeleteCurrentTab(FALSE));
+}
+
+TEST_F(PageSymbolTest, TabCommandsAreRefusedOnLockedSystemOrFullPages)
+{
+    struct Case {
+        const char* what;
+        int tabs, system, lock, rotate;
+        bool inserts;
+    };
+    const std::vector<Case> cases = {
+        {"plain", 1, 0, 0, 0, true},      {"fifteen tabs", 15, 0, 0, 0, true},
+        {"sixteen tabs", 16, 0, 0, 0, false}, {"system", 1, 1, 0, 0, false},
+        {"locked", 1, 0, 1, 0, false},    {"rotating", 2, 0, 0, 1, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CPageSetRecord set;
+        for (int t = 0; t < c.tabs; ++t)
+            set.AddPage(-1, Tab("A", {-1}));
+        set.m_nActive = 0;
+        set.m_nSystem = c.system;
+        set.m_nLock = c.lock;
+        set.m_nRotate = c.rotate;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        pv->SendMessage(WM_COMMAND, kCmdPageInsertTab, 0);
+        EXPECT_EQ(doc->GetPageSet()->m_nTabCount, c.tabs + (c.inserts ? 1 : 0));
+        EXPECT_EQ(pv->GetSplitCount(), doc->GetPageSet()->m_nTabCount);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageSymbolTest, NextTabWrapsAndRotationFollowsThePage)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B", "C"})
+        set.AddPage(-1, Tab(name, {-1}));
+    set.m_nActive = 1;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    std::string seen;
+    for (int i = 0; i < 4; ++i) {
+        pv->SendMessage(WM_COMMAND, kCmdPageNextTab, 0);
+        seen += char('0' + pv->GetCurrentTab());
+    }
+    EXPECT_EQ(seen, "2012");
+    EXPECT_EQ(pv->GetTabStrip()->GetCurSel(), 2);
+    // Each tick of the rotation timer shows the next tab.
+    pv->SendMessage(WM_TIMER, kPageRotateTimer, 0);
+    EXPECT_EQ(pv->GetCurrentTab(), 0);
+    // A one-tab page has nothing to show next.
+    CPageSetRecord one;
+    one.AddPage(-1, Tab("A", {-1}));
+    one.m_nActive = 0;
+    view->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    pv = Open(one);
+    ASSERT_TRUE(pv);
+    EXPECT_FALSE(pv->ShowNextTab());
+}
+
+TEST_F(PageSymbolTest, SwitchingTheSharedSymbolAsksAndSendsTheActiveSymbol)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.AddPage(-1, Tab("B", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    DataOf(doc->GetPageSet()->GetPage(0)->GetActivePaneRecord(0))->symbol = "2330.TW";
+    answer = IDCANCEL;
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
+    answer = IDOK;
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 1);
+    ASSERT_EQ(asked.size(), 2u);
+    EXPECT_FALSE(asked[0].empty());
+    // The active pane's symbol goes out again, and the unbuilt tab takes it.
+    EXPECT_EQ(g_log, (Log{"A0:601:2330.TW"}));
+    EXPECT_EQ(DataOf(doc->GetPageSet()->GetPage(1)->GetActivePaneRecord(0))->symbol, "2330.TW");
+    pv->SendMessage(WM_COMMAND, kCmdPageSyncSymbol, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nSyncSymbol, 0);
+    EXPECT_EQ(asked.size(), 3u);
+}
+
+TEST_F(PageSymbolTest, UnlinkingTheSecondLastMemberEndsTheGroup)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {2, 2, 3, 3, 3}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    const auto groups = [&] {
+        std::vector<int> out;
+        for (int i = 0; i < pv->GetFrameCount(); ++i)
+            out.push_back(pv->GetFrame(i)->GetActivePaneRecord()->GetSyncID());
+        return out;
+    };
+    EXPECT_TRUE(pv->CanEditLinks());
+    pv->SendMessage(WM_COMMAND, kCmdPageUnlinkArea, 0);
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, 3, 3, 3}));
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    EXPECT_FALSE(pv->UnlinkActiveArea());  // no group left to leave
+    pv->SetActiveFrame(2, TRUE);
+    EXPECT_TRUE(pv->UnlinkActiveArea());
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, -1, 3, 3}));
+    // A locked page keeps its links.
+    doc->GetPageSet()->m_nLock = 1;
+    pv->SetActiveFrame(3, TRUE);
+    EXPECT_FALSE(pv->UnlinkActiveArea());
+    EXPECT_EQ(groups(), (std::vector<int>{-1, -1, -1, 3, 3}));
+}
+
+TEST_F(PageSymbolTest, PageQuickCodesSwitchTheActiveAreasMode)
+{
+    CPaneFrame::SetPaneClassOf(kMode + 1, RUNTIME_CLASS(CLogPane));
+    struct Case {
+        const char* code;
+        int system;
+        BOOL taken;
+        int mode;  // of the active pane record afterwards
+    };
+    const std::vector<Case> cases = {
+        {"*33", 0, TRUE, kMode + 1},
+        {"*32", 0, TRUE, kMode},
+        {"*99", 0, FALSE, kMode},
+        {"33", 0, FALSE, kMode},
+        {"*33", 1, FALSE, kMode},  // system pages keep their modes
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        CPageSetRecord set;
+        set.AddPage(-1, Tab("A", {-1, -1}));
+        set.m_nActive = 0;
+        set.m_nSystem = c.system;
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        EXPECT_EQ(pv->OnSymbolEntry(c.code, FALSE), c.taken);
+        EXPECT_EQ(pv->GetFrame(0)->GetActivePaneRecord()->GetModeNo(), c.mode);
+        EXPECT_EQ(pv->GetFrame(1)->GetActivePaneRecord()->GetModeNo(), kMode);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
