@@ -173,6 +173,26 @@ public:
     }
 
 private:
+    // A Taiwan share (stock, fund or emerging stock) of an exchange: listed
+    // (1), OTC (2) or emerging (3, dealer-quoted, no daily limits).
+    static Instrument TaiwanShare(const std::string& code, int exch, int subType) {
+        Instrument in;
+        in.code = code;
+        in.id = code + ".TW";
+        in.exch = exch;
+        in.symbolType = 1;
+        in.subType = subType;
+        in.kind = Kind::Stock;
+        in.rule = TickRule::TwStock;
+        in.decimals = 2;
+        in.volUnit = 1000;
+        in.hasLimits = exch != 3;
+        if (exch == 3) EmergingSession(in);
+        else TaiwanStockSession(in);
+        in.key = HashText(in.id);
+        return in;
+    }
+
     int Push(Instrument&& in) {
         out_.push_back(std::move(in));
         return static_cast<int>(out_.size()) - 1;
@@ -189,22 +209,11 @@ private:
                 if (ind.code == 23 && i == 3) suffix = 30;     // 2330
                 if (ind.code == 11 && i == 0) suffix = 1;      // 1101
                 int code = ind.code * 100 + suffix;
-                Instrument in;
-                in.code = Format("%04d", code);
-                in.id = in.code + ".TW";
-                uint64_t h = HashText(in.id);
+                Instrument in = TaiwanShare(Format("%04d", code), exch, 0);
+                uint64_t h = in.key;
                 MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
                 in.industry = ind.name;
                 in.industryCode = ind.code;
-                in.exch = exch;
-                in.symbolType = 1;
-                in.kind = Kind::Stock;
-                in.rule = TickRule::TwStock;
-                in.decimals = 2;
-                in.volUnit = 1000;
-                in.hasLimits = true;
-                TaiwanStockSession(in);
-                in.key = h;
                 double price = PriceSpread(Mix(h, 1), ind.price);
                 if (code == 2330) price = 600;
                 in.basePrice = price * 100;
@@ -226,23 +235,11 @@ private:
     // Exchange-traded funds, listed on the stock exchange.
     void AddEtfs() {
         for (int k = 0; k < 2; ++k) {
-            Instrument in;
-            in.code = k == 0 ? "0050" : "0056";
-            in.id = in.code + ".TW";
+            Instrument in = TaiwanShare(k == 0 ? "0050" : "0056", 1, 1);
             in.name = k == 0 ? "台灣領航五十" : "台灣高息精選";
             in.nameEn = k == 0 ? "Taiwan Leaders 50 ETF" : "Taiwan High Yield ETF";
             in.industry = "指數股票型基金";
             in.industryCode = 0;
-            in.exch = 1;
-            in.symbolType = 1;
-            in.subType = 1;
-            in.kind = Kind::Stock;
-            in.rule = TickRule::TwStock;
-            in.decimals = 2;
-            in.volUnit = 1000;
-            in.hasLimits = true;
-            TaiwanStockSession(in);
-            in.key = HashText(in.id);
             in.basePrice = (k == 0 ? 150 : 35) * 100.0;
             in.amp = 0.6;
             in.intraVol = 0.005;
@@ -547,23 +544,11 @@ private:
         };
         for (const Industry& ind : kEmerging) {
             for (int i = 0; i < ind.count; ++i) {
-                Instrument in;
-                in.code = Format("%04d", ind.code * 100 + 11 + i * 17);
-                in.id = in.code + ".TW";
-                uint64_t h = HashText(in.id);
+                Instrument in = TaiwanShare(Format("%04d", ind.code * 100 + 11 + i * 17), 3, 0);
+                uint64_t h = in.key;
                 MakeName(h, ind.suffix, ind.suffixEn, in.name, in.nameEn);
                 in.industry = ind.name;
                 in.industryCode = ind.code;
-                in.exch = 3;
-                in.symbolType = 1;
-                in.subType = 0;
-                in.kind = Kind::Stock;
-                in.rule = TickRule::TwStock;
-                in.decimals = 2;
-                in.volUnit = 1000;
-                in.hasLimits = false;
-                EmergingSession(in);
-                in.key = h;
                 in.basePrice = PriceSpread(Mix(h, 1), ind.price) * 100;
                 in.amp = 1.3;
                 in.intraVol = 0.02 + 0.01 * Unit(Mix(h, 3));
