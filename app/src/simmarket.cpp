@@ -251,7 +251,6 @@ BOOL CSimMarket::DoStart(CString* error) {
     m_impl->server = std::move(server);
     m_impl->web = std::move(web);
     m_impl->site = std::move(site);
-    StartBroker(id, password);
     return TRUE;
 }
 
@@ -374,6 +373,9 @@ void CSimMarket::OnLoginTimer() {
     }
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs || QVSIsLogin()) return;
+    // The broker's books open here, after the first paint, and its trading
+    // service is listed before the session login hands the list out.
+    if (!m_impl->broker) StartBroker(m_userId.GetString(), m_impl->password);
     if (!qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString())) {
         Log().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
         return;
