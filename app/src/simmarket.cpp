@@ -190,8 +190,8 @@ BOOL CSimMarket::Start(CString* error) {
     }
     // Logged here: the log is set up by now.
     if (ok)
-        Log().Write(QVLOG_INFO, "session server at %s, web sites at %s, default user %s",
-                    GetServerAddress().GetString(), GetWebAddress().GetString(), m_userId.GetString());
+        Log().Write(QVLOG_INFO, "session server at %s, default user %s", GetServerAddress().GetString(),
+                    m_userId.GetString());
     return ok;
 }
 
@@ -229,29 +229,38 @@ BOOL CSimMarket::DoStart(CString* error) {
         server->Stop();
         return FALSE;
     }
-    // The maker's and broker's web sites on a free loopback port; the
-    // session's HTML host names it (a start takes a new port, so it is set
-    // again every time).
-    auto web = std::make_unique<sim::HttpServer>();
-    auto site = std::make_unique<simweb::WebSite>(*web);
-    if (!web->Start(&why)) {
-        if (error) *error = ("web sites: " + why).c_str();
-        server->Stop();
-        return FALSE;
-    }
-    const std::string webHost = "127.0.0.1:" + std::to_string(web->Port());
-    if (!server->GetStore().SetSetting("html_host", webHost)) {
-        if (error) *error = "web sites: the session's HTML host could not be set";
-        web->Stop();
-        server->Stop();
-        return FALSE;
-    }
     m_userId = id.c_str();
     m_impl->password = password;
     m_impl->server = std::move(server);
+    return TRUE;
+}
+
+void CSimMarket::PrepareLogin() {
+    if (!IsRunning()) return;
+    if (!m_impl->web) StartWebSites();
+    if (!m_impl->broker) StartBroker(m_userId.GetString(), m_impl->password);
+}
+
+// The maker's and broker's web sites on a free loopback port; the session's
+// HTML host names it (a start takes a new port, so it is set again every
+// time). Without them the program runs without its web pages.
+void CSimMarket::StartWebSites() {
+    std::string why;
+    auto web = std::make_unique<sim::HttpServer>();
+    auto site = std::make_unique<simweb::WebSite>(*web);
+    if (!web->Start(&why)) {
+        Log().Write(QVLOG_ERROR, "simulated web sites not started: %s", why.c_str());
+        return;
+    }
+    const std::string webHost = "127.0.0.1:" + std::to_string(web->Port());
+    if (!m_impl->server->GetStore().SetSetting("html_host", webHost)) {
+        Log().Write(QVLOG_ERROR, "simulated web sites: the session's HTML host could not be set");
+        web->Stop();
+        return;
+    }
     m_impl->web = std::move(web);
     m_impl->site = std::move(site);
-    return TRUE;
+    Log().Write(QVLOG_INFO, "simulated web sites at %s", webHost.c_str());
 }
 
 // The simulated broker beside the session server: the default user is its
@@ -373,9 +382,9 @@ void CSimMarket::OnLoginTimer() {
     }
     MgrQvs* qvs = GetMgrQvs();
     if (!IsRunning() || !qvs || QVSIsLogin()) return;
-    // The broker's books open here, after the first paint, and its trading
-    // service is listed before the session login hands the list out.
-    if (!m_impl->broker) StartBroker(m_userId.GetString(), m_impl->password);
+    // After the first paint: the session's HTML host and the broker's trading
+    // service are set before the session login hands them out.
+    PrepareLogin();
     if (!qvs->HandleConn(m_userId, CString(m_impl->password), nullptr, CString())) {
         Log().Write(QVLOG_ERROR, "silent login of the simulated user did not start");
         return;

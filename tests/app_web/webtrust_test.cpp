@@ -74,6 +74,7 @@ TEST(WebTrust, DefaultLoginTrustsTheSimulatedSitesOnly) {
     CSimMarket& market = CSimMarket::Get();
     CString error;
     ASSERT_TRUE(market.Start(&error)) << error.GetString();
+    market.PrepareLogin();
     const std::string webHost = market.GetWebAddress().GetString();
     ASSERT_EQ(webHost.rfind("127.0.0.1:", 0), 0u) << webHost;
     EXPECT_STRNE(market.GetWebAddress(), market.GetServerAddress());

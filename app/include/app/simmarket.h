@@ -105,9 +105,15 @@ public:
     CSimMarket(const CSimMarket&) = delete;
     CSimMarket& operator=(const CSimMarket&) = delete;
 
+    // Starts the simulated web sites and broker once (the silent login does
+    // before it logs in, after the first paint, so their files are not
+    // written while the window first shows).
+    void PrepareLogin();
+
 private:
     BOOL DoStart(CString* error);
     void StartBroker(const std::string& id, const std::string& password);
+    void StartWebSites();
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
