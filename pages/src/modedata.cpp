@@ -318,6 +318,12 @@ BOOL RegisterListID(CListID& id)
 {
     if (id.GetType() != LISTTYPE_USER || id.GetID().IsEmpty() || !g_pStockMgr)
         return FALSE;
+    // An id that carries no symbols never replaces the user's list of that id:
+    // it would empty it.
+    CQVSymbolListMgr* manager = g_pStockMgr->GetSymbolListMgr();
+    CString existing;
+    if (id.GetSymbolList().IsEmpty() && manager && manager->GetQVSymbolListName(id.GetID(), existing, LISTTYPE_USER))
+        return FALSE;
     return g_pStockMgr->AddSymbolList(&id);
 }
 

@@ -70,6 +70,13 @@ TEST_F(MarketModes, ListIdsAreCheckedAndOwnListsRegistered)
     ASSERT_TRUE(mgr->GetSymbolListMgr()->GetSymbolList("PageList", symbols, LISTTYPE_USER));
     EXPECT_EQ(symbols, CString("2330.TW,2317.TW"));
 
+    // The same id carried with no symbols leaves the user's list as it is.
+    CListID empty;
+    empty.SetData(LISTTYPE_USER, "PageList");
+    EXPECT_FALSE(RegisterListID(empty));
+    ASSERT_TRUE(mgr->GetSymbolListMgr()->GetSymbolList("PageList", symbols, LISTTYPE_USER));
+    EXPECT_EQ(symbols, CString("2330.TW,2317.TW"));
+
     CListID filled;
     FillListIDByKind(&filled, LISTTYPE_USER, "PageList");
     EXPECT_EQ(filled.GetType(), LISTTYPE_USER);
