@@ -19,17 +19,6 @@ BOOL LookUpSymbolKind(const CString& symbol, int& kind) {
     return g_pStockMgr && g_pStockMgr->LookUpSymbolGetInt(kSymbolKindField, symbol, "", &kind);
 }
 
-// The condition ids and the alert lists they feed: kind 0, kind 1.
-struct AlertPair {
-    int id;
-    const char* lists[2];
-};
-constexpr AlertPair kAlertPairs[] = {
-    {1, {"AL000134.TW", "AL000135.TW"}},
-    {7, {"AL000057.HK", "AL000058.HK"}},
-    {8, {"AL000064.SH", "AL000065.SH"}},
-};
-
 CQVLog& SettingsLog() {
     static CQVLog log("QuoteModeData");
     return log;
@@ -324,20 +313,8 @@ void CQuoteModeData::ResetColumnWidths(int count) {
 // ---- alert conditions -------------------------------------------------------------------
 
 BOOL CQuoteModeData::FormatAlertConditions(CString& text) const {
-    if (m_conditions.empty()) return FALSE;
     CString joined;
-    for (const QuoteAlertCondition& c : m_conditions) {
-        if (c.m_params.empty()) continue;
-        CString piece;
-        piece.Format("%d,%d,%d", c.m_id, c.m_kind, c.m_enabled ? 1 : 0);
-        for (int p : c.m_params) {
-            CString next;
-            next.Format("%s,%d", piece.GetString(), p);
-            piece = next;
-        }
-        if (!joined.IsEmpty()) joined += ";";
-        joined += piece;
-    }
+    if (!alertcond::FormatAlertConditions(m_conditions, joined)) return FALSE;
     text = joined;
     return TRUE;
 }
@@ -365,22 +342,4 @@ BOOL CQuoteModeData::ParseAlertConditions(const CString& text) {
     return TRUE;
 }
 
-void CQuoteModeData::SyncAlertLists() {
-    for (INT_PTR i = m_checkedAlertIDs.GetSize() - 1; i >= 0; --i) {
-        for (const AlertPair& pair : kAlertPairs) {
-            if (m_checkedAlertIDs[i] == pair.lists[0] || m_checkedAlertIDs[i] == pair.lists[1]) {
-                m_checkedAlertIDs.RemoveAt(i);
-                break;
-            }
-        }
-    }
-    for (const AlertPair& pair : kAlertPairs) {
-        for (QuoteAlertCondition& c : m_conditions) {
-            if (c.m_id != pair.id || !c.m_enabled) continue;
-            if (c.m_kind == 0 || c.m_kind == 1)
-                c.m_listIndex = static_cast<int>(m_checkedAlertIDs.Add(pair.lists[c.m_kind]));
-            else
-                c.m_listIndex = -1;
-        }
-    }
-}
+void CQuoteModeData::SyncAlertLists() { alertcond::SyncAlertLists(m_conditions, m_checkedAlertIDs); }

@@ -26,22 +26,15 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
+#include "panes/alertcondition.h"
+
 #include <vector>
 
-// One alert condition of the quote list: a numbered rule with a kind, an
-// on/off switch and integer parameters; the list index names the entry of
-// CheckedAlertID it feeds (-1 none; never stored).
-struct QuoteAlertCondition {
-    bool operator==(const QuoteAlertCondition& o) const {
-        return m_id == o.m_id && m_kind == o.m_kind && m_enabled == o.m_enabled && m_params == o.m_params;
-    }
-    int m_id = 0;
-    int m_kind = 2;
-    int m_enabled = 0;
-    std::vector<int> m_params;
-    int m_listIndex = -1;
-};
-using QuoteAlertConditionList = std::vector<QuoteAlertCondition>;
+// One alert condition of the quote list (alertcondition.h): a numbered rule
+// with a kind, an on/off switch and integer parameters; the list index names
+// the entry of CheckedAlertID it feeds (-1 none; never stored).
+using QuoteAlertCondition = CAlertCondition;
+using QuoteAlertConditionList = CAlertConditionList;
 
 class CQuoteModeData : public CModeData {
     DECLARE_DYNCREATE(CQuoteModeData)
