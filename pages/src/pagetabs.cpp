@@ -11,13 +11,20 @@
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
 
+#include "pages/tabdialogs.h"
+
 #include "app/appwnd.h"
+#include "app/framemgr.h"
 #include "app/mainframe.h"
+#include "app/rotatetimedlg.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvlog/qvlog.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/menu.h"
 #include "win32/msgbox.h"
+#include "zirevu/dbchecker.h"
 
 #include <memory>
 
@@ -208,6 +215,220 @@ void CPageViewWnd::OnTimer(UINT_PTR id)
         ShowNextTab();
 }
 
+// ------------------------------------------------------------------ names and order
+
+BOOL CPageViewWnd::IsNameRejected(const CString& name, BOOL paneTabs)
+{
+    if (name.IsEmpty()) {
+        ShowMessageId(this, 59326);
+        return TRUE;
+    }
+    if (paneTabs)
+        return m_pActiveFrame && m_pActiveFrame->IsPaneNameUsed(name, FALSE);
+    CPageSetRecord* set = GetPageSetRecord();
+    if (set && set->HasPageName(name)) {
+        ShowMessageId(this, 59325);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CPageViewWnd::RenameCurrentTab()
+{
+    CPageRecord* page = GetPageRecord();
+    CqvDoc* doc = GetDocument();
+    if (!page || !doc)
+        return FALSE;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return FALSE;
+    CNameDlg dialog(page->GetName(), this, this);
+    if (RunModalDialog(&dialog) != IDOK)
+        return FALSE;
+    page->SetName(dialog.GetName());
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd()) {
+        m_pTabStrip->SetItemText(m_nCurrentTab, dialog.GetName());
+        m_pTabStrip->RecalcLayout();
+    }
+    doc->SetPageModified(2, TRUE, FALSE);
+    return TRUE;
+}
+
+BOOL CPageViewWnd::ApplyTabOrder(const std::vector<CString>& names, const std::vector<int>& order)
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    const size_t count = m_splits.size();
+    if (!set || names.size() != count || order.size() != count || static_cast<size_t>(set->GetPageCount()) != count)
+        return FALSE;
+    // The order must name every old tab exactly once.
+    std::vector<bool> seen(count, false);
+    for (int old : order) {
+        if (old < 0 || static_cast<size_t>(old) >= count || seen[static_cast<size_t>(old)])
+            return FALSE;
+        seen[static_cast<size_t>(old)] = true;
+    }
+    int current = m_nCurrentTab;
+    std::vector<CPageRecord*> pages(count);
+    std::vector<CPageSplitWnd*> splits(count);
+    for (size_t j = 0; j < count; ++j) {
+        const int old = order[j];
+        CPageRecord* page = set->GetPage(old);
+        if (names[j] != page->GetName())
+            page->SetName(names[j]);
+        if (old == m_nCurrentTab)
+            current = static_cast<int>(j);
+        if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+            m_pTabStrip->SetItemText(static_cast<int>(j), names[j]);
+        pages[j] = page;
+        splits[j] = m_splits[static_cast<size_t>(old)];
+    }
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+        m_pTabStrip->SetCurSel(current);
+    // The records change places without being deleted.
+    for (size_t j = 0; j < count; ++j)
+        set->m_pages[j] = pages[j];
+    m_splits = std::move(splits);
+    m_nCurrentTab = current;
+    set->m_nActive = current;
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+        m_pTabStrip->RecalcLayout();
+    return TRUE;
+}
+
+BOOL CPageViewWnd::ArrangeTabs()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set || m_splits.size() <= 1)
+        return FALSE;
+    std::vector<CString> names;
+    std::vector<int> order;
+    for (int i = 0; i < set->GetPageCount(); ++i) {
+        names.push_back(set->GetPage(i)->GetName());
+        order.push_back(i);
+    }
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return FALSE;
+    CArrangeTabsDlg dialog(names, order, this);
+    if (RunModalDialog(&dialog) != IDOK)
+        return FALSE;
+    return ApplyTabOrder(names, order);
+}
+
+BOOL CPageViewWnd::EditPageRotation()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set)
+        return FALSE;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return FALSE;
+    CRotateTimeDlg dialog(this, set->m_nRotate, set->m_nRotateTimer);
+    if (RunModalDialog(&dialog) != IDOK)
+        return FALSE;
+    set->m_nRotate = dialog.GetRotate() ? 1 : 0;
+    set->m_nRotateTimer = dialog.GetSeconds();
+    RestartPageRotation();
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ tab menu
+
+void CPageViewWnd::ShowTabMenu(CPoint clientPoint)
+{
+    if (!m_pTabStrip || !m_pTabStrip->GetSafeHwnd())
+        return;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return;
+    const int tabs = m_pTabStrip->GetItemCount();
+    for (int i = 0; i < tabs; ++i)
+        menu.AppendMenu(MF_STRING | (i == m_nCurrentTab ? MF_CHECKED : 0), static_cast<UINT>(i + 1),
+                        m_pTabStrip->GetItemText(i));
+    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+    CPageSetRecord* set = GetPageSetRecord();
+    CFrameMgr* mgr = GetFrameMgr();
+    if (set && !(mgr && mgr->IsSimpleMode())) {
+        struct Entry {
+            UINT text;
+            UINT command;
+        };
+        static constexpr Entry kEntries[] = {
+            {59331, kCmdPageInsertTab}, {59332, 6141},       {59322, kCmdPageArrangeTabs},
+            {59333, kCmdPageDeleteTab}, {59324, kCmdPageRenameTab}, {59330, 0},
+            {59334, kCmdPageShowTabs},  {59330, 0},          {59320, kCmdPageSyncSymbol},
+            {59330, 0},                 {59336, kCmdPageRotation},
+        };
+        const bool system = set->IsSystem() != 0;
+        const bool busy = set->IsLocked() || set->m_nRotate;
+        const int count = set->m_nTabCount;
+        for (const Entry& e : kEntries) {
+            const CString text = LoadText(e.text);
+            if (text.IsEmpty() || e.command == 0) {
+                menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+                continue;
+            }
+            bool disabled = false;
+            bool checked = false;
+            switch (e.command) {
+            case kCmdPageInsertTab:
+                disabled = system || count >= kMaxPageTabs || busy;
+                break;
+            case 6141:
+                // Inserting the tabs of a page file is not offered here.
+                disabled = true;
+                break;
+            case kCmdPageArrangeTabs:
+            case kCmdPageDeleteTab:
+                disabled = system || count <= 1 || busy;
+                break;
+            case kCmdPageShowTabs:
+                checked = set->m_nShowTab != 0;
+                disabled = system || count > 1 || busy;
+                break;
+            case kCmdPageSyncSymbol:
+                checked = set->m_nSyncSymbol != 0;
+                disabled = system || busy;
+                break;
+            case kCmdPageRenameTab:
+                disabled = system || busy;
+                break;
+            case kCmdPageRotation:
+                disabled = system || set->IsLocked() || count <= 1;
+                break;
+            default:
+                break;
+            }
+            menu.AppendMenu(MF_STRING | (disabled ? MF_GRAYED : 0) | (checked ? MF_CHECKED : 0), e.command, text);
+        }
+    }
+    CPoint screen = clientPoint;
+    ClientToScreen(&screen);
+    const UINT id = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RIGHTBUTTON | TPM_RETURNCMD | TPM_NONOTIFY, screen.x,
+                                                    screen.y, this);
+    menu.DestroyMenu();
+    if (id == 0 || !::IsWindow(m_hWnd))
+        return;
+    if (id <= static_cast<UINT>(tabs)) {
+        const int tab = static_cast<int>(id) - 1;
+        if (tab == m_nCurrentTab)
+            return;
+        const int old = m_nCurrentTab;
+        m_pTabStrip->SetCurSel(tab);
+        SendMessage(CMultiDocTabCtrl::kTabSelChanged, static_cast<WPARAM>(tab), static_cast<LPARAM>(old));
+        return;
+    }
+    SendMessage(WM_COMMAND, id, 0);
+}
+
+LRESULT CPageViewWnd::OnTabContextMenu(WPARAM wParam, LPARAM)
+{
+    const auto* point = reinterpret_cast<const POINT*>(wParam);
+    if (point)
+        ShowTabMenu(CPoint(point->x, point->y));
+    return 0;
+}
+
 // ------------------------------------------------------------------ shared symbol
 
 BOOL CPageViewWnd::ToggleSyncSymbol(BOOL ask)
@@ -262,6 +483,35 @@ void CPageViewWnd::OnSyncSymbol()
 }
 
 void CPageViewWnd::OnNextTab() { ShowNextTab(); }
+
+void CPageViewWnd::OnArrangeTabs()
+{
+    if (CanEditTabs())
+        ArrangeTabs();
+}
+
+void CPageViewWnd::OnRenameTab()
+{
+    if (CanEditTabs())
+        RenameCurrentTab();
+}
+
+void CPageViewWnd::OnRotation()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (set && !set->IsSystem() && !set->IsLocked() && set->m_nTabCount > 1)
+        EditPageRotation();
+}
+
+void CPageViewWnd::OnUpdateArrangeTabs(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditTabs() && m_splits.size() != 1); }
+
+void CPageViewWnd::OnUpdateRenameTab(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditTabs()); }
+
+void CPageViewWnd::OnUpdateRotation(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->Enable(set && !set->IsSystem() && !set->IsLocked() && set->m_nTabCount > 1);
+}
 
 void CPageViewWnd::OnUpdateInsertTab(CCmdUI* pCmdUI)
 {

@@ -1,11 +1,13 @@
 // The pane frame: one area of a page with its panes as tabs.
 #include "pages/paneframe.h"
+#include "pages/tabdialogs.h"
 
 #include "app/appwnd.h"
 #include "app/childframe.h"
 #include "app/mainframe.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
+#include "app/rotatetimedlg.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
@@ -93,6 +95,12 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_MESSAGE(CMultiDocTabCtrl::kTabClose, OnTabClosed)
     ON_COMMAND(kCmdFrameDeleteTab, OnDeleteTab)
     ON_UPDATE_COMMAND_UI(kCmdFrameDeleteTab, OnUpdateDeleteTab)
+    ON_COMMAND(kCmdFrameArrangeTabs, OnArrangeTabs)
+    ON_UPDATE_COMMAND_UI(kCmdFrameArrangeTabs, OnUpdateDeleteTab)
+    ON_COMMAND(kCmdFrameRenameTab, OnRenameTab)
+    ON_UPDATE_COMMAND_UI(kCmdFrameRenameTab, OnUpdateRenameTab)
+    ON_COMMAND(kCmdFrameRotation, OnRotation)
+    ON_UPDATE_COMMAND_UI(kCmdFrameRotation, OnUpdateRotation)
 END_MESSAGE_MAP()
 
 CPaneFrame::CPaneFrame() = default;
@@ -1268,4 +1276,121 @@ void CPaneFrame::OnUpdateDeleteTab(CCmdUI* pCmdUI)
 {
     CPageSetRecord* set = GetPageSet();
     pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && !IsRotating() && GetPaneCount() != 1);
+}
+
+// ---- arranging, renaming and rotating the tabs ----
+
+BOOL CPaneFrame::ApplyTabOrder(const std::vector<CString>& names, const std::vector<int>& order)
+{
+    CPaneAreaRecord* area = GetAreaRecord();
+    const size_t count = m_panes.size();
+    if (!area || names.size() != count || order.size() != count || m_records.size() != count)
+        return FALSE;
+    std::vector<bool> seen(count, false);
+    for (int old : order) {
+        if (old < 0 || static_cast<size_t>(old) >= count || seen[static_cast<size_t>(old)])
+            return FALSE;
+        seen[static_cast<size_t>(old)] = true;
+    }
+    const int oldActive = GetActiveIndex();
+    int active = oldActive;
+    std::vector<CPaneWnd*> panes(count);
+    std::vector<CPaneRecord*> records(count);
+    for (size_t j = 0; j < count; ++j) {
+        const size_t old = static_cast<size_t>(order[j]);
+        CString caption;
+        m_panes[old]->GetCaption(&caption, TRUE);
+        if (names[j] != caption)
+            m_records[old]->SetPaneName(names[j]);
+        if (m_tabStrip && m_tabStrip->m_hWnd)
+            m_tabStrip->SetItemText(static_cast<int>(j), names[j]);
+        if (static_cast<int>(old) == oldActive)
+            active = static_cast<int>(j);
+        panes[j] = m_panes[old];
+        records[j] = m_records[old];
+    }
+    // The area record lists the same records: it takes the new order when it
+    // holds exactly these.
+    if (area->m_panes.size() == count &&
+        std::is_permutation(area->m_panes.begin(), area->m_panes.end(), records.begin()))
+        area->m_panes = records;
+    m_panes = std::move(panes);
+    m_records = std::move(records);
+    SetActiveIndex(active);
+    SelectTab(active);
+    return TRUE;
+}
+
+void CPaneFrame::OnArrangeTabs()
+{
+    CPageSetRecord* set = GetPageSet();
+    if (!set || set->m_nLock || set->m_nSystem || set->m_nRotate || IsRotating() || GetPaneCount() <= 1)
+        return;
+    std::vector<CString> names;
+    std::vector<int> order;
+    for (int i = 0; i < GetPaneCount(); ++i) {
+        CString caption;
+        m_panes[static_cast<size_t>(i)]->GetCaption(&caption, TRUE);
+        names.push_back(caption);
+        order.push_back(i);
+    }
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    CArrangeTabsDlg dialog(names, order, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    if (ApplyTabOrder(names, order))
+        SetPageModified(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnRenameTab()
+{
+    CPageSetRecord* set = GetPageSet();
+    CPaneWnd* pane = GetActivePaneWnd();
+    CPaneRecord* record = GetActivePaneRecord();
+    if (!set || !pane || !record || set->m_nLock || set->m_nSystem || set->m_nRotate || IsRotating())
+        return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    CString caption;
+    pane->GetCaption(&caption, TRUE);
+    CNameDlg dialog(caption, this, this);
+    if (dialog.DoModal() != IDOK)
+        return;
+    record->SetPaneName(dialog.GetName());
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->SetItemText(GetActiveIndex(), dialog.GetName());
+    RedrawTabs();
+    SetPageModified(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnRotation()
+{
+    CPageSetRecord* set = GetPageSet();
+    if (!set || set->m_nLock || set->m_nSystem || set->m_nRotate || GetPaneCount() <= 1)
+        return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    CRotateTimeDlg dialog(this, IsRotating(), GetRotateTime());
+    if (dialog.DoModal() != IDOK)
+        return;
+    SetRotate(dialog.GetRotate());
+    SetRotateTime(dialog.GetSeconds());
+    SetRotateTimer(kPaneFrameRotateTimer, static_cast<UINT>(dialog.GetSeconds()) * 1000u, dialog.GetRotate());
+    SetPageModified(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnUpdateRenameTab(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && !IsRotating());
+}
+
+void CPaneFrame::OnUpdateRotation(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && GetPaneCount() > 1);
 }

@@ -10,6 +10,11 @@
 #include "scoped_responder.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
+
+#include "win32/commctrl.h"
+#include "win32/dlg.h"
 
 using namespace panetest;
 
@@ -362,4 +367,67 @@ TEST_F(PageFrameTest, TheLastTabIsNeverClosed)
     Frame(0)->SendMessage(WM_COMMAND, kCmdFrameDeleteTab, 0);
     responder.Restore();
     EXPECT_EQ(Frame(0)->GetPaneCount(), 1);
+}
+
+TEST_F(PageFrameTest, ArrangingRenamingAndRotatingTheTabsOfAnArea)
+{
+    OpenPage({AreaSpec{{{kTick, -1}, {kOther, -1}, {kTick, -1}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area);
+    CPaneWnd* first = area->GetPaneWnd(0);
+    CPaneRecord* firstRecord = area->GetPaneRecordAt(0);
+    // The arrangement dialog moves the first tab down and renames it; the
+    // windows, the frame's records and the area record follow.
+    std::vector<UINT> opened;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            opened.push_back(e.templateId);
+            if (e.templateId == 221) {
+                ::SetDlgItemText(e.hDlg, 1121, "主圖");
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            } else if (e.templateId == 217) {
+                ::SendDlgItemMessage(e.hDlg, 1225, LB_SETCURSEL, 0, 0);
+                win32ui::ClickDlgItem(e.hDlg, 1102);
+                win32ui::ClickDlgItem(e.hDlg, 1103);
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            } else if (e.templateId == 25183) {
+                ::SendDlgItemMessage(e.hDlg, 1178, BM_SETCHECK, BST_UNCHECKED, 0);
+                ::SendDlgItemMessage(e.hDlg, 1179, BM_SETCHECK, BST_CHECKED, 0);
+                ::SetDlgItemText(e.hDlg, 1121, "7");
+                win32ui::ClickDlgItem(e.hDlg, IDOK);
+            }
+        });
+    area->SendMessage(WM_COMMAND, kCmdFrameArrangeTabs, 0);
+    EXPECT_EQ(opened, (std::vector<UINT>{217, 221}));
+    EXPECT_EQ(area->GetPaneWnd(1), first);
+    EXPECT_EQ(area->GetPaneRecordAt(1), firstRecord);
+    EXPECT_EQ(area->GetAreaRecord()->m_panes[1], firstRecord);
+    EXPECT_EQ(firstRecord->GetPaneName(), "主圖");
+    EXPECT_EQ(area->GetActiveIndex(), 1) << "the active tab moved with its pane";
+    EXPECT_EQ(area->GetTabStrip()->GetItemText(1), "主圖");
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+
+    // Renaming the active tab to another tab's name is refused (the dialog
+    // stays open; the second round cancels it).
+    opened.clear();
+    area->GetPaneRecordAt(0)->SetPaneName("甲");
+    const std::string other = "甲";
+    int round = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> rename(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (round++)
+                return;
+            ::SetDlgItemText(e.hDlg, 1121, other.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+    area->SendMessage(WM_COMMAND, kCmdFrameRenameTab, 0);
+    EXPECT_EQ(firstRecord->GetPaneName(), "主圖");
+    rename.Restore();
+
+    // Rotation every 7 seconds: stored in the area and the timer runs.
+    area->SendMessage(WM_COMMAND, kCmdFrameRotation, 0);
+    EXPECT_TRUE(area->IsRotating());
+    EXPECT_EQ(area->GetRotateTime(), 7);
+    EXPECT_TRUE(area->KillTimer(kPaneFrameRotateTimer));
 }

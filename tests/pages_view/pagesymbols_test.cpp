@@ -21,11 +21,20 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "test_home.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
+#include "win32/commctrl.h"
+#include "win32/dlg.h"
+#include "win32/menu.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -602,4 +611,166 @@ TEST_F(PageSymbolTest, PageQuickCodesSwitchTheActiveAreasMode)
         view->DestroyWindow();
         win32ui::PumpPendingMessages();
     }
+}
+
+namespace {
+
+// Answers the tab dialogs as a person would: the name dialog with `name`,
+// the arrangement dialog by moving the first tab down and renaming it, the
+// rotation dialog with rotation on every `seconds` seconds.
+struct TabDialogAnswers {
+    std::string name;
+    int seconds = 10;
+    std::vector<UINT> opened;
+    void operator()(const win32ui::DialogEvent& e)
+    {
+        opened.push_back(e.templateId);
+        // With SORVIK_PICS_DIR set, each dialog is pictured as it opens.
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_" + std::to_string(e.templateId) + ".png").c_str());
+        switch (e.templateId) {
+        case 221:
+            ::SetDlgItemText(e.hDlg, 1121, name.c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            break;
+        case 217:
+            ::SendDlgItemMessage(e.hDlg, 1225, LB_SETCURSEL, 0, 0);
+            win32ui::ClickDlgItem(e.hDlg, 1102);  // A goes below B
+            win32ui::ClickDlgItem(e.hDlg, 1103);  // and is renamed
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            break;
+        case 25183:
+            win32ui::ClickDlgItem(e.hDlg, 1179);
+            ::SendDlgItemMessage(e.hDlg, 1179, BM_SETCHECK, BST_CHECKED, 0);
+            ::SendDlgItemMessage(e.hDlg, 1178, BM_SETCHECK, BST_UNCHECKED, 0);
+            ::SetDlgItemText(e.hDlg, 1121, std::to_string(seconds).c_str());
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            break;
+        default:
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        }
+    }
+};
+
+} // namespace
+
+TEST_F(PageSymbolTest, RenamingATabRefusesEmptyAndTakenNames)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B"})
+        set.AddPage(-1, Tab(name, {-1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    // A refused name keeps the dialog open with an empty edit: the second
+    // answer (Cancel) then ends it, and nothing changes.
+    struct Case {
+        const char* typed;
+        const char* expect;   // the current tab's name afterwards
+        size_t messages;      // message boxes shown
+    };
+    const std::vector<Case> cases = {
+        {"  大盤  ", "大盤", 0}, {"大盤", "大盤", 0}, {"B", "大盤", 1}, {" B ", "大盤", 1}, {"", "大盤", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        asked.clear();
+        int round = 0;
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+            win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+                if (round++ == 0) {
+                    ::SetDlgItemText(e.hDlg, 1121, c.typed);
+                    win32ui::ClickDlgItem(e.hDlg, IDOK);
+                    if (c.messages > 0) {
+                        char text[64] = {};
+                        ::GetDlgItemText(e.hDlg, 1121, text, sizeof text);
+                        EXPECT_STREQ(text, "");
+                        win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                    }
+                }
+            });
+        pv->SendMessage(WM_COMMAND, kCmdPageRenameTab, 0);
+        EXPECT_EQ(Records(), std::string(c.expect) + "|B");
+        EXPECT_EQ(Strip(pv), "[" + std::string(c.expect) + "]|B");
+        EXPECT_EQ(asked.size(), c.messages);
+    }
+    // A locked page renames nothing.
+    doc->GetPageSet()->m_nLock = 1;
+    TabDialogAnswers answers{"C"};
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, std::ref(answers));
+    pv->SendMessage(WM_COMMAND, kCmdPageRenameTab, 0);
+    EXPECT_TRUE(answers.opened.empty());
+}
+
+TEST_F(PageSymbolTest, ArrangingTabsMovesRecordsSplitsAndStripTogether)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B", "C"})
+        set.AddPage(-1, Tab(name, {-1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageSplitWnd* splitA = pv->GetSplit(0);
+    CPageSplitWnd* splitB = pv->GetSplit(1);
+    const int level = doc->GetModifiedLevel();
+    TabDialogAnswers answers{"甲"};
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, std::ref(answers));
+    pv->SendMessage(WM_COMMAND, kCmdPageArrangeTabs, 0);
+    EXPECT_EQ(answers.opened, (std::vector<UINT>{217, 221}));
+    // The current tab moved with its record and its split window.
+    EXPECT_EQ(Records(), "B|甲|C");
+    EXPECT_EQ(Strip(pv), "B|[甲]|C");
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    EXPECT_EQ(doc->GetPageSet()->m_nActive, 1);
+    EXPECT_EQ(pv->GetSplit(0), splitB);
+    EXPECT_EQ(pv->GetSplit(1), splitA);
+    EXPECT_EQ(doc->GetModifiedLevel(), level);
+    // An order that does not name every tab once is refused.
+    EXPECT_FALSE(pv->ApplyTabOrder({"x", "y", "z"}, {0, 0, 2}));
+    EXPECT_EQ(Records(), "B|甲|C");
+}
+
+TEST_F(PageSymbolTest, RotationSettingsStartTheTimerAndTheMenuOffersTheTabCommands)
+{
+    CPageSetRecord set;
+    for (const char* name : {"A", "B"})
+        set.AddPage(-1, Tab(name, {-1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    TabDialogAnswers answers{"", 500};  // beyond the range: the largest is taken
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder,
+                                                                       std::ref(answers));
+        pv->SendMessage(WM_COMMAND, kCmdPageRotation, 0);
+    }
+    EXPECT_EQ(doc->GetPageSet()->m_nRotate, 1);
+    EXPECT_EQ(doc->GetPageSet()->m_nRotateTimer, 180);
+
+    // The strip's menu: the tabs, then the commands; while the page rotates
+    // the tab commands are disabled. Choosing a tab shows it.
+    std::vector<std::string> items;
+    std::vector<UINT> grayed;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* control = popup->GetControl(i);
+            items.emplace_back(control->GetCaption().GetString());
+            if (control->GetID() && !control->GetEnabled())
+                grayed.push_back(static_cast<UINT>(control->GetID()));
+        }
+        return 2;
+    });
+    POINT at{5, 5};
+    pv->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0);
+    xtpkit::SetPopupBarResponder(nullptr);
+    ASSERT_GE(items.size(), 3u);
+    EXPECT_EQ(items[0], "A");
+    EXPECT_EQ(items[1], "B");
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    for (UINT id : {6140u, 6141u, 6142u, 6143u, 6144u, 6146u})
+        EXPECT_NE(std::find(grayed.begin(), grayed.end(), id), grayed.end()) << id;
+    EXPECT_EQ(std::find(grayed.begin(), grayed.end(), 6148u), grayed.end());
 }

@@ -31,10 +31,13 @@ constexpr UINT kPageTabStripId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
 // Page tab commands.
 constexpr UINT kCmdPageInsertTab = 6140;
+constexpr UINT kCmdPageArrangeTabs = 6142;
 constexpr UINT kCmdPageDeleteTab = 6143;
+constexpr UINT kCmdPageRenameTab = 6144;
 constexpr UINT kCmdPageShowTabs = 6145;
 constexpr UINT kCmdPageSyncSymbol = 6146;
 constexpr UINT kCmdPageNextTab = 6147;
+constexpr UINT kCmdPageRotation = 6148;
 // Link commands.
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
@@ -156,6 +159,21 @@ public:
     BOOL ShowNextTab();
     // Starts or stops timer 6149 from the page's Rotate and RotateTimer.
     void RestartPageRotation();
+    // Renames the current tab through the name dialog.
+    BOOL RenameCurrentTab();
+    // Reorders and renames the tabs through the arrangement dialog.
+    BOOL ArrangeTabs();
+    // Puts the tabs in a new order: order[j] is the old index of the tab
+    // that goes to position j, names[j] its (possibly new) name.
+    BOOL ApplyTabOrder(const std::vector<CString>& names, const std::vector<int>& order);
+    // The rotation dialog for the page's tabs.
+    BOOL EditPageRotation();
+    // The tab strip's menu: the tabs, then the page tab commands.
+    void ShowTabMenu(CPoint clientPoint);
+    // A name refused for a tab: empty (message 59326), or, for page tabs,
+    // the name of another page tab (message 59325); for pane tabs, a name
+    // a pane tab of the active area has (no message).
+    BOOL IsNameRejected(const CString& name, BOOL paneTabs);
     // Switches the page's shared symbol after the user agrees (`ask`).
     BOOL ToggleSyncSymbol(BOOL ask);
     // Whether a tab command may run now: a page that is not a system page,
@@ -183,6 +201,7 @@ protected:
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnColorsChanged(WPARAM wParam, LPARAM lParam);
     LRESULT OnTabSelChanged(WPARAM wParam, LPARAM lParam);
+    LRESULT OnTabContextMenu(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSymbol(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetSymbolList(WPARAM wParam, LPARAM lParam);
     LRESULT OnBroadcastSymbol(WPARAM wParam, LPARAM lParam);
@@ -192,6 +211,12 @@ protected:
     void OnShowTabs();
     void OnSyncSymbol();
     void OnNextTab();
+    void OnArrangeTabs();
+    void OnRenameTab();
+    void OnRotation();
+    void OnUpdateArrangeTabs(CCmdUI* pCmdUI);
+    void OnUpdateRenameTab(CCmdUI* pCmdUI);
+    void OnUpdateRotation(CCmdUI* pCmdUI);
     void OnUpdateInsertTab(CCmdUI* pCmdUI);
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnUpdateShowTabs(CCmdUI* pCmdUI);

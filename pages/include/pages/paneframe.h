@@ -47,7 +47,10 @@ inline constexpr UINT kCmdFrameSelectModeFirst = 6151;  // 6150 + mode
 inline constexpr UINT kCmdFrameSelectModeLast = 6167;
 inline constexpr UINT kCmdFrameNextTab = 6261;
 inline constexpr UINT kCmdFrameLayout = 6291;
+inline constexpr UINT kCmdFrameArrangeTabs = 6127;
 inline constexpr UINT kCmdFrameDeleteTab = 6128;
+inline constexpr UINT kCmdFrameRenameTab = 6130;
+inline constexpr UINT kCmdFrameRotation = 6135;
 inline constexpr UINT kCmdMainZoomArea = 6206;
 
 using CPaneRecordList = std::vector<CPaneRecord*>;
@@ -160,6 +163,11 @@ public:
     BOOL IsPaneNameUsed(const char* name, BOOL warn);
     void MakeUniquePaneName(const char* name, CString& out);
 
+    // Puts the tabs in a new order: order[j] is the old index of the tab
+    // that goes to position j, names[j] its text (a changed text becomes the
+    // pane's name).
+    BOOL ApplyTabOrder(const std::vector<CString>& names, const std::vector<int>& order);
+
     // ---- rotation ----
     void SetRotateTimer(UINT id, UINT elapse, BOOL on);
     void RestartRotateTimer(BOOL on);
@@ -213,6 +221,11 @@ public:
     void OnNothing();
     void OnDeleteTab();
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
+    void OnArrangeTabs();
+    void OnRenameTab();
+    void OnRotation();
+    void OnUpdateRenameTab(CCmdUI* pCmdUI);
+    void OnUpdateRotation(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

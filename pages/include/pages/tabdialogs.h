@@ -1,0 +1,65 @@
+#pragma once
+// Dialogs of page tabs and pane tabs.
+//
+// CNameDlg (template 221) asks for a new name of a page tab (target: the page
+// view) or of a pane tab (target: a pane frame). OK with the name unchanged
+// closes at once; otherwise the trimmed name is checked by the page view
+// (CPageViewWnd::IsNameRejected) and a refused name empties the edit and
+// keeps the dialog open.
+//
+// CArrangeTabsDlg (template 217) reorders and renames a list of tab names.
+// The caller hands its names and their positions; after OK its lists hold the
+// names in their new order and, for each, the position the tab had before.
+#include "win32/dlg.h"
+
+#include <string>
+#include <vector>
+
+inline constexpr UINT kNameDialog = 221;
+inline constexpr int kNameEdit = 1121;
+
+inline constexpr UINT kArrangeTabsDialog = 217;
+inline constexpr int kArrangeTabsList = 1225;
+inline constexpr int kArrangeTabsUp = 1101;
+inline constexpr int kArrangeTabsDown = 1102;
+inline constexpr int kArrangeTabsRename = 1103;
+
+class CNameDlg : public CDialog {
+public:
+    CNameDlg(const CString& name, CWnd* target, CWnd* parent);
+    CString GetName() const { return m_strName; }
+
+protected:
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+private:
+    CString m_strName;
+    CString m_strInitial;
+    CWnd* m_pTarget;
+};
+
+class CArrangeTabsDlg : public CDialog {
+public:
+    // `names` and `positions` receive the result on OK; `owner` owns the
+    // rename dialog (and decides, as its target, which names are taken).
+    CArrangeTabsDlg(std::vector<CString>& names, std::vector<int>& positions, CWnd* owner);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+
+private:
+    int Selection() const;
+    void Fill(int select);
+    void UpdateButtons();
+    void Move(int from, int to);
+    void Rename();
+
+    std::vector<CString>& m_callerNames;
+    std::vector<int>& m_callerPositions;
+    std::vector<CString> m_names;
+    std::vector<int> m_positions;
+    CWnd* m_pOwner;
+};
