@@ -18,12 +18,14 @@
 #include "app/qvview.h"
 #include "common/colorset.h"
 #include "dizi/multidoctabctrl.h"
+#include "qvcommon/qvcommon.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -513,4 +515,101 @@ TEST_F(PageViewTest, AnAddressOpensItsTabWithTheSymbolInThePanes)
     EXPECT_TRUE(pv->GetSplit(1)->IsBuilt());
     EXPECT_FALSE(pv->GetSplit(0)->IsBuilt());
     EXPECT_EQ(doc->GetPageSet()->GetPage(1)->GetArea(1)->m_nActive, 1);
+}
+
+TEST_F(PageViewTest, SplitCommandsAddAreasWithinThePaneLimit)
+{
+    struct Case {
+        UINT command;
+        int panes;  // of the whole page before the split
+        int areasAfter;
+    };
+    // The check counts one pane more than the split adds: a two-way split
+    // needs 62 panes or fewer, a three-way split 61 or fewer.
+    const std::vector<Case> cases = {
+        {6109, 2, 3},  {6111, 2, 3},  {6110, 2, 4},  {6112, 2, 4},
+        {6109, 62, 3}, {6109, 63, 2}, {6110, 61, 4}, {6110, 62, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.command) + " on a page of " + std::to_string(c.panes) + " panes");
+        CPageSetRecord set;
+        set.AddPage(-1, GridTab("A", 2, 1));
+        // Filler tabs of one row of areas, at most 31 each.
+        for (int rest = c.panes - 2; rest > 0; rest -= 31)
+            set.AddPage(-1, GridTab("F", std::min(rest, 31), 1));
+        set.m_nActive = 0;
+        int shown = 0;
+        QvMessageResponder saved = qvSetMessageResponder([&](const QvMessageBox&) {
+            ++shown;
+            return IDOK;
+        });
+        CPageViewWnd* pv = Open(set);
+        ASSERT_TRUE(pv);
+        host->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        pv->SetActiveFrame(0, TRUE);
+        pv->SendMessage(WM_COMMAND, c.command, 0);
+        qvSetMessageResponder(saved);
+        CPageSplitWnd* split = pv->GetCurrentSplit();
+        EXPECT_EQ(split->GetAreaCount(), c.areasAfter);
+        EXPECT_EQ(doc->GetPageInfo()->GetAreaCount(), c.areasAfter) << "records and windows in step";
+        EXPECT_EQ(shown, c.areasAfter == 2 ? 1 : 0) << "the pane limit is told";
+        if (c.areasAfter > 2)
+            EXPECT_EQ(doc->GetModifiedLevel(), 2);
+        view->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+}
+
+TEST_F(PageViewTest, MergeAsksForAPaneWithAModeAndZoomAndLockFollowThePage)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, GridTab("A", 2, 1));
+    set.m_nActive = 0;
+    std::vector<std::string> texts;
+    int answer = IDNO;
+    QvMessageResponder saved = qvSetMessageResponder([&](const QvMessageBox& e) {
+        texts.push_back(e.text);
+        return answer;
+    });
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    host->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    CPageSplitWnd* split = pv->GetCurrentSplit();
+    pv->SetActiveFrame(1, TRUE);
+
+    // Zoom: the record keeps it; a second time ends it.
+    pv->SendMessage(WM_COMMAND, kCmdPageZoomArea, 0);
+    EXPECT_TRUE(split->IsZoomed());
+    EXPECT_TRUE(doc->GetPageInfo()->GetZoom());
+    // While zoomed nothing splits or merges.
+    EXPECT_FALSE(pv->SplitActiveArea(0));
+    EXPECT_FALSE(pv->MergeActiveArea());
+    pv->SendMessage(WM_COMMAND, kCmdPageZoomArea, 0);
+    EXPECT_FALSE(split->IsZoomed());
+    EXPECT_FALSE(doc->GetPageInfo()->GetZoom());
+
+    // A pane with a mode: merging asks, and No keeps both areas.
+    pv->GetActiveFrame()->GetActivePaneRecord()->SetModeNo(12);
+    pv->SendMessage(WM_COMMAND, kCmdPageMergeArea, 0);
+    EXPECT_EQ(texts.size(), 1u);
+    EXPECT_EQ(split->GetAreaCount(), 2);
+    answer = IDYES;
+    pv->SendMessage(WM_COMMAND, kCmdPageMergeArea, 0);
+    EXPECT_EQ(split->GetAreaCount(), 1);
+    EXPECT_EQ(doc->GetPageInfo()->GetAreaCount(), 1);
+    // One area: no zoom.
+    EXPECT_FALSE(pv->CanZoom());
+
+    // A locked page refuses splits; a system page cannot be unlocked by it.
+    pv->SendMessage(WM_COMMAND, kCmdPageLock, 0);
+    EXPECT_TRUE(pv->IsPageLocked());
+    pv->SendMessage(WM_COMMAND, 6109, 0);
+    EXPECT_EQ(split->GetAreaCount(), 1);
+    pv->SendMessage(WM_COMMAND, kCmdPageLock, 0);
+    EXPECT_FALSE(pv->IsPageLocked());
+    doc->GetPageSet()->m_nSystem = 1;
+    EXPECT_FALSE(pv->TogglePageLock());
+    qvSetMessageResponder(saved);
 }

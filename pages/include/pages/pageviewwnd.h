@@ -38,6 +38,15 @@ constexpr UINT kCmdPageShowTabs = 6145;
 constexpr UINT kCmdPageSyncSymbol = 6146;
 constexpr UINT kCmdPageNextTab = 6147;
 constexpr UINT kCmdPageRotation = 6148;
+// Area commands.
+constexpr UINT kCmdPageUndoLayout = 6101;
+constexpr UINT kCmdPageMergeArea = 6108;
+constexpr UINT kCmdPageSplitFirst = 6109;  // 6109..6112: split types 0, 2, 1, 3
+constexpr UINT kCmdPageSplitLast = 6112;
+constexpr UINT kCmdPageLock = 6116;
+constexpr UINT kCmdPageZoomArea = 6206;
+constexpr UINT kCmdPageZoomState = 5063;  // update only: checked while zoomed
+constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked or a system page
 // Link commands.
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
@@ -174,6 +183,19 @@ public:
     // the name of another page tab (message 59325); for pane tabs, a name
     // a pane tab of the active area has (no message).
     BOOL IsNameRejected(const CString& name, BOOL paneTabs);
+    // ---- areas of the current tab ----
+    // Splits the active area by split type 0..3 (0 and 1 in two, 2 and 3 in
+    // three); new areas hold one pane without a mode.
+    BOOL SplitActiveArea(int type);
+    // Merges the active area into a neighbour, asking first when its pane
+    // has a mode.
+    BOOL MergeActiveArea();
+    BOOL IsPageLocked() const;
+    // Flips the page's lock (not on a system page).
+    BOOL TogglePageLock();
+    BOOL CanZoom() const;
+    BOOL SetZoom(BOOL zoom);
+    void ToggleZoom();
     // Switches the page's shared symbol after the user agrees (`ask`).
     BOOL ToggleSyncSymbol(BOOL ask);
     // Whether a tab command may run now: a page that is not a system page,
@@ -221,6 +243,18 @@ protected:
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnUpdateShowTabs(CCmdUI* pCmdUI);
     void OnUpdateSyncSymbol(CCmdUI* pCmdUI);
+    void OnSplitArea(UINT id);
+    void OnUpdateSplitArea(CCmdUI* pCmdUI);
+    void OnMergeArea();
+    void OnUpdateMergeArea(CCmdUI* pCmdUI);
+    void OnUndoLayout();
+    void OnUpdateUndoLayout(CCmdUI* pCmdUI);
+    void OnZoomArea();
+    void OnUpdateZoomArea(CCmdUI* pCmdUI);
+    void OnUpdateZoomState(CCmdUI* pCmdUI);
+    void OnLockPage();
+    void OnUpdateLockPage(CCmdUI* pCmdUI);
+    void OnUpdateLockState(CCmdUI* pCmdUI);
     void OnUnlinkArea();
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
     void OnUpdateLinkState(CCmdUI* pCmdUI);

@@ -1,0 +1,272 @@
+// Page view: commands on the areas of the current tab (split, merge, undo of
+// a bar drag, zoom) and the page's lock.
+#include "pages/pageviewwnd.h"
+
+#include "pages/pagerecord.h"
+#include "pages/pagesetrecord.h"
+#include "pages/pagesplitwnd.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/paneservices.h"
+#include "pages/panewnd.h"
+
+#include "app/appwnd.h"
+#include "app/mainframe.h"
+#include "app/qvdoc.h"
+#include "app/qvview.h"
+#include "win32/msgbox.h"
+
+#include <array>
+
+namespace {
+
+// Split type of each split command, and how many areas it adds.
+struct SplitKind {
+    int type;
+    int added;
+};
+
+constexpr std::array<SplitKind, 4> kSplits = {{{0, 1}, {2, 2}, {1, 1}, {3, 2}}};  // 6109..6112
+
+const SplitKind* SplitOf(UINT id)
+{
+    if (id < kCmdPageSplitFirst || id > kCmdPageSplitLast)
+        return nullptr;
+    return &kSplits[id - kCmdPageSplitFirst];
+}
+
+// A new area: one pane without a mode.
+CPaneRecord* NewAreaPane()
+{
+    auto* record = new CPaneRecord;
+    record->SetModeNo(0);
+    return record;
+}
+
+} // namespace
+
+BOOL CPageViewWnd::IsPageLocked() const
+{
+    const CPageSetRecord* set = GetPageSetRecord();
+    return set && set->IsLocked();
+}
+
+// ------------------------------------------------------------------ split and merge
+
+BOOL CPageViewWnd::SplitActiveArea(int type)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    CPageRecord* page = GetPageRecord();
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!split || !page || !set || split->IsZoomed() || IsPageLocked() || !m_pActiveFrame)
+        return FALSE;
+    const int area = GetFrameIndex(m_pActiveFrame);
+    if (area < 0 || !split->CanSplit(area, type))
+        return FALSE;
+    const int added = (type == 2 || type == 3) ? 2 : 1;
+    // The check counts one pane more than the split adds.
+    if (set->CheckPaneLimit(added + 1))
+        return FALSE;
+    m_pActiveFrame->GetWindowRect(&m_rcSavedArea);
+    ScreenToClient(&m_rcSavedArea);
+    const int first = page->GetAreaCount();
+    for (int i = 0; i < added; ++i) {
+        if (!page->InsertArea(-1, NewAreaPane())) {
+            while (page->GetAreaCount() > first)
+                page->RemoveArea(page->GetAreaCount() - 1);
+            return FALSE;
+        }
+    }
+    split->ClearLayoutUndo();
+    const BOOL done = added == 1
+                          ? split->Split(area, type, page->GetAreaPaneList(first))
+                          : split->Split3(area, type, page->GetAreaPaneList(first), page->GetAreaPaneList(first + 1));
+    if (!done) {
+        while (page->GetAreaCount() > first)
+            page->RemoveArea(page->GetAreaCount() - 1);
+        m_rcSavedArea.SetRectEmpty();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CPageViewWnd::MergeActiveArea()
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    CPageRecord* page = GetPageRecord();
+    if (!split || !page || split->IsZoomed() || IsPageLocked() || !m_pActiveFrame)
+        return FALSE;
+    const int area = GetFrameIndex(m_pActiveFrame);
+    if (area < 0)
+        return FALSE;
+    const CPaneRecord* active = m_pActiveFrame->GetActivePaneRecord();
+    if (active && active->GetModeNo() != 0 &&
+        ShowMessageId(this, 47080, MB_YESNO | MB_ICONEXCLAMATION) != IDYES)
+        return FALSE;
+    int type = -1;
+    for (int t = 0; t < 4 && type < 0; ++t)
+        if (split->CanMergedBy(area, t))
+            type = t;
+    if (type < 0)
+        return FALSE;
+    m_pActiveFrame->GetWindowRect(&m_rcSavedArea);
+    ScreenToClient(&m_rcSavedArea);
+    if (!split->MergedBy(area, type))
+        return FALSE;
+    if (split->GetAreaCount() == 1)
+        if (CPaneWnd* pane = GetActivePane())
+            pane->SendMessage(kMsgPaneRelayout, 0, 0);
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ zoom
+
+BOOL CPageViewWnd::CanZoom() const
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    CPageRecord* page = GetPageRecord();
+    return split && page && !page->IsWarrantPage() && !split->IsZoomed() && split->GetAreaCount() > 1;
+}
+
+BOOL CPageViewWnd::SetZoom(BOOL zoom)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    CPageRecord* page = GetPageRecord();
+    CqvDoc* doc = GetDocument();
+    if (!split || !page)
+        return FALSE;
+    if (zoom) {
+        if (!CanZoom() || !m_pActiveFrame)
+            return FALSE;
+        page->SetZoom(TRUE);
+        split->ZoomPane(m_pActiveFrame, TRUE);
+        m_pActiveFrame->SetZoomButton(TRUE);
+        if (doc)
+            doc->SetPageModified(1, TRUE, FALSE);
+        return TRUE;
+    }
+    if (!split->IsZoomed())
+        return FALSE;
+    page->SetZoom(FALSE);
+    CWnd* zoomed = split->GetZoomedWnd();
+    split->ZoomPane(zoomed, FALSE);
+    if (auto* frame = dynamic_cast<CPaneFrame*>(zoomed))
+        frame->SetZoomButton(FALSE);
+    if (doc)
+        doc->SetPageModified(1, FALSE, FALSE);
+    CRect client;
+    split->GetClientRect(&client);
+    split->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.Width(), client.Height()));
+    return TRUE;
+}
+
+void CPageViewWnd::ToggleZoom()
+{
+    if (CMainFrame* main = GetMainFrame())
+        if (auto* active = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
+            if (active->GetPrintMode())
+                return;
+    CPageSplitWnd* split = GetCurrentSplit();
+    if (!split)
+        return;
+    if (split->IsZoomed())
+        SetZoom(FALSE);
+    else if (CanZoom())
+        SetZoom(TRUE);
+    if (m_pActiveFrame)
+        m_pActiveFrame->SetZoomButton(split->IsZoomed() && split->GetZoomedWnd() == m_pActiveFrame);
+    if (CWnd* parent = GetParentFrame())
+        if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
+            frame->OnUpdateFrameTitle(TRUE);
+}
+
+// ------------------------------------------------------------------ lock
+
+BOOL CPageViewWnd::TogglePageLock()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set || set->IsSystem())
+        return FALSE;
+    if (CqvDoc* doc = GetDocument())
+        doc->SetPageModified(2, TRUE, FALSE);
+    set->m_nLock = set->m_nLock ? 0 : 1;
+    return TRUE;
+}
+
+// ------------------------------------------------------------------ command handlers
+
+void CPageViewWnd::OnSplitArea(UINT id)
+{
+    if (const SplitKind* kind = SplitOf(id))
+        SplitActiveArea(kind->type);
+}
+
+void CPageViewWnd::OnUpdateSplitArea(CCmdUI* pCmdUI)
+{
+    const SplitKind* kind = SplitOf(pCmdUI->m_nID);
+    CPageSplitWnd* split = GetCurrentSplit();
+    const CPageSetRecord* set = GetPageSetRecord();
+    const int area = m_pActiveFrame ? GetFrameIndex(m_pActiveFrame) : -1;
+    pCmdUI->Enable(kind && split && set && !split->IsZoomed() && !set->IsLocked() && !set->IsSystem() && area >= 0 &&
+                   split->CheckCanSplit(area, kind->type));
+}
+
+void CPageViewWnd::OnMergeArea() { MergeActiveArea(); }
+
+void CPageViewWnd::OnUpdateMergeArea(CCmdUI* pCmdUI)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    const CPageSetRecord* set = GetPageSetRecord();
+    const int area = m_pActiveFrame ? GetFrameIndex(m_pActiveFrame) : -1;
+    bool can = split && set && !split->IsZoomed() && !set->IsLocked() && !set->IsSystem() && area >= 0;
+    if (can) {
+        can = false;
+        for (int t : {1, 0, 2, 3})
+            can = can || split->CanMergedBy(area, t);
+    }
+    pCmdUI->Enable(can);
+}
+
+void CPageViewWnd::OnUndoLayout()
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    if (split && GetPageSetRecord() && !IsPageLocked() && !split->IsZoomed() && split->CanUndoLayout())
+        split->UndoLayout();
+}
+
+void CPageViewWnd::OnUpdateUndoLayout(CCmdUI* pCmdUI)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    pCmdUI->Enable(split && GetPageSetRecord() && !IsPageLocked() && !split->IsZoomed() && split->CanUndoLayout());
+}
+
+void CPageViewWnd::OnZoomArea() { ToggleZoom(); }
+
+void CPageViewWnd::OnUpdateZoomArea(CCmdUI* pCmdUI)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    const BOOL zoomed = split && split->IsZoomed();
+    pCmdUI->Enable(zoomed || CanZoom());
+    pCmdUI->SetCheck(zoomed ? 1 : 0);
+}
+
+void CPageViewWnd::OnUpdateZoomState(CCmdUI* pCmdUI)
+{
+    CPageSplitWnd* split = GetCurrentSplit();
+    pCmdUI->SetCheck(split && split->IsZoomed() ? 1 : 0);
+}
+
+void CPageViewWnd::OnLockPage() { TogglePageLock(); }
+
+void CPageViewWnd::OnUpdateLockPage(CCmdUI* pCmdUI)
+{
+    const CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->Enable(set && !set->IsSystem());
+    pCmdUI->SetCheck(set && set->IsLocked() ? 1 : 0);
+}
+
+void CPageViewWnd::OnUpdateLockState(CCmdUI* pCmdUI)
+{
+    const CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->SetCheck(set && (set->IsLocked() || set->IsSystem()) ? 1 : 0);
+}
