@@ -4,6 +4,7 @@
 #include "common/stockmgr.h"
 #include "msxml/com.h"
 #include "pages/sysparam.h"
+#include "panes/tickbenchmark.h"
 #include "qvsymbol/qvsymbol.h"
 #include "zirevu/attrset.h"
 
@@ -34,6 +35,10 @@ void CopyIds(CUIntArray& to, const CUIntArray& from) {
 
 } // namespace
 
+CTickBenchmarkList* CTickModeData::GetBenchmarkList(int index) const {
+    return index == 0 || index == 1 ? m_benchmarks[static_cast<size_t>(index)].get() : nullptr;
+}
+
 const std::vector<std::pair<UINT, UINT>>& CTickModeData::GetDefaultSubModeMoves() {
     static const std::vector<std::pair<UINT, UINT>> moves = {
         {20, 14}, {21, 5}, {22, 8}, {23, 17}, {24, 17}, {25, 17}, {30, 6}, {31, 7}, {32, 23}, {33, 32}, {34, 33}, {35, 34},
@@ -42,6 +47,9 @@ const std::vector<std::pair<UINT, UINT>>& CTickModeData::GetDefaultSubModeMoves(
 }
 
 CTickModeData::CTickModeData() : CModeData(kTickMode) {
+    m_benchmarks[0] = std::make_shared<CTickBenchmarkList>(0);
+    m_benchmarks[1] = std::make_shared<CTickBenchmarkList>(1);
+    m_benchmarkListIndex = CTickBenchmarkList::GetDefaultIndex();
     for (UINT i = 0; i < 50; ++i) m_subModeOrder.push_back(i);
     for (const auto& [mode, anchor] : GetDefaultSubModeMoves()) {
         auto it = std::find(m_subModeOrder.begin(), m_subModeOrder.end(), mode);
@@ -112,6 +120,9 @@ void CTickModeData::CopyOwn(const CTickModeData& o) {
     m_lineColor = o.m_lineColor;
     m_showBenchmark = o.m_showBenchmark;
     m_benchmarkListIndex = o.m_benchmarkListIndex;
+    // The lists are copied, not shared.
+    for (size_t i = 0; i < m_benchmarks.size(); ++i)
+        m_benchmarks[i] = std::make_shared<CTickBenchmarkList>(*o.m_benchmarks[i]);
     m_volume = o.m_volume;
     m_volumeScale = o.m_volumeScale;
     m_showInd = o.m_showInd;

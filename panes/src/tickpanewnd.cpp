@@ -36,6 +36,8 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgPaneSymbolList, OnSetWatchList)
     ON_MESSAGE(0x608, OnForceSymbol)
     ON_CONTROL(CQVTabCtrl::kTabChosen, 9115, OnTabChosen)
+    ON_COMMAND(7511, OnBenchmarks)
+    ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
 END_MESSAGE_MAP()
 
 namespace {

@@ -48,6 +48,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (kind == VDS_SYMBOL_TABLE && data) {
         SubscribeSymbol(TRUE);
         UpdateTabCtrl();
+        LoadBenchmarkLists(data, m_stockKey, TRUE);
         SelectChildren(data->GetLayout());
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());
@@ -77,7 +78,7 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             const auto* record = reinterpret_cast<const VDSSymbolRecord*>(lParam);
             char id[sizeof(record->symbol) + 1] = {};
             std::memcpy(id, record->symbol, sizeof(record->symbol));
-            concerns = data->GetSymbolID().CompareNoCase(id) == 0;
+            concerns = data->GetSymbolID().CompareNoCase(id) == 0 || IsBenchmarkSymbol(id);
         }
     }
     if (concerns) {
@@ -85,6 +86,8 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         case VDS_EXCH_SYMBOL_CHANGE:
             SubscribeSymbol(FALSE);
             UpdateTabCtrl();
+            if (CTickModeData* record = GetTickModeData(1))
+                LoadBenchmarkLists(record, m_stockKey, FALSE);
             RepaintRect(nullptr);
             break;
         case VDS_QUOTE:

@@ -21,6 +21,7 @@ void CTickPaneWnd::InitialUpdate() {
     if (!m_stockKey) SubscribeSymbol(FALSE);
     UpdateTabCtrl();
     if (CTickModeData* data = GetTickModeData(1)) {
+        LoadBenchmarkLists(data, m_stockKey, FALSE);
         SelectChildren(data->GetLayout());
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());
@@ -96,6 +97,7 @@ BOOL CTickPaneWnd::SetSymbol(const CString& text, BOOL force, BOOL always) {
     data->SetSymbol(text, TRUE, TRUE);
     SubscribeSymbol(TRUE);
     UpdateTabCtrl();
+    LoadBenchmarkLists(data, m_stockKey, TRUE);
     CClientDC dc(this);
     ArrangeChildren(&dc, data->GetLayout());
     for (int p = 0; p < tickpane::kPositionCount; ++p)
@@ -197,6 +199,7 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
 
     if (symbolChanged && SubscribeSymbol(TRUE)) {
         UpdateTabCtrl();
+        LoadBenchmarkLists(current, m_stockKey, TRUE);
         relayout = true;
     }
     if (relayout) {

@@ -12,11 +12,13 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
+#include <array>
 #include <memory>
 #include <utility>
 #include <vector>
 
 class CFontRef;
+class CTickBenchmarkList;
 class CFontSet;
 
 class CTickModeData : public CModeData {
@@ -99,6 +101,9 @@ public:
     void SetShowBenchmark(bool v) { m_showBenchmark = v; }
     int GetBenchmarkListIndex() const { return m_benchmarkListIndex; }
     void SetBenchmarkListIndex(int v) { m_benchmarkListIndex = v; }
+    // Benchmark list 0 (indexes of the symbol) or 1 (related symbols); any
+    // other index answers null.
+    CTickBenchmarkList* GetBenchmarkList(int index) const;
     int GetVolume() const { return m_volume; }
     void SetVolume(int v) { m_volume = v; }
     int GetVolumeScale() const { return m_volumeScale; }
@@ -225,6 +230,7 @@ private:
     int m_lineColor = 1;
     bool m_showBenchmark = true;
     int m_benchmarkListIndex = 1;
+    std::array<std::shared_ptr<CTickBenchmarkList>, 2> m_benchmarks;
     int m_volume = 2;
     int m_volumeScale = 1;
     int m_showInd = 1;

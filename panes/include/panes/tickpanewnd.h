@@ -98,6 +98,16 @@ public:
 
     // ---- symbol and settings ----
     BOOL SubscribeSymbol(BOOL cancelTool);
+    // Refreshes the record's two benchmark lists from the quote service's
+    // candidates for the symbol, keeping the user's check marks (from the
+    // lists stored with the symbol when `reload` or when the record's list is
+    // empty, else from the record's), and stores them with the symbol.
+    // TRUE when both lists were refreshed.
+    BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload);
+    // A symbol of the active benchmark list, while benchmarks are shown.
+    BOOL IsBenchmarkSymbol(const CString& id);
+    // The benchmark dialog; what it changes is stored with the symbol.
+    void EditBenchmarks();
     BOOL SetSymbol(const CString& text, BOOL force, BOOL always);
     // The symbol after or before `current` in the list's ids (wrapping);
     // the first when current is not in it; current for an empty list.
@@ -134,6 +144,8 @@ public:
     LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
     void OnTabChosen();
+    void OnBenchmarks() { EditBenchmarks(); }
+    void OnUpdateBenchmarks(CCmdUI* pCmdUI);
 
 protected:
     DECLARE_MESSAGE_MAP()

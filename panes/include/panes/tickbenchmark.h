@@ -1,0 +1,156 @@
+#pragma once
+// Benchmark lists of a tick pane: other symbols whose curves the tick chart
+// draws beside the pane's own.
+//
+// List 0 (kind 0) holds the benchmarks the quote service gives for the
+// pane's symbol, each with the service's default check, and five custom
+// slots the user fills; list 1 (kind 1) holds the symbols related to it
+// (relation kind 7), all checked by default. Only checked entries count.
+//
+// A list is stored per symbol in the quote library's stock data of the
+// symbol's CStockKey, under a key text: an integer (the kind), an array of
+// symbol ids and a parallel array of flags (1 checked, anything else not).
+// The key texts are fixed, the same in both editions, so that a symbol's
+// lists stay readable after the language changes.
+//
+// CTickBenchmarkDlg (template 353) edits both lists, the show switch and the
+// active list of a tick pane.
+#include "win32/cstring.h"
+#include "win32/dlg.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CStockKey;
+class CStockMgr;
+
+// Key texts of the stored lists and of the tick pane's active list index.
+inline constexpr const char* kBenchmarkIndexKey = "TickBenchmarkIndex";
+inline constexpr const char* kBenchmarkList0Key = "TickBenchmark0";
+inline constexpr const char* kBenchmarkList1Key = "TickBenchmark1";
+inline constexpr const char* kBenchmarkCustomKey = "TickBenchmarkCustom";
+
+struct CTickBenchmarkItem {
+    CString symbolId;
+    bool checked = false;
+};
+
+class CTickBenchmarkList {
+public:
+    static constexpr int kCustomSlots = 5;
+
+    explicit CTickBenchmarkList(int kind);
+    CTickBenchmarkList(const CTickBenchmarkList& other) = default;
+    CTickBenchmarkList& operator=(const CTickBenchmarkList& other);
+    void Swap(CTickBenchmarkList& other) noexcept;
+
+    int GetKind() const { return m_kind; }
+    std::vector<CTickBenchmarkItem>& GetItems() { return m_items; }
+    const std::vector<CTickBenchmarkItem>& GetItems() const { return m_items; }
+    int GetCount() const { return static_cast<int>(m_items.size()); }
+    int GetCheckedCount() const;
+    CString GetSymbolAt(int i) const;
+    bool IsCheckedAt(int i) const;
+    void SetCheckedAt(int i, bool checked);
+    // Carries this list's check states to the target's items of the same
+    // symbol id (exact comparison). FALSE for no target or another kind.
+    BOOL CopyCheckedTo(CTickBenchmarkList* target) const;
+
+    // One stored list under a key text of a symbol's stock data.
+    static void Save(CStockKey* key, const char* keyText, int kind, const std::vector<CTickBenchmarkItem>& items);
+    static void Load(CStockKey* key, const char* keyText, int& kind, std::vector<CTickBenchmarkItem>& items);
+    void SaveToKey(CStockKey* key) const;
+    void LoadFromKey(CStockKey* key);
+    void SaveCustom(CStockKey* key) const;
+    // Replaces the items with the quote service's candidates for the symbol;
+    // no candidates leave them as they are.
+    void LoadCandidates(CStockKey* key, CStockMgr* stockMgr);
+
+    std::vector<CTickBenchmarkItem>& GetCustomItems() { return m_custom; }
+    const std::vector<CTickBenchmarkItem>& GetCustomItems() const { return m_custom; }
+    int GetCustomCount() const { return static_cast<int>(m_custom.size()); }
+    int GetCheckedCustomCount() const;
+    CString GetCustomSymbolAt(int i) const;
+    bool IsCustomCheckedAt(int i) const;
+    void SetCustomSymbolAt(int i, const CString& id);
+    void SetCustomCheckedAt(int i, bool checked);
+    BOOL EnsureCustomSlot(int i);
+
+    static int GetDefaultIndex() { return 1; }
+    static const char* KeyTextOfKind(int kind);
+
+private:
+    int m_kind;
+    std::vector<CTickBenchmarkItem> m_items;
+    std::vector<CTickBenchmarkItem> m_custom;
+};
+
+inline constexpr UINT kBenchmarkDialog = 353;
+
+class CCheckListBox;
+class CQVToolTip;
+
+class CTickBenchmarkDlg : public CDialog {
+public:
+    // Controls of template 353.
+    static constexpr int kShow = 1198;
+    static constexpr int kListChoice = 1275;
+    static constexpr int kCheckList = 1225;
+    static constexpr int kPickFirst = 1102;    // ..1106
+    static constexpr int kEditFirst = 1122;    // ..1126
+    static constexpr int kRowCheckFirst = 1199;  // ..1203
+    static constexpr int kRowLabel = 1151;
+    static constexpr int kRowLabel2 = 1152;
+    static constexpr int kNote = 1153;
+    static constexpr UINT kMsgResolveRow = 0x4C8;
+
+    CTickBenchmarkDlg(bool showBenchmark, int listIndex, const CTickBenchmarkList* list0,
+                      const CTickBenchmarkList* list1, CWnd* parent);
+    ~CTickBenchmarkDlg() override;
+
+    bool GetShowBenchmark() const { return m_bShow; }
+    int GetListIndex() const { return m_nListIndex; }
+    CTickBenchmarkList* GetList(int index);
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    void OnOK() override;
+    void OnCancel() override;
+
+private:
+    HWND Item(int id) const { return ::GetDlgItem(m_hWnd, id); }
+    CString ItemText(int id) const;
+    bool IsChecked(int id) const;
+    void SetChecked(int id, bool on);
+    int ComboSelectionData() const;
+    void FillCombo();
+    void FillCheckList(const CTickBenchmarkList& list);
+    void StoreChecks(CTickBenchmarkList& list);
+    void Relayout();
+    void FillRows();
+    static CString GetRowDisplayText(const CString& id);
+    BOOL PickSymbol(const CString& text, CString& id, CString& rowText);
+    bool IsDuplicateRow(int i, const CString& rowText) const;
+    BOOL ResolveRowText(int i, bool fromPick);
+    BOOL GuardedResolve(int i, bool fromPick);
+    BOOL ResolveRow(int i, bool fromCheckBox);
+    int RowOfEdit(HWND hwnd) const;
+
+    bool m_bShow;
+    int m_nListIndex;
+    int m_nShownIndex;
+    std::array<CTickBenchmarkList, 2> m_result;
+    std::array<CTickBenchmarkList, 2> m_work;
+    std::array<CString, CTickBenchmarkList::kCustomSlots> m_rowIds;
+    std::array<CString, CTickBenchmarkList::kCustomSlots> m_rowTexts;
+    std::array<CString, CTickBenchmarkList::kCustomSlots> m_rowLastTexts;
+    BOOL m_bBusy = FALSE;
+    RECT m_rcList{};
+    RECT m_rcNote{};
+    std::unique_ptr<CQVToolTip> m_tooltip;
+    std::unique_ptr<CCheckListBox> m_checks;
+};
