@@ -27,6 +27,9 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
+#include "kit/xtpcommandbars.h"
+#include "app/framemgr.h"
+#include "win32/menu.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -96,7 +99,14 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_COMMAND(kCmdFrameDeleteTab, OnDeleteTab)
     ON_UPDATE_COMMAND_UI(kCmdFrameDeleteTab, OnUpdateDeleteTab)
     ON_COMMAND(kCmdFrameArrangeTabs, OnArrangeTabs)
-    ON_UPDATE_COMMAND_UI(kCmdFrameArrangeTabs, OnUpdateDeleteTab)
+    ON_UPDATE_COMMAND_UI(kCmdFrameArrangeTabs, OnUpdateArrangeTabs)
+    ON_COMMAND(kCmdFrameAddTab, OnAddTab)
+    ON_UPDATE_COMMAND_UI(kCmdFrameAddTab, OnUpdateAddTab)
+    ON_COMMAND(kCmdFrameMultiSync, OnMultiSync)
+    ON_UPDATE_COMMAND_UI(kCmdFrameMultiSync, OnUpdateMultiSync)
+    ON_COMMAND(kCmdFrameShowTabs, OnShowTabs)
+    ON_UPDATE_COMMAND_UI(kCmdFrameShowTabs, OnUpdateShowTabs)
+    ON_MESSAGE(CMultiDocTabCtrl::kTabContextMenu, OnTabContextMenu)
     ON_COMMAND(kCmdFrameRenameTab, OnRenameTab)
     ON_UPDATE_COMMAND_UI(kCmdFrameRenameTab, OnUpdateRenameTab)
     ON_COMMAND(kCmdFrameRotation, OnRotation)
@@ -1393,4 +1403,208 @@ void CPaneFrame::OnUpdateRotation(CCmdUI* pCmdUI)
 {
     CPageSetRecord* set = GetPageSet();
     pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && GetPaneCount() > 1);
+}
+
+// ---- adding tabs, multi-sync, the strip and its menu ----
+
+BOOL CPaneFrame::AddTab()
+{
+    CPageSetRecord* set = GetPageSet();
+    CPageRecord* page = GetPageRecord();
+    CPaneAreaRecord* area = GetAreaRecord();
+    if (!set || !page || !area || GetPaneCount() >= kMaxAreaTabs)
+        return FALSE;
+    if (set->CheckPaneLimit(1))
+        return FALSE;
+    const int active = GetActiveIndex();
+    const int at = std::clamp(active + 1, 0, GetPaneCount());
+    auto* record = new CPaneRecord;
+    record->SetModeNo(0);
+    // Same place and link group as the active pane of the page's active area.
+    if (const CPaneRecord* model = page->GetActivePaneRecord(page->GetActiveArea())) {
+        record->SetRect(model->GetRect());
+        record->SetSyncID(model->GetSyncID());
+    }
+    CPaneWnd* pane = CreatePaneWindow(record, FALSE);
+    if (!pane) {
+        delete record;
+        return FALSE;
+    }
+    m_records.insert(m_records.begin() + at, record);
+    m_panes.insert(m_panes.begin() + at, pane);
+    const size_t areaAt = std::min(static_cast<size_t>(at), area->m_panes.size());
+    area->m_panes.insert(area->m_panes.begin() + static_cast<long>(areaAt), record);
+    CString caption;
+    pane->GetCaption(&caption, TRUE);
+    if (m_tabStrip && m_tabStrip->m_hWnd)
+        m_tabStrip->InsertItem(at, caption);
+    SelectTab(at);
+    if (GetPaneCount() > 1)
+        ShowStripParts(TRUE);
+    RecalcLayout();
+    SetPageModified(2, TRUE, FALSE);
+    ActivateTab(at, FALSE);
+    // The page wizard opens for the new pane.
+    PostMessage(WM_COMMAND, 6102, 0);
+    UpdateFrameTitle();
+    return TRUE;
+}
+
+void CPaneFrame::OnAddTab()
+{
+    CPageSetRecord* set = GetPageSet();
+    if (!set || set->m_nLock || set->m_nSystem || set->m_nRotate || IsRotating())
+        return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    AddTab();
+}
+
+void CPaneFrame::OnUpdateAddTab(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && GetPageRecord() && !IsRotating() && !set->m_nRotate && !set->m_nSystem && !set->m_nLock &&
+                   GetPaneCount() < kMaxAreaTabs);
+}
+
+void CPaneFrame::OnMultiSync()
+{
+    CPageSetRecord* set = GetPageSet();
+    if (!set || !GetPageRecord() || set->m_nSystem || set->m_nLock || set->m_nRotate)
+        return;
+    const BOOL on = IsMultiSync();
+    if (on)
+        SetAreaSymbolText("");
+    if (::MessageBox(m_hWnd, LoadText(on ? 59003 : 59001), LoadText(on ? 59002 : 59000), MB_OKCANCEL) != IDOK)
+        return;
+    SetMultiSync(on ? FALSE : TRUE);
+    CPaneRecord* active = GetActivePaneRecord();
+    CModeData* data = active ? active->GetCurrentModeData() : nullptr;
+    CPageViewWnd* view = GetPageView();
+    if (!data || !data->HasListID() || !view)
+        return;
+    if (CListID* list = data->GetListID(0))
+        view->SendMessage(kMsgPageSymbolList, reinterpret_cast<WPARAM>(list), 0);
+    CString symbol;
+    data->GetSymbol(symbol);
+    view->SendMessage(kMsgPageSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+    if (symbol.IsEmpty()) {
+        m_strCaption.Empty();
+        UpdateTabNames(FALSE);
+    }
+}
+
+void CPaneFrame::OnUpdateMultiSync(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && GetPageRecord() && !set->m_nSystem && !set->m_nLock && !set->m_nRotate);
+    pCmdUI->SetCheck(IsMultiSync() ? 1 : 0);
+}
+
+void CPaneFrame::OnShowTabs()
+{
+    CPageSetRecord* set = GetPageSet();
+    CPaneAreaRecord* area = GetAreaRecord();
+    if (!set || !area || GetPaneCount() > 1 || set->m_nSystem || set->m_nLock || set->m_nRotate)
+        return;
+    SetShowTab(area->m_bShowTab ? FALSE : TRUE);
+    ShowStripParts(IsTabStripShown());
+    RecalcLayout();
+    SetPageModified(2, TRUE, FALSE);
+}
+
+void CPaneFrame::OnUpdateShowTabs(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && GetPaneCount() <= 1 && !set->m_nSystem && !set->m_nLock && !set->m_nRotate);
+    pCmdUI->SetCheck(IsTabStripShown() ? 1 : 0);
+}
+
+void CPaneFrame::OnUpdateArrangeTabs(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && !set->m_nLock && !set->m_nSystem && !set->m_nRotate && !IsRotating() && GetPaneCount() != 1);
+}
+
+LRESULT CPaneFrame::OnTabContextMenu(WPARAM wParam, LPARAM)
+{
+    const auto* point = reinterpret_cast<const POINT*>(wParam);
+    if (!m_tabStrip || !m_tabStrip->m_hWnd || !GetDocument() || !point)
+        return static_cast<LRESULT>(-1);
+    if (CPageViewWnd* view = GetPageView())
+        view->ActivateFrameWindow(this);
+    CPageSetRecord* set = GetPageSet();
+    if (!GetPageRecord() || !set)
+        return 255;
+    const bool system = set->m_nSystem != 0;
+    const bool pageRotates = set->m_nRotate != 0;
+    bool locked = set->m_nLock != 0;
+    if (CMainFrame* main = GetMainFrame())
+        if (auto* view = dynamic_cast<CqvView*>(main->GetActiveViewWnd()))
+            if (auto* doc = dynamic_cast<CqvDoc*>(view->GetDocument()))
+                if (const CPageSetRecord* activeSet = doc->GetPageSet())
+                    locked = activeSet->m_nLock != 0;
+    const bool areaRotates = IsRotating() != FALSE;
+    const int n = GetPaneCount();
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return 255;
+    const int active = GetActiveIndex();
+    for (int i = 0; i < n; ++i)
+        menu.AppendMenu(MF_STRING | (i == active ? MF_CHECKED : 0) | (pageRotates ? MF_GRAYED : 0),
+                        static_cast<UINT>(i + 1), m_tabStrip->GetItemText(i));
+    menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+    struct Entry {
+        UINT text;
+        UINT command;
+        bool disabled;
+        bool checked;
+    };
+    const Entry entries[] = {
+        {59328, kCmdFrameAddTab, system || locked || n >= kMaxAreaTabs || areaRotates || pageRotates, false},
+        {59323, kCmdFrameDeleteTab, system || n == 1 || locked || areaRotates || pageRotates, false},
+        {59324, kCmdFrameRenameTab, system || locked || areaRotates || pageRotates, false},
+        {59322, kCmdFrameArrangeTabs, system || n == 1 || locked || areaRotates || pageRotates, false},
+        {59330, 0, false, false},
+        {59320, kCmdFrameMultiSync, system || locked || pageRotates, IsMultiSync() != FALSE},
+        {59330, 0, false, false},
+        {59329, kCmdFrameShowTabs, n > 1 || system || locked || pageRotates, IsTabStripShown() != FALSE},
+        {59330, 0, false, false},
+        {59336, kCmdFrameRotation, system || locked || pageRotates || n == 1, false},
+    };
+    // Item ids of the commands are their positions in the menu; the table
+    // maps them back.
+    std::vector<std::pair<UINT, UINT>> commands;
+    CFrameMgr* mgr = GetFrameMgr();
+    if (mgr && mgr->IsSimpleMode() == 1 && !system) {
+        for (const Entry& e : entries) {
+            const CString text = e.command ? LoadText(e.text) : CString();
+            const UINT id = static_cast<UINT>(menu.GetMenuItemCount());
+            if (text.IsEmpty()) {
+                menu.AppendMenu(MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
+                continue;
+            }
+            menu.AppendMenu(MF_STRING | (e.disabled ? MF_GRAYED : 0) | (e.checked ? MF_CHECKED : 0), id, text);
+            commands.emplace_back(id, e.command);
+        }
+    }
+    CPoint screen(point->x, point->y);
+    ClientToScreen(&screen);
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(
+        &menu, TPM_RIGHTBUTTON | TPM_NONOTIFY | TPM_RETURNCMD, screen.x, screen.y, this);
+    menu.DestroyMenu();
+    if (chosen < 1 || !::IsWindow(m_hWnd))
+        return 255;
+    for (const auto& [id, command] : commands)
+        if (id == chosen) {
+            SendMessage(WM_COMMAND, command, 0);
+            return 255;
+        }
+    const int tab = static_cast<int>(chosen) - 1;
+    if (tab >= n || tab == active)
+        return 255;
+    m_tabStrip->SetCurSel(tab);
+    SendMessage(CMultiDocTabCtrl::kTabSelecting, static_cast<WPARAM>(tab), static_cast<LPARAM>(active));
+    return 255;
 }

@@ -5,7 +5,10 @@
 #include "common/stockmgr.h"
 #include "dizi/multidoctabctrl.h"
 #include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "kit/xtpcommandbarscontrols.h"
 #include "win32/msgbox.h"
+#include "win32/wndtest.h"
 #include "pages/modehidden.h"
 #include "scoped_responder.h"
 
@@ -430,4 +433,66 @@ TEST_F(PageFrameTest, ArrangingRenamingAndRotatingTheTabsOfAnArea)
     EXPECT_TRUE(area->IsRotating());
     EXPECT_EQ(area->GetRotateTime(), 7);
     EXPECT_TRUE(area->KillTimer(kPaneFrameRotateTimer));
+}
+
+TEST_F(PageFrameTest, AddedTabsMultiSyncAndTheStripsMenu)
+{
+    OpenPage({AreaSpec{{{kTick, 3}}}});
+    CPaneFrame* area = Frame(0);
+    ASSERT_TRUE(area);
+    // A one-tab area shows its strip on demand only.
+    EXPECT_FALSE(area->IsTabStripShown());
+    area->SendMessage(WM_COMMAND, kCmdFrameShowTabs, 0);
+    EXPECT_TRUE(area->IsTabStripShown());
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    area->SendMessage(WM_COMMAND, kCmdFrameShowTabs, 0);
+    EXPECT_FALSE(area->IsTabStripShown());
+
+    // A new tab comes after the active one, without a mode, in its group.
+    area->SendMessage(WM_COMMAND, kCmdFrameAddTab, 0);
+    ASSERT_EQ(area->GetPaneCount(), 2);
+    EXPECT_EQ(area->GetActiveIndex(), 1);
+    CPaneRecord* added = area->GetPaneRecordAt(1);
+    EXPECT_EQ(added->GetModeNo(), 0);
+    EXPECT_EQ(added->GetSyncID(), 3);
+    ASSERT_EQ(area->GetAreaRecord()->m_panes.size(), 2u);
+    EXPECT_EQ(area->GetAreaRecord()->m_panes[1], added);
+    EXPECT_TRUE(area->GetTabStrip()->IsWindowVisible());
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    win32ui::PumpPendingMessages();
+
+    // Multi-sync asks first; Cancel keeps it off.
+    int answer = IDCANCEL;
+    int asked = 0;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes(
+        win32ui::SetMessageBoxResponder, [&](const win32ui::MessageBoxEvent&) {
+            ++asked;
+            return answer;
+        });
+    area->SendMessage(WM_COMMAND, kCmdFrameMultiSync, 0);
+    EXPECT_FALSE(area->IsMultiSync());
+    answer = IDOK;
+    area->SendMessage(WM_COMMAND, kCmdFrameMultiSync, 0);
+    EXPECT_TRUE(area->IsMultiSync());
+    EXPECT_EQ(asked, 2);
+
+    // The strip's menu lists the tabs, then the commands (ids are their
+    // places in the menu); choosing the first tab shows it.
+    std::vector<std::string> captions;
+    std::vector<int> disabled;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* popup) {
+        for (int i = 0; i < popup->GetControlCount(); ++i) {
+            CXTPControl* control = popup->GetControl(i);
+            captions.emplace_back(control->GetCaption().GetString());
+            if (!control->GetEnabled())
+                disabled.push_back(i);
+        }
+        return 1;
+    });
+    POINT at{4, 4};
+    EXPECT_EQ(area->SendMessage(CMultiDocTabCtrl::kTabContextMenu, reinterpret_cast<WPARAM>(&at), 0), 255);
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(area->GetActiveIndex(), 0);
+    ASSERT_GE(captions.size(), 4u) << "two tabs and the commands";
+    EXPECT_FALSE(captions[2].empty()) << "the add command follows the tabs";
 }

@@ -47,9 +47,12 @@ inline constexpr UINT kCmdFrameSelectModeFirst = 6151;  // 6150 + mode
 inline constexpr UINT kCmdFrameSelectModeLast = 6167;
 inline constexpr UINT kCmdFrameNextTab = 6261;
 inline constexpr UINT kCmdFrameLayout = 6291;
+inline constexpr UINT kCmdFrameAddTab = 6124;
+inline constexpr UINT kCmdFrameMultiSync = 6125;
 inline constexpr UINT kCmdFrameArrangeTabs = 6127;
 inline constexpr UINT kCmdFrameDeleteTab = 6128;
 inline constexpr UINT kCmdFrameRenameTab = 6130;
+inline constexpr UINT kCmdFrameShowTabs = 6133;
 inline constexpr UINT kCmdFrameRotation = 6135;
 inline constexpr UINT kCmdMainZoomArea = 6206;
 
@@ -163,6 +166,9 @@ public:
     BOOL IsPaneNameUsed(const char* name, BOOL warn);
     void MakeUniquePaneName(const char* name, CString& out);
 
+    // A new tab of a pane without a mode after the active one (in the same
+    // link group); FALSE at the page's pane limit or when no window is made.
+    BOOL AddTab();
     // Puts the tabs in a new order: order[j] is the old index of the tab
     // that goes to position j, names[j] its text (a changed text becomes the
     // pane's name).
@@ -221,6 +227,14 @@ public:
     void OnNothing();
     void OnDeleteTab();
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
+    void OnAddTab();
+    void OnMultiSync();
+    void OnShowTabs();
+    void OnUpdateAddTab(CCmdUI* pCmdUI);
+    void OnUpdateMultiSync(CCmdUI* pCmdUI);
+    void OnUpdateShowTabs(CCmdUI* pCmdUI);
+    void OnUpdateArrangeTabs(CCmdUI* pCmdUI);
+    LRESULT OnTabContextMenu(WPARAM wParam, LPARAM lParam);
     void OnArrangeTabs();
     void OnRenameTab();
     void OnRotation();
