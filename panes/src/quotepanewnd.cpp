@@ -1,6 +1,9 @@
 // The quote-list pane: creation, settings, rows, grids and subscriptions.
 #include "panes/quotepanewnd.h"
 
+#include "app/backprocprogressdlg.h"
+#include "common/gridbasewnd.h"
+
 #include "app/appwnd.h"
 #include "app/framemgr.h"
 #include "common/colorset.h"
@@ -44,6 +47,7 @@ BEGIN_MESSAGE_MAP(CQuotePaneWnd, CPaneWnd)
     ON_WM_ERASEBKGND()
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
+    ON_MESSAGE(kMsgBackProcAnswer, OnBackProcAnswer)
 END_MESSAGE_MAP()
 
 CQuotePaneWnd::CQuotePaneWnd()
@@ -64,7 +68,21 @@ CQuoteModeData* CQuotePaneWnd::GetQuoteModeData() { return dynamic_cast<CQuoteMo
 
 int CQuotePaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    m_pProgressDlg = std::make_unique<CBackProcProgressDlg>(this);
     return 0;
+}
+
+BOOL CQuotePaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+    const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+    if (wParam == GN_HEADERCLICK && record) {
+        for (CQuoteGridWnd* grid : m_grids)
+            if (grid && grid->GetSafeHwnd() == record->hwndFrom) {
+                OnHeaderClick(grid, static_cast<int>(record->code));
+                if (pResult) *pResult = 0;
+                return TRUE;
+            }
+    }
+    return CPaneWnd::OnNotify(wParam, lParam, pResult);
 }
 
 void CQuotePaneWnd::OnDestroy() {

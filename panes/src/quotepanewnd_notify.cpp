@@ -55,7 +55,10 @@ LRESULT CQuotePaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             m_nSortField = 0;
             ReloadList();
         }
-    if (kind == VDS_BACK_PROGRESS) return 0;
+    if (kind == VDS_BACK_PROGRESS) {
+        if (lParam) OnBackProgress(*reinterpret_cast<const VDSBackProgress*>(lParam));
+        return 0;
+    }
     if (!m_pStockList) return 0;
     // The list stays alive while a notification may replace it.
     CStockList* list = m_pStockList;

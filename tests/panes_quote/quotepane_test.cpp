@@ -6,6 +6,9 @@
 #include "common/stocklist.h"
 #include "panes/quotetablemodel.h"
 #include "qvlog/qvlog.h"
+#include "qvstock/stockkey.h"
+#include "scoped_responder.h"
+#include "win32/dlg.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -273,6 +276,89 @@ TEST_F(QuotePaneFixture, PictureOfTwoGridsWithCaptionRowsAndALimitUpRow) {
     }
     (void)path;
     host->ShowWindow(SW_HIDE);
+}
+
+} // namespace
+} // namespace panetest
+
+namespace panetest {
+namespace {
+
+// The volume (field 52) of a row's symbol as the pane's pool holds it.
+double VolumeOf(CQuotePaneWnd* pane, const QuoteRowEntry& row) {
+    CStockKey* key = pane->GetPool()->GetPoolStockKey(row.text.GetString());
+    return key ? key->GetField(52) : -1;
+}
+
+TEST_F(QuotePane, HeaderClicksSortEachHeadingsRowsThenGoBackToListOrder) {
+    ASSERT_NE(MakePane("QSUB", 1, 1, 40), nullptr);
+    Run(600);   // ten minutes of trading, so that volumes differ
+    const int volumeColumn = 5;   // field 52 in the column set
+    ASSERT_EQ(pane->GetGrid(0)->GetColumnField(volumeColumn), 52);
+    struct Step {
+        int state;
+        bool descending;
+    };
+    for (const Step& step : {Step{1, true}, Step{2, false}}) {
+        SCOPED_TRACE(step.state);
+        pane->OnHeaderClick(pane->GetGrid(0), volumeColumn);
+        Run(1);   // the background load reports its end
+        EXPECT_EQ(pane->GetSortState(), step.state);
+        EXPECT_EQ(pane->GetSortField(), 52);
+        const auto& rows = pane->GetRows();
+        // The caption rows stay; the rows under each heading are ordered.
+        ASSERT_EQ(rows[0].listIndex, 10000);
+        ASSERT_EQ(rows[16].listIndex, 20000);
+        for (size_t r = 2; r < rows.size(); ++r) {
+            if (r == 16 || r == 17) continue;
+            const double before = VolumeOf(pane, rows[r - 1]), now = VolumeOf(pane, rows[r]);
+            if (step.descending) EXPECT_GE(before, now) << r;
+            else EXPECT_LE(before, now) << r;
+        }
+        CQuoteModeData* data = pane->GetQuoteModeData();
+        EXPECT_EQ(data->GetSortColumn(), 52);
+        EXPECT_EQ(data->GetAscending(), step.state);
+        EXPECT_EQ(data->GetSortIdx().GetSize(), 32);
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && step.state == 1) {
+            host->ShowWindow(SW_SHOW);
+            pane->ShowWindow(SW_SHOW);
+            pane->Invalidate(FALSE);
+            pane->GetGrid(0)->Invalidate(FALSE);
+            win32ui::PumpPendingMessages();
+            pane->ShowWindow(SW_SHOW);
+            pane->UpdateWindow();
+            pane->GetGrid(0)->UpdateWindow();
+            win32ui::RenderWindowToPng(pane->GetGrid(0)->m_hWnd, (std::string(dir) + "/quote_sorted.png").c_str());
+            host->ShowWindow(SW_HIDE);
+        }
+    }
+    // The third click: list order again, nothing stored.
+    pane->OnHeaderClick(pane->GetGrid(0), volumeColumn);
+    Run(1);
+    EXPECT_EQ(pane->GetSortState(), 0);
+    EXPECT_EQ(pane->GetSortField(), -1);
+    EXPECT_EQ(pane->GetRows()[1].listIndex, 0);
+    EXPECT_EQ(pane->GetRows()[2].listIndex, 1);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetSortIdx().GetSize(), 0);
+}
+
+TEST_F(QuotePane, CancellingTheProgressOfALongListKeepsTheOrder) {
+    ASSERT_NE(MakePane("Q200", 1, 1, 40), nullptr);
+    Run(60);
+    int shown = 0;
+    sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(
+        win32ui::SetDialogResponder, [&](const win32ui::DialogEvent& e) {
+            if (e.templateId != 358) return;
+            ++shown;
+            win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+        });
+    pane->OnHeaderClick(pane->GetGrid(0), 5);
+    Run(1);
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(pane->GetSortState(), 0) << "the sort before the click";
+    EXPECT_EQ(pane->GetSortField(), -1);
+    EXPECT_EQ(pane->GetRows()[0].listIndex, 0);
+    EXPECT_EQ(pane->GetQuoteModeData()->GetSortIdx().GetSize(), 0);
 }
 
 } // namespace

@@ -26,7 +26,9 @@
 #include <string>
 #include <vector>
 
+class CBackProcProgressDlg;
 class CFontRef;
+struct VDSBackProgress;
 class CQuoteModeData;
 class CQuoteTableModel;
 class CQuoteTitleRef;
@@ -100,6 +102,15 @@ public:
     void ReloadList();
     // Reloads the column set (column-set changes); with `resetSort` the sort goes.
     void ReloadTitle(BOOL resetSort);
+    // ---- sorting ----
+    // A click on the header of a grid's column: none, largest first,
+    // smallest first in turn.
+    void OnHeaderClick(CQuoteGridWnd* grid, int column);
+    // Sorts by `field` in `state` (0 list order, 1 largest first, 2 smallest
+    // first) once the quote service has brought every listed quote up to date.
+    BOOL RequestSort(int field, int state);
+    void ApplySort(int field);
+    int GetSortState() const { return m_nSortState; }
     // Applies a new settings record against the current one by difference.
     BOOL ApplyModeDataChange(CQuoteModeData* current, CQuoteModeData* next);
 
@@ -126,6 +137,8 @@ public:
     BOOL OnEraseBkgnd(CDC* pDC);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
+    LRESULT OnBackProcAnswer(WPARAM wParam, LPARAM lParam);
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -141,6 +154,11 @@ private:
     void DestroyGrids();
     void DropSubscriptions();
     QuoteDisplayRowList DisplayRows() const;
+    void ComputeSortKey(QuoteRowEntry& row, int field);
+    static double SortValueOf(CStockKey* key, int field, int value, const CString& text);
+    void OnBackProgress(const VDSBackProgress& progress);
+    void RestoreListOrder();
+    void SortRanges(int state, bool textColumn);
 
     std::unique_ptr<CQuoteTableModel> m_pTableModel;
     CStockList* m_pStockList = nullptr;
@@ -157,6 +175,12 @@ private:
     int m_cyClient = 0;
     int m_nSortField = -1;
     int m_nSortState = 0;
+    int m_nPrevSortField = -1;
+    int m_nPrevSortState = 0;
+    int m_hBackProc = 0;
+    int m_nProgressState = 888;
+    bool m_bSortResultReady = false;
+    std::unique_ptr<CBackProcProgressDlg> m_pProgressDlg;
     int m_nTopRow = 0;
     int m_nFixedCols = 2;
     bool m_bShowSubTitle = true;
