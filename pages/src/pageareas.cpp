@@ -5,6 +5,8 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/pagesplitwnd.h"
+#include "pages/modedata.h"
+#include "pages/sysparam.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
@@ -178,6 +180,49 @@ void CPageViewWnd::ToggleZoom()
     if (CWnd* parent = GetParentFrame())
         if (auto* frame = dynamic_cast<CFrameWnd*>(parent))
             frame->OnUpdateFrameTitle(TRUE);
+}
+
+// ------------------------------------------------------------------ default fonts
+
+int CPageViewWnd::ApplyDefaultFonts()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set || !g_pSysParam)
+        return 0;
+    CString textFace, digitFace;
+    g_pSysParam->GetDefaultFontFaces(textFace, digitFace);
+    const int size = g_pSysParam->GetDefaultFont();
+    int changed = 0;
+    auto apply = [&](CPaneRecord* record, CPaneWnd* pane) {
+        CModeData* data = record ? record->GetCurrentModeData() : nullptr;
+        if (!data)
+            return;
+        if (data->GetFontSize() == size && data->GetTextFontFace().CompareNoCase(textFace) == 0 &&
+            data->GetDigitFontFace().CompareNoCase(digitFace) == 0)
+            return;
+        data->SetFontSize(size);
+        data->SetTextFontFace(textFace);
+        data->SetDigitFontFace(digitFace);
+        ++changed;
+        if (pane && pane->GetSafeHwnd() && pane->IsReady())
+            pane->OnFontChanged();
+    };
+    for (int t = 0; t < set->GetPageCount(); ++t) {
+        CPageSplitWnd* split = GetSplit(t);
+        if (split && split->IsBuilt()) {
+            for (int a = 0; a < split->GetAreaCount(); ++a)
+                if (auto* frame = dynamic_cast<CPaneFrame*>(split->GetAreaWnd(a)))
+                    for (int i = 0; i < frame->GetPaneCount(); ++i)
+                        apply(frame->GetPaneRecordAt(i), frame->GetPaneWnd(i));
+            continue;
+        }
+        CPageRecord* page = set->GetPage(t);
+        for (int a = 0; page && a < page->GetAreaCount(); ++a)
+            if (CPaneAreaRecord* area = page->GetArea(a))
+                for (CPaneRecord* record : area->m_panes)
+                    apply(record, nullptr);
+    }
+    return changed;
 }
 
 // ------------------------------------------------------------------ lock

@@ -9,6 +9,7 @@
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
 #include "pages/modedata.h"
+#include "pages/sysparam.h"
 
 #include "app/appwnd.h"
 #include "app/qvdoc.h"
@@ -773,4 +774,37 @@ TEST_F(PageSymbolTest, RotationSettingsStartTheTimerAndTheMenuOffersTheTabComman
     for (UINT id : {6140u, 6141u, 6142u, 6143u, 6144u, 6146u})
         EXPECT_NE(std::find(grayed.begin(), grayed.end(), id), grayed.end()) << id;
     EXPECT_EQ(std::find(grayed.begin(), grayed.end(), 6148u), grayed.end());
+}
+
+TEST_F(PageSymbolTest, DefaultFontsReachBuiltAndUnbuiltTabs)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.AddPage(-1, Tab("B", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CString text, digit;
+    g_pSysParam->GetDefaultFontFaces(text, digit);
+    const int size = g_pSysParam->GetDefaultFont();
+    // Every record starts on the defaults but two: a built and an unbuilt one.
+    for (int t = 0; t < 2; ++t)
+        for (int a = 0; a < Page(t)->GetAreaCount(); ++a) {
+            CModeData* data = Page(t)->GetActivePaneRecord(a)->GetCurrentModeData();
+            ASSERT_TRUE(data);
+            data->SetFontSize(size);
+            data->SetTextFontFace(text);
+            data->SetDigitFontFace(digit);
+        }
+    CModeData* built = Page(0)->GetActivePaneRecord(1)->GetCurrentModeData();
+    CModeData* unbuilt = Page(1)->GetActivePaneRecord(0)->GetCurrentModeData();
+    built->SetFontSize(size + 4);
+    unbuilt->SetTextFontFace("Unknown Face");
+    // Faces differing only in case count as the same.
+    Page(0)->GetActivePaneRecord(0)->GetCurrentModeData()->SetDigitFontFace(CString(digit).MakeUpper());
+    ASSERT_FALSE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_EQ(pv->ApplyDefaultFonts(), 2);
+    EXPECT_EQ(built->GetFontSize(), size);
+    EXPECT_EQ(unbuilt->GetTextFontFace(), text);
+    EXPECT_EQ(pv->ApplyDefaultFonts(), 0) << "nothing left to change";
 }

@@ -45,6 +45,7 @@ constexpr UINT kCmdPageSplitFirst = 6109;  // 6109..6112: split types 0, 2, 1, 3
 constexpr UINT kCmdPageSplitLast = 6112;
 constexpr UINT kCmdPageLock = 6116;
 constexpr UINT kCmdPageZoomArea = 6206;
+constexpr UINT kCmdPageDefaultFonts = 6199;
 constexpr UINT kCmdPageZoomState = 5063;  // update only: checked while zoomed
 constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked or a system page
 // Link commands.
@@ -193,6 +194,9 @@ public:
     BOOL IsPageLocked() const;
     // Flips the page's lock (not on a system page).
     BOOL TogglePageLock();
+    // Every pane of every tab takes the system's default fonts; ready panes
+    // apply them. The number of settings records changed.
+    int ApplyDefaultFonts();
     BOOL CanZoom() const;
     BOOL SetZoom(BOOL zoom);
     void ToggleZoom();
@@ -252,6 +256,7 @@ protected:
     void OnZoomArea();
     void OnUpdateZoomArea(CCmdUI* pCmdUI);
     void OnUpdateZoomState(CCmdUI* pCmdUI);
+    void OnDefaultFonts() { ApplyDefaultFonts(); }
     void OnLockPage();
     void OnUpdateLockPage(CCmdUI* pCmdUI);
     void OnUpdateLockState(CCmdUI* pCmdUI);
