@@ -15,6 +15,7 @@
 //                                   frequency is shown
 #include "chart/kchartmodedata.h"
 
+#include "common/stocklist.h"
 #include "common/stockmgr.h"
 
 #include <cstdlib>
@@ -45,18 +46,18 @@ int NumberField(const std::vector<std::string>& fields, size_t i, int missing)
     return i < fields.size() ? std::atoi(fields[i].c_str()) : missing;
 }
 
-// The first symbol of a list id: its own symbols, else the list's from the
-// symbol-list manager. Empty when there is none.
-CString FirstSymbolOf(CListID& id)
+// The first symbol of a list id's stock list (a user list, a group ...).
+// Empty when it has none.
+CString FirstSymbolOf(CListID id)
 {
-    if (!g_pStockMgr || !g_pStockMgr->GetSymbolListMgr())
+    CStockList* list = nullptr;
+    if (!g_pStockMgr || !g_pStockMgr->CreateStockList(&id, &list, TRUE) || !list)
         return CString();
-    RebindSymbolList(id);
-    CString symbols = id.GetSymbolList();
-    if (symbols.IsEmpty())
-        g_pStockMgr->GetSymbolListMgr()->GetSymoblIDList(id.GetID(), symbols, id.GetType());
-    const int end = symbols.FindOneOf(",|");
-    return end < 0 ? symbols : symbols.Left(end);
+    CString symbol;
+    if (list->GetCount() > 0)
+        list->GetSymbolIdString(0, symbol, TRUE);
+    list->Release();
+    return symbol;
 }
 
 } // namespace
