@@ -479,6 +479,36 @@ INSTANTIATE_TEST_SUITE_P(
                    }}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST(KChartRecord, ComparisonIsSymmetricAndLeavesAreaStatesOut)
+{
+    kchart::KChartMainSettings candles;
+    kchart::KChartMainSettings compare;
+    compare.SetType(4);
+    compare.SetCompareSymbol("TSE.TW");
+    kchart::KChartMainSettings other = candles;
+    other.SetCompareSymbol("TSE.TW");
+    // Only the compare symbol differs: unequal whichever side is asked.
+    EXPECT_FALSE(candles == other);
+    EXPECT_FALSE(other == candles);
+    other.SetType(4);
+    EXPECT_TRUE(other == compare);
+    EXPECT_TRUE(compare == other);
+    other.SetAreaState(kchart::kAreaHidden);
+    EXPECT_TRUE(other == compare);
+    EXPECT_EQ(other.GetType(), 5);
+    EXPECT_FALSE(other.HasMainChart());
+    // Setters that take only some values.
+    other.SetCoord(3);
+    other.SetMACalcType(0, 3);
+    other.SetMABasisType(0, 6);
+    other.SetMAPeriod(8, 9);
+    EXPECT_EQ(other.GetCoord(), 1);
+    EXPECT_EQ(other.GetMACalcType(0), 0);
+    EXPECT_EQ(other.GetMABasisType(0), 0);
+    EXPECT_EQ(other.GetMAPeriod(8), -1);
+    EXPECT_FALSE(other.IsMAShown(8));
+}
+
 TEST(KChartRecord, ControlCostIsNeverKeptOn)
 {
     XmlSet r(Doc("Freq=\"8\"", "<Main7 bCtrlCost=\"1\"/>"), FALSE);
