@@ -139,6 +139,9 @@ TEST_F(StyleFiles, FilesThatCannotBeUsedWhole)
          "<Mode ModeNo=\"2\"><Modes Index=\"1\" StrKey=\"B\" BCheck=\"0\" Freq=\"9\"/>"
          "<Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/></Mode>",
          TRUE, 2},
+        // A frequency that does not exist reads as the day chart.
+        {"bad frequency", "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"F\" BCheck=\"1\" Freq=\"40\"/></Mode>",
+         TRUE, 1},
         // No name: filed under the empty name.
         {"no name", "<Mode ModeNo=\"1\"><Modes Index=\"0\" BCheck=\"1\" Freq=\"8\"/></Mode>", TRUE, 1},
     };
@@ -150,6 +153,12 @@ TEST_F(StyleFiles, FilesThatCannotBeUsedWhole)
         EXPECT_EQ(list.Load(&scratch, User(), System()), r.loaded) << r.name;
         EXPECT_EQ(list.GetCount(), r.count) << r.name;
     }
+    Write(user, "<Mode ModeNo=\"1\"><Modes Index=\"0\" StrKey=\"F\" BCheck=\"1\" Freq=\"40\"/></Mode>");
+    CKChartModeData frequency;
+    ChartStyleList repaired;
+    ASSERT_TRUE(repaired.Load(&frequency, User(), System()));
+    EXPECT_EQ(repaired.GetStyle("F")->GetFreq(), 8);
+
     Write(user, "<Mode ModeNo=\"2\"><Modes Index=\"1\" StrKey=\"B\" BCheck=\"0\" Freq=\"9\"/>"
                 "<Modes Index=\"0\" StrKey=\"A\" BCheck=\"1\" Freq=\"8\"/></Mode>");
     CKChartModeData scratch;

@@ -507,6 +507,11 @@ BOOL CKChartModeData::LoadStyle(IAttrSet* set, int version, CString& name, BOOL&
         int checked = 0;
         h.GetAttr("Freq", freq);
         h.GetAttr("BCheck", checked);
+        if (!kchart::IsValidFreq(freq)) {
+            SettingsLog().Write(QVLOG_WARN, "CKChartModeData::LoadStyle: Freq %d is not a chart frequency, 8 taken",
+                                freq);
+            freq = kDefaultFreq;
+        }
         m_freq = freq;
         check = checked != 0;
         m_loaded = LoadFreqSettings(set, version);
