@@ -97,12 +97,12 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
         "ListID=\"2,TSE||\" MarkID=\"TSE.TW\" SymbolID=\"2330.TW\" LockSymbol=\"0\" Col=\"4\" Row=\"2\" "
         "Mark=\"1\" VolChart=\"0\" CycleMode=\"0\" CycleTime=\"3\" ScreenStart=\"0\" LineWidth=\"2\" "
         "ShowSymbolID=\"0\"/></Modes>",
-        // a quick-report pane and a K-line pane: kept as read while their
+        // a quick-report pane and a best bid/ask pane: kept as read while their
         // settings classes are not in this program
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"15\" SyncID=\"0\"/>"
         "<Mode Index=\"15\" Init=\"1\" Symbol=\"2330.TW\" Title=\"T1\"/></Modes>",
-        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"10\" SyncID=\"0\"/>"
-        "<Mode Index=\"10\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"7\" SyncID=\"0\"/>"
+        "<Mode Index=\"7\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
     };
     for (const std::string& xml : panes) {
         auto pane = LoadPane(xml);

@@ -3,6 +3,7 @@
 // symbols and lists the simulated market has, and saves again.
 #include "../common_stock/stock_fixture.h"
 
+#include "chart/kchartmodedata.h"
 #include "pages/modedata.h"
 #include "pages/pagelayout.h"
 #include "pages/pagerecord.h"
@@ -182,6 +183,20 @@ TEST_F(DefaultPages, PanesNameSymbolsAndListsOfTheMarket)
                     }
                     EXPECT_TRUE(ListKnown(list->GetStoredListID().ToString().GetString()))
                         << list->GetStoredListID().ToString().GetString();
+                } else if (auto* chart = dynamic_cast<const CKChartModeData*>(pane->GetModeData(10))) {
+                    // The symbol the page names (reading fills in one for a pane without).
+                    CKChartModeData stored(*chart);
+                    stored.DropUnsavedSymbol();
+                    CString symbol;
+                    if (stored.GetSymbol(symbol)) {
+                        EXPECT_TRUE(SymbolKnown(symbol.GetString())) << symbol.GetString();
+                        ++symbols;
+                    }
+                    // A pane without a list is given the user's own list when read.
+                    const CListID& list = chart->GetWatchListID();
+                    if (!list.IsEmpty() && list.GetType() != LISTTYPE_USER) {
+                        EXPECT_TRUE(ListKnown(list.ToString().GetString())) << list.ToString().GetString();
+                    }
                 } else {
                     // A mode whose settings this program does not read yet
                     // keeps its element for the next save.

@@ -1,0 +1,37 @@
+// Chart command objects that act on any window.
+#include "chart/chartcommand.h"
+
+#include "app/appwnd.h"
+#include "win32/afxwin.h"
+
+namespace {
+
+constexpr int kFirstToolCommand = 7150;
+constexpr int kLastToolCommand = 7170;
+
+void PostCommandTo(CWnd* target, int commandId)
+{
+    if (target && target->GetSafeHwnd())
+        target->PostMessage(WM_COMMAND, static_cast<WPARAM>(commandId), 0);
+}
+
+} // namespace
+
+void CFrameChartCommand::Execute(CWnd* target)
+{
+    if (!target || m_commandId < kFirstToolCommand || m_commandId > kLastToolCommand)
+        return;
+    CWnd* frame = GetMainFrameOfWnd(target);
+    if (frame && IsWndOfClass(frame, "CMainFrame"))
+        PostCommandTo(frame, m_commandId);
+}
+
+void CPostCommand::Execute(CWnd* target)
+{
+    PostCommandTo(target, m_commandId);
+}
+
+void CChangeSymbolCommand::Execute(CWnd* target)
+{
+    PostCommandTo(target, kChooseSymbolCommand);
+}

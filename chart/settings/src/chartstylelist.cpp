@@ -1,0 +1,213 @@
+// The user's saved chart styles and ChartStyle.xml.
+#include "chart/chartstylelist.h"
+
+#include "app/qvcpathmgr.h"
+#include "app/sorvikapp.h"
+#include "msxml/com.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "win32/files.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+CQVLog& StyleLog()
+{
+    static CQVLog log("ChartStyleList");
+    return log;
+}
+
+constexpr const char* kFileName = "ChartStyle.xml";
+constexpr int kUnreadableFile = 35052;
+
+CString IndexText(int i)
+{
+    CString s;
+    s.Format("%d", i);
+    return s;
+}
+
+std::string Native(const CString& path)
+{
+    return win32::ResolvePath(std::string(path.GetString()));
+}
+
+} // namespace
+
+void ChartStyleList::AddStyle(const CString& name, const CKChartModeData& record)
+{
+    m_styles.insert_or_assign(name, record);
+    m_names.push_back(name);
+}
+
+void ChartStyleList::SetChecked(const CString& name, int flag)
+{
+    m_checks[name] = flag;
+}
+
+int ChartStyleList::IsChecked(const CString& name) const
+{
+    for (const auto& [key, flag] : m_checks)
+        if (key.CompareNoCase(name) == 0)
+            return flag;
+    return 0;
+}
+
+const CKChartModeData* ChartStyleList::Find(const CString& name) const
+{
+    for (const auto& [key, record] : m_styles)
+        if (key.CompareNoCase(name) == 0)
+            return &record;
+    return nullptr;
+}
+
+CKChartModeData* ChartStyleList::GetStyle(const CString& name)
+{
+    return const_cast<CKChartModeData*>(Find(name));
+}
+
+BOOL ChartStyleList::Contains(const CString& name) const
+{
+    return Find(name) != nullptr;
+}
+
+CString ChartStyleList::GetName(int i) const
+{
+    return i >= 0 && i < GetCount() ? m_names[static_cast<size_t>(i)] : CString();
+}
+
+int ChartStyleList::GetCheckedCount() const
+{
+    int count = 0;
+    for (const auto& entry : m_styles)
+        count += IsChecked(entry.first) == 1 ? 1 : 0;
+    return count;
+}
+
+void ChartStyleList::ReplaceStyles(const std::map<CString, CKChartModeData>& styles)
+{
+    m_styles = styles;
+}
+
+CString ChartStyleList::GetUserFile()
+{
+    return GetQvcPathMgr().GetUserDataDir() + "\\" + kFileName;
+}
+
+CString ChartStyleList::GetSystemFile()
+{
+    return GetQvcPathMgr().GetSystemDir() + "\\" + kFileName;
+}
+
+BOOL ChartStyleList::Save() const
+{
+    return Save(GetUserFile());
+}
+
+BOOL ChartStyleList::Save(const CString& path) const
+{
+    // Every listed name has its style before anything is written.
+    for (const CString& name : m_names)
+        if (!Find(name)) {
+            StyleLog().Write(QVLOG_WARN, "ChartStyleList::Save: no style named '%s'", name.GetString());
+            return FALSE;
+        }
+    // A failure of the XML library ends the save before the file is touched.
+    CXmlDoc doc;
+    IAttrSetPtr set;
+    if (doc.LoadString("<Mode/>"))
+        set.Attach(CXmlAttrSet::Create(doc.GetRoot(), TRUE));
+    if (!set)
+        return FALSE;
+    try {
+        CAttrSetHelper h(set);
+        h.SetAttr("ModeNo", GetCount());
+        for (int i = 0; i < GetCount(); ++i) {
+            const CString& name = m_names[static_cast<size_t>(i)];
+            IAttrSetPtr child(set->GetChild("Modes", "Index", IndexText(i)), false);
+            if (!child || !Find(name)->SaveStyle(child, kStyleVersion, name, IsChecked(name)))
+                return FALSE;
+        }
+    } catch (const _com_error& e) {
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Save: %s", e.ErrorMessage());
+        return FALSE;
+    }
+    CString text = GetSorvikApp() ? GetSorvikApp()->GetRegionText() : CXmlWriter::Declaration();
+    text += set->GetXml();
+    const std::string folder = Native(path);
+    win32::CreateFolders(folder.substr(0, folder.find_last_of('/')));
+    CString error;
+    if (!CXmlWriter::SaveText(path, text, CP_ACP, &error)) {
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Save: %s", error.GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL ChartStyleList::Load(CKChartModeData* scratch)
+{
+    return Load(scratch, GetUserFile(), GetSystemFile());
+}
+
+BOOL ChartStyleList::Load(CKChartModeData* scratch, const CString& path, const CString& defaultPath)
+{
+    m_styles.clear();
+    m_names.clear();
+    m_checks.clear();
+    {
+        std::ifstream probe(Native(path), std::ios::binary);
+        if (!probe && !CopyDefaultFile(defaultPath, path))
+            return FALSE;
+    }
+    CXmlDoc doc;
+    if (!doc.LoadFile(path)) {
+        _qvSetErrCode(kUnreadableFile);
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s does not parse", path.GetString());
+        return FALSE;
+    }
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+    if (!set)
+        return FALSE;
+    int count = 0;
+    try {
+        CAttrSetHelper(set).GetOptionalAttr("ModeNo", count, 0);
+    } catch (const _com_error& e) {
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: %s", e.ErrorMessage());
+        count = 0;
+    }
+    CString name;
+    BOOL check = FALSE;
+    for (int i = 0; i < count; ++i) {
+        IAttrSetPtr child(set->GetChild("Modes", "Index", IndexText(i)), false);
+        if (!child) {
+            // The styles before the gap stay.
+            StyleLog().Write(QVLOG_WARN, "ChartStyleList::Load: style %d of %d is missing", i, count);
+            break;
+        }
+        if (!scratch)
+            continue;
+        scratch->LoadStyle(child, kStyleVersion, name, check);
+        AddStyle(name, *scratch);
+        SetChecked(name, check ? 1 : 0);
+    }
+    return TRUE;
+}
+
+bool ChartStyleList::CopyDefaultFile(const CString& source, const CString& target)
+{
+    std::ifstream in(Native(source), std::ios::binary);
+    if (!in)
+        return false;
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string to = Native(target);
+    win32::CreateFolders(to.substr(0, to.find_last_of('/')));
+    std::string error;
+    if (!win32::AtomicSave(to, bytes, &error))
+        StyleLog().Write(QVLOG_WARN, "ChartStyleList::CopyDefaultFile: %s", error.c_str());
+    return true;
+}

@@ -1,0 +1,47 @@
+// The engine's chart description from a K-line chart settings record.
+#include "chart/kchartengine.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/taobj.h"
+
+void FillEngineChartSettings(CKChartModeData& data, int freq, KChartSettings& out)
+{
+    if (freq == 0)
+        freq = data.GetFreq();
+    kchart::KChartMainSettings* main = data.GetMainSettings(freq);
+    const bool overlays = data.ShowOverlays() != FALSE;
+    const bool averages = overlays && data.ShowMAOverlays() != FALSE;
+
+    out = KChartSettings{};
+    out.main.type = data.GetMainChartType(freq);
+    for (int i = 0; i < kchart::KChartMainSettings::kMACount; ++i) {
+        out.main.maShown[i] = averages && main->IsMAShown(i);
+        out.main.maPeriod[i] = main->GetMAPeriod(i);
+        out.main.maCalcType[i] = main->GetMACalcType(i);
+        out.main.maBasis[i] = main->GetMABasisType(i);
+    }
+    out.main.alligator = overlays && main->GetAlligator();
+    out.main.maChannel = overlays && main->GetMAChannel();
+    out.main.bBand = overlays && main->GetBBand();
+    for (int i = 0; i < 4; ++i) {
+        out.main.maChannelValue[i] = main->GetMAChannelParam(i);
+        out.main.bBandValue[i] = main->GetBBandParam(i);
+    }
+
+    out.subs.clear();
+    for (int j = 0; j < CKChartModeData::kSubCount; ++j) {
+        const kchart::KChartSubChart* sub = data.GetSubChart(freq, j);
+        ::KChartSubChart s;
+        s.shown = sub->IsShown() != FALSE;
+        s.indicatorId = sub->GetIndicator();
+        for (int p = 0; p < 4; ++p) {
+            s.params[p] = sub->GetParam(p);
+            s.lineFlags[p] = sub->IsLineShown(p) ? 1 : 0;
+        }
+        s.paramText = sub->GetParamText();
+        out.subs.push_back(s);
+    }
+    out.showGrid = data.GetShowGrid() != 0;
+    out.showHighLowPrice = data.GetShowHighLowPrice() != 0;
+    out.lineWidth = data.GetLineWidth();
+}

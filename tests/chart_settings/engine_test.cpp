@@ -1,0 +1,104 @@
+// The chart engine's description made from a K-line chart settings record,
+// and the indicators the engine builds from it.
+#include "chart/kchartengine.h"
+#include "chart/kchartmodedata.h"
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+std::vector<int> Ids(const std::vector<std::shared_ptr<CTAIndicator>>& list)
+{
+    std::vector<int> ids;
+    for (const auto& ind : list)
+        ids.push_back(ind->GetId());
+    return ids;
+}
+
+} // namespace
+
+TEST(KChartEngine, NewRecordGivesTheDefaultDayChart)
+{
+    CKChartModeData data;
+    KChartSettings s;
+    FillEngineChartSettings(data, 0, s);
+    EXPECT_EQ(s.main.type, 1);
+    const int periods[8] = {5, 10, 20, 60, 120, 240, 300, 360};
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(s.main.maShown[i], i < 4) << i;
+        EXPECT_EQ(s.main.maPeriod[i], periods[i]) << i;
+    }
+    EXPECT_FALSE(s.main.bBand);
+    EXPECT_EQ(s.main.bBandValue[1], 200);
+    ASSERT_EQ(s.subs.size(), 6u);
+    const int ids[6] = {2001, 1004, 1002, 1001, 1001, 1001};
+    for (int j = 0; j < 6; ++j) {
+        EXPECT_EQ(s.subs[static_cast<size_t>(j)].indicatorId, ids[j]) << j;
+        EXPECT_EQ(s.subs[static_cast<size_t>(j)].shown, j < 3) << j;
+    }
+    EXPECT_EQ(s.subs[1].params[0], 12);
+    EXPECT_EQ(s.subs[1].params[2], 9);
+    EXPECT_TRUE(s.showGrid);
+    EXPECT_FALSE(s.showHighLowPrice);
+    EXPECT_EQ(s.lineWidth, 1);
+
+    CTAObj engine;
+    engine.SetChartSettings(s);
+    ASSERT_TRUE(engine.ApplyChartSettings(nullptr));
+    EXPECT_EQ(Ids(engine.GetMainIndicators()), (std::vector<int>{3001, 3002, 3003, 3004}));
+    EXPECT_EQ(Ids(engine.GetSubIndicators()), (std::vector<int>{2001, 1004, 1002}));
+    EXPECT_EQ(engine.GetSubIndicators()[1]->GetParam(1), 26);
+}
+
+TEST(KChartEngine, OverlaySwitchesFrequencyAndAreas)
+{
+    CKChartModeData data;
+    data.SetFreq(10);
+    auto* month = data.GetMainSettings(10);
+    month->SetBBand(TRUE);
+    month->SetBBandParam(1, 150);
+    month->ShowMA(0, FALSE);
+    data.GetSubChart(10, 3)->SetShown(TRUE);
+    data.SetLineWidth(3);
+    data.SetShowHighLowPrice(1);
+
+    KChartSettings s;
+    FillEngineChartSettings(data, 0, s);
+    EXPECT_FALSE(s.main.maShown[0]);
+    EXPECT_TRUE(s.main.maShown[1]);
+    EXPECT_EQ(s.main.maPeriod[1], 6);  // the month chart's second average
+    EXPECT_TRUE(s.main.bBand);
+    EXPECT_EQ(s.main.bBandValue[1], 150);
+    EXPECT_TRUE(s.subs[3].shown);
+    EXPECT_EQ(s.lineWidth, 3);
+    EXPECT_TRUE(s.showHighLowPrice);
+
+    // Averages off: the band stays; every overlay off: none.
+    data.ShowMAOverlays(FALSE);
+    FillEngineChartSettings(data, 10, s);
+    EXPECT_FALSE(s.main.maShown[1]);
+    EXPECT_TRUE(s.main.bBand);
+    data.ShowOverlays(FALSE);
+    FillEngineChartSettings(data, 10, s);
+    EXPECT_FALSE(s.main.bBand);
+
+    // A maximised sub chart: the main chart and the other areas hidden.
+    data.MaximizeChart(10, -1, 1);
+    FillEngineChartSettings(data, 10, s);
+    EXPECT_EQ(s.main.type, 5);
+    EXPECT_FALSE(s.subs[0].shown);
+    EXPECT_TRUE(s.subs[1].shown);
+    EXPECT_FALSE(s.subs[3].shown);
+
+    // Sub charts only with none of them shown reads as candles.
+    CKChartModeData only;
+    only.SetMainChartType(5);
+    for (int j = 0; j < 6; ++j)
+        only.GetSubChart(8, j)->SetShown(FALSE);
+    FillEngineChartSettings(only, 8, s);
+    EXPECT_EQ(s.main.type, 1);
+}
