@@ -1,0 +1,489 @@
+// The sector pane in a pane frame over the simulated exchange with a stock
+// manager: the group from a legacy id, its rows and bars against the quotes,
+// header sorting, value types by keys and rotation, live updates with their
+// marks, the layout rules, printing, and the pure rules of the member list
+// and the bar chart by tables.
+#include "panes/sectormodedata.h"
+#include "panes/sectorpanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "quote/vdapi.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme)
+        return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+class SectorPane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(CColorSet::LoadPresets(141));
+        scheme = new CColorSet;
+        ASSERT_TRUE(scheme->SelectPreset(0));
+        g_scheme = scheme;
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&SectorPane::Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDPump();
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        if (::IsWindow(hostHwnd))
+            ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = nullptr;
+        SetAppWndHooks(hooks);
+        g_scheme = nullptr;
+        scheme->Destroy();
+    }
+    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+        if (message != WM_QUOTE_NOTIFY)
+            return;
+        void* rec = nullptr;
+        int code = -1;
+        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
+            return;
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+    }
+    // A sector pane in a frame under a frame manager (grids count rows only there).
+    CSectorPaneWnd* MakePane(const char* groupId, const char* groupIdx, const char* subIdx, int layout,
+                             int width = 760, int height = 520) {
+        auto* host = new CFrameMgr;
+        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                            nullptr, 0)) {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        hostHwnd = host->m_hWnd;
+        host->ShowWindow(SW_SHOW);
+        record = new CPaneRecord;
+        record->SetModeNo(9);
+        auto* data = new CSectorModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        data->SetGroupID(groupId);
+        data->SetGroupIdx(groupIdx);
+        data->SetGroupSubIdx(subIdx);
+        data->SetLayout(layout);
+        record->AddModeData(data, 9);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host->GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<CSectorPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no sector pane";
+            return nullptr;
+        }
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        return pane;
+    }
+    void Run(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.Advance(1000);
+            VDPump();
+        }
+    }
+    static void ClickHeader(CSectorPaneWnd* pane, int column) {
+        GRIDNOTIFY record{pane->GetMemberList().m_hWnd, CSectorPaneWnd::kListId, static_cast<UINT>(column)};
+        pane->SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
+    }
+    static std::vector<std::string> DisplayIds(CSectorPaneWnd* pane) {
+        std::vector<std::string> ids;
+        for (int i = 0; i < pane->GetSectorCount(); ++i) {
+            CString id;
+            pane->GetSectorID(i, id);
+            ids.emplace_back(id.GetString());
+        }
+        return ids;
+    }
+    static CRect ChildRect(CSectorPaneWnd* pane, CWnd& child) {
+        CRect r;
+        child.GetWindowRect(&r);
+        pane->ScreenToClient(&r);
+        return r;
+    }
+    int CountColour(CDC* dc, const CRect& r, COLORREF colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += dc->GetPixel(x, y) == colour;
+        return n;
+    }
+    void SavePicture(CSectorPaneWnd* pane, const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CColorSet* scheme = nullptr;
+    CWnd notify;
+    CStockMgr* mgr = nullptr;
+    HWND hostHwnd = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+};
+
+TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {
+    CSectorPaneWnd* pane = MakePane("g10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    EXPECT_EQ(settings->GetGroupIdx(), "1");
+    EXPECT_EQ(settings->GetGroupSubIdx(), "1,2");
+    EXPECT_EQ(settings->GetGroupID(), "");
+    EXPECT_EQ(pane->GetTitle(), "上市類股市場指數");
+    EXPECT_EQ(DisplayIds(pane), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
+    EXPECT_EQ(pane->GetSectorName(0), "加權指數");
+    ASSERT_NE(pane->GetBenchmarkKey(0), nullptr);  // listed market: the weighted index
+    EXPECT_EQ(pane->GetBenchmarkKey(1), nullptr);
+    EXPECT_TRUE(pane->HasSubscription());
+    CString title;
+    pane->GetPaneTitle(&title, FALSE);
+    EXPECT_EQ(title, "上市類股市場指數 類股");
+
+    Run(30);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_EQ(list.GetRowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        CStockKey* key = pane->GetSectorKey(row);
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(key->IsQuoteValid());
+        CString price;
+        key->GetFieldString(48, price, 0);
+        EXPECT_EQ(list.GetRow(row)->price, price) << row;
+        const int ratio = key->GetField(79);
+        EXPECT_DOUBLE_EQ(pane->GetBarChart().GetValue(row), ratio * 0.01) << row;
+    }
+    // Indexes carry no volume share in the simulated market: the share columns stay empty.
+    EXPECT_EQ(list.GetColumnValue(0, 0), CSectorMemberListWnd::kNoValue);
+}
+
+TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    const std::vector<std::string> listOrder = DisplayIds(pane);
+    std::vector<std::pair<int, std::string>> prices;
+    for (int i = 0; i < 3; ++i)
+        prices.emplace_back(pane->GetSectorKey(i)->GetField(48), listOrder[static_cast<size_t>(i)]);
+    std::sort(prices.begin(), prices.end());
+    std::vector<std::string> ascending;
+    for (auto& p : prices)
+        ascending.push_back(p.second);
+    const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+
+    struct Step {
+        int direction;
+        int column;
+        std::vector<std::string> order;
+    } steps[] = {{1, 2, descending}, {2, 2, ascending}, {0, -1, listOrder}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.direction);
+        ClickHeader(pane, 2);
+        EXPECT_EQ(pane->GetSettings()->GetSortType(), s.direction);
+        EXPECT_EQ(pane->GetSettings()->GetSortColumn(), s.column);
+        EXPECT_EQ(pane->GetMemberList().GetSortColumn(), s.column);
+        EXPECT_EQ(DisplayIds(pane), s.order);
+        // The rows follow the display order.
+        CString price;
+        pane->GetSectorKey(0)->GetFieldString(48, price, 0);
+        EXPECT_EQ(pane->GetMemberList().GetRow(0)->price, price);
+    }
+}
+
+TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    ASSERT_GE(pane->GetSectorCount(), 10);
+    EXPECT_EQ(pane->GetTabCtrl().GetTabCount(), 3);
+    EXPECT_EQ(settings->GetType(), 1);
+    pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 1);
+    pane->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    pane->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(settings->GetType(), 3);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 2);
+
+    // Rotation off: the timer leaves the type alone.
+    pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+    EXPECT_EQ(settings->GetType(), 3);
+    // The strip's rotation button switches it on; then 3 -> 1 -> 2 -> 3.
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(CSectorPaneWnd::kTabId, CQVTabCtrl::kRotateSwitched), 0);
+    ASSERT_EQ(settings->GetChartRotate(), 1);
+    for (int expected : {1, 2, 3, 1}) {
+        pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+        EXPECT_EQ(settings->GetType(), expected);
+        EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), expected - 1);
+    }
+    // Type 2 draws the fixed 0..100 share axis.
+    settings->SetType(2);
+    pane->GetBarChart().Refresh();
+    EXPECT_EQ(pane->GetBarChart().GetRangeMax(), 100);
+    EXPECT_EQ(pane->GetBarChart().GetRangeMin(), 0);
+}
+
+TEST_F(SectorPane, LiveQuotesRefreshRowsAndMarksExpire) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    const int visible = list.GetVisibleRowCount();
+    ASSERT_GT(visible, 0);
+    bool marked = false;
+    for (int s = 0; s < 20 && !marked; ++s) {
+        Run(1);
+        for (int row = 0; row < std::min(visible, list.GetRowCount()); ++row)
+            marked = marked || list.IsMarked(row, 2);
+    }
+    EXPECT_TRUE(marked);
+    // Every shown text is the key's own.
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        CString price;
+        pane->GetSectorKey(row)->GetFieldString(48, price, 0);
+        EXPECT_EQ(list.GetRow(row)->price, price) << row;
+    }
+    // Marks live one to two seconds.
+    const long long now = static_cast<long long>(CTime::GetCurrentTime().GetTime());
+    list.ExpireMarks(now + 2);
+    for (int row = 0; row < list.GetRowCount(); ++row)
+        for (int column = 0; column < 10; ++column)
+            EXPECT_FALSE(list.IsMarked(row, column)) << row << "," << column;
+    // A row off the shown page takes no mark.
+    if (list.GetRowCount() > visible) {
+        EXPECT_FALSE(list.FlashCell(visible, -1));
+    }
+    EXPECT_TRUE(list.FlashCell(0, -1));
+    EXPECT_FALSE(list.FlashCell(0, 10));
+}
+
+TEST_F(SectorPane, LayoutGivesTheListItsRowsAndTheChartTheRest) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2, 700, 600);
+    ASSERT_NE(pane, nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int t = pane->GetTitleHeight();
+    ASSERT_GT(t, 0);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    const CRect tabs = ChildRect(pane, pane->GetTabCtrl());
+    const CRect rows = ChildRect(pane, list);
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_EQ(tabs.Height(), CSectorPaneWnd::kTabHeight);
+    EXPECT_EQ(tabs.bottom, client.bottom);
+    EXPECT_EQ(rows.top, t);
+    EXPECT_EQ(rows.Height(), list.GetFullHeight() + t);  // f = full + 2t, the list from t to f
+    EXPECT_EQ(chart.top, rows.bottom);
+    EXPECT_EQ(chart.bottom, tabs.top);
+    EXPECT_TRUE(pane->GetBarChart().IsWindowVisible());
+
+    // Too low for a chart of more than six text lines: the list takes it all.
+    pane->RecalcLayout(client.Width(), 150);
+    EXPECT_FALSE(pane->GetBarChart().IsWindowVisible());
+    EXPECT_FALSE(pane->GetTabCtrl().IsWindowVisible());
+    EXPECT_EQ(ChildRect(pane, list).Height(), 150 - CSectorPaneWnd::kTabHeight - t);
+
+    // Layout 1: the list alone, with the bar column.
+    pane->GetSettings()->SetLayout(1);
+    pane->RecalcLayout(client.Width(), client.Height());
+    EXPECT_EQ(list.GetColumnCount(), 10);
+    EXPECT_TRUE(list.IsColumnShown(9));
+    EXPECT_EQ(ChildRect(pane, list).Height(), client.Height() - CSectorPaneWnd::kTabHeight - t);
+
+    // A narrow list drops its columns in the fixed order, never the name.
+    pane->GetSettings()->SetLayout(2);
+    pane->RecalcLayout(120, client.Height());
+    EXPECT_TRUE(list.IsColumnShown(0));
+    EXPECT_FALSE(list.IsColumnShown(1));
+    EXPECT_FALSE(list.IsColumnShown(3));
+}
+
+TEST_F(SectorPane, PrintsAndPaintsRisingRedAndFallingGreen) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2, 760, 560);
+    ASSERT_NE(pane, nullptr);
+    Run(90);
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    const CRect rows = ChildRect(pane, pane->GetMemberList());
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_LT(CountColour(dc, rows, RGB(1, 2, 3)), rows.Width() * rows.Height() / 10);  // the list printed
+    EXPECT_LT(CountColour(dc, chart, RGB(1, 2, 3)), chart.Width() * chart.Height() / 10);  // the chart printed
+    int rising = 0;
+    int falling = 0;
+    for (int i = 0; i < pane->GetSectorCount(); ++i) {
+        const double v = pane->GetBarChart().GetValue(i);
+        rising += v > 0;
+        falling += v < 0;
+    }
+    ASSERT_GT(rising + falling, 0);
+    const COLORREF up = scheme->GetColor(28);
+    const COLORREF down = scheme->GetColor(29);
+    if (rising) {
+        EXPECT_GT(CountColour(dc, chart, up), 0);
+    }
+    if (falling) {
+        EXPECT_GT(CountColour(dc, chart, down), 0);
+    }
+    SavePicture(pane, "sector-pane.png");
+    pane->GetSettings()->SetLayout(1);
+    pane->RecalcLayout(client.Width(), client.Height());
+    pane->GetMemberList().RefreshAll(TRUE);
+    pane->GetMemberList().Invalidate();
+    SavePicture(pane, "sector-pane-layout1.png");
+}
+
+TEST_F(SectorPane, AnUnknownGroupShowsNoSectorsSafely) {
+    CSectorPaneWnd* pane = MakePane("", "9", "9,9", 2);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetSectorCount(), 0);
+    EXPECT_EQ(pane->GetMemberList().GetRowCount(), 0);
+    EXPECT_FALSE(pane->GetBarChart().Refresh());
+    Run(3);
+    pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ClickHeader(pane, 1);
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    pane->DrawContent(dc, 100);
+    RECT slot;
+    pane->GetBarChart().GetSlotRect(0, &slot);
+    EXPECT_TRUE(::IsRectEmpty(&slot));
+}
+
+// ---- rules by tables ----
+
+struct VolumeCase {
+    int value;
+    const char* text;
+};
+
+class SectorVolumeText : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(SectorVolumeText, RoundsHalfAwayFromZero) {
+    EXPECT_EQ(CSectorMemberListWnd::FormatVolume(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectorVolumeText,
+                         ::testing::Values(VolumeCase{12345, "1.23"}, VolumeCase{-12345, "-1.23"},
+                                           VolumeCase{12355, "1.24"}, VolumeCase{-12355, "-1.24"},
+                                           VolumeCase{0, "0.00"}, VolumeCase{49, "0.00"}, VolumeCase{50, "0.01"},
+                                           VolumeCase{static_cast<int>(0x80000000), "--"}));
+
+TEST(SectorShareChange, SignsAndColoursByValue) {
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(1.2), "+1.20");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(-0.345), "-0.34");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(0), "0.00");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(CSectorMemberListWnd::kNoValue), "--");
+}
+
+struct RangeCase {
+    int type;
+    double min, max;
+    double roundedMin, roundedMax;
+};
+
+class SectorChartRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SectorChartRange, RoundsOutwardsAndSymmetric) {
+    const RangeCase& c = GetParam();
+    double lo = c.min;
+    double hi = c.max;
+    CSectorBarChartWnd::RoundRange(c.type, lo, hi);
+    EXPECT_EQ(lo, c.roundedMin);
+    EXPECT_EQ(hi, c.roundedMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectorChartRange,
+                         ::testing::Values(RangeCase{1, 0, 3.27, -4, 4}, RangeCase{1, -7.2, 2.5, -8, 8},
+                                           RangeCase{1, 0, 0, 0, 0}, RangeCase{3, -1.5, 0, -2, 2},
+                                           RangeCase{2, 0, 100, 0, 100}));
+
+TEST(SectorChartLines, ByTheRoomForTextRows) {
+    struct Row {
+        int height, text, lines;
+    } rows[] = {{264, 12, 11}, {263, 12, 5}, {120, 12, 5}, {72, 12, 3}, {71, 12, 0}, {100, 0, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CSectorBarChartWnd::ValueLines(r.height, r.text), r.lines) << r.height << "/" << r.text;
+}
+
+} // namespace
