@@ -142,6 +142,7 @@ void CSectorPaneWnd::InitialUpdate()
     m_tabs.ApplyScheme();
     m_memberList.SetFixedColumns();
     m_memberList.UpdateTextHeight();
+    m_memberList.LoadCycleSettings();
     m_memberList.SetTopRow(start);
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), FALSE);

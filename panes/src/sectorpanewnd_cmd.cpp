@@ -27,10 +27,7 @@ constexpr UINT kCmdSuttle = 7506;
 constexpr UINT kCmdLarger = 6105;
 constexpr UINT kCmdDefaultSize = 6107;
 constexpr UINT kCmdAddToList = 6120;
-constexpr UINT kCmdRestorePage = 6121;
 constexpr UINT kCmdRestorePageFrame = 6122;
-constexpr UINT kMsgColorSet = 0x604;
-constexpr UINT kMsgReloadQuotes = 0x605;
 constexpr int kServiceCodeOffset = 72;
 
 bool NewTick(int kind, LPARAM data)
@@ -523,10 +520,15 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
     AppendPanePrefMenuItem(popup);
     FilterContextMenu(popup);
     HWND self = m_hWnd;
-    CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, GetMainFrameOfWnd(this));
+    // The pane owns the menu: its update handlers check the switches and its
+    // commands stay enabled.
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, point.x, point.y, this);
     if (!::IsWindow(self))
         return;
     --m_rotationPause;
+    // The pane's own commands run here; the others go the usual way.
+    if (chosen != 0)
+        SendMessage(WM_COMMAND, chosen, 0);
 }
 
 void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL fromList)
@@ -545,7 +547,7 @@ void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL from
     HWND self = m_hWnd;
     ++m_rotationPause;
     const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
-    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, flags, at.x, at.y, GetMainFrameOfWnd(this));
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, flags, at.x, at.y, this);
     if (!::IsWindow(self))
         return;
     --m_rotationPause;

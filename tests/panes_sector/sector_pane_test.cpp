@@ -8,6 +8,8 @@
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
@@ -428,6 +430,90 @@ TEST_F(SectorPane, AnUnknownGroupShowsNoSectorsSafely) {
     RECT slot;
     pane->GetBarChart().GetSlotRect(0, &slot);
     EXPECT_TRUE(::IsRectEmpty(&slot));
+}
+
+TEST_F(SectorPane, CommandsToggleTheSwitchesAndTheFontSize) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_GT(pane->GetTitleHeight(), 0);
+    pane->SendMessage(WM_COMMAND, 7502, 0);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(pane->GetTitleHeight(), 0);
+    EXPECT_EQ(ChildRect(pane, list).top, 0);
+    pane->SendMessage(WM_COMMAND, 7503, 0);
+    EXPECT_EQ(settings->GetShowHeader(), 0);
+    EXPECT_FALSE(list.IsHeaderShown());
+    pane->SendMessage(WM_COMMAND, 7505, 0);
+    EXPECT_EQ(settings->GetShowUpDownSymbol(), 0);
+    pane->SendMessage(WM_COMMAND, 7506, 0);
+    EXPECT_EQ(settings->GetShowSuttle(), 0);
+    const int rowHeight = list.GetRowHeight();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(settings->GetFontSize(), 14);
+    EXPECT_GT(list.GetRowHeight(), rowHeight);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(settings->GetFontSize(), 14);
+}
+
+TEST_F(SectorPane, TheMenuPausesRotationAndRunsTheChosenCommand) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    settings->SetChartRotate(1);
+    int typeDuringMenu = 0;
+    bool pausedDuringMenu = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        pausedDuringMenu = pane->IsRotationPaused() != FALSE;
+        pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+        typeDuringMenu = settings->GetType();
+        return 7502;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+    EXPECT_TRUE(pausedDuringMenu);
+    EXPECT_EQ(typeDuringMenu, 1);      // no rotation while the menu is open
+    EXPECT_EQ(settings->GetShowTitle(), 0);  // the chosen command ran
+    EXPECT_FALSE(pane->IsRotationPaused());
+
+    // A sector row's menu: the sector becomes the menu symbol.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
+    RECT cell{0, 20, 80, 40};
+    pane->ShowRowMenu(&pane->GetMemberList(), CPoint(r.left + 5, r.top + 30), 1, 0, cell);
+    CString id;
+    pane->GetSectorID(1, id);
+    EXPECT_EQ(pane->GetMenuSymbol(), id);
+    xtpkit::SetPopupBarResponder(nullptr);
+    pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+}
+
+TEST_F(SectorPane, NewSettingsReloadTheGroupAndKeepTheEditedSwitches) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    ClickHeader(pane, 2);
+    ASSERT_EQ(pane->GetSettings()->GetSortType(), 1);
+    CSectorModeData edited;
+    edited = *pane->GetSettings();
+    edited.CopyFrom(*pane->GetSettings());
+    edited.SetGroupSubIdx("1,2");
+    edited.SetShowHeader(0);
+    edited.SetShowUpDownSymbol(0);
+    edited.SetType(3);
+    pane->ApplyModeData(&edited);
+    CSectorModeData* settings = pane->GetSettings();
+    EXPECT_EQ(DisplayIds(pane), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
+    EXPECT_EQ(pane->GetMemberList().GetRowCount(), 3);
+    EXPECT_EQ(settings->GetSortType(), 0);
+    EXPECT_EQ(settings->GetSortColumn(), -1);
+    EXPECT_EQ(settings->GetShowHeader(), 0);
+    EXPECT_FALSE(pane->GetMemberList().IsHeaderShown());
+    EXPECT_EQ(settings->GetShowUpDownSymbol(), 0);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 2);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), "TSE.TW");
+    EXPECT_EQ(pane->GetTitle(), "上市類股市場指數");
 }
 
 // ---- rules by tables ----
