@@ -516,6 +516,23 @@ TEST_F(SectorPane, NewSettingsReloadTheGroupAndKeepTheEditedSwitches) {
     EXPECT_EQ(pane->GetTitle(), "上市類股市場指數");
 }
 
+TEST_F(SectorPane, TheSimplifiedEditionShowsItsOwnTitles) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 1, 760, 480);
+    ASSERT_NE(pane, nullptr);
+    Run(20);
+    CGridBaseWnd::Column column;
+    ASSERT_TRUE(pane->GetMemberList().GetColumnInfo(0, &column));
+    EXPECT_EQ(column.title, "板块名称");
+    ASSERT_TRUE(pane->GetMemberList().GetColumnInfo(9, &column));
+    EXPECT_EQ(column.title, "涨跌幅");
+    EXPECT_EQ(pane->GetTabCtrl().GetTabText(2), "比重变化");
+    SavePicture(pane, "sector-pane-cn-layout1.png");
+}
+
 // ---- rules by tables ----
 
 struct VolumeCase {
