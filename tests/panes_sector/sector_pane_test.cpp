@@ -234,6 +234,48 @@ TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {
     EXPECT_EQ(list.GetColumnValue(0, 0), CSectorMemberListWnd::kNoValue);
 }
 
+TEST_F(SectorPane, ClicksOnANameOrABarSelectTheSector) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(10);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    RECT cell;
+    ASSERT_TRUE(list.GetCellRect(2, 0, &cell));
+    const CPoint onName((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(list.GetHoverRow(), 2);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onName.x, onName.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onName.x, onName.y));
+    CString id;
+    pane->GetSectorID(2, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(list.GetCursorRow(), 2);
+
+    // The chart lays out its slots when drawn; a click on a bar's middle half.
+    CSectorBarChartWnd& chart = pane->GetBarChart();
+    CRect area;
+    chart.GetClientRect(&area);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(area.Width(), area.Height());
+    ASSERT_NE(dc, nullptr);
+    chart.DrawTo(dc);
+    RECT slot;
+    chart.GetSlotRect(5, &slot);
+    ASSERT_FALSE(::IsRectEmpty(&slot));
+    const CPoint onBar((slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2);
+    EXPECT_EQ(chart.HitTestBar(onBar), 5);
+    EXPECT_EQ(chart.HitTestBar(CPoint(slot.left, onBar.y)), -1);  // outside the middle half
+    chart.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar.x, onBar.y));
+    pane->GetSectorID(5, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    EXPECT_EQ(list.GetSelectedRow(), 5);
+    // Its tip names the sector and its value.
+    const CString tip = chart.GetTipText(5);
+    EXPECT_NE(tip.Find(pane->GetSectorName(5)), -1) << tip.GetString();
+    EXPECT_NE(tip.Find("漲跌幅"), -1) << tip.GetString();
+}
+
 TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
     CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
     ASSERT_NE(pane, nullptr);
@@ -531,6 +573,94 @@ TEST_F(SectorPane, TheSimplifiedEditionShowsItsOwnTitles) {
     EXPECT_EQ(column.title, "涨跌幅");
     EXPECT_EQ(pane->GetTabCtrl().GetTabText(2), "比重变化");
     SavePicture(pane, "sector-pane-cn-layout1.png");
+}
+
+// A group of 120 sectors (more than the chart's 100 slots), added to the
+// classification table the quote library holds.
+class BigSectorGroup : public SectorPane {
+protected:
+    void SetUp() override {
+        SectorPane::SetUp();
+        auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(INFO_SECTORS));
+        ASSERT_NE(table, nullptr);
+        CListID all(LISTTYPE_ALL, "");
+        CStockList* list = nullptr;
+        ASSERT_TRUE(mgr->CreateStockList(&all, &list, FALSE));
+        for (int i = 0; i < list->GetCount() && static_cast<int>(ids.size()) < 120; ++i) {
+            CString id;
+            list->GetSymbolIdString(i, id, FALSE);
+            if (id.Right(3) != ".TW" || id.GetLength() != 7)
+                continue;
+            ids.push_back(id);
+            CStringArray row;
+            for (const char* text : {"大型測試", "8", "1", "全部", "1"})
+                row.Add(text);
+            row.Add(id);
+            row.Add("測試" + id.Left(4));
+            table->Add(row);
+        }
+        list->Release();
+        ASSERT_EQ(ids.size(), 120u);
+    }
+    void TearDown() override {
+        CStockKey::FreeInfoData();
+        SectorPane::TearDown();
+    }
+    std::vector<CString> ids;
+};
+
+TEST_F(BigSectorGroup, MoreSectorsThanBarsAreListedAndChartedSafely) {
+    CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetSectorCount(), 120);
+    EXPECT_EQ(pane->GetBenchmarkKey(0), nullptr);  // a group without a benchmark of its own
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    EXPECT_EQ(list.GetRowCount(), 120);
+    pane->GetSettings()->SetType(1);
+    pane->GetBarChart().Refresh();
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    pane->DrawContent(dc, 100);
+    RECT slot;
+    pane->GetBarChart().GetSlotRect(110, &slot);
+    EXPECT_TRUE(::IsRectEmpty(&slot));
+    EXPECT_EQ(list.GetBarValue(110), 0);
+    // Keys and paging over a list that scrolls.
+    const int page = list.GetVisibleRowCount();
+    ASSERT_GT(page, 0);
+    ASSERT_LT(page, 120);
+    EXPECT_TRUE(list.NeedsScrollBar());
+    list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(list.GetSelectedRow(), page);
+    EXPECT_EQ(list.GetSelectedRow() - list.GetTopRow(), list.GetCursorRow());
+    CString id;
+    pane->GetSectorID(page, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    list.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(list.GetSelectedRow(), page - 1);
+    list.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(list.GetSelectedRow(), 0);
+    EXPECT_EQ(list.GetTopRow(), 0);
+    // Cycling pages on and wraps from the last page to the first.
+    list.SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+    ASSERT_TRUE(list.IsCycling());
+    EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 1);
+    std::vector<int> tops;
+    for (int i = 0; i < 200 / page + 2; ++i) {
+        list.SendMessage(WM_TIMER, CSectorMemberListWnd::kCycleTimer, 0);
+        tops.push_back(list.GetTopRow());
+    }
+    EXPECT_EQ(tops.front(), page);
+    EXPECT_NE(std::find(tops.begin(), tops.end(), 120 - page), tops.end());  // a full last page
+    EXPECT_NE(std::find(tops.begin() + 1, tops.end(), 0), tops.end());       // back to the top
+    // Sorting by the bar column or a quote column past the chart's slots.
+    ClickHeader(pane, 9);
+    ClickHeader(pane, 4);
+    EXPECT_EQ(pane->GetSettings()->GetSortColumn(), 4);
+    pane->DrawContent(dc, 100);
 }
 
 // ---- rules by tables ----
