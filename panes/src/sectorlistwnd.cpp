@@ -93,6 +93,9 @@ int CSectorMemberListWnd::Create(CWnd* parent, const RECT& rect, UINT id)
     if (!m_cycleButton.Create("", 0x50000302, CRect(0, 0, 0, 0), this, kCycleButtonId))
         return -1;
     m_cycleButton.InitBitmap(57, CSize(16, 16), style);
+    // A tip window that cannot be made only leaves the button without its tip.
+    if (m_tip.Create(this))
+        m_tip.AddTool(&m_cycleButton, CStrUtil::LoadResourceString(43671));
     m_scrollBar.ShowWindow(SW_HIDE);
     m_cycleButton.ShowWindow(SW_HIDE);
     SetResizable(FALSE);
@@ -101,8 +104,17 @@ int CSectorMemberListWnd::Create(CWnd* parent, const RECT& rect, UINT id)
     return 0;
 }
 
+BOOL CSectorMemberListWnd::PreTranslateMessage(MSG* pMsg)
+{
+    if (m_tip.GetSafeHwnd())
+        m_tip.RelayEvent(pMsg);
+    return CGridBaseWnd::PreTranslateMessage(pMsg);
+}
+
 void CSectorMemberListWnd::OnDestroy()
 {
+    if (m_tip.GetSafeHwnd())
+        m_tip.DestroyWindow();
     KillTimer(kMarkTimer);
     KillTimer(kCycleTimer);
     KillTimer(kHoverTimer);

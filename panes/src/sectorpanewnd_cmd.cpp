@@ -357,6 +357,11 @@ void CSectorPaneWnd::OnTimer(UINT_PTR id)
 
 // ---- keys and wheel ----
 
+BOOL CSectorPaneWnd::WantsMessage(MSG* pMsg)
+{
+    return pMsg && pMsg->message == WM_CHAR && pMsg->wParam == ' ';
+}
+
 void CSectorPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
     (void)repeat;

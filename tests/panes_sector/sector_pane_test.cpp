@@ -316,6 +316,10 @@ TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {
     ASSERT_GE(pane->GetSectorCount(), 10);
     EXPECT_EQ(pane->GetTabCtrl().GetTabCount(), 3);
     EXPECT_EQ(settings->GetType(), 1);
+    MSG typed{pane->m_hWnd, WM_CHAR, ' ', 0, 0, {0, 0}};
+    EXPECT_TRUE(pane->WantsMessage(&typed));  // not taken for symbol entry
+    typed.wParam = '2';
+    EXPECT_FALSE(pane->WantsMessage(&typed));
     pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
     EXPECT_EQ(settings->GetType(), 2);
     EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 1);

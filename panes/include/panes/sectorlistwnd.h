@@ -16,6 +16,7 @@
 #include "common/gridbasewnd.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvtwostatebtn.h"
+#include "win32/tooltip.h"
 
 #include <vector>
 
@@ -138,6 +139,7 @@ protected:
     void OnLButtonDblClk(UINT nFlags, CPoint point);
     void OnContextMenu(CWnd* pWnd, CPoint point);
     void OnCycleButton();
+    BOOL PreTranslateMessage(MSG* pMsg) override;
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -174,6 +176,7 @@ private:
 
     CFlatScrollbar m_scrollBar;
     CQVTwoStateBtn m_cycleButton;
+    CToolTipCtrl m_tip;
     CString m_selectedSymbol;
     CString m_longestName;
     SCROLLINFO m_scrollInfo{};

@@ -65,6 +65,8 @@ public:
     void SetSubscribed(BOOL subscribed) override;
     void OnFontChanged() override;
     void HoldRepaint(BOOL hold) override;
+    // A typed space steps the value type instead of starting symbol entry.
+    BOOL WantsMessage(MSG* pMsg) override;
 
     CSectorModeData* GetSettings() const;
 
