@@ -303,10 +303,20 @@ void CSectorPaneWnd::SetSubscribed(BOOL subscribed)
     CPaneWnd::SetSubscribed(subscribed);
     if (!IsReady())
         return;
-    if (subscribed)
-        StartSectorData();
-    else
+    if (!subscribed) {
         StopSectorData();
+        return;
+    }
+    StartSectorData();
+    // The group may have changed meanwhile: its order and rows start over.
+    if (static_cast<int>(m_order.GetItems().size()) != GetSectorCount()) {
+        ResetSectorOrder();
+        ResetViews();
+        UpdateActiveSector();
+    }
+    m_memberList.RefreshAll(TRUE);
+    m_barChart.Refresh();
+    RepaintViews();
 }
 
 // ---- what the children ask ----

@@ -377,6 +377,20 @@ TEST_F(SectorPane, LiveQuotesRefreshRowsAndMarksExpire) {
     }
     EXPECT_TRUE(list.FlashCell(0, -1));
     EXPECT_FALSE(list.FlashCell(0, 10));
+
+    // The tab left and shown again: the sectors are subscribed anew and keep updating.
+    pane->SetSubscribed(FALSE);
+    Run(2);
+    pane->SetSubscribed(TRUE);
+    list.ExpireMarks(static_cast<long long>(CTime::GetCurrentTime().GetTime()) + 2);
+    marked = false;
+    for (int s = 0; s < 20 && !marked; ++s) {
+        Run(1);
+        for (int row = 0; row < std::min(visible, list.GetRowCount()); ++row)
+            marked = marked || list.IsMarked(row, 2);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_NE(pane->GetBenchmarkKey(0), nullptr);
 }
 
 TEST_F(SectorPane, LayoutGivesTheListItsRowsAndTheChartTheRest) {
