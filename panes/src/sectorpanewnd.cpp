@@ -102,8 +102,12 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     // Colour tab strips take their colours from the program's scheme.
     CQVColorTabCtrl::SetSchemeColorSource([](CWnd* wnd, int entry) -> COLORREF {
-        CColorSet* scheme = GetColorSetOfWnd(wnd);
-        return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
+        if (CColorSet* scheme = GetColorSetOfWnd(wnd))
+            return scheme->GetColor(entry);
+        // A strip outside any frame keeps the plain system look.
+        return entry == CQVColorTabCtrl::kColorSelText ? RGB(0, 0, 0)
+               : entry == CQVColorTabCtrl::kColorText  ? RGB(64, 64, 64)
+                                                       : ::GetSysColor(COLOR_BTNFACE);
     });
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
         return -1;
