@@ -747,8 +747,6 @@ void CSectorMemberListWnd::DrawBarCell(CDC* dc, const RECT& rect, double value, 
     } else if (value < 0) {
         dc->FillSolidRect(CRect(axis + length, barTop, axis, barBottom), colour);
     } else {
-        CBrush* none = nullptr;
-        (void)none;
         dc->Draw3dRect(CRect(axis, barTop, axis + 2, barBottom), Color(kEmptyBar), Color(kEmptyBar));
     }
 }
@@ -880,7 +878,6 @@ void CSectorMemberListWnd::PrintTo(CDC* dc, int factor)
         return;
     OnDraw(dc);
     if (m_count > VisibleRows()) {
-        (void)factor;
         CRect r;
         m_cycleButton.GetWindowRect(&r);
         ScreenToClient(&r);
@@ -1344,7 +1341,6 @@ void CSectorMemberListWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
     (void)flags;
     CSectorPaneWnd* pane = GetPane();
     const int page = VisibleRows();
-    const int before = m_selectedIndex;
     switch (ch) {
     case VK_BACK:
     case VK_SPACE:
@@ -1395,6 +1391,5 @@ void CSectorMemberListWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
     default:
         return;
     }
-    (void)before;
     PublishSelection(FALSE);
 }

@@ -536,7 +536,7 @@ void CSectorPaneWnd::OnContextMenu(CWnd*, CPoint point)
         SendMessage(WM_COMMAND, chosen, 0);
 }
 
-void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL fromList)
+void CSectorPaneWnd::ShowSymbolMenu(CWnd*, CPoint at, int display, BOOL fromList)
 {
     CString id;
     GetSectorID(display, id);
@@ -548,7 +548,6 @@ void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL from
     menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
     AppendSymbolCmdMenuItem(&menu);
     CStockKey* key = GetSectorKey(display);
-    (void)fromList;
     HWND self = m_hWnd;
     ++m_rotationPause;
     const UINT flags = TPM_RETURNCMD | (fromList ? TPM_RIGHTBUTTON : 0);
@@ -556,7 +555,6 @@ void CSectorPaneWnd::ShowSymbolMenu(CWnd* wnd, CPoint at, int display, BOOL from
     if (!::IsWindow(self))
         return;
     --m_rotationPause;
-    (void)wnd;
     if (chosen == kCmdAddToList)
         OnAddToList();
     else if (chosen != 0)
