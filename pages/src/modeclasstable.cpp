@@ -20,6 +20,7 @@
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
 #include "panes/timesalespanewnd.h"
+#include "panes/sectorpanewnd.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
 {
@@ -68,7 +69,11 @@ CRuntimeClass* GetPaneClass(int mode)
         nullptr,
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
-        // 6..17 and 2, 3: the panes of the other modes join as they are built.
+        nullptr,
+        nullptr,
+        nullptr,
+        RUNTIME_CLASS(CSectorPaneWnd),
+        // 6..8, 10..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

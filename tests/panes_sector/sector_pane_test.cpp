@@ -1,0 +1,740 @@
+// The sector pane in a pane frame over the simulated exchange with a stock
+// manager: the group from a legacy id, its rows and bars against the quotes,
+// header sorting, value types by keys and rotation, live updates with their
+// marks, the layout rules, printing, and the pure rules of the member list
+// and the bar chart by tables.
+#include "panes/sectormodedata.h"
+#include "panes/sectorpanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "kit/xtpcommandbars.h"
+#include "kit/xtpcommandbarsbar.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "quote/vdapi.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme)
+        return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+class SectorPane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(CColorSet::LoadPresets(141));
+        scheme = new CColorSet;
+        ASSERT_TRUE(scheme->SelectPreset(0));
+        g_scheme = scheme;
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&SectorPane::Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDPump();
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        if (::IsWindow(hostHwnd))
+            ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = nullptr;
+        SetAppWndHooks(hooks);
+        g_scheme = nullptr;
+        scheme->Destroy();
+    }
+    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+        if (message != WM_QUOTE_NOTIFY)
+            return;
+        void* rec = nullptr;
+        int code = -1;
+        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
+            return;
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+    }
+    // A sector pane in a frame under a frame manager (grids count rows only there).
+    CSectorPaneWnd* MakePane(const char* groupId, const char* groupIdx, const char* subIdx, int layout,
+                             int width = 760, int height = 520) {
+        auto* host = new CFrameMgr;
+        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                            nullptr, 0)) {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        hostHwnd = host->m_hWnd;
+        host->ShowWindow(SW_SHOW);
+        record = new CPaneRecord;
+        record->SetModeNo(9);
+        auto* data = new CSectorModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        data->SetGroupID(groupId);
+        data->SetGroupIdx(groupIdx);
+        data->SetGroupSubIdx(subIdx);
+        data->SetLayout(layout);
+        record->AddModeData(data, 9);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host->GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<CSectorPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no sector pane";
+            return nullptr;
+        }
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        return pane;
+    }
+    void Run(int seconds) {
+        for (int i = 0; i < seconds; ++i) {
+            clock.Advance(1000);
+            VDPump();
+        }
+    }
+    static void ClickHeader(CSectorPaneWnd* pane, int column) {
+        GRIDNOTIFY record{pane->GetMemberList().m_hWnd, CSectorPaneWnd::kListId, static_cast<UINT>(column)};
+        pane->SendMessage(WM_NOTIFY, GN_HEADERCLICK, reinterpret_cast<LPARAM>(&record));
+    }
+    static std::vector<std::string> DisplayIds(CSectorPaneWnd* pane) {
+        std::vector<std::string> ids;
+        for (int i = 0; i < pane->GetSectorCount(); ++i) {
+            CString id;
+            pane->GetSectorID(i, id);
+            ids.emplace_back(id.GetString());
+        }
+        return ids;
+    }
+    static CRect ChildRect(CSectorPaneWnd* pane, CWnd& child) {
+        CRect r;
+        child.GetWindowRect(&r);
+        pane->ScreenToClient(&r);
+        return r;
+    }
+    int CountColour(CDC* dc, const CRect& r, COLORREF colour) {
+        int n = 0;
+        for (int y = r.top; y < r.bottom; ++y)
+            for (int x = r.left; x < r.right; ++x)
+                n += dc->GetPixel(x, y) == colour;
+        return n;
+    }
+    void SavePicture(CSectorPaneWnd* pane, const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CColorSet* scheme = nullptr;
+    CWnd notify;
+    CStockMgr* mgr = nullptr;
+    HWND hostHwnd = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+};
+
+TEST_F(SectorPane, ALegacyGroupIdLoadsTheMarketIndexesWithTheirQuotes) {
+    CSectorPaneWnd* pane = MakePane("g10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    EXPECT_EQ(settings->GetGroupIdx(), "1");
+    EXPECT_EQ(settings->GetGroupSubIdx(), "1,2");
+    EXPECT_EQ(settings->GetGroupID(), "");
+    EXPECT_EQ(pane->GetTitle(), "上市類股市場指數");
+    EXPECT_EQ(DisplayIds(pane), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
+    EXPECT_EQ(pane->GetSectorName(0), "加權指數");
+    ASSERT_NE(pane->GetBenchmarkKey(0), nullptr);  // listed market: the weighted index
+    EXPECT_EQ(pane->GetBenchmarkKey(1), nullptr);
+    EXPECT_TRUE(pane->HasSubscription());
+    CString title;
+    pane->GetPaneTitle(&title, FALSE);
+    EXPECT_EQ(title, "上市類股市場指數 類股");
+
+    Run(30);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_EQ(list.GetRowCount(), 3);
+    for (int row = 0; row < 3; ++row) {
+        CStockKey* key = pane->GetSectorKey(row);
+        ASSERT_NE(key, nullptr);
+        ASSERT_TRUE(key->IsQuoteValid());
+        CString price;
+        key->GetFieldString(48, price, 0);
+        EXPECT_EQ(list.GetRow(row)->price, price) << row;
+        const int ratio = key->GetField(79);
+        EXPECT_DOUBLE_EQ(pane->GetBarChart().GetValue(row), ratio * 0.01) << row;
+    }
+    // Indexes carry no volume share in the simulated market: the share columns stay empty.
+    EXPECT_EQ(list.GetColumnValue(0, 0), CSectorMemberListWnd::kNoValue);
+}
+
+TEST_F(SectorPane, ClicksOnANameOrABarSelectTheSector) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(10);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    RECT cell;
+    ASSERT_TRUE(list.GetCellRect(2, 0, &cell));
+    const CPoint onName((cell.left + cell.right) / 2, (cell.top + cell.bottom) / 2);
+    list.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(list.GetHoverRow(), 2);
+    list.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onName.x, onName.y));
+    list.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(onName.x, onName.y));
+    CString id;
+    pane->GetSectorID(2, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    EXPECT_EQ(list.GetSelectedRow(), 2);
+    EXPECT_EQ(list.GetCursorRow(), 2);
+
+    // The chart lays out its slots when drawn; a click on a bar's middle half.
+    CSectorBarChartWnd& chart = pane->GetBarChart();
+    CRect area;
+    chart.GetClientRect(&area);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(area.Width(), area.Height());
+    ASSERT_NE(dc, nullptr);
+    chart.DrawTo(dc);
+    RECT slot;
+    chart.GetSlotRect(5, &slot);
+    ASSERT_FALSE(::IsRectEmpty(&slot));
+    const CPoint onBar((slot.left + slot.right) / 2, (slot.top + slot.bottom) / 2);
+    EXPECT_EQ(chart.HitTestBar(onBar), 5);
+    EXPECT_EQ(chart.HitTestBar(CPoint(slot.left, onBar.y)), -1);  // outside the middle half
+    chart.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(onBar.x, onBar.y));
+    pane->GetSectorID(5, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    EXPECT_EQ(list.GetSelectedRow(), 5);
+    // Its tip names the sector and its value.
+    const CString tip = chart.GetTipText(5);
+    EXPECT_NE(tip.Find(pane->GetSectorName(5)), -1) << tip.GetString();
+    EXPECT_NE(tip.Find("漲跌幅"), -1) << tip.GetString();
+}
+
+TEST_F(SectorPane, HeaderClicksSortDescendingAscendingThenListOrder) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    Run(5);
+    const std::vector<std::string> listOrder = DisplayIds(pane);
+    std::vector<std::pair<int, std::string>> prices;
+    for (int i = 0; i < 3; ++i)
+        prices.emplace_back(pane->GetSectorKey(i)->GetField(48), listOrder[static_cast<size_t>(i)]);
+    std::sort(prices.begin(), prices.end());
+    std::vector<std::string> ascending;
+    for (auto& p : prices)
+        ascending.push_back(p.second);
+    const std::vector<std::string> descending(ascending.rbegin(), ascending.rend());
+
+    struct Step {
+        int direction;
+        int column;
+        std::vector<std::string> order;
+    } steps[] = {{1, 2, descending}, {2, 2, ascending}, {0, -1, listOrder}};
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.direction);
+        ClickHeader(pane, 2);
+        EXPECT_EQ(pane->GetSettings()->GetSortType(), s.direction);
+        EXPECT_EQ(pane->GetSettings()->GetSortColumn(), s.column);
+        EXPECT_EQ(pane->GetMemberList().GetSortColumn(), s.column);
+        EXPECT_EQ(DisplayIds(pane), s.order);
+        // The rows follow the display order.
+        CString price;
+        pane->GetSectorKey(0)->GetFieldString(48, price, 0);
+        EXPECT_EQ(pane->GetMemberList().GetRow(0)->price, price);
+    }
+}
+
+TEST_F(SectorPane, ValueTypesStepByKeysAndRotateOnTheTimer) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    ASSERT_GE(pane->GetSectorCount(), 10);
+    EXPECT_EQ(pane->GetTabCtrl().GetTabCount(), 3);
+    EXPECT_EQ(settings->GetType(), 1);
+    MSG typed{pane->m_hWnd, WM_CHAR, ' ', 0, 0, {0, 0}};
+    EXPECT_TRUE(pane->WantsMessage(&typed));  // not taken for symbol entry
+    typed.wParam = '2';
+    EXPECT_FALSE(pane->WantsMessage(&typed));
+    pane->SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 1);
+    pane->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    pane->SendMessage(WM_KEYDOWN, VK_BACK, 0);
+    EXPECT_EQ(settings->GetType(), 3);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 2);
+
+    // Rotation off: the timer leaves the type alone.
+    pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+    EXPECT_EQ(settings->GetType(), 3);
+    // The strip's rotation button switches it on; then 3 -> 1 -> 2 -> 3.
+    pane->SendMessage(WM_COMMAND, MAKEWPARAM(CSectorPaneWnd::kTabId, CQVTabCtrl::kRotateSwitched), 0);
+    ASSERT_EQ(settings->GetChartRotate(), 1);
+    for (int expected : {1, 2, 3, 1}) {
+        pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+        EXPECT_EQ(settings->GetType(), expected);
+        EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), expected - 1);
+    }
+    // Type 2 draws the fixed 0..100 share axis.
+    settings->SetType(2);
+    pane->GetBarChart().Refresh();
+    EXPECT_EQ(pane->GetBarChart().GetRangeMax(), 100);
+    EXPECT_EQ(pane->GetBarChart().GetRangeMin(), 0);
+}
+
+TEST_F(SectorPane, LiveQuotesRefreshRowsAndMarksExpire) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    const int visible = list.GetVisibleRowCount();
+    ASSERT_GT(visible, 0);
+    bool marked = false;
+    for (int s = 0; s < 20 && !marked; ++s) {
+        Run(1);
+        for (int row = 0; row < std::min(visible, list.GetRowCount()); ++row)
+            marked = marked || list.IsMarked(row, 2);
+    }
+    EXPECT_TRUE(marked);
+    // Every shown text is the key's own.
+    for (int row = 0; row < list.GetRowCount(); ++row) {
+        CString price;
+        pane->GetSectorKey(row)->GetFieldString(48, price, 0);
+        EXPECT_EQ(list.GetRow(row)->price, price) << row;
+    }
+    // Marks live one to two seconds.
+    const long long now = static_cast<long long>(CTime::GetCurrentTime().GetTime());
+    list.ExpireMarks(now + 2);
+    for (int row = 0; row < list.GetRowCount(); ++row)
+        for (int column = 0; column < 10; ++column)
+            EXPECT_FALSE(list.IsMarked(row, column)) << row << "," << column;
+    // A row off the shown page takes no mark.
+    if (list.GetRowCount() > visible) {
+        EXPECT_FALSE(list.FlashCell(visible, -1));
+    }
+    EXPECT_TRUE(list.FlashCell(0, -1));
+    EXPECT_FALSE(list.FlashCell(0, 10));
+
+    // The tab left and shown again: the sectors are subscribed anew and keep updating.
+    pane->SetSubscribed(FALSE);
+    Run(2);
+    pane->SetSubscribed(TRUE);
+    list.ExpireMarks(static_cast<long long>(CTime::GetCurrentTime().GetTime()) + 2);
+    marked = false;
+    for (int s = 0; s < 20 && !marked; ++s) {
+        Run(1);
+        for (int row = 0; row < std::min(visible, list.GetRowCount()); ++row)
+            marked = marked || list.IsMarked(row, 2);
+    }
+    EXPECT_TRUE(marked);
+    EXPECT_NE(pane->GetBenchmarkKey(0), nullptr);
+}
+
+TEST_F(SectorPane, LayoutGivesTheListItsRowsAndTheChartTheRest) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2, 700, 600);
+    ASSERT_NE(pane, nullptr);
+    CRect client;
+    pane->GetClientRect(&client);
+    const int t = pane->GetTitleHeight();
+    ASSERT_GT(t, 0);
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    const CRect tabs = ChildRect(pane, pane->GetTabCtrl());
+    const CRect rows = ChildRect(pane, list);
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_EQ(tabs.Height(), CSectorPaneWnd::kTabHeight);
+    EXPECT_EQ(tabs.bottom, client.bottom);
+    EXPECT_EQ(rows.top, t);
+    EXPECT_EQ(rows.Height(), list.GetFullHeight() + t);  // f = full + 2t, the list from t to f
+    EXPECT_EQ(chart.top, rows.bottom);
+    EXPECT_EQ(chart.bottom, tabs.top);
+    EXPECT_TRUE(pane->GetBarChart().IsWindowVisible());
+
+    // Too low for a chart of more than six text lines: the list takes it all.
+    pane->RecalcLayout(client.Width(), 150);
+    EXPECT_FALSE(pane->GetBarChart().IsWindowVisible());
+    EXPECT_FALSE(pane->GetTabCtrl().IsWindowVisible());
+    EXPECT_EQ(ChildRect(pane, list).Height(), 150 - CSectorPaneWnd::kTabHeight - t);
+
+    // Layout 1: the list alone, with the bar column.
+    pane->GetSettings()->SetLayout(1);
+    pane->RecalcLayout(client.Width(), client.Height());
+    EXPECT_EQ(list.GetColumnCount(), 10);
+    EXPECT_TRUE(list.IsColumnShown(9));
+    EXPECT_EQ(ChildRect(pane, list).Height(), client.Height() - CSectorPaneWnd::kTabHeight - t);
+
+    // A narrow list drops its columns in the fixed order, never the name.
+    pane->GetSettings()->SetLayout(2);
+    pane->RecalcLayout(120, client.Height());
+    EXPECT_TRUE(list.IsColumnShown(0));
+    EXPECT_FALSE(list.IsColumnShown(1));
+    EXPECT_FALSE(list.IsColumnShown(3));
+}
+
+TEST_F(SectorPane, PrintsAndPaintsRisingRedAndFallingGreen) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2, 760, 560);
+    ASSERT_NE(pane, nullptr);
+    Run(90);
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    const CRect rows = ChildRect(pane, pane->GetMemberList());
+    const CRect chart = ChildRect(pane, pane->GetBarChart());
+    EXPECT_LT(CountColour(dc, rows, RGB(1, 2, 3)), rows.Width() * rows.Height() / 10);  // the list printed
+    EXPECT_LT(CountColour(dc, chart, RGB(1, 2, 3)), chart.Width() * chart.Height() / 10);  // the chart printed
+    int rising = 0;
+    int falling = 0;
+    for (int i = 0; i < pane->GetSectorCount(); ++i) {
+        const double v = pane->GetBarChart().GetValue(i);
+        rising += v > 0;
+        falling += v < 0;
+    }
+    ASSERT_GT(rising + falling, 0);
+    const COLORREF up = scheme->GetColor(28);
+    const COLORREF down = scheme->GetColor(29);
+    if (rising) {
+        EXPECT_GT(CountColour(dc, chart, up), 0);
+    }
+    if (falling) {
+        EXPECT_GT(CountColour(dc, chart, down), 0);
+    }
+    SavePicture(pane, "sector-pane.png");
+    pane->GetSettings()->SetLayout(1);
+    pane->RecalcLayout(client.Width(), client.Height());
+    pane->GetMemberList().RefreshAll(TRUE);
+    pane->GetMemberList().Invalidate();
+    SavePicture(pane, "sector-pane-layout1.png");
+}
+
+TEST_F(SectorPane, AnUnknownGroupShowsNoSectorsSafely) {
+    CSectorPaneWnd* pane = MakePane("", "9", "9,9", 2);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetSectorCount(), 0);
+    EXPECT_EQ(pane->GetMemberList().GetRowCount(), 0);
+    EXPECT_FALSE(pane->GetBarChart().Refresh());
+    Run(3);
+    pane->SendMessage(WM_KEYDOWN, VK_DOWN, 0);
+    ClickHeader(pane, 1);
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    pane->DrawContent(dc, 100);
+    RECT slot;
+    pane->GetBarChart().GetSlotRect(0, &slot);
+    EXPECT_TRUE(::IsRectEmpty(&slot));
+}
+
+TEST_F(SectorPane, CommandsToggleTheSwitchesAndTheFontSize) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    ASSERT_GT(pane->GetTitleHeight(), 0);
+    pane->SendMessage(WM_COMMAND, 7502, 0);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(pane->GetTitleHeight(), 0);
+    EXPECT_EQ(ChildRect(pane, list).top, 0);
+    pane->SendMessage(WM_COMMAND, 7503, 0);
+    EXPECT_EQ(settings->GetShowHeader(), 0);
+    EXPECT_FALSE(list.IsHeaderShown());
+    pane->SendMessage(WM_COMMAND, 7505, 0);
+    EXPECT_EQ(settings->GetShowUpDownSymbol(), 0);
+    pane->SendMessage(WM_COMMAND, 7506, 0);
+    EXPECT_EQ(settings->GetShowSuttle(), 0);
+    const int rowHeight = list.GetRowHeight();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(settings->GetFontSize(), 14);
+    EXPECT_GT(list.GetRowHeight(), rowHeight);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_EQ(settings->GetFontSize(), 14);
+}
+
+TEST_F(SectorPane, TheMenuPausesRotationAndRunsTheChosenCommand) {
+    CSectorPaneWnd* pane = MakePane("G10010025", "", "", 2);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    settings->SetChartRotate(1);
+    int typeDuringMenu = 0;
+    bool pausedDuringMenu = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        pausedDuringMenu = pane->IsRotationPaused() != FALSE;
+        pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+        typeDuringMenu = settings->GetType();
+        return 7502;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+    EXPECT_TRUE(pausedDuringMenu);
+    EXPECT_EQ(typeDuringMenu, 1);      // no rotation while the menu is open
+    EXPECT_EQ(settings->GetShowTitle(), 0);  // the chosen command ran
+    EXPECT_FALSE(pane->IsRotationPaused());
+
+    // A sector row's menu: the sector becomes the menu symbol.
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
+    RECT cell{0, 20, 80, 40};
+    pane->ShowRowMenu(&pane->GetMemberList(), CPoint(r.left + 5, r.top + 30), 1, 0, cell);
+    CString id;
+    pane->GetSectorID(1, id);
+    EXPECT_EQ(pane->GetMenuSymbol(), id);
+    xtpkit::SetPopupBarResponder(nullptr);
+    pane->SendMessage(WM_TIMER, CSectorPaneWnd::kRotationTimer, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+}
+
+TEST_F(SectorPane, NewSettingsReloadTheGroupAndKeepTheEditedSwitches) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 2);
+    ASSERT_NE(pane, nullptr);
+    ClickHeader(pane, 2);
+    ASSERT_EQ(pane->GetSettings()->GetSortType(), 1);
+    CSectorModeData edited;
+    edited = *pane->GetSettings();
+    edited.CopyFrom(*pane->GetSettings());
+    edited.SetGroupSubIdx("1,2");
+    edited.SetShowHeader(0);
+    edited.SetShowUpDownSymbol(0);
+    edited.SetType(3);
+    pane->ApplyModeData(&edited);
+    CSectorModeData* settings = pane->GetSettings();
+    EXPECT_EQ(DisplayIds(pane), (std::vector<std::string>{"TSE.TW", "OTC.TW", "TW50.TW"}));
+    EXPECT_EQ(pane->GetMemberList().GetRowCount(), 3);
+    EXPECT_EQ(settings->GetSortType(), 0);
+    EXPECT_EQ(settings->GetSortColumn(), -1);
+    EXPECT_EQ(settings->GetShowHeader(), 0);
+    EXPECT_FALSE(pane->GetMemberList().IsHeaderShown());
+    EXPECT_EQ(settings->GetShowUpDownSymbol(), 0);
+    EXPECT_EQ(pane->GetTabCtrl().GetCurSel(), 2);
+    EXPECT_EQ(settings->GetActiveSymbolID(0), "TSE.TW");
+    EXPECT_EQ(pane->GetTitle(), "上市類股市場指數");
+}
+
+TEST_F(SectorPane, TheSimplifiedEditionShowsItsOwnTitles) {
+    struct Edition {
+        Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Simplified); }
+        ~Edition() { sorvik::res::SelectEdition(sorvik::res::Edition::Traditional); }
+    } simplified;
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 1, 760, 480);
+    ASSERT_NE(pane, nullptr);
+    Run(20);
+    CGridBaseWnd::Column column;
+    ASSERT_TRUE(pane->GetMemberList().GetColumnInfo(0, &column));
+    EXPECT_EQ(column.title, "板块名称");
+    ASSERT_TRUE(pane->GetMemberList().GetColumnInfo(9, &column));
+    EXPECT_EQ(column.title, "涨跌幅");
+    EXPECT_EQ(pane->GetTabCtrl().GetTabText(2), "比重变化");
+    SavePicture(pane, "sector-pane-cn-layout1.png");
+}
+
+// A group of 120 sectors (more than the chart's 100 slots), added to the
+// classification table the quote library holds.
+class BigSectorGroup : public SectorPane {
+protected:
+    void SetUp() override {
+        SectorPane::SetUp();
+        auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(INFO_SECTORS));
+        ASSERT_NE(table, nullptr);
+        CListID all(LISTTYPE_ALL, "");
+        CStockList* list = nullptr;
+        ASSERT_TRUE(mgr->CreateStockList(&all, &list, FALSE));
+        for (int i = 0; i < list->GetCount() && static_cast<int>(ids.size()) < 120; ++i) {
+            CString id;
+            list->GetSymbolIdString(i, id, FALSE);
+            if (id.Right(3) != ".TW" || id.GetLength() != 7)
+                continue;
+            ids.push_back(id);
+            CStringArray row;
+            for (const char* text : {"大型測試", "8", "1", "全部", "1"})
+                row.Add(text);
+            row.Add(id);
+            row.Add("測試" + id.Left(4));
+            table->Add(row);
+        }
+        list->Release();
+        ASSERT_EQ(ids.size(), 120u);
+    }
+    void TearDown() override {
+        CStockKey::FreeInfoData();
+        SectorPane::TearDown();
+    }
+    std::vector<CString> ids;
+};
+
+TEST_F(BigSectorGroup, MoreSectorsThanBarsAreListedAndChartedSafely) {
+    CSectorPaneWnd* pane = MakePane("", "8", "8,1", 2, 760, 520);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetSectorCount(), 120);
+    EXPECT_EQ(pane->GetBenchmarkKey(0), nullptr);  // a group without a benchmark of its own
+    CSectorMemberListWnd& list = pane->GetMemberList();
+    EXPECT_EQ(list.GetRowCount(), 120);
+    pane->GetSettings()->SetType(1);
+    pane->GetBarChart().Refresh();
+    CRect client;
+    pane->GetClientRect(&client);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    pane->DrawContent(dc, 100);
+    RECT slot;
+    pane->GetBarChart().GetSlotRect(110, &slot);
+    EXPECT_TRUE(::IsRectEmpty(&slot));
+    EXPECT_EQ(list.GetBarValue(110), 0);
+    // Keys and paging over a list that scrolls.
+    const int page = list.GetVisibleRowCount();
+    ASSERT_GT(page, 0);
+    ASSERT_LT(page, 120);
+    EXPECT_TRUE(list.NeedsScrollBar());
+    list.SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(list.GetSelectedRow(), page);
+    EXPECT_EQ(list.GetSelectedRow() - list.GetTopRow(), list.GetCursorRow());
+    CString id;
+    pane->GetSectorID(page, id);
+    EXPECT_EQ(pane->GetSettings()->GetActiveSymbolID(0), id);
+    list.SendMessage(WM_KEYDOWN, VK_UP, 0);
+    EXPECT_EQ(list.GetSelectedRow(), page - 1);
+    list.SendMessage(WM_KEYDOWN, VK_PRIOR, 0);
+    EXPECT_EQ(list.GetSelectedRow(), 0);
+    EXPECT_EQ(list.GetTopRow(), 0);
+    // Cycling pages on and wraps from the last page to the first.
+    list.SendMessage(WM_KEYDOWN, VK_SCROLL, 0);
+    ASSERT_TRUE(list.IsCycling());
+    EXPECT_EQ(pane->GetSettings()->GetCycleMode(), 1);
+    std::vector<int> tops;
+    for (int i = 0; i < 200 / page + 2; ++i) {
+        list.SendMessage(WM_TIMER, CSectorMemberListWnd::kCycleTimer, 0);
+        tops.push_back(list.GetTopRow());
+    }
+    EXPECT_EQ(tops.front(), page);
+    EXPECT_NE(std::find(tops.begin(), tops.end(), 120 - page), tops.end());  // a full last page
+    EXPECT_NE(std::find(tops.begin() + 1, tops.end(), 0), tops.end());       // back to the top
+    // Sorting by the bar column or a quote column past the chart's slots.
+    ClickHeader(pane, 9);
+    ClickHeader(pane, 4);
+    EXPECT_EQ(pane->GetSettings()->GetSortColumn(), 4);
+    pane->DrawContent(dc, 100);
+}
+
+// ---- rules by tables ----
+
+struct VolumeCase {
+    int value;
+    const char* text;
+};
+
+class SectorVolumeText : public ::testing::TestWithParam<VolumeCase> {};
+
+TEST_P(SectorVolumeText, RoundsHalfAwayFromZero) {
+    EXPECT_EQ(CSectorMemberListWnd::FormatVolume(GetParam().value), GetParam().text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectorVolumeText,
+                         ::testing::Values(VolumeCase{12345, "1.23"}, VolumeCase{-12345, "-1.23"},
+                                           VolumeCase{12355, "1.24"}, VolumeCase{-12355, "-1.24"},
+                                           VolumeCase{0, "0.00"}, VolumeCase{49, "0.00"}, VolumeCase{50, "0.01"},
+                                           VolumeCase{static_cast<int>(0x80000000), "--"}));
+
+TEST(SectorShareChange, SignsAndColoursByValue) {
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(1.2), "+1.20");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(-0.345), "-0.34");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(0), "0.00");
+    EXPECT_EQ(CSectorMemberListWnd::FormatShareChange(CSectorMemberListWnd::kNoValue), "--");
+}
+
+struct RangeCase {
+    int type;
+    double min, max;
+    double roundedMin, roundedMax;
+};
+
+class SectorChartRange : public ::testing::TestWithParam<RangeCase> {};
+
+TEST_P(SectorChartRange, RoundsOutwardsAndSymmetric) {
+    const RangeCase& c = GetParam();
+    double lo = c.min;
+    double hi = c.max;
+    CSectorBarChartWnd::RoundRange(c.type, lo, hi);
+    EXPECT_EQ(lo, c.roundedMin);
+    EXPECT_EQ(hi, c.roundedMax);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SectorChartRange,
+                         ::testing::Values(RangeCase{1, 0, 3.27, -4, 4}, RangeCase{1, -7.2, 2.5, -8, 8},
+                                           RangeCase{1, 0, 0, 0, 0}, RangeCase{3, -1.5, 0, -2, 2},
+                                           RangeCase{2, 0, 100, 0, 100}));
+
+TEST(SectorChartLines, ByTheRoomForTextRows) {
+    struct Row {
+        int height, text, lines;
+    } rows[] = {{264, 12, 11}, {263, 12, 5}, {120, 12, 5}, {72, 12, 3}, {71, 12, 0}, {100, 0, 0}};
+    for (const Row& r : rows)
+        EXPECT_EQ(CSectorBarChartWnd::ValueLines(r.height, r.text), r.lines) << r.height << "/" << r.text;
+}
+
+} // namespace
