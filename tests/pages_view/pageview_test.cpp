@@ -554,8 +554,9 @@ TEST_F(PageViewTest, SplitCommandsAddAreasWithinThePaneLimit)
         EXPECT_EQ(split->GetAreaCount(), c.areasAfter);
         EXPECT_EQ(doc->GetPageInfo()->GetAreaCount(), c.areasAfter) << "records and windows in step";
         EXPECT_EQ(shown, c.areasAfter == 2 ? 1 : 0) << "the pane limit is told";
-        if (c.areasAfter > 2)
+        if (c.areasAfter > 2) {
             EXPECT_EQ(doc->GetModifiedLevel(), 2);
+        }
         view->DestroyWindow();
         win32ui::PumpPendingMessages();
     }
