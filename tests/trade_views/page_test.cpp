@@ -3,12 +3,17 @@
 // class name, orders typed into the page's bar leave through the deal
 // manager, and the query cycle of titled views runs against the proxy.
 #include "trade/datview.h"
+#include "trade/tradepage.h"
 #include "trade/tradegroupdoc.h"
 #include "trade/tradepanes.h"
 #include "trade/viewtabcontainer.h"
 #include "trade/viewtitlebase.h"
 #include "trade/viewtrade.h"
 
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
 #include "qvs/qvsapi.h"
@@ -20,7 +25,9 @@
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
+#include "resources/ui.h"
 #include "win32/afxwin.h"
+#include "win32/app.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
@@ -632,6 +639,77 @@ TEST_F(Query, DisablingTheViewCancelsTheQuery) {
     EXPECT_FALSE(view->IsQueryTimerRunning());
     EXPECT_EQ(view->m_bReady, 0);
     r->Release();
+}
+
+} // namespace
+
+// ---- the main frame's trade page ------------------------------------------------------
+
+namespace {
+
+class TradePageApp : public CWinApp {
+public:
+    TradePageApp() : CWinApp("TradePageTest") { SetRegistryKey("Velmora\\TradePageTest"); }
+};
+
+class MainFramePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureLoggedIn());
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        app_ = std::make_unique<TradePageApp>();
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        main_ = new CMainFrame;
+        main_->SetFrameNumber(1);
+        if (!main_->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+            main_ = nullptr;
+            FAIL() << qvGetErrText();
+        }
+        main_->MoveWindow(0, 0, 1100, 620);
+        main_->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (main_ && ::IsWindow(main_->GetSafeHwnd()))
+            main_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        app_.reset();
+    }
+    std::unique_ptr<TradePageApp> app_;
+    CMainFrame* main_ = nullptr;
+};
+
+TEST_F(MainFramePage, Command500ShowsTheStockTradingGroup) {
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(main_->GetActiveScreen(), kTradePageScreen);
+    EXPECT_EQ(page->GetCurrentGroupId(), 500u);
+    ASSERT_NE(page->GetTradeBar(), nullptr);
+    EXPECT_TRUE(page->GetTradeBar()->IsWindowVisible());
+    EXPECT_NE(dynamic_cast<CViewTrade*>(page->GetView(0)), nullptr);
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        COrder order;
+        order.Account = kStockAccount;
+        order.ID = "2330";
+        order.BS = VT_BS_BUY;
+        order.Vol = 2000;
+        VTPrice::FromText("583", &order.Price);
+        page->GetTradeBar()->LoadOrder(&order, 1, 0);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-page.png").c_str());
+    }
+    // A jump with an order opens the futures group's order entry.
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_FUTURE;
+    order->ID = "TXFF4";
+    main_->SendMessage(0x55F, 1, reinterpret_cast<LPARAM>(order));
+    EXPECT_EQ(page->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(page->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE);
+    // The frame forgets the page when it goes.
+    main_->FindScreenFrame(kTradePageScreen)->DestroyWindow();
+    EXPECT_EQ(main_->GetTradeView(), nullptr);
 }
 
 } // namespace
