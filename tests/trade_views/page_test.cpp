@@ -437,6 +437,35 @@ TEST_F(Page, AContainerWithASubViewThatCannotBeMadeIsNotMade) {
     EXPECT_EQ(view_->GetTab().GetViewWindow(1), nullptr);
 }
 
+int g_carriedFreed = 0;
+struct Carried : CObject {
+    ~Carried() override { ++g_carriedFreed; }
+};
+
+// Objects carried by the page's private messages are the page's on every
+// path, also where no view takes them (the leak check of the test run sees
+// the others).
+TEST_F(Page, CarriedObjectsAreFreedOnEveryPath) {
+    g_carriedFreed = 0;
+    MakePage();
+    Show(0);
+    auto* orders = new std::vector<COrder>(2);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYORDERS, 1, reinterpret_cast<LPARAM>(orders)), 1);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYOBJECT, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYREFRESH, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(g_carriedFreed, 2);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 0, reinterpret_cast<LPARAM>(new CPtrArray)), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 0, 0), 1);
+    auto* pending = new COrderPtrArray;
+    pending->Add(new COrder(StockOrder("583", 1000)));
+    view_->SetPendingOrders(pending);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);  // handed to the view shown, then freed
+    auto* left = new COrderPtrArray;
+    left->Add(new COrder);
+    view_->SetPendingOrders(left);  // freed with the page
+}
+
 TEST_F(Page, AGoneTradePageIsForgottenByItsFrame) {
     MakePage();
     EXPECT_EQ(panes_->GetTradeView(), view_);
