@@ -477,7 +477,7 @@ TEST_F(Page, LogoutDisablesTheViewsAndTheBar) {
     MakePage();
     Show(0);
     ASSERT_TRUE(DealMgr()->Logout(kService));
-    ASSERT_TRUE(panes_->OnTradeConnState(kService, VT_CONN_NONE, 0));
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
     win32ui::PumpPendingMessages();
     CViewBase* entry = view_->GetView(0);
     ASSERT_NE(entry, nullptr);

@@ -10,6 +10,7 @@
 #include "app/qvdoc.h"
 #include "app/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
+#include "kit/xtptheme.h"
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
@@ -141,7 +142,7 @@ LRESULT CDatView::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
             rc.top = bar.bottom;
         }
         if (!rc.IsRectEmpty())
-            dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+            dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
         return 0;
     }
     return CqvView::WindowProc(message, wParam, lParam);

@@ -3,6 +3,7 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/mainstatusbar.h"
 #include "app/pagedoctemplate.h"
 #include "app/qvdoc.h"
 #include "qvtrade/order.h"
@@ -38,6 +39,8 @@ CDatView* ShowTradePage(CMainFrame* pFrame, int nKind) {
     if (!view || !view->m_hWnd)
         return nullptr;
     pFrame->ActivateScreen(kTradePageScreen, TRUE, FALSE);
+    if (CMainStatusBar* bar = pFrame->GetStatusBar(); bar && bar->m_hWnd)
+        bar->SelectScreen(kTradePageScreen);
     if (nKind < 0 && view->GetCurrentKind() >= kTradeGroupNone && pane && pane->IsLoaded()) {
         // Shown without a group: the layout's start group (InitDoc) when the
         // layout has it, else stock trading.

@@ -153,6 +153,15 @@ BOOL CTradePanes::OnTradeConnState(LPCSTR tsid, int state, int flag) {
     return TRUE;
 }
 
+void CTradePanes::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
+    DropDeadFrames();
+    std::vector<CTradePanes*> all;
+    for (auto& [frame, panes] : Registry())
+        all.push_back(panes.get());
+    for (CTradePanes* panes : all)
+        panes->OnTradeConnState(tsid, state, flag);
+}
+
 CTradePaneContext* GetTradePaneContext(CWnd* pWnd, LPCSTR tsid) {
     CTradePanes* panes = CTradePanes::Of(pWnd);
     CTradePaneContext* pane = panes ? panes->FindByTSID(tsid) : nullptr;

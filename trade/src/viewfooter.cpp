@@ -1,6 +1,7 @@
 // The footer layer of the trade views.
 #include "trade/viewfooter.h"
 
+#include "kit/xtptheme.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "win32/afxwin.h"
@@ -110,7 +111,7 @@ LRESULT CViewStrategyBaseFooter::OnPaintView() {
     GetClientRect(&rc);
     ExcludeFooter(rc);
     if (!rc.IsRectEmpty())
-        dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+        dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "app/appwnd.h"
 #include "app/tradeconfigkeys.h"
 #include "kit/xtppropexchange.h"
+#include "kit/xtptheme.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
@@ -85,7 +86,7 @@ LRESULT CViewTrade::OnPaintView() {
         rc.top = bar.bottom;
     }
     if (!rc.IsRectEmpty())
-        dc.FillSolidRect(&rc, ::GetSysColor(COLOR_BTNFACE));
+        dc.FillSolidRect(&rc, GetXtremeColor(COLOR_WINDOW));
     return 0;
 }
 

@@ -62,6 +62,10 @@ public:
     // change nothing. FALSE when no pane has that service.
     BOOL OnTradeConnState(LPCSTR tsid, int state, int flag);
 
+    // OnTradeConnState for the panes of every frame: what the trade
+    // connection calls when a service logs in or out.
+    static void NotifyTradeConnState(LPCSTR tsid, int state, int flag);
+
     // The trade page of the frame (registered by the page itself).
     void SetTradeView(CDatView* pView);
     CDatView* GetTradeView() const;
