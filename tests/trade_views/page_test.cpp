@@ -340,6 +340,41 @@ TEST_F(Page, CtrlTabWrapsAroundTheTabs) {
     EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "Tab alone does not switch";
 }
 
+TEST_F(Page, AnHtmlModeGroupShowsOneViewWithoutTabs) {
+    SetViewAttr(store_, 500, {}, "HtmlMode", "1");
+    MakePage();
+    Show(0);
+    EXPECT_TRUE(view_->IsHtmlMode());
+    EXPECT_FALSE(view_->GetTab().IsWindowVisible());
+    auto* single = dynamic_cast<CViewTrade*>(CWnd::FromHandlePermanent(view_->GetActiveViewWnd()));
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->IsWindowVisible());
+    EXPECT_EQ(view_->GetTab().GetItemCount(), 1);
+}
+
+TEST_F(Page, PreCreateMakesEveryViewAtOnce) {
+    SetViewAttr(store_, 500, {}, "PreCreate", "1");
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFutOpt");
+    MakePage();
+    ASSERT_TRUE(view_->SwitchGroup(0));
+    EXPECT_NE(view_->GetTab().GetViewWindow(0), nullptr);
+    EXPECT_NE(dynamic_cast<CViewTradeFutOpt*>(view_->GetView(1)), nullptr);
+}
+
+TEST_F(Page, AnOrderShownInTheFuturesGroupGoesIntoTheBar) {
+    MakePage();
+    Show(0);
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_FUTURE;
+    order->ID = "TXFF4";
+    view_->ShowOrderInGroup(7, 0, -1, order);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 0);
+    EXPECT_EQ(view_->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE);
+    EXPECT_EQ(BarText(IDC_VTBAR_SYMBOL), "TXFF4");
+}
+
 TEST_F(Page, AnOrderFromTheBarLeavesOnceThenOpensTheQueryView) {
     CXTPPropExchange* store = store_;
     store->SetLoading(TRUE);

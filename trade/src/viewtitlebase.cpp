@@ -66,8 +66,6 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     }
     if (!m_cbAccount.m_hWnd)
         return;
-    const int oldSel = m_cbAccount.GetCurSel();
-    const bool allSelected = oldSel >= 0 && m_cbAccount.GetItemDataPtr(oldSel) == nullptr;
     m_cbAccount.ResetContent();
     if (!bEnable) {
         m_cbAccount.SetCurSel(-1);
@@ -99,7 +97,6 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
         m_cbAccount.SetCurSel(0);
         OnAccountSelected(0, FALSE);
     }
-    (void)allSelected;
 }
 
 const AccInfo* CViewStrategyTitleBase::GetSelectedAccount() const {
