@@ -693,6 +693,25 @@ TEST_F(Query, TheWaitAndTheQueryEndWithTheLastRequest) {
     second->Release();
 }
 
+TEST_F(Query, TheAccountSelectorFollowsTheService) {
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    CComboBox& combo = view->GetAccountCombo();
+    ASSERT_EQ(combo.GetCount(), 2) << "the service's stock and futures accounts";
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kStockAccount);
+    EXPECT_TRUE(view->SelectAccountByTradeID("f900031", FALSE)) << "ids compare without case";
+    EXPECT_EQ(view->GetSelectedAccount()->account, kFutAccount);
+    EXPECT_TRUE(view->IsAccountListed(kFutAccount, 2));
+    EXPECT_FALSE(view->IsAccountListed(kStockAccount, 1)) << "another account than the one selected";
+    EXPECT_FALSE(view->SelectAccountByTradeID("9999999", FALSE));
+    view->EnableDeal(kService, FALSE);
+    EXPECT_EQ(combo.GetCount(), 0);
+    EXPECT_EQ(view->GetSelectedAccount(), nullptr);
+}
+
 TEST_F(Query, DisablingTheViewCancelsTheQuery) {
     auto* r = new HeldRequest(true);
     view->held = {r};

@@ -67,6 +67,7 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     if (!m_cbAccount.m_hWnd)
         return;
     m_cbAccount.ResetContent();
+    m_accounts.clear();
     if (!bEnable) {
         m_cbAccount.SetCurSel(-1);
         ResetView();
@@ -76,15 +77,19 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     CTradeServiceDat* service = mgr ? mgr->GetTradeService(lpszTSID) : nullptr;
     if (!service)
         return;
+    // The entries point at the view's own copies: the service's list may
+    // change (a logout, another login) while the selector still shows them.
+    m_accounts.reserve(static_cast<size_t>(service->GetAccCount()));
     for (int i = 0; i < service->GetAccCount(); ++i) {
         const AccInfo* account = service->GetAccount(i);
         if (!account || !AcceptAccount(account))
             continue;
+        m_accounts.push_back(*account);
         CString text = account->account;
         if (!account->text2.IsEmpty())
             text += " " + account->text2;
         const int index = m_cbAccount.AddString(text);
-        m_cbAccount.SetItemDataPtr(index, const_cast<AccInfo*>(account));
+        m_cbAccount.SetItemDataPtr(index, &m_accounts.back());
         m_nLastKind = account->kind;
     }
     if (m_cbAccount.GetCount() == 0)

@@ -14,16 +14,17 @@
 // until the last request answered, and the query state ends with the last
 // request (a query of several requests is one query).
 #include "trade/viewfooter.h"
+#include "qvtrade/dealmgr.h"
 #include "win32/ctrl.h"
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class ITSRequest;
 class ITSResult;
 class ITSObject;
 struct VTP_ACCOUNT_INFO;
-struct AccInfo;
 class CDatReportCtrl;
 class COrder;
 
@@ -106,6 +107,7 @@ protected:
     CString m_strCaption;
     CString m_strQuerying;
     CComboBox m_cbAccount;
+    std::vector<AccInfo> m_accounts;   // what the selector's entries point at
     int m_nLastKind = 0;
 
 private:
