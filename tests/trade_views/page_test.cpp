@@ -16,6 +16,7 @@
 #include "app/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
 #include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
@@ -710,6 +711,44 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     view->EnableDeal(kService, FALSE);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(view->GetSelectedAccount(), nullptr);
+}
+
+// Checked rows' orders collected, copied, changed and written back into
+// their rows.
+TEST_F(Query, CheckedOrdersGoOutAndComeBackToTheirRows) {
+    CDatReportCtrl grid;
+    ASSERT_TRUE(grid.Create(view, 6947, CRect(0, 0, 300, 200), 32, 16, 74, WS_CHILD | WS_VISIBLE));
+    std::vector<std::unique_ptr<COrder>> kept;
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(std::make_unique<COrder>(StockOrder("583", 1000 * (i + 1))));
+        auto* row = new CStockTradeRec(FALSE, nullptr, kept.back().get(), nullptr);
+        row->AddItem(new CDatRecItemCheck(i != 1));
+        ASSERT_TRUE(grid.AddRecord2(row, 1, -1));
+    }
+    auto* bare = new CStockTradeRec;  // a row without an order is skipped
+    bare->AddItem(new CDatRecItemCheck(TRUE));
+    ASSERT_TRUE(grid.AddRecord2(bare, 1, -1));
+
+    COrderArray checked;
+    ASSERT_TRUE(CViewStrategyTitleBase::CollectCheckedOrders(&grid, checked, 0));
+    ASSERT_EQ(checked.GetSize(), 2);
+    EXPECT_EQ(checked[0], kept[0].get()) << "the rows' own orders";
+    EXPECT_EQ(checked[1], kept[2].get());
+    COrderArray none;
+    EXPECT_TRUE(CViewStrategyTitleBase::CollectCheckedOrders(&grid, none, 5));
+    EXPECT_EQ(none.GetSize(), 0) << "a column the rows do not have";
+
+    COrderArray copies;
+    ASSERT_TRUE(CViewStrategyTitleBase::CopyOrders(checked, copies));
+    ASSERT_EQ(copies.GetSize(), 2);
+    EXPECT_NE(copies[0], kept[0].get());
+    copies[1]->OrderNo = "A0001";
+    ASSERT_TRUE(CViewStrategyTitleBase::WriteBackOrders(&grid, copies, TRUE));
+    EXPECT_EQ(copies.GetSize(), 0);
+    EXPECT_EQ(kept[2]->OrderNo, "A0001");
+    EXPECT_TRUE(kept[0]->OrderNo.IsEmpty());
+    grid.GetRecords()->RemoveAll();
+    grid.DestroyWindow();
 }
 
 TEST_F(Query, DisablingTheViewCancelsTheQuery) {

@@ -3,6 +3,7 @@
 
 #include "app/appwnd.h"
 #include "qvlog/qvlogmgr.h"
+#include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/datview.h"
@@ -201,6 +202,69 @@ BOOL CViewStrategyTitleBase::BuildAccountInfo(ITSObject* pObject, VTP_ACCOUNT_IN
     if (pObject)
         pObject->Release();
     return done;
+}
+
+// ---- orders of a report's rows ------------------------------------------------------
+
+BOOL CViewStrategyTitleBase::CollectCheckedOrders(CDatReportCtrl* pReport, COrderArray& orders, int nCheckColumn) {
+    CXTPReportRecords* records = pReport ? pReport->GetRecords() : nullptr;
+    if (!records)
+        return FALSE;
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+        COrder* order = row ? row->GetOrder() : nullptr;
+        if (!order)
+            continue;
+        CXTPReportRecordItem* item =
+            nCheckColumn >= 0 && nCheckColumn < row->GetItemCount() ? row->GetItem(nCheckColumn) : nullptr;
+        if (item && item->IsChecked()) {
+            order->Row = row;
+            orders.Add(order);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CViewStrategyTitleBase::CopyOrders(const COrderArray& source, COrderArray& target) {
+    const INT_PTR first = target.GetSize();
+    try {
+        for (INT_PTR i = 0; i < source.GetSize(); ++i) {
+            const COrder* order = source.GetAt(i);
+            target.Add(order ? new COrder(*order) : nullptr);
+        }
+        return TRUE;
+    } catch (...) {
+        for (INT_PTR i = first; i < target.GetSize(); ++i) {
+            delete target.GetAt(i);
+            target.SetAt(i, nullptr);
+        }
+        return FALSE;
+    }
+}
+
+BOOL CViewStrategyTitleBase::WriteBackOrders(CDatReportCtrl* pReport, COrderArray& orders, BOOL bFree) {
+    CXTPReportRecords* records = pReport ? pReport->GetRecords() : nullptr;
+    const BOOL hasRecords = records && records->GetCount() > 0;
+    if (hasRecords) {
+        for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+            COrder* order = orders.GetAt(i);
+            if (!order || !order->Row)
+                continue;
+            for (int r = 0; r < records->GetCount(); ++r) {
+                if (records->GetAt(r) != order->Row)
+                    continue;
+                if (COrder* kept = order->Row->GetOrder(); kept && kept != order)
+                    *kept = *order;
+                break;
+            }
+        }
+    }
+    if (bFree) {
+        for (INT_PTR i = 0; i < orders.GetSize(); ++i)
+            delete orders.GetAt(i);
+        orders.RemoveAll();
+    }
+    return hasRecords;
 }
 
 // ---- the query cycle ------------------------------------------------------------

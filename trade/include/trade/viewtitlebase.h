@@ -75,6 +75,19 @@ public:
     void PromptNoAccount();
     CComboBox& GetAccountCombo() { return m_cbAccount; }
 
+    // ---- orders of a report's rows
+    // Appends the orders (not copies) of the rows whose check box in
+    // column nCheckColumn is set, each with its row in `Row`; FALSE when
+    // the report has no records.
+    static BOOL CollectCheckedOrders(CDatReportCtrl* pReport, COrderArray& orders, int nCheckColumn);
+    // Appends a copy of each source order; on failure the copies made are
+    // deleted, their entries nulled, and FALSE returned.
+    static BOOL CopyOrders(const COrderArray& source, COrderArray& target);
+    // Copies each order back into the order of the row it names (`Row`);
+    // with bFree the orders are deleted and the array emptied. TRUE when the
+    // report has records.
+    static BOOL WriteBackOrders(CDatReportCtrl* pReport, COrderArray& orders, BOOL bFree);
+
     // ---- the query cycle
     BOOL StartQuery();
     void StopQueryWait();
