@@ -509,6 +509,21 @@ TEST_F(Page, AGoneTradePageIsForgottenByItsFrame) {
     EXPECT_EQ(panes_->GetTradeView(), nullptr);
 }
 
+TEST_F(Page, ALoginRebuildsTheGroupWithItsSavedSettings) {
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    ASSERT_TRUE(panes_->OnTradeConnState(kService, VT_CONN_READY, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetCurrentGroupId(), 500u);
+    EXPECT_EQ(view_->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsDealEnabled());
+    EXPECT_FALSE(panes_->OnTradeConnState("other", VT_CONN_READY, 0)) << "no pane has that service";
+}
+
 TEST_F(Page, LogoutDisablesTheViewsAndTheBar) {
     MakePage();
     Show(0);
