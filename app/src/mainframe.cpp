@@ -26,6 +26,7 @@
 #include "win32/preview.h"
 #include "win32/doc.h"
 #include "zirevu/dbchecker.h"
+#include "trade/tradepage.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
@@ -153,7 +154,9 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
                                           RUNTIME_CLASS(CqvView));
     m_pageTemplate->SetMainFrame(this);
     m_docManager->AddDocTemplate(m_pageTemplate);
-    // The data template (resource 1014) needs the trade data view (later).
+    // The data template (resource 1014): the trade page of screen 4.
+    m_dataTemplate = CreateTradePageTemplate(this);
+    m_docManager->AddDocTemplate(m_dataTemplate);
 
     SetWindowText(AppTitle());
     ::SetWindowLong(m_hWnd, 0, m_frameNumber);
@@ -443,4 +446,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_MESSAGE(0x531, OnOpenBrowserMessage)
     ON_COMMAND_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnColorPreset)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
+    ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
+    ON_MESSAGE(0x55F, OnTradeViewJump)
 END_MESSAGE_MAP()
+
+void CMainFrame::OnTradeGroupCommand(UINT nID) { ShowTradePage(this, static_cast<int>(nID - kCmdTradeGroupFirst)); }
+
+LRESULT CMainFrame::OnTradeViewJump(WPARAM wParam, LPARAM lParam) { return HandleTradeJump(this, wParam, lParam); }

@@ -23,6 +23,7 @@
 #include "resources/strings.h"
 #include "win32/files.h"
 #include "kit/xtpcommandbars.h"
+#include "trade/tradepage.h"
 
 #include <filesystem>
 
@@ -87,6 +88,11 @@ void CMainFrame::SelectScreen(int screen, BOOL bRedraw, BOOL bFreeze)
         return;
     m_previousScreen = m_currentScreen;
     KillAutoPlayTimer();
+    // The trade page is made when it is first asked for.
+    if (screen == kTradePageScreen && !HasScreenFrame(screen)) {
+        ShowTradePage(this, -1);
+        return;
+    }
     if (!ActivateScreen(screen, bRedraw, bFreeze))
         return;
     if (((screen >= 0 && screen <= 2) || (screen >= 5 && screen <= 7)) && AppReady())

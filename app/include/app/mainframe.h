@@ -353,6 +353,11 @@ public:
     void OnColorPreset(UINT nID);
     // Checks the item of the preset in use.
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
+    // Commands 500-514: the trade page with view group id - 500.
+    void OnTradeGroupCommand(UINT nID);
+    // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
+    // (group id - 500)), with an order (lParam, the frame's) or 0.
+    LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -1,0 +1,852 @@
+// The trade page and its views on the simulated broker: the broker's trade
+// layout (through the real libtshld.so) gives the groups, views are made by
+// class name, orders typed into the page's bar leave through the deal
+// manager, and the query cycle of titled views runs against the proxy.
+#include "trade/datview.h"
+#include "trade/tradepage.h"
+#include "trade/tradegroupdoc.h"
+#include "trade/tradepanes.h"
+#include "trade/viewtabcontainer.h"
+#include "trade/viewtitlebase.h"
+#include "trade/viewtrade.h"
+
+#include "app/childframe.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/qvcpathmgr.h"
+#include "kit/xtppropexchange.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/tradebar.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "resources/ui.h"
+#include "win32/afxwin.h"
+#include "win32/app.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "D123456781";
+const char* kPassword = "views-Pw-3317";
+const char* kStockAccount = "9800031";
+const char* kFutAccount = "F900031";
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class ViewsEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "王下單"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "王下單"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "王下單"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = LoginProc;
+        wc.lpszClassName = "TradeViewsLogin";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+    }
+    void TearDown() override {
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+ViewsEnv* g_env = static_cast<ViewsEnv*>(::testing::AddGlobalTestEnvironment(new ViewsEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+bool EnsureLoggedIn() {
+    CDealMgr* mgr = DealMgr();
+    if (mgr->TradeConnState(kService) == VT_CONN_READY)
+        return true;
+    HWND owner = CreateWindowEx(0, "TradeViewsLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    g_logins.clear();
+    bool ok = mgr->Login(kService, kLogin, kPassword, owner) &&
+              win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000) && g_logins.front().code == 0;
+    DestroyWindow(owner);
+    return ok && mgr->TradeConnState(kService) == VT_CONN_READY;
+}
+
+// The window a trade page sits in: it records the jumps the page asks of its
+// frame and deletes the orders they carry, as a main frame does.
+struct Jump {
+    WPARAM wParam = 0;
+    CString symbol;
+};
+
+class HostFrame : public CFrameWnd {
+public:
+    std::vector<Jump> jumps;
+
+protected:
+    LRESULT OnJump(WPARAM wParam, LPARAM lParam) {
+        std::unique_ptr<COrder> order(reinterpret_cast<COrder*>(lParam));
+        jumps.push_back({wParam, order ? order->ID : CString()});
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HostFrame, CFrameWnd)
+    ON_MESSAGE(WM_MAINFRAME_TRADEJUMP, OnJump)
+END_MESSAGE_MAP()
+
+// Sets an attribute of a view element (path: the nested "View-i" indexes) of
+// a group in the layout store.
+void SetViewAttr(CXTPPropExchange* store, DWORD group, std::vector<int> path, const char* name, const char* value) {
+    store->SetLoading(TRUE);
+    CXTPPropExchangeEnumeratorPtr groups(store->GetEnumerator("GroupDoc"));
+    POSITION pos = groups->GetPosition(0, TRUE);
+    while (pos) {
+        std::unique_ptr<CXTPPropExchange> g(groups->GetNext(pos));
+        DWORD id = 0;
+        PX_DWord(g.get(), "ID", id, 0);
+        if (id != group)
+            continue;
+        std::vector<std::unique_ptr<CXTPPropExchange>> chain;
+        CXTPPropExchange* at = g.get();
+        at->SetLoading(FALSE);
+        for (int i : path) {
+            chain.emplace_back(at->GetSection(CTradeGroupDoc::ViewElementName(i)));
+            at = chain.back().get();
+            at->SetLoading(FALSE);
+        }
+        if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(at))
+            node->SetCompactMode(TRUE);
+        CString v = value;
+        PX_String(at, name, v);
+        return;
+    }
+    FAIL() << "no group " << group;
+}
+
+class Page : public ::testing::Test {
+protected:
+    void SetUp() override {
+        Broker().ClearFaults();
+        ASSERT_TRUE(EnsureLoggedIn());
+        auto answer = [this](const auto& e) {
+            boxTexts_.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+        };
+        boxes_.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes_.Install(qvSetMessageResponder, answer);
+        frame_ = new HostFrame;
+        ASSERT_TRUE(frame_->Create(nullptr, "trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 900, 560)));
+        panes_ = CTradePanes::Of(frame_, TRUE);
+        ASSERT_NE(panes_, nullptr);
+        ASSERT_EQ(panes_->GetCount(), 1);
+        ASSERT_TRUE(panes_->ActivateTradePane(CTradePanes::kFirstPaneId));
+        store_ = GetTradePaneContext(frame_, "");
+        ASSERT_NE(store_, nullptr) << "the service's trade layout";
+    }
+    // The page, after the test changed the layout store as it needs.
+    void MakePage() {
+        view_ = new CDatView;
+        CRect rc;
+        frame_->GetClientRect(&rc);
+        ASSERT_TRUE(view_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, frame_, AFX_IDW_PANE_FIRST, nullptr));
+        view_->SendMessage(WM_INITIALUPDATE);
+        win32ui::PumpPendingMessages();
+    }
+    void Show(int kind) {
+        ASSERT_TRUE(view_->SwitchGroup(kind));
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
+            frame_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    HWND BarField(int id) { return ::GetDlgItem(view_->GetTradeBar()->GetSafeHwnd(), id); }
+    CString BarText(int id) {
+        char buf[256] = {};
+        ::GetWindowText(BarField(id), buf, sizeof buf);
+        return buf;
+    }
+    void PressEnterInBar() {
+        HWND f = BarField(IDC_VTBAR_PRICE);
+        ::SetFocus(f);
+        ASSERT_TRUE(win32ui::SimulateKey(f, VK_RETURN, true));
+        win32ui::SimulateKey(f, VK_RETURN, false);
+        win32ui::PumpPendingMessages();
+    }
+    COrder StockOrder(const char* price, std::int64_t shares) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kStockAccount;
+        o.ID = "2330";
+        o.BS = VT_BS_BUY;
+        o.Vol = shares;
+        VTPrice p;
+        EXPECT_TRUE(VTPrice::FromText(price, &p));
+        o.Price = p;
+        return o;
+    }
+    std::vector<sim::stock::Order> StockBooks() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+
+    HostFrame* frame_ = nullptr;
+    CDatView* view_ = nullptr;
+    CTradePanes* panes_ = nullptr;
+    CTradePaneContext* store_ = nullptr;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
+};
+
+TEST_F(Page, AGroupShowsItsTabsAndMakesViewsOnFirstActivation) {
+    MakePage();
+    ASSERT_NE(view_->GetTradeBar(), nullptr) << "the layout has a shared bar";
+    Show(0);
+    EXPECT_EQ(view_->GetCurrentGroupId(), 500u);
+    ASSERT_EQ(view_->GetTab().GetItemCount(), 2);
+    CString caption;
+    view_->GetViewCaption(caption, 1);
+    EXPECT_EQ(caption, "批次下單");
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr) << "the shown tab's view is made";
+    EXPECT_FALSE(entry->HasBar()) << "the page's bar is shared";
+    EXPECT_TRUE(entry->IsDealEnabled());
+    EXPECT_EQ(view_->GetTab().GetViewWindow(1), nullptr) << "other tabs wait for their first activation";
+    EXPECT_FALSE(view_->SwitchGroup(13));
+    EXPECT_EQ(view_->GetCurrentKind(), 0);
+}
+
+// A view element whose class the program does not have, or whose class is no
+// trade view, leaves its tab empty; the other tabs work.
+class BadClass : public Page, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(BadClass, LeavesItsTabEmpty) {
+    SetViewAttr(store_, 500, {1}, "Class", GetParam());
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    EXPECT_EQ(view_->GetActiveViewWnd(), nullptr);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(view_->GetView(0)), nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewBRVTradeM", "CFrameWnd"));
+
+TEST_F(Page, AGroupReopensOnTheTabItWasLeftOn) {
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    Show(1);
+    EXPECT_EQ(view_->GetCurrentGroupId(), 501u);
+    EXPECT_NE(dynamic_cast<CViewTradeFutOpt*>(view_->GetView(0)), nullptr);
+    auto group = CTradeGroupDoc::Load(store_, 500);
+    ASSERT_NE(group, nullptr);
+    EXPECT_EQ(group->InitView, 1) << "InitView written when the group was left";
+    Show(0);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+}
+
+// The bar's market kind per group kind; groups without order entry hide it.
+struct BarCase {
+    int kind;
+    int trade;  // -1: hidden
+};
+class BarTrade : public Page, public ::testing::WithParamInterface<BarCase> {};
+
+TEST_P(BarTrade, FollowsTheGroup) {
+    MakePage();
+    CTradeBar* bar = view_->GetTradeBar();
+    ASSERT_NE(bar, nullptr);
+    Show(1);
+    ASSERT_TRUE(bar->ChangeTrade(VT_DEAL_OPTION));
+    Show(GetParam().kind);
+    if (GetParam().trade < 0) {
+        EXPECT_FALSE(bar->IsWindowVisible());
+        EXPECT_FALSE(bar->IsWindowEnabled());
+    } else {
+        EXPECT_TRUE(bar->IsWindowVisible());
+        EXPECT_EQ(bar->GetTrade(), GetParam().trade);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, BarTrade,
+                         ::testing::Values(BarCase{0, VT_DEAL_STOCK}, BarCase{7, VT_DEAL_OPTION} /* remembered */,
+                                           BarCase{2, -1}, BarCase{3, -1}, BarCase{8, -1}, BarCase{12, VT_DEAL_STOCK}));
+
+TEST_F(Page, CtrlTabWrapsAroundTheTabs) {
+    MakePage();
+    Show(0);
+    HWND tab = view_->GetTab().GetSafeHwnd();
+    auto press = [&](UINT vk, UINT mods) {
+        ASSERT_TRUE(win32ui::SimulateKey(tab, vk, true, mods));
+        win32ui::SimulateKey(tab, vk, false, mods);
+        win32ui::PumpPendingMessages();
+    };
+    press(VK_TAB, MK_CONTROL);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    press(VK_TAB, MK_CONTROL);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 0) << "after the last tab comes the first";
+    press(VK_PRIOR, MK_CONTROL);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "before the first comes the last";
+    press(VK_TAB, 0);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1) << "Tab alone does not switch";
+}
+
+TEST_F(Page, AnHtmlModeGroupShowsOneViewWithoutTabs) {
+    SetViewAttr(store_, 500, {}, "HtmlMode", "1");
+    MakePage();
+    Show(0);
+    EXPECT_TRUE(view_->IsHtmlMode());
+    EXPECT_FALSE(view_->GetTab().IsWindowVisible());
+    auto* single = dynamic_cast<CViewTrade*>(CWnd::FromHandlePermanent(view_->GetActiveViewWnd()));
+    ASSERT_NE(single, nullptr);
+    EXPECT_TRUE(single->IsWindowVisible());
+    EXPECT_EQ(view_->GetTab().GetItemCount(), 1);
+}
+
+TEST_F(Page, PreCreateMakesEveryViewAtOnce) {
+    SetViewAttr(store_, 500, {}, "PreCreate", "1");
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTradeFutOpt");
+    MakePage();
+    ASSERT_TRUE(view_->SwitchGroup(0));
+    EXPECT_NE(view_->GetTab().GetViewWindow(0), nullptr);
+    EXPECT_NE(dynamic_cast<CViewTradeFutOpt*>(view_->GetView(1)), nullptr);
+}
+
+TEST_F(Page, AnOrderShownInTheFuturesGroupGoesIntoTheBar) {
+    MakePage();
+    Show(0);
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_FUTURE;
+    order->ID = "TXFF4";
+    view_->ShowOrderInGroup(7, 0, -1, order);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 0);
+    EXPECT_EQ(view_->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE);
+    EXPECT_EQ(BarText(IDC_VTBAR_SYMBOL), "TXFF4");
+}
+
+TEST_F(Page, AnOrderFromTheBarLeavesOnceThenOpensTheQueryView) {
+    CXTPPropExchange* store = store_;
+    store->SetLoading(TRUE);
+    {
+        CXTPPropExchangeEnumeratorPtr groups(store->GetEnumerator("GroupDoc"));
+        POSITION pos = groups->GetPosition(0, TRUE);
+        while (pos) {
+            std::unique_ptr<CXTPPropExchange> g(groups->GetNext(pos));
+            DWORD id = 0;
+            PX_DWord(g.get(), "ID", id, 0);
+            if (id == 500) {
+                g->SetLoading(FALSE);
+                CString target = "500,1";
+                PX_String(g.get(), "QueryView", target);
+            }
+        }
+    }
+    MakePage();
+    Show(0);
+    const size_t before = StockBooks().size();
+    const size_t requests = Broker().RequestCount();
+    COrder order = StockOrder("583", 2000);
+    ASSERT_TRUE(view_->GetTradeBar()->LoadOrder(&order, 1, 0));
+    PressEnterInBar();
+    // The order leaves on the proxy's worker; the page goes on at once.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(
+        [&] { return !frame_->jumps.empty() && StockBooks().size() > before; }, 20000));
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    EXPECT_EQ(Broker().RequestCount(), requests + 1) << "one request";
+    auto books = StockBooks();
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(books.back().qOriginal, 2000);
+    ASSERT_EQ(frame_->jumps.size(), 1u);
+    EXPECT_EQ(frame_->jumps[0].wParam, (WPARAM(1) << 16) | 0u) << "group 500, tab 1";
+    EXPECT_EQ(frame_->jumps[0].symbol, "2330");
+    // The page goes where the frame sends it (tab 1 has no view here; the
+    // order given with the jump is freed all the same).
+    EXPECT_FALSE(view_->JumpToView(frame_->jumps[0].wParam, reinterpret_cast<LPARAM>(new COrder(order))));
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    // A jump to the order-entry view loads the order into the bar.
+    COrder again = StockOrder("584", 3000);
+    EXPECT_TRUE(view_->JumpToView(0, reinterpret_cast<LPARAM>(new COrder(again))));
+    EXPECT_EQ(BarText(IDC_VTBAR_PRICE), "584.00");
+}
+
+TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
+    MakePage();
+    Show(0);
+    CViewBase* entry = view_->GetView(0);
+    ASSERT_NE(entry, nullptr);
+    const size_t requests = Broker().RequestCount();
+    COrder order = StockOrder("583", 1000);
+    order.OrderFlags = VT_FLAG_NO_SEND;
+    EXPECT_EQ(entry->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(&order)), 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(37021).GetString());
+    EXPECT_EQ(Broker().RequestCount(), requests);
+}
+
+TEST_F(Page, ATabContainerBuildsItsSubViews) {
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
+    SetViewAttr(store_, 500, {1}, "ViewData", "2");
+    SetViewAttr(store_, 500, {1}, "InitView", "1");
+    SetViewAttr(store_, 500, {1, 0}, "Class", "CViewTrade");
+    SetViewAttr(store_, 500, {1, 0}, "Description", "下單");
+    SetViewAttr(store_, 500, {1, 1}, "Class", "CViewTabContainer");
+    SetViewAttr(store_, 500, {1, 1}, "Description", "內層");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* container = dynamic_cast<CViewTabContainer*>(view_->GetView(1));
+    ASSERT_NE(container, nullptr);
+    EXPECT_EQ(container->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(container->GetCurSel(), 1) << "InitView";
+    EXPECT_EQ(container->GetCurSelCaption(), "內層");
+    container->SetCurSel(0);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(container->GetCurrentSubView()), nullptr);
+    // Leaving stores the container's tab.
+    Show(1);
+    CXTPPropExchange* store = store_;
+    store->SetLoading(TRUE);
+    auto group = CTradeGroupDoc::Load(store_, 500);
+    ASSERT_NE(group, nullptr);
+    EXPECT_NE(group->viewXml[1].Find("InitView=\"0\""), -1) << group->viewXml[1].GetString();
+}
+
+TEST_F(Page, AContainerWithASubViewThatCannotBeMadeIsNotMade) {
+    SetViewAttr(store_, 500, {1}, "Class", "CViewTabContainer");
+    SetViewAttr(store_, 500, {1}, "ViewData", "2");
+    SetViewAttr(store_, 500, {1, 0}, "Class", "CViewTrade");
+    SetViewAttr(store_, 500, {1, 1}, "Class", "CHisOrderView");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    EXPECT_EQ(view_->GetTab().GetViewWindow(1), nullptr);
+}
+
+int g_carriedFreed = 0;
+struct Carried : CObject {
+    ~Carried() override { ++g_carriedFreed; }
+};
+
+// Objects carried by the page's private messages are the page's on every
+// path, also where no view takes them (the leak check of the test run sees
+// the others).
+TEST_F(Page, CarriedObjectsAreFreedOnEveryPath) {
+    g_carriedFreed = 0;
+    MakePage();
+    Show(0);
+    auto* orders = new std::vector<COrder>(2);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYORDERS, 1, reinterpret_cast<LPARAM>(orders)), 1);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYOBJECT, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYREFRESH, 0, reinterpret_cast<LPARAM>(new Carried)), 1);
+    EXPECT_EQ(g_carriedFreed, 2);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 0, reinterpret_cast<LPARAM>(new CPtrArray)), 1);
+    EXPECT_EQ(view_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 0, 0), 1);
+    auto* pending = new COrderPtrArray;
+    pending->Add(new COrder(StockOrder("583", 1000)));
+    view_->SetPendingOrders(pending);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 0);  // handed to the view shown, then freed
+    auto* left = new COrderPtrArray;
+    left->Add(new COrder);
+    view_->SetPendingOrders(left);  // freed with the page
+}
+
+TEST_F(Page, AGoneTradePageIsForgottenByItsFrame) {
+    MakePage();
+    EXPECT_EQ(panes_->GetTradeView(), view_);
+    view_->DestroyWindow();
+    EXPECT_EQ(panes_->GetTradeView(), nullptr);
+}
+
+TEST_F(Page, ALoginRebuildsTheGroupWithItsSavedSettings) {
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    ASSERT_TRUE(panes_->OnTradeConnState(kService, VT_CONN_READY, 0));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view_->GetCurrentGroupId(), 500u);
+    EXPECT_EQ(view_->GetTab().GetItemCount(), 2);
+    EXPECT_EQ(view_->GetTab().GetCurSel(), 0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(entry->IsDealEnabled());
+    EXPECT_FALSE(panes_->OnTradeConnState("other", VT_CONN_READY, 0)) << "no pane has that service";
+}
+
+TEST_F(Page, LogoutDisablesTheViewsAndTheBar) {
+    MakePage();
+    Show(0);
+    ASSERT_TRUE(DealMgr()->Logout(kService));
+    CTradePanes::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    win32ui::PumpPendingMessages();
+    CViewBase* entry = view_->GetView(0);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_FALSE(entry->IsDealEnabled());
+    const size_t requests = Broker().RequestCount();
+    COrder order = StockOrder("583", 1000);
+    ASSERT_TRUE(view_->GetTradeBar()->LoadOrder(&order, 1, 0));
+    PressEnterInBar();
+    EXPECT_EQ(BarText(IDC_VTBAR_STATUS), "下單功能已停用");
+    EXPECT_EQ(Broker().RequestCount(), requests);
+}
+
+// ---- the query cycle of titled views ------------------------------------------------
+
+// A request of the proxy's interface whose answer the test delivers.
+class HeldRequest final : public ITSRequest, public ITSResult {
+public:
+    explicit HeldRequest(bool hasResult) : hasResult_(hasResult) {}
+    long AddRef() override { return ++refs; }
+    long Release() override {
+        long n = --refs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    int SetAccountInfo(const VTP_ACCOUNT_INFO*) override { return 0; }
+    int Call(const VTP_NOTIFYPARAM* notify) override {
+        notify_ = *notify;
+        return 0;
+    }
+    int CallNoWait() override { return 0; }
+    void Cancel() override { cancelled = true; }
+    int IsPending() override { return !answered_; }
+    int GetResult(ITSResult** result) override {
+        if (!hasResult_ || !answered_)
+            return 0;
+        AddRef();
+        *result = this;
+        return 1;
+    }
+    const char* GetErrorText() override { return "no answer"; }
+    int GetErrorNo() override { return 8101; }
+    int GetResultCode() override { return 0; }
+    const char* GetErrorCode() override { return ""; }
+    const char* GetDescription() override { return ""; }
+    int GetRecordCount() override { return 0; }
+    const void* GetRecord(int) override { return nullptr; }
+    const char* GetResultXml() override { return ""; }
+    // The answer is there: the view is told as the proxy tells it.
+    void Answer() {
+        answered_ = true;
+        if (!cancelled)
+            PostMessage(notify_.hWnd, notify_.msg, 0, notify_.lParam);
+    }
+    long refs = 1;
+    bool cancelled = false;
+
+private:
+    ~HeldRequest() = default;
+    bool hasResult_;
+    bool answered_ = false;
+    VTP_NOTIFYPARAM notify_{};
+};
+
+// A titled view that queries the day's stock orders through the proxy, or
+// sends the requests a test holds.
+class QueryView : public CViewStrategyTitleBase {
+    DECLARE_DYNCREATE(QueryView)
+public:
+    std::vector<HeldRequest*> held;   // sent instead of a real query when not empty
+    std::vector<BOOL> states;
+    int results = 0;
+    int errors = 0;
+
+    BOOL MakeQueryRequests() override {
+        if (!held.empty()) {
+            for (HeldRequest* r : held) {
+                r->AddRef();
+                r->AddRef();
+                if (SendQueryRequest(r))
+                    AddPendingRequest(r);
+            }
+            return TRUE;
+        }
+        ITSRequest* request = nullptr;
+        VTP_QUERY_INFO info{0, 4, 1};
+        if (!VTPRequest_QueryAll(DealMgr()->GetTSObject(kService), &request, &info) || !request)
+            return FALSE;
+        request->AddRef();
+        if (!SendQueryRequest(request)) {
+            request->Release();
+            return FALSE;
+        }
+        AddPendingRequest(request);
+        return TRUE;
+    }
+    void OnQueryStateChanged(BOOL finished) override { states.push_back(finished); }
+    int OnQueryResult(ITSResult*) override { return ++results; }
+    void OnQueryError() override { ++errors; }
+};
+IMPLEMENT_DYNCREATE(QueryView, CViewStrategyTitleBase)
+
+class Query : public Page {
+protected:
+    void SetUp() override {
+        Page::SetUp();
+        view = new QueryView;
+        ASSERT_TRUE(view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 400, 300), frame_, 100, nullptr));
+        view->SendMessage(WM_INITIALUPDATE);
+    }
+    bool Finished() const { return !view->states.empty() && view->states.back(); }
+    QueryView* view = nullptr;
+};
+
+TEST_F(Query, AnAnswerIsEvaluatedAndEndsTheQuery) {
+    ASSERT_TRUE(view->StartQuery());
+    EXPECT_TRUE(view->IsQueryTimerRunning());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 20000));
+    EXPECT_EQ(view->results, 1);
+    EXPECT_FALSE(view->IsQueryTimerRunning());
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(Query, TheServicesErrorIsShownAndLogged) {
+    Broker().SetFault("eQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+    ASSERT_TRUE(view->StartQuery());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 20000));
+    EXPECT_EQ(view->errors, 1);
+    EXPECT_EQ(view->results, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_FALSE(boxTexts_[0].empty());
+}
+
+TEST_F(Query, ARequestWithoutResultSaysSo) {
+    auto* r = new HeldRequest(false);
+    view->held = {r};
+    ASSERT_TRUE(view->StartQuery());
+    r->Answer();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return Finished(); }, 5000));
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(37490).GetString());
+    EXPECT_EQ(view->GetPendingCount(), 0);
+    r->Release();
+}
+
+TEST_F(Query, ATimeOutCancelsWhatIsOutstanding) {
+    auto* r = new HeldRequest(true);
+    view->held = {r};
+    ASSERT_TRUE(view->StartQuery());
+    view->SendMessage(WM_TIMER, kQueryTimeoutTimer, 0);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(60081).GetString());
+    EXPECT_TRUE(r->cancelled);
+    EXPECT_EQ(view->GetPendingCount(), 0);
+    EXPECT_TRUE(Finished());
+    r->Answer();  // cancelled: nobody is told
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(view->results, 0);
+    r->Release();
+}
+
+TEST_F(Query, TheWaitAndTheQueryEndWithTheLastRequest) {
+    auto* first = new HeldRequest(true);
+    auto* second = new HeldRequest(true);
+    view->held = {first, second};
+    ASSERT_TRUE(view->StartQuery());
+    ASSERT_EQ(view->GetPendingCount(), 2);
+    first->Answer();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return view->results == 1; }, 5000));
+    EXPECT_TRUE(view->IsQueryTimerRunning()) << "the second request is still out";
+    EXPECT_FALSE(Finished());
+    second->Answer();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return view->results == 2; }, 5000));
+    EXPECT_FALSE(view->IsQueryTimerRunning());
+    EXPECT_TRUE(Finished());
+    EXPECT_EQ(std::count(view->states.begin(), view->states.end(), TRUE), 1) << "one end of one query";
+    first->Release();
+    second->Release();
+}
+
+TEST_F(Query, TheAccountSelectorFollowsTheService) {
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    CComboBox& combo = view->GetAccountCombo();
+    ASSERT_EQ(combo.GetCount(), 2) << "the service's stock and futures accounts";
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kStockAccount);
+    EXPECT_TRUE(view->SelectAccountByTradeID("f900031", FALSE)) << "ids compare without case";
+    EXPECT_EQ(view->GetSelectedAccount()->account, kFutAccount);
+    EXPECT_TRUE(view->IsAccountListed(kFutAccount, 2));
+    EXPECT_FALSE(view->IsAccountListed(kStockAccount, 1)) << "another account than the one selected";
+    EXPECT_FALSE(view->SelectAccountByTradeID("9999999", FALSE));
+    view->EnableDeal(kService, FALSE);
+    EXPECT_EQ(combo.GetCount(), 0);
+    EXPECT_EQ(view->GetSelectedAccount(), nullptr);
+}
+
+// Checked rows' orders collected, copied, changed and written back into
+// their rows.
+TEST_F(Query, CheckedOrdersGoOutAndComeBackToTheirRows) {
+    CDatReportCtrl grid;
+    ASSERT_TRUE(grid.Create(view, 6947, CRect(0, 0, 300, 200), 32, 16, 74, WS_CHILD | WS_VISIBLE));
+    std::vector<std::unique_ptr<COrder>> kept;
+    for (int i = 0; i < 3; ++i) {
+        kept.push_back(std::make_unique<COrder>(StockOrder("583", 1000 * (i + 1))));
+        auto* row = new CStockTradeRec(FALSE, nullptr, kept.back().get(), nullptr);
+        row->AddItem(new CDatRecItemCheck(i != 1));
+        ASSERT_TRUE(grid.AddRecord2(row, 1, -1));
+    }
+    auto* bare = new CStockTradeRec;  // a row without an order is skipped
+    bare->AddItem(new CDatRecItemCheck(TRUE));
+    ASSERT_TRUE(grid.AddRecord2(bare, 1, -1));
+
+    COrderArray checked;
+    ASSERT_TRUE(CViewStrategyTitleBase::CollectCheckedOrders(&grid, checked, 0));
+    ASSERT_EQ(checked.GetSize(), 2);
+    EXPECT_EQ(checked[0], kept[0].get()) << "the rows' own orders";
+    EXPECT_EQ(checked[1], kept[2].get());
+    COrderArray none;
+    EXPECT_TRUE(CViewStrategyTitleBase::CollectCheckedOrders(&grid, none, 5));
+    EXPECT_EQ(none.GetSize(), 0) << "a column the rows do not have";
+
+    COrderArray copies;
+    ASSERT_TRUE(CViewStrategyTitleBase::CopyOrders(checked, copies));
+    ASSERT_EQ(copies.GetSize(), 2);
+    EXPECT_NE(copies[0], kept[0].get());
+    copies[1]->OrderNo = "A0001";
+    ASSERT_TRUE(CViewStrategyTitleBase::WriteBackOrders(&grid, copies, TRUE));
+    EXPECT_EQ(copies.GetSize(), 0);
+    EXPECT_EQ(kept[2]->OrderNo, "A0001");
+    EXPECT_TRUE(kept[0]->OrderNo.IsEmpty());
+    grid.GetRecords()->RemoveAll();
+    grid.DestroyWindow();
+}
+
+TEST_F(Query, DisablingTheViewCancelsTheQuery) {
+    auto* r = new HeldRequest(true);
+    view->held = {r};
+    ASSERT_TRUE(view->StartQuery());
+    view->EnableDeal(kService, FALSE);
+    EXPECT_TRUE(r->cancelled);
+    EXPECT_EQ(view->GetPendingCount(), 0);
+    EXPECT_FALSE(view->IsQueryTimerRunning());
+    EXPECT_EQ(view->m_bReady, 0);
+    r->Release();
+}
+
+} // namespace
+
+// ---- the main frame's trade page ------------------------------------------------------
+
+namespace {
+
+class TradePageApp : public CWinApp {
+public:
+    TradePageApp() : CWinApp("TradePageTest") { SetRegistryKey("Velmora\\TradePageTest"); }
+};
+
+class MainFramePage : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(EnsureLoggedIn());
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        app_ = std::make_unique<TradePageApp>();
+        ASSERT_TRUE(GetMenuConfig()->Load());
+        main_ = new CMainFrame;
+        main_->SetFrameNumber(1);
+        if (!main_->LoadFrame(2, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE, nullptr, nullptr)) {
+            main_ = nullptr;
+            FAIL() << qvGetErrText();
+        }
+        main_->MoveWindow(0, 0, 1100, 620);
+        main_->ShowWindow(SW_SHOW);
+    }
+    void TearDown() override {
+        if (main_ && ::IsWindow(main_->GetSafeHwnd()))
+            main_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+        app_.reset();
+    }
+    std::unique_ptr<TradePageApp> app_;
+    CMainFrame* main_ = nullptr;
+};
+
+TEST_F(MainFramePage, Command500ShowsTheStockTradingGroup) {
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    auto* page = dynamic_cast<CDatView*>(main_->GetTradeView());
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(main_->GetActiveScreen(), kTradePageScreen);
+    EXPECT_EQ(page->GetCurrentGroupId(), 500u);
+    ASSERT_NE(page->GetTradeBar(), nullptr);
+    EXPECT_TRUE(page->GetTradeBar()->IsWindowVisible());
+    EXPECT_NE(dynamic_cast<CViewTrade*>(page->GetView(0)), nullptr);
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        COrder order;
+        order.Account = kStockAccount;
+        order.ID = "2330";
+        order.BS = VT_BS_BUY;
+        order.Vol = 2000;
+        VTPrice::FromText("583", &order.Price);
+        page->GetTradeBar()->LoadOrder(&order, 1, 0);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-page.png").c_str());
+    }
+    // A jump with an order opens the futures group's order entry.
+    auto* order = new COrder;
+    order->DealType = VT_DEAL_FUTURE;
+    order->ID = "TXFF4";
+    main_->SendMessage(0x55F, 1, reinterpret_cast<LPARAM>(order));
+    EXPECT_EQ(page->GetCurrentGroupId(), 501u);
+    EXPECT_EQ(page->GetTradeBar()->GetTrade(), VT_DEAL_FUTURE);
+    // The frame forgets the page when it goes.
+    main_->FindScreenFrame(kTradePageScreen)->DestroyWindow();
+    EXPECT_EQ(main_->GetTradeView(), nullptr);
+}
+
+} // namespace

@@ -1,0 +1,23 @@
+#pragma once
+// The trade page of a main frame: screen 4, one child frame whose view is the
+// frame's CDatView (document template 1014). Commands 500-514 show the page
+// with view group command - 500; message 0x55F jumps to a group and tab.
+#include "win32/types.h"
+
+class CMainFrame;
+class CPageDocTemplate;
+class CDatView;
+
+inline constexpr UINT kTradePageTemplateId = 1014;
+inline constexpr UINT kCmdTradeGroupFirst = 500;
+inline constexpr UINT kCmdTradeGroupLast = 514;
+inline constexpr int kTradePageScreen = 4;
+
+// The frame's template of the trade page (the frame's document manager takes it).
+CPageDocTemplate* CreateTradePageTemplate(CMainFrame* pFrame);
+// Shows the trade page (made on first use, the current trading service's
+// layout loaded) and, for a kind 0-12, that group; the page or null.
+CDatView* ShowTradePage(CMainFrame* pFrame, int nKind);
+// Message 0x55F of the main frame: the page is shown, switched to the group
+// and tab, and the order (lParam, deleted here) handed to the view shown.
+LRESULT HandleTradeJump(CMainFrame* pFrame, WPARAM wParam, LPARAM lParam);

@@ -1,0 +1,481 @@
+// The titled query view base: accounts, enabling, and the query cycle.
+#include "trade/viewtitlebase.h"
+
+#include "app/appwnd.h"
+#include "qvlog/qvlogmgr.h"
+#include "qvreport/qvreport.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "trade/datview.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+
+IMPLEMENT_DYNCREATE(CViewStrategyTitleBase, CViewStrategyBaseFooter)
+
+BEGIN_MESSAGE_MAP(CViewStrategyTitleBase, CViewStrategyBaseFooter)
+    ON_WM_CREATE()
+    ON_CONTROL(CBN_SELCHANGE, kTradeViewAccountId, OnAccountSelChange)
+    ON_WM_TIMER()
+    ON_WM_SHOWWINDOW()
+    ON_WM_DESTROY()
+    ON_MESSAGE(WM_TRADEVIEW_REQUEST_DONE, OnRequestDone)
+    ON_MESSAGE(WM_TRADEVIEW_EVAL_RESULT, OnEvalResult)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr LPCTSTR kLogClass = "CViewStrategyTitleBase";
+constexpr LPCTSTR kQueryProcess = "Query";
+
+CString LoadText(UINT id) {
+    CString text;
+    text.LoadString(id);
+    return text;
+}
+
+bool IsConnected(int state) { return state == 2 || state == 3; }
+
+} // namespace
+
+CViewStrategyTitleBase::CViewStrategyTitleBase() = default;
+
+CViewStrategyTitleBase::CViewStrategyTitleBase(UINT nIDTemplate) : CViewStrategyBaseFooter(nIDTemplate) {}
+
+CViewStrategyTitleBase::~CViewStrategyTitleBase() { ClearPendingRequests(); }
+
+int CViewStrategyTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CViewStrategyBaseFooter::OnCreate(lpcs) == -1)
+        return -1;
+    m_strQuerying = LoadText(37459);
+    return 0;
+}
+
+void CViewStrategyTitleBase::OnInitialUpdate() {
+    CViewStrategyBaseFooter::OnInitialUpdate();
+    InitDateRange();
+}
+
+// ---- accounts -------------------------------------------------------------------
+
+void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
+    CViewStrategyBaseFooter::EnableDeal(lpszTSID, bEnable);
+    if (!bEnable) {
+        if (CDealMgr* mgr = DealMgr())
+            mgr->CancelRequest();
+        StopQueryWait();
+        m_bReady = 0;
+    }
+    if (!m_cbAccount.m_hWnd)
+        return;
+    m_cbAccount.ResetContent();
+    m_accounts.clear();
+    if (!bEnable) {
+        m_cbAccount.SetCurSel(-1);
+        ResetView();
+        return;
+    }
+    CDealMgr* mgr = DealMgr();
+    CTradeServiceDat* service = mgr ? mgr->GetTradeService(lpszTSID) : nullptr;
+    if (!service)
+        return;
+    // The entries point at the view's own copies: the service's list may
+    // change (a logout, another login) while the selector still shows them.
+    m_accounts.reserve(static_cast<size_t>(service->GetAccCount()));
+    for (int i = 0; i < service->GetAccCount(); ++i) {
+        const AccInfo* account = service->GetAccount(i);
+        if (!account || !AcceptAccount(account))
+            continue;
+        m_accounts.push_back(*account);
+        CString text = account->account;
+        if (!account->text2.IsEmpty())
+            text += " " + account->text2;
+        const int index = m_cbAccount.AddString(text);
+        m_cbAccount.SetItemDataPtr(index, &m_accounts.back());
+        m_nLastKind = account->kind;
+    }
+    if (m_cbAccount.GetCount() == 0)
+        return;
+    if (HasAllAccountsEntry() && m_cbAccount.GetCount() > 1) {
+        m_cbAccount.InsertString(0, LoadText(47265));
+        m_cbAccount.SetItemDataPtr(0, nullptr);
+    }
+    if (m_cbAccount.GetCurSel() < 0) {
+        m_cbAccount.SetCurSel(0);
+        OnAccountSelected(0, FALSE);
+    }
+}
+
+const AccInfo* CViewStrategyTitleBase::GetSelectedAccount() const {
+    if (!m_cbAccount.m_hWnd)
+        return nullptr;
+    const int sel = m_cbAccount.GetCurSel();
+    return sel < 0 ? nullptr : static_cast<const AccInfo*>(m_cbAccount.GetItemDataPtr(sel));
+}
+
+BOOL CViewStrategyTitleBase::SelectAccountByTradeID(LPCTSTR lpszID, BOOL bRefresh) {
+    if (!lpszID || !*lpszID || !m_cbAccount.m_hWnd || m_cbAccount.GetCount() == 0)
+        return FALSE;
+    for (int i = 0; i < m_cbAccount.GetCount(); ++i) {
+        auto* account = static_cast<const AccInfo*>(m_cbAccount.GetItemDataPtr(i));
+        if (account && account->account.CompareNoCase(lpszID) == 0) {
+            m_cbAccount.SetCurSel(i);
+            return OnAccountSelected(i, bRefresh);
+        }
+    }
+    return FALSE;
+}
+
+BOOL CViewStrategyTitleBase::OnAccountSelected(int nIndex, BOOL) {
+    const bool hasAccount =
+        nIndex >= 0 && m_cbAccount.m_hWnd && nIndex < m_cbAccount.GetCount() && m_cbAccount.GetItemDataPtr(nIndex);
+    if (hasAccount || (nIndex == 0 && HasAllAccountsEntry()))
+        return TRUE;
+    if (IsTrackedQuery())
+        PromptNoAccount();
+    return FALSE;
+}
+
+void CViewStrategyTitleBase::OnAccountSelChange() { OnAccountSelected(m_cbAccount.GetCurSel(), FALSE); }
+
+void CViewStrategyTitleBase::PromptNoAccount() {
+    CDealMgr* mgr = DealMgr();
+    UINT id = 37451;
+    if (!mgr || !IsConnected(mgr->TradeConnState(mgr->GetActServiceTSID())))
+        id = 37449;
+    else if (!m_cbAccount.m_hWnd || m_cbAccount.GetCount() == 0)
+        id = 37450;
+    ShowMessageStr(this, LoadText(id), 0);
+    if (m_cbAccount.m_hWnd)
+        m_cbAccount.SetFocus();
+}
+
+BOOL CViewStrategyTitleBase::IsAccountListed(LPCTSTR lpszID, int nKind) const {
+    if (!m_cbAccount.m_hWnd)
+        return TRUE;
+    const CString id = lpszID ? lpszID : "";
+    if (const AccInfo* selected = GetSelectedAccount())
+        return selected->account == id && selected->kind == nKind;
+    for (int i = 0; i < m_cbAccount.GetCount(); ++i) {
+        auto* account = static_cast<const AccInfo*>(m_cbAccount.GetItemDataPtr(i));
+        if (account && account->kind == nKind && account->account == id)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+HWND CViewStrategyTitleBase::GetHostActiveViewWnd() const {
+    CWnd* owner = GetOwner();
+    if (!owner)
+        owner = GetParent();
+    if (auto* host = dynamic_cast<CDatView*>(owner))
+        return host->GetActiveViewWnd();
+    return nullptr;
+}
+
+void CViewStrategyTitleBase::SetQueryData(LPCTSTR lpszText, BOOL) { SelectAccountByTradeID(lpszText, FALSE); }
+
+void CViewStrategyTitleBase::SetQueryData(COrder* pOrder) {
+    if (pOrder)
+        SetQueryData(pOrder->Account, TRUE);
+}
+
+BOOL CViewStrategyTitleBase::RequeryOnNotify() {
+    PostMessage(WM_TRADEVIEW_REQUERY);
+    return TRUE;
+}
+
+BOOL CViewStrategyTitleBase::RequeryOnNotify2(void* pRecord) {
+    if (!pRecord)
+        return FALSE;
+    PostMessage(WM_TRADEVIEW_REQUERY);
+    return TRUE;
+}
+
+BOOL CViewStrategyTitleBase::RequeryOnNotify3(void* pRecord) { return RequeryOnNotify2(pRecord); }
+
+BOOL CViewStrategyTitleBase::BuildAccountInfo(ITSObject* pObject, VTP_ACCOUNT_INFO* pInfo) {
+    BOOL done = FALSE;
+    const AccInfo* account = GetSelectedAccount();
+    CDealMgr* mgr = DealMgr();
+    if (account && mgr)
+        done = mgr->BuildRequestAccInfo(pObject, pInfo, account->account, account->text3, '5', -1);
+    if (pObject)
+        pObject->Release();
+    return done;
+}
+
+// ---- orders of a report's rows ------------------------------------------------------
+
+BOOL CViewStrategyTitleBase::CollectCheckedOrders(CDatReportCtrl* pReport, COrderArray& orders, int nCheckColumn) {
+    CXTPReportRecords* records = pReport ? pReport->GetRecords() : nullptr;
+    if (!records)
+        return FALSE;
+    for (int i = 0; i < records->GetCount(); ++i) {
+        auto* row = dynamic_cast<CStockTradeRec*>(records->GetAt(i));
+        COrder* order = row ? row->GetOrder() : nullptr;
+        if (!order)
+            continue;
+        CXTPReportRecordItem* item =
+            nCheckColumn >= 0 && nCheckColumn < row->GetItemCount() ? row->GetItem(nCheckColumn) : nullptr;
+        if (item && item->IsChecked()) {
+            order->Row = row;
+            orders.Add(order);
+        }
+    }
+    return TRUE;
+}
+
+BOOL CViewStrategyTitleBase::CopyOrders(const COrderArray& source, COrderArray& target) {
+    const INT_PTR first = target.GetSize();
+    try {
+        for (INT_PTR i = 0; i < source.GetSize(); ++i) {
+            const COrder* order = source.GetAt(i);
+            target.Add(order ? new COrder(*order) : nullptr);
+        }
+        return TRUE;
+    } catch (...) {
+        for (INT_PTR i = first; i < target.GetSize(); ++i) {
+            delete target.GetAt(i);
+            target.SetAt(i, nullptr);
+        }
+        return FALSE;
+    }
+}
+
+BOOL CViewStrategyTitleBase::WriteBackOrders(CDatReportCtrl* pReport, COrderArray& orders, BOOL bFree) {
+    CXTPReportRecords* records = pReport ? pReport->GetRecords() : nullptr;
+    const BOOL hasRecords = records && records->GetCount() > 0;
+    if (hasRecords) {
+        for (INT_PTR i = 0; i < orders.GetSize(); ++i) {
+            COrder* order = orders.GetAt(i);
+            if (!order || !order->Row)
+                continue;
+            for (int r = 0; r < records->GetCount(); ++r) {
+                if (records->GetAt(r) != order->Row)
+                    continue;
+                if (COrder* kept = order->Row->GetOrder(); kept && kept != order)
+                    *kept = *order;
+                break;
+            }
+        }
+    }
+    if (bFree) {
+        for (INT_PTR i = 0; i < orders.GetSize(); ++i)
+            delete orders.GetAt(i);
+        orders.RemoveAll();
+    }
+    return hasRecords;
+}
+
+// ---- the query cycle ------------------------------------------------------------
+
+CViewStrategyTitleBase::RequestId CViewStrategyTitleBase::IdOf(ITSRequest* pRequest) {
+    auto it = m_ids.find(pRequest);
+    if (it != m_ids.end())
+        return it->second;
+    RequestId id{m_nNextId++, 0};
+    m_ids[pRequest] = id;
+    return id;
+}
+
+BOOL CViewStrategyTitleBase::StartQuery() {
+    if (IsTrackedQuery())
+        CQvLogMgr::WriteProcStart(kQueryProcess);
+    OnQueryStateChanged(FALSE);
+    ClearPendingRequests();
+    if (MakeQueryRequests()) {
+        if (!m_pending.empty() && m_hWnd) {
+            SetTimer(kQueryTimeoutTimer, kQueryTimeoutMs, nullptr);
+            m_bTimer = TRUE;
+        } else {
+            EndQueryIfIdle();
+        }
+        return TRUE;
+    }
+    OnQueryStateChanged(TRUE);
+    if (IsTrackedQuery()) {
+        CQvLogMgr::WriteLog(kLogClass, "CHECK_REQUSET", "Make Request Fail");
+        CQvLogMgr::WriteProcEnd(kQueryProcess);
+    }
+    return FALSE;
+}
+
+BOOL CViewStrategyTitleBase::SendQueryRequest(ITSRequest* pRequest) {
+    if (!pRequest)
+        return FALSE;
+    const RequestId id = IdOf(pRequest);
+    // The answer comes back as 0x539 with the request's number; nothing is
+    // allocated for it, so an answer the proxy drops (a cancelled request, a
+    // window gone) leaves nothing behind.
+    VTP_NOTIFYPARAM notify{m_hWnd, WM_TRADEVIEW_REQUEST_DONE, static_cast<LPARAM>(id.first)};
+    const int sent = pRequest->Call(&notify);
+    if (sent < 0)
+        m_ids.erase(pRequest);
+    pRequest->Release();
+    return sent >= 0;
+}
+
+void CViewStrategyTitleBase::AddPendingRequest(ITSRequest* pRequest) {
+    if (!pRequest)
+        return;
+    pRequest->AddRef();
+    const RequestId id = IdOf(pRequest);
+    auto old = m_pending.find(id);
+    if (old != m_pending.end()) {
+        old->second.request->Release();
+        m_pending.erase(old);
+    }
+    m_pending[id] = Pending{pRequest, false};
+    pRequest->Release();
+}
+
+void CViewStrategyTitleBase::RemovePendingRequest(ITSRequest* pRequest) {
+    if (!pRequest)
+        return;
+    auto idIt = m_ids.find(pRequest);
+    if (idIt == m_ids.end())
+        return;
+    auto it = m_pending.find(idIt->second);
+    m_ids.erase(idIt);
+    if (it != m_pending.end() && it->second.request == pRequest) {
+        it->second.request->Release();
+        m_pending.erase(it);
+    }
+}
+
+void CViewStrategyTitleBase::ClearPendingRequests() {
+    for (auto& [id, pending] : m_pending) {
+        m_ids.erase(pending.request);
+        pending.request->Release();
+    }
+    m_pending.clear();
+}
+
+void CViewStrategyTitleBase::CancelQueryRequests() {
+    for (auto& [id, pending] : m_pending)
+        pending.request->Cancel();
+    ClearPendingRequests();
+    if (IsTrackedQuery()) {
+        CQvLogMgr::WriteLog(kLogClass, "CANCEL_REQUEST", "User Cancel Request");
+        CQvLogMgr::WriteProcEnd(kQueryProcess);
+    }
+}
+
+void CViewStrategyTitleBase::KillQueryTimer() {
+    if (m_bTimer && m_hWnd)
+        KillTimer(kQueryTimeoutTimer);
+    m_bTimer = FALSE;
+}
+
+void CViewStrategyTitleBase::StopQueryWait() {
+    CancelQueryRequests();
+    m_nTrackedQuery = 0;
+    KillQueryTimer();
+    OnQueryStateChanged(TRUE);
+}
+
+LRESULT CViewStrategyTitleBase::OnRequestDone(WPARAM, LPARAM lParam) {
+    const RequestId id{static_cast<int>(lParam), 0};
+    auto it = m_pending.find(id);
+    if (it == m_pending.end())
+        return 1;
+    it->second.answered = true;
+    // The minute runs until every request of the query has answered.
+    bool all = true;
+    for (const auto& [key, pending] : m_pending)
+        all = all && pending.answered;
+    if (all)
+        KillQueryTimer();
+    PostMessage(WM_TRADEVIEW_EVAL_RESULT, static_cast<WPARAM>(id.first), static_cast<LPARAM>(id.second));
+    return 1;
+}
+
+LRESULT CViewStrategyTitleBase::OnEvalResult(WPARAM wParam, LPARAM lParam) {
+    const RequestId id{static_cast<int>(wParam), static_cast<int>(lParam)};
+    auto it = m_pending.find(id);
+    if (it == m_pending.end()) {
+        EndQueryIfIdle();
+        return 1;
+    }
+    ITSRequest* request = it->second.request;
+    request->AddRef();
+    CWnd* top = GetTopLevelFrame();
+    if (!top)
+        top = GetTopLevelParent();
+    const bool canShow = top && top->m_hWnd && top->IsWindowEnabled();
+    ITSResult* result = nullptr;
+    if (request->GetResult(&result) && result) {
+        const int code = result->GetResultCode();
+        if (code != 0) {
+            const CString codeText = result->GetErrorCode() ? result->GetErrorCode() : "";
+            const CString message = result->GetDescription() ? result->GetDescription() : "";
+            CString text;
+            if (!CDealMgr::XferErrorCode(code, text))
+                text.Format("%s:%s\n%s:%s", LoadText(37438).GetString(), codeText.GetString(),
+                            LoadText(37439).GetString(), message.GetString());
+            if (canShow)
+                ShowMessageStr(this, text, MB_ICONHAND);
+            CString line;
+            line.Format("Code:%s CodeMsg:%s", codeText.GetString(), message.GetString());
+            CQvLogMgr::WriteLog(kLogClass, "CHECK_RESULT", line);
+            OnQueryError();
+        } else {
+            OnQueryResult(result);
+            AfterQueryResult();
+            OnQueryDone(result);
+        }
+        result->Release();
+    } else {
+        const CString text = LoadText(37490);
+        if (canShow)
+            ShowMessageStr(this, text, MB_ICONHAND);
+        CQvLogMgr::WriteLog(kLogClass, "CHECK_RESULT", text);
+        const char* error = request->GetErrorText();
+        CString line;
+        line.Format("ErrorNo=%d Error=%s", request->GetErrorNo(), error ? error : "");
+        CQvLogMgr::WriteLog("CViewStrategyTitleBase_check", "ITSRequest", line);
+    }
+    RemovePendingRequest(request);
+    request->Release();
+    EndQueryIfIdle();
+    return 1;
+}
+
+void CViewStrategyTitleBase::EndQueryIfIdle() {
+    // The query ends with its last request.
+    if (!m_pending.empty())
+        return;
+    KillQueryTimer();
+    if (IsTrackedQuery())
+        CQvLogMgr::WriteProcEnd(kQueryProcess);
+    m_nTrackedQuery = 0;
+    OnQueryStateChanged(TRUE);
+    if (m_bRequery) {
+        m_bRequery = 0;
+        if (m_bAutoQuery)
+            PostMessage(WM_TRADEVIEW_REQUERY);
+        else
+            OnRequeryRequested();
+    }
+}
+
+void CViewStrategyTitleBase::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent != kQueryTimeoutTimer) {
+        CViewStrategyBaseFooter::OnTimer(nIDEvent);
+        return;
+    }
+    KillQueryTimer();
+    ShowMessageId(this, 60081, 0);
+    StopQueryWait();
+}
+
+void CViewStrategyTitleBase::OnShowWindow(BOOL bShow, UINT nStatus) {
+    CViewStrategyBaseFooter::OnShowWindow(bShow, nStatus);
+    if (!bShow && nStatus == 0 && !m_pending.empty())
+        StopQueryWait();
+}
+
+void CViewStrategyTitleBase::OnDestroy() {
+    StopQueryWait();
+    CViewStrategyBaseFooter::OnDestroy();
+}
