@@ -96,6 +96,11 @@ TEST_F(ChartWindow, ThreeSubChartsShareThePlot) {
     EXPECT_EQ(Height(chart->GetAreaRect(0)), h - 3 * each);
     // Three indicator sub charts: each one draws its own values.
     EXPECT_EQ(chart->GetEngine()->GetSubIndicators().size(), 3u);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_subcharts.png").c_str()));
+    }
 }
 
 struct BarWindowCase {
