@@ -360,6 +360,38 @@ TEST_F(ChartWindow, BorderDrag) {
     EXPECT_EQ(chart->GetAreaRect(0).bottom, y - 1);
 }
 
+// New settings: another sub chart on the same frequency rebuilds the
+// indicators over the same view and lays the areas out again from the default
+// weights; another frequency reloads.
+TEST_F(ChartWindow, SettingsChanges) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 2);
+    const int last = chart->GetLast();
+    KChartViewSettings edited = pane.settings;
+    KChartSubChart kd;
+    kd.indicatorId = 1002;
+    kd.params[0] = 9;
+    kd.params[1] = kd.params[2] = 3;
+    edited.chart.subs.push_back(kd);
+    edited.mainRatio = 0.5;
+    chart->OnSettingsChanged(&pane.settings, &edited, 0);
+    ASSERT_EQ(chart->GetEngine()->GetSubIndicators().size(), 2u);
+    EXPECT_EQ(chart->GetEngine()->GetSubIndicators()[1]->GetId(), 1002);
+    EXPECT_EQ(chart->GetLast(), last);
+    const RECT plot = chart->GetPlotRect();
+    const int each = (Height(plot) - 4) / 4;
+    EXPECT_EQ(Height(chart->GetAreaRect(1)), each);
+    EXPECT_EQ(chart->GetAreaRect(2).bottom, plot.bottom);
+    EXPECT_EQ(pane.settings.mainHeight, 10);
+
+    const int minuteBars = chart->GetTotalBars();
+    pane.freq = 4;
+    chart->OnSettingsChanged(&pane.settings, &pane.settings, 0);
+    EXPECT_GT(chart->GetSpan(), 0);
+    EXPECT_LT(chart->GetTotalBars(), minuteBars) << "fewer bars of a longer period";
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+}
+
 // Without a symbol, or with one that has no bars, the chart keeps an empty
 // span and paints its background, frames and title without fault.
 TEST_F(ChartWindow, NoSymbolOrNoBarsDrawsAnEmptyChart) {
