@@ -75,8 +75,23 @@ void CTAChartWnd::OnPaint() {
     if (IsRectEmpty(&client)) return;
     CDC* mem = m_memDC->GetDC(client.right, client.bottom);
     if (!mem) return;
-    DrawChart(mem, client);
-    paint.BitBlt(0, 0, client.right, client.bottom, mem, 0, 0, SRCCOPY);
+    // The bitmap keeps the last picture: only the invalid region is drawn
+    // again, unless the size changed since the last paint.
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    RECT box = paint.m_ps.rcPaint;
+    const bool sameSize = m_paintedSize.cx == client.right && m_paintedSize.cy == client.bottom;
+    if (!sameSize || IsRectEmpty(&box) || ::GetClipRgn(paint.GetSafeHdc(), region) != 1) {
+        if (!sameSize || IsRectEmpty(&box)) box = client;
+        region.DeleteObject();
+        region.CreateRectRgnIndirect(&box);
+    }
+    region.GetRgnBox(&box);
+    mem->SelectClipRgn(&region);
+    DrawChart(mem, box);
+    mem->SelectClipRgn(nullptr);
+    m_paintedSize = SIZE{client.right, client.bottom};
+    paint.BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
     if (unsigned ms = timer.Lap(); ms > 10)
         Log("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolIdForLog().GetString(),
             static_cast<int>(ms));

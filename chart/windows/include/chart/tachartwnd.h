@@ -224,6 +224,7 @@ private:
     RECT m_dragLine{};
 
     SCROLLINFO m_scroll{};
+    SIZE m_paintedSize{};    // client size of the picture in the memory bitmap
     std::vector<RECT> m_tickInvalid;
     BOOL m_tickInvalidAll = FALSE;
 };
