@@ -392,6 +392,39 @@ TEST_F(ChartWindow, SettingsChanges) {
     EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
 }
 
+// The news area is the last area; a maximised sub chart takes the whole plot
+// and the layout comes back when it is restored.
+TEST_F(ChartWindow, NewsAreaAndMaximisedArea) {
+    OpenMarket(12 * 3600);
+    pane.settings.newsShown = true;
+    CreateChart(900, 600, 2);
+    const RECT plot = chart->GetPlotRect();
+    const RECT news = chart->GetNewsRect();
+    const RECT last = chart->GetAreaRect(2), vol = chart->GetAreaRect(1);
+    EXPECT_TRUE(EqualRect(&news, &last) != FALSE);
+    EXPECT_EQ(news.bottom, plot.bottom);
+    EXPECT_NEAR(Height(vol), Height(news), 1);
+    chart->SelectArea(1);
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, 1);
+    const RECT main = chart->GetAreaRect(0);
+    EXPECT_TRUE(IsRectEmpty(&main) != FALSE);
+    EXPECT_EQ(chart->GetAreaRect(1).top, plot.top);
+    EXPECT_EQ(chart->GetAreaRect(1).bottom, plot.bottom);
+    chart->SelectNextArea(TRUE);
+    EXPECT_EQ(pane.settings.selectedArea, 1) << "no other area while one is maximised";
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, -1);
+    const RECT restored = chart->GetAreaRect(1);
+    EXPECT_TRUE(EqualRect(&vol, &restored) != FALSE);
+    // The news area cannot be maximised.
+    chart->SelectArea(2);
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, -1);
+    chart->SelectNextArea(TRUE);
+    EXPECT_EQ(pane.settings.selectedArea, 0);
+}
+
 // Without a symbol, or with one that has no bars, the chart keeps an empty
 // span and paints its background, frames and title without fault.
 TEST_F(ChartWindow, NoSymbolOrNoBarsDrawsAnEmptyChart) {
