@@ -1,0 +1,140 @@
+// Speed of the K-line chart window on the simulated market: a WM_PAINT of
+// 2,000 visible one-minute bars with two moving averages and the volume
+// area; a trade on the newest bar from the notification to the end of its
+// paint; and, in the same run, a full LoadChart and a full paint.
+#include "chart/tachartwnd.h"
+#include "common/colorset.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "win32/afxwin.h"
+#include "win32/wndtest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+constexpr int kVisible = 2000;
+
+class BenchPane : public CWnd, public CTAChartHost {
+public:
+    KChartViewSettings settings;
+    CStockKey* key = nullptr;
+    CColorSet* colors = nullptr;
+    KChartViewSettings* GetChartViewSettings() override { return &settings; }
+    CStockKey* GetChartStockKey() override { return key; }
+    int GetChartFreq() override { return 2; }
+    CColorSet* GetChartColorSet() override { return colors; }
+};
+
+struct Market {
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 13 * 3600)};
+    CTAStockKey key;
+    CColorSet colors;
+    BenchPane pane;
+    CTAChartWnd* chart = nullptr;
+    std::vector<std::pair<WPARAM, LPARAM>> notes;
+
+    Market() {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(kColorSetResourceId);
+        colors.SelectPreset(0);
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDInit(nullptr, "", "", "");
+        VDInitData("", "bench", "TW");
+        VDRTConnectInfo info;
+        VDRTConnect(&info);
+        VDSetNotifyCallback(
+            [](void* context, UINT, WPARAM kind, LPARAM handle) {
+                static_cast<Market*>(context)->notes.emplace_back(kind, handle);
+            },
+            this);
+        VDPump();
+        key.Setup("2317.TW");
+        VDPump();
+        pane.key = &key;
+        pane.colors = &colors;
+        // Two averages, the volume area, 1-pixel bars: 2,000 slots.
+        pane.settings.chart.main.maShown[2] = pane.settings.chart.main.maShown[3] = false;
+        pane.settings.zoomStep = 21;
+        pane.settings.nullSize = 0;
+        pane.settings.chart.showHighLowPrice = false;
+        const int width = kVisible + 2 + 64 + 4;
+        pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, width + 20, 720), nullptr, 0);
+        chart = new CTAChartWnd;
+        chart->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, width, 700), &pane, 101);
+        chart->ApplySettings();
+        pane.ShowWindow(SW_SHOW);
+    }
+    ~Market() {
+        pane.DestroyWindow();
+        VDSetNotifyCallback(nullptr, nullptr);
+        key.Reset();
+        VDFini();
+        VDSetClock(nullptr);
+    }
+    // The market moves a second (not timed); then the notifications go to
+    // the key and the chart, and the chart paints.
+    void Trade(benchmark::State& state) {
+        state.PauseTiming();
+        notes.clear();
+        clock.Advance(1000);
+        VDPump();
+        state.ResumeTiming();
+        for (auto [kind, handle] : notes) {
+            void* record = nullptr;
+            int code = 0;
+            if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) continue;
+            const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
+            chart->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
+        }
+        chart->UpdateWindow();
+        if (chart->IsTickInvalidAll()) ++full;
+    }
+    int full = 0;
+};
+
+Market& TheMarket() {
+    static Market m;
+    return m;
+}
+
+void BM_Paint2000Bars(benchmark::State& state) {
+    Market& m = TheMarket();
+    for (auto _ : state) {
+        m.chart->Invalidate(FALSE);
+        m.chart->UpdateWindow();
+    }
+    state.counters["visible"] = m.chart->GetCapacity();
+}
+BENCHMARK(BM_Paint2000Bars)->Unit(benchmark::kMillisecond);
+
+void BM_TradeToEndOfPaint(benchmark::State& state) {
+    Market& m = TheMarket();
+    m.full = 0;
+    for (auto _ : state) m.Trade(state);
+    state.counters["whole"] = m.full;
+}
+BENCHMARK(BM_TradeToEndOfPaint)->Unit(benchmark::kMillisecond);
+
+void BM_LoadChartAndFullPaint(benchmark::State& state) {
+    Market& m = TheMarket();
+    for (auto _ : state) {
+        m.chart->LoadChart(&m.key, 2, FALSE);
+        m.chart->Invalidate(FALSE);
+        m.chart->UpdateWindow();
+    }
+}
+BENCHMARK(BM_LoadChartAndFullPaint)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,230 @@
+#pragma once
+// The K-line chart window: one symbol at one frequency, a main chart (bars
+// and overlays) above up to five indicator sub charts and a news area, a
+// title strip at the top and a time axis at the bottom. It owns the chart
+// engine (CTAObj), decides the bar window (capacity, span, visible slots),
+// lays out the areas, paints double buffered, follows live quotes and answers
+// the mouse, the keys, the scroll bar and the zoom commands.
+#include "chart/tabasewnd.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+class CTAObj;
+class CFont;
+class CMemDC;
+class CQVLog;
+
+// The window of bars handed to the engine: slots across the plot, bars
+// shown, bars before the window (warm-up), future slots shown and bars after
+// the window.
+struct TALoadWindow {
+    int slots = 0;
+    int shown = 0;
+    int lead = 0;
+    int future = 0;
+    int after = 0;
+};
+
+class CTAChartWnd : public CTABaseWnd {
+    DECLARE_DYNCREATE(CTAChartWnd)
+
+public:
+    static constexpr int kMaxAreas = 7;
+    // Capacity before the window has a size.
+    static constexpr int kUnsizedCapacity = 200;
+    // Timer of the symbol caption hover.
+    static constexpr UINT_PTR kCaptionTimer = 8996;
+
+    CTAChartWnd();
+    ~CTAChartWnd() override;
+
+    // ---- hooks ----
+    void ApplySettings() override;
+    void OnVDDataNotify(int kind, const char* data, BOOL handled) override;
+    void OnSymbolChanged() override;
+    void OnHistoryReset() override;
+    void OnLoginNotify(int state) override;
+    void ResetLayout() override;
+    int RecalcLayout() override;
+    void OnFreqChanged() override;
+    void OnIndicatorsChanged() override;
+    void OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewSettings* newSettings, int flag) override;
+    void OnHScroll(UINT code, UINT pos, CScrollBar* bar) override;
+    BOOL OnKeyDown(UINT key, UINT repeat, UINT flags) override;
+    void OnColorSetChanged() override;
+    void OnZoomCommand(UINT id) override;
+    BOOL SupportsRequest(const TAChartRequest& request) override;
+    BOOL WantsVerticalScrollBar() override { return FALSE; }
+    void PrintToDC(CDC* dc, int offsetFactor) override;
+    BOOL CalcChartInfo(BOOL reset, BOOL* changed) override;
+    void GetChartAreaRect(int area, RECT* out) override;
+    BOOL OnQuoteUpdated(CStockKey* key) override;
+    BOOL ScrollBy(int bars) override;
+    void ToggleAreaMaximized() override;
+    void SelectNextArea(BOOL forward) override;
+    void UpdateNow() override;
+    void OnCaptionHover(POINT pt) override;
+    void OnLoginServiceNotify() override;
+
+    // ---- bar window and loading ----
+    BOOL LoadChart(CStockKey* key, int freq, BOOL keepExtra);
+    BOOL ReloadChart(CStockKey* key, int freq);
+    BOOL ApplyIndicators(CStockKey* key, KChartViewSettings* settings);
+    BOOL RequestServerIndicators(CStockKey* key, KChartViewSettings* settings);
+    // Slots that fit in the plot at the current bar width (0 under 3 pixels,
+    // kUnsizedCapacity before the window has a size).
+    int CalcCapacity() const;
+    // The load window of the visible slots first..last.
+    TALoadWindow CalcLoadWindow(int first, int last) const;
+    // Keeps the view inside the span after a resize; returns how far the
+    // last visible slot moved.
+    int CalcVisibleWindow();
+    BOOL CalcCurrentTA(int first, int last);
+    BOOL CalcCurrentTAInstant(int first, int last, int newBars);
+    void CalcTimeAxisMarks(BOOL reset);
+    void UpdateScrollBar();
+
+    // ---- layout ----
+    void CalcLayout(const RECT& client);
+    void CalcAreaRects(BOOL forceRatios);
+    void StoreAreaRatios();
+    // Key under which drawn figures of sub chart `slot` (area number
+    // `area`) are filed; the main chart's key is "2".
+    CString MakeSubChartKey(int slot, int area) const;
+
+    // ---- painting ----
+    void DrawChart(CDC* dc, const RECT& clip);
+
+    // ---- live updates ----
+    void DoUpdateTick(BOOL reset);
+    BOOL TickTouchesTitles(CStockKey* key) const;
+
+    // ---- mouse, keys, scrolling ----
+    int BorderAt(int x, int y) const;
+    void StartBorderDrag(int index);
+    void EndBorderDrag(BOOL commit);
+    void SelectArea(int index);
+    // The area holding the point; -1 none.
+    int AreaAt(POINT point) const;
+    BOOL ScrollBars(int delta);
+    void RelayoutAll();
+
+    // ---- state ----
+    CTAObj* GetEngine() const { return m_engine.get(); }
+    int GetCapacity() const { return m_capacity; }
+    int GetSpan() const { return m_span; }
+    int GetFirst() const { return m_first; }
+    int GetLast() const { return m_last; }
+    int GetBlankSlots() const { return m_blank; }
+    int GetFutureSlots() const { return m_future; }
+    int GetTotalBars() const;
+    int GetAreaCount() const;
+    RECT GetAreaRect(int area) const { return area >= 0 && area < kMaxAreas ? m_rcArea[area] : RECT{}; }
+    RECT GetPlotRect() const { return m_rcPlot; }
+    RECT GetTitleStrip() const { return m_rcTitle; }
+    RECT GetTimeAxisRect() const { return m_rcTimeAxis; }
+    RECT GetNewsRect() const { return m_rcNews; }
+    RECT GetLastBarRect() const { return m_rcLastBar; }
+    int GetSelectedArea() const;
+    int GetHoveredTitle() const { return m_hoverTitle; }
+    BOOL IsDraggingBorder() const { return m_dragging; }
+    // What the last tick update invalidated: empty when it invalidated the
+    // whole window (or nothing when IsTickInvalidNone).
+    const std::vector<RECT>& GetTickInvalidRects() const { return m_tickInvalid; }
+    BOOL IsTickInvalidAll() const { return m_tickInvalidAll; }
+    // The pane's scroll bar as the window last set it.
+    const SCROLLINFO& GetScrollInfo() const { return m_scroll; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnTimer(UINT_PTR id);
+    void OnMouseLeave();
+    void OnCancelMode();
+
+private:
+    struct Timer;
+    void EnsureFonts();
+    int SmallFontHeight() const { return m_smallHeight; }
+    // Blank slots for capacity c from the settings (tick charts keep a fifth).
+    int BlankSlotsFor(int capacity) const;
+    // Capacity and span from the engine's totals; false without bars.
+    void CalcSpan();
+    BOOL LoadWindowIntoEngine(CStockKey* key, BOOL atEnd);
+    BOOL RequestAndCompute(CStockKey* key);
+    void InvalidateChart(const RECT* rect);
+    void RepaintNow();
+    void DrawTitleStrip(CDC* dc);
+    void DrawTimeAxis(CDC* dc);
+    void DrawAreaFrame(CDC* dc, const RECT& rect);
+    RECT MainEngineRect() const;
+    // The plot of the first area: every area maps bars to the same columns.
+    RECT XPlot() const;
+    int AreaOfSlot(int slot) const;
+    int SlotOfArea(int area) const;
+    void CalcLastBarRect();
+    void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    CString SymbolIdForLog() const;
+
+    std::unique_ptr<CTAObj> m_engine;
+    std::unique_ptr<CMemDC> m_memDC;
+    std::unique_ptr<CFont> m_titleFont;
+    std::unique_ptr<CFont> m_smallFont;
+    int m_titleHeight = 0;
+    int m_smallHeight = 0;
+
+    RECT m_rcTitle{};
+    RECT m_rcPlot{};
+    RECT m_rcPriceAxis{};
+    RECT m_rcTimeAxis{};
+    RECT m_rcArea[kMaxAreas]{};
+    int m_areaTotal = 1;     // main chart plus the shown sub-chart slots
+    int m_areaSlot[kMaxAreas] = {-1, -1, -1, -1, -1, -1, -1};   // -1 main chart, else sub-chart slot
+    RECT m_rcNews{};
+    RECT m_rcLastBar{};
+    RECT m_prevTitle[kMaxAreas]{};
+    double m_labelHigh[kMaxAreas]{};
+    double m_labelLow[kMaxAreas]{};
+
+    // Bar window.
+    int m_capacity = 0;      // C: visible slots
+    int m_plotCapacity = 0;  // slots the plot holds at the bar width (the engine's slot count)
+    int m_span = 0;          // S
+    int m_first = 0;
+    int m_last = 0;
+    int m_blank = 0;         // N
+    int m_future = 0;        // F
+    int m_reserve = 0;
+
+    BOOL m_maShown = TRUE;
+    int m_hoverTitle = -1;
+    BOOL m_captionHover = FALSE;
+    BOOL m_printing = FALSE;
+    BOOL m_incremental = TRUE;
+    BOOL m_lastMainShown = TRUE;
+    int m_newsStartDate = 0;
+    std::map<int, int> m_areaCount;   // frequency -> areas last laid out
+
+    // Border drag.
+    BOOL m_dragging = FALSE;
+    BOOL m_borderHover = FALSE;
+    int m_dragBorder = -1;
+    RECT m_dragBounds{};
+    RECT m_dragLine{};
+
+    SCROLLINFO m_scroll{};
+    SIZE m_paintedSize{};    // client size of the picture in the memory bitmap
+    std::vector<RECT> m_tickInvalid;
+    BOOL m_tickInvalidAll = FALSE;
+};

@@ -1,0 +1,77 @@
+// CTABaseWnd: the chart window base: its look-ups of the hosting pane and the
+// neutral defaults of the pane's operations.
+#include "chart/tabasewnd.h"
+
+#include "app/appwnd.h"
+#include "qvstock/stockkey.h"
+
+IMPLEMENT_DYNCREATE(CTABaseWnd, CWnd)
+
+BEGIN_MESSAGE_MAP(CTABaseWnd, CWnd)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CTABaseWnd::CTABaseWnd() = default;
+CTABaseWnd::~CTABaseWnd() = default;
+
+int CTABaseWnd::OnCreate(LPCREATESTRUCT cs) {
+    return CWnd::OnCreate(cs);
+}
+
+void CTABaseWnd::PostNcDestroy() {
+    // Chart windows are created with new by their pane and end with their
+    // window.
+    delete this;
+}
+
+void CTABaseWnd::ApplySettings() {
+    m_setUp = TRUE;
+}
+
+void CTABaseWnd::OnVDDataNotify(int, const char*, BOOL) {}
+
+void CTABaseWnd::OnColorSetChanged() {
+    if (GetSafeHwnd()) Invalidate(TRUE);
+}
+
+CTAChartHost* CTABaseWnd::GetKChartPane() const {
+    if (!GetSafeHwnd()) return nullptr;
+    return dynamic_cast<CTAChartHost*>(GetParent());
+}
+
+KChartViewSettings* CTABaseWnd::GetModeData() const {
+    CTAChartHost* host = GetKChartPane();
+    return host ? host->GetChartViewSettings() : nullptr;
+}
+
+CStockKey* CTABaseWnd::GetStockKey() const {
+    CTAChartHost* host = GetKChartPane();
+    return host ? host->GetChartStockKey() : nullptr;
+}
+
+int CTABaseWnd::GetFreq() const {
+    CTAChartHost* host = GetKChartPane();
+    return host ? host->GetChartFreq() : 8;
+}
+
+BOOL CTABaseWnd::IsActivePane() const {
+    CTAChartHost* host = GetKChartPane();
+    return host && host->IsActiveChartPane();
+}
+
+CColorSet* CTABaseWnd::GetColorSet() {
+    CTAChartHost* host = GetKChartPane();
+    if (host)
+        if (CColorSet* set = host->GetChartColorSet()) return set;
+    return GetColorSetOfWnd(this);
+}
+
+BOOL CTABaseWnd::IsPageBusy() const {
+    CTAChartHost* host = GetKChartPane();
+    return host && host->IsPageBusy();
+}
+
+BOOL CTABaseWnd::IsLogPerformance() const {
+    CTAChartHost* host = GetKChartPane();
+    return host && host->IsLogPerformance();
+}

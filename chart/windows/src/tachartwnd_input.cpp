@@ -1,0 +1,372 @@
+// CTAChartWnd: the mouse (area selection, border drag, title and caption
+// hover), the keys, the scroll bar and the zoom commands.
+#include "chart/tachartwnd.h"
+
+#include "chart/taobj.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Zoom commands: narrower bars, wider bars, the default width.
+constexpr UINT kZoomOut = 8552;
+constexpr UINT kZoomIn = 8553;
+constexpr UINT kZoomReset = 8554;
+
+} // namespace
+
+int CTAChartWnd::BorderAt(int x, int y) const {
+    for (int i = 0; i < kMaxAreas - 1; ++i) {
+        const RECT& a = m_rcArea[i];
+        if (IsRectEmpty(&a)) continue;
+        // The next shown area below this one.
+        bool below = false;
+        for (int k = i + 1; k < kMaxAreas; ++k)
+            if (!IsRectEmpty(&m_rcArea[k])) below = true;
+        if (!below) break;
+        if (x >= a.left && x < a.right && y >= a.bottom && y < a.bottom + 2) return i;
+    }
+    return -1;
+}
+
+void CTAChartWnd::StartBorderDrag(int index) {
+    if (index < 0 || index >= kMaxAreas - 1 || IsRectEmpty(&m_rcArea[index])) return;
+    int next = index + 1;
+    while (next < kMaxAreas && IsRectEmpty(&m_rcArea[next])) ++next;
+    if (next >= kMaxAreas) return;
+    SetCapture();
+    UnionRect(&m_dragBounds, &m_rcArea[index], &m_rcArea[next]);
+    RECT screen = m_dragBounds;
+    ClientToScreen(&screen);
+    ++screen.right;
+    ++screen.bottom;
+    ClipCursor(&screen);
+    const RECT& a = m_rcArea[index];
+    m_dragLine = RECT{a.left, a.bottom, a.right + 1, a.bottom + 2};
+    m_dragBorder = index;
+    m_dragging = TRUE;
+    ::SetCursor(::LoadCursor(nullptr, IDC_SIZENS));
+    InvalidateRect(&m_dragLine, FALSE);
+}
+
+void CTAChartWnd::EndBorderDrag(BOOL commit) {
+    if (!m_dragging) return;
+    if (GetCapture() == this) ReleaseCapture();
+    ClipCursor(nullptr);
+    m_dragging = FALSE;
+    InvalidateRect(&m_dragLine, FALSE);
+    const int index = m_dragBorder;
+    const RECT line = m_dragLine;
+    m_dragBorder = -1;
+    m_dragLine = RECT{};
+    if (index < 0) {
+        Invalidate(FALSE);
+        return;
+    }
+    if (!commit) return;
+    int next = index + 1;
+    while (next < kMaxAreas && IsRectEmpty(&m_rcArea[next])) ++next;
+    if (next >= kMaxAreas) return;
+    RECT& a = m_rcArea[index];
+    RECT& b = m_rcArea[next];
+    if (a.bottom == line.top && b.top == line.top + 2) return;
+    a.bottom = line.top;
+    b.top = line.top + 2;
+    if (m_areaSlot[next] == kTANewsSlot) m_rcNews = b;
+    StoreAreaRatios();
+    if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(2);
+    BOOL changed = FALSE;
+    if (m_span > 0 && CalcCurrentTA(m_first, m_last)) {
+        CalcChartInfo(TRUE, &changed);
+        CalcLastBarRect();
+    }
+    RepaintNow();
+}
+
+void CTAChartWnd::SelectArea(int index) {
+    KChartViewSettings* s = GetModeData();
+    if (!s || index < 0 || index >= kMaxAreas || IsRectEmpty(&m_rcArea[index])) return;
+    const int old = s->selectedArea;
+    if (old >= 0 && old < kMaxAreas) InvalidateRect(&m_rcArea[old], FALSE);
+    s->SetSelectedArea(index);
+    InvalidateRect(&m_rcArea[index], FALSE);
+    if (old != index)
+        if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+}
+
+void CTAChartWnd::SelectNextArea(BOOL forward) {
+    KChartViewSettings* s = GetModeData();
+    if (!s || s->IsAreaMaximized() || m_areaTotal < 1) return;
+    int area = s->selectedArea;
+    for (int tries = 0; tries < m_areaTotal; ++tries) {
+        area = (area + (forward ? 1 : m_areaTotal - 1)) % m_areaTotal;
+        if (area == 0 && !s->IsMainChartShown()) continue;
+        break;
+    }
+    SelectArea(area);
+}
+
+void CTAChartWnd::ToggleAreaMaximized() {
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    const int selected = s->selectedArea;
+    const int slot = selected > 0 && selected < kMaxAreas ? m_areaSlot[selected] : -1;
+    if (slot == kTANewsSlot && !s->IsAreaMaximized()) return;
+    if (s->IsAreaMaximized()) s->maximized = -1;
+    else s->maximized = selected == 0 ? 0 : slot + 1;
+    RECT client{};
+    GetClientRect(&client);
+    CalcLayout(client);
+    CalcAreaRects(TRUE);
+    ApplyIndicators(GetStockKey(), s);
+    UpdateScrollBar();
+    RepaintNow();
+}
+
+// ---- scrolling ------------------------------------------------------------------------------------
+
+BOOL CTAChartWnd::ScrollBars(int delta) {
+    CStockKey* key = GetStockKey();
+    if (!key || m_span == 0 || !m_engine->GetPriceSeries()) return FALSE;
+    const int lo = m_scroll.nMin, hi = m_scroll.nMax, page = static_cast<int>(m_scroll.nPage);
+    int first, last;
+    if (delta < 0) {
+        first = std::max(m_first + delta, lo);
+        last = first + page - 1;
+    } else {
+        last = std::min(m_last + delta, hi);
+        first = std::max(last - page + 1, 0);
+    }
+    if (first == m_first && last == m_last) return FALSE;
+    m_first = first;
+    m_last = last;
+    const int total = GetTotalBars();
+    if (!LoadWindowIntoEngine(key, m_last >= total - 1) || !RequestServerIndicators(key, GetModeData()) ||
+        !CalcCurrentTA(m_first, m_last)) {
+        m_span = 0;
+        UpdateScrollBar();
+        return TRUE;
+    }
+    BOOL changed = FALSE;
+    CalcChartInfo(TRUE, &changed);
+    CalcTimeAxisMarks(FALSE);
+    m_span = std::max(m_capacity, m_future + m_blank + total);
+    UpdateScrollBar();
+    CalcLastBarRect();
+    return TRUE;
+}
+
+BOOL CTAChartWnd::ScrollBy(int bars) {
+    const BOOL moved = ScrollBars(bars);
+    if (moved) RepaintNow();
+    return moved;
+}
+
+void CTAChartWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
+    int delta = 0;
+    switch (code) {
+    case SB_LINELEFT:
+    case SB_LEFT: delta = -1; break;
+    case SB_LINERIGHT:
+    case SB_RIGHT: delta = 1; break;
+    case SB_PAGELEFT: delta = 1 - m_capacity; break;
+    case SB_PAGERIGHT: delta = m_capacity - 1; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: delta = static_cast<int>(pos) - m_scroll.nPos; break;
+    default: return;
+    }
+    if (delta != 0 && ScrollBars(delta)) RepaintNow();
+}
+
+BOOL CTAChartWnd::OnKeyDown(UINT key, UINT, UINT) {
+    KChartViewSettings* s = GetModeData();
+    CTAChartHost* host = GetKChartPane();
+    if (!s || !host) return FALSE;
+    if (GetKeyState(VK_CONTROL) < 0 && (key == VK_RETURN || key == VK_UP)) {
+        ToggleAreaMaximized();
+        return TRUE;
+    }
+    if (key == VK_RETURN || key == VK_SPACE) {
+        SelectNextArea(TRUE);
+        return TRUE;
+    }
+    const int total = GetTotalBars();
+    int delta;
+    if (host->GetKeyBoardType() == 1) {
+        switch (key) {
+        case VK_END: delta = m_future + total - 1; break;
+        case VK_HOME: delta = 1 - total - m_future; break;
+        case VK_LEFT: delta = 1 - m_capacity; break;
+        case VK_RIGHT: delta = m_capacity - 1; break;
+        default: return FALSE;
+        }
+    } else {
+        switch (key) {
+        case VK_PRIOR: delta = 1 - m_capacity; break;
+        case VK_NEXT: delta = m_capacity - 1; break;
+        case VK_LEFT: delta = -1; break;
+        case VK_RIGHT: delta = 1; break;
+        default: return FALSE;
+        }
+    }
+    if (delta != 0 && ScrollBars(delta)) RepaintNow();
+    return TRUE;
+}
+
+// ---- zoom ------------------------------------------------------------------------------------------
+
+void CTAChartWnd::OnZoomCommand(UINT id) {
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    if (!s || !key) return;
+    const int total = GetTotalBars();
+    auto need = [&] { return m_future + m_blank + total; };
+    if (id == kZoomReset) {
+        s->ResetZoom();
+        LoadChart(key, GetFreq(), FALSE);
+        UpdateScrollBar();
+    } else if (id == kZoomOut || id == kZoomIn) {
+        if (id == kZoomOut) {
+            if (m_capacity >= need()) return;
+            s->NarrowerBarStep();
+        } else {
+            if (!s->WiderBarStep()) return;
+            while (need() < CalcCapacity() && s->WiderBarStep()) {
+            }
+        }
+        m_plotCapacity = m_capacity = CalcCapacity();
+        m_blank = BlankSlotsFor(m_capacity);
+        m_engine->SetRightMargin(m_blank);
+        m_future = m_engine->GetMaxForwardBars(m_capacity, m_blank);
+        if (m_capacity < need()) {
+            m_span = need();
+            m_last = std::min(m_last, m_span - 1);
+            m_first = m_last - m_capacity + 1;
+            if (m_first < 0) {
+                m_last = m_capacity - 1;
+                m_first = 0;
+            }
+        } else {
+            m_span = m_capacity = std::max(need(), 1);
+            m_first = 0;
+            m_last = m_span - 1;
+        }
+        if (!LoadWindowIntoEngine(key, m_last >= total - 1) || !RequestAndCompute(key)) m_span = 0;
+        UpdateScrollBar();
+    } else {
+        return;
+    }
+    if (CTAChartHost* host = GetKChartPane()) host->OnChartSettingsWritten();
+    RepaintNow();
+}
+
+// ---- mouse -----------------------------------------------------------------------------------------
+
+void CTAChartWnd::OnMouseMove(UINT, CPoint point) {
+    TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
+    TrackMouseEvent(&tme);
+    if (!m_dragging) m_borderHover = FALSE;
+    KChartViewSettings* s = GetModeData();
+    if (!s) return;
+    bool hand = false;
+    if (!m_dragging) {
+        int hit = -1;
+        for (int area = 0; area < kMaxAreas && hit < 0; ++area) {
+            const RECT& a = m_rcArea[area];
+            if (IsRectEmpty(&a) || m_areaSlot[area] == kTANewsSlot) continue;
+            RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth, std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+            if (PtInRect(&title, point)) hit = area;
+        }
+        if (hit != m_hoverTitle) m_hoverTitle = hit;
+        if (hit > 0 || (hit == 0 && !m_engine->GetMainIndicators().empty())) {
+            ::SetCursor(::LoadCursor(nullptr, IDC_HAND));
+            hand = true;
+        }
+    }
+    OnCaptionHover(point);
+    if (!m_borderHover) {
+        if (hand) return;
+        if (BorderAt(point.x, point.y) < 0) {
+            if (!m_dragging) {
+                ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+                return;
+            }
+        } else {
+            m_borderHover = TRUE;
+        }
+    }
+    if (m_dragging && GetCapture() != this) EndBorderDrag(FALSE);
+    if (m_dragging) {
+        const int h = m_smallHeight;
+        if (point.y > m_dragBounds.top + h && point.y < m_dragBounds.bottom - h) {
+            InvalidateRect(&m_dragLine, FALSE);
+            m_dragLine = RECT{m_dragBounds.left, point.y - 1, m_dragBounds.right + 1, point.y + 1};
+            InvalidateRect(&m_dragLine, FALSE);
+        }
+        return;
+    }
+    ::SetCursor(::LoadCursor(nullptr, BorderAt(point.x, point.y) >= 0 ? IDC_SIZENS : IDC_ARROW));
+}
+
+void CTAChartWnd::OnCaptionHover(POINT point) {
+    const bool hover = GetStockKey() && PtInRect(&m_captionRect, point);
+    if (hover == static_cast<bool>(m_captionHover)) return;
+    m_captionHover = hover ? TRUE : FALSE;
+    if (hover) SetTimer(kCaptionTimer, 600);
+    else KillTimer(kCaptionTimer);
+    InvalidateRect(&m_captionRect, FALSE);
+    UpdateWindow();
+}
+
+void CTAChartWnd::OnTimer(UINT_PTR id) {
+    if (id != kCaptionTimer) return;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (m_captionHover && WindowFromPoint(cursor) != this) {
+        m_captionHover = FALSE;
+        KillTimer(kCaptionTimer);
+        InvalidateRect(&m_captionRect, FALSE);
+        UpdateWindow();
+    }
+}
+
+void CTAChartWnd::OnMouseLeave() {
+    if (m_hoverTitle >= 0) m_hoverTitle = -1;
+}
+
+int CTAChartWnd::AreaAt(POINT point) const {
+    for (int area = 0; area < kMaxAreas; ++area)
+        if (!IsRectEmpty(&m_rcArea[area]) && PtInRect(&m_rcArea[area], point)) return area;
+    return -1;
+}
+
+void CTAChartWnd::OnLButtonDown(UINT, CPoint point) {
+    if (!GetModeData()) return;
+    SetFocus();
+    const int border = BorderAt(point.x, point.y);
+    if (border >= 0) StartBorderDrag(border);
+    SelectArea(AreaAt(point));
+}
+
+void CTAChartWnd::OnLButtonUp(UINT, CPoint) {
+    if (m_dragging) {
+        EndBorderDrag(TRUE);
+        m_borderHover = FALSE;
+        return;
+    }
+    if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(1);
+}
+
+void CTAChartWnd::OnLButtonDblClk(UINT, CPoint point) {
+    SelectArea(AreaAt(point));
+}
+
+void CTAChartWnd::OnRButtonDown(UINT, CPoint point) {
+    SelectArea(AreaAt(point));
+}
+
+void CTAChartWnd::OnCancelMode() {
+    EndBorderDrag(FALSE);
+}

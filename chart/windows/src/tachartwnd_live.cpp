@@ -1,0 +1,285 @@
+// CTAChartWnd: live updates. A trade brings the newest bar up to date,
+// moves the view with the data when it shows the newest bar, recomputes only
+// the new bars where it can and invalidates only what changed: the newest
+// bar's strip, the strip of the moving averages and the titles.
+#include "chart/tachartwnd.h"
+
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "chartwndutil.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+using chartwnd::IsMinuteFreq;
+using chartwnd::IsTickFreq;
+using chartwnd::StepTimer;
+
+namespace {
+
+// Bottom rows of the main chart that the moving-average marks use.
+constexpr int kMAStripHeight = 9;
+
+// Whether a notification's symbol text names the key.
+bool Names(const char* data, CStockKey* key) {
+    if (!data || !key) return false;
+    return std::strcmp(data, key->GetID().GetString()) == 0 || std::strcmp(data, key->GetReadID().GetString()) == 0;
+}
+
+} // namespace
+
+void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
+    CStockKey* key = GetStockKey();
+    if (!handled || !key || !GetKChartPane()) return;
+    const int freq = GetFreq();
+    switch (kind) {
+    case VDS_SYMBOL_TABLE:
+        LoadChart(key, freq, FALSE);
+        UpdateScrollBar();
+        RepaintNow();
+        break;
+    case VDS_EXCH_SYMBOL_CHANGE:
+        LoadChart(key, freq, FALSE);
+        UpdateScrollBar();
+        InvalidateChart(nullptr);
+        break;
+    case VDS_QUOTE:
+        // A quote without trades: the day's bar takes the quote's high, low
+        // and close.
+        if (!Names(data, key)) break;
+        if (!m_engine->GetPriceSeries()) {
+            LoadChart(key, freq, FALSE);
+            UpdateScrollBar();
+            RepaintNow();
+        } else {
+            DoUpdateTick(FALSE);
+        }
+        break;
+    case VDS_QUOTE_TICK:
+    case VDS_TICK: {
+        if (!m_engine->IsLiveUpdated(key, freq)) break;
+        int time = 0, price = 0;
+        CTAChartHost* host = GetKChartPane();
+        if (!IsTickFreq(freq) && host->GetRecordedTrade(&time, &price) && time == key->GetField(47) &&
+            price == key->GetField(48))
+            break;
+        StepTimer timer(IsLogPerformance());
+        DoUpdateTick(FALSE);
+        m_engine->AckLiveUpdate(key, freq, 0, 0);
+        if (unsigned ms = timer.Lap(); ms > 5)
+            Log("[%s]TAChartWnd DoUpdateTick over elapse([%d]millisecs)!", SymbolIdForLog().GetString(),
+                static_cast<int>(ms));
+        break;
+    }
+    case VDS_TICK_RELOAD: {
+        if (!Names(data, key)) break;
+        const int oldPos = m_scroll.nPos, oldPage = static_cast<int>(m_scroll.nPage);
+        const bool atEnd = m_last >= m_span - 1;
+        LoadChart(key, freq, FALSE);
+        if (!atEnd && !IsTickFreq(freq)) {
+            // Back towards the place the user was looking at, a page at a time.
+            int d = m_last - oldPos - oldPage + 1;
+            while (d > m_capacity && m_capacity > 1 && ScrollBars(1 - m_capacity)) d -= m_capacity - 1;
+        }
+        UpdateScrollBar();
+        InvalidateChart(nullptr);
+        break;
+    }
+    case VDS_BAR_DATA:
+        ReloadChart(key, freq);
+        UpdateScrollBar();
+        InvalidateChart(nullptr);
+        break;
+    case VDS_NEWS:
+    case VDS_NEWS_SYNC:
+    case VDS_NEWS_DAYS:
+        if (data && strnlen(data, 64) > 5) m_newsStartDate = std::atoi(data + 5);
+        break;
+    default:
+        break;
+    }
+}
+
+BOOL CTAChartWnd::OnQuoteUpdated(CStockKey*) {
+    return TRUE;
+}
+
+BOOL CTAChartWnd::TickTouchesTitles(CStockKey* key) const {
+    if (!key) return FALSE;
+    if (key->IsTickUpdated(1) || key->IsTickUpdated(51)) return TRUE;
+    const int type = key->GetSymbolType();
+    return (type == 2 || type == 4 || type == 6 || type == 9) && key->IsTickUpdated(2);
+}
+
+void CTAChartWnd::DoUpdateTick(BOOL reset) {
+    m_tickInvalid.clear();
+    m_tickInvalidAll = FALSE;
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    auto price = m_engine->GetPriceSeries();
+    if (!s || !key || IsRectEmpty(&m_rcPlot) || !price || m_span == 0) return;
+    const CString id = SymbolIdForLog();
+    StepTimer timer(IsLogPerformance());
+    if (CalcCapacity() != m_plotCapacity) {
+        RECT client{};
+        GetClientRect(&client);
+        SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
+    }
+    const int oldLast = m_last;
+    RECT maStrip = m_rcArea[0];
+    maStrip.top = std::max(maStrip.top, maStrip.bottom - kMAStripHeight);
+    const int freq = GetFreq();
+    const bool live = IsTickFreq(freq) || IsMinuteFreq(freq);
+    const bool touchesTitles = TickTouchesTitles(key) != FALSE;
+
+    const int added = m_engine->SyncLastBar(key, reset ? 1 : 0);
+    if (added > 0) m_plotCapacity = m_capacity = CalcCapacity();
+    const int total = GetTotalBars();
+    const int storedBlank = IsTickFreq(freq) ? s->tickNullSize : s->nullSize;
+    bool viewReset = reset != FALSE;
+    if (live && added > 0) {
+        m_blank -= added;
+        if (m_blank + m_last - added - m_span + 1 < 0) {
+            m_blank = IsTickFreq(freq) ? m_capacity / 5
+                                       : (s->nullSize < m_capacity ? s->nullSize : std::max(m_capacity - 1, 0));
+            viewReset = true;
+            m_incremental = FALSE;
+        } else {
+            m_incremental = TRUE;
+        }
+    }
+    m_blank = std::max(m_blank, 0);
+    m_engine->SetRightMargin(m_blank);
+    m_future = m_engine->GetMaxForwardBars(m_capacity, m_blank);
+    m_span = m_future + m_blank + total;
+    if (m_capacity >= m_span) m_capacity = std::max(m_span, 1);
+
+    BOOL changed = FALSE;
+    const bool followsEnd = total == 0 || m_last + added >= total - 1;
+    if (followsEnd) {
+        // The view moves with the data.
+        if (m_span > m_capacity) {
+            if (live) {
+                if (viewReset || m_last < total + m_future - 1) m_last = m_span - 1;
+            } else {
+                m_last += added;
+            }
+        } else {
+            m_last = m_span - 1;
+        }
+        m_last = std::min(m_last, m_span - 1);
+        m_first = std::max(m_last - m_capacity + 1, 0);
+        const TALoadWindow w = CalcLoadWindow(m_first, m_last);
+        bool ok = m_engine->ReloadBars(key, added, w.slots, w.shown, w.lead, w.future, w.after);
+        price = m_engine->GetPriceSeries();
+        if (!ok || !price || !price->HasWindow(w.slots, w.shown, w.lead, w.future, w.after))
+            ok = m_engine->UpdateData(key, w.slots, w.shown, w.lead, w.future, w.after, 0, true);
+        if (!ok) return;
+        // Indicators: the new bars only, or all after the view was reset.
+        StepTimer step(IsLogPerformance());
+        if (m_incremental) {
+            if (!CalcCurrentTAInstant(m_first, m_last, added)) return;
+            if (unsigned ms = step.Lap(); ms > 5)
+                Log("[%s]TAChartWnd CalcCurrentTAInstant Begin(%d) End(%d) Count(%d) over elapse([%d]millisecs)!",
+                    id.GetString(), m_first, m_last, added, static_cast<int>(ms));
+        } else {
+            if (!CalcCurrentTA(m_first, m_last)) return;
+            if (unsigned ms = step.Lap(); ms > 5)
+                Log("[%s]TAChartWnd CalcCurrentTA Begin(%d) End(%d) over elapse([%d]millisecs)!", id.GetString(),
+                    m_first, m_last, static_cast<int>(ms));
+        }
+        if (!CalcChartInfo(viewReset, &changed)) return;
+        if (unsigned ms = step.Lap(); ms > 2)
+            Log("[%s]TAChartWnd DoUpdateTick(CalcKChartInfo) over elapse([%d]millisecs)!", id.GetString(),
+                static_cast<int>(ms));
+        CalcTimeAxisMarks(FALSE);
+        // What to repaint.
+        if (IsPageBusy()) {
+            m_repaintPending = TRUE;
+        } else if (changed || viewReset || (added > 0 && m_blank >= storedBlank) || m_last != oldLast + added) {
+            m_tickInvalidAll = TRUE;
+            InvalidateChart(nullptr);
+        } else {
+            RECT region = m_rcLastBar;
+            if (IsRectEmpty(&region)) region = m_rcPlot;
+            region.top = m_rcPlot.top;
+            region.bottom = m_rcTimeAxis.bottom;
+            if (touchesTitles) {
+                for (int area = 0; area < kMaxAreas; ++area) {
+                    const int slot = m_areaSlot[area];
+                    if (IsRectEmpty(&m_rcArea[area]) || slot >= kTANewsSlot) continue;
+                    int index = 0;
+                    for (int k = 0; slot >= 0 && k <= slot; ++k)
+                        if (s->IsSubChartShown(k)) ++index;
+                    if (!m_engine->IsLastValueChanged(index)) continue;
+                    const RECT& a = m_rcArea[area];
+                    RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth,
+                               std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+                    m_prevTitle[area] = title;
+                    m_tickInvalid.push_back(title);
+                    InvalidateChart(&title);
+                }
+            }
+            if (m_maShown && !IsRectEmpty(&maStrip)) {
+                m_tickInvalid.push_back(maStrip);
+                InvalidateChart(&maStrip);
+            }
+            m_tickInvalid.push_back(region);
+            InvalidateChart(&region);
+            if (IsLogPerformance())
+                Log("[%s]TAChartWnd DoUpdateTick InvaliateLastKRect(L:%d, R:%d)", id.GetString(),
+                    static_cast<int>(region.left), static_cast<int>(region.right));
+            if (unsigned ms = step.Lap(); ms > 2)
+                Log("[%s]TAChartWnd DoUpdateTick(CalcInvaliateRect) over elapse([%d]millisecs)!", id.GetString(),
+                    static_cast<int>(ms));
+        }
+    }
+    if (added > 0 && !m_tickInvalidAll) {
+        m_tickInvalid.clear();
+        m_tickInvalidAll = TRUE;
+        InvalidateChart(nullptr);
+    }
+    UpdateScrollBar();
+    CalcLastBarRect();
+    if (!m_tickInvalidAll && followsEnd) {
+        // The high and low marks and the title strip follow the quote.
+        if (s->chart.showHighLowPrice && !IsRectEmpty(&m_rcArea[0])) {
+            m_tickInvalid.push_back(m_rcArea[0]);
+            InvalidateChart(&m_rcArea[0]);
+        }
+        if (!IsRectEmpty(&m_rcTitle)) {
+            m_tickInvalid.push_back(m_rcTitle);
+            InvalidateChart(&m_rcTitle);
+        }
+    }
+    if (unsigned ms = timer.Lap(); ms > 2)
+        Log("[%s]TAChartWnd DoUpdateTick End over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
+}
+
+void CTAChartWnd::UpdateNow() {
+    DoUpdateTick(TRUE);
+}
+
+void CTAChartWnd::OnHistoryReset() {
+    CStockKey* key = GetStockKey();
+    LoadChart(key, GetFreq(), TRUE);
+    UpdateScrollBar();
+    RepaintNow();
+}
+
+void CTAChartWnd::OnLoginNotify(int state) {
+    if (state == 0) {
+        LoadChart(GetStockKey(), GetFreq(), FALSE);
+        UpdateScrollBar();
+    }
+    RepaintNow();
+}
+
+void CTAChartWnd::OnLoginServiceNotify() {
+    ReloadChart(GetStockKey(), GetFreq());
+    UpdateScrollBar();
+    InvalidateChart(nullptr);
+}

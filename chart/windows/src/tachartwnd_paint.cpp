@@ -1,0 +1,284 @@
+// CTAChartWnd: painting. The whole chart is drawn into the window's memory
+// bitmap and copied to the screen in one transfer; a partial invalidation
+// only limits what reaches the screen and which steps run.
+#include "chart/tachartwnd.h"
+
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+#include "chartwndutil.h"
+#include "common/colorset.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "win32/gdi.h"
+#include "win32/wnddc.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+using chartwnd::StepTimer;
+
+namespace {
+
+// Colour entries of the scheme.
+constexpr int kBackground = 20;
+constexpr int kTitleText = 21;
+constexpr int kPlotBackground = 41;
+constexpr int kFrame = 70;
+constexpr int kTimeAxis = 74;
+constexpr int kMajorLabel = 24;
+constexpr int kSelectedFrame = 349;
+
+bool Meets(const RECT& a, const RECT& b) {
+    RECT both;
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+
+} // namespace
+
+BOOL CTAChartWnd::OnEraseBkgnd(CDC*) {
+    return TRUE;
+}
+
+void CTAChartWnd::InvalidateChart(const RECT* rect) {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    InvalidateRect(rect, FALSE);
+}
+
+void CTAChartWnd::RepaintNow() {
+    if (!GetSafeHwnd()) return;
+    if (IsPageBusy()) {
+        m_repaintPending = TRUE;
+        return;
+    }
+    Invalidate(FALSE);
+    UpdateWindow();
+}
+
+void CTAChartWnd::OnColorSetChanged() {
+    m_engine->SetColorSet(GetColorSet());
+    RepaintNow();
+}
+
+void CTAChartWnd::OnPaint() {
+    m_printing = FALSE;
+    CPaintDC paint(this);
+    StepTimer timer(IsLogPerformance());
+    if (!GetKChartPane()) return;
+    RECT client{};
+    GetClientRect(&client);
+    if (IsRectEmpty(&client)) return;
+    CDC* mem = m_memDC->GetDC(client.right, client.bottom);
+    if (!mem) return;
+    // The bitmap keeps the last picture: only the invalid region is drawn
+    // again, unless the size changed since the last paint.
+    CRgn region;
+    region.CreateRectRgn(0, 0, 0, 0);
+    RECT box = paint.m_ps.rcPaint;
+    const bool sameSize = m_paintedSize.cx == client.right && m_paintedSize.cy == client.bottom;
+    if (!sameSize || IsRectEmpty(&box) || ::GetClipRgn(paint.GetSafeHdc(), region) != 1) {
+        if (!sameSize || IsRectEmpty(&box)) box = client;
+        region.DeleteObject();
+        region.CreateRectRgnIndirect(&box);
+    }
+    region.GetRgnBox(&box);
+    mem->SelectClipRgn(&region);
+    DrawChart(mem, box);
+    mem->SelectClipRgn(nullptr);
+    m_paintedSize = SIZE{client.right, client.bottom};
+    paint.BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+    if (unsigned ms = timer.Lap(); ms > 10)
+        Log("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolIdForLog().GetString(),
+            static_cast<int>(ms));
+}
+
+void CTAChartWnd::PrintToDC(CDC* dc, int) {
+    if (!dc) return;
+    m_printing = TRUE;
+    RECT client{};
+    GetClientRect(&client);
+    DrawChart(dc, client);
+}
+
+void CTAChartWnd::DrawAreaFrame(CDC* dc, const RECT& rect) {
+    if (IsRectEmpty(&rect)) return;
+    CColorSet* colors = GetColorSet();
+    CDrawFunc::DrawChartBorder(dc, rect, colors ? colors->GetColor(kFrame) : RGB(128, 128, 128), 1);
+}
+
+void CTAChartWnd::DrawTitleStrip(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    CStockKey* key = GetStockKey();
+    KChartViewSettings* s = GetModeData();
+    if (IsRectEmpty(&m_rcTitle)) return;
+    dc->FillSolidRect(&m_rcTitle, colors->GetColor(kBackground));
+    CFont* old = dc->SelectObject(m_titleFont.get());
+    dc->SetBkMode(TRANSPARENT);
+    RECT r = m_rcTitle;
+    r.left += 4;
+    // The symbol's status mark (halted, limit locked, ...) ahead of the caption.
+    if (key) {
+        CString mark;
+        COLORREF frame = 0, fill = 0;
+        if (GetStatusMarkInfo(key->GetField(5), key->GetField(12), mark, &frame, &fill, colors)) {
+            const int side = std::abs(m_titleHeight);
+            if (r.right - r.left > side) {
+                const int top = r.top + (Height(r) - side) / 2;
+                CDrawFunc::DrawContinuousTradeICON(dc, RECT{r.left, top, r.left + side, top + side}, mark, frame, fill);
+                r.left += side + 8;
+            }
+        }
+    }
+    CString caption;
+    if (key) {
+        caption = s && s->showSymbolID ? key->GetID(TRUE) + " " + key->GetName() : key->GetName();
+        if (caption.IsEmpty()) caption = key->GetID(TRUE);
+        caption += " ";
+        caption += chartwnd::FreqTitleText(GetFreq());
+    } else if (s) {
+        caption = s->symbol;
+    }
+    CSize size = dc->GetTextExtent(caption);
+    m_captionRect = RECT{r.left, r.top, std::min(static_cast<int>(r.left + size.cx), static_cast<int>(r.right)), r.bottom};
+    dc->SetTextColor(m_captionHover ? colors->GetColor(kMajorLabel) : colors->GetColor(kTitleText));
+    dc->DrawText(caption, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    dc->SelectObject(old);
+}
+
+void CTAChartWnd::DrawTimeAxis(CDC* dc) {
+    CColorSet* colors = GetColorSet();
+    if (IsRectEmpty(&m_rcTimeAxis)) return;
+    dc->FillSolidRect(&m_rcTimeAxis, colors->GetColor(kBackground));
+    const RECT plot = XPlot();
+    if (IsRectEmpty(&plot) || m_span == 0) return;
+    TAChartFrame frame;
+    if (!m_engine->GetFrame(0, plot, &frame)) return;
+    CFont* old = dc->SelectObject(m_smallFont.get());
+    dc->SetBkMode(TRANSPARENT);
+    int lastRight = m_rcTimeAxis.left - 1;
+    for (const TATimeLabel& label : m_engine->GetTimeLabels()) {
+        const int x = frame.BarX(label.bar);
+        CSize size = dc->GetTextExtent(label.text);
+        RECT r{x - static_cast<int>(size.cx) / 2, m_rcTimeAxis.top + 1, x + static_cast<int>(size.cx) / 2 + 1,
+               m_rcTimeAxis.bottom};
+        if (r.left < m_rcTimeAxis.left) OffsetRect(&r, m_rcTimeAxis.left - r.left, 0);
+        if (r.right > plot.right || r.left <= lastRight) continue;
+        dc->SetTextColor(colors->GetColor(label.major ? kMajorLabel : kTimeAxis));
+        dc->DrawText(label.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        dc->FillSolidRect(x, m_rcTimeAxis.top, 1, 3, colors->GetColor(kFrame));
+        lastRight = r.right + 4;
+    }
+    dc->SelectObject(old);
+}
+
+void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
+    CColorSet* colors = GetColorSet();
+    if (!dc || !colors) return;
+    RECT client{};
+    GetClientRect(&client);
+    dc->FillSolidRect(&client, colors->GetColor(kBackground));
+    if (Height(client) < Height(m_rcTitle)) return;
+    KChartViewSettings* s = GetModeData();
+    CStockKey* key = GetStockKey();
+    const CString id = SymbolIdForLog();
+    if (Meets(m_rcTitle, clip)) DrawTitleStrip(dc);
+    if (!s) return;
+    const int h = m_smallHeight;
+    const int areas = GetAreaCount();
+    // A plot too low for its areas shows their frames only.
+    if (Height(m_rcPlot) < (h + 2) * areas - 2 || IsRectEmpty(&m_rcPlot)) {
+        for (int i = 0; i < kMaxAreas && i < 5; ++i) DrawAreaFrame(dc, m_rcArea[i]);
+        if (!IsRectEmpty(&m_rcNews) && Meets(m_rcNews, clip)) DrawAreaFrame(dc, m_rcNews);
+        return;
+    }
+    dc->FillSolidRect(&m_rcPlot, colors->GetColor(kPlotBackground));
+    const bool drawn = m_span > 0 && key && m_engine->GetPriceSeries();
+    StepTimer timer(IsLogPerformance());
+    // Main chart.
+    if (!IsRectEmpty(&m_rcArea[0])) {
+        RECT strip = m_rcArea[0];
+        InflateRect(&strip, 0, h / 2);
+        if (Meets(m_rcArea[0], clip) || Meets(strip, clip)) {
+            timer.Lap();
+            if (unsigned ms = timer.Lap(); ms > 10)
+                Log("[%s]TAChartWnd PreDrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
+            if (drawn) {
+                m_engine->DrawMainChart(dc, key, MainEngineRect());
+            } else {
+                dc->FillSolidRect(&m_rcArea[0], colors->GetColor(kBackground));
+                DrawAreaFrame(dc, m_rcArea[0]);
+            }
+            if (unsigned ms = timer.Lap(); ms > 10)
+                Log("[%s]TAChartWnd DrawMainChart over elapse([%d]millisecs)!", id.GetString(), static_cast<int>(ms));
+        }
+    }
+    // Indicator sub charts, numbered as the engine numbers them.
+    int number;
+    for (int area = 0; area < kMaxAreas; ++area) {
+        const int slot = m_areaSlot[area];
+        if (slot < 0 || slot >= kTANewsSlot) continue;
+        number = 0;
+        for (int k = 0; k <= slot; ++k)
+            if (s->IsSubChartShown(k)) ++number;
+        const RECT& r = m_rcArea[area];
+        if (IsRectEmpty(&r) || Height(r) < h || !drawn) {
+            if (Meets(r, clip)) {
+                dc->FillSolidRect(&r, colors->GetColor(kBackground));
+                DrawAreaFrame(dc, r);
+            }
+            continue;
+        }
+        RECT strip = r;
+        InflateRect(&strip, 0, h / 2 - 1);
+        if (!Meets(r, clip) && !Meets(strip, clip)) continue;
+        timer.Lap();
+        if (unsigned ms = timer.Lap(); ms > 10)
+            Log("[%s]TAChartWnd PreDrawSubChart%d over elapse([%d]millisecs)!", id.GetString(), number,
+                static_cast<int>(ms));
+        m_engine->DrawSubChart(dc, key, number, r);
+        if (unsigned ms = timer.Lap(); ms > 10)
+            Log("[%s]TAChartWnd DrawSubChart%d over elapse([%d]millisecs)!", id.GetString(), number,
+                static_cast<int>(ms));
+    }
+    // News area: its frame (the list is a child window of its own).
+    if (!IsRectEmpty(&m_rcNews) && Meets(m_rcNews, clip)) {
+        dc->FillSolidRect(&m_rcNews, colors->GetColor(kBackground));
+        DrawAreaFrame(dc, m_rcNews);
+    }
+    if (Meets(m_rcTimeAxis, clip)) DrawTimeAxis(dc);
+    // Selection frame around the selected (or the maximised) area.
+    int selected = s->IsAreaMaximized() ? 0 : s->selectedArea;
+    if (selected >= 0 && selected < kMaxAreas && !IsRectEmpty(&m_rcArea[selected])) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, colors->GetColor(kSelectedFrame));
+        CPen* oldPen = dc->SelectObject(&pen);
+        CGdiObject* oldBrush = dc->SelectStockObject(HOLLOW_BRUSH);
+        const RECT& r = m_rcArea[selected];
+        dc->Rectangle(r.left, r.top, r.right, r.bottom);
+        dc->SelectObject(oldBrush);
+        dc->SelectObject(oldPen);
+    }
+    // The border being dragged.
+    if (m_dragging && !IsRectEmpty(&m_dragLine)) dc->InvertRect(&m_dragLine);
+}
+
+// ---- the newest bar ------------------------------------------------------------------------------
+
+void CTAChartWnd::CalcLastBarRect() {
+    m_rcLastBar = RECT{};
+    auto price = m_engine->GetPriceSeries();
+    const RECT plot = XPlot();
+    if (!price || IsRectEmpty(&plot) || price->GetShown() <= 0) return;
+    TAChartFrame frame;
+    if (!m_engine->GetFrame(0, plot, &frame)) return;
+    const int bar = price->GetVisibleEnd() - 1;
+    const int x = frame.BarX(bar);
+    const int half = static_cast<int>(frame.SlotWidth()) / 2 + 2;
+    m_rcLastBar = RECT{std::max(x - half, static_cast<int>(m_rcPlot.left)), m_rcPlot.top,
+                       std::min(x + half + 1, static_cast<int>(plot.right)), m_rcPlot.bottom};
+}

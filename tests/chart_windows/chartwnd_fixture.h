@@ -1,0 +1,67 @@
+#pragma once
+// A K-line chart window on the simulated market, hosted by a small pane that
+// keeps the settings, the symbol and the scroll bar as the K-line chart pane
+// does, and hands the chart the quote notifications of its symbol.
+#include "chart/tachartwnd.h"
+#include "common/colorset.h"
+#include "qvstock/qvstock.h"
+#include "ridaravir/drawfunc.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+class TestChartPane : public CWnd, public CTAChartHost {
+public:
+    KChartViewSettings settings;
+    CTAStockKey* key = nullptr;
+    int freq = 8;
+    CColorSet* colors = nullptr;
+    SCROLLINFO scroll{};
+    int writes = 0;
+    int modified = 0;
+    int keyBoardType = 0;
+
+    KChartViewSettings* GetChartViewSettings() override { return &settings; }
+    CStockKey* GetChartStockKey() override { return key; }
+    int GetChartFreq() override { return freq; }
+    CColorSet* GetChartColorSet() override { return colors; }
+    void SetChartScrollInfo(const SCROLLINFO& info) override { scroll = info; }
+    void SetPageModified(int level) override { modified = level; }
+    int GetKeyBoardType() override { return keyBoardType; }
+    void OnChartSettingsWritten() override { ++writes; }
+};
+
+class ChartWindow : public ::testing::Test {
+protected:
+    static constexpr int kDate = 20240605;
+
+    void SetUp() override;
+    void TearDown() override;
+    // Opens the market at a time of the day and subscribes the symbol.
+    void OpenMarket(int secondsOfDay, const char* symbol = "2317.TW");
+    // Creates the pane and its chart window with a client of w x h.
+    void CreateChart(int w, int h, int freq = 8);
+    // Advances the market and hands every notification of the pump to the
+    // key and then to the chart, as the pane does.
+    void Run(int seconds);
+    // Paints the chart into a memory DC the size of its client.
+    CDC* Paint();
+    COLORREF Color(int entry) { return colors.GetColor(entry); }
+
+    sorvik::test::TempHome home;
+    std::unique_ptr<sim::ManualClock> clock;
+    CTAStockKey key;
+    CColorSet colors;
+    TestChartPane pane;
+    CTAChartWnd* chart = nullptr;
+    bool opened = false;
+    std::vector<std::pair<WPARAM, LPARAM>> notes;
+    CMemDC mem;
+};

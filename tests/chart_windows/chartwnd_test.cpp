@@ -1,0 +1,454 @@
+// The K-line chart window on the simulated market: the default chart, the
+// area layout, the bar window, live trades, keys, scrolling and zoom, a
+// border drag, and charts without a symbol or bars.
+#include "chart/tadataseries.h"
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+#include "chartwnd_fixture.h"
+#include "qvstock/stockkey.h"
+#include "win32/gdi.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+int Height(const RECT& r) { return r.bottom - r.top; }
+int Width(const RECT& r) { return r.right - r.left; }
+
+// Slots that fit in the plot at a bar width: the engine's price scale takes
+// the right-hand 64 pixels, one pixel of frame on each side.
+int SlotsFor(const RECT& plot, int barWidth) { return (Width(plot) - 64 - 2) / barWidth; }
+
+TEST_F(ChartWindow, DrawsTheDefaultChart) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600);
+    const RECT plot = chart->GetPlotRect();
+    // Client 900 wide, 2 pixels of margin each side.
+    EXPECT_EQ(Width(plot), 896);
+    const int total = chart->GetTotalBars();
+    ASSERT_GT(total, 200) << "the simulated market has a long day history";
+    EXPECT_EQ(chart->GetCapacity(), SlotsFor(plot, 8));
+    EXPECT_EQ(chart->GetBlankSlots(), 5);
+    EXPECT_EQ(chart->GetSpan(), total + 5 + chart->GetFutureSlots());
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+    EXPECT_EQ(chart->GetFirst(), chart->GetSpan() - chart->GetCapacity());
+    EXPECT_EQ(pane.scroll.nMax, chart->GetSpan() - 1);
+    EXPECT_EQ(static_cast<int>(pane.scroll.nPage), chart->GetCapacity());
+    EXPECT_EQ(pane.scroll.nPos, chart->GetFirst());
+    // Main chart twice as high as the volume area below it.
+    const RECT main = chart->GetAreaRect(0), vol = chart->GetAreaRect(1);
+    EXPECT_EQ(main.top, plot.top);
+    EXPECT_EQ(vol.top, main.bottom + 2);
+    EXPECT_EQ(vol.bottom, plot.bottom);
+    EXPECT_NEAR(Height(main), 2 * Height(vol), 2);
+
+    CDC* dc = Paint();
+    // The newest candle in the colour of its direction, at its slot.
+    CTAObj* engine = chart->GetEngine();
+    auto price = engine->GetPriceSeries();
+    const int newest = price->GetVisibleEnd() - 1;
+    const QVHistData& bar = engine->GetCachedBars()[static_cast<size_t>(newest)];
+    EXPECT_EQ(bar.close, key.GetField(48)) << "the day's bar closes at the last trade";
+    TAChartFrame f;
+    ASSERT_TRUE(engine->GetFrame(0, engine->GetMainRect(), &f));
+    const COLORREF want = Color(bar.close > bar.open ? 28 : bar.close < bar.open ? 29 : 21);
+    EXPECT_EQ(dc->GetPixel(f.BarX(newest), f.ValueY((bar.high + bar.low) / 2.0)), want);
+    // Rising red, falling green in every preset of the scheme.
+    EXPECT_EQ(GetRValue(Color(28)) > GetGValue(Color(28)), true);
+    EXPECT_EQ(GetGValue(Color(29)) > GetRValue(Color(29)), true);
+    // The volume bar of the newest day sits in the volume area.
+    TAChartFrame vf;
+    RECT volPlot{vol.left, vol.top + CTAObj::kTitleHeight, vol.right - CTAObj::kScaleWidth, vol.bottom};
+    ASSERT_TRUE(engine->GetFrame(1, volPlot, &vf));
+    EXPECT_NE(dc->GetPixel(vf.BarX(newest), vol.bottom - 3), Color(20));
+
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_window.png").c_str()));
+    }
+}
+
+// Area heights on a plot: with the default weights each sub chart takes a
+// fifth of the plot less its gaps and the main chart the rest.
+TEST_F(ChartWindow, ThreeSubChartsShareThePlot) {
+    OpenMarket(12 * 3600);
+    pane.settings.chart.subs.resize(3);
+    pane.settings.chart.subs[1].indicatorId = 1002;
+    pane.settings.chart.subs[2].indicatorId = 1004;
+    pane.settings.chart.subs[1].params[0] = 9;
+    pane.settings.chart.subs[2].params[0] = 12;
+    CreateChart(900, 560, 2);
+    const RECT plot = chart->GetPlotRect();
+    const int h = Height(plot) - 3 * 2;
+    const int each = h / 5;
+    for (int i = 1; i <= 3; ++i) EXPECT_EQ(Height(chart->GetAreaRect(i)), i < 3 ? each : plot.bottom - chart->GetAreaRect(i).top) << i;
+    EXPECT_EQ(Height(chart->GetAreaRect(0)), h - 3 * each);
+    EXPECT_EQ(chart->GetAreaRect(3).bottom, plot.bottom);
+    EXPECT_NEAR(pane.settings.mainRatio + pane.settings.subRatio[0] + pane.settings.subRatio[1] + pane.settings.subRatio[2], 1.0, 0.01);
+    // Stored shares that do not add up are replaced by the same default.
+    pane.settings.mainRatio = 0.9;
+    pane.settings.subRatio[0] = 0.5;
+    chart->RecalcLayout();
+    EXPECT_EQ(Height(chart->GetAreaRect(1)), each);
+    EXPECT_EQ(Height(chart->GetAreaRect(0)), h - 3 * each);
+    // Three indicator sub charts: each one draws its own values.
+    EXPECT_EQ(chart->GetEngine()->GetSubIndicators().size(), 3u);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->Invalidate(FALSE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_subcharts.png").c_str()));
+    }
+}
+
+struct BarWindowCase {
+    const char* name;
+    int width;        // client width; 0: the window has no size yet
+    int freq;
+    int zoomStep;
+};
+
+class BarWindow : public ChartWindow, public ::testing::WithParamInterface<BarWindowCase> {};
+
+TEST_P(BarWindow, CapacitySpanAndBlankSlots) {
+    const BarWindowCase& c = GetParam();
+    OpenMarket(c.freq == 1 && c.width == 900 ? 9 * 3600 + 20 : 12 * 3600);
+    pane.settings.zoomStep = c.zoomStep;
+    pane.settings.tickNullSize = 0;
+    if (c.width == 0) {
+        pane.freq = c.freq;
+        ASSERT_TRUE(pane.CreateEx(0, nullptr, "pane", WS_OVERLAPPED, CRect(0, 0, 100, 100), nullptr, 0));
+        chart = new CTAChartWnd;
+        ASSERT_TRUE(chart->CreateEx(0, nullptr, "", WS_CHILD, CRect(0, 0, 0, 0), &pane, 101));
+        chart->ApplySettings();
+        EXPECT_EQ(chart->CalcCapacity(), CTAChartWnd::kUnsizedCapacity);
+        return;
+    }
+    CreateChart(c.width, 400, c.freq);
+    const int slots = SlotsFor(chart->GetPlotRect(), KChartViewSettings::BarWidthOfStep(c.zoomStep));
+    const int total = chart->GetTotalBars();
+    if (slots <= 0) {
+        EXPECT_EQ(chart->CalcCapacity(), 0) << "a plot under 3 pixels holds no slot";
+        EXPECT_EQ(chart->GetSpan(), 0);
+        Paint();
+        return;
+    }
+    ASSERT_GT(total, 0);
+    const int blank = c.freq == 1 ? slots / 5 : 5;
+    EXPECT_EQ(chart->GetBlankSlots(), blank);
+    const int need = total + blank + chart->GetFutureSlots();
+    if (need <= slots) {
+        EXPECT_EQ(chart->GetCapacity(), need) << "all fit: the capacity shrinks to the span";
+        EXPECT_EQ(chart->GetFirst(), 0);
+    } else {
+        EXPECT_EQ(chart->GetCapacity(), slots);
+        EXPECT_EQ(chart->GetFirst(), need - slots);
+    }
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BarWindow,
+    ::testing::Values(BarWindowCase{"NoSize", 0, 2, 3}, BarWindowCase{"UnderThreePixels", 70, 2, 3},
+                      BarWindowCase{"MinuteChart", 700, 2, 3}, BarWindowCase{"AllFitEarlyTicks", 900, 1, 20},
+                      BarWindowCase{"TickChartKeepsAFifthBlank", 700, 1, 3}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A trade on the last bar of a minute chart that shows its end repaints only
+// the newest bar's strip, the moving averages' strip and the titles, and the
+// values equal a full computation.
+TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.chart.showHighLowPrice = false;
+    CreateChart(900, 600, 2);
+    ASSERT_GT(chart->GetSpan(), 0);
+    const int first = chart->GetFirst(), last = chart->GetLast();
+    const int bars = chart->GetTotalBars();
+    Run(20);
+    ASSERT_EQ(chart->GetTotalBars(), bars) << "the trades stay in the running minute";
+    EXPECT_FALSE(chart->IsTickInvalidAll());
+    EXPECT_EQ(chart->GetFirst(), first);
+    EXPECT_EQ(chart->GetLast(), last);
+    const auto& rects = chart->GetTickInvalidRects();
+    ASSERT_FALSE(rects.empty()) << "the trade reached the chart";
+    const RECT plot = chart->GetPlotRect(), main = chart->GetAreaRect(0), bar = chart->GetLastBarRect();
+    const RECT strip{bar.left, plot.top, bar.right, chart->GetTimeAxisRect().bottom};
+    int strips = 0;
+    for (const RECT& r : rects) {
+        const bool isStrip = EqualRect(&r, &strip) != FALSE;
+        const bool isMA = r.left == main.left && r.right == main.right && r.bottom == main.bottom && Height(r) == 9;
+        const bool isTitle = Height(r) <= CTAObj::kTitleHeight + 10;
+        EXPECT_TRUE(isStrip || isMA || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        strips += isStrip;
+    }
+    EXPECT_EQ(strips, 1);
+    EXPECT_LT(Width(strip), 30);
+    // The newest minute closes at the last trade, and the averages equal
+    // those of a full load.
+    CTAObj* engine = chart->GetEngine();
+    const int n = engine->GetPriceSeries()->GetDataCount();
+    EXPECT_EQ(engine->GetCachedBars()[static_cast<size_t>(chart->GetEngine()->GetPriceSeries()->GetVisibleEnd() - 1)].close,
+              key.GetField(48));
+    std::vector<double> after;
+    for (const auto& ind : engine->GetMainIndicators()) after.push_back(ind->GetPoint(n - 1)->GetValue(0));
+    after.push_back(engine->GetSubIndicators()[0]->GetPoint(n - 1)->GetValue(0));
+    ASSERT_TRUE(chart->LoadChart(&key, 2, FALSE));
+    std::vector<double> full;
+    for (const auto& ind : engine->GetMainIndicators()) full.push_back(ind->GetPoint(n - 1)->GetValue(0));
+    full.push_back(engine->GetSubIndicators()[0]->GetPoint(n - 1)->GetValue(0));
+    ASSERT_EQ(after.size(), full.size());
+    for (size_t i = 0; i < full.size(); ++i) EXPECT_DOUBLE_EQ(after[i], full[i]) << i;
+}
+
+// A new minute on a chart without blank slots moves the view one bar.
+TEST_F(ChartWindow, NewBarMovesTheViewOneBar) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.nullSize = 0;
+    CreateChart(900, 600, 2);
+    const int first = chart->GetFirst(), last = chart->GetLast(), bars = chart->GetTotalBars();
+    Run(60);
+    ASSERT_EQ(chart->GetTotalBars(), bars + 1);
+    EXPECT_EQ(chart->GetFirst(), first + 1);
+    EXPECT_EQ(chart->GetLast(), last + 1);
+    EXPECT_TRUE(chart->IsTickInvalidAll());
+    EXPECT_EQ(chart->GetEngine()->GetPriceSeries()->GetVisibleEnd() - 1 - chart->GetEngine()->GetPriceSeries()->GetLead(),
+              chart->GetLast() - chart->GetFirst()) << "the newest bar takes the last visible slot";
+}
+
+// Notifications for another symbol, or that the key did not take, change
+// nothing.
+TEST_F(ChartWindow, NotificationsOfOtherSymbolsAreIgnored) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 2);
+    chart->UpdateWindow();
+    const int first = chart->GetFirst(), span = chart->GetSpan();
+    VDSSymbolRecord other{};
+    std::snprintf(other.symbol, sizeof other.symbol, "%s", "2330.TW");
+    for (int kind : {VDS_QUOTE, VDS_TICK_RELOAD}) {
+        chart->OnVDDataNotify(kind, other.symbol, TRUE);
+        RECT dirty{};
+        EXPECT_FALSE(chart->GetUpdateRect(&dirty)) << kind;
+    }
+    VDSSymbolRecord own{};
+    std::snprintf(own.symbol, sizeof own.symbol, "%s", "2317.TW");
+    chart->OnVDDataNotify(VDS_QUOTE, own.symbol, FALSE);
+    RECT dirty{};
+    EXPECT_FALSE(chart->GetUpdateRect(&dirty)) << "not taken by the key";
+    EXPECT_EQ(chart->GetFirst(), first);
+    EXPECT_EQ(chart->GetSpan(), span);
+}
+
+struct KeyCase {
+    const char* name;
+    int keyBoardType;
+    UINT key;
+    int pages;   // scroll in pages of C - 1 (when non-zero)
+    int bars;    // else in bars
+};
+
+class ChartKeys : public ChartWindow, public ::testing::WithParamInterface<KeyCase> {};
+
+// Keys scroll the view from a place in the middle of the history.
+TEST_P(ChartKeys, Scroll) {
+    const KeyCase& c = GetParam();
+    OpenMarket(12 * 3600);
+    pane.keyBoardType = c.keyBoardType;
+    CreateChart(700, 500, 2);
+    ASSERT_TRUE(chart->ScrollBy(-3 * chart->GetCapacity()));
+    const int first = chart->GetFirst(), capacity = chart->GetCapacity();
+    EXPECT_TRUE(chart->OnKeyDown(c.key, 1, 0));
+    const int moved = c.pages ? c.pages * (capacity - 1) : c.bars;
+    EXPECT_EQ(chart->GetFirst(), first + moved);
+    EXPECT_EQ(chart->GetLast(), chart->GetFirst() + capacity - 1);
+    EXPECT_EQ(pane.scroll.nPos, chart->GetFirst());
+    // The engine shows the bars of the new window.
+    auto price = chart->GetEngine()->GetPriceSeries();
+    EXPECT_EQ(price->GetShown(), capacity);
+    EXPECT_EQ(price->GetAfter(), chart->GetTotalBars() - chart->GetFirst() - capacity);
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ChartKeys,
+                         ::testing::Values(KeyCase{"Left", 0, VK_LEFT, 0, -1}, KeyCase{"Right", 0, VK_RIGHT, 0, 1},
+                                           KeyCase{"PageUp", 0, VK_PRIOR, -1, 0},
+                                           KeyCase{"PageDown", 0, VK_NEXT, 1, 0},
+                                           KeyCase{"LeftPagesOnType1", 1, VK_LEFT, -1, 0},
+                                           KeyCase{"RightPagesOnType1", 1, VK_RIGHT, 1, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ChartWindow, ScrollingPastTheEndsStops) {
+    OpenMarket(12 * 3600);
+    pane.keyBoardType = 1;
+    CreateChart(700, 500, 2);
+    const int last = chart->GetLast();
+    EXPECT_FALSE(chart->ScrollBy(chart->GetCapacity() - 1)) << "paging right at the end does nothing";
+    EXPECT_EQ(chart->GetLast(), last);
+    ASSERT_TRUE(chart->ScrollBy(-2 * chart->GetCapacity()));
+    EXPECT_LT(chart->GetLast(), last);
+    EXPECT_TRUE(chart->OnKeyDown(VK_END, 1, 0));
+    EXPECT_EQ(chart->GetLast(), last);
+    EXPECT_FALSE(chart->OnKeyDown('A', 1, 0));
+}
+
+// Zoom: wider bars keep the newest slot in view, narrower ones show more,
+// the reset goes back to 8-pixel bars.
+TEST_F(ChartWindow, ZoomCommands) {
+    OpenMarket(12 * 3600);
+    CreateChart(800, 500, 2);
+    const RECT plot = chart->GetPlotRect();
+    const int last = chart->GetLast();
+    chart->OnZoomCommand(8553);
+    EXPECT_EQ(pane.settings.zoomStep, 4);
+    EXPECT_EQ(chart->GetCapacity(), SlotsFor(plot, 10));
+    EXPECT_EQ(chart->GetLast(), last);
+    chart->OnZoomCommand(8552);
+    chart->OnZoomCommand(8552);
+    EXPECT_EQ(pane.settings.zoomStep, 2);
+    EXPECT_EQ(chart->GetCapacity(), SlotsFor(plot, 6));
+    EXPECT_EQ(chart->GetLast(), last);
+    chart->OnZoomCommand(8554);
+    EXPECT_EQ(pane.settings.zoomStep, 3);
+    EXPECT_EQ(chart->GetCapacity(), SlotsFor(plot, 8));
+    // Narrowest: 1-pixel bars, and no narrower step.
+    pane.settings.zoomStep = 21;
+    chart->OnZoomCommand(8552);
+    EXPECT_EQ(pane.settings.zoomStep, 21);
+}
+
+TEST(ZoomSteps, OrderedByWidth) {
+    KChartViewSettings s;
+    s.zoomStep = 21;
+    std::vector<int> widths{s.GetBarWidth()};
+    while (s.WiderBarStep()) widths.push_back(s.GetBarWidth());
+    const std::vector<int> want{1, 3, 4, 6, 8, 10, 12, 14, 16, 18, 20, 22, 24, 27, 30, 33, 36, 39, 42, 46, 50, 54};
+    EXPECT_EQ(widths, want);
+    EXPECT_EQ(s.zoomStep, 20);
+}
+
+// Dragging the border between the main chart and the volume area moves it;
+// a release where it started changes nothing.
+TEST_F(ChartWindow, BorderDrag) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 2);
+    const RECT main = chart->GetAreaRect(0), vol = chart->GetAreaRect(1);
+    const double ratio = pane.settings.mainRatio;
+    const int x = (main.left + main.right) / 2;
+    ASSERT_EQ(chart->BorderAt(x, main.bottom), 0);
+    EXPECT_EQ(chart->BorderAt(x, main.bottom - 5), -1);
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, main.bottom));
+    ASSERT_TRUE(chart->IsDraggingBorder());
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, main.bottom));
+    EXPECT_FALSE(chart->IsDraggingBorder());
+    EXPECT_DOUBLE_EQ(pane.settings.mainRatio, ratio);
+    const RECT same = chart->GetAreaRect(0);
+    EXPECT_TRUE(EqualRect(&main, &same));
+
+    const int y = main.bottom - 60;
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, main.bottom));
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, y));
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    EXPECT_EQ(chart->GetAreaRect(0).bottom, y - 1);
+    EXPECT_EQ(chart->GetAreaRect(1).top, y + 1);
+    EXPECT_EQ(chart->GetAreaRect(1).bottom, vol.bottom);
+    EXPECT_LT(pane.settings.mainRatio, ratio);
+    EXPECT_EQ(pane.modified, 2);
+    // Not beyond one small-font height of the outer edges.
+    chart->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    chart->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, vol.bottom - 2));
+    chart->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, vol.bottom - 2));
+    EXPECT_EQ(chart->GetAreaRect(0).bottom, y - 1);
+}
+
+// New settings: another sub chart on the same frequency rebuilds the
+// indicators over the same view and lays the areas out again from the default
+// weights; another frequency reloads.
+TEST_F(ChartWindow, SettingsChanges) {
+    OpenMarket(12 * 3600);
+    CreateChart(900, 600, 2);
+    const int last = chart->GetLast();
+    KChartViewSettings edited = pane.settings;
+    KChartSubChart kd;
+    kd.indicatorId = 1002;
+    kd.params[0] = 9;
+    kd.params[1] = kd.params[2] = 3;
+    edited.chart.subs.push_back(kd);
+    edited.mainRatio = 0.5;
+    chart->OnSettingsChanged(&pane.settings, &edited, 0);
+    ASSERT_EQ(chart->GetEngine()->GetSubIndicators().size(), 2u);
+    EXPECT_EQ(chart->GetEngine()->GetSubIndicators()[1]->GetId(), 1002);
+    EXPECT_EQ(chart->GetLast(), last);
+    const RECT plot = chart->GetPlotRect();
+    const int each = (Height(plot) - 4) / 4;
+    EXPECT_EQ(Height(chart->GetAreaRect(1)), each);
+    EXPECT_EQ(chart->GetAreaRect(2).bottom, plot.bottom);
+    EXPECT_EQ(pane.settings.mainHeight, 10);
+
+    const int minuteBars = chart->GetTotalBars();
+    pane.freq = 4;
+    chart->OnSettingsChanged(&pane.settings, &pane.settings, 0);
+    EXPECT_GT(chart->GetSpan(), 0);
+    EXPECT_LT(chart->GetTotalBars(), minuteBars) << "fewer bars of a longer period";
+    EXPECT_EQ(chart->GetLast(), chart->GetSpan() - 1);
+}
+
+// The news area is the last area; a maximised sub chart takes the whole plot
+// and the layout comes back when it is restored.
+TEST_F(ChartWindow, NewsAreaAndMaximisedArea) {
+    OpenMarket(12 * 3600);
+    pane.settings.newsShown = true;
+    CreateChart(900, 600, 2);
+    const RECT plot = chart->GetPlotRect();
+    const RECT news = chart->GetNewsRect();
+    const RECT last = chart->GetAreaRect(2), vol = chart->GetAreaRect(1);
+    EXPECT_TRUE(EqualRect(&news, &last) != FALSE);
+    EXPECT_EQ(news.bottom, plot.bottom);
+    EXPECT_NEAR(Height(vol), Height(news), 1);
+    chart->SelectArea(1);
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, 1);
+    const RECT main = chart->GetAreaRect(0);
+    EXPECT_TRUE(IsRectEmpty(&main) != FALSE);
+    EXPECT_EQ(chart->GetAreaRect(1).top, plot.top);
+    EXPECT_EQ(chart->GetAreaRect(1).bottom, plot.bottom);
+    chart->SelectNextArea(TRUE);
+    EXPECT_EQ(pane.settings.selectedArea, 1) << "no other area while one is maximised";
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, -1);
+    const RECT restored = chart->GetAreaRect(1);
+    EXPECT_TRUE(EqualRect(&vol, &restored) != FALSE);
+    // The news area cannot be maximised.
+    chart->SelectArea(2);
+    chart->ToggleAreaMaximized();
+    EXPECT_EQ(pane.settings.maximized, -1);
+    chart->SelectNextArea(TRUE);
+    EXPECT_EQ(pane.settings.selectedArea, 0);
+}
+
+// Without a symbol, or with one that has no bars, the chart keeps an empty
+// span and paints its background, frames and title without fault.
+TEST_F(ChartWindow, NoSymbolOrNoBarsDrawsAnEmptyChart) {
+    OpenMarket(12 * 3600);
+    pane.key = nullptr;
+    pane.settings.symbol = "2317.TW";
+    CreateChart(600, 400, 2);
+    EXPECT_EQ(chart->GetSpan(), 0);
+    CDC* dc = Paint();
+    const RECT main = chart->GetAreaRect(0);
+    EXPECT_EQ(dc->GetPixel((main.left + main.right) / 2, (main.top + main.bottom) / 2), Color(20));
+    chart->OnKeyDown(VK_LEFT, 1, 0);
+    chart->OnZoomCommand(8553);
+    chart->DoUpdateTick(FALSE);
+    EXPECT_EQ(chart->GetSpan(), 0);
+
+    CTAStockKey none;
+    none.Setup("0000.TW");
+    pane.key = &none;
+    chart->OnSymbolChanged();
+    EXPECT_EQ(chart->GetSpan(), 0);
+    Paint();
+    chart->DoUpdateTick(FALSE);
+    pane.key = nullptr;
+}
+
+} // namespace
