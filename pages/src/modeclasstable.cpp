@@ -9,6 +9,7 @@
 #include "pages/barmodedata.h"
 #include "pages/multichartmodedata.h"
 
+#include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
@@ -28,6 +29,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[5] = RUNTIME_CLASS(RAZModeData);
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
+    m_classes[11] = RUNTIME_CLASS(CNewsModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
 }
 
