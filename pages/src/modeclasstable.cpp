@@ -11,6 +11,7 @@
 
 #include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
+#include "panes/newspanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
@@ -71,5 +72,7 @@ CRuntimeClass* GetPaneClass(int mode)
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
+    if (mode == 11)
+        return RUNTIME_CLASS(CNewsPaneWnd);
     return classes[mode];
 }
