@@ -49,6 +49,7 @@ protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         ASSERT_TRUE(CColorSet::LoadPresets(141));
         scheme = new CColorSet;
         ASSERT_TRUE(scheme->SelectPreset(0));
@@ -146,6 +147,10 @@ protected:
         win32ui::PumpPendingMessages();
         pane->UpdateWindow();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
+        sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+        pane->Invalidate(TRUE);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/cn_" + name).c_str()));
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     }
 
     sorvik::test::TempHome home;
