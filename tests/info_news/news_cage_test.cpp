@@ -108,6 +108,20 @@ TEST_F(NewsCage, UnknownProviderHeadlineSyncsEverything) {
     EXPECT_EQ(cage()->GetTitleCount(), before + coHeadlines);
 }
 
+TEST_F(NewsCage, SyncOfOneProviderReloadsOnlyThatProvider) {
+    const int all = cage()->GetTitleCount();
+    cage()->RemoveProviderTitles("MKT");
+    cage()->RemoveProviderTitles("CO");
+    const int without = cage()->GetTitleCount();
+    ASSERT_LT(without, all);
+    cage()->Sync("CO");
+    const int withCo = cage()->GetTitleCount();
+    EXPECT_GT(withCo, without);
+    EXPECT_LT(withCo, all) << "MKT stays as it was";
+    cage()->Sync("");
+    EXPECT_EQ(cage()->GetTitleCount(), all);
+}
+
 TEST_F(NewsCage, HeadlineOfADayWithoutStreamChangesNothingAndIsRelayed) {
     const int before = cage()->GetTitleCount();
     QVNewsNotify n = Notify("MKT", "19990101", 1);

@@ -148,7 +148,8 @@ protected:
         pane->UpdateWindow();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
         sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
-        pane->Invalidate(TRUE);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        win32ui::PumpPendingMessages();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/cn_" + name).c_str()));
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
     }
