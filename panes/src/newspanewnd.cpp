@@ -54,11 +54,14 @@ int CNewsPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
     if (!m_split.Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kSplitId))
         return -1;
+    if (!m_ticker.Create(this, static_cast<int>(kTickerId))) return -1;
+    m_ticker.PauseThread(TRUE);
     return 0;
 }
 
 void CNewsPaneWnd::OnDestroy() {
     if (m_split.GetSafeHwnd()) m_split.DestroyWindow();
+    if (m_ticker.GetSafeHwnd()) m_ticker.DestroyWindow();
     CPaneWnd::OnDestroy();
 }
 
@@ -69,7 +72,8 @@ void CNewsPaneWnd::InitialUpdate() {
     GetClientRect(&client);
     m_split.MoveWindow(&client, FALSE);
     if (settings) {
-        QueryHeadlines();
+        if (QueryHeadlines()) m_ticker.ResetHeadlines(m_list);
+        m_ticker.ApplySpeedOf(settings);
         Arrange();
         settings->RebindWatchList();
     }
@@ -80,6 +84,7 @@ void CNewsPaneWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
     if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0) return;
     if (m_split.GetSafeHwnd()) m_split.MoveWindow(0, 0, cx, cy, TRUE);
+    if (m_ticker.GetSafeHwnd()) m_ticker.MoveWindow(0, 0, cx, cy, TRUE);
 }
 
 void CNewsPaneWnd::OnSetFocus(CWnd*) {
@@ -170,8 +175,19 @@ void CNewsPaneWnd::Arrange() {
     const int type = settings->GetType();
     CRect client;
     GetClientRect(&client);
+    if (type == 3) {
+        m_split.ShowWindow(SW_HIDE);
+        m_ticker.MoveWindow(&client, FALSE);
+        m_ticker.ShowWindow(SW_SHOW);
+        m_ticker.SetActive(TRUE);
+        m_ticker.PauseThread(FALSE);
+        m_ticker.Invalidate(FALSE);
+        return;
+    }
+    m_ticker.SetActive(FALSE);
+    m_ticker.PauseThread(TRUE);
+    m_ticker.ShowWindow(SW_HIDE);
     m_split.MoveWindow(&client, FALSE);
-    // A type without its windows here (the scrolling strip) shows the list.
     m_split.SetLayout(type == 2 || type == 4 ? type : 1, settings->GetShowDetailWnd());
     m_split.ShowWindow(SW_SHOW);
     m_split.TitleListChanged(TRUE);
@@ -202,7 +218,10 @@ void CNewsPaneWnd::ShowArticle(int index) {
 void CNewsPaneWnd::OnNewsSettingsChanged() { SetPageModified(1, FALSE, FALSE); }
 
 void CNewsPaneWnd::ApplySettings() {
+    m_ticker.Clear();
     if (!QueryHeadlines() && m_list) m_list->Clear();
+    m_ticker.ResetHeadlines(m_list);
+    m_ticker.ApplySpeedOf(GetNewsModeData());
     m_split.ResetChildren();
     m_split.ChildrenFontChanged();
     Arrange();
@@ -222,6 +241,7 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             m_list = nullptr;
         }
         const int after = m_list ? m_list->GetCount() : -1;
+        m_ticker.AddHeadlines(m_list);
         if (before != after || !m_list) {
             CNewsTitleWnd* titles = m_split.GetTitleWnd();
             m_split.TitleListChanged(titles && titles->GetTop() == 0);
@@ -230,6 +250,7 @@ LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     }
     case VDS_NEWS_HEADLINE:
         if (MergeHeadline(reinterpret_cast<const void*>(lParam)) > 0) {
+            m_ticker.AddHeadlines(m_list);
             CNewsTitleWnd* titles = m_split.GetTitleWnd();
             m_split.TitleListChanged(titles && titles->GetTop() == 0);
         }
@@ -270,6 +291,13 @@ void CNewsPaneWnd::OnFontChanged() {
 }
 
 void CNewsPaneWnd::DrawContent(CDC* pDC, int scale) {
+    CNewsModeData* settings = GetNewsModeData();
+    if (pDC && settings && settings->GetType() == 3 && m_ticker.GetSafeHwnd()) {
+        const BOOL busy = m_ticker.SetBusy(TRUE);
+        m_ticker.PaintBuffered(pDC);
+        m_ticker.SetBusy(busy);
+        return;
+    }
     if (!pDC || !m_split.GetSafeHwnd()) return;
     for (int i = 0; i < m_split.GetAreaCount(); ++i) {
         CNewsChildWnd* child = m_split.GetChild(i);

@@ -262,6 +262,26 @@ TEST_F(NewsPane, NewHeadlineEntersOnTopKeepingTheSelection) {
     Picture("news_type1.png");
 }
 
+TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
+    ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
+    CNewsMarqueeWnd& ticker = pane->GetTicker();
+    EXPECT_TRUE(ticker.GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetSplit().GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(ticker.IsActive());
+    EXPECT_FALSE(ticker.IsPaused());
+    host->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
+    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), NewsMarqueeFeed::kQueueLimit);
+    for (int i = 0; i < 400; ++i) ticker.Step();
+    ASSERT_TRUE(ticker.IsLoaded());
+    ASSERT_GT(ticker.GetSegmentCount(), 0);
+    auto* first = dynamic_cast<CNewsMarqueeItem*>(ticker.GetSegment(0).front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->m_title, pane->GetHeadlineList()->GetEntry(0)->TitleText()) << "the newest comes first";
+    EXPECT_EQ(first->m_time.GetLength(), 5);
+    EXPECT_GT(first->GetWidth(), first->GetTextWidth());
+    Picture("news_type3.png");
+}
+
 TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {
     ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
     CStringArray gone;

@@ -3,7 +3,7 @@
 // pane's providers, categories and watch-list symbols, newest first, shown
 // as a headline list (Type 1), a list with the story of the chosen headline
 // below it (Type 2) or the story alone (Type 4), in the news split window
-// (info/newswnds.h).
+// (info/newswnds.h), or as a scrolling headline ticker (Type 3).
 //
 // The pane owns the headline list that its windows show and keeps it current
 // from the news notifications the stock manager relays: a new headline
@@ -12,6 +12,7 @@
 // asks the quote service for the news again.
 #include "info/newswnds.h"
 #include "pages/panewnd.h"
+#include "panes/newsmarqueewnd.h"
 
 class CNewsFilterList;
 class CNewsModeData;
@@ -22,6 +23,7 @@ class CNewsPaneWnd : public CPaneWnd, public CNewsPaneLink {
     DECLARE_DYNCREATE(CNewsPaneWnd)
 public:
     static constexpr UINT kSplitId = 9071;
+    static constexpr UINT kTickerId = 9082;
     static constexpr UINT kRefreshMessage = 0x605;
     static constexpr UINT kColorsMessage = 0x604;
 
@@ -40,6 +42,7 @@ public:
     void OnNewsSettingsChanged() override;
 
     CNewsSplitWnd& GetSplit() { return m_split; }
+    CNewsMarqueeWnd& GetTicker() { return m_ticker; }
     // Fills a filter list from the settings: the chosen providers and
     // categories checked; a provider filter whose providers are all gone is
     // switched off (and the settings' provider list emptied).
@@ -67,5 +70,6 @@ private:
     int MergeHeadline(const void* notify);
 
     CNewsSplitWnd m_split;
+    CNewsMarqueeWnd m_ticker;
     CNewsTitleList* m_list = nullptr;
 };
