@@ -3,6 +3,7 @@
 #include "common/stockmgr.h"
 
 #include "app/qvcmgr.h"
+#include "info/newscage.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvlog/qvlog.h"
@@ -181,7 +182,9 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS:
         RebuildAuthorisedExchanges();
         if (table) table->RebuildSymbolTable("", -1);
-        return 0;  // no news service object: the notification is dropped
+        if (!m_pNewsCage || !m_pNewsCage->OnNewsNotify(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam)))
+            return 0;
+        break;
     case VDS_GROUP_TYPE:
         if (lParam && m_pSymbolListMgr) m_pSymbolListMgr->UpdateGroupType(ReadAt<int16_t>(lParam, 0));
         break;
@@ -197,7 +200,10 @@ LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     case VDS_NEWS_HEADLINE:
     case VDS_NEWS_HEADLINES:
     case VDS_NEWS_CATEGORY:
-        return 0;  // no news service object: the notification is dropped
+        // the news service takes them first; only what it accepts is relayed
+        if (!m_pNewsCage || !m_pNewsCage->OnNewsNotify(static_cast<int>(wParam), reinterpret_cast<const void*>(lParam)))
+            return 0;
+        break;
     case VDS_SERVER_TIME:
         OnServerTime();
         break;
@@ -285,6 +291,8 @@ BOOL CStockMgr::Init() {
     else g_log.Write(QVLOG_INFO, "CStockMgr::Init no user id yet");
 
     InitManagers();
+    if (!m_pNewsCage) m_pNewsCage = new CNewsCage();
+    m_pNewsCage->LoadCategories();
 
     CStockAttr::DebugStart();
     CStockAttr::SetSpreadInfo();
@@ -326,6 +334,12 @@ BOOL CStockMgr::InitManagers() {
 }
 
 void CStockMgr::Fini() {
+    if (m_pNewsCage) {
+        m_pNewsCage->ReleaseProviders("");
+        m_pNewsCage->FreeCategories();
+        delete m_pNewsCage;
+        m_pNewsCage = nullptr;
+    }
     qvStockFini();
     CStockKey::FreeInfoData();
     CStockKey::FreeTADataInfo();

@@ -2,6 +2,7 @@
 // (message 1134), the user's exchange rights and trade sources, and the
 // system files put in place at login.
 #include "common/stockmgr.h"
+#include "info/newscage.h"
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
@@ -111,6 +112,7 @@ void CStockMgr::OnLogin() {
     if (QVSGetHtmlHost(buffer, sizeof buffer)) m_htmlServer = buffer;
     std::memset(buffer, 0, sizeof buffer);
     if (QVSGetUserInfo(9, buffer, sizeof buffer, "")) m_userId = buffer;
+    if (m_pNewsCage) m_pNewsCage->LoadCategories();
 
     if (m_pSymbolListMgr) {
         CUIntArray exchIds;

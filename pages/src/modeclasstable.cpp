@@ -10,8 +10,9 @@
 #include "pages/multichartmodedata.h"
 
 #include "chart/kchartmodedata.h"
-
+#include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
+#include "panes/newspanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
@@ -32,6 +33,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
+    m_classes[11] = RUNTIME_CLASS(CNewsModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
 }
 
@@ -77,5 +79,7 @@ CRuntimeClass* GetPaneClass(int mode)
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;
+    if (mode == 11)
+        return RUNTIME_CLASS(CNewsPaneWnd);
     return classes[mode];
 }

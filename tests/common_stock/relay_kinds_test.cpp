@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{"DownPulling107", 0, 107, 1, 1, true, 0},
                       KindCase{"PullFailed102KeepsTheFlag", 0, 102, 1, 1, true, 1},
                       KindCase{"PullFailed102KeepsItOff", 0, 102, 0, 1, true, 0},
-                      KindCase{"NewsSyncWithoutNewsServiceIsDropped", 16, 0, 1, 0, false, 1},
+                      KindCase{"NewsSyncIsTakenByTheNewsServiceAndRelayed", 16, 0, 1, 1, true, 1},
                       KindCase{"QuoteIsRelayed", 3, 0, 1, 1, true, 1}),
     [](const ::testing::TestParamInfo<KindCase>& info) { return std::string(info.param.name); });
 

@@ -30,6 +30,10 @@ class CStockList;
 class CSymbolTableMgr;
 class RODIvuviRer;
 class CColorSet;
+class CNewsCage;
+class CNewsFilterList;
+class CNewsTitleList;
+struct QVNewsHeadline;
 struct QVS_AUTHINFO;
 
 // The five relayed notifications: WM_QUOTE_NOTIFY (1124, qvstock/qvdefs.h),
@@ -42,8 +46,8 @@ struct QVS_AUTHINFO;
 inline constexpr UINT IDC_STOCKMGR_NOTIFY = 1001;
 
 // What panes, dialogs and the mini-mode library reach through the stock
-// manager, in the interface's slot order. (The news operations of the news
-// service join it with that service.)
+// manager, in the interface's slot order. (The news operations are the stock
+// manager's own, below.)
 class CStockMgrBase {
 public:
     virtual ~CStockMgrBase() = default;
@@ -158,6 +162,26 @@ public:
     BOOL GetInfoThirdFields(const char* key, CStringArray& out);
     BOOL GetInfoItems(const char* key1, const char* key2, CStringArray& third, CStringArray& fourth);
 
+    // ---- news (each answers 0 or does nothing without the news service) ----
+    // The news service, created by Init and deleted by Fini.
+    CNewsCage* GetNewsCage() const { return m_pNewsCage; }
+    // A new empty headline list bound to the news service; the caller owns it
+    // (Release).
+    BOOL CreateNewsTitleList(CNewsTitleList** out);
+    CNewsTitleList* NewNewsTitleList();
+    // Fills a filter list with the providers the user may see and every
+    // category; NewNewsFilterList makes a filled one (null when it cannot).
+    BOOL FillNewsFilterList(CNewsFilterList* list);
+    CNewsFilterList* NewNewsFilterList();
+    BOOL GetNewsDetail(const QVNewsHeadline* record, CString* text, CString* extra);
+    BOOL GetNewsLatestDay(CString& text);
+    BOOL GetNewsEarliestDay(CString& text);
+    void SyncNews();
+    void ClearNews();
+    void RemoveProviderNews(const char* providerCode);
+    void AddNews(const char* providerCode);
+    void RemoveNews(const char* providerCode);
+
     void SetColorSet(CColorSet* colorSet) { m_pColorSet = colorSet; }
 
     // Sends one notification to every registered window, then to the quote
@@ -238,6 +262,7 @@ private:
     bool m_listHasRemoved = false;
 
     CQVSymbolListMgr* m_pSymbolListMgr = nullptr;
+    CNewsCage* m_pNewsCage = nullptr;
     RODIvuviRer* m_pTitleMgr = nullptr;
     CString m_htmlServer;
     CString m_userId;

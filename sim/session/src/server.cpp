@@ -620,11 +620,14 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
     // The default user's rights are the simulator's own defaults, set again at
     // every start so a store made by an older simulator gets the markets added
     // since: the Taiwan exchanges (listed, OTC, emerging, futures), Hong Kong,
-    // foreign exchange, the news provider and the application.
+    // foreign exchange, the news providers and the application.
     store.ClearRights(user);
     for (const char* exch : {"1", "2", "3", "4", "12", "13"})
         store.AddRight(user, {0, exch, "20200101", "20991231", true, "", std::string("Exchange ") + exch, exch});
     store.AddRight(user, {1, "CNA", "20200101", "20991231", true, "", "News", ""});
+    // the providers of the simulated quote service's news
+    for (const char* provider : {"MKT", "CO", "FUT", "INTL", "FX"})
+        store.AddRight(user, {1, provider, "20200101", "20991231", true, "", "News", ""});
     store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
     store.SetLoginItem(user, 0, "", "1,2,3,4,12,13");
     if (store.Setting("html_host").empty()) {

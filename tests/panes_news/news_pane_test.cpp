@@ -1,0 +1,315 @@
+// A news pane in a pane frame over the stock manager on the simulated market:
+// the split of list and story, splitter drags, opening a story with its
+// symbols, new headlines entering on top, and a picture when asked for.
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "info/newslists.h"
+#include "info/newsmodedata.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/newspanewnd.h"
+#include "quote/vdapi.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+constexpr int kDate = 20240605;
+CColorSet* g_scheme = nullptr;
+
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    if (!g_scheme) return 0;
+    *out = g_scheme;
+    return 1;
+}
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+class NewsPane : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        ASSERT_TRUE(CColorSet::LoadPresets(141));
+        scheme = new CColorSet;
+        ASSERT_TRUE(scheme->SelectPreset(0));
+        g_scheme = scheme;
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        host = new CFrameMgr;
+        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1000, 900), nullptr, 0));
+        hostHwnd = host->m_hWnd;
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        mgr = new CStockMgr;
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        ASSERT_GT(mgr->GetNewsCage()->GetTitleCount(), 20);
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        records.clear();
+        delete record;
+        if (mgr) {
+            g_pStockMgr = nullptr;
+            mgr->Fini();
+            delete mgr;
+        }
+        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = nullptr;
+        SetAppWndHooks(hooks);
+        g_scheme = nullptr;
+        scheme->Destroy();
+        win32::Clock::ClearTestTime();
+    }
+    CNewsPaneWnd* MakePane(int type, int showDetail, int top, int down, int width, int height) {
+        record = new CPaneRecord;
+        record->SetModeNo(11);
+        auto* data = new CNewsModeData;
+        data->SetInit(1);
+        data->SetType(type);
+        data->SetShowDetailWnd(showDetail);
+        data->SetSplitSizes(top, down);
+        data->SetFontSize(14);
+        data->Normalize();
+        settings = data;
+        record->AddModeData(data, 11);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
+                             1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        pane = dynamic_cast<CNewsPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no news pane in the frame";
+            return nullptr;
+        }
+        frame->MoveWindow(0, 0, width, height, FALSE);
+        pane->MoveWindow(0, 0, width, height, TRUE);
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->ShowWindow(SW_SHOW);
+        return pane;
+    }
+    CRect AreaOf(CWnd* wnd) {
+        CRect r;
+        wnd->GetWindowRect(&r);
+        pane->GetSplit().ScreenToClient(&r);
+        return r;
+    }
+    void Drag(int fromY, int toY) {
+        CNewsSplitWnd& split = pane->GetSplit();
+        const int x = 100;
+        split.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, fromY));
+        split.SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, static_cast<WORD>(toY)));
+        split.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, static_cast<WORD>(toY)));
+    }
+    void Picture(const char* name) {
+        const char* folder = std::getenv("SORVIK_NEWS_PICTURES");
+        if (!folder || !*folder) return;
+        win32ui::PumpPendingMessages();
+        pane->UpdateWindow();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
+        sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/cn_" + name).c_str()));
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CColorSet* scheme = nullptr;
+    CFrameMgr* host = nullptr;
+    HWND hostHwnd = nullptr;
+    CStockMgr* mgr = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CNewsPaneWnd* pane = nullptr;
+    CNewsModeData* settings = nullptr;
+};
+
+TEST_F(NewsPane, ListOverStorySplitsByTheShares) {
+    ASSERT_TRUE(MakePane(2, 1, 300, 100, 600, 401));
+    CNewsSplitWnd& split = pane->GetSplit();
+    ASSERT_EQ(split.GetAreaCount(), 2);
+    ASSERT_NE(split.GetTitleWnd(), nullptr);
+    ASSERT_NE(split.GetDetailWnd(), nullptr);
+    EXPECT_EQ(AreaOf(split.GetTitleWnd()), CRect(1, 1, 599, 299));
+    EXPECT_EQ(AreaOf(split.GetDetailWnd()), CRect(1, 301, 599, 400));
+    EXPECT_EQ(split.GetDetailWnd()->GetShownIndex(), 0) << "the newest story opens";
+}
+
+TEST_F(NewsPane, TypeOneListsTheStoreNewestFirst) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), mgr->GetNewsCage()->GetTitleCount());
+    EXPECT_EQ(pane->GetSplit().GetAreaCount(), 1);
+    EXPECT_EQ(pane->GetSplit().GetDetailWnd(), nullptr);
+    for (int i = 1; i < list->GetCount(); ++i)
+        ASSERT_GE(list->GetEntry(i - 1)->Time, list->GetEntry(i)->Time);
+}
+
+TEST_F(NewsPane, DragStopsAtTheStoryCaption) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    const int bar = AreaOf(pane->GetSplit().GetTitleWnd()).bottom;
+    Drag(bar, 395);
+    EXPECT_EQ(pane->GetSplit().GetAreaCount(), 2);
+    EXPECT_EQ(AreaOf(detail).Height(), detail->GetCaptionHeight()) << "not lower than its caption";
+    int top = 0, down = 0;
+    settings->GetSplitSizes(top, down);
+    EXPECT_EQ(down, detail->GetCaptionHeight());
+    EXPECT_EQ(top, AreaOf(pane->GetSplit().GetTitleWnd()).Height());
+    EXPECT_EQ(settings->GetType(), 2);
+}
+
+TEST_F(NewsPane, DragBeyondTheTopLeavesTheStoryAlone) {
+    ASSERT_TRUE(MakePane(2, 1, 1, 1, 600, 400));
+    const int bar = AreaOf(pane->GetSplit().GetTitleWnd()).bottom;
+    Drag(bar, 0);
+    EXPECT_EQ(pane->GetSplit().GetAreaCount(), 1);
+    EXPECT_NE(pane->GetSplit().GetDetailWnd(), nullptr);
+    EXPECT_EQ(pane->GetSplit().GetTitleWnd(), nullptr);
+    EXPECT_EQ(settings->GetType(), 4);
+}
+
+TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
+    ASSERT_TRUE(MakePane(2, 0, 3, 2, 700, 500));
+    CNewsSplitWnd& split = pane->GetSplit();
+    ASSERT_EQ(split.GetDetailWnd(), nullptr) << "story hidden";
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_NE(list, nullptr);
+    int withSymbol = -1;
+    for (int i = 0; i < list->GetCount() && i < 12 && withSymbol < 0; ++i)
+        if (!list->GetEntry(i)->SymbolsText.IsEmpty()) withSymbol = i;
+    ASSERT_GE(withSymbol, 0) << "company news names its stock";
+    CNewsTitleWnd* titles = split.GetTitleWnd();
+    const int y = titles->GetCaptionHeight() + withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
+    titles->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_NE(detail, nullptr) << "a click shows the story";
+    EXPECT_EQ(settings->GetShowDetailWnd(), 1);
+    EXPECT_EQ(detail->GetShownIndex(), withSymbol);
+    ASSERT_NE(split.GetTitleWnd(), nullptr);
+    EXPECT_EQ(split.GetTitleWnd()->GetSelected(), withSymbol) << "the list keeps its selection";
+    EXPECT_STREQ(detail->GetTitle(), list->GetEntry(withSymbol)->TitleText());
+    EXPECT_NE(detail->GetStory().Find(detail->GetTitle()), -1);
+    ASSERT_GT(detail->GetLinks().GetSize(), 0);
+    const CString symbol = list->GetEntry(withSymbol)->SymbolsText;
+    EXPECT_EQ(detail->GetLinks()[0].Find(symbol), 0) << "the link names the symbol";
+    EXPECT_GT(detail->GetLinks()[0].GetLength(), symbol.GetLength()) << "and its name";
+    Picture("news_type2.png");
+}
+
+TEST_F(NewsPane, NewHeadlineEntersOnTopKeepingTheSelection) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    titles->Select(2);
+    const CString selectedKey = pane->GetHeadlineList()->GetEntry(2)->KeyText;
+    const int before = pane->GetHeadlineList()->GetCount();
+    for (int step = 0; step < 240 && pane->GetHeadlineList()->GetCount() == before; ++step) {
+        clock.Advance(30000);
+        VDPump();
+    }
+    const int added = pane->GetHeadlineList()->GetCount() - before;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(titles->GetSelected(), 2 + added);
+    EXPECT_EQ(pane->GetHeadlineList()->GetEntry(titles->GetSelected())->KeyText, selectedKey);
+    EXPECT_EQ(titles->GetTop(), 0) << "the newest stays in view";
+    EXPECT_GT(pane->GetHeadlineList()->GetEntry(0)->Time, pane->GetHeadlineList()->GetEntry(added)->Time - 1);
+    Picture("news_type1.png");
+}
+
+TEST_F(NewsPane, TickerRunsTheNewestHeadlines) {
+    ASSERT_TRUE(MakePane(3, 0, 1, 1, 700, 30));
+    CNewsMarqueeWnd& ticker = pane->GetTicker();
+    EXPECT_TRUE(ticker.GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetSplit().GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(ticker.IsActive());
+    EXPECT_FALSE(ticker.IsPaused());
+    host->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
+    EXPECT_EQ(ticker.GetFeed().GetPendingCount(), NewsMarqueeFeed::kQueueLimit);
+    for (int i = 0; i < 400; ++i) ticker.Step();
+    ASSERT_TRUE(ticker.IsLoaded());
+    ASSERT_GT(ticker.GetSegmentCount(), 0);
+    auto* first = dynamic_cast<CNewsMarqueeItem*>(ticker.GetSegment(0).front());
+    ASSERT_NE(first, nullptr);
+    EXPECT_STREQ(first->m_title, pane->GetHeadlineList()->GetEntry(0)->TitleText()) << "the newest comes first";
+    EXPECT_EQ(first->m_time.GetLength(), 5);
+    EXPECT_GT(first->GetWidth(), first->GetTextWidth());
+    Picture("news_type3.png");
+}
+
+TEST_F(NewsPane, ProviderFilterOfGoneProvidersIsSwitchedOff) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    CStringArray gone;
+    gone.Add("OLD");
+    settings->SetProviderList(gone);
+    settings->SetFilterProvider(1);
+    pane->ApplySettings();
+    EXPECT_EQ(settings->GetFilterProvider(), 0);
+    EXPECT_EQ(settings->GetProviderList().GetSize(), 0);
+    EXPECT_EQ(pane->GetHeadlineList()->GetCount(), mgr->GetNewsCage()->GetTitleCount());
+
+    CStringArray co;
+    co.Add("CO");
+    settings->SetProviderList(co);
+    settings->SetFilterProvider(1);
+    pane->ApplySettings();
+    ASSERT_GT(pane->GetHeadlineList()->GetCount(), 0);
+    for (int i = 0; i < pane->GetHeadlineList()->GetCount(); ++i)
+        EXPECT_STREQ(pane->GetHeadlineList()->GetEntry(i)->ProviderCode(), "CO");
+}
+
+TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
+    ASSERT_TRUE(MakePane(1, 0, 1, 1, 600, 400));
+    pane->SendMessage(CNewsPaneWnd::kRefreshMessage, 0, 0);
+    EXPECT_EQ(pane->GetHeadlineList()->GetCount(), 0);
+    EXPECT_EQ(mgr->GetNewsCage()->GetTitleCount(), 0);
+    RelayToStockMgr(WM_QUOTE_NOTIFY, VDS_NEWS, 0);
+    EXPECT_GT(pane->GetHeadlineList()->GetCount(), 0);
+}
+
+} // namespace
