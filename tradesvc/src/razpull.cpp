@@ -41,6 +41,15 @@ constexpr std::array<std::uint8_t, 256> kClasses = MakeClasses();
 
 inline bool Is(char c, std::uint8_t cls) { return (kClasses[static_cast<unsigned char>(c)] & cls) != 0; }
 
+// The first byte from `p` on that is not of the class (four at a time).
+inline char* SkipClass(char* p, std::uint8_t cls) {
+    while (Is(p[0], cls) && Is(p[1], cls) && Is(p[2], cls) && Is(p[3], cls))
+        p += 4;
+    while (Is(*p, cls))
+        ++p;
+    return p;
+}
+
 inline bool StartsWith(const char* p, const char* prefix) {
     return std::strncmp(p, prefix, std::strlen(prefix)) == 0;
 }
@@ -245,8 +254,7 @@ char* PullParser::ReadValue(char* p, char quote, std::uint32_t& length) {
 bool PullParser::ReadStart() {
     char* p = p_ + 1;
     char* name = p;
-    while (Is(*p, kName))
-        ++p;
+    p = SkipClass(p, kName);
     char* nameEnd = p;
     name_ = std::string_view(name, static_cast<size_t>(nameEnd - name));
     if (!keep_)
@@ -273,8 +281,7 @@ bool PullParser::ReadStart() {
         if (!space || !Is(*p, kNameStart))
             return Fail(p), false;
         char* an = p;
-        while (Is(*p, kName))
-            ++p;
+        p = SkipClass(p, kName);
         char* anEnd = p;
         while (Is(*p, kSpace))
             ++p;
@@ -287,11 +294,29 @@ bool PullParser::ReadStart() {
         if (quote != '"' && quote != '\'')
             return Fail(p), false;
         *anEnd = 0;
+        // A plain value (no reference, no white space to normalise) is only
+        // cut off at its closing quote; the others are rewritten by ReadValue.
+        char* value = p + 1;
+        char* r = value;
+        {
+            const std::uint8_t stop = quote == '"' ? kStopDouble : kStopSingle;
+            while (!Is(r[0], stop) && !Is(r[1], stop) && !Is(r[2], stop) && !Is(r[3], stop))
+                r += 4;
+            while (!Is(*r, stop))
+                ++r;
+        }
         std::uint32_t length = 0;
-        char* after = ReadValue(p + 1, quote, length);
-        if (!after)
-            return false;
-        attrs_.push_back(Attribute{an, p + 1, static_cast<std::uint32_t>(anEnd - an), length});
+        char* after;
+        if (*r == quote) {
+            *r = 0;
+            length = static_cast<std::uint32_t>(r - value);
+            after = r + 1;
+        } else {
+            after = ReadValue(value, quote, length);
+            if (!after)
+                return false;
+        }
+        attrs_.push_back(Attribute{an, value, static_cast<std::uint32_t>(anEnd - an), length});
         p = after;
     }
     *nameEnd = 0;
