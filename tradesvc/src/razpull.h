@@ -47,6 +47,8 @@ public:
     const std::vector<Attribute>& Attributes() const { return attrs_; }
     size_t FirstAttribute() const { return firstAttr_; }
     void KeepAttributes(bool keep) { keep_ = keep; }
+    // Room for that many attributes, so that keeping them never moves them.
+    void ReserveAttributes(size_t count) { attrs_.reserve(count); }
     std::vector<Attribute> TakeAttributes() { return std::move(attrs_); }
     // Depth of the last Start or End (the document element is 1).
     size_t Depth() const { return depth_; }

@@ -173,7 +173,10 @@ int RAZAnswerText::Load(const char* text, size_t length) {
 
     razpull::PullParser parser(m.buffer.get(), length);
     parser.KeepAttributes(true);
-    // A row is about 40 bytes of text or more; elements are reserved by that.
+    // An attribute takes at least 5 bytes of text (` a=""`) and is seldom
+    // under 8; an element (a row) seldom under 64. Reserving by that spares
+    // the copies of growing; room never touched costs no memory.
+    parser.ReserveAttributes(length / 8 + 16);
     m.elements.reserve(length / 64 + 4);
     struct Open {
         std::int32_t index;
