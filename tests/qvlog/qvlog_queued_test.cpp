@@ -39,6 +39,26 @@ constexpr int kChildEntries = 3000;
     std::exit(0);
 }();
 
+// Run as a child of the fork test: an entry with the thread id, then one from
+// a forked process, which must carry the id of its own thread.
+[[maybe_unused]] const int g_forking = [] {
+    const char* folder = std::getenv("QVLOG_FORK_CHILD");
+    if (!folder)
+        return 0;
+    QVLogInit(folder, 0, 255, FALSE, FALSE, QVLOG_OPT_THREADID);
+    static CQVLog log;
+    log.storage(folder, "F", "f", FALSE, FALSE);
+    log.Write(QVLOG_INFO, "parent %d", static_cast<int>(::getpid()));
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        log.Write(QVLOG_INFO, "child %d", static_cast<int>(::getpid()));
+        ::_exit(0);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    std::exit(0);
+}();
+
 // The number after `key` in an entry's text, or -1.
 int NumberAfter(const std::string& entry, const std::string& key) {
     size_t at = entry.find(key);
@@ -119,23 +139,42 @@ TEST_F(QVLogQueuedTest, EncipheredEntriesAreWrittenByClose) {
     EXPECT_NE(text.find("\terror\tthree\n"), std::string::npos) << text;
 }
 
-// A process that ends normally (exit, no QVLogFini) loses nothing it queued.
-TEST_F(QVLogQueuedTest, NothingIsLostAtExit) {
-    fs::create_directories(folder_);
-    std::string env = "QVLOG_QUEUED_CHILD=" + folder_.string();
+// Runs this test program again with one more environment entry; true when
+// it ended with 0.
+bool RunSelfWith(const std::string& env) {
     std::vector<char*> envp;
     for (char** e = environ; *e; ++e)
         envp.push_back(*e);
-    envp.push_back(env.data());
+    envp.push_back(const_cast<char*>(env.c_str()));
     envp.push_back(nullptr);
     std::string self = fs::read_symlink("/proc/self/exe").string();
     char* argv[] = {self.data(), nullptr};
     pid_t pid = 0;
-    ASSERT_EQ(posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()), 0);
+    if (posix_spawn(&pid, self.c_str(), nullptr, nullptr, argv, envp.data()) != 0)
+        return false;
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, 0), pid);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
+    return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// The thread id of an entry is the writing thread's, in a forked process too.
+TEST_F(QVLogQueuedTest, ForkedProcessWritesItsOwnThreadId) {
+    fs::create_directories(folder_);
+    ASSERT_TRUE(RunSelfWith("QVLOG_FORK_CHILD=" + folder_.string()));
+    std::vector<std::string> entries = Entries(folder_ / "F.log");
+    ASSERT_EQ(entries.size(), 2u);
+    for (const std::string& e : entries) {
+        SCOPED_TRACE(e);
+        int tid = NumberAfter(e, "[");
+        int pid = NumberAfter(e, e.find("parent") != std::string::npos ? "parent " : "child ");
+        EXPECT_GT(pid, 0);
+        EXPECT_EQ(tid, pid);  // each process's one thread has the process's id
+    }
+}
+
+// A process that ends normally (exit, no QVLogFini) loses nothing it queued.
+TEST_F(QVLogQueuedTest, NothingIsLostAtExit) {
+    fs::create_directories(folder_);
+    ASSERT_TRUE(RunSelfWith("QVLOG_QUEUED_CHILD=" + folder_.string()));
     std::vector<std::string> entries = Entries(folder_ / "Q.log");
     ASSERT_EQ(entries.size(), static_cast<size_t>(kChildEntries));
     for (int i = 0; i < kChildEntries; ++i)

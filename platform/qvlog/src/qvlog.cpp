@@ -22,6 +22,7 @@
 #include <vector>
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -615,10 +616,18 @@ struct Pending {
     int level = 0;
 };
 
-// The caller's thread id, asked of the system once per thread.
+// The caller's thread id, asked of the system once per thread (and again in
+// the child of a fork, whose one thread has an id of its own).
+thread_local long t_tid = 0;
+
+void ForgetThreadId() { t_tid = 0; }
+
 long ThreadId() {
-    thread_local const long tid = static_cast<long>(::gettid());
-    return tid;
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
+    (void)registered;
+    if (t_tid == 0)
+        t_tid = static_cast<long>(::gettid());
+    return t_tid;
 }
 
 // Formats an entry; false when the library is not set up.
