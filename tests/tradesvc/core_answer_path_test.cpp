@@ -11,7 +11,6 @@
 #include "tshld/razxml.h"
 #include "win32/encoding.h"
 
-#include "razattrwalk.h"
 #include "razbig5.h"
 
 #include <gtest/gtest.h>
@@ -454,11 +453,9 @@ TEST(AnswerPath, RowsReadByKeysAndAttributesInAnyOrder) {
     }
 }
 
-// The view walks the parse's own records; with the pugixml linked here the
-// walk must take that way (not the accessor fallback), and read every
-// attribute, value and absence as written.
+// The view walks the parse's own records and reads every attribute, value
+// and absence as written.
 TEST(AnswerPath, RowViewWalksEveryAttribute) {
-    EXPECT_TRUE(razattr::Direct());
     RAZAnswerText doc;
     ASSERT_TRUE(doc.Load("<Result><Row A='1' Empty='' E='&lt;&#x4E2D;&gt;' A='dup' Last='z'/><Row/></Result>"));
     RAZRowView row = doc.Root().Child("Row");
@@ -512,4 +509,53 @@ TEST(AnswerPath, Big5TableAgreesWithThePlatformConverter) {
         text += row;
     EXPECT_TRUE(same(text));
     EXPECT_FALSE(same(text.substr(0, text.find('\xA5') + 1)));
+}
+
+// Markup a well-formed answer may not hold is refused, whatever the DOM
+// would make of it; what it may hold (declaration, comments, instructions,
+// CDATA, text with references) is read past.
+TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
+    const struct {
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {"\xEF\xBB\xBF<?xml version=\"1.0\"?><Result/>", true},
+        {"<Result><!-- x --><?pi data?><![CDATA[<not an element>]]>a &amp; &#65; b<Data/></Result>", true},
+        {"<Result></Result ><!-- after --> \r\n", true},
+        {"<!DOCTYPE Result><Result/>", false},
+        {"<Result a='&unknown;'/>", false},
+        {"<Result a='a & b'/>", false},
+        {"<Result>a & b</Result>", false},
+        {"<Result a='<'/>", false},
+        {"<Result a='1'b='2'/>", false},
+        {"<Result a='1\"/>", false},
+        {"<Result><Data></Result></Data>", false},
+        {"<Result><Data></Datum></Result>", false},
+        {"<Result a='&#0;'/>", false},
+        {"<Result a='&#xD800;'/>", false},
+        {"<Result a='&#x110000;'/>", false},
+        {"<Result a='&#;'/>", false},
+        {"<!-- c --><?xml version='1.0'?><Result/>", false},  // a declaration not first
+        {"<![CDATA[x]]><Result/>", false},
+        {"<Result><!x></Result>", false},
+        {"<Result><!-- open</Result>", false},
+        {"<Result/>x", false},
+        {std::string("<Result a='1\0'/>", 16), false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        RAZAnswerText answer;
+        EXPECT_EQ(answer.Load(c.text.data(), c.text.size()) == 1, c.ok);
+        EXPECT_EQ(answer.Root().IsNull(), !c.ok);
+    }
+    // Values: references resolved, white space normalised (CR LF as one
+    // space), character references kept as written.
+    RAZAnswerText answer;
+    ASSERT_EQ(answer.Load("<Result a=\"x\r\ny\tz\rw\" b='&#13;&#x9;&quot;&apos;' c='\xE4\xB8\xAD&#x1F600;'/>"), 1);
+    RAZRowView root = answer.Root();
+    EXPECT_STREQ(root.Find("a"), "x y z w");
+    EXPECT_STREQ(root.Find("b"), "\r\t\"'");
+    EXPECT_STREQ(root.Find("c"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
+    EXPECT_EQ(root.AttrEnd() - root.AttrBegin(), 3);
+    EXPECT_EQ(root.AttrBegin()[2].Value().size(), 7u);
 }

@@ -546,10 +546,16 @@ int RAZHttpSender::DecryptM1KeyInPlace(std::string& bytes, const CString& method
 int RAZHttpSender::DecodeBytes(std::string& bytes, const CString& contentEncoding, const CString& method,
                                const CString& key, size_t maxAnswer) {
     if (razhttp_detail::IsGzip(contentEncoding)) {
-        std::string unpacked;
-        if (!razhttp_detail::Gunzip(bytes, unpacked, maxAnswer))
+        // Unpacked into the thread's spare buffer, which then takes the packed
+        // bytes' buffer for the next answer (up to a size).
+        thread_local std::string spare;
+        const bool unpacked = razhttp_detail::Gunzip(bytes, spare, maxAnswer);
+        if (unpacked)
+            bytes.swap(spare);
+        if (spare.capacity() > 256 * 1024)
+            std::string().swap(spare);
+        if (!unpacked)
             return RAZ_FAIL_GZIP;
-        bytes = std::move(unpacked);
     }
     if (DecryptM1KeyInPlace(bytes, method, key) != RAZ_FAIL_NONE)
         return RAZ_FAIL_DECRYPT;
@@ -668,7 +674,19 @@ int RAZHttpSender::DecodeAnswer(RAZJob& job, const RAZTextList& answerHeaders) {
 }
 
 int RAZHttpSender::DecodeAnswer(std::string_view received, RAZJob& job, const RAZTextList& answerHeaders) {
-    std::string bytes;
+    // The unpacked and deciphered bytes live only until they are converted:
+    // the thread keeps their buffer for the next answer (up to a size, so
+    // that one long answer does not hold its memory for ever).
+    constexpr size_t kKeptBuffer = 256 * 1024;
+    thread_local std::string scratch;
+    std::string& bytes = scratch;
+    struct Release {
+        std::string& b;
+        ~Release() {
+            if (b.capacity() > kKeptBuffer)
+                std::string().swap(b);
+        }
+    } release{bytes};
     int failure = DecodeBytes(received, RAZHeaderValue(answerHeaders, "Content-Encoding"),
                               RAZHeaderValue(answerHeaders, "X-Vexo-EncMethod"),
                               RAZHeaderValue(answerHeaders, "X-Vexo-EncKey"), bytes, maxAnswer_);

@@ -18,6 +18,10 @@ bool RAZOpenLogs(const char* folder, const char* brokerCode) {
               RAZLogTS().storage(folder, ("TS" + code).c_str(), "TS", TRUE, TRUE);
     if (!ok)
         return false;
+    // A request's lines are written by the log's writer thread, so that a
+    // call makes no file system call of its own for them.
+    RAZLogQV().SetQueued(TRUE);
+    RAZLogTS().SetQueued(TRUE);
     // When no one has set logging up in this process yet, set it up here:
     // enciphered files, every level.
     if (RAZLogQV().GetFilePath().empty())

@@ -2,9 +2,7 @@
 
 #include "tshld/razlog.h"
 
-#include "razattrwalk.h"
 
-#include <pugixml.hpp>
 
 #include <algorithm>
 #include <cstdio>
@@ -116,15 +114,6 @@ inline void AppendField(RAZTextBuffer& out, int column, const char* value) {
     AppendField(out, column, View(value));
 }
 
-// Attribute names are short: compared in line rather than by a call.
-inline bool SameName(const char* a, const char* b) {
-    while (*a && *a == *b) {
-        ++a;
-        ++b;
-    }
-    return *a == *b;
-}
-
 int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
     if (x.a != y.a)
         return x.a < y.a ? -1 : 1;
@@ -148,7 +137,7 @@ struct RAZRowParser::Plan {
     std::vector<int> first;            // per entry: the first entry of the same name
     std::vector<const char*> values;   // per first entry: the row's value, null when absent
     struct Seen {
-        const char* name = nullptr;    // the attribute name last seen at this position
+        std::string_view name;         // the attribute name last seen at this position
         int entry = -1;                // its first entry, -1 for none
     };
     std::vector<Seen> seen;
@@ -184,18 +173,16 @@ struct RAZRowParser::Plan {
     void Read(const RAZRowView& row) {
         std::fill(values.begin(), values.end(), nullptr);
         size_t pos = 0;
-        const bool direct = razattr::Direct();
-        for (pugi::xml_attribute_struct* a = razattr::First(row.Node(), direct); a; a = razattr::Next(a, direct)) {
-            const char* name = razattr::Name(a, direct);
+        for (const RAZAnswerAttr *a = row.AttrBegin(), *e = row.AttrEnd(); a != e; ++a) {
             if (pos == seen.size())
                 seen.emplace_back();
             Seen& s = seen[pos++];
-            if (!s.name || !razrowparser_detail::SameName(s.name, name)) {
-                s.name = name;
-                s.entry = Lookup(name);
+            if (s.name.size() != a->nameLength || std::memcmp(s.name.data(), a->name, a->nameLength) != 0) {
+                s.name = a->Name();
+                s.entry = Lookup(a->name);
             }
             if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
-                values[static_cast<size_t>(s.entry)] = razattr::Value(a, direct);  // the first of a repeated name counts
+                values[static_cast<size_t>(s.entry)] = a->value;  // the first of a repeated name counts
         }
     }
 

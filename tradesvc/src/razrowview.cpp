@@ -2,9 +2,7 @@
 
 #include "tshld/razxml.h"
 
-#include "razattrwalk.h"
-
-#include <pugixml.hpp>
+#include "razpull.h"
 
 #include <cstdint>
 #include <cstring>
@@ -12,10 +10,6 @@
 #include <string>
 
 namespace {
-
-constexpr unsigned kParseOptions = pugi::parse_cdata | pugi::parse_escapes | pugi::parse_wconv_attribute |
-                                   pugi::parse_eol | pugi::parse_declaration | pugi::parse_pi |
-                                   pugi::parse_comments | pugi::parse_doctype | pugi::parse_fragment;
 
 // True when the bytes are valid UTF-8 (no overlong forms, surrogates or
 // values past U+10FFFF); runs of ASCII are checked eight bytes at a time.
@@ -63,73 +57,37 @@ bool ValidUtf8(const unsigned char* s, size_t n) {
     return true;
 }
 
-pugi::xml_node NodeOf(pugi::xml_node_struct* n) { return pugi::xml_node(n); }
-
 // The XPath of an element by its position among its element siblings
 // ("/*[1]/*[3]"), for finding it again in the DOM of the same text.
-std::string PositionPath(pugi::xml_node node) {
+std::string PositionPath(const RAZAnswerText& answer, const RAZAnswerElement* node) {
     std::string path;
-    for (pugi::xml_node n = node; n && n.type() == pugi::node_element; n = n.parent()) {
+    while (node) {
+        const RAZAnswerElement* parent = answer.Element(node->parent);
         int index = 1;
-        for (pugi::xml_node s = n.previous_sibling(); s; s = s.previous_sibling())
-            if (s.type() == pugi::node_element)
+        if (parent) {
+            for (const RAZAnswerElement* s = answer.Element(parent->firstChild); s && s != node;
+                 s = answer.Element(s->nextSibling))
                 ++index;
+        }
         path.insert(0, "/*[" + std::to_string(index) + "]");
+        node = parent;
     }
     return path;
 }
 
 } // namespace
 
-namespace razattr {
-
-namespace {
-// The records read through the offsets agree with the accessors on every
-// attribute of a small parse, including an empty value and the last one.
-bool LayoutMatches() {
-    char text[] = "<r a='1' bc='22' d='' e='x'><s/></r>";
-    pugi::xml_document doc;
-    if (!doc.load_buffer_inplace(text, sizeof text - 1, pugi::parse_default, pugi::encoding_utf8))
-        return false;
-    pugi::xml_node r = doc.first_child();
-    pugi::xml_attribute_struct* mirrored = Field<pugi::xml_attribute_struct*>(r.internal_object(), kNodeFirstAttr);
-    if (Field<pugi::xml_attribute_struct*>(r.first_child().internal_object(), kNodeFirstAttr) != nullptr)
-        return false;
-    for (pugi::xml_attribute a = r.first_attribute(); a; a = a.next_attribute()) {
-        if (mirrored != a.internal_object())
-            return false;
-        const char* name = Field<const char*>(mirrored, kAttrName);
-        const char* value = Field<const char*>(mirrored, kAttrValue);
-        if (!name || !value || std::strcmp(name, a.name()) != 0 || std::strcmp(value, a.value()) != 0 ||
-            name != a.name() || value != a.value())
-            return false;
-        mirrored = Field<pugi::xml_attribute_struct*>(mirrored, kAttrNext);
-    }
-    return mirrored == nullptr;
-}
-} // namespace
-
-bool Direct() {
-    static const bool direct = LayoutMatches();
-    return direct;
-}
-
-} // namespace razattr
 
 // ---------------------------------------------------------------------------
 // RAZRowView
 
-const char* RAZRowView::Name() const { return node_ ? NodeOf(node_).name() : ""; }
-
 const char* RAZRowView::Find(const char* name) const {
     if (!node_ || !name)
         return nullptr;
-    const bool direct = razattr::Direct();
-    for (pugi::xml_attribute_struct* a = razattr::First(node_, direct); a; a = razattr::Next(a, direct)) {
-        const char* n = razattr::Name(a, direct);
-        if (n[0] == name[0] && std::strcmp(n, name) == 0)
-            return razattr::Value(a, direct);
-    }
+    const size_t length = std::strlen(name);
+    for (const RAZAnswerAttr *a = node_->attrs, *e = a + node_->attrCount; a != e; ++a)
+        if (a->nameLength == length && std::memcmp(a->name, name, length) == 0)
+            return a->value;
     return nullptr;
 }
 
@@ -148,38 +106,21 @@ bool RAZRowView::Get(const char* name, CString& out) const {
     return true;
 }
 
-const char* RAZRowView::AttrIterator::Name() const {
-    return razattr::Name(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
-}
-
-const char* RAZRowView::AttrIterator::Value() const {
-    return razattr::Value(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
-}
-
-RAZRowView::AttrIterator& RAZRowView::AttrIterator::operator++() {
-    attr_ = razattr::Next(static_cast<pugi::xml_attribute_struct*>(attr_), razattr::Direct());
-    return *this;
-}
-
-RAZRowView::AttrIterator RAZRowView::begin() const {
-    return AttrIterator(razattr::First(node_, razattr::Direct()));
-}
-
 RAZRowView RAZRowView::Child(const char* name) const {
     if (!node_)
         return RAZRowView();
-    for (pugi::xml_node c = NodeOf(node_).first_child(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && (!name || std::strcmp(c.name(), name) == 0))
-            return RAZRowView(c.internal_object(), answer_);
+    for (const RAZAnswerElement* c = answer_->Element(node_->firstChild); c; c = answer_->Element(c->nextSibling))
+        if (!name || std::strcmp(c->name, name) == 0)
+            return RAZRowView(c, answer_);
     return RAZRowView();
 }
 
 RAZRowView RAZRowView::Next(const char* name) const {
     if (!node_)
         return RAZRowView();
-    for (pugi::xml_node c = NodeOf(node_).next_sibling(); c; c = c.next_sibling())
-        if (c.type() == pugi::node_element && (!name || std::strcmp(c.name(), name) == 0))
-            return RAZRowView(c.internal_object(), answer_);
+    for (const RAZAnswerElement* c = answer_->Element(node_->nextSibling); c; c = answer_->Element(c->nextSibling))
+        if (!name || std::strcmp(c->name, name) == 0)
+            return RAZRowView(c, answer_);
     return RAZRowView();
 }
 
@@ -197,7 +138,7 @@ MSXML2::IXMLDOMElementPtr RAZRowView::Dom() const {
     if (doc == nullptr)
         return nullptr;
     try {
-        return doc->selectSingleNode(PositionPath(NodeOf(node_)).c_str());
+        return doc->selectSingleNode(PositionPath(*answer_, node_).c_str());
     } catch (const std::exception&) {
         return nullptr;
     }
@@ -207,11 +148,11 @@ MSXML2::IXMLDOMElementPtr RAZRowView::Dom() const {
 // RAZAnswerText
 
 struct RAZAnswerText::Impl {
-    pugi::xml_document doc;
-    char* buffer = nullptr;  // the parsed copy, owned by `doc` once parsed
+    std::unique_ptr<char[]> buffer;  // the parsed copy
     const char* source = nullptr;
     size_t length = 0;
-    pugi::xml_node_struct* root = nullptr;
+    std::vector<RAZAnswerElement> elements;  // in document order; the first is the root
+    std::vector<RAZAnswerAttr> attrs;
     mutable MSXML2::IXMLDOMDocumentPtr dom;
     mutable bool domTried = false;
 };
@@ -225,42 +166,70 @@ int RAZAnswerText::Load(const char* text, size_t length) {
     impl_ = std::make_unique<Impl>();
     if (!text || !ValidUtf8(reinterpret_cast<const unsigned char*>(text), length))
         return 0;
-    impl_->source = text;
-    impl_->length = length;
-    // load_buffer_inplace_own takes a buffer of pugixml's allocator and frees
-    // it with the document.
-    void* buf = pugi::get_memory_allocation_function()(length + 1);
-    if (!buf)
-        return 0;
-    std::memcpy(buf, text, length);
-    static_cast<char*>(buf)[length] = 0;
-    pugi::xml_parse_result res = impl_->doc.load_buffer_inplace_own(buf, length, kParseOptions, pugi::encoding_utf8);
-    if (!res)
-        return 0;
-    // The checks the parser leaves to its caller: one document element and
-    // nothing but whitespace at the top level.
-    pugi::xml_node root;
-    for (pugi::xml_node c = impl_->doc.first_child(); c; c = c.next_sibling()) {
-        if (c.type() == pugi::node_element) {
-            if (root)
-                return 0;
-            root = c;
-        } else if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
-            std::string_view v = c.value();
-            if (v.find_first_not_of(" \t\r\n") != std::string_view::npos)
-                return 0;
+    Impl& m = *impl_;
+    m.buffer.reset(new char[length + 1]);
+    std::memcpy(m.buffer.get(), text, length);
+    m.buffer[length] = 0;
+
+    razpull::PullParser parser(m.buffer.get(), length);
+    parser.KeepAttributes(true);
+    // An attribute takes at least 5 bytes of text (` a=""`) and is seldom
+    // under 8; an element (a row) seldom under 64. Reserving by that spares
+    // the copies of growing; room never touched costs no memory.
+    parser.ReserveAttributes(length / 8 + 16);
+    m.elements.reserve(length / 64 + 4);
+    struct Open {
+        std::int32_t index;
+        std::int32_t lastChild;
+    };
+    std::vector<Open> open;
+    for (;;) {
+        razpull::Event e = parser.Next();
+        if (e == razpull::Event::Start) {
+            const auto index = static_cast<std::int32_t>(m.elements.size());
+            const std::int32_t parent = open.empty() ? -1 : open.back().index;
+            const size_t first = parser.FirstAttribute();
+            m.elements.push_back(RAZAnswerElement{parser.Name().data(), nullptr,
+                                                  static_cast<std::uint32_t>(parser.Attributes().size() - first),
+                                                  static_cast<std::uint32_t>(first), parent, -1, -1});
+            if (!open.empty()) {
+                Open& o = open.back();
+                if (o.lastChild >= 0)
+                    m.elements[static_cast<size_t>(o.lastChild)].nextSibling = index;
+                else
+                    m.elements[static_cast<size_t>(o.index)].firstChild = index;
+                o.lastChild = index;
+            }
+            open.push_back(Open{index, -1});
+        } else if (e == razpull::Event::End) {
+            open.pop_back();
+        } else if (e == razpull::Event::Done) {
+            break;
+        } else {
+            impl_ = std::make_unique<Impl>();
+            return 0;
         }
     }
-    if (!root)
-        return 0;
-    impl_->root = root.internal_object();
+    m.attrs = parser.TakeAttributes();
+    for (RAZAnswerElement& el : m.elements)
+        el.attrs = m.attrs.data() + el.firstAttr;
+    m.source = text;
+    m.length = length;
     return 1;
 }
 
-RAZRowView RAZAnswerText::Root() const { return RAZRowView(impl_->root, impl_->root ? this : nullptr); }
+RAZRowView RAZAnswerText::Root() const {
+    return impl_->elements.empty() ? RAZRowView() : RAZRowView(impl_->elements.data(), this);
+}
+
+const RAZAnswerElement* RAZAnswerText::Element(std::int32_t index) const {
+    if (index < 0 || static_cast<size_t>(index) >= impl_->elements.size())
+        return nullptr;
+    return impl_->elements.data() + index;
+}
 
 MSXML2::IXMLDOMDocumentPtr RAZAnswerText::Dom() const {
-    if (!impl_->root || !impl_->source)
+    if (impl_->elements.empty() || !impl_->source)
         return nullptr;
     if (!impl_->domTried) {
         impl_->domTried = true;

@@ -123,6 +123,7 @@ void RAZService::Uninit() {
     for (auto& t : configTexts_)
         t.reset();
     retiredTexts_.clear();
+    QVLogFlush();   // the queued log lines of finished calls reach their files
 }
 
 int RAZService::GetBrokerID(char* buffer, int size) {

@@ -2,6 +2,7 @@
 #include "qvlog/qvlogfile.h"
 
 #include "logcipher.h"
+#include "qvlog/qvlog.h"
 #include "win32/files.h"
 
 #include <cerrno>
@@ -155,12 +156,14 @@ bool Read(const std::string& path, std::uint64_t offset, std::vector<std::string
 
 bool ReadEntries(const std::string& path, std::uint64_t offset, std::vector<std::string>& entries,
                  std::uint64_t& nextOffset, std::string* error) {
+    QVLogFlush();
     return Read(path, offset, entries, nextOffset, error, false);
 }
 
 bool ReadAllText(const std::string& path, std::string& text, std::string* error) {
     std::vector<std::string> entries;
     std::uint64_t next = 0;
+    QVLogFlush();
     bool ok = Read(path, 0, entries, next, error, true);
     text.clear();
     for (const std::string& e : entries) {

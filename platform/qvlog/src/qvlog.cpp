@@ -9,6 +9,8 @@
 #include "win32/timeutil.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -16,9 +18,11 @@
 #include <memory>
 #include <mutex>
 #include <set>
+#include <thread>
 #include <vector>
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -600,49 +604,240 @@ std::string CleanText(std::string_view text, bool multiLine) {
     return out;
 }
 
-void WriteEntry(Sink* sink, const std::string& tag, bool multiLine, int level, std::string_view text) {
+// One formatted entry on its way to its file.
+struct Pending {
+    Sink* sink = nullptr;
+    std::string entry;
+    std::string tag;           // cleaned, for the size-limit notice
+    LocalTime lt;
+    unsigned generation = 0;
+    long long maxBytes = 0;
+    unsigned options = 0;
+    int level = 0;
+};
+
+// The caller's thread id, asked of the system once per thread (and again in
+// the child of a fork, whose one thread has an id of its own).
+thread_local long t_tid = 0;
+
+void ForgetThreadId() { t_tid = 0; }
+
+long ThreadId() {
+    static const bool registered = ::pthread_atfork(nullptr, nullptr, ForgetThreadId) == 0;
+    (void)registered;
+    if (t_tid == 0)
+        t_tid = static_cast<long>(::gettid());
+    return t_tid;
+}
+
+// Formats an entry; false when the library is not set up.
+bool FormatEntry(Sink* sink, const std::string& tag, bool multiLine, int level, std::string_view text,
+                 Pending& out) {
     if (!sink)
-        return;
+        return false;
     Settings set;
     unsigned gen = CurrentGeneration(&set);
     if (gen == 0)
-        return;
-    LocalTime lt = ToLocal(NowMs());
+        return false;
+    out.sink = sink;
+    out.generation = gen;
+    out.maxBytes = set.maxBytes;
+    out.options = set.options;
+    out.level = level;
+    out.lt = ToLocal(NowMs());
+    out.tag = CleanTag(tag);
     char lbuf[24];
-    std::string entry = CleanTag(tag);
+    std::string& entry = out.entry;
+    entry = out.tag;
     entry += '\t';
-    entry += TimeField(lt, sink->daily, set.options & QVLOG_OPT_MSEC);
+    entry += TimeField(out.lt, sink->daily, set.options & QVLOG_OPT_MSEC);
     entry += '\t';
     entry += LevelName(level, lbuf, sizeof lbuf);
     entry += '\t';
     if (set.options & QVLOG_OPT_THREADID) {
         char tid[32];
-        std::snprintf(tid, sizeof tid, "[%ld] ", static_cast<long>(::gettid()));
+        std::snprintf(tid, sizeof tid, "[%ld] ", ThreadId());
         entry += tid;
     }
     entry += CleanText(text, multiLine);
+    return true;
+}
 
+// True while this thread writes entries: opening a file may read it back,
+// and that reading must not write the queue again from within.
+thread_local bool t_writing = false;
+
+struct WritingScope {
+    bool was = t_writing;
+    WritingScope() { t_writing = true; }
+    ~WritingScope() { t_writing = was; }
+};
+
+// Writes a formatted entry to its sink's file (opening or changing the file
+// as the day asks).
+void CommitEntry(const Pending& p) {
+    WritingScope scope;
+    Sink* sink = p.sink;
+    const LocalTime& lt = p.lt;
     std::lock_guard<std::mutex> lock(sink->mu);
-    if (sink->fd < 0 || sink->generation != gen || (sink->daily && sink->day != lt.day)) {
-        if (sink->fd < 0 && sink->generation == gen && sink->failedDay == lt.day)
+    if (sink->fd < 0 || sink->generation != p.generation || (sink->daily && sink->day != lt.day)) {
+        if (sink->fd < 0 && sink->generation == p.generation && sink->failedDay == lt.day)
             return;   // already failed today; reported once
         if (!OpenLocked(*sink, lt.day))
             return;
     }
-    if (set.maxBytes > 0) {
-        long long need = static_cast<long long>(entry.size()) + 1 +
+    if (p.maxBytes > 0) {
+        long long need = static_cast<long long>(p.entry.size()) + 1 +
                          (sink->enciphered ? static_cast<long long>(qvlog::detail::kRecordOverhead) : 0);
-        if (sink->size + need > set.maxBytes) {
+        if (sink->size + need > p.maxBytes) {
             if (!sink->limitNoted) {
                 sink->limitNoted = true;
-                std::string note = CleanTag(tag) + "\t" + TimeField(lt, sink->daily, set.options & QVLOG_OPT_MSEC) +
+                std::string note = p.tag + "\t" + TimeField(lt, sink->daily, p.options & QVLOG_OPT_MSEC) +
                                    "\twarn\tQVLog: the file has reached its size limit; later entries of the day are dropped";
-                AppendLocked(*sink, note, set.options, false);
+                AppendLocked(*sink, note, p.options, false);
             }
             return;
         }
     }
-    AppendLocked(*sink, entry, set.options, level == QVLOG_ERROR);
+    AppendLocked(*sink, p.entry, p.options, p.level == QVLOG_ERROR);
+}
+
+// The writer thread of queued loggers. Entries are taken in the order they
+// were queued and written in batches; a writer that has had nothing to do
+// for a while sleeps until an entry comes, so that entries of a busy caller
+// are queued without waking anyone. Direct writes and readers first write
+// what is queued, so that a file keeps the order in which entries were made.
+struct WriterQueue {
+    std::mutex mu;
+    std::condition_variable cv;
+    std::vector<Pending> items;
+    size_t bytes = 0;
+    bool running = false;     // the thread has been started
+    bool stopping = false;    // asked to end
+    bool stopped = false;     // ended for good (process exit): write directly
+    bool sleeping = false;    // waits for an entry without a time limit
+    std::thread thread;
+    std::mutex writing;       // held while a batch is written
+    std::atomic<size_t> pending{0};
+    std::atomic<bool> used{false};  // something was ever queued
+};
+
+constexpr size_t kWakeBytes = 4u << 20;   // a queue this large wakes the writer
+constexpr auto kIdlePoll = std::chrono::milliseconds(20);
+constexpr int kIdleRounds = 10;           // polls before the writer sleeps
+
+// Never destroyed: loggers may write during static destruction.
+WriterQueue& Queue() {
+    static WriterQueue* q = new WriterQueue;
+    return *q;
+}
+
+// Writes every queued entry now, in order, on the calling thread (nothing
+// when called again from within, as opening a file reads it back).
+void DrainQueue() {
+    if (t_writing)
+        return;
+    WriterQueue& q = Queue();
+    std::lock_guard<std::mutex> w(q.writing);
+    WritingScope scope;
+    std::vector<Pending> batch;
+    {
+        std::lock_guard<std::mutex> lock(q.mu);
+        batch.swap(q.items);
+        q.bytes = 0;
+        q.pending.store(0);
+    }
+    for (const Pending& p : batch)
+        CommitEntry(p);
+}
+
+void WriterLoop() {
+    WriterQueue& q = Queue();
+    std::unique_lock<std::mutex> lock(q.mu);
+    int idle = 0;
+    for (;;) {
+        if (!q.items.empty()) {
+            lock.unlock();
+            DrainQueue();
+            lock.lock();
+            idle = 0;
+            continue;
+        }
+        if (q.stopping)
+            return;
+        if (idle < kIdleRounds) {
+            q.cv.wait_for(lock, kIdlePoll);
+            ++idle;
+        } else {
+            q.sleeping = true;
+            q.cv.wait(lock, [&] { return !q.items.empty() || q.stopping; });
+            q.sleeping = false;
+            idle = 0;
+        }
+    }
+}
+
+// At exit (or when the library holding this copy is unloaded): the writer
+// writes what is queued and ends; later entries are written by their callers.
+void StopWriter() {
+    WriterQueue& q = Queue();
+    {
+        std::lock_guard<std::mutex> lock(q.mu);
+        q.stopped = true;
+        if (!q.running)
+            return;
+        q.stopping = true;
+    }
+    q.cv.notify_one();
+    if (q.thread.joinable())
+        q.thread.join();
+    DrainQueue();
+}
+
+void QueueEntry(Pending&& p) {
+    WriterQueue& q = Queue();
+    std::unique_lock<std::mutex> lock(q.mu);
+    if (q.stopped) {
+        lock.unlock();
+        DrainQueue();
+        CommitEntry(p);
+        return;
+    }
+    if (!q.running) {
+        q.running = true;
+        q.thread = std::thread(WriterLoop);
+        std::atexit(StopWriter);
+    }
+    q.used.store(true);
+    q.bytes += p.entry.size();
+    q.items.push_back(std::move(p));
+    q.pending.store(q.items.size());
+    const bool wake = q.sleeping || q.bytes > kWakeBytes;
+    lock.unlock();
+    if (wake)
+        q.cv.notify_one();
+}
+
+// Before an entry is written directly: what is queued goes first, including
+// a batch the writer is writing now.
+void DrainIfQueued() {
+    if (Queue().used.load(std::memory_order_acquire))
+        DrainQueue();
+}
+
+void WriteEntry(Sink* sink, const std::string& tag, bool multiLine, int level, std::string_view text, bool queued) {
+    Pending p;
+    if (!FormatEntry(sink, tag, multiLine, level, text, p))
+        return;
+    if (!queued) {
+        DrainIfQueued();
+        CommitEntry(p);
+        return;
+    }
+    const bool sync = level == QVLOG_ERROR && (p.options & QVLOG_OPT_SYNC_ERRORS);
+    QueueEntry(std::move(p));
+    if (sync)
+        DrainQueue();   // error entries reach the disk before the call returns
 }
 
 } // namespace
@@ -656,6 +851,7 @@ void ReportThreadNotStopped(const char* line) {
 } // namespace
 
 BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt, BOOL bPurge, UINT nOptions) {
+    DrainQueue();   // queued entries go where they were made for
     std::string folder = NativeFolder(pszFolder);
     State& st = S();
     {
@@ -698,6 +894,7 @@ BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt
 
 void QVLogFini() {
     win32::SetThreadStopReporter(nullptr);
+    DrainQueue();
     State& st = S();
     std::vector<Sink*> sinks;
     {
@@ -716,6 +913,8 @@ void QVLogFini() {
         s->CloseLocked();
     }
 }
+
+void QVLogFlush() { DrainQueue(); }
 
 void QVLogSetPeriod(int nDays) { g_period = nDays; }
 int QVLogGetPeriod() { return g_period.load(); }
@@ -742,6 +941,8 @@ BOOL CQVLog::storage(LPCTSTR pszFolder, LPCTSTR pszPrefix, LPCTSTR pszTag, BOOL 
     }
     return TRUE;
 }
+
+void CQVLog::SetQueued(BOOL bQueued) { queued_ = bQueued != FALSE; }
 
 BOOL CQVLog::IsOn(int nLevel) const {
     return g_on.load() && (static_cast<unsigned>(nLevel) & g_mask.load()) != 0;
@@ -782,7 +983,7 @@ void CQVLog::WriteText(int nLevel, std::string_view text) {
         return;
     Sink* sink = sink_ ? sink_ : DefaultSink();
     std::string tag = !tag_.empty() ? tag_ : (!name_.empty() ? name_ : DefaultTag());
-    WriteEntry(sink, tag, multiLine_, nLevel, text);
+    WriteEntry(sink, tag, multiLine_, nLevel, text, queued_);
 }
 
 std::string CQVLog::GetFilePath() const {

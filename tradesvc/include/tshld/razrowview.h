@@ -1,31 +1,43 @@
 #pragma once
 // The answer read without a DOM: RAZAnswerText parses the decoded answer once,
-// in place, and RAZRowView is a small view of one of its elements (a row, a
-// Data block, the Result element) that reads attributes by name straight from
-// the parsed text. Views are plain values (two pointers), valid while their
-// RAZAnswerText lives; nothing is allocated per attribute or per view.
+// in place, with the library's own pull parser, keeping for each element only
+// its name, its attributes (name and value views into the parsed text) and
+// its place among the others. RAZRowView is a small view of one of those
+// elements (a row, a Data block, the Result element) that reads attributes by
+// name straight from the parsed text. Views are plain values (two pointers),
+// valid while their RAZAnswerText lives; nothing is allocated per attribute or
+// per view.
 #include "msxml/msxml.h"
+#include "tshld/razanswerattr.h"
 #include "win32/cstring.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
-namespace pugi {
-struct xml_node_struct;
-}
-
 class RAZAnswerText;
+
+// One element of a parsed answer (indices of elements, -1 for none).
+struct RAZAnswerElement {
+    const char* name;
+    const RAZAnswerAttr* attrs;  // its attributes, `attrCount` of them
+    std::uint32_t attrCount;
+    std::uint32_t firstAttr;     // index of the first in the answer's list
+    std::int32_t parent;
+    std::int32_t firstChild;
+    std::int32_t nextSibling;
+};
 
 class RAZRowView {
 public:
     RAZRowView() = default;
-    RAZRowView(pugi::xml_node_struct* node, const RAZAnswerText* answer) : node_(node), answer_(answer) {}
+    RAZRowView(const RAZAnswerElement* node, const RAZAnswerText* answer) : node_(node), answer_(answer) {}
 
     bool IsNull() const { return node_ == nullptr; }
     explicit operator bool() const { return node_ != nullptr; }
     // Element name ("" for a null view).
-    const char* Name() const;
+    const char* Name() const { return node_ ? node_->name : ""; }
 
     // The value of the first attribute of that name, or null when the element
     // has none (or the view is null).
@@ -38,18 +50,24 @@ public:
     // Attributes in document order, as name/value pairs.
     class AttrIterator {
     public:
-        explicit AttrIterator(void* attr) : attr_(attr) {}
-        const char* Name() const;
-        const char* Value() const;
-        AttrIterator& operator++();
+        explicit AttrIterator(const RAZAnswerAttr* attr) : attr_(attr) {}
+        const char* Name() const { return attr_->name; }
+        const char* Value() const { return attr_->value; }
+        AttrIterator& operator++() {
+            ++attr_;
+            return *this;
+        }
         bool operator!=(const AttrIterator& o) const { return attr_ != o.attr_; }
         const AttrIterator& operator*() const { return *this; }
 
     private:
-        void* attr_;
+        const RAZAnswerAttr* attr_;
     };
-    AttrIterator begin() const;
-    AttrIterator end() const { return AttrIterator(nullptr); }
+    AttrIterator begin() const { return AttrIterator(AttrBegin()); }
+    AttrIterator end() const { return AttrIterator(AttrEnd()); }
+    // The attributes as a range of records (empty for a null view).
+    const RAZAnswerAttr* AttrBegin() const { return node_ ? node_->attrs : nullptr; }
+    const RAZAnswerAttr* AttrEnd() const { return node_ ? node_->attrs + node_->attrCount : nullptr; }
 
     // The first child element of that name (any element for null), and the
     // next sibling element of that name; null views when there is none.
@@ -63,19 +81,20 @@ public:
     // when the view is null or the DOM cannot be built.
     MSXML2::IXMLDOMElementPtr Dom() const;
 
-    pugi::xml_node_struct* Node() const { return node_; }
+    const RAZAnswerElement* Node() const { return node_; }
     const RAZAnswerText* Answer() const { return answer_; }
     bool operator==(const RAZRowView& o) const { return node_ == o.node_; }
 
 private:
-    pugi::xml_node_struct* node_ = nullptr;
+    const RAZAnswerElement* node_ = nullptr;
     const RAZAnswerText* answer_ = nullptr;
 };
 
-// One parsed answer. Load copies the text and parses the copy in place, with
-// the rules of the DOM's loadXML: valid UTF-8, exactly one document element,
-// no text at the top level, entities and character references resolved,
-// attribute whitespace normalised, whitespace-only text dropped.
+// One parsed answer. Load copies the text and parses the copy in place: the
+// text must be valid UTF-8 and a well-formed document of exactly one element
+// (no document type, no unknown entity, no text at the top level); entities
+// and character references are resolved and attribute white space normalised
+// as the DOM does. Text content is checked, not kept (the DOM gives it).
 class RAZAnswerText {
 public:
     RAZAnswerText();
@@ -90,6 +109,8 @@ public:
     int Load(const char* text, size_t length);
     // The document element (a null view before a successful Load).
     RAZRowView Root() const;
+    // The element of that index (see RAZAnswerElement), or null.
+    const RAZAnswerElement* Element(std::int32_t index) const;
     // The whole answer as a DOM document, loaded from the text on first use.
     MSXML2::IXMLDOMDocumentPtr Dom() const;
 

@@ -52,6 +52,12 @@ BOOL QVLogInit(LPCTSTR pszFolder, int nMaxFileMB, UINT nLevelMask, BOOL bEncrypt
 // program log is chosen again by the first storage given after that.
 void QVLogFini();
 
+// Writes every entry that queued loggers (CQVLog::SetQueued) have handed to
+// the writer thread; returns when they are in their files. The readers of
+// qvlog/qvlogfile.h, QVLogInit and QVLogFini do this first, and so does the
+// end of the process.
+void QVLogFlush();
+
 // Retention period in days for the purge (default 30; <= 0 keeps every file).
 void QVLogSetPeriod(int nDays);
 int QVLogGetPeriod();
@@ -90,6 +96,15 @@ public:
     // Writes text as it is (no formatting) as one entry.
     void WriteText(int nLevel, std::string_view text);
 
+    // With bQueued the caller only formats an entry and hands it to the
+    // library's writer thread, which enciphers and writes it (in the order
+    // entries were made; error entries with QVLOG_OPT_SYNC_ERRORS are written
+    // before the call returns). The caller then makes no file system call.
+    // Entries are written at the latest when the process ends normally, at
+    // QVLogFlush and QVLogFini; an entry written directly to a file goes after
+    // every entry queued before it. Set before other threads write.
+    void SetQueued(BOOL bQueued);
+
     // True when an entry at the level would be written now.
     BOOL IsOn(int nLevel) const;
 
@@ -103,6 +118,7 @@ private:
     std::string name_;
     std::string tag_;
     bool multiLine_ = false;
+    bool queued_ = false;
 };
 
 // Scoped timer: at its end writes "%s\t\tTimeCost: %d" (label, elapsed
