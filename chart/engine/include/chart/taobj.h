@@ -184,6 +184,72 @@ public:
     bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr);
     static bool TicksToBars(QVHistTick** ticks, QVHistData** bars, int count);
 
+    // ---- fetching and fitting bars around an anchor ----
+    // The anchor (date, time, seq) of bars[i]: the bar's calendar date when
+    // present, else its trade date. FALSE without a key, bars or price
+    // series, for i outside the price series' data, or an invalid frequency.
+    BOOL GetBarAnchor(CStockKey* key, const QVHistData* bars, int i, int* date, int* time, int* seq) const;
+    // Whether the bar is the server's newest bar of the chart frequency.
+    bool IsBarServerCurrent(CStockKey* key, const QVHistData* bar) const;
+    // The live bar at an anchor: *how 1 for an exact match, 2 for the newest
+    // live bar before the anchor (or the newest of all for date -1); -1 and
+    // *how unchanged when none.
+    int FindLiveBar(int date, int time, int seq, int* how) const;
+    // Up to `max` live bars after (forward) or before (backward) the anchor.
+    std::vector<QVHistData> CopyLiveBarsFrom(int date, int time, int seq, int max, BOOL backward,
+                                             BOOL inclusive) const;
+    // Index of the bar of `bars` at (date, time): day kinds the same day,
+    // week kinds the same Sunday-to-Saturday week (the last such bar), month
+    // and longer the same month (the last), ticks the same trade date and
+    // sequence, minutes the same minute; -1 when none.
+    static int FindBarByTime(int freq, int date, int time, const QVHistData* bars, int count);
+    // Up to `count` bars before (backward) or after the anchor, history and
+    // live bars fitted together (the live day merged into its period bar or
+    // appended on daily and longer charts).
+    std::vector<QVHistData> GetFitHistData(CStockKey* key, int date, int time, int seq, int count, BOOL backward,
+                                           BOOL inclusive, BOOL mergeFull);
+    // Completes a daily-or-longer history with the live day bar: merged into
+    // the newest bar of its period or appended (a full buffer drops its
+    // oldest bar when the kind or mergeFull says so). Answers the bar count.
+    int MergeLiveDailyBar(CStockKey* key, std::vector<QVHistData>& bars, int count, BOOL mergeFull);
+    int MergeLiveDailyBarForward(CStockKey* key, std::vector<QVHistData>& bars, int count);
+    // Registers fitted bars as the price series; the window numbers are cut
+    // to the bars and written back. With `apply` the window is applied too.
+    BOOL InstallFittedBars(CStockKey* key, std::vector<QVHistData> bars, int* nSlots, int* nShown, int* nLead,
+                           int* nFuture, int* nAfter, bool apply);
+    // Makes the loaded bars fit another window (refetched around the newest
+    // loaded bar when the array size changes).
+    BOOL ScrollBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    // Move the window `len` bars into the past / towards the present, in
+    // steps of at most nSlots - 1 bars (the window is not applied).
+    BOOL LoadOlderBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len);
+    BOOL LoadNewerBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len);
+    BOOL LoadOlderBars(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len) {
+        return LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, len);
+    }
+    BOOL LoadNewerBars(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len) {
+        return LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, len);
+    }
+    // Refetches the window ending at the series' newest bar and merges the
+    // live bars (the two-symbol chart).
+    BOOL ReloadFromLastBar(CStockKey* key, int nSlots, int nShown, int nLead, const CTADataSeries* series);
+
+    // ---- whole history ----
+    // The symbol's whole server history at the chart frequency, oldest first.
+    bool LoadAllBars(CStockKey* key, int frequency);
+    // Refetches the whole history only when the server's count, oldest or
+    // newest bar changed.
+    bool RefreshAllBars(CStockKey* key, int frequency);
+    const QVHistData* GetAllBars() const { return m_allBars.empty() ? nullptr : m_allBars.data(); }
+    int GetAllCount() const { return static_cast<int>(m_allBars.size()); }
+    // A zeroed scratch array of at least `count` bars for the host (grown to
+    // twice the request; null when that fails).
+    QVHistData* AllocWorkBars(int count);
+    int GetWorkCapacity() const { return static_cast<int>(m_workBars.size()); }
+    // Moves the price series' window by `shift` bars (negative: older).
+    bool ShiftWindowEx(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter,
+                       int shift);
+
     // ---- live bars ----
     int SyncLastBar(CStockKey* key, int reserved);
     int BuildMinuteBars(CStockKey* key, int tickKind, int reserved);
@@ -352,4 +418,6 @@ private:
     std::unique_ptr<CBalloonHelp> m_pBalloon;
     POINT m_lastMouse{-1, -1};
     RECT m_tipRect{};
+    std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
+    std::vector<QVHistData> m_workBars;   // the host's scratch bars
 };
