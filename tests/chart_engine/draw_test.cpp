@@ -12,10 +12,12 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/gdi.h"
+#include "win32/ole.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -260,3 +262,123 @@ TEST_F(ChartOnMarket, OscillatorSubCharts) {
         EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_osc.bmp").c_str(), &bmp));
     }
 }
+
+namespace {
+
+// Items the info line draws at a width, and whether a colour appears inside
+// the line.
+struct InfoDraw {
+    std::vector<int> items;
+    bool hasColour = false;
+};
+
+InfoDraw DrawInfo(CTAObj& obj, CStockKey& key, const QVHistData* bars, int width, COLORREF probe) {
+    CMemDC mem;
+    CDC* dc = mem.GetDC(width + 10, 24);
+    InfoDraw d;
+    RECT line{0, 0, width, 22};
+    d.items = obj.DrawInfoLine(dc, &key, bars, line, line, true, false, RGB(255, 255, 255), 0);
+    for (int x = 0; x < width && !d.hasColour; ++x)
+        for (int y = 0; y < 22 && !d.hasColour; ++y) d.hasColour = dc->GetPixel(x, y) == probe;
+    return d;
+}
+
+TEST_F(ChartOnMarket, InfoLineDropsTheLeastImportantItemsFirst) {
+    Load(60);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    const std::vector<int> importance = {2, 47, 48, 51, 78, 7, 8, 9};
+    const std::vector<int> display = {2, 47, 7, 8, 9, 48, 51, 78};
+    size_t lastKept = 0;
+    bool sawWithoutPrices = false;
+    for (int w = 40; w <= 900; w += 20) {
+        std::vector<int> got = DrawInfo(obj, key, bars, w, 0).items;
+        // The items drawn are the first k by importance, in display order.
+        std::vector<int> want;
+        for (int code : display)
+            if (std::find(importance.begin(), importance.begin() + static_cast<long>(got.size()), code) !=
+                importance.begin() + static_cast<long>(got.size()))
+                want.push_back(code);
+        EXPECT_EQ(got, want) << w;
+        EXPECT_GE(got.size(), lastKept) << "a wider line never drops an item";
+        lastKept = got.size();
+        if (got == std::vector<int>{2, 47, 48, 51, 78}) sawWithoutPrices = true;
+    }
+    EXPECT_EQ(lastKept, 8u);
+    EXPECT_TRUE(sawWithoutPrices) << "open, high and low go first";
+    EXPECT_TRUE(obj.DrawInfoLine(nullptr, &key, bars, RECT{0, 0, 900, 20}, RECT{}, true, false, 0, 0).empty());
+}
+
+TEST_F(ChartOnMarket, InfoLineMarksALimitUpCloseOnDailyChartsOnly) {
+    Load(30);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    const int up = key.GetField(10);
+    ASSERT_GT(up, 0);
+    bars[2].close = bars[2].high = up;
+    EXPECT_TRUE(DrawInfo(obj, key, bars, 900, colors.GetColor(31)).hasColour);
+    obj.SetFrequency(9);   // weekly: no reference prices
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(31)).hasColour);
+}
+
+TEST_F(ChartOnMarket, ExportHoldsALabelRowAndOneRowPerShownBar) {
+    Load(40);
+    auto price = obj.GetPriceSeries();
+    COleSafeArray array;
+    int rows = 0, cols = 0;
+    ASSERT_EQ(obj.ExportToSafeArray(&array, &rows, &cols, &key), 1);
+    EXPECT_EQ(rows, price->GetShown() + 1);
+    ASSERT_GE(cols, 5 + 3);   // date, four prices, three averages at least
+    CString label;
+    label.LoadString(46000);
+    long at[2] = {0, 0};
+    EXPECT_STREQ(array.GetString(at).GetString(), label.GetString());
+    for (long r = 1; r < rows; ++r)
+        for (long k = 0; k < cols; ++k) {
+            const long cell[2] = {r, k};
+            EXPECT_EQ(array.GetString(cell).Left(1), "=") << r << "," << k;
+        }
+    // The close column of the newest shown bar.
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(price->GetVisibleEnd() - 1)];
+    CString close;
+    key.GetPriceString(b.close, close, 0);
+    const long last[2] = {rows - 1, 4};
+    EXPECT_STREQ(array.GetString(last).GetString(), ("=" + close).GetString());
+    CString tip;
+    ASSERT_TRUE(obj.GetBarTipText(&key, price->GetVisibleEnd() - 1, &tip));
+    EXPECT_GE(tip.Find(close), 0);
+    EXPECT_EQ(obj.ExportToSafeArray(&array, &rows, &cols, nullptr), 0);
+}
+
+// With SORVIK_PICS_DIR set: the info line over the main chart with its
+// legends and the volume area, written to <dir>/chart_info.bmp.
+TEST_F(ChartOnMarket, InfoLineOverTheMainChart) {
+    Load(90);
+    const int w = 900, h = 600;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, w, 22, colors.GetColor(20));
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    RECT line{4, 0, w - 4, 22};
+    std::vector<int> items = obj.DrawInfoLine(dc, &key, bars, line, line, true, false, colors.GetColor(21), 0);
+    EXPECT_EQ(items.size(), 8u);
+    obj.DrawMainChart(dc, &key, RECT{0, 22, w, 440});
+    obj.DrawSubChart(dc, &key, 1, RECT{0, 440, w, h});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_info.bmp").c_str(), &bmp));
+    }
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "win32/gdi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -288,4 +289,49 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
         x = r.right + 8;
     }
     return x;
+}
+
+CString CTAIndicator::GetUnitText(int) const {
+    switch (GetId()) {
+    case 202: case 209: case 1001: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1012:
+    case 1015: case 1024: case 1030: case 1032: case 1033: case 2005: case 2016: case 2017:
+        return CString("%");
+    default: return CString();
+    }
+}
+
+int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
+    if (!cursor || !*cursor) return 0;
+    CString none;
+    none.LoadString(41169);
+    const int n = GetTitleLineCount();
+    const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+    int written = 0;
+    for (int line = 0; line < n; ++line) {
+        if (!IsLineShown(line)) continue;
+        CString* e = *cursor;
+        const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
+        CString value = FormatValue(v, line, decimals);
+        const bool hasValue = IsValidValue(v, line) && value != none;
+        e[0] = GetLineName(line);
+        e[1] = value;
+        if (withUnit && hasValue) e[1] += GetUnitText(line);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(line)));
+        e[2] = colour;
+        e[3].Empty();
+        if (inside && barIndex >= 1 && hasValue) {
+            const double pv = m_values[static_cast<size_t>(barIndex - 1)].GetValue(static_cast<unsigned>(line));
+            if (IsValidValue(pv, line)) {
+                // The trend as the texts read, so that a change below the
+                // shown precision reads unchanged.
+                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
+                const double b = std::atof(value.GetString());
+                e[3] = b > a ? "U" : b < a ? "D" : "N";
+            }
+        }
+        *cursor += 4;
+        ++written;
+    }
+    return written;
 }

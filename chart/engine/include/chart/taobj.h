@@ -329,6 +329,24 @@ public:
     // Draws sub chart `index` (1-6) into `rc` with its scale and title.
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
 
+    // ---- info line, bar texts and export ----
+    // The line above the main chart: the symbol and frequency, the bar's
+    // date, open, high, low, close, volume and change. `bars` are the bar
+    // before and two candidates for the shown bar (the later of bars[1] and
+    // bars[2] is shown, the record before it is the previous bar; null: no
+    // bars). Items are fitted by importance (caption, date, close, volume,
+    // change, then open, high, low) and drawn in display order; answers the
+    // codes drawn (2 caption, 47 date, 7-9 open/high/low, 48 close,
+    // 51 volume, 78 change).
+    std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
+                                  bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // One line about cached bar `bar`: symbol, date, prices and volume.
+    bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
+    // The shown bars with every indicator value as texts: row 0 the labels,
+    // each later row one bar with its values written as "=" + text. Answers
+    // 1 when exported.
+    int ExportToSafeArray(class COleSafeArray* out, int* rowCount, int* columnCount, CStockKey* key);
+
     // ---- trade signals ----
     // Whether the main chart shows the server's trade signals (the host sets
     // it from the user's feature codes and the chart settings).

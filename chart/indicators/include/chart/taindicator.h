@@ -107,6 +107,16 @@ public:
     // Value text of a line (prices in the symbol's decimals).
     virtual CString FormatValue(double v, int line, int decimals) const;
 
+    // Unit word of a line's values ("%" for the oscillators that read in
+    // percent); empty for most.
+    virtual CString GetUnitText(int line) const;
+    // Legend entries of bar `barIndex`: per title line four texts at the
+    // cursor (the name, the value text with its unit when asked, the line
+    // colour as a number, the trend against the bar before: "U", "D", "N" or
+    // empty). A bar outside the points gives the no-value text. Answers the
+    // number of entries (0 without a cursor).
+    virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
+
     // Draws the empty-chart mark (no value in the window).
     void DrawEmpty(CDC* dc, const RECT& rc) const;
 
