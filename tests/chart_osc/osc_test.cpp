@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -546,6 +548,50 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
 }
 
 // ---- the indicator classes the factory makes ----
+
+TEST(LegendEntries, NameValueUnitColourAndTrend) {
+    auto bars = Bars();
+    const int n = static_cast<int>(bars.size());
+    CTAObj obj;
+    auto rsi = obj.CreateIndicator(1001, 1, 6, 12, 0, 0, "", {1, 1, 0, 0});
+    rsi->SetBarCount(n);
+    ASSERT_TRUE(rsi->AlignValues(&bars, 0, n));
+    ASSERT_TRUE(rsi->Calculate(nullptr, &bars, n, n - 1, 0));
+    CString none;
+    none.LoadString(41169);
+    auto entries = [&](int bar, BOOL unit) {
+        std::vector<CString> e(8);
+        CString* cursor = e.data();
+        EXPECT_EQ(rsi->GetLegendEntries(bar, 0, &cursor, unit), 2);
+        EXPECT_EQ(cursor, e.data() + 8);
+        return e;
+    };
+    for (int bar : {20, 30, 45}) {
+        std::vector<CString> e = entries(bar, TRUE);
+        for (int line = 0; line < 2; ++line) {
+            const double v = rsi->GetPoint(bar)->GetValue(static_cast<unsigned>(line));
+            const double pv = rsi->GetPoint(bar - 1)->GetValue(static_cast<unsigned>(line));
+            char want[32];
+            std::snprintf(want, sizeof want, "%.2f%%", v);
+            EXPECT_STREQ(e[line * 4 + 1].GetString(), want) << bar;
+            const double a = std::round(pv * 100), b = std::round(v * 100);
+            EXPECT_STREQ(e[line * 4 + 3].GetString(), b > a ? "U" : b < a ? "D" : "N") << bar;
+            EXPECT_EQ(std::strtoul(e[line * 4 + 2].GetString(), nullptr, 10), rsi->GetLineColor(line));
+        }
+        EXPECT_STREQ(e[0].GetString(), "RSI6");
+    }
+    // Bar 0 has no value: the no-value text, no unit and no trend; the same
+    // for a bar outside the points.
+    for (int bar : {0, n + 5}) {
+        std::vector<CString> e = entries(bar, TRUE);
+        EXPECT_STREQ(e[1].GetString(), none.GetString()) << bar;
+        EXPECT_TRUE(e[3].IsEmpty()) << bar;
+    }
+    std::vector<CString> plain = entries(30, FALSE);
+    EXPECT_EQ(plain[1].Find('%'), -1);
+    CString* nothing = nullptr;
+    EXPECT_EQ(rsi->GetLegendEntries(30, 0, &nothing, TRUE), 0);
+}
 
 TEST(StochasticClasses, KDJTakesThreeForAZeroSmoothingAndShowsTheRawLineByFlag) {
     auto bars = Bars();
