@@ -382,3 +382,115 @@ TEST_F(ChartOnMarket, InfoLineOverTheMainChart) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, ToolPointsFromAndToPixels) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    const RECT main{0, 0, 900, 400}, sub{0, 400, 900, 560};
+    obj.DrawMainChart(dc, &key, main);
+    obj.DrawSubChart(dc, &key, 1, sub);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead(), last = price->GetShown() + price->GetFuture() - 1;
+    const RECT plot = obj.GetPlotRect(0, main);
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+    const auto& c = obj.GetCachedBars();
+
+    struct Case {
+        const char* what;
+        int x;
+        int bar;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"right of the plot", plot.right + 5, last, true},
+        {"left of the plot", plot.left - 5, 0, false},
+        {"bar 5", f.BarX(lead + 5), 5, false},
+        {"the newest bar", f.BarX(lead + price->GetShown() - 1), price->GetShown() - 1, false},
+    };
+    for (const Case& k : cases) {
+        ToolPoint p;
+        bool beyond = false;
+        ASSERT_TRUE(obj.GetPointAt(&key, 0, main, k.x, (plot.top + plot.bottom) / 2, &p, &beyond));
+        EXPECT_EQ(p.barIndex, k.bar) << k.what;
+        EXPECT_EQ(beyond, k.beyond) << k.what;
+        const QVHistData& b = c[static_cast<size_t>(std::min(lead + k.bar, static_cast<int>(c.size()) - 1))];
+        EXPECT_EQ(p.close, b.close) << k.what;
+        EXPECT_EQ(p.tradeDate, b.tradeDate) << k.what;
+    }
+    // The value at a row maps back to that row; above the plot it is the top.
+    const double v = c[static_cast<size_t>(lead + 5)].close;
+    ToolPoint p;
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 5), f.ValueY(v), &p, nullptr));
+    EXPECT_EQ(f.ValueY(p.value), f.ValueY(v));
+    POINT px{};
+    bool inside = false;
+    ASSERT_TRUE(obj.PointToPixelClamped(0, main, p, &px, &inside));
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(px.x, f.BarX(lead + 5));
+    EXPECT_EQ(px.y, f.ValueY(v));
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 5), plot.top - 40, &p, nullptr));
+    EXPECT_DOUBLE_EQ(p.value, obj.GetChartMax(0));
+
+    // Keyboard moves: past the newest bar nothing moves; a bar step takes
+    // the bar's close; a pixel step off the bottom of a sub chart names the
+    // next area.
+    ToolPoint atLast;
+    atLast.barIndex = last;
+    ToolPoint to;
+    bool atLastBar = false, hitBottom = false, hitTop = false;
+    int state = -1, next = -1;
+    EXPECT_TRUE(obj.MoveToolPoint(&key, 0, 2, plot, atLast, &to, 1, 0, &atLastBar, &state, &next, &hitBottom, &hitTop));
+    EXPECT_TRUE(atLastBar);
+    EXPECT_EQ(state, 1);
+    ToolPoint at3;
+    at3.barIndex = 3;
+    EXPECT_TRUE(obj.MoveToolPoint(&key, 0, 2, plot, at3, &to, 1, 0, &atLastBar, &state, &next, &hitBottom, &hitTop));
+    EXPECT_EQ(to.barIndex, 4);
+    EXPECT_DOUBLE_EQ(to.value, c[static_cast<size_t>(lead + 4)].close);
+    EXPECT_EQ(state, 2);
+    const RECT subPlot = obj.GetPlotRect(1, sub);
+    ToolPoint inSub;
+    inSub.barIndex = 3;
+    inSub.value = obj.GetChartMin(1);
+    obj.MoveToolPoint(&key, 1, 3, subPlot, inSub, &to, 0, 50, &atLastBar, &state, &next, &hitBottom, &hitTop);
+    EXPECT_TRUE(hitBottom);
+    EXPECT_EQ(next, 2);
+
+    // Bars by key, the points between two bars, the newest bar.
+    const QVHistData& b10 = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& b12 = c[static_cast<size_t>(lead + 12)];
+    ToolPoint found;
+    int hasRange = -1;
+    EXPECT_EQ(obj.FindToolPoint(&key, false, b10.tradeDate, 0, 123.0, &found, &hasRange), 1);
+    EXPECT_EQ(found.barIndex, 10);
+    EXPECT_EQ(hasRange, 1);
+    std::vector<ToolPoint> between = obj.GetPointsBetween(&key, b10.tradeDate, 0, b12.tradeDate, 0);
+    ASSERT_EQ(between.size(), 3u);
+    EXPECT_DOUBLE_EQ(between[2].value, b12.close);
+    EXPECT_TRUE(obj.GetPointsBetween(&key, b12.tradeDate, 0, b10.tradeDate, 0).empty());
+    bool newest = true;
+    EXPECT_EQ(obj.IsNewestBar(&key, b10.tradeDate, 0, &newest), 1);
+    EXPECT_FALSE(newest);
+
+    // The read-out: the bar's date under the plot, the value at the scale.
+    CString value, time;
+    POINT vp{}, tp{};
+    ToolPoint cur;
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 10), f.ValueY(v), &cur, nullptr));
+    obj.CalcCrosshairReadout(&key, cur, 0, plot, RECT{plot.right, plot.top, 900, plot.bottom},
+                             RECT{plot.left, plot.bottom, plot.right, 400}, &value, &time, &vp, &tp);
+    char want[32];
+    std::snprintf(want, sizeof want, "%d/%02d/%02d", b10.tradeDate / 10000, b10.tradeDate / 100 % 100, b10.tradeDate % 100);
+    EXPECT_STREQ(time.GetString(), want);
+    EXPECT_EQ(tp.x, f.BarX(lead + 10));
+    EXPECT_EQ(vp.x, plot.right);
+    char price2[32];
+    std::snprintf(price2, sizeof price2, "%.2f", cur.value / 100.0);
+    EXPECT_STREQ(value.GetString(), price2);
+}
+
+} // namespace

@@ -36,6 +36,33 @@ int TAChartFrame::ValueY(double v) const {
     return bottom - static_cast<int>(std::lround(r * height));
 }
 
+int TAChartFrame::BarAt(int x) const {
+    const double sw = SlotWidth();
+    if (sw <= 0) return first;
+    return first + static_cast<int>(std::floor((x - plot.left) / sw));
+}
+
+double TAChartFrame::ValueAt(int y) const {
+    const int top = plot.top, bottom = plot.bottom - 1;
+    const int height = bottom - top;
+    double hi = max, lo = min;
+    if (hi == kTAMissing || lo == kTARangeMin) return 0.0;
+    if (logScale && (hi <= 0 || lo <= 0)) return (hi + lo) / 2;
+    if (logScale) {
+        hi = std::log(hi);
+        lo = std::log(lo);
+    }
+    double v;
+    if (height <= 0 || !(hi > lo)) {
+        v = (hi + lo) / 2;
+    } else {
+        double r = static_cast<double>(bottom - y) / height;
+        if (invert) r = 1.0 - r;
+        v = lo + r * (hi - lo);
+    }
+    return logScale ? std::exp(v) : v;
+}
+
 // ---- base --------------------------------------------------------------------------------
 
 CTAIndicator::CTAIndicator(const TAIndicatorParam& param, CTAObj* owner) : m_param(param), m_pOwner(owner) {

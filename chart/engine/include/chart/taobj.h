@@ -14,6 +14,7 @@
 // computations and a repaint of GetMainRect.
 #include "chart/tadataseries.h"
 #include "chart/tarecords.h"
+#include "chart/tatoolpoint.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"
 #include "win32/cstring.h"
@@ -347,6 +348,49 @@ public:
     // 1 when exported.
     int ExportToSafeArray(class COleSafeArray* out, int* rowCount, int* columnCount, CStockKey* key);
 
+    // ---- tool coordinates and the cross-hair read-out ----
+    // Area 0 is the main chart, area k (1-6) the sub chart of indicator k-1;
+    // `areaRect` is the rectangle the area was drawn into.
+    RECT GetPlotRect(int area, const RECT& areaRect) const;
+    // The key of a bar within its date: its sequence at tick frequency, its
+    // time at minute frequencies, else 0.
+    int GetBarTimeKey(CStockKey* key, const QVHistData& bar) const;
+    // The point under pixel (x, y): the bar of the slot (clamped to the
+    // window and its future slots; *beyondData when x lies past them) and
+    // the area's value at y, clamped to the area's range.
+    bool GetPointAt(CStockKey* key, int area, const RECT& areaRect, int x, int y, ToolPoint* out, bool* beyondData);
+    // The value as the area's scale shows it.
+    bool FormatAreaValue(CStockKey* key, int area, double value, CString* out) const;
+    // Pixel of a point (its bar clamped into the window); *yInside tells
+    // whether y lies within the plot.
+    bool PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool* yInside) const;
+    // The point of the bar with that date and key (0 without bars; the
+    // point unchanged when no bar has them).
+    int FindToolPoint(CStockKey* key, bool anyRange, int date, int timeKey, double value, ToolPoint* pt,
+                      int* hasRange) const;
+    // Moves a point by bars (keyboard) or, in the value, by pixels. Answers
+    // whether the point changed; *state 1 at the last bar going right, 0 at
+    // the first going left, 2 moved; a pixel step that leaves the plot names
+    // the area beyond.
+    bool MoveToolPoint(CStockKey* key, int area, int areaCount, const RECT& plot, const ToolPoint& from,
+                       ToolPoint* to, int barStep, int pixelStep, bool* atLastBar, int* state, int* nextArea,
+                       bool* hitBottom, bool* hitTop);
+    bool HasPointBar(CStockKey* key, const ToolPoint& pt) const;
+    // 1 when a bar has the date and key; *newest whether it is the last.
+    int IsNewestBar(CStockKey* key, int date, int timeKey, bool* newest) const;
+    // The points of the bars from (date1, key1) to (date2, key2), valued at
+    // their close.
+    std::vector<ToolPoint> GetPointsBetween(CStockKey* key, int date1, int timeKey1, int date2, int timeKey2) const;
+    // The close, date and key of the first shown bar, or of the newest.
+    bool GetLastBarInfo(CStockKey* key, int* close, int* tradeDate, int* timeKey, bool newest) const;
+    void UpdateCursorLimit();
+    int GetCursorIndex() const { return m_cursorIndex; }
+    // Texts and label positions of the cross-hair: the value at the scale's
+    // left edge, the bar's date or time under the plot.
+    void CalcCrosshairReadout(CStockKey* key, const ToolPoint& pt, int area, const RECT& plot, const RECT& scale,
+                              const RECT& axis, CString* valueText, CString* timeText, POINT* valuePos,
+                              POINT* timePos);
+
     // ---- trade signals ----
     // Whether the main chart shows the server's trade signals (the host sets
     // it from the user's feature codes and the chart settings).
@@ -436,6 +480,9 @@ private:
     std::unique_ptr<CBalloonHelp> m_pBalloon;
     POINT m_lastMouse{-1, -1};
     RECT m_tipRect{};
+    int m_cursorIndex = -1;
+    int m_cursorArea = -1;
+    double m_cursorValue = 0.0;
     std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
     std::vector<QVHistData> m_workBars;   // the host's scratch bars
 };

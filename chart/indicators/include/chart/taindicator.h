@@ -34,6 +34,11 @@ struct TAChartFrame {
     int BarX(int bar) const;          // centre of the bar's slot
     // y of a value; a flat range or an empty plot maps to the middle row.
     int ValueY(double v) const;
+    // Bar index of the slot under x (not clamped to the slots).
+    int BarAt(int x) const;
+    // Value at row y (the inverse of ValueY); the range's middle for a flat
+    // range or an empty plot.
+    double ValueAt(int y) const;
 };
 
 class CTAIndicator {
