@@ -391,6 +391,26 @@ public:
                               const RECT& axis, CString* valueText, CString* timeText, POINT* valuePos,
                               POINT* timePos);
 
+    // ---- close-line chart of the two-symbol chart ----
+    // Range of the close line over every loaded bar (prices above 0, the
+    // bottom never below 0); with `reset` the main range starts afresh.
+    // Without bars and without a range yet it takes the limit prices.
+    void CalcLineChartRange(CStockKey* key, const RECT& area, int lastIndex, double* max, double* min, BOOL reset);
+    // Slot of (date, time) on the shared time axis between first and last;
+    // -1 when the axis has no such pair.
+    static int FindBarByDateTime(const std::vector<std::pair<int, int>>& pairs, int date, int time, int first,
+                                 int last);
+    // The close line on the shared axis: segments between bars in adjacent
+    // slots (a gap breaks the line, except the newest segment of a weekly or
+    // monthly chart), a dot when every bar falls on one slot, and the
+    // highest and lowest close labels with `marks`.
+    void DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
+                       int candleWidth, int first, int last, BOOL secondLine, BOOL marks, int highBar, int lowBar);
+    void DrawLineChartFrame(CDC* dc, const RECT& rc) const;
+    // Records the other side's bar count.
+    void SetPeerBarCount(const CTAObj* peer);
+    int GetPeerBarCount() const { return m_peerBarCount; }
+
     // ---- trade signals ----
     // Whether the main chart shows the server's trade signals (the host sets
     // it from the user's feature codes and the chart settings).
@@ -481,6 +501,10 @@ private:
     POINT m_lastMouse{-1, -1};
     RECT m_tipRect{};
     int m_cursorIndex = -1;
+    bool m_hasPeer = false;
+    int m_peerBarCount = 0;
+    double m_keptMax = kTAMissing;
+    double m_keptMin = kTARangeMin;
     int m_cursorArea = -1;
     double m_cursorValue = 0.0;
     std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
