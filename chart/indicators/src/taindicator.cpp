@@ -1,6 +1,7 @@
 #include "chart/taindicator.h"
 
 #include "chart/taobj.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -300,20 +301,50 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
     if (!dc) return left;
     const TAValueData* p = GetPoint(barIndex);
+    const TAValueData* prev = barIndex >= 1 ? GetPoint(barIndex - 1) : nullptr;
+    CString none;
+    none.LoadString(41169);
     int x = left;
     int n = GetTitleLineCount();
     dc->SetBkMode(TRANSPARENT);
+    const CSize nine = dc->GetTextExtent(CString("9"));
+    const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
         if (!IsLineShown(line)) continue;
         CString name = GetLineName(line);
         if (name.IsEmpty()) continue;
-        CString text = name + " " + FormatValue(p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing, line, decimals);
+        const double v = p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing;
+        const CString value = FormatValue(v, line, decimals);
+        const CString text = name + " " + value;
         CSize sz = dc->GetTextExtent(text);
         RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
         dc->SetTextColor(GetLineColor(line));
         dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        x = r.right + u / 4;
+        // Against the bar before: an arrow up or down as the shown texts
+        // differ, "=" when they read the same.
+        if (value != none && prev && IsValidValue(v, line) && x + u < right) {
+            const double pv = prev->GetValue(static_cast<unsigned>(line));
+            if (IsValidValue(pv, line)) {
+                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
+                const double b = std::atof(value.GetString());
+                if (a != b)
+                    CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
+                else
+                    CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
+                x += u;
+            }
+        }
+        const CString unit = value != none ? GetUnitText(line) : CString();
+        if (!unit.IsEmpty() && x < right) {
+            const CSize us = dc->GetTextExtent(unit);
+            RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
+            dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            x = ur.right;
+        }
+        r.right = x;
         if (static_cast<size_t>(line) < m_titleRects.size()) m_titleRects[static_cast<size_t>(line)] = r;
-        x = r.right + 8;
+        x += u;
     }
     return x;
 }
