@@ -494,3 +494,47 @@ TEST_F(ChartOnMarket, ToolPointsFromAndToPixels) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, InspectorRowsOfABar) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const auto& c = obj.GetCachedBars();
+    const QVHistData& b = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& p = c[static_cast<size_t>(lead + 9)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    ASSERT_EQ(pt.barIndex, 10);
+    std::vector<CString> rows;
+    const int n = obj.GetInspectorRows(&key, 0, pt, &rows, true);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(n) * 4);
+    ASSERT_GE(n, 9 + 3);   // the bar's rows and the three averages
+    auto value = [&](int row) { return rows[static_cast<size_t>(row) * 4 + 1]; };
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", b.tradeDate / 10000, b.tradeDate / 100 % 100, b.tradeDate % 100);
+    EXPECT_STREQ(value(0).GetString(), date);
+    CString close, change;
+    key.GetPriceString(b.close, close, 1);
+    key.GetPriceString(b.close - p.close, change, 1);
+    EXPECT_STREQ(value(5).GetString(), close.GetString());
+    EXPECT_STREQ(value(6).GetString(), change.GetString());
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%.2f%%", (b.close - p.close) * 100.0 / p.close);
+    EXPECT_STREQ(value(7).GetString(), pct);
+    // The first average's row: its value at the bar.
+    CString ma = obj.GetMainIndicators()[0]->FormatValue(obj.GetMainIndicators()[0]->GetPoint(lead + 10)->GetValue(0), 0, 2);
+    EXPECT_STREQ(value(9).GetString(), ma.GetString());
+    ToolPoint before;
+    before.barIndex = -1;
+    rows.clear();
+    EXPECT_EQ(obj.GetInspectorRows(&key, 0, before, &rows, true), 0);
+    EXPECT_TRUE(rows.empty());
+}
+
+} // namespace

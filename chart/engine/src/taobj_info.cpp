@@ -417,3 +417,89 @@ int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCoun
     if (columnCount) *columnCount = cols;
     return 1;
 }
+
+// ---- inspector rows ----------------------------------------------------------------------------
+
+int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows,
+                             bool insideData) {
+    auto price = GetPriceSeries();
+    if (!rows || !key || !price || pt.barIndex < 0 || m_histCache.empty()) return 0;
+    const int f = GetFrequency(key);
+    const int lead = price->GetLead();
+    const int dataEnd = std::min(lead + price->GetShown(), static_cast<int>(m_histCache.size()));
+    m_cursorIndex = lead + pt.barIndex;
+    int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
+    const int barRowsBar = insideData && dataEnd < m_cursorIndex + 1 ? -1 : i;
+    if (dataEnd < m_cursorIndex + 1) i = -1;
+    const CString none = Res(41169);
+    const CString colour = Printf("%u", static_cast<unsigned>(GetColor(21)));
+    int written = 0;
+    auto add = [&](const CString& label, const CString& value) {
+        rows->push_back(label);
+        rows->push_back(value);
+        rows->push_back(colour);
+        rows->push_back(CString());
+        ++written;
+    };
+    // Bar rows.
+    const QVHistData* bar = barRowsBar >= 0 ? &m_histCache[static_cast<size_t>(barRowsBar)] : nullptr;
+    const int d = bar ? BarDate(*bar) : pt.tradeDate;
+    if (f == 16) add(Res(46000), Printf("%02d", d / 10000));
+    else if (f == 14 || f == 15) add(Res(46000), Printf("%02d/%02d", d / 10000, d / 100 % 100));
+    else add(Res(46000), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+    if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
+        const int t = bar ? bar->time : pt.timeKey;
+        add(CString(), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+    }
+    add(Res(46017), GetSymbolCaption(key->GetID()));
+    const int prices[4] = {bar ? bar->open : 0, bar ? bar->high : 0, bar ? bar->low : 0, bar ? bar->close : 0};
+    for (int k = 0; k < 4; ++k) {
+        CString t;
+        key->GetPriceString(prices[k], t, 1);
+        add(Res(46008 + k), t);
+    }
+    if (bar && barRowsBar > 0) {
+        const QVHistData& p = m_histCache[static_cast<size_t>(barRowsBar - 1)];
+        CString change;
+        key->GetPriceString(bar->close - p.close, change, 1);
+        add(Res(46026), change);
+        add(Res(46027), p.close != 0 ? Printf("%.2f%%", (bar->close - p.close) * 100.0 / std::abs(p.close)) : none);
+    } else {
+        add(Res(46026), none);
+        add(Res(46027), none);
+    }
+    if (area == 0) {
+        CString v;
+        FormatAreaValue(key, 0, pt.value, &v);
+        add(Res(46028), v);
+    }
+    // Indicator rows.
+    const bool valid = i >= 0 && m_histCache[static_cast<size_t>(i)].tradeDate != 0 &&
+                       m_histCache[static_cast<size_t>(i)].open != 0 && m_histCache[static_cast<size_t>(i)].high != 0 &&
+                       m_histCache[static_cast<size_t>(i)].low != 0 && m_histCache[static_cast<size_t>(i)].close != 0;
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    auto legend = [&](CTAIndicator& ind, int index) {
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+        CString* cursor = e.data();
+        const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
+        rows->insert(rows->end(), e.begin(), e.begin() + n * 4);
+        written += n;
+    };
+    for (auto& ind : m_mainIndicators) {
+        int index = valid ? i : -1;
+        if (i == -1 && pt.tradeDate > 0 && ind->GetForwardBars() > 0) index = lead + pt.barIndex;
+        legend(*ind, index);
+    }
+    int index = i;
+    for (size_t k = 0; k < m_subIndicators.size(); ++k) {
+        CTAIndicator& ind = *m_subIndicators[k];
+        if (ind.GetId() <= 3000) index = i;
+        else if (!valid) index = -1;
+        legend(ind, index);
+        if (static_cast<int>(k) + 1 == area) {
+            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
+            add(Res(46028), v);
+        }
+    }
+    return written;
+}

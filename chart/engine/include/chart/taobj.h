@@ -341,6 +341,14 @@ public:
     // 51 volume, 78 change).
     std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
                                   bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // The inspector's rows of the bar under a tool point, four texts a row
+    // (label, value, colour as a number, mark) appended to `rows`: the
+    // date (and time on intraday charts), the symbol, the four prices, the
+    // change and its percentage, the cursor value on the main chart, then
+    // every indicator's legend entries with the cursor value after the
+    // indicator of the cursor's area. Answers the rows written (0 for a
+    // point before the window).
+    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData);
     // One line about cached bar `bar`: symbol, date, prices and volume.
     bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
     // The shown bars with every indicator value as texts: row 0 the labels,
