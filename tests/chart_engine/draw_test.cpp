@@ -538,3 +538,56 @@ TEST_F(ChartOnMarket, InspectorRowsOfABar) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, ToolAnchorsFollowTheirBarsAndArePinnedWhenDragged) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 400);
+    const RECT main{0, 0, 900, 400};
+    obj.DrawMainChart(dc, &key, main);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, obj.GetPlotRect(0, main), &f));
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(lead + 20)];
+    ToolAnchor a;
+    a.barIndex = 20;
+    a.value = b.close;
+    POINT px{};
+    ASSERT_TRUE(obj.AnchorToPixel(&key, 0, main, a, &px));
+    EXPECT_EQ(px.x, f.BarX(lead + 20));
+    EXPECT_EQ(px.y, f.ValueY(b.close));
+    ASSERT_TRUE(obj.GetAnchorKey(&key, 0, &a));
+    EXPECT_EQ(a.date, b.tradeDate);
+    a.barIndex = 5;   // a stale index: the date finds the bar again
+    ASSERT_TRUE(obj.AnchorToPixel(&key, 0, main, a, &px));
+    EXPECT_EQ(px.x, f.BarX(lead + 20));
+    ToolAnchor none;
+    EXPECT_FALSE(obj.AnchorToPixel(&key, 0, main, none, &px));
+
+    // A drag of three slots right moves the bar by three; a drag past the
+    // host's last slot pins it there and moves the target onto it.
+    ToolAnchor out;
+    bool atLast = false;
+    int state = 0;
+    POINT to{f.BarX(lead + 23), px.y};
+    a.barIndex = 20;
+    EXPECT_TRUE(obj.DragAnchor(0, 100, main, a, &out, POINT{f.BarX(lead + 20), px.y}, &to, &atLast, &state));
+    EXPECT_EQ(out.barIndex, 23);
+    EXPECT_NEAR(out.value, a.value, 1e-6);
+    EXPECT_EQ(state, 2);
+    const int slotLimit = 25;   // the host's scroll maximum; the right margin is 3
+    to = POINT{f.BarX(lead + 40), px.y - 30};
+    EXPECT_FALSE(obj.DragAnchor(0, slotLimit, main, a, &out, POINT{f.BarX(lead + 20), px.y}, &to, &atLast, &state));
+    EXPECT_EQ(out.barIndex, 22);
+    EXPECT_EQ(to.x, f.BarX(lead + 22));
+    EXPECT_GT(out.value, a.value) << "the value part of the drag still applies";
+    RECT range{};
+    ASSERT_EQ(obj.GetAreaBarRange(0, main, &range), 1);
+    EXPECT_EQ(range.left, f.BarX(lead));
+    EXPECT_EQ(range.right, f.BarX(lead + price->GetShown() - 1));
+}
+
+} // namespace

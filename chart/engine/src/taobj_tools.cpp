@@ -198,6 +198,84 @@ bool CTAObj::MoveToolPoint(CStockKey* key, int area, int areaCount, const RECT& 
     return changed;
 }
 
+bool CTAObj::AnchorToPixel(CStockKey* key, int area, const RECT& areaRect, const ToolAnchor& anchor,
+                           POINT* out) const {
+    auto price = GetPriceSeries();
+    if (!out || !price || anchor.barIndex == -1 || area < 0 || area > 6) return false;
+    const RECT plot = GetPlotRect(area, areaRect);
+    TAChartFrame frame;
+    GetFrame(area, plot, &frame);
+    const int lead = price->GetLead();
+    int index = anchor.barIndex;
+    if (key && anchor.date > 0) {
+        const int f = GetFrequency(key);
+        const int count = std::min(lead + price->GetShown(), static_cast<int>(m_histCache.size()));
+        const int i = FindBarByTime(f, anchor.date, anchor.timeKey, m_histCache.data(), count);
+        if (i >= 0) index = i - lead;
+    }
+    out->x = frame.BarX(lead + index);
+    out->y = frame.ValueY(anchor.value);
+    return true;
+}
+
+bool CTAObj::DragAnchor(int area, int slotLimit, const RECT& areaRect, const ToolAnchor& in, ToolAnchor* out,
+                        POINT from, POINT* to, bool* atLast, int* state) {
+    if (!out || !to) return false;
+    *out = in;
+    auto price = GetPriceSeries();
+    if (!price || area < 0 || area > 6) return false;
+    const RECT plot = GetPlotRect(area, areaRect);
+    TAChartFrame frame;
+    GetFrame(area, plot, &frame);
+    const double o = frame.ValueAt(from.y), t = frame.ValueAt(to->y);
+    const int lead = price->GetLead();
+    const int s0 = frame.BarAt(from.x) - lead, s1 = frame.BarAt(to->x) - lead;
+    const int ds = s1 - s0;
+    const int d = in.barIndex;
+    const int a = price->GetShown() + price->GetFuture() - 1;
+    if (atLast) *atLast = std::clamp(d + ds, 0, std::max(a, 0)) == a;
+    out->value = area == 0 ? std::max(0.0, in.value + t - o) : in.value + t - o;
+    out->date = 0;
+    if (state) *state = 2;
+    const int lim = slotLimit - m_rightMargin;
+    if (d + ds > lim) {
+        out->barIndex = lim;
+        to->x = frame.BarX(lead + s0 + lim - d);
+        return false;
+    }
+    if (d + ds < 0) {
+        out->barIndex = 0;
+        to->x = frame.BarX(lead + s0 - d);
+        return false;
+    }
+    out->barIndex = d + ds;
+    return true;
+}
+
+bool CTAObj::GetAnchorKey(CStockKey* key, int shift, ToolAnchor* anchor) const {
+    auto price = GetPriceSeries();
+    if (!anchor || !price) return false;
+    const int lead = price->GetLead();
+    if (!(shift - lead <= anchor->barIndex && anchor->barIndex < price->GetShown() + price->GetFuture() + shift - 1))
+        return false;
+    const int i = anchor->barIndex + lead - shift;
+    if (i < 0 || i >= static_cast<int>(m_histCache.size())) return false;
+    anchor->date = m_histCache[static_cast<size_t>(i)].tradeDate;
+    anchor->timeKey = GetBarTimeKey(key, m_histCache[static_cast<size_t>(i)]);
+    return true;
+}
+
+int CTAObj::GetAreaBarRange(int area, const RECT& areaRect, RECT* out) const {
+    auto price = GetPriceSeries();
+    if (!out || !price || price->GetShown() == 0 || area < 0 || area > 6) return 0;
+    TAChartFrame frame;
+    GetFrame(area, GetPlotRect(area, areaRect), &frame);
+    *out = areaRect;
+    out->left = frame.BarX(price->GetLead());
+    out->right = frame.BarX(price->GetLead() + price->GetShown() - 1);
+    return 1;
+}
+
 bool CTAObj::HasPointBar(CStockKey* key, const ToolPoint& pt) const {
     auto price = GetPriceSeries();
     if (!price) return false;

@@ -383,6 +383,21 @@ public:
     bool MoveToolPoint(CStockKey* key, int area, int areaCount, const RECT& plot, const ToolPoint& from,
                        ToolPoint* to, int barStep, int pixelStep, bool* atLastBar, int* state, int* nextArea,
                        bool* hitBottom, bool* hitTop);
+    // Pixel of a tool's anchor (its bar found again by date and key when the
+    // window moved); false for an anchor without a bar.
+    bool AnchorToPixel(CStockKey* key, int area, const RECT& areaRect, const ToolAnchor& anchor, POINT* out) const;
+    // Drags an anchor by the mouse move from `from` to *to: the value by the
+    // values under the two rows (never below 0 on the main chart), the bar
+    // by the slots. Past the host's last slot (slotLimit less the right
+    // margin) or before the first the bar is pinned, to->x moved onto it and
+    // the answer is false.
+    bool DragAnchor(int area, int slotLimit, const RECT& areaRect, const ToolAnchor& in, ToolAnchor* out,
+                    POINT from, POINT* to, bool* atLast, int* state);
+    // Date and key of an anchor's bar after the window moved by `shift`.
+    bool GetAnchorKey(CStockKey* key, int shift, ToolAnchor* anchor) const;
+    // The area rectangle narrowed to the x of the first and the last shown
+    // bar; 0 without data.
+    int GetAreaBarRange(int area, const RECT& areaRect, RECT* out) const;
     bool HasPointBar(CStockKey* key, const ToolPoint& pt) const;
     // 1 when a bar has the date and key; *newest whether it is the last.
     int IsNewestBar(CStockKey* key, int date, int timeKey, bool* newest) const;
