@@ -591,3 +591,74 @@ TEST_F(ChartOnMarket, ToolAnchorsFollowTheirBarsAndArePinnedWhenDragged) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, PixelsOfPointsOutsideTheWindowAndTheNewestSubChartValue) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    const RECT main{0, 0, 900, 400};
+    obj.DrawMainChart(dc, &key, main);
+    obj.DrawSubChart(dc, &key, 1, RECT{0, 400, 900, 560});
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead(), last = price->GetShown() + price->GetFuture() - 1;
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, obj.GetPlotRect(0, main), &f));
+    struct Case {
+        int bar;
+        bool clamp, answer;
+        int wantBar;   // -1000: (0, 0)
+    };
+    const Case cases[] = {
+        {5, false, true, 5},          {-lead, false, true, -lead}, {last + 1, false, false, -1000},
+        {last + 1, true, true, last}, {-lead - 3, true, true, -lead},
+    };
+    for (const Case& c : cases) {
+        ToolPoint p;
+        p.barIndex = c.bar;
+        p.value = obj.GetChartMax(0);
+        POINT px{7, 7};
+        EXPECT_EQ(obj.PointToPixel(0, main, p, &px, c.clamp), c.answer) << c.bar;
+        if (c.wantBar == -1000) EXPECT_EQ(px.x, 0) << c.bar;
+        else EXPECT_EQ(px.x, f.BarX(lead + c.wantBar)) << c.bar;
+    }
+    double v = 0;
+    int date = 0, timeKey = -1;
+    ASSERT_EQ(obj.GetSubChartValue(&key, 0, &v, &date, &timeKey, true), 1);
+    const int newest = lead + price->GetShown() - 1;
+    EXPECT_EQ(date, obj.GetCachedBars()[static_cast<size_t>(newest)].tradeDate);
+    EXPECT_DOUBLE_EQ(v, obj.GetSubIndicators()[0]->GetPoint(newest)->GetValue(0));
+    EXPECT_EQ(timeKey, 0);
+    EXPECT_EQ(obj.GetSubChartValue(&key, 5, &v, &date, &timeKey, true), 0);
+}
+
+TEST_F(ChartOnMarket, CloseLineRangeOverAllLoadedBars) {
+    Load(40);
+    auto price = obj.GetPriceSeries();
+    double hi = -100000000.0, lo = 100000000.0;
+    obj.CalcLineChartRange(&key, RECT{0, 0, 400, 300}, 0, &hi, &lo, TRUE);
+    double wantHi = -1, wantLo = 1e18;
+    const QVHistData* bars = price->GetBars();
+    for (int i = 0; i < price->GetDataCount(); ++i) {
+        if (bars[i].high <= 0 || bars[i].low <= 0) continue;
+        wantHi = std::max(wantHi, static_cast<double>(bars[i].high));
+        wantLo = std::min(wantLo, static_cast<double>(bars[i].low));
+    }
+    EXPECT_DOUBLE_EQ(hi, wantHi);
+    EXPECT_DOUBLE_EQ(lo, wantLo);
+    EXPECT_DOUBLE_EQ(obj.GetChartMax(0), wantHi);
+    // A narrower range inside the kept one keeps the kept range.
+    price->SetWindow(1, 1, 0, 0, 0);   // one bar only
+    double hi2 = -100000000.0, lo2 = 100000000.0;
+    obj.CalcLineChartRange(&key, RECT{0, 0, 400, 300}, 0, &hi2, &lo2, FALSE);
+    EXPECT_DOUBLE_EQ(hi2, wantHi);
+    EXPECT_DOUBLE_EQ(lo2, wantLo);
+    // An empty area changes nothing.
+    double hi3 = 1, lo3 = 2;
+    obj.CalcLineChartRange(&key, RECT{}, 0, &hi3, &lo3, TRUE);
+    EXPECT_EQ(hi3, 1);
+    EXPECT_EQ(lo3, 2);
+}
+
+} // namespace

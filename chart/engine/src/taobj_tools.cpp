@@ -104,6 +104,44 @@ bool CTAObj::PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint
     return true;
 }
 
+bool CTAObj::PointToPixel(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool clamp) const {
+    auto price = GetPriceSeries();
+    if (!out || !price || area < 0 || area > 6) return false;
+    if (area > 0 && area - 1 >= static_cast<int>(m_subIndicators.size())) return false;
+    const int lead = price->GetLead();
+    const int last = price->GetShown() + price->GetFuture() - 1;
+    int b = pt.barIndex;
+    const bool inside = b >= -lead && b <= last;
+    if (!inside && !clamp) {
+        *out = POINT{0, 0};
+        return false;
+    }
+    b = std::clamp(b, -lead, std::max(last, -lead));
+    TAChartFrame frame;
+    GetFrame(area, GetPlotRect(area, areaRect), &frame);
+    *out = POINT{frame.BarX(lead + b), frame.ValueY(pt.value)};
+    return true;
+}
+
+int CTAObj::GetSubChartValue(CStockKey* key, int subIndex, double* value, int* date, int* timeKey,
+                             bool newest) const {
+    auto price = GetPriceSeries();
+    if (!price || subIndex < 0 || subIndex >= static_cast<int>(m_subIndicators.size()) || m_histCache.empty())
+        return 0;
+    const int i = newest ? price->GetLead() + price->GetShown() - 1 : price->GetLead();
+    if (i < 0 || i >= static_cast<int>(m_histCache.size())) return 0;
+    if (date) *date = m_histCache[static_cast<size_t>(i)].tradeDate;
+    if (timeKey) *timeKey = GetBarTimeKey(key, m_histCache[static_cast<size_t>(i)]);
+    const CTAIndicator& ind = *m_subIndicators[static_cast<size_t>(subIndex)];
+    for (int k = std::min(i, ind.GetPointCount() - 1); k >= 0; --k) {
+        const double v = ind.GetPoint(k)->GetValue(0);
+        if (!ind.IsValidValue(v, 0)) continue;
+        if (value) *value = v <= kTAMissing ? 0.0 : v;
+        return 1;
+    }
+    return 0;
+}
+
 int CTAObj::FindToolPoint(CStockKey* key, bool anyRange, int date, int timeKey, double value, ToolPoint* pt,
                           int* hasRange) const {
     auto price = GetPriceSeries();

@@ -372,6 +372,13 @@ public:
     // Pixel of a point (its bar clamped into the window); *yInside tells
     // whether y lies within the plot.
     bool PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool* yInside) const;
+    // Pixel of a point without clamping: true when its bar index lies in
+    // -lead .. shown + future - 1; with `clamp` an index outside is moved in
+    // (and the answer is true); otherwise (0, 0) for one outside.
+    bool PointToPixel(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool clamp) const;
+    // The newest valid value of sub chart `subIndex` (0-based) at or before
+    // the first shown bar, or the newest shown bar; 0 when not found.
+    int GetSubChartValue(CStockKey* key, int subIndex, double* value, int* date, int* timeKey, bool newest) const;
     // The point of the bar with that date and key (0 without bars; the
     // point unchanged when no bar has them).
     int FindToolPoint(CStockKey* key, bool anyRange, int date, int timeKey, double value, ToolPoint* pt,
