@@ -1,12 +1,7 @@
 // Bars on the simulated market: history, the live bar of the current day
 // merged into its day, week or month bar, minute charts of history plus
 // today, and the repairs of the bar cache.
-#include "chart/taobj.h"
-#include "common/quotecheck.h"
-#include "qvstock/qvstock.h"
-#include "quote/vdapi.h"
-#include "sim/exchange.h"
-#include "test_home.h"
+#include "chart_market.h"
 
 #include <gtest/gtest.h>
 
@@ -15,61 +10,7 @@
 
 namespace {
 
-constexpr uint64_t kSeed = 20240605;
-
-class ChartMarket : public ::testing::Test {
-protected:
-    void Open(int date, int secondsOfDay = 10 * 3600) {
-        clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(date, secondsOfDay));
-        VDSetSimulation(kSeed, date);
-        VDSetClock(clock.get());
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
-        ASSERT_TRUE(key.Setup("2330.TW"));
-        VDPump();
-        ASSERT_TRUE(key.IsQuoteValid());
-        opened = true;
-    }
-    void TearDown() override {
-        if (!opened) return;
-        key.Reset();
-        VDFini();
-        VDSetClock(nullptr);
-    }
-    void Run(int seconds) {
-        clock->Advance(static_cast<int64_t>(seconds) * 1000);
-        VDPump();
-    }
-    // Loads a chart of `slots` bars at a frequency.
-    void Chart(int freq, int slots) {
-        obj.SetFrequency(freq);
-        ASSERT_TRUE(obj.LoadHistory(nullptr, &key, slots, false, 1));
-        ASSERT_TRUE(obj.UpdateData(&key, slots, slots, 0, 0, 0, 0, false));
-    }
-    const QVHistData& Bar(int i) const { return obj.GetPriceSeries()->GetBars()[i]; }
-    double LiveVolume() {
-        CString text;
-        int vol = key.GetFieldString(52, text);
-        int mult = key.GetField(128);
-        if (!IsValidPositive(mult)) mult = 1;
-        return static_cast<double>(mult) * vol / obj.GetLotSize();
-    }
-    QVHistData NewestClosed(int freq) {
-        QVHistData* raw = nullptr;
-        int n = key.GetNewHistData(freq, -1, 0, 1, 0, &raw, TRUE, FALSE);
-        std::unique_ptr<QVHistData[]> bars(raw);
-        return n > 0 ? bars[0] : QVHistData{};
-    }
-
-    sorvik::test::TempHome home;
-    std::unique_ptr<sim::ManualClock> clock;
-    CTAStockKey key;
-    CTAObj obj;
-    bool opened = false;
-};
+using charttest::ChartMarket;
 
 TEST_F(ChartMarket, DayChartAppendsTodayAfterTheHistory) {
     Open(20240605);

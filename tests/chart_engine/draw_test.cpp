@@ -12,10 +12,12 @@
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/gdi.h"
+#include "win32/ole.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -260,3 +262,403 @@ TEST_F(ChartOnMarket, OscillatorSubCharts) {
         EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_osc.bmp").c_str(), &bmp));
     }
 }
+
+namespace {
+
+// Items the info line draws at a width, and whether a colour appears inside
+// the line.
+struct InfoDraw {
+    std::vector<int> items;
+    bool hasColour = false;
+};
+
+InfoDraw DrawInfo(CTAObj& obj, CStockKey& key, const QVHistData* bars, int width, COLORREF probe) {
+    CMemDC mem;
+    CDC* dc = mem.GetDC(width + 10, 24);
+    InfoDraw d;
+    RECT line{0, 0, width, 22};
+    d.items = obj.DrawInfoLine(dc, &key, bars, line, line, true, false, RGB(255, 255, 255), 0);
+    for (int x = 0; x < width && !d.hasColour; ++x)
+        for (int y = 0; y < 22 && !d.hasColour; ++y) d.hasColour = dc->GetPixel(x, y) == probe;
+    return d;
+}
+
+TEST_F(ChartOnMarket, InfoLineDropsTheLeastImportantItemsFirst) {
+    Load(60);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    const std::vector<int> importance = {2, 47, 48, 51, 78, 7, 8, 9};
+    const std::vector<int> display = {2, 47, 7, 8, 9, 48, 51, 78};
+    size_t lastKept = 0;
+    bool sawWithoutPrices = false;
+    for (int w = 40; w <= 900; w += 20) {
+        std::vector<int> got = DrawInfo(obj, key, bars, w, 0).items;
+        // The items drawn are the first k by importance, in display order.
+        std::vector<int> want;
+        for (int code : display)
+            if (std::find(importance.begin(), importance.begin() + static_cast<long>(got.size()), code) !=
+                importance.begin() + static_cast<long>(got.size()))
+                want.push_back(code);
+        EXPECT_EQ(got, want) << w;
+        EXPECT_GE(got.size(), lastKept) << "a wider line never drops an item";
+        lastKept = got.size();
+        if (got == std::vector<int>{2, 47, 48, 51, 78}) sawWithoutPrices = true;
+    }
+    EXPECT_EQ(lastKept, 8u);
+    EXPECT_TRUE(sawWithoutPrices) << "open, high and low go first";
+    EXPECT_TRUE(obj.DrawInfoLine(nullptr, &key, bars, RECT{0, 0, 900, 20}, RECT{}, true, false, 0, 0).empty());
+}
+
+TEST_F(ChartOnMarket, InfoLineMarksALimitUpCloseOnDailyChartsOnly) {
+    Load(30);
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    const int up = key.GetField(10);
+    ASSERT_GT(up, 0);
+    bars[2].close = bars[2].high = up;
+    EXPECT_TRUE(DrawInfo(obj, key, bars, 900, colors.GetColor(31)).hasColour);
+    obj.SetFrequency(9);   // weekly: no reference prices
+    EXPECT_FALSE(DrawInfo(obj, key, bars, 900, colors.GetColor(31)).hasColour);
+}
+
+TEST_F(ChartOnMarket, ExportHoldsALabelRowAndOneRowPerShownBar) {
+    Load(40);
+    auto price = obj.GetPriceSeries();
+    COleSafeArray array;
+    int rows = 0, cols = 0;
+    ASSERT_EQ(obj.ExportToSafeArray(&array, &rows, &cols, &key), 1);
+    EXPECT_EQ(rows, price->GetShown() + 1);
+    ASSERT_GE(cols, 5 + 3);   // date, four prices, three averages at least
+    CString label;
+    label.LoadString(46000);
+    long at[2] = {0, 0};
+    EXPECT_STREQ(array.GetString(at).GetString(), label.GetString());
+    for (long r = 1; r < rows; ++r)
+        for (long k = 0; k < cols; ++k) {
+            const long cell[2] = {r, k};
+            EXPECT_EQ(array.GetString(cell).Left(1), "=") << r << "," << k;
+        }
+    // The close column of the newest shown bar.
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(price->GetVisibleEnd() - 1)];
+    CString close;
+    key.GetPriceString(b.close, close, 0);
+    const long last[2] = {rows - 1, 4};
+    EXPECT_STREQ(array.GetString(last).GetString(), ("=" + close).GetString());
+    CString tip;
+    ASSERT_TRUE(obj.GetBarTipText(&key, price->GetVisibleEnd() - 1, &tip));
+    EXPECT_GE(tip.Find(close), 0);
+    EXPECT_EQ(obj.ExportToSafeArray(&array, &rows, &cols, nullptr), 0);
+}
+
+// With SORVIK_PICS_DIR set: the info line over the main chart with its
+// legends and the volume area, written to <dir>/chart_info.bmp.
+TEST_F(ChartOnMarket, InfoLineOverTheMainChart) {
+    Load(90);
+    const int w = 900, h = 600;
+    CMemDC mem;
+    CDC* dc = mem.GetDC(w, h);
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(0, 0, w, 22, colors.GetColor(20));
+    const auto& c = obj.GetCachedBars();
+    const int n = obj.GetPriceSeries()->GetVisibleEnd();
+    const QVHistData bars[3] = {c[static_cast<size_t>(n - 3)], c[static_cast<size_t>(n - 2)], c[static_cast<size_t>(n - 1)]};
+    RECT line{4, 0, w - 4, 22};
+    std::vector<int> items = obj.DrawInfoLine(dc, &key, bars, line, line, true, false, colors.GetColor(21), 0);
+    EXPECT_EQ(items.size(), 8u);
+    obj.DrawMainChart(dc, &key, RECT{0, 22, w, 440});
+    obj.DrawSubChart(dc, &key, 1, RECT{0, 440, w, h});
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(w, h, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, w, h, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_info.bmp").c_str(), &bmp));
+    }
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, ToolPointsFromAndToPixels) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    const RECT main{0, 0, 900, 400}, sub{0, 400, 900, 560};
+    obj.DrawMainChart(dc, &key, main);
+    obj.DrawSubChart(dc, &key, 1, sub);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead(), last = price->GetShown() + price->GetFuture() - 1;
+    const RECT plot = obj.GetPlotRect(0, main);
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, plot, &f));
+    const auto& c = obj.GetCachedBars();
+
+    struct Case {
+        const char* what;
+        int x;
+        int bar;
+        bool beyond;
+    };
+    const Case cases[] = {
+        {"right of the plot", plot.right + 5, last, true},
+        {"left of the plot", plot.left - 5, 0, false},
+        {"bar 5", f.BarX(lead + 5), 5, false},
+        {"the newest bar", f.BarX(lead + price->GetShown() - 1), price->GetShown() - 1, false},
+    };
+    for (const Case& k : cases) {
+        ToolPoint p;
+        bool beyond = false;
+        ASSERT_TRUE(obj.GetPointAt(&key, 0, main, k.x, (plot.top + plot.bottom) / 2, &p, &beyond));
+        EXPECT_EQ(p.barIndex, k.bar) << k.what;
+        EXPECT_EQ(beyond, k.beyond) << k.what;
+        const QVHistData& b = c[static_cast<size_t>(std::min(lead + k.bar, static_cast<int>(c.size()) - 1))];
+        EXPECT_EQ(p.close, b.close) << k.what;
+        EXPECT_EQ(p.tradeDate, b.tradeDate) << k.what;
+    }
+    // The value at a row maps back to that row; above the plot it is the top.
+    const double v = c[static_cast<size_t>(lead + 5)].close;
+    ToolPoint p;
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 5), f.ValueY(v), &p, nullptr));
+    EXPECT_EQ(f.ValueY(p.value), f.ValueY(v));
+    POINT px{};
+    bool inside = false;
+    ASSERT_TRUE(obj.PointToPixelClamped(0, main, p, &px, &inside));
+    EXPECT_TRUE(inside);
+    EXPECT_EQ(px.x, f.BarX(lead + 5));
+    EXPECT_EQ(px.y, f.ValueY(v));
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 5), plot.top - 40, &p, nullptr));
+    EXPECT_DOUBLE_EQ(p.value, obj.GetChartMax(0));
+
+    // Keyboard moves: past the newest bar nothing moves; a bar step takes
+    // the bar's close; a pixel step off the bottom of a sub chart names the
+    // next area.
+    ToolPoint atLast;
+    atLast.barIndex = last;
+    ToolPoint to;
+    bool atLastBar = false, hitBottom = false, hitTop = false;
+    int state = -1, next = -1;
+    EXPECT_TRUE(obj.MoveToolPoint(&key, 0, 2, plot, atLast, &to, 1, 0, &atLastBar, &state, &next, &hitBottom, &hitTop));
+    EXPECT_TRUE(atLastBar);
+    EXPECT_EQ(state, 1);
+    ToolPoint at3;
+    at3.barIndex = 3;
+    EXPECT_TRUE(obj.MoveToolPoint(&key, 0, 2, plot, at3, &to, 1, 0, &atLastBar, &state, &next, &hitBottom, &hitTop));
+    EXPECT_EQ(to.barIndex, 4);
+    EXPECT_DOUBLE_EQ(to.value, c[static_cast<size_t>(lead + 4)].close);
+    EXPECT_EQ(state, 2);
+    const RECT subPlot = obj.GetPlotRect(1, sub);
+    ToolPoint inSub;
+    inSub.barIndex = 3;
+    inSub.value = obj.GetChartMin(1);
+    obj.MoveToolPoint(&key, 1, 3, subPlot, inSub, &to, 0, 50, &atLastBar, &state, &next, &hitBottom, &hitTop);
+    EXPECT_TRUE(hitBottom);
+    EXPECT_EQ(next, 2);
+
+    // Bars by key, the points between two bars, the newest bar.
+    const QVHistData& b10 = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& b12 = c[static_cast<size_t>(lead + 12)];
+    ToolPoint found;
+    int hasRange = -1;
+    EXPECT_EQ(obj.FindToolPoint(&key, false, b10.tradeDate, 0, 123.0, &found, &hasRange), 1);
+    EXPECT_EQ(found.barIndex, 10);
+    EXPECT_EQ(hasRange, 1);
+    std::vector<ToolPoint> between = obj.GetPointsBetween(&key, b10.tradeDate, 0, b12.tradeDate, 0);
+    ASSERT_EQ(between.size(), 3u);
+    EXPECT_DOUBLE_EQ(between[2].value, b12.close);
+    EXPECT_TRUE(obj.GetPointsBetween(&key, b12.tradeDate, 0, b10.tradeDate, 0).empty());
+    bool newest = true;
+    EXPECT_EQ(obj.IsNewestBar(&key, b10.tradeDate, 0, &newest), 1);
+    EXPECT_FALSE(newest);
+
+    // The read-out: the bar's date under the plot, the value at the scale.
+    CString value, time;
+    POINT vp{}, tp{};
+    ToolPoint cur;
+    ASSERT_TRUE(obj.GetPointAt(&key, 0, main, f.BarX(lead + 10), f.ValueY(v), &cur, nullptr));
+    obj.CalcCrosshairReadout(&key, cur, 0, plot, RECT{plot.right, plot.top, 900, plot.bottom},
+                             RECT{plot.left, plot.bottom, plot.right, 400}, &value, &time, &vp, &tp);
+    char want[32];
+    std::snprintf(want, sizeof want, "%d/%02d/%02d", b10.tradeDate / 10000, b10.tradeDate / 100 % 100, b10.tradeDate % 100);
+    EXPECT_STREQ(time.GetString(), want);
+    EXPECT_EQ(tp.x, f.BarX(lead + 10));
+    EXPECT_EQ(vp.x, plot.right);
+    char price2[32];
+    std::snprintf(price2, sizeof price2, "%.2f", cur.value / 100.0);
+    EXPECT_STREQ(value.GetString(), price2);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, InspectorRowsOfABar) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    obj.DrawMainChart(dc, &key, RECT{0, 0, 900, 400});
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    const auto& c = obj.GetCachedBars();
+    const QVHistData& b = c[static_cast<size_t>(lead + 10)];
+    const QVHistData& p = c[static_cast<size_t>(lead + 9)];
+    ToolPoint pt;
+    int hasRange = 0;
+    ASSERT_EQ(obj.FindToolPoint(&key, true, b.tradeDate, 0, b.close, &pt, &hasRange), 1);
+    ASSERT_EQ(pt.barIndex, 10);
+    std::vector<CString> rows;
+    const int n = obj.GetInspectorRows(&key, 0, pt, &rows, true);
+    ASSERT_EQ(rows.size(), static_cast<size_t>(n) * 4);
+    ASSERT_GE(n, 9 + 3);   // the bar's rows and the three averages
+    auto value = [&](int row) { return rows[static_cast<size_t>(row) * 4 + 1]; };
+    char date[32];
+    std::snprintf(date, sizeof date, "%04d/%02d/%02d", b.tradeDate / 10000, b.tradeDate / 100 % 100, b.tradeDate % 100);
+    EXPECT_STREQ(value(0).GetString(), date);
+    CString close, change;
+    key.GetPriceString(b.close, close, 1);
+    key.GetPriceString(b.close - p.close, change, 1);
+    EXPECT_STREQ(value(5).GetString(), close.GetString());
+    EXPECT_STREQ(value(6).GetString(), change.GetString());
+    char pct[32];
+    std::snprintf(pct, sizeof pct, "%.2f%%", (b.close - p.close) * 100.0 / p.close);
+    EXPECT_STREQ(value(7).GetString(), pct);
+    // The first average's row: its value at the bar.
+    CString ma = obj.GetMainIndicators()[0]->FormatValue(obj.GetMainIndicators()[0]->GetPoint(lead + 10)->GetValue(0), 0, 2);
+    EXPECT_STREQ(value(9).GetString(), ma.GetString());
+    ToolPoint before;
+    before.barIndex = -1;
+    rows.clear();
+    EXPECT_EQ(obj.GetInspectorRows(&key, 0, before, &rows, true), 0);
+    EXPECT_TRUE(rows.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, ToolAnchorsFollowTheirBarsAndArePinnedWhenDragged) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 400);
+    const RECT main{0, 0, 900, 400};
+    obj.DrawMainChart(dc, &key, main);
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead();
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, obj.GetPlotRect(0, main), &f));
+    const QVHistData& b = obj.GetCachedBars()[static_cast<size_t>(lead + 20)];
+    ToolAnchor a;
+    a.barIndex = 20;
+    a.value = b.close;
+    POINT px{};
+    ASSERT_TRUE(obj.AnchorToPixel(&key, 0, main, a, &px));
+    EXPECT_EQ(px.x, f.BarX(lead + 20));
+    EXPECT_EQ(px.y, f.ValueY(b.close));
+    ASSERT_TRUE(obj.GetAnchorKey(&key, 0, &a));
+    EXPECT_EQ(a.date, b.tradeDate);
+    a.barIndex = 5;   // a stale index: the date finds the bar again
+    ASSERT_TRUE(obj.AnchorToPixel(&key, 0, main, a, &px));
+    EXPECT_EQ(px.x, f.BarX(lead + 20));
+    ToolAnchor none;
+    EXPECT_FALSE(obj.AnchorToPixel(&key, 0, main, none, &px));
+
+    // A drag of three slots right moves the bar by three; a drag past the
+    // host's last slot pins it there and moves the target onto it.
+    ToolAnchor out;
+    bool atLast = false;
+    int state = 0;
+    POINT to{f.BarX(lead + 23), px.y};
+    a.barIndex = 20;
+    EXPECT_TRUE(obj.DragAnchor(0, 100, main, a, &out, POINT{f.BarX(lead + 20), px.y}, &to, &atLast, &state));
+    EXPECT_EQ(out.barIndex, 23);
+    EXPECT_NEAR(out.value, a.value, 1e-6);
+    EXPECT_EQ(state, 2);
+    const int slotLimit = 25;   // the host's scroll maximum; the right margin is 3
+    to = POINT{f.BarX(lead + 40), px.y - 30};
+    EXPECT_FALSE(obj.DragAnchor(0, slotLimit, main, a, &out, POINT{f.BarX(lead + 20), px.y}, &to, &atLast, &state));
+    EXPECT_EQ(out.barIndex, 22);
+    EXPECT_EQ(to.x, f.BarX(lead + 22));
+    EXPECT_GT(out.value, a.value) << "the value part of the drag still applies";
+    RECT range{};
+    ASSERT_EQ(obj.GetAreaBarRange(0, main, &range), 1);
+    EXPECT_EQ(range.left, f.BarX(lead));
+    EXPECT_EQ(range.right, f.BarX(lead + price->GetShown() - 1));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ChartOnMarket, PixelsOfPointsOutsideTheWindowAndTheNewestSubChartValue) {
+    Load(60);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(900, 560);
+    const RECT main{0, 0, 900, 400};
+    obj.DrawMainChart(dc, &key, main);
+    obj.DrawSubChart(dc, &key, 1, RECT{0, 400, 900, 560});
+    auto price = obj.GetPriceSeries();
+    const int lead = price->GetLead(), last = price->GetShown() + price->GetFuture() - 1;
+    TAChartFrame f;
+    ASSERT_TRUE(obj.GetFrame(0, obj.GetPlotRect(0, main), &f));
+    struct Case {
+        int bar;
+        bool clamp, answer;
+        int wantBar;   // -1000: (0, 0)
+    };
+    const Case cases[] = {
+        {5, false, true, 5},          {-lead, false, true, -lead}, {last + 1, false, false, -1000},
+        {last + 1, true, true, last}, {-lead - 3, true, true, -lead},
+    };
+    for (const Case& c : cases) {
+        ToolPoint p;
+        p.barIndex = c.bar;
+        p.value = obj.GetChartMax(0);
+        POINT px{7, 7};
+        EXPECT_EQ(obj.PointToPixel(0, main, p, &px, c.clamp), c.answer) << c.bar;
+        if (c.wantBar == -1000) EXPECT_EQ(px.x, 0) << c.bar;
+        else EXPECT_EQ(px.x, f.BarX(lead + c.wantBar)) << c.bar;
+    }
+    double v = 0;
+    int date = 0, timeKey = -1;
+    ASSERT_EQ(obj.GetSubChartValue(&key, 0, &v, &date, &timeKey, true), 1);
+    const int newest = lead + price->GetShown() - 1;
+    EXPECT_EQ(date, obj.GetCachedBars()[static_cast<size_t>(newest)].tradeDate);
+    EXPECT_DOUBLE_EQ(v, obj.GetSubIndicators()[0]->GetPoint(newest)->GetValue(0));
+    EXPECT_EQ(timeKey, 0);
+    EXPECT_EQ(obj.GetSubChartValue(&key, 5, &v, &date, &timeKey, true), 0);
+}
+
+TEST_F(ChartOnMarket, CloseLineRangeOverAllLoadedBars) {
+    Load(40);
+    auto price = obj.GetPriceSeries();
+    double hi = -100000000.0, lo = 100000000.0;
+    obj.CalcLineChartRange(&key, RECT{0, 0, 400, 300}, 0, &hi, &lo, TRUE);
+    double wantHi = -1, wantLo = 1e18;
+    const QVHistData* bars = price->GetBars();
+    for (int i = 0; i < price->GetDataCount(); ++i) {
+        if (bars[i].high <= 0 || bars[i].low <= 0) continue;
+        wantHi = std::max(wantHi, static_cast<double>(bars[i].high));
+        wantLo = std::min(wantLo, static_cast<double>(bars[i].low));
+    }
+    EXPECT_DOUBLE_EQ(hi, wantHi);
+    EXPECT_DOUBLE_EQ(lo, wantLo);
+    EXPECT_DOUBLE_EQ(obj.GetChartMax(0), wantHi);
+    // A narrower range inside the kept one keeps the kept range.
+    price->SetWindow(1, 1, 0, 0, 0);   // one bar only
+    double hi2 = -100000000.0, lo2 = 100000000.0;
+    obj.CalcLineChartRange(&key, RECT{0, 0, 400, 300}, 0, &hi2, &lo2, FALSE);
+    EXPECT_DOUBLE_EQ(hi2, wantHi);
+    EXPECT_DOUBLE_EQ(lo2, wantLo);
+    // An empty area changes nothing.
+    double hi3 = 1, lo3 = 2;
+    obj.CalcLineChartRange(&key, RECT{}, 0, &hi3, &lo3, TRUE);
+    EXPECT_EQ(hi3, 1);
+    EXPECT_EQ(lo3, 2);
+}
+
+} // namespace

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
@@ -547,6 +549,77 @@ TEST(OscillatorsBadInput, AZeroPeriodFailsAndWritesNothing) {
 
 // ---- the indicator classes the factory makes ----
 
+TEST(LegendEntries, NameValueUnitColourAndTrend) {
+    auto bars = Bars();
+    const int n = static_cast<int>(bars.size());
+    CTAObj obj;
+    auto rsi = obj.CreateIndicator(1001, 1, 6, 12, 0, 0, "", {1, 1, 0, 0});
+    rsi->SetBarCount(n);
+    ASSERT_TRUE(rsi->AlignValues(&bars, 0, n));
+    ASSERT_TRUE(rsi->Calculate(nullptr, &bars, n, n - 1, 0));
+    CString none;
+    none.LoadString(41169);
+    auto entries = [&](int bar, BOOL unit) {
+        std::vector<CString> e(8);
+        CString* cursor = e.data();
+        EXPECT_EQ(rsi->GetLegendEntries(bar, 0, &cursor, unit), 2);
+        EXPECT_EQ(cursor, e.data() + 8);
+        return e;
+    };
+    for (int bar : {20, 30, 45}) {
+        std::vector<CString> e = entries(bar, TRUE);
+        for (int line = 0; line < 2; ++line) {
+            const double v = rsi->GetPoint(bar)->GetValue(static_cast<unsigned>(line));
+            const double pv = rsi->GetPoint(bar - 1)->GetValue(static_cast<unsigned>(line));
+            char want[32];
+            std::snprintf(want, sizeof want, "%.2f%%", v);
+            EXPECT_STREQ(e[line * 4 + 1].GetString(), want) << bar;
+            const double a = std::round(pv * 100), b = std::round(v * 100);
+            EXPECT_STREQ(e[line * 4 + 3].GetString(), b > a ? "U" : b < a ? "D" : "N") << bar;
+            EXPECT_EQ(std::strtoul(e[line * 4 + 2].GetString(), nullptr, 10), rsi->GetLineColor(line));
+        }
+        EXPECT_STREQ(e[0].GetString(), "RSI6");
+    }
+    // Bar 0 has no value: the no-value text, no unit and no trend; the same
+    // for a bar outside the points.
+    for (int bar : {0, n + 5}) {
+        std::vector<CString> e = entries(bar, TRUE);
+        EXPECT_STREQ(e[1].GetString(), none.GetString()) << bar;
+        EXPECT_TRUE(e[3].IsEmpty()) << bar;
+    }
+    std::vector<CString> plain = entries(30, FALSE);
+    EXPECT_EQ(plain[1].Find('%'), -1);
+    CString* nothing = nullptr;
+    EXPECT_EQ(rsi->GetLegendEntries(30, 0, &nothing, TRUE), 0);
+}
+
+TEST(StochasticClasses, KDJTakesThreeForAZeroSmoothingAndShowsTheRawLineByFlag) {
+    auto bars = Bars();
+    const int n = static_cast<int>(bars.size());
+    std::vector<double> K, D, R;
+    RefKD(bars, 9, 3, 3, &K, &D, &R);
+    CTAObj obj;
+    for (std::vector<int> flags : {std::vector<int>{1, 1, 1, 0}, std::vector<int>{1, 1, 1, 1}}) {
+        auto kdj = obj.CreateIndicator(1030, 1, 9, 0, 0, 1, "", flags);
+        ASSERT_NE(kdj, nullptr);
+        EXPECT_EQ(kdj->GetDrawKind(), 4);
+        kdj->SetBarCount(n);
+        ASSERT_TRUE(kdj->AlignValues(&bars, 0, n));
+        ASSERT_TRUE(kdj->Calculate(nullptr, &bars, n, n - 1, 0));
+        for (int i = 8; i < n; ++i) {
+            EXPECT_NEAR(kdj->GetPoint(i)->GetValue(0), K[static_cast<size_t>(i)], 1e-9) << i;
+            EXPECT_NEAR(kdj->GetPoint(i)->GetValue(2), 3 * K[static_cast<size_t>(i)] - 2 * D[static_cast<size_t>(i)], 1e-9) << i;
+        }
+        EXPECT_EQ(kdj->IsLineShown(3), flags[3] != 0);
+        EXPECT_TRUE(kdj->IsLineShown(2));
+    }
+    auto kd = obj.CreateIndicator(1002, 1, 9, 3, 3, 0, "", {1, 1, 0, 0});
+    EXPECT_FALSE(kd->IsLineShown(2)) << "the raw value of KD only by the fourth flag";
+    EXPECT_TRUE(obj.CreateIndicator(1002, 1, 9, 3, 3, 0, "", {1, 1, 0, 1})->IsLineShown(2));
+    EXPECT_EQ(obj.CreateIndicator(1012, 1, 0, 0, 0, 0, "", {})->GetParam(2), 42) << "defaults 14, 28, 42";
+    EXPECT_EQ(obj.CreateIndicator(1032, 1, 0, 0, 0, 0, "", {})->GetParam(0), 9);
+}
+
 struct ClassCase {
     int id, p1, p2, p3;
 };
@@ -597,7 +670,9 @@ INSTANTIATE_TEST_SUITE_P(Ids, OscillatorClass,
                                            ClassCase{1014, 14, 0, 0}, ClassCase{1002, 0, 0, 0},
                                            ClassCase{1021, 14, 0, 0}, ClassCase{1023, 9, 25, 0},
                                            ClassCase{1025, 12, 12, 0}, ClassCase{1026, 9, 15, 0},
-                                           ClassCase{1027, 42, 0, 0}),
+                                           ClassCase{1027, 42, 0, 0}, ClassCase{1012, 14, 28, 42},
+                                           ClassCase{1030, 9, 3, 3}, ClassCase{1030, 9, 0, 0},
+                                           ClassCase{1032, 9, 0, 0}),
                          [](const ::testing::TestParamInfo<ClassCase>& info) {
                              return std::to_string(info.param.id) + "_" + std::to_string(info.index);
                          });

@@ -172,25 +172,8 @@ bool CTAObj::FreqTimeLess(int freq, int dateA, int timeA, int dateB, int timeB) 
 
 int CTAObj::FindBarByTime(int freq, int date, int time) const {
     auto price = GetPriceSeries();
-    if (date <= 0 || !price || !tadate::IsValid(date)) return -1;
-    const QVHistData* bars = price->GetBars();
-    const int count = price->GetDataCount();
-    int found = -1;
-    for (int i = 0; i < count; ++i) {
-        const QVHistData& b = bars[i];
-        if (b.tradeDate <= 0 || !tadate::IsValid(b.tradeDate)) continue;
-        bool same;
-        if (tafreq::IsTick(freq)) same = b.tradeDate == date && b.seq == time;
-        else if (tafreq::IsDAdjustD(freq)) same = b.tradeDate == date;
-        else if (tafreq::IsWAdjustW(freq)) same = tadate::WeekStart(b.tradeDate) == tadate::WeekStart(date);
-        else if (tafreq::IsMAdjustM(freq) || tafreq::IsQHY(freq)) same = b.tradeDate / 100 == date / 100;
-        else same = b.tradeDate == date && b.time / 100 == time / 100;
-        if (!same) continue;
-        found = i;
-        // Day, tick and minute bars take the first match, longer ones the last.
-        if (tafreq::IsTick(freq) || tafreq::IsDAdjustD(freq) || !tafreq::IsDailyKind(freq)) break;
-    }
-    return found;
+    if (!price) return -1;
+    return FindBarByTime(freq, date, time, price->GetBars(), price->GetDataCount());
 }
 
 void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {

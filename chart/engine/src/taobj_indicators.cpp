@@ -43,6 +43,9 @@ std::shared_ptr<CTAIndicator> CTAObj::CreateIndicator(int id, int symbolType, in
     case 1001: return std::make_shared<CTAInd1001>(param, this);
     case 1002: case 1003: return std::make_shared<CTAInd1002>(param, this);
     case 1004: return std::make_shared<CTAInd1004>(param, this);
+    case 1012: return std::make_shared<CTAInd1012>(param, this);
+    case 1030: return std::make_shared<CTAInd1030>(param, this);
+    case 1032: return std::make_shared<CTAInd1032>(param, this);
     case 1013: case 1014: return std::make_shared<CTAInd1013>(param, this);
     case 1021: case 1023: case 1025: case 1026: case 1027: return std::make_shared<CTAIndRate>(param, this);
     default: return nullptr;

@@ -1,9 +1,11 @@
 #include "chart/taindicator.h"
 
 #include "chart/taobj.h"
+#include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cmath>
 #include <cstdio>
 
@@ -33,6 +35,33 @@ int TAChartFrame::ValueY(double v) const {
     double r = (v - lo) / (hi - lo);
     if (invert) r = 1.0 - r;
     return bottom - static_cast<int>(std::lround(r * height));
+}
+
+int TAChartFrame::BarAt(int x) const {
+    const double sw = SlotWidth();
+    if (sw <= 0) return first;
+    return first + static_cast<int>(std::floor((x - plot.left) / sw));
+}
+
+double TAChartFrame::ValueAt(int y) const {
+    const int top = plot.top, bottom = plot.bottom - 1;
+    const int height = bottom - top;
+    double hi = max, lo = min;
+    if (hi == kTAMissing || lo == kTARangeMin) return 0.0;
+    if (logScale && (hi <= 0 || lo <= 0)) return (hi + lo) / 2;
+    if (logScale) {
+        hi = std::log(hi);
+        lo = std::log(lo);
+    }
+    double v;
+    if (height <= 0 || !(hi > lo)) {
+        v = (hi + lo) / 2;
+    } else {
+        double r = static_cast<double>(bottom - y) / height;
+        if (invert) r = 1.0 - r;
+        v = lo + r * (hi - lo);
+    }
+    return logScale ? std::exp(v) : v;
 }
 
 // ---- base --------------------------------------------------------------------------------
@@ -272,20 +301,95 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
     if (!dc) return left;
     const TAValueData* p = GetPoint(barIndex);
+    const TAValueData* prev = barIndex >= 1 ? GetPoint(barIndex - 1) : nullptr;
+    CString none;
+    none.LoadString(41169);
     int x = left;
     int n = GetTitleLineCount();
     dc->SetBkMode(TRANSPARENT);
+    const CSize nine = dc->GetTextExtent(CString("9"));
+    const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
         if (!IsLineShown(line)) continue;
         CString name = GetLineName(line);
         if (name.IsEmpty()) continue;
-        CString text = name + " " + FormatValue(p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing, line, decimals);
+        const double v = p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing;
+        const CString value = FormatValue(v, line, decimals);
+        const CString text = name + " " + value;
         CSize sz = dc->GetTextExtent(text);
         RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
         dc->SetTextColor(GetLineColor(line));
         dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        x = r.right + u / 4;
+        // Against the bar before: an arrow up or down as the shown texts
+        // differ, "=" when they read the same.
+        if (value != none && prev && IsValidValue(v, line) && x + u < right) {
+            const double pv = prev->GetValue(static_cast<unsigned>(line));
+            if (IsValidValue(pv, line)) {
+                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
+                const double b = std::atof(value.GetString());
+                if (a != b)
+                    CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
+                else
+                    CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
+                x += u;
+            }
+        }
+        const CString unit = value != none ? GetUnitText(line) : CString();
+        if (!unit.IsEmpty() && x < right) {
+            const CSize us = dc->GetTextExtent(unit);
+            RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
+            dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            x = ur.right;
+        }
+        r.right = x;
         if (static_cast<size_t>(line) < m_titleRects.size()) m_titleRects[static_cast<size_t>(line)] = r;
-        x = r.right + 8;
+        x += u;
     }
     return x;
+}
+
+CString CTAIndicator::GetUnitText(int) const {
+    switch (GetId()) {
+    case 202: case 209: case 1001: case 1002: case 1003: case 1005: case 1006: case 1007: case 1008: case 1012:
+    case 1015: case 1024: case 1030: case 1032: case 1033: case 2005: case 2016: case 2017:
+        return CString("%");
+    default: return CString();
+    }
+}
+
+int CTAIndicator::GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit) {
+    if (!cursor || !*cursor) return 0;
+    CString none;
+    none.LoadString(41169);
+    const int n = GetTitleLineCount();
+    const bool inside = barIndex >= 0 && barIndex < GetPointCount();
+    int written = 0;
+    for (int line = 0; line < n; ++line) {
+        if (!IsLineShown(line)) continue;
+        CString* e = *cursor;
+        const double v = inside ? m_values[static_cast<size_t>(barIndex)].GetValue(static_cast<unsigned>(line)) : kTAMissing;
+        CString value = FormatValue(v, line, decimals);
+        const bool hasValue = IsValidValue(v, line) && value != none;
+        e[0] = GetLineName(line);
+        e[1] = value;
+        if (withUnit && hasValue) e[1] += GetUnitText(line);
+        char colour[16];
+        std::snprintf(colour, sizeof colour, "%u", static_cast<unsigned>(GetLineColor(line)));
+        e[2] = colour;
+        e[3].Empty();
+        if (inside && barIndex >= 1 && hasValue) {
+            const double pv = m_values[static_cast<size_t>(barIndex - 1)].GetValue(static_cast<unsigned>(line));
+            if (IsValidValue(pv, line)) {
+                // The trend as the texts read, so that a change below the
+                // shown precision reads unchanged.
+                const double a = std::atof(FormatValue(pv, line, decimals).GetString());
+                const double b = std::atof(value.GetString());
+                e[3] = b > a ? "U" : b < a ? "D" : "N";
+            }
+        }
+        *cursor += 4;
+        ++written;
+    }
+    return written;
 }

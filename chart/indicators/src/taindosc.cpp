@@ -88,6 +88,11 @@ CString CTAInd1002::GetLineName(int line) const {
     return line >= 0 && line < 3 ? CString(kKD[line]) : CString();
 }
 
+bool CTAInd1002::IsLineShown(int line) const {
+    if (GetId() == 1002 && line == 2) return m_param.lineFlags.size() > 3 && m_param.lineFlags[3] != 0;
+    return true;
+}
+
 bool CTAInd1002::Full(const std::vector<TAKData>& bars) { return Range(bars, 0, m_nBarCount); }
 
 bool CTAInd1002::Range(const std::vector<TAKData>& bars, int from, int to) {
@@ -207,4 +212,52 @@ bool CTAIndRate::Range(const std::vector<TAKData>& bars, int from, int to) {
     case 1026: return CalcTRIX(bars, m_values, m_param.params, from, to);
     default: return CalcVHF(bars, m_values, m_param.params, from, to);
     }
+}
+
+// ---- CTAInd1030 -------------------------------------------------------------------------------
+
+CTAInd1030::CTAInd1030(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {9, 3, 3, 1}, 4) {
+    // The table gives only the period; the K and D smoothing default to 3.
+    for (int i : {1, 2})
+        if (m_param.params[static_cast<size_t>(i)] <= 0) m_param.params[static_cast<size_t>(i)] = 3;
+}
+
+int CTAInd1030::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
+
+CString CTAInd1030::GetLineName(int line) const {
+    static const char* const kNames[] = {"K", "D", "J", "RSV"};
+    return line >= 0 && line < 4 ? CString(kNames[line]) : CString();
+}
+
+bool CTAInd1030::IsLineShown(int line) const {
+    if (line == 3) return m_param.lineFlags.size() > 3 && m_param.lineFlags[3] != 0;
+    return true;
+}
+
+bool CTAInd1030::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcKDJ(bars, m_values, m_param.params, from, to);
+}
+
+// ---- CTAInd1012 -------------------------------------------------------------------------------
+
+CTAInd1012::CTAInd1012(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {14, 28, 42}, 3) {}
+
+CString CTAInd1012::GetLineName(int line) const {
+    return line >= 0 && line < 3 ? Named("W%R", GetParam(line)) : CString();
+}
+
+bool CTAInd1012::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcWilliamsR(bars, m_values, m_param.params, from, to);
+}
+
+// ---- CTAInd1032 -------------------------------------------------------------------------------
+
+CTAInd1032::CTAInd1032(const TAIndicatorParam& param, CTAObj* owner) : CTAIndOscBase(param, owner, {9}, 1) {}
+
+int CTAInd1032::GetPeriod() const { return std::max(420, CTAIndicator::GetPeriod()); }
+
+CString CTAInd1032::GetLineName(int line) const { return line == 0 ? Named("RSV", GetParam(0)) : CString(); }
+
+bool CTAInd1032::Range(const std::vector<TAKData>& bars, int from, int to) {
+    return CalcRSV(bars, m_values, m_param.params, from, to);
 }

@@ -14,6 +14,7 @@
 // computations and a repaint of GetMainRect.
 #include "chart/tadataseries.h"
 #include "chart/tarecords.h"
+#include "chart/tatoolpoint.h"
 #include "qvstock/qvdefs.h"
 #include "win32/cobject.h"
 #include "win32/cstring.h"
@@ -184,6 +185,72 @@ public:
     bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr);
     static bool TicksToBars(QVHistTick** ticks, QVHistData** bars, int count);
 
+    // ---- fetching and fitting bars around an anchor ----
+    // The anchor (date, time, seq) of bars[i]: the bar's calendar date when
+    // present, else its trade date. FALSE without a key, bars or price
+    // series, for i outside the price series' data, or an invalid frequency.
+    BOOL GetBarAnchor(CStockKey* key, const QVHistData* bars, int i, int* date, int* time, int* seq) const;
+    // Whether the bar is the server's newest bar of the chart frequency.
+    bool IsBarServerCurrent(CStockKey* key, const QVHistData* bar) const;
+    // The live bar at an anchor: *how 1 for an exact match, 2 for the newest
+    // live bar before the anchor (or the newest of all for date -1); -1 and
+    // *how unchanged when none.
+    int FindLiveBar(int date, int time, int seq, int* how) const;
+    // Up to `max` live bars after (forward) or before (backward) the anchor.
+    std::vector<QVHistData> CopyLiveBarsFrom(int date, int time, int seq, int max, BOOL backward,
+                                             BOOL inclusive) const;
+    // Index of the bar of `bars` at (date, time): day kinds the same day,
+    // week kinds the same Sunday-to-Saturday week (the last such bar), month
+    // and longer the same month (the last), ticks the same trade date and
+    // sequence, minutes the same minute; -1 when none.
+    static int FindBarByTime(int freq, int date, int time, const QVHistData* bars, int count);
+    // Up to `count` bars before (backward) or after the anchor, history and
+    // live bars fitted together (the live day merged into its period bar or
+    // appended on daily and longer charts).
+    std::vector<QVHistData> GetFitHistData(CStockKey* key, int date, int time, int seq, int count, BOOL backward,
+                                           BOOL inclusive, BOOL mergeFull);
+    // Completes a daily-or-longer history with the live day bar: merged into
+    // the newest bar of its period or appended (a full buffer drops its
+    // oldest bar when the kind or mergeFull says so). Answers the bar count.
+    int MergeLiveDailyBar(CStockKey* key, std::vector<QVHistData>& bars, int count, BOOL mergeFull);
+    int MergeLiveDailyBarForward(CStockKey* key, std::vector<QVHistData>& bars, int count);
+    // Registers fitted bars as the price series; the window numbers are cut
+    // to the bars and written back. With `apply` the window is applied too.
+    BOOL InstallFittedBars(CStockKey* key, std::vector<QVHistData> bars, int* nSlots, int* nShown, int* nLead,
+                           int* nFuture, int* nAfter, bool apply);
+    // Makes the loaded bars fit another window (refetched around the newest
+    // loaded bar when the array size changes).
+    BOOL ScrollBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    // Move the window `len` bars into the past / towards the present, in
+    // steps of at most nSlots - 1 bars (the window is not applied).
+    BOOL LoadOlderBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len);
+    BOOL LoadNewerBars(CStockKey* key, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len);
+    BOOL LoadOlderBars(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len) {
+        return LoadOlderBars(key, nSlots, nShown, nLead, nFuture, nAfter, len);
+    }
+    BOOL LoadNewerBars(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter, int len) {
+        return LoadNewerBars(key, nSlots, nShown, nLead, nFuture, nAfter, len);
+    }
+    // Refetches the window ending at the series' newest bar and merges the
+    // live bars (the two-symbol chart).
+    BOOL ReloadFromLastBar(CStockKey* key, int nSlots, int nShown, int nLead, const CTADataSeries* series);
+
+    // ---- whole history ----
+    // The symbol's whole server history at the chart frequency, oldest first.
+    bool LoadAllBars(CStockKey* key, int frequency);
+    // Refetches the whole history only when the server's count, oldest or
+    // newest bar changed.
+    bool RefreshAllBars(CStockKey* key, int frequency);
+    const QVHistData* GetAllBars() const { return m_allBars.empty() ? nullptr : m_allBars.data(); }
+    int GetAllCount() const { return static_cast<int>(m_allBars.size()); }
+    // A zeroed scratch array of at least `count` bars for the host (grown to
+    // twice the request; null when that fails).
+    QVHistData* AllocWorkBars(int count);
+    int GetWorkCapacity() const { return static_cast<int>(m_workBars.size()); }
+    // Moves the price series' window by `shift` bars (negative: older).
+    bool ShiftWindowEx(CStockKey* key, int, int, int nSlots, int nShown, int nLead, int nFuture, int nAfter,
+                       int shift);
+
     // ---- live bars ----
     int SyncLastBar(CStockKey* key, int reserved);
     int BuildMinuteBars(CStockKey* key, int tickKind, int reserved);
@@ -262,6 +329,117 @@ public:
     void DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc);
     // Draws sub chart `index` (1-6) into `rc` with its scale and title.
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
+
+    // ---- info line, bar texts and export ----
+    // The line above the main chart: the symbol and frequency, the bar's
+    // date, open, high, low, close, volume and change. `bars` are the bar
+    // before and two candidates for the shown bar (the later of bars[1] and
+    // bars[2] is shown, the record before it is the previous bar; null: no
+    // bars). Items are fitted by importance (caption, date, close, volume,
+    // change, then open, high, low) and drawn in display order; answers the
+    // codes drawn (2 caption, 47 date, 7-9 open/high/low, 48 close,
+    // 51 volume, 78 change).
+    std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
+                                  bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // The inspector's rows of the bar under a tool point, four texts a row
+    // (label, value, colour as a number, mark) appended to `rows`: the
+    // date (and time on intraday charts), the symbol, the four prices, the
+    // change and its percentage, the cursor value on the main chart, then
+    // every indicator's legend entries with the cursor value after the
+    // indicator of the cursor's area. Answers the rows written (0 for a
+    // point before the window).
+    int GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows, bool insideData);
+    // One line about cached bar `bar`: symbol, date, prices and volume.
+    bool GetBarTipText(CStockKey* key, int bar, CString* out) const;
+    // The shown bars with every indicator value as texts: row 0 the labels,
+    // each later row one bar with its values written as "=" + text. Answers
+    // 1 when exported.
+    int ExportToSafeArray(class COleSafeArray* out, int* rowCount, int* columnCount, CStockKey* key);
+
+    // ---- tool coordinates and the cross-hair read-out ----
+    // Area 0 is the main chart, area k (1-6) the sub chart of indicator k-1;
+    // `areaRect` is the rectangle the area was drawn into.
+    RECT GetPlotRect(int area, const RECT& areaRect) const;
+    // The key of a bar within its date: its sequence at tick frequency, its
+    // time at minute frequencies, else 0.
+    int GetBarTimeKey(CStockKey* key, const QVHistData& bar) const;
+    // The point under pixel (x, y): the bar of the slot (clamped to the
+    // window and its future slots; *beyondData when x lies past them) and
+    // the area's value at y, clamped to the area's range.
+    bool GetPointAt(CStockKey* key, int area, const RECT& areaRect, int x, int y, ToolPoint* out, bool* beyondData);
+    // The value as the area's scale shows it.
+    bool FormatAreaValue(CStockKey* key, int area, double value, CString* out) const;
+    // Pixel of a point (its bar clamped into the window); *yInside tells
+    // whether y lies within the plot.
+    bool PointToPixelClamped(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool* yInside) const;
+    // Pixel of a point without clamping: true when its bar index lies in
+    // -lead .. shown + future - 1; with `clamp` an index outside is moved in
+    // (and the answer is true); otherwise (0, 0) for one outside.
+    bool PointToPixel(int area, const RECT& areaRect, const ToolPoint& pt, POINT* out, bool clamp) const;
+    // The newest valid value of sub chart `subIndex` (0-based) at or before
+    // the first shown bar, or the newest shown bar; 0 when not found.
+    int GetSubChartValue(CStockKey* key, int subIndex, double* value, int* date, int* timeKey, bool newest) const;
+    // The point of the bar with that date and key (0 without bars; the
+    // point unchanged when no bar has them).
+    int FindToolPoint(CStockKey* key, bool anyRange, int date, int timeKey, double value, ToolPoint* pt,
+                      int* hasRange) const;
+    // Moves a point by bars (keyboard) or, in the value, by pixels. Answers
+    // whether the point changed; *state 1 at the last bar going right, 0 at
+    // the first going left, 2 moved; a pixel step that leaves the plot names
+    // the area beyond.
+    bool MoveToolPoint(CStockKey* key, int area, int areaCount, const RECT& plot, const ToolPoint& from,
+                       ToolPoint* to, int barStep, int pixelStep, bool* atLastBar, int* state, int* nextArea,
+                       bool* hitBottom, bool* hitTop);
+    // Pixel of a tool's anchor (its bar found again by date and key when the
+    // window moved); false for an anchor without a bar.
+    bool AnchorToPixel(CStockKey* key, int area, const RECT& areaRect, const ToolAnchor& anchor, POINT* out) const;
+    // Drags an anchor by the mouse move from `from` to *to: the value by the
+    // values under the two rows (never below 0 on the main chart), the bar
+    // by the slots. Past the host's last slot (slotLimit less the right
+    // margin) or before the first the bar is pinned, to->x moved onto it and
+    // the answer is false.
+    bool DragAnchor(int area, int slotLimit, const RECT& areaRect, const ToolAnchor& in, ToolAnchor* out,
+                    POINT from, POINT* to, bool* atLast, int* state);
+    // Date and key of an anchor's bar after the window moved by `shift`.
+    bool GetAnchorKey(CStockKey* key, int shift, ToolAnchor* anchor) const;
+    // The area rectangle narrowed to the x of the first and the last shown
+    // bar; 0 without data.
+    int GetAreaBarRange(int area, const RECT& areaRect, RECT* out) const;
+    bool HasPointBar(CStockKey* key, const ToolPoint& pt) const;
+    // 1 when a bar has the date and key; *newest whether it is the last.
+    int IsNewestBar(CStockKey* key, int date, int timeKey, bool* newest) const;
+    // The points of the bars from (date1, key1) to (date2, key2), valued at
+    // their close.
+    std::vector<ToolPoint> GetPointsBetween(CStockKey* key, int date1, int timeKey1, int date2, int timeKey2) const;
+    // The close, date and key of the first shown bar, or of the newest.
+    bool GetLastBarInfo(CStockKey* key, int* close, int* tradeDate, int* timeKey, bool newest) const;
+    void UpdateCursorLimit();
+    int GetCursorIndex() const { return m_cursorIndex; }
+    // Texts and label positions of the cross-hair: the value at the scale's
+    // left edge, the bar's date or time under the plot.
+    void CalcCrosshairReadout(CStockKey* key, const ToolPoint& pt, int area, const RECT& plot, const RECT& scale,
+                              const RECT& axis, CString* valueText, CString* timeText, POINT* valuePos,
+                              POINT* timePos);
+
+    // ---- close-line chart of the two-symbol chart ----
+    // Range of the close line over every loaded bar (prices above 0, the
+    // bottom never below 0); with `reset` the main range starts afresh.
+    // Without bars and without a range yet it takes the limit prices.
+    void CalcLineChartRange(CStockKey* key, const RECT& area, int lastIndex, double* max, double* min, BOOL reset);
+    // Slot of (date, time) on the shared time axis between first and last;
+    // -1 when the axis has no such pair.
+    static int FindBarByDateTime(const std::vector<std::pair<int, int>>& pairs, int date, int time, int first,
+                                 int last);
+    // The close line on the shared axis: segments between bars in adjacent
+    // slots (a gap breaks the line, except the newest segment of a weekly or
+    // monthly chart), a dot when every bar falls on one slot, and the
+    // highest and lowest close labels with `marks`.
+    void DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
+                       int candleWidth, int first, int last, BOOL secondLine, BOOL marks, int highBar, int lowBar);
+    void DrawLineChartFrame(CDC* dc, const RECT& rc) const;
+    // Records the other side's bar count.
+    void SetPeerBarCount(const CTAObj* peer);
+    int GetPeerBarCount() const { return m_peerBarCount; }
 
     // ---- trade signals ----
     // Whether the main chart shows the server's trade signals (the host sets
@@ -352,4 +530,13 @@ private:
     std::unique_ptr<CBalloonHelp> m_pBalloon;
     POINT m_lastMouse{-1, -1};
     RECT m_tipRect{};
+    int m_cursorIndex = -1;
+    bool m_hasPeer = false;
+    int m_peerBarCount = 0;
+    double m_keptMax = kTAMissing;
+    double m_keptMin = kTARangeMin;
+    int m_cursorArea = -1;
+    double m_cursorValue = 0.0;
+    std::vector<QVHistData> m_allBars;    // whole history (LoadAllBars)
+    std::vector<QVHistData> m_workBars;   // the host's scratch bars
 };

@@ -34,6 +34,11 @@ struct TAChartFrame {
     int BarX(int bar) const;          // centre of the bar's slot
     // y of a value; a flat range or an empty plot maps to the middle row.
     int ValueY(double v) const;
+    // Bar index of the slot under x (not clamped to the slots).
+    int BarAt(int x) const;
+    // Value at row y (the inverse of ValueY); the range's middle for a flat
+    // range or an empty plot.
+    double ValueAt(int y) const;
 };
 
 class CTAIndicator {
@@ -106,6 +111,16 @@ public:
     virtual bool IsLineShown(int line) const { return true; }
     // Value text of a line (prices in the symbol's decimals).
     virtual CString FormatValue(double v, int line, int decimals) const;
+
+    // Unit word of a line's values ("%" for the oscillators that read in
+    // percent); empty for most.
+    virtual CString GetUnitText(int line) const;
+    // Legend entries of bar `barIndex`: per title line four texts at the
+    // cursor (the name, the value text with its unit when asked, the line
+    // colour as a number, the trend against the bar before: "U", "D", "N" or
+    // empty). A bar outside the points gives the no-value text. Answers the
+    // number of entries (0 without a cursor).
+    virtual int GetLegendEntries(int barIndex, int decimals, CString** cursor, BOOL withUnit);
 
     // Draws the empty-chart mark (no value in the window).
     void DrawEmpty(CDC* dc, const RECT& rc) const;

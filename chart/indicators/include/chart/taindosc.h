@@ -43,7 +43,10 @@ public:
     CTAInd1002(const TAIndicatorParam& param, CTAObj* owner);
     int GetPeriod() const override;
     CString GetLineName(int line) const override;
-    int GetDrawKind() const override { return GetId() == 1003 ? 2 : 3; }
+    int GetDrawKind() const override { return GetId() == 1003 ? 2 : GetId() == 1002 ? 3 : 0; }
+    // The raw value (line 2 of 1002) is drawn and titled only when the
+    // fourth show-line flag is set.
+    bool IsLineShown(int line) const override;
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override;
@@ -91,6 +94,49 @@ public:
     CString GetLineName(int line) const override;
     CString FormatValue(double v, int line, int decimals) const override;
     int GetDrawKind() const override { return GetId() == 1025 || GetId() == 1026 ? 2 : 1; }
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Id 1030: K, D, J and the raw value. J is 3K - 2D in mode 1 (the fourth
+// parameter), 3D - 2K in mode 2 and missing otherwise; a zero smoothing
+// parameter takes 3.
+class CTAInd1030 : public CTAIndOscBase {
+public:
+    CTAInd1030(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 4; }
+    // The raw value (line 3) only when the fourth show-line flag is set.
+    bool IsLineShown(int line) const override;
+
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Id 1012: Williams %R over three periods (-100 to 0).
+class CTAInd1012 : public CTAIndOscBase {
+public:
+    CTAInd1012(const TAIndicatorParam& param, CTAObj* owner);
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 3; }
+    // A window of bars dated 0 is no part of the output: the tail update
+    // continues from any bar, so the range form serves both.
+protected:
+    bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }
+    bool Range(const std::vector<TAKData>& bars, int from, int to) override;
+};
+
+// Id 1032: the raw stochastic value alone (missing over a flat window).
+class CTAInd1032 : public CTAIndOscBase {
+public:
+    CTAInd1032(const TAIndicatorParam& param, CTAObj* owner);
+    int GetPeriod() const override;
+    CString GetLineName(int line) const override;
+    int GetDrawKind() const override { return 1; }
 
 protected:
     bool Full(const std::vector<TAKData>& bars) override { return Range(bars, 0, m_nBarCount); }

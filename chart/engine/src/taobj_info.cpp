@@ -1,0 +1,505 @@
+// CTAObj: the info line above the main chart, the bar tip text and the
+// export of the shown bars with their indicator values.
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+
+#include "common/colorset.h"
+#include "common/quotecheck.h"
+#include "common/symbolinput.h"
+#include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
+#include "tafreq.h"
+#include "win32/gdi.h"
+#include "win32/ole.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdarg>
+#include <cstdio>
+
+namespace {
+
+CString Res(int id) {
+    CString s;
+    s.LoadString(static_cast<UINT>(id));
+    return s;
+}
+
+CString Printf(const char* fmt, ...) __attribute__((format(printf, 1, 2)));
+CString Printf(const char* fmt, ...) {
+    char buf[256];
+    va_list ap;
+    va_start(ap, fmt);
+    std::vsnprintf(buf, sizeof buf, fmt, ap);
+    va_end(ap);
+    return CString(buf);
+}
+
+CFont& InfoFont(bool digits) {
+    static thread_local CFont text, digit;
+    static thread_local bool made = false;
+    if (!made) {
+        text.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+        digit.CreateFont(-13, 0, 0, 0, FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0, 0, 0, "Noto Sans CJK TC");
+        made = true;
+    }
+    return digits ? digit : text;
+}
+
+// A price in the symbol's unit as text with the decimals of its tick size;
+// "--" when it is no valid quote value.
+CString PriceText(CStockKey* key, int v) {
+    if (!key || !IsValidQuoteValue(v, key->GetSymbolType(), key->GetSubType())) return CString("--");
+    int dec = 0;
+    key->FindSpread(1, &dec);
+    const int pt = std::max(key->GetDecimalPt(), 0);
+    CString s = Printf("%.*f", std::max(dec, 0), v / std::pow(10.0, pt));
+    // Emerging stocks: one surplus zero pair (or zero) less.
+    if (key->GetExchID() == 12) {
+        const int dot = s.Find('.');
+        if (dot >= 0) {
+            const int after = s.GetLength() - dot - 1;
+            if (after > 2 && s.Right(2) == "00") s = s.Left(s.GetLength() - 2);
+            else if (s.Right(1) == "0" && after > 2) s = s.Left(s.GetLength() - 1);
+        }
+    }
+    return s;
+}
+
+CString DateText(int freq, int date, int time) {
+    const int y = date / 10000, m = date / 100 % 100, d = date % 100;
+    if (freq == 16) return Printf("%04d", y);
+    if (freq == 14 || freq == 15) return Printf("%04d/%02d", y, m);
+    if (tafreq::IsDailyKind(freq)) return Printf("%04d/%02d/%02d", y, m, d);
+    if (tafreq::IsMin(freq)) return Printf("%02d/%02d %02d:%02d", m, d, time / 10000, time / 100 % 100);
+    return Printf("%02d/%02d %02d:%02d:%02d", m, d, time / 10000, time / 100 % 100, time % 100);
+}
+
+// The name of a chart frequency ("5分", "日線", ...).
+CString FrequencyText(int f) {
+    if (tafreq::IsTick(f)) return Res(46018);
+    if (tafreq::IsMin(f)) return Printf(Res(46019).GetString(), QVFrequencyMinutes(f));
+    if (tafreq::IsDAdjustD(f)) return Res(46020);
+    if (tafreq::IsWAdjustW(f)) return Res(46021);
+    if (tafreq::IsMAdjustM(f)) return Res(46022);
+    if (f == 14) return Res(46023);
+    if (f == 15) return Res(46024);
+    if (f == 16) return Res(46025);
+    return CString();
+}
+
+int BarDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : b.tradeDate; }
+
+// The volume unit word of a symbol type: lots for stocks, contracts for
+// futures and options.
+CString VolumeUnit(int symbolType) {
+    if (symbolType == 1 || symbolType == 12) return Res(46014);
+    if (symbolType >= 2 && symbolType <= 4) return Res(46015);
+    return CString();
+}
+
+CString VolumeText(double v) {
+    if (!(v >= 0) || v == kTAMissing) return CString("--");
+    return Printf("%.0f", v);
+}
+
+} // namespace
+
+// ---- info line ----------------------------------------------------------------------------------
+
+std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
+                                      const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
+                                      int reserved) {
+    std::vector<int> drawn;
+    if (!dc || line.right <= line.left || line.bottom <= line.top) return drawn;
+    int f = GetFrequency(key);
+    if (f == 1) f = 2;
+    const bool tick = tafreq::IsTick(f);
+    // The shown bar: the later of records 1 and 2; the one before it is the
+    // previous bar.
+    const QVHistData* cur = nullptr;
+    const QVHistData* prev = nullptr;
+    if (bars) {
+        const bool later = BarDate(bars[2]) > BarDate(bars[1]) ||
+                           (BarDate(bars[2]) == BarDate(bars[1]) && bars[2].time > bars[1].time);
+        cur = later ? &bars[2] : &bars[1];
+        prev = later ? &bars[1] : &bars[0];
+    }
+    CFont* oldFont = dc->SelectObject(&InfoFont(true));
+    const int oldMode = dc->SetBkMode(TRANSPARENT);
+    const CSize nine = dc->GetTextExtent(CString("9"));
+    const int s = std::max(static_cast<int>(nine.cx), 4);
+    const double factor = 1.0;
+    const int symType = key ? key->GetSymbolType() : 0;
+    // Reference prices of the value colours: none on weekly and longer or
+    // adjusted charts.
+    int limitUp = 0, limitDown = 0, ref = 0;
+    if (key && !tafreq::IsAdjustDWM(f) && !tafreq::IsWAdjustW(f) && !tafreq::IsMAdjustM(f) && !tafreq::IsQHY(f)) {
+        limitUp = key->GetField(10);
+        limitDown = key->GetField(11);
+        ref = key->GetField(6);
+    }
+    const int lineH = line.bottom - line.top;
+    auto width = [&](const CString& t, bool digits) {
+        dc->SelectObject(&InfoFont(digits));
+        return static_cast<int>(dc->GetTextExtent(t).cx);
+    };
+    auto text = [&](int x, const CString& t, COLORREF c, bool digits) {
+        dc->SelectObject(&InfoFont(digits));
+        dc->SetTextColor(c);
+        RECT r{x, line.top, x + width(t, digits) + 1, line.bottom};
+        dc->DrawText(t, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    };
+    auto priceValue = [&](int code) {
+        if (!cur) return kTAMissingInt;
+        return code == 7 ? cur->open : code == 8 ? cur->high : code == 9 ? cur->low : cur->close;
+    };
+    auto valueColours = [&](int v, COLORREF* bk, COLORREF* fg) {
+        *bk = GetColor(20);
+        *fg = GetColor(21);
+        if (v == 0 || v == kTAMissingInt) return;
+        if ((tafreq::IsTick(f) || tafreq::IsMin(f) || tafreq::IsDAdjustD(f)) && IsValidPositive(limitUp) && v == limitUp) {
+            *bk = GetColor(31);
+            *fg = GetColor(347);
+            return;
+        }
+        if ((tafreq::IsTick(f) || tafreq::IsMin(f) || tafreq::IsDAdjustD(f)) && IsValidPositive(limitDown) &&
+            v == limitDown) {
+            *bk = GetColor(33);
+            *fg = GetColor(348);
+            return;
+        }
+        if (ref >= 1) *fg = GetColor(v > ref ? 28 : v < ref ? 29 : 21);
+    };
+    CString caption;
+    if (key) caption = GetSymbolCaption(key->GetID());
+    const CString freqText = FrequencyText(f);
+    const int closeUnitId = symType == 1 || symType == 12 ? 46012
+                            : (symType >= 2 && symType <= 4) || symType == 6 || symType == 13 || symType == 14 ? 46013
+                                                                                                             : 0;
+    const CString closeUnit = closeUnitId ? Res(closeUnitId) : CString();
+    int x = line.left;
+    // One item at x: measures (draw false) or draws; false when it does not fit.
+    auto item = [&](int code, bool draw) -> bool {
+        const int room = line.right - x;
+        auto fits = [&](int need) { return need * factor <= room; };
+        switch (code) {
+        case 2: {
+            const int cw = width(caption, false);
+            const int fw = width(freqText, false);
+            int need = (showName ? cw + s + (reserved ? 18 : 0) : 0) + fw + s;
+            if (!fits(need)) return false;
+            if (draw && showName) {
+                COLORREF c = key && m_pColorSet ? GetSymbolNameColor(key->GetID(), m_pColorSet) : textColour;
+                text(x, caption, c, false);
+                if (underlineName) {
+                    CPen pen;
+                    pen.CreatePen(PS_SOLID, 1, c);
+                    CPen* old = dc->SelectObject(&pen);
+                    const int y = line.top + (lineH + static_cast<int>(nine.cy)) / 2;
+                    dc->MoveTo(x, y);
+                    dc->LineTo(x + cw, y);
+                    dc->SelectObject(old);
+                }
+            }
+            if (showName) x += cw + s + (reserved ? 18 : 0);
+            else x = std::max(x, static_cast<int>(clip.left) + s);
+            if (draw) text(x, freqText, textColour, false);
+            x += fw + s;
+            return true;
+        }
+        case 47: {
+            CString t = key && cur && IsValidPositive(cur->tradeDate) ? DateText(f, BarDate(*cur), cur->time)
+                                                                       : CString("--");
+            const int w = width(t, true);
+            if (!fits(w + s)) return false;
+            if (draw) text(x, t, textColour, true);
+            x += w + s;
+            return true;
+        }
+        case 7: case 8: case 9: case 48: {
+            const CString label = Res(code == 7 ? 46002 : code == 8 ? 46003 : code == 9 ? 46004 : tick ? 46007 : 46005);
+            const int v = priceValue(code);
+            const CString value = PriceText(key, v);
+            const bool arrowOk = code == 48 && cur && v != kTAMissingInt;
+            int need = width(label, false) + width(value, true) + s + s / 2;
+            if (code == 48) need += width(closeUnit, false) + s + 2 * (s / 2);
+            if (!fits(need)) return false;
+            if (draw) text(x, label, GetColor(21), false);
+            x += s / 2 + width(label, false);
+            if (arrowOk && key && symType == 1) {
+                const int dir = key->GetField(12);
+                if (dir != kTAMissingInt && ((dir & 0xff) == '1' || (dir & 0xff) == '2') && line.right - x >= s) {
+                    const bool up = (dir & 0xff) == '2';
+                    if (draw)
+                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
+                    x += s;
+                }
+            }
+            if (draw) {
+                COLORREF bk, fg;
+                valueColours(v, &bk, &fg);
+                const int w = width(value, true);
+                if (bk != GetColor(20)) dc->FillSolidRect(x, line.top + 1, w, lineH - 2, bk);
+                text(x, value, fg, true);
+            }
+            x += width(value, true);
+            if (arrowOk) {
+                x += s / 2;
+                // The status mark: a halted or alerted symbol, else the
+                // direction of the shown bar against the other candidate.
+                const int state = key ? key->GetField(5) : kTAMissingInt;
+                if (draw) {
+                    if (state == 49) text(x, CString("s"), GetColor(21), true);
+                    else if (state == 50) text(x, CString("!"), GetColor(470), true);
+                    else if (bars && bars[2].close != bars[1].close && IsValidPositive(bars[1].tradeDate)) {
+                        const bool up = bars[2].close > bars[1].close;
+                        CDrawFunc::DrawArrow(dc, up ? 1 : 0, GetColor(up ? 28 : 29), x, line.top, s, nine.cy, lineH);
+                    } else {
+                        text(x, CString("="), GetColor(21), true);
+                    }
+                }
+                x += s + s / 2;
+                if (draw) text(x, closeUnit, GetColor(21), false);
+                x += width(closeUnit, false) + s;
+            } else {
+                x += s;
+            }
+            return true;
+        }
+        case 51: {
+            const CString label = Res(46006);
+            const CString value = cur ? VolumeText(cur->volume) : CString("--");
+            const CString unit = VolumeUnit(symType);
+            const int need = width(label, false) + width(value, true) + width(unit, false) + 2 * (s / 2);
+            if (!fits(need)) return false;
+            if (draw) text(x, label, GetColor(21), false);
+            x += width(label, false) + s / 2;
+            if (draw) text(x, value, textColour, true);
+            x += width(value, true) + s / 2;
+            if (draw) text(x, unit, GetColor(21), false);
+            x += width(unit, false) + s;
+            return true;
+        }
+        case 78: {
+            CString change("--"), percent("--");
+            if (cur && key) {
+                const bool prevOk = prev && IsValidPositive(prev->tradeDate) && IsValidPositive(BarDate(*prev));
+                const int diff = prevOk ? cur->close - prev->close : 0;
+                key->GetPriceChangeString(diff, 0, change, 0);
+                if (diff > 0 && change.Left(1) != "+") change = "+" + change;
+                if (prevOk && prev->close != 0) {
+                    const float pct = static_cast<float>(diff) * 100.0f / static_cast<float>(prev->close);
+                    percent = Printf("%.2f", pct);
+                    if (std::lround(pct * std::pow(10.0, std::max(key->GetDecimalPt(), 0))) > 0) percent = "+" + percent;
+                }
+            }
+            percent = "(" + percent + "%)";
+            const int need = width(change, true) + width(percent, true) + 2 * (s / 2);
+            if (!fits(need)) return false;
+            x += s / 2;
+            if (draw) text(x, change, GetColor(21), true);
+            x += width(change, true) + s / 2;
+            if (draw) text(x, percent, GetColor(21), true);
+            x += width(percent, true);
+            return true;
+        }
+        default: return true;
+        }
+    };
+    static const int kFitOrder[] = {2, 47, 48, 51, 78, 7, 8, 9};
+    static const int kFitOrderTick[] = {2, 47, 48, 51, 78};
+    static const int kShowOrder[] = {2, 47, 7, 8, 9, 48, 51, 78};
+    static const int kShowOrderTick[] = {2, 47, 48, 51, 78};
+    std::vector<int> fitted;
+    x = line.left;
+    for (int code : tick ? std::vector<int>(std::begin(kFitOrderTick), std::end(kFitOrderTick))
+                         : std::vector<int>(std::begin(kFitOrder), std::end(kFitOrder))) {
+        if (!item(code, false)) break;
+        fitted.push_back(code);
+    }
+    x = line.left;
+    for (int code : tick ? std::vector<int>(std::begin(kShowOrderTick), std::end(kShowOrderTick))
+                         : std::vector<int>(std::begin(kShowOrder), std::end(kShowOrder))) {
+        if (std::find(fitted.begin(), fitted.end(), code) == fitted.end()) continue;
+        if (!item(code, true)) break;
+        drawn.push_back(code);
+    }
+    dc->SetBkMode(oldMode);
+    dc->SelectObject(oldFont);
+    return drawn;
+}
+
+// ---- bar tip and export ---------------------------------------------------------------------------
+
+bool CTAObj::GetBarTipText(CStockKey* key, int bar, CString* out) const {
+    if (!out || !key || bar < 0 || bar >= static_cast<int>(m_histCache.size())) return false;
+    const QVHistData& b = m_histCache[static_cast<size_t>(bar)];
+    if (!IsValidPositive(b.tradeDate)) return false;
+    CString o, h, l, c;
+    key->GetPriceString(b.open, o, 0);
+    key->GetPriceString(b.high, h, 0);
+    key->GetPriceString(b.low, l, 0);
+    key->GetPriceString(b.close, c, 0);
+    const CString fmt = Res(46016);
+    const CString name = GetSymbolCaption(key->GetID());
+    const CString date = DateText(GetFrequency(key), BarDate(b), b.time);
+    const CString vol = VolumeText(b.volume);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, fmt.GetString(), name.GetString(), date.GetString(), o.GetString(), h.GetString(),
+                  l.GetString(), c.GetString(), vol.GetString());
+    *out = buf;
+    return true;
+}
+
+int CTAObj::ExportToSafeArray(COleSafeArray* out, int* rowCount, int* columnCount, CStockKey* key) {
+    auto price = GetPriceSeries();
+    if (!out || !key || !price || price->GetShown() <= 0 || price->GetSlots() <= 0 || m_histCache.empty()) return 0;
+    const int f = GetFrequency(key);
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    const int first = price->GetLead();
+    const int last = std::min(first + price->GetShown(), static_cast<int>(m_histCache.size()));
+    if (last <= first) return 0;
+    std::vector<CString> cells;   // four texts per cell: label, value, colour, mark
+    auto rowOf = [&](int i) {
+        cells.clear();
+        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+        const bool valid = IsValidPositive(b.tradeDate) && b.close > 0 && b.open > 0 && b.high > 0 && b.low > 0;
+        auto add = [&](const CString& label, const CString& value) {
+            cells.push_back(label);
+            cells.push_back(value);
+            cells.push_back(CString());
+            cells.push_back(CString());
+        };
+        const int d = BarDate(b);
+        if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
+            add(Res(46000), Printf("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+            add(Res(46001), Printf("%02d:%02d:%02d", b.time / 10000, b.time / 100 % 100, b.time % 100));
+        } else {
+            add(Res(46000), DateText(f, d, b.time));
+        }
+        const int prices[4] = {b.open, b.high, b.low, b.close};
+        for (int k = 0; k < 4; ++k) {
+            CString t;
+            if (prices[k] < 1 || prices[k] == kTAMissingInt) t = Res(41169);
+            else key->GetPriceString(prices[k], t, 0);
+            add(Res(46008 + k), t);
+        }
+        auto legend = [&](CTAIndicator& ind, int index) {
+            std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+            CString* cursor = e.data();
+            int n = ind.GetLegendEntries(index, decimals, &cursor, FALSE);
+            cells.insert(cells.end(), e.begin(), e.begin() + n * 4);
+        };
+        for (auto& ind : m_mainIndicators) legend(*ind, valid ? i : -1);
+        for (auto& ind : m_subIndicators) legend(*ind, valid || ind->GetId() < 3001 ? i : -1);
+    };
+    rowOf(first);
+    const int cols = static_cast<int>(cells.size() / 4);
+    const int rows = last - first + 1;
+    const DWORD dims[2] = {static_cast<DWORD>(rows), static_cast<DWORD>(cols)};
+    COleSafeArray array;
+    if (FAILED(array.Create(VT_BSTR, 2, dims))) return 0;
+    for (int c = 0; c < cols; ++c) {
+        const long at[2] = {0, c};
+        array.PutElement(at, cells[static_cast<size_t>(c) * 4].GetString());
+    }
+    for (int i = first; i < last; ++i) {
+        if (i != first) rowOf(i);
+        for (int c = 0; c < cols && c < static_cast<int>(cells.size() / 4); ++c) {
+            const long at[2] = {i - first + 1, c};
+            CString v = "=" + cells[static_cast<size_t>(c) * 4 + 1];
+            array.PutElement(at, v.GetString());
+        }
+    }
+    *out = array;
+    if (rowCount) *rowCount = rows;
+    if (columnCount) *columnCount = cols;
+    return 1;
+}
+
+// ---- inspector rows ----------------------------------------------------------------------------
+
+int CTAObj::GetInspectorRows(CStockKey* key, int area, const ToolPoint& pt, std::vector<CString>* rows,
+                             bool insideData) {
+    auto price = GetPriceSeries();
+    if (!rows || !key || !price || pt.barIndex < 0 || m_histCache.empty()) return 0;
+    const int f = GetFrequency(key);
+    const int lead = price->GetLead();
+    const int dataEnd = std::min(lead + price->GetShown(), static_cast<int>(m_histCache.size()));
+    m_cursorIndex = lead + pt.barIndex;
+    int i = FindBarByTime(f, pt.tradeDate, tafreq::IsTick(f) ? pt.timeKey : pt.time, m_histCache.data(), dataEnd);
+    const int barRowsBar = insideData && dataEnd < m_cursorIndex + 1 ? -1 : i;
+    if (dataEnd < m_cursorIndex + 1) i = -1;
+    const CString none = Res(41169);
+    const CString colour = Printf("%u", static_cast<unsigned>(GetColor(21)));
+    int written = 0;
+    auto add = [&](const CString& label, const CString& value) {
+        rows->push_back(label);
+        rows->push_back(value);
+        rows->push_back(colour);
+        rows->push_back(CString());
+        ++written;
+    };
+    // Bar rows.
+    const QVHistData* bar = barRowsBar >= 0 ? &m_histCache[static_cast<size_t>(barRowsBar)] : nullptr;
+    const int d = bar ? BarDate(*bar) : pt.tradeDate;
+    if (f == 16) add(Res(46000), Printf("%02d", d / 10000));
+    else if (f == 14 || f == 15) add(Res(46000), Printf("%02d/%02d", d / 10000, d / 100 % 100));
+    else add(Res(46000), Printf("%02d/%02d/%02d", d / 10000, d / 100 % 100, d % 100));
+    if (tafreq::IsTick(f) || tafreq::IsMin(f)) {
+        const int t = bar ? bar->time : pt.timeKey;
+        add(CString(), Printf("%02d:%02d:%02d", t / 10000, t / 100 % 100, t % 100));
+    }
+    add(Res(46017), GetSymbolCaption(key->GetID()));
+    const int prices[4] = {bar ? bar->open : 0, bar ? bar->high : 0, bar ? bar->low : 0, bar ? bar->close : 0};
+    for (int k = 0; k < 4; ++k) {
+        CString t;
+        key->GetPriceString(prices[k], t, 1);
+        add(Res(46008 + k), t);
+    }
+    if (bar && barRowsBar > 0) {
+        const QVHistData& p = m_histCache[static_cast<size_t>(barRowsBar - 1)];
+        CString change;
+        key->GetPriceString(bar->close - p.close, change, 1);
+        add(Res(46026), change);
+        add(Res(46027), p.close != 0 ? Printf("%.2f%%", (bar->close - p.close) * 100.0 / std::abs(p.close)) : none);
+    } else {
+        add(Res(46026), none);
+        add(Res(46027), none);
+    }
+    if (area == 0) {
+        CString v;
+        FormatAreaValue(key, 0, pt.value, &v);
+        add(Res(46028), v);
+    }
+    // Indicator rows.
+    const bool valid = i >= 0 && m_histCache[static_cast<size_t>(i)].tradeDate != 0 &&
+                       m_histCache[static_cast<size_t>(i)].open != 0 && m_histCache[static_cast<size_t>(i)].high != 0 &&
+                       m_histCache[static_cast<size_t>(i)].low != 0 && m_histCache[static_cast<size_t>(i)].close != 0;
+    const int decimals = std::max(key->GetDecimalPt(), 0);
+    auto legend = [&](CTAIndicator& ind, int index) {
+        std::vector<CString> e(static_cast<size_t>(std::max(ind.GetTitleLineCount(), 1)) * 4);
+        CString* cursor = e.data();
+        const int n = ind.GetLegendEntries(index, decimals, &cursor, TRUE);
+        rows->insert(rows->end(), e.begin(), e.begin() + n * 4);
+        written += n;
+    };
+    for (auto& ind : m_mainIndicators) {
+        int index = valid ? i : -1;
+        if (i == -1 && pt.tradeDate > 0 && ind->GetForwardBars() > 0) index = lead + pt.barIndex;
+        legend(*ind, index);
+    }
+    int index = i;
+    for (size_t k = 0; k < m_subIndicators.size(); ++k) {
+        CTAIndicator& ind = *m_subIndicators[k];
+        if (ind.GetId() <= 3000) index = i;
+        else if (!valid) index = -1;
+        legend(ind, index);
+        if (static_cast<int>(k) + 1 == area) {
+            CString v = ind.GetPointCount() > 0 ? ind.FormatValue(pt.value, 0, decimals) + ind.GetUnitText(0) : none;
+            add(Res(46028), v);
+        }
+    }
+    return written;
+}

@@ -1,0 +1,172 @@
+// CTAObj: the close-line chart of the two-symbol chart, each symbol a line
+// through its closes on a time axis shared by both sides.
+#include "chart/taindicator.h"
+#include "chart/taobj.h"
+
+#include "common/quotecheck.h"
+#include "qvstock/stockkey.h"
+#include "tafreq.h"
+#include "win32/gdi.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+constexpr double kLineTop = -100000000.0;
+constexpr double kLineBottom = 100000000.0;
+
+// The plot x range of the line: the area less a pixel, less half a candle
+// at each side when candles are laid out.
+RECT LinePlot(const RECT& area, int candleWidth) {
+    RECT r = area;
+    if (candleWidth > 0) {
+        r.left = area.left + candleWidth / 2 + 1;
+        r.right = area.right + candleWidth / 2 - candleWidth - 1;
+    } else {
+        r.left = area.left + 1;
+        r.right = area.right - 1;
+    }
+    return r;
+}
+
+int SlotX(const RECT& plot, int slot, int first, int last) {
+    const int n = std::max(last - first + 1, 1);
+    const double w = static_cast<double>(plot.right - plot.left) / n;
+    return plot.left + static_cast<int>(std::floor((slot - first) * w + w / 2));
+}
+
+} // namespace
+
+void CTAObj::CalcLineChartRange(CStockKey* key, const RECT& area, int, double* max, double* min, BOOL reset) {
+    auto price = GetPriceSeries();
+    if (!price || !max || !min || !key || !key->IsQuoteValid() || IsRectEmpty(&area)) return;
+    if (reset) {
+        m_chartMax[0] = kLineTop;
+        m_chartMin[0] = kLineBottom;
+    }
+    const int count = price->GetDataCount();
+    if (count == 0) return;
+    const QVHistData* bars = price->GetBars();
+    for (int i = 0; i < count; ++i) {
+        const QVHistData& b = bars[i];
+        if (b.high <= 0 || b.low <= 0 || b.high == kTAMissingInt || b.low == kTAMissingInt) continue;
+        *max = std::max(*max, static_cast<double>(b.high));
+        *min = std::max(std::min(*min, static_cast<double>(b.low)), 0.0);
+        m_volMax = std::max(m_volMax, b.volume);
+        m_volMin = std::min(m_volMin, b.volume);
+    }
+    const bool topSet = *max != kLineTop && *max != kTAMissing;
+    const bool bottomSet = *min != kLineBottom && *min != kTARangeMin;
+    if (topSet && bottomSet) {
+        const bool inside = *max < m_chartMax[0] && *min > m_chartMin[0];
+        if (!inside) {
+            m_keptMax = *max;
+            m_keptMin = *min;
+        }
+        if (m_keptMax != kTAMissing && m_keptMin != kTARangeMin) {
+            m_chartMax[0] = *max = m_keptMax;
+            m_chartMin[0] = *min = m_keptMin;
+        }
+        return;
+    }
+    *max = m_chartMax[0];
+    *min = m_chartMin[0];
+    const bool noRange = (*max == kLineTop || *max == kTAMissing) && (*min == kLineBottom || *min == kTARangeMin);
+    if (noRange) {
+        *max = key->GetField(10);
+        *min = key->GetField(11);
+    }
+}
+
+int CTAObj::FindBarByDateTime(const std::vector<std::pair<int, int>>& pairs, int date, int time, int first,
+                              int last) {
+    const int end = std::min(last, static_cast<int>(pairs.size()) - 1);
+    for (int i = std::max(first, 0); i <= end; ++i)
+        if (pairs[static_cast<size_t>(i)].first == date && pairs[static_cast<size_t>(i)].second == time) return i;
+    return -1;
+}
+
+void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                           const RECT& area, int candleWidth, int first, int last, BOOL secondLine, BOOL marks,
+                           int highBar, int lowBar) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || !price->GetBars()) return;
+    const QVHistData* bars = price->GetBars();
+    const int count = price->GetDataCount();
+    std::vector<std::pair<int, int>> points;   // (slot, bar)
+    for (int i = 0; i < count; ++i) {
+        const QVHistData& b = bars[i];
+        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
+        if (slot >= 0) points.emplace_back(slot, i);
+    }
+    if (points.empty()) return;
+    TAChartFrame frame;
+    frame.plot = LinePlot(area, candleWidth);
+    frame.max = m_chartMax[0];
+    frame.min = m_chartMin[0];
+    frame.invert = m_invertScale;
+    frame.logScale = m_bLogScale;
+    const COLORREF colour = GetColor(secondLine ? 223 : 224);
+    int width = std::max(m_settings.lineWidth, 1);
+    if (secondLine) width = std::max(width - 1, 1);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, width, colour);
+    CPen* old = dc->SelectObject(&pen);
+    auto xOf = [&](int slot) { return SlotX(frame.plot, slot, first, last); };
+    auto yOf = [&](int bar) { return frame.ValueY(bars[bar].close); };
+    const bool allOne = std::all_of(points.begin(), points.end(), [&](const auto& p) { return p.first == points[0].first; });
+    if (points.size() >= 2 && !allOne) {
+        const int f = GetFrequency(key);
+        const bool weekOrMonth = tafreq::IsWAdjustW(f) || tafreq::IsMAdjustM(f);
+        for (size_t k = 0; k + 1 < points.size(); ++k) {
+            const auto& a = points[k];
+            const auto& b = points[k + 1];
+            if (b.first - a.first == 1) {
+                dc->MoveTo(xOf(a.first), yOf(a.second));
+                dc->LineTo(xOf(b.first), yOf(b.second));
+            } else if (k + 2 == points.size() && weekOrMonth && (!m_hasPeer || m_peerBarCount > 1)) {
+                // The newest period may not be on the axis yet: its segment
+                // ends on the slot after the one before it.
+                dc->MoveTo(xOf(a.first), yOf(a.second));
+                dc->LineTo(xOf(a.first + 1), yOf(b.second));
+            }
+        }
+    } else {
+        const int dot = std::max(width - (secondLine ? 1 : 0), 4);
+        const auto& p = points.back();
+        const COLORREF c = colour;
+        dc->FillSolidRect(xOf(p.first) - dot / 2, yOf(p.second) - dot / 2, dot, dot, c);
+    }
+    dc->SelectObject(old);
+    if (!marks) return;
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(colour);
+    for (const auto& p : points) {
+        if (p.second != highBar && p.second != lowBar) continue;
+        char buf[48];
+        std::snprintf(buf, sizeof buf, "%.*f", decimals, bars[p.second].close / std::pow(10.0, decimals));
+        CString text(buf);
+        const CSize sz = dc->GetTextExtent(text);
+        const int x = xOf(p.first), y = yOf(p.second);
+        const bool high = p.second == highBar;
+        RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx), high ? y : y + static_cast<int>(sz.cy)};
+        if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
+        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+void CTAObj::DrawLineChartFrame(CDC* dc, const RECT& rc) const {
+    if (dc) dc->Draw3dRect(&rc, GetColor(70), GetColor(70));
+}
+
+void CTAObj::SetPeerBarCount(const CTAObj* peer) {
+    m_peerBarCount = 0;
+    m_hasPeer = true;
+    if (!peer) return;
+    auto price = peer->GetPriceSeries();
+    if (price && price->GetBars()) m_peerBarCount = price->GetDataCount();
+}
