@@ -243,7 +243,7 @@ class Config : public RefCounted<ITSConfig> {
 public:
     Config(TSObject* owner, IRAZService* svc);
     ~Config() override;
-    int SetInitData(const char* setupXml) override { return setupXml && svc_->Init(setupXml) ? 1 : 0; }
+    int SetInitData(const char* setupXml) override;
     int GetBrokerID(char* buffer, int size) override { return svc_->GetBrokerID(buffer, size); }
     int GetBrokerName(char* buffer, int size) override { return svc_->GetBrokerName(buffer, size); }
     const char* GetConfigText(int index) override { return svc_->GetConfigText(index); }
@@ -254,6 +254,10 @@ public:
         return mask;
     }
     int LoadConfigTexts() override { return svc_->LoadConfigTexts(); }
+    int GetIDTypes() override;
+    int GetBrokerRecord(VTP_BRANCH_INFO* broker) override;
+    int GetBranchCount() override;
+    int GetBranch(int index, VTP_BRANCH_INFO* branch) override;
 
 private:
     TSObject* owner_;
@@ -373,9 +377,24 @@ public:
         ClearAccounts();
     }
 
+    // The login choices of the set-up text (see ITSConfig::GetIDTypes).
+    struct LoginChoices {
+        int idTypes = 1;
+        std::vector<VTP_BRANCH_INFO> branches;
+    };
+    void SetLoginChoices(LoginChoices choices) {
+        std::lock_guard lock(mu_);
+        choices_ = std::move(choices);
+    }
+    LoginChoices GetLoginChoices() {
+        std::lock_guard lock(mu_);
+        return choices_;
+    }
+
 private:
     std::string id_;
     IRAZService* svc_;
+    LoginChoices choices_;
     std::atomic<int> state_{0};
     std::mutex mu_;
     std::string loginId_, password_;
@@ -385,6 +404,69 @@ private:
 
 Config::Config(TSObject* owner, IRAZService* svc) : owner_(owner), svc_(svc) { owner_->AddRef(); }
 Config::~Config() { owner_->Release(); }
+
+namespace {
+// The login choices of a set-up text; a text that does not parse gives the
+// defaults (the service itself judges the rest of it).
+TSObject::LoginChoices ReadLoginChoices(const char* setupXml) {
+    TSObject::LoginChoices out;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(setupXml) != VARIANT_TRUE)
+            return out;
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/LoginIDTypes")) {
+            const int mask = std::atoi(n->text().str().c_str());
+            if (mask > 0)
+                out.idTypes = mask & 0x0F;
+        }
+        MSXML2::IXMLDOMNodeListPtr list = doc->selectNodes("/TSInitData/Branches/Branch");
+        for (long i = 0; list && i < list->length(); ++i) {
+            MSXML2::IXMLDOMElementPtr el = list->item(i);
+            if (!el)
+                continue;
+            VTP_BRANCH_INFO b{};
+            CString v;
+            if (el->getAttribute("Code", &v) == S_OK)
+                PutText(b.code, v.GetString());
+            if (el->getAttribute("Name", &v) == S_OK)
+                PutText(b.name, v.GetString());
+            if (el->getAttribute("Market", &v) == S_OK)
+                PutText(b.market, v.GetString());
+            out.branches.push_back(b);
+        }
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+} // namespace
+
+int Config::SetInitData(const char* setupXml) {
+    if (!setupXml || !svc_->Init(setupXml))
+        return 0;
+    owner_->SetLoginChoices(ReadLoginChoices(setupXml));
+    return 1;
+}
+
+int Config::GetIDTypes() { return owner_->GetLoginChoices().idTypes; }
+
+int Config::GetBrokerRecord(VTP_BRANCH_INFO* broker) {
+    if (!broker)
+        return 0;
+    *broker = VTP_BRANCH_INFO{};
+    svc_->GetBrokerID(broker->code, sizeof broker->code);
+    svc_->GetBrokerName(broker->name, sizeof broker->name);
+    return broker->code[0] || broker->name[0] ? 1 : 0;
+}
+
+int Config::GetBranchCount() { return static_cast<int>(owner_->GetLoginChoices().branches.size()); }
+
+int Config::GetBranch(int index, VTP_BRANCH_INFO* branch) {
+    const auto choices = owner_->GetLoginChoices();
+    if (!branch || index < 0 || index >= static_cast<int>(choices.branches.size()))
+        return 0;
+    *branch = choices.branches[static_cast<size_t>(index)];
+    return 1;
+}
 
 // ---- requests ------------------------------------------------------------------
 

@@ -65,6 +65,16 @@ static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
 static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
 static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);
 
+// A broker or branch record of a service's configuration (297 bytes): code,
+// name and market letters, each a zero-terminated text. A record whose first
+// byte is 0 is empty.
+struct VTP_BRANCH_INFO {
+    char code[32];
+    char name[256];
+    char market[9];
+};
+static_assert(sizeof(VTP_BRANCH_INFO) == 297);
+
 #pragma pack(push, 4)
 // The login request (564 bytes).
 struct VTP_LOGIN_INFO {
@@ -132,6 +142,16 @@ public:
     // trade book, trade view set) so that GetConfigText gives them; non-zero
     // when done.
     virtual int LoadConfigTexts() = 0;
+    // The login-id kinds the service accepts, as bits: 1 national id, 2
+    // account number (with a branch), 4 futures account, 8 general id. The
+    // set-up text's <LoginIDTypes> gives them; 1 when it names none.
+    virtual int GetIDTypes() = 0;
+    // The broker record (its code and name); 0 when the service names none.
+    virtual int GetBrokerRecord(VTP_BRANCH_INFO* broker) = 0;
+    // The branches of the set-up text (<Branches><Branch Code= Name=
+    // Market=/>...), in their order.
+    virtual int GetBranchCount() = 0;
+    virtual int GetBranch(int index, VTP_BRANCH_INFO* branch) = 0;
 };
 
 // The answer of one request.
