@@ -10,6 +10,8 @@
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
+#include "kit/xtpreportrecorditem.h"
+#include "qvreport/datreportcol.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -940,6 +942,53 @@ TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
     CTradeUtility::DeleteOrderArray(got);
     COrderArray none;
     mgr->GetTradeCenter()->SetQueryData(1, none, kService);
+}
+
+// The order-type and trade-type choices of a drop-list column, as the
+// broker's configuration gives its margin business.
+TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
+    ITSConfig* config = mgr->GetConfigObject(kService);
+    ASSERT_NE(config, nullptr);
+    auto choices = [](CDatRepColOT& col) {
+        std::vector<std::pair<int, std::string>> out;
+        CXTPReportRecordItemConstraints* list = col.GetEditOptions()->GetConstraints();
+        for (int i = 0; i < list->GetCount(); ++i)
+            out.emplace_back(static_cast<int>(list->GetAt(i)->m_dwData), list->GetAt(i)->m_strConstraint.GetString());
+        return out;
+    };
+    auto text = [](UINT id) { return std::string(CStrUtil::LoadResourceString(id).GetString()); };
+    struct Case {
+        const char* marginKind;   // null: the set-up text names none
+        BOOL credit;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"2", TRUE, {{0, text(37153)}, {1, text(37154)}, {2, text(37155)}, {3, text(37156)}, {4, text(37157)}}},
+        {nullptr, TRUE, {{0, text(37153)}, {1, text(37154)}, {2, text(37155)}, {3, text(37156)}, {4, text(37157)}}},
+        {"1", TRUE, {{0, text(37153)}, {5, text(37158)}, {6, text(37159)}}},
+        {"1", FALSE, {{0, text(37153)}}},
+    };
+    for (const Case& c : cases) {
+        std::string xml = Broker().SetupXml(1, 10);
+        if (c.marginKind)
+            xml.insert(xml.rfind("</TSInitData>"), std::string("<MarginKind>") + c.marginKind + "</MarginKind>");
+        ASSERT_EQ(config->SetInitData(xml.c_str()), 1);
+        CDatRepColOT col;
+        col.Init(4, "", 60, 0, -1, FALSE, DT_CENTER, TRUE, TRUE, FALSE);
+        col.AddChoice("old", 99);
+        col.SetOTChoices(c.credit, config);
+        EXPECT_EQ(choices(col), c.expected) << (c.marginKind ? c.marginKind : "none") << " " << c.credit;
+    }
+    CDatRepColOT col;
+    col.Init(3, "", 60, 0, -1, FALSE, DT_CENTER, TRUE, TRUE, FALSE);
+    col.AddChoice("old", 99);
+    col.SetOTChoices(TRUE, nullptr);
+    EXPECT_TRUE(choices(col).empty());
+    col.SetTTChoices();
+    EXPECT_EQ(choices(col), (std::vector<std::pair<int, std::string>>{{0, text(37145)}, {2, text(37147)}, {1, text(37146)}}));
+    for (const auto& [value, words] : choices(col))
+        EXPECT_FALSE(words.empty()) << value;
+    SetTimeout(10);
 }
 
 } // namespace

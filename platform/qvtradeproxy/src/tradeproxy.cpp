@@ -258,6 +258,7 @@ public:
     int GetBrokerRecord(VTP_BRANCH_INFO* broker) override;
     int GetBranchCount() override;
     int GetBranch(int index, VTP_BRANCH_INFO* branch) override;
+    int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) override;
 
 private:
     TSObject* owner_;
@@ -380,6 +381,7 @@ public:
     // The login choices of the set-up text (see ITSConfig::GetIDTypes).
     struct LoginChoices {
         int idTypes = 1;
+        int marginKind = 2;
         std::vector<VTP_BRANCH_INFO> branches;
     };
     void SetLoginChoices(LoginChoices choices) {
@@ -419,6 +421,8 @@ TSObject::LoginChoices ReadLoginChoices(const char* setupXml) {
             if (mask > 0)
                 out.idTypes = mask & 0x0F;
         }
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/MarginKind"))
+            out.marginKind = std::atoi(n->text().str().c_str());
         MSXML2::IXMLDOMNodeListPtr list = doc->selectNodes("/TSInitData/Branches/Branch");
         for (long i = 0; list && i < list->length(); ++i) {
             MSXML2::IXMLDOMElementPtr el = list->item(i);
@@ -456,6 +460,14 @@ int Config::GetBrokerRecord(VTP_BRANCH_INFO* broker) {
     svc_->GetBrokerID(broker->code, sizeof broker->code);
     svc_->GetBrokerName(broker->name, sizeof broker->name);
     return broker->code[0] || broker->name[0] ? 1 : 0;
+}
+
+int Config::GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) {
+    if (!setting)
+        return 0;
+    setting->set = 1;
+    setting->marginKind = owner_->GetLoginChoices().marginKind;
+    return 1;
 }
 
 int Config::GetBranchCount() { return static_cast<int>(owner_->GetLoginChoices().branches.size()); }

@@ -75,6 +75,14 @@ struct VTP_BRANCH_INFO {
 };
 static_assert(sizeof(VTP_BRANCH_INFO) == 297);
 
+// The order-type setting of a service's configuration: whether it is set
+// and the broker's kind of margin business (2: the broker runs its own
+// margin accounts; otherwise margin goes through an agency).
+struct VTP_ORDERTYPE_SETTING {
+    int set;
+    int marginKind;
+};
+
 #pragma pack(push, 4)
 // The login request (564 bytes).
 struct VTP_LOGIN_INFO {
@@ -152,6 +160,9 @@ public:
     // Market=/>...), in their order.
     virtual int GetBranchCount() = 0;
     virtual int GetBranch(int index, VTP_BRANCH_INFO* branch) = 0;
+    // The order-type setting: the set-up text's <MarginKind> (2 when the
+    // text names none). 1 when filled.
+    virtual int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) = 0;
 };
 
 // The answer of one request.
