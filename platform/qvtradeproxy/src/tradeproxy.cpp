@@ -6,6 +6,7 @@
 #include "win32/sync.h"
 #include "win32/winuser.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -688,6 +689,43 @@ private:
     std::vector<const RAZRecord*> records_;
 };
 
+// The symbols of a holdings answer: member 6 of a stock holding record (its
+// stock id), members 6 and 9 of a futures position (the two legs' codes).
+class ResultHolding : public RefCounted<ITSResultHolding> {
+public:
+    ResultHolding(Result* owner, bool twoLegs) {
+        for (const auto& r : owner->block.records) {
+            if (!r)
+                continue;
+            std::array<std::string, 2> legs;
+            if (r->MemberCount() >= 6)
+                legs[0] = r->Member(6).GetString();
+            if (twoLegs && r->MemberCount() >= 9)
+                legs[1] = r->Member(9).GetString();
+            items_.push_back(std::move(legs));
+        }
+    }
+    int GetCount() override { return static_cast<int>(items_.size()); }
+    const char* GetSymbol(int index, int leg) override {
+        if (index < 0 || index >= GetCount() || leg < 0 || leg > 1)
+            return "";
+        return items_[static_cast<size_t>(index)][static_cast<size_t>(leg)].c_str();
+    }
+
+private:
+    std::vector<std::array<std::string, 2>> items_;
+};
+
+BOOL MakeHolding(ITSResult* result, ITSResultHolding** holding, bool twoLegs) {
+    if (!holding)
+        return FALSE;
+    *holding = nullptr;
+    if (!result || result->GetResultCode() != 0)
+        return FALSE;
+    *holding = new ResultHolding(static_cast<Result*>(result), twoLegs);
+    return TRUE;
+}
+
 BOOL MakeQuery(ITSObject* object, ITSRequest** request, const void* info, int type, int subCmd) {
     if (!object || !request || !info)
         return FALSE;
@@ -931,6 +969,21 @@ BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_T
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
     return MakeQuery(object, request, info, 4, 4);
 }
+// Holdings: the stock service's short current-position page (type 2, 18) and
+// the futures service's short open-position page (type 4, 26).
+BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
+    return MakeQuery(object, request, info, 2, 18);
+}
+BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info) {
+    return MakeQuery(object, request, info, 4, 26);
+}
+BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding) {
+    return MakeHolding(result, holding, false);
+}
+BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding) {
+    return MakeHolding(result, holding, true);
+}
+
 BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter) {
     return MakeList(result, list, filter);
 }

@@ -120,6 +120,20 @@ struct VTP_TFX_QUERY_INFO {
     int quiet;
 };
 
+// The holdings queries: a stock account's current holdings and a futures and
+// options account's open positions (the date of the record is not sent: the
+// service answers for its trading day).
+struct VTP_QUERY_INFO2 {
+    int date;
+    int quiet;
+};
+struct VTP_TFX_QUERYOI_INFO {
+    int date;
+    int kind;
+    int quiet;
+    int reserved;
+};
+
 // ---- objects ------------------------------------------------------------------
 
 class RAZRecord;   // the service's typed records (tshld/tsobject.h)
@@ -236,6 +250,15 @@ public:
     virtual int GetCount() = 0;
     virtual const RAZRecord* GetRecord(int index) = 0;
 };
+// The held symbols of a holdings answer, item by item in the answer's order.
+class ITSResultHolding : public ITSUnknown {
+public:
+    virtual int GetCount() = 0;
+    // Symbol `leg` of item `index` (leg 1: the second symbol of a two-leg
+    // futures or options position); empty when the item has none.
+    virtual const char* GetSymbol(int index, int leg) = 0;
+};
+
 using ITSResultQueryOrder = ITSResultList;
 using ITSResultTFXQueryOrder = ITSResultList;
 using ITSResultQueryMatch = ITSResultList;
@@ -286,3 +309,10 @@ BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const voi
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);
+
+// The holdings of a stock account and the open positions of a futures and
+// options account; their results as held symbols (0 for a failed answer).
+BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
+BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
+BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding);
+BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);
