@@ -185,7 +185,7 @@ protected:
 };
 
 TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
-    const char* picture = std::getenv("SORVIK_TRADELOGIN_PNG");
+    const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG");
     const int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
         EXPECT_EQ(dlg.GetPageTab().GetCurrentPage(), 0);
         EXPECT_TRUE(dlg.GetPageTab().IsWindowVisible());
@@ -202,8 +202,8 @@ TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
         EXPECT_EQ(caption.Find("%s"), -1);
         Type(dlg, 0, 6523, "b223344556");
         Type(dlg, 0, 6534, kPassword);
-        if (picture)
-            win32ui::RenderWindowToPng(hDlg, picture);
+        if (pictures)
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-normal.png").c_str());
         win32ui::ClickDlgItem(hDlg, IDOK);
     });
     ASSERT_EQ(result, 1) << status.GetString() << " / " << mgr.GetLastErrorText().GetString();
@@ -247,6 +247,8 @@ TEST_F(TradeLoginDialog, TheProfessionalPageLogsInWithItsBranch) {
         EXPECT_EQ(Field(dlg, 1, 6524), CString(kLogin));
         EXPECT_TRUE(Field(dlg, 1, 6534).IsEmpty());   // the password is not kept
         Type(dlg, 1, 6534, kPassword);
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-pro.png").c_str());
         win32ui::ClickDlgItem(hDlg, IDOK);
     });
     ASSERT_EQ(result, 1) << status.GetString();
