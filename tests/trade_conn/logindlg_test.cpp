@@ -383,6 +383,33 @@ TEST_F(TradeLoginDialog, NoDialogWithoutTheFrameManagerOrWhenConnected) {
     EXPECT_EQ(dialogs, 0);
 }
 
+// Enter in a page's field starts the login; Escape closes the dialog.
+TEST_F(TradeLoginDialog, EnterInAPageLogsInAndEscapeCancels) {
+    auto press = [](CWnd* field, UINT vk) {
+        ASSERT_NE(field, nullptr);
+        field->SetFocus();
+        ASSERT_TRUE(win32ui::SimulateKey(field->GetSafeHwnd(), vk, true));
+        win32ui::SimulateKey(field->GetSafeHwnd(), vk, false);
+        win32ui::PumpPendingMessages();
+    };
+    BOOL closed = FALSE;
+    int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        press(PageItem(dlg, 0, 6523), VK_ESCAPE);
+        closed = win32ui::PumpMessagesUntil([&] { return !::IsWindowVisible(hDlg); }, 5000);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        Type(dlg, 0, 6523, kLogin);
+        Type(dlg, 0, 6534, kPassword);
+        press(PageItem(dlg, 0, 6534), VK_RETURN);
+        win32ui::PumpMessagesUntil([&] { return !::IsWindow(hDlg); }, 20000);
+    });
+    EXPECT_EQ(result, 1) << status.GetString();
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
 TEST(TradeLoginIds, BadIdsAreThoseWithWideCharactersPunctuationOrSpace) {
     EXPECT_FALSE(CLoginTrade2Dlg::IsBadLoginID("A123456789"));
     EXPECT_TRUE(CLoginTrade2Dlg::IsBadLoginID("A12345678\t"));
