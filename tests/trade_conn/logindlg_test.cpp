@@ -410,6 +410,26 @@ TEST_F(TradeLoginDialog, EnterInAPageLogsInAndEscapeCancels) {
     EXPECT_EQ(mgr.GetConnState(), 2);
 }
 
+// Several markets: checking the box shows the notice once and stores the choice.
+TEST_F(TradeLoginDialog, SeveralMarketsShowsItsNoticeAndIsStored) {
+    g_pSysParam->SetUseMultiMarket(0);
+    std::vector<std::string> afterOn;
+    DWORD stored = 99;
+    ConnectByHand([&](CLoginHLDTradeDlg&, HWND hDlg) {
+        win32ui::ClickDlgItem(hDlg, 1201);
+        afterOn = texts;
+        stored = g_pSysParam->GetUseMultiMarket();
+        win32ui::ClickDlgItem(hDlg, 1201);
+    });
+    const std::string notice = std::string(Text(51682).GetString()) + "\n" + Text(51683).GetString() + "\n" +
+                               Text(51684).GetString();
+    ASSERT_EQ(afterOn.size(), 1u);
+    EXPECT_EQ(afterOn[0], notice);
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(texts.size(), 1u);   // unchecking shows nothing
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+}
+
 TEST(TradeLoginIds, BadIdsAreThoseWithWideCharactersPunctuationOrSpace) {
     EXPECT_FALSE(CLoginTrade2Dlg::IsBadLoginID("A123456789"));
     EXPECT_TRUE(CLoginTrade2Dlg::IsBadLoginID("A12345678\t"));

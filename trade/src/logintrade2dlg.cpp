@@ -8,6 +8,7 @@
 #include "info/usersettings.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
+#include "qvtrade/autocalcmsgbox.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
@@ -377,7 +378,13 @@ void CLoginTrade2Dlg::OnKeepPassword() {
 }
 
 void CLoginTrade2Dlg::OnMultiMarket() {
-    g_pSysParam->SetUseMultiMarket(IsDlgButtonChecked(IDC_MULTI_MARKET) == BST_CHECKED ? 1 : 0);
+    const BOOL on = IsDlgButtonChecked(IDC_MULTI_MARKET) == BST_CHECKED;
+    if (on) {
+        CAutoCalcMsgBox box(m_hWnd, Text(57344));
+        box.SetMsgText({Text(51682), Text(51683), Text(51684)}, 0, 0, 700);
+        box.DoModal();
+    }
+    g_pSysParam->SetUseMultiMarket(on ? 1 : 0);
 }
 
 void CLoginTrade2Dlg::OnProxySettings() {
