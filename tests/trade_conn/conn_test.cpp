@@ -196,6 +196,9 @@ TEST_P(ConnFaults, ABrokenLoginAnswerIsAClearErrorAndStateZero) {
     EXPECT_EQ(mgr.Connect(0, 1, &silent), 0);
     EXPECT_EQ(mgr.GetConnState(), 0);
     EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    // Words of a login, not of an order.
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41306)), -1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41305)), -1) << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
 }
 

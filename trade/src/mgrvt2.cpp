@@ -497,11 +497,17 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     if (code != 0) {
         g_log.Write(kLogError, "CMgrVT::HandleConn() GetResultCode() is %d", code);
         CString text;
-        if (!CDealMgr::XferErrorCode(code, text)) {
-            const char* desc = result.p->GetDescription();
-            const char* err = result.p->GetErrorCode();
-            if ((desc && *desc) || (err && *err))
-                text.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        const char* desc = result.p->GetDescription();
+        const char* err = result.p->GetErrorCode();
+        if (desc && *desc) {
+            // The broker's own words for its refusal.
+            text.Format("%s(%s)", desc, err ? err : "");
+        } else if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+            // The broker was not reached or gave no readable answer: the
+            // trade library's words for these speak of orders.
+            text = CStrUtil::LoadResourceString(kStrServiceFails);
+        } else if (!CDealMgr::XferErrorCode(code, text) && err && *err) {
+            text.Format("(%s)", err);
         }
         m_strLastError = text;
         if (m_strLastError.IsEmpty())
