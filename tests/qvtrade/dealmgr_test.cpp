@@ -7,9 +7,12 @@
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/tradecenter.h"
 #include "qvtrade/tradebar.h"
+#include "qvtrade/tradebarlayout.h"
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
+#include "kit/xtpreportrecorditem.h"
+#include "qvreport/datreportcol.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
@@ -940,6 +943,217 @@ TEST_F(Deal, TheDaysFillsReadBackIntoOrders) {
     CTradeUtility::DeleteOrderArray(got);
     COrderArray none;
     mgr->GetTradeCenter()->SetQueryData(1, none, kService);
+}
+
+// The order-type and trade-type choices of a drop-list column, as the
+// broker's configuration gives its margin business.
+TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
+    ITSConfig* config = mgr->GetConfigObject(kService);
+    ASSERT_NE(config, nullptr);
+    auto choices = [](CDatRepColOT& col) {
+        std::vector<std::pair<int, std::string>> out;
+        CXTPReportRecordItemConstraints* list = col.GetEditOptions()->GetConstraints();
+        for (int i = 0; i < list->GetCount(); ++i)
+            out.emplace_back(static_cast<int>(list->GetAt(i)->m_dwData), list->GetAt(i)->m_strConstraint.GetString());
+        return out;
+    };
+    auto text = [](UINT id) { return std::string(CStrUtil::LoadResourceString(id).GetString()); };
+    struct Case {
+        const char* marginKind;   // null: the set-up text names none
+        BOOL credit;
+        std::vector<std::pair<int, std::string>> expected;
+    };
+    const Case cases[] = {
+        {"2", TRUE, {{0, text(37153)}, {1, text(37154)}, {2, text(37155)}, {3, text(37156)}, {4, text(37157)}}},
+        {nullptr, TRUE, {{0, text(37153)}, {1, text(37154)}, {2, text(37155)}, {3, text(37156)}, {4, text(37157)}}},
+        {"1", TRUE, {{0, text(37153)}, {5, text(37158)}, {6, text(37159)}}},
+        {"1", FALSE, {{0, text(37153)}}},
+    };
+    for (const Case& c : cases) {
+        std::string xml = Broker().SetupXml(1, 10);
+        if (c.marginKind)
+            xml.insert(xml.rfind("</TSInitData>"), std::string("<MarginKind>") + c.marginKind + "</MarginKind>");
+        ASSERT_EQ(config->SetInitData(xml.c_str()), 1);
+        CDatRepColOT col;
+        col.Init(4, "", 60, 0, -1, FALSE, DT_CENTER, TRUE, TRUE, FALSE);
+        col.AddChoice("old", 99);
+        col.SetOTChoices(c.credit, config);
+        EXPECT_EQ(choices(col), c.expected) << (c.marginKind ? c.marginKind : "none") << " " << c.credit;
+    }
+    CDatRepColOT col;
+    col.Init(3, "", 60, 0, -1, FALSE, DT_CENTER, TRUE, TRUE, FALSE);
+    col.AddChoice("old", 99);
+    col.SetOTChoices(TRUE, nullptr);
+    EXPECT_TRUE(choices(col).empty());
+    col.SetTTChoices();
+    EXPECT_EQ(choices(col), (std::vector<std::pair<int, std::string>>{{0, text(37145)}, {2, text(37147)}, {1, text(37146)}}));
+    for (const auto& [value, words] : choices(col))
+        EXPECT_FALSE(words.empty()) << value;
+    SetTimeout(10);
+}
+
+TEST_F(Bar, TheLayoutHandlerStretchesTheBarToItsWidth) {
+    CRect before;
+    ::GetWindowRect(Field(IDOK), &before);
+    bar.SetLayoutHandler(new CTradeBarLayout, kService);
+    CRect client;
+    bar.GetClientRect(&client);
+    bar.SetWindowPos(nullptr, 0, 0, client.Width() + 200, client.Height(), SWP_NOMOVE | SWP_NOZORDER);
+    win32ui::PumpPendingMessages();
+    bar.GetClientRect(&client);
+    auto rect = [&](int id) {
+        CRect r;
+        ::GetWindowRect(Field(id), &r);
+        bar.ScreenToClient(&r);
+        return r;
+    };
+    const CRect status = rect(IDC_VTBAR_STATUS), send = rect(IDOK), symbol = rect(IDC_VTBAR_SYMBOL),
+                kind = rect(IDC_VTBAR_KIND);
+    EXPECT_EQ(send.right, client.right - status.left);
+    EXPECT_EQ(status.right, send.right);
+    EXPECT_EQ(send.Width(), before.Width());
+    EXPECT_EQ(kind.right, send.right);
+    EXPECT_LT(symbol.right, kind.left);
+    EXPECT_GT(symbol.right + 150, kind.left);   // the symbol took the room
+}
+
+// The keyboard bar in a pane of its own; its orders go to a window it is
+// told (not its parent).
+class KBBar : public Bar {
+protected:
+    void SetUp() override {
+        Bar::SetUp();
+        static bool registered = false;
+        if (!registered) {
+            WNDCLASS wc{};
+            wc.lpfnWndProc = DefWindowProc;
+            wc.lpszClassName = "KBBarTestPane";
+            RegisterClass(&wc);
+            registered = true;
+        }
+        pane = CreateWindowEx(0, "KBBarTestPane", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 140, 160, nullptr, nullptr,
+                              nullptr, nullptr);
+        ASSERT_TRUE(pane);
+        kb.SetTrade(VT_DEAL_STOCK);
+        ASSERT_TRUE(kb.TradeBarCreate(CWnd::FromHandle(pane), 11074));
+        ASSERT_TRUE(kb.Init());
+        kb.SetNotifyWnd(view);
+        kb.EnableDeal(kService, TRUE, 0);
+        ::SetForegroundWindow(pane);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        kb.DestroyWindow();
+        DestroyWindow(pane);
+        Bar::TearDown();
+    }
+    HWND KField(int id) { return ::GetDlgItem(kb.GetSafeHwnd(), id); }
+    void KType(int id, const char* text) {
+        HWND f = KField(id);
+        ::SetFocus(f);
+        win32ui::PumpPendingMessages();
+        for (const char* c = text; *c; ++c) {
+            char one[2] = {*c, 0};
+            UINT vk = *c == '.' ? VK_DECIMAL : static_cast<UINT>(std::toupper(static_cast<unsigned char>(*c)));
+            ASSERT_TRUE(win32ui::SimulateKey(f, vk, true, 0, one));
+            win32ui::SimulateKey(f, vk, false, 0, one);
+        }
+        win32ui::PumpPendingMessages();
+    }
+    void KKey(int id, UINT vk) {
+        HWND f = KField(id);
+        ::SetFocus(f);
+        ASSERT_TRUE(win32ui::SimulateKey(f, vk, true));
+        win32ui::SimulateKey(f, vk, false);
+        win32ui::PumpPendingMessages();
+    }
+    CString KText(int id) {
+        char buf[256] = {};
+        ::GetWindowText(KField(id), buf, sizeof buf);
+        return buf;
+    }
+    HWND pane = nullptr;
+    CKBTradeBar kb;
+};
+
+TEST_F(KBBar, AnOrderTypedWithTheKeysReachesTheBrokerOnce) {
+    KType(IDC_VTBAR_SYMBOL, "2330");
+    KKey(IDC_VTBAR_SYMBOL, VK_F2);
+    EXPECT_EQ(kb.GetUiBS(), VT_BS_SELL);
+    KType(IDC_VTBAR_QTY, "2");
+    KType(IDC_VTBAR_PRICE, "583.00");
+    // Up and Down step by the tick of the price's band (1.00 from 500 to 1,000).
+    KKey(IDC_VTBAR_PRICE, VK_UP);
+    EXPECT_EQ(KText(IDC_VTBAR_PRICE), "584.00");
+    KKey(IDC_VTBAR_PRICE, VK_DOWN);
+    KKey(IDC_VTBAR_PRICE, VK_DOWN);
+    EXPECT_EQ(KText(IDC_VTBAR_PRICE), "582.00");
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"))
+        win32ui::RenderWindowToPng(kb.GetSafeHwnd(), (std::string(dir) + "/kbtradebar.png").c_str());
+    const size_t before = StockBooks().size();
+    g_got.clear();
+    KKey(IDC_VTBAR_PRICE, VK_RETURN);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    const VTOrderResult& r = g_got.front().order;
+    ASSERT_EQ(r.code, 0) << r.message.GetString();
+    ASSERT_EQ(StockBooks().size(), before + 1);
+    EXPECT_EQ(StockBook(r.order.OrderNo).price, 582 * sim::kPriceScale);
+    EXPECT_EQ(StockBook(r.order.OrderNo).qOriginal, 2000);
+    EXPECT_EQ(StockBook(r.order.OrderNo).side, "S");
+    KKey(IDC_VTBAR_PRICE, VK_F1);
+    EXPECT_EQ(kb.GetUiBS(), VT_BS_BUY);
+}
+
+TEST_F(KBBar, TheColumnFitsItsPaneAndTakesSingleLegOrders) {
+    ASSERT_NE(dynamic_cast<CKBTradeBarLayout*>(kb.GetLayoutHandler()), nullptr);
+    CRect client;
+    kb.GetClientRect(&client);
+    const SIZE least = kb.GetLayoutHandler()->GetMinSize(&kb);
+    EXPECT_EQ(client.Width(), least.cx);
+    EXPECT_EQ(client.Height(), least.cy);
+    // Every shown field lies inside the bar; the single-line fields do not overlap.
+    std::vector<CRect> lines;
+    for (int id : {static_cast<int>(IDC_VTBAR_BUY), static_cast<int>(IDC_VTBAR_SELL), static_cast<int>(IDC_VTBAR_SYMBOL), static_cast<int>(IDC_VTBAR_QTY), static_cast<int>(IDC_VTBAR_PRICE), static_cast<int>(IDOK),
+                   static_cast<int>(IDC_VTBAR_STATUS)}) {
+        CRect r;
+        ::GetWindowRect(KField(id), &r);
+        kb.ScreenToClient(&r);
+        EXPECT_TRUE(r.left >= 0 && r.top >= 0 && r.right <= client.right && r.bottom <= client.bottom) << id;
+        for (const CRect& other : lines) {
+            CRect both;
+            EXPECT_FALSE(both.IntersectRect(&r, &other)) << id;
+        }
+        lines.push_back(r);
+    }
+    EXPECT_FALSE(::IsWindowVisible(KField(IDC_VTBAR_SYMBOL_LABEL)));
+    struct Case {
+        int deal;
+        int support;
+        BOOL taken;
+    };
+    for (const Case& c : {Case{VT_DEAL_STOCK, 3, TRUE}, Case{VT_DEAL_EMERGING, 1, TRUE}, Case{VT_DEAL_FUTURE, 3, TRUE},
+                          Case{VT_DEAL_OPTION, 2, TRUE}, Case{VT_DEAL_OPTION, 1, FALSE}, Case{VT_DEAL_STOCK, 2, FALSE},
+                          Case{VT_DEAL_OPTION_COMBO, 3, FALSE}, Case{VT_DEAL_FUTURE_COMBO, 3, FALSE},
+                          Case{VT_DEAL_OVERSEAS, 3, FALSE}}) {
+        kb.SetSupportTrade(c.support);
+        EXPECT_EQ(kb.IsSupportedTradeDealType(c.deal), c.taken) << c.deal << " " << c.support;
+    }
+    kb.SetSupportTrade(3);
+    COrder combo = OptionOrder();
+    combo.DealType = VT_DEAL_OPTION_COMBO;
+    EXPECT_FALSE(kb.Order2Ui(&combo, 1, 0));
+    COrder o = OptionOrder();
+    ASSERT_TRUE(kb.ChangeTrade(VT_DEAL_OPTION));
+    ASSERT_TRUE(kb.Order2Ui(&o, 1, 0));
+    EXPECT_EQ(KText(IDC_VTBAR_SYMBOL), "TXO17500F4");
+    EXPECT_EQ(kb.GetUiBS(), VT_BS_BUY);
+    // A bar for futures and options alone starts on futures.
+    CKBTradeBar fut;
+    fut.SetSupportTrade(2);
+    ASSERT_TRUE(fut.TradeBarCreate(CWnd::FromHandle(pane)));
+    ASSERT_TRUE(fut.Init());
+    EXPECT_EQ(fut.GetTrade(), VT_DEAL_FUTURE);
+    fut.DestroyWindow();
 }
 
 } // namespace

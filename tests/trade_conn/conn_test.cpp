@@ -16,6 +16,7 @@
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "stock/stock_books.h"
 #include "test_home.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
@@ -24,11 +25,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <thread>
 
@@ -193,6 +196,9 @@ TEST_P(ConnFaults, ABrokenLoginAnswerIsAClearErrorAndStateZero) {
     EXPECT_EQ(mgr.Connect(0, 1, &silent), 0);
     EXPECT_EQ(mgr.GetConnState(), 0);
     EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
+    // Words of a login, not of an order.
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41306)), -1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41305)), -1) << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
 }
 
@@ -299,6 +305,51 @@ TEST_F(Conn, LoginTable) {
         EXPECT_EQ(mgr.GetLoginErrorNo(), 2001);
         EXPECT_EQ(mgr.GetLastErrorText(), CString("密碼錯誤(2001)"));
     }
+}
+
+// The worker publishes each account's held symbols to the session when it
+// starts, and again for the account types a refresh marks.
+TEST_F(Conn, TheWorkerPublishesTheHeldSymbolsOfEachAccount) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    // The broker's own books, read directly.
+    std::vector<std::string> ids;
+    for (const sim::stock::Holding& h : sim::stock::Holdings(Broker().Store(), {kStockAccount}))
+        if (std::find(ids.begin(), ids.end(), h.stockId) == ids.end())
+            ids.push_back(h.stockId);
+    CString expected;
+    for (const std::string& id : ids)
+        expected += (expected.IsEmpty() ? "" : ",") + CString(id.c_str());
+    ASSERT_FALSE(expected.IsEmpty());
+    auto published = [](const char* account, int type) {
+        CString text = "(none)";
+        if (!QVSGetAccountHolding(kService, account, type, text))
+            text = "(none)";
+        return text;
+    };
+    auto until = [](const std::function<bool()>& done) {
+        for (int i = 0; i < 1000 && !done(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        return done();
+    };
+    std::shared_ptr<CTradeSvcQvc2::Worker> worker = mgr.GetService(0)->GetWorker();
+    ASSERT_NE(worker, nullptr);
+    ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 1; }));
+    EXPECT_EQ(published(kStockAccount, 1), expected);
+    EXPECT_EQ(published(kFutAccount, 2), CString(""));   // no open positions
+    // A marked refresh of every type publishes both again.
+    ASSERT_TRUE(QVSSetAccountHolding(kService, kStockAccount, 1, "stale"));
+    ASSERT_TRUE(QVSSetAccountHolding(kService, kFutAccount, 2, "stale"));
+    mgr.RequestAccountRefresh(kService, 0);
+    ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 2; }));
+    EXPECT_EQ(published(kStockAccount, 1), expected);
+    EXPECT_EQ(published(kFutAccount, 2), CString(""));
+    // A mark of the futures type alone leaves the stock account's value.
+    ASSERT_TRUE(QVSSetAccountHolding(kService, kStockAccount, 1, "stale"));
+    ASSERT_TRUE(QVSSetAccountHolding(kService, kFutAccount, 2, "stale"));
+    mgr.RequestAccountRefresh(kService, 2);
+    ASSERT_TRUE(until([&] { return worker->holdingPasses.load() == 3; }));
+    EXPECT_EQ(published(kFutAccount, 2), CString(""));
+    EXPECT_EQ(published(kStockAccount, 1), CString("stale"));
 }
 
 TEST_F(Conn, NoServiceMeansNothingToConnect) {

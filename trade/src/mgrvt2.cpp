@@ -1,6 +1,7 @@
 #include "trade/mgrvt2.h"
 
 #include "app/appwnd.h"
+#include "app/logindlg.h"
 #include "app/framemgr.h"
 #include "app/mainframe.h"
 #include "app/mainstatusbar.h"
@@ -14,10 +15,12 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
+#include "trade/loginhldtradedlg.h"
 #include "trade/tradesvcloginreg.h"
 #include "trade/tradesvcqvc2.h"
 #include "win32/encoding.h"
 #include "win32/msgbox.h"
+#include "zirevu/dbchecker.h"
 #include "zirevu/regconfig.h"
 
 #include <cstring>
@@ -32,6 +35,7 @@ constexpr int kLogLogin = 64;
 constexpr UINT kStrLogoutAsk = 37024;
 constexpr UINT kStrMenuLogin = 37057;
 constexpr UINT kStrMenuLogout = 37058;
+constexpr UINT kStrServiceFails = 37060;
 constexpr UINT kStrErrTemplate = 37061;
 constexpr UINT kStrWaitTimeout = 37062;
 constexpr UINT kStrWaitAborted = 37063;
@@ -61,14 +65,22 @@ struct Held {
     }
 };
 
-CString TradePassword() {
+CString TradePassword() { return CMgrVT2::GetTradePassword(); }
+
+// The proxy's login type of the user's login kind.
+int LoginTypeOfMethod(int method) {
+    switch (method) {
+    case 2: return 1;
+    case 4: return 2;
+    case 8: return 9;
+    case 16: return 10;
+    default: return 0;
+    }
+}
+
+int TradeMethod() {
     CUserSettings* s = GetUserSettingStore();
-    if (!s)
-        return CString();
-    // The broker's trade login shares the session's credentials when no
-    // separate trade password is kept.
-    CString pwd = s->TradeLogin().TradePWD;
-    return pwd.IsEmpty() ? s->Password() : pwd;
+    return s ? s->TradeLogin().TradeMethod : 0;
 }
 
 CString UserID() {
@@ -87,6 +99,32 @@ CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
 CMgrVT2::~CMgrVT2() {
     m_tracker.Fini();
     m_services.clear();
+}
+
+CString CMgrVT2::GetTradeIDOfMethod() {
+    CUserSettings* s = GetUserSettingStore();
+    if (!s)
+        return CString();
+    const CTradeLoginSettings& t = s->TradeLogin();
+    switch (t.TradeMethod) {
+    case 1: return t.TradePID;
+    case 2: return t.TradeIVACNO;
+    case 4: return t.TradeFOID;
+    case 8: return t.TradeGenID;
+    case 16: return t.TradeProID;
+    default: return CString();
+    }
+}
+
+CString CMgrVT2::GetTradePassword() {
+    CUserSettings* s = GetUserSettingStore();
+    if (!s)
+        return CString();
+    const CTradeLoginSettings& t = s->TradeLogin();
+    // The broker's trade login shares the session's credentials when no
+    // separate trade password is kept.
+    const CString& pwd = t.TradeMethod == 16 ? t.TradeProPWD : t.TradePWD;
+    return pwd.IsEmpty() ? s->Password() : pwd;
 }
 
 // ---- passes ----------------------------------------------------------------------
@@ -309,11 +347,8 @@ int CMgrVT2::DoTradeConnect(int index, void* param) {
     m_strLastError.Empty();
     m_nLoginCode = 0;
     g_log.Write(kLogLogin, "** Login ** VT DoTradeConnect: %s", param ? "Silence Mode" : "UserAction Mode");
-    if (!param) {
-        // The interactive trade login runs in the broker's login dialog.
-        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() no trade login dialog for user action.");
-        return 0;
-    }
+    if (!param)
+        return DoTradeConnectByUser(index);
     if (!s->InitTSObject(this)) {
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
@@ -341,6 +376,47 @@ int CMgrVT2::DoTradeDisconnect(int index, void* silent) {
     return HandleDisconn(index);
 }
 
+int CMgrVT2::DoTradeConnectByUser(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    CFrameMgr* frames = GetFrameMgr();
+    if (!s || !frames || !frames->GetSafeHwnd() || CLoginDlg::IsOpen() || CLoginTrade2Dlg::IsOpen() ||
+        TradeConnState(index) != 0)
+        return 0;
+    CString title;
+    title.Format("%s(%s)\n", s->DisplayName().GetString(), s->ServiceID().GetString());
+    const CString failText = title + CStrUtil::LoadResourceString(kStrServiceFails);
+    if (!s->InitTSObject(this)) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() InitTSObject fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    ITSObject* obj = s->GetTSObject();
+    if (!obj) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() GetTSObject fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    Held<ITSConfig> config;
+    if (!obj->GetConfig(&config.p) || !config.p) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() GetConfig fail.");
+        ShowTopMostMessage(failText, MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    CWnd* mainFrame = frames->FindActiveMainFrame();
+    if (!mainFrame && frames->GetMainFrameCount() > 0)
+        mainFrame = frames->GetMainFrame(0);
+    CSingleDBChecker gate;
+    if (!gate.Check(mainFrame))
+        return 0;
+    CLoginHLDTradeDlg dlg(this, mainFrame);
+    dlg.SetService(index, config.p);
+    if (dlg.DoModal() == IDOK)
+        return 1;
+    if (m_nLoginCode == 17)
+        g_log.Write(kLogLogin, "CMgrVT::DoTradeConnect() Login Force Update: %s", m_strForceUpdate.GetString());
+    return 0;
+}
+
 void CMgrVT2::SetLastErrorPos(const char* file, int line) {
     const char* base = std::strrchr(file, '/');
     CString tmpl = CStrUtil::LoadResourceString(kStrErrTemplate);
@@ -355,7 +431,7 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
         return 0;
     }
     if (loginType == -1)
-        loginType = 0;
+        loginType = LoginTypeOfMethod(TradeMethod());
     if (!(loginType >= 0 && loginType <= 4) && loginType != 9 && loginType != 10) {
         SetLastErrorPos(__FILE__, __LINE__);
         return 0;
@@ -364,8 +440,9 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     info.silent = silent != -1 ? silent : (UsesTradeLogin() ? 0 : 1);
     info.loginType = loginType;
     const CString user = UserID();
+    const CString loginId = GetTradeIDOfMethod();
     Put(info.userId, user);
-    Put(info.loginId, user);
+    Put(info.loginId, loginId.IsEmpty() ? user : loginId);
     Put(info.password, TradePassword());
     info.multiMarket = 0;
     info.userLevel = 0;
@@ -420,11 +497,17 @@ int CMgrVT2::HandleConn(int index, HWND owner, int firstLogin, int loginType, in
     if (code != 0) {
         g_log.Write(kLogError, "CMgrVT::HandleConn() GetResultCode() is %d", code);
         CString text;
-        if (!CDealMgr::XferErrorCode(code, text)) {
-            const char* desc = result.p->GetDescription();
-            const char* err = result.p->GetErrorCode();
-            if ((desc && *desc) || (err && *err))
-                text.Format("%s(%s)", desc ? desc : "", err ? err : "");
+        const char* desc = result.p->GetDescription();
+        const char* err = result.p->GetErrorCode();
+        if (desc && *desc) {
+            // The broker's own words for its refusal.
+            text.Format("%s(%s)", desc, err ? err : "");
+        } else if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+            // The broker was not reached or gave no readable answer: the
+            // trade library's words for these speak of orders.
+            text = CStrUtil::LoadResourceString(kStrServiceFails);
+        } else if (!CDealMgr::XferErrorCode(code, text) && err && *err) {
+            text.Format("(%s)", err);
         }
         m_strLastError = text;
         if (m_strLastError.IsEmpty())

@@ -6,8 +6,11 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/mgrvt2.h"
 #include "win32/encoding.h"
+#include "win32/sync.h"
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
@@ -38,11 +41,16 @@ struct CTradeSvcQvc2::Worker::Sync {
     std::condition_variable changed;
     int signals = 0;                 // bit per reason
     ITSRequest* request = nullptr;   // one reference while set
+    // The accounts whose holdings the worker queries (copied at the start;
+    // their keys are wiped when the worker goes).
+    std::vector<VTP_ACCOUNT_INFO> accounts;
 };
 
 CTradeSvcQvc2::Worker::Worker() : sync(std::make_unique<Sync>()) {}
 
 CTradeSvcQvc2::Worker::~Worker() {
+    for (VTP_ACCOUNT_INFO& a : sync->accounts)
+        std::memset(&a, 0, sizeof a);
     if (ITSRequest* r = TakeRequest())
         r->Release();
     if (object)
@@ -103,7 +111,7 @@ void WorkerMain(std::shared_ptr<CTradeSvcQvc2::Worker> w) {
         if (w->stop.load())
             break;
         if (reason == W::kRefresh)
-            w->refreshPending.exchange(0);
+            w->takenRefresh = w->refreshPending.exchange(0);
         if (reason != W::kIdle)
             w->wakes.fetch_add(1);
         if (w->task)
@@ -112,7 +120,158 @@ void WorkerMain(std::shared_ptr<CTradeSvcQvc2::Worker> w) {
     w->running.store(false);
 }
 
+long long Now() { return static_cast<long long>(std::time(nullptr)); }
+
+int Today() {
+    const std::time_t t = std::time(nullptr);
+    struct tm lt {};
+    localtime_r(&t, &lt);
+    return (lt.tm_year + 1900) * 10000 + (lt.tm_mon + 1) * 100 + lt.tm_mday;
+}
+
+// Releases a proxy object at the end of a scope.
+template <class T>
+struct Held {
+    T* p = nullptr;
+    ~Held() {
+        if (p)
+            p->Release();
+    }
+};
+
+constexpr int kRefreshAfterOk = 1800;
+constexpr int kRefreshAfterFail = 60;
+
 }  // namespace
+
+// ---- holdings ---------------------------------------------------------------------
+
+int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
+    const char* prefix = account.type == 2 ? "CHoldingHanlderTFX::Update()" : "CTradeSvcQvc2::UpdateHolding()";
+    if (!w.object || (account.type != 1 && account.type != 2))
+        return 0;
+    Held<ITSRequest> request;
+    BOOL made = FALSE;
+    if (account.type == 1) {
+        VTP_QUERY_INFO2 info{Today(), 1};
+        made = VTPRequest_QueryMyHolding(w.object, &request.p, &info);
+    } else {
+        VTP_TFX_QUERYOI_INFO info{Today(), 8, 1, 0};
+        made = VTPRequest_TFXQueryMyOI(w.object, &request.p, &info);
+    }
+    if (!made || !request.p)
+        return 0;
+    if (request.p->SetAccountInfo(&account) < 0)
+        return 0;
+    HANDLE done = CreateEvent(nullptr, FALSE, FALSE, nullptr);
+    if (!done)
+        return 0;
+    VTP_NOTIFYPARAM notify{nullptr, 0, reinterpret_cast<LPARAM>(done)};
+    w.SetRequest(request.p);
+    if (request.p->Call(&notify) < 0) {
+        w.SetRequest(nullptr);
+        CloseHandle(done);
+        g_log.Write(kLogError, "%s Call fail.", prefix);
+        return 0;
+    }
+    // The answer, the stop or the time-out, whichever comes first.
+    int waited = 0;
+    DWORD got = WAIT_TIMEOUT;
+    while (!w.stop.load() && waited < w.holdingWaitMs) {
+        got = WaitForSingleObject(done, 100);
+        if (got == WAIT_OBJECT_0)
+            break;
+        waited += 100;
+    }
+    CloseHandle(done);
+    if (got != WAIT_OBJECT_0) {
+        if (ITSRequest* r = w.TakeRequest()) {
+            r->Cancel();
+            r->Release();
+        }
+        if (!w.stop.load())
+            g_log.Write(kLogError, "%s no answer in %d ms.", prefix, w.holdingWaitMs);
+        return w.stop.load() ? -1 : 0;
+    }
+    w.SetRequest(nullptr);
+    Held<ITSResult> result;
+    if (!request.p->GetResult(&result.p) || !result.p) {
+        g_log.Write(kLogError, "%s GetResult fail.", prefix);
+        return 0;
+    }
+    const int code = result.p->GetResultCode();
+    if (code != 0) {
+        g_log.Write(kLogError, "%s GetResultCode() is %d", prefix, code);
+        return 0;
+    }
+    Held<ITSResultHolding> holding;
+    const BOOL read = account.type == 1 ? VTPResult_QueryMyHolding(result.p, &holding.p)
+                                        : VTPResult_TFXQueryMyOI(result.p, &holding.p);
+    if (!read || !holding.p) {
+        g_log.Write(kLogError, "%s VTPResult_QueryHolding fail.", prefix);
+        return 0;
+    }
+    // The held symbols joined with ",": each trimmed on the right, empty ones
+    // left out, a symbol already taken not taken again.
+    std::vector<CString> taken;
+    CString text;
+    for (int i = 0; i < holding.p->GetCount(); ++i) {
+        for (int leg = 0; leg < (account.type == 2 ? 2 : 1); ++leg) {
+            CString symbol(holding.p->GetSymbol(i, leg));
+            symbol.TrimRight();
+            if (symbol.IsEmpty() || std::find(taken.begin(), taken.end(), symbol) != taken.end())
+                continue;
+            taken.push_back(symbol);
+            if (!text.IsEmpty())
+                text += ",";
+            text += symbol;
+        }
+    }
+    if (!QVSSetAccountHolding(w.serviceId.GetString(), account.tradeId, account.type, text.GetString())) {
+        g_log.Write(kLogError, "%s QVSSetAccountHolding fail.", prefix);
+        return 0;
+    }
+    return 1;
+}
+
+void CTradeSvcQvc2::HoldingsTask(Worker& w, int reason) {
+    int bits = 0;   // bit per account type; bit 0: every type
+    if (reason == Worker::kStart)
+        bits = 1;
+    else if (reason == Worker::kRefresh)
+        bits = w.takenRefresh;
+    else if (reason == Worker::kIdle && w.nextRefresh > 0 && Now() >= w.nextRefresh)
+        bits = 1;
+    if (!bits)
+        return;
+    if (!w.object) {
+        w.nextRefresh = Now() + kRefreshAfterFail;
+        w.holdingPasses.fetch_add(1);
+        return;
+    }
+    std::vector<VTP_ACCOUNT_INFO> accounts;
+    {
+        std::lock_guard<std::mutex> g(w.sync->lock);
+        accounts = w.sync->accounts;
+    }
+    int ok = 1;
+    for (const VTP_ACCOUNT_INFO& a : accounts) {
+        if (w.stop.load())
+            break;
+        if (!(bits & 1) && !(bits & (1 << (a.type & 15))))
+            continue;
+        const int r = UpdateHolding(w, a);
+        if (r < 0)
+            break;   // stopped: the rest of the pass is not run
+        if (r == 0)
+            ok = 0;
+    }
+    for (VTP_ACCOUNT_INFO& a : accounts)
+        std::memset(&a, 0, sizeof a);
+    if (bits & 1)
+        w.nextRefresh = Now() + (ok ? kRefreshAfterOk : kRefreshAfterFail);
+    w.holdingPasses.fetch_add(1);
+}
 
 // ---- service ----------------------------------------------------------------------
 
@@ -214,10 +373,16 @@ int CTradeSvcQvc2::StartThread() {
     StopThread();
     auto w = std::make_shared<Worker>();
     w->serviceId = m_strServiceID;
-    w->task = m_task;
+    w->task = m_task ? m_task : &CTradeSvcQvc2::HoldingsTask;
     if (m_pObject) {
         m_pObject->AddRef();
         w->object = m_pObject;
+        for (int i = 0; i < m_pObject->GetAccCount(); ++i) {
+            VTP_ACCOUNT_INFO a{};
+            if (m_pObject->GetAccount(i, &a) && (a.type == 1 || a.type == 2))
+                w->sync->accounts.push_back(a);
+            std::memset(&a, 0, sizeof a);
+        }
     }
     w->running.store(true);
     try {

@@ -1,5 +1,9 @@
 // Columns of the report grid and the pickers of their cells.
 #include "qvreport/datreportcol.h"
+
+#include "qvtradeproxy/tradeproxy.h"
+
+#include <utility>
 #include "qvreport/datrecitem.h"
 #include "qvreport/datreportctrl.h"
 #include "qvreport/stocktraderec.h"
@@ -164,6 +168,46 @@ void CDatRepColOT::Init(int nItemIndex, LPCTSTR lpszCaption, int nWidth, int nRe
                         bVisible, bAutoSize);
     GetEditOptions()->AddComboButton();
     GetEditOptions()->m_bAllowEdit = FALSE;
+}
+
+void CDatRepColOT::SetOTChoices(BOOL bCredit, ITSConfig* pConfig) {
+    ClearChoices();
+    if (!pConfig)
+        return;
+    struct Choice {
+        UINT text;
+        int value;
+    };
+    static constexpr Choice kCash[] = {{37153, 0}};
+    static constexpr Choice kOwnMargin[] = {{37153, 0}, {37154, 1}, {37155, 2}, {37156, 3}, {37157, 4}};
+    static constexpr Choice kAgencyMargin[] = {{37153, 0}, {37158, 5}, {37159, 6}};
+    auto add = [this](const auto& choices) {
+        for (const Choice& c : choices) {
+            CString text;
+            text.LoadString(c.text);
+            AddChoice(text, static_cast<DWORD_PTR>(c.value));
+        }
+    };
+    if (!bCredit) {
+        add(kCash);
+        return;
+    }
+    VTP_ORDERTYPE_SETTING setting{};
+    pConfig->GetOrderTypeSetting(&setting);
+    if (setting.marginKind == 2)
+        add(kOwnMargin);
+    else
+        add(kAgencyMargin);
+}
+
+void CDatRepColOT::SetTTChoices() {
+    ClearChoices();
+    static constexpr std::pair<UINT, int> kChoices[] = {{37145, 0}, {37147, 2}, {37146, 1}};
+    for (const auto& [id, value] : kChoices) {
+        CString text;
+        text.LoadString(id);
+        AddChoice(text, static_cast<DWORD_PTR>(value));
+    }
 }
 
 void CDatRepColBS::Init(int nItemIndex, LPCTSTR lpszCaption, int nWidth, int nReserved, int nIconID, BOOL bSortable,

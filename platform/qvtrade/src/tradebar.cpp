@@ -5,6 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/tradecolor.h"
+#include "qvtrade/tradebarlayout.h"
 #include "quote/vdapi.h"
 #include "win32/ctrl.h"
 #include "win32/dlgtemplate.h"
@@ -115,6 +116,30 @@ CTradeBar::CTradeBar() = default;
 CTradeBar::~CTradeBar() {
     if (m_hWnd)
         DestroyWindow();
+    delete m_pLayout;
+}
+
+void CTradeBar::SetLayoutHandler(CTradeBarLayout* handler, const char* tsid) {
+    if (handler != m_pLayout) {
+        delete m_pLayout;
+        m_pLayout = handler;
+    }
+    if (tsid && *tsid && CString(tsid) != m_tsid) {
+        m_tsid = tsid;
+        if (m_hWnd)
+            FillAccounts();
+    }
+    if (m_pLayout && m_hWnd) {
+        CRect r;
+        GetClientRect(&r);
+        m_pLayout->Layout(this, r.Width(), r.Height());
+    }
+}
+
+char CTradeBar::GetUiBS() const {
+    if (!m_hWnd)
+        return VT_BS_NONE;
+    return IsDlgButtonChecked(IDC_VTBAR_BUY) ? VT_BS_BUY : IsDlgButtonChecked(IDC_VTBAR_SELL) ? VT_BS_SELL : VT_BS_NONE;
 }
 
 BOOL CTradeBar::TradeBarCreate(CWnd* parent, UINT id) {
@@ -318,6 +343,8 @@ void CTradeBar::ShowStatus(const CString& text, bool error) {
 
 LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     LRESULT r = CDialog::WindowProc(message, wParam, lParam);
+    if (message == WM_SIZE && m_pLayout && wParam != SIZE_MINIMIZED)
+        m_pLayout->Layout(this, LOWORD(lParam), HIWORD(lParam));
     if (message == WM_CTLCOLORSTATIC) {
         // The sides in the market's colours: buying red, selling green; a
         // refusal in the status line red.
@@ -367,7 +394,7 @@ void CTradeBar::OnOK() {
             w->SetFocus();
         return;
     }
-    HWND parent = ::GetParent(m_hWnd);
+    HWND parent = m_hNotify && ::IsWindow(m_hNotify) ? m_hNotify : ::GetParent(m_hWnd);
     LRESULT sent = parent ? ::SendMessage(parent, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(&o))
                           : 0;

@@ -6,6 +6,7 @@
 #include "win32/sync.h"
 #include "win32/winuser.h"
 
+#include <array>
 #include <atomic>
 #include <condition_variable>
 #include <cstring>
@@ -243,7 +244,7 @@ class Config : public RefCounted<ITSConfig> {
 public:
     Config(TSObject* owner, IRAZService* svc);
     ~Config() override;
-    int SetInitData(const char* setupXml) override { return setupXml && svc_->Init(setupXml) ? 1 : 0; }
+    int SetInitData(const char* setupXml) override;
     int GetBrokerID(char* buffer, int size) override { return svc_->GetBrokerID(buffer, size); }
     int GetBrokerName(char* buffer, int size) override { return svc_->GetBrokerName(buffer, size); }
     const char* GetConfigText(int index) override { return svc_->GetConfigText(index); }
@@ -254,6 +255,11 @@ public:
         return mask;
     }
     int LoadConfigTexts() override { return svc_->LoadConfigTexts(); }
+    int GetIDTypes() override;
+    int GetBrokerRecord(VTP_BRANCH_INFO* broker) override;
+    int GetBranchCount() override;
+    int GetBranch(int index, VTP_BRANCH_INFO* branch) override;
+    int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) override;
 
 private:
     TSObject* owner_;
@@ -373,9 +379,25 @@ public:
         ClearAccounts();
     }
 
+    // The login choices of the set-up text (see ITSConfig::GetIDTypes).
+    struct LoginChoices {
+        int idTypes = 1;
+        int marginKind = 2;
+        std::vector<VTP_BRANCH_INFO> branches;
+    };
+    void SetLoginChoices(LoginChoices choices) {
+        std::lock_guard lock(mu_);
+        choices_ = std::move(choices);
+    }
+    LoginChoices GetLoginChoices() {
+        std::lock_guard lock(mu_);
+        return choices_;
+    }
+
 private:
     std::string id_;
     IRAZService* svc_;
+    LoginChoices choices_;
     std::atomic<int> state_{0};
     std::mutex mu_;
     std::string loginId_, password_;
@@ -385,6 +407,79 @@ private:
 
 Config::Config(TSObject* owner, IRAZService* svc) : owner_(owner), svc_(svc) { owner_->AddRef(); }
 Config::~Config() { owner_->Release(); }
+
+namespace {
+// The login choices of a set-up text; a text that does not parse gives the
+// defaults (the service itself judges the rest of it).
+TSObject::LoginChoices ReadLoginChoices(const char* setupXml) {
+    TSObject::LoginChoices out;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(setupXml) != VARIANT_TRUE)
+            return out;
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/LoginIDTypes")) {
+            const int mask = std::atoi(n->text().str().c_str());
+            if (mask > 0)
+                out.idTypes = mask & 0x0F;
+        }
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/TSInitData/MarginKind"))
+            out.marginKind = std::atoi(n->text().str().c_str());
+        MSXML2::IXMLDOMNodeListPtr list = doc->selectNodes("/TSInitData/Branches/Branch");
+        for (long i = 0; list && i < list->length(); ++i) {
+            MSXML2::IXMLDOMElementPtr el = list->item(i);
+            if (!el)
+                continue;
+            VTP_BRANCH_INFO b{};
+            CString v;
+            if (el->getAttribute("Code", &v) == S_OK)
+                PutText(b.code, v.GetString());
+            if (el->getAttribute("Name", &v) == S_OK)
+                PutText(b.name, v.GetString());
+            if (el->getAttribute("Market", &v) == S_OK)
+                PutText(b.market, v.GetString());
+            out.branches.push_back(b);
+        }
+    } catch (const std::exception&) {
+    }
+    return out;
+}
+} // namespace
+
+int Config::SetInitData(const char* setupXml) {
+    if (!setupXml || !svc_->Init(setupXml))
+        return 0;
+    owner_->SetLoginChoices(ReadLoginChoices(setupXml));
+    return 1;
+}
+
+int Config::GetIDTypes() { return owner_->GetLoginChoices().idTypes; }
+
+int Config::GetBrokerRecord(VTP_BRANCH_INFO* broker) {
+    if (!broker)
+        return 0;
+    *broker = VTP_BRANCH_INFO{};
+    svc_->GetBrokerID(broker->code, sizeof broker->code);
+    svc_->GetBrokerName(broker->name, sizeof broker->name);
+    return broker->code[0] || broker->name[0] ? 1 : 0;
+}
+
+int Config::GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) {
+    if (!setting)
+        return 0;
+    setting->set = 1;
+    setting->marginKind = owner_->GetLoginChoices().marginKind;
+    return 1;
+}
+
+int Config::GetBranchCount() { return static_cast<int>(owner_->GetLoginChoices().branches.size()); }
+
+int Config::GetBranch(int index, VTP_BRANCH_INFO* branch) {
+    const auto choices = owner_->GetLoginChoices();
+    if (!branch || index < 0 || index >= static_cast<int>(choices.branches.size()))
+        return 0;
+    *branch = choices.branches[static_cast<size_t>(index)];
+    return 1;
+}
 
 // ---- requests ------------------------------------------------------------------
 
@@ -593,6 +688,43 @@ private:
     Result* owner_;   // keeps the records alive
     std::vector<const RAZRecord*> records_;
 };
+
+// The symbols of a holdings answer: member 6 of a stock holding record (its
+// stock id), members 6 and 9 of a futures position (the two legs' codes).
+class ResultHolding : public RefCounted<ITSResultHolding> {
+public:
+    ResultHolding(Result* owner, bool twoLegs) {
+        for (const auto& r : owner->block.records) {
+            if (!r)
+                continue;
+            std::array<std::string, 2> legs;
+            if (r->MemberCount() >= 6)
+                legs[0] = r->Member(6).GetString();
+            if (twoLegs && r->MemberCount() >= 9)
+                legs[1] = r->Member(9).GetString();
+            items_.push_back(std::move(legs));
+        }
+    }
+    int GetCount() override { return static_cast<int>(items_.size()); }
+    const char* GetSymbol(int index, int leg) override {
+        if (index < 0 || index >= GetCount() || leg < 0 || leg > 1)
+            return "";
+        return items_[static_cast<size_t>(index)][static_cast<size_t>(leg)].c_str();
+    }
+
+private:
+    std::vector<std::array<std::string, 2>> items_;
+};
+
+BOOL MakeHolding(ITSResult* result, ITSResultHolding** holding, bool twoLegs) {
+    if (!holding)
+        return FALSE;
+    *holding = nullptr;
+    if (!result || result->GetResultCode() != 0)
+        return FALSE;
+    *holding = new ResultHolding(static_cast<Result*>(result), twoLegs);
+    return TRUE;
+}
 
 BOOL MakeQuery(ITSObject* object, ITSRequest** request, const void* info, int type, int subCmd) {
     if (!object || !request || !info)
@@ -837,6 +969,21 @@ BOOL VTPRequest_TFXQueryAll(ITSObject* object, ITSRequest** request, const VTP_T
 BOOL VTPRequest_TFXQueryMatch(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERY_INFO* info) {
     return MakeQuery(object, request, info, 4, 4);
 }
+// Holdings: the stock service's short current-position page (type 2, 18) and
+// the futures service's short open-position page (type 4, 26).
+BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
+    return MakeQuery(object, request, info, 2, 18);
+}
+BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info) {
+    return MakeQuery(object, request, info, 4, 26);
+}
+BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding) {
+    return MakeHolding(result, holding, false);
+}
+BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding) {
+    return MakeHolding(result, holding, true);
+}
+
 BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter) {
     return MakeList(result, list, filter);
 }

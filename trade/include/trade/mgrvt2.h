@@ -73,12 +73,21 @@ public:
     int SendLogoutRequest(int index, const CString& uid);
 
     const CString& GetLastErrorText() const { return m_strLastError; }
+    void ClearLastError() { m_strLastError.Empty(); }
     int GetLoginCode() const { return m_nLoginCode; }
     int GetLoginErrorNo() const { return m_nLoginErrNo; }
     // The last login marked a test account.
     BOOL IsTestAccount() const { return m_bTestAccount; }
     // The update value of a login refused with code 17 (forced update).
     const CString& GetForceUpdateText() const { return m_strForceUpdate; }
+
+    // The login id of the user's current login kind (TradeMethod: 1
+    // TradePID, 2 TradeIVACNO, 4 TradeFOID, 8 TradeGenID, 16 TradeProID;
+    // empty for any other).
+    static CString GetTradeIDOfMethod();
+    // The trade password of the current login kind (the professional one for
+    // kind 16; the session password when no trade password is kept).
+    static CString GetTradePassword();
 
     // Takes the login's data set: when it differs from the stored one the
     // quote library's refresh must start before the new value is stored.
@@ -95,6 +104,8 @@ protected:
 
 private:
     void SetLastErrorPos(const char* file, int line);
+    // The customer's own login: the broker's trade login dialog.
+    int DoTradeConnectByUser(int index);
 
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;

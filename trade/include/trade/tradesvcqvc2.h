@@ -13,6 +13,7 @@
 class CMgrVT2;
 class ITSObject;
 class ITSRequest;
+struct VTP_ACCOUNT_INFO;
 
 // Base of the per-service objects: the trading service id.
 class CTradeSvcNamedObject {
@@ -76,8 +77,17 @@ public:
     using Task = void (*)(Worker& worker, int reason);
     // Milliseconds StopThread waits for the worker (5000).
     void SetStopWait(int ms) { m_nStopWaitMs = ms; }
-    // Test and refresh hook: a task the worker runs on each wake.
+    // A task the worker runs on each wake instead of the holdings work
+    // (tests); null: the holdings work.
     void SetWorkerTask(Task task) { m_task = task; }
+    // The holdings work: at the start and every 30 minutes (every minute
+    // after a failed pass) each stock and futures account's held symbols are
+    // queried and published to the session (QVSSetAccountHolding); marked
+    // account types at once when the refresh is signalled.
+    static void HoldingsTask(Worker& worker, int reason);
+    // Queries one account's holdings; 1 when published, 0 on failure, -1
+    // when a stop ended the wait.
+    static int UpdateHolding(Worker& worker, const VTP_ACCOUNT_INFO& account);
     // The worker state of the running worker (null when none runs).
     std::shared_ptr<Worker> GetWorker() const { return m_worker; }
 
@@ -99,6 +109,10 @@ struct CTradeSvcQvc2::Worker {
     std::atomic<bool> running{false};
     std::atomic<int> refreshPending{0};   // bit per account type (bit 0: all)
     std::atomic<int> wakes{0};            // how many times the worker woke for work
+    int takenRefresh = 0;                 // the bits taken with the last refresh signal
+    std::atomic<int> holdingPasses{0};    // holdings passes ended
+    long long nextRefresh = 0;            // time (seconds since 1970) of the next full refresh
+    int holdingWaitMs = 120000;           // longest wait for a holdings answer
     ITSObject* object = nullptr;          // one reference held by the worker
     CString serviceId;
     Task task = nullptr;

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+class ITSConfig;
 class CDatReportCtrl;
 class CXTPReportRecord;
 class CXTPReportRecordItem;
@@ -112,6 +113,17 @@ class CDatRepColOT : public CDatReportCol {
 public:
     void Init(int nItemIndex, LPCTSTR lpszCaption, int nWidth, int nReserved, int nIconID, BOOL bSortable,
               int nAlignment, BOOL bEditable, BOOL bVisible, BOOL bAutoSize) override;
+
+    // The order types of a Taiwan stock order as the column's choices. With
+    // bCredit the trading configuration's order-type setting decides: a
+    // broker that runs its own margin accounts (kind 2) offers cash, margin
+    // purchase, short sale, securities-borrowing sale and day trade (0-4),
+    // any other cash and the agency margin purchase and short sale (0, 5,
+    // 6). Without bCredit only cash (0). Without a configuration nothing is
+    // offered.
+    void SetOTChoices(BOOL bCredit, ITSConfig* pConfig);
+    // The trade types: whole lots (0), after-hours fixed price (2), odd lots (1).
+    void SetTTChoices();
 };
 
 // Buy or sell: the choices buy ('B') and sell ('S').

@@ -56,6 +56,8 @@ protected:
     ~CDealHelper() = default;
 };
 
+class CTradeBarLayout;
+
 class CTradeBar : public CDialog, public CTradeBarCtxInterface, public CDealHelper {
 public:
     CTradeBar();
@@ -66,6 +68,7 @@ public:
     int GetTrade() const { return m_deal; }
     // Which market kinds the bar may switch to: bits 1 stock, 2 futures and options.
     void SetSupportTrade(int bits) { m_support = bits; }
+    int GetSupportTrade() const { return m_support; }
     void EnableQuote(BOOL on) { m_quote = on; }
     void EnableIndicator(BOOL on) { m_indicator = on; }
     // Creates the bar as a child of `parent` at its top left corner.
@@ -80,6 +83,16 @@ public:
 
     // The order the fields describe (not checked).
     COrder GetOrder() const;
+
+    // The bar's layout handler (owned; the previous one is deleted) and the
+    // trading service whose accounts the bar offers. The handler places the
+    // fields on every size change; null keeps the template's places.
+    void SetLayoutHandler(CTradeBarLayout* handler, const char* tsid);
+    CTradeBarLayout* GetLayoutHandler() const { return m_pLayout; }
+    // Where valid orders go (message 0x537); the parent when none is set.
+    void SetNotifyWnd(HWND hWnd) { m_hNotify = hWnd; }
+    // The side the entry shows: 'B', 'S' or 'N' (none chosen).
+    char GetUiBS() const;
 
     // CTradeBarCtxInterface
     BOOL LoadOrder(const COrder* order, int show, int reserved) override;
@@ -113,4 +126,30 @@ private:
     int m_creditType = 0;
     CString m_tsid;
     bool m_statusError = false;
+    CTradeBarLayout* m_pLayout = nullptr;
+    HWND m_hNotify = nullptr;
+};
+
+// The keyboard trade bar: the order-entry bar in one narrow column for a
+// pane of its own, worked from the keyboard alone: F1 buys, F2 sells, Up
+// and Down in the price field step the price by the market's tick, Enter
+// sends, Esc empties. Single-leg stock, futures and options orders.
+class CKBTradeBar : public CTradeBar {
+public:
+    CKBTradeBar();
+    ~CKBTradeBar() override;
+
+    // After creation: the column layout (unless a handler was given) and the
+    // first market kind the bar supports.
+    BOOL Init();
+    // Market kinds the bar enters: stock and emerging stock (support bit 1),
+    // futures and options (bit 2); not two-leg orders.
+    BOOL IsSupportedTradeDealType(int deal) const;
+    // Puts an order into the fields (as LoadOrder).
+    BOOL Order2Ui(const COrder* order, int show, int options);
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+private:
+    // Moves the price in the price field by `steps` ticks of the market.
+    void StepPrice(int steps);
 };

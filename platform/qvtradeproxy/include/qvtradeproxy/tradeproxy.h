@@ -65,6 +65,24 @@ static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
 static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
 static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);
 
+// A broker or branch record of a service's configuration (297 bytes): code,
+// name and market letters, each a zero-terminated text. A record whose first
+// byte is 0 is empty.
+struct VTP_BRANCH_INFO {
+    char code[32];
+    char name[256];
+    char market[9];
+};
+static_assert(sizeof(VTP_BRANCH_INFO) == 297);
+
+// The order-type setting of a service's configuration: whether it is set
+// and the broker's kind of margin business (2: the broker runs its own
+// margin accounts; otherwise margin goes through an agency).
+struct VTP_ORDERTYPE_SETTING {
+    int set;
+    int marginKind;
+};
+
 #pragma pack(push, 4)
 // The login request (564 bytes).
 struct VTP_LOGIN_INFO {
@@ -102,6 +120,20 @@ struct VTP_TFX_QUERY_INFO {
     int quiet;
 };
 
+// The holdings queries: a stock account's current holdings and a futures and
+// options account's open positions (the date of the record is not sent: the
+// service answers for its trading day).
+struct VTP_QUERY_INFO2 {
+    int date;
+    int quiet;
+};
+struct VTP_TFX_QUERYOI_INFO {
+    int date;
+    int kind;
+    int quiet;
+    int reserved;
+};
+
 // ---- objects ------------------------------------------------------------------
 
 class RAZRecord;   // the service's typed records (tshld/tsobject.h)
@@ -132,6 +164,19 @@ public:
     // trade book, trade view set) so that GetConfigText gives them; non-zero
     // when done.
     virtual int LoadConfigTexts() = 0;
+    // The login-id kinds the service accepts, as bits: 1 national id, 2
+    // account number (with a branch), 4 futures account, 8 general id. The
+    // set-up text's <LoginIDTypes> gives them; 1 when it names none.
+    virtual int GetIDTypes() = 0;
+    // The broker record (its code and name); 0 when the service names none.
+    virtual int GetBrokerRecord(VTP_BRANCH_INFO* broker) = 0;
+    // The branches of the set-up text (<Branches><Branch Code= Name=
+    // Market=/>...), in their order.
+    virtual int GetBranchCount() = 0;
+    virtual int GetBranch(int index, VTP_BRANCH_INFO* branch) = 0;
+    // The order-type setting: the set-up text's <MarginKind> (2 when the
+    // text names none). 1 when filled.
+    virtual int GetOrderTypeSetting(VTP_ORDERTYPE_SETTING* setting) = 0;
 };
 
 // The answer of one request.
@@ -205,6 +250,15 @@ public:
     virtual int GetCount() = 0;
     virtual const RAZRecord* GetRecord(int index) = 0;
 };
+// The held symbols of a holdings answer, item by item in the answer's order.
+class ITSResultHolding : public ITSUnknown {
+public:
+    virtual int GetCount() = 0;
+    // Symbol `leg` of item `index` (leg 1: the second symbol of a two-leg
+    // futures or options position); empty when the item has none.
+    virtual const char* GetSymbol(int index, int leg) = 0;
+};
+
 using ITSResultQueryOrder = ITSResultList;
 using ITSResultTFXQueryOrder = ITSResultList;
 using ITSResultQueryMatch = ITSResultList;
@@ -255,3 +309,10 @@ BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const voi
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);
+
+// The holdings of a stock account and the open positions of a futures and
+// options account; their results as held symbols (0 for a failed answer).
+BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
+BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
+BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding);
+BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);

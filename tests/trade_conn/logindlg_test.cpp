@@ -1,0 +1,441 @@
+// The customer's own trade login: the broker's login dialog opened by the
+// manager, its pages filled as a person would, the login run against the
+// simulated broker through the real libtshld.so; the input checks; a refused
+// login; the page and fields the dialog opens with.
+#include "trade/loginhldtradedlg.h"
+#include "trade/mgrvt2.h"
+#include "trade/tradesvcloginreg.h"
+#include "trade/tradesvcqvc2.h"
+
+#include "app/framemgr.h"
+#include "app/qvcmgr.h"
+#include "info/usersettings.h"
+#include "pages/sysparam.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvlog/qvlogfile.h"
+#include "qvs/qvsapi.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "test_home.h"
+#include "win32/dlg.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <functional>
+#include <memory>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "B223344556";
+const char* kPassword = "dlg-Pw-5521";
+
+class LoginEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳下單"));
+        ASSERT_TRUE(s.AddAccount({"9800031", kLogin, "S", "陳下單"}));
+        ASSERT_TRUE(s.AddAccount({"F900031", kLogin, "F", "陳下單"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        CTradeSvcLoginEntry::SetUIDFolder((home->str() + "/program/USER/UID").c_str());
+    }
+    void TearDown() override {
+        broker->Stop();
+        broker.reset();
+        QVLogFini();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+LoginEnv* g_env = static_cast<LoginEnv*>(::testing::AddGlobalTestEnvironment(new LoginEnv));
+
+CString Text(UINT id) { return CStrUtil::LoadResourceString(id); }
+
+// An application object whose registry key holds the settings of the test.
+class LoginTestApp : public CWinApp {
+public:
+    LoginTestApp() {
+        SetRegistryKey("Velmora\\TradeLoginTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+// The set-up text of the simulated broker with two branches.
+std::string SetupWithBranches() {
+    std::string xml = g_env->broker->SetupXml(1, 10);
+    const std::string branches =
+        "<Branches><Branch Code=\"9A00\" Name=\"總公司\" Market=\"S\"/>"
+        "<Branch Code=\"9A6F\" Name=\"台中分公司\" Market=\"S\"/></Branches></TSInitData>";
+    xml.replace(xml.rfind("</TSInitData>"), std::strlen("</TSInitData>"), branches);
+    return xml;
+}
+
+// What a person does inside the dialog, given the dialog and its page tab.
+using Person = std::function<void(CLoginHLDTradeDlg& dlg, HWND hDlg)>;
+
+class TradeLoginDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        g_env->broker->ClearFaults();
+        boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &texts));
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+        CUserSettings* s = GetUserSettingStore();
+        s->Name(kLogin);
+        s->Password(kPassword);
+        settingsBefore = s->TradeLogin();
+        s->TradeLogin() = CTradeLoginSettings{};
+        if (!AfxGetApp())
+            app = std::make_unique<LoginTestApp>();
+        frames = new CFrameMgr;
+        ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        framesHwnd = frames->m_hWnd;
+        AfxGetApp()->m_pMainWnd = frames;
+        ASSERT_TRUE(mgr.InitPos(nullptr));
+        ASSERT_EQ(mgr.GetServiceCount(), 1);
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr)) << VTPGetLastLoadError();
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(SetupWithBranches().c_str()), 1);
+        config->Release();
+        obj->Release();
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder({});
+        if (mgr.GetConnState() != 0)
+            mgr.Connect(0, 0, &silent);
+        mgr.TermPre();
+        mgr.DestroyWindow();
+        GetTradeSvcLoginRegistry().RemoveAll();
+        AfxGetApp()->m_pMainWnd = nullptr;
+        if (::IsWindow(framesHwnd))
+            ::DestroyWindow(framesHwnd);
+        win32ui::PumpPendingMessages();
+        GetUserSettingStore()->TradeLogin() = settingsBefore;
+        app.reset();
+    }
+
+    // Connects service 0 by hand; `person` acts in the dialog, then Cancel is
+    // pressed when the dialog is still open. The dialog's status text at the
+    // end is kept.
+    int ConnectByHand(const Person& person) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
+            ASSERT_NE(dlg, nullptr);
+            ++dialogs;
+            win32ui::PumpPendingMessages();   // the focus timer
+            person(*dlg, e.hDlg);
+            if (::IsWindow(e.hDlg)) {
+                status = dlg->GetStatusText();
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+            }
+        });
+        return mgr.Connect(0, 1, nullptr);
+    }
+
+    static CWnd* PageItem(CLoginHLDTradeDlg& dlg, int page, UINT id) {
+        CLoginHLDPage* p = dlg.GetPageTab().GetPage(page);
+        return p ? p->GetDlgItem(id) : nullptr;
+    }
+    static void Type(CLoginHLDTradeDlg& dlg, int page, UINT id, const char* text) {
+        CWnd* w = PageItem(dlg, page, id);
+        ASSERT_NE(w, nullptr) << id;
+        w->SetWindowText(text);
+    }
+    static CString Field(CLoginHLDTradeDlg& dlg, int page, UINT id) {
+        CString s;
+        if (CWnd* w = PageItem(dlg, page, id))
+            w->GetWindowText(s);
+        return s;
+    }
+
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    CTradeLoginSettings settingsBefore;
+    std::unique_ptr<CWinApp> app;
+    CFrameMgr* frames = nullptr;
+    HWND framesHwnd = nullptr;
+    CMgrVT2 mgr;
+    int silent = 1;
+    int dialogs = 0;
+    CString status;
+};
+
+TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
+    const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG");
+    const int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        EXPECT_EQ(dlg.GetPageTab().GetCurrentPage(), 0);
+        EXPECT_TRUE(dlg.GetPageTab().IsWindowVisible());
+        EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(hDlg, 6519)));   // the generic id area is hidden
+        // The caption names the broker of the service's configuration.
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(mgr.GetServiceObject(0)->GetConfig(&config));
+        VTP_BRANCH_INFO broker{};
+        EXPECT_TRUE(config->GetBrokerRecord(&broker));
+        config->Release();
+        CString caption;
+        dlg.GetWindowText(caption);
+        EXPECT_EQ(caption.Find(broker.name), 0) << caption.GetString();
+        EXPECT_EQ(caption.Find("%s"), -1);
+        Type(dlg, 0, 6523, "b223344556");
+        Type(dlg, 0, 6534, kPassword);
+        if (pictures)
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-normal.png").c_str());
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    ASSERT_EQ(result, 1) << status.GetString() << " / " << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(mgr.GetConnState(), 2);
+    EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
+    EXPECT_EQ(mgr.GetServiceObject(0)->GetAccCount(), 2);
+    EXPECT_TRUE(mgr.GetService(0)->IsWorkerRunning());
+    const CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    EXPECT_EQ(t.TradeMethod, 1);
+    EXPECT_EQ(t.TradePID, CString(kLogin));   // stored upper-cased
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 10000u);
+    EXPECT_TRUE(texts.empty());
+    // The log names the UID, never the password.
+    CQVLog probe;
+    const std::string path = probe.GetFilePath();
+    QVLogFini();
+    std::string log;
+    ASSERT_TRUE(qvlog::ReadAllText(path, log));
+    ASSERT_TRUE(QVLogInit((g_env->home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+    EXPECT_NE(log.find("UserAction Mode"), std::string::npos);
+    EXPECT_EQ(log.find(kPassword), std::string::npos);
+}
+
+TEST_F(TradeLoginDialog, TheProfessionalPageLogsInWithItsBranch) {
+    CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    t.TradeMethod = 16;
+    t.TradeBID = "9A6F";
+    t.TradeProID = kLogin;
+    t.TradeRemAcc = 1;
+    t.TradeKeepPass = 0;
+    CString branch;
+    const int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        EXPECT_EQ(dlg.GetPageTab().GetCurrentPage(), 1);
+        CWnd* box = PageItem(dlg, 1, 6532);
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->SendMessage(CB_GETCOUNT), 2);
+        char text[64] = {};
+        box->SendMessage(CB_GETLBTEXT, box->SendMessage(CB_GETCURSEL), reinterpret_cast<LPARAM>(text));
+        branch = text;
+        EXPECT_EQ(Field(dlg, 1, 6524), CString(kLogin));
+        EXPECT_TRUE(Field(dlg, 1, 6534).IsEmpty());   // the password is not kept
+        Type(dlg, 1, 6534, kPassword);
+        if (const char* pictures = std::getenv("SORVIK_TRADELOGIN_PNG"))
+            win32ui::RenderWindowToPng(hDlg, (std::string(pictures) + "/tradelogin-pro.png").c_str());
+        win32ui::ClickDlgItem(hDlg, IDOK);
+    });
+    ASSERT_EQ(result, 1) << status.GetString();
+    EXPECT_EQ(branch, CString("9A6F-台中分公司"));
+    EXPECT_EQ(t.TradeMethod, 16);
+    EXPECT_EQ(t.TradeBID, CString("9A6F"));
+    EXPECT_EQ(g_pSysParam->GetSettleType(), 1u);
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// Input the pages refuse before anything is sent: the message, and the
+// dialog still idle afterwards.
+struct InputCase {
+    const char* name;
+    int page;
+    const char* id;
+    const char* password;
+    UINT message;
+    BOOL noBranch;
+};
+
+class TradeLoginInput : public TradeLoginDialog, public ::testing::WithParamInterface<InputCase> {};
+
+TEST_P(TradeLoginInput, IsRefusedWithItsMessageAndNothingIsSent) {
+    const InputCase& c = GetParam();
+    if (c.noBranch) {
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(g_env->broker->SetupXml(1, 10).c_str()), 1);
+        config->Release();
+        obj->Release();
+    }
+    BOOL idle = FALSE;
+    const int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        dlg.GetPageTab().SelectPage(c.page);
+        const UINT idField = c.page == 1 ? 6524 : 6523;
+        Type(dlg, c.page, idField, c.id);
+        Type(dlg, c.page, 6534, c.password);
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        idle = ::IsWindowEnabled(::GetDlgItem(hDlg, IDCANCEL));
+    });
+    EXPECT_EQ(result, 0);
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], std::string(Text(c.message).GetString()));
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, TradeLoginInput,
+    ::testing::Values(InputCase{"NoId", 0, "", "x", 59387, FALSE},
+                      InputCase{"SpaceInId", 0, "B22 3344", "x", 59403, FALSE},
+                      InputCase{"PunctuationInId", 0, "B22-3344", "x", 59403, FALSE},
+                      InputCase{"WideCharacterInId", 0, "Ｂ223344", "x", 59403, FALSE},
+                      InputCase{"NoPassword", 0, kLogin, "", 59388, FALSE},
+                      InputCase{"NoProfessionalId", 1, "", "x", 59394, FALSE},
+                      InputCase{"BlankPassword", 0, kLogin, "   ", 37069, FALSE},
+                      InputCase{"NoBranch", 1, kLogin, "x", 37091, TRUE}),
+    [](const ::testing::TestParamInfo<InputCase>& info) { return std::string(info.param.name); });
+
+TEST_F(TradeLoginDialog, ARefusedLoginShowsTheBrokersWordsAndEmptiesThePassword) {
+    CString passwordAfter = "unchanged";
+    BOOL idle = FALSE;
+    const int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        Type(dlg, 0, 6523, kLogin);
+        Type(dlg, 0, 6534, "wrong-pass");
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        passwordAfter = Field(dlg, 0, 6534);
+        idle = ::IsWindowEnabled(::GetDlgItem(hDlg, IDCANCEL));
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_FALSE(status.IsEmpty());
+    EXPECT_EQ(status, mgr.GetLastErrorText());
+    EXPECT_EQ(status.Find("wrong-pass"), -1);
+    EXPECT_EQ(status.Find(CStrUtil::LoadResourceString(41306)), -1) << "words of a login, not of an order";
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], std::string(status.GetString()));
+    EXPECT_TRUE(passwordAfter.IsEmpty());
+    EXPECT_TRUE(idle);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+}
+
+TEST_F(TradeLoginDialog, WithoutRememberingTheIdNeitherIdNorPasswordIsFilledIn) {
+    CTradeLoginSettings& t = GetUserSettingStore()->TradeLogin();
+    t.TradeMethod = 1;
+    t.TradePID = kLogin;
+    t.TradeRemAcc = 0;
+    t.TradeKeepPass = 1;
+    CString id = "x", password = "x";
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND) {
+        id = Field(dlg, 0, 6523);
+        password = Field(dlg, 0, 6534);
+    });
+    EXPECT_TRUE(id.IsEmpty());
+    EXPECT_TRUE(password.IsEmpty());
+    // Remembered: both are there.
+    t.TradeRemAcc = 1;
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND) {
+        id = Field(dlg, 0, 6523);
+        password = Field(dlg, 0, 6534);
+    });
+    EXPECT_EQ(id, CString(kLogin));
+    EXPECT_EQ(password, CString(kPassword));
+}
+
+TEST_F(TradeLoginDialog, RememberAndKeepGoTogether) {
+    BOOL keepAfterUncheck = TRUE, remAfterKeep = FALSE;
+    ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND) {
+        CLoginHLDPage* page = dlg.GetPageTab().GetPage(0);
+        page->CheckDlgButton(1198, BST_CHECKED);
+        page->CheckDlgButton(1200, BST_CHECKED);
+        page->CheckDlgButton(1198, BST_UNCHECKED);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(1198, BN_CLICKED), 0);
+        keepAfterUncheck = page->IsDlgButtonChecked(1200);
+        page->CheckDlgButton(1200, BST_CHECKED);
+        page->SendMessage(WM_COMMAND, MAKEWPARAM(1200, BN_CLICKED), 0);
+        remAfterKeep = page->IsDlgButtonChecked(1198);
+    });
+    EXPECT_FALSE(keepAfterUncheck);
+    EXPECT_TRUE(remAfterKeep);
+}
+
+TEST_F(TradeLoginDialog, NoDialogWithoutTheFrameManagerOrWhenConnected) {
+    AfxGetApp()->m_pMainWnd = nullptr;
+    EXPECT_EQ(ConnectByHand([](CLoginHLDTradeDlg&, HWND) {}), 0);
+    EXPECT_EQ(dialogs, 0);
+    AfxGetApp()->m_pMainWnd = frames;
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
+    EXPECT_EQ(ConnectByHand([](CLoginHLDTradeDlg&, HWND) {}), 0);
+    EXPECT_EQ(dialogs, 0);
+}
+
+// Enter in a page's field starts the login; Escape closes the dialog.
+TEST_F(TradeLoginDialog, EnterInAPageLogsInAndEscapeCancels) {
+    auto press = [](CWnd* field, UINT vk) {
+        ASSERT_NE(field, nullptr);
+        field->SetFocus();
+        ASSERT_TRUE(win32ui::SimulateKey(field->GetSafeHwnd(), vk, true));
+        win32ui::SimulateKey(field->GetSafeHwnd(), vk, false);
+        win32ui::PumpPendingMessages();
+    };
+    BOOL closed = FALSE;
+    int result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        press(PageItem(dlg, 0, 6523), VK_ESCAPE);
+        closed = win32ui::PumpMessagesUntil([&] { return !::IsWindowVisible(hDlg); }, 5000);
+    });
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    result = ConnectByHand([&](CLoginHLDTradeDlg& dlg, HWND hDlg) {
+        Type(dlg, 0, 6523, kLogin);
+        Type(dlg, 0, 6534, kPassword);
+        press(PageItem(dlg, 0, 6534), VK_RETURN);
+        win32ui::PumpMessagesUntil([&] { return !::IsWindow(hDlg); }, 20000);
+    });
+    EXPECT_EQ(result, 1) << status.GetString();
+    EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// Several markets: checking the box shows the notice once and stores the choice.
+TEST_F(TradeLoginDialog, SeveralMarketsShowsItsNoticeAndIsStored) {
+    g_pSysParam->SetUseMultiMarket(0);
+    std::vector<std::string> afterOn;
+    DWORD stored = 99;
+    ConnectByHand([&](CLoginHLDTradeDlg&, HWND hDlg) {
+        win32ui::ClickDlgItem(hDlg, 1201);
+        afterOn = texts;
+        stored = g_pSysParam->GetUseMultiMarket();
+        win32ui::ClickDlgItem(hDlg, 1201);
+    });
+    const std::string notice = std::string(Text(51682).GetString()) + "\n" + Text(51683).GetString() + "\n" +
+                               Text(51684).GetString();
+    ASSERT_EQ(afterOn.size(), 1u);
+    EXPECT_EQ(afterOn[0], notice);
+    EXPECT_EQ(stored, 1u);
+    EXPECT_EQ(texts.size(), 1u);   // unchecking shows nothing
+    EXPECT_EQ(g_pSysParam->GetUseMultiMarket(), 0u);
+}
+
+TEST(TradeLoginIds, BadIdsAreThoseWithWideCharactersPunctuationOrSpace) {
+    EXPECT_FALSE(CLoginTrade2Dlg::IsBadLoginID("A123456789"));
+    EXPECT_TRUE(CLoginTrade2Dlg::IsBadLoginID("A12345678\t"));
+    EXPECT_TRUE(CLoginTrade2Dlg::IsBadLoginID("A1234.5678"));
+    EXPECT_TRUE(CLoginTrade2Dlg::IsBadLoginID("林123"));
+}
+
+} // namespace

@@ -1,0 +1,95 @@
+#pragma once
+// The trade login dialog (template 372): the broker's name in the caption,
+// the login-id kinds the trading service accepts (one radio, label and edit
+// each; the branch box for an account-number login), the trade password,
+// the remember and settlement choices, a status box. Login runs through the
+// trade connection manager (CMgrVT2::HandleConn) while the dialog stays
+// responsive; pressing Login again during the wait aborts it.
+#include "dizi/balloonhelp.h"
+#include "kit/xtbutton.h"
+#include "kit/xtcontrols.h"
+#include "kit/xtresize.h"
+
+class CMgrVT2;
+class ITSConfig;
+
+class CLoginTrade2Dlg : public CXTResizeDialog {
+public:
+    enum { IDD = 372 };
+    // `mgr`: the trade connection manager that logs the service in.
+    explicit CLoginTrade2Dlg(CMgrVT2* mgr, CWnd* pParent = nullptr);
+    ~CLoginTrade2Dlg() override;
+
+    // The service index and its configuration (a reference is kept until
+    // the window is destroyed). Called before the dialog runs.
+    void SetService(int index, ITSConfig* config);
+    int GetServiceIndex() const { return m_nService; }
+
+    // TRUE while a trade login dialog is open.
+    static BOOL IsOpen() { return s_nOpen > 0; }
+    CString GetStatusText() const;
+
+    // The login-id kinds (bits of the configuration's mask) and their controls.
+    struct IdType {
+        int type;
+        UINT radio, edit, label;
+    };
+    static const IdType kIdTypes[4];
+    // An id that holds a non-ASCII character, a punctuation character or
+    // white space.
+    static BOOL IsBadLoginID(const CString& id);
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+
+    // What the login button checks before anything else (input only). FALSE
+    // ends the command; the message is shown and the focus set.
+    virtual BOOL PreCheck();
+    // Stores the choices in the user settings; FALSE with the field focused.
+    virtual BOOL ValidateAndSave();
+    // Empties the password field after a refused login and focuses it.
+    virtual void ResetPassword();
+
+    BOOL LoadBrokerInfo();
+    BOOL SetupIdTypes();
+    void ShowIdType(int type);
+    BOOL LoadRememberedValues();
+    BOOL ShowLoginMessage();
+    // Idle (TRUE) or a login running (FALSE).
+    void EnableLoginControls(BOOL enable);
+    // 1 logged in, 0 refused, -1 the input did not save.
+    int StartLogin();
+    void FinishLogin();
+    void Report(const CString& text);
+    // A message box over the dialog (top-most).
+    int ShowTop(UINT id);
+    int CheckedIdType() const;
+
+    void OnTimer(UINT_PTR nIDEvent);
+    void OnDestroy();
+    void OnMove(int x, int y);
+    void OnIdType(UINT nID);
+    void OnSettleType();
+    void OnRememberID();
+    void OnKeepPassword();
+    void OnMultiMarket();
+    void OnProxySettings();
+    DECLARE_MESSAGE_MAP()
+
+    CMgrVT2* m_pMgr;
+    ITSConfig* m_pConfig = nullptr;
+    int m_nService = -1;
+    CEdit m_editStatus;
+    CBalloonEdit m_editPassword;
+    CXTFlatComboBox m_cbBranch;
+    CXTButton m_btnOK, m_btnCancel, m_btnProxy, m_btnEnvTest;
+    int m_nFirstType = 0;
+    BOOL m_bAbort = FALSE;
+    BOOL m_bSingleType = FALSE;
+
+private:
+    static inline int s_nOpen = 0;
+    BOOL m_bCounted = FALSE;
+};
