@@ -7,6 +7,7 @@
 #include "trade/tradesvcqvc2.h"
 
 #include "app/qvcmgr.h"
+#include "qvtrade/dealmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -148,9 +149,16 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
     EXPECT_TRUE(svc->IsWorkerRunning());
     EXPECT_EQ(svc->GetAccountTypes().size(), 2u);
     std::shared_ptr<CTradeSvcQvc2::Worker> worker = svc->GetWorker();
+    // The trade library's deal manager takes the login over: ready, with
+    // stock and futures accounts.
+    ASSERT_NE(DealMgr(), nullptr);
+    EXPECT_EQ(DealMgr()->TradeConnState(kService), VT_CONN_READY);
+    EXPECT_EQ(DealMgr()->GetAccountSupportTrade(kService) & 3, 3);
 
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
     EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_EQ(DealMgr()->TradeConnState(kService), VT_CONN_NONE);
+    EXPECT_EQ(DealMgr()->GetAccountSupportTrade(kService), 0);
     EXPECT_EQ(entry->GetUIDCount(), 0);
     EXPECT_FALSE(svc->IsWorkerRunning());
     EXPECT_EQ(svc->GetWorker(), nullptr);

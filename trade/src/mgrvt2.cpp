@@ -1,4 +1,5 @@
 #include "trade/mgrvt2.h"
+#include "trade/tradepanes.h"
 
 #include "app/appwnd.h"
 #include "app/logindlg.h"
@@ -154,6 +155,9 @@ int CMgrVT2::InitPos(CWnd* pParent) {
         return 0;
     }
     LoadServices();
+    // The trade library's deal manager works on the same service objects;
+    // it takes over each login this manager makes.
+    CDealMgr::Create();
     return 1;
 }
 
@@ -182,6 +186,7 @@ int CMgrVT2::LoadServices() {
 int CMgrVT2::TermPre() {
     CTimeCostLog cost("MgrVT TermPre");
     m_tracker.Fini();
+    CDealMgr::Destroy();
     m_services.clear();   // each stops its worker
     if (m_bProxyUp)
         VTPFini();
@@ -263,6 +268,18 @@ void CMgrVT2::SetTradeConnState(int index, int state, int force) {
     obj->SetState(state);
     if (UsesTradeLogin())
         QVSSetConnState(state);
+    // The trade library and the trade pages follow the connection.
+    if (CTradeSvcQvc2* s = GetService(index)) {
+        const CString tsid = s->ServiceID();
+        if (CDealMgr* deal = DealMgr()) {
+            if (state == 2)
+                deal->AdoptLogin(tsid, s->LoginID());
+            else if (state == 0)
+                deal->ForgetLogin(tsid);
+        }
+        if (state == 2 || state == 0)
+            CTradePanes::NotifyTradeConnState(tsid, state, 0);
+    }
     // The main frames' trade indicator: on while connected.
     if (CFrameMgr* frames = GetFrameMgr()) {
         for (int i = 0; i < frames->GetMainFrameCount(); ++i) {

@@ -185,6 +185,8 @@ struct CDealMgr::Impl {
     unsigned cidCounter = 0;
     std::set<std::string> sentCids;   // client references of new orders that have left
 
+    void AddAccount(Service& s, const VTP_ACCOUNT_INFO& acc);
+    void DropPending(const CString& tsid);
     Service* Find(const char* tsid) {
         if (!tsid || !*tsid)
             return active >= 0 && active < static_cast<int>(services.size()) ? &services[static_cast<size_t>(active)]
@@ -359,6 +361,60 @@ BOOL CDealMgr::Login(const char* tsid, const char* loginId, const char* password
     return TRUE;
 }
 
+void CDealMgr::Impl::AddAccount(Service& s, const VTP_ACCOUNT_INFO& acc) {
+    AccInfo a;
+    a.kind = acc.type;
+    a.account = acc.tradeId;
+    a.text2 = acc.message;
+    a.text3 = acc.uid;
+    a.uid = acc.uid;
+    auto& list = s.dat.accounts_;
+    bool known = std::any_of(list.begin(), list.end(),
+                             [&](const AccInfo& x) { return x.kind == a.kind && x.account == a.account; });
+    if (!known)
+        list.push_back(a);
+}
+
+void CDealMgr::Impl::DropPending(const CString& tsid) {
+    for (auto it = pending.begin(); it != pending.end();) {
+        if (it->second.tsid == tsid) {
+            it->second.request->Cancel();
+            it->second.request->Release();
+            it = pending.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+BOOL CDealMgr::AdoptLogin(const char* tsid, const char* loginId) {
+    Impl::Service* s = impl_->Find(tsid);
+    ITSObject* obj = s ? impl_->Object(s) : nullptr;
+    if (!obj || !loginId || !*loginId)
+        return FALSE;
+    s->dat.accounts_.clear();
+    for (int i = 0; i < obj->GetAccCount(); ++i) {
+        VTP_ACCOUNT_INFO acc{};
+        if (obj->GetAccount(i, &acc))
+            impl_->AddAccount(*s, acc);
+        std::memset(acc.password, 0, sizeof acc.password);
+    }
+    s->loginId = loginId;
+    s->state = VT_CONN_READY;
+    return TRUE;
+}
+
+BOOL CDealMgr::ForgetLogin(const char* tsid) {
+    Impl::Service* s = impl_->Find(tsid);
+    if (!s)
+        return FALSE;
+    impl_->DropPending(s->id);
+    s->dat.accounts_.clear();
+    s->loginId.Empty();
+    s->state = VT_CONN_NONE;
+    return TRUE;
+}
+
 void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
     VTLoginResult r;
     r.tsid = p.tsid;
@@ -371,17 +427,7 @@ void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
             VTP_ACCOUNT_INFO acc{};
             if (!login->GetAccount(i, &acc))
                 continue;
-            AccInfo a;
-            a.kind = acc.type;
-            a.account = acc.tradeId;
-            a.text2 = acc.message;
-            a.text3 = acc.uid;
-            a.uid = acc.uid;
-            auto& list = s->dat.accounts_;
-            bool known = std::any_of(list.begin(), list.end(),
-                                     [&](const AccInfo& x) { return x.kind == a.kind && x.account == a.account; });
-            if (!known)
-                list.push_back(a);
+            AddAccount(*s, acc);
             if (s->object && !s->object->UpdateAccount(&acc))
                 s->object->AddAccount(&acc);
             ++r.accounts;
@@ -405,15 +451,7 @@ BOOL CDealMgr::Logout(const char* tsid) {
     if (!s || !s->object)
         return FALSE;
     // Answers still due for this service go nowhere.
-    for (auto it = impl_->pending.begin(); it != impl_->pending.end();) {
-        if (it->second.tsid == s->id) {
-            it->second.request->Cancel();
-            it->second.request->Release();
-            it = impl_->pending.erase(it);
-        } else {
-            ++it;
-        }
-    }
+    impl_->DropPending(s->id);
     VTP_LOGOUT_INFO out{};
     Put(out.loginId, s->loginId);
     ITSRequest* req = nullptr;

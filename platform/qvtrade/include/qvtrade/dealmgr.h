@@ -143,6 +143,13 @@ public:
     // Forgets the login, its accounts and credentials; outstanding answers
     // of the service are dropped.
     BOOL Logout(const char* tsid);
+    // Takes over a login the trade connection made on the service's object:
+    // the object's accounts become the service's and the service is ready.
+    // FALSE for an unknown service or one without an object.
+    BOOL AdoptLogin(const char* tsid, const char* loginId);
+    // The trade connection logged the service out: its accounts and login
+    // are forgotten and outstanding answers dropped, without a request.
+    BOOL ForgetLogin(const char* tsid);
 
     // ---- accounts
     // Fills an account block of the service for a request: the account of
