@@ -59,7 +59,11 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
         std::size_t given = zs.avail_in;
         zs.next_out = reinterpret_cast<Bytef*>(out.data() + have);
         zs.avail_out = static_cast<uInt>(space);
-        int rc = inflate(&zs, Z_NO_FLUSH);
+        // With all the input given, Z_FINISH lets zlib unpack straight into
+        // the buffer without keeping a window of its own (no window
+        // allocation and no copy into it); an output too small for the rest
+        // answers Z_BUF_ERROR and the loop grows the buffer.
+        int rc = inflate(&zs, given == left ? Z_FINISH : Z_NO_FLUSH);
         std::size_t produced = space - zs.avail_out;
         std::size_t consumed = given - zs.avail_in;
         next += consumed;
