@@ -244,6 +244,23 @@ BOOL CViewTrade::PrepareOrder(COrder* pOrder) {
     return TRUE;
 }
 
+// An order placed from the view, with its trading date; a check the order
+// fails is shown and the customer decides whether it goes.
+static BOOL ConfirmOrder(CWnd* owner, COrder* pOrder) {
+    pOrder->OrderFlags = VT_FLAG_OUTSIDE;
+    if (CDealMgr* mgr = DealMgr())
+        mgr->GetOrderTDate(*pOrder);
+    const int code = pOrder->IsValid();
+    if (code != 1) {
+        CString text;
+        text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(),
+                    LoadText(37464).GetString());
+        if (ShowMessageStr(owner, text, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CViewTrade::CheckOrder(COrder* pOrder) {
     if (!pOrder)
         return FALSE;
@@ -254,33 +271,11 @@ BOOL CViewTrade::CheckOrder(COrder* pOrder) {
         return TRUE;
     if (!FillOrderAccount(deal == 4 ? 3 : 1, pOrder))
         return FALSE;
-    pOrder->OrderFlags = VT_FLAG_OUTSIDE;
-    if (CDealMgr* mgr = DealMgr())
-        mgr->GetOrderTDate(*pOrder);
-    const int code = pOrder->IsValid();
-    if (code != 1) {
-        CString text;
-        text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(),
-                    LoadText(37464).GetString());
-        if (ShowMessageStr(this, text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return FALSE;
-    }
-    return TRUE;
+    return ConfirmOrder(this, pOrder);
 }
 
 BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
     if (!pOrder || !FillOrderAccount(2, pOrder))
         return FALSE;
-    pOrder->OrderFlags = VT_FLAG_OUTSIDE;
-    if (CDealMgr* mgr = DealMgr())
-        mgr->GetOrderTDate(*pOrder);
-    const int code = pOrder->IsValid();
-    if (code != 1) {
-        CString text;
-        text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(),
-                    LoadText(37464).GetString());
-        if (ShowMessageStr(this, text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return FALSE;
-    }
-    return TRUE;
+    return ConfirmOrder(this, pOrder);
 }

@@ -275,28 +275,16 @@ static int FitLiveDay(CTAObj& obj, CStockKey* key, std::vector<QVHistData>& bars
 }
 
 int CTAObj::MergeLiveDailyBar(CStockKey* key, std::vector<QVHistData>& bars, int count, BOOL mergeFull) {
-    const int n = static_cast<int>(bars.size());
-    if (!key || !key->IsQuoteValid()) return n;
-    const int f = GetFrequency(key);
-    if (!tafreq::IsDailyKind(f)) return n;
-    if (!tafreq::IsQHY(f) && IsHistoryCurrent(key)) return n;
-    const QVHistData newest = NewestLibraryBar(key, GetHistFrequency(key, f));
-    const bool hasLive = m_liveCount > 0 && !m_curBars.empty() && IsValidPositive(m_curBars[0].tradeDate);
-    if (n == 0) {
-        if (!IsValidPositive(newest.tradeDate) && count > 0 && hasLive) {
-            bars.assign(1, m_curBars[0]);
-            return 1;
-        }
-        return 0;
-    }
-    if (!hasLive || !IsValidPositive(newest.tradeDate) || !IsBarServerCurrent(key, &bars.back())) return n;
-    const int q = QuoteDate(key);
-    if (q == 0) return n;
-    return FitLiveDay(*this, key, bars, count, true, mergeFull != FALSE, m_curBars[0], newest, q, f,
-                      m_lastBarVolume, m_lastBarDate);
+    return MergeLiveDay(key, bars, count, true, mergeFull != FALSE);
 }
 
 int CTAObj::MergeLiveDailyBarForward(CStockKey* key, std::vector<QVHistData>& bars, int count) {
+    return MergeLiveDay(key, bars, count, false, false);
+}
+
+// Today's live bar fitted to bars fetched before (`backward`) or after an
+// anchor; with `mergeFull` a period bar takes the whole live bar.
+int CTAObj::MergeLiveDay(CStockKey* key, std::vector<QVHistData>& bars, int count, bool backward, bool mergeFull) {
     const int n = static_cast<int>(bars.size());
     if (!key || !key->IsQuoteValid()) return n;
     const int f = GetFrequency(key);
@@ -314,7 +302,7 @@ int CTAObj::MergeLiveDailyBarForward(CStockKey* key, std::vector<QVHistData>& ba
     if (!hasLive || !IsValidPositive(newest.tradeDate) || !IsBarServerCurrent(key, &bars.back())) return n;
     const int q = QuoteDate(key);
     if (q == 0) return n;
-    return FitLiveDay(*this, key, bars, count, false, false, m_curBars[0], newest, q, f, m_lastBarVolume,
+    return FitLiveDay(*this, key, bars, count, backward, mergeFull, m_curBars[0], newest, q, f, m_lastBarVolume,
                       m_lastBarDate);
 }
 

@@ -464,6 +464,8 @@ public:
     static constexpr int kAxisHeight = 16;
 
 private:
+    // Today's live bar fitted to bars fetched before or after an anchor.
+    int MergeLiveDay(CStockKey* key, std::vector<QVHistData>& bars, int count, bool backward, bool mergeFull);
     friend class CTAObjAccess;
     int GetFrequencyOf(CStockKey* key) const { return GetFrequency(key); }
     int QuoteDate(CStockKey* key) const;
