@@ -364,9 +364,11 @@ TEST(KChartRecord, CopiesAreWholeAndIndependent)
     data.SetSymbol("1101.TW", TRUE, FALSE);
     CKChartModeData copy(data);
     EXPECT_TRUE(copy == data);
+    const int before = data.GetSubChart(5, 4)->GetParam(0);
+    ASSERT_NE(before, 99);
     copy.GetSubChart(5, 4)->SetParam(0, 99);
     EXPECT_FALSE(copy == data);
-    EXPECT_EQ(data.GetSubChart(5, 4)->GetParam(0), 2);
+    EXPECT_EQ(data.GetSubChart(5, 4)->GetParam(0), before);
 
     std::unique_ptr<CModeData> made(CModeClassTable::CreateModeData(10));
     ASSERT_NE(dynamic_cast<CKChartModeData*>(made.get()), nullptr);
@@ -719,4 +721,40 @@ TEST(KChartRecord, LockedSymbolKeepsItsSymbolButTakesListAndParameters)
     EXPECT_EQ(symbol, CString("2330.TW"));
     EXPECT_EQ(data.GetWatchListID().GetID(), CString("Mine"));
     EXPECT_EQ(data.GetMainSettings(8)->GetType(), 2);
+}
+
+TEST(KChartRecord, SubChartsTakeTheParametersTheStoreRemembers)
+{
+    CKChartModeData data;
+    const int freq = data.GetFreq();
+    // Sub chart 1 shows RSI with the user's own periods; the store learns
+    // them from the settings.
+    auto* rsi = data.GetSubChart(freq, 1);
+    rsi->SetIndicatorID(1, 1001);
+    rsi->SetParam(0, 7);
+    rsi->SetParam(1, 21);
+    data.SyncParamStore();
+    // Another sub chart switched to RSI starts from them.
+    auto* other = data.GetSubChart(freq, 2);
+    other->SetIndicatorID(1, 1001);
+    data.InitSubChartParams(freq, other);
+    EXPECT_EQ(other->GetParam(0), 7);
+    EXPECT_EQ(other->GetParam(1), 21);
+    // A shown sub chart gives its own values; an index outside 0-5 nothing.
+    rsi->SetShown(TRUE);
+    int p[4] = {};
+    CString text;
+    int label = -1;
+    std::vector<int> flags;
+    ASSERT_TRUE(data.GetIndicatorParams(freq, 1, 1001, p, &text, &label, &flags));
+    EXPECT_EQ(p[0], 7);
+    EXPECT_EQ(flags.size(), 4u);
+    EXPECT_FALSE(data.GetIndicatorParams(freq, 6, 1001, p, &text, &label, &flags));
+    // Overlays go in with their first parameter.
+    data.GetMainSettings(freq)->ShowMA(0, TRUE);
+    data.GetMainSettings(freq)->SetMAPeriod(0, 13);
+    data.SyncParamStore();
+    int q[4] = {};
+    ASSERT_TRUE(data.GetParamStore().GetParams(3001, &q[0], &q[1], &q[2], &q[3], nullptr, nullptr, nullptr));
+    EXPECT_EQ(q[0], 13);
 }

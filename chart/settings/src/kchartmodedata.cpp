@@ -803,9 +803,104 @@ BOOL CKChartModeData::ResetZoom()
 
 void CKChartModeData::InitSubChartParams(int freq, SubChart* sub)
 {
-    // No stored indicator parameters in this record yet: the frequency
-    // fallback gives them.
-    SetDefaultSubChartParams(freq, sub);
+    if (!sub)
+        return;
+    int p[4] = {0, 0, 0, 0};
+    CString text;
+    int labelType = 0;
+    std::vector<int> flags;
+    if (!m_paramStore.GetParams(sub->GetIndicator(), &p[0], &p[1], &p[2], &p[3], &text, &labelType, &flags)) {
+        SetDefaultSubChartParams(freq, sub);
+        return;
+    }
+    for (int i = 0; i < 4; ++i)
+        sub->SetParam(i, p[i]);
+    sub->SetParamText(text);
+    sub->SetLabelShowType(labelType);
+    for (int i = 0; i < 4; ++i)
+        sub->ShowLine(i, i < static_cast<int>(flags.size()) && flags[static_cast<size_t>(i)] ? TRUE : FALSE);
+}
+
+BOOL CKChartModeData::GetIndicatorParams(int freq, int index, int id, int params[4], CString* text, int* labelType,
+                                         std::vector<int>* lineFlags)
+{
+    if (index < 0 || index > 5)
+        return FALSE;
+    SubChart* own = GetSubChart(freq, index);
+    SubChart scratch;
+    const SubChart* from = own;
+    if (!own || !own->IsShown() || own->GetIndicator() != id) {
+        CString name;
+        int extra = 0;
+        std::vector<int> flags;
+        int p[4] = {0, 0, 0, 0};
+        if (IndicatorParamStore::GetDefaultParams(id, &p[0], &p[1], &p[2], &p[3], &name, &extra, &flags)) {
+            for (int i = 0; i < 4; ++i)
+                params[i] = p[i];
+            if (text)
+                *text = name;
+            if (labelType)
+                *labelType = extra;
+            if (lineFlags) {
+                flags.resize(4, 0);
+                *lineFlags = flags;
+            }
+            return TRUE;
+        }
+        scratch.SetIndicatorID(1, id);
+        SetDefaultSubChartParams(freq, &scratch);
+        from = &scratch;
+    }
+    for (int i = 0; i < 4; ++i)
+        params[i] = from->GetParam(i);
+    if (text)
+        *text = from->GetParamText();
+    if (labelType)
+        *labelType = from->GetLabelShowType();
+    if (lineFlags) {
+        lineFlags->assign(4, 0);
+        for (int i = 0; i < 4; ++i)
+            (*lineFlags)[static_cast<size_t>(i)] = from->IsLineShown(i) ? 1 : 0;
+    }
+    return TRUE;
+}
+
+void CKChartModeData::SyncParamStoreForFreq(int freq)
+{
+    MainSettings* main = GetMainSettings(freq);
+    if (!main)
+        return;
+    const std::vector<int> none(4, 0);
+    for (int i = 0; i < 8; ++i)
+        if (main->IsMAShown(i))
+            m_paramStore.SetParams(3001 + i, main->GetMAPeriod(i), 0, 0, 0, CString(), 0, none);
+    auto four = [&](int id, auto get) {
+        m_paramStore.SetParams(id, get(0), get(1), get(2), get(3), CString(), 0, none);
+    };
+    if (main->GetMAChannel())
+        four(3010, [&](int i) { return main->GetMAChannelParam(i); });
+    if (main->GetBBand())
+        four(3011, [&](int i) { return main->GetBBandParam(i); });
+    if (main->GetSAR())
+        four(3012, [&](int i) { return i < 3 ? main->GetSARParam(i) : 0; });
+    if (main->GetIKH())
+        four(3014, [&](int i) { return i < 3 ? main->GetIKHParam(i) : 0; });
+    if (main->GetPVHAccum())
+        m_paramStore.SetParams(3015, main->GetPVHAccumParam(0), -1, 0, 0, CString(), 0, none);
+    if (main->GetZigZag())
+        m_paramStore.SetParams(3016, main->GetZGParam(), 0, 0, 0, CString(), 0, none);
+    if (main->GetCtrlCost())
+        m_paramStore.SetParams(3017, 0, 0, 0, 0, CString(), 0, none);
+    for (int j = 4; j >= 0; --j) {
+        const SubChart* sub = GetSubChart(freq, j);
+        if (!sub)
+            continue;
+        std::vector<int> flags(4, 0);
+        for (int i = 0; i < 4; ++i)
+            flags[static_cast<size_t>(i)] = sub->IsLineShown(i) ? 1 : 0;
+        m_paramStore.SetParams(sub->GetIndicator(), sub->GetParam(0), sub->GetParam(1), sub->GetParam(2),
+                               sub->GetParam(3), sub->GetParamText(), sub->GetLabelShowType(), flags);
+    }
 }
 
 void CKChartModeData::SetDefaultSubChartParams(int freq, SubChart* sub)

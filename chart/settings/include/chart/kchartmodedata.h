@@ -31,6 +31,7 @@
 //
 // Chart styles (ChartStyle.xml) store a whole record with SaveStyle and
 // LoadStyle.
+#include "chart/taparamstore.h"
 #include "chart/kchartsettings.h"
 #include "pages/modedata.h"
 #include "qvsymbol/qvsymbol.h"
@@ -236,9 +237,21 @@ public:
     void InitSubChartParams(int freq, SubChart* sub);
     // The frequency fallback of a sub chart's indicator parameters.
     void SetDefaultSubChartParams(int freq, SubChart* sub);
+    // The parameters sub chart `index` of a frequency uses for indicator
+    // `id`: its own when it shows that indicator, else the id's defaults.
+    // FALSE only for an index outside 0-5.
+    BOOL GetIndicatorParams(int freq, int index, int id, int params[4], CString* text, int* labelType,
+                            std::vector<int>* lineFlags);
+    // The parameter store filled from the settings of a frequency (the
+    // overlays, then sub charts 4 to 0, so a lower sub chart wins an id);
+    // SyncParamStore does it for the shown frequency.
+    void SyncParamStoreForFreq(int freq);
+    void SyncParamStore() { SyncParamStoreForFreq(GetFreq()); }
+    IndicatorParamStore& GetParamStore() { return m_paramStore; }
     static int GetCategoryForIndicator(int id) { return kchart::GetCategoryForIndicator(id); }
 
 private:
+    IndicatorParamStore m_paramStore;   // never saved
     int m_showTitle = 1;
     int m_lockSymbol = 0;
     CString m_symbolID;
