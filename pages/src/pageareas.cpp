@@ -16,11 +16,16 @@
 #include "app/mainframe.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
+#include "app/pageurl.h"
+#include "qvrcfile/qvrcfile.h"
 #include "win32/msgbox.h"
 
 #include <array>
 
 namespace {
+
+// The placeholder that names the packed system store in a page address.
+constexpr const char* kSystemFilePlaceholder = "[SORVIK.RCFILE]";
 
 // Split type of each split command, and how many areas it adds.
 struct SplitKind {
@@ -223,6 +228,37 @@ int CPageViewWnd::ApplyDefaultFonts()
                     apply(record, nullptr);
     }
     return changed;
+}
+
+// ------------------------------------------------------------------ system page
+
+BOOL CPageViewWnd::RestoreSystemPage()
+{
+    CqvDoc* doc = GetDocument();
+    if (!doc)
+        return FALSE;
+    const CPageUrl url = doc->GetPageUrl();
+    CString name = url.GetAddress();
+    if (name.IsEmpty())
+        return FALSE;
+    if (name.Find(kSystemFilePlaceholder) < 0)
+        name = CString(kSystemFilePlaceholder) + "\\" + name;
+    if (!qvRcDoResetSysFileByName(name))
+        return FALSE;
+    doc->SetPageModified(0, FALSE, FALSE);
+    CString text = url.GetUrl();
+    if (text.IsEmpty())
+        return TRUE;
+    // The page opens again in place of this one.
+    if (text.Find('?') < 0)
+        text += "?";
+    text += ";ReplaceCurNav";
+    CPageUrl again;
+    if (again.Parse(text))
+        doc->RestoreAddress(again, 0);
+    if (CMainFrame* main = GetMainFrame())
+        main->ExecuteUrl(text);
+    return TRUE;
 }
 
 // ------------------------------------------------------------------ lock

@@ -16,6 +16,8 @@
 #include "app/pageurl.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
+#include "app/qvcpathmgr.h"
+#include "qvrcfile/qvrcfile.h"
 #include "common/colorset.h"
 #include "dizi/multidoctabctrl.h"
 #include "qvcommon/qvcommon.h"
@@ -613,4 +615,47 @@ TEST_F(PageViewTest, MergeAsksForAPaneWithAModeAndZoomAndLockFollowThePage)
     doc->GetPageSet()->m_nSystem = 1;
     EXPECT_FALSE(pv->TogglePageLock());
     qvSetMessageResponder(saved);
+}
+
+TEST_F(PageViewTest, RestoringASystemPageGivesTheStoresDeliveredVersion)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    const std::string data = std::string(GetQvcPathMgr().GetUserDataDir());
+    ASSERT_TRUE(qvRCSetPath(data.c_str()));
+    ASSERT_TRUE(qvRCFileInit("TW")) << qvRcGetLastError();
+    constexpr const char* kName = "Quote\\Overview.qvp";
+    std::string delivered;
+    ASSERT_TRUE(qvRcLoadFile(kName, delivered));
+    // The user's copy holds a change of the user's.
+    {
+        CqvDoc changed;
+        ASSERT_TRUE(changed.OnNewDocument());
+        changed.GetPageInfo()->GetActivePaneRecord(0)->SetModeNo(4);
+        CString xml;
+        ASSERT_TRUE(CqvDoc::WritePageXml(*changed.GetPageSet(), xml));
+        const std::string bytes = CqvDoc::FileBytes(xml);
+        ASSERT_TRUE(qvRcSaveSysFile(kName, bytes.data(), bytes.size()));
+    }
+    doc = std::make_unique<CqvDoc>();
+    doc->m_bAutoDelete = FALSE;
+    ASSERT_TRUE(doc->OnOpenDocument("page://[SORVIK.RCFILE]\\Quote\\Overview.qvp"));
+    ASSERT_TRUE(doc->IsSystemPage());
+    CCreateContext ctx;
+    ctx.m_pCurrentDoc = doc.get();
+    view = new CqvView;
+    ASSERT_TRUE(view->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, CRect(0, 0, 800, 600), host, AFX_IDW_PANE_FIRST,
+                             &ctx));
+    view->OnInitialUpdate();
+    auto* pv = dynamic_cast<CPageViewWnd*>(view->GetChildWnd());
+    ASSERT_TRUE(pv);
+    pv->SendMessage(WM_COMMAND, kCmdPageRestoreSystem, 0);
+    std::string now;
+    ASSERT_TRUE(qvRcLoadFile(kName, now));
+    EXPECT_EQ(now, delivered);
+    EXPECT_EQ(doc->GetModifiedLevel(), 0);
+    EXPECT_NE(std::string(doc->GetUrlText().GetString()).find(";ReplaceCurNav"), std::string::npos);
+    view->DestroyWindow();
+    win32ui::PumpPendingMessages();
+    doc.reset();
+    qvRCFileFini();
 }

@@ -46,6 +46,7 @@ constexpr UINT kCmdPageSplitLast = 6112;
 constexpr UINT kCmdPageLock = 6116;
 constexpr UINT kCmdPageZoomArea = 6206;
 constexpr UINT kCmdPageDefaultFonts = 6199;
+constexpr UINT kCmdPageRestoreSystem = 6122;
 constexpr UINT kCmdPageZoomState = 5063;  // update only: checked while zoomed
 constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked or a system page
 // Link commands.
@@ -197,6 +198,9 @@ public:
     // Every pane of every tab takes the system's default fonts; ready panes
     // apply them. The number of settings records changed.
     int ApplyDefaultFonts();
+    // A system page goes back to its delivered version: the store restores
+    // the file and the page opens again in place.
+    BOOL RestoreSystemPage();
     BOOL CanZoom() const;
     BOOL SetZoom(BOOL zoom);
     void ToggleZoom();
@@ -257,6 +261,7 @@ protected:
     void OnUpdateZoomArea(CCmdUI* pCmdUI);
     void OnUpdateZoomState(CCmdUI* pCmdUI);
     void OnDefaultFonts() { ApplyDefaultFonts(); }
+    void OnRestoreSystemPage() { RestoreSystemPage(); }
     void OnLockPage();
     void OnUpdateLockPage(CCmdUI* pCmdUI);
     void OnUpdateLockState(CCmdUI* pCmdUI);
