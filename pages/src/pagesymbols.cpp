@@ -351,6 +351,28 @@ void CPageViewWnd::ClearSingletonLinks()
 
 void CPageViewWnd::OnUnlinkArea() { UnlinkActiveArea(); }
 
+void CPageViewWnd::OnLinkDisplay()
+{
+    CMainFrame* main = GetMainFrame();
+    CPageSplitWnd* split = GetCurrentSplit();
+    if (!main || !split || split->IsZoomed())
+        return;
+    main->SetShowSync(main->GetShowSync() ? 0 : 1);
+    for (int i = 0; i < GetFrameCount(); ++i)
+        if (CPaneFrame* frame = GetFrame(i)) {
+            frame->Invalidate();
+            frame->RefreshTabNames();
+        }
+}
+
+void CPageViewWnd::OnUpdateLinkDisplay(CCmdUI* pCmdUI)
+{
+    CMainFrame* main = GetMainFrame();
+    CPageSplitWnd* split = GetCurrentSplit();
+    pCmdUI->Enable(main && !(split && split->IsZoomed()));
+    pCmdUI->SetCheck(main && main->GetShowSync() ? 1 : 0);
+}
+
 void CPageViewWnd::OnUpdateUnlinkArea(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditLinks() && ActivePaneHasLink()); }
 
 void CPageViewWnd::OnUpdateLinkState(CCmdUI* pCmdUI) { pCmdUI->Enable(ActivePaneHasLink()); }

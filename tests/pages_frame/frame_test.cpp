@@ -496,3 +496,20 @@ TEST_F(PageFrameTest, AddedTabsMultiSyncAndTheStripsMenu)
     ASSERT_GE(captions.size(), 4u) << "two tabs and the commands";
     EXPECT_FALSE(captions[2].empty()) << "the add command follows the tabs";
 }
+
+TEST_F(PageFrameTest, TheLinkDisplayIsSwitchedForEveryPageButNotWhileZoomed)
+{
+    OpenPage({AreaSpec{{{kTick, 2}}}, AreaSpec{{{kTick, 2}}}});
+    CMainFrame* main = view->GetMainFrame();
+    ASSERT_TRUE(main);
+    const int before = main->GetShowSync();
+    view->SendMessage(WM_COMMAND, kCmdPageLinkDisplay, 0);
+    EXPECT_EQ(main->GetShowSync(), before ? 0 : 1);
+    // Zoomed: the command does nothing.
+    ASSERT_TRUE(view->SetZoom(TRUE));
+    view->SendMessage(WM_COMMAND, kCmdPageLinkDisplay, 0);
+    EXPECT_EQ(main->GetShowSync(), before ? 0 : 1);
+    ASSERT_TRUE(view->SetZoom(FALSE));
+    view->SendMessage(WM_COMMAND, kCmdPageLinkDisplay, 0);
+    EXPECT_EQ(main->GetShowSync(), before);
+}

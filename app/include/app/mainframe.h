@@ -155,6 +155,8 @@ public:
     int GetMatchColorSet() const { return m_matchColorSet; }
     void SetMatchColorSet(int v) { m_matchColorSet = v; }
     int GetShowSync() const { return m_showSync; }
+    // The link display: pane frames draw their link-group colours while set.
+    void SetShowSync(int on) { m_showSync = on ? 1 : 0; }
     int GetShowTickPane() const { return m_showTickPane; }
     BOOL IsEasyBarShown() const { return m_showEasyBar; }
     BOOL IsNewsBarShown() const { return m_showNewsBar; }

@@ -52,6 +52,7 @@ constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked o
 // Link commands.
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
+constexpr UINT kCmdPageLinkDisplay = 6209;
 constexpr UINT kMsgColorsChanged = 0x604;
 // Symbol messages of the page view (and of its panes).
 constexpr UINT kMsgPageSymbol = 0x601;           // wParam: symbol text, lParam: passed on
@@ -265,6 +266,8 @@ protected:
     void OnLockPage();
     void OnUpdateLockPage(CCmdUI* pCmdUI);
     void OnUpdateLockState(CCmdUI* pCmdUI);
+    void OnLinkDisplay();
+    void OnUpdateLinkDisplay(CCmdUI* pCmdUI);
     void OnUnlinkArea();
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);
     void OnUpdateLinkState(CCmdUI* pCmdUI);
