@@ -175,8 +175,8 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     const int newType = wanted->GetMainChartType(wanted->GetFreqType());
     const KChartViewSettings oldView = m_view;
     current->CopyFrom(*wanted);
-    const bool symbolChanged = !newSymbol.IsEmpty() && newSymbol != oldSymbol;
-    if (symbolChanged || !m_key) {
+    const bool symbolChanged = (!newSymbol.IsEmpty() && newSymbol != oldSymbol) || !m_key;
+    if (symbolChanged) {
         current->EnsureCompareSymbol();
         ResubscribeSymbol();
         if (CPaneFrame* frame = GetPaneFrame()) frame->UpdateTabNames(1);
@@ -184,7 +184,10 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     FillViewSettings();
     if (m_chart && newType == oldType) {
         if (symbolChanged) m_chart->OnSymbolChanged();
-        else if (current->GetFreqType() != oldFreq) m_chart->OnFreqChanged();
+        else if (current->GetFreqType() != oldFreq) {
+            if (m_key) m_key->UpdateTick(QVFrequencyMinutes(current->GetFreqType()) > 0 ? 51 : 1, 0, 0);
+            m_chart->OnFreqChanged();
+        }
         else {
             KChartViewSettings before = oldView;
             m_chart->OnSettingsChanged(&before, &m_view, 0);

@@ -262,8 +262,8 @@ TEST_F(KChartPane, TypeWithoutWindowLeavesThePaneEmpty) {
     EXPECT_EQ(pane->GetToolWnd(), nullptr);
 }
 
-// A settings change to another K-line type keeps the window; one to a type
-// without a window drops it.
+// A settings change to another K-line type or frequency keeps the window;
+// one to a type without a window drops it.
 TEST_F(KChartPane, SettingsChangeOfType) {
     ASSERT_TRUE(MakePane("2330.TW"));
     CTABaseWnd* first = pane->GetChartWnd();
@@ -272,6 +272,13 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     pane->ApplyModeData(&edited);
     EXPECT_EQ(pane->GetChartWnd(), first);
     EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    // Another frequency: the five-minute chart of the same window.
+    edited.SetFreq(3);
+    pane->ApplyModeData(&edited);
+    ASSERT_EQ(pane->GetChartWnd(), first);
+    EXPECT_EQ(pane->GetChartFreq(), 3);
+    EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 3);
+    EXPECT_GT(Chart()->GetTotalBars(), 0);
     edited.SetMainChartType(6);
     pane->ApplyModeData(&edited);
     EXPECT_EQ(pane->GetChartWnd(), nullptr);
