@@ -114,8 +114,15 @@ LRESULT CKChartPaneWnd::OnForceSymbolMessage(WPARAM wParam, LPARAM) {
 void CKChartPaneWnd::SetSubscribed(BOOL active) {
     CPaneWnd::SetSubscribed(active);
     if (active) {
-        ResubscribeSymbol();
-        TellChartSymbolChanged();
+        // A pane shown again after it was hidden has dropped its key; one
+        // that still holds the key of its symbol keeps its chart.
+        CString symbol;
+        if (CKChartModeData* data = GetChartModeData()) data->GetSymbol(symbol);
+        symbol.Trim();
+        if (!m_key || m_keySymbol != symbol) {
+            ResubscribeSymbol();
+            TellChartSymbolChanged();
+        }
         PostMessage(kMsgPaneRelayout, 0, 0);
     } else {
         if (m_key) m_key->Reset();
