@@ -65,6 +65,17 @@ BOOL CKChartPaneWnd::GetSymbolID(CString& out) {
     return out.IsEmpty() ? FALSE : TRUE;
 }
 
+void CKChartPaneWnd::GetPaneTitle(CString* out, BOOL withSymbol) {
+    if (!out) return;
+    CPaneWnd::GetPaneTitle(out, FALSE);
+    if (!withSymbol || !GetChartModeData()) return;
+    CString name;
+    if (m_key) name = m_key->GetName();
+    if (name.IsEmpty()) GetChartModeData()->GetSymbol(name);
+    name.Trim();
+    if (!name.IsEmpty()) *out = name + " " + *out;
+}
+
 CPaneWnd* CKChartPaneWnd::AcceptsSymbol(const char* symbol) {
     CKChartModeData* data = GetChartModeData();
     if (!data || !data->IsSymbolLocked()) return this;

@@ -197,6 +197,11 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     EXPECT_TRUE(pane->GetSymbolID(id));
     EXPECT_EQ(id, CString("2330.TW"));
     EXPECT_EQ(pane->GetChartFreq(), 8);
+    CString title, titleWithSymbol;
+    pane->GetPaneTitle(&title, FALSE);
+    pane->GetPaneTitle(&titleWithSymbol, TRUE);
+    EXPECT_EQ(title, CString("技術分析"));
+    EXPECT_EQ(titleWithSymbol, CString(pane->GetStockKey()->GetName()) + " 技術分析");
     EXPECT_GT(chart->GetTotalBars(), 20);
     EXPECT_GT(chart->GetSpan(), 0);
     SCROLLINFO si{};

@@ -53,6 +53,9 @@ public:
     CWnd* GetToolWnd() override;
     void SetSubscribed(BOOL active) override;
     void OnViewActivate(BOOL shown) override;
+    // The mode's name; with withSymbol, the symbol's name (its id when the
+    // quote service has none), a blank and the mode's name.
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
 
     // ---- chart host ----
     KChartViewSettings* GetChartViewSettings() override;
