@@ -12,6 +12,7 @@
 #include "chart/kchartmodedata.h"
 #include "info/newsmodedata.h"
 #include "pages/unassignedpanewnd.h"
+#include "panes/kchartpanewnd.h"
 #include "panes/newspanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
@@ -75,7 +76,8 @@ CRuntimeClass* GetPaneClass(int mode)
         nullptr,
         nullptr,
         RUNTIME_CLASS(CSectorPaneWnd),
-        // 6..8, 10..17 and 2, 3: the panes of the other modes join as they are built.
+        RUNTIME_CLASS(CKChartPaneWnd),
+        // 6..8, 11..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

@@ -1,0 +1,313 @@
+// The K-line chart pane: creation, the chart window, the layout and the
+// chart window's view of the settings record. The symbol, the
+// notifications and the settings changes are in kchartpanewnd_symbol.cpp.
+#include "panes/kchartpanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/sorvikapp.h"
+#include "chart/kchartengine.h"
+#include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "common/colorset.h"
+#include "common/stocklist.h"
+#include "dizi/flatscrollbar.h"
+#include "pages/sysparam.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+
+#include <algorithm>
+
+IMPLEMENT_DYNCREATE(CKChartPaneWnd, CPaneWnd)
+
+BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_SIZE()
+    ON_WM_ERASEBKGND()
+    ON_WM_HSCROLL()
+    ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(kMsgPaneSymbol, OnSymbolMessage)
+    ON_MESSAGE(0x608, OnForceSymbolMessage)
+    ON_MESSAGE(kMsgPaneReloadQuote, OnReloadHistory)
+    ON_MESSAGE(kMsgPaneColorsChanged, OnColorChange)
+    ON_MESSAGE(kMsgPaneRelayout, OnRelayout)
+    ON_COMMAND_RANGE(8552, 8554, OnZoom)
+END_MESSAGE_MAP()
+
+namespace {
+
+CQVLog& PaneLog() {
+    static CQVLog log("KChartPaneWnd");
+    return log;
+}
+
+constexpr DWORD kChartStyle = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN;
+
+int SchemeStyle(CWnd* wnd) {
+    CColorSet* scheme = GetColorSetOfWnd(wnd);
+    return scheme ? scheme->GetStyle() : 1;
+}
+
+} // namespace
+
+CKChartPaneWnd::CKChartPaneWnd() : m_hScroll(std::make_unique<CFlatScrollbar>()) {}
+
+CKChartPaneWnd::~CKChartPaneWnd() {
+    if (m_watchList) m_watchList->Release();
+}
+
+// ---- chart window ----
+
+CRuntimeClass* CKChartPaneWnd::GetChartWndClass(int type) {
+    switch (type) {
+    case 0:
+    case 1:
+    case 2:
+    case 5:
+        return RUNTIME_CLASS(CTAChartWnd);
+    default:
+        return nullptr;
+    }
+}
+
+UINT CKChartPaneWnd::GetChartWndId(int type) { return 100u + static_cast<UINT>(type == 5 ? 1 : type); }
+
+BOOL CKChartPaneWnd::CreateChartWnd(int type) {
+    CKChartModeData* data = GetChartModeData();
+    const int current = data ? data->GetMainChartType(data->GetFreqType()) : type;
+    auto isKLine = [](int t) { return t == 0 || t == 1 || t == 2 || t == 5; };
+    if (m_chart && isKLine(type) && isKLine(current) && m_chart->IsKindOf(RUNTIME_CLASS(CTAChartWnd))) {
+        m_chartType = type;
+        return TRUE;
+    }
+    if (type == 5) type = 1;
+    CRuntimeClass* cls = data ? GetChartWndClass(type) : nullptr;
+    CTABaseWnd* made = nullptr;
+    if (cls) {
+        CObject* object = cls->CreateObject();
+        made = dynamic_cast<CTABaseWnd*>(object);
+        if (!made) {
+            delete object;
+        } else if (!made->CreateEx(0, nullptr, "", kChartStyle, CRect(0, 0, 0, 0), this, GetChartWndId(type))) {
+            // The window deletes itself only once it exists.
+            if (!made->GetSafeHwnd()) delete made;
+            made = nullptr;
+        }
+    } else if (data) {
+        PaneLog().Write(64, "K-line pane: chart type %d has no chart window; the pane stays empty\n", type);
+    }
+    if (m_chart && m_chart->GetSafeHwnd()) m_chart->DestroyWindow();
+    m_chart = made;
+    if (!m_chart) return FALSE;
+    m_chartType = type;
+    return TRUE;
+}
+
+CWnd* CKChartPaneWnd::GetToolWnd() { return m_chart; }
+
+// ---- start-up ----
+
+int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
+    if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_hScroll->Create(nullptr, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
+                           SchemeStyle(this)))
+        return -1;
+    return 0;
+}
+
+void CKChartPaneWnd::OnDestroy() {
+    if (m_chart && m_chart->GetSafeHwnd()) m_chart->DestroyWindow();
+    m_chart = nullptr;
+    CPaneWnd::OnDestroy();
+}
+
+void CKChartPaneWnd::InitialUpdate() {
+    CKChartModeData* data = GetChartModeData();
+    if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
+    LoadSymbolList();
+    if (data) {
+        CString symbol;
+        data->GetSymbol(symbol);
+        symbol.Trim();
+        if (symbol.IsEmpty()) {
+            const CString first = GetFirstListSymbol();
+            if (!first.IsEmpty() && data->SetSymbol(first, TRUE, TRUE)) data->EnsureCompareSymbol();
+        }
+    }
+    ResubscribeSymbol();
+    m_chartType = data ? data->GetMainChartType(data->GetFreqType()) : 1;
+    FillViewSettings();
+    if (!CreateChartWnd(m_chartType)) return;   // the pane stays not ready
+    CRect client;
+    GetClientRect(&client);
+    RelayoutClient(client);
+    m_chart->ApplySettings();
+    CPaneWnd::InitialUpdate();
+}
+
+// ---- layout and painting ----
+
+CRect CKChartPaneWnd::GetChartRect(const CRect& client) const {
+    CRect r = client;
+    r.bottom = std::max(r.top, r.bottom - kStripHeight);
+    return r;
+}
+
+CRect CKChartPaneWnd::GetStripRect(const CRect& client) const {
+    CRect r = client;
+    r.top = std::max(r.top, r.bottom - kStripHeight);
+    return r;
+}
+
+void CKChartPaneWnd::RelayoutClient(const CRect& client) {
+    if (m_hScroll->GetSafeHwnd()) m_hScroll->MoveWindow(GetStripRect(client), TRUE);
+    if (m_chart && m_chart->GetSafeHwnd()) m_chart->MoveWindow(GetChartRect(client), TRUE);
+}
+
+void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx <= 0 || cy <= 0 || !IsReady()) return;
+    RelayoutClient(CRect(0, 0, cx, cy));
+}
+
+LRESULT CKChartPaneWnd::OnRelayout(WPARAM, LPARAM) {
+    if (!IsReady()) return 0;
+    CRect client;
+    GetClientRect(&client);
+    RelayoutClient(client);
+    return 0;
+}
+
+void CKChartPaneWnd::DrawBackground(CDC* pDC) {
+    if (!pDC) return;
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = GetColorSetOfWnd(this);
+    pDC->FillSolidRect(&client, scheme ? scheme->GetColor(20) : RGB(0, 0, 0));
+}
+
+BOOL CKChartPaneWnd::OnEraseBkgnd(CDC* pDC) {
+    DrawBackground(pDC);
+    return TRUE;
+}
+
+LRESULT CKChartPaneWnd::OnColorChange(WPARAM, LPARAM) {
+    if (!IsReady()) return 0;
+    {
+        CClientDC dc(this);
+        DrawBackground(&dc);
+    }
+    if (m_chart) m_chart->OnColorSetChanged();
+    if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
+    return 0;
+}
+
+// ---- scrolling and zoom ----
+
+void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (IsReady() && m_chart) m_chart->OnHScroll(code, pos, bar);
+}
+
+void CKChartPaneWnd::SetChartScrollInfo(const SCROLLINFO& info) {
+    if (!m_hScroll->GetSafeHwnd()) return;
+    SCROLLINFO copy = info;
+    m_hScroll->SetScrollInfo(&copy, TRUE);
+}
+
+void CKChartPaneWnd::OnZoom(UINT id) {
+    if (IsReady() && m_chart) m_chart->OnZoomCommand(id);
+}
+
+// ---- pane operations ----
+
+void CKChartPaneWnd::OnPaneActivate(BOOL active) {
+    CPaneWnd::OnPaneActivate(active);
+    if (m_chart) m_chart->OnPaneActivate(active);
+}
+
+void CKChartPaneWnd::OnViewActivate(BOOL shown) {
+    CPaneWnd::OnViewActivate(shown);
+    if (m_chart) m_chart->OnPaneActivate(shown);
+}
+
+// ---- chart host ----
+
+CKChartModeData* CKChartPaneWnd::GetChartModeData() const { return dynamic_cast<CKChartModeData*>(GetModeData(10)); }
+
+KChartViewSettings* CKChartPaneWnd::GetChartViewSettings() { return GetChartModeData() ? &m_view : nullptr; }
+
+CStockKey* CKChartPaneWnd::GetChartStockKey() { return m_key.get(); }
+
+int CKChartPaneWnd::GetChartFreq() {
+    CKChartModeData* data = GetChartModeData();
+    return data ? data->GetFreqType() : 8;
+}
+
+CColorSet* CKChartPaneWnd::GetChartColorSet() { return GetColorSetOfWnd(this); }
+
+BOOL CKChartPaneWnd::IsPageBusy() { return GetPageSplitState(); }
+
+BOOL CKChartPaneWnd::IsActiveChartPane() {
+    CPaneWnd* active = GetActivePaneOfPage();
+    return !active || active == this;
+}
+
+void CKChartPaneWnd::SetPageModified(int level) { CPaneWnd::SetPageModified(level, TRUE, FALSE); }
+
+int CKChartPaneWnd::GetKeyBoardType() { return g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0; }
+
+BOOL CKChartPaneWnd::IsLogPerformance() {
+    CSorvikApp* app = GetSorvikApp();
+    return app && app->GetSettings().nLogPerformance != 0;
+}
+
+void CKChartPaneWnd::FillViewSettings() {
+    CKChartModeData* data = GetChartModeData();
+    KChartViewSettings view;
+    if (!data) {
+        m_view = view;
+        return;
+    }
+    const int freq = data->GetFreqType();
+    data->GetSymbol(view.symbol);
+    FillEngineChartSettings(*data, freq, view.chart);
+    view.newsShown = data->IsSubChartShown(freq, kTANewsSlot) != FALSE;
+    view.zoomStep = data->GetStatusIdx();
+    view.nullSize = data->GetNullSize(FREQ_DAY);
+    view.tickNullSize = data->GetNullSize(FREQ_TICK);
+    view.showTitle = data->GetShowTitle() != 0;
+    view.showSymbolID = data->GetShowSymbolID() != 0;
+    view.showPriceAxis = data->ShowPriceAxis() != FALSE;
+    view.coord = data->GetCoord();
+    view.selectedArea = data->GetSelectedArea();
+    view.mainHeight = data->GetMainY(freq);
+    view.mainRatio = data->GetMainYRatio(freq);
+    view.maximized = -1;
+    if (data->GetMainSettings(freq)->GetAreaState() == kchart::kAreaMaximized) view.maximized = 0;
+    for (int i = 0; i < kTASubSlots; ++i) {
+        view.subHeight[i] = data->GetSubY(freq, i);
+        view.subRatio[i] = data->GetSubYRatio(freq, i);
+        if (const auto* sub = data->GetSubChart(freq, i); sub && sub->GetAreaState() == kchart::kAreaMaximized)
+            view.maximized = 1 + i;
+    }
+    m_view = view;
+    m_viewFreq = freq;
+}
+
+void CKChartPaneWnd::CopyBackViewSettings() {
+    CKChartModeData* data = GetChartModeData();
+    if (!data) return;
+    const int freq = m_viewFreq ? m_viewFreq : data->GetFreqType();
+    data->SetStatusIdx(m_view.zoomStep);
+    data->SetNullSize(FREQ_DAY, m_view.nullSize);
+    data->SetNullSize(FREQ_TICK, m_view.tickNullSize);
+    data->SetSelectedArea(m_view.selectedArea);
+    data->SetMainY(freq, m_view.mainHeight);
+    data->SetMainYRatio(freq, m_view.mainRatio);
+    for (int i = 0; i < kTASubSlots; ++i) {
+        data->SetSubY(freq, i, m_view.subHeight[i]);
+        data->SetSubYRatio(freq, i, m_view.subRatio[i]);
+    }
+}
+
+void CKChartPaneWnd::OnChartSettingsWritten() { CopyBackViewSettings(); }
