@@ -15,6 +15,7 @@
 #include "quote/vdapi.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -29,34 +30,11 @@ namespace {
 constexpr uint64_t kSeed = 20240605;
 constexpr int kDate = 20240605;
 
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme) return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 class KChartPane : public ::testing::Test {
 protected:
     void SetUp() override {
-        win32ui::EnsureTestApplication();
-        sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(CColorSet::LoadPresets(141));
-        scheme = new CColorSet;
-        ASSERT_TRUE(scheme->SelectPreset(0));
-        g_scheme = scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
-        VDSetSimulation(kSeed, kDate);
-        VDSetClock(&clock);
-        VDSetNotifyCallback(&KChartPane::Relay, this);
-        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-        ASSERT_TRUE(VDInitData("", "test", "TW"));
-        VDRTConnectInfo info;
-        ASSERT_TRUE(VDRTConnect(&info));
-        VDPump();
+        ASSERT_TRUE(scheme.ok());
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, &KChartPane::Relay, this));
     }
 
     void TearDown() override {
@@ -71,11 +49,6 @@ protected:
         VDFini();
         VDSetClock(nullptr);
         VDSetNotifyCallback(nullptr, nullptr);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = nullptr;
-        SetAppWndHooks(hooks);
-        g_scheme = nullptr;
-        scheme->Destroy();
     }
 
     // A frame with one K-line pane on `symbol` whose main chart is `type`.
@@ -144,7 +117,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 11 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CWnd host;
     CPaneFrame* frame = nullptr;
     CPaneRecord* record = nullptr;

@@ -15,6 +15,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
@@ -28,14 +29,6 @@
 namespace {
 
 constexpr int kDate = 20240605;
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme) return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
     if (message != WM_QUOTE_NOTIFY) return;
     void* rec = nullptr;
@@ -50,13 +43,7 @@ protected:
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
-        ASSERT_TRUE(CColorSet::LoadPresets(141));
-        scheme = new CColorSet;
-        ASSERT_TRUE(scheme->SelectPreset(0));
-        g_scheme = scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        ASSERT_TRUE(scheme.ok());
         win32::Clock::SetTestTime(clock.NowMs() * 1000);
         host = new CFrameMgr;
         ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1000, 900), nullptr, 0));
@@ -91,11 +78,6 @@ protected:
         VDFini();
         VDSetClock(nullptr);
         VDSetNotifyCallback(nullptr, nullptr);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = nullptr;
-        SetAppWndHooks(hooks);
-        g_scheme = nullptr;
-        scheme->Destroy();
         win32::Clock::ClearTestTime();
     }
     CNewsPaneWnd* MakePane(int type, int showDetail, int top, int down, int width, int height) {
@@ -156,7 +138,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CFrameMgr* host = nullptr;
     HWND hostHwnd = nullptr;
     CStockMgr* mgr = nullptr;

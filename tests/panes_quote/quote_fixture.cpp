@@ -9,26 +9,12 @@ namespace quotetest {
 
 namespace {
 
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme) return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 } // namespace
 
 void QuoteFixture::SetUp() {
     win32ui::EnsureTestApplication();
     sorvik::res::InstallResourceLoaders();
-    ASSERT_TRUE(CColorSet::LoadPresets(141));
-    scheme = new CColorSet;
-    ASSERT_TRUE(scheme->SelectPreset(0));
-    g_scheme = scheme;
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = &SchemeOfWindow;
-    SetAppWndHooks(hooks);
+    ASSERT_TRUE(scheme.ok());
 
     win32::Clock::SetTestTime(clock.NowMs() * 1000);
     VDSetSimulation(kSeed, kDate);
@@ -48,11 +34,6 @@ void QuoteFixture::TearDown() {
     VDSetClock(nullptr);
     VDSetNotifyCallback(nullptr, nullptr);
     win32::Clock::ClearTestTime();
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = nullptr;
-    SetAppWndHooks(hooks);
-    g_scheme = nullptr;
-    scheme->Destroy();
 }
 
 void QuoteFixture::Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {

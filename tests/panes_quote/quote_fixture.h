@@ -6,6 +6,7 @@
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 
 #include <gtest/gtest.h>
@@ -31,7 +32,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CStockkeyPoolMgr pool;
     std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
 };

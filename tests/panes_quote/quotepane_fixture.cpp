@@ -13,14 +13,6 @@ namespace panetest {
 
 namespace {
 
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme) return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
     if (message != WM_QUOTE_NOTIFY) return;
     void* rec = nullptr;
@@ -62,13 +54,7 @@ std::vector<std::string> ListedStocks(size_t wanted) {
 void QuotePaneFixture::SetUp() {
     win32ui::EnsureTestApplication();
     sorvik::res::InstallResourceLoaders();
-    ASSERT_TRUE(CColorSet::LoadPresets(141));
-    scheme = new CColorSet;
-    ASSERT_TRUE(scheme->SelectPreset(0));
-    g_scheme = scheme;
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = &SchemeOfWindow;
-    SetAppWndHooks(hooks);
+    ASSERT_TRUE(scheme.ok());
     win32::Clock::SetTestTime(clock.NowMs() * 1000);
 
     host = new CFrameMgr;
@@ -128,11 +114,6 @@ void QuotePaneFixture::TearDown() {
     VDFini();
     VDSetClock(nullptr);
     VDSetNotifyCallback(nullptr, nullptr);
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = nullptr;
-    SetAppWndHooks(hooks);
-    g_scheme = nullptr;
-    scheme->Destroy();
     win32::Clock::ClearTestTime();
 }
 

@@ -15,6 +15,7 @@
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -46,7 +47,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CFrameMgr* host = nullptr;
     HWND hostHwnd = nullptr;
     CStockMgr* mgr = nullptr;

@@ -22,6 +22,7 @@
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -36,27 +37,12 @@
 namespace {
 
 constexpr int kDate = 20240605;
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme)
-        return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 class SectorPane : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(CColorSet::LoadPresets(141));
-        scheme = new CColorSet;
-        ASSERT_TRUE(scheme->SelectPreset(0));
-        g_scheme = scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        ASSERT_TRUE(scheme.ok());
 
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
         VDSetSimulation(kDate, kDate);
@@ -89,11 +75,6 @@ protected:
         VDSetNotifyCallback(nullptr, nullptr);
         VDSetClock(nullptr);
         notify.DestroyWindow();
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = nullptr;
-        SetAppWndHooks(hooks);
-        g_scheme = nullptr;
-        scheme->Destroy();
     }
     static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
         if (message != WM_QUOTE_NOTIFY)
@@ -191,7 +172,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CWnd notify;
     CStockMgr* mgr = nullptr;
     HWND hostHwnd = nullptr;
@@ -456,8 +437,8 @@ TEST_F(SectorPane, PrintsAndPaintsRisingRedAndFallingGreen) {
         falling += v < 0;
     }
     ASSERT_GT(rising + falling, 0);
-    const COLORREF up = scheme->GetColor(28);
-    const COLORREF down = scheme->GetColor(29);
+    const COLORREF up = scheme.get()->GetColor(28);
+    const COLORREF down = scheme.get()->GetColor(29);
     if (rising) {
         EXPECT_GT(CountColour(dc, chart, up), 0);
     }

@@ -14,6 +14,7 @@
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -28,27 +29,12 @@
 namespace {
 
 constexpr int kDate = 20240605;
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme)
-        return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 class TimeSalesTape : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(CColorSet::LoadPresets(141));
-        scheme = new CColorSet;
-        ASSERT_TRUE(scheme->SelectPreset(0));
-        g_scheme = scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        ASSERT_TRUE(scheme.ok());
 
         VDSetSimulation(20240605, kDate);
         VDSetClock(&clock);
@@ -82,11 +68,6 @@ protected:
         pool.ClearPoolStockKey();
         VDFini();
         VDSetClock(nullptr);
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = nullptr;
-        SetAppWndHooks(hooks);
-        g_scheme = nullptr;
-        scheme->Destroy();
     }
     RAZTradeData Trade(int index, int offsetTicks, int time) {
         CStockKey* key = pool.GetPoolStockKey(ids[static_cast<size_t>(index)].c_str());
@@ -100,7 +81,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     std::vector<std::string> ids;
     CStockList list;
     CStockkeyPoolMgr pool;

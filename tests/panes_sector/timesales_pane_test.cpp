@@ -17,6 +17,7 @@
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "sim/exchange.h"
+#include "pane_test_env.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
 
@@ -30,27 +31,12 @@
 namespace {
 
 constexpr int kDate = 20240605;
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme)
-        return 0;
-    *out = g_scheme;
-    return 1;
-}
-
 class TimeSalesPane : public ::testing::Test {
 protected:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::InstallResourceLoaders();
-        ASSERT_TRUE(CColorSet::LoadPresets(141));
-        scheme = new CColorSet;
-        ASSERT_TRUE(scheme->SelectPreset(0));
-        g_scheme = scheme;
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = &SchemeOfWindow;
-        SetAppWndHooks(hooks);
+        ASSERT_TRUE(scheme.ok());
 
         ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
         VDSetSimulation(kDate, kDate);
@@ -83,11 +69,6 @@ protected:
         VDSetNotifyCallback(nullptr, nullptr);
         VDSetClock(nullptr);
         notify.DestroyWindow();
-        CAppWndHooks hooks = GetAppWndHooks();
-        hooks.colorSetOfWindow = nullptr;
-        SetAppWndHooks(hooks);
-        g_scheme = nullptr;
-        scheme->Destroy();
     }
     static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
         if (message != WM_QUOTE_NOTIFY)
@@ -153,7 +134,7 @@ protected:
 
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
-    CColorSet* scheme = nullptr;
+    sorvik::test::TestColorScheme scheme;
     CWnd notify;
     CStockMgr* mgr = nullptr;
     HWND hostHwnd = nullptr;

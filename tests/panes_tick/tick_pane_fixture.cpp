@@ -9,37 +9,9 @@ namespace ticktest {
 IMPLEMENT_DYNCREATE(CCountingChild, CTickChildWnd)
 IMPLEMENT_DYNCREATE(CCountingTickPane, CTickPaneWnd)
 
-namespace {
-
-CColorSet* g_scheme = nullptr;
-
-int SchemeOfWindow(CWnd*, CColorSet** out) {
-    if (!g_scheme) return 0;
-    *out = g_scheme;
-    return 1;
-}
-
-} // namespace
-
 void TickPaneFixture::SetUp() {
-    win32ui::EnsureTestApplication();
-    sorvik::res::InstallResourceLoaders();
-    ASSERT_TRUE(CColorSet::LoadPresets(141));
-    scheme = new CColorSet;
-    ASSERT_TRUE(scheme->SelectPreset(0));
-    g_scheme = scheme;
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = &SchemeOfWindow;
-    SetAppWndHooks(hooks);
-
-    VDSetSimulation(kSeed, kDate);
-    VDSetClock(&clock);
-    VDSetNotifyCallback(&TickPaneFixture::Relay, this);
-    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
-    ASSERT_TRUE(VDInitData("", "test", "TW"));
-    VDRTConnectInfo info;
-    ASSERT_TRUE(VDRTConnect(&info));
-    VDPump();
+    ASSERT_TRUE(scheme.ok());
+    ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, &TickPaneFixture::Relay, this));
 }
 
 void TickPaneFixture::TearDownPane() {
@@ -60,11 +32,6 @@ void TickPaneFixture::TearDown() {
     VDFini();
     VDSetClock(nullptr);
     VDSetNotifyCallback(nullptr, nullptr);
-    CAppWndHooks hooks = GetAppWndHooks();
-    hooks.colorSetOfWindow = nullptr;
-    SetAppWndHooks(hooks);
-    g_scheme = nullptr;
-    scheme->Destroy();
 }
 
 CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool counting, int width, int height) {

@@ -139,7 +139,7 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
     int boxPixels = 0;
     for (int y = title.top; y < title.bottom; ++y)
         for (int x = title.left; x < title.right; ++x)
-            if (mem.GetPixel(x, y) == scheme->GetColor(31)) ++boxPixels;
+            if (mem.GetPixel(x, y) == scheme.get()->GetColor(31)) ++boxPixels;
     mem.SelectObject(old);
     EXPECT_GT(boxPixels, 0);
 }
