@@ -3,6 +3,7 @@
 // overlays and the volume area over 2,000 visible bars; and a tick on the
 // last bar (merge, incremental passes, ranges, repaint of the main rectangle)
 // against a full compute-and-draw.
+#include "synthetic_bars.h"
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/colorset.h"
@@ -26,21 +27,7 @@ namespace {
 constexpr int kBars = 1000000;
 
 const std::vector<TAKData>& Bars() {
-    static const std::vector<TAKData> bars = [] {
-        std::vector<TAKData> v(kBars);
-        double p = 10000;
-        for (int i = 0; i < kBars; ++i) {
-            p *= 1.0 + 0.01 * std::sin(i * 0.37) * std::cos(i * 0.011);
-            TAKData& b = v[static_cast<size_t>(i)];
-            b.date = 19000101 + i;
-            b.close = static_cast<int>(p);
-            b.open = static_cast<int>(p * 0.998);
-            b.high = static_cast<int>(p * 1.01);
-            b.low = static_cast<int>(p * 0.99);
-            b.volume = 1000 + (static_cast<int64_t>(i) * 7919) % 5000;
-        }
-        return v;
-    }();
+    static const std::vector<TAKData> bars = MakeSyntheticBars(kBars);
     return bars;
 }
 

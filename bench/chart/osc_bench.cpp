@@ -2,6 +2,7 @@
 // range form recomputing the last bar after a tick against the full form in
 // the same run. Each range benchmark also reports full_over_range, the full
 // computation's time divided by the tail update's, both timed in that run.
+#include "synthetic_bars.h"
 #include "chart/taformulas.h"
 #include "chart/taindicator.h"
 
@@ -16,21 +17,7 @@ namespace {
 
 constexpr int kBars = 5000;
 
-std::vector<TAKData> MakeBars() {
-    std::vector<TAKData> v(kBars);
-    double p = 10000;
-    for (int i = 0; i < kBars; ++i) {
-        p *= 1.0 + 0.01 * std::sin(i * 0.37) * std::cos(i * 0.011);
-        TAKData& b = v[static_cast<size_t>(i)];
-        b.date = 19000101 + i;
-        b.close = static_cast<int>(p);
-        b.open = static_cast<int>(p * 0.998);
-        b.high = static_cast<int>(p * 1.01);
-        b.low = static_cast<int>(p * 0.99);
-        b.volume = 1000 + (i * 7919) % 5000;
-    }
-    return v;
-}
+std::vector<TAKData> MakeBars() { return MakeSyntheticBars(kBars); }
 
 std::vector<TAValueData> Points(const std::vector<TAKData>& bars) {
     std::vector<TAValueData> out(bars.size());
