@@ -16,22 +16,62 @@
 #include "app/appwnd.h"
 #include "app/framemgr.h"
 #include "app/mainframe.h"
+#include "app/pagefiledlg.h"
+#include "app/pageurl.h"
+#include "app/sorvikapp.h"
 #include "app/rotatetimedlg.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "dizi/multidoctabctrl.h"
+#include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
+#include "qvrcfile/qvrcfile.h"
 #include "kit/xtpcommandbars.h"
+#include "win32/files.h"
 #include "win32/menu.h"
 #include "win32/msgbox.h"
 #include "zirevu/dbchecker.h"
+#include "zirevu/xmldoc.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
 
 // Untitled names tried for a new tab before giving up on a free one.
 constexpr int kMaxNameTries = 9999;
+
+constexpr char kStoreMark[] = "[SORVIK.RCFILE]";
+constexpr char kStorePageScheme[] = "page://[SORVIK.RCFILE]";
+constexpr char kPageScheme[] = "page://";
+
+bool ContainsNoCase(const CString& text, const char* part)
+{
+    CString upper = text;
+    upper.MakeUpper();
+    CString p = part;
+    p.MakeUpper();
+    return upper.Find(p) >= 0;
+}
+
+// Reads a whole file and parses it as XML; the error codes of the page file
+// reader on failure (35052 when the bytes are no XML).
+BOOL LoadXmlFile(const CString& path, CXmlDoc& xml)
+{
+    std::string bytes, error;
+    if (!win32::ReadWholeFile(win32::ResolvePath(path.GetString()), bytes, &error)) {
+        CString text;
+        text.Format("%s: %s", path.GetString(), error.c_str());
+        qvSetErrText(35052, text);
+        return FALSE;
+    }
+    if (!xml.LoadBytes(bytes)) {
+        _qvSetErrCode(35052, path);
+        return FALSE;
+    }
+    return TRUE;
+}
 
 CString LoadText(UINT id)
 {
@@ -117,6 +157,214 @@ BOOL CPageViewWnd::InsertEmptyTab()
     }
     doc->SetPageModified(2, TRUE, FALSE);
     return TRUE;
+}
+
+// ------------------------------------------------------------------ insert from a file
+
+CString CPageViewWnd::MakeUniqueTabName(const CString& name) const
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set || !set->HasPageName(name))
+        return name;
+    CString candidate;
+    for (int n = 1; n <= kMaxNameTries; ++n) {
+        candidate.Format("%s(%d)", name.GetString(), n);
+        if (!set->HasPageName(candidate))
+            return candidate;
+    }
+    return candidate;
+}
+
+BOOL CPageViewWnd::LoadPageFile(const CString& path, CXmlDoc& xml, BOOL* fromStore)
+{
+    if (fromStore)
+        *fromStore = FALSE;
+    if (path.IsEmpty())
+        return FALSE;
+    if (!ContainsNoCase(path, ".qal"))
+        return LoadXmlFile(path, xml);
+    // A link file: the page it names.
+    CString address;
+    if (!CqvDoc::ReadLinkFile(path, address) || address.IsEmpty()) {
+        if (qvGetErrCode() == 0)
+            _qvSetErrCode(35052, path);
+        return FALSE;
+    }
+    if (!ContainsNoCase(address, kStorePageScheme)) {
+        if (const CSorvikApp* app = GetSorvikApp())
+            address = app->ExpandUrlMacros(address);
+        if (address.Left(static_cast<int>(std::strlen(kPageScheme))).CompareNoCase(kPageScheme) == 0)
+            address = address.Mid(static_cast<int>(std::strlen(kPageScheme)));
+        return LoadXmlFile(address, xml);
+    }
+    CPageUrl url;
+    if (!url.Parse(address)) {
+        _qvSetErrCode(35051, address);
+        return FALSE;
+    }
+    CString name = url.GetAddress();
+    if (!ContainsNoCase(name, kStoreMark))
+        name = CString(kStoreMark) + "\\" + name;
+    std::string bytes;
+    try {
+        if (!qvRcLoadFile(name, bytes)) {
+            _qvSetErrCode(35059, name);
+            return FALSE;
+        }
+    } catch (...) {
+        _qvSetErrCode(20003);
+        return FALSE;
+    }
+    if (!xml.LoadBytes(bytes)) {
+        _qvSetErrCode(35052, name);
+        return FALSE;
+    }
+    if (fromStore)
+        *fromStore = TRUE;
+    return TRUE;
+}
+
+BOOL CPageViewWnd::InsertTabsFromFileDialog()
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!set || set->m_nTabCount >= kMaxPageTabs)
+        return FALSE;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return FALSE;
+    COpenPageDlg dialog(this);
+    if (RunModalDialog(&dialog) != IDOK)
+        return FALSE;
+    return InsertTabsFromFile(dialog.GetPagePath());
+}
+
+BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
+{
+    CqvDoc* doc = GetDocument();
+    CPageSetRecord* set = GetPageSetRecord();
+    if (!doc || !set || path.IsEmpty())
+        return FALSE;
+    qvResetErrCode();
+    CMainFrame* main = GetMainFrame();
+    auto showError = [&]() {
+        if (main)
+            main->ShowLastError(35042, path);
+        else {
+            CString text;
+            text.Format(LoadText(35042), path.GetString(), qvGetErrText().c_str());
+            ShowMessageStr(this, text);
+        }
+    };
+    if (!ContainsNoCase(path, ".qal")) {
+        // A page file that cannot be opened ends the command with only the
+        // recorded error.
+        std::string probe;
+        if (!win32::ReadWholeFile(win32::ResolvePath(path.GetString()), probe)) {
+            qvSetErrText(35052, path);
+            return FALSE;
+        }
+    }
+    CXmlDoc xml;
+    BOOL fromStore = FALSE;
+    if (!LoadPageFile(path, xml, &fromStore)) {
+        showError();
+        return FALSE;
+    }
+    if (!fromStore && path.Find("://") < 0)
+        if (const CSorvikApp* app = GetSorvikApp())
+            fromStore = app->CollapseUrlMacros(path).Find(kStoreMark) >= 0;
+    std::unique_ptr<CPageSetRecord> read;
+    if (!CqvDoc::ReadPageSet(xml, fromStore, read) || !read) {
+        if (qvGetErrCode() == 0)
+            _qvSetErrCode(35054);
+        showError();
+        return FALSE;
+    }
+    if (set->GetPaneCount() + read->GetPaneCount() > kMaxPagePanes) {
+        CString text;
+        text.Format(LoadText(35092), kMaxPagePanes);
+        ShowMessageStr(this, text);
+        return FALSE;
+    }
+    const int oldCount = set->m_nTabCount;
+    const int fileTabs = read->GetPageCount();
+    if (oldCount + fileTabs > kMaxPageTabs) {
+        CString text;
+        text.Format(LoadText(35089), kMaxPageTabs);
+        if (ShowMessageStr(this, text, MB_YESNO) != IDYES)
+            return FALSE;
+    }
+    const int old = m_nCurrentTab;
+    if (old < 0 || old >= static_cast<int>(m_splits.size()) || fileTabs == 0)
+        return FALSE;
+    // The file's own name names a single unnamed tab.
+    CString fileName = path;
+    for (const char sep : {'\\', '/'})
+        if (const int at = fileName.ReverseFind(sep); at >= 0)
+            fileName = fileName.Mid(at + 1);
+    for (const char* ending : {".qap", ".qal"})
+        if (const int at = [&] {
+                CString lower = fileName;
+                lower.MakeLower();
+                return lower.Find(ending);
+            }();
+            at >= 0)
+            fileName = fileName.Left(at);
+
+    m_splits[static_cast<size_t>(old)]->ShowWindow(SW_HIDE);
+    StopAreaRotation(old);
+    SetPanesActive(FALSE);
+    if (m_pActiveFrame)
+        m_pActiveFrame->SetActive(FALSE);
+    int inserted = 0;
+    for (int f = 0; f < fileTabs && f + oldCount < kMaxPageTabs; ++f) {
+        CPageRecord* page = read->GetPage(f);
+        if (!page)
+            continue;
+        CString name = page->GetName();
+        if (name.IsEmpty() && fileTabs == 1)
+            name = fileName;
+        name = MakeUniqueTabName(name);
+        auto split = std::unique_ptr<CPageSplitWnd>(
+            dynamic_cast<CPageSplitWnd*>(RUNTIME_CLASS(CPageSplitWnd)->CreateObject()));
+        if (!split || !split->Create(nullptr, nullptr, WS_CHILD, CRect(0, 0, 0, 0), this, static_cast<UINT>(f)))
+            break;
+        // The record moves from the file's set into the page.
+        read->m_pages[static_cast<size_t>(f)] = nullptr;
+        page->SetName(name);
+        set->InsertPageAt(old + 1 + inserted, page);
+        m_splits.insert(m_splits.begin() + old + 1 + inserted, split.release());
+        if (m_pTabStrip && m_pTabStrip->GetSafeHwnd())
+            m_pTabStrip->InsertItem(old + 1 + inserted, name);
+        ++inserted;
+    }
+    read->m_pages.erase(std::remove(read->m_pages.begin(), read->m_pages.end(), nullptr), read->m_pages.end());
+    set->m_nTabCount = static_cast<int>(m_splits.size());
+    const int shown = inserted > 0 ? old + 1 : old;
+    set->m_nActive = shown;
+    m_nCurrentTab = shown;
+    if (oldCount == 1 && set->m_nTabCount > 1)
+        set->m_nShowTab = 1;
+    CRect client;
+    GetClientRect(&client);
+    RecalcLayout(client.Width(), client.Height());
+    CPageSplitWnd* split = m_splits[static_cast<size_t>(shown)];
+    if (!split->IsBuilt())
+        BuildTab(shown);
+    split->ShowWindow(SW_SHOW);
+    SetPanesActive(TRUE);
+    if (m_pTabStrip && m_pTabStrip->GetSafeHwnd()) {
+        m_pTabStrip->SetCurSel(shown);
+        m_pTabStrip->RecalcLayout();
+    }
+    if (CWnd* parent = GetParent()) {
+        CRect rc;
+        parent->GetClientRect(&rc);
+        parent->PostMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
+        parent->Invalidate();
+    }
+    doc->SetPageModified(2, TRUE, FALSE);
+    return inserted > 0;
 }
 
 // ------------------------------------------------------------------ delete
@@ -354,7 +602,7 @@ void CPageViewWnd::ShowTabMenu(CPoint clientPoint)
             UINT command;
         };
         static constexpr Entry kEntries[] = {
-            {59331, kCmdPageInsertTab}, {59332, 6141},       {59322, kCmdPageArrangeTabs},
+            {59331, kCmdPageInsertTab}, {59332, kCmdPageInsertFileTabs}, {59322, kCmdPageArrangeTabs},
             {59333, kCmdPageDeleteTab}, {59324, kCmdPageRenameTab}, {59330, 0},
             {59334, kCmdPageShowTabs},  {59330, 0},          {59320, kCmdPageSyncSymbol},
             {59330, 0},                 {59336, kCmdPageRotation},
@@ -374,9 +622,8 @@ void CPageViewWnd::ShowTabMenu(CPoint clientPoint)
             case kCmdPageInsertTab:
                 disabled = system || count >= kMaxPageTabs || busy;
                 break;
-            case 6141:
-                // Inserting the tabs of a page file is not offered here.
-                disabled = true;
+            case kCmdPageInsertFileTabs:
+                disabled = system || count >= kMaxPageTabs || busy;
                 break;
             case kCmdPageArrangeTabs:
             case kCmdPageDeleteTab:
@@ -463,6 +710,12 @@ void CPageViewWnd::OnInsertTab()
         InsertEmptyTab();
 }
 
+void CPageViewWnd::OnInsertFileTabs()
+{
+    if (CanEditTabs())
+        InsertTabsFromFileDialog();
+}
+
 void CPageViewWnd::OnDeleteTab()
 {
     if (CanEditTabs())
@@ -514,6 +767,12 @@ void CPageViewWnd::OnUpdateRotation(CCmdUI* pCmdUI)
 }
 
 void CPageViewWnd::OnUpdateInsertTab(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSetRecord();
+    pCmdUI->Enable(CanEditTabs() && set->m_nTabCount < kMaxPageTabs);
+}
+
+void CPageViewWnd::OnUpdateInsertFileTabs(CCmdUI* pCmdUI)
 {
     CPageSetRecord* set = GetPageSetRecord();
     pCmdUI->Enable(CanEditTabs() && set->m_nTabCount < kMaxPageTabs);

@@ -12,9 +12,12 @@
 #include "pages/sysparam.h"
 
 #include "app/appwnd.h"
+#include "app/pagefiledlg.h"
+#include "app/qvcpathmgr.h"
 #include "app/qvdoc.h"
 #include "app/qvview.h"
 #include "dizi/multidoctabctrl.h"
+#include "dizi/qvfolderlistctrl.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "qvcommon/qvcommon.h"
@@ -26,6 +29,7 @@
 #include "kit/xtpcommandbarsbar.h"
 #include "kit/xtpcommandbarscontrols.h"
 #include "win32/commctrl.h"
+#include "win32/files.h"
 #include "win32/dlg.h"
 #include "win32/menu.h"
 #include "win32/msgbox.h"
@@ -35,6 +39,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -731,6 +737,176 @@ TEST_F(PageSymbolTest, ArrangingTabsMovesRecordsSplitsAndStripTogether)
     // An order that does not name every tab once is refused.
     EXPECT_FALSE(pv->ApplyTabOrder({"x", "y", "z"}, {0, 0, 2}));
     EXPECT_EQ(Records(), "B|甲|C");
+}
+
+// A page file of the given tabs, written as the program saves pages.
+void WritePageFile(const std::filesystem::path& file, std::vector<CPageRecord*> tabs)
+{
+    CPageSetRecord set;
+    for (CPageRecord* tab : tabs)
+        set.AddPage(-1, tab);
+    set.m_nActive = 0;
+    CString xml;
+    ASSERT_TRUE(CqvDoc::WritePageXml(set, xml));
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file, std::ios::binary) << CqvDoc::FileBytes(xml);
+}
+
+TEST_F(PageSymbolTest, TheTabsOfAPageFileGoAfterTheCurrentTabWithNamesOfTheirOwn)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.AddPage(-1, Tab("B", {-1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    const auto two = home.path() / "two.qap";
+    WritePageFile(two, {Tab("B", {-1, -1}), Tab("C", {-1})});
+    ASSERT_TRUE(pv->InsertTabsFromFile(two.string().c_str()));
+    // A name a tab already has gets a number; only the first new tab is built.
+    EXPECT_EQ(Records(), "A|B(1)|C|B");
+    EXPECT_EQ(Strip(pv), "A|[B(1)]|C|B");
+    EXPECT_EQ(pv->GetCurrentTab(), 1);
+    EXPECT_EQ(doc->GetPageSet()->m_nActive, 1);
+    EXPECT_EQ(pv->GetSplitCount(), 4);
+    EXPECT_TRUE(pv->GetSplit(1)->IsBuilt());
+    EXPECT_FALSE(pv->GetSplit(2)->IsBuilt());
+    EXPECT_EQ(pv->GetFrameCount(), 2);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    EXPECT_TRUE(asked.empty());
+    ASSERT_TRUE(pv->SwitchTab(1, 2));
+    EXPECT_EQ(pv->GetFrameCount(), 1);
+
+    // One unnamed tab takes the file's name.
+    const auto single = home.path() / "盤後.QAP";
+    WritePageFile(single, {Tab("", {-1})});
+    ASSERT_TRUE(pv->InsertTabsFromFile(single.string().c_str()));
+    EXPECT_EQ(Records(), "A|B(1)|C|盤後|B");
+}
+
+TEST_F(PageSymbolTest, APageFileThatCannotBeUsedOrPassesTheLimitsChangesNothing)
+{
+    CPageSetRecord set;
+    for (int i = 0; i < 15; ++i)
+        set.AddPage(-1, Tab(std::to_string(i).c_str(), {-1}));
+    set.m_nActive = 0;
+    set.m_nShowTab = 1;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    const int level = doc->GetModifiedLevel();
+    const std::string before = Records();
+
+    // Missing: only the error is recorded. Not XML: the user is told.
+    EXPECT_FALSE(pv->InsertTabsFromFile((home.path() / "none.qap").string().c_str()));
+    EXPECT_TRUE(asked.empty());
+    const auto junk = home.path() / "junk.qap";
+    std::ofstream(junk) << "<Page";
+    EXPECT_FALSE(pv->InsertTabsFromFile(junk.string().c_str()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("junk.qap"), std::string::npos) << asked[0];
+    EXPECT_EQ(Records(), before);
+
+    // Two tabs onto fifteen: the user is asked; No keeps the page, Yes takes
+    // the first tab only.
+    const auto two = home.path() / "two.qap";
+    WritePageFile(two, {Tab("X", {-1}), Tab("Y", {-1})});
+    asked.clear();
+    answer = IDNO;
+    EXPECT_FALSE(pv->InsertTabsFromFile(two.string().c_str()));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("16"), std::string::npos) << asked[0];
+    EXPECT_EQ(Records(), before);
+    EXPECT_EQ(doc->GetModifiedLevel(), level);
+    answer = IDYES;
+    ASSERT_TRUE(pv->InsertTabsFromFile(two.string().c_str()));
+    EXPECT_EQ(doc->GetPageSet()->m_nTabCount, 16);
+    EXPECT_EQ(doc->GetPageSet()->GetPage(1)->GetName(), "X");
+
+    // Sixteen tabs: the command is not offered.
+    asked.clear();
+    pv->SendMessage(WM_COMMAND, kCmdPageInsertFileTabs, 0);
+    EXPECT_EQ(doc->GetPageSet()->m_nTabCount, 16);
+}
+
+TEST_F(PageSymbolTest, TheOpenPageDialogPicksAFileFromTheUsersPagesAndRemembersItsFolder)
+{
+    ASSERT_TRUE(GetQvcPathMgr().Init());
+    GetQvcPathMgr().SetUserSubDir("T1");
+    COpenPageDlg::ForgetFolder();
+    const std::filesystem::path pages = win32::NativePath(GetQvcPathMgr().GetUserPageDir().GetString());
+    WritePageFile(pages / "盤後" / "期貨.qap", {Tab("期", {-1})});
+    std::ofstream(pages / "說明.txt") << "x";
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+
+    std::vector<std::string> shown;
+    std::string startFolder;
+    auto rows = [](CQVFolderListCtrl* list) {
+        std::string out;
+        for (int i = 0; i < list->GetItemCount(); ++i)
+            out += (i ? "," : "") + std::string(list->GetItemText(i, 0).GetString());
+        return out;
+    };
+    auto pick = [&](const win32ui::DialogEvent& e) {
+        auto* dialog = dynamic_cast<COpenPageDlg*>(e.dialog);
+        ASSERT_TRUE(dialog);
+        CQVFolderListCtrl* list = dialog->GetFolderList();
+        startFolder = list->GetCurrentFolderName().GetString();
+        shown.push_back(rows(list));
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_202.png").c_str());
+        // OK on a folder enters it and keeps the dialog open.
+        list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        if (list->GetItemText(0, 0).Find("[") == 0) {
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+            EXPECT_TRUE(::IsWindow(e.hDlg));
+            shown.push_back(rows(list));
+            list->SetItemState(0, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+        }
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, pick);
+        pv->SendMessage(WM_COMMAND, kCmdPageInsertFileTabs, 0);
+    }
+    ASSERT_EQ(shown.size(), 2u);
+    EXPECT_EQ(shown[0], "[盤後]");
+    EXPECT_EQ(shown[1], "期貨");
+    EXPECT_EQ(Records(), "A|期");
+    EXPECT_EQ(std::filesystem::path(startFolder), pages);
+
+    // The next dialog starts in the folder the file came from.
+    shown.clear();
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, pick);
+        pv->SendMessage(WM_COMMAND, kCmdPageInsertFileTabs, 0);
+    }
+    EXPECT_EQ(std::filesystem::path(startFolder), pages / "盤後");
+    EXPECT_EQ(Records(), "A|期|期(1)");
+    COpenPageDlg::ForgetFolder();
+}
+
+TEST(PageFileDialogs, AFolderLiesUnderTheRootWhateverItsCase)
+{
+    struct Case {
+        const char* folder;
+        const char* root;
+        bool under;
+    } const cases[] = {
+        {"/h/User/T1/Page", "/h/User/T1/Page", true},
+        {"/h/User/T1/Page/盤後", "/h/User/T1/Page", true},
+        {"/h/user/t1/PAGE/x", "/h/User/T1/Page", true},
+        {"/h/User/T2/Page", "/h/User/T1/Page", false},
+        {"/h/User", "/h/User/T1/Page", false},
+        {"", "/h/User/T1/Page", false},
+        {"/h/User/T1/Page", "", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsFolderUnderRoot(c.folder, c.root) != 0, c.under) << c.folder << " under " << c.root;
 }
 
 TEST_F(PageSymbolTest, RotationSettingsStartTheTimerAndTheMenuOffersTheTabCommands)

@@ -144,6 +144,10 @@ public:
     // The XML text of a page set's page document root; FALSE (error 35061) when
     // the set refuses to write.
     static BOOL WritePageXml(const CPageSetRecord& pageSet, CString& xml);
+    // Reads a page document into a new page set record (a page of the packed
+    // system store is read without its checksum test); FALSE with error 35054
+    // and the reason when the set refuses it.
+    static BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     // The file form of a document root: declaration line, root, line feed, in
     // the edition's code page.
     static std::string FileBytes(const CString& xml);
@@ -171,7 +175,6 @@ protected:
     BOOL OpenPageAddress(const CPageUrl& url);
     BOOL OpenWebAddress(const CPageUrl& url);
     BOOL OpenModuleAddress(const CPageUrl& url);
-    BOOL ReadPageSet(const CXmlDoc& xml, BOOL fromStore, std::unique_ptr<CPageSetRecord>& out);
     BOOL SaveSystemPageToStore();
     // Writes `bytes` to the path by write-then-rename; sets the error on failure.
     static BOOL WriteDocumentFile(LPCSTR lpszPath, const CString& xml, int nErrOther);

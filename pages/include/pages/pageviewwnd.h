@@ -21,6 +21,7 @@ class CMultiDocTabCtrl;
 class CPageRecord;
 class CPageSetRecord;
 class CPageSplitWnd;
+class CXmlDoc;
 class CPaneFrame;
 class CPaneWnd;
 class CToolMgr;
@@ -31,6 +32,7 @@ constexpr UINT kPageTabStripId = 9301;
 constexpr UINT kPageRotateTimer = 6149;
 // Page tab commands.
 constexpr UINT kCmdPageInsertTab = 6140;
+constexpr UINT kCmdPageInsertFileTabs = 6141;
 constexpr UINT kCmdPageArrangeTabs = 6142;
 constexpr UINT kCmdPageDeleteTab = 6143;
 constexpr UINT kCmdPageRenameTab = 6144;
@@ -163,6 +165,20 @@ public:
     // ---- page tabs ----
     // An empty tab (one area, one pane without a mode) after the current one.
     BOOL InsertEmptyTab();
+    // The tabs of a page file chosen in the open-page dialog, after the
+    // current one.
+    BOOL InsertTabsFromFileDialog();
+    // The tabs of the page file (or link file, or page of the packed system
+    // store a link names) at `path`, after the current one. Nothing changes
+    // when the file cannot be read, the pane limit would be passed, or the
+    // user declines to pass the tab limit.
+    BOOL InsertTabsFromFile(const CString& path);
+    // Loads a page file into `xml`: a link file (".qal") by the address it
+    // holds, a page of the packed system store by its name. `fromStore` tells
+    // which was read. FALSE with the common library's error set.
+    static BOOL LoadPageFile(const CString& path, CXmlDoc& xml, BOOL* fromStore);
+    // `name`, or the first of "name(1)", "name(2)"... no tab has.
+    CString MakeUniqueTabName(const CString& name) const;
     // Deletes the current tab after the user agrees (`ask`); the one before
     // it (the first one) is shown.
     BOOL DeleteCurrentTab(BOOL ask);
@@ -238,6 +254,7 @@ protected:
     LRESULT OnBroadcastSymbol(WPARAM wParam, LPARAM lParam);
     void OnTimer(UINT_PTR id);
     void OnInsertTab();
+    void OnInsertFileTabs();
     void OnDeleteTab();
     void OnShowTabs();
     void OnSyncSymbol();
@@ -249,6 +266,7 @@ protected:
     void OnUpdateRenameTab(CCmdUI* pCmdUI);
     void OnUpdateRotation(CCmdUI* pCmdUI);
     void OnUpdateInsertTab(CCmdUI* pCmdUI);
+    void OnUpdateInsertFileTabs(CCmdUI* pCmdUI);
     void OnUpdateDeleteTab(CCmdUI* pCmdUI);
     void OnUpdateShowTabs(CCmdUI* pCmdUI);
     void OnUpdateSyncSymbol(CCmdUI* pCmdUI);
