@@ -1,6 +1,8 @@
 // CMainFrame: window class, creation, first showing, closing and destruction,
 // window-size handling and accessors.
 #include "app/mainframe.h"
+#include "app/pagefiledlg.h"
+#include "win32/afxdlgs.h"
 
 #include "app/appwnd.h"
 #include "app/childframe.h"
@@ -448,7 +450,30 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
     ON_MESSAGE(0x55F, OnTradeViewJump)
+    ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
+    ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
 END_MESSAGE_MAP()
+
+void CMainFrame::OnOpenPageFile()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    COpenPageDlg dialog(this);
+    if (qvDoModal(&dialog, 0, 1, 0) != IDOK)
+        return;
+    if (!OpenPageUrl(dialog.GetPagePath(), 0))
+        ShowLastError(35042, dialog.GetPagePath());
+}
+
+void CMainFrame::OnOrganizeFavorites()
+{
+    CSingleDBChecker checker;
+    if (!checker.Check(this))
+        return;
+    COrganizeFavoriteDlg dialog(this);
+    qvDoModal(&dialog, 0, 1, 0);
+}
 
 void CMainFrame::OnTradeGroupCommand(UINT nID) { ShowTradePage(this, static_cast<int>(nID - kCmdTradeGroupFirst)); }
 

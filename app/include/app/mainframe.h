@@ -357,6 +357,10 @@ public:
     void OnUpdateColorPreset(CCmdUI* pCmdUI);
     // Commands 500-514: the trade page with view group id - 500.
     void OnTradeGroupCommand(UINT nID);
+    // 6002: a page file chosen in the open-page dialog opens; 6431: the
+    // organise-favourites dialog.
+    void OnOpenPageFile();
+    void OnOrganizeFavorites();
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
     LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);

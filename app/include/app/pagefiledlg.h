@@ -37,6 +37,9 @@ inline constexpr int kOpenPageNote = 5952;
 inline constexpr UINT kDisplayStyleMenu = 11;
 inline constexpr UINT kCmdDisplayNames = 10000;
 inline constexpr UINT kCmdDisplayDetails = 10001;
+// Main frame commands that run the dialogs.
+inline constexpr UINT kCmdOpenPageFile = 6002;
+inline constexpr UINT kCmdOrganizeFavorites = 6431;
 
 // The per-user display style of the page file dialogs: 0 names only, 1 names
 // with size and time (0 also when nothing is stored).
