@@ -164,3 +164,28 @@ void CArrangeTabsDlg::OnOK()
     m_callerPositions = m_positions;
     CDialog::OnOK();
 }
+
+// ------------------------------------------------------------------ paste mode
+
+CPasteModeDlg::CPasteModeDlg(CWnd* parent, int choice)
+    : CDialog(kPasteModeDialog, parent), m_nChoice(choice >= 0 && choice <= 3 ? choice : 0)
+{
+}
+
+BOOL CPasteModeDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    ::CheckRadioButton(m_hWnd, kPasteModeFirst, kPasteModeFirst + 3, kPasteModeFirst + m_nChoice);
+    return TRUE;
+}
+
+BOOL CPasteModeDlg::OnCommand(WPARAM wParam, LPARAM lParam)
+{
+    const int id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && id >= kPasteModeFirst && id <= kPasteModeFirst + 3) {
+        m_nChoice = id - kPasteModeFirst;
+        ::CheckRadioButton(m_hWnd, kPasteModeFirst, kPasteModeFirst + 3, id);
+        return TRUE;
+    }
+    return CDialog::OnCommand(wParam, lParam);
+}

@@ -909,6 +909,143 @@ TEST(PageFileDialogs, AFolderLiesUnderTheRootWhateverItsCase)
         EXPECT_EQ(IsFolderUnderRoot(c.folder, c.root) != 0, c.under) << c.folder << " under " << c.root;
 }
 
+// Tab counts of the areas of the current tab, "a0,a1,...".
+std::string AreaTabs(CPageRecord* page)
+{
+    std::string out;
+    for (int i = 0; i < page->GetAreaCount(); ++i)
+        out += (i ? "," : "") + std::to_string(page->GetArea(i)->GetPaneCount());
+    return out;
+}
+
+TEST_F(PageSymbolTest, ACopiedAreaIsPastedInEachOfItsFourWays)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {3, 5}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageRecord* page = Page(0);
+    // Area 0 gets a second tab; its two panes are copied.
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(0)));
+    ASSERT_TRUE(pv->GetFrame(0)->AddTab());
+    EXPECT_EQ(AreaTabs(page), "2,1");
+    ASSERT_TRUE(pv->CopyActiveArea());
+    ASSERT_TRUE(pv->CanPasteArea());
+
+    // Mode 1: the copied active pane after area 1's active tab, in area 1's
+    // link group.
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(1)));
+    ASSERT_TRUE(pv->PasteArea(1));
+    EXPECT_EQ(AreaTabs(page), "2,2");
+    CPaneAreaRecord* area = page->GetArea(1);
+    EXPECT_EQ(area->m_panes[1]->GetSyncID(), 5);
+    EXPECT_EQ(pv->GetFrame(1)->GetPaneCount(), 2);
+    EXPECT_EQ(pv->GetFrame(1)->GetActiveIndex(), 1);
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+
+    // Mode 0: every copied pane.
+    ASSERT_TRUE(pv->PasteArea(0));
+    EXPECT_EQ(AreaTabs(page), "2,4");
+    for (CPaneRecord* record : area->m_panes)
+        EXPECT_EQ(record->GetSyncID(), 5);
+
+    // Mode 3: the active pane replaced, the count unchanged.
+    CPaneRecord* replaced = area->m_panes[static_cast<size_t>(pv->GetFrame(1)->GetActiveIndex())];
+    ASSERT_TRUE(pv->PasteArea(3));
+    EXPECT_EQ(AreaTabs(page), "2,4");
+    EXPECT_NE(area->m_panes[static_cast<size_t>(pv->GetFrame(1)->GetActiveIndex())], replaced);
+
+    // Mode 2: the whole area replaced; its group and options stay.
+    area->m_bRotate = FALSE;
+    area->m_bShowTab = TRUE;
+    ASSERT_TRUE(pv->PasteArea(2));
+    EXPECT_EQ(AreaTabs(page), "2,2");
+    EXPECT_TRUE(area->m_bShowTab);
+    for (CPaneRecord* record : area->m_panes)
+        EXPECT_EQ(record->GetSyncID(), 5);
+    EXPECT_EQ(pv->GetFrame(1)->GetPaneCount(), 2);
+
+    // A locked page takes nothing; an unknown mode neither.
+    doc->GetPageSet()->m_nLock = 1;
+    EXPECT_FALSE(pv->CanPasteArea());
+    EXPECT_FALSE(pv->PasteArea(1));
+    doc->GetPageSet()->m_nLock = 0;
+    EXPECT_FALSE(pv->PasteArea(7));
+    EXPECT_EQ(AreaTabs(page), "2,2");
+}
+
+TEST_F(PageSymbolTest, PastingPastSixteenTabsAsksAndTakesOnlyWhatFits)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    CPageRecord* page = Page(0);
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(0)));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(pv->GetFrame(0)->AddTab());
+    ASSERT_TRUE(pv->CopyActiveArea());  // ten panes
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(1)));
+    for (int i = 0; i < 9; ++i)
+        ASSERT_TRUE(pv->GetFrame(1)->AddTab());
+    EXPECT_EQ(AreaTabs(page), "10,10");
+    answer = IDNO;
+    EXPECT_FALSE(pv->PasteArea(0));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_NE(asked[0].find("16"), std::string::npos) << asked[0];
+    EXPECT_EQ(AreaTabs(page), "10,10");
+    answer = IDYES;
+    ASSERT_TRUE(pv->PasteArea(0));
+    EXPECT_EQ(AreaTabs(page), "10,16");
+    // A full area refuses even one.
+    asked.clear();
+    EXPECT_FALSE(pv->PasteArea(1));
+    ASSERT_EQ(asked.size(), 1u);
+    EXPECT_EQ(AreaTabs(page), "10,16");
+}
+
+TEST_F(PageSymbolTest, ThePasteCommandWithAChoiceAsksForTheMode)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(0)));
+    pv->SendMessage(WM_COMMAND, kCmdPageCopyArea, 0);
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(1)));
+    std::vector<UINT> opened;
+    auto choose = [&](int id) {
+        return [&, id](const win32ui::DialogEvent& e) {
+            opened.push_back(e.templateId);
+            if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+                win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_216.png").c_str());
+            if (id == IDCANCEL) {
+                win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+                return;
+            }
+            win32ui::ClickDlgItem(e.hDlg, id);
+            win32ui::ClickDlgItem(e.hDlg, IDOK);
+        };
+    };
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, choose(IDCANCEL));
+        pv->SendMessage(WM_COMMAND, kCmdPagePasteAreaAs, 0);
+    }
+    EXPECT_EQ(AreaTabs(Page(0)), "1,1");
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, choose(1178));
+        pv->SendMessage(WM_COMMAND, kCmdPagePasteAreaAs, 0);
+    }
+    EXPECT_EQ(opened, (std::vector<UINT>{216, 216}));
+    EXPECT_EQ(AreaTabs(Page(0)), "1,2");
+    // The plain paste adds the copied active pane.
+    pv->SendMessage(WM_COMMAND, kCmdPagePasteArea, 0);
+    EXPECT_EQ(AreaTabs(Page(0)), "1,3");
+}
+
 TEST_F(PageSymbolTest, RotationSettingsStartTheTimerAndTheMenuOffersTheTabCommands)
 {
     CPageSetRecord set;

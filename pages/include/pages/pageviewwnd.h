@@ -15,6 +15,7 @@
 class CDialog;
 class CFontSet;
 class CListID;
+class CFrameMgr;
 class CMainFrame;
 class CMenu;
 class CMultiDocTabCtrl;
@@ -52,6 +53,9 @@ constexpr UINT kCmdPageRestoreSystem = 6122;
 constexpr UINT kCmdPageZoomState = 5063;  // update only: checked while zoomed
 constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked or a system page
 // Link commands.
+constexpr UINT kCmdPageCopyArea = 6113;
+constexpr UINT kCmdPagePasteArea = 6114;     // pastes as a tab after the active one
+constexpr UINT kCmdPagePasteAreaAs = 6132;   // asks how to paste
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kCmdPageLinkDisplay = 6209;
@@ -203,6 +207,17 @@ public:
     // a pane tab of the active area has (no message).
     BOOL IsNameRejected(const CString& name, BOOL paneTabs);
     // ---- areas of the current tab ----
+    // The active area with its panes and their settings to the clipboard
+    // (nothing when its pane copies a selection of its own instead).
+    BOOL CopyActiveArea();
+    // Whether a copied area may be pasted now: a page, not locked, the
+    // clipboard holding an area, the active area not rotating.
+    BOOL CanPasteArea() const;
+    // Pastes the copied area into the active area: 0 every copied pane as a
+    // tab after the active one, 1 the copied active pane as a tab after it,
+    // 2 in place of the whole area (keeping its link group and options), 3 in
+    // place of the active pane.
+    BOOL PasteArea(int mode);
     // Splits the active area by split type 0..3 (0 and 1 in two, 2 and 3 in
     // three); new areas hold one pane without a mode.
     BOOL SplitActiveArea(int type);
@@ -255,6 +270,11 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnInsertTab();
     void OnInsertFileTabs();
+    void OnCopyArea();
+    void OnPasteArea();
+    void OnPasteAreaAs();
+    void OnUpdateCopyArea(CCmdUI* pCmdUI);
+    void OnUpdatePasteArea(CCmdUI* pCmdUI);
     void OnDeleteTab();
     void OnShowTabs();
     void OnSyncSymbol();
@@ -312,3 +332,8 @@ private:
     CDialog* m_pModalDialog = nullptr;
     int m_bApplyParams = 1;
 };
+
+// Whether the user may run a page command now: opening and making pages
+// (6001-6003) and copying areas (6113, 6114, 6132) are left out of the
+// simplified interface; 6001 and 6002 also on the trade and query screens.
+BOOL IsCommandAllowed(UINT id, CMainFrame* main, CFrameMgr* mgr);

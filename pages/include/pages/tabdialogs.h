@@ -7,6 +7,11 @@
 // (CPageViewWnd::IsNameRejected) and a refused name empties the edit and
 // keeps the dialog open.
 //
+// CPasteModeDlg (template 216) asks how a copied area goes into the active
+// area: 0 every copied pane as a new tab, 1 the copied active pane as a new
+// tab after the active one, 2 in place of the whole area, 3 in place of the
+// active pane.
+//
 // CArrangeTabsDlg (template 217) reorders and renames a list of tab names.
 // The caller hands its names and their positions; after OK its lists hold the
 // names in their new order and, for each, the position the tab had before.
@@ -23,6 +28,9 @@ inline constexpr int kArrangeTabsList = 1225;
 inline constexpr int kArrangeTabsUp = 1101;
 inline constexpr int kArrangeTabsDown = 1102;
 inline constexpr int kArrangeTabsRename = 1103;
+
+inline constexpr UINT kPasteModeDialog = 216;
+inline constexpr int kPasteModeFirst = 1178;  // radio buttons 1178-1181: modes 0-3
 
 class CNameDlg : public CDialog {
 public:
@@ -62,4 +70,17 @@ private:
     std::vector<CString> m_names;
     std::vector<int> m_positions;
     CWnd* m_pOwner;
+};
+
+class CPasteModeDlg : public CDialog {
+public:
+    explicit CPasteModeDlg(CWnd* parent, int choice = 0);
+    int GetChoice() const { return m_nChoice; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+
+private:
+    int m_nChoice;
 };
