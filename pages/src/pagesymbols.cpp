@@ -2,6 +2,8 @@
 // to the panes that follow them (link groups, multi-sync areas, the page's
 // shared symbol across tabs), and symbol pages.
 #include "pages/pageviewwnd.h"
+#include "pages/tabdialogs.h"
+#include "zirevu/dbchecker.h"
 
 #include "pages/modedata.h"
 #include "pages/pagerecord.h"
@@ -348,6 +350,45 @@ void CPageViewWnd::ClearSingletonLinks()
         }
     }
 }
+
+BOOL CPageViewWnd::LinkAreas()
+{
+    CqvDoc* doc = GetDocument();
+    CPageRecord* page = GetPageRecord();
+    if (!CanEditLinks() || !doc || !page || !m_pActiveFrame)
+        return FALSE;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return FALSE;
+    CMainFrame* main = GetMainFrame();
+    const BOOL displayWasOff = main && !main->GetShowSync();
+    if (displayWasOff)
+        OnLinkDisplay();
+    SetLinkMode(TRUE);
+    int result = IDCANCEL;
+    {
+        CSyncLinkDlg dialog(this, m_pActiveFrame);
+        result = RunModalDialog(&dialog);
+    }
+    SetLinkMode(FALSE);
+    if (result == IDOK) {
+        doc->SetPageModified(2, TRUE, FALSE);
+        page->ClearLonelySyncIDs();
+        for (int i = 0; i < GetFrameCount(); ++i) {
+            CPaneFrame* frame = GetFrame(i);
+            CPaneRecord* record = frame ? frame->GetActivePaneRecord() : nullptr;
+            if (record && record->GetSyncID() < 0)
+                frame->Invalidate();
+        }
+    }
+    if (displayWasOff)
+        OnLinkDisplay();
+    return result == IDOK;
+}
+
+void CPageViewWnd::OnLinkAreas() { LinkAreas(); }
+
+void CPageViewWnd::OnUpdateLinkAreas(CCmdUI* pCmdUI) { pCmdUI->Enable(CanEditLinks()); }
 
 void CPageViewWnd::OnUnlinkArea() { UnlinkActiveArea(); }
 

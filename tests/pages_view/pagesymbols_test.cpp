@@ -1046,6 +1046,72 @@ TEST_F(PageSymbolTest, ThePasteCommandWithAChoiceAsksForTheMode)
     EXPECT_EQ(AreaTabs(Page(0)), "1,3");
 }
 
+TEST_F(PageSymbolTest, TheLinkDialogPutsClickedAreasIntoTheActiveAreasGroup)
+{
+    CPageSetRecord set;
+    set.AddPage(-1, Tab("A", {-1, -1, -1}));
+    set.m_nActive = 0;
+    CPageViewWnd* pv = Open(set);
+    ASSERT_TRUE(pv);
+    DataOf(Page(0)->GetActivePaneRecord(0))->symbol = "2330.TW";
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(0)));
+    // A click near the bottom of an area's pane, in the dialog's client
+    // coordinates (the mouse is captured).
+    auto clickArea = [&](HWND dialog, int area) {
+        CRect rc;
+        pv->GetFrame(area)->GetActivePaneWnd()->GetWindowRect(&rc);
+        POINT p{rc.CenterPoint().x, rc.bottom - 8};
+        ::ScreenToClient(dialog, &p);
+        ::SendMessage(dialog, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+        ::SendMessage(dialog, WM_LBUTTONUP, 0, MAKELPARAM(p.x, p.y));
+    };
+    std::vector<int> areas;
+    bool captured = false;
+    auto link = [&](const win32ui::DialogEvent& e) {
+        captured = ::GetCapture() == e.hDlg;
+        if (const char* dir = std::getenv("SORVIK_PICS_DIR"))
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/dialog_207.png").c_str());
+        for (int area : areas)
+            clickArea(e.hDlg, area);
+        ::SendMessage(e.hDlg, WM_KEYDOWN, VK_RETURN, 0);
+    };
+    auto groups = [&] {
+        std::string out;
+        for (int i = 0; i < 3; ++i)
+            out += (i ? "," : "") + std::to_string(Page(0)->GetActivePaneRecord(i)->GetSyncID());
+        return out;
+    };
+    areas = {1};
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, link);
+        pv->SendMessage(WM_COMMAND, kCmdPageLinkAreas, 0);
+    }
+    EXPECT_TRUE(captured);
+    EXPECT_EQ(groups(), "0,0,-1");
+    EXPECT_EQ(g_log, (Log{"A1:601:2330.TW"}));
+    EXPECT_EQ(doc->GetModifiedLevel(), 2);
+    EXPECT_FALSE(pv->IsLinkMode());
+
+    // From the third area: a free group is taken; clicking nothing leaves it
+    // alone, so it is dissolved again.
+    ASSERT_TRUE(pv->ActivateFrameWindow(pv->GetFrame(2)));
+    areas = {};
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, link);
+        pv->SendMessage(WM_COMMAND, kCmdPageLinkAreas, 0);
+    }
+    EXPECT_EQ(groups(), "0,0,-1");
+    // Clicking the first area moves it into the third's new group; the
+    // second, alone in group 0, leaves it.
+    areas = {0};
+    g_log.clear();
+    {
+        sorvik::test::ScopedResponder<win32ui::DialogResponder> dialogs(win32ui::SetDialogResponder, link);
+        pv->SendMessage(WM_COMMAND, kCmdPageLinkAreas, 0);
+    }
+    EXPECT_EQ(groups(), "1,-1,1");
+}
+
 TEST_F(PageSymbolTest, RotationSettingsStartTheTimerAndTheMenuOffersTheTabCommands)
 {
     CPageSetRecord set;

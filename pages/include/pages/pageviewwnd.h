@@ -56,6 +56,7 @@ constexpr UINT kCmdPageLockState = 5064;  // update only: checked while locked o
 constexpr UINT kCmdPageCopyArea = 6113;
 constexpr UINT kCmdPagePasteArea = 6114;     // pastes as a tab after the active one
 constexpr UINT kCmdPagePasteAreaAs = 6132;   // asks how to paste
+constexpr UINT kCmdPageLinkAreas = 6103;
 constexpr UINT kCmdPageUnlinkArea = 6104;
 constexpr UINT kCmdPageLinkState = 5062;
 constexpr UINT kCmdPageLinkDisplay = 6209;
@@ -246,6 +247,9 @@ public:
     // Links may be edited: a page, not locked, not zoomed, more than one
     // area, not a warrant page.
     BOOL CanEditLinks() const;
+    // Links areas through the link dialog (the link display is on while it
+    // is up); afterwards groups of a single area are dissolved.
+    BOOL LinkAreas();
     // The active area's active pane leaves its group (a group left with one
     // member ends too).
     BOOL UnlinkActiveArea();
@@ -305,6 +309,8 @@ protected:
     void OnUpdateLockPage(CCmdUI* pCmdUI);
     void OnUpdateLockState(CCmdUI* pCmdUI);
     void OnLinkDisplay();
+    void OnLinkAreas();
+    void OnUpdateLinkAreas(CCmdUI* pCmdUI);
     void OnUpdateLinkDisplay(CCmdUI* pCmdUI);
     void OnUnlinkArea();
     void OnUpdateUnlinkArea(CCmdUI* pCmdUI);

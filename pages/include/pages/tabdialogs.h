@@ -29,8 +29,43 @@ inline constexpr int kArrangeTabsUp = 1101;
 inline constexpr int kArrangeTabsDown = 1102;
 inline constexpr int kArrangeTabsRename = 1103;
 
+inline constexpr UINT kSyncLinkDialog = 207;
 inline constexpr UINT kPasteModeDialog = 216;
 inline constexpr int kPasteModeFirst = 1178;  // radio buttons 1178-1181: modes 0-3
+
+class CPageViewWnd;
+class CPaneFrame;
+class CPaneWnd;
+
+// CSyncLinkDlg (template 207) links areas while it is up: the mouse is
+// captured, and a click on the active pane of any area of the page gives that
+// area the link group of the dialog's area (a free group 0-8 is taken for an
+// area without one) and hands it the area's symbol and list. Enter, Esc, the
+// OK button or the close box end it with IDOK; the caption drags it.
+class CSyncLinkDlg : public CDialog {
+public:
+    CSyncLinkDlg(CPageViewWnd* pageView, CPaneFrame* frame);
+    int GetGroup() const { return m_nGroup; }
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL PreTranslateMessage(MSG* pMsg) override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    // TRUE when the message is taken; `screen` is the mouse point.
+    BOOL Filter(UINT message, WPARAM wParam, CPoint screen);
+    void UpdateCaptionRect();
+    CPaneWnd* PaneAt(CPoint screen, CPaneFrame** frame) const;
+    BOOL OnButtonOrClose(CPoint screen) const;
+    void LinkPane(CPaneWnd* pane, CPaneFrame* frame);
+
+    CPageViewWnd* m_pPageView;
+    CPaneFrame* m_pFrame;
+    int m_nGroup = -1;
+    CPoint m_ptLast{-0x7fff, -0x7fff};
+    CRect m_rcCaption;
+};
 
 class CNameDlg : public CDialog {
 public:
