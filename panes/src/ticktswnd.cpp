@@ -16,9 +16,9 @@
 #include <algorithm>
 #include <cstring>
 
-IMPLEMENT_DYNCREATE(CTickTSWnd, CTickChildWnd)
+IMPLEMENT_DYNCREATE(CTickTSWnd, CTickListWnd)
 
-BEGIN_MESSAGE_MAP(CTickTSWnd, CTickChildWnd)
+BEGIN_MESSAGE_MAP(CTickTSWnd, CTickListWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
     ON_WM_VSCROLL()
@@ -40,17 +40,7 @@ int SchemeStyle(CColorSet* scheme) { return scheme ? scheme->GetStyle() : 0; }
 
 } // namespace
 
-CTickTSWnd::CTickTSWnd() : m_colWidths(kMaxColumns, 0), m_limitUp(QV_MISSING), m_limitDown(QV_MISSING) {
-    static const int cols[kLayoutCount][kMaxColumns] = {
-        {47, 49, 50, 48, 51, 52, 0}, {47, 48, 51, 52, 0, 0, 0}, {47, 48, 0, 0, 0, 0, 0},
-        {47, 49, 50, 99, 0, 0, 0},   {47, 49, 50, 51, 52, 0, 0}, {0, 0, 0, 0, 0, 0, 0},
-    };
-    static const int counts[kLayoutCount] = {6, 4, 2, 4, 5, 0};
-    std::memcpy(m_layoutCols, cols, sizeof(cols));
-    std::memcpy(m_layoutColCount, counts, sizeof(counts));
-    m_rows.SetTradeKind(m_tickKind);
-    m_rows.SetLogName("CTickTSWnd");
-}
+CTickTSWnd::CTickTSWnd() : m_limitUp(QV_MISSING), m_limitDown(QV_MISSING) { m_rows.SetLogName("CTickTSWnd"); }
 
 CTickTSWnd::~CTickTSWnd() {
     if (m_toolTip && m_toolTip->GetSafeHwnd()) m_toolTip->DestroyWindow();
@@ -62,31 +52,11 @@ BOOL CTickTSWnd::HasInfoTicks(const CStockKey* key) {
     return sub == 2 || (sub >= 201 && sub <= 205) || (sub >= 301 && sub <= 304);
 }
 
-int CTickTSWnd::GetLayoutForSymbolType(int symbolType) {
-    switch (symbolType) {
-    case 1: case 6: case 9: case 12: case 13: case 16: case 18: case 27: return 0;
-    case 2: case 3: case 4: case 11: case 15: case 26: return 1;
-    case 7: case 10: case 14: case 19: return 2;
-    case 17: return 3;
-    default: return 4;
-    }
-}
-
-int CTickTSWnd::GetColumnCount() const { return m_layoutColCount[std::clamp(m_layout, 0, kLayoutCount - 1)]; }
-
-int CTickTSWnd::GetColumnCode(int column) const {
-    if (column < 0 || column >= GetColumnCount()) return 0;
-    return m_layoutCols[std::clamp(m_layout, 0, kLayoutCount - 1)][column];
-}
-
 // ---- creation and layout ----
 
 int CTickTSWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
-    m_scroll = std::make_unique<CFlatScrollbar>();
-    if (!m_scroll->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | SBS_VERT, CRect(0, 0, 0, 0), this, kScrollBarId,
-                          nullptr, SchemeStyle(GetColorScheme())))
-        return -1;
+    if (!CreateScrollBar()) return -1;
     if (CStockKey* key = GetStockKey()) m_layout = GetLayoutForSymbolType(key->GetSymbolType());
     MeasureHeights();
     m_orderButton = std::make_unique<CQVTwoStateBtn>();
@@ -99,12 +69,6 @@ int CTickTSWnd::OnCreate(LPCREATESTRUCT lpcs) {
     m_toolTip = std::make_unique<CQVToolTip>();
     if (!m_toolTip->Create(this)) return -1;
     return 0;
-}
-
-void CTickTSWnd::MeasureHeights() {
-    CClientDC dc(this);
-    m_titleHeight = GetLineHeight(&dc, 0, FALSE, TRUE);
-    m_rowHeight = std::max(GetLineHeight(&dc, 1, TRUE, TRUE), GetLineHeight(&dc, 0, TRUE, TRUE));
 }
 
 void CTickTSWnd::OnSize(UINT type, int cx, int cy) {
@@ -378,31 +342,6 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
 }
 
 // ---- scrolling ----
-
-int CTickTSWnd::GetVisibleRowCount() const {
-    if (m_rowHeight <= 0) return 0;
-    return std::max(m_rcBody.Height() / m_rowHeight, 0);
-}
-
-BOOL CTickTSWnd::IsScrollable() {
-    return GetStockKey() && GetVisibleRowCount() < m_rows.GetRowCount();
-}
-
-int CTickTSWnd::GetScrollPosition() const {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return 0;
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    return m_scroll->GetScrollInfo(&info) ? info.nPos : 0;
-}
-
-int CTickTSWnd::GetScrollPage() const {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return 0;
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    return m_scroll->GetScrollInfo(&info) ? static_cast<int>(info.nPage) : 0;
-}
 
 void CTickTSWnd::UpdateScrollBar(int reason) {
     if (!m_scroll || !m_scroll->GetSafeHwnd()) return;

@@ -14,25 +14,20 @@
 // back stays where it is (only the scroll bar changes), a view at the newest
 // rows follows them. Kinds 1 to 3 and 6 rebuild the rows. Ticks whose time is
 // missing, 0 or beyond 86400 are skipped and logged.
-#include "panes/ticklist.h"
-#include "panes/tickchildwnd.h"
+#include "panes/ticklistwnd.h"
 
 #include <memory>
 #include <vector>
 
-class CFlatScrollbar;
 class CQVTwoStateBtn;
 class CQVToolTip;
 
-class CTickTSWnd : public CTickChildWnd {
+class CTickTSWnd : public CTickListWnd {
     DECLARE_DYNCREATE(CTickTSWnd)
 public:
-    static constexpr UINT kScrollBarId = 7600;
     static constexpr UINT kOrderButtonId = 105000;
     // The button's id as its click arrives (the low 16 bits).
     static constexpr UINT kOrderCommand = kOrderButtonId & 0xFFFF;
-    static constexpr int kLayoutCount = 6;
-    static constexpr int kMaxColumns = 7;
 
     CTickTSWnd();
     ~CTickTSWnd() override;
@@ -50,12 +45,10 @@ public:
     // ---- steps subclasses may replace ----
     // The tick chart's cursor stands on a trade: bring it into view.
     virtual void OnChartCursorTick(int tick);
-    virtual CString GetColumnTitle(int code);
     virtual void DrawPriceCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
                                int limit, int symbolType);
     virtual void DrawTickVolumeCell(CDC* pDC, CFontRef* digit, CFontRef* text, const CRect& cell, int row, int code,
                                     int limit, int symbolType);
-    virtual int GetLayoutForSymbolType(int symbolType);
     virtual BOOL IsTradeTickUpdated(int kind);
     virtual void PaintList(CDC* pDC, const CRect& rect);
     virtual void ApplyLatestAtTop(BOOL toggle, BOOL markPageChanged);
@@ -64,30 +57,16 @@ public:
     // ---- state ----
     // Symbols with event ticks: type 16 of sub-type 2, 201..205 or 301..304.
     static BOOL HasInfoTicks(const CStockKey* key);
-    const CTickListRows& GetRows() const { return m_rows; }
     BOOL IsLatestAtTop() const { return m_latestAtTop; }
-    int GetLayoutIndex() const { return m_layout; }
-    int GetColumnCount() const;
-    int GetColumnCode(int column) const;
-    const std::vector<int>& GetColumnWidths() const { return m_colWidths; }
-    int GetRowHeight() const { return m_rowHeight; }
-    const CRect& GetBodyRect() const { return m_rcBody; }
-    BOOL IsScrollable();
-    // Position and page of the scroll bar (0 when it has none).
-    int GetScrollPosition() const;
-    int GetScrollPage() const;
     // The rows in view: oldest-first first <= last, newest-first first >= last;
     // both -1 without rows.
     void GetVisibleRowRange(BOOL scrollable, int& first, int& last);
-    int GetVisibleRowCount() const;
     // The rectangle of a cell (column, display row from the top); empty
     // outside the layout or the page.
     CRect GetCellRect(int column, int displayRow);
-    CFlatScrollbar* GetScrollBar() const { return m_scroll.get(); }
     CQVTwoStateBtn* GetOrderButton() const { return m_orderButton.get(); }
 
     BOOL RecalcColumnWidths(BOOL titles, BOOL cells);
-    void ResetColumnWidths();
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -103,7 +82,6 @@ protected:
     void RebuildRows(BOOL full);
     void OnTicksAppended(int oldLastRow);
     BOOL RefreshInfoTicks(CStockKey* key, BOOL flag);
-    void MeasureHeights();
     void PlaceParts();
     void RelayoutClient();
     void RepaintAll();
@@ -112,41 +90,18 @@ protected:
     // Whether a notification record names another symbol than the pane's.
     BOOL IsOtherSymbol(LPARAM data);
 
-    // Cells.
-    int GetTickText(int row, int field, CString& text, int format);
-    int GetTickValue(int row, int field);
+    // Half a blank and "國" in the smaller digit font for symbols with event
+    // ticks, else 0.
     int GetMarkWidth(CDC* pDC);
-    BOOL FitCellText(CDC* pDC, CFontRef* font, CString& text, const CRect& rect, BOOL digits);
-    void DrawCellBox(CDC* pDC, CFontRef* font, const CRect& cell, CString text, int textEntry, int backEntry,
-                     BOOL digits);
-    void PriceColours(int value, int& textEntry, int& backEntry);
-    int GetVolumeScale(int code, CStockKey* key, int row);
-    CString FormatVolume(int code, int row);
-    CString GetDealPriceText(int row, int& value, CString& mark);
-    void DrawDealPriceCell(CDC* pDC, CFontRef* digit, const CRect& cell, int row, int limit);
     void DrawContents(CDC* pDC, const CRect& clip);
-    void GetColumnBlock(const CRect& area, int& left, int& gap);
-    int GetColumnGap(int width) const;
 
     DECLARE_MESSAGE_MAP()
 
-    int m_layoutCols[kLayoutCount][kMaxColumns];
-    int m_layoutColCount[kLayoutCount];
     int m_lastRow = -1;
-    std::vector<int> m_colWidths;
-    std::unique_ptr<CFlatScrollbar> m_scroll;
-    CTickListRows m_rows;
     std::unique_ptr<CQVToolTip> m_toolTip;
     std::unique_ptr<CQVTwoStateBtn> m_orderButton;
-    int m_layout = 1;
-    CRect m_rcList;
-    CRect m_rcTitle;
-    CRect m_rcBody;
-    int m_titleHeight = 0;
-    int m_rowHeight = 0;
     int m_refPrice = 0;
     BOOL m_latestAtTop = FALSE;
-    int m_tickKind = 1;
     int m_limitUp;
     int m_limitDown;
 };
