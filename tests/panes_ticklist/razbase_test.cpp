@@ -6,6 +6,7 @@
 
 #include "panes/razbase.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -204,6 +205,17 @@ TEST_F(TickListBase, AScrolledBackViewStays) {
     list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, list->GetRows().GetRowCount()), 0);
     list->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
     EXPECT_EQ(list->GetScrollPosition(), list->GetRows().GetRowCount() - list->GetScrollPage());
+}
+
+// A picture of the base window in a tick pane when SORVIK_PICS names a folder.
+TEST_F(TickListBase, Picture) {
+    const char* folder = std::getenv("SORVIK_PICS");
+    if (!folder) return;
+    CPictureRAZ* list = MakeList("2330.TW");
+    ASSERT_TRUE(list);
+    Run(60);
+    const std::string path = std::string(folder) + "/ticklist-base-2330.TW.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
 }
 
 } // namespace
