@@ -107,6 +107,13 @@ TEST_F(TickTS, AScrolledBackViewStaysAndTheNewestFollow) {
     ts->GetVisibleRowRange(TRUE, first, last);
     EXPECT_EQ(first, 3);
 
+    // The tick chart's cursor on a trade brings it to the top of the view.
+    const int tick = ts->GetRows().GetEntry(10);
+    ts->OnChartCursorTick(tick);
+    EXPECT_EQ(ts->GetScrollPosition(), 10);
+    ts->OnChartCursorTick(-12345);   // not a row: the view stays
+    EXPECT_EQ(ts->GetScrollPosition(), 10);
+
     // Page Down on the last page stays at the last page.
     ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, ts->GetRows().GetRowCount() - page - 2), 0);
     ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
