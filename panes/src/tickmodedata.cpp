@@ -500,6 +500,9 @@ BOOL CTickModeData::Load(IAttrSet* set, int version) {
         h.GetOptionalAttr("SubMarket", m_subMarket, 2);
         h.GetOptionalAttr("OpenBAMarket", m_openBAMarket, 2);
         h.GetOptionalAttr("HTType", m_htType, 0);
+        // Written by Save, so read back too; a page without it keeps the
+        // record's state.
+        h.GetOptionalAttr("StockSimBtnState", m_stockSimBtnState, m_stockSimBtnState);
     } catch (const _com_error&) {
         return FALSE;
     }

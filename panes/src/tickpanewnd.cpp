@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tickpanewnd.h"
+#include "panes/ticktswnd.h"
 
 #include "app/appwnd.h"
 #include "app/menuconfig.h"
@@ -83,9 +84,10 @@ int CTickPaneWnd::GetPositionKind(int position) const {
 // ---- child kinds ----
 
 CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
-    // No child kind's window is part of this program yet: every kind is the
-    // pending child, which is never offered.
+    // Kinds whose window is not part of this program yet are the pending
+    // child, which is never offered.
     if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
+    if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

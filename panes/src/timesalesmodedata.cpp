@@ -3,6 +3,7 @@
 
 #include "common/stockmgr.h"
 #include "msxml/com.h"
+#include "panes/marqueewnd.h"
 #include "qvlog/qvlog.h"
 #include "resources/strings.h"
 #include "zirevu/attrset.h"
@@ -66,6 +67,13 @@ void RAZModeData::CopyFrom(const CModeData& other)
         return;
     Assign(other);
     *this = *src;
+}
+
+CMarqueeData RAZModeData::GetMarqueeData() const
+{
+    CMarqueeData data;
+    data.SetSpeed(m_marqueeSpeed);
+    return data;
 }
 
 int RAZModeData::SetMarqueeSpeed(int level)

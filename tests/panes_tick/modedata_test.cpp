@@ -112,7 +112,7 @@ TEST(TickModeData, LoadVersionRulesAndRangedGetters) {
         {"BestBuySellQdtType='4'", 110, 4, 1, 1, 0, 0},
         {"", 110, 3, 1, 1, 0, 0},                          // missing: 0, answered as 3
         {"PVHZoom='9' PVHFreq='2'", 111, 3, 2, 1, 0, 0},  // zoom out of range answered as 0
-        {"RankType='2' StockSimBtnState='1'", 111, 3, 1, 2, 0, 0},   // the button state is not read
+        {"RankType='2' StockSimBtnState='1'", 111, 3, 1, 2, 0, 1},   // the button state is read back
     };
     for (const Case& c : cases) {
         CTickModeData data;

@@ -29,15 +29,19 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    EXPECT_TRUE(pane->GetAllowedKinds().empty());
+    // Of layout 1's kinds 1, 2 and 3 only the time-and-sales list (3) is built.
+    EXPECT_EQ(pane->GetAllowedKinds(), std::vector<UINT>{3});
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
     EXPECT_EQ(pane->GetChildClass(10), pane->GetChildClass(44));
-    // The pending child still holds the sub-mode place of the layout.
+    // The sub-mode place shows the kind offered; a kind still to come is the
+    // pending child, never available.
     ASSERT_NE(pane->GetChildAt(0), nullptr);
-    EXPECT_EQ(pane->GetPositionKind(0), 1);
-    EXPECT_FALSE(pane->GetChildAt(0)->IsAvailable());
+    EXPECT_EQ(pane->GetPositionKind(0), 3);
+    EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
+    ASSERT_NE(pane->GetChild(2), nullptr);
+    EXPECT_FALSE(pane->GetChild(2)->IsAvailable());
 }
 
 TEST_F(TickPane, ATradeRepaintsTheShownChildrenAndAnotherSymbolsDoesNot) {

@@ -81,7 +81,8 @@ public:
     void SetSubchart(int v) { m_subchart = v; }
     int GetShowTab() const { return m_showTab; }
     BOOL SetShowTab(int v) { return Change(m_showTab, v); }
-    int GetTabAlignType() const { return m_tabAlignType; }
+    // A damaged page's value outside 1..2 is answered as 2.
+    int GetTabAlignType() const { return m_tabAlignType == 1 || m_tabAlignType == 2 ? m_tabAlignType : 2; }
     void SetTabAlignType(int v) {
         if (v == 1 || v == 2) m_tabAlignType = v;
     }

@@ -10,6 +10,8 @@
 #include "qvsymbol/qvsymbol.h"
 #include "win32/afxcoll.h"
 
+class CMarqueeData;
+
 class RAZModeData : public CModeData {
     DECLARE_DYNCREATE(RAZModeData)
 public:
@@ -58,6 +60,8 @@ public:
     const CString& GetNote() const { return m_note; }
     void SetNote(const CString& v) { m_note = v; }
     int GetMarqueeSpeed() const { return m_marqueeSpeed; }
+    // The ticker's speed setting at the record's level.
+    CMarqueeData GetMarqueeData() const;
     // Returns the previous level; a level outside 0..6 is refused.
     int SetMarqueeSpeed(int level);
     int GetStockList() const { return m_stockList; }

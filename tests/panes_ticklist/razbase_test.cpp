@@ -1,0 +1,221 @@
+// The tick-list base window in a tick pane on the simulated exchange: rows
+// appended by notifications are painted alone, at the row height the rows are
+// drawn with, so that the window after many partial repaints equals a full
+// paint; a view scrolled back does not move.
+#include "../panes_tick/tick_pane_fixture.h"
+
+#include "panes/razbase.h"
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+using namespace ticktest;
+
+namespace {
+
+// The base window that paints its partial repaints into a picture of its
+// own as well, the way the screen would show them.
+class CPictureRAZ : public RAZBaseWnd {
+    DECLARE_DYNCREATE(CPictureRAZ)
+public:
+    void PaintNow(const CRect& rect) override {
+        RAZBaseWnd::PaintNow(rect);
+        if (screen && !rect.IsRectEmpty()) {
+            PaintRect(screen, rect);
+            strips.push_back(rect);
+        }
+    }
+    CDC* screen = nullptr;
+    std::vector<CRect> strips;
+};
+IMPLEMENT_DYNCREATE(CPictureRAZ, RAZBaseWnd)
+
+class CRAZTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CRAZTickPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == 3 ? RUNTIME_CLASS(CPictureRAZ) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CRAZTickPane, CTickPaneWnd)
+
+class TickListBase : public TickPaneFixture {
+protected:
+    CPictureRAZ* MakeList(const char* symbol) {
+        host.CreateEx(0, AfxRegisterWndClass(0), "tick list test", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      CRect(0, 0, 900, 560), nullptr, 0);
+        record = new CPaneRecord;
+        record->SetModeNo(1);
+        auto* data = new CTickModeData;
+        data->SetInit(1);
+        data->SetSymbol(symbol, TRUE, FALSE);
+        data->SetLayout(4);
+        data->SetFontSize(14);
+        data->Normalize();
+        record->AddModeData(data, 1);
+        records.push_back(record);
+        CPaneFrame::SetPaneClassOf(1, RUNTIME_CLASS(CRAZTickPane));
+        frame = new CPaneFrame;
+        CRect client;
+        host.GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records))
+            return nullptr;
+        pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) return nullptr;
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsPaneReady()) pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        for (int p = 0; p < 8; ++p)
+            if (pane->GetPositionKind(p) == 3)
+                if (auto* list = dynamic_cast<CPictureRAZ*>(pane->GetChildAt(p)); list && list->GetSafeHwnd())
+                    return list;
+        return nullptr;
+    }
+
+    // A memory DC of the list's size.
+    struct Picture {
+        CDC dc;
+        CBitmap bitmap;
+        CBitmap* old = nullptr;
+        CRect client;
+        Picture(CWnd* wnd) {
+            wnd->GetClientRect(&client);
+            CClientDC screen(wnd);
+            dc.CreateCompatibleDC(&screen);
+            bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+            old = dc.SelectObject(&bitmap);
+        }
+        ~Picture() { dc.SelectObject(old); }
+    };
+
+    // Pixels that differ between two pictures.
+    static int Differences(Picture& a, Picture& b) {
+        int n = 0;
+        for (int y = 0; y < a.client.Height(); ++y)
+            for (int x = 0; x < a.client.Width(); ++x)
+                if (a.dc.GetPixel(x, y) != b.dc.GetPixel(x, y)) ++n;
+        return n;
+    }
+
+    // Paints what the window left to WM_PAINT into the picture too, then
+    // marks the window painted.
+    static void PaintPending(CPictureRAZ* list, Picture& picture) {
+        CRect pending;
+        if (list->GetUpdateRect(&pending, FALSE) && !pending.IsRectEmpty()) list->PaintRect(&picture.dc, pending);
+        list->ValidateRect(nullptr);
+    }
+};
+
+// A listed stock and a time at which it has a few trades and a handful more
+// come within two minutes (the list then needs no scroll bar).
+bool FindQuietStock(std::string& symbol, int& secs) {
+    sim::Exchange exchange(kSeed, kDate);
+    for (int i = 0; i < exchange.Count(); ++i) {
+        const sim::Instrument& in = exchange.At(i);
+        if (in.kind != sim::Kind::Stock || in.exch != 1 || !exchange.IsTradingDay(i, kDate)) continue;
+        auto tape = exchange.Tape(i, kDate);
+        const auto& trades = tape->trades;
+        if (trades.size() < 20) continue;
+        const int start = trades[4].secs + 1;
+        int upToStart = 0, upToEnd = 0;
+        for (const auto& t : trades) {
+            if (t.secs <= start) ++upToStart;
+            if (t.secs <= start + 120) ++upToEnd;
+        }
+        if (upToStart >= 3 && upToEnd > upToStart + 2 && upToEnd <= 12) {
+            symbol = in.id;
+            secs = start;
+            return true;
+        }
+    }
+    return false;
+}
+
+TEST_F(TickListBase, PartialRepaintsEqualAFullPaint) {
+    std::string quiet;
+    int quietSecs = 0;
+    ASSERT_TRUE(FindQuietStock(quiet, quietSecs));
+    struct Case {
+        const char* name;
+        std::string symbol;
+        int startSecs;       // the clock at the start
+        bool scrolled;       // the list has more rows than fit
+        int step;            // seconds of each of six steps
+    } cases[] = {
+        {"quiet", quiet, quietSecs, false, 20},
+        {"busy", "2330.TW", 10 * 3600, true, 1},
+    };
+    for (const Case& c : cases) {
+        clock.Set(sim::ExchangeMs(kDate, c.startSecs));
+        VDPump();
+        CPictureRAZ* list = MakeList(c.symbol.c_str());
+        ASSERT_TRUE(list) << c.name;
+        Run(0);
+        ASSERT_EQ(list->NeedsScrollBar() == TRUE, c.scrolled) << c.name << " rows " << list->GetRows().GetRowCount();
+        ASSERT_GT(list->GetRowHeight(), 0);
+        Picture shown(list);
+        list->PaintRect(&shown.dc, shown.client);
+        list->ValidateRect(nullptr);
+        list->screen = &shown.dc;
+        const int before = list->GetRows().GetRowCount();
+        for (int step = 0; step < 6; ++step) {
+            Run(c.step);
+            PaintPending(list, shown);
+        }
+        list->screen = nullptr;
+        EXPECT_GT(list->GetRows().GetRowCount(), before) << c.name;
+        EXPECT_FALSE(list->strips.empty()) << c.name << ": new rows were painted alone";
+        // Every strip starts at a row boundary of the drawn rows.
+        CRect body;
+        list->GetBodyRect(body, list->NeedsScrollBar());
+        for (const CRect& s : list->strips) {
+            if (s.top > body.top && s.top < body.bottom) {
+                EXPECT_EQ((s.top - body.top) % list->GetRowHeight(), 0) << c.name << " strip at " << s.top;
+            }
+        }
+
+        Picture full(list);
+        list->PaintRect(&full.dc, full.client);
+        EXPECT_EQ(Differences(shown, full), 0) << c.name;
+        TearDownPane();
+    }
+}
+
+TEST_F(TickListBase, AScrolledBackViewStays) {
+    CPictureRAZ* list = MakeList("2330.TW");
+    ASSERT_TRUE(list);
+    Run(0);
+    ASSERT_TRUE(list->NeedsScrollBar());
+    const int page = list->GetScrollPage();
+    EXPECT_EQ(list->GetScrollPosition(), list->GetRows().GetRowCount() - page);
+    list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 7), 0);
+    ASSERT_EQ(list->GetScrollPosition(), 7);
+    list->strips.clear();
+    Picture shown(list);
+    list->screen = &shown.dc;
+    Run(60);
+    list->screen = nullptr;
+    EXPECT_EQ(list->GetScrollPosition(), 7);
+    EXPECT_TRUE(list->strips.empty()) << "rows appended out of view paint nothing";
+    // Page Down on the last page leaves the position at max - page + 1.
+    list->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, list->GetRows().GetRowCount()), 0);
+    list->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(list->GetScrollPosition(), list->GetRows().GetRowCount() - list->GetScrollPage());
+}
+
+// A picture of the base window in a tick pane when SORVIK_PICS names a folder.
+TEST_F(TickListBase, Picture) {
+    const char* folder = std::getenv("SORVIK_PICS");
+    if (!folder) return;
+    CPictureRAZ* list = MakeList("2330.TW");
+    ASSERT_TRUE(list);
+    Run(60);
+    const std::string path = std::string(folder) + "/ticklist-base-2330.TW.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
+}
+
+} // namespace

@@ -1,0 +1,273 @@
+// The tick pane's time-and-sales list (child kind 3) on the simulated
+// exchange: its rows and columns, a view scrolled back that stays, the
+// newest-first switch saved with the page, the limit colours, notifications
+// it must ignore, and its pictures.
+#include "../panes_tick/tick_pane_fixture.h"
+
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvtwostatebtn.h"
+#include "panes/ticktswnd.h"
+#include "resources/strings.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+using namespace ticktest;
+
+namespace {
+
+class TickTS : public TickPaneFixture {
+protected:
+    // The pane on `symbol` in `layout` with its time-and-sales child.
+    CTickTSWnd* MakeList(const char* symbol, int layout, int width = 900, int height = 560) {
+        if (!MakePane(symbol, layout, false, width, height)) return nullptr;
+        for (int p = 0; p < 8; ++p)
+            if (pane->GetPositionKind(p) == 3)
+                if (auto* ts = dynamic_cast<CTickTSWnd*>(pane->GetChildAt(p)); ts && ts->GetSafeHwnd()) return ts;
+        ADD_FAILURE() << "no time-and-sales child in layout " << layout;
+        return nullptr;
+    }
+
+    // The trades of the pane's symbol with a valid time.
+    int ValidTrades() {
+        CStockKey* key = pane->GetStockKey();
+        int n = 0;
+        for (int i = 0; i < key->GetTickCurrentIndex(1); ++i) {
+            const int t = key->GetTickField(1, i, 47);
+            if (t >= 1 && t <= 86400) ++n;
+        }
+        return n;
+    }
+
+    // A 1124 record of kind 5 naming `symbol` with tick kind 1 changed.
+    static std::vector<unsigned char> TickRecord(const char* symbol) {
+        std::vector<unsigned char> rec(512, 0);
+        std::memcpy(rec.data(), symbol, std::strlen(symbol));
+        const unsigned short kind = 1;
+        std::memcpy(rec.data() + 24, &kind, sizeof(kind));
+        return rec;
+    }
+};
+
+TEST_F(TickTS, OneRowPerTradeInColumnsOfTheSymbolType) {
+    struct Case {
+        const char* symbol;
+        int layout;
+        std::vector<int> columns;
+        UINT priceTitle;
+    } cases[] = {
+        {"2330.TW", 0, {47, 49, 50, 48, 51, 52}, 39001},
+        {"TX00.TF", 0, {47, 49, 50, 48, 51, 52}, 39001},
+        {"TSE.TW", 1, {47, 48, 51, 52}, 39004},
+    };
+    for (const Case& c : cases) {
+        CTickTSWnd* ts = MakeList(c.symbol, 4);
+        ASSERT_TRUE(ts) << c.symbol;
+        Run(0);
+        EXPECT_TRUE(ts->IsAvailable());
+        EXPECT_EQ(ts->GetLayoutIndex(), c.layout) << c.symbol;
+        std::vector<int> columns;
+        for (int i = 0; i < ts->GetColumnCount(); ++i) columns.push_back(ts->GetColumnCode(i));
+        EXPECT_EQ(columns, c.columns) << c.symbol;
+        EXPECT_EQ(std::string(ts->GetColumnTitle(48)), std::string(CStrUtil::LoadResourceString(c.priceTitle)));
+        ASSERT_GT(ValidTrades(), 0) << c.symbol;
+        EXPECT_EQ(ts->GetRows().GetRowCount(), ValidTrades()) << c.symbol;
+        // Rows are the trades in time order, the oldest first.
+        EXPECT_EQ(ts->GetRows().GetEntry(0), 0);
+        for (int w : ts->GetColumnWidths()) EXPECT_GE(w, 0);
+        EXPECT_GT(ts->GetColumnWidths()[0], 0);
+        TearDownPane();
+    }
+}
+
+TEST_F(TickTS, AScrolledBackViewStaysAndTheNewestFollow) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    ASSERT_TRUE(ts->IsScrollable());
+    const int page = ts->GetScrollPage();
+    ASSERT_GT(page, 1);
+    // At the end the view follows new trades.
+    EXPECT_EQ(ts->GetScrollPosition(), ts->GetRows().GetRowCount() - page);
+    Run(120);
+    const int rows = ts->GetRows().GetRowCount();
+    ASSERT_GT(rows, 0);
+    EXPECT_EQ(ts->GetScrollPosition(), rows - page);
+
+    // Scrolled back, it stays, while the rows grow.
+    ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 3), 0);
+    ASSERT_EQ(ts->GetScrollPosition(), 3);
+    Run(120);
+    EXPECT_GT(ts->GetRows().GetRowCount(), rows);
+    EXPECT_EQ(ts->GetScrollPosition(), 3);
+    int first = -1, last = -1;
+    ts->GetVisibleRowRange(TRUE, first, last);
+    EXPECT_EQ(first, 3);
+
+    // The tick chart's cursor on a trade brings it to the top of the view.
+    const int tick = ts->GetRows().GetEntry(10);
+    ts->OnChartCursorTick(tick);
+    EXPECT_EQ(ts->GetScrollPosition(), 10);
+    ts->OnChartCursorTick(-12345);   // not a row: the view stays
+    EXPECT_EQ(ts->GetScrollPosition(), 10);
+
+    // Page Down on the last page stays at the last page.
+    ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, ts->GetRows().GetRowCount() - page - 2), 0);
+    ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    ts->SendMessage(WM_KEYDOWN, VK_NEXT, 0);
+    EXPECT_EQ(ts->GetScrollPosition(), ts->GetRows().GetRowCount() - page);
+}
+
+TEST_F(TickTS, NewestFirstArrivesAsCommandAndIsSavedWithThePage) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(60);
+    ASSERT_FALSE(ts->IsLatestAtTop());
+    ASSERT_TRUE(ts->GetOrderButton() && ts->GetOrderButton()->GetSafeHwnd());
+    // The button's click: its id 105000 as the command id of 16 bits.
+    EXPECT_EQ(CTickTSWnd::kOrderCommand, 39464u);
+    ts->SendMessage(WM_COMMAND, MAKEWPARAM(CTickTSWnd::kOrderButtonId & 0xFFFF, BN_CLICKED),
+                    reinterpret_cast<LPARAM>(ts->GetOrderButton()->GetSafeHwnd()));
+    EXPECT_TRUE(ts->IsLatestAtTop());
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    EXPECT_EQ(data->GetLatestAtTop(), 1);
+    // The newest row at the top.
+    EXPECT_EQ(ts->GetScrollPosition(), 0);
+    int first = -1, last = -1;
+    ts->GetVisibleRowRange(ts->IsScrollable(), first, last);
+    EXPECT_EQ(first, ts->GetRows().GetRowCount() - 1);
+
+    // Scrolled back in this order too, the view keeps its trades.
+    ts->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 5), 0);
+    ts->GetVisibleRowRange(TRUE, first, last);
+    const int shown = first;
+    Run(120);
+    ts->GetVisibleRowRange(TRUE, first, last);
+    EXPECT_EQ(first, shown);
+
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadString("<Mode/>"));
+    IAttrSetPtr set(CXmlAttrSet::Create(doc.GetRoot(), TRUE), false);
+    ASSERT_TRUE(data->Save(set, 116));
+    EXPECT_NE(std::string(set->GetXml()).find("LatestAtTop=\"1\""), std::string::npos);
+
+    // Clicked again: oldest first, and the key is no longer written.
+    ts->SendMessage(WM_COMMAND, MAKEWPARAM(CTickTSWnd::kOrderCommand, BN_CLICKED), 0);
+    EXPECT_FALSE(ts->IsLatestAtTop());
+    EXPECT_EQ(data->GetLatestAtTop(), 0);
+}
+
+TEST_F(TickTS, NotificationsOfAnotherSymbolOrKindAreIgnored) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    // New trades reach the pane's key, but the list is not told yet.
+    clock.Advance(120 * 1000);
+    relayed.clear();
+    VDPump();
+    CStockKey* key = pane->GetStockKey();
+    for (auto& [code, bytes] : relayed)
+        if (std::string(reinterpret_cast<const char*>(bytes.data())) == "2330.TW")
+            key->OnVDSDataNotify(static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    ASSERT_TRUE(key->IsTickUpdated(1));
+    const int before = ts->GetRows().GetRowCount();
+    auto other = TickRecord("2317.TW");
+    auto own = TickRecord("2330.TW");
+    struct Case {
+        WPARAM kind;
+        unsigned char* record;
+    } ignored[] = {{5, other.data()}, {4, other.data()}, {0, own.data()}, {7, own.data()}, {9, own.data()}};
+    for (const Case& c : ignored) {
+        ts->OnVDDataNotify(c.kind, reinterpret_cast<LPARAM>(c.record), TRUE);
+        EXPECT_EQ(ts->GetRows().GetRowCount(), before) << "kind " << c.kind;
+    }
+    ts->OnVDDataNotify(5, reinterpret_cast<LPARAM>(own.data()), FALSE);
+    EXPECT_EQ(ts->GetRows().GetRowCount(), before) << "not for this symbol";
+    ts->OnVDDataNotify(5, reinterpret_cast<LPARAM>(own.data()), TRUE);
+    EXPECT_GT(ts->GetRows().GetRowCount(), before);
+    EXPECT_EQ(ts->GetRows().GetRowCount(), ValidTrades());
+}
+
+TEST_F(TickTS, PriceAtTheLimitIsBoxed) {
+    // A day on which a listed stock trades at its upper limit.
+    sim::Exchange exchange(kSeed, kDate);
+    std::string symbol;
+    int date = 0, secs = 0;
+    for (int d = kDate, tries = 0; !date && tries < 40; ++tries) {
+        for (int i = 0; i < exchange.Count() && !date; ++i) {
+            const sim::Instrument& in = exchange.At(i);
+            if (in.kind != sim::Kind::Stock || in.exch != 1 || !in.hasLimits || !exchange.IsTradingDay(i, d)) continue;
+            const sim::DailyBar bar = exchange.Daily(i, d);
+            if (bar.date == 0 || bar.high != bar.limitUp) continue;
+            auto tape = exchange.Tape(i, d);
+            for (const auto& t : tape->trades)
+                if (t.price == tape->limitUp) {
+                    symbol = in.id;
+                    date = d;
+                    secs = t.secs;
+                    break;
+                }
+        }
+        d = exchange.PrevTradingDay(0, d);
+    }
+    ASSERT_NE(date, 0);
+    clock.Set(sim::ExchangeMs(date, secs));
+    VDPump();
+    CTickTSWnd* ts = MakeList(symbol.c_str(), 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    CStockKey* key = pane->GetStockKey();
+    const int rows = ts->GetRows().GetRowCount();
+    ASSERT_GT(rows, 0);
+    // The last trade shown is at the limit: its price cell is boxed in 31.
+    const int lastEntry = ts->GetRows().GetEntry(rows - 1);
+    ASSERT_EQ(key->GetTickField(1, lastEntry, 48), key->GetField(10)) << symbol;
+    int first = -1, last = -1;
+    ts->GetVisibleRowRange(ts->IsScrollable(), first, last);
+    ASSERT_EQ(last, rows - 1);
+    const CRect cell = ts->GetCellRect(3, last - first);
+    ASSERT_FALSE(cell.IsRectEmpty());
+
+    CClientDC screen(ts);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CRect client;
+    ts->GetClientRect(&client);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = mem.SelectObject(&bitmap);
+    ts->DrawToDC(&mem, 1);
+    int boxed = 0, elsewhere = 0;
+    const COLORREF box = scheme.get()->GetColor(31);
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int x = cell.left; x < cell.right; ++x)
+            if (mem.GetPixel(x, y) == box) ++boxed;
+    // The time column is never boxed.
+    const CRect timeCell = ts->GetCellRect(0, last - first);
+    for (int y = timeCell.top; y < timeCell.bottom; ++y)
+        for (int x = timeCell.left; x < timeCell.right; ++x)
+            if (mem.GetPixel(x, y) == box) ++elsewhere;
+    mem.SelectObject(old);
+    EXPECT_GT(boxed, 0);
+    EXPECT_EQ(elsewhere, 0);
+}
+
+// Pictures of the list of a stock and of a futures when SORVIK_PICS names a folder.
+TEST_F(TickTS, Pictures) {
+    const char* folder = std::getenv("SORVIK_PICS");
+    if (!folder) return;
+    for (const char* symbol : {"2330.TW", "TX00.TF"}) {
+        CTickTSWnd* ts = MakeList(symbol, 4);
+        ASSERT_TRUE(ts);
+        Run(600);
+        const std::string path = std::string(folder) + "/ticklist-" + symbol + ".png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
+        TearDownPane();
+    }
+}
+
+} // namespace
