@@ -281,6 +281,18 @@ TEST_P(BadClass, LeavesItsTabEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewBRVTradeM", "CFrameWnd"));
 
+// The broker's layout opens the page on the stock group, whose first view is
+// the order-entry view.
+TEST_F(Page, TheBrokersLayoutOpensOnTheStockGroup) {
+    store_->SetLoading(TRUE);
+    DWORD init = 0;
+    PX_DWord(store_, "InitDoc", init, 0);
+    ASSERT_EQ(init, 500u);
+    MakePage();
+    Show(static_cast<int>(init) - 500);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(view_->GetView(0)), nullptr);
+}
+
 TEST_F(Page, AGroupReopensOnTheTabItWasLeftOn) {
     MakePage();
     Show(0);
