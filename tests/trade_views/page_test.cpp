@@ -740,6 +740,140 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     EXPECT_EQ(view->GetSelectedAccount(), nullptr);
 }
 
+// The view opens on the account the trade library remembers for querying
+// views of the service's last account kind; a choice in the selector is
+// remembered; an unknown remembered id leaves entry 0.
+TEST_F(Query, TheRememberedAccountIsSelectedAndAChoiceRemembered) {
+    struct Reset {
+        ~Reset() { CDealMgr::strViewAccLastTradeIDFutOpt = CDealMgr::strAccLastTradeID = ""; }
+    } reset;
+    CComboBox& combo = view->GetAccountCombo();
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                             kTradeViewAccountId));
+    CDealMgr::strViewAccLastTradeIDFutOpt = "F900099";
+    view->EnableDeal(kService, TRUE);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kStockAccount) << "no such account: entry 0";
+    CDealMgr::strViewAccLastTradeIDFutOpt = kFutAccount;
+    view->EnableDeal(kService, TRUE);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kFutAccount);
+
+    combo.SetCurSel(0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kTradeViewAccountId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    EXPECT_EQ(CDealMgr::strAccLastTradeID, kStockAccount);
+}
+
+// Hiding the title row moves every child up by the caption label's height,
+// once; showing it moves them back. The labels take the selected account.
+TEST_F(Query, TheTitleRowHidesAndShowsOnce) {
+    ASSERT_TRUE(view->GetCaptionLabel().Create("Caption", WS_CHILD | WS_VISIBLE, CRect(0, 10, 120, 34), view, 666));
+    ASSERT_TRUE(view->GetAccountNameLabel().Create("", WS_CHILD | WS_VISIBLE, CRect(130, 10, 300, 34), view, 667));
+    CButton below;
+    ASSERT_TRUE(below.Create("Query", WS_CHILD | WS_VISIBLE, CRect(0, 50, 80, 70), view, 668));
+    auto topOf = [&](CWnd& w) {
+        CRect rc;
+        w.GetWindowRect(&rc);
+        view->ScreenToClient(&rc);
+        return rc.top;
+    };
+    view->ShowAccountRow(TRUE);
+    EXPECT_EQ(topOf(below), 50) << "already shown: nothing moves";
+    view->ShowAccountRow(FALSE);
+    EXPECT_EQ(topOf(below), 26);
+    EXPECT_FALSE(view->GetCaptionLabel().IsWindowVisible());
+    EXPECT_FALSE(view->GetAccountNameLabel().IsWindowEnabled());
+    view->ShowAccountRow(FALSE);
+    EXPECT_EQ(topOf(below), 26) << "hidden twice moves once";
+    view->ShowAccountRow(TRUE);
+    EXPECT_EQ(topOf(below), 50);
+    EXPECT_EQ(topOf(view->GetCaptionLabel()), 10);
+
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 80, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    ASSERT_TRUE(view->OnAccountSelected(1, TRUE));
+    CString name;
+    view->GetAccountNameLabel().GetWindowText(name);
+    EXPECT_EQ(name.Left(7), kFutAccount);
+    view->EnableDeal(kService, FALSE);
+    view->GetAccountNameLabel().GetWindowText(name);
+    EXPECT_TRUE(name.IsEmpty()) << "logged out: the label is emptied";
+}
+
+// The date N calendar months back, the day clamped to the month's end.
+struct MonthAgoCase {
+    int y, m, d, months;
+    BOOL ok;
+    int ry, rm, rd;
+};
+class MonthAgo : public ::testing::TestWithParam<MonthAgoCase> {};
+TEST_P(MonthAgo, ClampsTheDay) {
+    const MonthAgoCase c = GetParam();
+    CTime result;
+    ASSERT_EQ(CViewStrategyTitleBase::CalcMonthAgo(c.months, CTime(c.y, c.m, c.d, 12, 0, 0), result), c.ok);
+    if (!c.ok)
+        return;
+    EXPECT_EQ(result.GetYear(), c.ry);
+    EXPECT_EQ(result.GetMonth(), c.rm);
+    EXPECT_EQ(result.GetDay(), c.rd);
+}
+INSTANTIATE_TEST_SUITE_P(Dates, MonthAgo,
+                         ::testing::Values(MonthAgoCase{2026, 3, 31, 1, TRUE, 2026, 2, 28},
+                                           MonthAgoCase{2024, 3, 31, 1, TRUE, 2024, 2, 29},
+                                           MonthAgoCase{2026, 1, 15, 13, TRUE, 2024, 12, 15},
+                                           MonthAgoCase{2026, 5, 20, 0, TRUE, 2026, 5, 20},
+                                           MonthAgoCase{2026, 5, 20, -1, FALSE, 0, 0, 0},
+                                           MonthAgoCase{1970, 1, 10, 1, FALSE, 0, 0, 0}));
+
+// The report configuration's month count bounds both date pickers.
+class MonthsConfig : public IActReportConfig {
+public:
+    int months = 3;
+    WORD askedKey = 0;
+    int GetTradeDefaultValue() override { return 0; }
+    int GetViewSettingValue(WORD key, int index) override {
+        askedKey = key;
+        return index == 1 ? months : -1;
+    }
+    CString GetViewSettingText(WORD, int) override { return CString(); }
+    DWORD GetActReportFlags(int kind, int code) override { return kind == 1 && code == 12 ? 0x5 : 0; }
+    BOOL ResolveMarketInfo(COrder*, BOOL) override { return FALSE; }
+    BOOL FindMarketByCode(LPCTSTR, CMarketInfo*) override { return FALSE; }
+    BOOL FindMarketByTradeType(int, CMarketInfo*) override { return FALSE; }
+    BOOL ResolveCurrencyName(COrder*) override { return FALSE; }
+    BOOL ResolveExchangeName(COrder*) override { return FALSE; }
+    BOOL GetSourceName(WORD, char, CString&) override { return FALSE; }
+};
+
+TEST_F(Query, TheDatePickersAreBoundedByTheConfiguredMonths) {
+    MonthsConfig config;
+    view->SetActiveConfigFace(&config);
+    view->SetFooterID(1830);
+    CDateTimeCtrl from, to;
+    ASSERT_TRUE(from.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), view, kTradeViewDateFromId));
+    ASSERT_TRUE(to.Create(WS_CHILD | WS_VISIBLE, CRect(110, 0, 210, 20), view, kTradeViewDateToId));
+    view->InitDateRange();
+    EXPECT_EQ(config.askedKey, 1830);
+    CTime expected;
+    const CTime now = CTime::GetCurrentTime();
+    ASSERT_TRUE(CViewStrategyTitleBase::CalcMonthAgo(3, now, expected));
+    for (CDateTimeCtrl* picker : {&from, &to}) {
+        SYSTEMTIME range[2] = {};
+        const DWORD set = static_cast<DWORD>(picker->SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)));
+        ASSERT_EQ(set & (GDTR_MIN | GDTR_MAX), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+        EXPECT_EQ(range[0].wYear, expected.GetYear());
+        EXPECT_EQ(range[0].wMonth, expected.GetMonth());
+        EXPECT_EQ(range[0].wDay, expected.GetDay());
+        EXPECT_EQ(range[1].wYear, now.GetYear());
+        EXPECT_EQ(range[1].wMonth, now.GetMonth());
+    }
+    EXPECT_EQ(view->GetReportNotifyMask(1, "12A"), 0x5u) << "the code's first two characters";
+    EXPECT_EQ(view->GetReportNotifyMask(2, "12"), 0u);
+    view->SetActiveConfigFace(nullptr);
+}
+
 // Checked rows' orders collected, copied, changed and written back into
 // their rows.
 TEST_F(Query, CheckedOrdersGoOutAndComeBackToTheirRows) {
