@@ -281,6 +281,37 @@ TEST_P(BadClass, LeavesItsTabEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewBRVTradeM", "CFrameWnd"));
 
+// An order from outside the view whose symbol neither the quote pool nor the
+// quote service knows fails its check as an unknown symbol: the customer is
+// asked (answered Yes here); the order gets the service's account of its kind.
+struct OutsideCase {
+    int deal;
+    const char* account;
+};
+class OutsideOrder : public Page, public ::testing::WithParamInterface<OutsideCase> {};
+TEST_P(OutsideOrder, AnUnknownSymbolAsksTheCustomer) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    COrder order = StockOrder("583", 1000);
+    order.Account.Empty();
+    order.DealType = GetParam().deal;
+    order.StockID = "NOSUCH.TW";
+    order.Leg2StockID = "NOSUCH2.TW";
+    order.OrderFlags = 0x02;
+    EXPECT_TRUE(entry->CheckOrder(&order));
+    EXPECT_EQ(order.Account, GetParam().account);
+    EXPECT_EQ(order.OrderFlags, VT_FLAG_OUTSIDE);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    const std::string expected = std::string(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL).GetString()) +
+                                 "\n\n" + Str(37464).GetString();
+    EXPECT_EQ(boxTexts_[0], expected);
+}
+INSTANTIATE_TEST_SUITE_P(Deals, OutsideOrder,
+                         ::testing::Values(OutsideCase{0, kStockAccount}, OutsideCase{1, kFutAccount},
+                                           OutsideCase{3, kFutAccount}));
+
 // The broker's layout opens the page on the stock group, whose first view is
 // the order-entry view.
 TEST_F(Page, TheBrokersLayoutOpensOnTheStockGroup) {
