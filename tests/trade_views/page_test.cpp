@@ -464,6 +464,25 @@ TEST_F(Page, AnOrderFromTheBarLeavesOnceThenOpensTheQueryView) {
     EXPECT_EQ(BarText(IDC_VTBAR_PRICE), "584.00");
 }
 
+// Prices and volumes reach the broker as the texts the customer typed: no
+// floating point on the way (17.05 stays 17.05, lots stay whole).
+TEST_F(Page, APriceReachesTheBrokerAsItsText) {
+    MakePage();
+    Show(0);
+    const size_t before = StockBooks().size();
+    COrder order = StockOrder("17.05", 3000);
+    ASSERT_TRUE(view_->GetTradeBar()->LoadOrder(&order, 1, 0));
+    PressEnterInBar();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000));
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    const auto sent = Broker().LastParams("eOrder.aspx");
+    ASSERT_TRUE(sent.count("p7"));
+    EXPECT_EQ(sent.at("p7"), "17.05");
+    ASSERT_TRUE(sent.count("p5"));
+    EXPECT_EQ(sent.at("p5").find_first_not_of("0123456789"), std::string::npos) << sent.at("p5");
+    EXPECT_EQ(StockBooks().back().qOriginal, 3000);
+}
+
 TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
     MakePage();
     Show(0);
