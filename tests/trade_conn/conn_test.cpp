@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -232,6 +233,12 @@ TEST_P(PostLoginQuery, QueriesTheAccountsItMay) {
         ASSERT_NE(dlg, nullptr);
         win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 20000);
         text = dlg->GetText();
+        // With SORVIK_TRADEQUERY_PNG set to a folder, the dialog as it ended.
+        if (const char* dir = std::getenv("SORVIK_TRADEQUERY_PNG"); dir && c.errorText) {
+            for (int i = 0; i < 12; ++i)   // the busy block well inside the bar
+                ::SendMessage(::GetDlgItem(e.hDlg, 1152), WM_TIMER, 1, 0);
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/tradequery.png").c_str());
+        }
     });
     CTradeQueryDlg dlg;
     c.prepare(dlg);

@@ -20,6 +20,7 @@ enum : UINT { IDC_QUERY_TEXT = 1151, IDC_QUERY_BUSY = 1152 };
 constexpr UINT_PTR kStartTimer = 1;
 constexpr int kWaitSeconds = 120;
 constexpr UINT kStrNoTracker = 47051;
+constexpr UINT kStrServiceFails = 37060;
 
 struct AccountFilter {
     std::mutex lock;
@@ -230,7 +231,11 @@ void CTradeQueryDlg::QueryUidTrades(const CTradeSvcUIDEntry& entry) {
         if (code == 0)
             continue;
         CString text;
-        if (!CDealMgr::XferErrorCode(code, text) || text.IsEmpty()) {
+        if (code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8100 || code == 8200) {
+            // The broker was not reached or gave no readable answer; the
+            // trade library's words for these codes speak of orders.
+            text = LoadText(kStrServiceFails);
+        } else if (!CDealMgr::XferErrorCode(code, text) || text.IsEmpty()) {
             const char* err = m_pResult->GetErrorCode();
             const char* desc = m_pResult->GetDescription();
             text.Format("%s %s", err ? err : "", desc ? desc : "");
