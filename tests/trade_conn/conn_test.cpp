@@ -269,6 +269,51 @@ INSTANTIATE_TEST_SUITE_P(
         PostLoginCase{"AnErrorAnswerIsShown", [](CTradeQueryDlg&) {}, "eMatch.aspx", 1, true}),
     [](const ::testing::TestParamInfo<PostLoginCase>& info) { return std::string(info.param.name); });
 
+// The post-login query's owner: counts the waits the dialog announces and,
+// at the first, has the dialog's Close button pressed (handled inside the
+// wait, as a click of the customer would be).
+class WaitWatcher : public CFrameWnd {
+public:
+    std::atomic<int> waits{0};
+    HWND dialog = nullptr;
+    LRESULT OnWait(WPARAM wParam, LPARAM) {
+        if (wParam == 1 && ++waits == 1 && dialog)
+            ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(WaitWatcher, CFrameWnd)
+    ON_MESSAGE(WM_TRADEQUERY_WAIT, OnWait)
+END_MESSAGE_MAP()
+
+// Closing the post-login query during a wait abandons the query under way
+// and asks nothing more; the dialog ends with IDOK.
+TEST_F(PostLoginQuery, ClosingItDuringAWaitStopsTheQueries) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    for (const char* page : {"eMatch.aspx", "efMatch.aspx"})
+        Broker().SetFault(page, {sim::BrokerFault::Delay, 2500});
+    auto* owner = new WaitWatcher;
+    ASSERT_TRUE(owner->Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CTradeQueryDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        owner->dialog = e.hDlg;
+        win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 10000);
+    });
+    CTradeQueryDlg dlg(owner);
+    g_fillCalls = 0;
+    const int result = static_cast<int>(dlg.DoModal());
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(owner->waits.load(), 1);
+    // The abandoned request still reaches the broker; no other follows it.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return g_fillCalls.load() >= 1; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([] { return g_fillCalls.load() >= 2; }, 1500));
+    EXPECT_FALSE(CTradeQueryDlg::IsAccountFilterOn());
+    owner->DestroyWindow();
+}
+
 TEST_F(Conn, TheLogNeverHoldsThePassword) {
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);

@@ -164,20 +164,23 @@ void CTradeQueryDlg::OnTimer(UINT_PTR nIDEvent) {
         if (CTradeSvcUIDEntry* uid = entry->GetUIDAt(i))
             uids.push_back(*uid);
     for (const CTradeSvcUIDEntry& uid : uids) {
+        if (!m_hWnd || IsEnded())
+            break;   // closed by the customer during a wait: nothing more is asked
         if (!m_strUidFilter.IsEmpty() && m_strUidFilter.CompareNoCase(uid.m_strUID) != 0)
             continue;
         QueryUidTrades(uid);
-        if (!m_hWnd)
-            return;
     }
     m_strUidFilter.Empty();
     ClearAccountFilter();
-    EndDialog(IDYES);
+    if (m_hWnd && !IsEnded())
+        EndDialog(IDYES);
 }
 
 void CTradeQueryDlg::QueryUidTrades(const CTradeSvcUIDEntry& entry) {
     for (const auto& account : entry.m_accounts) {
-        if (!account || !m_hWnd)
+        if (!m_hWnd || IsEnded())
+            return;
+        if (!account)
             continue;
         const CString tradeId(account->tradeId, static_cast<int>(strnlen(account->tradeId, sizeof account->tradeId)));
         if (!Passes(tradeId))
