@@ -3,6 +3,7 @@
 // reaching the manager's window; the login table with hand-made login
 // answers; the service's worker and its stop.
 #include "trade/mgrvt2.h"
+#include "trade/tradequerydlg.h"
 #include "trade/tradesvcloginreg.h"
 #include "trade/tradesvcqvc2.h"
 
@@ -15,10 +16,12 @@
 #include "qvs/qvsapi.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -29,6 +32,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -50,6 +54,7 @@ class ConnEnv : public ::testing::Environment {
 public:
     void SetUp() override {
         win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
         home = std::make_unique<sorvik::test::TempHome>();
         ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
         broker = std::make_unique<sim::SimBroker>();
@@ -167,6 +172,146 @@ TEST_F(Conn, ConnectLogsInWithTheBrokersAccountsAndLogoutUndoesIt) {
     // A second login of the same service brings the same UID.
     ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(mgr.GetConnState(), 2);
+}
+
+// The post-login query asks the broker for the day's fills of each stock and
+// futures account of the service's UIDs, within the UID and account filters;
+// an error answer shows in its text line. It ends by itself with IDYES.
+struct PostLoginCase {
+    const char* name;
+    std::function<void(CTradeQueryDlg&)> prepare;
+    const char* fault;          // a page answering HTTP 500, or null
+    std::size_t requests;       // queries that reach the broker
+    bool errorText;
+};
+// The day's fill pages of the broker, counting their calls.
+std::atomic<int> g_fillCalls{0};
+sim::BrokerPageFn g_stockFills = nullptr;
+sim::BrokerPageFn g_futFills = nullptr;
+sim::BrokerAnswer CountStockFills(sim::BrokerCall& call) {
+    ++g_fillCalls;
+    return g_stockFills(call);
+}
+sim::BrokerAnswer CountFutFills(sim::BrokerCall& call) {
+    ++g_fillCalls;
+    return g_futFills(call);
+}
+
+class PostLoginQuery : public Conn, public ::testing::WithParamInterface<PostLoginCase> {
+protected:
+    void SetUp() override {
+        Conn::SetUp();
+        std::size_t count = 0;
+        const sim::BrokerPageInfo* pages = sim::BrokerPages(&count);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (std::strcmp(pages[i].page, "eMatch.aspx") == 0)
+                g_stockFills = pages[i].fn;
+            if (std::strcmp(pages[i].page, "efMatch.aspx") == 0)
+                g_futFills = pages[i].fn;
+        }
+        ASSERT_NE(g_stockFills, nullptr);
+        Broker().SetPage({"eMatch.aspx", true, CountStockFills});
+        if (g_futFills)
+            Broker().SetPage({"efMatch.aspx", true, CountFutFills});
+    }
+    void TearDown() override {
+        Broker().SetPage({"eMatch.aspx", true, g_stockFills});
+        if (g_futFills)
+            Broker().SetPage({"efMatch.aspx", true, g_futFills});
+        Conn::TearDown();
+    }
+};
+TEST_P(PostLoginQuery, QueriesTheAccountsItMay) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    const PostLoginCase& c = GetParam();
+    if (c.fault)
+        Broker().SetFault(c.fault, {sim::BrokerFault::Http500, 0});
+    CString text;
+    int result = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CTradeQueryDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 20000);
+        text = dlg->GetText();
+        // With SORVIK_TRADEQUERY_PNG set to a folder, the dialog as it ended.
+        if (const char* dir = std::getenv("SORVIK_TRADEQUERY_PNG"); dir && c.errorText) {
+            for (int i = 0; i < 12; ++i)   // the busy block well inside the bar
+                ::SendMessage(::GetDlgItem(e.hDlg, 1152), WM_TIMER, 1, 0);
+            win32ui::RenderWindowToPng(e.hDlg, (std::string(dir) + "/tradequery.png").c_str());
+        }
+    });
+    CTradeQueryDlg dlg;
+    c.prepare(dlg);
+    g_fillCalls = 0;
+    result = static_cast<int>(dlg.DoModal());
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(result, IDYES);
+    EXPECT_EQ(static_cast<std::size_t>(g_fillCalls.load()), c.requests);
+    EXPECT_EQ(!text.IsEmpty(), c.errorText) << text.GetString();
+    EXPECT_FALSE(CTradeQueryDlg::IsAccountFilterOn()) << "the filter is always left cleared";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Conn, PostLoginQuery,
+    ::testing::Values(
+        PostLoginCase{"EveryAccount", [](CTradeQueryDlg&) {}, nullptr, 2, false},
+        PostLoginCase{"TheUidFilterIgnoresCase", [](CTradeQueryDlg& d) { d.SetUidFilter(CString(kLogin).MakeLower()); },
+                      nullptr, 2, false},
+        PostLoginCase{"AnotherUid", [](CTradeQueryDlg& d) { d.SetUidFilter("Z999999999"); }, nullptr, 0, false},
+        PostLoginCase{"TheAccountFilter",
+                      [](CTradeQueryDlg&) {
+                          CTradeQueryDlg::EnableAccountFilter();
+                          CTradeQueryDlg::AddFilterAccount(kFutAccount);
+                      },
+                      nullptr, 1, false},
+        PostLoginCase{"AnEmptyAccountFilter", [](CTradeQueryDlg&) { CTradeQueryDlg::EnableAccountFilter(); }, nullptr, 0,
+                      false},
+        // The stock page answers HTTP 500 before it is reached: one call.
+        PostLoginCase{"AnErrorAnswerIsShown", [](CTradeQueryDlg&) {}, "eMatch.aspx", 1, true}),
+    [](const ::testing::TestParamInfo<PostLoginCase>& info) { return std::string(info.param.name); });
+
+// The post-login query's owner: counts the waits the dialog announces and,
+// at the first, has the dialog's Close button pressed (handled inside the
+// wait, as a click of the customer would be).
+class WaitWatcher : public CFrameWnd {
+public:
+    std::atomic<int> waits{0};
+    HWND dialog = nullptr;
+    LRESULT OnWait(WPARAM wParam, LPARAM) {
+        if (wParam == 1 && ++waits == 1 && dialog)
+            ::PostMessage(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(WaitWatcher, CFrameWnd)
+    ON_MESSAGE(WM_TRADEQUERY_WAIT, OnWait)
+END_MESSAGE_MAP()
+
+// Closing the post-login query during a wait abandons the query under way
+// and asks nothing more; the dialog ends with IDOK.
+TEST_F(PostLoginQuery, ClosingItDuringAWaitStopsTheQueries) {
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    for (const char* page : {"eMatch.aspx", "efMatch.aspx"})
+        Broker().SetFault(page, {sim::BrokerFault::Delay, 2500});
+    auto* owner = new WaitWatcher;
+    ASSERT_TRUE(owner->Create(nullptr, "owner", WS_OVERLAPPEDWINDOW, CRect(0, 0, 300, 200)));
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* dlg = dynamic_cast<CTradeQueryDlg*>(e.dialog);
+        ASSERT_NE(dlg, nullptr);
+        owner->dialog = e.hDlg;
+        win32ui::PumpMessagesUntil([&] { return dlg->IsEnded() != FALSE; }, 10000);
+    });
+    CTradeQueryDlg dlg(owner);
+    g_fillCalls = 0;
+    const int result = static_cast<int>(dlg.DoModal());
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(owner->waits.load(), 1);
+    // The abandoned request still reaches the broker; no other follows it.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return g_fillCalls.load() >= 1; }, 10000));
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([] { return g_fillCalls.load() >= 2; }, 1500));
+    EXPECT_FALSE(CTradeQueryDlg::IsAccountFilterOn());
+    owner->DestroyWindow();
 }
 
 TEST_F(Conn, TheLogNeverHoldsThePassword) {

@@ -5,6 +5,7 @@
 #include "trade/loginhldtradedlg.h"
 #include "trade/mgrvt2.h"
 #include "trade/tradesvcloginreg.h"
+#include "trade/tradequerydlg.h"
 #include "trade/tradesvcqvc2.h"
 
 #include "app/framemgr.h"
@@ -142,6 +143,12 @@ protected:
     // end is kept.
     int ConnectByHand(const Person& person) {
         win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+            if (auto* query = dynamic_cast<CTradeQueryDlg*>(e.dialog)) {
+                // After the login: the day's fills are queried, then it ends.
+                win32ui::PumpMessagesUntil([&] { return query->IsEnded() != FALSE; }, 20000);
+                queryResult = query->GetResult();
+                return;
+            }
             auto* dlg = dynamic_cast<CLoginHLDTradeDlg*>(e.dialog);
             ASSERT_NE(dlg, nullptr);
             ++dialogs;
@@ -181,6 +188,7 @@ protected:
     CMgrVT2 mgr;
     int silent = 1;
     int dialogs = 0;
+    int queryResult = 0;   // the post-login query dialog's end (0: not shown)
     CString status;
 };
 
@@ -208,6 +216,7 @@ TEST_F(TradeLoginDialog, TheNormalPageLogsInWithTheBrokersAccounts) {
     });
     ASSERT_EQ(result, 1) << status.GetString() << " / " << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(queryResult, IDYES) << "the day's fills were queried after the login";
     EXPECT_EQ(mgr.GetConnState(), 2);
     EXPECT_EQ(mgr.GetServiceLoginID(0), CString(kLogin));
     EXPECT_EQ(mgr.GetServiceObject(0)->GetAccCount(), 2);

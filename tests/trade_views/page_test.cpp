@@ -281,6 +281,49 @@ TEST_P(BadClass, LeavesItsTabEmpty) {
 
 INSTANTIATE_TEST_SUITE_P(Layout, BadClass, ::testing::Values("CViewBRVTradeM", "CFrameWnd"));
 
+// An order from outside the view whose symbol neither the quote pool nor the
+// quote service knows fails its check as an unknown symbol: the customer is
+// asked (answered Yes here); the order gets the service's account of its kind.
+struct OutsideCase {
+    int deal;
+    const char* account;
+};
+class OutsideOrder : public Page, public ::testing::WithParamInterface<OutsideCase> {};
+TEST_P(OutsideOrder, AnUnknownSymbolAsksTheCustomer) {
+    MakePage();
+    Show(0);
+    auto* entry = dynamic_cast<CViewTrade*>(view_->GetView(0));
+    ASSERT_NE(entry, nullptr);
+    COrder order = StockOrder("583", 1000);
+    order.Account.Empty();
+    order.DealType = GetParam().deal;
+    order.StockID = "NOSUCH.TW";
+    order.Leg2StockID = "NOSUCH2.TW";
+    order.OrderFlags = 0x02;
+    EXPECT_TRUE(entry->CheckOrder(&order));
+    EXPECT_EQ(order.Account, GetParam().account);
+    EXPECT_EQ(order.OrderFlags, VT_FLAG_OUTSIDE);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    const std::string expected = std::string(COrderUtil::OrderCheckErrorString(VT_CHECK_NO_SYMBOL).GetString()) +
+                                 "\n\n" + Str(37464).GetString();
+    EXPECT_EQ(boxTexts_[0], expected);
+}
+INSTANTIATE_TEST_SUITE_P(Deals, OutsideOrder,
+                         ::testing::Values(OutsideCase{0, kStockAccount}, OutsideCase{1, kFutAccount},
+                                           OutsideCase{3, kFutAccount}));
+
+// The broker's layout opens the page on the stock group, whose first view is
+// the order-entry view.
+TEST_F(Page, TheBrokersLayoutOpensOnTheStockGroup) {
+    store_->SetLoading(TRUE);
+    DWORD init = 0;
+    PX_DWord(store_, "InitDoc", init, 0);
+    ASSERT_EQ(init, 500u);
+    MakePage();
+    Show(static_cast<int>(init) - 500);
+    EXPECT_NE(dynamic_cast<CViewTrade*>(view_->GetView(0)), nullptr);
+}
+
 TEST_F(Page, AGroupReopensOnTheTabItWasLeftOn) {
     MakePage();
     Show(0);
@@ -419,6 +462,25 @@ TEST_F(Page, AnOrderFromTheBarLeavesOnceThenOpensTheQueryView) {
     COrder again = StockOrder("584", 3000);
     EXPECT_TRUE(view_->JumpToView(0, reinterpret_cast<LPARAM>(new COrder(again))));
     EXPECT_EQ(BarText(IDC_VTBAR_PRICE), "584.00");
+}
+
+// Prices and volumes reach the broker as the texts the customer typed: no
+// floating point on the way (17.05 stays 17.05, lots stay whole).
+TEST_F(Page, APriceReachesTheBrokerAsItsText) {
+    MakePage();
+    Show(0);
+    const size_t before = StockBooks().size();
+    COrder order = StockOrder("17.05", 3000);
+    ASSERT_TRUE(view_->GetTradeBar()->LoadOrder(&order, 1, 0));
+    PressEnterInBar();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000));
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    const auto sent = Broker().LastParams("eOrder.aspx");
+    ASSERT_TRUE(sent.count("p7"));
+    EXPECT_EQ(sent.at("p7"), "17.05");
+    ASSERT_TRUE(sent.count("p5"));
+    EXPECT_EQ(sent.at("p5").find_first_not_of("0123456789"), std::string::npos) << sent.at("p5");
+    EXPECT_EQ(StockBooks().back().qOriginal, 3000);
 }
 
 TEST_F(Page, AnOrderThatMayNotBeSentIsRefused) {
@@ -726,6 +788,140 @@ TEST_F(Query, TheAccountSelectorFollowsTheService) {
     view->EnableDeal(kService, FALSE);
     EXPECT_EQ(combo.GetCount(), 0);
     EXPECT_EQ(view->GetSelectedAccount(), nullptr);
+}
+
+// The view opens on the account the trade library remembers for querying
+// views of the service's last account kind; a choice in the selector is
+// remembered; an unknown remembered id leaves entry 0.
+TEST_F(Query, TheRememberedAccountIsSelectedAndAChoiceRemembered) {
+    struct Reset {
+        ~Reset() { CDealMgr::strViewAccLastTradeIDFutOpt = CDealMgr::strAccLastTradeID = ""; }
+    } reset;
+    CComboBox& combo = view->GetAccountCombo();
+    ASSERT_TRUE(combo.Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200), view,
+                             kTradeViewAccountId));
+    CDealMgr::strViewAccLastTradeIDFutOpt = "F900099";
+    view->EnableDeal(kService, TRUE);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kStockAccount) << "no such account: entry 0";
+    CDealMgr::strViewAccLastTradeIDFutOpt = kFutAccount;
+    view->EnableDeal(kService, TRUE);
+    ASSERT_NE(view->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view->GetSelectedAccount()->account, kFutAccount);
+
+    combo.SetCurSel(0);
+    view->SendMessage(WM_COMMAND, MAKEWPARAM(kTradeViewAccountId, CBN_SELCHANGE),
+                      reinterpret_cast<LPARAM>(combo.GetSafeHwnd()));
+    EXPECT_EQ(CDealMgr::strAccLastTradeID, kStockAccount);
+}
+
+// Hiding the title row moves every child up by the caption label's height,
+// once; showing it moves them back. The labels take the selected account.
+TEST_F(Query, TheTitleRowHidesAndShowsOnce) {
+    ASSERT_TRUE(view->GetCaptionLabel().Create("Caption", WS_CHILD | WS_VISIBLE, CRect(0, 10, 120, 34), view, 666));
+    ASSERT_TRUE(view->GetAccountNameLabel().Create("", WS_CHILD | WS_VISIBLE, CRect(130, 10, 300, 34), view, 667));
+    CButton below;
+    ASSERT_TRUE(below.Create("Query", WS_CHILD | WS_VISIBLE, CRect(0, 50, 80, 70), view, 668));
+    auto topOf = [&](CWnd& w) {
+        CRect rc;
+        w.GetWindowRect(&rc);
+        view->ScreenToClient(&rc);
+        return rc.top;
+    };
+    view->ShowAccountRow(TRUE);
+    EXPECT_EQ(topOf(below), 50) << "already shown: nothing moves";
+    view->ShowAccountRow(FALSE);
+    EXPECT_EQ(topOf(below), 26);
+    EXPECT_FALSE(view->GetCaptionLabel().IsWindowVisible());
+    EXPECT_FALSE(view->GetAccountNameLabel().IsWindowEnabled());
+    view->ShowAccountRow(FALSE);
+    EXPECT_EQ(topOf(below), 26) << "hidden twice moves once";
+    view->ShowAccountRow(TRUE);
+    EXPECT_EQ(topOf(below), 50);
+    EXPECT_EQ(topOf(view->GetCaptionLabel()), 10);
+
+    ASSERT_TRUE(view->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 80, 200, 200), view,
+                                               kTradeViewAccountId));
+    view->EnableDeal(kService, TRUE);
+    ASSERT_TRUE(view->OnAccountSelected(1, TRUE));
+    CString name;
+    view->GetAccountNameLabel().GetWindowText(name);
+    EXPECT_EQ(name.Left(7), kFutAccount);
+    view->EnableDeal(kService, FALSE);
+    view->GetAccountNameLabel().GetWindowText(name);
+    EXPECT_TRUE(name.IsEmpty()) << "logged out: the label is emptied";
+}
+
+// The date N calendar months back, the day clamped to the month's end.
+struct MonthAgoCase {
+    int y, m, d, months;
+    BOOL ok;
+    int ry, rm, rd;
+};
+class MonthAgo : public ::testing::TestWithParam<MonthAgoCase> {};
+TEST_P(MonthAgo, ClampsTheDay) {
+    const MonthAgoCase c = GetParam();
+    CTime result;
+    ASSERT_EQ(CViewStrategyTitleBase::CalcMonthAgo(c.months, CTime(c.y, c.m, c.d, 12, 0, 0), result), c.ok);
+    if (!c.ok)
+        return;
+    EXPECT_EQ(result.GetYear(), c.ry);
+    EXPECT_EQ(result.GetMonth(), c.rm);
+    EXPECT_EQ(result.GetDay(), c.rd);
+}
+INSTANTIATE_TEST_SUITE_P(Dates, MonthAgo,
+                         ::testing::Values(MonthAgoCase{2026, 3, 31, 1, TRUE, 2026, 2, 28},
+                                           MonthAgoCase{2024, 3, 31, 1, TRUE, 2024, 2, 29},
+                                           MonthAgoCase{2026, 1, 15, 13, TRUE, 2024, 12, 15},
+                                           MonthAgoCase{2026, 5, 20, 0, TRUE, 2026, 5, 20},
+                                           MonthAgoCase{2026, 5, 20, -1, FALSE, 0, 0, 0},
+                                           MonthAgoCase{1970, 1, 10, 1, FALSE, 0, 0, 0}));
+
+// The report configuration's month count bounds both date pickers.
+class MonthsConfig : public IActReportConfig {
+public:
+    int months = 3;
+    WORD askedKey = 0;
+    int GetTradeDefaultValue() override { return 0; }
+    int GetViewSettingValue(WORD key, int index) override {
+        askedKey = key;
+        return index == 1 ? months : -1;
+    }
+    CString GetViewSettingText(WORD, int) override { return CString(); }
+    DWORD GetActReportFlags(int kind, int code) override { return kind == 1 && code == 12 ? 0x5 : 0; }
+    BOOL ResolveMarketInfo(COrder*, BOOL) override { return FALSE; }
+    BOOL FindMarketByCode(LPCTSTR, CMarketInfo*) override { return FALSE; }
+    BOOL FindMarketByTradeType(int, CMarketInfo*) override { return FALSE; }
+    BOOL ResolveCurrencyName(COrder*) override { return FALSE; }
+    BOOL ResolveExchangeName(COrder*) override { return FALSE; }
+    BOOL GetSourceName(WORD, char, CString&) override { return FALSE; }
+};
+
+TEST_F(Query, TheDatePickersAreBoundedByTheConfiguredMonths) {
+    MonthsConfig config;
+    view->SetActiveConfigFace(&config);
+    view->SetFooterID(1830);
+    CDateTimeCtrl from, to;
+    ASSERT_TRUE(from.Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 100, 20), view, kTradeViewDateFromId));
+    ASSERT_TRUE(to.Create(WS_CHILD | WS_VISIBLE, CRect(110, 0, 210, 20), view, kTradeViewDateToId));
+    view->InitDateRange();
+    EXPECT_EQ(config.askedKey, 1830);
+    CTime expected;
+    const CTime now = CTime::GetCurrentTime();
+    ASSERT_TRUE(CViewStrategyTitleBase::CalcMonthAgo(3, now, expected));
+    for (CDateTimeCtrl* picker : {&from, &to}) {
+        SYSTEMTIME range[2] = {};
+        const DWORD set = static_cast<DWORD>(picker->SendMessage(DTM_GETRANGE, 0, reinterpret_cast<LPARAM>(range)));
+        ASSERT_EQ(set & (GDTR_MIN | GDTR_MAX), static_cast<DWORD>(GDTR_MIN | GDTR_MAX));
+        EXPECT_EQ(range[0].wYear, expected.GetYear());
+        EXPECT_EQ(range[0].wMonth, expected.GetMonth());
+        EXPECT_EQ(range[0].wDay, expected.GetDay());
+        EXPECT_EQ(range[1].wYear, now.GetYear());
+        EXPECT_EQ(range[1].wMonth, now.GetMonth());
+    }
+    EXPECT_EQ(view->GetReportNotifyMask(1, "12A"), 0x5u) << "the code's first two characters";
+    EXPECT_EQ(view->GetReportNotifyMask(2, "12"), 0u);
+    view->SetActiveConfigFace(nullptr);
 }
 
 // Checked rows' orders collected, copied, changed and written back into

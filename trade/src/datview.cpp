@@ -279,8 +279,22 @@ CViewBase* CDatView::CreateGroupView(UINT nGroupId, int nIndex) {
             return nullptr;
         px.SetCompactMode(TRUE);
         CRuntimeClass* cls = nullptr;
-        if (!px.ExchangeRuntimeClass(szTcClass, cls, RUNTIME_CLASS(CViewBase)) || !cls)
+        if (!px.ExchangeRuntimeClass(szTcClass, cls, RUNTIME_CLASS(CViewBase)) || !cls) {
+            // The layout names a class this program does not make: the tab
+            // stays empty, and the log says which class it was.
+            CString name;
+            PX_String(&px, szTcClass, name, "");
+            CString detail;
+            detail.Format("group %u view %d class '%s'", nGroupId, nIndex, name.GetString());
+            CQvLogMgr::WriteLog("CDatView", "UNKNOWN_VIEW_CLASS", detail);
             return nullptr;
+        }
+        if (!cls->IsDerivedFrom(RUNTIME_CLASS(CViewBase))) {
+            CString detail;
+            detail.Format("group %u view %d class '%s' is not a trade view", nGroupId, nIndex, cls->m_lpszClassName);
+            CQvLogMgr::WriteLog("CDatView", "UNKNOWN_VIEW_CLASS", detail);
+            return nullptr;
+        }
         DWORD footer = 0, viewData = 0;
         CString description;
         int icon = -1, noTitle = 0;

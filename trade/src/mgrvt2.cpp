@@ -17,6 +17,8 @@
 #include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "trade/loginhldtradedlg.h"
+#include "trade/tradequerydlg.h"
+#include "qvtrade/stockmgr.h"
 #include "trade/tradesvcloginreg.h"
 #include "trade/tradesvcqvc2.h"
 #include "win32/encoding.h"
@@ -427,11 +429,25 @@ int CMgrVT2::DoTradeConnectByUser(int index) {
         return 0;
     CLoginHLDTradeDlg dlg(this, mainFrame);
     dlg.SetService(index, config.p);
-    if (dlg.DoModal() == IDOK)
+    if (dlg.DoModal() == IDOK) {
+        RunPostLoginQuery(mainFrame);
         return 1;
+    }
     if (m_nLoginCode == 17)
         g_log.Write(kLogLogin, "CMgrVT::DoTradeConnect() Login Force Update: %s", m_strForceUpdate.GetString());
     return 0;
+}
+
+int CMgrVT2::RunPostLoginQuery(CWnd* pOwner, const CString& uid) {
+    if (m_bTestAccount)
+        return 0;
+    CTradeQueryDlg dlg(pOwner);
+    dlg.SetUidFilter(uid);
+    const int result = static_cast<int>(dlg.DoModal());
+    // The trade windows query again, now that the library has the day's fills.
+    if (CStockMgr2* stocks = StockMgr(); stocks && stocks->GetSafeHwnd())
+        ::PostMessage(stocks->GetSafeHwnd(), WM_VT_REQUERY, 0, 0);
+    return result;
 }
 
 void CMgrVT2::SetLastErrorPos(const char* file, int line) {

@@ -5,10 +5,13 @@
 #include "qvlog/qvlogmgr.h"
 #include "qvreport/qvreport.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/tradecolor.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/datview.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
+
+#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CViewStrategyTitleBase, CViewStrategyBaseFooter)
 
@@ -20,6 +23,8 @@ BEGIN_MESSAGE_MAP(CViewStrategyTitleBase, CViewStrategyBaseFooter)
     ON_WM_DESTROY()
     ON_MESSAGE(WM_TRADEVIEW_REQUEST_DONE, OnRequestDone)
     ON_MESSAGE(WM_TRADEVIEW_EVAL_RESULT, OnEvalResult)
+    ON_NOTIFY(DTN_DROPDOWN, kTradeViewDateFromId, OnDateDropDown)
+    ON_NOTIFY(DTN_DROPDOWN, kTradeViewDateToId, OnDateDropDown)
 END_MESSAGE_MAP()
 
 namespace {
@@ -35,6 +40,14 @@ CString LoadText(UINT id) {
 
 bool IsConnected(int state) { return state == 2 || state == 3; }
 
+// What the selector and the account-name label show for an account.
+CString DisplayText(const AccInfo& account) {
+    CString text = account.account;
+    if (!account.text2.IsEmpty())
+        text += " " + account.text2;
+    return text;
+}
+
 } // namespace
 
 CViewStrategyTitleBase::CViewStrategyTitleBase() = default;
@@ -46,13 +59,103 @@ CViewStrategyTitleBase::~CViewStrategyTitleBase() { ClearPendingRequests(); }
 int CViewStrategyTitleBase::OnCreate(LPCREATESTRUCT lpcs) {
     if (CViewStrategyBaseFooter::OnCreate(lpcs) == -1)
         return -1;
+    m_stCaption.SetTextColors(GetColor(7), 0);
+    m_stAccountName.SetTextColors(GetColor(17), 0);
+    m_stStatus.SetTextColors(GetColor(VTC_LABEL_ON_BLACK), 0);
     m_strQuerying = LoadText(37459);
     return 0;
 }
 
 void CViewStrategyTitleBase::OnInitialUpdate() {
     CViewStrategyBaseFooter::OnInitialUpdate();
+    SetLabelText(m_stCaption, m_strCaption);
+    ShowAccountRow(IsIndicatorEnabled());
     InitDateRange();
+}
+
+// ---- title row ---------------------------------------------------------------------
+
+void CViewStrategyTitleBase::SetLabelText(CColorStatic& label, LPCTSTR lpszText) {
+    if (label.m_hWnd)
+        label.SetTextAndRepaintParent(lpszText);
+}
+
+void CViewStrategyTitleBase::ShowAccountRow(BOOL bShow) {
+    if (!m_stCaption.m_hWnd || (m_stCaption.IsWindowEnabled() != FALSE) == (bShow != FALSE))
+        return;
+    CRect rc;
+    m_stCaption.GetWindowRect(&rc);
+    for (CColorStatic* label : {&m_stCaption, &m_stAccountName}) {
+        if (!label->m_hWnd)
+            continue;
+        label->EnableWindow(bShow);
+        label->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    }
+    m_nRowShift = bShow ? rc.Height() : -rc.Height();
+    for (CWnd* child = GetWindow(GW_CHILD); child; child = child->GetWindow(GW_HWNDNEXT)) {
+        CRect at;
+        child->GetWindowRect(&at);
+        ScreenToClient(&at);
+        child->SetWindowPos(nullptr, at.left, at.top + m_nRowShift, 0, 0,
+                            SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+}
+
+DWORD CViewStrategyTitleBase::GetReportNotifyMask(int nKind, LPCTSTR lpszCode) const {
+    if (!m_pConfig || !lpszCode)
+        return 0;
+    char digits[3] = {};
+    for (int i = 0; i < 2 && lpszCode[i]; ++i)
+        digits[i] = lpszCode[i];
+    return m_pConfig->GetActReportFlags(nKind, std::atoi(digits));
+}
+
+CString CViewStrategyTitleBase::GetLastViewTradeID(int nKind) {
+    if (nKind == 2)
+        return CDealMgr::strViewAccLastTradeIDFutOpt;
+    if (nKind == 3)
+        return CDealMgr::strViewAccLastTradeIDHK;
+    return CDealMgr::strViewAccLastTradeID;
+}
+
+BOOL CViewStrategyTitleBase::CalcMonthAgo(int nMonths, const CTime& from, CTime& result) {
+    if (nMonths < 0)
+        return FALSE;
+    const int total = from.GetYear() * 12 + (from.GetMonth() - 1) - nMonths;
+    const int year = total / 12, month = total % 12 + 1;
+    if (year < 1970)
+        return FALSE;
+    static const int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int last = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    const int day = from.GetDay() < last ? from.GetDay() : last;
+    result = CTime(year, month, day, 0, 0, 0);
+    return result.GetTime() >= 0;
+}
+
+void CViewStrategyTitleBase::InitDateRange() {
+    if (!m_pConfig)
+        return;
+    const int months = m_pConfig->GetViewSettingValue(static_cast<WORD>(m_dwFooterID), 1);
+    if (months == -1)
+        return;
+    const CTime now = CTime::GetCurrentTime();
+    for (UINT id : {kTradeViewDateFromId, kTradeViewDateToId}) {
+        HWND picker = ::GetDlgItem(GetSafeHwnd(), static_cast<int>(id));
+        CTime first;
+        if (!picker || !CalcMonthAgo(months, now, first))
+            continue;
+        SYSTEMTIME range[2] = {};
+        first.GetAsSystemTime(range[0]);
+        now.GetAsSystemTime(range[1]);
+        ::SendMessage(picker, DTM_SETRANGE, GDTR_MIN | GDTR_MAX, reinterpret_cast<LPARAM>(range));
+    }
+}
+
+void CViewStrategyTitleBase::OnDateDropDown(NMHDR*, LRESULT* pResult) {
+    InitDateRange();
+    if (pResult)
+        *pResult = 0;
 }
 
 // ---- accounts -------------------------------------------------------------------
@@ -67,10 +170,14 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     }
     if (!m_cbAccount.m_hWnd)
         return;
+    const int before = m_cbAccount.GetCurSel();
+    const bool allWasSelected = before >= 0 && m_cbAccount.GetItemDataPtr(before) == nullptr;
     m_cbAccount.ResetContent();
     m_accounts.clear();
     if (!bEnable) {
         m_cbAccount.SetCurSel(-1);
+        SetLabelText(m_stAccountName, "");
+        SetLabelText(m_stStatus, "");
         ResetView();
         return;
     }
@@ -86,10 +193,7 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
         if (!account || !AcceptAccount(account))
             continue;
         m_accounts.push_back(*account);
-        CString text = account->account;
-        if (!account->text2.IsEmpty())
-            text += " " + account->text2;
-        const int index = m_cbAccount.AddString(text);
+        const int index = m_cbAccount.AddString(DisplayText(*account));
         m_cbAccount.SetItemDataPtr(index, &m_accounts.back());
         m_nLastKind = account->kind;
     }
@@ -102,6 +206,21 @@ void CViewStrategyTitleBase::EnableDeal(LPCTSTR lpszTSID, BOOL bEnable) {
     if (m_cbAccount.GetCurSel() < 0) {
         m_cbAccount.SetCurSel(0);
         OnAccountSelected(0, FALSE);
+    }
+    // The view opens on the account querying views last used, unless the
+    // all-accounts entry was chosen before.
+    const CString last = GetLastViewTradeID(m_nLastKind);
+    if (!last.IsEmpty() && !allWasSelected && CanRestoreLastAccount() && !SuppressLastAccount())
+        SelectAccountByTradeID(last, FALSE);
+    if (m_bAutoQuery && m_btnQuery.m_hWnd) {
+        auto* host = dynamic_cast<CDatView*>(GetOwner());
+        if (!host || !host->IsMainFrameJumping()) {
+            if (m_nLastKind >= 1 && m_nLastKind <= 4)
+                PostMessage(WM_TRADEVIEW_REQUERY);
+            else
+                PostMessage(WM_COMMAND, MAKEWPARAM(m_btnQuery.GetDlgCtrlID(), BN_CLICKED),
+                            reinterpret_cast<LPARAM>(m_btnQuery.GetSafeHwnd()));
+        }
     }
 }
 
@@ -125,17 +244,30 @@ BOOL CViewStrategyTitleBase::SelectAccountByTradeID(LPCTSTR lpszID, BOOL bRefres
     return FALSE;
 }
 
-BOOL CViewStrategyTitleBase::OnAccountSelected(int nIndex, BOOL) {
-    const bool hasAccount =
-        nIndex >= 0 && m_cbAccount.m_hWnd && nIndex < m_cbAccount.GetCount() && m_cbAccount.GetItemDataPtr(nIndex);
-    if (hasAccount || (nIndex == 0 && HasAllAccountsEntry()))
+BOOL CViewStrategyTitleBase::OnAccountSelected(int nIndex, BOOL bRefresh) {
+    const AccInfo* account = nIndex >= 0 && m_cbAccount.m_hWnd && nIndex < m_cbAccount.GetCount()
+                                 ? static_cast<const AccInfo*>(m_cbAccount.GetItemDataPtr(nIndex))
+                                 : nullptr;
+    if (account || (nIndex == 0 && HasAllAccountsEntry())) {
+        if (bRefresh) {
+            if (account)
+                SetLabelText(m_stAccountName, DisplayText(*account));
+            SetLabelText(m_stStatus, "");
+        }
         return TRUE;
+    }
     if (IsTrackedQuery())
         PromptNoAccount();
     return FALSE;
 }
 
-void CViewStrategyTitleBase::OnAccountSelChange() { OnAccountSelected(m_cbAccount.GetCurSel(), FALSE); }
+void CViewStrategyTitleBase::OnAccountSelChange() {
+    const int sel = m_cbAccount.GetCurSel();
+    OnAccountSelected(sel, FALSE);
+    if (sel >= 0)
+        if (auto* account = static_cast<const AccInfo*>(m_cbAccount.GetItemDataPtr(sel)))
+            CDealMgr::strAccLastTradeID = account->account;
+}
 
 void CViewStrategyTitleBase::PromptNoAccount() {
     CDealMgr* mgr = DealMgr();
@@ -172,7 +304,12 @@ HWND CViewStrategyTitleBase::GetHostActiveViewWnd() const {
     return nullptr;
 }
 
-void CViewStrategyTitleBase::SetQueryData(LPCTSTR lpszText, BOOL) { SelectAccountByTradeID(lpszText, FALSE); }
+void CViewStrategyTitleBase::SetQueryData(LPCTSTR lpszText, BOOL bQuery) {
+    SelectAccountByTradeID(lpszText, FALSE);
+    if (bQuery && m_btnQuery.m_hWnd)
+        PostMessage(WM_COMMAND, MAKEWPARAM(m_btnQuery.GetDlgCtrlID(), BN_CLICKED),
+                    reinterpret_cast<LPARAM>(m_btnQuery.GetSafeHwnd()));
+}
 
 void CViewStrategyTitleBase::SetQueryData(COrder* pOrder) {
     if (pOrder)

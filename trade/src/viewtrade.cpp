@@ -8,13 +8,16 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
 #include "qvtrade/stockmgr.h"
+#include "qvreport/qvreport.h"
 #include "qvtradeview/datviewinterface.h"
+#include "quote/vdapi.h"
 #include "trade/datview.h"
 #include "trade/tradepanes.h"
 #include "win32/afxwin.h"
 #include "win32/msgbox.h"
 
 #include <memory>
+#include <vector>
 
 IMPLEMENT_DYNCREATE(CViewTrade, CViewStrategyBaseFooter)
 IMPLEMENT_DYNCREATE(CViewTradeFutOpt, CViewTrade)
@@ -231,6 +234,15 @@ BOOL CViewTrade::FillOrderAccount(int nKind, COrder* pOrder) {
     return TRUE;
 }
 
+// An overseas order (Deal 4) gets its market fields from the active
+// service's configuration, when there is one.
+static void ResolveOverseasMarket(COrder* pOrder) {
+    if (pOrder->DealType != 4)
+        return;
+    if (IActReportConfig* config = QVGetReportConfigUtil())
+        config->ResolveMarketInfo(pOrder, TRUE);
+}
+
 BOOL CViewTrade::PrepareOrder(COrder* pOrder) {
     if (!pOrder)
         return FALSE;
@@ -241,25 +253,54 @@ BOOL CViewTrade::PrepareOrder(COrder* pOrder) {
     pOrder->OrderFlags = VT_FLAG_OUTSIDE;
     if (CDealMgr* mgr = DealMgr())
         mgr->GetOrderTDate(*pOrder);
+    ResolveOverseasMarket(pOrder);
     return TRUE;
 }
 
-// An order placed from the view, with its trading date; a check the order
-// fails is shown and the customer decides whether it goes.
-static BOOL ConfirmOrder(CWnd* owner, COrder* pOrder) {
+namespace {
+
+// Holds symbols in the trade library's quote pool for the time of a check;
+// every symbol added is released again.
+class PoolHold {
+public:
+    ~PoolHold() {
+        if (CStockMgr2* pool = StockMgr())
+            for (const CString& id : held_)
+                pool->DelPoolStockKey(id);
+    }
+    // TRUE when the symbol has a pool key.
+    BOOL Add(const CString& id) {
+        CStockMgr2* pool = StockMgr();
+        if (!pool || id.IsEmpty() || !pool->AddPoolStockKey(id, 0))
+            return FALSE;
+        held_.push_back(id);
+        return pool->GetPoolStockKey(id) != nullptr;
+    }
+
+private:
+    std::vector<CString> held_;
+};
+
+// The check of an order whose symbols are known: the order's own check; an
+// unknown symbol is VT_CHECK_NO_SYMBOL.
+int CheckCode(const COrder& order, bool known) { return known ? order.IsValid() : VT_CHECK_NO_SYMBOL; }
+
+// A failed check is shown and the customer decides whether the order goes.
+BOOL AskOnFailedCheck(CWnd* owner, int code) {
+    if (code == VT_CHECK_OK)
+        return TRUE;
+    CString text;
+    text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(), LoadText(37464).GetString());
+    return ShowMessageStr(owner, text, MB_YESNO | MB_ICONQUESTION) == IDYES;
+}
+
+void MarkOutside(COrder* pOrder) {
     pOrder->OrderFlags = VT_FLAG_OUTSIDE;
     if (CDealMgr* mgr = DealMgr())
         mgr->GetOrderTDate(*pOrder);
-    const int code = pOrder->IsValid();
-    if (code != 1) {
-        CString text;
-        text.Format("%s\n\n%s", COrderUtil::OrderCheckErrorString(code).GetString(),
-                    LoadText(37464).GetString());
-        if (ShowMessageStr(owner, text, MB_YESNO | MB_ICONQUESTION) != IDYES)
-            return FALSE;
-    }
-    return TRUE;
 }
+
+} // namespace
 
 BOOL CViewTrade::CheckOrder(COrder* pOrder) {
     if (!pOrder)
@@ -271,11 +312,36 @@ BOOL CViewTrade::CheckOrder(COrder* pOrder) {
         return TRUE;
     if (!FillOrderAccount(deal == 4 ? 3 : 1, pOrder))
         return FALSE;
-    return ConfirmOrder(this, pOrder);
+    MarkOutside(pOrder);
+    int code;
+    {
+        PoolHold pool;
+        if (pool.Add(pOrder->StockID)) {
+            code = pOrder->IsValid();
+        } else {
+            // Not in the quote pool: the quote service may still know it.
+            unsigned char record[94] = {};
+            code = CheckCode(*pOrder, VDGetTradeSymbolInfo2(pOrder->StockID, record) != FALSE);
+        }
+    }
+    if (!AskOnFailedCheck(this, code))
+        return FALSE;
+    ResolveOverseasMarket(pOrder);
+    return TRUE;
 }
 
 BOOL CViewTrade::CheckFutOptOrder(COrder* pOrder) {
     if (!pOrder || !FillOrderAccount(2, pOrder))
         return FALSE;
-    return ConfirmOrder(this, pOrder);
+    MarkOutside(pOrder);
+    int code;
+    {
+        PoolHold pool;
+        bool known = pool.Add(pOrder->StockID) != FALSE;
+        // Two-legged orders (spreads and combined futures) need both legs.
+        if (pOrder->DealType == 3 || pOrder->DealType == 6)
+            known = pool.Add(pOrder->Leg2StockID) && known;
+        code = CheckCode(*pOrder, known);
+    }
+    return AskOnFailedCheck(this, code);
 }

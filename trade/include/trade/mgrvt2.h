@@ -78,6 +78,11 @@ public:
     int GetLoginErrorNo() const { return m_nLoginErrNo; }
     // The last login marked a test account.
     BOOL IsTestAccount() const { return m_bTestAccount; }
+    // After a login by hand: the day's fills of the active service's accounts
+    // (only `uid`'s when given) are queried in the post-login query dialog,
+    // then the trade windows are asked to query again. Returns the dialog's
+    // result (IDYES when every query was sent); 0 for a test account.
+    int RunPostLoginQuery(CWnd* pOwner, const CString& uid = CString());
     // The update value of a login refused with code 17 (forced update).
     const CString& GetForceUpdateText() const { return m_strForceUpdate; }
 

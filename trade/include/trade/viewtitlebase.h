@@ -13,9 +13,11 @@
 // hiding, destroying or disabling the view cancels it too. The time-out runs
 // until the last request answered, and the query state ends with the last
 // request (a query of several requests is one query).
+#include "trade/colorstatic.h"
 #include "trade/viewfooter.h"
 #include "qvtrade/dealmgr.h"
 #include "win32/ctrl.h"
+#include "win32/timeutil.h"
 
 #include <map>
 #include <utility>
@@ -33,6 +35,9 @@ inline constexpr UINT WM_TRADEVIEW_EVAL_RESULT = 0x590;
 inline constexpr UINT kTradeViewAccountId = 670;
 inline constexpr UINT_PTR kQueryTimeoutTimer = 1;
 inline constexpr UINT kQueryTimeoutMs = 60000;
+// The query views' date pickers (from, to).
+inline constexpr UINT kTradeViewDateFromId = 1305;
+inline constexpr UINT kTradeViewDateToId = 1306;
 
 class CViewStrategyTitleBase : public CViewStrategyBaseFooter {
     DECLARE_DYNCREATE(CViewStrategyTitleBase)
@@ -63,10 +68,36 @@ public:
     virtual BOOL RequeryOnNotify2(void* pRecord);
     virtual BOOL RequeryOnNotify3(void* pRecord);
     virtual void OnRequeryRequested() {}
-    virtual void InitDateRange() {}
+    // Bounds the date pickers (1305, 1306) by the report configuration's
+    // month count for the view's footer; again when a calendar drops down.
+    virtual void InitDateRange();
     virtual void OnQueryError() {}
     virtual BOOL SuppressLastAccount() { return FALSE; }
     virtual BOOL AcceptAccount(const AccInfo* pAccount) { return pAccount != nullptr; }
+
+    // ---- title row
+    // One of the two values the folder view reads (index 0 or 1; 0 otherwise).
+    int GetIndexedValue(int nIndex) const { return nIndex == 0 || nIndex == 1 ? m_nIndexed[nIndex] : 0; }
+    // Shows or hides the caption and account-name labels; every child of the
+    // view moves down (or up) by the caption label's height. Nothing when the
+    // caption label has no window or already is in that state.
+    void ShowAccountRow(BOOL bShow);
+    int GetRowShift() const { return m_nRowShift; }
+    // FALSE with the auto-query flag, else the ready flag.
+    BOOL NeedsInitialQuery() const { return m_bAutoQuery ? FALSE : m_bReady != 0; }
+    // The report configuration's notification mask of an account kind for
+    // the number in a code text's first two characters; 0 without one.
+    DWORD GetReportNotifyMask(int nKind, LPCTSTR lpszCode) const;
+    // The account querying views of a kind open on (1 stock, 2 futures and
+    // options, 3 overseas), as the trade library remembers it.
+    static CString GetLastViewTradeID(int nKind);
+    // The date nMonths calendar months before `from` (the day clamped to the
+    // month's last one); FALSE for a negative count or a date before 1970.
+    static BOOL CalcMonthAgo(int nMonths, const CTime& from, CTime& result);
+    CColorStatic& GetCaptionLabel() { return m_stCaption; }
+    CColorStatic& GetAccountNameLabel() { return m_stAccountName; }
+    CColorStatic& GetStatusLabel() { return m_stStatus; }
+    CButton& GetQueryButton() { return m_btnQuery; }
 
     // ---- accounts
     const AccInfo* GetSelectedAccount() const;
@@ -115,7 +146,19 @@ protected:
     void OnAccountSelChange();
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
     LRESULT OnEvalResult(WPARAM wParam, LPARAM lParam);
+    void OnDateDropDown(NMHDR* pNotifyStruct, LRESULT* pResult);
     DECLARE_MESSAGE_MAP()
+
+    // Sets a label's text (labels without a window are skipped).
+    static void SetLabelText(CColorStatic& label, LPCTSTR lpszText);
+
+    // The title row and query controls; a subclass binds those its form has.
+    int m_nIndexed[2] = {0, 0};
+    int m_nRowShift = 0;
+    CColorStatic m_stCaption{20};
+    CColorStatic m_stAccountName{18};
+    CColorStatic m_stStatus{12};
+    CButton m_btnQuery;
 
     CString m_strCaption;
     CString m_strQuerying;

@@ -161,6 +161,16 @@ public:
     // The date type of a trade type for the service's trading dates
     // (VTSetTDate): 1 stock, 2 futures and options, 3 overseas.
     static int ConvertTT2TDateType(int tt) { return COrderUtil::Transform(tt); }
+
+    // ---- accounts the trade views last used (kept for the program's run)
+    // The account last chosen in a view's account selector.
+    static inline CString strAccLastTradeID;
+    static inline CString strAccLastTradeIDFutOpt;
+    // The account a querying view opens on, by kind: stock, futures and
+    // options, overseas.
+    static inline CString strViewAccLastTradeID;
+    static inline CString strViewAccLastTradeIDFutOpt;
+    static inline CString strViewAccLastTradeIDHK;
     // The customer's credit type the change dialogs are given (0 cash).
     int GetCreditType() const { return creditType_; }
     void SetCreditType(int type) { creditType_ = type; }
