@@ -12,6 +12,7 @@
 #include "win32/encoding.h"
 
 #include "razbig5.h"
+#include "razsame.h"
 
 #include <gtest/gtest.h>
 
@@ -293,6 +294,8 @@ public:
     int OnRowEnd(const RAZRowView&, int, int, RAZRowParser* p) override {
         EXPECT_STREQ(p->ColumnText(1), p->GetColumn(1).GetString());
         EXPECT_STREQ(p->HiddenText(0), p->GetHidden(0).GetString());
+        EXPECT_EQ(p->HiddenView(0), p->GetHidden(0).str());
+        EXPECT_EQ(p->HiddenView(7), "");
         EXPECT_STREQ(p->ColumnText(9), "");
         seen += std::string("[") + p->HiddenText(0) + "|" + p->ColumnText(1);
         if (std::strcmp(p->ColumnText(0), "drop") == 0) {
@@ -308,6 +311,7 @@ public:
         return 1;
     }
     int OnDetailEnd(const RAZRowView&, int, int, int, RAZRowParser* p) override {
+        EXPECT_EQ(p->DetailHiddenView(0), p->GetDetailHidden(0).str());
         if (std::strcmp(p->DetailHiddenText(0), "drop") == 0)
             return 0;
         seen += std::string("(") + p->DetailColumnText(0) + "|" + p->GetDetailColumn(0).str() + ")";
@@ -327,13 +331,13 @@ TEST(AnswerPath, DroppedRowsAndDetailsLeaveNoTrace) {
                          "<Row A='a1' B='b1' H='h1'><Detail><Subrow D='d1' E='keep'/><Subrow D='d2' E='drop'/>"
                          "</Detail></Row>"
                          "<Row A='drop' B='b2' H='h2'><Detail><Subrow D='d3' E='keep'/></Detail></Row>"
-                         "<Row A='a3' B='b&amp;3' H='h3'><Detail><Subrow D='d4' E='drop'/></Detail></Row>"
+                         "<Row A='a3' B='b&amp;3' H='h&amp;3'><Detail><Subrow D='d4' E='drop'/></Detail></Row>"
                          "<Row A='a4'><Detail><Subrow E='drop'/><Subrow D='d5'/></Detail></Row>"
                          "</Data></Result>"));
     DroppingSink sink;
     RAZRowParser parser;
     ASSERT_EQ(parser.ParseRows(doc.Root(), table, &sink, RAZ_PARSE_RECORDS, details), 1);
-    EXPECT_EQ(sink.seen, "[h1|b1|b1|b1](d1|d1)[h2|b2][h3|b&3|b&3|b&3][|||](d5|d5)");
+    EXPECT_EQ(sink.seen, "[h1|b1|b1|b1](d1|d1)[h2|b2][h&3|b&3|b&3|b&3][|||](d5|d5)");
     EXPECT_STREQ(parser.GetText(), "<Records>"
                                    "<Record F0='a1' F1='b1' F2='b1'  ><Detail F0='d1'  /></Record>"
                                    "<Record F0='a3' F1='b&amp;3' F2='b&amp;3'  />"
@@ -558,4 +562,26 @@ TEST(AnswerPath, AnswerTextRefusesMalformedMarkup) {
     EXPECT_STREQ(root.Find("c"), "\xE4\xB8\xAD\xF0\x9F\x98\x80");
     EXPECT_EQ(root.AttrEnd() - root.AttrBegin(), 3);
     EXPECT_EQ(root.AttrBegin()[2].Value().size(), 7u);
+}
+
+// Names are compared by exactly their bytes: equal texts of every length up to
+// past sixteen, and a difference at any place, each side held in a buffer of
+// just its length.
+TEST(AnswerPath, ShortNamesCompareByEveryByte) {
+    for (size_t n = 0; n <= 24; ++n) {
+        std::string text;
+        for (size_t i = 0; i < n; ++i)
+            text += static_cast<char>('A' + i);
+        std::unique_ptr<char[]> a(new char[n ? n : 1]);
+        std::unique_ptr<char[]> b(new char[n ? n : 1]);
+        std::memcpy(a.get(), text.data(), n);
+        std::memcpy(b.get(), text.data(), n);
+        EXPECT_TRUE(razsame::SameBytes(a.get(), b.get(), n)) << n;
+        for (size_t at = 0; at < n; ++at) {
+            b[at] = '#';
+            EXPECT_FALSE(razsame::SameBytes(a.get(), b.get(), n)) << n << " " << at;
+            EXPECT_FALSE(razsame::SameBytes(b.get(), a.get(), n)) << n << " " << at;
+            b[at] = text[at];
+        }
+    }
 }

@@ -459,8 +459,8 @@ int RAZRequest::SplitDateTime(const char* text, CString& date, CString& time) {
     const char* blank = std::strchr(text, ' ');
     if (!blank || blank - text != 8)
         return 0;
-    date = CString(text, 8);
-    time = CString(text + 9);
+    date.str().assign(text, 8);
+    time.str().assign(text + 9, 6);
     return 1;
 }
 

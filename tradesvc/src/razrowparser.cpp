@@ -2,7 +2,7 @@
 
 #include "tshld/razlog.h"
 
-
+#include "razsame.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -37,7 +37,7 @@ inline const CString& At(const Slots& v, int index) {
         return Empty();
     size_t i = static_cast<size_t>(index);
     if (const char* pending = v.pending[i]) {
-        v.texts[i].str().assign(pending);
+        v.texts[i].str().assign(pending, v.lengths[i]);
         v.pending[i] = nullptr;
     }
     return v.texts[i];
@@ -54,6 +54,17 @@ inline const char* TextAt(const Slots& v, int index) {
     return v.texts[i].GetString();
 }
 
+// The same as a view (its length known without a scan).
+template <class Slots>
+inline std::string_view ViewAt(const Slots& v, int index) {
+    if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
+        return {};
+    size_t i = static_cast<size_t>(index);
+    if (const char* pending = v.pending[i])
+        return {pending, v.lengths[i]};
+    return v.texts[i].str();
+}
+
 // A slot that owns its text (a hook's value).
 template <class Slots>
 inline void Store(Slots& v, int index, std::string_view text) {
@@ -66,6 +77,7 @@ inline void Store(Slots& v, int index, std::string_view text) {
         std::string copy(text);
         v.texts.resize(i + 1);
         v.pending.resize(i + 1, nullptr);
+        v.lengths.resize(i + 1, 0);
         v.texts[i].str().assign(copy);
         return;
     }
@@ -76,8 +88,10 @@ inline void Store(Slots& v, int index, std::string_view text) {
 // A slot read from the answer: the value stays in the parse until asked for
 // ("" when the attribute is absent). The slot exists (the table sized it).
 template <class Slots>
-inline void Keep(Slots& v, int index, const char* value) {
-    v.pending[static_cast<size_t>(index)] = value ? value : "";
+inline void Keep(Slots& v, int index, const RAZAnswerAttr* attr) {
+    const size_t i = static_cast<size_t>(index);
+    v.pending[i] = attr ? attr->value : "";
+    v.lengths[i] = attr ? attr->valueLength : 0;
 }
 
 inline std::string_view View(const char* text) { return text ? std::string_view(text) : std::string_view(); }
@@ -107,11 +121,12 @@ inline void Size(Slots& v, int max) {
     for (CString& s : v.texts)
         s.Empty();
     v.pending.assign(n, nullptr);
+    v.lengths.resize(n);
 }
 
 // Appends F<column>='value' straight from a value of the parse, escaped.
-inline void AppendField(RAZTextBuffer& out, int column, const char* value) {
-    AppendField(out, column, View(value));
+inline void AppendField(RAZTextBuffer& out, int column, const RAZAnswerAttr* value) {
+    AppendField(out, column, value ? value->Value() : std::string_view());
 }
 
 int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
@@ -135,7 +150,7 @@ int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
 struct RAZRowParser::Plan {
     const ColumnDesc* table = nullptr;
     std::vector<int> first;            // per entry: the first entry of the same name
-    std::vector<const char*> values;   // per first entry: the row's value, null when absent
+    std::vector<const RAZAnswerAttr*> values;  // per first entry: the row's attribute, null when absent
     struct Seen {
         std::string_view name;         // the attribute name last seen at this position
         int entry = -1;                // its first entry, -1 for none
@@ -177,16 +192,16 @@ struct RAZRowParser::Plan {
             if (pos == seen.size())
                 seen.emplace_back();
             Seen& s = seen[pos++];
-            if (s.name.size() != a->nameLength || std::memcmp(s.name.data(), a->name, a->nameLength) != 0) {
+            if (s.name.size() != a->nameLength || !razsame::SameBytes(s.name.data(), a->name, a->nameLength)) {
                 s.name = a->Name();
                 s.entry = Lookup(a->name);
             }
             if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
-                values[static_cast<size_t>(s.entry)] = a->value;  // the first of a repeated name counts
+                values[static_cast<size_t>(s.entry)] = a;  // the first of a repeated name counts
         }
     }
 
-    const char* ValueOf(size_t entry) const { return values[static_cast<size_t>(first[entry])]; }
+    const RAZAnswerAttr* ValueOf(size_t entry) const { return values[static_cast<size_t>(first[entry])]; }
 };
 
 int ITSRowCompare::RowSortKey(const int*, const RAZRowView&, RAZRowKey&) { return 0; }
@@ -210,6 +225,10 @@ const char* RAZRowParser::DetailColumnText(int index) const {
 }
 const char* RAZRowParser::DetailHiddenText(int index) const {
     return razrowparser_detail::TextAt(detailHidden_, index);
+}
+std::string_view RAZRowParser::HiddenView(int index) const { return razrowparser_detail::ViewAt(hidden_, index); }
+std::string_view RAZRowParser::DetailHiddenView(int index) const {
+    return razrowparser_detail::ViewAt(detailHidden_, index);
 }
 
 void RAZRowParser::SetDetailColumn(int column, const char* text) {
@@ -392,7 +411,7 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
     const ColumnDesc* table = plan.table;
     for (size_t e = 0; table[e].name[0]; ++e) {
         const ColumnDesc& d = table[e];
-        const char* value = plan.ValueOf(e);
+        const RAZAnswerAttr* value = plan.ValueOf(e);
         if (!value && !d.optional) {
             if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
                 return 0;
@@ -448,7 +467,7 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
     const ColumnDesc* table = plan.table;
     for (size_t e = 0; table[e].name[0]; ++e) {
         const ColumnDesc& d = table[e];
-        const char* value = plan.ValueOf(e);
+        const RAZAnswerAttr* value = plan.ValueOf(e);
         if (!value && !d.optional) {
             if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
                 return 0;

@@ -3,6 +3,7 @@
 #include "tshld/razxml.h"
 
 #include "razpull.h"
+#include "razsame.h"
 
 #include <cstdint>
 #include <cstring>
@@ -86,7 +87,7 @@ const char* RAZRowView::Find(const char* name) const {
         return nullptr;
     const size_t length = std::strlen(name);
     for (const RAZAnswerAttr *a = node_->attrs, *e = a + node_->attrCount; a != e; ++a)
-        if (a->nameLength == length && std::memcmp(a->name, name, length) == 0)
+        if (a->nameLength == length && razsame::SameBytes(a->name, name, length))
             return a->value;
     return nullptr;
 }

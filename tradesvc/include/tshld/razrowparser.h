@@ -9,7 +9,9 @@
 #include "tshld/razxml.h"
 
 #include <cstdarg>
+#include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 // One column of a table; a table ends with a descriptor whose name is empty.
@@ -88,6 +90,9 @@ public:
     const char* HiddenText(int index) const;
     const char* DetailColumnText(int index) const;
     const char* DetailHiddenText(int index) const;
+    // Hidden values as views, their lengths known from the parse.
+    std::string_view HiddenView(int index) const;
+    std::string_view DetailHiddenView(int index) const;
     virtual void SetDetailColumn(int column, const char* text);
     virtual const CString& GetDetailColumn(int index) const;
     virtual const CString& GetDetailHidden(int index) const;
@@ -125,6 +130,7 @@ private:
     struct Slots {
         mutable std::vector<CString> texts;
         mutable std::vector<const char*> pending;  // per slot: the value not yet copied, or null
+        std::vector<std::uint32_t> lengths;        // per pending slot: its value's length
     };
     Slots hidden_;
     Slots visible_;
@@ -142,6 +148,9 @@ private:
     ITSRowCompare* comparator_ = nullptr;
     std::unique_ptr<Plan> plans_[2];  // the row table's and the detail table's
 };
+
+// Sets a text from a view (a value of the answer, its length already known).
+inline void RAZAssign(CString& text, std::string_view value) { text.str().assign(value.data(), value.size()); }
 
 // Largest `column` and `hidden` values of a table (-1 when there are none).
 void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden);

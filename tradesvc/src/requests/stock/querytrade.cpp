@@ -130,65 +130,67 @@ int TSQueryTradeRequest::OnRowEnd(const RAZRowView&, int kind, int, RAZRowParser
 void TSQueryTradeRequest::OrderRow(RAZRowParser* p) {
     using R = TSOrderRecord;
     auto w = [p](int slot) { return p->HiddenText(slot); };
+    auto v = [p](int slot) { return p->HiddenView(slot); };
     auto r = std::make_unique<TSOrderRecord>();
     r->Member(R::Kind) = "0";
-    r->Member(R::TDate) = w(0);
-    r->Member(R::TT) = w(1);
-    r->Member(R::StockID) = w(2);
+    RAZAssign(r->Member(R::TDate), v(0));
+    RAZAssign(r->Member(R::TT), v(1));
+    RAZAssign(r->Member(R::StockID), v(2));
     r->Member(R::BS) = SideToCode(w(3));
-    r->Member(R::OT) = w(4);
-    r->Member(R::PriceType) = w(5);
-    r->Member(R::Price) = w(6);
-    r->Member(R::Qoriginal) = w(7);
-    r->Member(R::OrderNo) = w(8);
+    RAZAssign(r->Member(R::OT), v(4));
+    RAZAssign(r->Member(R::PriceType), v(5));
+    RAZAssign(r->Member(R::Price), v(6));
+    RAZAssign(r->Member(R::Qoriginal), v(7));
+    RAZAssign(r->Member(R::OrderNo), v(8));
     r->Member(R::Type) = IsYes(w(9)) ? "1" : "0";
-    r->Member(R::Qmatched) = w(10);
+    RAZAssign(r->Member(R::Qmatched), v(10));
     r->Member(R::Qcancel) = RemainText(w(7), w(11), w(22), w(15));
     r->Member(R::Permissions) = YesFlags4(w(12), w(13), "", w(31));
     SplitInto(w(14), r->Member(R::CreateDate), r->Member(R::CreateClock));
-    r->Member(R::State) = w(15);
-    r->Member(R::StateMsg) = w(16);
+    RAZAssign(r->Member(R::State), v(15));
+    RAZAssign(r->Member(R::StateMsg), v(16));
     r->Member(R::StateMark) = TestStatusSetA(r->Member(R::State));
-    r->Member(R::OID) = w(19);
-    r->Member(R::Source) = w(20);
-    r->Member(R::Code) = w(17);
-    r->Member(R::CodeMsg) = w(18);
-    r->Member(R::AID) = w(21);
-    r->Member(R::Qcurrent) = w(22);
+    RAZAssign(r->Member(R::OID), v(19));
+    RAZAssign(r->Member(R::Source), v(20));
+    RAZAssign(r->Member(R::Code), v(17));
+    RAZAssign(r->Member(R::CodeMsg), v(18));
+    RAZAssign(r->Member(R::AID), v(21));
+    RAZAssign(r->Member(R::Qcurrent), v(22));
     r->Member(R::Qremain) = DiffText(r->Member(R::Qcurrent), r->Member(R::Qmatched));
-    r->Member(R::PayType) = w(23);
-    r->Member(R::AvgPrice) = w(24);
+    RAZAssign(r->Member(R::PayType), v(23));
+    RAZAssign(r->Member(R::AvgPrice), v(24));
     SplitInto(w(25), r->Member(R::UpdateDate), r->Member(R::UpdateClock));
-    r->Member(R::PromoteBroker) = w(28);
-    r->Member(R::Amt) = w(29);
-    r->Member(R::CID) = w(30);
+    RAZAssign(r->Member(R::PromoteBroker), v(28));
+    RAZAssign(r->Member(R::Amt), v(29));
+    RAZAssign(r->Member(R::CID), v(30));
     SplitInto(w(27), r->Member(R::ConfirmDate), r->Member(R::ConfirmClock));
     current_ = TSAppendRecord(p->GetResult(), std::move(r));
 }
 
 void TSQueryTradeRequest::FillRow(RAZRowParser* p) {
     auto w = [p](int slot) { return p->HiddenText(slot); };
+    auto v = [p](int slot) { return p->HiddenView(slot); };
     auto r = std::make_unique<TSMatchRecord>();
     r->Member(4) = "1";
-    r->Member(5) = w(0);
-    r->Member(6) = w(1);
-    r->Member(7) = w(2);
+    RAZAssign(r->Member(5), v(0));
+    RAZAssign(r->Member(6), v(1));
+    RAZAssign(r->Member(7), v(2));
     r->Member(9) = SideToCode(w(3));
-    r->Member(10) = w(4);
-    r->Member(11) = w(5);
-    r->Member(12) = w(6);
+    RAZAssign(r->Member(10), v(4));
+    RAZAssign(r->Member(11), v(5));
+    RAZAssign(r->Member(12), v(6));
     r->Member(13) = ProductText(w(5), w(6));
-    r->Member(14) = w(7);
-    r->Member(15) = w(0);
+    RAZAssign(r->Member(14), v(7));
+    RAZAssign(r->Member(15), v(0));
     r->Member(16) = Left6(w(8));
-    r->Member(17) = w(9);
-    r->Member(18) = w(10);
-    r->Member(1) = w(11);
-    r->Member(19) = w(12);
-    r->Member(20) = w(13);
-    r->Member(8) = w(14);
-    r->Member(21) = w(15);
-    r->Member(22) = w(16);
+    RAZAssign(r->Member(17), v(9));
+    RAZAssign(r->Member(18), v(10));
+    RAZAssign(r->Member(1), v(11));
+    RAZAssign(r->Member(19), v(12));
+    RAZAssign(r->Member(20), v(13));
+    RAZAssign(r->Member(8), v(14));
+    RAZAssign(r->Member(21), v(15));
+    RAZAssign(r->Member(22), v(16));
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
@@ -208,7 +210,7 @@ void TSQueryTradeRequest::HoldingRow(RAZRowParser* p) {
     auto r = PositionRecord(w(0), w(1), w(2), f, a);
     r->Member(4) = "2";
     if (holdingAccounts_)
-        r->Member(1) = w(26);
+        RAZAssign(r->Member(1), p->HiddenView(26));
     TSAppendRecord(p->GetResult(), std::move(r));
 }
 
@@ -221,7 +223,7 @@ int TSQueryTradeRequest::OnDetailEnd(const RAZRowView&, int kind, int, int, RAZR
     a->Member(1) = action;
     SplitInto(p->DetailHiddenText(1), a->Member(2), a->Member(3));
     for (int k = 2; k <= 17; ++k)
-        a->Member(k + 2) = p->DetailHiddenText(k);
+        RAZAssign(a->Member(k + 2), p->DetailHiddenView(k));
     SplitInto(p->DetailHiddenText(18), a->Member(22), a->Member(23));
     current_->AddDetail(std::move(a));
     return 1;
