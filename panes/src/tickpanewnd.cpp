@@ -13,6 +13,7 @@
 #include "dizi/qvtabctrl.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
+#include "panes/tickchartwnd.h"
 #include "panes/tickchildwnd.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/qvstock.h"
@@ -83,9 +84,10 @@ int CTickPaneWnd::GetPositionKind(int position) const {
 // ---- child kinds ----
 
 CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
-    // No child kind's window is part of this program yet: every kind is the
-    // pending child, which is never offered.
+    // Kinds whose window is still to come are the pending child, which is
+    // never offered.
     if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
+    if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

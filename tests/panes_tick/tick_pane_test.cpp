@@ -29,15 +29,22 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    EXPECT_TRUE(pane->GetAllowedKinds().empty());
+    // Of the default kinds only the tick chart (kind 1) has its window.
+    EXPECT_EQ(pane->GetAllowedKinds(), std::vector<UINT>{1});
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
     EXPECT_EQ(pane->GetChildClass(10), pane->GetChildClass(44));
-    // The pending child still holds the sub-mode place of the layout.
+    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(44));
     ASSERT_NE(pane->GetChildAt(0), nullptr);
     EXPECT_EQ(pane->GetPositionKind(0), 1);
-    EXPECT_FALSE(pane->GetChildAt(0)->IsAvailable());
+    EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
+    // A kind still to come is never offered.
+    CObject* pending = pane->GetChildClass(44)->CreateObject();
+    auto* child = dynamic_cast<CTickChildWnd*>(pending);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->IsAvailable());
+    delete pending;
 }
 
 TEST_F(TickPane, ATradeRepaintsTheShownChildrenAndAnotherSymbolsDoesNot) {
