@@ -272,11 +272,23 @@ void CTickChartWnd::FullReload(BOOL remember) {
 BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
     if (!key) return FALSE;
     BOOL changed = FALSE;
+    if (m_bTickMode && m_nVolMode != 0) {
+        // In tick-by-tick mode the volume column is measured first, so that
+        // the trades are placed in the final price area.
+        CalcVolumeMax(changed);
+        CalcVolumeLabels(pDC);
+        CalcVolumeLabelWidth(pDC);
+    }
     CalcPriceRange(changed);
     CalcPriceLabels(pDC);
     CalcPriceLabelWidth(pDC);
     if (m_bTickMode) {
         ScrollTicksToEnd(changed);
+        if (changed) {
+            CalcPriceRange(changed);
+            CalcPriceLabels(pDC);
+            CalcPriceLabelWidth(pDC);
+        }
         KeepLastTickVisible();
         LoadTickTimes();
     }
@@ -378,8 +390,8 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
 // ---- quote notifications ----
 
 void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {
-    m_rcLastInvalid.SetRectEmpty();
-    if (!GetSafeHwnd() || !IsWindowVisible()) return;
+    // The pane tells only the children of its current layout.
+    if (!GetSafeHwnd()) return;
     CRect r;
     if (forThisSymbol) r = OnQuoteNotify(kind, data);
     CTickModeData* md = GetHostModeData();
@@ -396,13 +408,13 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     r.top = std::max<LONG>(0, r.top - lineWidth / 2);
     if (IsPaneRepaintDeferred()) {
         SetPaneRepaintPending(TRUE);
-        m_rcLastInvalid = r;
+        m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
         return;
     }
     CRect client;
     GetClientRect(&client);
     if (!m_bTickMode && r.Width() >= client.Width()) m_drawState.Reset();
-    m_rcLastInvalid = r;
+    m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
     InvalidateRect(&r, TRUE);
 }
 

@@ -110,6 +110,7 @@ long long NowMs() {
 
 void CTickChartWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetSafeHwnd()) return;
+    m_rcLastInvalid.SetRectEmpty();
     CRect client;
     GetClientRect(&client);
     CRect clip;

@@ -392,7 +392,11 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out) {
         return TRUE;
     }
     CRect bucket;
-    if (IsSecsMode()) CalcNewestBucketRect(bucket);
+    if (IsSecsMode()) {
+        // Seconds mode draws no minute curve: the bucket strip is all.
+        CalcNewestBucketRect(out);
+        return TRUE;
+    }
     if (GetTickCurrentIndex(key, m_nMinuteTickKind) <= 0) {
         out = bucket;
         return TRUE;

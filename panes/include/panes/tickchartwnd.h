@@ -121,7 +121,8 @@ public:
     BOOL CalcNewestPriceRect(CRect& out);
     BOOL CalcNewestBucketRect(CRect& out);
     BOOL CalcNewestVolumeRect(CRect& out);
-    // The rectangle the last notification invalidated (empty when none).
+    // What the notifications since the last paint invalidated (empty when
+    // nothing).
     const CRect& GetLastInvalidRect() const { return m_rcLastInvalid; }
 
     // ---- seconds buckets ----

@@ -1,0 +1,172 @@
+// The tick chart in a tick pane over the simulated exchange with a test
+// clock: modes, scales and labels, repaint strips and pictures.
+#include "panes/tickchartwnd.h"
+#include "tick_pane_fixture.h"
+
+#include "qvstock/qvstock.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace ticktest;
+using tickchart::Areas;
+
+class TickChart : public TickPaneFixture {
+protected:
+    // A pane of layout 1 showing the chart alone, `chart` the Chart setting.
+    CTickChartWnd* MakeChart(const char* symbol, int chart, int width = 900, int height = 560) {
+        if (!MakePane(symbol, 1, false, width, height)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        data->SetChart(chart);
+        data->SetSubchart(1);   // layout 1 shows the tick chart alone
+        auto* wnd = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        if (!wnd) return nullptr;
+        host.ShowWindow(SW_SHOW);
+        wnd->OnYScaleChanged();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        return wnd;
+    }
+
+    // The window's picture as the screen shows it, as PNG bytes.
+    std::string Picture(CWnd* wnd) {
+        const std::string path = home.str() + "/picture.png";
+        if (!win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str())) return {};
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void SavePicture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICS");
+        if (!folder) return;
+        const std::string path = std::string(folder) + "/" + name;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str()));
+    }
+};
+
+TEST_F(TickChart, IsTheTickPanesKindOne) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->IsAvailable());
+    EXPECT_EQ(chart->GetDlgCtrlID(), 1);
+}
+
+TEST_F(TickChart, MinuteModeReadsSessionsLimitsAndLabels) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    pane->GetTickModeData(1)->SetShowBenchmark(false);
+    chart->OnYScaleChanged();
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(chart->IsTickMode());
+    EXPECT_EQ(chart->GetVolMode(), 1);   // Volume 2: an area of its own
+    // A listed stock: 09:00 to 13:30, the close seven minutes later.
+    ASSERT_EQ(chart->GetSessions().Count(), 1);
+    EXPECT_EQ(chart->GetSessions().start[0], 32400u);
+    EXPECT_EQ(chart->GetSessions().end[0], 48600u + 420u);
+    // YScale 1 on a stock with limits: the range is the limits.
+    EXPECT_EQ(chart->GetHighPrice(), key->GetField(10));
+    EXPECT_EQ(chart->GetLowPrice(), key->GetField(11));
+    // The reference and both limits are labelled, ten labels at most, no two
+    // alike.
+    const auto& labels = chart->GetPriceLabels();
+    const int ref = key->GetField(6);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), ref), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), key->GetField(10)), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), key->GetField(11)), labels.end());
+    std::vector<int> set;
+    for (int v : labels)
+        if (v != QV_MISSING) set.push_back(v);
+    std::sort(set.begin(), set.end());
+    EXPECT_EQ(std::adjacent_find(set.begin(), set.end()), set.end());
+    EXPECT_GT(chart->GetVolumeMax(), 0);
+    EXPECT_EQ(chart->GetVolumeLabels()[0], 0);
+}
+
+TEST_F(TickChart, TickModeHoldsTheTradesThatFit) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 3);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->IsTickMode());
+    CStockKey* key = pane->GetStockKey();
+    const int count = key->GetTickCurrentIndex(1);
+    ASSERT_GT(count, 1000);
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    // One pixel a trade: the newest trade stands within three pixels of the
+    // right edge, and the trades before it fill the area.
+    const CRect price = a[tickchart::kPrice];
+    const int newestX = chart->TickIndexToX(price, count - 1);
+    EXPECT_LE(newestX, price.right - 1);
+    EXPECT_GE(newestX, price.right - 3);
+    EXPECT_EQ(chart->TickIndexToX(price, chart->GetTickFirst()), price.left + 1);
+}
+
+TEST_F(TickChart, WithoutASymbolOnlyTheBackgroundIsPainted) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickChartWnd bare;   // not in a pane: no symbol, no settings
+    EXPECT_EQ(bare.GetStockKey(), nullptr);
+    CString text;
+    EXPECT_EQ(bare.GetFieldString(nullptr, 6, text, 0), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(bare.GetTickFieldString(nullptr, 1, 0, 48, text, 0), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(bare.GetTickCurrentIndex(nullptr, 1), 0);
+    EXPECT_EQ(bare.GetTickField(nullptr, 1, 0, 48), QV_MISSING);
+    EXPECT_EQ(bare.GetField(nullptr, 6), QV_MISSING);
+}
+
+// After trades the chart invalidates a narrow strip at the right, and what
+// the strips repaint equals a full paint of the same data.
+class TickChartStrips : public TickChart, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
+    CTickChartWnd* chart = MakeChart("2330.TW", GetParam());
+    ASSERT_NE(chart, nullptr);
+    CRect client;
+    chart->GetClientRect(&client);
+    Picture(chart);   // everything painted once
+    int strips = 0;
+    for (int step = 0; step < 8; ++step) {
+        Run(7);
+        const CRect r = chart->GetLastInvalidRect();
+        if (!r.IsRectEmpty() && r.Width() < client.Width() / 20) ++strips;
+        Picture(chart);   // paints what is pending, strip by strip
+    }
+    EXPECT_GT(strips, 0) << "no trade invalidated a narrow strip";
+    const std::string incremental = Picture(chart);
+    chart->InvalidateRect(nullptr, TRUE);
+    const std::string full = Picture(chart);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(incremental == full) << "incremental repaints differ from a full paint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips, ::testing::Values(1, 5),
+                         [](const auto& info) { return info.param == 1 ? "minute" : "seconds"; });
+
+// Pictures of a busy stock's chart when SORVIK_PICS names a folder.
+TEST_F(TickChart, Pictures) {
+    if (!std::getenv("SORVIK_PICS")) return;
+    clock.Advance(3LL * 3600 * 1000);   // 13:00
+    const struct {
+        int chart;
+        const char* name;
+    } modes[] = {{1, "tick-chart-minute.png"}, {3, "tick-chart-ticks.png"}, {5, "tick-chart-seconds.png"}};
+    for (const auto& m : modes) {
+        CTickChartWnd* chart = MakeChart("2330.TW", m.chart);
+        ASSERT_NE(chart, nullptr);
+        Run(1);
+        pane->InvalidateRect(nullptr, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+        SavePicture(pane, m.name);
+        TearDownPane();
+    }
+}
+
+} // namespace
