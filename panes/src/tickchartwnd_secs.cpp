@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <chrono>
 #include <exception>
+#include <stdexcept>
 #include <thread>
 
 using namespace tickchart;
@@ -40,7 +41,9 @@ CQVLog& ChartLog() {
 
 int g_screenWidthForTest = 0;
 std::atomic<bool>* g_workerHold = nullptr;
+std::atomic<bool> g_workerFail{false};
 std::atomic<unsigned> g_jobSerial{0};
+std::atomic<int> g_started{0}, g_delivered{0}, g_abandoned{0}, g_stopped{0};
 
 } // namespace
 
@@ -72,6 +75,16 @@ CTickChartWnd::~CTickChartWnd() { ReleaseWorkJob(); }
 
 void CTickChartWnd::SetScreenWidthForTest(int width) { g_screenWidthForTest = width; }
 void CTickChartWnd::SetWorkerHoldForTest(std::atomic<bool>* hold) { g_workerHold = hold; }
+void CTickChartWnd::SetWorkerFailForTest(bool fail) { g_workerFail = fail; }
+
+CTickChartWnd::WorkerStats CTickChartWnd::GetWorkerStats() {
+    WorkerStats s;
+    s.started = g_started.load();
+    s.delivered = g_delivered.load();
+    s.abandoned = g_abandoned.load();
+    s.stopped = g_stopped.load();
+    return s;
+}
 
 // ---- bucket width ----
 
@@ -195,6 +208,7 @@ void CTickChartWnd::StartSecsThread() {
                          e.what());
         return;
     }
+    ++g_started;
     m_pWorkJob = std::move(job);
 }
 
@@ -209,8 +223,10 @@ void CTickChartWnd::DoThreadProc(TickChartWorkJob* job) {
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             if (job->stop.load()) {
                 ChartLog().Write(QVLOG_INFO, "CTickChartWnd::DoThreadProc UI terminal!\n");
+                ++g_stopped;
                 return;
             }
+            if (g_workerFail.load()) throw std::runtime_error("test failure");
             if (job->skip.count(i)) continue;
             const int t = job->key.GetTickField(TICK_TRADE, i, kTickTime);
             if (t <= 0 || t == QV_MISSING) continue;
@@ -233,6 +249,7 @@ void CTickChartWnd::DoThreadProc(TickChartWorkJob* job) {
         ChartLog().Write(QVLOG_INFO, "CTickChartWnd::DoThreadProc catch exception and break!\n");
         result = 1;
     }
+    if (result == 0) ++g_delivered;
     if (job->hwnd) ::PostMessage(job->hwnd, WM_TICKCHART_BUCKETS_READY, result, static_cast<LPARAM>(job->serial));
 }
 
@@ -255,6 +272,7 @@ LRESULT CTickChartWnd::OnBucketsReady(WPARAM wParam, LPARAM lParam) {
     CStockKey* key = GetStockKey();
     if (!usable) {
         // An abandoned build is released so that later builds run.
+        ++g_abandoned;
         ChartLog().Write(QVLOG_INFO, "[%s]TickChart bucket build abandoned (%s)",
                          key ? key->GetID().GetString() : "", wParam != 0 ? "error" : "nothing built");
     } else {

@@ -138,6 +138,16 @@ public:
     static void SetScreenWidthForTest(int width);
     // The worker waits before each tick while this is set (tests only).
     static void SetWorkerHoldForTest(std::atomic<bool>* hold);
+    // The next workers fail as by an exception while this is set (tests only).
+    static void SetWorkerFailForTest(bool fail);
+    // What the bucket workers of the process did so far.
+    struct WorkerStats {
+        int started = 0;      // threads started
+        int delivered = 0;    // message 1404 posted with buckets
+        int abandoned = 0;    // ended by an error, or released without buckets
+        int stopped = 0;      // told to stop before the end
+    };
+    static WorkerStats GetWorkerStats();
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
