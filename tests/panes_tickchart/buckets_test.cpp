@@ -153,6 +153,17 @@ TEST_F(TickBuckets, ThreeRebuildRequestsRestartOnce) {
     ExpectBucketsOfTheDay(chart);
 }
 
+TEST_F(TickBuckets, AMessageOfNoRunningJobIsIgnored) {
+    CTickChartWnd* chart = MakeSecondsChart(false);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(WaitForWorker(chart));
+    const std::vector<TickBucket> before = chart->GetBuckets();
+    chart->SendMessage(WM_TICKCHART_BUCKETS_READY, 0, 987654);
+    chart->SendMessage(WM_TICKCHART_BUCKETS_READY, 1, 0);
+    EXPECT_TRUE(chart->GetBuckets() == before);
+    EXPECT_FALSE(chart->IsWorkerRunning());
+}
+
 TEST_F(TickBuckets, ACancelMidBuildStopsTheWorkerAndDeliversNothing) {
     CTickChartWnd* chart = MakeSecondsChart(true);
     ASSERT_NE(chart, nullptr);

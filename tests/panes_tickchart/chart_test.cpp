@@ -122,6 +122,69 @@ TEST_F(TickChart, WithoutASymbolOnlyTheBackgroundIsPainted) {
     EXPECT_EQ(bare.GetField(nullptr, 6), QV_MISSING);
 }
 
+// Price-scale kind and price class by YScale for a listed stock with limits
+// (class 1) and an index without limits (symbol type 2, class 2).
+TEST_F(TickChart, ScaleKindsByYScale) {
+    struct Case {
+        const char* symbol;
+        int yScale, kind, cls;
+    } cases[] = {
+        {"2330.TW", 1, 2, 1}, {"2330.TW", 2, 2, 1}, {"2330.TW", 3, 3, 4}, {"2330.TW", 5, 3, 3},
+        {"TSE.TW", 1, 3, 2},  {"TSE.TW", 2, 3, 3},  {"TSE.TW", 3, 3, 4},  {"TSE.TW", 4, 4, 2},
+    };
+    for (const Case& c : cases) {
+        CTickChartWnd* chart = MakeChart(c.symbol, 1);
+        ASSERT_NE(chart, nullptr);
+        pane->GetTickModeData(1)->SetYScale(c.yScale);
+        int kind = 0, cls = 0;
+        ASSERT_TRUE(chart->ScaleKind(pane->GetStockKey(), kind, cls));
+        EXPECT_EQ(kind, c.kind) << c.symbol << " YScale " << c.yScale;
+        EXPECT_EQ(cls, c.cls) << c.symbol << " YScale " << c.yScale;
+        TearDownPane();
+    }
+}
+
+// An index without limits: the range covers the day and the reference, in
+// round thousands of price units (an index level of five digits and two
+// decimals), and the reference price is labelled.
+TEST_F(TickChart, AnIndexRangeCoversTheDayInRoundNumbers) {
+    CTickChartWnd* chart = MakeChart("TSE.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const int ref = key->GetField(6);
+    int high = ref, low = ref;
+    for (int i = 0; i < key->GetTickCurrentIndex(50); ++i) {
+        const int close = key->GetTickField(50, i, 514);
+        if (close == QV_MISSING) continue;
+        high = std::max(high, close);
+        low = std::min(low, close);
+    }
+    EXPECT_GE(chart->GetHighPrice(), high);
+    EXPECT_LE(chart->GetLowPrice(), low);
+    EXPECT_EQ(chart->GetHighPrice() % 1000, 0);
+    EXPECT_EQ(chart->GetLowPrice() % 1000, 0);
+    const auto& labels = chart->GetPriceLabels();
+    int shown = 0;
+    for (int v : labels)
+        if (v != QV_MISSING) ++shown;
+    EXPECT_GE(shown, 3);
+}
+
+TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    chart->UpdateWindow();
+    chart->OnVDDataNotify(VDS_TICK, 0, FALSE);
+    EXPECT_TRUE(chart->GetLastInvalidRect().IsRectEmpty());
+    chart->OnVDDataNotify(VDS_NEWS, 0, TRUE);
+    EXPECT_TRUE(chart->GetLastInvalidRect().IsRectEmpty());
+    // A reload of the symbol's data repaints the whole chart.
+    chart->OnVDDataNotify(VDS_TICK_RELOAD, 0, TRUE);
+    CRect client;
+    chart->GetClientRect(&client);
+    EXPECT_EQ(chart->GetLastInvalidRect().Width(), client.Width());
+}
+
 // After trades the chart invalidates a narrow strip at the right, and what
 // the strips repaint equals a full paint of the same data.
 class TickChartStrips : public TickChart, public ::testing::WithParamInterface<int> {};
