@@ -55,6 +55,7 @@ int CTickChartWnd::OnCreate(LPCREATESTRUCT lpcs) {
 void CTickChartWnd::OnDestroy() {
     // A running worker is stopped and joined before the window goes.
     ReleaseWorkJob();
+    ClearBenchmarks();
     CTickChildWnd::OnDestroy();
 }
 
@@ -259,12 +260,13 @@ void CTickChartWnd::FullReload(BOOL remember) {
         m_nLastField5 = GetField(key, kFieldStatus);
         m_nLastField12 = GetField(key, kFieldMode);
     }
+    LoadBenchmarks();
     UpdateModes();
     InitChartDrawSecs();
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
     ResetMarks();
     m_nLastField10 = m_nLastField11 = QV_MISSING;
-    m_drawState.Reset();
+    ResetDrawState();
     if (key) RecalcAll(nullptr, key);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
@@ -305,7 +307,10 @@ BOOL CTickChartWnd::RecalcAll(CDC* pDC, CStockKey* key) {
 void CTickChartWnd::OnSymbolChanged() { FullReload(TRUE); }
 
 void CTickChartWnd::OnShowChild(BOOL shown) {
-    if (shown) FullReload(FALSE);
+    if (shown)
+        FullReload(FALSE);
+    else
+        ClearBenchmarks();
 }
 
 void CTickChartWnd::OnDataReload() {
@@ -314,7 +319,7 @@ void CTickChartWnd::OnDataReload() {
     InitChartDrawSecs();
     CStockKey* key = GetStockKey();
     if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
-    m_drawState.Reset();
+    ResetDrawState();
     if (key) {
         RecalcAll(nullptr, key);
         m_nLastField5 = GetField(key, kFieldStatus);
@@ -330,7 +335,7 @@ void CTickChartWnd::OnDataReload() {
 void CTickChartWnd::OnYScaleChanged() {
     ResetData(FALSE);
     UpdateModes();
-    m_drawState.Reset();
+    ResetDrawState();
     CStockKey* key = GetStockKey();
     if (key) {
         if (IsSecsMode()) UpdateSecsBuckets(0, GetTickCurrentIndex(key, m_nTradeTickKind));
@@ -345,14 +350,14 @@ void CTickChartWnd::OnFontChanged() {
     // Layout, font size or display settings changed: the label columns and
     // the held ticks follow the new areas.
     UpdateModes();
-    m_drawState.Reset();
+    ResetDrawState();
     CStockKey* key = GetStockKey();
     if (key) RecalcAll(nullptr, key);
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
 void CTickChartWnd::OnColorChanged() {
-    m_drawState.Reset();
+    ResetDrawState();
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
 }
 
@@ -373,7 +378,7 @@ void CTickChartWnd::OnSize(UINT type, int cx, int cy) {
         }
         LoadTickTimes();
     }
-    m_drawState.Reset();
+    ResetDrawState();
     CStockKey* key = GetStockKey();
     if (!key) return;
     BOOL changed = FALSE;
@@ -394,6 +399,12 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     if (!GetSafeHwnd()) return;
     CRect r;
     if (forThisSymbol) r = OnQuoteNotify(kind, data);
+    auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+    for (size_t i = 0; i < bench.size(); ++i)
+        if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
+            const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
+            r.UnionRect(&r, &b);
+        }
     CTickModeData* md = GetHostModeData();
     if (md && md->GetShowMaxMinuteVol() && m_bMaxMinVolSet) {
         // The largest-volume mark moves with its bar: both places repaint.
@@ -413,7 +424,7 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     }
     CRect client;
     GetClientRect(&client);
-    if (!m_bTickMode && r.Width() >= client.Width()) m_drawState.Reset();
+    if (!m_bTickMode && r.Width() >= client.Width()) ResetDrawState();
     m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
     InvalidateRect(&r, TRUE);
 }
@@ -443,7 +454,7 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
             if (changed) {
                 CalcPriceLabels(nullptr);
                 CalcPriceLabelWidth(nullptr);
-                m_drawState.Reset();
+                ResetDrawState();
                 return client;
             }
         }
@@ -497,7 +508,7 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
                 whole = true;
             }
             if (whole) {
-                m_drawState.Reset();
+                ResetDrawState();
                 return client;
             }
             CRect price, volume;
@@ -515,7 +526,7 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
         return r;
     }
     case VDS_TICK_RELOAD:
-        m_drawState.Reset();
+        ResetDrawState();
         FullReload(FALSE);
         return client;
     default:

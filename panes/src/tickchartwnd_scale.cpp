@@ -233,6 +233,7 @@ BOOL CTickChartWnd::CalcDataRange(CStockKey* key, int cls) {
     const int first = m_bTickMode ? std::max(m_nTickFirst, 0) : 0;
     if (!GetTickPriceRange(key, first, INT_MAX, hi, lo)) return FALSE;
     if (!Usable(key, hi) || !Usable(key, lo)) return FALSE;
+    if (!m_bTickMode) WidenByBenchmarks(key, hi, lo);
     const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
     const auto clampToLimits = [&] {
         if (!LimitsValid(up, down)) return;
@@ -570,10 +571,12 @@ BOOL CTickChartWnd::CalcVolumeMax(BOOL& changed) {
     if (!key) return FALSE;
     const int before = m_nVolMax;
     if (m_bTickMode) {
+        // Trades are only appended: the trades read before keep their volume.
         const int n = GetTickCurrentIndex(key, m_nTradeTickKind);
-        int best = 0;
-        for (int i = 0; i < n; ++i) best = std::max(best, GetTickField(key, m_nTradeTickKind, i, kTickVolume));
-        m_nVolMax = best;
+        if (m_nVolMax == 0 || m_nVolScanned > n) m_nVolScanned = 0;
+        for (int i = m_nVolScanned; i < n; ++i)
+            m_nVolMax = std::max(m_nVolMax, GetTickField(key, m_nTradeTickKind, i, kTickVolume));
+        m_nVolScanned = n;
         changed = m_nVolMax != before;
         return TRUE;
     }

@@ -68,7 +68,7 @@ CTickChartWnd::CTickChartWnd() {
     m_aPriceLabels.fill(QV_MISSING);
     m_nLastField10 = m_nLastField11 = QV_MISSING;
     ResetMarks();
-    m_drawState.Reset();
+    ResetDrawState();
 }
 
 CTickChartWnd::~CTickChartWnd() { ReleaseWorkJob(); }
@@ -300,7 +300,7 @@ LRESULT CTickChartWnd::OnBucketsReady(WPARAM wParam, LPARAM lParam) {
         StartSecsThread();
         m_nPendingBuilds = 0;
     }
-    m_drawState.Reset();
+    ResetDrawState();
     if (GetSafeHwnd()) InvalidateRect(nullptr, TRUE);
     return 0;
 }

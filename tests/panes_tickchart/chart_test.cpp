@@ -1,5 +1,6 @@
 // The tick chart in a tick pane over the simulated exchange with a test
 // clock: modes, scales and labels, repaint strips and pictures.
+#include "panes/tickbenchmark.h"
 #include "panes/tickchartwnd.h"
 #include "tick_pane_fixture.h"
 
@@ -187,11 +188,28 @@ TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
 
 // After trades the chart invalidates a narrow strip at the right, and what
 // the strips repaint equals a full paint of the same data.
-class TickChartStrips : public TickChart, public ::testing::WithParamInterface<int> {};
+struct StripCase {
+    const char* name;
+    int chart;
+    bool benchmark;   // the weighted index as a benchmark of list 0
+};
+
+class TickChartStrips : public TickChart, public ::testing::WithParamInterface<StripCase> {};
 
 TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
-    CTickChartWnd* chart = MakeChart("2330.TW", GetParam());
+    CTickChartWnd* chart = MakeChart("2330.TW", GetParam().chart);
     ASSERT_NE(chart, nullptr);
+    if (GetParam().benchmark) {
+        CTickModeData* data = pane->GetTickModeData(1);
+        CTickBenchmarkList* list = data->GetBenchmarkList(0);
+        ASSERT_NE(list, nullptr);
+        list->GetItems().clear();
+        list->GetItems().push_back(CTickBenchmarkItem{"TSE.TW", true});
+        data->SetBenchmarkListIndex(0);
+        data->SetShowBenchmark(true);
+        chart->OnBenchmarkChanged();
+        ASSERT_EQ(chart->GetBenchmarkCount(), 1);
+    }
     CRect client;
     chart->GetClientRect(&client);
     Picture(chart);   // everything painted once
@@ -210,8 +228,10 @@ TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
     EXPECT_TRUE(incremental == full) << "incremental repaints differ from a full paint";
 }
 
-INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips, ::testing::Values(1, 5),
-                         [](const auto& info) { return info.param == 1 ? "minute" : "seconds"; });
+INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips,
+                         ::testing::Values(StripCase{"minute", 1, false}, StripCase{"seconds", 5, false},
+                                           StripCase{"minute_with_benchmark", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Pictures of a busy stock's chart when SORVIK_PICS names a folder.
 TEST_F(TickChart, Pictures) {
@@ -220,10 +240,18 @@ TEST_F(TickChart, Pictures) {
     const struct {
         int chart;
         const char* name;
-    } modes[] = {{1, "tick-chart-minute.png"}, {3, "tick-chart-ticks.png"}, {5, "tick-chart-seconds.png"}};
+    } modes[] = {{1, "tick-chart-minute.png"}, {3, "tick-chart-ticks.png"}, {5, "tick-chart-seconds.png"},
+                 {2, "tick-chart-benchmark.png"}};
     for (const auto& m : modes) {
         CTickChartWnd* chart = MakeChart("2330.TW", m.chart);
         ASSERT_NE(chart, nullptr);
+        if (m.chart == 2) {
+            CTickModeData* data = pane->GetTickModeData(1);
+            data->GetBenchmarkList(0)->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+            data->SetBenchmarkListIndex(0);
+            data->SetYScale(3);
+            chart->OnBenchmarkChanged();
+        }
         Run(1);
         pane->InvalidateRect(nullptr, TRUE);
         win32ui::PumpMessagesUntil([] { return false; }, 100);

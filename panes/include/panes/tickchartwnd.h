@@ -67,6 +67,22 @@ public:
 
     // ---- settings changes the pane announces ----
     virtual void OnYScaleChanged();
+    // After the benchmark dialog: the benchmark keys and the range again.
+    virtual void OnBenchmarkChanged();
+
+    // ---- benchmark curves ----
+    virtual BOOL IsBenchmarkShown();
+    // The benchmark list in use: 0 (performance against the reference) or
+    // 1 (levels); 1 without a settings record.
+    int GetBenchmarkKind();
+    // Reloads the keys of the checked benchmarks of the list in use (kept
+    // when the checked symbols did not change).
+    void LoadBenchmarks();
+    void ClearBenchmarks();
+    int GetBenchmarkCount() const { return static_cast<int>(m_arrBenchKeys[1].size() + m_arrBenchKeys[0].size()); }
+    // A benchmark price on the chart's price axis: kind 0 scaled by the two
+    // reference prices, kind 1 rescaled between the two symbols' decimals.
+    int ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef);
 
     // ---- data accessors (every read of quote and tick data) ----
     virtual int GetTickFieldString(CStockKey* key, int kind, int index, int field, CString& text, int flag);
@@ -186,6 +202,13 @@ protected:
                        int ref, int count, BOOL single);
     BOOL CalcPriceScale(CStockKey* key, const CRect& rc, CRect& upper, CRect& lower, int& top, int& bottom,
                         int& ref, BOOL& single);
+    void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
+                       BOOL single, int index);
+    BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
+    CRect OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind);
+    BOOL WidenByBenchmarks(CStockKey* key, int& hi, int& lo);
+    // Whether two symbols trade at a common time of the day.
+    static BOOL BenchTradesWith(const CStockKey* a, const CStockKey* b);
     BOOL SplitPriceArea(CStockKey* key, int ref, const CRect& rc, CRect& upper, CRect& lower, int& splitY);
 
     CFontRef* GetChartFont(int kind);
@@ -196,6 +219,8 @@ protected:
 
 private:
     void DoThreadProc(TickChartWorkJob* job);
+    // Every curve, the benchmarks' too, draws from its start next time.
+    void ResetDrawState();
     // Folds trade ticks first..count-1 (the body of UpdateSecsBuckets).
     int FoldTradeTicks(int first, int count);
     void ReleaseWorkJob();
@@ -226,6 +251,7 @@ private:
     std::array<int, 4> m_aVolLabels{};
     int m_nRefLineY = -1;
     int m_nVolMax = 0;
+    int m_nVolScanned = 0;   // trades whose volume m_nVolMax covers (tick-by-tick mode)
     int m_nVolLabelW = 0;
     int m_nMinPriceIdx, m_nMinPrice, m_nMaxPriceIdx, m_nMaxPrice;
     int m_nMaxMinVolX = 0, m_nMaxMinVolY = 0, m_nMaxMinVol = 0, m_nMaxMinVolShown = 0;
@@ -237,6 +263,11 @@ private:
     int m_nLastField10, m_nLastField11;
     TickChartDrawState m_drawState;
     CRect m_rcLastInvalid;
+
+    // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
+    // state of each curve of the list in use.
+    std::array<std::vector<std::unique_ptr<CStockKey>>, 2> m_arrBenchKeys;
+    std::vector<TickChartDrawState::Curve> m_benchState;
 
     std::vector<tickchart::TickBucket> m_arrBuckets;
     int m_nMergeSecs = 5;
