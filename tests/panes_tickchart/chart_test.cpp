@@ -186,6 +186,18 @@ TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
     EXPECT_EQ(chart->GetLastInvalidRect().Width(), client.Width());
 }
 
+TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_FALSE(chart->IsTickMode());
+    CTickModeData edited(*pane->GetTickModeData(1));
+    edited.SetChart(3);
+    edited.SetVolume(1);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(chart->IsTickMode());
+    EXPECT_EQ(chart->GetVolMode(), 0);
+}
+
 // After trades the chart invalidates a narrow strip at the right, and what
 // the strips repaint equals a full paint of the same data.
 struct StripCase {
