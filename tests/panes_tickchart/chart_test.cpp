@@ -198,6 +198,43 @@ TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
     EXPECT_EQ(chart->GetVolMode(), 0);
 }
 
+// Which entries of the benchmark lists become keys: list 0 takes its custom
+// slots too, list 1 never; an unchanged list keeps its keys.
+TEST_F(TickChart, BenchmarkKeysOfTheListInUse) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->SetShowBenchmark(true);
+    for (int kind : {0, 1}) {
+        CTickBenchmarkList* list = data->GetBenchmarkList(kind);
+        list->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}, CTickBenchmarkItem{"OTC.TW", false}});
+        list->SetCustomSymbolAt(0, "2317.TW");
+        list->SetCustomCheckedAt(0, true);
+    }
+    struct Case {
+        int kind;
+        std::vector<CString> ids;
+    } cases[] = {{0, {"TSE.TW", "2317.TW"}}, {1, {"TSE.TW"}}};
+    for (const Case& c : cases) {
+        data->SetBenchmarkListIndex(c.kind);
+        chart->OnBenchmarkChanged();
+        ASSERT_EQ(chart->GetBenchmarkCount(), static_cast<int>(c.ids.size())) << "list " << c.kind;
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            ASSERT_NE(chart->GetBenchmarkKey(c.kind, static_cast<int>(i)), nullptr);
+            EXPECT_EQ(chart->GetBenchmarkKey(c.kind, static_cast<int>(i))->GetID(), c.ids[i]);
+        }
+    }
+    CStockKey* kept = chart->GetBenchmarkKey(1, 0);
+    chart->OnBenchmarkChanged();
+    EXPECT_EQ(chart->GetBenchmarkKey(1, 0), kept);
+    data->SetShowBenchmark(false);
+    chart->OnBenchmarkChanged();
+    EXPECT_EQ(chart->GetBenchmarkCount(), 0);
+    // Without a settings record the list in use is list 1.
+    CTickChartWnd bare;
+    EXPECT_EQ(bare.GetBenchmarkKind(), 1);
+}
+
 // After trades the chart invalidates a narrow strip at the right, and what
 // the strips repaint equals a full paint of the same data.
 struct StripCase {

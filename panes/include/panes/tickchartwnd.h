@@ -80,6 +80,12 @@ public:
     void LoadBenchmarks();
     void ClearBenchmarks();
     int GetBenchmarkCount() const { return static_cast<int>(m_arrBenchKeys[1].size() + m_arrBenchKeys[0].size()); }
+    // Benchmark key i of a list (null past the end).
+    CStockKey* GetBenchmarkKey(int list, int i) const {
+        if (list < 0 || list > 1 || i < 0 || i >= static_cast<int>(m_arrBenchKeys[static_cast<size_t>(list)].size()))
+            return nullptr;
+        return m_arrBenchKeys[static_cast<size_t>(list)][static_cast<size_t>(i)].get();
+    }
     // A benchmark price on the chart's price axis: kind 0 scaled by the two
     // reference prices, kind 1 rescaled between the two symbols' decimals.
     int ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef);
