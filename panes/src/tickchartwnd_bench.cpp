@@ -147,9 +147,18 @@ BOOL CTickChartWnd::WidenByBenchmarks(CStockKey* key, int& hi, int& lo) {
         if (!bench || GetField(bench.get(), kFieldDate) != date) continue;
         int benchRef = 0;
         if (!GetRefPrice(bench.get(), benchRef)) continue;
-        const int n = GetTickCurrentIndex(bench.get(), m_nMinuteTickKind);
-        for (int i = 0; i < n; ++i) {
-            int p = GetTickField(bench.get(), m_nMinuteTickKind, i, kMinuteClose);
+        // Tick-by-tick: the benchmark's trades within the held trades' times.
+        int from = 0, n = GetTickCurrentIndex(bench.get(), m_nMinuteTickKind);
+        if (m_bTickMode) {
+            int last = 0;
+            if (!GetShownTickRange(bench.get(), GetTickCurrentIndex(bench.get(), m_nTradeTickKind), from, last))
+                continue;
+            n = last + 1;
+        }
+        const int kind = m_bTickMode ? m_nTradeTickKind : m_nMinuteTickKind;
+        const int field = m_bTickMode ? 48 : kMinuteClose;
+        for (int i = from; i < n; ++i) {
+            int p = GetTickField(bench.get(), kind, i, field);
             if (p == QV_MISSING || p < 1) continue;
             p = ScaleBenchmarkPrice(bench.get(), p, ref, benchRef);
             hi = std::max(hi, p);
@@ -280,4 +289,67 @@ CRect CTickChartWnd::OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind)
     default:
         return none;
     }
+}
+
+// ---- tick-by-tick mode ----
+
+int CTickChartWnd::TickTimeToX(const RECT& rc, int time) const {
+    const auto it = std::lower_bound(m_arrTickTimes.begin(), m_arrTickTimes.end(), time);
+    if (it == m_arrTickTimes.end()) return rc.left + 1;
+    return rc.left + 1 + static_cast<int>(it - m_arrTickTimes.begin()) * m_nPxPerTick;
+}
+
+int CTickChartWnd::LastTickNotAfter(CStockKey* key, int from, int to, int time) {
+    const int type = key->GetSymbolType(), sub = key->GetSubType();
+    for (int i = from; i <= to; ++i) {
+        const int t = GetTickField(key, m_nTradeTickKind, i, kTickTime);
+        const int p = GetTickField(key, m_nTradeTickKind, i, 48);
+        if (!IsValidSecondOfDay(t) || !IsValidQuoteValue(p, type, sub)) continue;
+        // A key whose first trade is already later starts at its first trade.
+        if (t > time) return std::max(i - 1, from);
+    }
+    return to;
+}
+
+BOOL CTickChartWnd::GetShownTickRange(CStockKey* key, int count, int& first, int& last) {
+    first = last = -1;
+    if (!key || m_arrTickTimes.empty() || count <= 0) return FALSE;
+    first = LastTickNotAfter(key, 0, count - 1, m_arrTickTimes.front());
+    last = LastTickNotAfter(key, std::max(first, 0), count - 1, m_arrTickTimes.back());
+    return first >= 0 && last >= 0;
+}
+
+void CTickChartWnd::DrawTickBenchMark(CDC* pDC, CStockKey* bench, const CRect& upper, const CRect& lower, int top,
+                                      int bottom, int ref, BOOL single, int index) {
+    CTickModeData* data = GetHostModeData();
+    int benchRef = 0;
+    const int n = GetTickCurrentIndex(bench, m_nTradeTickKind);
+    if (!pDC || !bench || !GetRefPrice(bench, benchRef) || n < 0) return;
+    int first = 0, last = 0;
+    if (!GetShownTickRange(bench, n, first, last)) return;
+    const int colour = index >= 0 && index < 10 ? 79 + index : (index >= 10 && index <= 24 ? 124 + index : 148);
+    CPen pen(PS_SOLID, std::max(data ? data->GetLineWidth() - 1 : 1, 1), SchemeColor(colour));
+    CPen* old = pDC->SelectObject(&pen);
+    bool havePrev = false;
+    int px = 0, py = 0;
+    for (int i = first; i <= last; ++i) {
+        const int t = GetTickField(bench, m_nTradeTickKind, i, kTickTime);
+        const int p = GetTickField(bench, m_nTradeTickKind, i, 48);
+        if (t == 0 || t == QV_MISSING || p == 0 || p == QV_MISSING) continue;
+        const int x = TickTimeToX(upper, t);
+        const int y = PriceToY(ScaleBenchmarkPrice(bench, p, ref, benchRef), upper, lower, ref, top, bottom,
+                               single != FALSE);
+        if (!havePrev || px == 0 || py == 0 || x == 0 || y == 0) {
+            pDC->MoveTo(x, y);
+        } else if (x < 0 || y < 0) {
+        } else if (x < px) {
+            continue;
+        } else {
+            pDC->LineTo(x, y);
+        }
+        havePrev = true;
+        px = x;
+        py = y;
+    }
+    pDC->SelectObject(old);
 }

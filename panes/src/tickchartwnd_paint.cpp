@@ -584,6 +584,16 @@ void CTickChartWnd::DrawPriceCurves(CDC* pDC, const CRect& area) {
     if (!CalcPriceScale(key, area, upper, lower, top, bottom, ref, single)) return;
     const int count = IsSecsMode() ? m_nBucketsUsed : GetTickCurrentIndex(key, PriceTickKind());
     if (m_bTickMode) {
+        if (IsBenchmarkShown()) {
+            const int date = GetField(key, 3);
+            auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+            for (size_t i = 0; i < bench.size(); ++i) {
+                CStockKey* b = bench[i].get();
+                if (!b || GetField(b, 3) != date || GetTickCurrentIndex(b, m_nTradeTickKind) <= 0) continue;
+                if (!BenchTradesWith(key, b)) continue;
+                DrawTickBenchMark(pDC, b, upper, lower, top, bottom, ref, single, static_cast<int>(i));
+            }
+        }
         DrawTickPrice(pDC, key, upper, lower, top, bottom, ref, count, single);
         return;
     }

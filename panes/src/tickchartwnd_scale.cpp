@@ -233,7 +233,7 @@ BOOL CTickChartWnd::CalcDataRange(CStockKey* key, int cls) {
     const int first = m_bTickMode ? std::max(m_nTickFirst, 0) : 0;
     if (!GetTickPriceRange(key, first, INT_MAX, hi, lo)) return FALSE;
     if (!Usable(key, hi) || !Usable(key, lo)) return FALSE;
-    if (!m_bTickMode) WidenByBenchmarks(key, hi, lo);
+    WidenByBenchmarks(key, hi, lo);
     const int up = GetField(key, kFieldLimitUp), down = GetField(key, kFieldLimitDown);
     const auto clampToLimits = [&] {
         if (!LimitsValid(up, down)) return;

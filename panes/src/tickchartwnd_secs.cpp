@@ -400,6 +400,8 @@ BOOL CTickChartWnd::CalcNewestPriceRect(CRect& out) {
         const int x1 = TickIndexToX(price, n - 1);
         const int x0 = TickIndexToX(price, std::max(m_nTickFirst, n - j - 1));
         out = CRect(std::max<int>(x0 - 2, price.left), price.top, std::min<int>(x1 + 2, price.right), price.bottom);
+        // A benchmark's line into the newest slot may start far to the left.
+        if (IsBenchmarkShown() && GetBenchmarkCount() > 0) out.left = price.left;
         CRect time = a[kTime];
         if (CFontRef* font = GetChartFont(1)) {
             const int w = font->CalcTextSizeCached(nullptr, "00:00").cx;

@@ -289,12 +289,14 @@ TEST_F(TickChart, Pictures) {
     const struct {
         int chart;
         const char* name;
-    } modes[] = {{1, "tick-chart-minute.png"}, {3, "tick-chart-ticks.png"}, {5, "tick-chart-seconds.png"},
-                 {2, "tick-chart-benchmark.png"}};
+        bool benchmark;
+    } modes[] = {{1, "tick-chart-minute.png", false}, {3, "tick-chart-ticks.png", false},
+                 {5, "tick-chart-seconds.png", false}, {2, "tick-chart-benchmark.png", true},
+                 {3, "tick-chart-ticks-benchmark.png", true}};
     for (const auto& m : modes) {
         CTickChartWnd* chart = MakeChart("2330.TW", m.chart);
         ASSERT_NE(chart, nullptr);
-        if (m.chart == 2) {
+        if (m.benchmark) {
             CTickModeData* data = pane->GetTickModeData(1);
             data->GetBenchmarkList(0)->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
             data->SetBenchmarkListIndex(0);

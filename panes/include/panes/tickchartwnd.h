@@ -211,6 +211,14 @@ protected:
     void DrawBenchMark(CDC* pDC, CStockKey* bench, CRect upper, CRect lower, int top, int bottom, int ref,
                        BOOL single, int index);
     BOOL CalcNewestBenchRect(CStockKey* bench, int index, CRect& out);
+    void DrawTickBenchMark(CDC* pDC, CStockKey* bench, const CRect& upper, const CRect& lower, int top, int bottom,
+                           int ref, BOOL single, int index);
+    // x of the first held trade at or after a time (left + 1 when none).
+    int TickTimeToX(const RECT& rc, int time) const;
+    // The trades of a key from the last one not after the first held trade's
+    // time to the last one not after the newest held trade's time.
+    BOOL GetShownTickRange(CStockKey* key, int count, int& first, int& last);
+    int LastTickNotAfter(CStockKey* key, int from, int to, int time);
     CRect OnBenchmarkNotify(CStockKey* bench, int index, WPARAM kind);
     BOOL WidenByBenchmarks(CStockKey* key, int& hi, int& lo);
     // Whether two symbols trade at a common time of the day.
