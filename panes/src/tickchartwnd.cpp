@@ -9,9 +9,11 @@
 #include "dizi/fontref.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
+#include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 
 using namespace tickchart;
@@ -26,6 +28,11 @@ BEGIN_MESSAGE_MAP(CTickChartWnd, CTickChildWnd)
 END_MESSAGE_MAP()
 
 namespace {
+
+CQVLog& ChartLog() {
+    static CQVLog log("TickChartWnd");
+    return log;
+}
 
 constexpr int kFieldStatus = 5;
 constexpr int kFieldRef = 6;
@@ -68,6 +75,20 @@ void CTickChartWnd::ResetMarks() {
     m_bMaxMinVolSet = FALSE;
     m_rcMaxMinVol.SetRectEmpty();
     m_rcMaxMinVolShown.SetRectEmpty();
+}
+
+void CTickChartWnd::TimedStep(CStockKey* key, const char* step, const std::function<void()>& run) {
+    if (!LogPerformance()) {
+        run();
+        return;
+    }
+    const auto start = std::chrono::steady_clock::now();
+    run();
+    const long long ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    if (ms > 10)
+        ChartLog().Write(QVLOG_INFO, "[%s]TickChartWnd %s over elapse([%d]millisecs)!",
+                         key ? key->GetID().GetString() : "", step, static_cast<int>(ms));
 }
 
 BOOL CTickChartWnd::LogPerformance() const {
@@ -487,7 +508,7 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
                 UpdateSecsBuckets(from, GetTickCurrentIndex(key, m_nTradeTickKind));
             }
             BOOL changed = FALSE;
-            CalcPriceRange(changed);
+            TimedStep(key, "CalcPriceValue", [&] { CalcPriceRange(changed); });
             if (changed) {
                 CalcPriceLabels(nullptr);
                 CalcPriceLabelWidth(nullptr);
@@ -495,7 +516,8 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
             }
             if (m_nVolMode != 0) {
                 BOOL volChanged = FALSE;
-                CalcVolumeMax(volChanged);
+                TimedStep(key, m_nVolMode == 1 ? "CalcVolSepLabel" : "CalcVolOverLabel",
+                          [&] { CalcVolumeMax(volChanged); });
                 if (volChanged || (m_nVolMode == 2 && changed)) {
                     CalcVolumeLabels(nullptr);
                     CalcVolumeLabelWidth(nullptr);

@@ -24,6 +24,7 @@
 
 #include <array>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <set>
 #include <vector>
@@ -228,6 +229,8 @@ protected:
     CFontRef* GetChartFont(int kind);
     int GetDigitLineHeight(CDC* pDC);
     BOOL LogPerformance() const;
+    // Runs a step; with LogPerformance on, a step over 10 ms is logged.
+    void TimedStep(CStockKey* key, const char* step, const std::function<void()>& run);
 
     DECLARE_MESSAGE_MAP()
 
