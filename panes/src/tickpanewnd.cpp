@@ -14,6 +14,7 @@
 #include "dizi/qvtabctrl.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
+#include "panes/tickchartwnd.h"
 #include "panes/tickchildwnd.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/qvstock.h"
@@ -84,9 +85,10 @@ int CTickPaneWnd::GetPositionKind(int position) const {
 // ---- child kinds ----
 
 CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
-    // Kinds whose window is not part of this program yet are the pending
-    // child, which is never offered.
+    // Kinds whose window is still to come are the pending child, which is
+    // never offered.
     if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
+    if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }

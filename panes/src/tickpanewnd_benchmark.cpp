@@ -4,6 +4,7 @@
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
 #include "panes/tickbenchmark.h"
+#include "panes/tickchartwnd.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/stockkey.h"
 #include "zirevu/dbchecker.h"
@@ -133,6 +134,8 @@ void CTickPaneWnd::EditBenchmarks()
     list1->SaveToKey(key);
     MarkPageModified(2);
     InvalidateShownChildren();
+    if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(tickpane::kTickChartKind)); chart && chart->GetSafeHwnd())
+        chart->OnBenchmarkChanged();
 }
 
 void CTickPaneWnd::OnUpdateBenchmarks(CCmdUI* pCmdUI)

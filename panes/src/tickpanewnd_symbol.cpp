@@ -5,9 +5,12 @@
 #include "common/stockmgr.h"
 #include "dizi/qvtabctrl.h"
 #include "pages/paneframe.h"
+#include "panes/tickchartwnd.h"
 #include "panes/tickchildwnd.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/qvstock.h"
+
+#include <vector>
 
 namespace {
 
@@ -173,6 +176,14 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         fontChanged = true;
         relayout = true;
     }
+    // The tick chart's settings as they were, to tell it of a change.
+    const auto chartSettings = [](const CTickModeData* d) {
+        return std::vector<int>{d->GetChart(),      d->GetYScale(),      d->GetPercent(),
+                                d->GetYLabel(),     d->GetLineColor(),   d->GetShowBenchmark() ? 1 : 0,
+                                d->GetVolume(),     d->GetVolumeScale(), d->GetShowMaxMinuteVol(),
+                                d->GetShowCDP(),    d->GetShowMaxMinPrice()};
+    };
+    const std::vector<int> chartBefore = chartSettings(current);
     current->SetSymbolRotate(edited->GetSymbolRotate());
     current->SetSymbolCycleTime(edited->GetSymbolCycleTime());
     current->SetShowSymbolID(edited->GetShowSymbolID());
@@ -196,6 +207,10 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
         for (CTickChildWnd* child : m_children)
             if (child && child->GetSafeHwnd()) child->OnLineWidthChanged();
     }
+
+    if (!symbolChanged && chartSettings(current) != chartBefore)
+        if (auto* chart = dynamic_cast<CTickChartWnd*>(GetChild(tickpane::kTickChartKind)); chart && chart->GetSafeHwnd())
+            chart->OnYScaleChanged();
 
     if (symbolChanged && SubscribeSymbol(TRUE)) {
         UpdateTabCtrl();

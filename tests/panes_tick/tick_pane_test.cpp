@@ -29,19 +29,26 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    // Of layout 1's kinds 1, 2 and 3 only the time-and-sales list (3) is built.
-    EXPECT_EQ(pane->GetAllowedKinds(), std::vector<UINT>{3});
+    // Of layout 1's kinds 1, 2 and 3 the tick chart (1) and the
+    // time-and-sales list (3) are built.
+    EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 3}));
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
     EXPECT_EQ(pane->GetChildClass(10), pane->GetChildClass(44));
-    // The sub-mode place shows the kind offered; a kind still to come is the
-    // pending child, never available.
+    EXPECT_NE(pane->GetChildClass(1), pane->GetChildClass(44));
+    // Layout 1 shows its sub-mode, the time-and-sales list.
     ASSERT_NE(pane->GetChildAt(0), nullptr);
     EXPECT_EQ(pane->GetPositionKind(0), 3);
     EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
+    // A kind still to come is the pending child, never available.
     ASSERT_NE(pane->GetChild(2), nullptr);
     EXPECT_FALSE(pane->GetChild(2)->IsAvailable());
+    CObject* pending = pane->GetChildClass(44)->CreateObject();
+    auto* child = dynamic_cast<CTickChildWnd*>(pending);
+    ASSERT_NE(child, nullptr);
+    EXPECT_FALSE(child->IsAvailable());
+    delete pending;
 }
 
 TEST_F(TickPane, ATradeRepaintsTheShownChildrenAndAnotherSymbolsDoesNot) {

@@ -1,0 +1,197 @@
+// The tick chart of the simulated market's busiest stock (2330.TW, some
+// 60,000 trades a day) in a tick pane of 1200 x 700 pixels, minute and
+// seconds modes:
+//   BM_TickChartTrade/<mode>/<minutes>: one new trade handled (the pane's
+//     notification, the chart's strip) and the strip repainted, after
+//     <minutes> of trading (67: a quarter of the day, 265: 13:25);
+//   BM_TickChartFullRepaint/<mode>/<minutes>: the whole chart painted.
+// The quote service's own work (the simulated exchange making the trade and
+// the store taking it) is not timed.
+#include "app/appwnd.h"
+#include "common/colorset.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/tickchartwnd.h"
+#include "panes/tickmodedata.h"
+#include "panes/tickpanewnd.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "win32/wndtest.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr uint64_t kSeed = 20240605;
+constexpr int kDate = 20240605;
+constexpr const char* kSymbol = "2330.TW";
+
+CColorSet* g_scheme = nullptr;
+int SchemeOfWindow(CWnd*, CColorSet** out) {
+    *out = g_scheme;
+    return g_scheme ? 1 : 0;
+}
+
+struct Rig {
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 9 * 3600)};
+    CWnd host;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CPaneFrame* frame = nullptr;
+    CTickPaneWnd* pane = nullptr;
+    CTickChartWnd* chart = nullptr;
+    std::vector<std::pair<int, std::vector<unsigned char>>> pending;
+
+    static void Collect(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
+        auto* self = static_cast<Rig*>(ctx);
+        void* rec = nullptr;
+        int code = 0;
+        if (msg != WM_QUOTE_NOTIFY || !VDGetNotify(handle, &rec, &code, kind) || !rec) return;
+        const auto* bytes = static_cast<const unsigned char*>(rec);
+        self->pending.emplace_back(code, std::vector<unsigned char>(bytes, bytes + 512));
+    }
+
+    Rig(int chartSetting, int minutes) {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        CColorSet::LoadPresets(141);
+        g_scheme = new CColorSet;
+        g_scheme->SelectPreset(0);
+        CAppWndHooks hooks = GetAppWndHooks();
+        hooks.colorSetOfWindow = &SchemeOfWindow;
+        SetAppWndHooks(hooks);
+        VDSetSimulation(kSeed, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Rig::Collect, this);
+        VDInit(nullptr, "", "", "");
+        VDInitData("", "bench", "TW");
+        VDRTConnectInfo info;
+        VDRTConnect(&info);
+
+        host.CreateEx(0, AfxRegisterWndClass(0), "bench", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                      CRect(0, 0, 1200, 700), nullptr, 0);
+        record = new CPaneRecord;
+        record->SetModeNo(1);
+        auto* data = new CTickModeData;
+        data->SetInit(1);
+        data->SetSymbol(kSymbol, TRUE, FALSE);
+        data->SetLayout(1);
+        data->SetSubchart(1);
+        data->SetFontSize(14);
+        data->SetChart(chartSetting);
+        data->Normalize();
+        record->AddModeData(data, 1);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host.GetClientRect(&client);
+        frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, &host, 1, &records);
+        pane = dynamic_cast<CTickPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) return;
+        pane->MoveWindow(&client, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsPaneReady()) pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(client.Width(), client.Height()));
+        host.ShowWindow(SW_SHOW);
+        // The day so far, then the chart loads it (and builds its buckets).
+        clock.Advance(static_cast<int64_t>(minutes) * 60 * 1000);
+        pending.clear();
+        VDPump();
+        pending.clear();
+        chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        if (!chart) return;
+        chart->OnSymbolChanged();
+        win32ui::PumpMessagesUntil([this] { return !chart->IsWorkerRunning(); }, 60000);
+        chart->InvalidateRect(nullptr, TRUE);
+        chart->UpdateWindow();
+    }
+    ~Rig() {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        host.DestroyWindow();
+        delete record;
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        g_scheme->Destroy();
+        g_scheme = nullptr;
+    }
+
+    // Moves the market on until the symbol traded; the notifications wait
+    // in `pending`.
+    void NextTrade() {
+        pending.clear();
+        for (int i = 0; i < 600; ++i) {
+            clock.Advance(250);
+            VDPump();
+            for (auto& [code, bytes] : pending)
+                if ((code == VDS_QUOTE_TICK || code == VDS_TICK) &&
+                    std::strcmp(reinterpret_cast<const char*>(bytes.data()), kSymbol) == 0)
+                    return;
+        }
+    }
+
+    void Relay() {
+        for (auto& [code, bytes] : pending)
+            pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
+    }
+};
+
+void BM_TickChartTrade(benchmark::State& state) {
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!rig.chart) {
+        state.SkipWithError("no tick chart");
+        return;
+    }
+    long long stripWidth = 0, rounds = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.NextTrade();
+        state.ResumeTiming();
+        rig.Relay();
+        stripWidth += rig.chart->GetLastInvalidRect().Width();
+        rig.chart->UpdateWindow();
+        state.PauseTiming();
+        rig.pane->ValidateRect(nullptr);
+        ++rounds;
+        state.ResumeTiming();
+    }
+    state.counters["trades"] = rig.pane->GetStockKey()->GetTickCurrentIndex(1);
+    state.counters["strip_px"] = rounds ? static_cast<double>(stripWidth) / static_cast<double>(rounds) : 0;
+}
+BENCHMARK(BM_TickChartTrade)
+    ->ArgNames({"chart", "minutes"})
+    ->Args({1, 67})
+    ->Args({1, 265})
+    ->Args({5, 67})
+    ->Args({5, 265})
+    ->Iterations(150)
+    ->Unit(benchmark::kMicrosecond);
+
+void BM_TickChartFullRepaint(benchmark::State& state) {
+    Rig rig(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    if (!rig.chart) {
+        state.SkipWithError("no tick chart");
+        return;
+    }
+    for (auto _ : state) {
+        rig.chart->InvalidateRect(nullptr, TRUE);
+        rig.chart->UpdateWindow();
+    }
+    state.counters["trades"] = rig.pane->GetStockKey()->GetTickCurrentIndex(1);
+}
+BENCHMARK(BM_TickChartFullRepaint)
+    ->ArgNames({"chart", "minutes"})
+    ->Args({1, 265})
+    ->Args({5, 265})
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

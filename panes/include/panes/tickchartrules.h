@@ -1,0 +1,107 @@
+#pragma once
+// The rules of the tick chart (CTickChartWnd) that need no window: the
+// session time axis (seconds of the day <-> x over up to four sessions laid
+// end to end), the trading sessions of a symbol, the seconds buckets and
+// their width, the price and volume scales, the label step fitting and the
+// split of the client rectangle into the chart's areas.
+//
+// The chart gathers the inputs from its key, its settings record and its
+// fonts and applies the results; tests drive these functions with tables.
+#include "win32/afxwin.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace tickchart {
+
+inline constexpr int kMissing = static_cast<int>(0x80000000u);
+
+// Sessions in seconds since midnight; an end may pass 86400 (a session that
+// runs past midnight). Only the first four count.
+struct Sessions {
+    std::vector<unsigned> start;
+    std::vector<unsigned> end;
+    int Count() const { return static_cast<int>(std::min(start.size(), end.size())); }
+    bool operator==(const Sessions&) const = default;
+};
+
+// ---- sessions ----
+// Sessions from the quote library's trade times (HHMMhhmm, stopping at the
+// first value that is 0, negative or missing); the last session's end is
+// extensionMinutes later than its close.
+Sessions SessionsFromTradeTimes(const std::array<int, 4>& tradeTimes, int extensionMinutes);
+// Minutes added to the last session: 10 with benchmarks shown or for the
+// extended-close symbol types 2-4, 11 and 15, else 7.
+int CloseExtension(bool benchmarksShown, int symbolType);
+// Sum of the session lengths (end - start).
+int TotalSeconds(const Sessions& s);
+
+// ---- session axis ----
+// x of a time of day in the rectangle's width. firstMinuteTime is the time
+// of the symbol's first minute tick (kMissing when there is none);
+// haveKey false stands for a chart without a symbol (times outside every
+// session then map to the left edge). clamp: with one session a time after
+// its end maps to the left edge.
+int TimeToX(const RECT& rc, int time, bool clamp, const Sessions& s, bool haveKey, int firstMinuteTime);
+// Time of day at an x of the rectangle.
+int XToTime(double x, const RECT& rc, const Sessions& s);
+// Index of the session holding a time; the last one for a time after the
+// last end; -1 otherwise.
+int GetSessionIndex(int time, const Sessions& s);
+
+// ---- seconds buckets ----
+// One bucket of a few seconds of trades. A bucket with nTime 0 is empty.
+struct TickBucket {
+    int nTime = 0, nOpen = 0, nHigh = 0, nLow = 0, nClose = 0;
+    int nVolume = 0, nField52 = 0, nFirstTick = 0, nEndTick = 0;
+    bool operator==(const TickBucket&) const = default;
+};
+// Trading seconds before a time: the sum of the lengths of the sessions
+// before the one holding it plus its place in that one; a time in no
+// session counts the whole of every session.
+int SessionOffset(int time, const Sessions& s);
+// Seconds per bucket for `total` trading seconds on a screen `maxRes`
+// pixels wide: 5, 10, 15, 20, 30 or 60 (60 means no buckets).
+int ChooseMergeSecs(int total, int maxRes);
+// Volume of one tick for the fold: ticks with an invalid volume add 0.
+using VolumeReader = int (*)(const void* ctx, int index);
+// Folds tick `index` (time, price, volume, field 52) into a bucket; true
+// when the bucket changed. Volumes of other ticks are re-read through
+// `volumeOf` when the tick lies before or inside the bucket's range.
+bool FoldTick(TickBucket& b, int index, int time, int price, int volume, int field52, VolumeReader volumeOf,
+              const void* ctx);
+
+// ---- scales ----
+// y of a price. single: over [low, high] in `upper`; otherwise split at
+// `split`: prices at or above it in `upper` over [split, high], lower ones
+// in `lower` over [low, split].
+int PriceToY(int price, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
+double YToPrice(double y, const RECT& upper, const RECT& lower, int split, int high, int low, bool single);
+// y of a volume: linear or logarithmic up to `maximum`; never above the top.
+int VolumeToY(double volume, const RECT& rc, bool linear, double maximum);
+// The linear volume step of a maximum (the nice-step rule).
+int LinearVolumeStep(int maximum);
+// Step fitting of price labels: step = ceil(span / capacity) x unit, count
+// = (top - bottom) / step (exact) or that less one, grown until at most
+// `most` labels. False when the step or the count is not positive.
+bool FitLabelStep(int span, int capacity, int unit, int most, int top, int bottom, bool exact, int& step,
+                  int& count);
+
+// ---- areas ----
+struct Metrics {
+    int textHeight = 0;    // height of "00:00"
+    int textWidth = 0;     // width of "00:00"
+    int priceLabelW = 0;   // widths of the widest labels (used as at least 2)
+    int volLabelW = 0;
+};
+enum Area { kCurve, kPrice, kPriceLabel, kVolume, kVolLabel, kOverVolLabel, kInd, kIndLabel, kTime, kCdp,
+            kAreaCount };
+using Areas = std::array<CRect, kAreaCount>;
+// Splits a client rectangle: volMode 0 none, 1 own area, 2 overlaid;
+// refLineY -1 or the top of an overlaid volume area. False when the
+// rectangle is empty or the areas would be inverted; a rectangle too small
+// for labels gives only the curve area.
+bool CalcAreas(const RECT& rc, const Metrics& m, int volMode, int refLineY, Areas& out);
+
+} // namespace tickchart

@@ -1,0 +1,314 @@
+// The tick chart in a tick pane over the simulated exchange with a test
+// clock: modes, scales and labels, repaint strips and pictures.
+#include "panes/tickbenchmark.h"
+#include "panes/tickchartwnd.h"
+#include "tick_pane_fixture.h"
+
+#include "qvstock/qvstock.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using namespace ticktest;
+using tickchart::Areas;
+
+class TickChart : public TickPaneFixture {
+protected:
+    // A pane of layout 1 showing the chart alone, `chart` the Chart setting.
+    CTickChartWnd* MakeChart(const char* symbol, int chart, int width = 900, int height = 560) {
+        if (!MakePane(symbol, 1, false, width, height)) return nullptr;
+        CTickModeData* data = pane->GetTickModeData(1);
+        data->SetChart(chart);
+        pane->SetSubMode(1);   // layout 1 shows the tick chart alone
+        auto* wnd = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+        if (!wnd) return nullptr;
+        host.ShowWindow(SW_SHOW);
+        wnd->OnYScaleChanged();
+        win32ui::PumpMessagesUntil([] { return false; }, 50);
+        return wnd;
+    }
+
+    // The window's picture as the screen shows it, as PNG bytes.
+    std::string Picture(CWnd* wnd) {
+        const std::string path = home.str() + "/picture.png";
+        if (!win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str())) return {};
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+
+    static void SavePicture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICS");
+        if (!folder) return;
+        const std::string path = std::string(folder) + "/" + name;
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->GetSafeHwnd(), path.c_str()));
+    }
+};
+
+TEST_F(TickChart, IsTheTickPanesKindOne) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    EXPECT_TRUE(chart->IsAvailable());
+    EXPECT_EQ(chart->GetDlgCtrlID(), 1);
+}
+
+TEST_F(TickChart, MinuteModeReadsSessionsLimitsAndLabels) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    pane->GetTickModeData(1)->SetShowBenchmark(false);
+    chart->OnYScaleChanged();
+    CStockKey* key = pane->GetStockKey();
+    ASSERT_NE(key, nullptr);
+    EXPECT_FALSE(chart->IsTickMode());
+    EXPECT_EQ(chart->GetVolMode(), 1);   // Volume 2: an area of its own
+    // A listed stock: 09:00 to 13:30, the close seven minutes later.
+    ASSERT_EQ(chart->GetSessions().Count(), 1);
+    EXPECT_EQ(chart->GetSessions().start[0], 32400u);
+    EXPECT_EQ(chart->GetSessions().end[0], 48600u + 420u);
+    // YScale 1 on a stock with limits: the range is the limits.
+    EXPECT_EQ(chart->GetHighPrice(), key->GetField(10));
+    EXPECT_EQ(chart->GetLowPrice(), key->GetField(11));
+    // The reference and both limits are labelled, ten labels at most, no two
+    // alike.
+    const auto& labels = chart->GetPriceLabels();
+    const int ref = key->GetField(6);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), ref), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), key->GetField(10)), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), key->GetField(11)), labels.end());
+    std::vector<int> set;
+    for (int v : labels)
+        if (v != QV_MISSING) set.push_back(v);
+    std::sort(set.begin(), set.end());
+    EXPECT_EQ(std::adjacent_find(set.begin(), set.end()), set.end());
+    EXPECT_GT(chart->GetVolumeMax(), 0);
+    EXPECT_EQ(chart->GetVolumeLabels()[0], 0);
+}
+
+TEST_F(TickChart, TickModeHoldsTheTradesThatFit) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 3);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(chart->IsTickMode());
+    CStockKey* key = pane->GetStockKey();
+    const int count = key->GetTickCurrentIndex(1);
+    ASSERT_GT(count, 1000);
+    Areas a;
+    ASSERT_TRUE(chart->GetAreas(nullptr, a));
+    // One pixel a trade: the newest trade stands within three pixels of the
+    // right edge, and the trades before it fill the area.
+    const CRect price = a[tickchart::kPrice];
+    const int newestX = chart->TickIndexToX(price, count - 1);
+    EXPECT_LE(newestX, price.right - 1);
+    EXPECT_GE(newestX, price.right - 3);
+    EXPECT_EQ(chart->TickIndexToX(price, chart->GetTickFirst()), price.left + 1);
+}
+
+TEST_F(TickChart, WithoutASymbolOnlyTheBackgroundIsPainted) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickChartWnd bare;   // not in a pane: no symbol, no settings
+    EXPECT_EQ(bare.GetStockKey(), nullptr);
+    CString text;
+    EXPECT_EQ(bare.GetFieldString(nullptr, 6, text, 0), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(bare.GetTickFieldString(nullptr, 1, 0, 48, text, 0), QV_MISSING);
+    EXPECT_EQ(text, "--");
+    EXPECT_EQ(bare.GetTickCurrentIndex(nullptr, 1), 0);
+    EXPECT_EQ(bare.GetTickField(nullptr, 1, 0, 48), QV_MISSING);
+    EXPECT_EQ(bare.GetField(nullptr, 6), QV_MISSING);
+}
+
+// Price-scale kind and price class by YScale for a listed stock with limits
+// (class 1) and an index without limits (symbol type 2, class 2).
+TEST_F(TickChart, ScaleKindsByYScale) {
+    struct Case {
+        const char* symbol;
+        int yScale, kind, cls;
+    } cases[] = {
+        {"2330.TW", 1, 2, 1}, {"2330.TW", 2, 2, 1}, {"2330.TW", 3, 3, 4}, {"2330.TW", 5, 3, 3},
+        {"TSE.TW", 1, 3, 2},  {"TSE.TW", 2, 3, 3},  {"TSE.TW", 3, 3, 4},  {"TSE.TW", 4, 4, 2},
+    };
+    for (const Case& c : cases) {
+        CTickChartWnd* chart = MakeChart(c.symbol, 1);
+        ASSERT_NE(chart, nullptr);
+        pane->GetTickModeData(1)->SetYScale(c.yScale);
+        int kind = 0, cls = 0;
+        ASSERT_TRUE(chart->ScaleKind(pane->GetStockKey(), kind, cls));
+        EXPECT_EQ(kind, c.kind) << c.symbol << " YScale " << c.yScale;
+        EXPECT_EQ(cls, c.cls) << c.symbol << " YScale " << c.yScale;
+        TearDownPane();
+    }
+}
+
+// An index without limits: the range covers the day and the reference, in
+// round thousands of price units (an index level of five digits and two
+// decimals), and the reference price is labelled.
+TEST_F(TickChart, AnIndexRangeCoversTheDayInRoundNumbers) {
+    CTickChartWnd* chart = MakeChart("TSE.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CStockKey* key = pane->GetStockKey();
+    const int ref = key->GetField(6);
+    int high = ref, low = ref;
+    for (int i = 0; i < key->GetTickCurrentIndex(50); ++i) {
+        const int close = key->GetTickField(50, i, 514);
+        if (close == QV_MISSING) continue;
+        high = std::max(high, close);
+        low = std::min(low, close);
+    }
+    EXPECT_GE(chart->GetHighPrice(), high);
+    EXPECT_LE(chart->GetLowPrice(), low);
+    EXPECT_EQ(chart->GetHighPrice() % 1000, 0);
+    EXPECT_EQ(chart->GetLowPrice() % 1000, 0);
+    const auto& labels = chart->GetPriceLabels();
+    int shown = 0;
+    for (int v : labels)
+        if (v != QV_MISSING) ++shown;
+    EXPECT_GE(shown, 3);
+}
+
+TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    chart->UpdateWindow();
+    chart->OnVDDataNotify(VDS_TICK, 0, FALSE);
+    EXPECT_TRUE(chart->GetLastInvalidRect().IsRectEmpty());
+    chart->OnVDDataNotify(VDS_NEWS, 0, TRUE);
+    EXPECT_TRUE(chart->GetLastInvalidRect().IsRectEmpty());
+    // A reload of the symbol's data repaints the whole chart.
+    chart->OnVDDataNotify(VDS_TICK_RELOAD, 0, TRUE);
+    CRect client;
+    chart->GetClientRect(&client);
+    EXPECT_EQ(chart->GetLastInvalidRect().Width(), client.Width());
+}
+
+TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_FALSE(chart->IsTickMode());
+    CTickModeData edited(*pane->GetTickModeData(1));
+    edited.SetChart(3);
+    edited.SetVolume(1);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(chart->IsTickMode());
+    EXPECT_EQ(chart->GetVolMode(), 0);
+}
+
+// Which entries of the benchmark lists become keys: list 0 takes its custom
+// slots too, list 1 never; an unchanged list keeps its keys.
+TEST_F(TickChart, BenchmarkKeysOfTheListInUse) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->SetShowBenchmark(true);
+    for (int kind : {0, 1}) {
+        CTickBenchmarkList* list = data->GetBenchmarkList(kind);
+        list->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}, CTickBenchmarkItem{"OTC.TW", false}});
+        list->SetCustomSymbolAt(0, "2317.TW");
+        list->SetCustomCheckedAt(0, true);
+    }
+    struct Case {
+        int kind;
+        std::vector<CString> ids;
+    } cases[] = {{0, {"TSE.TW", "2317.TW"}}, {1, {"TSE.TW"}}};
+    for (const Case& c : cases) {
+        data->SetBenchmarkListIndex(c.kind);
+        chart->OnBenchmarkChanged();
+        ASSERT_EQ(chart->GetBenchmarkCount(), static_cast<int>(c.ids.size())) << "list " << c.kind;
+        for (size_t i = 0; i < c.ids.size(); ++i) {
+            ASSERT_NE(chart->GetBenchmarkKey(c.kind, static_cast<int>(i)), nullptr);
+            EXPECT_EQ(chart->GetBenchmarkKey(c.kind, static_cast<int>(i))->GetID(), c.ids[i]);
+        }
+    }
+    CStockKey* kept = chart->GetBenchmarkKey(1, 0);
+    chart->OnBenchmarkChanged();
+    EXPECT_EQ(chart->GetBenchmarkKey(1, 0), kept);
+    data->SetShowBenchmark(false);
+    chart->OnBenchmarkChanged();
+    EXPECT_EQ(chart->GetBenchmarkCount(), 0);
+    // Without a settings record the list in use is list 1.
+    CTickChartWnd bare;
+    EXPECT_EQ(bare.GetBenchmarkKind(), 1);
+}
+
+// After trades the chart invalidates a narrow strip at the right, and what
+// the strips repaint equals a full paint of the same data.
+struct StripCase {
+    const char* name;
+    int chart;
+    bool benchmark;   // the weighted index as a benchmark of list 0
+};
+
+class TickChartStrips : public TickChart, public ::testing::WithParamInterface<StripCase> {};
+
+TEST_P(TickChartStrips, ATradeRepaintsOnlyTheNewestStripAndEqualsAFullPaint) {
+    CTickChartWnd* chart = MakeChart("2330.TW", GetParam().chart);
+    ASSERT_NE(chart, nullptr);
+    if (GetParam().benchmark) {
+        CTickModeData* data = pane->GetTickModeData(1);
+        CTickBenchmarkList* list = data->GetBenchmarkList(0);
+        ASSERT_NE(list, nullptr);
+        list->GetItems().clear();
+        list->GetItems().push_back(CTickBenchmarkItem{"TSE.TW", true});
+        data->SetBenchmarkListIndex(0);
+        data->SetShowBenchmark(true);
+        chart->OnBenchmarkChanged();
+        ASSERT_EQ(chart->GetBenchmarkCount(), 1);
+    }
+    CRect client;
+    chart->GetClientRect(&client);
+    Picture(chart);   // everything painted once
+    int strips = 0;
+    for (int step = 0; step < 8; ++step) {
+        Run(7);
+        const CRect r = chart->GetLastInvalidRect();
+        if (!r.IsRectEmpty() && r.Width() < client.Width() / 20) ++strips;
+        Picture(chart);   // paints what is pending, strip by strip
+    }
+    EXPECT_GT(strips, 0) << "no trade invalidated a narrow strip";
+    const std::string incremental = Picture(chart);
+    chart->InvalidateRect(nullptr, TRUE);
+    const std::string full = Picture(chart);
+    ASSERT_FALSE(full.empty());
+    EXPECT_TRUE(incremental == full) << "incremental repaints differ from a full paint";
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, TickChartStrips,
+                         ::testing::Values(StripCase{"minute", 1, false}, StripCase{"seconds", 5, false},
+                                           StripCase{"minute_with_benchmark", 1, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Pictures of a busy stock's chart when SORVIK_PICS names a folder.
+TEST_F(TickChart, Pictures) {
+    if (!std::getenv("SORVIK_PICS")) return;
+    clock.Advance(3LL * 3600 * 1000);   // 13:00
+    const struct {
+        int chart;
+        const char* name;
+        bool benchmark;
+    } modes[] = {{1, "tick-chart-minute.png", false}, {3, "tick-chart-ticks.png", false},
+                 {5, "tick-chart-seconds.png", false}, {2, "tick-chart-benchmark.png", true},
+                 {3, "tick-chart-ticks-benchmark.png", true}};
+    for (const auto& m : modes) {
+        CTickChartWnd* chart = MakeChart("2330.TW", m.chart);
+        ASSERT_NE(chart, nullptr);
+        if (m.benchmark) {
+            CTickModeData* data = pane->GetTickModeData(1);
+            data->GetBenchmarkList(0)->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+            data->SetBenchmarkListIndex(0);
+            data->SetYScale(3);
+            chart->OnBenchmarkChanged();
+        }
+        Run(1);
+        pane->InvalidateRect(nullptr, TRUE);
+        win32ui::PumpMessagesUntil([] { return false; }, 100);
+        SavePicture(pane, m.name);
+        TearDownPane();
+    }
+}
+
+} // namespace

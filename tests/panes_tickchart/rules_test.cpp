@@ -1,0 +1,241 @@
+// The tick chart's window-free rules, by tables of cases worked out by hand.
+#include "panes/tickchartrules.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+using namespace tickchart;
+
+namespace {
+
+Sessions Make(std::initializer_list<std::pair<unsigned, unsigned>> list) {
+    Sessions s;
+    for (auto [a, b] : list) {
+        s.start.push_back(a);
+        s.end.push_back(b);
+    }
+    return s;
+}
+
+const Sessions kDay = Make({{32400, 48600}});                                // 09:00-13:30
+const Sessions kTwoParts = Make({{32400, 43200}, {46800, 54000}});           // 09-12, 13-15
+const Sessions kNight = Make({{54000, 86400}, {0, 18000}, {31500, 49500}});  // 15-24, 0-5, 08:45-13:45
+const Sessions kNone;
+
+struct TimeCase {
+    const char* name;
+    const Sessions* sessions;
+    int time;
+    bool clamp;
+    bool haveKey;
+    int firstMinute;
+    int x;
+};
+
+// The rectangle is 0..1001, so x = 1000 * offset / total.
+const TimeCase kTimeCases[] = {
+    {"open", &kDay, 32400, false, true, 32400, 0},
+    {"close", &kDay, 48600, false, true, 32400, 1000},
+    {"middle", &kDay, 40500, false, true, 32400, 500},
+    {"after_close_clamped", &kDay, 50000, true, true, 32400, 0},
+    {"after_close_not_clamped", &kDay, 50000, false, true, 32400, 1000},
+    {"night_2am", &kNight, 7200, false, true, 54000, 578},        // 39600 of 68400
+    {"night_gap_7am", &kNight, 25200, false, true, 54000, 736},   // day session's start: 50400 of 68400
+    {"night_1430_left", &kNight, 52200, false, true, 54000, 0},
+    {"lunch_sticks_to_afternoon", &kTwoParts, 45000, false, true, 32400, 600},  // 10800 of 18000
+    {"before_first_trade", &kTwoParts, 30000, false, true, 32400, 0},
+    {"after_last_end", &kTwoParts, 60000, false, true, 32400, 0},
+    {"lunch_without_symbol", &kTwoParts, 45000, false, false, kMissing, 0},
+    {"no_sessions", &kNone, 40000, false, true, 32400, 0},
+};
+
+class TimeToXTest : public ::testing::TestWithParam<TimeCase> {};
+
+TEST_P(TimeToXTest, MapsTheTime) {
+    const TimeCase& c = GetParam();
+    const RECT rc{0, 0, 1001, 50};
+    EXPECT_EQ(TimeToX(rc, c.time, c.clamp, *c.sessions, c.haveKey, c.firstMinute), c.x);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TimeToXTest, ::testing::ValuesIn(kTimeCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TickChartRules, XToTimeAndSessionIndex) {
+    const RECT rc{0, 0, 1001, 50};
+    EXPECT_EQ(XToTime(0, rc, kDay), 32400);
+    EXPECT_EQ(XToTime(1000, rc, kDay), 48600);
+    EXPECT_EQ(XToTime(500, rc, kDay), 40500);
+    EXPECT_EQ(XToTime(700, rc, kTwoParts), 48600);   // 12600 of 18000: 1800 into the afternoon
+    EXPECT_EQ(XToTime(1000, rc, kTwoParts), 54000);
+
+    EXPECT_EQ(GetSessionIndex(35000, kTwoParts), 0);
+    EXPECT_EQ(GetSessionIndex(50000, kTwoParts), 1);
+    EXPECT_EQ(GetSessionIndex(45000, kTwoParts), -1);
+    EXPECT_EQ(GetSessionIndex(60000, kTwoParts), 1);
+}
+
+TEST(TickChartRules, SessionsFromTradeTimes) {
+    // Only the last session keeps the extension of the close.
+    EXPECT_EQ(SessionsFromTradeTimes({8451200, 13001345, 15001800, 0}, 7),
+              Make({{31500, 43200}, {46800, 49500}, {54000, 65220}}));
+    EXPECT_EQ(SessionsFromTradeTimes({9001330, 0, 13001400, 0}, 7), Make({{32400, 49020}}));
+    EXPECT_EQ(SessionsFromTradeTimes({9001330, kMissing, 13001400, 0}, 10), Make({{32400, 49200}}));
+    EXPECT_EQ(SessionsFromTradeTimes({0, 0, 0, 0}, 7), Sessions{});
+    EXPECT_EQ(SessionsFromTradeTimes({15002900, 8451345, 0, 0}, 10), Make({{54000, 104400}, {31500, 50100}}));
+
+    EXPECT_EQ(CloseExtension(true, 1), 10);
+    EXPECT_EQ(CloseExtension(false, 2), 10);
+    EXPECT_EQ(CloseExtension(false, 11), 10);
+    EXPECT_EQ(CloseExtension(false, 15), 10);
+    EXPECT_EQ(CloseExtension(false, 1), 7);
+}
+
+TEST(TickChartRules, BucketWidths) {
+    // Seconds per pixel r on a 1000-pixel screen -> bucket width.
+    const std::vector<std::pair<int, int>> cases = {{1, 5},   {5, 5},   {6, 5},   {8, 5},   {9, 10},  {10, 10},
+                                                    {13, 10}, {14, 15}, {15, 15}, {18, 15}, {19, 20}, {20, 20},
+                                                    {27, 20}, {28, 30}, {29, 30}, {30, 30}, {31, 60}, {90, 60}};
+    for (auto [r, secs] : cases) EXPECT_EQ(ChooseMergeSecs(r * 1000, 1000), secs) << "r = " << r;
+    // One session of 16200 seconds on the widest of 1920 and 2560 pixels.
+    EXPECT_EQ(ChooseMergeSecs(16200, 2560), 5);
+    EXPECT_EQ(16200 / ChooseMergeSecs(16200, 2560), 3240);
+}
+
+TEST(TickChartRules, SessionOffsets) {
+    EXPECT_EQ(SessionOffset(32400, kTwoParts), 0);
+    EXPECT_EQ(SessionOffset(43200, kTwoParts), 10800);   // the end belongs to the session
+    EXPECT_EQ(SessionOffset(46800, kTwoParts), 10800);
+    EXPECT_EQ(SessionOffset(50000, kTwoParts), 14000);
+    EXPECT_EQ(SessionOffset(45000, kTwoParts), 18000);   // in no session: after every session
+}
+
+int VolumeOf(const void* ctx, int index) { return (*static_cast<const std::vector<int>*>(ctx))[static_cast<size_t>(index)]; }
+
+TEST(TickChartRules, FoldsTicksIntoABucket) {
+    std::vector<int> volumes(20, 0);
+    volumes[9] = 10;
+    volumes[10] = 100;
+    volumes[11] = 200;
+    volumes[12] = 300;
+    volumes[13] = 5;
+    volumes[14] = 7;
+    volumes[15] = 9;
+    TickBucket b;
+    EXPECT_TRUE(FoldTick(b, 10, 100, 50, 100, 1000, &VolumeOf, &volumes));
+    EXPECT_TRUE(FoldTick(b, 11, 101, 55, 200, 1200, &VolumeOf, &volumes));
+    EXPECT_TRUE(FoldTick(b, 12, 102, 52, 300, 1500, &VolumeOf, &volumes));
+    EXPECT_EQ(b, (TickBucket{100, 50, 55, 50, 52, 600, 1500, 10, 13}));
+    // An earlier trade moves the start and the open.
+    EXPECT_TRUE(FoldTick(b, 9, 99, 48, 10, 900, &VolumeOf, &volumes));
+    EXPECT_EQ(b, (TickBucket{99, 48, 55, 48, 52, 610, 1500, 9, 13}));
+    // A later trade at the close inside the range changes nothing drawn.
+    EXPECT_FALSE(FoldTick(b, 13, 103, 52, 5, 1505, &VolumeOf, &volumes));
+    EXPECT_EQ(b.nVolume, 615);
+    EXPECT_EQ(b.nEndTick, 14);
+    // A trade after a gap adds the volumes of the trades in between.
+    EXPECT_TRUE(FoldTick(b, 15, 104, 56, 9, 1521, &VolumeOf, &volumes));
+    EXPECT_EQ(b, (TickBucket{99, 48, 56, 48, 56, 631, 1521, 9, 16}));
+    // A trade seen again sums the range's volumes afresh.
+    volumes[11] = 250;
+    EXPECT_TRUE(FoldTick(b, 11, 101, 55, 250, 1200, &VolumeOf, &volumes));
+    EXPECT_EQ(b.nVolume, 681);
+}
+
+TEST(TickChartRules, PriceAndVolumeScales) {
+    const RECT area{0, 0, 100, 101};
+    EXPECT_EQ(PriceToY(150, area, area, 0, 200, 100, true), 50);
+    EXPECT_EQ(PriceToY(200, area, area, 0, 200, 100, true), 0);
+    EXPECT_EQ(PriceToY(100, area, area, 0, 200, 100, true), 100);
+    EXPECT_EQ(PriceToY(300, area, area, 0, 200, 100, true), 0);
+    EXPECT_EQ(PriceToY(120, area, area, 0, 120, 120, true), 0);
+    const RECT upper{0, 0, 100, 51}, lower{0, 50, 100, 101};
+    EXPECT_EQ(PriceToY(175, upper, lower, 150, 200, 100, false), 25);
+    EXPECT_EQ(PriceToY(150, upper, lower, 150, 200, 100, false), 50);
+    EXPECT_EQ(PriceToY(125, upper, lower, 150, 200, 100, false), 75);
+    EXPECT_DOUBLE_EQ(YToPrice(75, upper, lower, 150, 200, 100, false), 125);
+    EXPECT_DOUBLE_EQ(YToPrice(25, upper, lower, 150, 200, 100, false), 175);
+
+    EXPECT_EQ(VolumeToY(50, area, true, 100), 50);
+    EXPECT_EQ(VolumeToY(50, area, true, 0), 100);
+    EXPECT_EQ(VolumeToY(500, area, true, 100), 0);
+    EXPECT_EQ(VolumeToY(100, area, false, 10000), 50);
+    EXPECT_EQ(VolumeToY(0, area, false, 10000), 100);
+
+    EXPECT_EQ(LinearVolumeStep(0), 1);       // c = 6: unit 1
+    EXPECT_EQ(LinearVolumeStep(1000), 300);  // a 1200, c 12, unit 3, x 100
+    EXPECT_EQ(LinearVolumeStep(80), 25);     // a 96, c 96, unit 25
+}
+
+TEST(TickChartRules, LabelSteps) {
+    int step = 0, count = 0;
+    ASSERT_TRUE(FitLabelStep(100, 10, 5, 3, 1000, 500, true, step, count));
+    EXPECT_EQ(step, 150);
+    EXPECT_EQ(count, 3);
+    ASSERT_TRUE(FitLabelStep(100, 10, 5, 3, 1000, 500, false, step, count));
+    EXPECT_EQ(step, 150);
+    EXPECT_EQ(count, 2);
+    // A capacity below 1 counts as 1; a range narrower than the step fails.
+    EXPECT_FALSE(FitLabelStep(10, 0, 1, 3, 505, 500, true, step, count));
+    EXPECT_FALSE(FitLabelStep(0, 5, 1, 3, 505, 500, true, step, count));
+}
+
+struct AreaCase {
+    const char* name;
+    RECT client;
+    int volMode;
+    int refLineY;
+    CRect price, volume, priceLabel, volLabel, overLabel, time;
+    bool onlyCurve;
+};
+
+// Text 12 high and 30 wide, price labels 40 wide, volume labels 30 wide.
+// A client of 400 x 100 less 1 pixel and 10 at the left: the time strip is
+// the bottom 12 rows (87-99), the curve area runs from 10 to 78 (68 rows),
+// the label column is 11-51 and the areas 54-396.
+const AreaCase kAreaCases[] = {
+    {"separate_volume", {0, 0, 400, 100}, 1, -1, {54, 10, 396, 56}, {54, 56, 396, 78}, {11, 4, 51, 62},
+     {21, 62, 51, 84}, {}, {39, 87, 396, 99}, false},
+    {"no_volume", {0, 0, 400, 100}, 0, -1, {54, 10, 396, 78}, {}, {11, 4, 51, 84}, {}, {}, {39, 87, 396, 99}, false},
+    {"overlaid_volume", {0, 0, 400, 100}, 2, -1, {54, 10, 396, 78}, {54, 44, 396, 78}, {11, 4, 51, 84}, {},
+     {399, 38, 399, 84}, {39, 87, 396, 99}, false},
+    {"overlaid_from_reference_line", {0, 0, 400, 300}, 2, 120, {54, 10, 396, 278}, {54, 120, 396, 278},
+     {11, 4, 51, 284}, {}, {399, 114, 399, 284}, {39, 287, 396, 299}, false},
+    {"too_narrow", {0, 0, 40, 100}, 1, -1, {}, {}, {}, {}, {}, {}, true},
+};
+
+class AreaTest : public ::testing::TestWithParam<AreaCase> {};
+
+TEST_P(AreaTest, SplitsTheClient) {
+    const AreaCase& c = GetParam();
+    Metrics m;
+    m.textHeight = 12;
+    m.textWidth = 30;
+    m.priceLabelW = 40;
+    m.volLabelW = 30;
+    Areas a;
+    ASSERT_TRUE(CalcAreas(c.client, m, c.volMode, c.refLineY, a));
+    if (c.onlyCurve) {
+        EXPECT_EQ(a[kCurve], CRect(11, 10, 39, 78));
+        EXPECT_TRUE(a[kTime].IsRectEmpty());
+        EXPECT_TRUE(a[kPrice].IsRectEmpty());
+        return;
+    }
+    EXPECT_EQ(a[kPrice], c.price);
+    EXPECT_EQ(a[kVolume], c.volume);
+    EXPECT_EQ(a[kPriceLabel], c.priceLabel);
+    EXPECT_EQ(a[kVolLabel], c.volLabel);
+    EXPECT_EQ(a[kOverVolLabel], c.overLabel);
+    EXPECT_EQ(a[kTime], c.time);
+    EXPECT_TRUE(a[kInd].IsRectEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AreaTest, ::testing::ValuesIn(kAreaCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TickChartRules, EmptyClientHasNoAreas) {
+    Areas a;
+    EXPECT_FALSE(CalcAreas(RECT{0, 0, 0, 0}, Metrics{12, 30, 40, 30}, 1, -1, a));
+}
+
+} // namespace
