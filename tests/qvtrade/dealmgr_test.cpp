@@ -138,6 +138,7 @@ protected:
         if (mgr->TradeConnState(kService) != VT_CONN_READY) {
             ASSERT_EQ(LogIn().code, 0);
         }
+        g_got.clear();
     }
     void TearDown() override {
         if (IsWindow(owner))
@@ -809,6 +810,60 @@ TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
     }
     EXPECT_EQ(working.Price, before.Price);
     EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
+}
+
+TEST_F(Deal, TheOverseasChangeDialogTakesShares) {
+    COrder hk;
+    hk.TSID = kService;
+    hk.DealType = VT_DEAL_OVERSEAS;
+    hk.ID = "00700";
+    hk.BS = VT_BS_SELL;
+    hk.OrderNo = "H0001";
+    hk.Vol = 2000;
+    hk.MatchVol = 500;
+    hk.Price = P("312.4");
+    std::string summary;
+    boxTexts_.clear();
+    win32ui::SetDialogResponder([&summary](const win32ui::DialogEvent& ev) {
+        char buf[512] = {};
+        ::GetDlgItemText(ev.hDlg, IDC_VTMOD_SUMMARY, buf, sizeof buf);
+        summary = buf;
+        for (const char* t : {"1500", "600"}) {
+            ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, t);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        }
+    });
+    COrderModify dlg(&hk, nullptr);
+    EXPECT_FALSE(dlg.ChangesPrice());
+    EXPECT_EQ(qvDoModal(&dlg, 0, 1, 0), IDOK);
+    win32ui::SetDialogResponder(nullptr);
+    // 1500 shares are left: keeping 1500 is no cut; 600 is taken as shares.
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(hk.NewVol, 600);
+    EXPECT_NE(summary.find("目前數量 1500 股"), std::string::npos) << summary;
+}
+
+TEST_F(Deal, ARefusedChangeComesBackWithTheBrokersWords) {
+    COrder o = StockOrder("588", 2000);
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    ASSERT_EQ(Send(placed.order, AUTH_CANCEL).code, 0);
+
+    COrder reprice = placed.order;
+    reprice.Price = P("587");
+    VTOrderResult refused = Send(reprice, AUTH_CHANGE_PRICE);
+    EXPECT_NE(refused.code, 0);
+    EXPECT_FALSE(refused.answerLost) << "the broker answered: the order's fate is known; " << refused.code << " "
+                                     << refused.errorCode.GetString() << " " << refused.message.GetString();
+    EXPECT_EQ(refused.errorCode, "E32");
+    EXPECT_EQ(refused.message, "委託已無法改單");
+    EXPECT_EQ(StockBook(placed.order.OrderNo).price, 588 * sim::kPriceScale);
+
+    COrder cut = placed.order;
+    cut.NewVol = 1000;
+    VTOrderResult refusedCut = Send(cut, AUTH_CHANGE_VOL);
+    EXPECT_EQ(refusedCut.errorCode, "E32");
+    EXPECT_EQ(refusedCut.message, "委託已無法改單");
 }
 
 TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {

@@ -83,10 +83,21 @@ long Today() {
 }
 
 // Whether a failed answer leaves the order's fate unknown: nothing or only
-// part of an answer came back.
+// part of an answer came back. The service reports the broker's own refusal
+// (an error element with the broker's code, "E32") with its transport code
+// too; that answer came whole and the order's fate is known. The service's
+// own failures carry their code number as the error code text.
 bool AnswerLost(int code, const CString& errorCode, const CString& message) {
-    return code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8200 || errorCode == "E001" ||
-           std::strncmp(message.GetString(), "(E001)", 6) == 0;
+    if (errorCode == "E001" || std::strncmp(message.GetString(), "(E001)", 6) == 0)
+        return true;
+    if (code == VT_RESULT_NO_ANSWER || code == 8000)
+        return true;
+    if (code == 8200) {
+        CString own;
+        own.Format("%d", code);
+        return errorCode.IsEmpty() || errorCode == own;
+    }
+    return false;
 }
 
 } // namespace
