@@ -1,6 +1,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 
 #include "msxml/msxml.h"
+#include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
 #include "tshld/tsobject.h"
 #include "win32/sync.h"
@@ -547,7 +548,46 @@ public:
     }
     const char* GetErrorText() override {
         std::lock_guard lock(mu_);
-        return result_ ? result_->desc.c_str() : "";
+        return result_ ? result_->desc.c_str() : signError_.c_str();
+    }
+    int SetSignText(const char* text) override {
+        std::lock_guard lock(mu_);
+        if (state_ != State::New)
+            return -2;
+        signText_ = text ? text : "";
+        return 0;
+    }
+    int Sign(void* plugin, const char* signer, const char*, const char*, const char*) override {
+        auto* ca = static_cast<ICAPlugin*>(plugin);
+        std::string text;
+        {
+            std::lock_guard lock(mu_);
+            if (state_ != State::New)
+                return -2;
+            text = signText_;
+            signError_.clear();
+        }
+        if (!ca || !signer || !*signer) {
+            std::lock_guard lock(mu_);
+            signError_ = qvcert::CertErrorText(qvcert::CERT_NOT_FOUND);
+            return -1;
+        }
+        // The plug-in may ask for the password: no lock is held meanwhile.
+        qvcert::SignedText out;
+        int rc = ca->SignText(signer, text, &out);
+        std::lock_guard lock(mu_);
+        if (rc != qvcert::CERT_OK) {
+            signError_ = ca->GetErrorText();
+            return -1;
+        }
+        // The certificate texts as the service sends them: [0] the signer,
+        // [1] the signature, [3] the signed text, [5] the certificate.
+        ca_ = RAZTextList(7);
+        ca_[0] = out.serial.c_str();
+        ca_[1] = out.signature.c_str();
+        ca_[3] = text.c_str();
+        ca_[5] = out.certificate.c_str();
+        return 0;
     }
     int GetErrorNo() override {
         std::lock_guard lock(mu_);
@@ -601,7 +641,7 @@ private:
             r->loginId = loginId_;
         }
         RAZAccountList accounts{&credentials};
-        RAZTextList ca(7);
+        RAZTextList ca = ca_.empty() ? RAZTextList(7) : ca_;
         RAZRowList rowList;
         CString xml;
         int outcome = obj_->Service()->Request(type_, sub_, &accounts, &ca, &rows_, &rowList, &xml, &r->block);
@@ -658,6 +698,8 @@ private:
     bool isLogin_ = false;
     bool isLogout_ = false;
     std::string loginId_, loginPassword_;
+    std::string signText_, signError_;
+    RAZTextList ca_;   // the certificate texts of a signed request
 
     std::mutex mu_;
     State state_ = State::New;
@@ -887,11 +929,52 @@ BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*
     return TRUE;
 }
 
-BOOL VTPGetCAObject(const char*, void** plugin) {
-    if (plugin)
-        *plugin = nullptr;
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+BOOL VTPGetCAObject(const char* classId, void** plugin) {
+    if (!plugin)
+        return FALSE;
+    *plugin = qvcert::CreateCAPlugin(classId);
+    if (!*plugin) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL VTPRequest_CASignCheck(ITSObject* object, ITSRequest** request, const VTP_CASIGNCHECK* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    auto* r = new Request(Impl(object), 1, 8, {});
+    r->SetSignText(GetText(info->signText).c_str());
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPResult_CASignCheck(ITSResult* result, VTP_CASIGNCHECK_RESULT* answer) {
+    if (!result || !answer)
+        return FALSE;
+    *answer = VTP_CASIGNCHECK_RESULT{};
+    auto* r = static_cast<Result*>(result);
+    if (r->code != 0) {
+        PutText(answer->code, r->errCode);
+        PutText(answer->message, r->desc);
+        return FALSE;
+    }
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(r->xml) != VARIANT_TRUE)
+            return FALSE;
+        MSXML2::IXMLDOMElementPtr data = doc->selectSingleNode("/Result/Data/Info/Data");
+        if (data == nullptr)
+            return FALSE;
+        std::string code = data->getAttribute("Code").str();
+        PutText(answer->code, code);
+        PutText(answer->message, data->getAttribute("Msg").str());
+        PutText(answer->serial, data->getAttribute("Serial").str());
+        answer->ok = code == "0" ? 1 : 0;
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info) {
