@@ -11,6 +11,7 @@
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
+#include "kit/xtppropexchange.h"
 #include "kit/xtpreportrecorditem.h"
 #include "qvreport/datreportcol.h"
 #include "resources/strings.h"
@@ -1045,6 +1046,51 @@ TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
     for (const auto& [value, words] : choices(col))
         EXPECT_FALSE(words.empty()) << value;
     SetTimeout(10);
+}
+
+TEST_F(Bar, MarketInfoAndTheBarsOwnSettings) {
+    EXPECT_FALSE(bar.SetupMarketInfo(nullptr, kService));
+    EXPECT_FALSE(bar.SetupMarketInfo(mgr, "nosuch"));
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    EXPECT_EQ(bar.GetSupportTrade(), 1 | 2) << "the markets of the login's accounts";
+    EXPECT_EQ(bar.GetOrder().Account, kStockAccount);
+
+    // Futures, market price, IOC: stored in the bar's section of the layout.
+    ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_FUTURE));
+    auto choose = [&](int id, int value) {
+        HWND c = Field(id);
+        for (int i = 0; i < static_cast<int>(::SendMessage(c, CB_GETCOUNT, 0, 0)); ++i)
+            if (static_cast<int>(::SendMessage(c, CB_GETITEMDATA, i, 0)) == value)
+                ::SendMessage(c, CB_SETCURSEL, i, 0);
+    };
+    choose(IDC_VTBAR_PRICETYPE, VT_PT_MARKET);
+    choose(IDC_VTBAR_COND, VT_COND_IOC);
+    CXTPPropExchangeXMLNode layout(FALSE, nullptr, "TradeBar");
+    bar.DoPropExchange(&layout);
+    CString xml = layout.GetXML();
+    EXPECT_NE(xml.Find(kFutAccount), -1) << xml.GetString();
+
+    // A new bar takes them back.
+    CTradeBar again;
+    again.SetTrade(VT_DEAL_STOCK);
+    ASSERT_TRUE(again.TradeBarCreate(CWnd::FromHandle(view)));
+    ASSERT_TRUE(again.SetupMarketInfo(mgr, kService));
+    CXTPPropExchangeXMLNode load(TRUE, nullptr, "TradeBar");
+    ASSERT_TRUE(load.LoadFromString(xml));
+    again.DoPropExchange(&load);
+    EXPECT_EQ(again.GetTrade(), VT_DEAL_FUTURE);
+    COrder o = again.GetOrder();
+    EXPECT_EQ(o.Account, kFutAccount);
+    EXPECT_EQ(o.PT, VT_PT_MARKET);
+    EXPECT_EQ(o.Cond, VT_COND_IOC);
+    again.DestroyWindow();
+
+    // Settings naming an account the service does not have keep the first one.
+    CXTPPropExchangeXMLNode foreign(TRUE, nullptr, "TradeBar");
+    ASSERT_TRUE(foreign.LoadFromString("<TradeBar Deal=\"0\" StockAccount=\"9999999\"/>"));
+    bar.DoPropExchange(&foreign);
+    EXPECT_EQ(bar.GetTrade(), VT_DEAL_STOCK);
+    EXPECT_EQ(bar.GetOrder().Account, kStockAccount);
 }
 
 TEST_F(Bar, TheLayoutHandlerStretchesTheBarToItsWidth) {

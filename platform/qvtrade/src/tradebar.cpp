@@ -1,6 +1,7 @@
 // The order-entry bar: a child dialog built in code, one order of the bar's
 // market kind entered from the keyboard, checked and handed to the parent.
 #include "qvtrade/tradebar.h"
+#include "kit/xtppropexchange.h"
 
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
@@ -235,6 +236,70 @@ void CTradeBar::FillAccounts() {
         ComboAdd(c, text, i);
     }
     ComboSetSel(c, 0);
+}
+
+BOOL CTradeBar::SetupMarketInfo(CDealMgr* mgr, const char* tsid) {
+    if (!mgr)
+        return FALSE;
+    CString id = tsid && *tsid ? CString(tsid) : mgr->GetActServiceTSID();
+    if (id.IsEmpty() || !mgr->GetTradeService(id))
+        return FALSE;
+    m_tsid = id;
+    // Once logged in, the markets are those of the service's accounts.
+    const int kinds = mgr->GetAccountSupportTrade(id) & (1 | 2);
+    if (kinds)
+        m_support = kinds;
+    const bool stock = m_deal == VT_DEAL_STOCK || m_deal == VT_DEAL_EMERGING;
+    if (kinds && ((stock && !(kinds & 1)) || (!stock && !(kinds & 2))))
+        m_deal = (kinds & 1) ? VT_DEAL_STOCK : VT_DEAL_FUTURE;
+    if (m_hWnd) {
+        FillChoices();
+        FillAccounts();
+    }
+    return TRUE;
+}
+
+void CTradeBar::DoPropExchange(CXTPPropExchange* px) {
+    if (!px)
+        return;
+    const int market = IsFutOpt(m_deal) ? 1 : 0;
+    int deal = m_deal;
+    int priceType = VT_PT_LIMIT;
+    int cond = VT_COND_ROD;
+    if (px->IsStoring() && m_hWnd) {
+        COrder o = GetOrder();
+        if (!o.Account.IsEmpty())
+            m_savedAccount[market] = o.Account;
+        priceType = o.PT;
+        cond = o.Cond;
+    }
+    PX_Int(px, "Deal", deal, VT_DEAL_STOCK);
+    PX_String(px, "StockAccount", m_savedAccount[0], "");
+    PX_String(px, "FutOptAccount", m_savedAccount[1], "");
+    PX_Int(px, "PriceType", priceType, VT_PT_LIMIT);
+    PX_Int(px, "Cond", cond, VT_COND_ROD);
+    if (px->IsStoring())
+        return;
+    if (!m_hWnd) {
+        const bool stock = deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING;
+        if (stock || IsFutOpt(deal))
+            m_deal = deal;
+        return;
+    }
+    ChangeTrade(deal, 0);
+    const CString& account = m_savedAccount[IsFutOpt(m_deal) ? 1 : 0];
+    if (!account.IsEmpty()) {
+        HWND c = Combo(this, IDC_VTBAR_ACCOUNT);
+        CDealMgr* mgr = DealMgr();
+        CTradeServiceDat* ts = mgr ? mgr->GetTradeService(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : nullptr;
+        for (int i = 0; ts && i < ts->GetAccCount(); ++i)
+            if (ts->GetAccount(i)->account == account)
+                Select(c, i);
+    }
+    if (priceType == VT_PT_LIMIT || priceType == VT_PT_MARKET)
+        Select(Combo(this, IDC_VTBAR_PRICETYPE), priceType);
+    if (cond == VT_COND_ROD || cond == VT_COND_IOC || cond == VT_COND_FOK)
+        Select(Combo(this, IDC_VTBAR_COND), cond);
 }
 
 COrder CTradeBar::GetOrder() const {
