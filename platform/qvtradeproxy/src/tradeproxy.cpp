@@ -9,7 +9,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -72,10 +75,58 @@ struct Proxy {
     std::map<std::string, ITSObject*> objects;      // id -> object (one reference held)
     std::map<std::string, int> serviceTypes;
 
-    // Worker threads still running (VTPFini waits for them).
+    // Requests started and not yet finished (VTPFini waits for them).
     std::mutex workMu;
     std::condition_variable workDone;
     int running = 0;
+
+    // The request workers: threads kept waiting for the next request, so
+    // that starting a request wakes a thread instead of making one (a new
+    // thread costs milliseconds on a loaded machine; a wake, microseconds).
+    // A worker left idle for a while ends; more start when all are busy.
+    std::deque<std::function<void()>> queue;   // under workMu
+    std::condition_variable workReady;
+    int idle = 0;
+
+    // Queues a job; FALSE when no worker could be started for it.
+    bool Dispatch(std::function<void()> job) {
+        bool spawn = false;
+        {
+            std::lock_guard lock(workMu);
+            queue.push_back(std::move(job));
+            spawn = idle < static_cast<int>(queue.size());
+        }
+        if (spawn) {
+            try {
+                std::thread([this] { WorkerLoop(); }).detach();
+            } catch (const std::system_error&) {
+                std::lock_guard lock(workMu);
+                if (idle == 0) {
+                    queue.pop_back();
+                    return false;
+                }
+            }
+        }
+        workReady.notify_one();
+        return true;
+    }
+
+    void WorkerLoop() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(workMu);
+                ++idle;
+                bool got = workReady.wait_for(lock, std::chrono::seconds(30), [&] { return !queue.empty(); });
+                --idle;
+                if (!got)
+                    return;
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            job();
+        }
+    }
 
     static Proxy& Get() {
         static Proxy* p = new Proxy;   // lives to the end: detached workers may still report
@@ -611,9 +662,7 @@ private:
             ++p.running;
         }
         AddRef();   // the worker's
-        try {
-            std::thread([this] { Run(); }).detach();
-        } catch (const std::system_error&) {
+        if (!p.Dispatch([this] { Run(); })) {
             Release();
             std::lock_guard lock(p.workMu);
             --p.running;
