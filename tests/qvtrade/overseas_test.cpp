@@ -3,8 +3,10 @@
 // libtshld.so; bad ones refused before they leave.
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/ordermodify.h"
+#include "qvtrade/tradebar.h"
 
 #include "overseas/overseas_books.h"
+#include "kit/xtppropexchange.h"
 #include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "scoped_responder.h"
@@ -16,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -41,6 +44,13 @@ LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
         r.sendId = -1;
         g_got.push_back(r);
         return 0;
+    }
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1) {
+        COrder copy = *reinterpret_cast<const COrder*>(lp);
+        COrderArray list;
+        list.Add(&copy);
+        int sent = 0;
+        return DealMgr()->SendOrder(list, AUTH_NEW, &sent, h, nullptr, FALSE) && sent;
     }
     return DefWindowProc(h, msg, wp, lp);
 }
@@ -202,6 +212,48 @@ TEST_F(Overseas, BadOverseasOrdersAreRefusedBeforeTheyLeave) {
     EXPECT_EQ(CTradeUtility::CheckOrder(us, CTradeUtility::GetPriceRule(us)), VT_CHECK_OK);
     us.Price = P("190.255");
     EXPECT_EQ(CTradeUtility::CheckOrder(us, CTradeUtility::GetPriceRule(us)), VT_CHECK_BAD_DECIMALS);
+}
+
+TEST_F(Overseas, TheBarEntersAnOverseasOrder) {
+    HWND view = CreateWindowEx(0, "OverseasTestOwner", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(view);
+    CTradeBar bar;
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    EXPECT_EQ(bar.GetSupportTrade(), 16) << "the login has only an overseas account";
+    EXPECT_EQ(bar.GetTrade(), VT_DEAL_OVERSEAS);
+    ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+    EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_STOCK));
+    HWND b = bar.GetSafeHwnd();
+    ::CheckRadioButton(b, IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_SELL);
+    ::CheckRadioButton(b, IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_BUY);
+    ::SetDlgItemText(b, IDC_VTBAR_SYMBOL, "0388");
+    ::SetDlgItemText(b, IDC_VTBAR_QTY, "100");
+    ::SetDlgItemText(b, IDC_VTBAR_PRICE, "279.8");
+    COrder o = bar.GetOrder();
+    EXPECT_EQ(o.Account, kHKAccount);
+    EXPECT_EQ(o.Exchange, "HK");
+    EXPECT_EQ(o.Vol, 100) << "shares";
+    char unit[32] = {};
+    ::GetDlgItemText(b, IDC_VTBAR_UNIT, unit, sizeof unit);
+    EXPECT_STREQ(unit, "股");
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"))
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-overseas.png").c_str());
+    g_got.clear();
+    ::SendMessage(b, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    ASSERT_EQ(g_got.front().code, 0) << g_got.front().message.GetString();
+    sim::overseas::Order booked = Book(g_got.front().order.OrderNo);
+    EXPECT_EQ(booked.stockId, "0388");
+    EXPECT_EQ(booked.quantity, 100);
+    EXPECT_EQ(booked.side, "B");
+
+    // Its settings keep the overseas account.
+    CXTPPropExchangeXMLNode layout(FALSE, nullptr, "TradeBar");
+    bar.DoPropExchange(&layout);
+    EXPECT_NE(layout.GetXML().Find(kHKAccount), -1);
+    bar.DestroyWindow();
+    DestroyWindow(view);
 }
 
 } // namespace

@@ -68,7 +68,9 @@ public:
     // The market kind (VT_DEAL) before creation.
     void SetTrade(int deal) { m_deal = deal; }
     int GetTrade() const { return m_deal; }
-    // Which market kinds the bar may switch to: bits 1 stock, 2 futures and options.
+    // Which market kinds the bar may switch to: bits 1 stock, 2 futures and
+    // options, 16 overseas (the kind list then chooses the market, HK or US,
+    // and quantities are shares).
     void SetSupportTrade(int bits) { m_support = bits; }
     int GetSupportTrade() const { return m_support; }
     void EnableQuote(BOOL on) { m_quote = on; }
@@ -143,7 +145,7 @@ private:
     bool m_statusError = false;
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
-    CString m_savedAccount[2];   // stock, futures and options
+    CString m_savedAccount[3];   // stock, futures and options, overseas
 };
 
 // The keyboard trade bar: the order-entry bar in one narrow column for a
