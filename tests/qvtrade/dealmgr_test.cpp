@@ -11,6 +11,7 @@
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
+#include "kit/xtppropexchange.h"
 #include "kit/xtpreportrecorditem.h"
 #include "qvreport/datreportcol.h"
 #include "resources/strings.h"
@@ -138,6 +139,7 @@ protected:
         if (mgr->TradeConnState(kService) != VT_CONN_READY) {
             ASSERT_EQ(LogIn().code, 0);
         }
+        g_got.clear();
     }
     void TearDown() override {
         if (IsWindow(owner))
@@ -811,6 +813,60 @@ TEST_F(Deal, TheChangeDialogsTakeANewQuantityOrPrice) {
     EXPECT_NE(summaries.back().find("TXO17500F4"), std::string::npos) << summaries.back();
 }
 
+TEST_F(Deal, TheOverseasChangeDialogTakesShares) {
+    COrder hk;
+    hk.TSID = kService;
+    hk.DealType = VT_DEAL_OVERSEAS;
+    hk.ID = "00700";
+    hk.BS = VT_BS_SELL;
+    hk.OrderNo = "H0001";
+    hk.Vol = 2000;
+    hk.MatchVol = 500;
+    hk.Price = P("312.4");
+    std::string summary;
+    boxTexts_.clear();
+    win32ui::SetDialogResponder([&summary](const win32ui::DialogEvent& ev) {
+        char buf[512] = {};
+        ::GetDlgItemText(ev.hDlg, IDC_VTMOD_SUMMARY, buf, sizeof buf);
+        summary = buf;
+        for (const char* t : {"1500", "600"}) {
+            ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, t);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        }
+    });
+    COrderModify dlg(&hk, nullptr);
+    EXPECT_FALSE(dlg.ChangesPrice());
+    EXPECT_EQ(qvDoModal(&dlg, 0, 1, 0), IDOK);
+    win32ui::SetDialogResponder(nullptr);
+    // 1500 shares are left: keeping 1500 is no cut; 600 is taken as shares.
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(hk.NewVol, 600);
+    EXPECT_NE(summary.find("目前數量 1500 股"), std::string::npos) << summary;
+}
+
+TEST_F(Deal, ARefusedChangeComesBackWithTheBrokersWords) {
+    COrder o = StockOrder("588", 2000);
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    ASSERT_EQ(Send(placed.order, AUTH_CANCEL).code, 0);
+
+    COrder reprice = placed.order;
+    reprice.Price = P("587");
+    VTOrderResult refused = Send(reprice, AUTH_CHANGE_PRICE);
+    EXPECT_NE(refused.code, 0);
+    EXPECT_FALSE(refused.answerLost) << "the broker answered: the order's fate is known; " << refused.code << " "
+                                     << refused.errorCode.GetString() << " " << refused.message.GetString();
+    EXPECT_EQ(refused.errorCode, "E32");
+    EXPECT_EQ(refused.message, "委託已無法改單");
+    EXPECT_EQ(StockBook(placed.order.OrderNo).price, 588 * sim::kPriceScale);
+
+    COrder cut = placed.order;
+    cut.NewVol = 1000;
+    VTOrderResult refusedCut = Send(cut, AUTH_CHANGE_VOL);
+    EXPECT_EQ(refusedCut.errorCode, "E32");
+    EXPECT_EQ(refusedCut.message, "委託已無法改單");
+}
+
 TEST_F(Deal, TheBrokersLayoutMenuAndViewSets) {
     EXPECT_EQ(mgr->GetSupportTrade(kService), 1 | 2 | 4 | 8);
     CString layout = CLayoutBuilder::GetLayoutXML(kService);
@@ -990,6 +1046,51 @@ TEST_F(Deal, OrderTypeChoicesFollowTheBrokersMarginKind) {
     for (const auto& [value, words] : choices(col))
         EXPECT_FALSE(words.empty()) << value;
     SetTimeout(10);
+}
+
+TEST_F(Bar, MarketInfoAndTheBarsOwnSettings) {
+    EXPECT_FALSE(bar.SetupMarketInfo(nullptr, kService));
+    EXPECT_FALSE(bar.SetupMarketInfo(mgr, "nosuch"));
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    EXPECT_EQ(bar.GetSupportTrade(), 1 | 2) << "the markets of the login's accounts";
+    EXPECT_EQ(bar.GetOrder().Account, kStockAccount);
+
+    // Futures, market price, IOC: stored in the bar's section of the layout.
+    ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_FUTURE));
+    auto choose = [&](int id, int value) {
+        HWND c = Field(id);
+        for (int i = 0; i < static_cast<int>(::SendMessage(c, CB_GETCOUNT, 0, 0)); ++i)
+            if (static_cast<int>(::SendMessage(c, CB_GETITEMDATA, i, 0)) == value)
+                ::SendMessage(c, CB_SETCURSEL, i, 0);
+    };
+    choose(IDC_VTBAR_PRICETYPE, VT_PT_MARKET);
+    choose(IDC_VTBAR_COND, VT_COND_IOC);
+    CXTPPropExchangeXMLNode layout(FALSE, nullptr, "TradeBar");
+    bar.DoPropExchange(&layout);
+    CString xml = layout.GetXML();
+    EXPECT_NE(xml.Find(kFutAccount), -1) << xml.GetString();
+
+    // A new bar takes them back.
+    CTradeBar again;
+    again.SetTrade(VT_DEAL_STOCK);
+    ASSERT_TRUE(again.TradeBarCreate(CWnd::FromHandle(view)));
+    ASSERT_TRUE(again.SetupMarketInfo(mgr, kService));
+    CXTPPropExchangeXMLNode load(TRUE, nullptr, "TradeBar");
+    ASSERT_TRUE(load.LoadFromString(xml));
+    again.DoPropExchange(&load);
+    EXPECT_EQ(again.GetTrade(), VT_DEAL_FUTURE);
+    COrder o = again.GetOrder();
+    EXPECT_EQ(o.Account, kFutAccount);
+    EXPECT_EQ(o.PT, VT_PT_MARKET);
+    EXPECT_EQ(o.Cond, VT_COND_IOC);
+    again.DestroyWindow();
+
+    // Settings naming an account the service does not have keep the first one.
+    CXTPPropExchangeXMLNode foreign(TRUE, nullptr, "TradeBar");
+    ASSERT_TRUE(foreign.LoadFromString("<TradeBar Deal=\"0\" StockAccount=\"9999999\"/>"));
+    bar.DoPropExchange(&foreign);
+    EXPECT_EQ(bar.GetTrade(), VT_DEAL_STOCK);
+    EXPECT_EQ(bar.GetOrder().Account, kStockAccount);
 }
 
 TEST_F(Bar, TheLayoutHandlerStretchesTheBarToItsWidth) {

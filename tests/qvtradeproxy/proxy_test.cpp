@@ -3,6 +3,9 @@
 // on worker threads and answered to a window by message, against the
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
+#include "qvcert/caplugin.h"
+#include "resources/strings.h"
+#include "test_ca.h"
 
 #include "futures/futures_books.h"
 #include "qvs/qvsapi.h"
@@ -61,6 +64,7 @@ class ProxyEnv : public ::testing::Environment {
 public:
     void SetUp() override {
         win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
         home = std::make_unique<sorvik::test::TempHome>();
         broker = std::make_unique<sim::SimBroker>();
         std::string error;
@@ -261,10 +265,76 @@ TEST_F(Proxy, ServicesThatCannotBeLoaded) {
     }
 }
 
-TEST_F(Proxy, CertificatesAreNotAvailable) {
+TEST_F(Proxy, AnUnknownCertificateComponentIsRefused) {
     void* plugin = reinterpret_cast<void*>(1);
     EXPECT_FALSE(VTPGetCAObject("CGCAPI", &plugin));
     EXPECT_EQ(plugin, nullptr);
+}
+
+TEST_F(Proxy, TheBrokerChecksATextSignedWithTheCustomersCertificate) {
+    testca::TestCA ca;
+    testca::TestCA stranger("Stranger CA");
+    std::time_t now = std::time(nullptr);
+    std::string folder = g_env->home->str() + "/certs-signcheck";
+    qvcert::CCertStore store(folder);
+    testca::Issued mine = ca.Issue("A100000001", 0x7001, now - 86400, now + 90 * 86400);
+    testca::Issued theirs = stranger.Issue("A100000002", 0x7002, now - 86400, now + 90 * 86400);
+    ASSERT_EQ(store.Import(mine.certPem, mine.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    ASSERT_EQ(store.Import(theirs.certPem, theirs.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    qvcert::SetCertStoreFolder(folder);
+    std::string typed = "Cert-pw";
+    qvcert::SetPasswordPrompt([&typed](const qvcert::CertInfo&, std::string* pw) {
+        *pw = typed;
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    ASSERT_EQ(Login().code, 0);
+
+    void* raw = nullptr;
+    ASSERT_TRUE(VTPGetCAObject(kCGCAPIClassId, &raw));
+    auto* plugin = static_cast<ICAPlugin*>(raw);
+    ASSERT_EQ(plugin->Init(""), 1);
+
+    auto check = [&](const char* signer, VTP_CASIGNCHECK_RESULT* out) {
+        VTP_CASIGNCHECK info{};
+        Put(info.signer, signer);
+        Put(info.signText, "B|2330|2000|590.00|20261217");
+        ITSRequest* req = nullptr;
+        EXPECT_TRUE(VTPRequest_CASignCheck(obj, &req, &info));
+        EXPECT_EQ(req->Sign(plugin, signer, "", kCGCAPIClassId, ""), 0) << req->GetErrorText();
+        Answer a = Run(req);
+        EXPECT_TRUE(a.arrived);
+        EXPECT_TRUE(VTPResult_CASignCheck(a.result, out));
+        EXPECT_EQ(Broker().LastParams("eCASignCheck.aspx")["p0"], "B|2330|2000|590.00|20261217");
+    };
+    VTP_CASIGNCHECK_RESULT good{};
+    check("A100000001", &good);
+    EXPECT_EQ(good.ok, 1) << good.code << " " << good.message;
+    EXPECT_STREQ(good.serial, "7001");
+
+    VTP_CASIGNCHECK_RESULT foreign{};
+    check("A100000002", &foreign);
+    EXPECT_EQ(foreign.ok, 0);
+    EXPECT_STREQ(foreign.code, "E64");
+    EXPECT_STREQ(foreign.message, "憑證非本公司認可之憑證機構簽發");
+
+    // A wrong password: nothing is signed and nothing leaves.
+    typed = "wrong";
+    size_t before = Broker().RequestCount();
+    VTP_CASIGNCHECK info{};
+    Put(info.signer, "A100000001");
+    Put(info.signText, "text");
+    ITSRequest* req = nullptr;
+    ASSERT_TRUE(VTPRequest_CASignCheck(obj, &req, &info));
+    EXPECT_LT(req->Sign(plugin, "A100000001", "", kCGCAPIClassId, ""), 0);
+    EXPECT_NE(std::string(req->GetErrorText()).find("憑證密碼錯誤"), std::string::npos) << req->GetErrorText();
+    req->Release();
+    EXPECT_EQ(Broker().RequestCount(), before);
+
+    plugin->Release();
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
 }
 
 TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {

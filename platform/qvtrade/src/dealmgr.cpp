@@ -5,6 +5,7 @@
 // keys "route", "stock", "futopt", "overseas" (the flag words, decimal);
 // other lines are skipped, a missing key keeps its default.
 #include "qvtrade/dealmgr.h"
+#include "msxml/msxml.h"
 
 #include "qvs/qvsapi.h"
 #include "qvtrade/tradecenter.h"
@@ -83,13 +84,49 @@ long Today() {
 }
 
 // Whether a failed answer leaves the order's fate unknown: nothing or only
-// part of an answer came back.
+// part of an answer came back. The service reports the broker's own refusal
+// (an error element with the broker's code, "E32") with its transport code
+// too; that answer came whole and the order's fate is known. The service's
+// own failures carry their code number as the error code text.
 bool AnswerLost(int code, const CString& errorCode, const CString& message) {
-    return code == VT_RESULT_NO_ANSWER || code == 8000 || code == 8200 || errorCode == "E001" ||
-           std::strncmp(message.GetString(), "(E001)", 6) == 0;
+    if (errorCode == "E001" || std::strncmp(message.GetString(), "(E001)", 6) == 0)
+        return true;
+    if (code == VT_RESULT_NO_ANSWER || code == 8000)
+        return true;
+    if (code == 8200) {
+        CString own;
+        own.Format("%d", code);
+        return errorCode.IsEmpty() || errorCode == own;
+    }
+    return false;
 }
 
 } // namespace
+
+// The overseas service answers a new order with one record row of the result
+// (F0 trading date, F1 order id, F2 order number) instead of typed records.
+static void ReadOverseasOrderAnswer(const char* xml, COrder* order) {
+    if (!xml || !*xml)
+        return;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return;
+        MSXML2::IXMLDOMElementPtr row = doc->selectSingleNode("/Result/Data/Records/Record");
+        if (row == nullptr)
+            return;
+        CString date = row->getAttribute("F0").ToString(), oid = row->getAttribute("F1").ToString(),
+                no = row->getAttribute("F2").ToString();
+        if (!no.IsEmpty())
+            order->OrderNo = no;
+        if (!oid.IsEmpty())
+            order->OID = oid;
+        long d = std::strtol(date.GetString(), nullptr, 10);
+        if (d > 19000101)
+            order->TDate = d;
+    } catch (const std::exception&) {
+    }
+}
 
 // ---- CTradeServiceDat, CTradePriceSetting ------------------------------------------
 
@@ -212,6 +249,8 @@ struct CDealMgr::Impl {
     void OnLoginAnswer(Pending& p, ITSResult* result);
     void OnOrderAnswer(int id, Pending& p, ITSResult* result);
     bool BuildRows(const COrder& o, int option, int* type, int* sub, VTPRows* rows, CString* refusal) const;
+    bool BuildOverseasRows(const COrder& o, int option, const VTPriceRule& rule, int* type, int* sub, VTPRows* rows,
+                           CString* refusal) const;
 };
 
 LRESULT CALLBACK CDealMgr::WndProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
@@ -534,9 +573,11 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
     if (option != AUTH_NEW) {
         if (o.OrderNo.IsEmpty() || o.OID.IsEmpty())
             return refuse(VT_CHECK_NO_ORDER_NO);
-        if (o.DealType == VT_DEAL_OVERSEAS || o.DealType < 0 || o.DealType > VT_DEAL_FUTURE_COMBO)
+        if (o.DealType < 0 || o.DealType > VT_DEAL_FUTURE_COMBO)
             return refuse(VT_CHECK_BAD_MARKET);
     }
+    if (o.DealType == VT_DEAL_OVERSEAS)
+        return BuildOverseasRows(o, option, rule, type, sub, rows, refusal);
     switch (option) {
     case AUTH_NEW: {
         int check = CTradeUtility::CheckOrder(o, rule);
@@ -614,6 +655,62 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
                              o.DealType == VT_DEAL_OPTION ? "1" : "0", "", Num(o.MatchVol).str(), "0", "", "",
                              "L", priceText(o.Price).str(), TifCode(o.Cond).str()});
         }
+        return true;
+    }
+    default: *refusal = Load(41304); return false;
+    }
+}
+
+// Overseas orders (the overseas service, type 5): quantities in shares, the
+// market ("HK", "US") from the order's exchange, changes and cancels through
+// the change page (the quantity taken off, or a new limit price).
+bool CDealMgr::Impl::BuildOverseasRows(const COrder& o, int option, const VTPriceRule& rule, int* type, int* sub,
+                                       VTPRows* rows, CString* refusal) const {
+    auto refuse = [&](int code) {
+        *refusal = COrderUtil::OrderCheckErrorString(code);
+        return false;
+    };
+    const CString market = CTradeUtility::OverseasMarket(o);
+    const std::int64_t current = o.Vol - o.MatchVol - o.CancelVol;
+    *type = 5;
+    switch (option) {
+    case AUTH_NEW: {
+        int check = CTradeUtility::CheckOrder(o, rule);
+        if (check != VT_CHECK_OK)
+            return refuse(check);
+        *sub = 1;
+        rows->push_back({o.Account.str(), market.str(), o.ID.str(), SideCode(o.BS).str(),
+                         o.PT == VT_PT_MARKET ? "M" : "L",
+                         o.PT == VT_PT_MARKET ? std::string() : o.Price.Text(rule.decimals), Num(o.Vol).str(),
+                         o.Currency.str(), "0", "", o.CID.str()});
+        return true;
+    }
+    case AUTH_CANCEL:
+    case AUTH_CANCEL_ONE:
+        if (current <= 0)
+            return refuse(VT_CHECK_NO_QUANTITY);
+        *sub = 2;
+        rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
+                         Num(current).str(), SideCode(o.BS).str(), ""});
+        return true;
+    case AUTH_CHANGE_VOL:
+        if (o.NewVol <= 0)
+            return refuse(VT_CHECK_NO_QUANTITY);
+        if (o.NewVol >= current)
+            return refuse(VT_CHECK_NOT_LESS);
+        *sub = 2;
+        rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
+                         Num(current - o.NewVol).str(), SideCode(o.BS).str(), ""});
+        return true;
+    case AUTH_CHANGE_PRICE: {
+        if (o.PT != VT_PT_LIMIT)
+            return refuse(VT_CHECK_BAD_PRICE_TYPE);
+        int check = CTradeUtility::CheckPrice(o.Price, rule);
+        if (check != VT_CHECK_OK)
+            return refuse(check);
+        *sub = 2;
+        rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
+                         "", SideCode(o.BS).str(), o.Price.Text(rule.decimals)});
         return true;
     }
     default: *refusal = Load(41304); return false;
@@ -800,6 +897,8 @@ void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
             }
         }
     }
+    if (result && r.code == 0 && p.order.DealType == VT_DEAL_OVERSEAS && p.option == AUTH_NEW)
+        ReadOverseasOrderAnswer(result->GetResultXml(), &r.order);
     r.answerLost = r.code != 0 && AnswerLost(r.code, r.errorCode, r.message);
     if (r.message.IsEmpty() && r.code != 0)
         CDealMgr::XferErrorCode(r.code, r.message);

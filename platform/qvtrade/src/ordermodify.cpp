@@ -21,7 +21,12 @@ CString Load(UINT id) {
 
 bool IsStock(int deal) { return deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING; }
 
-CString UnitWord(const COrder& o) { return Load(!IsStock(o.DealType) ? 41246 : o.GetVolUnit() > 1 ? 41245 : 41247); }
+// Lots, single shares (odd lots and overseas stocks) or contracts.
+CString UnitWord(const COrder& o) {
+    if (o.DealType == VT_DEAL_OVERSEAS)
+        return Load(41247);
+    return Load(!IsStock(o.DealType) ? 41246 : o.GetVolUnit() > 1 ? 41245 : 41247);
+}
 
 } // namespace
 

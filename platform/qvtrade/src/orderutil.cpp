@@ -166,7 +166,16 @@ VTPriceRule CTradeUtility::GetPriceRule(const COrder& order) {
         rule.tickRule = static_cast<int>(market::TickRule::Option);
         rule.signedPrices = true;
         break;
-    case VT_DEAL_OVERSEAS: rule.decimals = 3; rule.tickRule = static_cast<int>(market::TickRule::HongKong); break;
+    case VT_DEAL_OVERSEAS:
+        if (OverseasMarket(order) == "HK") {
+            rule.decimals = 3;
+            rule.tickRule = static_cast<int>(market::TickRule::HongKong);
+        } else {
+            // Other overseas markets trade in cents; the broker knows their steps.
+            rule.decimals = 2;
+            rule.tickRule = -1;
+        }
+        break;
     default: rule.decimals = 2; rule.tickRule = static_cast<int>(market::TickRule::TwStock); break;
     }
     // A two-leg order's price is the difference of its legs: no single
@@ -194,6 +203,13 @@ VTPriceRule CTradeUtility::GetPriceRule(const COrder& order) {
     return rule;
 }
 
+CString CTradeUtility::OverseasMarket(const COrder& order) {
+    CString m = order.Exchange;
+    m.Trim();
+    m.MakeUpper();
+    return m.IsEmpty() ? CString("HK") : m;
+}
+
 int CTradeUtility::CheckPrice(VTPrice price, const VTPriceRule& rule) {
     if (!rule.signedPrices && price.Micros() <= 0)
         return VT_CHECK_NO_PRICE;
@@ -203,7 +219,9 @@ int CTradeUtility::CheckPrice(VTPrice price, const VTPriceRule& rule) {
     if (scaled > INT32_MAX || scaled < -static_cast<std::int64_t>(INT32_MAX))
         return VT_CHECK_OFF_TICK;
     auto tickRule = static_cast<market::TickRule>(rule.tickRule);
-    if (scaled > 0 || !rule.signedPrices) {
+    if (rule.tickRule < 0) {
+        // no tick table: the decimals are the step
+    } else if (scaled > 0 || !rule.signedPrices) {
         int p = static_cast<int>(scaled);
         // The tick of the band the price lies in: a price on a band's
         // lower edge takes the finer tick below it.
@@ -237,8 +255,17 @@ std::int64_t CTradeUtility::MaxOrderUnits(const COrder& order) {
 }
 
 int CTradeUtility::CheckOrder(const COrder& order, const VTPriceRule& rule) {
-    if (order.DealType < VT_DEAL_STOCK || order.DealType > VT_DEAL_FUTURE_COMBO || order.DealType == VT_DEAL_OVERSEAS)
+    if (order.DealType < VT_DEAL_STOCK || order.DealType > VT_DEAL_FUTURE_COMBO)
         return VT_CHECK_BAD_MARKET;
+    if (order.DealType == VT_DEAL_OVERSEAS) {
+        // A market code is two to four letters ("HK", "US").
+        CString m = OverseasMarket(order);
+        bool letters = m.GetLength() >= 2 && m.GetLength() <= 4;
+        for (int i = 0; letters && i < m.GetLength(); ++i)
+            letters = m[i] >= 'A' && m[i] <= 'Z';
+        if (!letters)
+            return VT_CHECK_BAD_MARKET;
+    }
     if (order.Account.IsEmpty())
         return VT_CHECK_NO_ACCOUNT;
     if (!COrderUtil::IsValidSymbol(order.ID))
@@ -260,7 +287,7 @@ int CTradeUtility::CheckOrder(const COrder& order, const VTPriceRule& rule) {
         return VT_CHECK_TOO_MANY;
     if (order.PT != VT_PT_LIMIT && order.PT != VT_PT_MARKET)
         return VT_CHECK_BAD_PRICE_TYPE;
-    if (!IsStockDeal(order.DealType)) {
+    if (!IsStockDeal(order.DealType) && order.DealType != VT_DEAL_OVERSEAS) {
         if (order.Cond != VT_COND_ROD && order.Cond != VT_COND_IOC && order.Cond != VT_COND_FOK)
             return VT_CHECK_BAD_CONDITION;
         if (order.PT == VT_PT_MARKET && order.Cond == VT_COND_ROD)

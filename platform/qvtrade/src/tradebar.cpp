@@ -1,6 +1,7 @@
 // The order-entry bar: a child dialog built in code, one order of the bar's
 // market kind entered from the keyboard, checked and handed to the parent.
 #include "qvtrade/tradebar.h"
+#include "kit/xtppropexchange.h"
 
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/orderutil.h"
@@ -174,9 +175,10 @@ void CTradeBar::GetMinMaxSize(SIZE* minSize, SIZE* maxSize) const {
 
 BOOL CTradeBar::ChangeTrade(int deal, int) {
     const bool stock = deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING;
-    if (!stock && !IsFutOpt(deal))
+    const bool overseas = deal == VT_DEAL_OVERSEAS;
+    if (!stock && !overseas && !IsFutOpt(deal))
         return FALSE;
-    if ((stock && !(m_support & 1)) || (!stock && !(m_support & 2)))
+    if ((stock && !(m_support & 1)) || (overseas && !(m_support & 16)) || (IsFutOpt(deal) && !(m_support & 2)))
         return FALSE;
     if (deal == m_deal && m_hWnd)
         return TRUE;
@@ -191,7 +193,10 @@ BOOL CTradeBar::ChangeTrade(int deal, int) {
 
 void CTradeBar::FillChoices() {
     const bool fut = IsFutOpt(m_deal);
-    if (!fut) {
+    if (m_deal == VT_DEAL_OVERSEAS) {
+        // The overseas market instead of a trade type.
+        Fill(Combo(this, IDC_VTBAR_KIND), {{Load(50530), 0}, {Load(50531), 1}}, 0);
+    } else if (!fut) {
         Fill(Combo(this, IDC_VTBAR_KIND),
              {{CTradeFormatUtil::FormatStockTypeString(VT_TT_CASH), VT_TT_CASH},
               {CTradeFormatUtil::FormatStockTypeString(VT_TT_MARGIN), VT_TT_MARGIN},
@@ -210,7 +215,7 @@ void CTradeBar::FillChoices() {
          VT_COND_ROD);
     if (CWnd* cond = GetDlgItem(IDC_VTBAR_COND))
         cond->ShowWindow(fut ? SW_SHOW : SW_HIDE);
-    SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 41246 : 41245));
+    SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 41246 : m_deal == VT_DEAL_OVERSEAS ? 41247 : 41245));
 }
 
 void CTradeBar::FillAccounts() {
@@ -222,7 +227,7 @@ void CTradeBar::FillAccounts() {
     CTradeServiceDat* ts = mgr ? mgr->GetTradeService(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : nullptr;
     if (!ts)
         return;
-    const int kind = IsFutOpt(m_deal) ? VTP_ACC_FUTOPT : VTP_ACC_STOCK;
+    const int kind = IsFutOpt(m_deal) ? VTP_ACC_FUTOPT : m_deal == VT_DEAL_OVERSEAS ? VTP_ACC_OVERSEAS : VTP_ACC_STOCK;
     for (int i = 0; i < ts->GetAccCount(); ++i) {
         const AccInfo* a = ts->GetAccount(i);
         if (a->kind != kind)
@@ -235,6 +240,72 @@ void CTradeBar::FillAccounts() {
         ComboAdd(c, text, i);
     }
     ComboSetSel(c, 0);
+}
+
+BOOL CTradeBar::SetupMarketInfo(CDealMgr* mgr, const char* tsid) {
+    if (!mgr)
+        return FALSE;
+    CString id = tsid && *tsid ? CString(tsid) : mgr->GetActServiceTSID();
+    if (id.IsEmpty() || !mgr->GetTradeService(id))
+        return FALSE;
+    m_tsid = id;
+    // Once logged in, the markets are those of the service's accounts.
+    const int kinds = mgr->GetAccountSupportTrade(id) & (1 | 2 | 16);
+    if (kinds)
+        m_support = kinds;
+    const int need = IsFutOpt(m_deal) ? 2 : m_deal == VT_DEAL_OVERSEAS ? 16 : 1;
+    if (kinds && !(kinds & need))
+        m_deal = (kinds & 1) ? VT_DEAL_STOCK : (kinds & 2) ? VT_DEAL_FUTURE : VT_DEAL_OVERSEAS;
+    if (m_hWnd) {
+        FillChoices();
+        FillAccounts();
+    }
+    return TRUE;
+}
+
+void CTradeBar::DoPropExchange(CXTPPropExchange* px) {
+    if (!px)
+        return;
+    auto slot = [](int deal) { return IsFutOpt(deal) ? 1 : deal == VT_DEAL_OVERSEAS ? 2 : 0; };
+    const int market = slot(m_deal);
+    int deal = m_deal;
+    int priceType = VT_PT_LIMIT;
+    int cond = VT_COND_ROD;
+    if (px->IsStoring() && m_hWnd) {
+        COrder o = GetOrder();
+        if (!o.Account.IsEmpty())
+            m_savedAccount[market] = o.Account;
+        priceType = o.PT;
+        cond = o.Cond;
+    }
+    PX_Int(px, "Deal", deal, VT_DEAL_STOCK);
+    PX_String(px, "StockAccount", m_savedAccount[0], "");
+    PX_String(px, "FutOptAccount", m_savedAccount[1], "");
+    PX_String(px, "OverseasAccount", m_savedAccount[2], "");
+    PX_Int(px, "PriceType", priceType, VT_PT_LIMIT);
+    PX_Int(px, "Cond", cond, VT_COND_ROD);
+    if (px->IsStoring())
+        return;
+    if (!m_hWnd) {
+        const bool stock = deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGING;
+        if (stock || IsFutOpt(deal) || deal == VT_DEAL_OVERSEAS)
+            m_deal = deal;
+        return;
+    }
+    ChangeTrade(deal, 0);
+    const CString& account = m_savedAccount[slot(m_deal)];
+    if (!account.IsEmpty()) {
+        HWND c = Combo(this, IDC_VTBAR_ACCOUNT);
+        CDealMgr* mgr = DealMgr();
+        CTradeServiceDat* ts = mgr ? mgr->GetTradeService(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString()) : nullptr;
+        for (int i = 0; ts && i < ts->GetAccCount(); ++i)
+            if (ts->GetAccount(i)->account == account)
+                Select(c, i);
+    }
+    if (priceType == VT_PT_LIMIT || priceType == VT_PT_MARKET)
+        Select(Combo(this, IDC_VTBAR_PRICETYPE), priceType);
+    if (cond == VT_COND_ROD || cond == VT_COND_IOC || cond == VT_COND_FOK)
+        Select(Combo(this, IDC_VTBAR_COND), cond);
 }
 
 COrder CTradeBar::GetOrder() const {
@@ -263,7 +334,10 @@ COrder CTradeBar::GetOrder() const {
     if (!text.IsEmpty() && VDGetTarvelID(-1, text, quoteId))
         o.StockID = quoteId;
     int kind = Selected(Combo(self, IDC_VTBAR_KIND), 0);
-    if (fut) {
+    if (m_deal == VT_DEAL_OVERSEAS) {
+        o.Exchange = kind == 1 ? "US" : "HK";
+        o.Cond = VT_COND_ROD;
+    } else if (fut) {
         o.TT = m_deal == VT_DEAL_OPTION || m_deal == VT_DEAL_OPTION_COMBO ? VT_TT_OPTION : VT_TT_FUTURE;
         o.Offset = kind;
         o.Cond = static_cast<char>(Selected(Combo(self, IDC_VTBAR_COND), VT_COND_ROD));
@@ -305,7 +379,9 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     if (order->BS == VT_BS_BUY || order->BS == VT_BS_SELL)
         CheckRadioButton(IDC_VTBAR_BUY, IDC_VTBAR_SELL, order->BS == VT_BS_BUY ? IDC_VTBAR_BUY : IDC_VTBAR_SELL);
     SetDlgItemText(IDC_VTBAR_SYMBOL, order->ID);
-    if (IsFutOpt(m_deal)) {
+    if (m_deal == VT_DEAL_OVERSEAS) {
+        Select(Combo(this, IDC_VTBAR_KIND), CTradeUtility::OverseasMarket(*order) == "US" ? 1 : 0);
+    } else if (IsFutOpt(m_deal)) {
         Select(Combo(this, IDC_VTBAR_KIND), order->Offset);
         Select(Combo(this, IDC_VTBAR_COND), order->Cond);
     } else {

@@ -1,6 +1,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 
 #include "msxml/msxml.h"
+#include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
 #include "tshld/tsobject.h"
 #include "win32/sync.h"
@@ -8,7 +9,10 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <deque>
+#include <functional>
 #include <cstring>
 #include <ctime>
 #include <dlfcn.h>
@@ -71,10 +75,58 @@ struct Proxy {
     std::map<std::string, ITSObject*> objects;      // id -> object (one reference held)
     std::map<std::string, int> serviceTypes;
 
-    // Worker threads still running (VTPFini waits for them).
+    // Requests started and not yet finished (VTPFini waits for them).
     std::mutex workMu;
     std::condition_variable workDone;
     int running = 0;
+
+    // The request workers: threads kept waiting for the next request, so
+    // that starting a request wakes a thread instead of making one (a new
+    // thread costs milliseconds on a loaded machine; a wake, microseconds).
+    // A worker left idle for a while ends; more start when all are busy.
+    std::deque<std::function<void()>> queue;   // under workMu
+    std::condition_variable workReady;
+    int idle = 0;
+
+    // Queues a job; FALSE when no worker could be started for it.
+    bool Dispatch(std::function<void()> job) {
+        bool spawn = false;
+        {
+            std::lock_guard lock(workMu);
+            queue.push_back(std::move(job));
+            spawn = idle < static_cast<int>(queue.size());
+        }
+        if (spawn) {
+            try {
+                std::thread([this] { WorkerLoop(); }).detach();
+            } catch (const std::system_error&) {
+                std::lock_guard lock(workMu);
+                if (idle == 0) {
+                    queue.pop_back();
+                    return false;
+                }
+            }
+        }
+        workReady.notify_one();
+        return true;
+    }
+
+    void WorkerLoop() {
+        for (;;) {
+            std::function<void()> job;
+            {
+                std::unique_lock lock(workMu);
+                ++idle;
+                bool got = workReady.wait_for(lock, std::chrono::seconds(30), [&] { return !queue.empty(); });
+                --idle;
+                if (!got)
+                    return;
+                job = std::move(queue.front());
+                queue.pop_front();
+            }
+            job();
+        }
+    }
 
     static Proxy& Get() {
         static Proxy* p = new Proxy;   // lives to the end: detached workers may still report
@@ -547,7 +599,46 @@ public:
     }
     const char* GetErrorText() override {
         std::lock_guard lock(mu_);
-        return result_ ? result_->desc.c_str() : "";
+        return result_ ? result_->desc.c_str() : signError_.c_str();
+    }
+    int SetSignText(const char* text) override {
+        std::lock_guard lock(mu_);
+        if (state_ != State::New)
+            return -2;
+        signText_ = text ? text : "";
+        return 0;
+    }
+    int Sign(void* plugin, const char* signer, const char*, const char*, const char*) override {
+        auto* ca = static_cast<ICAPlugin*>(plugin);
+        std::string text;
+        {
+            std::lock_guard lock(mu_);
+            if (state_ != State::New)
+                return -2;
+            text = signText_;
+            signError_.clear();
+        }
+        if (!ca || !signer || !*signer) {
+            std::lock_guard lock(mu_);
+            signError_ = qvcert::CertErrorText(qvcert::CERT_NOT_FOUND);
+            return -1;
+        }
+        // The plug-in may ask for the password: no lock is held meanwhile.
+        qvcert::SignedText out;
+        int rc = ca->SignText(signer, text, &out);
+        std::lock_guard lock(mu_);
+        if (rc != qvcert::CERT_OK) {
+            signError_ = ca->GetErrorText();
+            return -1;
+        }
+        // The certificate texts as the service sends them: [0] the signer,
+        // [1] the signature, [3] the signed text, [5] the certificate.
+        ca_ = RAZTextList(7);
+        ca_[0] = out.serial.c_str();
+        ca_[1] = out.signature.c_str();
+        ca_[3] = text.c_str();
+        ca_[5] = out.certificate.c_str();
+        return 0;
     }
     int GetErrorNo() override {
         std::lock_guard lock(mu_);
@@ -571,9 +662,7 @@ private:
             ++p.running;
         }
         AddRef();   // the worker's
-        try {
-            std::thread([this] { Run(); }).detach();
-        } catch (const std::system_error&) {
+        if (!p.Dispatch([this] { Run(); })) {
             Release();
             std::lock_guard lock(p.workMu);
             --p.running;
@@ -601,7 +690,7 @@ private:
             r->loginId = loginId_;
         }
         RAZAccountList accounts{&credentials};
-        RAZTextList ca(7);
+        RAZTextList ca = ca_.empty() ? RAZTextList(7) : ca_;
         RAZRowList rowList;
         CString xml;
         int outcome = obj_->Service()->Request(type_, sub_, &accounts, &ca, &rows_, &rowList, &xml, &r->block);
@@ -658,6 +747,8 @@ private:
     bool isLogin_ = false;
     bool isLogout_ = false;
     std::string loginId_, loginPassword_;
+    std::string signText_, signError_;
+    RAZTextList ca_;   // the certificate texts of a signed request
 
     std::mutex mu_;
     State state_ = State::New;
@@ -887,11 +978,52 @@ BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*
     return TRUE;
 }
 
-BOOL VTPGetCAObject(const char*, void** plugin) {
-    if (plugin)
-        *plugin = nullptr;
-    SetLastError(ERROR_NOT_SUPPORTED);
-    return FALSE;
+BOOL VTPGetCAObject(const char* classId, void** plugin) {
+    if (!plugin)
+        return FALSE;
+    *plugin = qvcert::CreateCAPlugin(classId);
+    if (!*plugin) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL VTPRequest_CASignCheck(ITSObject* object, ITSRequest** request, const VTP_CASIGNCHECK* info) {
+    if (!object || !request || !info)
+        return FALSE;
+    auto* r = new Request(Impl(object), 1, 8, {});
+    r->SetSignText(GetText(info->signText).c_str());
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPResult_CASignCheck(ITSResult* result, VTP_CASIGNCHECK_RESULT* answer) {
+    if (!result || !answer)
+        return FALSE;
+    *answer = VTP_CASIGNCHECK_RESULT{};
+    auto* r = static_cast<Result*>(result);
+    if (r->code != 0) {
+        PutText(answer->code, r->errCode);
+        PutText(answer->message, r->desc);
+        return FALSE;
+    }
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(r->xml) != VARIANT_TRUE)
+            return FALSE;
+        MSXML2::IXMLDOMElementPtr data = doc->selectSingleNode("/Result/Data/Info/Data");
+        if (data == nullptr)
+            return FALSE;
+        std::string code = data->getAttribute("Code").str();
+        PutText(answer->code, code);
+        PutText(answer->message, data->getAttribute("Msg").str());
+        PutText(answer->serial, data->getAttribute("Serial").str());
+        answer->ok = code == "0" ? 1 : 0;
+    } catch (const std::exception&) {
+        return FALSE;
+    }
+    return TRUE;
 }
 
 BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info) {

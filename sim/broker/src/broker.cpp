@@ -59,6 +59,7 @@ struct SimBroker::Impl {
     std::map<std::string, BrokerPageInfo> pages;
     std::map<std::string, BrokerFaultSpec> faults;
     std::map<std::string, std::map<std::string, std::string>> lastParams;
+    std::string trustedCaPem;   // under mutex
 
     HttpResponse Serve(const HttpRequest& request);
     // Checks the credential block and keeps in `loginIds` only the logins the
@@ -252,6 +253,10 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
     BrokerCall call;
     call.page = page;
     call.store = &store;
+    {
+        std::lock_guard<std::mutex> lock(mutex);
+        call.trustedCaPem = trustedCaPem;
+    }
     std::string form = request.body;
     if (request.Header("X-Vexo-EncMethod") == "M1") {
         std::string key = request.Header("X-Vexo-EncKey");
@@ -392,6 +397,11 @@ void SimBroker::ClearFaults() {
 
 void SimBroker::SetGzipAnswers(bool on) { impl_->gzipAnswers = on; }
 void SimBroker::SetEncryptAnswers(bool on) { impl_->encryptAnswers = on; }
+
+void SimBroker::SetTrustedCA(const std::string& pem) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->trustedCaPem = pem;
+}
 
 std::size_t SimBroker::RequestCount() const { return impl_->server.RequestCount(); }
 

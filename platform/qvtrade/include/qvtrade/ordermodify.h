@@ -37,6 +37,13 @@ public:
     COrderModify3(COrder* order, CWnd* parent, int form) : COrderModifyBase(order, parent, form == 1) {}
 };
 
+// Overseas orders: the quantity the order keeps, in shares (form of the
+// overseas report's change command; its price change needs no dialog).
+class COrderModify : public COrderModifyBase {
+public:
+    COrderModify(COrder* order, CWnd* parent) : COrderModifyBase(order, parent, false) {}
+};
+
 // Futures and options orders: m_nModifyType 1 changes the quantity, 0 the
 // price (read when the dialog is made).
 class COrderModifyFutOpt : public COrderModifyBase {

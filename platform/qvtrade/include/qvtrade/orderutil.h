@@ -32,7 +32,7 @@ enum : int {
 // (market::TickRule), and its daily limits in millionths when it has them.
 struct VTPriceRule {
     int decimals = 2;
-    int tickRule = 0;
+    int tickRule = 0;           // a market::TickRule; -1: no tick table (any step of the decimals)
     bool hasLimits = false;
     std::int64_t limitUp = 0;
     std::int64_t limitDown = 0;
@@ -80,6 +80,10 @@ public:
     static void DeleteOrderArrayCopy(COrderArray& orders, COrderArray& copy);
     // Deletes the orders of a list and empties it.
     static void DeleteOrderArray(COrderArray& orders);
+
+    // The market of an overseas order: its exchange ("HK", "US"), "HK" when
+    // none is given.
+    static CString OverseasMarket(const COrder& order);
 
     // The price rule of an order's market: tick table and decimals of its
     // deal kind, refined (warrants, decimals, limits) by the quote layer's

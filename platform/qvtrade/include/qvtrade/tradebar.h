@@ -57,6 +57,8 @@ protected:
 };
 
 class CTradeBarLayout;
+class CDealMgr;
+class CXTPPropExchange;
 
 class CTradeBar : public CDialog, public CTradeBarCtxInterface, public CDealHelper {
 public:
@@ -66,7 +68,9 @@ public:
     // The market kind (VT_DEAL) before creation.
     void SetTrade(int deal) { m_deal = deal; }
     int GetTrade() const { return m_deal; }
-    // Which market kinds the bar may switch to: bits 1 stock, 2 futures and options.
+    // Which market kinds the bar may switch to: bits 1 stock, 2 futures and
+    // options, 16 overseas (the kind list then chooses the market, HK or US,
+    // and quantities are shares).
     void SetSupportTrade(int bits) { m_support = bits; }
     int GetSupportTrade() const { return m_support; }
     void EnableQuote(BOOL on) { m_quote = on; }
@@ -83,6 +87,19 @@ public:
 
     // The order the fields describe (not checked).
     COrder GetOrder() const;
+
+    // Takes the market set-up of a trading service from the deal manager:
+    // the service whose accounts the bar offers and, once it is logged in,
+    // the market kinds its accounts trade (the bar supports no others; a
+    // later SetSupportTrade sets them as given). A bar showing a market the
+    // service has no account for switches to one it has. FALSE without a
+    // manager or for a service it does not know.
+    BOOL SetupMarketInfo(CDealMgr* mgr, const char* tsid);
+    // The bar's own settings in its section of the trade layout: the market
+    // kind shown, the account last chosen in each market, the price type
+    // and the futures condition. Loading applies them to a bar that exists
+    // (an account the service no longer has is ignored).
+    void DoPropExchange(CXTPPropExchange* px);
 
     // The bar's layout handler (owned; the previous one is deleted) and the
     // trading service whose accounts the bar offers. The handler places the
@@ -128,6 +145,7 @@ private:
     bool m_statusError = false;
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
+    CString m_savedAccount[3];   // stock, futures and options, overseas
 };
 
 // The keyboard trade bar: the order-entry bar in one narrow column for a

@@ -210,6 +210,20 @@ public:
     virtual int GetResult(ITSResult** result) = 0;
     virtual const char* GetErrorText() = 0;
     virtual int GetErrorNo() = 0;
+    // Signing, before Call: the text the certificate signs.
+    virtual int SetSignText(const char* text) {
+        (void)text;
+        return -1;
+    }
+    // Signs the sign text with the certificate `signer` through `plugin`
+    // (an ICAPlugin of VTPGetCAObject), which asks the customer for the
+    // certificate password; the signature goes with the request as its
+    // certificate texts. 0 done; negative on failure, GetErrorText words it.
+    virtual int Sign(void* plugin, const char* signer, const char* signerKey, const char* classId,
+                     const char* extra) {
+        (void)plugin, (void)signer, (void)signerKey, (void)classId, (void)extra;
+        return -1;
+    }
 };
 
 // The service object of one trading service.
@@ -283,7 +297,9 @@ BOOL VTPGetTSInfo(int index, VTP_TSINFO* info);
 // The service object of a service id (one reference for the caller). Loading
 // happens on the caller's thread and does not touch the network.
 BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM* notify);
-// Certificates are not available through this proxy: 0 and a null plug-in.
+// The certificate plug-in of a class id (an ICAPlugin of qvcert/caplugin.h,
+// one reference for the caller); 0 and a null plug-in for a class id that is
+// not a certificate component of this system.
 BOOL VTPGetCAObject(const char* classId, void** plugin);
 // Why the last VTPGetTSObject of this thread failed.
 const char* VTPGetLastLoadError();
@@ -297,6 +313,23 @@ using VTPRows = std::vector<std::vector<std::string>>;
 BOOL VTPRequest_Service(ITSObject* object, ITSRequest** request, int type, int subCmd, const VTPRows& rows);
 
 BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login);
+
+// The certificate sign check: the broker checks a signature made with the
+// customer's certificate (give the request the text with SetSignText, sign it
+// with Sign, then Call).
+struct VTP_CASIGNCHECK {
+    char signer[256];      // the certificate (serial or the customer's id)
+    char signText[256];    // the text to sign
+};
+struct VTP_CASIGNCHECK_RESULT {
+    int ok;                // 1 when the broker accepted the signature
+    char code[32];         // the broker's code ("0" accepted)
+    char message[256];     // the broker's words
+    char serial[64];       // the certificate the broker saw
+};
+BOOL VTPRequest_CASignCheck(ITSObject* object, ITSRequest** request, const VTP_CASIGNCHECK* info);
+// The broker's verdict of a sign check that was answered; 0 for a failed call.
+BOOL VTPResult_CASignCheck(ITSResult* result, VTP_CASIGNCHECK_RESULT* answer);
 
 // The day's orders and fills of the stock and the futures and options markets
 // (the date of the record is not sent: the service answers for its trading day).

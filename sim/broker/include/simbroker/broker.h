@@ -67,6 +67,11 @@ public:
     void SetGzipAnswers(bool on);
     void SetEncryptAnswers(bool on);
 
+    // The certificate authority whose customer certificates the sign check
+    // accepts (PEM). Without one the sign check only sees that the four
+    // certificate texts are there.
+    void SetTrustedCA(const std::string& pem);
+
     std::size_t RequestCount() const;
     // The last request's decoded fields of a page (tests).
     std::map<std::string, std::string> LastParams(const std::string& page) const;

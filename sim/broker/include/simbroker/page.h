@@ -23,6 +23,7 @@ struct BrokerCall {
     std::vector<std::string> loginIds;          // every login id of u0 (multi-account requests)
     BrokerStore* store = nullptr;
     bool enciphered = false;                    // the request came enciphered
+    std::string trustedCaPem;                   // the sign check's authority (PEM), may be empty
 
     // A field's value, empty when absent.
     std::string Param(const std::string& name) const;

@@ -1,0 +1,259 @@
+// Overseas orders through the deal manager against the simulated broker:
+// placed, reduced, repriced and cancelled on the overseas service of the real
+// libtshld.so; bad ones refused before they leave.
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/tradebar.h"
+
+#include "overseas/overseas_books.h"
+#include "kit/xtppropexchange.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "H123456780";
+const char* kPassword = "hk-Pw-2468";
+const char* kHKAccount = "HK00031";
+
+std::vector<VTOrderResult> g_got;
+
+LRESULT CALLBACK OwnerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_ORDER_RESULT) {
+        g_got.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
+        return 0;
+    }
+    if (msg == WM_VT_LOGIN_RESULT) {
+        VTOrderResult r;
+        r.code = reinterpret_cast<const VTLoginResult*>(lp)->code;
+        r.sendId = -1;
+        g_got.push_back(r);
+        return 0;
+    }
+    if (msg == WM_VT_TRADE_CONTEXT && static_cast<int>(wp) == -1) {
+        COrder copy = *reinterpret_cast<const COrder*>(lp);
+        COrderArray list;
+        list.Add(&copy);
+        int sent = 0;
+        return DealMgr()->SendOrder(list, AUTH_NEW, &sent, h, nullptr, FALSE) && sent;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class OverseasEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "何海外"));
+        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin, "HK", "何海外"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = OwnerProc;
+        wc.lpszClassName = "OverseasTestOwner";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+    }
+    void TearDown() override {
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+OverseasEnv* g_env = static_cast<OverseasEnv*>(::testing::AddGlobalTestEnvironment(new OverseasEnv));
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p)) << text;
+    return p;
+}
+
+class Overseas : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return IDOK;
+        });
+        owner = CreateWindowEx(0, "OverseasTestOwner", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(owner);
+        mgr = DealMgr();
+        ITSConfig* config = mgr->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(g_env->broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8 | 16);
+        if (mgr->TradeConnState(kService) != VT_CONN_READY) {
+            g_got.clear();
+            ASSERT_TRUE(mgr->Login(kService, kLogin, kPassword, owner));
+            ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+            ASSERT_EQ(g_got.front().code, 0);
+        }
+        g_got.clear();
+    }
+    void TearDown() override { DestroyWindow(owner); }
+
+    VTOrderResult Send(COrder& o, int option) {
+        COrderArray list;
+        list.Add(&o);
+        g_got.clear();
+        int sent = -1;
+        EXPECT_NE(mgr->SendOrder(list, option, &sent, owner, nullptr, FALSE), 0);
+        EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+        return g_got.empty() ? VTOrderResult{} : g_got.front();
+    }
+    COrder HKOrder(const char* price = "378.2", std::int64_t shares = 300) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kHKAccount;
+        o.DealType = VT_DEAL_OVERSEAS;
+        o.Exchange = "HK";
+        o.ID = "0700";
+        o.BS = VT_BS_BUY;
+        o.Vol = shares;
+        o.Price = P(price);
+        return o;
+    }
+    sim::overseas::Order Book(const CString& orderNo) {
+        for (const auto& o : sim::overseas::OverseasBooks(g_env->broker->Store()).Orders(kHKAccount, "", ""))
+            if (o.orderNo == orderNo.str())
+                return o;
+        return {};
+    }
+
+    HWND owner = nullptr;
+    CDealMgr* mgr = nullptr;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(Overseas, AnOrderPlacedReducedRepricedAndCancelled) {
+    EXPECT_EQ(mgr->GetAccountSupportTrade(kService) & 16, 16);
+    COrder o = HKOrder();
+    VTOrderResult placed = Send(o, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    ASSERT_FALSE(placed.order.OrderNo.IsEmpty()) << "the order number comes back";
+    ASSERT_FALSE(placed.order.OID.IsEmpty());
+    sim::overseas::Order booked = Book(placed.order.OrderNo);
+    EXPECT_EQ(booked.stockId, "0700");
+    EXPECT_EQ(booked.quantity, 300);
+    EXPECT_EQ(booked.cid, o.CID.str());
+
+    // The change dialog keeps 100 shares; the broker takes the rest off.
+    COrder working = placed.order;
+    working.NewVol = 100;
+    VTOrderResult cut = Send(working, AUTH_CHANGE_VOL);
+    ASSERT_EQ(cut.code, 0) << cut.message.GetString();
+    EXPECT_EQ(Book(placed.order.OrderNo).Remaining(), 100);
+
+    COrder reprice = placed.order;
+    reprice.Vol = 300;
+    reprice.CancelVol = 200;
+    reprice.Price = P("377.8");
+    VTOrderResult repriced = Send(reprice, AUTH_CHANGE_PRICE);
+    ASSERT_EQ(repriced.code, 0) << repriced.message.GetString();
+
+    COrder cancel = reprice;
+    VTOrderResult cancelled = Send(cancel, AUTH_CANCEL);
+    ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+    EXPECT_EQ(Book(placed.order.OrderNo).Remaining(), 0);
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(Overseas, BadOverseasOrdersAreRefusedBeforeTheyLeave) {
+    size_t requests = g_env->broker->RequestCount();
+    COrder offTick = HKOrder("378.1");   // HK steps of 0.2 between 200 and 500
+    COrder noQty = HKOrder("378.2", 0);
+    COrder badMarket = HKOrder();
+    badMarket.Exchange = "../x";
+    for (COrder* o : {&offTick, &noQty, &badMarket}) {
+        COrderArray list;
+        list.Add(o);
+        int sent = -1;
+        boxTexts_.clear();
+        EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+        EXPECT_EQ(boxTexts_.size(), 1u) << o->Price.Text() << " " << o->Vol << " " << o->Exchange.GetString();
+    }
+    EXPECT_EQ(g_env->broker->RequestCount(), requests);
+    // A US price in cents has no HK steps.
+    COrder us = HKOrder("190.25", 1);
+    us.Exchange = "US";
+    us.ID = "AAPL";
+    EXPECT_EQ(CTradeUtility::CheckOrder(us, CTradeUtility::GetPriceRule(us)), VT_CHECK_OK);
+    us.Price = P("190.255");
+    EXPECT_EQ(CTradeUtility::CheckOrder(us, CTradeUtility::GetPriceRule(us)), VT_CHECK_BAD_DECIMALS);
+}
+
+TEST_F(Overseas, TheBarEntersAnOverseasOrder) {
+    HWND view = CreateWindowEx(0, "OverseasTestOwner", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(view);
+    CTradeBar bar;
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    EXPECT_EQ(bar.GetSupportTrade(), 16) << "the login has only an overseas account";
+    EXPECT_EQ(bar.GetTrade(), VT_DEAL_OVERSEAS);
+    ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+    EXPECT_FALSE(bar.ChangeTrade(VT_DEAL_STOCK));
+    HWND b = bar.GetSafeHwnd();
+    ::CheckRadioButton(b, IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_SELL);
+    ::CheckRadioButton(b, IDC_VTBAR_BUY, IDC_VTBAR_SELL, IDC_VTBAR_BUY);
+    ::SetDlgItemText(b, IDC_VTBAR_SYMBOL, "0388");
+    ::SetDlgItemText(b, IDC_VTBAR_QTY, "100");
+    ::SetDlgItemText(b, IDC_VTBAR_PRICE, "279.8");
+    COrder o = bar.GetOrder();
+    EXPECT_EQ(o.Account, kHKAccount);
+    EXPECT_EQ(o.Exchange, "HK");
+    EXPECT_EQ(o.Vol, 100) << "shares";
+    char unit[32] = {};
+    ::GetDlgItemText(b, IDC_VTBAR_UNIT, unit, sizeof unit);
+    EXPECT_STREQ(unit, "股");
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"))
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-overseas.png").c_str());
+    g_got.clear();
+    ::SendMessage(b, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    ASSERT_EQ(g_got.front().code, 0) << g_got.front().message.GetString();
+    sim::overseas::Order booked = Book(g_got.front().order.OrderNo);
+    EXPECT_EQ(booked.stockId, "0388");
+    EXPECT_EQ(booked.quantity, 100);
+    EXPECT_EQ(booked.side, "B");
+
+    // Its settings keep the overseas account.
+    CXTPPropExchangeXMLNode layout(FALSE, nullptr, "TradeBar");
+    bar.DoPropExchange(&layout);
+    EXPECT_NE(layout.GetXML().Find(kHKAccount), -1);
+    bar.DestroyWindow();
+    DestroyWindow(view);
+}
+
+} // namespace
