@@ -83,6 +83,7 @@ BOOL CReportOrder::ImportStockOrder(const RAZRecord* record) {
     o.SourceCode = SourceCodeOf(Text(r, R::Source));
     o.SourceText = Text(r, R::Source);
     o.DealerCode = Text(r, R::PromoteBroker);
+    o.Permissions = static_cast<int>(Int(r, R::Permissions));
     VTPrice amt;
     int amtDec = -1;
     PriceOf(r, R::Amt, &amt, &amtDec);
@@ -104,6 +105,7 @@ BOOL CReportOrder::ImportFutOptOrder(const RAZRecord* record) {
     o.UpdateTime = LocalTime(Int(r, R::UpdateDate), Int(r, R::UpdateClock));
     o.SourceCode = SourceCodeOf(Text(r, R::Source));
     o.SourceText = Text(r, R::Source);
+    o.Permissions = static_cast<int>(Int(r, R::Permissions));
     VTPrice amt;
     int amtDec = -1;
     PriceOf(r, R::Amt, &amt, &amtDec);

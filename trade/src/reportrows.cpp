@@ -89,6 +89,8 @@ CQuickQueryRow::CQuickQueryRow(CReportOrder* pOrder, HWND hHost, BOOL bTradeRepo
 }
 
 CQuickQueryRow::~CQuickQueryRow() {
+    if (m_pSource)
+        m_pSource->OnTemplateDestroyed(this);
     delete static_cast<CReportOrder*>(GetOrder());
     SetOrder(nullptr);
 }
@@ -187,6 +189,13 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             if (CColorSetUtil* colors = grid->GetColorSet())
                 m_clrState = colors->GetColor(21);
     int column = pDrawArgs->pColumn ? pDrawArgs->pColumn->GetItemIndex() : -1;
+    // The check box of a virtual row shows the row's own mark.
+    if (CXTPReportRecordItem* item = GetItem(column))
+        if (item->GetHasCheckbox() && m_pSource && pDrawArgs->pRow) {
+            int check = m_pSource->GetRowCheck(pDrawArgs->pRow->GetIndex());
+            item->SetChecked(check == 1);
+            item->SetEditable(check >= 0);
+        }
     CWnd* host = pDrawArgs->pControl ? pDrawArgs->pControl->GetParent() : nullptr;
     pMetrics->strText = GetItemString(host, pDrawArgs->pRow, column);
     if (CXTPReportRecordItem* item = GetItem(column))

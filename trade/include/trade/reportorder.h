@@ -35,6 +35,8 @@ public:
     // a text that is no price.
     static int DecimalsOfText(const char* text);
 
+    // Actions the broker permits on the order (bit 0 cancel, bit 1 change).
+    int Permissions = 0;
     int PriceDecimals = -1;     // decimals of Price as the broker wrote it (-1 none)
     VTPrice AvgPrice;           // average fill price (0 none)
     int AvgDecimals = -1;

@@ -24,6 +24,10 @@ class CXTPReportRow;
 class IReportRowSource {
 public:
     virtual std::shared_ptr<CReportOrder> GetRowOrder(int nRow, int* pLeg) = 0;
+    // The grid destroyed the row (it was replaced or the grid closed).
+    virtual void OnTemplateDestroyed(class CQuickQueryRow* pRow) {}
+    // The check mark of a row: 1 checked, 0 not, -1 no check box.
+    virtual int GetRowCheck(int nRow) { return -1; }
 
 protected:
     virtual ~IReportRowSource() = default;
