@@ -140,6 +140,8 @@ void CTradeReportCore::ReloadAccounts(const char* tsid, BOOL connected) {
         Refresh(TRUE);
 }
 
+int CTradeReportCore::GetAccountCount() const { return static_cast<int>(m_accounts.size()); }
+
 BOOL CTradeReportCore::SelectAccount(const char* account, int kind) {
     if (!account || !m_comboAccount.GetSafeHwnd())
         return FALSE;

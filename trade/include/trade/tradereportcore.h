@@ -84,7 +84,7 @@ public:
     // stays selected. Then the market of the selection is shown and queried
     // quietly.
     void ReloadAccounts(const char* tsid, BOOL connected);
-    int GetAccountCount() const { return static_cast<int>(m_accounts.size()); }
+    int GetAccountCount() const;
     BOOL SelectAccount(const char* account, int kind);
     static BOOL IsStockAccount(int kind) { return kind == 0 || kind == 1 || kind == 4; }
     static BOOL IsFutOptAccount(int kind) { return kind == 0 || kind == 2; }
