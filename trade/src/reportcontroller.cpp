@@ -52,7 +52,7 @@ void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
         m_pTemplate = nullptr;
 }
 
-BOOL CTradeReportController::IsQueryRunning() const { return m_pRequest && m_pRequest->IsPending(); }
+BOOL CTradeReportController::IsQueryRunning() const { return m_bAwaiting; }
 
 BOOL CTradeReportController::Query(BOOL quiet) {
     if (!m_pOwner)
@@ -66,6 +66,7 @@ BOOL CTradeReportController::Query(BOOL quiet) {
         m_pRequest->Release();
         m_pRequest = nullptr;
     }
+    m_bAwaiting = FALSE;
     ITSObject* object = m_pOwner->GetServiceObject();
     if (!object)
         return FALSE;
@@ -74,12 +75,16 @@ BOOL CTradeReportController::Query(BOOL quiet) {
     if (!m_pRequest || m_pRequest->SetAccountInfo(&account) < 0)
         return FALSE;
     m_bQuiet = quiet;
-    return m_pOwner->SendAsyncRequest(m_pRequest, m_nGridTag);
+    m_bAwaiting = m_pOwner->SendAsyncRequest(m_pRequest, m_nGridTag);
+    return m_bAwaiting;
 }
 
 BOOL CTradeReportController::OnQueryResult() {
-    if (!m_pRequest || !m_pOwner)
+    // The completion of a query that a newer one replaced may still arrive:
+    // only the answer of the query sent last is read.
+    if (!m_bAwaiting || !m_pRequest || !m_pOwner || m_pRequest->IsPending())
         return FALSE;
+    m_bAwaiting = FALSE;
     ITSResult* result = nullptr;
     if (!m_pOwner->CheckResult(m_pRequest, &result) || !result) {
         if (result)

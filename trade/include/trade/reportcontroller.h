@@ -129,6 +129,7 @@ public:
     // quietly. FALSE when the notice names another account or nothing.
     virtual BOOL UpdateOrder(const TradeNotice* notice);
     virtual BOOL AddOrders(const TradeNotice* notice);
+    // Whether a query was sent whose answer has not been read yet.
     BOOL IsQueryRunning() const;
     void ClearRows();
 
@@ -209,6 +210,7 @@ protected:
     int m_nSortColumn = -1;
     int m_nSortStatus = 0;
     BOOL m_bQuiet = FALSE;               // the running query is a quiet one
+    BOOL m_bAwaiting = FALSE;            // a query was sent and its answer not yet read
     CQuickQueryRow* m_pTemplate = nullptr;   // owned by the grid
 };
 
