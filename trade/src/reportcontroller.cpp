@@ -264,6 +264,11 @@ std::shared_ptr<CReportOrder> CTradeReportController::GetRowOrder(int row, int* 
 
 int CTradeReportController::GetRecordIndex(int row) const { return RecordOfRow(row, nullptr); }
 
+int CTradeReportController::GetRowAction(int row, int column, int button, CActionArg* entry) {
+    auto v = GetRowValue(row);
+    return v ? GetActionState(column, button, entry, *v) : 0;
+}
+
 int CTradeReportController::GetRowCheck(int row) {
     if (m_nGridTag != REPORT_GRID_ORDERS)
         return -1;

@@ -189,13 +189,23 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
             if (CColorSetUtil* colors = grid->GetColorSet())
                 m_clrState = colors->GetColor(21);
     int column = pDrawArgs->pColumn ? pDrawArgs->pColumn->GetItemIndex() : -1;
-    // The check box of a virtual row shows the row's own mark.
-    if (CXTPReportRecordItem* item = GetItem(column))
-        if (item->GetHasCheckbox() && m_pSource && pDrawArgs->pRow) {
-            int check = m_pSource->GetRowCheck(pDrawArgs->pRow->GetIndex());
-            item->SetChecked(check == 1);
-            item->SetEditable(check >= 0);
+    // The check box and the action buttons of a virtual row show the row's own state.
+    CXTPReportRecordItem* cell = GetItem(column);
+    if (cell && m_pSource && pDrawArgs->pRow) {
+        const int row = pDrawArgs->pRow->GetIndex();
+        if (dynamic_cast<CDatRecItemCheck*>(cell)) {
+            int check = m_pSource->GetRowCheck(row);
+            cell->SetChecked(check == 1);
+            cell->SetEditable(check >= 0);
+        } else if (auto* buttons = dynamic_cast<CDatRecItemButton*>(cell)) {
+            CActionArgs* list = buttons->GetActions();
+            for (int i = 0; list && i < list->GetSize(); ++i) {
+                CActionArg offered;
+                CActionArg* entry = list->GetAt(i);
+                entry->bEnabled = m_pSource->GetRowAction(row, column, i, &offered) == 1;
+            }
         }
+    }
     CWnd* host = pDrawArgs->pControl ? pDrawArgs->pControl->GetParent() : nullptr;
     pMetrics->strText = GetItemString(host, pDrawArgs->pRow, column);
     if (CXTPReportRecordItem* item = GetItem(column))

@@ -178,8 +178,11 @@ void CTradeReportCore::BuildGrids(int market) {
         const SorvikFieldReport* table =
             TradeReportColumns(market, grid == &m_gridOrders ? REPORT_GRID_ORDERS : REPORT_GRID_FILLS, &n);
         CCustomReportHeader::InitHeader(grid, table, n);
-        if (CCustomReportHeader* header = grid->GetCustomHeader())
+        if (CCustomReportHeader* header = grid->GetCustomHeader()) {
             header->DoSortReset();
+            // Columns keep their widths; a narrow window scrolls sideways.
+            header->SetAutoColumnSizing(FALSE);
+        }
         grid->Populate();
     }
     switch (market) {

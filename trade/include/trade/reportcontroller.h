@@ -140,6 +140,7 @@ public:
     std::shared_ptr<CReportOrder> GetRowOrder(int row, int* leg) override;
     void OnTemplateDestroyed(CQuickQueryRow* row) override;
     int GetRowCheck(int row) override;
+    int GetRowAction(int row, int column, int button, CActionArg* entry) override;
     // The record a row shows; both lines of a two-leg order give the same one.
     int GetRecordIndex(int row) const;
     CString GetCellText(const COrder* order, int column, int code);

@@ -28,6 +28,9 @@ public:
     virtual void OnTemplateDestroyed(class CQuickQueryRow* pRow) {}
     // The check mark of a row: 1 checked, 0 not, -1 no check box.
     virtual int GetRowCheck(int nRow) { return -1; }
+    // Whether button `nButton` of an action cell is offered on a row: 1 and
+    // the entry filled when it is, 0 when not.
+    virtual int GetRowAction(int nRow, int nColumn, int nButton, struct CActionArg* pEntry) { return 0; }
 
 protected:
     virtual ~IReportRowSource() = default;
