@@ -41,6 +41,7 @@ const char* kFutAccount = "F900051";
 
 std::vector<VTLoginResult> g_logins;
 std::vector<VTOrderResult> g_orders;
+std::vector<std::pair<WPARAM, LPARAM>> g_requeries;   // 0x563 relayed by the stock manager
 
 LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_VT_LOGIN_RESULT) {
@@ -49,6 +50,10 @@ LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     }
     if (msg == WM_VT_ORDER_RESULT) {
         g_orders.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
+        return 0;
+    }
+    if (msg == WM_VT_REQUERY) {
+        g_requeries.push_back({wp, lp});
         return 0;
     }
     return DefWindowProc(h, msg, wp, lp);
@@ -238,6 +243,24 @@ TEST_F(ReportOnBroker, OrderListedFilledChangedAndCancelled) {
     ASSERT_GE(row, 0);
     EXPECT_EQ(Cell(orders, row, 8), "1張") << "what is left is the filled lot";
     EXPECT_EQ(Books().size(), booksBefore + 1) << "the order was booked once";
+}
+
+TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {
+    HWND other = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));
+    g_requeries.clear();
+    core_->Refresh(TRUE);
+    ASSERT_TRUE(Settle());
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(g_requeries.empty()) << "a quiet query tells nobody";
+    Query();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_requeries.empty(); }, 5000));
+    EXPECT_EQ(g_requeries.front().first, reinterpret_cast<WPARAM>(dlg_.GetSafeHwnd()));
+    EXPECT_EQ(g_requeries.front().second, 1) << "the stock market";
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the report does not answer its own request";
+    StockMgr()->RemoveNotifyWnd(other);
+    DestroyWindow(other);
 }
 
 TEST_F(ReportOnBroker, LostCancelAnswerStillShowsWhatWasBooked) {
