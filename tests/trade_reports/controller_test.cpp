@@ -218,6 +218,17 @@ TEST_F(ControllerTest, ReloadKeepsEachRowOnItsOwnOrder) {
     ASSERT_TRUE(c.GetCheckedOrders(checked));
     ASSERT_EQ(checked.size(), 1u);
     EXPECT_EQ(checked[0]->OrderNo, "A1") << "a cancel of the checked row hits that row's order";
+
+    // A changed order moves to its new place; the others keep theirs.
+    RecordList* third = Stock({{"A3", "B", "0", "595", "1000", "3"},
+                               {"A1", "B", "0", "590", "3000", "3"},
+                               {"A2", "B", "0", "580", "1000", "3"},
+                               {"A4", "B", "0", "592", "1000", "3"}});
+    c.LoadList(third);
+    third->Release();
+    EXPECT_EQ(Rows(c), "A3 A4 A1 A2 ");
+    c.Sort(1);
+    EXPECT_EQ(Rows(c), "A2 A1 A4 A3 ") << "a full sort agrees";
 }
 
 TEST_F(ControllerTest, CheckRowsBySideAndOnlyCheckable) {

@@ -6,9 +6,12 @@
 #include "qvreport/reportdefs.h"
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "tshld/tsobject.h"
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
+#include <unordered_map>
 
 // ---- sort keys ------------------------------------------------------------------
 
@@ -108,6 +111,7 @@ BOOL CTradeReportController::OnQueryResult() {
 void CTradeReportController::ClearRows() {
     m_slots.clear();
     m_sorted.clear();
+    m_keys.clear();
     m_legs.clear();
     if (m_pList) {
         m_pList->Release();
@@ -119,23 +123,51 @@ void CTradeReportController::ClearRows() {
     }
 }
 
+namespace {
+
+// A record's texts as one 64-bit hash (FNV-1a), to find it again in the next answer.
+std::uint64_t RecordHash(const RAZRecord* r) {
+    std::uint64_t h = 1469598103934665603ull;
+    const int n = r->MemberCount();
+    for (int i = 1; i <= n; ++i) {
+        for (const char* c = r->Member(i).GetString(); *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+        h = (h ^ 0x1f) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool SameRecord(const RAZRecord* a, const RAZRecord* b) {
+    if (a->MemberCount() != b->MemberCount())
+        return false;
+    for (int i = 1; i <= a->MemberCount(); ++i)
+        if (a->Member(i) != b->Member(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
 BOOL CTradeReportController::LoadList(ITSResultList* list) {
     if (!list)
         return FALSE;
     list->AddRef();
     // The rows' checks stay with their orders across a reload.
-    std::vector<std::pair<CString, int>> checked;
+    std::vector<CString> checked;
     for (size_t i = 0; i < m_slots.size(); ++i)
         if (m_slots[i].checked) {
             CReportOrder o;
             if (ImportRecord(static_cast<int>(i), o))
-                checked.emplace_back(o.OrderNo, 1);
+                checked.push_back(o.OrderNo);
         }
-    m_slots.clear();
-    m_sorted.clear();
+    std::vector<RecordSlot> old;
+    old.swap(m_slots);
+    std::vector<int> oldSorted;
+    oldSorted.swap(m_sorted);
+    std::vector<ReportSortKey> oldKeys;
+    oldKeys.swap(m_keys);
+    ITSResultList* oldList = m_pList;
     m_legs.clear();
-    if (m_pList)
-        m_pList->Release();
     m_pList = list;
     const int n = list->GetCount();
     m_slots.reserve(static_cast<size_t>(n));
@@ -148,16 +180,76 @@ BOOL CTradeReportController::LoadList(ITSResultList* list) {
             if (!ImportRecord(static_cast<int>(i), o) || !(o.Permissions & 1))
                 continue;
             for (const auto& c : checked)
-                if (c.first == o.OrderNo)
+                if (c == o.OrderNo)
                     m_slots[i].checked = 1;
         }
-    if (m_nSortStatus != 0)
+    if (m_nSortStatus != 0 && m_nSortColumn >= 0 && m_nKeyColumn == m_nSortColumn && oldKeys.size() == old.size() &&
+        oldSorted.size() == old.size())
+        MergeSorted(old, oldSorted, oldKeys);
+    else if (m_nSortStatus != 0)
         Sort(m_nSortStatus);
     else {
         RebuildLegs();
         GiveTemplate();
     }
+    if (oldList)
+        oldList->Release();
     return TRUE;
+}
+
+void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldSorted,
+                                         const std::vector<ReportSortKey>& oldKeys) {
+    // Records the new answer repeats unchanged keep their keys and their
+    // places; only new or changed records are read, sorted among themselves
+    // and merged in (after rows of an equal key).
+    std::unordered_multimap<std::uint64_t, int> byHash;
+    byHash.reserve(old.size());
+    for (size_t j = 0; j < old.size(); ++j)
+        byHash.emplace(RecordHash(old[j].record), static_cast<int>(j));
+    const size_t n = m_slots.size();
+    m_keys.assign(n, SortTime(0));
+    std::vector<int> oldToNew(old.size(), -1);
+    std::vector<int> fresh;
+    for (size_t i = 0; i < n; ++i) {
+        const RAZRecord* r = m_slots[i].record;
+        bool found = false;
+        auto range = byHash.equal_range(RecordHash(r));
+        for (auto it = range.first; it != range.second; ++it) {
+            const int j = it->second;
+            if (oldToNew[static_cast<size_t>(j)] < 0 && SameRecord(old[static_cast<size_t>(j)].record, r)) {
+                oldToNew[static_cast<size_t>(j)] = static_cast<int>(i);
+                m_keys[i] = oldKeys[static_cast<size_t>(j)];
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            CReportOrder o;
+            if (ImportRecord(static_cast<int>(i), o)) {
+                if (m_pOwner)
+                    m_pOwner->CompleteOrder(&o);
+                m_keys[i] = GetSortKey(o, m_nSortColumn);
+            }
+            fresh.push_back(static_cast<int>(i));
+        }
+    }
+    const bool up = m_nSortStatus == 1;
+    auto less = [&](int a, int b) {
+        const auto& ka = m_keys[static_cast<size_t>(a)];
+        const auto& kb = m_keys[static_cast<size_t>(b)];
+        return up ? ReportSortLess(ka, kb) : ReportSortLess(kb, ka);
+    };
+    std::vector<int> kept;
+    kept.reserve(n);
+    for (int j : oldSorted)
+        if (oldToNew[static_cast<size_t>(j)] >= 0)
+            kept.push_back(oldToNew[static_cast<size_t>(j)]);
+    std::stable_sort(fresh.begin(), fresh.end(), less);
+    m_sorted.clear();
+    m_sorted.reserve(n);
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(m_sorted), less);
+    RebuildLegs();
+    GiveTemplate();
 }
 
 BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
@@ -294,9 +386,12 @@ int CTradeReportController::SetSortColumn(int column, BOOL sortable) {
 void CTradeReportController::Sort(int status) {
     m_nSortStatus = status == 1 || status == -1 ? status : 0;
     m_sorted.clear();
+    m_keys.clear();
+    m_nKeyColumn = -1;
     if (m_nSortStatus != 0 && m_nSortColumn >= 0) {
         const size_t n = m_slots.size();
-        std::vector<ReportSortKey> keys;
+        std::vector<ReportSortKey>& keys = m_keys;
+        m_nKeyColumn = m_nSortColumn;
         keys.reserve(n);
         for (size_t i = 0; i < n; ++i) {
             CReportOrder o;

@@ -197,6 +197,8 @@ protected:
     BOOL ImportRecord(int record, CReportOrder& order) const;
     int RecordOfRow(int row, int* leg) const;
     void RebuildLegs();
+    void MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldSorted,
+                     const std::vector<ReportSortKey>& oldKeys);
     void GiveTemplate();
 
     CDatReportCtrl* m_pGrid;
@@ -207,6 +209,8 @@ protected:
     ITSResultList* m_pList = nullptr;
     std::vector<RecordSlot> m_slots;
     std::vector<int> m_sorted;          // record indexes in sorted order (empty: list order)
+    std::vector<ReportSortKey> m_keys;  // the sort key of each record (sorted lists)
+    int m_nKeyColumn = -1;              // the column m_keys belong to
     std::vector<LegRow> m_legs;         // display rows of futures and options grids
     int m_nSortColumn = -1;
     int m_nSortStatus = 0;
