@@ -257,6 +257,25 @@ TEST_F(ControllerTest, CheckRowsBySideAndOnlyCheckable) {
     EXPECT_EQ(c.GetRowCheck(1), 1);
 }
 
+TEST_F(ControllerTest, ACheckedOrderThatCanNoLongerBeCancelledIsUnchecked) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CStockOrderController c(&grid, &owner);
+    RecordList* first = Stock({{"A1", "B", "0", "10", "1000", "3"}, {"A2", "B", "0", "11", "1000", "3"}});
+    c.LoadList(first);
+    first->Release();
+    c.CheckRows(TRUE, TRUE);
+    // The next answer (after a notice): A1 filled, A3 new.
+    RecordList* second = Stock({{"A3", "B", "0", "12", "1000", "3"},
+                                {"A1", "B", "0", "10", "1000", "0"},
+                                {"A2", "B", "0", "11", "1000", "3"}});
+    c.LoadList(second);
+    second->Release();
+    EXPECT_EQ(Rows(c), "A3 A1 A2 ");
+    EXPECT_FALSE(c.IsRowChecked(0)) << "a new row comes unchecked";
+    EXPECT_FALSE(c.IsRowChecked(1));
+    EXPECT_TRUE(c.IsRowChecked(2));
+}
+
 TEST_F(ControllerTest, ActionsOfferedByTheOrdersPermissions) {
     MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
     CStockOrderController c(&grid, &owner);

@@ -7,6 +7,8 @@
 #include "trade/tradereportdlg.h"
 #include "win32/wndtest.h"
 #include "zirevu/regconfig.h"
+#include "qvcommon/qvcommon.h"
+#include "scoped_responder.h"
 
 #include <gtest/gtest.h>
 
@@ -136,6 +138,28 @@ TEST(ReportLayoutDrag, SplitterFollowsTheMouseWithinItsLimits) {
     EXPECT_GT(mode.GetPaneRatioX(), 0.0) << "the place is kept in the settings";
     EXPECT_FALSE(core.OnMouseMove(CPoint(400, 100))) << "no drag after the button is up";
     EXPECT_FALSE(core.OnLButtonDown(CPoint(600, 100))) << "a press beside the splitter is not a drag";
+    dlg.DestroyWindow();
+}
+
+TEST(ReportActions, NothingToSendOrNoActionSendsNothing) {
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 800, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, -1), REPORT_ACTION_NONE) << "no checked order";
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "請先勾選要處理的委託。");
+    EXPECT_EQ(core.RunAction(6999, -1), REPORT_ACTION_INVALID);
+    EXPECT_EQ(core.RunAction(REPORT_ACT_CANCEL, 0), REPORT_ACTION_NO_ORDER) << "a row that is not there";
+    EXPECT_EQ(core.GetWaitingAnswers(), 0);
+    texts.clear();
+    core.OnQuery();
+    ASSERT_EQ(texts.size(), 1u) << "no account: the query button says why";
     dlg.DestroyWindow();
 }
 
