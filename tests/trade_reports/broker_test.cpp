@@ -271,7 +271,11 @@ TEST_F(ReportOnBroker, LostCancelAnswerStillShowsWhatWasBooked) {
     ASSERT_GE(row, 0);
     Broker().SetFault("eMultiCancelOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
     boxTexts_.clear();
-    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT_NO_FRAME);
+    std::vector<std::string> opened;
+    core_->SetTradeViewOpener([&opened](const CString& text) { opened.push_back(text.str()); });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string("Q:tshld:0:0:") + kStockAccount + ":0") << "the main frame's trade view is told";
     ASSERT_TRUE(Settle());
     Broker().ClearFaults();
     EXPECT_EQ(boxTexts_.size(), 1u) << "the lost answer is told";
