@@ -241,9 +241,7 @@ void CTradeReportCore::UpdateButtons() {
 void CTradeReportCore::OnMarketButton(int market) {
     if (market == m_nShownMarket || market < 0 || market > 2)
         return;
-    if (m_orders && m_orders->IsQueryRunning())
-        m_orders.reset();
-    BuildGrids(market);
+    BuildGrids(market);   // the old controllers go, and with them their queries
     for (size_t i = 0; i < m_accounts.size(); ++i) {
         const int k = m_accounts[i].info.type;
         const BOOL fits = market == 0 ? IsStockAccount(k) : market == 1 ? IsFutOptAccount(k) : IsOverseasAccount(k);
