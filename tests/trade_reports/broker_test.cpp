@@ -1,0 +1,309 @@
+// The trade report window on the simulated broker (the real libtshld.so
+// through the trade-service proxy): a 3-lot limit buy is listed by the query
+// button, a fill of one lot shows in both grids, the order is cut through the
+// change dialog and cancelled from its row, and after each step the grids
+// and the broker's book agree, each order sent once. An action while a send
+// waits is refused; a cancel whose answer is lost still shows what the broker
+// booked.
+#include "trade/tradereportdlg.h"
+
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/dlg.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "D223456785";
+const char* kPassword = "reports-Pw-5521";
+const char* kStockAccount = "9800051";
+const char* kFutAccount = "F900051";
+
+std::vector<VTLoginResult> g_logins;
+std::vector<VTOrderResult> g_orders;
+std::vector<std::pair<WPARAM, LPARAM>> g_requeries;   // 0x563 relayed by the stock manager
+
+LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    if (msg == WM_VT_ORDER_RESULT) {
+        g_orders.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
+        return 0;
+    }
+    if (msg == WM_VT_REQUERY) {
+        g_requeries.push_back({wp, lp});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class BrokerEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林回報"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林回報"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林回報"}));
+        QVS_TSINFO ts {};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc {};
+        wc.lpfnWndProc = ResultProc;
+        wc.lpszClassName = "TradeReportsResults";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        results = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        g_logins.clear();
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(results);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    HWND results = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+sim::stock::Order Book(const CString& orderNo) {
+    for (const auto& o : Books())
+        if (o.orderNo == orderNo.str())
+            return o;
+    return {};
+}
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p));
+    return p;
+}
+
+// A new order placed as the order entry places it.
+COrder Place(const char* price, std::int64_t shares) {
+    COrder o;
+    o.TSID = kService;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.BS = VT_BS_BUY;
+    o.Vol = shares;
+    o.Price = P(price);
+    COrderArray list;
+    list.Add(&o);
+    g_orders.clear();
+    int sent = 0;
+    EXPECT_NE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, g_env->results, nullptr, FALSE), 0);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_orders.empty(); }, 20000));
+    return g_orders.empty() ? COrder() : g_orders.front().order;
+}
+
+class ReportOnBroker : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts_));
+        mode_.SetLayout(2);
+        ASSERT_TRUE(dlg_.Create(nullptr, CRect(0, 0, 1200, 520)));
+        core_ = dlg_.GetCore().get();
+        core_->ReloadAccounts(kService, TRUE);
+        ASSERT_TRUE(Settle());
+    }
+    void TearDown() override {
+        dlg_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    // Waits until the queries and the answers of actions are in.
+    bool Settle() {
+        return win32ui::PumpMessagesUntil(
+            [this] { return !core_->IsQueryRunning() && core_->GetWaitingAnswers() == 0 && NoPosted(); }, 20000);
+    }
+    bool NoPosted() {
+        win32ui::PumpPendingMessages();
+        return !core_->IsQueryRunning();
+    }
+    int RowOf(const CString& orderNo) {
+        CTradeReportController* c = core_->GetOrdersController();
+        for (int i = 0; i < c->GetRowCount(); ++i)
+            if (auto v = c->GetRowValue(i); v && v->order->OrderNo == orderNo)
+                return i;
+        return -1;
+    }
+    std::string Cell(CTradeReportController* c, int row, int column) {
+        auto v = c->GetRowValue(row);
+        return v ? std::string(c->GetCellText(v->order.get(), column, v->code).GetString()) : std::string("?");
+    }
+    void Query() {
+        core_->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+        ASSERT_TRUE(Settle());
+    }
+
+    CTradeReportModeData mode_;
+    CTradeReportDlg dlg_ {&mode_};
+    CTradeReportCore* core_ = nullptr;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes_;
+};
+
+TEST_F(ReportOnBroker, OrderListedFilledChangedAndCancelled) {
+    EXPECT_EQ(core_->GetAccountCount(), 2);
+    EXPECT_TRUE(core_->IsMarketButtonShown(REPORT_MARKET_STOCK)) << "accounts of two markets";
+    EXPECT_TRUE(core_->IsMarketButtonShown(REPORT_MARKET_FUTOPT));
+    EXPECT_FALSE(core_->IsMarketButtonShown(REPORT_MARKET_OVERSEAS));
+    const size_t booksBefore = Books().size();
+    COrder placed = Place("581.00", 3000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+
+    Query();
+    CTradeReportController* orders = core_->GetOrdersController();
+    int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0) << "the query button lists the new order";
+    EXPECT_EQ(Cell(orders, row, 7), "3張");
+    EXPECT_EQ(Cell(orders, row, 6), "581.00");
+    EXPECT_EQ(Cell(orders, row, 9), "0張");
+
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), placed.OrderNo.str(), 1000, "581.00").Ok());
+    Query();
+    row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 9), "1張") << "the fill shows in the order's row";
+    CTradeReportController* fills = core_->GetFillsController();
+    ASSERT_EQ(fills->GetRowCount(), 1) << "and in the fills grid";
+    EXPECT_EQ(Cell(fills, 0, 5), "1張");
+    EXPECT_EQ(Cell(fills, 0, 4), "581.00");
+
+    // Cut to one lot through the change dialog.
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, "1");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CHANGE_VOL, row), REPORT_ACTION_SENT_NO_FRAME);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(Book(placed.OrderNo).qCurrent, 1000 + 1000) << "one lot filled, one lot left working";
+    row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 8), "2張");
+
+    // Cancel from the row; a second action while the first waits is refused.
+    boxTexts_.clear();
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT_NO_FRAME);
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_BUSY);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    ASSERT_TRUE(Settle());
+    const sim::stock::Order book = Book(placed.OrderNo);
+    EXPECT_FALSE(book.Open());
+    EXPECT_EQ(book.qMatched, 1000);
+    row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 8), "1張") << "what is left is the filled lot";
+    EXPECT_EQ(Books().size(), booksBefore + 1) << "the order was booked once";
+}
+
+TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {
+    HWND other = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));
+    g_requeries.clear();
+    core_->Refresh(TRUE);
+    ASSERT_TRUE(Settle());
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(g_requeries.empty()) << "a quiet query tells nobody";
+    Query();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_requeries.empty(); }, 5000));
+    EXPECT_EQ(g_requeries.front().first, reinterpret_cast<WPARAM>(dlg_.GetSafeHwnd()));
+    EXPECT_EQ(g_requeries.front().second, 1) << "the stock market";
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(core_->IsQueryRunning()) << "the report does not answer its own request";
+    StockMgr()->RemoveNotifyWnd(other);
+    DestroyWindow(other);
+}
+
+TEST_F(ReportOnBroker, LostCancelAnswerStillShowsWhatWasBooked) {
+    COrder placed = Place("580.00", 2000);
+    ASSERT_FALSE(placed.OrderNo.IsEmpty());
+    Query();
+    int row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    Broker().SetFault("eMultiCancelOrder.aspx", {sim::BrokerFault::AnswerLost, 0});
+    boxTexts_.clear();
+    std::vector<std::string> opened;
+    core_->SetTradeViewOpener([&opened](const CString& text) { opened.push_back(text.str()); });
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], std::string("Q:tshld:0:0:") + kStockAccount + ":0") << "the main frame's trade view is told";
+    ASSERT_TRUE(Settle());
+    Broker().ClearFaults();
+    EXPECT_EQ(boxTexts_.size(), 1u) << "the lost answer is told";
+    EXPECT_FALSE(Book(placed.OrderNo).Open()) << "the broker booked the cancel";
+    row = RowOf(placed.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(core_->GetOrdersController(), row, 8), "0張") << "the report queried again after the lost answer";
+}
+
+TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
+    COrder placed = Place("579.00", 1000);
+    Query();
+    const int rows = core_->GetOrdersController()->GetRowCount();
+    ASSERT_GE(rows, 1);
+    Broker().SetFault("eQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+    boxTexts_.clear();
+    Query();
+    Broker().ClearFaults();
+    EXPECT_FALSE(boxTexts_.empty()) << "the error is told";
+    EXPECT_EQ(core_->GetOrdersController()->GetRowCount(), rows) << "and the old rows kept";
+
+    core_->OnMarketButton(REPORT_MARKET_FUTOPT);
+    ASSERT_TRUE(Settle());
+    EXPECT_EQ(core_->GetShownMarket(), REPORT_MARKET_FUTOPT);
+    EXPECT_NE(dynamic_cast<CFutOptOrderController*>(core_->GetOrdersController()), nullptr);
+    core_->OnMarketButton(REPORT_MARKET_STOCK);
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(RowOf(placed.OrderNo), 0);
+}
+
+} // namespace

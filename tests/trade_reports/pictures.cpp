@@ -1,0 +1,144 @@
+// Renders the trade report window in its three layouts with orders and
+// fills to PNG files for looking at. Usage: trade_reports_pictures <folder>
+// (or $SORVIK_PICS). The rows come from records made here, as the service
+// hands them out; nothing is queried.
+#include "qvreport/qvreport.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "trade/tradereportdlg.h"
+#include "tshld/tsstockrecords.h"
+#include "win32/wndtest.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class RecordList final : public ITSResultList {
+public:
+    long AddRef() override { return ++refs; }
+    long Release() override {
+        long n = --refs;
+        if (n == 0)
+            delete this;
+        return n;
+    }
+    int GetCount() override { return static_cast<int>(records.size()); }
+    const RAZRecord* GetRecord(int i) override { return records[static_cast<size_t>(i)].get(); }
+    std::vector<std::unique_ptr<RAZRecord>> records;
+    long refs = 1;
+    virtual ~RecordList() = default;
+};
+
+struct Row {
+    const char* no;
+    const char* symbol;
+    const char* side;
+    const char* tt;
+    const char* price;
+    const char* qty;
+    const char* matched;
+    const char* cancelled;
+    const char* state;
+    const char* msg;
+    const char* clock;
+};
+
+const Row kOrders[] = {
+    {"A0001", "2330", "B", "0", "581.00", "3000", "1000", "0", "2", "部分成交", "090512"},
+    {"A0002", "2317", "S", "0", "98.50", "2000", "0", "0", "1", "委託成功", "091003"},
+    {"A0003", "0050", "B", "0", "152.35", "5000", "5000", "0", "3", "全部成交", "092344"},
+    {"A0004", "2303", "S", "3", "44.20", "1000", "0", "1000", "4", "已刪單", "093015"},
+    {"A0005", "2412", "B", "1", "120.50", "300", "0", "0", "1", "委託成功", "101522"},
+    {"A0006", "1101", "B", "0", "35.05", "10000", "2000", "0", "2", "部分成交", "110301"},
+};
+
+RecordList* Orders() {
+    auto* list = new RecordList;
+    for (const auto& r : kOrders) {
+        auto o = std::make_unique<TSOrderRecord>();
+        using R = TSOrderRecord;
+        o->Member(R::AID) = "9800051";
+        o->Member(R::TDate) = "20261217";
+        o->Member(R::TT) = r.tt;
+        o->Member(R::StockID) = r.symbol;
+        o->Member(R::BS) = r.side;
+        o->Member(R::Price) = r.price;
+        o->Member(R::Qoriginal) = r.qty;
+        o->Member(R::Qmatched) = r.matched;
+        o->Member(R::Qcancel) = r.cancelled;
+        o->Member(R::OrderNo) = r.no;
+        o->Member(R::State) = r.state;
+        o->Member(R::StateMsg) = r.msg;
+        o->Member(R::CreateDate) = "20261217";
+        o->Member(R::CreateClock) = r.clock;
+        o->Member(R::Permissions) = std::string(r.state) == "1" || std::string(r.state) == "2" ? "3" : "0";
+        if (std::string(r.matched) != "0")
+            o->Member(R::AvgPrice) = r.price;
+        list->records.push_back(std::move(o));
+    }
+    return list;
+}
+
+RecordList* Fills() {
+    auto* list = new RecordList;
+    for (const auto& r : kOrders) {
+        if (std::string(r.matched) == "0")
+            continue;
+        auto f = std::make_unique<TSMatchRecord>();
+        f->Member(1) = "9800051";
+        f->Member(5) = "20261217";
+        f->Member(6) = r.tt;
+        f->Member(7) = r.symbol;
+        f->Member(9) = r.side;
+        f->Member(11) = r.price;
+        f->Member(12) = r.matched;
+        f->Member(14) = r.no;
+        f->Member(15) = "20261217";
+        f->Member(16) = r.clock;
+        list->records.push_back(std::move(f));
+    }
+    return list;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* dir = argc > 1 ? argv[1] : std::getenv("SORVIK_PICS");
+    if (!dir) {
+        std::fprintf(stderr, "usage: trade_reports_pictures <folder>\n");
+        return 2;
+    }
+    win32ui::EnsureTestApplication();
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    qvReportInit();
+    for (int layout = 0; layout <= 2; ++layout) {
+        CTradeReportModeData mode;
+        mode.SetLayout(layout);
+        CTradeReportDlg dlg(&mode);
+        const CRect rect = layout == 1 ? CRect(0, 0, 900, 560) : CRect(0, 0, 1280, 360);
+        if (!dlg.Create(nullptr, rect))
+            return 1;
+        dlg.ShowWindow(SW_SHOW);
+        CTradeReportCore& core = *dlg.GetCore();
+        core.GetAccountBox().AddString("9800051 林回報");
+        core.GetAccountBox().SetCurSel(0);
+        RecordList* orders = Orders();
+        core.GetOrdersController()->LoadList(orders);
+        orders->Release();
+        core.GetOrdersController()->CheckRows(TRUE, FALSE);
+        RecordList* fills = Fills();
+        core.GetFillsController()->LoadList(fills);
+        fills->Release();
+        win32ui::PumpPendingMessages();
+        std::string path = std::string(dir) + "/trade-report-layout" + std::to_string(layout) + ".png";
+        if (!win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str()))
+            return 1;
+        std::printf("%s\n", path.c_str());
+        dlg.DestroyWindow();
+    }
+    return 0;
+}

@@ -1,0 +1,8 @@
+#pragma once
+// The column tables of the order and fill report grids, one per market and
+// grid; the item index of each column is the column of its row class.
+#include "qvreport/reportdefs.h"
+
+// The table of a market (REPORT_MARKET_*) and grid (REPORT_GRID_*) and its
+// column count; null for an unknown pair.
+const SorvikFieldReport* TradeReportColumns(int market, int grid, int* count);

@@ -1,0 +1,727 @@
+// The data controllers of the order and fill report grids: queries, raw
+// records, the template row, sorting, checks and actions.
+#include "trade/reportcontroller.h"
+
+#include "qvreport/datreportctrl.h"
+#include "qvreport/reportdefs.h"
+#include "qvtrade/orderutil.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "tshld/tsobject.h"
+
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <unordered_map>
+
+// ---- sort keys ------------------------------------------------------------------
+
+bool ReportSortLess(const ReportSortKey& a, const ReportSortKey& b) {
+    if (a.index() != b.index())
+        return a.index() < b.index();
+    switch (a.index()) {
+    case 0: return std::get<0>(a) < std::get<0>(b);
+    case 1: return std::strcmp(std::get<1>(a).GetString(), std::get<1>(b).GetString()) < 0;
+    case 2: return std::get<2>(a) < std::get<2>(b);
+    case 3: return std::get<3>(a) < std::get<3>(b);
+    default: return std::get<4>(a) < std::get<4>(b);
+    }
+}
+
+// ---- CTradeReportController ---------------------------------------------------------
+
+CTradeReportController::CTradeReportController(CDatReportCtrl* grid, IReportOwner* owner, int market, int gridTag)
+    : m_pGrid(grid), m_pOwner(owner), m_nMarket(market), m_nGridTag(gridTag) {}
+
+CTradeReportController::~CTradeReportController() {
+    if (m_pRequest) {
+        m_pRequest->Cancel();
+        m_pRequest->Release();
+    }
+    // A template row still alive is the grid's virtual row: take it out
+    // before the records it reads go away.
+    if (m_pTemplate) {
+        m_pTemplate->SetRowSource(nullptr);
+        if (m_pGrid) {
+            m_pGrid->SetVirtualMode(nullptr, 0);
+            m_pGrid->Populate();
+        }
+    }
+    if (m_pList)
+        m_pList->Release();
+}
+
+void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
+    if (row == m_pTemplate)
+        m_pTemplate = nullptr;
+}
+
+BOOL CTradeReportController::IsQueryRunning() const { return m_bAwaiting; }
+
+BOOL CTradeReportController::Query(BOOL quiet) {
+    if (!m_pOwner)
+        return FALSE;
+    VTP_ACCOUNT_INFO account {};
+    if (!m_pOwner->GetCurrentAccount(&account) || !AcceptsAccount(account.type))
+        return FALSE;
+    if (m_pRequest) {
+        if (m_pRequest->IsPending())
+            m_pRequest->Cancel();
+        m_pRequest->Release();
+        m_pRequest = nullptr;
+    }
+    m_bAwaiting = FALSE;
+    ITSObject* object = m_pOwner->GetServiceObject();
+    if (!object)
+        return FALSE;
+    m_pRequest = CreateRequest(object, quiet);
+    object->Release();
+    if (!m_pRequest || m_pRequest->SetAccountInfo(&account) < 0)
+        return FALSE;
+    m_bQuiet = quiet;
+    m_bAwaiting = m_pOwner->SendAsyncRequest(m_pRequest, m_nGridTag);
+    return m_bAwaiting;
+}
+
+BOOL CTradeReportController::OnQueryResult() {
+    // The completion of a query that a newer one replaced may still arrive:
+    // only the answer of the query sent last is read.
+    if (!m_bAwaiting || !m_pRequest || !m_pOwner || m_pRequest->IsPending())
+        return FALSE;
+    m_bAwaiting = FALSE;
+    ITSResult* result = nullptr;
+    if (!m_pOwner->CheckResult(m_pRequest, &result) || !result) {
+        if (result)
+            result->Release();
+        return FALSE;
+    }
+    ITSResultList* list = nullptr;
+    if (!TakeList(result, &list) || !list) {
+        result->Release();
+        ClearRows();
+        return FALSE;
+    }
+    if (!m_bQuiet)
+        m_pOwner->BroadcastRefresh(m_nMarket + 1);
+    BOOL ok = LoadList(list);
+    list->Release();
+    result->Release();
+    return ok;
+}
+
+void CTradeReportController::ClearRows() {
+    m_slots.clear();
+    m_sorted.clear();
+    m_keys.clear();
+    m_legs.clear();
+    if (m_pList) {
+        m_pList->Release();
+        m_pList = nullptr;
+    }
+    if (m_pGrid && m_pTemplate) {
+        m_pGrid->SetVirtualMode(m_pTemplate, 0);
+        m_pGrid->Populate();
+    }
+}
+
+namespace {
+
+// A record's texts as one 64-bit hash (FNV-1a), to find it again in the next answer.
+std::uint64_t RecordHash(const RAZRecord* r) {
+    std::uint64_t h = 1469598103934665603ull;
+    const int n = r->MemberCount();
+    for (int i = 1; i <= n; ++i) {
+        for (const char* c = r->Member(i).GetString(); *c; ++c)
+            h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+        h = (h ^ 0x1f) * 1099511628211ull;
+    }
+    return h;
+}
+
+bool SameRecord(const RAZRecord* a, const RAZRecord* b) {
+    if (a->MemberCount() != b->MemberCount())
+        return false;
+    for (int i = 1; i <= a->MemberCount(); ++i)
+        if (a->Member(i) != b->Member(i))
+            return false;
+    return true;
+}
+
+} // namespace
+
+BOOL CTradeReportController::LoadList(ITSResultList* list) {
+    if (!list)
+        return FALSE;
+    list->AddRef();
+    // The rows' checks stay with their orders across a reload.
+    std::vector<CString> checked;
+    for (size_t i = 0; i < m_slots.size(); ++i)
+        if (m_slots[i].checked) {
+            CReportOrder o;
+            if (ImportRecord(static_cast<int>(i), o))
+                checked.push_back(o.OrderNo);
+        }
+    std::vector<RecordSlot> old;
+    old.swap(m_slots);
+    std::vector<int> oldSorted;
+    oldSorted.swap(m_sorted);
+    std::vector<ReportSortKey> oldKeys;
+    oldKeys.swap(m_keys);
+    ITSResultList* oldList = m_pList;
+    m_legs.clear();
+    m_pList = list;
+    const int n = list->GetCount();
+    m_slots.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (const RAZRecord* r = list->GetRecord(i))
+            m_slots.push_back({0, r});
+    if (!checked.empty())
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            CReportOrder o;
+            if (!ImportRecord(static_cast<int>(i), o) || !(o.Permissions & 1))
+                continue;
+            for (const auto& c : checked)
+                if (c == o.OrderNo)
+                    m_slots[i].checked = 1;
+        }
+    if (m_nSortStatus != 0 && m_nSortColumn >= 0 && m_nKeyColumn == m_nSortColumn && oldKeys.size() == old.size() &&
+        oldSorted.size() == old.size())
+        MergeSorted(old, oldSorted, oldKeys);
+    else if (m_nSortStatus != 0)
+        Sort(m_nSortStatus);
+    else {
+        RebuildLegs();
+        GiveTemplate();
+    }
+    if (oldList)
+        oldList->Release();
+    return TRUE;
+}
+
+void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldSorted,
+                                         const std::vector<ReportSortKey>& oldKeys) {
+    // Records the new answer repeats unchanged keep their keys and their
+    // places; only new or changed records are read, sorted among themselves
+    // and merged in (after rows of an equal key).
+    std::unordered_multimap<std::uint64_t, int> byHash;
+    byHash.reserve(old.size());
+    for (size_t j = 0; j < old.size(); ++j)
+        byHash.emplace(RecordHash(old[j].record), static_cast<int>(j));
+    const size_t n = m_slots.size();
+    m_keys.assign(n, SortTime(0));
+    std::vector<int> oldToNew(old.size(), -1);
+    std::vector<int> fresh;
+    for (size_t i = 0; i < n; ++i) {
+        const RAZRecord* r = m_slots[i].record;
+        bool found = false;
+        auto range = byHash.equal_range(RecordHash(r));
+        for (auto it = range.first; it != range.second; ++it) {
+            const int j = it->second;
+            if (oldToNew[static_cast<size_t>(j)] < 0 && SameRecord(old[static_cast<size_t>(j)].record, r)) {
+                oldToNew[static_cast<size_t>(j)] = static_cast<int>(i);
+                m_keys[i] = oldKeys[static_cast<size_t>(j)];
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            CReportOrder o;
+            if (ImportRecord(static_cast<int>(i), o)) {
+                if (m_pOwner)
+                    m_pOwner->CompleteOrder(&o);
+                m_keys[i] = GetSortKey(o, m_nSortColumn);
+            }
+            fresh.push_back(static_cast<int>(i));
+        }
+    }
+    const bool up = m_nSortStatus == 1;
+    auto less = [&](int a, int b) {
+        const auto& ka = m_keys[static_cast<size_t>(a)];
+        const auto& kb = m_keys[static_cast<size_t>(b)];
+        return up ? ReportSortLess(ka, kb) : ReportSortLess(kb, ka);
+    };
+    std::vector<int> kept;
+    kept.reserve(n);
+    for (int j : oldSorted)
+        if (oldToNew[static_cast<size_t>(j)] >= 0)
+            kept.push_back(oldToNew[static_cast<size_t>(j)]);
+    std::stable_sort(fresh.begin(), fresh.end(), less);
+    m_sorted.clear();
+    m_sorted.reserve(n);
+    std::merge(kept.begin(), kept.end(), fresh.begin(), fresh.end(), std::back_inserter(m_sorted), less);
+    RebuildLegs();
+    GiveTemplate();
+}
+
+BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
+    if (!notice || !m_pOwner)
+        return FALSE;
+    VTP_ACCOUNT_INFO account {};
+    if (!m_pOwner->GetCurrentAccount(&account))
+        return FALSE;
+    if (std::strncmp(notice->account, account.tradeId, sizeof notice->account) != 0)
+        return FALSE;
+    if (m_nGridTag == REPORT_GRID_FILLS && !notice->fillFlag)
+        return FALSE;
+    return Query(TRUE);
+}
+
+BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
+    if (!notice || notice->ListedOrders() == 0 || !m_pOwner)
+        return FALSE;
+    VTP_ACCOUNT_INFO account {};
+    if (!m_pOwner->GetCurrentAccount(&account))
+        return FALSE;
+    if (std::strncmp(notice->account, account.tradeId, sizeof notice->account) != 0)
+        return FALSE;
+    return Query(TRUE);
+}
+
+void CTradeReportController::RebuildLegs() {
+    m_legs.clear();
+    if (!HasLegs())
+        return;
+    auto add = [this](int record) {
+        m_legs.push_back({0, record});
+        CReportOrder o;
+        if (ImportRecord(record, o) && IsTwoLegRecord(o))
+            m_legs.push_back({1, record});
+    };
+    if (!m_sorted.empty())
+        for (int r : m_sorted)
+            add(r);
+    else
+        for (int r = 0; r < static_cast<int>(m_slots.size()); ++r)
+            add(r);
+}
+
+void CTradeReportController::GiveTemplate() {
+    if (!m_pGrid)
+        return;
+    if (!m_pTemplate) {
+        m_pTemplate = MakeTemplate();
+        m_pTemplate->SetRowSource(this);
+    }
+    m_pGrid->SetVirtualMode(m_pTemplate, GetRowCount());
+    m_pGrid->Populate();
+}
+
+int CTradeReportController::GetRowCount() const {
+    return HasLegs() ? static_cast<int>(m_legs.size()) : static_cast<int>(m_slots.size());
+}
+
+int CTradeReportController::RecordOfRow(int row, int* leg) const {
+    if (leg)
+        *leg = 0;
+    if (row < 0)
+        return -1;
+    if (HasLegs()) {
+        if (row >= static_cast<int>(m_legs.size()))
+            return -1;
+        if (leg)
+            *leg = m_legs[static_cast<size_t>(row)].leg;
+        return m_legs[static_cast<size_t>(row)].record;
+    }
+    if (row >= static_cast<int>(m_slots.size()))
+        return -1;
+    if (!m_sorted.empty())
+        return row < static_cast<int>(m_sorted.size()) ? m_sorted[static_cast<size_t>(row)] : -1;
+    return row;
+}
+
+BOOL CTradeReportController::ImportRecord(int record, CReportOrder& order) const {
+    if (record < 0 || record >= static_cast<int>(m_slots.size()) || !m_slots[static_cast<size_t>(record)].record)
+        return FALSE;
+    return Import(order, m_slots[static_cast<size_t>(record)].record);
+}
+
+std::optional<ReportRowOrder> CTradeReportController::GetRowValue(int row) {
+    int leg = 0;
+    int record = RecordOfRow(row, &leg);
+    auto order = std::make_shared<CReportOrder>();
+    if (record < 0 || !ImportRecord(record, *order))
+        return std::nullopt;
+    if (m_pOwner)
+        m_pOwner->CompleteOrder(order.get());
+    return ReportRowOrder {leg, std::move(order)};
+}
+
+std::shared_ptr<CReportOrder> CTradeReportController::GetRowOrder(int row, int* leg) {
+    auto v = GetRowValue(row);
+    if (!v)
+        return nullptr;
+    if (leg)
+        *leg = v->code;
+    return v->order;
+}
+
+int CTradeReportController::GetRecordIndex(int row) const { return RecordOfRow(row, nullptr); }
+
+int CTradeReportController::GetRowAction(int row, int column, int button, CActionArg* entry) {
+    auto v = GetRowValue(row);
+    return v ? GetActionState(column, button, entry, *v) : 0;
+}
+
+int CTradeReportController::GetRowCheck(int row) {
+    if (m_nGridTag != REPORT_GRID_ORDERS)
+        return -1;
+    int leg = 0;
+    int record = RecordOfRow(row, &leg);
+    if (record < 0 || leg != 0)
+        return -1;
+    return m_slots[static_cast<size_t>(record)].checked;
+}
+
+CString CTradeReportController::GetCellText(const COrder* order, int column, int code) {
+    if (!m_pTemplate)
+        return CString();
+    return m_pTemplate->FormatColumnText(order, column, code);
+}
+
+int CTradeReportController::SetSortColumn(int column, BOOL sortable) {
+    if (sortable)
+        m_nSortColumn = column;
+    return 1;
+}
+
+void CTradeReportController::Sort(int status) {
+    m_nSortStatus = status == 1 || status == -1 ? status : 0;
+    m_sorted.clear();
+    m_keys.clear();
+    m_nKeyColumn = -1;
+    if (m_nSortStatus != 0 && m_nSortColumn >= 0) {
+        const size_t n = m_slots.size();
+        std::vector<ReportSortKey>& keys = m_keys;
+        m_nKeyColumn = m_nSortColumn;
+        keys.reserve(n);
+        for (size_t i = 0; i < n; ++i) {
+            CReportOrder o;
+            if (ImportRecord(static_cast<int>(i), o)) {
+                if (m_pOwner)
+                    m_pOwner->CompleteOrder(&o);
+                keys.push_back(GetSortKey(o, m_nSortColumn));
+            } else {
+                keys.push_back(SortTime(0));
+            }
+        }
+        m_sorted.resize(n);
+        for (size_t i = 0; i < n; ++i)
+            m_sorted[i] = static_cast<int>(i);
+        // Stable, so rows of equal keys keep list order in both directions.
+        const bool up = m_nSortStatus == 1;
+        std::stable_sort(m_sorted.begin(), m_sorted.end(), [&](int a, int b) {
+            const auto& ka = keys[static_cast<size_t>(a)];
+            const auto& kb = keys[static_cast<size_t>(b)];
+            return up ? ReportSortLess(ka, kb) : ReportSortLess(kb, ka);
+        });
+    }
+    RebuildLegs();
+    GiveTemplate();
+}
+
+// ---- checks and actions -------------------------------------------------------------
+
+BOOL CTradeReportController::IsCheckableRecord(int record) const {
+    CReportOrder o;
+    return ImportRecord(record, o) && (o.Permissions & 1) != 0;
+}
+
+void CTradeReportController::CheckRows(BOOL value, BOOL all) {
+    if (GetCheckColumn() < 0 || m_nGridTag != REPORT_GRID_ORDERS)
+        return;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        CReportOrder o;
+        if (!ImportRecord(static_cast<int>(i), o) || !(o.Permissions & 1))
+            continue;
+        if (all)
+            m_slots[i].checked = value ? 1 : 0;
+        else
+            m_slots[i].checked = (value ? o.BS == VT_BS_BUY : o.BS == VT_BS_SELL) ? 1 : 0;
+    }
+    if (m_pGrid)
+        m_pGrid->RedrawControl();
+}
+
+BOOL CTradeReportController::IsRowChecked(int row) const {
+    int leg = 0;
+    int record = RecordOfRow(row, &leg);
+    return record >= 0 && leg == 0 && m_slots[static_cast<size_t>(record)].checked == 1;
+}
+
+BOOL CTradeReportController::ToggleRowCheck(int row) {
+    if (m_nGridTag != REPORT_GRID_ORDERS)
+        return FALSE;
+    int leg = 0;
+    int record = RecordOfRow(row, &leg);
+    if (record < 0 || leg != 0 || !IsCheckableRecord(record))
+        return FALSE;
+    m_slots[static_cast<size_t>(record)].checked ^= 1;
+    return TRUE;
+}
+
+BOOL CTradeReportController::GetCheckedOrders(std::vector<std::unique_ptr<CReportOrder>>& orders) {
+    const int n = GetRowCount();
+    for (int row = 0; row < n; ++row) {
+        if (!IsRowChecked(row))
+            continue;
+        auto v = GetRowValue(row);
+        if (!v)
+            return FALSE;
+        if (v->code == 0)
+            orders.push_back(std::make_unique<CReportOrder>(*v->order));
+    }
+    return TRUE;
+}
+
+int CTradeReportController::GetActionState(int, int, CActionArg* entry, const ReportRowOrder&) const {
+    return entry ? 0 : -1;
+}
+
+int CTradeReportController::HitTestAction(int row, int column, int x, int buttonWidth) {
+    if (column != GetActionColumn() && column != GetDetailColumn())
+        return 0;
+    auto v = GetRowValue(row);
+    if (!v || buttonWidth <= 0 || x < 0)
+        return 0;
+    CActionArg entry;
+    if (GetActionState(column, x / buttonWidth, &entry, *v) != 1)
+        return 0;
+    return entry.nActionID;
+}
+
+BOOL CTradeReportController::IsLinkCell(int column, int row) {
+    if (column < 0 || column != GetLinkColumn())
+        return FALSE;
+    auto v = GetRowValue(row);
+    return v && v->code == 0 && v->order->ReportCode != 1;
+}
+
+// ---- the market's controllers -----------------------------------------------------------
+
+namespace {
+
+BOOL IsStockKind(int kind) { return kind == VTP_ACC_ALL || kind == VTP_ACC_STOCK || kind == VTP_ACC_STOCK2; }
+BOOL IsFutOptKind(int kind) { return kind == VTP_ACC_ALL || kind == VTP_ACC_FUTOPT; }
+
+std::int64_t Units(const COrder& o, std::int64_t single) { return CQuickQueryRow::Units(o, single); }
+
+CString SideKey(const COrder& o, char bs) {
+    CString s;
+    s.Format("%c_%d_%d", bs ? bs : ' ', o.OT, o.TT);
+    return s;
+}
+
+// Button `button` of an action column: offered (1, entry filled) or not (0).
+int Offer(CActionArg* entry, int id, int image) {
+    entry->nActionID = id;
+    entry->nValue = image;
+    return 1;
+}
+
+} // namespace
+
+// stock orders
+
+BOOL CStockOrderController::AcceptsAccount(int kind) const { return IsStockKind(kind); }
+
+ITSRequest* CStockOrderController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 4, quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_QueryAll(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CStockOrderController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_QueryAll(result, list, nullptr);
+}
+
+BOOL CStockOrderController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportStockOrder(record);
+}
+
+CQuickQueryRow* CStockOrderController::MakeTemplate() {
+    return new CQuickStockAuthQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+ReportSortKey CStockOrderController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 0: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 1: return SortInt(o.TT);
+    case 4: return SortText(o.ID);
+    case 5: return SortText(SideKey(o, o.BS));
+    case 6: return SortPrice(o.Price);
+    case 7: return SortInt(Units(o, o.Vol));
+    case 8: return SortInt(Units(o, o.Vol - o.CancelVol));
+    case 9: return SortInt(Units(o, o.MatchVol));
+    case 10: return SortPrice(o.AvgPrice);
+    case 11: return SortText(o.StatusText);
+    case 12: return SortTime(o.OrderTime);
+    case 13: return SortInt(Units(o, o.CancelVol));
+    case 14: return SortTime(o.UpdateTime);
+    case 15: return SortTime(o.OrderDate);
+    case 16: return SortText(o.SourceText);
+    case 17: return SortText(o.DealerCode);
+    default: return SortTime(0);
+    }
+}
+
+int CStockOrderController::GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const {
+    if (!entry)
+        return -1;
+    const CReportOrder* o = value.order.get();
+    if (!o)
+        return 0;
+    if (column == GetDetailColumn())
+        return button == 0 ? Offer(entry, REPORT_ACT_DETAIL, 12) : 0;
+    if (column != GetActionColumn() || !COrderUtil::IsValidSymbol(o->ID))
+        return 0;
+    switch (button) {
+    case 0: return (o->Permissions & 1) ? Offer(entry, REPORT_ACT_CANCEL, 4) : 0;
+    case 1: return (o->Permissions & 2) ? Offer(entry, REPORT_ACT_CHANGE_VOL, 9) : 0;
+    // The service marks an order it lets change with one bit for quantity
+    // and price alike; odd lots keep their price.
+    case 2: return (o->TT != VT_TT_ODDLOT && (o->Permissions & 6)) ? Offer(entry, REPORT_ACT_CHANGE_PRICE, 5) : 0;
+    default: return 0;
+    }
+}
+
+// futures and options orders
+
+BOOL CFutOptOrderController::AcceptsAccount(int kind) const { return IsFutOptKind(kind); }
+
+ITSRequest* CFutOptOrderController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_TFX_QUERY_INFO info {1, 8, quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_TFXQueryAll(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CFutOptOrderController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_TFXQueryAll(result, list, nullptr);
+}
+
+BOOL CFutOptOrderController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportFutOptOrder(record);
+}
+
+CQuickQueryRow* CFutOptOrderController::MakeTemplate() {
+    return new CQuickFutOptAuthQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+ReportSortKey CFutOptOrderController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 0: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 3: return SortText(o.FormatSymbolString(0));
+    case 4: {
+        CString s;
+        s.Format("%c_%c_%d_%d", o.BS ? o.BS : ' ', o.Cond ? o.Cond : ' ', o.Offset, o.TT);
+        return SortText(s);
+    }
+    case 5: return SortPrice(o.Price);
+    case 6: return SortInt(o.Vol);
+    case 7: return SortInt(o.Vol - o.CancelVol);
+    case 8: return SortInt(o.MatchVol);
+    case 9: return SortPrice(o.AvgPrice);
+    case 10: return SortText(o.StatusText);
+    case 11: return SortTime(o.OrderTime);
+    case 12: return SortInt(o.CancelVol);
+    case 13: return SortTime(o.UpdateTime);
+    case 14: return SortTime(o.OrderDate);
+    case 15: return SortText(o.SourceText);
+    default: return SortTime(0);
+    }
+}
+
+int CFutOptOrderController::GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const {
+    if (!entry)
+        return -1;
+    const CReportOrder* o = value.order.get();
+    if (!o || value.code != 0)
+        return 0;
+    if (column == GetDetailColumn())
+        return button == 0 ? Offer(entry, REPORT_ACT_DETAIL, 12) : 0;
+    if (column != GetActionColumn())
+        return 0;
+    switch (button) {
+    case 0: return (o->Permissions & 1) ? Offer(entry, REPORT_ACT_CANCEL, 4) : 0;
+    case 1: return (o->Permissions & 2) ? Offer(entry, REPORT_ACT_CHANGE_VOL, 9) : 0;
+    case 2: return (o->Permissions & 2) ? Offer(entry, REPORT_ACT_CHANGE_PRICE, 5) : 0;
+    default: return 0;
+    }
+}
+
+// stock fills
+
+BOOL CStockMatchController::AcceptsAccount(int kind) const { return IsStockKind(kind); }
+
+ITSRequest* CStockMatchController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), COrderUtil::Transform(4),
+                         quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_QueryMatch(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CStockMatchController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_QueryMatch(result, list, nullptr);
+}
+
+BOOL CStockMatchController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportStockFill(record);
+}
+
+CQuickQueryRow* CStockMatchController::MakeTemplate() {
+    return new CQuickStockMatchQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+// Fill columns are keyed by what they show: the trade-type word (1), the
+// shown quantity and the amount.
+ReportSortKey CStockMatchController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 0: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 1: return SortText(CQuickQueryRow::TTString(o.TT));
+    case 2: return SortText(o.ID);
+    case 3: return SortText(SideKey(o, o.BS));
+    case 4: return SortPrice(o.Price);
+    case 5: return SortInt(Units(o, o.MatchVol ? o.MatchVol : o.Vol));
+    case 6: return SortTime(o.OrderTime);
+    case 7: return SortInt(o.AmountMicros);
+    default: return SortTime(0);
+    }
+}
+
+// futures and options fills
+
+BOOL CFutOptMatchController::AcceptsAccount(int kind) const { return IsFutOptKind(kind); }
+
+ITSRequest* CFutOptMatchController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_TFX_QUERY_INFO info {0, COrderUtil::Transform(7), quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_TFXQueryMatch(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CFutOptMatchController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_TFXQueryMatch(result, list, nullptr);
+}
+
+BOOL CFutOptMatchController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportFutOptFill(record);
+}
+
+CQuickQueryRow* CFutOptMatchController::MakeTemplate() {
+    return new CQuickFutOptMatchQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+ReportSortKey CFutOptMatchController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 0: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 1: return SortText(o.FormatSymbolString(0));
+    case 2: return SortInt(o.Offset);
+    case 3: {
+        CString s;
+        s.Format("%c_%c_%d_%d", o.BS ? o.BS : ' ', o.Cond ? o.Cond : ' ', o.Offset, o.TT);
+        return SortText(s);
+    }
+    case 4: return SortPrice(o.Price);
+    case 5: return SortInt(o.MatchVol);
+    case 6: return SortTime(o.OrderTime);
+    case 7: return SortText(o.CurrencyName);
+    default: return SortTime(0);
+    }
+}
