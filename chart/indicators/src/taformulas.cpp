@@ -9,14 +9,16 @@ namespace {
 
 int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
 bool Valid(const TAKData& b) { return TAIsValidDate(b.date); }
-int End(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int to) {
+template <class Points>
+int End(const std::vector<TAKData>& bars, const Points& out, int to) {
     return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
 }
 
 // Running sum of a price over the n bars ending at i, continued from the
 // previous point's `slot`. False when bar i - n is not dated (the point keeps
 // its values).
-bool RunningSum(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int i, int n, int type,
+template <class Points>
+bool RunningSum(const std::vector<TAKData>& bars, const Points& out, int i, int n, int type,
                 unsigned slot, double* sum) {
     double x = GetPriceByType(bars[static_cast<size_t>(i)], type);
     if (i > 0 && out[static_cast<size_t>(i - 1)].GetValue(slot) == kTAMissing) {
@@ -43,7 +45,8 @@ bool RunningSum(const std::vector<TAKData>& bars, const std::vector<TAValueData>
 
 } // namespace
 
-bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
             int to) {
     const int n = Param(params, 0), type = Param(params, 1), price = Param(params, 2);
     if (bars.empty() || n <= 0 || type < 0 || type > 2 || from < 0) return false;
@@ -51,7 +54,7 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         if (type == 0) {
             double sum;
             if (!RunningSum(bars, out, i, n, price, 1, &sum)) continue;
@@ -76,11 +79,12 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
             // the n prices before bar i; both sums ride in values 3 and 4.
             const double x = GetPriceByType(b, price);
             double w = kTAMissing, sum = kTAMissing;
-            const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
-            if (i >= n && prev && prev->GetValue(3) != kTAMissing && prev->GetValue(4) != kTAMissing &&
+            const bool hasPrev = i > 0;
+            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
+            if (i >= n && hasPrev && prev.GetValue(3) != kTAMissing && prev.GetValue(4) != kTAMissing &&
                 Valid(bars[static_cast<size_t>(i - n)])) {
-                w = prev->GetValue(3) + n * x - prev->GetValue(4);
-                sum = prev->GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
+                w = prev.GetValue(3) + n * x - prev.GetValue(4);
+                sum = prev.GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
             } else if (i >= n - 1) {
                 bool ok = true;
                 w = sum = 0;
@@ -103,7 +107,8 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
     return true;
 }
 
-bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to) {
+template <class Points>
+bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int to) {
     static const int kN[3] = {13, 8, 5};
     static const int kS[3] = {8, 5, 3};
     if (from < 0) return false;
@@ -113,7 +118,7 @@ bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
         return (static_cast<double>(b.high) + b.low) * 0.5;
     };
     for (int i = from; i < end; ++i) {
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         for (int j = 0; j < 3; ++j) {
             const int n = kN[j], s = kS[j];
             double v = kTAMissing;
@@ -131,7 +136,8 @@ bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     return true;
 }
 
-bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
@@ -142,7 +148,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
@@ -156,7 +162,8 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     return true;
 }
 
-bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
@@ -170,10 +177,11 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
         const double c = bars[static_cast<size_t>(i)].close;
         double sq;
-        const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
-        if (prev && prev->GetValue(sqSlot) != kTAMissing && prev->GetValue(sumSlot) != kTAMissing) {
+        const bool hasPrev = i > 0;
+            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
+        if (hasPrev && prev.GetValue(sqSlot) != kTAMissing && prev.GetValue(sumSlot) != kTAMissing) {
             const double d = i >= n ? static_cast<double>(bars[static_cast<size_t>(i - n)].close) : 0.0;
-            sq = prev->GetValue(sqSlot) + c * c - d * d;
+            sq = prev.GetValue(sqSlot) + c * c - d * d;
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -181,7 +189,7 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
                 if (Valid(bars[static_cast<size_t>(t)])) sq += v * v;
             }
         }
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
         p.SetValue(sq, sqSlot);
         if (i < n - 1) {
@@ -198,14 +206,15 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
     return true;
 }
 
-bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                   int from, int to) {
     if (from < 0) return false;
     const int end = End(bars, out, to);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         for (unsigned k = 0; k < 5; ++k) {
             const int c = Param(params, k);
             const unsigned slot = k + 5;
@@ -231,7 +240,7 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& ou
                 sum = i == 0 ? b.volume : out[static_cast<size_t>(i - 1)].GetValue(slot) + b.volume;
             } else {
                 const TAKData& drop = bars[static_cast<size_t>(i - c)];
-                const TAValueData& prev = out[static_cast<size_t>(i - 1)];
+                const auto& prev = out[static_cast<size_t>(i - 1)];
                 if (!Valid(drop)) {
                     p.SetValue(prev.GetValue(k), k);
                     p.SetValue(prev.GetValue(slot), slot);
@@ -246,13 +255,14 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& ou
     return true;
 }
 
-bool CalcExtraValue(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to) {
+template <class Points>
+bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to) {
     if (from < 0) return false;
     const int end = End(bars, out, to);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         double v = b.GetExtra(0);
         p.SetValue(v != 0.0 ? v : kTAMissing, 0);
         p.SetValue(kTAMissing, 1);
@@ -260,3 +270,15 @@ bool CalcExtraValue(const std::vector<TAKData>& bars, std::vector<TAValueData>& 
     }
     return true;
 }
+
+// The two point stores the formulas serve.
+#define TA_FORMULAS_FOR(P) \
+    template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMAChannel<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcVolumeMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int); \
+    template bool CalcExtraValue<P>(const std::vector<TAKData>&, P&, int, int);
+TA_FORMULAS_FOR(std::vector<TAValueData>)
+TA_FORMULAS_FOR(TALineSet)
+#undef TA_FORMULAS_FOR
