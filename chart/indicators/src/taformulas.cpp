@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
@@ -43,6 +44,262 @@ bool RunningSum(const std::vector<TAKData>& bars, const Points& out, int i, int 
     return true;
 }
 
+// ---- the same formulas over a TALineSet ----------------------------------------------------------
+// One tight loop per formula over the raw slot arrays, the value of the
+// point before carried in a register. Each gives bit for bit the values of
+// the point form (the same operations in the same order). A slot that the
+// point form sets to the missing value on every call (a spare slot of the
+// average type, the lines of a switched-off volume average, the lines before
+// a full window) is not written: an indicator's parameters never change and
+// TALineSet::Realign leaves every slot of a realigned point missing.
+
+// The sum of a price over the n bars ending at i, all of them dated.
+bool FreshSum(const TAKData* b, int i, int n, int type, double* sum) {
+    double s = 0;
+    for (int k = std::max(i - n + 1, 0); k <= i; ++k) {
+        if (!Valid(b[k])) return false;
+        s += GetPriceByType(b[k], type);
+    }
+    *sum = s;
+    return true;
+}
+
+// A value of the point before, kept from the last bar the loop wrote.
+struct Carry {
+    double value = 0;
+    int at = -2;
+    double Prev(const double* col, int i) const { return at == i - 1 ? value : col[i - 1]; }
+    void Keep(double v, int i) {
+        value = v;
+        at = i;
+    }
+};
+
+// RunningSum over the slot array `sums`.
+inline bool NextSum(const TAKData* b, const double* sums, int i, int n, int type, const Carry& c, double* sum) {
+    const double x = GetPriceByType(b[i], type);
+    const double prev = i > 0 ? c.Prev(sums, i) : 0.0;
+    if (i > 0 && prev == kTAMissing) return FreshSum(b, i, n, type, sum);
+    if (i < n) {
+        *sum = i == 0 ? x : prev + x;
+        return true;
+    }
+    if (!Valid(b[i - n])) return false;
+    *sum = x + (prev - GetPriceByType(b[i - n], type));
+    return true;
+}
+
+std::vector<double*> Columns(TALineSet& out, unsigned count) {
+    out.EnsureSlots(count);
+    std::vector<double*> cols(count);
+    for (unsigned k = 0; k < count; ++k) cols[k] = out.Column(k);
+    return cols;
+}
+
+bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    out.EnsureSlots(3);
+    double* v = out.Column(0);
+    double* s = out.Column(1);
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, s, i, n, price, c, &sum)) continue;
+        v[i] = i < n - 1 ? kTAMissing : sum / n;
+        s[i] = sum;
+        c.Keep(sum, i);
+    }
+    return true;
+}
+
+bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    out.EnsureSlots(3);
+    double* v = out.Column(0);
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double val = kTAMissing;
+        if (i == n - 1) {
+            double sum = 0;
+            for (int k = 0; k < n; ++k) sum += GetPriceByType(b[k], price);
+            val = sum / n;
+        } else if (i > n - 1) {
+            const double prev = c.Prev(v, i);
+            if (prev != kTAMissing) val = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+        }
+        v[i] = val;
+        c.Keep(val, i);
+    }
+    return true;
+}
+
+bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    const std::vector<double*> col = Columns(out, 5);
+    Carry cw, cs;
+    const int weights = n * (n + 1) / 2;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        const double x = GetPriceByType(b[i], price);
+        double w = kTAMissing, sum = kTAMissing;
+        const double p3 = i > 0 ? cw.Prev(col[3], i) : kTAMissing;
+        const double p4 = i > 0 ? cs.Prev(col[4], i) : kTAMissing;
+        if (i >= n && i > 0 && p3 != kTAMissing && p4 != kTAMissing && Valid(b[i - n])) {
+            w = p3 + n * x - p4;
+            sum = p4 + x - GetPriceByType(b[i - n], price);
+        } else if (i >= n - 1) {
+            bool ok = true;
+            w = sum = 0;
+            for (int k = 0; k < n && ok; ++k) {
+                const TAKData& t = b[i - n + 1 + k];
+                ok = Valid(t);
+                double v = GetPriceByType(t, price);
+                w += (k + 1) * v;
+                sum += v;
+            }
+            if (!ok) w = sum = kTAMissing;
+        }
+        col[0][i] = w == kTAMissing ? kTAMissing : w / weights;
+        col[3][i] = w;
+        col[4][i] = sum;
+        cw.Keep(w, i);
+        cs.Keep(sum, i);
+    }
+    return true;
+}
+
+bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
+    static const int kN[3] = {13, 8, 5};
+    static const int kS[3] = {8, 5, 3};
+    const std::vector<double*> col = Columns(out, 3);
+    auto median = [&](int k) { return (static_cast<double>(b[k].high) + b[k].low) * 0.5; };
+    Carry c[3];
+    for (int i = from; i < end; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int n = kN[j], s = kS[j];
+            double v = kTAMissing;
+            if (i == n + s - 1) {
+                v = median(0);
+                for (int k = 1; k < n; ++k)
+                    if (Valid(b[k])) v += (median(k) - v) / n;
+            } else if (i > n + s - 1 && Valid(b[i - s])) {
+                const double prev = c[j].Prev(col[static_cast<size_t>(j)], i);
+                if (prev != kTAMissing) v = prev + (median(i - s) - prev) / n;
+            }
+            col[static_cast<size_t>(j)][i] = v;
+            c[j].Keep(v, i);
+        }
+    }
+    return true;
+}
+
+bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    const std::vector<double*> col = Columns(out, sumSlot + 1);
+    double* sums = col[sumSlot];
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, sums, i, n, 0, c, &sum)) continue;
+        sums[i] = sum;
+        c.Keep(sum, i);
+        if (i < n - 1) continue;
+        const double g = sum / n;
+        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = g * ((k - j) * up + 100) * 0.01;
+        col[static_cast<size_t>(k)][i] = g;
+        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * (100 - (j - k) * down) * 0.01;
+    }
+    return true;
+}
+
+bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
+    const std::vector<double*> col = Columns(out, sqSlot + 1);
+    double* sums = col[sumSlot];
+    double* sqs = col[sqSlot];
+    Carry cs, cq;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, sums, i, n, 0, cs, &sum)) continue;
+        const double c = b[i].close;
+        double sq;
+        const double prevSq = i > 0 ? cq.Prev(sqs, i) : kTAMissing;
+        const double prevSum = i > 0 ? cs.Prev(sums, i) : kTAMissing;
+        if (i > 0 && prevSq != kTAMissing && prevSum != kTAMissing) {
+            const double d = i >= n ? static_cast<double>(b[i - n].close) : 0.0;
+            sq = prevSq + c * c - d * d;
+        } else {
+            sq = 0;
+            for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
+                const double v = b[t].close;
+                if (Valid(b[t])) sq += v * v;
+            }
+        }
+        sums[i] = sum;
+        sqs[i] = sq;
+        cs.Keep(sum, i);
+        cq.Keep(sq, i);
+        if (i < n - 1) continue;
+        const double m = sum / n;
+        const double sd = std::sqrt(std::max(sq / n - m * m, 0.0));
+        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = up / 100.0 * (k - j) * sd + m;
+        col[static_cast<size_t>(k)][i] = m;
+        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = m - down / 100.0 * (j - k) * sd;
+    }
+    return true;
+}
+
+bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
+    const std::vector<double*> col = Columns(out, 10);
+    int len[5];
+    for (unsigned k = 0; k < 5; ++k) len[k] = Param(params, k);
+    Carry cv[5], cs[5];
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        const double vol = b[i].volume;
+        for (unsigned k = 0; k < 5; ++k) {
+            const int c = len[k];
+            double* line = col[k];
+            double* sums = col[k + 5];
+            if (c <= 0) continue;
+            const double prevSum = i > 0 ? cs[k].Prev(sums, i) : kTAMissing;
+            double sum;
+            if (i > 0 && prevSum == kTAMissing) {
+                sum = 0;
+                bool ok = true;
+                for (int t = std::max(i - c + 1, 0); t <= i && ok; ++t) {
+                    ok = Valid(b[t]);
+                    sum += b[t].volume;
+                }
+                if (!ok) {
+                    line[i] = kTAMissing;
+                    cv[k].Keep(kTAMissing, i);
+                    continue;   // the sum slot keeps what it held
+                }
+            } else if (i < c) {
+                sum = i == 0 ? vol : prevSum + vol;
+            } else {
+                if (!Valid(b[i - c])) {
+                    const double pv = cv[k].Prev(line, i);
+                    line[i] = pv;
+                    sums[i] = prevSum;
+                    cv[k].Keep(pv, i);
+                    cs[k].Keep(prevSum, i);
+                    continue;
+                }
+                sum = prevSum - b[i - c].volume + vol;
+            }
+            const double v = i < c - 1 ? kTAMissing : sum / c;
+            line[i] = v;
+            sums[i] = sum;
+            cv[k].Keep(v, i);
+            cs[k].Keep(sum, i);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 template <class Points>
@@ -51,6 +308,11 @@ bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int
     const int n = Param(params, 0), type = Param(params, 1), price = Param(params, 2);
     if (bars.empty() || n <= 0 || type < 0 || type > 2 || from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) {
+        if (type == 0) return SmaLines(bars.data(), out, n, price, from, end);
+        if (type == 1) return EmaLines(bars.data(), out, n, price, from, end);
+        return WmaLines(bars.data(), out, n, price, from, end);
+    }
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
@@ -113,6 +375,7 @@ bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int 
     static const int kS[3] = {8, 5, 3};
     if (from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return AlligatorLines(bars.data(), out, from, end);
     auto median = [&](int k) {
         const TAKData& b = bars[static_cast<size_t>(k)];
         return (static_cast<double>(b.high) + b.low) * 0.5;
@@ -144,6 +407,7 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
     if (n <= 0 || from < 0) return false;
     const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return ChannelLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
@@ -171,6 +435,7 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
     // The running sum of the closes and of their squares ride after the lines.
     const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
@@ -211,6 +476,7 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vect
                   int from, int to) {
     if (from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return VolumeLines(bars.data(), out, params, from, end);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;

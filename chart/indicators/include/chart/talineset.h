@@ -69,10 +69,15 @@ public:
 private:
     void GrowSlots(unsigned count);
     void RefreshColumns();
+    static size_t StrideFor(size_t capacity);
 
+    // Slot k lives at m_block[k * m_stride ...]; the stride is padded so that
+    // the slots of one point do not share a cache set (a formula writes
+    // several slots per bar side by side).
     std::vector<int> m_dates;
     std::vector<int> m_times;
-    std::vector<std::vector<double>> m_store;
+    std::vector<double> m_block;
+    size_t m_stride = 0;
     std::vector<double*> m_cols;
     unsigned m_slots = 0;
 };
