@@ -274,8 +274,10 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
                 }
                 if (!ok) {
                     line[i] = kTAMissing;
+                    sums[i] = kTAMissing;
                     cv[k].Keep(kTAMissing, i);
-                    continue;   // the sum slot keeps what it held
+                    cs[k].Keep(kTAMissing, i);
+                    continue;
                 }
             } else if (i < c) {
                 sum = i == 0 ? vol : prevSum + vol;
@@ -499,7 +501,10 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vect
                     sum += bars[static_cast<size_t>(t)].volume;
                 }
                 if (!ok) {
+                    // No sum either: the next bar sums its window afresh
+                    // rather than continue from a stale slot.
                     p.SetValue(kTAMissing, k);
+                    p.SetValue(kTAMissing, slot);
                     continue;
                 }
             } else if (i < c) {
