@@ -167,13 +167,23 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     return true;
 }
 
+// One step of a smoothed median: the line continues from its previous value
+// when the bar s back is dated, else it has no value.
+inline double AlligatorStep(const TAKData* b, int i, int n, int s, double prev) {
+    if (!Valid(b[i - s]) || prev == kTAMissing) return kTAMissing;
+    return prev + ((static_cast<double>(b[i - s].high) + b[i - s].low) * 0.5 - prev) / n;
+}
+
 bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     static const int kN[3] = {13, 8, 5};
     static const int kS[3] = {8, 5, 3};
     const std::vector<double*> col = Columns(out, 3);
     auto median = [&](int k) { return (static_cast<double>(b[k].high) + b[k].low) * 0.5; };
-    Carry c[3];
-    for (int i = from; i < end; ++i) {
+    // Up to the seed of the slowest line (bar 20) each line takes its own
+    // path; from there on every bar is one step of each line.
+    const int steady = kN[0] + kS[0];
+    int i = from;
+    for (; i < end && i < std::max(steady, from + 1); ++i) {
         for (int j = 0; j < 3; ++j) {
             const int n = kN[j], s = kS[j];
             double v = kTAMissing;
@@ -181,13 +191,24 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
                 v = median(0);
                 for (int k = 1; k < n; ++k)
                     if (Valid(b[k])) v += (median(k) - v) / n;
-            } else if (i > n + s - 1 && Valid(b[i - s])) {
-                const double prev = c[j].Prev(col[static_cast<size_t>(j)], i);
-                if (prev != kTAMissing) v = prev + (median(i - s) - prev) / n;
+            } else if (i > n + s - 1) {
+                v = AlligatorStep(b, i, n, s, col[static_cast<size_t>(j)][i - 1]);
             }
             col[static_cast<size_t>(j)][i] = v;
-            c[j].Keep(v, i);
         }
+    }
+    if (i >= end) return true;
+    double* c0 = col[0];
+    double* c1 = col[1];
+    double* c2 = col[2];
+    double p0 = c0[i - 1], p1 = c1[i - 1], p2 = c2[i - 1];
+    for (; i < end; ++i) {
+        p0 = AlligatorStep(b, i, 13, 8, p0);
+        p1 = AlligatorStep(b, i, 8, 5, p1);
+        p2 = AlligatorStep(b, i, 5, 3, p2);
+        c0[i] = p0;
+        c1[i] = p1;
+        c2[i] = p2;
     }
     return true;
 }
