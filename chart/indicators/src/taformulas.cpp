@@ -271,12 +271,46 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
     return true;
 }
 
+// Whether every volume line continues at bar i from a running sum kept by
+// the bar before.
+bool SteadyVolume(const int* len, const Carry* cs, int i) {
+    for (unsigned k = 0; k < 5; ++k)
+        if (len[k] > 0 && (cs[k].at != i - 1 || cs[k].value == kTAMissing)) return false;
+    return true;
+}
+
 bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
     const std::vector<double*> col = Columns(out, 10);
     int len[5];
     for (unsigned k = 0; k < 5; ++k) len[k] = Param(params, k);
     Carry cv[5], cs[5];
+    int longest = 0;
+    for (int c : len) longest = std::max(longest, c);
     for (int i = from; i < end; ++i) {
+        if (i > longest && SteadyVolume(len, cs, i)) {
+            // Every running sum of the bar before is at hand: step all lines
+            // side by side while the bars and the bars they drop are dated.
+            double sum[5];
+            for (unsigned k = 0; k < 5; ++k) sum[k] = cs[k].value;
+            for (; i < end && Valid(b[i]); ++i) {
+                bool dated = true;
+                for (unsigned k = 0; k < 5; ++k) dated &= len[k] <= 0 || Valid(b[i - len[k]]);
+                if (!dated) break;
+                const double vol = b[i].volume;
+                for (unsigned k = 0; k < 5; ++k) {
+                    if (len[k] <= 0) continue;
+                    sum[k] = sum[k] - b[i - len[k]].volume + vol;
+                    col[k][i] = sum[k] / len[k];
+                    col[k + 5][i] = sum[k];
+                }
+            }
+            for (unsigned k = 0; k < 5; ++k) {
+                if (len[k] <= 0) continue;
+                cv[k].Keep(col[k][i - 1], i - 1);
+                cs[k].Keep(sum[k], i - 1);
+            }
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         const double vol = b[i].volume;
         for (unsigned k = 0; k < 5; ++k) {
