@@ -102,6 +102,18 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     double* s = out.Column(1);
     Carry c;
     for (int i = from; i < end; ++i) {
+        if (i >= n && c.at == i - 1 && c.value != kTAMissing) {
+            // The steady run: the sum of the bar before at hand, the bar and
+            // the bar it drops dated.
+            double sum = c.value;
+            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                sum = GetPriceByType(b[i], price) + (sum - GetPriceByType(b[i - n], price));
+                v[i] = sum / n;
+                s[i] = sum;
+            }
+            c.Keep(sum, i - 1);
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         double sum;
         if (!NextSum(b, s, i, n, price, c, &sum)) continue;
@@ -117,6 +129,15 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     double* v = out.Column(0);
     Carry c;
     for (int i = from; i < end; ++i) {
+        if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
+            double prev = c.value;
+            for (; i < end && Valid(b[i]); ++i) {
+                prev = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+                v[i] = prev;
+            }
+            c.Keep(prev, i - 1);
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         double val = kTAMissing;
         if (i == n - 1) {
@@ -138,6 +159,21 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     Carry cw, cs;
     const int weights = n * (n + 1) / 2;
     for (int i = from; i < end; ++i) {
+        if (i >= n && cw.at == i - 1 && cs.at == i - 1 && cw.value != kTAMissing && cs.value != kTAMissing) {
+            double w = cw.value, sum = cs.value;
+            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                const double x = GetPriceByType(b[i], price);
+                const double drop = GetPriceByType(b[i - n], price);
+                w = w + n * x - sum;
+                sum = sum + x - drop;
+                col[0][i] = w / weights;
+                col[3][i] = w;
+                col[4][i] = sum;
+            }
+            cw.Keep(w, i - 1);
+            cs.Keep(sum, i - 1);
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         const double x = GetPriceByType(b[i], price);
         double w = kTAMissing, sum = kTAMissing;
