@@ -49,6 +49,7 @@ void BM_Indicator(benchmark::State& state, int id, int p1, int p2, int p3, int p
     auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
     ind->SetBarCount(kBars);
     ind->AlignValues(&bars, 0, kBars);
+    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);   // the points of the previous round
     for (auto _ : state) benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));
 }
 
@@ -59,6 +60,7 @@ void BM_AlignAndIndicator(benchmark::State& state, int id, int p1, int p2, int p
     auto ind = obj.CreateIndicator(id, 1, p1, p2, p3, p4, "", {1, 1, 1, 1});
     ind->SetBarCount(kBars);
     ind->AlignValues(&bars, 0, kBars);
+    ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0);
     for (auto _ : state) {
         ind->AlignValues(&bars, 0, kBars);
         benchmark::DoNotOptimize(ind->Calculate(nullptr, &bars, kBars, kBars - 1, 0));

@@ -1,8 +1,10 @@
 // The close line of the two-symbol chart on a shared time axis: segments
 // between adjacent slots, gaps, the newest period of a weekly chart, a
-// single dot.
+// single dot; its own price scale and time axis. With SORVIK_PICS_DIR set
+// the two lines with their scale and axis are written to chart_line.bmp.
 #include "chart/taobj.h"
 #include "common/colorset.h"
+#include "qvsavebmp/qvsavebmp.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
@@ -10,6 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -99,6 +105,158 @@ TEST(CloseLineAxis, FindsTheSlotOfADateAndTime) {
     CTAObj a, b;
     a.SetPeerBarCount(&b);
     EXPECT_EQ(a.GetPeerBarCount(), 0);
+}
+
+// The scale's label rows over a table of ranges: inside the plot, top to
+// bottom in falling value, the ends of the range on the plot's edges; a flat
+// range one label on the middle row; no range or no height no label.
+TEST_F(CloseLine, ScaleRowsFollowTheRange) {
+    struct Case {
+        const char* what;
+        double max, min;
+        RECT plot;
+        int labels;   // -1: at least two
+        int middle;   // the one label's row, when there is one
+    };
+    const Case cases[] = {
+        {"a range of 1000", 2000, 1000, RECT{0, 0, 160, 200}, -1, 0},
+        {"a narrow range", 1003, 1000, RECT{0, 10, 160, 110}, -1, 0},
+        {"a flat range", 1500, 1500, RECT{0, 0, 160, 101}, 1, 50},
+        {"a plot of no height", 2000, 1000, RECT{0, 50, 160, 50}, 0, 0},
+        {"no range yet", -100000000.0, 100000000.0, RECT{0, 0, 160, 200}, 0, 0},
+    };
+    const std::vector<QVHistData> bars = {Bar(20240603, 1200), Bar(20240604, 1800)};
+    obj.AddSeries(nullptr, 0, nullptr, bars.data(), 2, 0, 2, 2, 0, 0, 0);
+    CMemDC mem;
+    CDC* dc = mem.GetDC(240, 220);
+    for (const Case& c : cases) {
+        obj.SetChartMax(0, c.max);
+        obj.SetChartMin(0, c.min);
+        obj.DrawLineChartScale(dc, nullptr, c.plot, RECT{c.plot.right, c.plot.top, 240, c.plot.bottom}, TRUE);
+        std::vector<int> ys;
+        obj.GetLineChartMarkYs(&ys);
+        if (c.labels >= 0) EXPECT_EQ(static_cast<int>(ys.size()), c.labels) << c.what;
+        else EXPECT_GE(ys.size(), 2u) << c.what;
+        if (c.labels == 1) {
+            EXPECT_EQ(ys[0], c.middle) << c.what;
+        }
+        for (size_t i = 0; i < ys.size(); ++i) {
+            EXPECT_GE(ys[i], c.plot.top) << c.what;
+            EXPECT_LT(ys[i], c.plot.bottom) << c.what;
+            if (i > 0) {
+                EXPECT_GT(ys[i], ys[i - 1]) << c.what << ": labels run down the scale";
+            }
+        }
+        const auto& labels = obj.GetPriceLabels();
+        for (const auto& l : labels) {
+            EXPECT_LE(l.first, c.max) << c.what;
+            EXPECT_GE(l.first, c.min) << c.what;
+        }
+    }
+}
+
+// The time axis of the shared slots: a label per month on a day chart, each
+// at its slot's column inside the plot, its text under the area.
+TEST_F(CloseLine, TimeAxisLabelsMonthsAtTheirSlots) {
+    std::vector<std::pair<int, int>> days;
+    for (int m = 1; m <= 3; ++m)
+        for (int d = 1; d <= 28; d += 3) days.emplace_back(20240000 + m * 100 + d, 0);
+    obj.SetFrequency(8);
+    const RECT area{0, 0, 600, 100};
+    CMemDC mem;
+    CDC* dc = mem.GetDC(600, 120);
+    obj.CalcLineChartTimeAxis(dc, nullptr, days, area, 0, static_cast<int>(days.size()) - 1, 0);
+    const auto& labels = obj.GetTimeLabels();
+    ASSERT_EQ(labels.size(), 3u) << "the first day in full, then February and March";
+    EXPECT_EQ(labels[0].bar, 0);
+    EXPECT_EQ(labels[1].text, "02");
+    EXPECT_EQ(labels[2].bar, 20);
+    ASSERT_EQ(obj.GetLineChartGridX().size(), 3u);
+    const RECT plot = CTAObj::LineChartPlot(area, 0);
+    for (size_t i = 0; i < labels.size(); ++i) {
+        EXPECT_EQ(obj.GetLineChartGridX()[i], CTAObj::LineChartX(plot, labels[i].bar, 0, static_cast<int>(days.size()) - 1));
+        const RECT& r = obj.GetLineChartLabelRects()[i];
+        EXPECT_GE(r.left, area.left);
+        EXPECT_LE(r.right, area.right);
+        EXPECT_GT(r.top, area.bottom - 1);
+    }
+    // No slots or no width: no label.
+    obj.CalcLineChartTimeAxis(dc, nullptr, days, RECT{0, 0, 1, 100}, 0, 5, 0);
+    EXPECT_TRUE(obj.GetTimeLabels().empty());
+    obj.CalcLineChartTimeAxis(dc, nullptr, {}, area, 0, 5, 0);
+    EXPECT_TRUE(obj.GetLineChartGridX().empty());
+}
+
+// Two symbols on one axis with the scale, grid, time labels and the high and
+// low labels, for a person to look at.
+TEST_F(CloseLine, TwoLinesPicture) {
+    std::vector<std::pair<int, int>> days;
+    std::vector<QVHistData> a, b;
+    for (int m = 1; m <= 4; ++m)
+        for (int d = 1; d <= 28; ++d) {
+            const int date = 20240000 + m * 100 + d;
+            const int i = static_cast<int>(days.size());
+            days.emplace_back(date, 0);
+            a.push_back(Bar(date, 5000 + static_cast<int>(800 * std::sin(i * 0.08)) + i * 10));
+            if (i % 9 != 4) b.push_back(Bar(date, 5200 + static_cast<int>(600 * std::cos(i * 0.11))));
+        }
+    const RECT area{4, 4, 560, 240}, scale{560, 4, 640, 240};
+    CMemDC mem;
+    CDC* dc = mem.GetDC(640, 270);
+    dc->FillSolidRect(0, 0, 640, 270, colors.GetColor(20));
+    CTAObj other;
+    other.SetColorSet(&colors);
+    obj.SetFrequency(8);
+    other.SetFrequency(8);
+    const int last = static_cast<int>(days.size()) - 1;
+    obj.AddSeries(nullptr, 0, nullptr, a.data(), int(a.size()), 0, int(a.size()), int(a.size()), 0, 0, 0);
+    other.AddSeries(nullptr, 0, nullptr, b.data(), int(b.size()), 0, int(b.size()), int(b.size()), 0, 0, 0);
+    obj.SetPeerBarCount(&other);
+    other.SetPeerBarCount(&obj);
+    // One scale for both sides: the range of both.
+    int top = 0, bottom = 1 << 30;
+    for (const auto* side : {&a, &b})
+        for (const QVHistData& bar : *side) {
+            top = std::max(top, bar.close);
+            bottom = std::min(bottom, bar.close);
+        }
+    for (CTAObj* o : {&obj, &other}) {
+        o->SetChartMax(0, top);
+        o->SetChartMin(0, bottom);
+    }
+    obj.DrawLineChartFrame(dc, area);
+    obj.CalcLineChartTimeAxis(dc, nullptr, days, area, 0, last, 0);
+    obj.DrawLineChartGrid(dc, area);
+    obj.DrawLineChartTimeLabels(dc);
+    obj.DrawLineChartScale(dc, nullptr, area, scale, TRUE);
+    obj.DrawCloseLine(dc, nullptr, days, area, 0, 0, last, FALSE, FALSE, -1, -1);
+    other.DrawCloseLine(dc, nullptr, days, area, 0, 0, last, TRUE, FALSE, -1, -1);
+    int hi = 0, lo = 0;
+    for (int i = 1; i < static_cast<int>(a.size()); ++i) {
+        if (a[i].close > a[hi].close) hi = i;
+        if (a[i].close < a[lo].close) lo = i;
+    }
+    EXPECT_TRUE(obj.DrawHighLowMarks(dc, nullptr, days, area, 0, 0, last, hi, lo, FALSE));
+    CTAObj empty;
+    EXPECT_FALSE(empty.DrawHighLowMarks(dc, nullptr, days, area, 0, 0, last, 0, 0, FALSE)) << "no records";
+    int line = 0, second = 0;
+    for (int x = area.left + 1; x < area.right - 1; ++x)
+        for (int y = area.top + 1; y < area.bottom - 1; ++y) {
+            line += dc->GetPixel(x, y) == colors.GetColor(224);
+            second += dc->GetPixel(x, y) == colors.GetColor(223);
+        }
+    EXPECT_GT(line, 500);
+    EXPECT_GT(second, 300);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(640, 270, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, 640, 270, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_line.bmp").c_str(), &bmp));
+    }
 }
 
 } // namespace

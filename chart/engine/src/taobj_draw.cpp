@@ -55,6 +55,93 @@ RECT ClipOf(CDC* dc) {
     return clip;
 }
 
+// The time labels of slots first..last-1 at frequency f: the first slot in
+// full, then month, year, day or hour labels by frequency; a label that would
+// collide with the one before is dropped unless it outranks it. `at(i, &date,
+// &time)` gives a slot's date and time, false for a slot without a bar.
+template <class At>
+void CollectTimeLabels(int f, int first, int last, double slot, int plotWidth, int labelWidth, At at,
+                       std::vector<TATimeLabel>& labels) {
+    double lastRight = -1e9;
+    int lastLevel = 0;
+    int prevDate = -1, prevTime = -1;
+    for (int i = first; i < last; ++i) {
+        int d = 0, t = 0;
+        if (!at(i, &d, &t)) continue;
+        CString text;
+        bool major = false;
+        int level = 0;
+        if (prevDate < 0) {
+            text = tafreq::IsDailyKind(f) ? (f == 16 ? Fmt("%04d", d / 10000)
+                                                     : Fmt("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100))
+                                          : Fmt("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
+            level = 2;
+        } else if (tafreq::IsDAdjustD(f) || tafreq::IsWAdjustW(f)) {
+            if (d / 10000 != prevDate / 10000) {
+                text = Fmt("%04d/%02d", d / 10000, d / 100 % 100);
+                major = true;
+                level = 2;
+            } else if (d / 100 != prevDate / 100) {
+                int m = d / 100 % 100;
+                if (tafreq::IsWAdjustW(f) && m % 3 != 0) {
+                    prevDate = d;
+                    continue;
+                }
+                text = Fmt("%02d", m);
+                level = 1;
+            }
+        } else if (tafreq::IsDailyKind(f)) {
+            if (d / 10000 != prevDate / 10000) {
+                text = Fmt("%04d", d / 10000);
+                major = true;
+                level = 2;
+            }
+        } else {
+            if (d != prevDate) {
+                text = Fmt("%02d/%02d", d / 100 % 100, d % 100);
+                major = true;
+                level = 1;
+            } else if (t / 10000 != prevTime / 10000) {
+                text = Fmt("%02d:%02d", t / 10000, 0);
+            }
+        }
+        if (!(tafreq::IsWAdjustW(f) && prevDate >= 0 && d / 100 != prevDate / 100 && text.IsEmpty())) {
+            prevDate = d;
+            prevTime = t;
+        }
+        if (text.IsEmpty()) continue;
+        double x = (i - first) * slot + slot / 2;
+        double left = std::max(0.0, x - labelWidth / 2.0);
+        if (left + labelWidth > plotWidth) continue;
+        if (left < lastRight) {
+            // A label of a higher level takes the place of the last one.
+            if (!labels.empty() && lastLevel < level) {
+                labels.back() = TATimeLabel{i, text, major};
+                lastLevel = level;
+                lastRight = left + labelWidth;
+            }
+            continue;
+        }
+        labels.push_back(TATimeLabel{i, text, major});
+        lastLevel = level;
+        lastRight = left + labelWidth;
+    }
+}
+
+
+// Labels from hi down to lo: whole ticks, at least one text height + 4
+// pixels apart, the step rounded to 1, 2 or 5 times a power of ten; the
+// middle value alone when none fits (a flat range).
+void StepLabels(double hi, double lo, int plotHeight, int labelHeight, int decimals,
+                std::vector<std::pair<double, CString>>& labels) {
+    double raw = (labelHeight + 4) * (hi - lo) / plotHeight;
+    double p = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-9))));
+    double step = raw <= p ? p : raw <= 2 * p ? 2 * p : raw <= 5 * p ? 5 * p : 10 * p;
+    step = std::max(std::ceil(step), 1.0);
+    for (double v = std::floor(hi / step) * step; v > lo; v -= step) labels.emplace_back(v, PriceText(v, decimals));
+    if (labels.empty()) labels.emplace_back(std::floor((hi + lo) * 0.5), PriceText(std::floor((hi + lo) * 0.5), decimals));
+}
+
 } // namespace
 
 // ---- ranges -----------------------------------------------------------------------------------
@@ -132,16 +219,9 @@ void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
     hi += d;
     lo -= d;
     if (lo < 0 && m_chartMin[0] >= 0) lo = 0;
-    // Step: whole ticks, labels at least one text height + 4 pixels apart,
-    // rounded to 1, 2 or 5 times a power of ten.
-    double raw = (labelHeight + 4) * (hi - lo) / plotHeight;
-    double p = std::pow(10.0, std::floor(std::log10(std::max(raw, 1e-9))));
-    double step = raw <= p ? p : raw <= 2 * p ? 2 * p : raw <= 5 * p ? 5 * p : 10 * p;
-    step = std::max(std::ceil(step), 1.0);
     m_chartMax[0] = hi;
     m_chartMin[0] = lo;
-    for (double v = std::floor(hi / step) * step; v > lo; v -= step) m_priceLabels.emplace_back(v, PriceText(v, decimals));
-    if (m_priceLabels.empty()) m_priceLabels.emplace_back(std::floor((hi + lo) * 0.5), PriceText(std::floor((hi + lo) * 0.5), decimals));
+    StepLabels(hi, lo, plotHeight, labelHeight, decimals, m_priceLabels);
 }
 
 bool CTAObj::GetFrame(int area, const RECT& plot, TAChartFrame* frame) const {
@@ -184,72 +264,15 @@ void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
     const double slot = static_cast<double>(plotWidth) / std::max(price->GetSlots(), 1);
-    double lastRight = -1e9;
-    int lastLevel = 0;
-    int prevDate = -1, prevTime = -1;
-    for (int i = first; i < last; ++i) {
-        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
-        if (b.tradeDate <= 0 || b.close <= 0) continue;
-        const int d = b.date > 0 && tafreq::IsMin(f) ? b.date : b.tradeDate;
-        const int t = b.time;
-        CString text;
-        bool major = false;
-        int level = 0;
-        if (prevDate < 0) {
-            text = tafreq::IsDailyKind(f) ? (f == 16 ? Fmt("%04d", d / 10000)
-                                                     : Fmt("%04d/%02d/%02d", d / 10000, d / 100 % 100, d % 100))
-                                          : Fmt("%02d/%02d %02d:%02d", d / 100 % 100, d % 100, t / 10000, t / 100 % 100);
-            level = 2;
-        } else if (tafreq::IsDAdjustD(f) || tafreq::IsWAdjustW(f)) {
-            if (d / 10000 != prevDate / 10000) {
-                text = Fmt("%04d/%02d", d / 10000, d / 100 % 100);
-                major = true;
-                level = 2;
-            } else if (d / 100 != prevDate / 100) {
-                int m = d / 100 % 100;
-                if (tafreq::IsWAdjustW(f) && m % 3 != 0) {
-                    prevDate = d;
-                    continue;
-                }
-                text = Fmt("%02d", m);
-                level = 1;
-            }
-        } else if (tafreq::IsDailyKind(f)) {
-            if (d / 10000 != prevDate / 10000) {
-                text = Fmt("%04d", d / 10000);
-                major = true;
-                level = 2;
-            }
-        } else {
-            if (d != prevDate) {
-                text = Fmt("%02d/%02d", d / 100 % 100, d % 100);
-                major = true;
-                level = 1;
-            } else if (t / 10000 != prevTime / 10000) {
-                text = Fmt("%02d:%02d", t / 10000, 0);
-            }
-        }
-        if (!(tafreq::IsWAdjustW(f) && prevDate >= 0 && d / 100 != prevDate / 100 && text.IsEmpty())) {
-            prevDate = d;
-            prevTime = t;
-        }
-        if (text.IsEmpty()) continue;
-        double x = (i - first) * slot + slot / 2;
-        double left = std::max(0.0, x - labelWidth / 2.0);
-        if (left + labelWidth > plotWidth) continue;
-        if (left < lastRight) {
-            // A label of a higher level takes the place of the last one.
-            if (!m_timeLabels.empty() && lastLevel < level) {
-                m_timeLabels.back() = TATimeLabel{i, text, major};
-                lastLevel = level;
-                lastRight = left + labelWidth;
-            }
-            continue;
-        }
-        m_timeLabels.push_back(TATimeLabel{i, text, major});
-        lastLevel = level;
-        lastRight = left + labelWidth;
-    }
+    CollectTimeLabels(f, first, last, slot, plotWidth, labelWidth,
+                      [&](int i, int* d, int* t) {
+                          const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+                          if (b.tradeDate <= 0 || b.close <= 0) return false;
+                          *d = b.date > 0 && tafreq::IsMin(f) ? b.date : b.tradeDate;
+                          *t = b.time;
+                          return true;
+                      },
+                      m_timeLabels);
 }
 
 // ---- drawing -------------------------------------------------------------------------------------
@@ -459,4 +482,104 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     dc->RestoreDC(saved);
     ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key ? key->GetDecimalPt() : 0);
     dc->SelectObject(oldFont);
+}
+
+// ---- close-line chart: time axis and scale -----------------------------------------------------
+
+void CTAObj::CalcLineChartTimeAxis(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                                   const RECT& area, int a, int b, int candleWidth) {
+    m_gridX.clear();
+    m_timeLabelRects.clear();
+    m_timeLabels.clear();
+    const RECT plot = LineChartPlot(area, candleWidth);
+    const int width = plot.right - plot.left;
+    const int first = std::max(a, 0), last = std::min(b, static_cast<int>(pairs.size()) - 1);
+    if (width <= 0 || last < first) return;
+    int charWidth = 6, textHeight = 14;
+    if (dc) {
+        TEXTMETRIC tm{};
+        dc->GetTextMetrics(&tm);
+        charWidth = std::max(static_cast<int>(tm.tmAveCharWidth), 5);
+        textHeight = std::max(static_cast<int>(tm.tmHeight), 1);
+    }
+    const int f = GetFrequency(key);
+    const double slot = static_cast<double>(width) / (last - first + 1);
+    CollectTimeLabels(f, first, last + 1, slot, width, 9 * charWidth,
+                      [&](int i, int* d, int* t) {
+                          const auto& p = pairs[static_cast<size_t>(i)];
+                          if (p.first <= 0) return false;
+                          *d = p.first;
+                          *t = p.second;
+                          return true;
+                      },
+                      m_timeLabels);
+    for (TATimeLabel& l : m_timeLabels) {
+        const int x = LineChartX(plot, l.bar, first, last);
+        m_gridX.push_back(x);
+        const int w = dc ? static_cast<int>(dc->GetTextExtent(l.text).cx) : charWidth * l.text.GetLength();
+        RECT r{x - w / 2, area.bottom + 1, x - w / 2 + w, area.bottom + 1 + textHeight};
+        if (r.left < area.left) OffsetRect(&r, area.left - r.left, 0);
+        if (r.right > area.right) OffsetRect(&r, area.right - r.right, 0);
+        m_timeLabelRects.push_back(r);
+    }
+}
+
+void CTAObj::DrawLineChartGrid(CDC* dc, const RECT& area) const {
+    if (!dc) return;
+    for (int x : m_gridX)
+        if (x > area.left && x < area.right - 1)
+            CDrawFunc::DrawArtLine(dc, x, area.top + 1, x, area.bottom - 1, 170, GetColor(73), GetColor(20));
+}
+
+void CTAObj::DrawLineChartTimeLabels(CDC* dc) const {
+    if (!dc) return;
+    dc->SetBkMode(TRANSPARENT);
+    for (size_t i = 0; i < m_timeLabels.size() && i < m_timeLabelRects.size(); ++i) {
+        RECT r = m_timeLabelRects[i];
+        dc->SetTextColor(GetColor(m_timeLabels[i].major ? 24 : 21));
+        dc->DrawText(m_timeLabels[i].text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    }
+}
+
+void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid) {
+    m_priceLabels.clear();
+    m_lineScaleYs.clear();
+    const double hi = m_chartMax[0], lo = m_chartMin[0];
+    const int height = plot.bottom - plot.top;
+    // The start values of the close line's range (top below bottom) and the
+    // missing markers mean no range yet.
+    if (!dc || height <= 0 || hi == kTAMissing || lo == kTARangeMin || hi < lo) return;
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    const int textHeight = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
+    StepLabels(hi, lo, height, textHeight, decimals, m_priceLabels);
+    TAChartFrame frame;
+    frame.plot = plot;
+    frame.max = hi;
+    frame.min = lo;
+    frame.invert = m_invertScale;
+    frame.logScale = m_bLogScale;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetColor(224));
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, GetColor(224));
+    CPen* old = dc->SelectObject(&pen);
+    for (const auto& [v, text] : m_priceLabels) {
+        const int y = frame.ValueY(v);
+        if (y < plot.top || y > plot.bottom - 1) continue;
+        if (grid && y > plot.top && y < plot.bottom - 1)
+            CDrawFunc::DrawArtLine(dc, plot.left + 1, y, plot.right - 1, y, 170, GetColor(73), GetColor(20));
+        dc->MoveTo(scale.left, y);
+        dc->LineTo(scale.left + 4, y);
+        RECT r{scale.left + 6, y - textHeight / 2, scale.right, y + textHeight - textHeight / 2};
+        // The texts at the ends stay inside the scale.
+        if (r.top < scale.top) OffsetRect(&r, 0, scale.top - r.top);
+        if (r.bottom > scale.bottom) OffsetRect(&r, 0, scale.bottom - r.bottom);
+        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        m_lineScaleYs.push_back(y);
+    }
+    dc->SelectObject(old);
+}
+
+void CTAObj::GetLineChartMarkYs(std::vector<int>* ys) const {
+    if (ys) *ys = m_lineScaleYs;
 }

@@ -17,9 +17,29 @@ namespace {
 constexpr double kLineTop = -100000000.0;
 constexpr double kLineBottom = 100000000.0;
 
-// The plot x range of the line: the area less a pixel, less half a candle
-// at each side when candles are laid out.
-RECT LinePlot(const RECT& area, int candleWidth) {
+// The text of a close label at (x, y): above the point for the highest,
+// below it for the lowest, moved left of the point at the area's right edge.
+void DrawCloseLabel(CDC* dc, const CString& text, int x, int y, bool high, const RECT& area) {
+    const CSize sz = dc->GetTextExtent(text);
+    RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx),
+           high ? y : y + static_cast<int>(sz.cy)};
+    if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
+    // A label that would leave the area at the top or bottom goes to the
+    // other side of its point.
+    if (r.top < area.top) OffsetRect(&r, 0, static_cast<int>(sz.cy));
+    else if (r.bottom > area.bottom) OffsetRect(&r, 0, -static_cast<int>(sz.cy));
+    dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+CString CloseText(int close, int decimals) {
+    char buf[48];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, close / std::pow(10.0, decimals));
+    return CString(buf);
+}
+
+} // namespace
+
+RECT CTAObj::LineChartPlot(const RECT& area, int candleWidth) {
     RECT r = area;
     if (candleWidth > 0) {
         r.left = area.left + candleWidth / 2 + 1;
@@ -31,13 +51,11 @@ RECT LinePlot(const RECT& area, int candleWidth) {
     return r;
 }
 
-int SlotX(const RECT& plot, int slot, int first, int last) {
+int CTAObj::LineChartX(const RECT& plot, int slot, int first, int last) {
     const int n = std::max(last - first + 1, 1);
     const double w = static_cast<double>(plot.right - plot.left) / n;
     return plot.left + static_cast<int>(std::floor((slot - first) * w + w / 2));
 }
-
-} // namespace
 
 void CTAObj::CalcLineChartRange(CStockKey* key, const RECT& area, int, double* max, double* min, BOOL reset) {
     auto price = GetPriceSeries();
@@ -104,7 +122,7 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     }
     if (points.empty()) return;
     TAChartFrame frame;
-    frame.plot = LinePlot(area, candleWidth);
+    frame.plot = LineChartPlot(area, candleWidth);
     frame.max = m_chartMax[0];
     frame.min = m_chartMin[0];
     frame.invert = m_invertScale;
@@ -115,7 +133,7 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     CPen pen;
     pen.CreatePen(PS_SOLID, width, colour);
     CPen* old = dc->SelectObject(&pen);
-    auto xOf = [&](int slot) { return SlotX(frame.plot, slot, first, last); };
+    auto xOf = [&](int slot) { return LineChartX(frame.plot, slot, first, last); };
     auto yOf = [&](int bar) { return frame.ValueY(bars[bar].close); };
     const bool allOne = std::all_of(points.begin(), points.end(), [&](const auto& p) { return p.first == points[0].first; });
     if (points.size() >= 2 && !allOne) {
@@ -147,16 +165,38 @@ void CTAObj::DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<
     dc->SetTextColor(colour);
     for (const auto& p : points) {
         if (p.second != highBar && p.second != lowBar) continue;
-        char buf[48];
-        std::snprintf(buf, sizeof buf, "%.*f", decimals, bars[p.second].close / std::pow(10.0, decimals));
-        CString text(buf);
-        const CSize sz = dc->GetTextExtent(text);
-        const int x = xOf(p.first), y = yOf(p.second);
-        const bool high = p.second == highBar;
-        RECT r{x + 4, high ? y - static_cast<int>(sz.cy) : y, x + 4 + static_cast<int>(sz.cx), high ? y : y + static_cast<int>(sz.cy)};
-        if (r.right > area.right) OffsetRect(&r, -static_cast<int>(sz.cx) - 8, 0);
-        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        DrawCloseLabel(dc, CloseText(bars[p.second].close, decimals), xOf(p.first), yOf(p.second), p.second == highBar,
+                       area);
     }
+}
+
+BOOL CTAObj::DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                              const RECT& area, int candleWidth, int first, int last, int highBar, int lowBar,
+                              BOOL logScale) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || !price->GetBars() || price->GetDataCount() == 0) return FALSE;
+    const QVHistData* bars = price->GetBars();
+    const int count = price->GetDataCount();
+    TAChartFrame frame;
+    frame.plot = LineChartPlot(area, candleWidth);
+    frame.max = m_chartMax[0];
+    frame.min = m_chartMin[0];
+    frame.invert = m_invertScale;
+    frame.logScale = logScale != FALSE;
+    const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(GetColor(224));
+    for (int pass = 0; pass < 2; ++pass) {
+        const int i = pass == 0 ? highBar : lowBar;
+        if (i < 0 || i >= count) continue;
+        const QVHistData& b = bars[i];
+        if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
+        const int slot = FindBarByDateTime(pairs, b.date > 0 ? b.date : b.tradeDate, b.time, first, last);
+        if (slot < 0) continue;
+        DrawCloseLabel(dc, CloseText(b.close, decimals), LineChartX(frame.plot, slot, first, last), frame.ValueY(b.close),
+                       pass == 0, area);
+    }
+    return TRUE;
 }
 
 void CTAObj::DrawLineChartFrame(CDC* dc, const RECT& rc) const {

@@ -4,19 +4,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace {
 
 int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
 bool Valid(const TAKData& b) { return TAIsValidDate(b.date); }
-int End(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int to) {
+template <class Points>
+int End(const std::vector<TAKData>& bars, const Points& out, int to) {
     return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
 }
 
 // Running sum of a price over the n bars ending at i, continued from the
 // previous point's `slot`. False when bar i - n is not dated (the point keeps
 // its values).
-bool RunningSum(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int i, int n, int type,
+template <class Points>
+bool RunningSum(const std::vector<TAKData>& bars, const Points& out, int i, int n, int type,
                 unsigned slot, double* sum) {
     double x = GetPriceByType(bars[static_cast<size_t>(i)], type);
     if (i > 0 && out[static_cast<size_t>(i - 1)].GetValue(slot) == kTAMissing) {
@@ -41,17 +44,372 @@ bool RunningSum(const std::vector<TAKData>& bars, const std::vector<TAValueData>
     return true;
 }
 
+// ---- the same formulas over a TALineSet ----------------------------------------------------------
+// One tight loop per formula over the raw slot arrays, the value of the
+// point before carried in a register. Each gives bit for bit the values of
+// the point form (the same operations in the same order). A slot that the
+// point form sets to the missing value on every call (a spare slot of the
+// average type, the lines of a switched-off volume average, the lines before
+// a full window) is not written: an indicator's parameters never change and
+// TALineSet::Realign leaves every slot of a realigned point missing.
+
+// The sum of a price over the n bars ending at i, all of them dated.
+bool FreshSum(const TAKData* b, int i, int n, int type, double* sum) {
+    double s = 0;
+    for (int k = std::max(i - n + 1, 0); k <= i; ++k) {
+        if (!Valid(b[k])) return false;
+        s += GetPriceByType(b[k], type);
+    }
+    *sum = s;
+    return true;
+}
+
+// A value of the point before, kept from the last bar the loop wrote.
+struct Carry {
+    double value = 0;
+    int at = -2;
+    double Prev(const double* col, int i) const { return at == i - 1 ? value : col[i - 1]; }
+    void Keep(double v, int i) {
+        value = v;
+        at = i;
+    }
+};
+
+// RunningSum over the slot array `sums`.
+inline bool NextSum(const TAKData* b, const double* sums, int i, int n, int type, const Carry& c, double* sum) {
+    const double x = GetPriceByType(b[i], type);
+    const double prev = i > 0 ? c.Prev(sums, i) : 0.0;
+    if (i > 0 && prev == kTAMissing) return FreshSum(b, i, n, type, sum);
+    if (i < n) {
+        *sum = i == 0 ? x : prev + x;
+        return true;
+    }
+    if (!Valid(b[i - n])) return false;
+    *sum = x + (prev - GetPriceByType(b[i - n], type));
+    return true;
+}
+
+std::vector<double*> Columns(TALineSet& out, unsigned count) {
+    out.EnsureSlots(count);
+    std::vector<double*> cols(count);
+    for (unsigned k = 0; k < count; ++k) cols[k] = out.Column(k);
+    return cols;
+}
+
+bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    out.EnsureSlots(3);
+    double* v = out.Column(0);
+    double* s = out.Column(1);
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (i >= n && c.at == i - 1 && c.value != kTAMissing) {
+            // The steady run: the sum of the bar before at hand, the bar and
+            // the bar it drops dated.
+            double sum = c.value;
+            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                sum = GetPriceByType(b[i], price) + (sum - GetPriceByType(b[i - n], price));
+                v[i] = sum / n;
+                s[i] = sum;
+            }
+            c.Keep(sum, i - 1);
+            if (i >= end) break;
+        }
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, s, i, n, price, c, &sum)) continue;
+        v[i] = i < n - 1 ? kTAMissing : sum / n;
+        s[i] = sum;
+        c.Keep(sum, i);
+    }
+    return true;
+}
+
+bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    out.EnsureSlots(3);
+    double* v = out.Column(0);
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
+            double prev = c.value;
+            for (; i < end && Valid(b[i]); ++i) {
+                prev = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+                v[i] = prev;
+            }
+            c.Keep(prev, i - 1);
+            if (i >= end) break;
+        }
+        if (!Valid(b[i])) continue;
+        double val = kTAMissing;
+        if (i == n - 1) {
+            double sum = 0;
+            for (int k = 0; k < n; ++k) sum += GetPriceByType(b[k], price);
+            val = sum / n;
+        } else if (i > n - 1) {
+            const double prev = c.Prev(v, i);
+            if (prev != kTAMissing) val = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+        }
+        v[i] = val;
+        c.Keep(val, i);
+    }
+    return true;
+}
+
+bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
+    const std::vector<double*> col = Columns(out, 5);
+    Carry cw, cs;
+    const int weights = n * (n + 1) / 2;
+    for (int i = from; i < end; ++i) {
+        if (i >= n && cw.at == i - 1 && cs.at == i - 1 && cw.value != kTAMissing && cs.value != kTAMissing) {
+            double w = cw.value, sum = cs.value;
+            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                const double x = GetPriceByType(b[i], price);
+                const double drop = GetPriceByType(b[i - n], price);
+                w = w + n * x - sum;
+                sum = sum + x - drop;
+                col[0][i] = w / weights;
+                col[3][i] = w;
+                col[4][i] = sum;
+            }
+            cw.Keep(w, i - 1);
+            cs.Keep(sum, i - 1);
+            if (i >= end) break;
+        }
+        if (!Valid(b[i])) continue;
+        const double x = GetPriceByType(b[i], price);
+        double w = kTAMissing, sum = kTAMissing;
+        const double p3 = i > 0 ? cw.Prev(col[3], i) : kTAMissing;
+        const double p4 = i > 0 ? cs.Prev(col[4], i) : kTAMissing;
+        if (i >= n && i > 0 && p3 != kTAMissing && p4 != kTAMissing && Valid(b[i - n])) {
+            w = p3 + n * x - p4;
+            sum = p4 + x - GetPriceByType(b[i - n], price);
+        } else if (i >= n - 1) {
+            bool ok = true;
+            w = sum = 0;
+            for (int k = 0; k < n && ok; ++k) {
+                const TAKData& t = b[i - n + 1 + k];
+                ok = Valid(t);
+                double v = GetPriceByType(t, price);
+                w += (k + 1) * v;
+                sum += v;
+            }
+            if (!ok) w = sum = kTAMissing;
+        }
+        col[0][i] = w == kTAMissing ? kTAMissing : w / weights;
+        col[3][i] = w;
+        col[4][i] = sum;
+        cw.Keep(w, i);
+        cs.Keep(sum, i);
+    }
+    return true;
+}
+
+// One step of a smoothed median: the line continues from its previous value
+// when the bar s back is dated, else it has no value.
+inline double AlligatorStep(const TAKData* b, int i, int n, int s, double prev) {
+    if (!Valid(b[i - s]) || prev == kTAMissing) return kTAMissing;
+    return prev + ((static_cast<double>(b[i - s].high) + b[i - s].low) * 0.5 - prev) / n;
+}
+
+bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
+    static const int kN[3] = {13, 8, 5};
+    static const int kS[3] = {8, 5, 3};
+    const std::vector<double*> col = Columns(out, 3);
+    auto median = [&](int k) { return (static_cast<double>(b[k].high) + b[k].low) * 0.5; };
+    // Up to the seed of the slowest line (bar 20) each line takes its own
+    // path; from there on every bar is one step of each line.
+    const int steady = kN[0] + kS[0];
+    int i = from;
+    for (; i < end && i < std::max(steady, from + 1); ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const int n = kN[j], s = kS[j];
+            double v = kTAMissing;
+            if (i == n + s - 1) {
+                v = median(0);
+                for (int k = 1; k < n; ++k)
+                    if (Valid(b[k])) v += (median(k) - v) / n;
+            } else if (i > n + s - 1) {
+                v = AlligatorStep(b, i, n, s, col[static_cast<size_t>(j)][i - 1]);
+            }
+            col[static_cast<size_t>(j)][i] = v;
+        }
+    }
+    if (i >= end) return true;
+    double* c0 = col[0];
+    double* c1 = col[1];
+    double* c2 = col[2];
+    double p0 = c0[i - 1], p1 = c1[i - 1], p2 = c2[i - 1];
+    for (; i < end; ++i) {
+        p0 = AlligatorStep(b, i, 13, 8, p0);
+        p1 = AlligatorStep(b, i, 8, 5, p1);
+        p2 = AlligatorStep(b, i, 5, 3, p2);
+        c0[i] = p0;
+        c1[i] = p1;
+        c2[i] = p2;
+    }
+    return true;
+}
+
+bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    const std::vector<double*> col = Columns(out, sumSlot + 1);
+    double* sums = col[sumSlot];
+    Carry c;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, sums, i, n, 0, c, &sum)) continue;
+        sums[i] = sum;
+        c.Keep(sum, i);
+        if (i < n - 1) continue;
+        const double g = sum / n;
+        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = g * ((k - j) * up + 100) * 0.01;
+        col[static_cast<size_t>(k)][i] = g;
+        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * (100 - (j - k) * down) * 0.01;
+    }
+    return true;
+}
+
+bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
+    const std::vector<double*> col = Columns(out, sqSlot + 1);
+    double* sums = col[sumSlot];
+    double* sqs = col[sqSlot];
+    Carry cs, cq;
+    for (int i = from; i < end; ++i) {
+        if (!Valid(b[i])) continue;
+        double sum;
+        if (!NextSum(b, sums, i, n, 0, cs, &sum)) continue;
+        const double c = b[i].close;
+        double sq;
+        const double prevSq = i > 0 ? cq.Prev(sqs, i) : kTAMissing;
+        const double prevSum = i > 0 ? cs.Prev(sums, i) : kTAMissing;
+        if (i > 0 && prevSq != kTAMissing && prevSum != kTAMissing) {
+            const double d = i >= n ? static_cast<double>(b[i - n].close) : 0.0;
+            sq = prevSq + c * c - d * d;
+        } else {
+            sq = 0;
+            for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
+                const double v = b[t].close;
+                if (Valid(b[t])) sq += v * v;
+            }
+        }
+        sums[i] = sum;
+        sqs[i] = sq;
+        cs.Keep(sum, i);
+        cq.Keep(sq, i);
+        if (i < n - 1) continue;
+        const double m = sum / n;
+        const double sd = std::sqrt(std::max(sq / n - m * m, 0.0));
+        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = up / 100.0 * (k - j) * sd + m;
+        col[static_cast<size_t>(k)][i] = m;
+        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = m - down / 100.0 * (j - k) * sd;
+    }
+    return true;
+}
+
+// Whether every volume line continues at bar i from a running sum kept by
+// the bar before.
+bool SteadyVolume(const int* len, const Carry* cs, int i) {
+    for (unsigned k = 0; k < 5; ++k)
+        if (len[k] > 0 && (cs[k].at != i - 1 || cs[k].value == kTAMissing)) return false;
+    return true;
+}
+
+bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
+    const std::vector<double*> col = Columns(out, 10);
+    int len[5];
+    for (unsigned k = 0; k < 5; ++k) len[k] = Param(params, k);
+    Carry cv[5], cs[5];
+    int longest = 0;
+    for (int c : len) longest = std::max(longest, c);
+    for (int i = from; i < end; ++i) {
+        if (i > longest && SteadyVolume(len, cs, i)) {
+            // Every running sum of the bar before is at hand: step all lines
+            // side by side while the bars and the bars they drop are dated.
+            double sum[5];
+            for (unsigned k = 0; k < 5; ++k) sum[k] = cs[k].value;
+            for (; i < end && Valid(b[i]); ++i) {
+                bool dated = true;
+                for (unsigned k = 0; k < 5; ++k) dated &= len[k] <= 0 || Valid(b[i - len[k]]);
+                if (!dated) break;
+                const double vol = b[i].volume;
+                for (unsigned k = 0; k < 5; ++k) {
+                    if (len[k] <= 0) continue;
+                    sum[k] = sum[k] - b[i - len[k]].volume + vol;
+                    col[k][i] = sum[k] / len[k];
+                    col[k + 5][i] = sum[k];
+                }
+            }
+            for (unsigned k = 0; k < 5; ++k) {
+                if (len[k] <= 0) continue;
+                cv[k].Keep(col[k][i - 1], i - 1);
+                cs[k].Keep(sum[k], i - 1);
+            }
+            if (i >= end) break;
+        }
+        if (!Valid(b[i])) continue;
+        const double vol = b[i].volume;
+        for (unsigned k = 0; k < 5; ++k) {
+            const int c = len[k];
+            double* line = col[k];
+            double* sums = col[k + 5];
+            if (c <= 0) continue;
+            const double prevSum = i > 0 ? cs[k].Prev(sums, i) : kTAMissing;
+            double sum;
+            if (i > 0 && prevSum == kTAMissing) {
+                sum = 0;
+                bool ok = true;
+                for (int t = std::max(i - c + 1, 0); t <= i && ok; ++t) {
+                    ok = Valid(b[t]);
+                    sum += b[t].volume;
+                }
+                if (!ok) {
+                    line[i] = kTAMissing;
+                    sums[i] = kTAMissing;
+                    cv[k].Keep(kTAMissing, i);
+                    cs[k].Keep(kTAMissing, i);
+                    continue;
+                }
+            } else if (i < c) {
+                sum = i == 0 ? vol : prevSum + vol;
+            } else {
+                if (!Valid(b[i - c])) {
+                    const double pv = cv[k].Prev(line, i);
+                    line[i] = pv;
+                    sums[i] = prevSum;
+                    cv[k].Keep(pv, i);
+                    cs[k].Keep(prevSum, i);
+                    continue;
+                }
+                sum = prevSum - b[i - c].volume + vol;
+            }
+            const double v = i < c - 1 ? kTAMissing : sum / c;
+            line[i] = v;
+            sums[i] = sum;
+            cv[k].Keep(v, i);
+            cs[k].Keep(sum, i);
+        }
+    }
+    return true;
+}
+
 } // namespace
 
-bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
             int to) {
     const int n = Param(params, 0), type = Param(params, 1), price = Param(params, 2);
     if (bars.empty() || n <= 0 || type < 0 || type > 2 || from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) {
+        if (type == 0) return SmaLines(bars.data(), out, n, price, from, end);
+        if (type == 1) return EmaLines(bars.data(), out, n, price, from, end);
+        return WmaLines(bars.data(), out, n, price, from, end);
+    }
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         if (type == 0) {
             double sum;
             if (!RunningSum(bars, out, i, n, price, 1, &sum)) continue;
@@ -76,11 +434,12 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
             // the n prices before bar i; both sums ride in values 3 and 4.
             const double x = GetPriceByType(b, price);
             double w = kTAMissing, sum = kTAMissing;
-            const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
-            if (i >= n && prev && prev->GetValue(3) != kTAMissing && prev->GetValue(4) != kTAMissing &&
+            const bool hasPrev = i > 0;
+            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
+            if (i >= n && hasPrev && prev.GetValue(3) != kTAMissing && prev.GetValue(4) != kTAMissing &&
                 Valid(bars[static_cast<size_t>(i - n)])) {
-                w = prev->GetValue(3) + n * x - prev->GetValue(4);
-                sum = prev->GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
+                w = prev.GetValue(3) + n * x - prev.GetValue(4);
+                sum = prev.GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
             } else if (i >= n - 1) {
                 bool ok = true;
                 w = sum = 0;
@@ -103,17 +462,19 @@ bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
     return true;
 }
 
-bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to) {
+template <class Points>
+bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int to) {
     static const int kN[3] = {13, 8, 5};
     static const int kS[3] = {8, 5, 3};
     if (from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return AlligatorLines(bars.data(), out, from, end);
     auto median = [&](int k) {
         const TAKData& b = bars[static_cast<size_t>(k)];
         return (static_cast<double>(b.high) + b.low) * 0.5;
     };
     for (int i = from; i < end; ++i) {
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         for (int j = 0; j < 3; ++j) {
             const int n = kN[j], s = kS[j];
             double v = kTAMissing;
@@ -131,18 +492,20 @@ bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     return true;
 }
 
-bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
     const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return ChannelLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
@@ -156,7 +519,8 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     return true;
 }
 
-bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to) {
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
@@ -164,16 +528,18 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
     // The running sum of the closes and of their squares ride after the lines.
     const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
         const double c = bars[static_cast<size_t>(i)].close;
         double sq;
-        const TAValueData* prev = i > 0 ? &out[static_cast<size_t>(i - 1)] : nullptr;
-        if (prev && prev->GetValue(sqSlot) != kTAMissing && prev->GetValue(sumSlot) != kTAMissing) {
+        const bool hasPrev = i > 0;
+            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
+        if (hasPrev && prev.GetValue(sqSlot) != kTAMissing && prev.GetValue(sumSlot) != kTAMissing) {
             const double d = i >= n ? static_cast<double>(bars[static_cast<size_t>(i - n)].close) : 0.0;
-            sq = prev->GetValue(sqSlot) + c * c - d * d;
+            sq = prev.GetValue(sqSlot) + c * c - d * d;
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -181,7 +547,7 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
                 if (Valid(bars[static_cast<size_t>(t)])) sq += v * v;
             }
         }
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
         p.SetValue(sq, sqSlot);
         if (i < n - 1) {
@@ -198,14 +564,16 @@ bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
     return true;
 }
 
-bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                   int from, int to) {
     if (from < 0) return false;
     const int end = End(bars, out, to);
+    if constexpr (std::is_same_v<Points, TALineSet>) return VolumeLines(bars.data(), out, params, from, end);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         for (unsigned k = 0; k < 5; ++k) {
             const int c = Param(params, k);
             const unsigned slot = k + 5;
@@ -224,14 +592,17 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& ou
                     sum += bars[static_cast<size_t>(t)].volume;
                 }
                 if (!ok) {
+                    // No sum either: the next bar sums its window afresh
+                    // rather than continue from a stale slot.
                     p.SetValue(kTAMissing, k);
+                    p.SetValue(kTAMissing, slot);
                     continue;
                 }
             } else if (i < c) {
                 sum = i == 0 ? b.volume : out[static_cast<size_t>(i - 1)].GetValue(slot) + b.volume;
             } else {
                 const TAKData& drop = bars[static_cast<size_t>(i - c)];
-                const TAValueData& prev = out[static_cast<size_t>(i - 1)];
+                const auto& prev = out[static_cast<size_t>(i - 1)];
                 if (!Valid(drop)) {
                     p.SetValue(prev.GetValue(k), k);
                     p.SetValue(prev.GetValue(slot), slot);
@@ -246,13 +617,14 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& ou
     return true;
 }
 
-bool CalcExtraValue(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to) {
+template <class Points>
+bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to) {
     if (from < 0) return false;
     const int end = End(bars, out, to);
     for (int i = from; i < end; ++i) {
         const TAKData& b = bars[static_cast<size_t>(i)];
         if (!Valid(b)) continue;
-        TAValueData& p = out[static_cast<size_t>(i)];
+        auto&& p = out[static_cast<size_t>(i)];
         double v = b.GetExtra(0);
         p.SetValue(v != 0.0 ? v : kTAMissing, 0);
         p.SetValue(kTAMissing, 1);
@@ -260,3 +632,15 @@ bool CalcExtraValue(const std::vector<TAKData>& bars, std::vector<TAValueData>& 
     }
     return true;
 }
+
+// The two point stores the formulas serve.
+#define TA_FORMULAS_FOR(P) \
+    template bool CalcMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMAChannel<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcBBand<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcVolumeMA<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcAlligator<P>(const std::vector<TAKData>&, P&, int, int); \
+    template bool CalcExtraValue<P>(const std::vector<TAKData>&, P&, int, int);
+TA_FORMULAS_FOR(std::vector<TAValueData>)
+TA_FORMULAS_FOR(TALineSet)
+#undef TA_FORMULAS_FOR

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 
 // ---- frame -------------------------------------------------------------------------------
 
@@ -97,7 +98,9 @@ int CTAIndicator::GetParam(int i) const {
 
 const TAValueData* CTAIndicator::GetPoint(int i) const {
     if (i < 0 || i >= GetPointCount()) return nullptr;
-    return &m_values[static_cast<size_t>(i)];
+    TAValueData* p = &m_pointCopies[m_nextPointCopy++ % std::size(m_pointCopies)];
+    m_values.CopyPoint(static_cast<size_t>(i), p);
+    return p;
 }
 
 COLORREF CTAIndicator::GetColor(int index) const { return m_pOwner ? m_pOwner->GetColor(index) : 0; }
@@ -109,28 +112,13 @@ bool CTAIndicator::AlignValues(const std::vector<TAKData>* bars, int first, int 
     int have = GetPointCount();
     if (first > 0 && have >= count) {
         for (int i = first; i < count; ++i) {
-            const TAValueData& p = m_values[static_cast<size_t>(i)];
-            if ((p.GetDate() != 0 && p.GetDate() != b[static_cast<size_t>(i)].date) ||
-                (p.GetTime() != 0 && p.GetTime() != b[static_cast<size_t>(i)].time))
+            const int date = m_values.GetDate(static_cast<size_t>(i)), time = m_values.GetTime(static_cast<size_t>(i));
+            if ((date != 0 && date != b[static_cast<size_t>(i)].date) ||
+                (time != 0 && time != b[static_cast<size_t>(i)].time))
                 return false;
         }
     }
-    if (have > count) m_values.resize(static_cast<size_t>(count));
-    else m_values.reserve(static_cast<size_t>(count));
-    have = GetPointCount();
-    for (int i = first; i < have; ++i) {
-        TAValueData& p = m_values[static_cast<size_t>(i)];
-        p.SetDate(b[static_cast<size_t>(i)].date);
-        p.SetTime(b[static_cast<size_t>(i)].time);
-        p.ResetValues(4);
-    }
-    for (int i = std::max(have, 0); i < count; ++i) {
-        m_values.emplace_back();
-        TAValueData& p = m_values.back();
-        p.SetDate(b[static_cast<size_t>(i)].date);
-        p.SetTime(b[static_cast<size_t>(i)].time);
-        p.ResetValues(4);
-    }
+    m_values.Realign(b.data(), static_cast<size_t>(first), static_cast<size_t>(count));
     return true;
 }
 
@@ -300,8 +288,8 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
 
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
     if (!dc) return left;
-    const TAValueData* p = GetPoint(barIndex);
-    const TAValueData* prev = barIndex >= 1 ? GetPoint(barIndex - 1) : nullptr;
+    const bool p = barIndex >= 0 && barIndex < GetPointCount();
+    const bool prev = p && barIndex >= 1;
     CString none;
     none.LoadString(41169);
     int x = left;
@@ -313,7 +301,7 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
         if (!IsLineShown(line)) continue;
         CString name = GetLineName(line);
         if (name.IsEmpty()) continue;
-        const double v = p ? p->GetValue(static_cast<unsigned>(line)) : kTAMissing;
+        const double v = p ? GetValue(barIndex, line) : kTAMissing;
         const CString value = FormatValue(v, line, decimals);
         const CString text = name + " " + value;
         CSize sz = dc->GetTextExtent(text);
@@ -324,7 +312,7 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
         // Against the bar before: an arrow up or down as the shown texts
         // differ, "=" when they read the same.
         if (value != none && prev && IsValidValue(v, line) && x + u < right) {
-            const double pv = prev->GetValue(static_cast<unsigned>(line));
+            const double pv = GetValue(barIndex - 1, line);
             if (IsValidValue(pv, line)) {
                 const double a = std::atof(FormatValue(pv, line, decimals).GetString());
                 const double b = std::atof(value.GetString());

@@ -43,7 +43,7 @@ BOOL CTAIndOscBase::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars
 
 int CTAIndOscBase::IsLastValueChanged() {
     if (m_nBarCount == 0 || m_nBarCount > GetPointCount()) return 0;
-    const TAValueData& p = m_values[static_cast<size_t>(m_nBarCount - 1)];
+    const auto p = m_values[static_cast<size_t>(m_nBarCount - 1)];
     int changed = 0;
     for (unsigned i = 0; i < 3; ++i) {
         if (p.GetValue(i) != m_dLastValue[i]) changed = 1;

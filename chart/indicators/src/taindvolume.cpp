@@ -97,7 +97,7 @@ void CTAInd2001::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
     dc->GetClipBox(&clip);
     for (int i = std::max(first, 0); i <= last; ++i) {
         if (i >= m_nBarCount) continue;
-        const TAValueData& p = m_values[static_cast<size_t>(i)];
+        const auto p = m_values[static_cast<size_t>(i)];
         if (p.GetDate() == 0) break;
         double v = p.GetValue(0);
         if (!(v > 0) || !IsValidValue(v, 0)) continue;
@@ -159,7 +159,7 @@ void CTAInd2007::Draw(CDC* dc, const TAChartFrame& frame, int first, int last, i
     last = std::min({last, price->GetVisibleEnd() - 1, m_nBarCount - 1});
     const QVHistData* bars = price->GetBars();
     for (int i = std::max(first, 0); i <= last; ++i) {
-        const TAValueData& p = m_values[static_cast<size_t>(i)];
+        const auto p = m_values[static_cast<size_t>(i)];
         if (!TAIsValidDate(p.GetDate())) continue;
         double v = p.GetValue(0);
         if (!IsValidValue(v, 0)) continue;

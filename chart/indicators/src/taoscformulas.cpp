@@ -17,16 +17,20 @@ constexpr double kEmptyLow = 1.7976931348623157e308;
 
 int Param(const std::vector<int>& p, size_t i) { return i < p.size() ? p[i] : 0; }
 bool Valid(const TAKData& b) { return TAIsValidDate(b.date); }
-int End(const std::vector<TAKData>& bars, const std::vector<TAValueData>& out, int to) {
+template <class Points>
+int End(const std::vector<TAKData>& bars, const Points& out, int to) {
     return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
 }
 const TAKData& Bar(const std::vector<TAKData>& bars, int i) { return bars[static_cast<size_t>(i)]; }
-TAValueData& Pt(std::vector<TAValueData>& out, int i) { return out[static_cast<size_t>(i)]; }
-double V(const std::vector<TAValueData>& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
+template <class Points>
+decltype(auto) Pt(Points& out, int i) { return out[static_cast<size_t>(i)]; }
+template <class Points>
+double V(const Points& out, int i, unsigned slot) { return out[static_cast<size_t>(i)].GetValue(slot); }
 
 // Index of the nearest point before i whose slot holds a value, or -1: a
 // running value continues across points left empty by undated bars.
-int PrevWith(const std::vector<TAValueData>& out, int i, unsigned slot) {
+template <class Points>
+int PrevWith(const Points& out, int i, unsigned slot) {
     for (int k = i - 1; k >= 0; --k)
         if (out[static_cast<size_t>(k)].GetValue(slot) != kTAMissing) return k;
     return -1;
@@ -44,7 +48,8 @@ double Rsv(const std::vector<TAKData>& bars, int a, int n, double flat) {
 
 // The previous smoothed value of a stochastic line: 50 before bar n-1, else
 // the slot of the last point that holds one (50 when none does).
-double PrevSmoothed(const std::vector<TAValueData>& out, int a, int n, unsigned slot) {
+template <class Points>
+double PrevSmoothed(const Points& out, int a, int n, unsigned slot) {
     if (a < n - 1) return 50.0;
     int k = PrevWith(out, a, slot);
     return k >= n - 2 ? out[static_cast<size_t>(k)].GetValue(slot) : 50.0;
@@ -88,14 +93,15 @@ double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int 
 
 // ---- stochastic family ----------------------------------------------------------------------
 
-bool CalcKD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
             int to) {
     int n, k, d;
     if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         const double rsv = Rsv(bars, a, n, 50.0);
         if (a < n - 2) {
             p.SetValue(kTAMissing, 0);
@@ -111,14 +117,15 @@ bool CalcKD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, con
     return true;
 }
 
-bool CalcK(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
            int to) {
     int n, k, d;
     if (!KDParams(bars, params, false, &n, &k, &d) || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         const double rsv = Rsv(bars, a, n, 50.0);
         if (a < n - 2) {
             p.SetValue(kTAMissing, 0);
@@ -132,7 +139,8 @@ bool CalcK(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, cons
     return true;
 }
 
-bool CalcKDJ(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcKDJ(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to) {
     int n, k, d;
     if (!KDParams(bars, params, true, &n, &k, &d) || from < 0) return false;
@@ -140,7 +148,7 @@ bool CalcKDJ(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         const double rsv = Rsv(bars, a, n, 50.0);
         if (a < n - 2) {
             for (unsigned s = 0; s < 4; ++s) p.SetValue(kTAMissing, s);
@@ -156,14 +164,15 @@ bool CalcKDJ(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     return true;
 }
 
-bool CalcRSV(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcRSV(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
         if (!Valid(Bar(bars, a))) continue;
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         p.SetValue(Rsv(bars, a, n, kTAMissing), 0);
         p.SetValue(kTAMissing, 1);
         p.SetValue(kTAMissing, 2);
@@ -171,7 +180,8 @@ bool CalcRSV(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     return true;
 }
 
-bool CalcWilliamsR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcWilliamsR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     if (bars.empty() || from < 0) return false;
     const int end = End(bars, out, to);
@@ -200,9 +210,10 @@ bool CalcWilliamsR(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
 namespace {
 
 // One RSI step at bar i from the means in rise[2] and fall[2].
-void RsiStep(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int i, int prevBar, const int n[2],
+template <class Points>
+void RsiStep(const std::vector<TAKData>& bars, Points& out, int i, int prevBar, const int n[2],
              double rise[2], double fall[2]) {
-    TAValueData& p = Pt(out, i);
+    auto&& p = Pt(out, i);
     if (prevBar >= 0) {
         const int change = Bar(bars, i).close - Bar(bars, prevBar).close;
         const double up = change > 0 ? change : 0.0, down = change < 0 ? -change : 0.0;
@@ -229,7 +240,8 @@ int PrevValidBar(const std::vector<TAKData>& bars, int i) {
 
 } // namespace
 
-bool CalcRSI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+template <class Points>
+bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
     const int n[2] = {Param(params, 0), Param(params, 1)};
     if (bars.empty() || n[0] <= 0 || n[1] <= 0) return false;
     const int count = static_cast<int>(bars.size());
@@ -248,7 +260,8 @@ bool CalcRSI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     return true;
 }
 
-bool CalcRSIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcRSIFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                  int from, int to) {
     const int n[2] = {Param(params, 0), Param(params, 1)};
     if (bars.empty() || n[0] <= 0 || n[1] <= 0 || from <= 0) return false;
@@ -258,7 +271,7 @@ bool CalcRSIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out
         if (!Valid(Bar(bars, i))) continue;
         const int prevBar = PrevValidBar(bars, i);
         if (prevBar < 0) return false;
-        const TAValueData& q = out[static_cast<size_t>(prevBar)];
+        const auto& q = out[static_cast<size_t>(prevBar)];
         double rise[2] = {q.GetValue(3), q.GetValue(4)}, fall[2] = {q.GetValue(5), q.GetValue(6)};
         if (rise[0] == kTAMissing || rise[1] == kTAMissing || fall[0] == kTAMissing || fall[1] == kTAMissing)
             return false;
@@ -269,7 +282,8 @@ bool CalcRSIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out
 
 // ---- MACD -------------------------------------------------------------------------------------
 
-bool CalcMACD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
               int from, int to) {
     const int f = Param(params, 0), s = Param(params, 1), g = Param(params, 2);
     if (bars.empty() || f <= 0 || s <= 0 || g <= 0 || from < 0) return false;
@@ -281,13 +295,13 @@ bool CalcMACD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, c
         double fast = price, slow = price, dif = 0.0, signal = 0.0;
         const int k = a > 0 ? PrevWith(out, a, 5) : -1;
         if (k >= 0) {
-            const TAValueData& q = out[static_cast<size_t>(k)];
+            const auto& q = out[static_cast<size_t>(k)];
             fast = q.GetValue(3) + (price - q.GetValue(3)) * 2.0 / (f + 1);
             slow = q.GetValue(4) + (price - q.GetValue(4)) * 2.0 / (s + 1);
             dif = fast - slow;
             signal = q.GetValue(5) + (dif - q.GetValue(5)) * 2.0 / (g + 1);
         }
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         const bool show = a >= shown;
         p.SetValue(show ? dif : kTAMissing, 0);
         p.SetValue(show ? signal : kTAMissing, 1);
@@ -304,8 +318,9 @@ bool CalcMACD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, c
 namespace {
 
 // Seeds point 0 (bar 0 dated).
-void DmiSeed(const std::vector<TAKData>& bars, std::vector<TAValueData>& out) {
-    TAValueData& p = Pt(out, 0);
+template <class Points>
+void DmiSeed(const std::vector<TAKData>& bars, Points& out) {
+    auto&& p = Pt(out, 0);
     const float dm = static_cast<float>(Bar(bars, 0).close * 0.0001);
     p.SetValue(20.0, 3);
     p.SetValue(dm, 4);
@@ -316,14 +331,15 @@ void DmiSeed(const std::vector<TAKData>& bars, std::vector<TAValueData>& out) {
 // The bars from..end-1 continued from the last computed point; a bar is
 // computed only when it and the bar before it are dated. Points before bar
 // n-1 get no lines. False when no earlier point holds the means.
-bool DmiSteps(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n, int from, int end) {
+template <class Points>
+bool DmiSteps(const std::vector<TAKData>& bars, Points& out, int n, int from, int end) {
     for (int i = std::max(from, 1); i < end; ++i) {
         const TAKData& b = Bar(bars, i);
         const TAKData& pb = Bar(bars, i - 1);
         if (!Valid(b) || !Valid(pb)) continue;
         const int k = PrevWith(out, i, 6);
         if (k < 0) return false;
-        const TAValueData& q = out[static_cast<size_t>(k)];
+        const auto& q = out[static_cast<size_t>(k)];
         float plusAvg = static_cast<float>(q.GetValue(4)), minusAvg = static_cast<float>(q.GetValue(5));
         float trAvg = static_cast<float>(q.GetValue(6));
         const double prevAdx = q.GetValue(3);
@@ -342,7 +358,7 @@ bool DmiSteps(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, i
         const double sum = plusDI + minusDI;
         const double dx = sum == 0 ? 0.0 : std::fabs(plusDI - minusDI) * 100.0 / sum;
         const double adx = prevAdx + (dx - prevAdx) / n;
-        TAValueData& p = Pt(out, i);
+        auto&& p = Pt(out, i);
         const bool show = i >= n - 1;
         p.SetValue(show ? plusDI : kTAMissing, 0);
         p.SetValue(show ? minusDI : kTAMissing, 1);
@@ -356,10 +372,11 @@ bool DmiSteps(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, i
 }
 
 // The oscillator's lines from the DMI lines of the points from..end-1.
-void DIOscLines(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n, int from, int end) {
+template <class Points>
+void DIOscLines(const std::vector<TAKData>& bars, Points& out, int n, int from, int end) {
     for (int i = std::max(from, n - 1); i < end; ++i) {
         if (!Valid(Bar(bars, i))) continue;
-        TAValueData& p = Pt(out, i);
+        auto&& p = Pt(out, i);
         const double plus = p.GetValue(0), minus = p.GetValue(1);
         if (plus == kTAMissing || minus == kTAMissing) continue;
         p.SetValue(plus - minus, 0);
@@ -368,7 +385,8 @@ void DIOscLines(const std::vector<TAKData>& bars, std::vector<TAValueData>& out,
     }
 }
 
-bool DmiFull(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int n) {
+template <class Points>
+bool DmiFull(const std::vector<TAKData>& bars, Points& out, int n) {
     const int end = End(bars, out, static_cast<int>(bars.size()));
     if (end <= 0 || !Valid(Bar(bars, 0))) return true;   // nothing to start from
     DmiSeed(bars, out);
@@ -378,20 +396,23 @@ bool DmiFull(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, in
 
 } // namespace
 
-bool CalcDMI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+template <class Points>
+bool CalcDMI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0) return false;
     return DmiFull(bars, out, n);
 }
 
-bool CalcDMIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcDMIFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                  int from, int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from <= 0 || static_cast<int>(bars.size()) < n) return false;
     return DmiSteps(bars, out, n, from, End(bars, out, to));
 }
 
-bool CalcDIOsc(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params) {
+template <class Points>
+bool CalcDIOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0) return false;
     DmiFull(bars, out, n);
@@ -399,7 +420,8 @@ bool CalcDIOsc(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, 
     return true;
 }
 
-bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from <= 0 || static_cast<int>(bars.size()) < n) return false;
@@ -411,7 +433,8 @@ bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
 
 // ---- smoothed rates ----------------------------------------------------------------------------
 
-bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from < 0) return false;
@@ -427,7 +450,7 @@ bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
             tr = std::max({tr, std::fabs(static_cast<double>(p.close) - b.high),
                            std::fabs(static_cast<double>(p.close) - b.low)});
         }
-        TAValueData& q = Pt(out, a);
+        auto&& q = Pt(out, a);
         q.SetValue(tr, 0);
         q.SetValue(kTAMissing, 1);
         q.SetValue(kTAMissing, 2);
@@ -435,7 +458,7 @@ bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     // Its average with the running sum in the points; a missing true range
     // adds nothing and subtracts nothing when it leaves the window.
     for (int i = from; i < end; ++i) {
-        TAValueData& q = Pt(out, i);
+        auto&& q = Pt(out, i);
         const double c = q.GetValue(0);
         const double prevSum = i > 0 ? V(out, i - 1, 4) : kTAMissing;
         if (c == kTAMissing) {
@@ -459,13 +482,14 @@ bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     return true;
 }
 
-bool CalcROC(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcROC(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to) {
     const int b = Param(params, 0), c = Param(params, 1);
     if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
     const int end = End(bars, out, to);
     for (int a = from; a < end; ++a) {
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         if (a < b || !Valid(Bar(bars, a)) || !Valid(Bar(bars, a - b))) {
             for (unsigned s = 0; s < 3; ++s) p.SetValue(kTAMissing, s);
             continue;
@@ -492,7 +516,8 @@ void ArrayEMA(const std::vector<double>& source, std::vector<double>& target, in
 
 } // namespace
 
-bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcTRIX(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
               int from, int to) {
     const int p[2] = {Param(params, 0), Param(params, 1)};
     if (bars.empty() || p[0] <= 0 || p[1] <= 0 || from < 0) return false;
@@ -514,7 +539,8 @@ bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, c
     return true;
 }
 
-bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMassIndex(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to) {
     const int b = Param(params, 0), c = Param(params, 1);
     if (bars.empty() || b <= 0 || c <= 0 || from < 0) return false;
@@ -529,7 +555,7 @@ bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
             e2 = ((b - 1) * V(out, k, 2) + 2 * e1) / (b + 1);
         }
         const double ratio = e2 == 0 ? 0.0 : e1 / e2;
-        TAValueData& p = Pt(out, a);
+        auto&& p = Pt(out, a);
         p.SetValue(e1, 1);
         p.SetValue(e2, 2);
         p.SetValue(ratio, 3);
@@ -550,7 +576,8 @@ bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& o
     return true;
 }
 
-bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to) {
     const int n = Param(params, 0);
     if (bars.empty() || n <= 0 || from < 0) return false;
@@ -574,3 +601,26 @@ bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, co
     }
     return true;
 }
+
+// The two point stores the formulas serve.
+#define TA_FORMULAS_FOR(P) \
+    template bool CalcKD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcK<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcKDJ<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcRSV<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcWilliamsR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcRSIFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMACD<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcDMIFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcDIOscFrom<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcATR<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcROC<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcTRIX<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcMassIndex<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcVHF<P>(const std::vector<TAKData>&, P&, const std::vector<int>&, int, int); \
+    template bool CalcRSI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&); \
+    template bool CalcDMI<P>(const std::vector<TAKData>&, P&, const std::vector<int>&); \
+    template bool CalcDIOsc<P>(const std::vector<TAKData>&, P&, const std::vector<int>&);
+TA_FORMULAS_FOR(std::vector<TAValueData>)
+TA_FORMULAS_FOR(TALineSet)
+#undef TA_FORMULAS_FOR

@@ -437,6 +437,34 @@ public:
     void DrawCloseLine(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
                        int candleWidth, int first, int last, BOOL secondLine, BOOL marks, int highBar, int lowBar);
     void DrawLineChartFrame(CDC* dc, const RECT& rc) const;
+    // The time axis of slots a..b of the shared axis over `area` (narrowed
+    // as the close line is): the labels by the time-axis rules, the x of
+    // each label (the grid) and the rectangle of its text under the area.
+    void CalcLineChartTimeAxis(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs,
+                               const RECT& area, int a, int b, int candleWidth);
+    const std::vector<int>& GetLineChartGridX() const { return m_gridX; }
+    const std::vector<RECT>& GetLineChartLabelRects() const { return m_timeLabelRects; }
+    // The dotted vertical grid at the label columns.
+    void DrawLineChartGrid(CDC* dc, const RECT& area) const;
+    // The label texts at their rectangles (the new year or day in its own colour).
+    void DrawLineChartTimeLabels(CDC* dc) const;
+    // The price scale of the close line in `scale` over the range of the
+    // main area (no margin added): labels at least a text height apart on
+    // whole steps, their horizontal grid over `plot` with `grid`. A flat
+    // range shows one label on the middle row; no range or a plot of no
+    // height shows none.
+    void DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid);
+    // Rows of the labels the last DrawLineChartScale drew.
+    void GetLineChartMarkYs(std::vector<int>* ys) const;
+    // The highest and lowest close labels alone: for highBar and lowBar (-1
+    // none) with four prices and a trade date, the close's text at its slot.
+    // FALSE without a DC or records.
+    BOOL DrawHighLowMarks(CDC* dc, CStockKey* key, const std::vector<std::pair<int, int>>& pairs, const RECT& area,
+                          int candleWidth, int first, int last, int highBar, int lowBar, BOOL logScale);
+    // The plot of the close line in `area`: a pixel in from each side, half a
+    // candle more when candles are laid out; and the x of a slot in it.
+    static RECT LineChartPlot(const RECT& area, int candleWidth);
+    static int LineChartX(const RECT& plot, int slot, int first, int last);
     // Records the other side's bar count.
     void SetPeerBarCount(const CTAObj* peer);
     int GetPeerBarCount() const { return m_peerBarCount; }
@@ -533,6 +561,9 @@ private:
     POINT m_lastMouse{-1, -1};
     RECT m_tipRect{};
     int m_cursorIndex = -1;
+    std::vector<int> m_gridX;               // close-line time axis: label columns
+    std::vector<RECT> m_timeLabelRects;     // and their texts' rectangles
+    std::vector<int> m_lineScaleYs;         // rows of the close line's scale labels
     bool m_hasPeer = false;
     int m_peerBarCount = 0;
     double m_keptMax = kTAMissing;

@@ -3,26 +3,37 @@
 // computes the bars from index `from` to `to` - 1 into `out` (one point per
 // bar, already aligned), keeps its running sums in the points so that a later
 // bar continues from the previous point, and answers a success flag.
+//
+// `Points` is either a std::vector<TAValueData> (one record per point) or a
+// TALineSet (one array per value slot, what the indicator classes keep);
+// both forms are compiled into the library and give the same values.
+#include "chart/talineset.h"
 #include "chart/tarecords.h"
 
 #include <vector>
 
 // params: period, average type (0 simple, 1 exponential, 2 weighted), price type.
-bool CalcMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
             int to);
 // Three smoothed medians (periods 13, 8, 5) shifted 8, 5 and 3 bars forward.
-bool CalcAlligator(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to);
+template <class Points>
+bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int to);
 // params: period, upper step %, lower step %, band count.
-bool CalcMAChannel(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to);
 // params: period, upper and lower width in hundredths of a deviation, band count.
-bool CalcBBand(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                int from, int to);
 // params: five periods (0 switches a line off); lines 0-4 and their sums at 5-9.
-bool CalcVolumeMA(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                   int from, int to);
 // Line 0 = extra value 0 of each bar (missing when 0).
-bool CalcExtraValue(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, int from, int to);
+template <class Points>
+bool CalcExtraValue(const std::vector<TAKData>& bars, Points& out, int from, int to);
 
 // ---- shared helpers of the oscillators ----
 // Largest price of a type over the dated bars first..end-1: the missing value
@@ -38,70 +49,87 @@ double GetLowestValue(const std::vector<TAKData>& bars, int first, int end, int 
 // bar; K and D are smoothed from 50: K = ((k-1) K' + RSV) / k, D likewise
 // from K. Every form serves the full (0, bar count) and the range computation.
 // Slots: 0 K, 1 D, 2 RSV.
-bool CalcKD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcKD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
             int to);
 // Slots: 0 RSV, 1 K, 2 missing (params n, k).
-bool CalcK(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcK(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
            int to);
 // Slots: 0 K, 1 D, 2 J, 3 RSV; params n, k, d, J mode (1: 3K - 2D, 2: 3D - 2K).
-bool CalcKDJ(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcKDJ(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to);
 // Slot 0 RSV (missing over a flat window).
-bool CalcRSV(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcRSV(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to);
 // Slots 0-2: Williams %R of three periods (-100 .. 0; -50 over a flat window).
-bool CalcWilliamsR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcWilliamsR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to);
 
 // ---- RSI: params two periods; Wilder-smoothed mean rise and fall ----
 // Slots: 0 RSI(p1), 1 RSI(p2), 2 missing, 3-4 mean rise, 5-6 mean fall.
 // Full form: with fewer bars than the longer period it writes nothing and
 // answers true.
-bool CalcRSI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params);
+template <class Points>
+bool CalcRSI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
 // Range form: continues from the means of the point before `from`; false
 // for `from` 0 or too few bars (the caller then computes in full).
-bool CalcRSIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcRSIFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                  int from, int to);
 
 // ---- MACD: params fast, slow, signal period; price (H + 2C + L) / 4 ----
 // Slots: 0 DIF, 1 signal, 2 DIF - signal (from bar max(fast, slow)), 3 fast
 // average, 4 slow average, 5 signal average.
-bool CalcMACD(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMACD(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
               int from, int to);
 
 // ---- directional movement: param period n; Wilder smoothing ----
 // Slots: 0 +DI, 1 -DI, 2 ADX (from bar n-1), 3 ADX carried, 4 +DM mean,
 // 5 -DM mean, 6 true-range mean. Bar 0 seeds ADX 20, the DM means with the
 // close x 0.0001 and the true-range mean with five times that.
-bool CalcDMI(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params);
+template <class Points>
+bool CalcDMI(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
 // Range form: false for `from` 0 or fewer than n bars.
-bool CalcDMIFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcDMIFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                  int from, int to);
 // The oscillator: slot 0 +DI - -DI, 1 +DI, 2 -DI (from bar n-1), 3-6 as CalcDMI.
-bool CalcDIOsc(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params);
-bool CalcDIOscFrom(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcDIOsc(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params);
+template <class Points>
+bool CalcDIOscFrom(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to);
 
 // ---- smoothed rates (full and range computation in one form) ----
 // Average true range, params {n}: slot 0 the simple average of the true
 // range (from bar n-1), 3 the true range, 4 the running sum.
-bool CalcATR(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcATR(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to);
 // Rate of change, params {distance b, smoothing c}: slot 0 the change over b
 // bars as a fraction, 1 its exponential average (from bar b + c), 2 the
 // average carried.
-bool CalcROC(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcROC(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to);
 // TRIX of two periods: the per-cent change of a triple exponential average
 // of the closes (slots 0 and 1). The averages run over all bars on every call.
-bool CalcTRIX(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcTRIX(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
               int from, int to);
 // Mass index, params {average period b, sum length c}: slot 0 the sum of the
 // last c ratios (from bar b + c - 1), 1 and 2 the two averages of the range,
 // 3 their ratio.
-bool CalcMassIndex(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params,
+template <class Points>
+bool CalcMassIndex(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params,
                    int from, int to);
 // Vertical horizontal filter, params {n}: slot 0 the close's range over the
 // sum of its changes (from bar n; 1 without change), 1 the whole-number change.
-bool CalcVHF(const std::vector<TAKData>& bars, std::vector<TAValueData>& out, const std::vector<int>& params, int from,
+template <class Points>
+bool CalcVHF(const std::vector<TAKData>& bars, Points& out, const std::vector<int>& params, int from,
              int to);

@@ -1,13 +1,14 @@
 #pragma once
 // The base of every indicator of the chart engine. An indicator keeps its
-// parameter record, one output point per bar (m_values), its value lines'
-// ranges of the current view, title texts and rectangles, and a pointer to
+// parameter record, its output points (m_values: one array per value slot
+// over all bars, see TALineSet), its value lines' ranges of the current view, title texts and rectangles, and a pointer to
 // the CTAObj that owns it (colours and the price series are read through it).
 //
 // Calling order for one computation: SetBarCount(n); a full computation is
 // ClearValues, AlignValues(bars, 0, n), Calculate; an update after k new bars
 // is AlignValues(bars, n - k - 1, n), CalculateEx(k). Per paint: the ranges,
 // Draw, the titles.
+#include "chart/talineset.h"
 #include "chart/tarecords.h"
 #include "win32/types.h"
 
@@ -56,8 +57,16 @@ public:
     CString GetParamText() const { return m_param.text; }
     int GetLineCount() const { return m_nLineCount; }
     int GetPointCount() const { return static_cast<int>(m_values.size()); }
-    // Point i; null outside the list.
+    // Point i as a record of its own; null outside the list. The record is
+    // a copy that stays valid until a few more points have been asked for.
     const TAValueData* GetPoint(int i) const;
+    // Value of slot `line` at point i; the missing value outside the points.
+    double GetValue(int i, int line) const {
+        return i >= 0 && i < GetPointCount() && line >= 0 ? m_values.GetValue(static_cast<size_t>(i), static_cast<unsigned>(line))
+                                                           : kTAMissing;
+    }
+    // Date of point i; 0 outside the points.
+    int GetPointDate(int i) const { return i >= 0 && i < GetPointCount() ? m_values.GetDate(static_cast<size_t>(i)) : 0; }
     void SetBarCount(int n) { m_nBarCount = n; }
     int GetBarCount() const { return m_nBarCount; }
     COLORREF GetColor(int index) const;
@@ -147,7 +156,10 @@ protected:
     std::vector<RECT> m_titleRects;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
-    std::vector<TAValueData> m_values;
+    TALineSet m_values;
+    // The copies GetPoint hands out.
+    mutable TAValueData m_pointCopies[4];
+    mutable unsigned m_nextPointCopy = 0;
     CTAObj* m_pOwner = nullptr;
     // Scratch lists of the drawing, kept so that a paint allocates nothing.
     std::vector<int> m_drawBars;
