@@ -27,8 +27,8 @@ constexpr AlertDef kAlerts[] = {
     {"AL000135.TW", "單量逾均量%1%", "Trade volume over %1% of the average", kVolumeBurst},
 };
 
-constexpr int kLargeLots = 10;        // a trade of at least this many lots is large
-constexpr int kBurstFactor = 2;       // a burst is at least this many average trades
+constexpr int kLargeLots = 50;        // a trade of at least this many lots is large
+constexpr int kBurstFactor = 4;       // a burst is at least this many average trades
 constexpr int kBurstWarmup = 10;      // trades of the day before bursts count
 constexpr int kExtremeStart = 9 * 3600 + 5 * 60;  // highs and lows count from 09:05
 
