@@ -60,7 +60,9 @@ int CSignalTableWnd::Create(CWnd* parent, const RECT& rect, UINT id)
 {
     if (!CreateGrid(parent, rect, id))
         return -1;
-    SetFixedColumnCount(0);
+    // time and stock stay put; the others scroll from the third column
+    SetFixedColumnCount(2);
+    SetScrollColumn(2);
     SetResizable(TRUE);
     return 0;
 }
