@@ -106,6 +106,7 @@ TEST_F(SignalSource, OneAlertShowsEverySignalNewestFirst) {
     EXPECT_NE(top.caption.Find("(" + top.targetId.Left(top.targetId.Find('.'))), -1) << top.caption.GetString();
     EXPECT_EQ(top.volume, key->GetTickField(24, ticks - 1, FID_VOLUME));
     EXPECT_TRUE(top.priceText.IsEmpty());   // the table fills it when it paints
+    EXPECT_TRUE(top.inOut == 49 || top.inOut == 50) << top.inOut;
 
     // ten minutes on: the new ticks enter on top, the old rows stay
     Run(600);
