@@ -480,6 +480,24 @@ BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return CPaneWnd::OnCommand(wParam, lParam);
 }
 
+BOOL CSignalPaneWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
+{
+    const auto* record = reinterpret_cast<const GRIDNOTIFY*>(lParam);
+    if (record && record->hwndFrom == m_table.GetSafeHwnd() && GetSignalModeData()) {
+        if (wParam == GN_COLUMNRESIZED) {
+            m_table.StoreColumnWidth(static_cast<int>(record->code), static_cast<int>(record->idFrom));
+            SetPageModified(2, TRUE, 0);
+            return TRUE;
+        }
+        if (wParam == GN_BORDERDBLCLK) {
+            m_table.StoreColumnWidth(static_cast<int>(record->code), -1);
+            SetPageModified(2, TRUE, 0);
+            return TRUE;
+        }
+    }
+    return CPaneWnd::OnNotify(wParam, lParam, pResult);
+}
+
 void CSignalPaneWnd::OnKeyDown(UINT ch, UINT repeat, UINT flags)
 {
     const int count = m_tabs.GetTabCount();

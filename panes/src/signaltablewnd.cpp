@@ -145,6 +145,22 @@ void CSignalTableWnd::LayoutColumns()
     CGridBaseWnd::LayoutColumns();
 }
 
+void CSignalTableWnd::StoreColumnWidth(int position, int width)
+{
+    CSignalModeData* settings = Settings();
+    if (!settings || position < 0 || position >= kFieldCount || position >= GetColumnCount())
+        return;
+    CUIntArray widths;
+    for (int k = 0; k < kFieldCount && k < GetColumnCount(); ++k) {
+        int w = IsColumnShown(k) ? m_columns[k].width : 0;
+        if (k == position && IsColumnShown(k))
+            w = width < 0 ? AutoWidth(FieldAt(k)) : std::max(width, static_cast<int>(kMinColumnWidth));
+        widths.Add(static_cast<UINT>(w));
+    }
+    settings->SetColumnWidths(m_tab, widths);
+    AfterRowsChanged();
+}
+
 void CSignalTableWnd::UpdateRowTextHeight()
 {
     CSignalModeData* settings = Settings();

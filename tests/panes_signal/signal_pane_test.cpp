@@ -231,4 +231,26 @@ TEST_F(SignalPane, OneAlertHasItsCaptionAndNoTabs) {
     SavePicture(pane, "signal-table-one.png");
 }
 
+// A dragged border stores the tab's eight widths; a double click on a
+// border gives the column its automatic width again; 9174 forgets them.
+TEST_F(SignalPane, ColumnWidthsAreKeptPerTab) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalModeData* settings = pane->GetSignalModeData();
+    const int automatic = table.GetColumn(2)->width;
+    GRIDNOTIFY resized{table.m_hWnd, static_cast<UINT_PTR>(automatic + 40), 2};
+    pane->SendMessage(WM_NOTIFY, GN_COLUMNRESIZED, reinterpret_cast<LPARAM>(&resized));
+    ASSERT_EQ(settings->GetColumnWidthSets()[0].GetSize(), 8);
+    EXPECT_EQ(static_cast<int>(settings->GetColumnWidthSets()[0][2]), automatic + 40);
+    EXPECT_EQ(table.GetColumn(2)->width, automatic + 40);
+    EXPECT_EQ(settings->GetColumnWidthSets()[1].GetSize(), 0);   // the other tabs keep theirs
+    GRIDNOTIFY reset{table.m_hWnd, static_cast<UINT_PTR>(table.GetDlgCtrlID()), 2};
+    pane->SendMessage(WM_NOTIFY, GN_BORDERDBLCLK, reinterpret_cast<LPARAM>(&reset));
+    EXPECT_EQ(table.GetColumn(2)->width, automatic);
+    pane->SendMessage(WM_COMMAND, 9174, 0);
+    EXPECT_EQ(settings->GetColumnWidthSets()[0].GetSize(), 0);
+    EXPECT_EQ(table.GetColumn(2)->width, automatic);
+}
+
 } // namespace

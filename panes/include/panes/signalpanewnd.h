@@ -54,6 +54,9 @@ public:
     void LayoutColumns() override;
     // Draws the grid into `dc` (printing, pictures).
     void PrintTo(CDC* dc) { OnDraw(dc); }
+    // Stores the current tab's eight widths with `width` at `position`
+    // (`width` -1: the column's automatic width).
+    void StoreColumnWidth(int position, int width);
     // The row whose stock name is under a client point; -1 for none.
     int NameRowAt(CPoint point);
 
@@ -111,6 +114,9 @@ public:
     // ---- the pane base's operations ----
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The table's column notices: a dragged border stores the tab's widths,
+    // a double click on a border gives that column its automatic width.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
     void InitialUpdate() override;
     void DrawBackground(CDC* pDC) override;
     void DrawContent(CDC* pDC, int scale) override;
