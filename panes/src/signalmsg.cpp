@@ -77,7 +77,8 @@ int FillConditionValues(const CSignalModeData* settings, int alert, CString& tex
     for (const CAlertCondition& c : settings->GetConditions()) {
         if (!c.m_enabled || c.m_id != wanted || c.m_listIndex != alert || c.m_params.empty())
             continue;
-        for (size_t k = 1; k <= c.m_params.size(); ++k) {
+        // highest number first, so "%10" is never taken for "%1" and "0"
+        for (size_t k = c.m_params.size(); k >= 1; --k) {
             CString placeholder, value;
             placeholder.Format("%%%d", static_cast<int>(k));
             value.Format("%d", c.m_params[k - 1]);

@@ -268,4 +268,35 @@ TEST_F(SignalSource, MessageSourceKeepsTheNewestFifty) {
     EXPECT_EQ(rec.message, CString("尚未連線報價主機"));
 }
 
+// Condition values fill the placeholders of the market's enabled condition
+// for the alert's list entry, "%10" as ten, not as "%1" and "0".
+TEST(SignalConditionValues, FillTheNamesPlaceholders) {
+    CSignalModeData settings;
+    CAlertConditionList conditions;
+    CSignalModeData::ParseAlertConditions("1,0,1,1,2,3,4,5,6,7,8,9,10;7,1,1,300,5", conditions);
+    conditions[0].m_listIndex = 0;
+    conditions[1].m_listIndex = 1;
+    settings.SetConditions(conditions);
+    struct Case {
+        int alert;
+        int market;
+        const char* name;
+        const char* filled;
+        int result;
+    } const cases[] = {
+        {0, 0, "%1-%10-%3", "1-10-3", 1},  {1, 1, "%1 %2 %3", "300 5 %3", 1},
+        {1, 0, "%1", "%1", 0},             {0, 1, "%1", "%1", 0},
+        {0, 3, "%1", "%1", 0},
+    };
+    for (const Case& c : cases) {
+        CString text = c.name;
+        EXPECT_EQ(signalmsg::FillConditionValues(&settings, c.alert, text, c.market), c.result) << c.name;
+        EXPECT_EQ(text, CString(c.filled)) << c.name;
+    }
+    conditions[1].m_enabled = 0;
+    settings.SetConditions(conditions);
+    CString text = "%1";
+    EXPECT_EQ(signalmsg::FillConditionValues(&settings, 1, text, 1), 0);
+}
+
 } // namespace

@@ -64,7 +64,8 @@ int GetMarket(const CString& id);
 BOOL LookUpAlertKind(const CString& id, int* kind);
 // Replaces "%1", "%2", ... of `text` by the parameters of the next enabled
 // condition of the market (1 TW, 7 HK, 8 SH) whose list index is `alert`,
-// lowest number first; 0 and the text unchanged when there is none.
+// highest number first ("%10" is not "%1" and "0"); 0 and the text
+// unchanged when there is none.
 int FillConditionValues(const CSignalModeData* settings, int alert, CString& text, int market);
 // The date of a time value (seconds since 1970) in local time as yyyymmdd.
 int LocalDateOf(int timeValue);
