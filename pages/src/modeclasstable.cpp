@@ -18,6 +18,7 @@
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
 #include "panes/signalmodedata.h"
+#include "panes/signalpanewnd.h"
 #include "panes/timesalesmodedata.h"
 #include "panes/tickmodedata.h"
 #include "panes/tickpanewnd.h"
@@ -74,10 +75,10 @@ CRuntimeClass* GetPaneClass(int mode)
         RUNTIME_CLASS(RAZPaneWnd),
         nullptr,
         nullptr,
-        nullptr,
+        RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 6..8, 11..17 and 2, 3: the panes of the other modes join as they are built.
+        // 6, 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

@@ -1,6 +1,7 @@
 // One grid of the time-and-sales pane: header, rows and cells painted from
 // the ring of trade rows, the latest-row mark and the name under the pointer.
 #include "panes/timesalesgridwnd.h"
+#include "panes/timesalespanewnd.h"
 
 #include "common/colorset.h"
 #include "common/quoteformat.h"
@@ -594,11 +595,16 @@ void RAZGridWnd::OnContextMenu(CWnd* /*pWnd*/, CPoint point)
     ScreenToClient(&client);
     int row = -1, column = -1;
     CString id;
+    auto* pane = dynamic_cast<RAZPaneWnd*>(GetParent());
     if (HitNameCell(client, &row, &column, nullptr, nullptr, &id)) {
         m_menuSymbol = id;
         SetHover(row, column);
+        if (pane)
+            pane->ShowRecordMenu(point, id);
     } else {
         SetHover(-1, -1);
+        if (pane)
+            pane->ShowPaneMenu(point);
     }
 }
 

@@ -55,6 +55,11 @@ BEGIN_MESSAGE_MAP(RAZPaneWnd, CPaneWnd)
     ON_WM_TIMER()
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CMarqueeWnd::kStepMessage, OnStepMessage)
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND(6120, OnAddSymbol)
+    ON_COMMAND(6121, OnRestorePage)
 END_MESSAGE_MAP()
 
 RAZPaneWnd::RAZPaneWnd() = default;

@@ -10,6 +10,7 @@
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "quote/vdapi.h"
@@ -216,6 +217,35 @@ TEST_F(TimeSalesPane, DataBeforeAConnectionStateSubscribesEachPaneOnce) {
     // Another pane made later learns it on its own.
     RAZPaneWnd second;
     EXPECT_FALSE(second.HasSeenConnection());
+}
+
+} // namespace
+
+namespace {
+
+// The pane menu switches the title and holds the grids while it is open; a
+// trade row's menu remembers its symbol for add-to-list.
+TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    const int title = settings->GetShowTitle();
+    bool busyDuringMenu = false;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar*) {
+        busyDuringMenu = pane->IsMenuBusy() != FALSE;
+        return 7502;
+    });
+    CRect r;
+    pane->GetWindowRect(&r);
+    pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->m_hWnd), MAKELPARAM(r.left + 5, r.top + 5));
+    EXPECT_TRUE(busyDuringMenu);
+    EXPECT_FALSE(pane->IsMenuBusy());
+    EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);   // the chosen command ran
+
+    xtpkit::SetPopupBarResponder([](CXTPPopupBar*) { return 0; });
+    pane->ShowRecordMenu(CPoint(r.left + 5, r.top + 30), "2330.TW");
+    EXPECT_EQ(pane->GetMenuSymbol(), CString("2330.TW"));
+    xtpkit::SetPopupBarResponder(nullptr);
 }
 
 } // namespace

@@ -64,6 +64,14 @@ public:
     // Moves waiting trades into the grids (at most ten at a time).
     void DrainQueue();
 
+    // ---- menus (timesalespanewnd_menu.cpp) ----
+    // The pane menu (resource 9001: title switch, restore page) at a screen point.
+    void ShowPaneMenu(CPoint screen);
+    // A trade row's menu: the symbol commands and add-to-list (6120).
+    void ShowRecordMenu(CPoint screen, const CString& id);
+    const CString& GetMenuSymbol() const { return m_menuSymbol; }
+    BOOL IsMenuBusy() const { return m_busy; }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -71,6 +79,11 @@ protected:
     void OnTimer(UINT_PTR id);
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnStepMessage(WPARAM, LPARAM);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    void OnAddSymbol();
+    void OnRestorePage();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -92,4 +105,5 @@ private:
     BOOL m_busy = FALSE;
     BOOL m_subscribedList = FALSE;
     BOOL m_connected = FALSE;  // a connection state (or a first data notice) was seen by this pane
+    CString m_menuSymbol;      // the symbol of the last row menu (command 6120)
 };

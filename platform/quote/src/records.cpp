@@ -139,8 +139,16 @@ const Group* QuoteService::FindGroup(std::string_view id) const {
 }
 
 void QuoteService::FillInfo(int index, SymbolInfo& out) const {
-    const sim::Instrument& in = exchange_->At(index);
     std::memset(&out, 0, sizeof out);
+    if (int alert = AlertOf(index); alert >= 0) {
+        const sim::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
+        out.exchId = 1;
+        CopyText(out.id, sizeof out.id, a.id);
+        CopyText(out.code2, sizeof out.code2, a.id.substr(0, a.id.find('.')));
+        CopyText(out.name, sizeof out.name, a.name);
+        return;
+    }
+    const sim::Instrument& in = exchange_->At(index);
     out.exchId = static_cast<int16_t>(in.exch);
     CopyText(out.id, sizeof out.id, in.id);
     CopyText(out.code2, sizeof out.code2, in.code);
@@ -151,6 +159,13 @@ void QuoteService::FillInfo(int index, SymbolInfo& out) const {
 void QuoteService::FillBaseAttr(int index, QVBaseAttr& out) const {
     std::memset(&out, 0, sizeof out);
     FillInfo(index, out.info);
+    if (AlertOf(index) >= 0) {
+        out.colorClass = 2;
+        out.decimals = 2;
+        out.lotSize = 1;
+        out.ref = out.limitUp = out.limitDown = QV_MISSING;
+        return;
+    }
     const sim::Instrument& in = exchange_->At(index);
     out.colorClass = static_cast<int16_t>(in.kind == sim::Kind::Stock ? (in.exch == 1 ? 0 : 1) : 2);
     out.symbolType = static_cast<int16_t>(in.symbolType);

@@ -298,6 +298,7 @@ qv::SymbolStatic QuoteService::MakeStatic(int index) const {
 }
 
 std::string QuoteService::ExtAttrText(int index, int group) const {
+    if (AlertOf(index) >= 0) return {};
     const sim::Instrument& in = exchange_->At(index);
     char buf[160];
     switch (group) {
@@ -365,7 +366,37 @@ QuoteService::Feed* QuoteService::CreateFeed(std::string_view id) {
     auto f = std::make_unique<Feed>();
     if (index < 0) {
         auto r = rankingIds_.find(key);
-        if (r == rankingIds_.end()) return nullptr;
+        if (r == rankingIds_.end()) {
+            int alert = exchange_->FindAlert(key);
+            if (alert < 0) return nullptr;
+            const sim::AlertSymbol& a = exchange_->Alerts()[static_cast<size_t>(alert)];
+            qv::SymbolStatic st;
+            st.id = a.id;
+            st.code = a.id.substr(0, a.id.find('.'));
+            st.name = a.name;
+            st.nameEn = a.nameEn;
+            st.exchId = 1;
+            st.symbolType = 0;
+            st.decimals = 2;
+            st.subExchange = "ALERT";
+            st.currency = "TWD";
+            st.sessions = {{900, 1330}};
+            f->data = std::make_shared<qv::SymbolData>(std::move(st));
+            f->alert = alert;
+            // time, reference, price, single and total volume, side, the
+            // stock's average trade volume and the stock's id (a text)
+            std::vector<int16_t> cols = {FID_TIME, FID_REF, FID_PRICE, FID_VOLUME, FID_TOTAL_VOLUME, FID_SIDE,
+                                         FID_REF_VOLUME, FID_SIGNAL_TARGET};
+            std::vector<bool> texts = {false, false, false, false, false, false, false, true};
+            for (int k : {TICK_SIGNAL_UP, TICK_SIGNAL_DOWN})
+                f->data->SetTicks(k, std::make_unique<qv::TickSeries>(k, cols, texts));
+            f->data->SetText(FID_CODE, f->data->Static().code);
+            f->data->SetText(FID_NAME, f->data->Static().name);
+            f->data->SetText(FID_NAME_EN, f->data->Static().nameEn);
+            Feed* raw = f.get();
+            feeds_.emplace(std::move(key), std::move(f));
+            return raw;
+        }
         qv::SymbolStatic st;
         st.id = key;
         st.code = key.substr(0, key.find('.'));
@@ -886,7 +917,9 @@ void QuoteService::Derive(Feed& f, int secs) {
 }
 
 void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
-    if (f.index < 0) {
+    if (f.index < 0 && f.alert >= 0) {
+        AdvanceAlert(f, now);
+    } else if (f.index < 0) {
         AdvanceRanking(f, now);
     } else {
         sim::Exchange& ex = *exchange_;
@@ -934,6 +967,51 @@ void QuoteService::Advance(Feed& f, int64_t now, bool notify) {
     if (notify && (f.dirtyQuote || f.dirtyKinds || f.reloadKinds) && !f.inDirty) {
         f.inDirty = true;
         dirty_.push_back(&f);
+    }
+}
+
+// ---- alert symbols ---------------------------------------------------------------------------------
+
+// An alert symbol follows the Taiwan stock calendar: its day's signals are
+// read once per trade date and handed out as the clock passes their times.
+void QuoteService::AdvanceAlert(Feed& f, int64_t now) {
+    int tse = exchange_->Find("TSE.TW");
+    if (tse < 0) return;
+    qv::SymbolData& d = *f.data;
+    int td = exchange_->TradeDateAt(tse, now);
+    if (td != f.tradeDate) {
+        f.tradeDate = td;
+        d.tradeDate = td;
+        ++d.version;
+        d.quoteValid = true;
+        f.alertEvents = exchange_->AlertEvents(f.alert, td);
+        f.alertsDone = 0;
+        for (int k : {TICK_SIGNAL_UP, TICK_SIGNAL_DOWN}) {
+            if (qv::TickSeries* s = d.Ticks(k)) s->Clear();
+            f.reloadKinds |= Bit(k);
+        }
+        d.SetField(FID_TRADE_DATE, LocalMidnight(td));
+        d.SetField(FID_STATUS, QVSTATUS_TRADING);
+        f.dirtyQuote = true;
+    }
+    int64_t rel = now - sim::ExchangeMs(td, 0);
+    int secs = static_cast<int>(rel >= 0 ? rel / 1000 : -((-rel + 999) / 1000));
+    while (f.alertsDone < f.alertEvents.size() && f.alertEvents[f.alertsDone].secs <= secs) {
+        const sim::AlertEvent& e = f.alertEvents[f.alertsDone++];
+        qv::TickSeries* s = d.Ticks(e.kind);
+        if (!s) continue;
+        int32_t* r = s->AppendRow();
+        r[s->Column(FID_TIME)] = SecsOfDay(e.secs);
+        r[s->Column(FID_REF)] = e.ref == sim::kNone ? QV_MISSING : e.ref;
+        r[s->Column(FID_PRICE)] = e.price == sim::kNone ? QV_MISSING : e.price;
+        r[s->Column(FID_VOLUME)] = e.volume;
+        r[s->Column(FID_TOTAL_VOLUME)] = e.total;
+        r[s->Column(FID_SIDE)] = e.side == 1 ? 49 : 50;
+        r[s->Column(FID_REF_VOLUME)] = e.avgVolume;
+        s->SetText(s->Count() - 1, s->Column(FID_SIGNAL_TARGET), exchange_->At(e.target).id);
+        d.SetField(FID_TIME, SecsOfDay(e.secs));
+        f.dirtyKinds |= Bit(e.kind);
+        f.dirtyQuote = true;
     }
 }
 

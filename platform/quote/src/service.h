@@ -59,6 +59,10 @@ public:
 
     // ---- symbols ----
     int Find(std::string_view id) const;     // instrument index, -1
+    // Lists of ids may name alert symbols: they stand as indexes from
+    // kAlertBase downwards (AlertOf gives the alert, -1 for an instrument).
+    static constexpr int kAlertBase = -1000;
+    static int AlertOf(int index) { return index <= kAlertBase ? kAlertBase - index : -1; }
     std::shared_ptr<qv::SymbolData> Store(std::string_view id, bool subscribe);
     void FillInfo(int index, SymbolInfo& out) const;
     void FillBaseAttr(int index, QVBaseAttr& out) const;
@@ -190,6 +194,7 @@ private:
     void NotifyFeed(Feed& f);
     void BuildGroups();
     void AdvanceRanking(Feed& f, int64_t now);
+    void AdvanceAlert(Feed& f, int64_t now);
     int RankingTrades(int index, int date, int secs, int32_t* price, int64_t* volume, int64_t* turnover,
                       int32_t* fiveMinAgo);
     struct PeriodBar {
@@ -293,6 +298,9 @@ struct QuoteService::Feed {
     std::shared_ptr<qv::SymbolData> data;
     int index = -1;               // instrument; -1 for a ranking pseudo-symbol
     std::string rankId;
+    int alert = -1;               // alert pseudo-symbol: its index in the exchange's alerts
+    std::vector<sim::AlertEvent> alertEvents;   // the signals of its trade date
+    size_t alertsDone = 0;
     int refs = 0;
     bool active = false;
     int tradeDate = 0;

@@ -110,7 +110,11 @@ bool ResolveIds(const char* text, std::vector<int>& out) {
     }
     for (const std::string& id : SplitIds(text)) {
         int idx = s.Find(id);
-        if (idx < 0) return Fail("unknown symbol \"" + id + "\"");
+        if (idx < 0) {
+            int alert = s.Exchange().FindAlert(id);
+            if (alert >= 0) idx = QuoteService::kAlertBase - alert;
+        }
+        if (idx == -1) return Fail("unknown symbol \"" + id + "\"");
         out.push_back(idx);
     }
     return true;

@@ -151,6 +151,7 @@ struct CSymbolTableMgr::Entry {
     SymbolInfo info{};
     std::string id, code, name;
     int exch = 0, type = 0, subType = 0, industry = 0;
+    int lotSize = 0;     // shares per trading unit, 0 unknown
     std::string nameEn, industryName;
 };
 
@@ -176,6 +177,7 @@ BOOL CSymbolTableMgr::Load(const std::vector<std::string>& ids) {
         e->exch = a.info.exchId;
         e->type = a.symbolType;
         e->subType = a.subType;
+        e->lotSize = a.lotSize;
         e->nameEn = a.nameEn;
         e->industryName = a.industry;
         if (e->type == 1 && e->code.size() == 4) e->industry = std::atoi(e->code.substr(0, 2).c_str());
@@ -255,6 +257,10 @@ BOOL CSymbolTableMgr::LookUpSymbolGetInt(int field, const char* symbol, const ch
     case SYMFLD_SUBTYPE: *out = e->subType; return TRUE;
     case SYMFLD_EXCH: *out = e->exch; return TRUE;
     case 172: *out = e->industry; return TRUE;
+    case 186:
+        if (e->lotSize <= 0) return FALSE;
+        *out = e->lotSize;
+        return TRUE;
     default: return FALSE;
     }
 }

@@ -68,6 +68,7 @@ enum QVField : int {
     FID_HK_CAS_REF = 525, FID_HK_SHORT_SELL = 526, FID_HK_NOMINAL = 527, FID_HK_IEP = 528, FID_HK_IEV = 529,
     FID_HK_PREV_CLOSE = 530, FID_HK_CURRENCY = 531,
     FID_TICK_DATE = 535, FID_ENTITLEMENT = 714,
+    FID_SIGNAL_TARGET = 108,   // signal ticks (kinds 24, 25): id of the stock the signal is about (text)
 };
 inline constexpr int QV_FIELD_COUNT = 1024;     // field ids are below this
 
@@ -84,6 +85,7 @@ enum QVTickKind : int {
     TICK_TRADE = 1, TICK_MARKET_STATS = 2, TICK_PRICE_LEVELS = 3, TICK_SIDE_VOLUME = 5, TICK_MINUTE_STATS = 8,
     TICK_BROKER_QUEUE = 9, TICK_ADV_DECL = 26, TICK_NOTES = 28, TICK_BID_QUEUE = 30, TICK_ASK_QUEUE = 31,
     TICK_TRIAL = 48, TICK_MINUTE_SERIES = 50, TICK_MINUTE_BARS = 51,
+    TICK_SIGNAL_UP = 24, TICK_SIGNAL_DOWN = 25,   // signals of an alert symbol
 };
 inline constexpr int QV_TICK_KIND_COUNT = 64;  // tick kinds are below this
 

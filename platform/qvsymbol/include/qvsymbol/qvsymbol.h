@@ -117,7 +117,8 @@ public:
     // an exchange code such as "TW", or by the default exchange). Field kinds:
     // 1 the full id (the symbol exists), 2 the name, 155 the English name,
     // 158 the industry, 112 the exchange code (texts); 110 the symbol type,
-    // 111 the sub type, 112 the exchange id, 172 the industry code (numbers).
+    // 111 the sub type, 112 the exchange id, 172 the industry code, 186 the
+    // shares per trading unit (numbers).
     BOOL LookUpSymbolGetString(int field, const char* symbol, const char* second, CString& out) const;
     BOOL LookUpSymbolGetInt(int field, const char* symbol, const char* second, int* out) const;
     BOOL LookUpSymbolGetValue(int field, const char* symbol, const char* second, long* out) const;

@@ -213,6 +213,29 @@ struct CorporateAction {
     int32_t ref = 0;           // reference price of the ex-date
 };
 
+// An alert symbol: a pseudo-symbol whose ticks are market signals about the
+// Taiwan stocks (a new high of the day, a large trade and the like). Its name
+// may hold placeholders "%1", "%2" that the terminal fills with the values of
+// the user's alert condition.
+struct AlertSymbol {
+    std::string id;           // "AL000001.TW"
+    std::string name;
+    std::string nameEn;
+};
+
+// One signal of an alert symbol: a trade of a Taiwan stock that met its rule.
+struct AlertEvent {
+    int32_t secs = 0;         // time of the trade
+    int8_t kind = 24;         // 24 a rising signal (bought at the ask), 25 a falling one
+    int target = -1;          // the stock's instrument index
+    int32_t price = kNone;    // the trade's price
+    int32_t volume = 0;       // its volume
+    int32_t total = 0;        // the stock's volume of the day after it
+    int32_t ref = kNone;      // the stock's reference price
+    int32_t avgVolume = 0;    // the stock's average trade volume of the day before the trade
+    int8_t side = 0;          // 1 at the bid, 2 at the ask
+};
+
 // ---- The exchange -------------------------------------------------------------
 
 class Exchange {
@@ -278,6 +301,14 @@ public:
     // Ex-dividend and ex-rights days of a Taiwan stock whose ex-dates lie
     // from `from` to `to`, date order (none for other instruments).
     std::vector<CorporateAction> CorporateActions(int index, int from, int to) const;
+
+    // Alert symbols (not instruments: Find does not know them) and the
+    // signals of one on a Taiwan trading day, time order (same time: by
+    // instrument index). The signals up to a moment are those whose secs lie
+    // at or before it, so a clock replays them as the trades come in.
+    const std::vector<AlertSymbol>& Alerts() const;
+    int FindAlert(std::string_view id) const;     // case-insensitive; -1 when unknown
+    std::vector<AlertEvent> AlertEvents(int alert, int date) const;
 
     // Option price (price units of the option) for an underlying price.
     int32_t OptionPrice(int index, int32_t underlyingPrice, int date, int secs) const;

@@ -1,0 +1,182 @@
+#pragma once
+// The signal pane (mode 8): the signals of the alert symbols its settings
+// list (AlertID), shown as a table, newest first, with one tab for all alert
+// symbols and, with two or more, one tab per alert symbol.
+//
+// The pane owns the alert symbol list (a stock list of ids), subscribes the
+// alert symbols in its own quote pool with their signal ticks (kinds 24 and
+// 25), routes quote notifications to the table, rotates the tabs on timer 4
+// (CycleTime seconds, tab 0 skipped) and relays keys, commands and new
+// settings.
+#include "common/gridbasewnd.h"
+#include "dizi/qvcolortabctrl.h"
+#include "pages/panewnd.h"
+#include "panes/signalmsg.h"
+#include "panes/signaltablesource.h"
+#include "qvstock/stockkey.h"
+
+class CSignalModeData;
+class CSignalPaneWnd;
+class CStockList;
+
+// The table (child 9180): eight fields (time, stock, price, change, change
+// %, single volume, total volume, message) in the settings' AllFieldSort
+// order; price and volume texts are filled when a row is first painted.
+class CSignalTableWnd : public CGridBaseWnd {
+public:
+    static constexpr int kFieldCount = 8;
+
+    int Create(CWnd* parent, const RECT& rect, UINT id);
+    CSignalTableSource& GetSource() { return m_source; }
+    void SetQuotePool(CStockkeyPoolMgr* pool) { m_source.SetQuotePool(pool); }
+    void SelectTab(int tab);
+    int GetSelectedTab() const { return m_tab; }
+    void Attach(CStockList* alerts);
+    void Refresh();
+    void Reset();
+    void OnTabChanged(int tab);
+    BOOL OnTicksNotify(int alert, int tick, int kind);
+    BOOL OnAlertTicksAdded(int alert);
+    void OnAlertsChanged(int alert, int kind, int reason);
+    void ApplyFont();
+    // Scroll actions: 1/7 line up, 2/8 line down, 3/4 cursor page up/down,
+    // 5/6 page up/down, 9 thumb to `position`, 11 first row, 12 last rows.
+    void Scroll(int action, int position);
+    int GetTopRow() const { return m_top; }
+    void SetTopRow(int row) { if (row >= 0) m_top = row; }
+    int GetCursorRow() const { return m_cursor; }
+    BOOL RowsExceedView();
+    void KeepTopRowValid();
+    void RebuildColumns();
+    // The field id at a column position.
+    int FieldAt(int position) const;
+    // The shown columns and widths of the current tab.
+    void LayoutColumns() override;
+    // Draws the grid into `dc` (printing, pictures).
+    void PrintTo(CDC* dc) { OnDraw(dc); }
+    // Stores the current tab's eight widths with `width` at `position`
+    // (`width` -1: the column's automatic width).
+    void StoreColumnWidth(int position, int width);
+    // The row whose stock name is under a client point; -1 for none.
+    int NameRowAt(CPoint point);
+
+    // ---- the grid base's painting ----
+    void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
+    void DrawBackground(CDC* pDC, const RECT* area) override;
+    int GetTextHeight() override;
+    void DrawRowCells(int row, const RECT* rowRect, CDC* pDC) override;
+    void DrawCell(int row, int column, const RECT* cell, CDC* pDC) override;
+    int GetRowHeight() override;
+    void UpdateRowTextHeight();
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnSize(UINT type, int cx, int cy);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CSignalPaneWnd* Pane() const;
+    CSignalModeData* Settings() const;
+    int AutoWidth(int field);
+    // Fills the price, change and volume texts of a row the first time.
+    void CompleteRow(int index);
+    void AfterRowsChanged();
+
+    CSignalTableSource m_source;
+    int m_top = 0;
+    int m_cursor = 0;
+    int m_tab = 0;
+};
+
+// The tab strip (child 9182): tab 0 all alert symbols, tab k alert symbol k.
+class CSignalTabCtrl : public CQVColorTabCtrl {
+public:
+    void FillTabs();
+    BOOL GetTabText(int tab, CString& text) const;
+    void ApplyScheme();
+};
+
+class CSignalPaneWnd : public CPaneWnd, public CSignalColourer {
+    DECLARE_DYNCREATE(CSignalPaneWnd)
+public:
+    static constexpr UINT kTableId = 9180;
+    static constexpr UINT kTabId = 9182;
+    static constexpr UINT kRotationTimer = 4;
+    static constexpr int kTabHeight = 18;
+
+    CSignalPaneWnd();
+    ~CSignalPaneWnd() override;
+
+    // ---- the pane base's operations ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
+    // The table's column notices: a dragged border stores the tab's widths,
+    // a double click on a border gives that column its automatic width.
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void DrawContent(CDC* pDC, int scale) override;
+    void ApplyModeData(CModeData* data) override;
+    void SetSubscribed(BOOL subscribed) override;
+    void OnFontChanged() override;
+    // Backspace and space step the tabs instead of starting symbol entry.
+    BOOL WantsMessage(MSG* pMsg) override;
+
+    CSignalModeData* GetSignalModeData() const;
+    CSignalTableWnd& GetTable() { return m_table; }
+    CSignalTabCtrl& GetTabCtrl() { return m_tabs; }
+    CStockList* GetAlertList() const { return m_list; }
+    CStockkeyPoolMgr& GetPool() { return m_pool; }
+    BOOL HasSubscription() const { return m_handle != 0; }
+    BOOL IsMenuOpen() const { return m_menuOpen != 0; }
+
+    BOOL GetTabText(int tab, CString& text) const;
+    COLORREF GetMessageColor(const CSignalMsgRec& message) const override;
+    void LayoutViews(int cx, int cy);
+    int GetCaptionHeight() const;
+    BOOL IsCaptionHidden() const;
+    // The caption's text: the shown alert symbol's name with its values and market.
+    CString GetCaptionText() const;
+    void BuildAlertList();
+    void ReloadAlertList(BOOL refresh);
+    void OnTabSelChange();
+    // Timer 4: the next alert tab (tab 0 skipped).
+    void RotateTab();
+    void ShowPaneMenu(CPoint screen);
+    void ShowSymbolMenu(CPoint screen, const CString& id);
+    void OpenSymbol(const CString& id);
+    BOOL ApplySettings(const CSignalModeData& edited);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
+    LRESULT OnColorSetChange(WPARAM, LPARAM);
+    LRESULT OnSymbolDataRefresh(WPARAM, LPARAM);
+    void OnFontSize(UINT id);
+    void OnAddSymbol();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CString GetIdListText() const;
+    void StartRotation();
+    void RefreshFonts();
+    void RepaintAll();
+
+    CSignalTableWnd m_table;
+    CSignalTabCtrl m_tabs;
+    CStockList* m_list = nullptr;
+    CStockkeyPoolMgr m_pool;
+    int m_handle = 0;
+    CString m_menuSymbol;
+    int m_menuOpen = 0;
+};

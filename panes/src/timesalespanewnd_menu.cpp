@@ -1,0 +1,117 @@
+// The time-and-sales pane's menus: the pane menu and a trade row's menu.
+#include "panes/timesalespanewnd.h"
+
+#include "app/appwnd.h"
+#include "common/stockmgr.h"
+#include "kit/xtpcommandbars.h"
+#include "panes/timesalesmodedata.h"
+#include "qvstock/stockkey.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "zirevu/dbchecker.h"
+
+namespace {
+
+constexpr UINT kPaneMenu = 9001;
+constexpr UINT kCmdAddSymbol = 6120;
+constexpr UINT kCmdRestorePageFrame = 6122;
+
+} // namespace
+
+void RAZPaneWnd::OnContextMenu(CWnd*, CPoint point) { ShowPaneMenu(point); }
+
+void RAZPaneWnd::ShowPaneMenu(CPoint screen)
+{
+    if (!GetSettings())
+        return;
+    CMenu menu;
+    if (!menu.LoadMenu(kPaneMenu))
+        return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup)
+        return;
+    ActivateInPage();
+    // the ticker holds still and the grids take no rows while the menu is open
+    const BOOL busy = m_busy;
+    const BOOL paused = m_marquee.IsPaused();
+    m_busy = TRUE;
+    m_marquee.PauseThread(TRUE);
+    FilterContextMenu(popup);
+    AppendPanePrefMenuItem(popup);
+    HWND self = m_hWnd;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
+    if (!::IsWindow(self))
+        return;
+    m_busy = busy;
+    m_marquee.PauseThread(paused);
+    if (chosen != 0)
+        SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void RAZPaneWnd::ShowRecordMenu(CPoint screen, const CString& id)
+{
+    CMenu menu;
+    if (id.IsEmpty() || !menu.CreatePopupMenu())
+        return;
+    m_menuSymbol = id;
+    menu.AppendMenu(MF_STRING, kCmdAddSymbol, CStrUtil::LoadResourceString(40031));
+    menu.AppendMenu(MF_SEPARATOR, 0, nullptr);
+    AppendSymbolCmdMenuItem(&menu);
+    CStockKey key;
+    key.Setup(id.GetString());
+    const BOOL busy = m_busy;
+    const BOOL paused = m_marquee.IsPaused();
+    m_busy = TRUE;
+    m_marquee.PauseThread(TRUE);
+    HWND self = m_hWnd;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD | TPM_RIGHTBUTTON, screen.x, screen.y, this);
+    if (!::IsWindow(self))
+        return;
+    m_busy = busy;
+    m_marquee.PauseThread(paused);
+    if (chosen == kCmdAddSymbol)
+        OnAddSymbol();
+    else if (chosen != 0)
+        DispatchSymbolCommand(chosen, &key);
+}
+
+void RAZPaneWnd::OnToggleTitle()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings)
+        return;
+    settings->SetShowTitle(settings->GetShowTitle() ? 0 : 1);
+    Layout();
+    Invalidate(FALSE);
+    SetPageModified(2, TRUE, 0);
+}
+
+void RAZPaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI)
+{
+    RAZModeData* settings = GetSettings();
+    pCmdUI->Enable(settings != nullptr);
+    pCmdUI->SetCheck(settings && settings->GetShowTitle() ? 1 : 0);
+}
+
+void RAZPaneWnd::OnAddSymbol()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || !g_pStockMgr || m_menuSymbol.IsEmpty())
+        return;
+    CSingleDBChecker checker;
+    if (!checker.Check())
+        return;
+    CString listText;
+    if (CListID* id = settings->GetListID(1))
+        listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
+    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
+                                    m_menuSymbol.GetString(), listText.GetString());
+}
+
+void RAZPaneWnd::OnRestorePage()
+{
+    if (CWnd* main = GetMainFrameOfWnd(this))
+        main->PostMessage(WM_COMMAND, kCmdRestorePageFrame, 0);
+}
