@@ -16,7 +16,9 @@ Sessions SessionsFromTradeTimes(const std::array<int, 4>& tradeTimes, int extens
         const int hh = t / 1000000, mm = t / 10000 % 100, eh = t / 100 % 100, em = t % 100;
         if (i > 0) s.end.back() -= static_cast<unsigned>(extensionMinutes * 60);
         s.start.push_back(static_cast<unsigned>(hh * 3600 + mm * 60));
-        s.end.push_back(static_cast<unsigned>((extensionMinutes + eh * 60 + em) * 60));
+        // A session that closes before it opens runs past midnight.
+        const int close = eh * 60 + em < hh * 60 + mm ? eh * 60 + em + 24 * 60 : eh * 60 + em;
+        s.end.push_back(static_cast<unsigned>((extensionMinutes + close) * 60));
     }
     return s;
 }
@@ -61,8 +63,16 @@ int Len(const Sessions& s, int i) {
     return static_cast<int>(s.end[static_cast<size_t>(i)] - s.start[static_cast<size_t>(i)]);
 }
 
-bool Holds(const Sessions& s, int i, int time) {
+// A time of day as a session running past midnight counts it: the hours
+// after midnight follow the evening's.
+unsigned SessionTime(const Sessions& s, int i, int time) {
     const auto t = static_cast<unsigned>(time);
+    const unsigned start = s.start[static_cast<size_t>(i)], end = s.end[static_cast<size_t>(i)];
+    return end > 86400 && t < start && t + 86400 <= end ? t + 86400 : t;
+}
+
+bool Holds(const Sessions& s, int i, int time) {
+    const unsigned t = SessionTime(s, i, time);
     return s.start[static_cast<size_t>(i)] <= t && t <= s.end[static_cast<size_t>(i)];
 }
 
@@ -78,17 +88,17 @@ int TimeToX(const RECT& rc, int time, bool clamp, const Sessions& s, bool haveKe
 
     long long offset = -1;
     if (n == 1) {
-        if (clamp && static_cast<unsigned>(time) > s.end[0]) {
+        if (clamp && SessionTime(s, 0, time) > s.end[0]) {
             offset = 0;
         } else {
-            const long long t = std::clamp<long long>(static_cast<unsigned>(time), s.start[0], s.end[0]);
+            const long long t = std::clamp<long long>(SessionTime(s, 0, time), s.start[0], s.end[0]);
             offset = t - s.start[0];
         }
     } else {
         long long before = 0;
         for (int i = 0; i < n; ++i) {
             if (Holds(s, i, time)) {
-                offset = before + (static_cast<unsigned>(time) - s.start[static_cast<size_t>(i)]);
+                offset = before + (SessionTime(s, i, time) - s.start[static_cast<size_t>(i)]);
                 break;
             }
             before += Len(s, i);
@@ -156,7 +166,7 @@ int GetSessionIndex(int time, const Sessions& s) {
 int SessionOffset(int time, const Sessions& s) {
     int offset = 0;
     for (int i = 0; i < s.Count(); ++i) {
-        if (Holds(s, i, time)) return offset + static_cast<int>(static_cast<unsigned>(time) - s.start[static_cast<size_t>(i)]);
+        if (Holds(s, i, time)) return offset + static_cast<int>(SessionTime(s, i, time) - s.start[static_cast<size_t>(i)]);
         offset += Len(s, i);
     }
     return offset;

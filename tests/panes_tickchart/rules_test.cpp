@@ -21,6 +21,7 @@ Sessions Make(std::initializer_list<std::pair<unsigned, unsigned>> list) {
 const Sessions kDay = Make({{32400, 48600}});                                // 09:00-13:30
 const Sessions kTwoParts = Make({{32400, 43200}, {46800, 54000}});           // 09-12, 13-15
 const Sessions kNight = Make({{54000, 86400}, {0, 18000}, {31500, 49500}});  // 15-24, 0-5, 08:45-13:45
+const Sessions kPastMidnight = Make({{54000, 104400}, {31500, 49500}});   // 15-05 in one, 08:45-13:45
 const Sessions kNone;
 
 struct TimeCase {
@@ -41,6 +42,8 @@ const TimeCase kTimeCases[] = {
     {"after_close_clamped", &kDay, 50000, true, true, 32400, 0},
     {"after_close_not_clamped", &kDay, 50000, false, true, 32400, 1000},
     {"night_2am", &kNight, 7200, false, true, 54000, 578},        // 39600 of 68400
+    {"past_midnight_2am", &kPastMidnight, 7200, false, true, 54000, 578},
+    {"past_midnight_10am", &kPastMidnight, 36000, false, true, 54000, 802},  // 50400 + 4500 of 68400
     {"night_gap_7am", &kNight, 25200, false, true, 54000, 736},   // day session's start: 50400 of 68400
     {"night_1430_left", &kNight, 52200, false, true, 54000, 0},
     {"lunch_sticks_to_afternoon", &kTwoParts, 45000, false, true, 32400, 600},  // 10800 of 18000
@@ -83,6 +86,8 @@ TEST(TickChartRules, SessionsFromTradeTimes) {
     EXPECT_EQ(SessionsFromTradeTimes({9001330, kMissing, 13001400, 0}, 10), Make({{32400, 49200}}));
     EXPECT_EQ(SessionsFromTradeTimes({0, 0, 0, 0}, 7), Sessions{});
     EXPECT_EQ(SessionsFromTradeTimes({15002900, 8451345, 0, 0}, 10), Make({{54000, 104400}, {31500, 50100}}));
+    // A session given as closing before it opens runs past midnight.
+    EXPECT_EQ(SessionsFromTradeTimes({15000500, 8451345, 0, 0}, 10), Make({{54000, 104400}, {31500, 50100}}));
 
     EXPECT_EQ(CloseExtension(true, 1), 10);
     EXPECT_EQ(CloseExtension(false, 2), 10);
