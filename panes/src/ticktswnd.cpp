@@ -21,8 +21,6 @@ IMPLEMENT_DYNCREATE(CTickTSWnd, CTickListWnd)
 BEGIN_MESSAGE_MAP(CTickTSWnd, CTickListWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
-    ON_WM_VSCROLL()
-    ON_WM_KEYDOWN()
     ON_WM_ERASEBKGND()
     ON_COMMAND(CTickTSWnd::kOrderCommand, OnOrderButton)
 END_MESSAGE_MAP()
@@ -438,36 +436,7 @@ void CTickTSWnd::ScrollToPosition(int position) {
     PaintList(&dc, m_rcBody);
 }
 
-void CTickTSWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
-    if (!m_scroll || !m_scroll->GetSafeHwnd()) return;
-    SCROLLINFO info{};
-    info.cbSize = sizeof(info);
-    info.fMask = SIF_ALL;
-    if (!m_scroll->GetScrollInfo(&info)) return;
-    const int page = static_cast<int>(info.nPage);
-    int next = info.nPos;
-    switch (code) {
-    case SB_LINEUP: next -= 1; break;
-    case SB_LINEDOWN: next += 1; break;
-    case SB_PAGEUP: next -= std::max(page - 1, 1); break;
-    case SB_PAGEDOWN: next += std::max(page - 1, 1); break;
-    case SB_THUMBTRACK: case SB_THUMBPOSITION: next = static_cast<int>(pos); break;
-    default: return;
-    }
-    ScrollToPosition(next);
-}
 
-void CTickTSWnd::OnKeyDown(UINT key, UINT, UINT) {
-    UINT code = 0;
-    switch (key) {
-    case VK_PRIOR: code = SB_PAGEUP; break;
-    case VK_NEXT: code = SB_PAGEDOWN; break;
-    case VK_UP: code = SB_LINEUP; break;
-    case VK_DOWN: code = SB_LINEDOWN; break;
-    default: return;
-    }
-    SendMessage(WM_VSCROLL, MAKEWPARAM(code, 0), reinterpret_cast<LPARAM>(m_scroll ? m_scroll->GetSafeHwnd() : nullptr));
-}
 
 void CTickTSWnd::OnChartCursorTick(int tick) {
     if (!m_scroll || !m_scroll->GetSafeHwnd()) return;

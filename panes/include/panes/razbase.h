@@ -75,14 +75,12 @@ public:
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
 
 protected:
     // Reasons: 1 symbol, 2 fonts, 3 new data, 4 size, 5 reload.
     void UpdateScrollBar(int reason);
     void LayoutScrollBar(int cx, int cy);
-    void ScrollToPosition(int position);
+    void ScrollToPosition(int position) override;
     BOOL ReserveForBar();
     void RepaintAll();
 

@@ -53,6 +53,12 @@ public:
 
 protected:
     BOOL CreateScrollBar();
+    // Shows the rows from `position` on (the windows keep their own rules).
+    virtual void ScrollToPosition(int position);
+    // Scroll bar actions and the keys that move by a line or a page.
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    DECLARE_MESSAGE_MAP()
     // The line heights in the record's fonts: the title at the settings
     // size, rows the larger of the smaller digit and text fonts (plus 1).
     void MeasureHeights();

@@ -71,8 +71,6 @@ public:
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
-    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
-    void OnKeyDown(UINT key, UINT repeat, UINT flags);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnOrderButton();
 
@@ -86,7 +84,7 @@ protected:
     void RelayoutClient();
     void RepaintAll();
     // Moves the view to a position (clamped) and repaints as scrolling does.
-    void ScrollToPosition(int position);
+    void ScrollToPosition(int position) override;
     // Whether a notification record names another symbol than the pane's.
     BOOL IsOtherSymbol(LPARAM data);
 
