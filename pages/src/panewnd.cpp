@@ -17,9 +17,11 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/paneframe.h"
+#include "pages/pageviewwnd.h"
 #include "pages/panerecord.h"
 #include "panelink.h"
 #include "qvsymbol/qvsymbol.h"
+#include "zirevu/dbchecker.h"
 
 IMPLEMENT_DYNCREATE(CPaneWnd, CWnd)
 
@@ -215,6 +217,26 @@ void CPaneWnd::TrimMenuForSimpleMode(CMenu* menu)
         if (lone)
             menu->RemoveMenu(pos, MF_BYPOSITION);
     }
+}
+
+void CPaneWnd::AddSymbolToList(const CString& symbol, CModeData* settings)
+{
+    if (!settings || !g_pStockMgr || symbol.IsEmpty())
+        return;
+    CSingleDBChecker checker;
+    if (!checker.Check())
+        return;
+    CString listText;
+    if (CListID* id = settings->GetListID(1))
+        listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
+    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
+                                    symbol.GetString(), listText.GetString());
+}
+
+void CPaneWnd::PostRestorePage()
+{
+    if (CWnd* main = GetMainFrameOfWnd(this))
+        main->PostMessage(WM_COMMAND, kCmdPageRestoreSystem, 0);
 }
 
 BOOL CPaneWnd::HasModeToolBar() { return FALSE; }

@@ -27,7 +27,6 @@ constexpr UINT kCmdSuttle = 7506;
 constexpr UINT kCmdLarger = 6105;
 constexpr UINT kCmdDefaultSize = 6107;
 constexpr UINT kCmdAddToList = 6120;
-constexpr UINT kCmdRestorePageFrame = 6122;
 constexpr int kServiceCodeOffset = 72;
 
 bool NewTick(int kind, LPARAM data)
@@ -492,24 +491,11 @@ void CSectorPaneWnd::OnFontChanged()
 
 void CSectorPaneWnd::OnAddToList()
 {
-    CSectorModeData* settings = GetSettings();
-    if (!m_list || !settings || !g_pStockMgr || m_menuSymbol.IsEmpty())
-        return;
-    CSingleDBChecker checker;
-    if (!checker.Check())
-        return;
-    CString listText;
-    if (CListID* id = settings->GetListID(1))
-        listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
-    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
-                                    m_menuSymbol.GetString(), listText.GetString());
+    if (m_list)
+        AddSymbolToList(m_menuSymbol, GetSettings());
 }
 
-void CSectorPaneWnd::OnRestorePage()
-{
-    if (CWnd* main = GetMainFrameOfWnd(this))
-        main->PostMessage(WM_COMMAND, kCmdRestorePageFrame, 0);
-}
+void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
 
 // ---- menus ----
 

@@ -597,20 +597,7 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
         DispatchSymbolCommand(chosen, &key);
 }
 
-void CSignalPaneWnd::OnAddSymbol()
-{
-    CSignalModeData* settings = GetSignalModeData();
-    if (!settings || !g_pStockMgr || m_menuSymbol.IsEmpty())
-        return;
-    CSingleDBChecker checker;
-    if (!checker.Check())
-        return;
-    CString listText;
-    if (CListID* id = settings->GetListID(1))
-        listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
-    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
-                                    m_menuSymbol.GetString(), listText.GetString());
-}
+void CSignalPaneWnd::OnAddSymbol() { AddSymbolToList(m_menuSymbol, GetSignalModeData()); }
 
 void CSignalPaneWnd::OpenSymbol(const CString& id)
 {

@@ -14,7 +14,6 @@ namespace {
 
 constexpr UINT kPaneMenu = 9001;
 constexpr UINT kCmdAddSymbol = 6120;
-constexpr UINT kCmdRestorePageFrame = 6122;
 
 } // namespace
 
@@ -95,23 +94,6 @@ void RAZPaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(settings && settings->GetShowTitle() ? 1 : 0);
 }
 
-void RAZPaneWnd::OnAddSymbol()
-{
-    RAZModeData* settings = GetSettings();
-    if (!settings || !g_pStockMgr || m_menuSymbol.IsEmpty())
-        return;
-    CSingleDBChecker checker;
-    if (!checker.Check())
-        return;
-    CString listText;
-    if (CListID* id = settings->GetListID(1))
-        listText.Format("%d,%s", id->GetType(), id->GetID().GetString());
-    CQVSymbolListMgr::DoSymbolAddUI(g_pStockMgr->GetSymbolListMgr(), g_pStockMgr->GetSymbolTableMgr(), m_hWnd,
-                                    m_menuSymbol.GetString(), listText.GetString());
-}
+void RAZPaneWnd::OnAddSymbol() { AddSymbolToList(m_menuSymbol, GetSettings()); }
 
-void RAZPaneWnd::OnRestorePage()
-{
-    if (CWnd* main = GetMainFrameOfWnd(this))
-        main->PostMessage(WM_COMMAND, kCmdRestorePageFrame, 0);
-}
+void RAZPaneWnd::OnRestorePage() { PostRestorePage(); }

@@ -83,6 +83,12 @@ public:
     virtual BOOL PrepareClose();
     virtual void SetSubscribed(BOOL subscribed);
     virtual void TrimMenuForSimpleMode(CMenu* menu);
+    // The symbol-add dialog for `symbol`, offering the settings' list first
+    // (after the dialog gate's check).
+    void AddSymbolToList(const CString& symbol, CModeData* settings);
+    // Command 6121 of the pane menus: the page goes back to its delivered
+    // version (command 6122 through the main frame).
+    void PostRestorePage();
     virtual BOOL HasModeToolBar();
     virtual void OnFontChanged();
     virtual void OnViewActivate(BOOL shown);
