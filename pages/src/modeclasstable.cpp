@@ -24,6 +24,7 @@
 #include "panes/tickpanewnd.h"
 #include "panes/timesalespanewnd.h"
 #include "panes/sectorpanewnd.h"
+#include "trade/quickreportmodedata.h"
 
 CModeClassTable::CModeClassTable() : m_classes{}
 {
@@ -37,6 +38,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
     m_classes[11] = RUNTIME_CLASS(CNewsModeData);
     m_classes[12] = RUNTIME_CLASS(CMultiChartModeData);
+    m_classes[15] = RUNTIME_CLASS(CQuickReportModeData);
 }
 
 const CModeClassTable& CModeClassTable::Get()

@@ -97,12 +97,16 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
         "ListID=\"2,TSE||\" MarkID=\"TSE.TW\" SymbolID=\"2330.TW\" LockSymbol=\"0\" Col=\"4\" Row=\"2\" "
         "Mark=\"1\" VolChart=\"0\" CycleMode=\"0\" CycleTime=\"3\" ScreenStart=\"0\" LineWidth=\"2\" "
         "ShowSymbolID=\"0\"/></Modes>",
-        // a quick-report pane and a best bid/ask pane: kept as read while their
+        // a user pane and a best bid/ask pane: kept as read while their
         // settings classes are not in this program
-        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"15\" SyncID=\"0\"/>"
-        "<Mode Index=\"15\" Init=\"1\" Symbol=\"2330.TW\" Title=\"T1\"/></Modes>",
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"13\" SyncID=\"0\"/>"
+        "<Mode Index=\"13\" Init=\"1\" Symbol=\"2330.TW\" Title=\"T1\"/></Modes>",
         "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"7\" SyncID=\"0\"/>"
         "<Mode Index=\"7\" Init=\"1\" Symbol=\"2330.TW\" Freq=\"8\"/></Modes>",
+        // quick report (fills of stock)
+        "<Modes Index=\"0\"><Param Rect=\"0,0,400,300\" Mode=\"15\" SyncID=\"0\"/>"
+        "<Mode Index=\"15\" Init=\"1\" TextFontFace=\"SysText\" DigitFontFace=\"SysDigit\" "
+        "PaneRatio=\"0.250000,0.000000\" Layout=\"1\" MiniTradeDealType=\"0\" MiniSyncType=\"-1\"/></Modes>",
     };
     for (const std::string& xml : panes) {
         auto pane = LoadPane(xml);
@@ -119,8 +123,8 @@ TEST_F(ModesTest, PanesOfAPageReadAndWriteBack)
     EXPECT_EQ(data->GetAdvID(), 12);
     EXPECT_EQ(data->IsInit(), 1);
     auto quote = LoadPane(panes[3]);
-    EXPECT_EQ(quote->GetModeNo(), 15);
-    if (!CModeClassTable::GetClass(15)) {
+    EXPECT_EQ(quote->GetModeNo(), 13);
+    if (!CModeClassTable::GetClass(13)) {
         EXPECT_NE(std::string(quote->GetModeXml()).find("Title=\"T1\""), std::string::npos);
     }
 }

@@ -6,6 +6,7 @@
 // waits is refused; a cancel whose answer is lost still shows what the broker
 // booked.
 #include "trade/tradereportdlg.h"
+#include "trade/quickreportmodedata.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
@@ -22,6 +23,8 @@
 #include "win32/afxwin.h"
 #include "win32/dlg.h"
 #include "win32/wndtest.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>
 
@@ -304,6 +307,30 @@ TEST_F(ReportOnBroker, QueryErrorKeepsTheRowsAndMarketsSwitch) {
     core_->OnMarketButton(REPORT_MARKET_STOCK);
     ASSERT_TRUE(Settle());
     EXPECT_GE(RowOf(placed.OrderNo), 0);
+}
+
+// A quick report pane read while logged in shows the kinds the account can
+// trade (stock and futures here), and writes back the kind that was stored.
+TEST(QuickReportOnBroker, KindFittedToTheLoggedInAccount) {
+    ASSERT_EQ(DealMgr()->GetAccountSupportTrade(kService) & (1 | 2 | 16), 1 | 2);
+    const struct {
+        int stored, shown;
+    } cases[] = {{13, 3}, {14, 0}, {17, 1}, {5, 3}, {12, 12}};
+    for (const auto& c : cases) {
+        CXmlDoc doc;
+        ASSERT_TRUE(doc.LoadString(("<Mode Layout=\"" + std::to_string(c.stored) + "\"/>").c_str()));
+        IAttrSetPtr in(CXmlAttrSet::Create(doc.GetRoot(), FALSE), false);
+        CQuickReportModeData d;
+        ASSERT_TRUE(d.Load(in, 0));
+        EXPECT_EQ(d.GetLayout(), c.shown) << c.stored;
+        CXmlDoc outDoc;
+        ASSERT_TRUE(outDoc.LoadString("<Mode/>"));
+        IAttrSetPtr out(CXmlAttrSet::Create(outDoc.GetRoot(), TRUE), false);
+        ASSERT_TRUE(d.Save(out, 0));
+        CString layout;
+        ASSERT_TRUE(out->GetAttribute("Layout", layout));
+        EXPECT_EQ(std::string(layout.GetString()), std::to_string(c.stored));
+    }
 }
 
 } // namespace

@@ -38,13 +38,17 @@ TEST(ReportModeData, JunkKeepsTheDefaults) {
     EXPECT_EQ(d.GetLayout(), 0);
     d.SetLayout(2);
     EXPECT_EQ(d.GetLayout(), 2);
-    for (const char* bad : {"", "abc", "0.5", "0.5,", "0.5,x", "1.5,0.2", "0.2,-0.1", "nan,0.1", "0.2,0.3,0.4"})
+    for (const char* bad : {"", "abc", "1.5", "0.5 x", "0.5,", "0.5,x", "1.5,0.2", "0.2,-0.1", "nan,0.1", "0.2,0.3,0.4"})
         EXPECT_FALSE(d.ParsePaneRatio(bad)) << bad;
     EXPECT_EQ(d.GetPaneRatioY(), 0.0);
     EXPECT_EQ(d.GetPaneRatioX(), 0.0);
     EXPECT_TRUE(d.ParsePaneRatio("0.250000,0.750000"));
     EXPECT_EQ(d.GetPaneRatioY(), 0.25);
     EXPECT_EQ(d.GetPaneRatioX(), 0.75);
+    // A lone number is the stacked ratio, the side-by-side one unset.
+    EXPECT_TRUE(d.ParsePaneRatio("0.25"));
+    EXPECT_EQ(d.GetPaneRatioY(), 0.25);
+    EXPECT_EQ(d.GetPaneRatioX(), 0.0);
 }
 
 TEST(ReportModeData, RegistryRoundTrip) {

@@ -37,8 +37,18 @@ BOOL CTradeReportModeData::ParsePaneRatio(const CString& text) {
     const char* s = text.GetString();
     char* end = nullptr;
     double y = std::strtod(s, &end);
-    if (end == s || *end != ',')
+    if (end == s)
         return FALSE;
+    if (*end != ',') {
+        // A lone number is the stacked ratio; the side-by-side one is unset.
+        while (*end == ' ' || *end == '\t')
+            ++end;
+        if (*end != '\0' || !std::isfinite(y) || !Valid(y))
+            return FALSE;
+        m_dRatioY = y;
+        m_dRatioX = 0.0;
+        return TRUE;
+    }
     const char* s2 = end + 1;
     double x = std::strtod(s2, &end);
     while (end && (*end == ' ' || *end == '\t'))

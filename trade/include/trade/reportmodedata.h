@@ -27,8 +27,9 @@ public:
     // that is not one (junk, out of range) leaves the default.
     BOOL SaveToRegistry(CRegConfig* config) const;
     BOOL LoadFromRegistry(const CRegConfig* config);
-    // Parses "y,x" into the two ratios; FALSE (ratios unchanged) for a text
-    // that is not two ratios between 0 and 1.
+    // Parses "y,x" into the two ratios, or a lone "y" (ratio X then 0);
+    // FALSE (ratios unchanged) for a text that is not that, with ratios
+    // between 0 and 1.
     BOOL ParsePaneRatio(const CString& text);
 
 private:

@@ -1,0 +1,227 @@
+// The quick report pane's settings: made by the mode table for mode 15, its
+// page XML attributes both ways, junk attributes giving the defaults, the
+// setters' ranges, normalisation, and the kind fitted to the account's
+// markets without touching the kind that is saved.
+#include "pages/modeclasstable.h"
+#include "trade/quickreportmodedata.h"
+#include "win32/wndtest.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+struct Element {
+    CXmlDoc doc;
+    IAttrSetPtr set;
+};
+
+std::unique_ptr<Element> Read(const std::string& xml) {
+    auto e = std::make_unique<Element>();
+    if (!e->doc.LoadString(xml.c_str()))
+        return nullptr;
+    e->set = IAttrSetPtr(CXmlAttrSet::Create(e->doc.GetRoot(), FALSE), false);
+    return e;
+}
+
+std::unique_ptr<Element> ForWriting() {
+    auto e = std::make_unique<Element>();
+    e->doc.LoadString("<Mode/>");
+    e->set = IAttrSetPtr(CXmlAttrSet::Create(e->doc.GetRoot(), TRUE), false);
+    return e;
+}
+
+std::string Attr(Element& e, const char* name) {
+    CString value;
+    return e.set->GetAttribute(name, value) ? std::string(value.GetString()) : std::string("<none>");
+}
+
+class QuickReportSettings : public ::testing::Test {
+protected:
+    void SetUp() override { win32ui::EnsureTestApplication(); }
+};
+
+TEST_F(QuickReportSettings, TheModeTableMakesTheRecordOfMode15) {
+    std::unique_ptr<CModeData> data(CModeClassTable::CreateModeData(15));
+    auto* quick = dynamic_cast<CQuickReportModeData*>(data.get());
+    ASSERT_NE(quick, nullptr);
+    EXPECT_EQ(data->GetModeNo(), 15);
+    EXPECT_EQ(quick->GetLayout(), 0);
+    EXPECT_EQ(quick->GetMiniTradeDealType(), 0);
+    EXPECT_EQ(quick->GetMiniSyncType(), -1);
+    EXPECT_EQ(quick->GetSyncTradeBar(), 0);
+}
+
+TEST_F(QuickReportSettings, AttributesWrittenAndReadBack) {
+    CQuickReportModeData out;
+    out.SetLayout(12);
+    out.SetPaneRatioY(0.25);
+    out.SetPaneRatioX(0.6);
+    out.SetMiniTradeDealType(4);
+    out.SetMiniSyncType(0);
+    auto w = ForWriting();
+    ASSERT_TRUE(out.Save(w->set, 0));
+    EXPECT_EQ(Attr(*w, "PaneRatio"), "0.250000,0.600000");
+    EXPECT_EQ(Attr(*w, "Layout"), "12");
+    EXPECT_EQ(Attr(*w, "MiniTradeDealType"), "4");
+    EXPECT_EQ(Attr(*w, "MiniSyncType"), "0");
+    EXPECT_EQ(Attr(*w, "SyncTradeBar"), "1");
+
+    auto r = Read(std::string(w->set->GetXml().GetString()));
+    ASSERT_TRUE(r);
+    CQuickReportModeData in;
+    ASSERT_TRUE(in.Load(r->set, 0));
+    EXPECT_EQ(in.GetStoredLayout(), 12);
+    EXPECT_EQ(in.GetPaneRatioY(), 0.25);
+    EXPECT_EQ(in.GetPaneRatioX(), 0.6);
+    EXPECT_EQ(in.GetMiniTradeDealType(), 4);
+    EXPECT_EQ(in.GetMiniSyncType(), 0);
+    EXPECT_EQ(in.GetSyncTradeBar(), 1);
+
+    // Without SyncTradeBar the sync type is written as none and the flag not at all.
+    CQuickReportModeData plain;
+    plain.SetMiniSyncType(-1);
+    auto w2 = ForWriting();
+    ASSERT_TRUE(plain.Save(w2->set, 0));
+    EXPECT_EQ(Attr(*w2, "MiniSyncType"), "-1");
+    EXPECT_EQ(Attr(*w2, "SyncTradeBar"), "<none>");
+    auto r2 = Read(std::string(w2->set->GetXml().GetString()));
+    CQuickReportModeData in2;
+    ASSERT_TRUE(in2.Load(r2->set, 0));
+    EXPECT_EQ(in2.GetMiniSyncType(), -1);
+    EXPECT_EQ(in2.GetSyncTradeBar(), 0);
+
+    EXPECT_FALSE(in2.Save(nullptr, 0));
+    EXPECT_FALSE(in2.Load(nullptr, 0));
+}
+
+TEST_F(QuickReportSettings, JunkAttributesGiveTheDefaults) {
+    const struct {
+        const char* xml;
+        int layout, deal, sync, bar;
+        double y, x;
+    } cases[] = {
+        {"<Mode/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode Layout=\"abc\" MiniTradeDealType=\"x\" MiniSyncType=\"?\" PaneRatio=\"a,b\"/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode Layout=\"20\" MiniTradeDealType=\"7\" MiniSyncType=\"3\"/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode Layout=\"-1\" MiniTradeDealType=\"-2\" MiniSyncType=\"-5\" SyncTradeBar=\"9\"/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode Layout=\"3x\" MiniTradeDealType=\"6\" SyncTradeBar=\"1\"/>", 0, 6, 0, 1, 0.0, 0.0},
+        {"<Mode Layout=\"99999999999999\" MiniSyncType=\"2\" SyncTradeBar=\"1\"/>", 0, 0, 0, 1, 0.0, 0.0},
+        {"<Mode Layout=\"18\" PaneRatio=\"0.25\"/>", 18, 0, -1, 0, 0.25, 0.0},
+        {"<Mode Layout=\" 8 \" PaneRatio=\"0.25,0.6\"/>", 8, 0, -1, 0, 0.25, 0.6},
+        {"<Mode PaneRatio=\"1.5,-0.2\"/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode PaneRatio=\"nan,0.3,0.4\"/>", 0, 0, -1, 0, 0.0, 0.0},
+        {"<Mode PaneRatio=\",0.4\"/>", 0, 0, -1, 0, 0.0, 0.4},
+    };
+    for (const auto& c : cases) {
+        auto r = Read(c.xml);
+        ASSERT_TRUE(r) << c.xml;
+        CQuickReportModeData d;
+        d.SetLayout(5);
+        ASSERT_TRUE(d.Load(r->set, 0)) << c.xml;
+        EXPECT_EQ(d.GetStoredLayout(), c.layout) << c.xml;
+        EXPECT_EQ(d.GetMiniTradeDealType(), c.deal) << c.xml;
+        EXPECT_EQ(d.GetMiniSyncType(), c.sync) << c.xml;
+        EXPECT_EQ(d.GetSyncTradeBar(), c.bar) << c.xml;
+        EXPECT_EQ(d.GetPaneRatioY(), c.y) << c.xml;
+        EXPECT_EQ(d.GetPaneRatioX(), c.x) << c.xml;
+    }
+}
+
+TEST_F(QuickReportSettings, SettersKeepTheirRanges) {
+    CQuickReportModeData d;
+    d.SetLayout(19);
+    d.SetLayout(20);
+    d.SetLayout(-1);
+    EXPECT_EQ(d.GetLayout(), 19);
+    d.SetMiniTradeDealType(6);
+    d.SetMiniTradeDealType(7);
+    EXPECT_EQ(d.GetMiniTradeDealType(), 6);
+    d.SetMiniSyncType(0);
+    EXPECT_EQ(d.GetMiniSyncType(), 0);
+    EXPECT_EQ(d.GetSyncTradeBar(), 1);
+    d.SetMiniSyncType(5);  // not a sync type: nothing changes
+    EXPECT_EQ(d.GetMiniSyncType(), 0);
+    EXPECT_EQ(d.GetSyncTradeBar(), 1);
+    d.SetMiniSyncType(2);  // one-way: stored as none
+    EXPECT_EQ(d.GetMiniSyncType(), -1);
+    EXPECT_EQ(d.GetSyncTradeBar(), 0);
+
+    d.Normalize();
+    EXPECT_EQ(d.GetLayout(), 0);
+    EXPECT_EQ(d.GetStoredLayout(), 0);
+    for (int kind : {6, 7}) {
+        d.SetLayout(kind);
+        d.Normalize();
+        EXPECT_EQ(d.GetLayout(), 0) << kind;
+    }
+    d.SetLayout(18);
+    d.Normalize();
+    EXPECT_EQ(d.GetLayout(), 18);
+
+    CQuickReportModeData copy;
+    copy.CopyFrom(d);
+    EXPECT_EQ(copy.GetLayout(), 18);
+    EXPECT_EQ(copy.GetMiniTradeDealType(), 6);
+}
+
+TEST_F(QuickReportSettings, KindFittedToTheAccountsMarkets) {
+    constexpr int S = 1, F = 2, O = 16;
+    const struct {
+        int kind, support;
+        bool editSystemPage;
+        int shown;
+    } cases[] = {
+        {14, S | F, false, 0},   // overseas orders without overseas: stock orders
+        {9, S, false, 0},
+        {10, F, false, 1},       // overseas fills: stock fills
+        {17, 0, false, 1},
+        {5, S | F, false, 3},    // overseas holdings: stock holdings
+        {5, F, false, 4},        // or futures open interest
+        {5, 0, false, 5},
+        {13, F, false, 4},       // the account's holdings: its first market
+        {13, S | F | O, false, 3},
+        {13, O, false, 5},
+        {13, 0, false, 13},
+        {14, S | F | O, false, 14},
+        {5, S | O, false, 5},
+        {14, S, true, 14},       // system pages keep every kind
+        {13, F, true, 13},
+        {11, S, false, 11},      // other kinds stay
+        {8, 0, false, 8},
+    };
+    for (const auto& c : cases) {
+        CQuickReportModeData d;
+        d.SetLayout(c.kind);
+        d.AdjustLayoutToAccount(c.support, c.editSystemPage);
+        EXPECT_EQ(d.GetLayout(), c.shown) << c.kind << " with " << c.support;
+        EXPECT_EQ(d.GetStoredLayout(), c.kind) << c.kind << " with " << c.support;
+    }
+    // Fitting again (after logging in to an account with more markets) starts
+    // from the chosen kind.
+    CQuickReportModeData d;
+    d.SetLayout(13);
+    d.AdjustLayoutToAccount(F, false);
+    d.AdjustLayoutToAccount(S | F, false);
+    EXPECT_EQ(d.GetLayout(), 3);
+}
+
+TEST_F(QuickReportSettings, TheFittedKindIsShownNotSaved) {
+    // No trading service here: an overseas kind shows the stock report, and
+    // the page is written back with the kind the user chose.
+    auto r = Read("<Mode Layout=\"14\" MiniTradeDealType=\"2\"/>");
+    ASSERT_TRUE(r);
+    CQuickReportModeData d;
+    ASSERT_TRUE(d.Load(r->set, 0));
+    EXPECT_EQ(d.GetLayout(), 0);
+    EXPECT_EQ(d.GetStoredLayout(), 14);
+    auto w = ForWriting();
+    ASSERT_TRUE(d.Save(w->set, 0));
+    EXPECT_EQ(Attr(*w, "Layout"), "14");
+}
+
+} // namespace
