@@ -681,6 +681,13 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
         ASSERT_EQ(store.Import(good.certPem, good.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
     }
     qvcert::SetCertStoreFolder(folder);
+    qvcert::SetPasswordPrompt([](const qvcert::CertInfo&, std::string* pw) {
+        *pw = "Cert-pw";
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    Broker().SetRequireSignedOrders(true);
+    auto booked = [] { return sim::stock::Orders(Broker().Store(), {kStockAccount}).size(); };
     struct Case {
         const char* extra;       // the login's trade values
         int state;
@@ -727,6 +734,34 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
         }
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK), c.stockSigned ? TRUE : FALSE);
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_FUTOPT), c.futuresSigned ? TRUE : FALSE);
+        if (c.stockSigned) {
+            // A stock order: signed and booked, or refused with the
+            // certificate's words before it leaves.
+            texts.clear();
+            COrder o;
+            o.TSID = kService;
+            o.Account = kStockAccount;
+            o.ID = "2330";
+            o.BS = VT_BS_BUY;
+            o.Vol = 1000;
+            ASSERT_TRUE(VTPrice::FromText("590", &o.Price));
+            COrderArray list;
+            list.Add(&o);
+            const size_t before = booked();
+            int sent = 0;
+            const BOOL started = DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE);
+            if (!c.words || c.state == VT_CA_STATE_NEAR_END) {
+                ASSERT_TRUE(started) << (texts.empty() ? "" : texts[0]);
+                EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return booked() == before + 1; }, 20000));
+                EXPECT_FALSE(Broker().LastParams("eOrder.aspx")["ca2"].empty());
+            } else {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(sent, 0);
+                EXPECT_EQ(booked(), before);
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
+            }
+        }
         ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
         EXPECT_FALSE(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK)) << "a logout stops the signing";
         mgr.TermPre();
@@ -734,6 +769,9 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
         GetTradeSvcLoginRegistry().RemoveAll();
     }
     QVSSetTradeExtra("");
+    Broker().SetRequireSignedOrders(false);
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
     qvcert::SetCertStoreFolder("");
 }
 
