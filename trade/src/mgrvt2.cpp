@@ -767,16 +767,20 @@ int CMgrVT2::SetupCA(int index) {
     }
     plugin->Release();
     if (state != VT_CA_STATE_OK && (ca.named || state != VT_CA_STATE_NOT_FOUND))
-        CheckCAStatus(-1);
+        CheckServiceCA(tsid, -1);
     return state;
 }
 
 int CMgrVT2::CheckCAStatus(int accountType) {
+    CDealMgr* deal = DealMgr();
+    return deal ? CheckServiceCA(deal->GetActServiceTSID(), accountType) : VT_CA_STATE_ERROR;
+}
+
+int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
     m_strCAStatus.Empty();
     CDealMgr* deal = DealMgr();
     if (!deal)
         return VT_CA_STATE_ERROR;
-    const CString tsid = deal->GetActServiceTSID();
     auto it = m_caSigners.find(tsid);
     if (it == m_caSigners.end())
         return 1;

@@ -134,6 +134,8 @@ private:
     void SetLastErrorPos(const char* file, int line);
     // The customer's own login: the broker's trade login dialog.
     int DoTradeConnectByUser(int index);
+    // CheckCAStatus for the service `tsid`.
+    int CheckServiceCA(const CString& tsid, int accountType);
 
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;
