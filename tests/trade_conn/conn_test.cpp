@@ -8,6 +8,7 @@
 #include "trade/tradesvcqvc2.h"
 
 #include "app/qvcmgr.h"
+#include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
@@ -20,6 +21,7 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "stock/stock_books.h"
+#include "test_ca.h"
 #include "test_home.h"
 #include "win32/dlg.h"
 #include "win32/msgbox.h"
@@ -662,4 +664,115 @@ TEST_F(Conn, StoppingTheWorkerCancelsTheRequestItWaitsFor) {
     DestroyWindow(g_listen);
 }
 
-}  // namespace
+// The certificate set up after a login: the one the login names (else the
+// login id's), its state reported to the customer and the trade library told
+// which orders to sign.
+TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
+    testca::TestCA ca;
+    std::time_t now = std::time(nullptr);
+    const std::string folder = g_env->home->str() + "/certs-conn";
+    {
+        qvcert::CCertStore store(folder);
+        testca::Issued nearEnd = ca.Issue(kLogin, 0x6B01, now - 86400, now + 10L * 86400);
+        testca::Issued expired = ca.Issue("A100000077", 0x6B02, now - 400L * 86400, now - 5L * 86400);
+        testca::Issued good = ca.Issue("A100000088", 0x6B03, now - 86400, now + 300L * 86400);
+        ASSERT_EQ(store.Import(nearEnd.certPem, nearEnd.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+        ASSERT_EQ(store.Import(expired.certPem, expired.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+        ASSERT_EQ(store.Import(good.certPem, good.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    }
+    qvcert::SetCertStoreFolder(folder);
+    qvcert::SetPasswordPrompt([](const qvcert::CertInfo&, std::string* pw) {
+        *pw = "Cert-pw";
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    Broker().SetRequireSignedOrders(true);
+    auto booked = [] { return sim::stock::Orders(Broker().Store(), {kStockAccount}).size(); };
+    struct Case {
+        const char* extra;       // the login's trade values
+        int state;
+        const char* words;       // in the message shown; null: none shown
+        bool stockSigned, futuresSigned;
+    };
+    const Case cases[] = {
+        {"<CASigner>A100000088</CASigner>", VT_CA_STATE_OK, nullptr, true, true},
+        {"<CASignKinds>2</CASignKinds>", VT_CA_STATE_NEAR_END, "即將到期", true, false},
+        {"<CASigner>A100000077</CASigner>", VT_CA_STATE_EXPIRED, "憑證已過期", true, true},
+        {"<CASigner>A100000099</CASigner>", VT_CA_STATE_NOT_FOUND, "找不到憑證", true, true},
+        {"<CASigner>A100000088</CASigner><CASignKinds>0</CASignKinds>", VT_CA_STATE_NOT_FOUND, nullptr, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.extra);
+        std::vector<std::string> texts;
+        sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes;
+        boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &texts));
+        sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+        SetUser(kLogin, kPassword);
+        CMgrVT2 mgr;
+        ASSERT_TRUE(mgr.InitPos(nullptr));
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        config->Release();
+        obj->Release();
+        QVSSetTradeExtra(c.extra);
+        int silent = 1;
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        EXPECT_EQ(mgr.SetupCA(0), c.state);
+        texts.clear();
+        EXPECT_EQ(mgr.CheckCAStatus(-1), c.stockSigned ? c.state : 1);
+        if (c.words) {
+            ASSERT_EQ(texts.size(), 1u);
+            EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
+            EXPECT_NE(std::string(mgr.GetCAStatusText().GetString()).find(c.words), std::string::npos);
+        } else {
+            EXPECT_TRUE(texts.empty());
+        }
+        EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK), c.stockSigned ? TRUE : FALSE);
+        EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_FUTOPT), c.futuresSigned ? TRUE : FALSE);
+        if (c.stockSigned) {
+            // A stock order: signed and booked, or refused with the
+            // certificate's words before it leaves.
+            texts.clear();
+            COrder o;
+            o.TSID = kService;
+            o.Account = kStockAccount;
+            o.ID = "2330";
+            o.BS = VT_BS_BUY;
+            o.Vol = 1000;
+            ASSERT_TRUE(VTPrice::FromText("590", &o.Price));
+            COrderArray list;
+            list.Add(&o);
+            const size_t before = booked();
+            int sent = 0;
+            const BOOL started = DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE);
+            if (!c.words || c.state == VT_CA_STATE_NEAR_END) {
+                ASSERT_TRUE(started) << (texts.empty() ? "" : texts[0]);
+                EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return booked() == before + 1; }, 20000));
+                EXPECT_FALSE(Broker().LastParams("eOrder.aspx")["ca2"].empty());
+            } else {
+                EXPECT_FALSE(started);
+                EXPECT_EQ(sent, 0);
+                EXPECT_EQ(booked(), before);
+                ASSERT_EQ(texts.size(), 1u);
+                EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
+            }
+        }
+        ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+        EXPECT_FALSE(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK)) << "a logout stops the signing";
+        mgr.TermPre();
+        mgr.DestroyWindow();
+        GetTradeSvcLoginRegistry().RemoveAll();
+    }
+    QVSSetTradeExtra("");
+    Broker().SetRequireSignedOrders(false);
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
+}
+
+} // namespace

@@ -8,7 +8,9 @@
 #include "app/mainstatusbar.h"
 #include "app/mgrqvs.h"
 #include "app/qvcmgr.h"
+#include "app/qvcpathmgr.h"
 #include "info/usersettings.h"
+#include "qvcert/caplugin.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
@@ -46,6 +48,11 @@ constexpr UINT kStrReloginOtherUID = 38971;
 constexpr UINT kStrDataSetChanged = 59347;
 constexpr UINT kStrDefaultDataSet = 10018;
 constexpr int kLoginWaitSeconds = 120;
+constexpr UINT kStrCertNotFound = 50500;
+constexpr UINT kStrCertExpired = 50502;
+constexpr UINT kStrCertNearEnd = 50540;
+// A certificate within this many days of its end is reported as near it.
+constexpr int kCANearEndDays = 30;
 
 template <std::size_t N>
 void Put(char (&dst)[N], const CString& s) {
@@ -274,8 +281,8 @@ void CMgrVT2::SetTradeConnState(int index, int state, int force) {
     if (CTradeSvcQvc2* s = GetService(index)) {
         const CString tsid = s->ServiceID();
         if (CDealMgr* deal = DealMgr()) {
-            if (state == 2)
-                deal->AdoptLogin(tsid, s->LoginID());
+            if (state == 2 && deal->AdoptLogin(tsid, s->LoginID()))
+                SetupCA(index);
             else if (state == 0)
                 deal->ForgetLogin(tsid);
         }
@@ -692,8 +699,135 @@ int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, 
     return 1;
 }
 
+namespace {
+
+// The state of a certificate through a plug-in, with its end date
+// (yyyy/mm/dd) when the store holds it.
+int QueryCAState(ICAPlugin* plugin, const CString& signer, CString* endDate) {
+    VTP_CACOMMAND cmd{};
+    cmd.command = VT_CA_CMD_STATE;
+    win32::CopyUtf8Field(cmd.text1, sizeof cmd.text1, signer.GetString());
+    cmd.value = kCANearEndDays;
+    if (!plugin->Execute(&cmd))
+        return VT_CA_STATE_ERROR;
+    const int state = cmd.value;
+    VTP_CACOMMAND detail{};
+    detail.command = VT_CA_CMD_DETAIL;
+    win32::CopyUtf8Field(detail.text1, sizeof detail.text1, signer.GetString());
+    if (plugin->Execute(&detail) && detail.value == 1)
+        *endDate = detail.text2;
+    return state;
+}
+
+} // namespace
+
+int CMgrVT2::SetupCA(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    CDealMgr* deal = DealMgr();
+    if (!s || !deal)
+        return VT_CA_STATE_ERROR;
+    const CString tsid = s->ServiceID();
+    // The certificates live in the user's own folder.
+    if (qvcert::GetCertStoreFolder().empty())
+        qvcert::SetCertStoreFolder((GetQvcPathMgr().GetUserDataDir() + "/certs").GetString());
+    CASigner ca;
+    char value[256] = {};
+    if (QVSGetTradeExtraValue("", "CASigner", value, sizeof value) && value[0]) {
+        ca.signer = value;
+        ca.named = true;
+    } else {
+        ca.signer = s->LoginID();
+    }
+    ca.kinds = (1 << VTP_ACC_STOCK) | (1 << VTP_ACC_FUTOPT) | (1 << VTP_ACC_OVERSEAS);
+    value[0] = '\0';
+    if (QVSGetTradeExtraValue("", "CASignKinds", value, sizeof value) && value[0])
+        ca.kinds = std::atoi(value) & ((1 << VTP_ACC_STOCK) | (1 << VTP_ACC_FUTOPT) | (1 << VTP_ACC_OVERSEAS));
+    m_caSigners[tsid] = ca;
+    deal->SetOrderSigner(tsid, nullptr, nullptr, 0);
+    if (ca.signer.IsEmpty() || !ca.kinds)
+        return VT_CA_STATE_NOT_FOUND;
+
+    void* raw = nullptr;
+    if (!VTPGetCAObject(kCGCAPIClassId, &raw) || !raw) {
+        g_log.Write(kLogError, "CMgrVT::SetupCA() VTPGetCAObject fail.");
+        return VT_CA_STATE_ERROR;
+    }
+    auto* plugin = static_cast<ICAPlugin*>(raw);
+    int state = VT_CA_STATE_ERROR;
+    if (plugin->Init("")) {
+        CString endDate;
+        state = QueryCAState(plugin, ca.signer, &endDate);
+        g_log.Write(kLogLogin, "[CA] Signer:%s State:%d End:%s", ca.signer.GetString(), state, endDate.GetString());
+        // A certificate the login names signs even when missing or expired:
+        // its orders are then refused with the reason before they leave.
+        const bool signs = state == VT_CA_STATE_OK || state == VT_CA_STATE_NEAR_END ||
+                           state == VT_CA_STATE_EXPIRED || (ca.named && state == VT_CA_STATE_NOT_FOUND);
+        if (signs)
+            deal->SetOrderSigner(tsid, plugin, ca.signer.GetString(), ca.kinds);
+    }
+    plugin->Release();
+    if (state != VT_CA_STATE_OK && (ca.named || state != VT_CA_STATE_NOT_FOUND))
+        CheckServiceCA(tsid, -1);
+    return state;
+}
+
+int CMgrVT2::CheckCAStatus(int accountType) {
+    CDealMgr* deal = DealMgr();
+    return deal ? CheckServiceCA(deal->GetActServiceTSID(), accountType) : VT_CA_STATE_ERROR;
+}
+
+int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
+    m_strCAStatus.Empty();
+    CDealMgr* deal = DealMgr();
+    if (!deal)
+        return VT_CA_STATE_ERROR;
+    auto it = m_caSigners.find(tsid);
+    if (it == m_caSigners.end())
+        return 1;
+    const CASigner& ca = it->second;
+    const int kinds = accountType < 0 ? ca.kinds : (ca.kinds & (1 << accountType));
+    if (!kinds || (accountType >= 0 && !deal->IsOrderSigned(tsid, accountType)) ||
+        (accountType < 0 && !deal->IsOrderSigned(tsid, VTP_ACC_STOCK) && !deal->IsOrderSigned(tsid, VTP_ACC_FUTOPT) &&
+         !deal->IsOrderSigned(tsid, VTP_ACC_OVERSEAS)))
+        return 1;
+    void* raw = nullptr;
+    if (!VTPGetCAObject(kCGCAPIClassId, &raw) || !raw)
+        return VT_CA_STATE_ERROR;
+    auto* plugin = static_cast<ICAPlugin*>(raw);
+    CString endDate;
+    const int state = plugin->Init("") ? QueryCAState(plugin, ca.signer, &endDate) : VT_CA_STATE_ERROR;
+    plugin->Release();
+    switch (state) {
+    case VT_CA_STATE_NEAR_END:
+        m_strCAStatus.Format(CStrUtil::LoadResourceString(kStrCertNearEnd).GetString(), endDate.GetString());
+        break;
+    case VT_CA_STATE_EXPIRED:
+        m_strCAStatus.Format(CStrUtil::LoadResourceString(kStrCertExpired).GetString(), endDate.GetString());
+        break;
+    case VT_CA_STATE_NOT_FOUND: m_strCAStatus = CStrUtil::LoadResourceString(kStrCertNotFound); break;
+    default: break;
+    }
+    if (!m_strCAStatus.IsEmpty()) {
+        CString text;
+        text.Format("%s\n%s", ca.signer.GetString(), m_strCAStatus.GetString());
+        ShowTopMostMessage(text.GetString(), MB_OK | (state == VT_CA_STATE_NEAR_END ? MB_ICONINFORMATION
+                                                                                      : MB_ICONEXCLAMATION));
+    }
+    return state;
+}
+
+void CMgrVT2::ResetCA(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s)
+        return;
+    m_caSigners.erase(s->ServiceID());
+    if (CDealMgr* deal = DealMgr())
+        deal->SetOrderSigner(s->ServiceID(), nullptr, nullptr, 0);
+}
+
 int CMgrVT2::HandleDisconn(int index) {
     CTradeSvcQvc2* s = GetService(index);
+    ResetCA(index);
     if (UsesTradeLogin())
         if (MgrQvs* qvs = GetMgrQvs())
             qvs->Connect(0, 1);

@@ -7,6 +7,7 @@
 #include "qvtrade/dealmgr.h"
 #include "msxml/msxml.h"
 
+#include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/tradecenter.h"
 #include "tshld/tsfutrecords.h"
@@ -204,6 +205,10 @@ struct CDealMgr::Impl {
         CTradeServiceDat dat;
         int state = VT_CONN_NONE;
         CString loginId;
+        // The certificate that signs orders, its signer and account kinds.
+        std::shared_ptr<ICAPlugin> signer;
+        std::string signerName;
+        int signKinds = 0;
     };
     struct Pending {
         ITSRequest* request = nullptr;
@@ -451,7 +456,44 @@ BOOL CDealMgr::ForgetLogin(const char* tsid) {
     s->dat.accounts_.clear();
     s->loginId.Empty();
     s->state = VT_CONN_NONE;
+    s->signer.reset();
+    s->signKinds = 0;
     return TRUE;
+}
+
+BOOL CDealMgr::SetOrderSigner(const char* tsid, ICAPlugin* plugin, const char* signer, int kindMask) {
+    Impl::Service* s = impl_->Find(tsid);
+    if (!s)
+        return FALSE;
+    s->signer.reset();
+    s->signerName.clear();
+    s->signKinds = 0;
+    if (!plugin || !signer || !*signer || !kindMask)
+        return TRUE;
+    plugin->AddRef();
+    s->signer.reset(plugin, [](ICAPlugin* p) { p->Release(); });
+    s->signerName = signer;
+    s->signKinds = kindMask;
+    return TRUE;
+}
+
+BOOL CDealMgr::IsOrderSigned(const char* tsid, int kind) const {
+    const Impl::Service* s = impl_->Find(tsid);
+    return s && s->signer && kind > 0 && kind < 31 && (s->signKinds & (1 << kind)) ? TRUE : FALSE;
+}
+
+CString CDealMgr::OrderSignText(const VTPRows& rows) {
+    std::string text;
+    for (const auto& row : rows) {
+        if (!text.empty())
+            text += '\n';
+        for (size_t i = 0; i < row.size(); ++i) {
+            if (i)
+                text += '|';
+            text += row[i];
+        }
+    }
+    return CString(text.c_str());
 }
 
 void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
@@ -503,6 +545,8 @@ BOOL CDealMgr::Logout(const char* tsid) {
     s->dat.accounts_.clear();
     s->loginId.Empty();
     s->state = VT_CONN_NONE;
+    s->signer.reset();
+    s->signKinds = 0;
     return TRUE;
 }
 
@@ -813,12 +857,45 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             return 0;
     }
 
-    int started = 0;
-    for (Prepared& p : work) {
+    // Orders the broker takes signed are signed before any leaves: each
+    // signature asks for the certificate password; one that cannot be made
+    // stops the list.
+    std::vector<ITSRequest*> requests(work.size(), nullptr);
+    auto dropRequests = [&requests] {
+        for (ITSRequest*& r : requests)
+            if (r) {
+                r->Release();
+                r = nullptr;
+            }
+    };
+    for (size_t i = 0; i < work.size(); ++i) {
+        Prepared& p = work[i];
         ITSRequest* req = nullptr;
         if (!VTPRequest_Service(p.service->object, &req, p.type, p.sub, p.rows))
             continue;
         req->SetAccountInfo(&p.account);
+        requests[i] = req;
+        Impl::Service* s = p.service;
+        if (!s->signer || !(s->signKinds & (1 << AccountKindOfDeal(p.order->DealType))))
+            continue;
+        CString why;
+        if (req->SetSignText(OrderSignText(p.rows).GetString()) != 0 ||
+            req->Sign(s->signer.get(), s->signerName.c_str(), "", kCGCAPIClassId, "") != 0) {
+            why = req->GetErrorText();
+            if (why.IsEmpty())
+                why = qvcert::CertErrorText(qvcert::CERT_SIGN_FAILED).c_str();
+            dropRequests();
+            return refuse(why);
+        }
+    }
+
+    int started = 0;
+    for (size_t i = 0; i < work.size(); ++i) {
+        Prepared& p = work[i];
+        ITSRequest* req = requests[i];
+        requests[i] = nullptr;
+        if (!req)
+            continue;
         int id = impl_->nextId++;
         Impl::Pending pend;
         pend.request = req;

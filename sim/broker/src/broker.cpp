@@ -3,6 +3,7 @@
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
 #include "pages/overseas/overseas_books.h"
+#include "qvcert/certstore.h"
 #include "tshld/razcrypto.h"
 #include "tshld/raztext.h"
 #include "win32/encoding.h"
@@ -60,6 +61,7 @@ struct SimBroker::Impl {
     std::map<std::string, BrokerFaultSpec> faults;
     std::map<std::string, std::map<std::string, std::string>> lastParams;
     std::string trustedCaPem;   // under mutex
+    bool requireSignedOrders = false;   // under mutex
 
     HttpResponse Serve(const HttpRequest& request);
     // Checks the credential block and keeps in `loginIds` only the logins the
@@ -158,6 +160,48 @@ void KeepLinkedLogins(BrokerCall& call, BrokerStore& store) {
 
 } // namespace broker_detail
 
+namespace {
+
+// With signed orders required, the stock order pages take an order only with
+// the customer's signature (ca0 the signed text, ca1 the serial, ca2 the
+// signature, ca3 the certificate), checked against the trusted authority.
+bool OrderSignatureOk(const BrokerCall& call, std::string* code, std::string* words) {
+    static const char* const kSignedPages[] = {"eOrder.aspx", "eModifyOrder.aspx", "eMultiOrder.aspx",
+                                               "eMultiCancelOrder.aspx"};
+    bool signedPage = false;
+    for (const char* page : kSignedPages)
+        signedPage = signedPage || call.page == page;
+    if (!signedPage)
+        return true;
+    auto field = [&call](const char* name) {
+        auto it = call.params.find(name);
+        return it == call.params.end() ? std::string() : it->second;
+    };
+    if (field("ca0").empty() || field("ca1").empty() || field("ca2").empty() || field("ca3").empty()) {
+        *code = "E65";
+        *words = "此委託須以憑證簽章";
+        return false;
+    }
+    int rc = qvcert::CERT_OK;
+    if (!call.trustedCaPem.empty()) {
+        qvcert::SignedText signedText;
+        signedText.signature = field("ca2");
+        signedText.certificate = field("ca3");
+        qvcert::CertInfo signer;
+        rc = qvcert::VerifySigned(call.trustedCaPem, field("ca0"), signedText, std::time(nullptr), &signer);
+        if (rc == qvcert::CERT_OK && signer.serial != field("ca1"))
+            rc = qvcert::CERT_BAD_SIGNATURE;
+    }
+    switch (rc) {
+    case qvcert::CERT_OK: return true;
+    case qvcert::CERT_EXPIRED: *code = "E63"; *words = "憑證已過期"; return false;
+    case qvcert::CERT_UNTRUSTED: *code = "E64"; *words = "憑證非本公司認可之憑證機構簽發"; return false;
+    default: *code = "E62"; *words = "簽章驗證失敗"; return false;
+    }
+}
+
+} // namespace
+
 bool SimBroker::Impl::Authenticate(BrokerCall& call, std::string& why) {
     if (!CheckCredentials(call, why))
         return false;
@@ -251,11 +295,13 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
 
     // The body: deciphered when the request says "M1".
     BrokerCall call;
+    bool signOrders = false;
     call.page = page;
     call.store = &store;
     {
         std::lock_guard<std::mutex> lock(mutex);
         call.trustedCaPem = trustedCaPem;
+        signOrders = requireSignedOrders;
     }
     std::string form = request.body;
     if (request.Header("X-Vexo-EncMethod") == "M1") {
@@ -286,6 +332,8 @@ HttpResponse SimBroker::Impl::Serve(const HttpRequest& request) {
     std::string why;
     if (info.needsLogin && !Authenticate(call, why))
         answer.xml = BrokerError("E01", "登入失敗");
+    else if (std::string code, words; signOrders && !OrderSignatureOk(call, &code, &words))
+        answer.xml = BrokerError(code, words);
     else
         answer = info.fn(call);
     if (answer.status != 200)
@@ -401,6 +449,11 @@ void SimBroker::SetEncryptAnswers(bool on) { impl_->encryptAnswers = on; }
 void SimBroker::SetTrustedCA(const std::string& pem) {
     std::lock_guard<std::mutex> lock(impl_->mutex);
     impl_->trustedCaPem = pem;
+}
+
+void SimBroker::SetRequireSignedOrders(bool on) {
+    std::lock_guard<std::mutex> lock(impl_->mutex);
+    impl_->requireSignedOrders = on;
 }
 
 std::size_t SimBroker::RequestCount() const { return impl_->server.RequestCount(); }

@@ -7,6 +7,7 @@
 #include "app/mgrbase.h"
 #include "zirevu/procutil.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -72,6 +73,28 @@ public:
     int SendLogoutRequest(int index);
     int SendLogoutRequest(int index, const CString& uid);
 
+    // ---- signing certificates
+    // After a login: the certificate that signs the service's orders. The
+    // login names it (trade value "CASigner"; else the certificate of the
+    // login id, the customer's own) and the account kinds whose orders the
+    // broker takes signed (trade value "CASignKinds", bit 1 << VTP_ACC_*;
+    // else stock, futures and options, overseas). The state is checked
+    // (CheckCAStatus) and the trade library signs those orders, asking for
+    // the certificate password at each one. A certificate the login names
+    // that is missing or expired is reported and its orders are refused
+    // before they leave; without a named one, orders go unsigned when the
+    // store lacks the customer's certificate. Returns the state (VT_CA_STATE_*).
+    int SetupCA(int index);
+    // The state of the signing certificate of the active service's accounts
+    // of `accountType` (-1: any), reported to the customer when it is
+    // missing, expired or near its end. VT_CA_STATE_* (0 valid; 1 when no
+    // certificate signs those orders).
+    int CheckCAStatus(int accountType);
+    // The text of the last certificate state reported ("" when valid).
+    const CString& GetCAStatusText() const { return m_strCAStatus; }
+    // Stops signing the service's orders (logout).
+    void ResetCA(int index);
+
     const CString& GetLastErrorText() const { return m_strLastError; }
     void ClearLastError() { m_strLastError.Empty(); }
     int GetLoginCode() const { return m_nLoginCode; }
@@ -111,6 +134,8 @@ private:
     void SetLastErrorPos(const char* file, int line);
     // The customer's own login: the broker's trade login dialog.
     int DoTradeConnectByUser(int index);
+    // CheckCAStatus for the service `tsid`.
+    int CheckServiceCA(const CString& tsid, int accountType);
 
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;
@@ -121,4 +146,12 @@ private:
     BOOL m_bTestAccount = FALSE;
     BOOL m_bProxyUp = FALSE;
     CString m_strForceUpdate;
+    // Per service id: the signing certificate and its account kinds.
+    struct CASigner {
+        CString signer;
+        int kinds = 0;
+        bool named = false;
+    };
+    std::map<CString, CASigner> m_caSigners;
+    CString m_strCAStatus;
 };

@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+class ICAPlugin;
+
 class CTradeCenter;
 
 inline constexpr UINT WM_VT_ORDER_RESULT = 0x8A31;
@@ -150,6 +152,21 @@ public:
     // The trade connection logged the service out: its accounts and login
     // are forgotten and outstanding answers dropped, without a request.
     BOOL ForgetLogin(const char* tsid);
+
+    // ---- signed orders
+    // The certificate that signs the orders of the service's accounts whose
+    // kinds (VTP_ACC_*) are in `kindMask` (bit 1 << kind): a certificate
+    // plug-in of VTPGetCAObject (the manager takes a reference) and the
+    // signer (the certificate's serial or its CN). Each signature asks the
+    // customer for the certificate password; an order that cannot be signed
+    // does not leave. A null plug-in or empty signer stops signing. A logout
+    // forgets the signer. FALSE for an unknown service.
+    BOOL SetOrderSigner(const char* tsid, ICAPlugin* plugin, const char* signer, int kindMask);
+    // Whether the orders of the service's accounts of `kind` are signed.
+    BOOL IsOrderSigned(const char* tsid, int kind) const;
+    // The text a certificate signs for an order: the order's fields as they
+    // go to the broker, joined with '|'.
+    static CString OrderSignText(const VTPRows& rows);
 
     // ---- accounts
     // Fills an account block of the service for a request: the account of

@@ -71,6 +71,11 @@ public:
     // accepts (PEM). Without one the sign check only sees that the four
     // certificate texts are there.
     void SetTrustedCA(const std::string& pem);
+    // The stock order pages take orders only signed with a customer
+    // certificate (checked against the trusted authority when one is set);
+    // an order without a good signature is refused (E65 unsigned, E62 bad
+    // signature, E63 expired, E64 another authority) and not booked.
+    void SetRequireSignedOrders(bool on);
 
     std::size_t RequestCount() const;
     // The last request's decoded fields of a page (tests).
