@@ -4,12 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <type_traits>
-
-#if defined(__x86_64__) && defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace {
 
@@ -48,25 +43,6 @@ inline double BandDeviation(double sum, double sq, double rn, double* mean) {
     const double m = sum * rn;
     *mean = m;
     return std::sqrt(std::max(sq * rn - m * m, 0.0));
-}
-
-// Long runs of a full pass write points that do not fit in the cache
-// anyway: they are stored past it (no read of the old line first).
-constexpr int kStreamRun = 1 << 16;
-inline void StreamStore(double* at, double v) {
-#if defined(__x86_64__) && defined(__SSE2__)
-    long long bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    _mm_stream_si64(reinterpret_cast<long long*>(at), bits);
-#else
-    *at = v;
-#endif
-}
-// Orders the stores past the cache before the points are read again.
-inline void StreamFence() {
-#if defined(__x86_64__) && defined(__SSE2__)
-    _mm_sfence();
-#endif
 }
 
 // Factor of channel line j of k above the average (percent `up` per line).
@@ -406,12 +382,7 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                         put(lo + i, m - cd * sd);
                     }
                 };
-                if (end - i >= kStreamRun) {
-                    run(StreamStore);
-                    StreamFence();
-                } else {
-                    run([](double* at, double v) { *at = v; });
-                }
+                run([](double* at, double v) { *at = v; });
             } else {
                 for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                     const double c = b[i].close, d = b[i - n].close;
@@ -506,12 +477,7 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
                     }
                 }
             };
-            if (end - i >= kStreamRun) {
-                run(StreamStore);
-                StreamFence();
-            } else {
-                run([](double* at, double v) { *at = v; });
-            }
+            run([](double* at, double v) { *at = v; });
             for (unsigned q = 0; q < count; ++q) {
                 cv[on[q]].Keep(line[q][i - 1], i - 1);
                 cs[on[q]].Keep(sum[q], i - 1);
