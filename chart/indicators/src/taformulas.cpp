@@ -276,14 +276,21 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     double* c2 = col[2];
     double p0 = c0[i - 1], p1 = c1[i - 1], p2 = c2[i - 1];
     for (; i < end; ++i) {
-        if (p0 != kTAMissing && p1 != kTAMissing && p2 != kTAMissing) {
+        if (p0 != kTAMissing && p1 != kTAMissing && p2 != kTAMissing && Valid(b[i - 8]) && Valid(b[i - 7]) &&
+            Valid(b[i - 6]) && Valid(b[i - 5]) && Valid(b[i - 4])) {
             // The steady run: every line has a value and the bars it takes
             // are dated, so each line is one step from the value before.
-            const SmoothStep s0 = steps[0], s1 = steps[1], s2 = steps[2];
-            for (; i < end && Valid(b[i - 8]) && Valid(b[i - 5]) && Valid(b[i - 3]); ++i) {
-                p0 = s0(median(i - 8), p0);
-                p1 = s1(median(i - 5), p1);
-                p2 = s2(median(i - 3), p2);
+            // Bars i-8 .. i-4 are dated, so each later bar needs only the
+            // newest bar it takes (i-3) checked. r x (h + l) / 2 is taken as
+            // (r / 2) x (h + l), the same value (halving is exact), and the
+            // integer sum h + l converts exactly.
+            const double k0 = steps[0].keep, k1 = steps[1].keep, k2 = steps[2].keep;
+            const double h0 = steps[0].r * 0.5, h1 = steps[1].r * 0.5, h2 = steps[2].r * 0.5;
+            auto hl = [&](int t) { return static_cast<double>(static_cast<long long>(b[t].high) + b[t].low); };
+            for (; i < end && Valid(b[i - 3]); ++i) {
+                p0 = k0 * p0 + h0 * hl(i - 8);
+                p1 = k1 * p1 + h1 * hl(i - 5);
+                p2 = k2 * p2 + h2 * hl(i - 3);
                 c0[i] = p0;
                 c1[i] = p1;
                 c2[i] = p2;
@@ -436,6 +443,62 @@ bool SteadyVolume(const int* len, const Carry* cs, int i) {
     return true;
 }
 
+// The volume lines in use, stepped side by side.
+struct VolumeRun {
+    unsigned count = 0;
+    unsigned on[5] = {};
+    double sum[5] = {};
+    double r[5] = {};
+    int back[5] = {};
+    double* line[5] = {};
+    double* sums[5] = {};
+
+    // Steps every line from bar i while the bars and the bars they drop are
+    // dated; gives the first bar not stepped.
+    template <unsigned N>
+    int Steps(const TAKData* b, int i, int end, int longest) {
+        double s[N], rr[N];
+        int bk[N];
+        double* ln[N];
+        double* sm[N];
+        for (unsigned q = 0; q < N; ++q) {
+            s[q] = sum[q];
+            rr[q] = r[q];
+            bk[q] = back[q];
+            ln[q] = line[q];
+            sm[q] = sums[q];
+        }
+        // With the `longest` bars before i dated, a later bar needs only
+        // itself checked: every bar it drops lies in that window or in the run.
+        bool window = true;
+        for (int t = i - longest; t < i && window; ++t) window = Valid(b[t]);
+        if (window) {
+            for (; i < end && Valid(b[i]); ++i) {
+                const double vol = b[i].volume;
+                for (unsigned q = 0; q < N; ++q) {
+                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                    ln[q][i] = s[q] * rr[q];
+                    sm[q][i] = s[q];
+                }
+            }
+        } else {
+            for (; i < end && Valid(b[i]); ++i) {
+                bool dated = true;
+                for (unsigned q = 0; q < N; ++q) dated &= Valid(b[i - bk[q]]);
+                if (!dated) break;
+                const double vol = b[i].volume;
+                for (unsigned q = 0; q < N; ++q) {
+                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                    ln[q][i] = s[q] * rr[q];
+                    sm[q][i] = s[q];
+                }
+            }
+        }
+        for (unsigned q = 0; q < N; ++q) sum[q] = s[q];
+        return i;
+    }
+};
+
 bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
     const std::vector<double*> col = Columns(out, 10);
     int len[5];
@@ -446,38 +509,33 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
     double rc[5];
     for (unsigned k = 0; k < 5; ++k) rc[k] = len[k] > 0 ? 1.0 / len[k] : 0.0;
     for (int i = from; i < end; ++i) {
-        if (i > longest && SteadyVolume(len, cs, i)) {
+        if (longest > 0 && i > longest && SteadyVolume(len, cs, i)) {
             // Every running sum of the bar before is at hand: step all lines
             // side by side while the bars and the bars they drop are dated.
-            // The lines in use, packed.
-            unsigned on[5], count = 0;
-            for (unsigned k = 0; k < 5; ++k)
-                if (len[k] > 0) on[count++] = k;
-            double sum[5], r[5];
-            int back[5];
-            double* line[5];
-            double* sums[5];
-            for (unsigned q = 0; q < count; ++q) {
-                sum[q] = cs[on[q]].value;
-                r[q] = rc[on[q]];
-                back[q] = len[on[q]];
-                line[q] = col[on[q]];
-                sums[q] = col[on[q] + 5];
+            // The lines in use, packed; their running sums stay in
+            // registers (one step each per bar).
+            VolumeRun run;
+            for (unsigned k = 0; k < 5; ++k) {
+                if (len[k] <= 0) continue;
+                const unsigned q = run.count++;
+                run.on[q] = k;
+                run.sum[q] = cs[k].value;
+                run.r[q] = rc[k];
+                run.back[q] = len[k];
+                run.line[q] = col[k];
+                run.sums[q] = col[k + 5];
             }
-            auto run = [&](auto put) {
-                for (; i < end && Valid(b[i]); ++i) {
-                    bool dated = true;
-                    for (unsigned q = 0; q < count; ++q) dated &= Valid(b[i - back[q]]);
-                    if (!dated) break;
-                    const double vol = b[i].volume;
-                    for (unsigned q = 0; q < count; ++q) {
-                        sum[q] = SlideSum(sum[q], vol, b[i - back[q]].volume);
-                        put(line[q] + i, sum[q] * r[q]);
-                        put(sums[q] + i, sum[q]);
-                    }
-                }
-            };
-            run([](double* at, double v) { *at = v; });
+            switch (run.count) {
+            case 1: i = run.Steps<1>(b, i, end, longest); break;
+            case 2: i = run.Steps<2>(b, i, end, longest); break;
+            case 3: i = run.Steps<3>(b, i, end, longest); break;
+            case 4: i = run.Steps<4>(b, i, end, longest); break;
+            default: i = run.Steps<5>(b, i, end, longest); break;
+            }
+            const unsigned count = run.count;
+            const unsigned* on = run.on;
+            double* const* line = run.line;
+            const double* sum = run.sum;
             for (unsigned q = 0; q < count; ++q) {
                 cv[on[q]].Keep(line[q][i - 1], i - 1);
                 cs[on[q]].Keep(sum[q], i - 1);
