@@ -350,10 +350,9 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
 }
 
 bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
-    const std::vector<double*> col = Columns(out, sqSlot + 1);
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    const std::vector<double*> col = Columns(out, sumSlot + 1);
     double* sums = col[sumSlot];
-    double* sqs = col[sqSlot];
     const double rn = 1.0 / n;
     // Line j's multiple of the deviation (negative below the average).
     std::vector<double> coef(static_cast<size_t>(2 * k + 1), 0.0);
@@ -381,7 +380,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                         sum = SlideSum(sum, c, d);
                         sq = SlideSum(sq, c * c, d * d);
                         put(sums + i, sum);
-                        put(sqs + i, sq);
                         double m;
                         const double sd = BandDeviation(sum, sq, rn, &m);
                         put(hi + i, cu * sd + m);
@@ -396,7 +394,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                     sum = SlideSum(sum, c, d);
                     sq = SlideSum(sq, c * c, d * d);
                     sums[i] = sum;
-                    sqs[i] = sq;
                     double m;
                     const double sd = BandDeviation(sum, sq, rn, &m);
                     lines(i, m, sd);
@@ -411,11 +408,9 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
         if (!NextSum(b, sums, i, n, 0, cs, &sum)) continue;
         const double c = b[i].close;
         double sq;
-        const double prevSq = i > 0 ? cq.Prev(sqs, i) : kTAMissing;
-        const double prevSum = i > 0 ? cs.Prev(sums, i) : kTAMissing;
-        if (i > 0 && prevSq != kTAMissing && prevSum != kTAMissing) {
+        if (i > 0 && cq.at == i - 1) {
             const double d = i >= n ? static_cast<double>(b[i - n].close) : 0.0;
-            sq = SlideSum(prevSq, c * c, d * d);
+            sq = SlideSum(cq.value, c * c, d * d);
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -424,7 +419,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
             }
         }
         sums[i] = sum;
-        sqs[i] = sq;
         cs.Keep(sum, i);
         cq.Keep(sq, i);
         if (i < n - 1) continue;
@@ -720,9 +714,13 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
-    // The running sum of the closes and of their squares ride after the lines.
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
+    // The running sum of the closes rides after the lines. The sum of their
+    // squares is carried from bar to bar within one call only and summed
+    // afresh over the window where a call starts (or after a bar skipped).
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const int end = End(bars, out, to);
+    double carriedSq = 0;
+    int carriedAt = -2;
     if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
@@ -730,11 +728,9 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
         const double c = bars[static_cast<size_t>(i)].close;
         double sq;
-        const bool hasPrev = i > 0;
-            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
-        if (hasPrev && prev.GetValue(sqSlot) != kTAMissing && prev.GetValue(sumSlot) != kTAMissing) {
+        if (i > 0 && carriedAt == i - 1) {
             const double d = i >= n ? static_cast<double>(bars[static_cast<size_t>(i - n)].close) : 0.0;
-            sq = SlideSum(prev.GetValue(sqSlot), c * c, d * d);
+            sq = SlideSum(carriedSq, c * c, d * d);
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -744,7 +740,8 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
         }
         auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
-        p.SetValue(sq, sqSlot);
+        carriedSq = sq;
+        carriedAt = i;
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
