@@ -61,8 +61,12 @@ TEST(LineSets, SameValuesAsPointRecords) {
         {"exponential 12", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcMA(b, o, p, f, t); }, {12, 1, 0})},
         {"weighted 10 typical", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcMA(b, o, p, f, t); }, {10, 2, 3})},
         {"channel 10, two bands", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcMAChannel(b, o, p, f, t); }, {10, 3, 2, 2})},
+        {"channel 10, one band", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcMAChannel(b, o, p, f, t); }, {10, 3, 3, 1})},
         {"bollinger 20", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcBBand(b, o, p, f, t); }, {20, 200, 200, 1})},
+        {"bollinger 10, two bands", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcBBand(b, o, p, f, t); }, {10, 150, 250, 2})},
         {"volume averages", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcVolumeMA(b, o, p, f, t); }, {1, 5, 0, 20, 60})},
+        {"volume averages, all five", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcVolumeMA(b, o, p, f, t); }, {5, 10, 20, 60, 3})},
+        {"volume averages, none", withParams([](auto& b, auto& o, auto& p, int f, int t) { return CalcVolumeMA(b, o, p, f, t); }, {0, 0, 0, 0, 0})},
         {"alligator", Both([](const std::vector<TAKData>& b, auto& o, int f, int t) { return CalcAlligator(b, o, f, t); })},
     };
     const std::vector<TAKData> bars = GapBars();

@@ -15,6 +15,40 @@ int End(const std::vector<TAKData>& bars, const Points& out, int to) {
     return std::min({to, static_cast<int>(bars.size()), static_cast<int>(out.size())});
 }
 
+// The steps both point stores share, so that they give the same values bit
+// for bit. Divisions are taken once per call as reciprocals: a step on the
+// chain from one bar to the next costs a multiplication and an addition.
+
+// The sum of a window moved by one bar: the price that enters less the one
+// that leaves, added to the sum before (one addition on the chain).
+inline double SlideSum(double prev, double in, double out) { return prev + (in - out); }
+
+// Exponential average: 2x/(n+1) + (n-1)/(n+1) of the value before.
+struct EmaStep {
+    explicit EmaStep(int n) : a(2.0 / (n + 1)), b(static_cast<double>(n - 1) / (n + 1)) {}
+    double operator()(double x, double prev) const { return b * prev + a * x; }
+    double a, b;
+};
+
+// Smoothed average: (n-1)/n of the value before plus x/n.
+struct SmoothStep {
+    explicit SmoothStep(int n) : r(1.0 / n), keep(1.0 - 1.0 / n) {}
+    double operator()(double x, double prev) const { return keep * prev + r * x; }
+    double r, keep;
+};
+
+// Mean and population deviation of a window from its sum and the sum of its
+// squares (mean of the squares less the squared mean).
+inline double BandDeviation(double sum, double sq, double rn, double* mean) {
+    const double m = sum * rn;
+    *mean = m;
+    return std::sqrt(std::max(sq * rn - m * m, 0.0));
+}
+
+// Factor of channel line j of k above the average (percent `up` per line).
+inline double ChannelUp(int k, int j, int up) { return ((k - j) * up + 100) * 0.01; }
+inline double ChannelDown(int k, int j, int down) { return (100 - (j - k) * down) * 0.01; }
+
 // Running sum of a price over the n bars ending at i, continued from the
 // previous point's `slot`. False when bar i - n is not dated (the point keeps
 // its values).
@@ -40,7 +74,7 @@ bool RunningSum(const std::vector<TAKData>& bars, const Points& out, int i, int 
     }
     const TAKData& drop = bars[static_cast<size_t>(i - n)];
     if (!Valid(drop)) return false;
-    *sum = x + (out[static_cast<size_t>(i - 1)].GetValue(slot) - GetPriceByType(drop, type));
+    *sum = SlideSum(out[static_cast<size_t>(i - 1)].GetValue(slot), x, GetPriceByType(drop, type));
     return true;
 }
 
@@ -85,7 +119,7 @@ inline bool NextSum(const TAKData* b, const double* sums, int i, int n, int type
         return true;
     }
     if (!Valid(b[i - n])) return false;
-    *sum = x + (prev - GetPriceByType(b[i - n], type));
+    *sum = SlideSum(prev, x, GetPriceByType(b[i - n], type));
     return true;
 }
 
@@ -100,6 +134,7 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
     out.EnsureSlots(3);
     double* v = out.Column(0);
     double* s = out.Column(1);
+    const double rn = 1.0 / n;
     Carry c;
     for (int i = from; i < end; ++i) {
         if (i >= n && c.at == i - 1 && c.value != kTAMissing) {
@@ -107,8 +142,8 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             // the bar it drops dated.
             double sum = c.value;
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
-                sum = GetPriceByType(b[i], price) + (sum - GetPriceByType(b[i - n], price));
-                v[i] = sum / n;
+                sum = SlideSum(sum, GetPriceByType(b[i], price), GetPriceByType(b[i - n], price));
+                v[i] = sum * rn;
                 s[i] = sum;
             }
             c.Keep(sum, i - 1);
@@ -117,7 +152,7 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
         if (!Valid(b[i])) continue;
         double sum;
         if (!NextSum(b, s, i, n, price, c, &sum)) continue;
-        v[i] = i < n - 1 ? kTAMissing : sum / n;
+        v[i] = i < n - 1 ? kTAMissing : sum * rn;
         s[i] = sum;
         c.Keep(sum, i);
     }
@@ -127,12 +162,13 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
 bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
     double* v = out.Column(0);
+    const EmaStep step(n);
     Carry c;
     for (int i = from; i < end; ++i) {
         if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
             double prev = c.value;
             for (; i < end && Valid(b[i]); ++i) {
-                prev = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+                prev = step(GetPriceByType(b[i], price), prev);
                 v[i] = prev;
             }
             c.Keep(prev, i - 1);
@@ -146,7 +182,7 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             val = sum / n;
         } else if (i > n - 1) {
             const double prev = c.Prev(v, i);
-            if (prev != kTAMissing) val = (2.0 * GetPriceByType(b[i], price) + (n - 1) * prev) / (n + 1);
+            if (prev != kTAMissing) val = step(GetPriceByType(b[i], price), prev);
         }
         v[i] = val;
         c.Keep(val, i);
@@ -157,16 +193,16 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
 bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
     const std::vector<double*> col = Columns(out, 5);
     Carry cw, cs;
-    const int weights = n * (n + 1) / 2;
+    const double rw = 1.0 / (n * (n + 1) / 2);
     for (int i = from; i < end; ++i) {
         if (i >= n && cw.at == i - 1 && cs.at == i - 1 && cw.value != kTAMissing && cs.value != kTAMissing) {
             double w = cw.value, sum = cs.value;
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                 const double x = GetPriceByType(b[i], price);
                 const double drop = GetPriceByType(b[i - n], price);
-                w = w + n * x - sum;
-                sum = sum + x - drop;
-                col[0][i] = w / weights;
+                w = SlideSum(w, n * x, sum);
+                sum = SlideSum(sum, x, drop);
+                col[0][i] = w * rw;
                 col[3][i] = w;
                 col[4][i] = sum;
             }
@@ -180,8 +216,8 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
         const double p3 = i > 0 ? cw.Prev(col[3], i) : kTAMissing;
         const double p4 = i > 0 ? cs.Prev(col[4], i) : kTAMissing;
         if (i >= n && i > 0 && p3 != kTAMissing && p4 != kTAMissing && Valid(b[i - n])) {
-            w = p3 + n * x - p4;
-            sum = p4 + x - GetPriceByType(b[i - n], price);
+            w = SlideSum(p3, n * x, p4);
+            sum = SlideSum(p4, x, GetPriceByType(b[i - n], price));
         } else if (i >= n - 1) {
             bool ok = true;
             w = sum = 0;
@@ -194,7 +230,7 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             }
             if (!ok) w = sum = kTAMissing;
         }
-        col[0][i] = w == kTAMissing ? kTAMissing : w / weights;
+        col[0][i] = w == kTAMissing ? kTAMissing : w * rw;
         col[3][i] = w;
         col[4][i] = sum;
         cw.Keep(w, i);
@@ -205,15 +241,16 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
 
 // One step of a smoothed median: the line continues from its previous value
 // when the bar s back is dated, else it has no value.
-inline double AlligatorStep(const TAKData* b, int i, int n, int s, double prev) {
+inline double AlligatorStep(const TAKData* b, int i, const SmoothStep& step, int s, double prev) {
     if (!Valid(b[i - s]) || prev == kTAMissing) return kTAMissing;
-    return prev + ((static_cast<double>(b[i - s].high) + b[i - s].low) * 0.5 - prev) / n;
+    return step((static_cast<double>(b[i - s].high) + b[i - s].low) * 0.5, prev);
 }
 
 bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     static const int kN[3] = {13, 8, 5};
     static const int kS[3] = {8, 5, 3};
     const std::vector<double*> col = Columns(out, 3);
+    const SmoothStep steps[3] = {SmoothStep(kN[0]), SmoothStep(kN[1]), SmoothStep(kN[2])};
     auto median = [&](int k) { return (static_cast<double>(b[k].high) + b[k].low) * 0.5; };
     // Up to the seed of the slowest line (bar 20) each line takes its own
     // path; from there on every bar is one step of each line.
@@ -226,9 +263,9 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
             if (i == n + s - 1) {
                 v = median(0);
                 for (int k = 1; k < n; ++k)
-                    if (Valid(b[k])) v += (median(k) - v) / n;
+                    if (Valid(b[k])) v = steps[j](median(k), v);
             } else if (i > n + s - 1) {
-                v = AlligatorStep(b, i, n, s, col[static_cast<size_t>(j)][i - 1]);
+                v = AlligatorStep(b, i, steps[j], s, col[static_cast<size_t>(j)][i - 1]);
             }
             col[static_cast<size_t>(j)][i] = v;
         }
@@ -239,9 +276,30 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     double* c2 = col[2];
     double p0 = c0[i - 1], p1 = c1[i - 1], p2 = c2[i - 1];
     for (; i < end; ++i) {
-        p0 = AlligatorStep(b, i, 13, 8, p0);
-        p1 = AlligatorStep(b, i, 8, 5, p1);
-        p2 = AlligatorStep(b, i, 5, 3, p2);
+        if (p0 != kTAMissing && p1 != kTAMissing && p2 != kTAMissing && Valid(b[i - 8]) && Valid(b[i - 7]) &&
+            Valid(b[i - 6]) && Valid(b[i - 5]) && Valid(b[i - 4])) {
+            // The steady run: every line has a value and the bars it takes
+            // are dated, so each line is one step from the value before.
+            // Bars i-8 .. i-4 are dated, so each later bar needs only the
+            // newest bar it takes (i-3) checked. r x (h + l) / 2 is taken as
+            // (r / 2) x (h + l), the same value (halving is exact), and the
+            // integer sum h + l converts exactly.
+            const double k0 = steps[0].keep, k1 = steps[1].keep, k2 = steps[2].keep;
+            const double h0 = steps[0].r * 0.5, h1 = steps[1].r * 0.5, h2 = steps[2].r * 0.5;
+            auto hl = [&](int t) { return static_cast<double>(static_cast<long long>(b[t].high) + b[t].low); };
+            for (; i < end && Valid(b[i - 3]); ++i) {
+                p0 = k0 * p0 + h0 * hl(i - 8);
+                p1 = k1 * p1 + h1 * hl(i - 5);
+                p2 = k2 * p2 + h2 * hl(i - 3);
+                c0[i] = p0;
+                c1[i] = p1;
+                c2[i] = p2;
+            }
+            if (i >= end) break;
+        }
+        p0 = AlligatorStep(b, i, steps[0], 8, p0);
+        p1 = AlligatorStep(b, i, steps[1], 5, p1);
+        p2 = AlligatorStep(b, i, steps[2], 3, p2);
         c0[i] = p0;
         c1[i] = p1;
         c2[i] = p2;
@@ -253,39 +311,106 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
     const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const std::vector<double*> col = Columns(out, sumSlot + 1);
     double* sums = col[sumSlot];
+    const double rn = 1.0 / n;
+    std::vector<double> factor(static_cast<size_t>(2 * k + 1), 1.0);
+    for (int j = 0; j < k; ++j) factor[static_cast<size_t>(j)] = ChannelUp(k, j, up);
+    for (int j = k + 1; j <= 2 * k; ++j) factor[static_cast<size_t>(j)] = ChannelDown(k, j, down);
     Carry c;
     for (int i = from; i < end; ++i) {
+        if (i >= n && c.at == i - 1 && c.value != kTAMissing) {
+            // The steady run: the sum of the bar before at hand, the bar and
+            // the bar it drops dated.
+            double sum = c.value;
+            const double* f = factor.data();
+            for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                sum = SlideSum(sum, GetPriceByType(b[i], 0), GetPriceByType(b[i - n], 0));
+                sums[i] = sum;
+                const double g = sum * rn;
+                if (k == 1) {
+                    col[0][i] = g * f[0];
+                    col[1][i] = g * f[1];
+                    col[2][i] = g * f[2];
+                } else {
+                    for (int j = 0; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * f[j];
+                }
+            }
+            c.Keep(sum, i - 1);
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         double sum;
         if (!NextSum(b, sums, i, n, 0, c, &sum)) continue;
         sums[i] = sum;
         c.Keep(sum, i);
         if (i < n - 1) continue;
-        const double g = sum / n;
-        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = g * ((k - j) * up + 100) * 0.01;
-        col[static_cast<size_t>(k)][i] = g;
-        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * (100 - (j - k) * down) * 0.01;
+        const double g = sum * rn;
+        for (int j = 0; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = g * factor[static_cast<size_t>(j)];
     }
     return true;
 }
 
 bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
-    const std::vector<double*> col = Columns(out, sqSlot + 1);
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    const std::vector<double*> col = Columns(out, sumSlot + 1);
     double* sums = col[sumSlot];
-    double* sqs = col[sqSlot];
+    const double rn = 1.0 / n;
+    // Line j's multiple of the deviation (negative below the average).
+    std::vector<double> coef(static_cast<size_t>(2 * k + 1), 0.0);
+    for (int j = 0; j < k; ++j) coef[static_cast<size_t>(j)] = up / 100.0 * (k - j);
+    for (int j = k + 1; j <= 2 * k; ++j) coef[static_cast<size_t>(j)] = down / 100.0 * (j - k);
+    auto lines = [&](int i, double m, double sd) {
+        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = coef[static_cast<size_t>(j)] * sd + m;
+        col[static_cast<size_t>(k)][i] = m;
+        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = m - coef[static_cast<size_t>(j)] * sd;
+    };
     Carry cs, cq;
     for (int i = from; i < end; ++i) {
+        if (i >= n && cs.at == i - 1 && cq.at == i - 1 && cs.value != kTAMissing && cq.value != kTAMissing) {
+            // The steady run: both sums of the bar before at hand, the bar
+            // and the bar it drops dated.
+            double sum = cs.value, sq = cq.value;
+            if (k == 1) {
+                double* hi = col[0];
+                double* mid = col[1];
+                double* lo = col[2];
+                const double cu = coef[0], cd = coef[2];
+                auto run = [&](auto put) {
+                    for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                        const double c = b[i].close, d = b[i - n].close;
+                        sum = SlideSum(sum, c, d);
+                        sq = SlideSum(sq, c * c, d * d);
+                        put(sums + i, sum);
+                        double m;
+                        const double sd = BandDeviation(sum, sq, rn, &m);
+                        put(hi + i, cu * sd + m);
+                        put(mid + i, m);
+                        put(lo + i, m - cd * sd);
+                    }
+                };
+                run([](double* at, double v) { *at = v; });
+            } else {
+                for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                    const double c = b[i].close, d = b[i - n].close;
+                    sum = SlideSum(sum, c, d);
+                    sq = SlideSum(sq, c * c, d * d);
+                    sums[i] = sum;
+                    double m;
+                    const double sd = BandDeviation(sum, sq, rn, &m);
+                    lines(i, m, sd);
+                }
+            }
+            cs.Keep(sum, i - 1);
+            cq.Keep(sq, i - 1);
+            if (i >= end) break;
+        }
         if (!Valid(b[i])) continue;
         double sum;
         if (!NextSum(b, sums, i, n, 0, cs, &sum)) continue;
         const double c = b[i].close;
         double sq;
-        const double prevSq = i > 0 ? cq.Prev(sqs, i) : kTAMissing;
-        const double prevSum = i > 0 ? cs.Prev(sums, i) : kTAMissing;
-        if (i > 0 && prevSq != kTAMissing && prevSum != kTAMissing) {
+        if (i > 0 && cq.at == i - 1) {
             const double d = i >= n ? static_cast<double>(b[i - n].close) : 0.0;
-            sq = prevSq + c * c - d * d;
+            sq = SlideSum(cq.value, c * c, d * d);
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -294,15 +419,12 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
             }
         }
         sums[i] = sum;
-        sqs[i] = sq;
         cs.Keep(sum, i);
         cq.Keep(sq, i);
         if (i < n - 1) continue;
-        const double m = sum / n;
-        const double sd = std::sqrt(std::max(sq / n - m * m, 0.0));
-        for (int j = 0; j < k; ++j) col[static_cast<size_t>(j)][i] = up / 100.0 * (k - j) * sd + m;
-        col[static_cast<size_t>(k)][i] = m;
-        for (int j = k + 1; j <= 2 * k; ++j) col[static_cast<size_t>(j)][i] = m - down / 100.0 * (j - k) * sd;
+        double m;
+        const double sd = BandDeviation(sum, sq, rn, &m);
+        lines(i, m, sd);
     }
     return true;
 }
@@ -315,6 +437,62 @@ bool SteadyVolume(const int* len, const Carry* cs, int i) {
     return true;
 }
 
+// The volume lines in use, stepped side by side.
+struct VolumeRun {
+    unsigned count = 0;
+    unsigned on[5] = {};
+    double sum[5] = {};
+    double r[5] = {};
+    int back[5] = {};
+    double* line[5] = {};
+    double* sums[5] = {};
+
+    // Steps every line from bar i while the bars and the bars they drop are
+    // dated; gives the first bar not stepped.
+    template <unsigned N>
+    int Steps(const TAKData* b, int i, int end, int longest) {
+        double s[N], rr[N];
+        int bk[N];
+        double* ln[N];
+        double* sm[N];
+        for (unsigned q = 0; q < N; ++q) {
+            s[q] = sum[q];
+            rr[q] = r[q];
+            bk[q] = back[q];
+            ln[q] = line[q];
+            sm[q] = sums[q];
+        }
+        // With the `longest` bars before i dated, a later bar needs only
+        // itself checked: every bar it drops lies in that window or in the run.
+        bool window = true;
+        for (int t = i - longest; t < i && window; ++t) window = Valid(b[t]);
+        if (window) {
+            for (; i < end && Valid(b[i]); ++i) {
+                const double vol = b[i].volume;
+                for (unsigned q = 0; q < N; ++q) {
+                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                    ln[q][i] = s[q] * rr[q];
+                    sm[q][i] = s[q];
+                }
+            }
+        } else {
+            for (; i < end && Valid(b[i]); ++i) {
+                bool dated = true;
+                for (unsigned q = 0; q < N; ++q) dated &= Valid(b[i - bk[q]]);
+                if (!dated) break;
+                const double vol = b[i].volume;
+                for (unsigned q = 0; q < N; ++q) {
+                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                    ln[q][i] = s[q] * rr[q];
+                    sm[q][i] = s[q];
+                }
+            }
+        }
+        for (unsigned q = 0; q < N; ++q) sum[q] = s[q];
+        return i;
+    }
+};
+
 bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
     const std::vector<double*> col = Columns(out, 10);
     int len[5];
@@ -322,28 +500,39 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
     Carry cv[5], cs[5];
     int longest = 0;
     for (int c : len) longest = std::max(longest, c);
+    double rc[5];
+    for (unsigned k = 0; k < 5; ++k) rc[k] = len[k] > 0 ? 1.0 / len[k] : 0.0;
     for (int i = from; i < end; ++i) {
-        if (i > longest && SteadyVolume(len, cs, i)) {
+        if (longest > 0 && i > longest && SteadyVolume(len, cs, i)) {
             // Every running sum of the bar before is at hand: step all lines
             // side by side while the bars and the bars they drop are dated.
-            double sum[5];
-            for (unsigned k = 0; k < 5; ++k) sum[k] = cs[k].value;
-            for (; i < end && Valid(b[i]); ++i) {
-                bool dated = true;
-                for (unsigned k = 0; k < 5; ++k) dated &= len[k] <= 0 || Valid(b[i - len[k]]);
-                if (!dated) break;
-                const double vol = b[i].volume;
-                for (unsigned k = 0; k < 5; ++k) {
-                    if (len[k] <= 0) continue;
-                    sum[k] = sum[k] - b[i - len[k]].volume + vol;
-                    col[k][i] = sum[k] / len[k];
-                    col[k + 5][i] = sum[k];
-                }
-            }
+            // The lines in use, packed; their running sums stay in
+            // registers (one step each per bar).
+            VolumeRun run;
             for (unsigned k = 0; k < 5; ++k) {
                 if (len[k] <= 0) continue;
-                cv[k].Keep(col[k][i - 1], i - 1);
-                cs[k].Keep(sum[k], i - 1);
+                const unsigned q = run.count++;
+                run.on[q] = k;
+                run.sum[q] = cs[k].value;
+                run.r[q] = rc[k];
+                run.back[q] = len[k];
+                run.line[q] = col[k];
+                run.sums[q] = col[k + 5];
+            }
+            switch (run.count) {
+            case 1: i = run.Steps<1>(b, i, end, longest); break;
+            case 2: i = run.Steps<2>(b, i, end, longest); break;
+            case 3: i = run.Steps<3>(b, i, end, longest); break;
+            case 4: i = run.Steps<4>(b, i, end, longest); break;
+            default: i = run.Steps<5>(b, i, end, longest); break;
+            }
+            const unsigned count = run.count;
+            const unsigned* on = run.on;
+            double* const* line = run.line;
+            const double* sum = run.sum;
+            for (unsigned q = 0; q < count; ++q) {
+                cv[on[q]].Keep(line[q][i - 1], i - 1);
+                cs[on[q]].Keep(sum[q], i - 1);
             }
             if (i >= end) break;
         }
@@ -381,9 +570,9 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
                     cs[k].Keep(prevSum, i);
                     continue;
                 }
-                sum = prevSum - b[i - c].volume + vol;
+                sum = SlideSum(prevSum, vol, b[i - c].volume);
             }
-            const double v = i < c - 1 ? kTAMissing : sum / c;
+            const double v = i < c - 1 ? kTAMissing : sum * rc[k];
             line[i] = v;
             sums[i] = sum;
             cv[k].Keep(v, i);
@@ -413,7 +602,7 @@ bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int
         if (type == 0) {
             double sum;
             if (!RunningSum(bars, out, i, n, price, 1, &sum)) continue;
-            p.SetValue(i < n - 1 ? kTAMissing : sum / n, 0);
+            p.SetValue(i < n - 1 ? kTAMissing : sum * (1.0 / n), 0);
             p.SetValue(sum, 1);
             p.SetValue(kTAMissing, 2);
         } else if (type == 1) {
@@ -424,7 +613,7 @@ bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int
                 v = s / n;
             } else if (i > n - 1) {
                 double prev = out[static_cast<size_t>(i - 1)].GetValue(0);
-                if (prev != kTAMissing) v = (2.0 * GetPriceByType(b, price) + (n - 1) * prev) / (n + 1);
+                if (prev != kTAMissing) v = EmaStep(n)(GetPriceByType(b, price), prev);
             }
             p.SetValue(v, 0);
             p.SetValue(kTAMissing, 1);
@@ -438,8 +627,8 @@ bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int
             const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
             if (i >= n && hasPrev && prev.GetValue(3) != kTAMissing && prev.GetValue(4) != kTAMissing &&
                 Valid(bars[static_cast<size_t>(i - n)])) {
-                w = prev.GetValue(3) + n * x - prev.GetValue(4);
-                sum = prev.GetValue(4) + x - GetPriceByType(bars[static_cast<size_t>(i - n)], price);
+                w = SlideSum(prev.GetValue(3), n * x, prev.GetValue(4));
+                sum = SlideSum(prev.GetValue(4), x, GetPriceByType(bars[static_cast<size_t>(i - n)], price));
             } else if (i >= n - 1) {
                 bool ok = true;
                 w = sum = 0;
@@ -452,7 +641,7 @@ bool CalcMA(const std::vector<TAKData>& bars, Points& out, const std::vector<int
                 }
                 if (!ok) w = sum = kTAMissing;
             }
-            p.SetValue(w == kTAMissing ? kTAMissing : w / (n * (n + 1) / 2), 0);
+            p.SetValue(w == kTAMissing ? kTAMissing : w * (1.0 / (n * (n + 1) / 2)), 0);
             p.SetValue(kTAMissing, 1);
             p.SetValue(kTAMissing, 2);
             p.SetValue(w, 3);
@@ -481,10 +670,10 @@ bool CalcAlligator(const std::vector<TAKData>& bars, Points& out, int from, int 
             if (i == n + s - 1) {
                 v = median(0);
                 for (int k = 1; k < n; ++k)
-                    if (Valid(bars[static_cast<size_t>(k)])) v += (median(k) - v) / n;
+                    if (Valid(bars[static_cast<size_t>(k)])) v = SmoothStep(n)(median(k), v);
             } else if (i > n + s - 1 && Valid(bars[static_cast<size_t>(i - s)])) {
                 double prev = out[static_cast<size_t>(i - 1)].GetValue(static_cast<unsigned>(j));
-                if (prev != kTAMissing) v = prev + (median(i - s) - prev) / n;
+                if (prev != kTAMissing) v = SmoothStep(n)(median(i - s), prev);
             }
             p.SetValue(v, static_cast<unsigned>(j));
         }
@@ -511,10 +700,10 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
         }
-        const double g = sum / n;
-        for (int j = 0; j < k; ++j) p.SetValue(g * ((k - j) * up + 100) * 0.01, static_cast<unsigned>(j));
-        p.SetValue(g, static_cast<unsigned>(k));
-        for (int j = k + 1; j <= 2 * k; ++j) p.SetValue(g * (100 - (j - k) * down) * 0.01, static_cast<unsigned>(j));
+        const double g = sum * (1.0 / n);
+        for (int j = 0; j < k; ++j) p.SetValue(g * ChannelUp(k, j, up), static_cast<unsigned>(j));
+        p.SetValue(g * 1.0, static_cast<unsigned>(k));
+        for (int j = k + 1; j <= 2 * k; ++j) p.SetValue(g * ChannelDown(k, j, down), static_cast<unsigned>(j));
     }
     return true;
 }
@@ -525,9 +714,13 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
-    // The running sum of the closes and of their squares ride after the lines.
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1), sqSlot = sumSlot + 1;
+    // The running sum of the closes rides after the lines. The sum of their
+    // squares is carried from bar to bar within one call only and summed
+    // afresh over the window where a call starts (or after a bar skipped).
+    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const int end = End(bars, out, to);
+    double carriedSq = 0;
+    int carriedAt = -2;
     if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
@@ -535,11 +728,9 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
         if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
         const double c = bars[static_cast<size_t>(i)].close;
         double sq;
-        const bool hasPrev = i > 0;
-            const auto& prev = out[static_cast<size_t>(hasPrev ? i - 1 : 0)];
-        if (hasPrev && prev.GetValue(sqSlot) != kTAMissing && prev.GetValue(sumSlot) != kTAMissing) {
+        if (i > 0 && carriedAt == i - 1) {
             const double d = i >= n ? static_cast<double>(bars[static_cast<size_t>(i - n)].close) : 0.0;
-            sq = prev.GetValue(sqSlot) + c * c - d * d;
+            sq = SlideSum(carriedSq, c * c, d * d);
         } else {
             sq = 0;
             for (int t = std::max(i - n + 1, 0); t <= i; ++t) {
@@ -549,14 +740,14 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
         }
         auto&& p = out[static_cast<size_t>(i)];
         p.SetValue(sum, sumSlot);
-        p.SetValue(sq, sqSlot);
+        carriedSq = sq;
+        carriedAt = i;
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
         }
-        const double m = sum / n;
-        // Population deviation: mean of the squares less the squared mean.
-        const double sd = std::sqrt(std::max(sq / n - m * m, 0.0));
+        double m;
+        const double sd = BandDeviation(sum, sq, 1.0 / n, &m);
         for (int j = 0; j < k; ++j) p.SetValue(up / 100.0 * (k - j) * sd + m, static_cast<unsigned>(j));
         p.SetValue(m, static_cast<unsigned>(k));
         for (int j = k + 1; j <= 2 * k; ++j) p.SetValue(m - down / 100.0 * (j - k) * sd, static_cast<unsigned>(j));
@@ -608,9 +799,9 @@ bool CalcVolumeMA(const std::vector<TAKData>& bars, Points& out, const std::vect
                     p.SetValue(prev.GetValue(slot), slot);
                     continue;
                 }
-                sum = prev.GetValue(slot) - drop.volume + b.volume;
+                sum = SlideSum(prev.GetValue(slot), b.volume, drop.volume);
             }
-            p.SetValue(i < c - 1 ? kTAMissing : sum / c, k);
+            p.SetValue(i < c - 1 ? kTAMissing : sum * (1.0 / c), k);
             p.SetValue(sum, slot);
         }
     }
