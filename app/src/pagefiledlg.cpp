@@ -410,13 +410,6 @@ CString COrganizeFavoriteDlg::GetRoot() const { return FolderOf(&CQvcPathMgr::Ge
 
 CString COrganizeFavoriteDlg::GetExtension() const { return LoadText(36032); }
 
-void COrganizeFavoriteDlg::OnInitFrame()
-{
-    for (auto& button : m_buttons)
-        if (button)
-            button->SetDisplayStyle(2);
-}
-
 LRESULT COrganizeFavoriteDlg::OnListNotify(UINT code, LPARAM)
 {
     switch (code) {

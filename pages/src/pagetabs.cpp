@@ -55,29 +55,79 @@ bool ContainsNoCase(const CString& text, const char* part)
     return upper.Find(p) >= 0;
 }
 
-// Reads a whole file and parses it as XML; the error codes of the page file
-// reader on failure (35052 when the bytes are no XML).
-BOOL LoadXmlFile(const CString& path, CXmlDoc& xml)
-{
-    std::string bytes, error;
-    if (!win32::ReadWholeFile(win32::ResolvePath(path.GetString()), bytes, &error)) {
-        CString text;
-        text.Format("%s: %s", path.GetString(), error.c_str());
-        qvSetErrText(35052, text);
-        return FALSE;
-    }
-    if (!xml.LoadBytes(bytes)) {
-        _qvSetErrCode(35052, path);
-        return FALSE;
-    }
-    return TRUE;
-}
-
 CString LoadText(UINT id)
 {
     CString text;
     text.LoadString(id);
     return text;
+}
+
+// Reads a whole file; its error recorded (35052 with the reason) on failure.
+BOOL ReadPageBytes(const CString& path, std::string& bytes)
+{
+    std::string error;
+    if (win32::ReadWholeFile(win32::ResolvePath(path.GetString()), bytes, &error))
+        return TRUE;
+    CString text;
+    text.Format("%s: %s", path.GetString(), error.c_str());
+    qvSetErrText(35052, text);
+    return FALSE;
+}
+
+BOOL ParsePageBytes(const std::string& bytes, const CString& name, CXmlDoc& xml)
+{
+    if (xml.LoadBytes(bytes))
+        return TRUE;
+    _qvSetErrCode(35052, name);
+    return FALSE;
+}
+
+// The page the bytes of `path` give: a page file's own, or for a link file
+// (".qal") the page it names, from a file or from the packed system store.
+BOOL LoadPageBytes(const CString& path, const std::string& bytes, CXmlDoc& xml, BOOL* fromStore)
+{
+    if (fromStore)
+        *fromStore = FALSE;
+    if (!ContainsNoCase(path, ".qal"))
+        return ParsePageBytes(bytes, path, xml);
+    CXmlDoc link;
+    CString address;
+    if (!link.LoadBytes(bytes) || !CqvDoc::ReadLinkAddress(link.GetRoot(), address) || address.IsEmpty()) {
+        if (qvGetErrCode() == 0)
+            _qvSetErrCode(35052, path);
+        return FALSE;
+    }
+    if (!ContainsNoCase(address, kStorePageScheme)) {
+        if (const CSorvikApp* app = GetSorvikApp())
+            address = app->ExpandUrlMacros(address);
+        if (address.Left(static_cast<int>(std::strlen(kPageScheme))).CompareNoCase(kPageScheme) == 0)
+            address = address.Mid(static_cast<int>(std::strlen(kPageScheme)));
+        std::string page;
+        return ReadPageBytes(address, page) && ParsePageBytes(page, address, xml);
+    }
+    CPageUrl url;
+    if (!url.Parse(address)) {
+        _qvSetErrCode(35051, address);
+        return FALSE;
+    }
+    CString name = url.GetAddress();
+    if (!ContainsNoCase(name, kStoreMark))
+        name = CString(kStoreMark) + "\\" + name;
+    std::string page;
+    try {
+        if (!qvRcLoadFile(name, page)) {
+            _qvSetErrCode(35059, name);
+            return FALSE;
+        }
+    } catch (...) {
+        _qvSetErrCode(20003);
+        return FALSE;
+    }
+    if (!ParsePageBytes(page, name, xml))
+        return FALSE;
+    if (fromStore)
+        *fromStore = TRUE;
+    return TRUE;
 }
 
 } // namespace
@@ -175,55 +225,6 @@ CString CPageViewWnd::MakeUniqueTabName(const CString& name) const
     return candidate;
 }
 
-BOOL CPageViewWnd::LoadPageFile(const CString& path, CXmlDoc& xml, BOOL* fromStore)
-{
-    if (fromStore)
-        *fromStore = FALSE;
-    if (path.IsEmpty())
-        return FALSE;
-    if (!ContainsNoCase(path, ".qal"))
-        return LoadXmlFile(path, xml);
-    // A link file: the page it names.
-    CString address;
-    if (!CqvDoc::ReadLinkFile(path, address) || address.IsEmpty()) {
-        if (qvGetErrCode() == 0)
-            _qvSetErrCode(35052, path);
-        return FALSE;
-    }
-    if (!ContainsNoCase(address, kStorePageScheme)) {
-        if (const CSorvikApp* app = GetSorvikApp())
-            address = app->ExpandUrlMacros(address);
-        if (address.Left(static_cast<int>(std::strlen(kPageScheme))).CompareNoCase(kPageScheme) == 0)
-            address = address.Mid(static_cast<int>(std::strlen(kPageScheme)));
-        return LoadXmlFile(address, xml);
-    }
-    CPageUrl url;
-    if (!url.Parse(address)) {
-        _qvSetErrCode(35051, address);
-        return FALSE;
-    }
-    CString name = url.GetAddress();
-    if (!ContainsNoCase(name, kStoreMark))
-        name = CString(kStoreMark) + "\\" + name;
-    std::string bytes;
-    try {
-        if (!qvRcLoadFile(name, bytes)) {
-            _qvSetErrCode(35059, name);
-            return FALSE;
-        }
-    } catch (...) {
-        _qvSetErrCode(20003);
-        return FALSE;
-    }
-    if (!xml.LoadBytes(bytes)) {
-        _qvSetErrCode(35052, name);
-        return FALSE;
-    }
-    if (fromStore)
-        *fromStore = TRUE;
-    return TRUE;
-}
-
 BOOL CPageViewWnd::InsertTabsFromFileDialog()
 {
     CPageSetRecord* set = GetPageSetRecord();
@@ -255,18 +256,14 @@ BOOL CPageViewWnd::InsertTabsFromFile(const CString& path)
             ShowMessageStr(this, text);
         }
     };
-    if (!ContainsNoCase(path, ".qal")) {
-        // A page file that cannot be opened ends the command with only the
-        // recorded error.
-        std::string probe;
-        if (!win32::ReadWholeFile(win32::ResolvePath(path.GetString()), probe)) {
-            qvSetErrText(35052, path);
-            return FALSE;
-        }
-    }
+    // A file that cannot be opened ends the command with only the recorded
+    // error.
+    std::string bytes;
+    if (!ReadPageBytes(path, bytes))
+        return FALSE;
     CXmlDoc xml;
     BOOL fromStore = FALSE;
-    if (!LoadPageFile(path, xml, &fromStore)) {
+    if (!LoadPageBytes(path, bytes, xml, &fromStore)) {
         showError();
         return FALSE;
     }

@@ -133,7 +133,6 @@ protected:
     void OnOK() override;
     CString GetRoot() const override;
     CString GetExtension() const override;
-    void OnInitFrame() override;
     LRESULT OnListNotify(UINT code, LPARAM param) override;
     void UpdateButtons() override;
     CSize& RememberedSize() const override;

@@ -22,7 +22,6 @@ class CMultiDocTabCtrl;
 class CPageRecord;
 class CPageSetRecord;
 class CPageSplitWnd;
-class CXmlDoc;
 class CPaneFrame;
 class CPaneWnd;
 class CToolMgr;
@@ -178,10 +177,6 @@ public:
     // when the file cannot be read, the pane limit would be passed, or the
     // user declines to pass the tab limit.
     BOOL InsertTabsFromFile(const CString& path);
-    // Loads a page file into `xml`: a link file (".qal") by the address it
-    // holds, a page of the packed system store by its name. `fromStore` tells
-    // which was read. FALSE with the common library's error set.
-    static BOOL LoadPageFile(const CString& path, CXmlDoc& xml, BOOL* fromStore);
     // `name`, or the first of "name(1)", "name(2)"... no tab has.
     CString MakeUniqueTabName(const CString& name) const;
     // Deletes the current tab after the user agrees (`ask`); the one before
