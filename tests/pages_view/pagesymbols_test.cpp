@@ -783,6 +783,12 @@ TEST_F(PageSymbolTest, TheTabsOfAPageFileGoAfterTheCurrentTabWithNamesOfTheirOwn
     WritePageFile(single, {Tab("", {-1})});
     ASSERT_TRUE(pv->InsertTabsFromFile(single.string().c_str()));
     EXPECT_EQ(Records(), "A|B(1)|C|盤後|B");
+
+    // A link file stands for the page it names.
+    const auto link = home.path() / "link.qal";
+    std::ofstream(link) << "<Link Version='100'><Param Url='page://" << two.string() << "'/></Link>";
+    ASSERT_TRUE(pv->InsertTabsFromFile(link.string().c_str()));
+    EXPECT_EQ(Records(), "A|B(1)|C|盤後|B(2)|C(1)|B");
 }
 
 TEST_F(PageSymbolTest, APageFileThatCannotBeUsedOrPassesTheLimitsChangesNothing)
