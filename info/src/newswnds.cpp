@@ -21,13 +21,10 @@ constexpr int kRowEven = 58;
 constexpr int kRowOdd = 59;
 constexpr int kSelected = 204;
 constexpr int kCaption = 22;
-constexpr COLORREF kLinkColour = RGB(80, 160, 255);
 
 constexpr UINT IDS_NEWS_ALL_PROVIDERS = 46300;
 constexpr UINT IDS_NEWS_CATEGORY_MARK = 46301;
 constexpr UINT IDS_NEWS_SYMBOL_MARK = 46302;
-constexpr UINT IDS_NEWS_RELATED = 46303;
-constexpr UINT IDS_NEWS_NO_STORY = 46304;
 
 int TextHeight(CDC* dc) {
     TEXTMETRIC tm{};
@@ -377,124 +374,6 @@ void CNewsTitleWnd::ResetContent() {
     std::memset(&m_selectedRecord, 0, sizeof m_selectedRecord);
     std::memset(&m_topRecord, 0, sizeof m_topRecord);
     Invalidate(FALSE);
-}
-
-// ---- CNewsDetailWnd -----------------------------------------------------------------------------------------
-
-IMPLEMENT_DYNCREATE(CNewsDetailWnd, CNewsChildWnd)
-
-BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
-    ON_WM_CREATE()
-    ON_WM_PAINT()
-END_MESSAGE_MAP()
-
-int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
-    if (CWnd::OnCreate(cs) == -1) return -1;
-    Measure();
-    return 0;
-}
-
-void CNewsDetailWnd::Measure() {
-    CClientDC dc(this);
-    CFont* font = Font(true);
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    m_captionHeight = TextHeight(&dc) + 8;
-    if (old) dc.SelectObject(old);
-}
-
-BOOL CNewsDetailWnd::ShowTitle(int index) {
-    ResetContent();
-    CNewsTitleList* list = GetList();
-    const CNewsTitleItem* e = list ? list->GetEntry(index) : nullptr;
-    if (!e) return FALSE;
-    m_index = index;
-    m_record = e->Record;
-    m_title = e->TitleText();
-    m_when = TimeColumn(*e);
-    CString extra;
-    if (!list->GetDetail(index, &m_story, &extra)) m_story.LoadString(IDS_NEWS_NO_STORY);
-    // The story is shown as the service gives it: no placeholder in it is
-    // expanded. Its related symbols become links with their names.
-    int start = 0;
-    while (start < e->SymbolsText.GetLength()) {
-        int end = e->SymbolsText.Find(',', start);
-        if (end == -1) end = e->SymbolsText.GetLength();
-        const CString symbol = e->SymbolsText.Mid(start, end - start);
-        start = end + 1;
-        if (symbol.IsEmpty()) continue;
-        CString name;
-        if (g_pStockMgr) g_pStockMgr->LookUpSymbolGetString(2, symbol, "", name);
-        name.Trim();
-        m_links.Add(name.IsEmpty() ? symbol : symbol + " " + name);
-    }
-    Invalidate(FALSE);
-    return TRUE;
-}
-
-void CNewsDetailWnd::OnTitleListChanged(int) {
-    CNewsTitleList* list = GetList();
-    if (m_index < 0) return;
-    m_index = list ? list->FindTitle(&m_record) : -1;
-}
-
-void CNewsDetailWnd::ResetContent() {
-    m_index = -1;
-    std::memset(&m_record, 0, sizeof m_record);
-    m_title.Empty();
-    m_when.Empty();
-    m_story.Empty();
-    m_links.RemoveAll();
-    if (m_hWnd) Invalidate(FALSE);
-}
-
-void CNewsDetailWnd::Paint(CDC* dc, const CRect& client) {
-    DrawBackground(dc, client);
-    const COLORREF text = Colour(kText, RGB(255, 255, 255));
-    dc->SetBkMode(TRANSPARENT);
-    CRect bar(client.left, client.top, client.right, client.top + m_captionHeight);
-    const COLORREF barColour = Colour(kCaption, RGB(40, 40, 60));
-    dc->FillSolidRect(&bar, barColour);
-    CFont* larger = Font(true);
-    CFont* old = larger ? dc->SelectObject(larger) : nullptr;
-    dc->SetTextColor(ReadableOn(barColour, text));
-    CRect inner = bar;
-    inner.DeflateRect(6, 0);
-    dc->DrawText(m_title, &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    CFont* font = Font(false);
-    if (font) dc->SelectObject(font);
-    dc->SetTextColor(ReadableOn(Colour(kBackground, RGB(0, 0, 0)), text));
-    CRect body(client.left + 8, bar.bottom + 6, client.right - 8, client.bottom - 4);
-    if (!m_when.IsEmpty()) {
-        dc->DrawText(m_when, &body, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
-        body.top += TextHeight(dc) + 4;
-    }
-    CRect measured = body;
-    dc->DrawText(m_story, &measured, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
-    dc->DrawText(m_story, &body, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    if (m_links.GetSize() > 0) {
-        body.top = std::min(measured.bottom, body.bottom) + 8;
-        CString line;
-        line.LoadString(IDS_NEWS_RELATED);
-        for (INT_PTR i = 0; i < m_links.GetSize(); ++i) line += (i ? "  " : " ") + m_links[i];
-        dc->SetTextColor(kLinkColour);
-        dc->DrawText(line, &body, DT_LEFT | DT_TOP | DT_WORDBREAK | DT_NOPREFIX);
-    }
-    if (old) dc->SelectObject(old);
-}
-
-void CNewsDetailWnd::OnPaint() {
-    CPaintDC dc(this);
-    CRect client;
-    GetClientRect(&client);
-    Paint(&dc, client);
-}
-
-void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
-    CRect client;
-    GetClientRect(&client);
-    const CPoint oldOrg = dc->SetViewportOrg(x, y);
-    Paint(dc, client);
-    dc->SetViewportOrg(oldOrg);
 }
 
 // ---- CNewsSplitWnd ------------------------------------------------------------------------------------------

@@ -212,7 +212,8 @@ void CNewsPaneWnd::ShowArticle(int index) {
         detail = m_split.GetDetailWnd();
         SetPageModified(1, FALSE, FALSE);
     }
-    if (detail) detail->ShowTitle(index);
+    // A pinned story stays until it is unpinned.
+    if (detail && (!detail->IsPinned() || detail->GetCurrentIndex() < 0)) detail->ShowHeadline(index);
 }
 
 void CNewsPaneWnd::OnNewsSettingsChanged() { SetPageModified(1, FALSE, FALSE); }

@@ -20,10 +20,14 @@
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
+#include "web/qvhtmlctrl.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <vector>
 #include <string>
 
 namespace {
@@ -129,6 +133,14 @@ protected:
         win32ui::PumpPendingMessages();
         pane->UpdateWindow();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
+        // The story's page is drawn by the browser engine: its own picture.
+        if (CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd(); detail && detail->GetHtml()) {
+            // the engine draws a page only where it can be seen
+            host->ShowWindow(SW_SHOW);
+            pane->ShowWindow(SW_SHOW);
+            win32ui::PumpMessagesUntil([] { return false; }, 300);
+            EXPECT_TRUE(detail->GetHtml()->SaveViewToImage((std::string(folder) + "/story_" + name).c_str()));
+        }
         sorvik::res::SelectEdition(sorvik::res::Edition::Simplified);
         pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         win32ui::PumpPendingMessages();
@@ -157,7 +169,7 @@ TEST_F(NewsPane, ListOverStorySplitsByTheShares) {
     ASSERT_NE(split.GetDetailWnd(), nullptr);
     EXPECT_EQ(AreaOf(split.GetTitleWnd()), CRect(1, 1, 599, 299));
     EXPECT_EQ(AreaOf(split.GetDetailWnd()), CRect(1, 301, 599, 400));
-    EXPECT_EQ(split.GetDetailWnd()->GetShownIndex(), 0) << "the newest story opens";
+    EXPECT_EQ(split.GetDetailWnd()->GetCurrentIndex(), 0) << "the newest story opens";
 }
 
 TEST_F(NewsPane, TypeOneListsTheStoreNewestFirst) {
@@ -212,16 +224,72 @@ TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
     CNewsDetailWnd* detail = split.GetDetailWnd();
     ASSERT_NE(detail, nullptr) << "a click shows the story";
     EXPECT_EQ(settings->GetShowDetailWnd(), 1);
-    EXPECT_EQ(detail->GetShownIndex(), withSymbol);
+    EXPECT_EQ(detail->GetCurrentIndex(), withSymbol);
     ASSERT_NE(split.GetTitleWnd(), nullptr);
     EXPECT_EQ(split.GetTitleWnd()->GetSelected(), withSymbol) << "the list keeps its selection";
-    EXPECT_STREQ(detail->GetTitle(), list->GetEntry(withSymbol)->TitleText());
-    EXPECT_NE(detail->GetStory().Find(detail->GetTitle()), -1);
-    ASSERT_GT(detail->GetLinks().GetSize(), 0);
+    const CString title = list->GetEntry(withSymbol)->TitleText();
+    EXPECT_NE(detail->GetArticle().Find(title), -1) << "the story is fetched";
+    // The page holds the article and a link per related symbol, named.
+    const CString page = detail->GetPageHtml();
+    EXPECT_NE(page.Find(detail->GetArticle()), -1);
     const CString symbol = list->GetEntry(withSymbol)->SymbolsText;
-    EXPECT_EQ(detail->GetLinks()[0].Find(symbol), 0) << "the link names the symbol";
-    EXPECT_GT(detail->GetLinks()[0].GetLength(), symbol.GetLength()) << "and its name";
+    const CString code = symbol.Find('.') > 0 ? symbol.Left(symbol.Find('.')) : symbol;
+    CString name;
+    ASSERT_TRUE(mgr->LookUpSymbolGetString(2, symbol, "", name));
+    name.Trim();
+    CString link;
+    link.Format("<a href=TarvelEvent>%s(%s)</a>", name.GetString(), code.GetString());
+    EXPECT_NE(page.Find(link), -1) << page.GetString();
+    // What the control shows is that page.
+    win32ui::PumpPendingMessages();
+    EXPECT_NE(detail->GetDocumentContent().Find("TarvelEvent"), -1);
     Picture("news_type2.png");
+}
+
+// The mail command hands the page to the desktop's mail program in a file of
+// its own that only the user can read; a stand-in program records what it got.
+TEST_F(NewsPane, MailHandsAPrivateFileOfThePageToTheMailProgram) {
+    ASSERT_TRUE(MakePane(2, 1, 300, 100, 600, 401));
+    CNewsDetailWnd* detail = pane->GetSplit().GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    win32ui::PumpPendingMessages();
+    const std::filesystem::path bin = home.path() / "bin";
+    std::filesystem::create_directories(bin);
+    const std::filesystem::path log = home.path() / "mail.log";
+    {
+        std::ofstream script(bin / "xdg-email");
+        script << "#!/bin/sh\n"
+               << "for a; do last=\"$a\"; done\n"
+               << "out=$(printf '%s\\n' \"$@\"; stat -c %a \"$last\"; grep -c TarvelEvent \"$last\")\n"
+               << "printf '%s\\n' \"$out\" >> '" << log.string() << "'\n";   // one write: the two runs do not mix
+    }
+    std::filesystem::permissions(bin / "xdg-email", std::filesystem::perms::owner_all);
+    const std::string path = std::string(std::getenv("PATH") ? std::getenv("PATH") : "");
+    setenv("PATH", (bin.string() + ":" + path).c_str(), 1);
+    const bool sent = detail->SendByMail() && detail->SendByMail();
+    setenv("PATH", path.c_str(), 1);
+    ASSERT_TRUE(sent);
+    std::vector<std::string> lines;
+    win32ui::PumpMessagesUntil([&] {
+        lines.clear();
+        std::ifstream in(log);
+        for (std::string line; std::getline(in, line);) lines.push_back(line);
+        return lines.size() >= 12;
+    }, 10000);
+    std::string all;
+    for (const auto& l : lines) all += l + "\n";
+    ASSERT_EQ(lines.size(), 12u) << all;
+    CString title = pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->TitleText();
+    for (int send = 0; send < 2; ++send) {
+        const auto* l = &lines[static_cast<size_t>(send) * 6];
+        EXPECT_EQ(l[0], "--subject");
+        EXPECT_EQ(l[1], std::string(title.TrimRight().GetString()));
+        EXPECT_EQ(l[2], "--attach");
+        EXPECT_NE(l[3].find("sorvik-news-"), std::string::npos) << l[3];
+        EXPECT_EQ(l[4], "600") << "only the user reads the file";
+        EXPECT_EQ(l[5], "1") << "the file holds the page";
+    }
+    EXPECT_NE(lines[3], lines[9]) << "each mail has its own file";
 }
 
 TEST_F(NewsPane, NewHeadlineEntersOnTopKeepingTheSelection) {

@@ -18,6 +18,9 @@
 #include "dizi/qvsplitwnd.h"
 #include "info/newscage.h"
 
+#include <string>
+#include <vector>
+
 class CNewsModeData;
 class CNewsTitleList;
 class CFontRef;
@@ -123,42 +126,109 @@ private:
     NewsHeadlineRecord m_topRecord{};
 };
 
+class CButton;
+class CNewsHtml;
+class CQVHtmlCtrl;
+class CQVToolTip;
+
+// The story view: a caption with the headline's title and three buttons
+// (mail, pin, close) over the article as an HTML page built from the pane's
+// colours and font, the related-symbol links and the article text.
 class CNewsDetailWnd : public CNewsChildWnd {
     DECLARE_DYNCREATE(CNewsDetailWnd)
 public:
-    CNewsDetailWnd() = default;
-    void OnFontChanged() override { Measure(); Invalidate(FALSE); }
-    int GetMinHeight() override { return m_captionHeight; }
+    enum : UINT { kLoadPageMsg = WM_APP + 0x152, kHtmlId = 9081, kCloseId = 9077, kPinId = 9078, kMailId = 9085, kCopyId = 9561, kSelectAllId = 9562 };
+
+    CNewsDetailWnd();
+    ~CNewsDetailWnd() override;
+    void OnFontChanged() override;
+    int GetMinHeight() override { return GetCaptionHeight(); }
     void OnTitleListChanged(int scrollToTop) override;
     void ResetContent() override;
+    void OnColorsChanged() override;
     void DrawTo(CDC* dc, int x, int y) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    // Shows headline `index` of the pane's list; FALSE when there is no such
-    // headline (the view is then empty).
-    BOOL ShowTitle(int index);
-    int GetShownIndex() const { return m_index; }
-    const CString& GetStory() const { return m_story; }
-    const CString& GetTitle() const { return m_title; }
-    // The related symbols of the shown headline, with their names.
-    const CStringArray& GetLinks() const { return m_links; }
-    int GetCaptionHeight() const { return m_captionHeight; }
+    // Shows headline `index` of the pane's list (the page keeps the focus
+    // where it was); FALSE when there is no such headline (an empty page).
+    BOOL ShowHeadline(int index);
+    void ShowEmptyPage();
+    int GetCurrentIndex() const { return m_index; }
+    NewsHeadlineRecord GetCurrentHeadline() const { return m_record; }
+    BOOL IsPinned() const { return m_pinned; }
+    void SetPinned(BOOL on) { m_pinned = on ? 1 : 0; }
+    void SetFocusLook(BOOL on);
+    BOOL GetFocusLook() const { return m_focusLook; }
+    void RepaintCaption();
+    // The page as the control holds it.
+    CString GetDocumentContent();
+    // The page last given to the control, and the fetched article text.
+    const CString& GetPageHtml() const { return m_page; }
+    const CString& GetArticle() const { return m_article; }
+    // Copies the page's selection; FALSE when nothing is selected.
+    BOOL CopySelection();
+    // The shown headline's title and the page as rows of the pane's print
+    // document.
+    void AppendPrintHtml(CString& html);
+    // Writes the page into a private file and hands it to the desktop's mail
+    // program with the title as subject; FALSE when that could not start.
+    BOOL SendByMail();
+    int GetCaptionHeight() const;
+    CQVHtmlCtrl* GetHtml() const;
+
+    // Page texts (also used by tests).
+    CString BuildStyleSheet();
+    CString BuildRelatedLinks(int index);
+    CString BuildHeadlineHtml(const CString& styleSheet, int index);
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
     void OnPaint();
+    void OnSize(UINT type, int cx, int cy);
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
+    void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnDrawItem(int id, LPDRAWITEMSTRUCT item);
+    void OnClose();
+    void OnPin();
+    void OnMail();
+    void OnCopy();
+    void OnSelectAll();
+    LRESULT OnPageClick(WPARAM, LPARAM);
+    LRESULT OnEventLink(WPARAM, LPARAM);
+    LRESULT OnEventMenu(WPARAM, LPARAM);
+    LRESULT OnOtherLink(WPARAM, LPARAM);
+    LRESULT OnLoadPage(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Measure();
+    void Layout();
+    void RefreshStyle();
+    void LoadPageLater();
     void Paint(CDC* dc, const CRect& client);
+    void DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed);
+    CString ShownTitle() const;
+    void ScrollPage(int lines, bool page);
+    void FocusHeadlines();
 
-    int m_captionHeight = 22;
-    int m_index = -1;
+    CNewsHtml* m_html = nullptr;
     NewsHeadlineRecord m_record{};
-    CString m_title;
-    CString m_when;
-    CString m_story;
-    CStringArray m_links;
+    CButton* m_close = nullptr;
+    CButton* m_pin = nullptr;
+    CButton* m_mail = nullptr;
+    CQVToolTip* m_tips = nullptr;
+    int m_index = -1;
+    int m_focusLook = 0;
+    int m_pinned = 0;
+    CString m_page;
+    CString m_pageBase;
+    BOOL m_loadPosted = FALSE;
+    CString m_article;
+    std::vector<std::string> m_mailFiles;   // removed when the window goes
 };
 
 class CNewsSplitWnd : public CQVSplitWnd {

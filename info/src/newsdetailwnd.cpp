@@ -1,0 +1,647 @@
+// The news pane's story view: a caption with the headline's title and the
+// mail, pin and close buttons over the article shown as an HTML page.
+#include "info/newswnds.h"
+
+#include "app/sorvikapp.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "dizi/fontref.h"
+#include "dizi/qvtooltip.h"
+#include "info/newsdetailhtml.h"
+#include "info/newslists.h"
+#include "info/newsmodedata.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/paneframe.h"
+#include "pages/panewnd.h"
+#include "qvlog/qvlog.h"
+#include "qvstock/qvstock.h"
+#include "qvsymbol/qvsymbol.h"
+#include "resources/strings.h"
+#include "web/qvhtmlctrl.h"
+#include "win32/msgbox.h"
+#include "win32/process.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+constexpr int kBackground = 20;
+constexpr int kText = 21;
+constexpr int kLink = 23;
+constexpr int kCaption = 203;
+constexpr int kCaptionFocus = 204;
+constexpr int kCaptionInactive = 205;
+constexpr int kPageBackground = 206;
+constexpr int kButtonSize = 16;
+
+constexpr UINT IDS_NEWS_PIN_TIP = 43691;
+constexpr UINT IDS_NEWS_EMPTY_STORY = 43697;
+constexpr UINT IDS_NEWS_MAIL_TIP = 47351;
+constexpr UINT IDS_NEWS_RELATED_LINKS = 62635;
+constexpr UINT IDS_NEWS_MAIL_FAILED = 56300;
+constexpr UINT kDetailMenu = 9560;
+
+CQVLog& DetailLog() {
+    static CQVLog log("NewsDetail");
+    return log;
+}
+
+} // namespace
+
+// The HTML control of the story view: Escape returns to the headline list, a
+// press in the page activates the story view first.
+class CNewsHtml : public CQVHtmlCtrl {
+public:
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override {
+        cs.style |= WS_CLIPCHILDREN;
+        return CQVHtmlCtrl::PreCreateWindow(cs);
+    }
+    BOOL PreTranslateMessage(MSG* msg) override {
+        auto* detail = dynamic_cast<CNewsDetailWnd*>(GetParent());
+        if (msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE && detail) {
+            if (auto* split = dynamic_cast<CNewsSplitWnd*>(detail->GetParent()))
+                if (CNewsTitleWnd* titles = split->GetTitleWnd()) titles->SetFocus();
+            return TRUE;
+        }
+        if (msg->message == WM_LBUTTONDOWN && detail)
+            detail->PostMessage(WM_LBUTTONDOWN, 0, msg->lParam);
+        return CQVHtmlCtrl::PreTranslateMessage(msg);
+    }
+};
+
+IMPLEMENT_DYNCREATE(CNewsDetailWnd, CNewsChildWnd)
+
+BEGIN_MESSAGE_MAP(CNewsDetailWnd, CNewsChildWnd)
+    ON_WM_CREATE()
+    ON_WM_DESTROY()
+    ON_WM_PAINT()
+    ON_WM_SIZE()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
+    ON_WM_KEYDOWN()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_CONTEXTMENU()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_DRAWITEM()
+    ON_COMMAND(CNewsDetailWnd::kCloseId, OnClose)
+    ON_COMMAND(CNewsDetailWnd::kPinId, OnPin)
+    ON_COMMAND(CNewsDetailWnd::kMailId, OnMail)
+    ON_COMMAND(CNewsDetailWnd::kCopyId, OnCopy)
+    ON_COMMAND(CNewsDetailWnd::kSelectAllId, OnSelectAll)
+    ON_MESSAGE(WM_QVHTML_CLICK, OnPageClick)
+    ON_MESSAGE(WM_QVHTML_EVENTLINK, OnEventLink)
+    ON_MESSAGE(WM_QVHTML_EVENTMENU, OnEventMenu)
+    ON_MESSAGE(WM_QVHTML_LINK, OnOtherLink)
+    ON_MESSAGE(CNewsDetailWnd::kLoadPageMsg, OnLoadPage)
+END_MESSAGE_MAP()
+
+CNewsDetailWnd::CNewsDetailWnd() = default;
+
+CQVHtmlCtrl* CNewsDetailWnd::GetHtml() const { return m_html; }
+
+CNewsDetailWnd::~CNewsDetailWnd() {
+    delete m_tips;
+    delete m_close;
+    delete m_pin;
+    delete m_mail;
+    delete m_html;
+    std::error_code ec;
+    for (const std::string& file : m_mailFiles) std::filesystem::remove(file, ec);
+}
+
+BOOL CNewsDetailWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CNewsChildWnd::PreCreateWindow(cs);
+}
+
+int CNewsDetailWnd::GetCaptionHeight() const {
+    const CNewsModeData* settings = GetSettings();
+    const int size = settings ? settings->GetFontSize() : 12;
+    return size < 8 ? 16 : size + 8;
+}
+
+int CNewsDetailWnd::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    m_close = new CButton;
+    m_pin = new CButton;
+    m_mail = new CButton;
+    const CRect none(0, 0, kButtonSize, kButtonSize);
+    if (!m_close->Create("", WS_CHILD | WS_VISIBLE | BS_OWNERDRAW, none, this, kCloseId) ||
+        !m_pin->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, none, this, kPinId) ||
+        !m_mail->Create("", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | BS_CENTER | BS_OWNERDRAW, none, this, kMailId))
+        return -1;
+    m_tips = new CQVToolTip;
+    if (!m_tips->Create(this)) return -1;
+    m_tips->AddWindowTool(m_pin, CStrUtil::LoadResourceString(IDS_NEWS_PIN_TIP));
+    m_tips->AddWindowTool(m_mail, CStrUtil::LoadResourceString(IDS_NEWS_MAIL_TIP));
+    m_html = new CNewsHtml;
+    CColorSet* scheme = GetScheme();
+    if (!m_html->Create(CRect(0, 0, 0, 0), this, kHtmlId, 3, scheme ? scheme->GetStyle() : 0, WS_CHILD | WS_VISIBLE))
+        return -1;
+    m_html->SetNoKeyDown(TRUE);
+    m_html->SetContextMenu(FALSE);
+    m_html->Set3DBorder(TRUE);
+    m_html->SetMustHaveScroll(TRUE, TRUE);
+    m_html->UseHostUIHander(TRUE);
+    m_html->SetbHandleLink(TRUE);
+    m_html->SetNoticeParent(TRUE);
+    RefreshStyle();
+    EnableToolTips(TRUE);
+    return 0;
+}
+
+void CNewsDetailWnd::OnDestroy() {
+    if (m_close && m_close->GetSafeHwnd()) m_close->DestroyWindow();
+    if (m_html && m_html->GetSafeHwnd()) m_html->DestroyWindow();
+    CWnd::OnDestroy();
+}
+
+void CNewsDetailWnd::Layout() {
+    CRect client;
+    GetClientRect(&client);
+    const int caption = GetCaptionHeight();
+    if (m_html && m_html->GetSafeHwnd())
+        m_html->MoveWindow(CRect(0, caption, client.right, std::max(client.bottom, caption)), TRUE);
+    const int top = (caption - kButtonSize) / 2;
+    const int w = client.Width();
+    if (m_close && m_close->GetSafeHwnd()) m_close->MoveWindow(CRect(w - 17, top, w - 17 + kButtonSize, top + kButtonSize));
+    if (m_pin && m_pin->GetSafeHwnd()) m_pin->MoveWindow(CRect(w - 33, top, w - 33 + kButtonSize, top + kButtonSize));
+    if (m_mail && m_mail->GetSafeHwnd()) m_mail->MoveWindow(CRect(w - 49, top, w - 49 + kButtonSize, top + kButtonSize));
+}
+
+void CNewsDetailWnd::OnSize(UINT type, int cx, int cy) {
+    CWnd::OnSize(type, cx, cy);
+    if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) Layout();
+}
+
+// ---- the page -----------------------------------------------------------------------------------------------
+
+CString CNewsDetailWnd::BuildStyleSheet() {
+    CString face = "新細明體";
+    int size = 12;
+    if (CNewsModeData* settings = GetSettings()) {
+        if (CFontRef* font = settings->GetFont(0)) {
+            LOGFONT lf{};
+            if (CFont* f = font->GetFont(); f && f->GetLogFont(&lf) && lf.lfFaceName[0]) face = lf.lfFaceName;
+            size = settings->GetFontSize();
+        }
+    }
+    return BuildNewsStyleSheet(Colour(kPageBackground, RGB(0, 0, 0)), Colour(kText, RGB(255, 255, 255)),
+                               Colour(kLink, RGB(80, 160, 255)), face, size);
+}
+
+CString CNewsDetailWnd::BuildRelatedLinks(int index) {
+    CNewsTitleList* list = GetList();
+    const CNewsTitleItem* e = list ? list->GetEntry(index) : nullptr;
+    if (!e || !g_pStockMgr) return CString();
+    CSymbolTableMgr* table = g_pStockMgr->GetSymbolTableMgr();
+    NewsSymbolNamer namer;
+    namer.name = [](const CString& id, CString& name) {
+        return g_pStockMgr->LookUpSymbolGetString(2, id, "", name);
+    };
+    namer.shownCode = [table](const CString& id) {
+        if (!table) return id;
+        const int dot = id.Find('.');
+        if (dot <= 0) return id;
+        const CString code = id.Left(dot), exchange = id.Mid(dot + 1);
+        CString byDefault;
+        if (table->GetDefaultExchange(code, byDefault) && !byDefault.IsEmpty() && byDefault.CompareNoCase(exchange) == 0)
+            return code;
+        return id;
+    };
+    return BuildNewsRelatedLinks(e->SymbolsText, CStrUtil::LoadResourceString(IDS_NEWS_RELATED_LINKS), namer);
+}
+
+CString CNewsDetailWnd::BuildHeadlineHtml(const CString& styleSheet, int index) {
+    const CString links = BuildRelatedLinks(index);
+    CNewsTitleList* list = GetList();
+    m_article.Empty();
+    bool fetched = false;
+    if (list) {
+        if (const CNewsTitleItem* e = list->GetEntry(index)) m_record = e->Record;
+        CString extra;
+        fetched = list->GetDetail(index, &m_article, &extra) != FALSE;
+    } else {
+        std::memset(&m_record, 0, sizeof m_record);
+    }
+    // The article is shown as the service gives it: no placeholder in it is
+    // expanded.
+    return BuildNewsArticlePage(styleSheet, links, fetched ? &m_article : nullptr,
+                                CStrUtil::LoadResourceString(IDS_NEWS_EMPTY_STORY));
+}
+
+BOOL CNewsDetailWnd::ShowHeadline(int index) {
+    CNewsTitleList* list = GetList();
+    const bool valid = list && list->GetEntry(index);
+    m_index = valid ? index : -1;
+    CWnd* focus = CWnd::GetFocus();
+    const HWND focusWnd = focus ? focus->m_hWnd : nullptr;
+    RefreshStyle();
+    if (focusWnd && ::IsWindow(focusWnd) && CWnd::GetFocus() && CWnd::GetFocus()->m_hWnd != focusWnd) ::SetFocus(focusWnd);
+    Layout();
+    Invalidate(FALSE);
+    return valid ? TRUE : FALSE;
+}
+
+void CNewsDetailWnd::ShowEmptyPage() {
+    m_page = BuildStyleSheet() + "<html><body></body></html>";
+    m_pageBase.Empty();
+    LoadPageLater();
+    Layout();
+    Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::RefreshStyle() {
+    const CString style = BuildStyleSheet();
+    if (m_index < 0) {
+        m_article.Empty();
+        m_page = style + "<html><body></body></html>";
+        m_pageBase.Empty();
+    } else {
+        m_page = BuildHeadlineHtml(style, m_index);
+        m_pageBase = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
+    }
+    LoadPageLater();
+    if (m_html && m_html->GetSafeHwnd()) {
+        if (CColorSet* scheme = GetScheme()) m_html->SetScrollBarColor(scheme->GetStyle());
+        m_html->Invalidate(FALSE);
+    }
+}
+
+void CNewsDetailWnd::OnTitleListChanged(int) {
+    if (m_index < 0) return;
+    CNewsTitleList* list = GetList();
+    m_index = list ? list->FindTitle(&m_record) : -1;
+}
+
+void CNewsDetailWnd::ResetContent() {
+    m_index = -1;
+    RefreshStyle();
+    std::memset(&m_record, 0, sizeof m_record);
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::OnFontChanged() {
+    Layout();
+    RefreshStyle();
+    Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::OnColorsChanged() {
+    Invalidate(FALSE);
+    RefreshStyle();
+    RepaintCaption();
+}
+
+CString CNewsDetailWnd::GetDocumentContent() {
+    return m_html && m_html->GetSafeHwnd() ? m_html->GetHtmlDocContent() : CString();
+}
+
+BOOL CNewsDetailWnd::CopySelection() {
+    if (!m_html || !m_html->GetSafeHwnd() || !m_html->IsSelectedNow()) return FALSE;
+    m_html->Copy();
+    return TRUE;
+}
+
+CString CNewsDetailWnd::ShownTitle() const {
+    CNewsTitleList* list = GetList();
+    const CNewsTitleItem* e = list && m_index >= 0 ? list->GetEntry(m_index) : nullptr;
+    if (!e) return CString();
+    CString title = e->TitleText();
+    title.TrimRight();
+    return title;
+}
+
+void CNewsDetailWnd::AppendPrintHtml(CString& html) {
+    const CString title = ShownTitle();
+    if (!title.IsEmpty()) html += "<tr><td>" + NewsHtmlEscape(title) + "</td></tr>";
+    html += "<tr><td>" + GetDocumentContent() + "</td></tr>";
+}
+
+// ---- caption ------------------------------------------------------------------------------------------------
+
+void CNewsDetailWnd::Paint(CDC* dc, const CRect& client) {
+    DrawBackground(dc, client);
+    CRect bar(client.left, client.top, client.right, client.top + GetCaptionHeight());
+    int entry = m_focusLook ? kCaptionFocus : kCaption;
+    CWnd* pane = GetLink() ? dynamic_cast<CWnd*>(GetLink()) : nullptr;
+    if (auto* paneWnd = dynamic_cast<CPaneWnd*>(pane))
+        if (CPaneFrame* frame = paneWnd->GetPaneFrame(); frame && !frame->IsActiveFrame()) entry = kCaptionInactive;
+    dc->FillSolidRect(&bar, Colour(entry, RGB(40, 40, 60)));
+    const CString title = ShownTitle();
+    if (title.IsEmpty()) return;
+    CFont* font = Font(false);
+    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    dc->SetBkMode(TRANSPARENT);
+    dc->SetTextColor(Colour(kText, RGB(255, 255, 255)));
+    CRect text = bar;
+    text.left += 4;
+    text.right = std::max(text.left, client.Width() - 49 - 2);
+    dc->DrawText(title, &text, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+    if (old) dc->SelectObject(old);
+}
+
+void CNewsDetailWnd::OnPaint() {
+    CPaintDC dc(this);
+    CRect client;
+    GetClientRect(&client);
+    Paint(&dc, client);
+}
+
+// The close cross, the pin and the envelope, drawn in the caption's colours.
+void CNewsDetailWnd::DrawButton(CDC* dc, const CRect& rect, UINT id, BOOL pressed) {
+    const COLORREF back = Colour(kCaption, RGB(40, 40, 60));
+    const COLORREF ink = Colour(kText, RGB(255, 255, 255));
+    dc->FillSolidRect(&rect, back);
+    CRect r = rect;
+    if (pressed) r.OffsetRect(1, 1);
+    CPen pen(PS_SOLID, 1, ink);
+    CPen* oldPen = dc->SelectObject(&pen);
+    const int l = r.left + 3, t = r.top + 3, rr = r.right - 4, b = r.bottom - 4;
+    if (id == kCloseId) {
+        dc->MoveTo(l, t);
+        dc->LineTo(rr + 1, b + 1);
+        dc->MoveTo(rr, t);
+        dc->LineTo(l - 1, b + 1);
+    } else if (id == kMailId) {
+        dc->MoveTo(l, t + 2);
+        dc->LineTo(rr, t + 2);
+        dc->LineTo(rr, b);
+        dc->LineTo(l, b);
+        dc->LineTo(l, t + 2);
+        dc->LineTo((l + rr) / 2, (t + 2 + b) / 2);
+        dc->LineTo(rr, t + 2);
+    } else {
+        // A pin: head, needle; lying down while the story is pinned.
+        const int cx = (l + rr) / 2, cy = (t + b) / 2;
+        if (m_pinned) {
+            dc->Rectangle(l, cy - 2, cx, cy + 3);
+            dc->MoveTo(cx, cy);
+            dc->LineTo(rr + 1, cy);
+        } else {
+            dc->Rectangle(cx - 2, t, cx + 3, cy);
+            dc->MoveTo(cx, cy);
+            dc->LineTo(cx, b + 1);
+        }
+    }
+    dc->SelectObject(oldPen);
+}
+
+void CNewsDetailWnd::OnDrawItem(int id, LPDRAWITEMSTRUCT item) {
+    if (!item || (id != static_cast<int>(kCloseId) && id != static_cast<int>(kPinId) && id != static_cast<int>(kMailId))) {
+        Default();
+        return;
+    }
+    CDC* dc = CDC::FromHandle(item->hDC);
+    DrawButton(dc, CRect(item->rcItem), static_cast<UINT>(id), (item->itemState & ODS_SELECTED) != 0);
+}
+
+void CNewsDetailWnd::RepaintCaption() {
+    Invalidate(FALSE);
+    if (m_pin && m_pin->GetSafeHwnd()) m_pin->Invalidate(FALSE);
+    if (m_mail && m_mail->GetSafeHwnd()) m_mail->Invalidate(FALSE);
+    if (m_close && m_close->GetSafeHwnd()) m_close->Invalidate(FALSE);
+}
+
+void CNewsDetailWnd::SetFocusLook(BOOL on) {
+    m_focusLook = on ? 1 : 0;
+    RepaintCaption();
+}
+
+void CNewsDetailWnd::DrawTo(CDC* dc, int x, int y) {
+    CRect client;
+    GetClientRect(&client);
+    const CPoint oldOrg = dc->SetViewportOrg(x, y);
+    Paint(dc, client);
+    dc->SetViewportOrg(oldOrg);
+    const int caption = GetCaptionHeight();
+    if (m_html && m_html->GetSafeHwnd()) {
+        const CPoint org = dc->SetViewportOrg(x, y + caption);
+        m_html->Printing(dc, 1.0);
+        dc->SetViewportOrg(org);
+    }
+}
+
+// ---- input --------------------------------------------------------------------------------------------------
+
+void CNewsDetailWnd::FocusHeadlines() {
+    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
+        if (CNewsTitleWnd* titles = split->GetTitleWnd()) titles->SetFocus();
+}
+
+void CNewsDetailWnd::ScrollPage(int lines, bool page) {
+    if (!m_html || !m_html->GetSafeHwnd()) return;
+    if (page) {
+        CString script;
+        script.Format("window.scrollBy(0, %d * Math.max(window.innerHeight - 20, 20)); 0", lines);
+        m_html->ExecScript(script, nullptr, 2000);
+    } else {
+        m_html->DoMouseWheel(static_cast<short>(-lines * 40));
+    }
+}
+
+void CNewsDetailWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    switch (key) {
+    case VK_PRIOR: ScrollPage(-1, true); return;
+    case VK_NEXT: ScrollPage(1, true); return;
+    case VK_UP: ScrollPage(-1, false); return;
+    case VK_DOWN: ScrollPage(1, false); return;
+    case VK_SPACE:
+        if (m_focusLook) {
+            FocusHeadlines();
+            m_focusLook = 0;
+        } else {
+            m_focusLook = 1;
+        }
+        RepaintCaption();
+        return;
+    default: CWnd::OnKeyDown(key, repeat, flags);
+    }
+}
+
+void CNewsDetailWnd::OnLButtonDown(UINT, CPoint) {}
+
+BOOL CNewsDetailWnd::OnMouseWheel(UINT, short delta, CPoint) {
+    if (m_html && m_html->GetSafeHwnd()) m_html->DoMouseWheel(delta);
+    return TRUE;
+}
+
+void CNewsDetailWnd::OnSetFocus(CWnd* old) {
+    CWnd::OnSetFocus(old);
+    if (GetSettings() && m_html && m_html->GetSafeHwnd()) SetFocusLook(TRUE);
+}
+
+void CNewsDetailWnd::OnKillFocus(CWnd* next) {
+    CWnd::OnKillFocus(next);
+    if (GetSettings() && m_html && m_html->GetSafeHwnd()) SetFocusLook(FALSE);
+}
+
+void CNewsDetailWnd::OnContextMenu(CWnd*, CPoint point) {
+    if (!m_html || !m_html->GetSafeHwnd()) return;
+    if (m_html->IsSelectedNow()) {
+        CMenu menu;
+        if (!menu.LoadMenu(kDetailMenu)) return;
+        if (CMenu* popup = menu.GetSubMenu(0)) CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON, point.x, point.y, this);
+        return;
+    }
+    // Otherwise the pane's own menu.
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink()))
+        pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(m_hWnd), MAKELPARAM(point.x, point.y));
+}
+
+void CNewsDetailWnd::OnClose() {
+    CNewsModeData* settings = GetSettings();
+    CNewsPaneLink* link = GetLink();
+    if (!settings || !link) return;
+    settings->SetShowDetailWnd(0);
+    link->OnNewsSettingsChanged();
+    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) {
+        pane->SetPageModified(2, FALSE, FALSE);
+        pane->PostMessage(WM_SIZE, 0, 0);
+    }
+}
+
+void CNewsDetailWnd::OnPin() {
+    if (!GetSettings()) return;
+    m_pinned = m_pinned ? 0 : 1;
+    FocusHeadlines();
+    RepaintCaption();
+}
+
+void CNewsDetailWnd::OnCopy() {
+    if (m_html && m_html->GetSafeHwnd()) m_html->Copy();
+}
+
+void CNewsDetailWnd::OnSelectAll() {
+    if (m_html && m_html->GetSafeHwnd()) m_html->SelectAll();
+}
+
+void CNewsDetailWnd::OnMail() {
+    if (!SendByMail())
+        AfxMessageBox(CStrUtil::LoadResourceString(IDS_NEWS_MAIL_FAILED), MB_OK | MB_ICONWARNING);
+}
+
+BOOL CNewsDetailWnd::SendByMail() {
+    // The page goes into a file of its own that only the user can read,
+    // named uniquely in the temporary folder.
+    std::error_code ec;
+    std::filesystem::path folder = std::filesystem::temp_directory_path(ec);
+    if (ec || folder.empty()) folder = "/tmp";
+    std::string pattern = (folder / "sorvik-news-XXXXXX.htm").string();
+    std::vector<char> name(pattern.begin(), pattern.end());
+    name.push_back('\0');
+    const int fd = ::mkstemps(name.data(), 4);
+    if (fd < 0) {
+        DetailLog().Write(3, "mail: no file in %s", folder.string().c_str());
+        return FALSE;
+    }
+    ::fchmod(fd, S_IRUSR | S_IWUSR);
+    const CString content = GetDocumentContent();
+    bool written = true;
+    for (const char* p = content.GetString(), *end = p + content.GetLength(); p < end;) {
+        const ssize_t n = ::write(fd, p, static_cast<size_t>(end - p));
+        if (n <= 0) {
+            written = false;
+            break;
+        }
+        p += n;
+    }
+    ::close(fd);
+    const std::string file(name.data());
+    if (!written) {
+        std::filesystem::remove(file, ec);
+        return FALSE;
+    }
+    m_mailFiles.push_back(file);
+    std::vector<std::string> argv{"xdg-email"};
+    const CString title = ShownTitle();
+    if (!title.IsEmpty()) {
+        argv.push_back("--subject");
+        argv.push_back(title.GetString());
+    }
+    argv.push_back("--attach");
+    argv.push_back(file);
+    if (win32::SpawnProcess(argv, std::string()) < 0) {
+        DetailLog().Write(3, "mail: the desktop's mail program could not be started");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// ---- the control's notifications ------------------------------------------------------------------------------
+
+// The control shows a page in a loop of its own until it is drawn; the page
+// goes to it from a message of its own, never from inside a layout or the
+// creation of the split window.
+void CNewsDetailWnd::LoadPageLater() {
+    if (m_loadPosted || !m_hWnd) return;
+    m_loadPosted = TRUE;
+    PostMessage(kLoadPageMsg, 0, 0);
+}
+
+LRESULT CNewsDetailWnd::OnLoadPage(WPARAM, LPARAM) {
+    m_loadPosted = FALSE;
+    if (!m_html || !m_html->GetSafeHwnd()) return 0;
+    CString headers;
+    if (CSorvikApp* app = GetSorvikApp(); app && !m_pageBase.IsEmpty()) app->BuildWebHeaders(m_pageBase, headers);
+    m_html->SetHeaderText(headers);
+    const CString page = m_page, base = m_pageBase;
+    m_html->SetHTML(page, 1, base.IsEmpty() ? nullptr : base.GetString());
+    return 0;
+}
+
+LRESULT CNewsDetailWnd::OnPageClick(WPARAM, LPARAM) {
+    if (auto* pane = dynamic_cast<CPaneWnd*>(GetLink())) pane->ActivateInPage();
+    SetFocus();
+    return 1;
+}
+
+LRESULT CNewsDetailWnd::OnEventLink(WPARAM wParam, LPARAM) {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetLink());
+    if (pane) pane->ActivateInPage();
+    const CString text = wParam ? reinterpret_cast<LPCSTR>(wParam) : "";
+    if (text.IsEmpty() || !pane || !g_pStockMgr) {
+        SetFocus();
+        return 1;
+    }
+    CString id;
+    if (g_pStockMgr->LookUpSymbolGetString(1, NewsLinkCode(text), "", id) && !id.IsEmpty())
+        pane->NotifyPageSymbol(id, TRUE, TRUE, CString(), -1);
+    return 1;
+}
+
+LRESULT CNewsDetailWnd::OnEventMenu(WPARAM wParam, LPARAM) {
+    auto* pane = dynamic_cast<CPaneWnd*>(GetLink());
+    if (pane) pane->ActivateInPage();
+    const CString text = wParam ? reinterpret_cast<LPCSTR>(wParam) : "";
+    if (text.IsEmpty() || !pane || !g_pStockMgr) {
+        SetFocus();
+        return 1;
+    }
+    CString id;
+    if (!g_pStockMgr->LookUpSymbolGetString(1, NewsLinkCode(text), "", id) || id.IsEmpty()) return 1;
+    CMenu menu;
+    if (!menu.CreatePopupMenu()) return 1;
+    pane->AppendSymbolCmdMenuItem(&menu);
+    if (menu.GetMenuItemCount() == 0) return 1;
+    CPoint at;
+    ::GetCursorPos(&at);
+    HWND self = m_hWnd;
+    const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, at.x, at.y, this);
+    if (!::IsWindow(self) || chosen == 0) return 1;
+    CStockKey key;
+    key.Setup(id.GetString());
+    pane->DispatchSymbolCommand(chosen, &key);
+    return 1;
+}
+
+LRESULT CNewsDetailWnd::OnOtherLink(WPARAM wParam, LPARAM) {
+    // The main frame opens other addresses.
+    if (CWnd* frame = AfxGetMainWnd()) frame->SendMessage(WM_QVHTML_LINK, wParam, 0);
+    return 0;
+}
