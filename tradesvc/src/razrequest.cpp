@@ -3,6 +3,7 @@
 #include "tshld/razparam.h"
 #include "tshld/razservice.h"
 #include "tshld/razstrings.h"
+#include "tshld/tsstockrecords.h"
 
 #include <charconv>
 #include <cstdio>
@@ -365,11 +366,9 @@ int RAZRequest::GetLotSize(int market, const char* symbol) { return RAZService::
 
 namespace razrequest_detail {
 
-inline long long Dec(const char* text) {
-    if (!text)
-        return 0;
-    return std::strtoll(text, nullptr, 10);
-}
+// The same value as strtoll (blanks, sign, saturation), plain digit strings
+// read without the C library's locale-aware path.
+inline long long Dec(const char* text) { return TSTextInt(text); }
 
 inline CString Num(long long v) {
     char buf[24];

@@ -83,7 +83,7 @@ public:
         if (!record)
             return nullptr;
         if (!details_)
-            details_ = new TSDetailList();
+            details_ = TSNewDetailList();
         details_->push_back(std::move(record));
         return details_->back().get();
     }
@@ -448,7 +448,7 @@ public:
         if (!record)
             return nullptr;
         if (!details_)
-            details_ = new TSDetailList();
+            details_ = TSNewDetailList();
         details_->push_back(std::move(record));
         return details_->back().get();
     }

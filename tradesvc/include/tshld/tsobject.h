@@ -10,6 +10,7 @@
 // The records below are shared by both sides: the host fills accounts,
 // certificate texts, parameter rows and batch groups; the library fills the
 // caller block, the socket record and the result XML text.
+#include "tshld/razrecordmemory.h"
 #include "win32/cstring.h"
 
 #include <cstdlib>
@@ -30,8 +31,11 @@ using RAZAccountList = std::vector<const RAZTextList*>;
 // numbered from 1; members 1 to 4 belong to every record (1 the account id,
 // 2 and 3 the server's error code and message in batch answers). Defined
 // wholly here, so that the host has the same record types as the library.
+// Records and their texts live in the records' memory (razrecordmemory.h);
+// they are freed through `delete` as any object.
 class RAZRecord {
 public:
+    RAZ_RECORD_MEMORY
     RAZRecord() : texts_(4) {}
     virtual ~RAZRecord() = default;
     virtual long GetDate() const { return 0; }
@@ -52,7 +56,7 @@ protected:
     }
 
 private:
-    std::vector<CString> texts_;
+    RAZRecordTexts texts_;
 };
 
 // Taiwan stock order record: members 1 to 39 are texts; GetDate is member 18,

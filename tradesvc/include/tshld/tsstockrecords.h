@@ -51,6 +51,7 @@ inline long long TSTextInt(const char* text) {
 // The base of every record kept in an order record's detail list.
 class TSChildRecordBase {
 public:
+    RAZ_RECORD_MEMORY
     TSChildRecordBase() : texts_(3) {}
     virtual ~TSChildRecordBase() = default;
     TSChildRecordBase(const TSChildRecordBase&) = delete;
@@ -65,11 +66,18 @@ protected:
     explicit TSChildRecordBase(int textCount) : texts_(static_cast<size_t>(textCount < 3 ? 3 : textCount)) {}
 
 private:
-    std::vector<CString> texts_;
+    RAZRecordTexts texts_;
 };
 
 // An order record's detail list: the records it owns, in arrival order.
 using TSDetailList = std::vector<std::unique_ptr<TSChildRecordBase>>;
+
+// A new, empty detail list, with room for the few records an order has.
+inline TSDetailList* TSNewDetailList() {
+    auto* list = new TSDetailList();
+    list->reserve(4);
+    return list;
+}
 
 // One Taiwan stock order. Texts 1 to 39; member 40 is the detail list
 // (`ptr40`, a `TSDetailList*`, null until the first action is attached and
@@ -136,7 +144,7 @@ public:
         if (!record)
             return nullptr;
         if (!ptr40)
-            ptr40 = new TSDetailList();
+            ptr40 = TSNewDetailList();
         TSDetailList* list = Details();
         list->push_back(std::move(record));
         return list->back().get();
@@ -202,7 +210,7 @@ public:
         if (!record)
             return nullptr;
         if (!details_)
-            details_ = new TSDetailList();
+            details_ = TSNewDetailList();
         details_->push_back(std::move(record));
         return details_->back().get();
     }
