@@ -190,6 +190,41 @@ TEST_F(Overseas, AnOrderPlacedReducedRepricedAndCancelled) {
     EXPECT_TRUE(boxTexts_.empty());
 }
 
+// Several overseas orders of one account leave as one multi-order; each
+// gets its own answer with its order number, an item the broker refuses its
+// own words.
+TEST_F(Overseas, SeveralOrdersLeaveAsOneMultiOrder) {
+    std::vector<COrder> orders = {HKOrder("378.2", 100), HKOrder("378.0", 200), HKOrder("377.8", 300)};
+    orders[1].ID = "ZZZZ9";   // not traded by the broker
+    COrderArray list;
+    for (COrder& o : orders)
+        list.Add(&o);
+    const size_t requests = g_env->broker->RequestCount();
+    g_got.clear();
+    int sent = -1;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 3);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 3; }, 20000));
+    EXPECT_EQ(g_env->broker->RequestCount(), requests + 1);
+    EXPECT_EQ(g_env->broker->LastParams("eHKMultiOrder.aspx")["p0"], "3");
+    for (size_t i = 0; i < 3; ++i) {
+        const VTOrderResult& r = g_got[i];
+        EXPECT_EQ(r.order.CID, orders[i].CID);
+        if (i == 1) {
+            EXPECT_NE(r.code, 0);
+            EXPECT_FALSE(r.message.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        ASSERT_FALSE(r.order.OrderNo.IsEmpty());
+        EXPECT_FALSE(r.order.OID.IsEmpty());
+        sim::overseas::Order booked = Book(r.order.OrderNo);
+        EXPECT_EQ(booked.quantity, orders[i].Vol);
+        EXPECT_EQ(booked.cid, orders[i].CID.str());
+    }
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
 TEST_F(Overseas, BadOverseasOrdersAreRefusedBeforeTheyLeave) {
     size_t requests = g_env->broker->RequestCount();
     COrder offTick = HKOrder("378.1");   // HK steps of 0.2 between 200 and 500
