@@ -164,6 +164,16 @@ static void ReadOverseasItemAnswer(const char* xml, int item, VTOrderResult* r) 
     }
 }
 
+// Whether yyyymmdd is a day of the calendar.
+static bool IsCalendarDate(long d) {
+    const int y = static_cast<int>(d / 10000), m = static_cast<int>(d / 100 % 100), day = static_cast<int>(d % 100);
+    if (y < 1900 || y > 9999 || m < 1 || m > 12 || day < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
 // The multi-item request of a single order request: new orders of every
 // market and cancels of stock and futures orders; false for the rest.
 static bool MultiItemForm(int type, int sub, int option, int* multiSub) {
@@ -803,17 +813,32 @@ bool CDealMgr::Impl::BuildOverseasRows(const COrder& o, int option, const VTPric
         int check = CTradeUtility::CheckOrder(o, rule);
         if (check != VT_CHECK_OK)
             return refuse(check);
+        if (o.OT != VT_OT_ORDINARY && o.OT != VT_OT_PREORDER && o.OT != -1)
+            return refuse(VT_CHECK_BAD_PRICE_TYPE);
+        // A good-till order names a real day from its trading date on.
+        const long gtc = o.GoodTillDate();
+        if (o.TT == VT_TT_GTC && (!IsCalendarDate(gtc) || gtc < o.TDate))
+            return refuse(VT_CHECK_BAD_GTC_DATE);
         *sub = 1;
         rows->push_back({o.Account.str(), market.str(), o.ID.str(), SideCode(o.BS).str(),
                          o.PT == VT_PT_MARKET ? "M" : "L",
                          o.PT == VT_PT_MARKET ? std::string() : o.Price.Text(rule.decimals), Num(o.Vol).str(),
-                         o.Currency.str(), "0", "", o.CID.str()});
+                         o.Currency.str(), o.OT == VT_OT_PREORDER ? "1" : "0", gtc ? std::to_string(gtc) : "",
+                         o.CID.str()});
         return true;
     }
     case AUTH_CANCEL:
     case AUTH_CANCEL_ONE:
         if (current <= 0)
             return refuse(VT_CHECK_NO_QUANTITY);
+        if (o.OT == VT_OT_PREORDER) {
+            // A pre-order waiting for the open is taken back whole through
+            // the pre-order page.
+            *sub = 23;
+            rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(),
+                             o.ID.str(), SideCode(o.BS).str()});
+            return true;
+        }
         *sub = 2;
         rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
                          Num(current).str(), SideCode(o.BS).str(), ""});
