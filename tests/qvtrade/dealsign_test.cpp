@@ -69,6 +69,12 @@ public:
         ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林簽章"}));
         ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin, "HK", "林簽章"}));
         ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
+        sim::BrokerCertificate cert;
+        cert.market = "S";
+        cert.require = 1;
+        cert.classId = kCGCAPIClassId;
+        cert.signer = kLogin;
+        s.SetCertificate(kLogin, cert);
 
         ca = std::make_unique<testca::TestCA>();
         std::time_t now = std::time(nullptr);
@@ -235,6 +241,17 @@ TEST_F(SignedOrders, ASignedOrderIsAcceptedAndEachActionAsksThePassword) {
     EXPECT_EQ(cancelled.code, 0) << cancelled.message.GetString();
     EXPECT_EQ(prompted_.size(), 2u) << "the password is asked again for the next signature";
     EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(SignedOrders, TheLoginsCertificatesAreKeptWithTheServiceObject) {
+    ITSObject* obj = mgr->GetTSObject(kService);
+    ASSERT_NE(obj, nullptr);
+    VTP_CAINFO ca{};
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_STOCK, &ca, kLogin));
+    EXPECT_EQ(ca.require, 1);
+    EXPECT_STREQ(ca.classId, kCGCAPIClassId);
+    EXPECT_STREQ(ca.signer, kLogin);
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_FUTOPT, &ca, kLogin));
 }
 
 TEST_F(SignedOrders, AnOrderThatCannotBeSignedNeverLeaves) {

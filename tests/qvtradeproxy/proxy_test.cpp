@@ -364,6 +364,75 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     login->Release();
 }
 
+// The certificates the broker names in the login answer reach the login
+// result field by field (the notice's markup and ampersand intact) and are
+// kept with the service object per login and account kind.
+TEST_F(Proxy, TheLoginAnswerNamesTheCertificatesOfItsAccounts) {
+    sim::BrokerCertificate stock;
+    stock.market = "S";
+    stock.require = 1;
+    stock.classId = kCGCAPIClassId;
+    stock.param = "store=1";
+    stock.signer = "A100000001";
+    stock.signerKey = "K-77";
+    stock.message = "<HTML><BODY><p>憑證將到期 & 請更新</p></BODY></HTML>";
+    stock.signText = "LOGIN|A100000001";
+    stock.signMode = 1;
+    stock.extra = "2";
+    stock.extraValue = 7;
+    sim::BrokerCertificate futures;
+    futures.market = "F";
+    futures.classId = kCGCAPIClassId;
+    futures.signer = "A100000001";
+    Broker().Store().SetCertificate(kLogin, stock);
+    Broker().Store().SetCertificate(kLogin, futures);
+
+    Answer a = Login();
+    ASSERT_EQ(a.code, 0) << a.desc;
+    ITSResultLogin* login = nullptr;
+    ASSERT_TRUE(VTPResult_Login(a.result, &login));
+    ASSERT_EQ(login->GetCACount(), 2);
+    VTP_CAINFO got[2]{};
+    ASSERT_TRUE(login->GetCAInfo(0, &got[0]));
+    ASSERT_TRUE(login->GetCAInfo(1, &got[1]));
+    EXPECT_FALSE(login->GetCAInfo(2, &got[1]));
+    login->Release();
+    const VTP_CAINFO& s = got[0];
+    EXPECT_EQ(s.type, VTP_ACC_STOCK);
+    EXPECT_EQ(s.require, 1);
+    EXPECT_STREQ(s.classId, kCGCAPIClassId);
+    EXPECT_STREQ(s.param, "store=1");
+    EXPECT_STREQ(s.signer, "A100000001");
+    EXPECT_STREQ(s.signerKey, "K-77");
+    EXPECT_STREQ(s.message, stock.message.c_str());
+    EXPECT_STREQ(s.signText, "LOGIN|A100000001");
+    EXPECT_EQ(s.signMode, 1);
+    EXPECT_STREQ(s.extra, "2");
+    EXPECT_EQ(s.extraValue, 7);
+    EXPECT_EQ(got[1].type, VTP_ACC_FUTOPT);
+    EXPECT_EQ(got[1].require, 0);
+
+    // Kept with the object: by kind, of a login or of any; replaced per
+    // login and kind; forgotten with the accounts.
+    for (const VTP_CAINFO& c : got)
+        ASSERT_TRUE(obj->AddCAInfo(&c, kLogin));
+    VTP_CAINFO again = got[0];
+    Put(again.signer, "A100000002");
+    ASSERT_TRUE(obj->AddCAInfo(&again, kLogin));
+    VTP_CAINFO out{};
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_STOCK, &out, kLogin));
+    EXPECT_STREQ(out.signer, "A100000002");
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_FUTOPT, &out, nullptr));
+    EXPECT_EQ(out.type, VTP_ACC_FUTOPT);
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_OVERSEAS, &out, kLogin));
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_STOCK, &out, "B200000009"));
+    obj->ClearAccounts();
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_STOCK, &out, kLogin));
+
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"F"});
+}
+
 TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
     Answer a = Login("wrong-pw");
     ASSERT_TRUE(a.arrived);

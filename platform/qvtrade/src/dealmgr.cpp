@@ -604,6 +604,14 @@ void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
                 s->object->AddAccount(&acc);
             ++r.accounts;
         }
+        // The certificates the login's accounts sign with, kept with the
+        // service object for the certificate set-up after login.
+        for (int i = 0; s->object && i < login->GetCACount(); ++i) {
+            VTP_CAINFO ca{};
+            if (login->GetCAInfo(i, &ca))
+                s->object->AddCAInfo(&ca, p.order.UID.GetString());
+            std::memset(&ca, 0, sizeof ca);
+        }
         if (s->loginId.IsEmpty())
             s->loginId = p.order.UID;
         s->state = VT_CONN_READY;
