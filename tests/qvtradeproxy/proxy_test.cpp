@@ -3,8 +3,10 @@
 // on worker threads and answered to a window by message, against the
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
+#include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "test_ca.h"
 
 #include "futures/futures_books.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -65,6 +68,7 @@ public:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
         home = std::make_unique<sorvik::test::TempHome>();
         broker = std::make_unique<sim::SimBroker>();
         std::string error;
@@ -431,6 +435,135 @@ TEST_F(Proxy, TheLoginAnswerNamesTheCertificatesOfItsAccounts) {
 
     Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
     Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"F"});
+}
+
+// The sign dialog after login: one sign check per certificate that the
+// broker asks to sign, however many accounts share it; failures listed in
+// the dialog, one a line.
+TEST_F(Proxy, TheSignDialogChecksEachCertificateOnce) {
+    testca::TestCA ca;
+    std::time_t now = std::time(nullptr);
+    std::string folder = g_env->home->str() + "/certs-signdlg";
+    qvcert::CCertStore store(folder);
+    testca::Issued mine = ca.Issue("A100000001", 0x7101, now - 86400, now + 90 * 86400);
+    ASSERT_EQ(store.Import(mine.certPem, mine.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    qvcert::SetCertStoreFolder(folder);
+    std::string typed;
+    int asked = 0;
+    qvcert::SetPasswordPrompt([&](const qvcert::CertInfo&, std::string* pw) {
+        ++asked;
+        *pw = typed;
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    const char* picture = std::getenv("SORVIK_CERT_PICTURE");
+
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* futuresSigner;   // the stock certificate is "A100000001"
+        int checks;
+        int failures;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"shared", "Cert-pw", "A100000001", 1, 0, nullptr},
+        {"badpassword", "wrong", "A100000001", 1, 1, "憑證密碼錯誤"},
+        {"twofailures", "wrong", "A100000009", 2, 2, "找不到憑證"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::BrokerCertificate cert;
+        cert.market = "S";
+        cert.require = 1;
+        cert.classId = kCGCAPIClassId;
+        cert.signer = "A100000001";
+        cert.signText = "LOGIN|A123456789";
+        Broker().Store().SetCertificate(kLogin, cert);
+        cert.market = "F";
+        cert.signer = c.futuresSigner;
+        Broker().Store().SetCertificate(kLogin, cert);
+        Answer a = Login();
+        ASSERT_EQ(a.code, 0) << a.desc;
+        ITSResultLogin* login = nullptr;
+        ASSERT_TRUE(VTPResult_Login(a.result, &login));
+        obj->ClearAccounts();
+        for (int i = 0; i < login->GetAccCount(); ++i) {
+            VTP_ACCOUNT_INFO acc{};
+            ASSERT_TRUE(login->GetAccount(i, &acc));
+            obj->AddAccount(&acc);
+        }
+        for (int i = 0; i < login->GetCACount(); ++i) {
+            VTP_CAINFO info{};
+            ASSERT_TRUE(login->GetCAInfo(i, &info));
+            obj->AddCAInfo(&info, kLogin);
+        }
+        login->Release();
+
+        typed = c.password;
+        asked = 0;
+        const size_t requests = Broker().RequestCount();
+        CCASignDlg dlg;
+        dlg.SetServiceObject(obj);
+        ASSERT_TRUE(dlg.Create(CCASignDlg::IDD, nullptr));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return dlg.IsFinished(); }, 20000));
+        EXPECT_EQ(dlg.GetCheckCount(), c.checks);
+        EXPECT_EQ(dlg.GetFailureCount(), c.failures);
+        EXPECT_EQ(asked, 1) << "only the stored certificate asks its password";
+        if (c.failures == 0) {
+            EXPECT_EQ(Broker().RequestCount(), requests + 1);
+            EXPECT_EQ(Broker().LastParams("eCASignCheck.aspx")["p0"], "LOGIN|A123456789");
+        } else {
+            EXPECT_EQ(Broker().RequestCount(), requests) << "nothing unsigned reaches the broker";
+            EXPECT_NE(std::string(dlg.GetFailureText().GetString()).find(c.words), std::string::npos)
+                << dlg.GetFailureText().GetString();
+            char label[1024] = {};
+            ::GetDlgItemText(dlg.GetSafeHwnd(), 1151, label, sizeof label);
+            EXPECT_EQ(std::count(label, label + std::strlen(label), '\n'), c.failures - 1) << label;
+            EXPECT_TRUE(::GetWindowLong(::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL), GWL_STYLE) & WS_VISIBLE);
+            if (picture)
+                win32ui::RenderWindowToPng(dlg.GetSafeHwnd(),
+                                           (std::string(picture) + "/casign-" + c.name + ".png").c_str());
+        }
+        if (dlg.GetSafeHwnd())
+            dlg.DestroyWindow();
+    }
+
+    // A service without accounts: nothing to check.
+    obj->ClearAccounts();
+    CCASignDlg empty;
+    empty.SetServiceObject(obj);
+    ASSERT_TRUE(empty.Create(CCASignDlg::IDD, nullptr));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return empty.IsFinished(); }, 20000));
+    EXPECT_EQ(empty.GetCheckCount(), 0);
+    if (empty.GetSafeHwnd())
+        empty.DestroyWindow();
+
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"F"});
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
+}
+
+// The notice of a certificate: cut to its body when it has one.
+TEST(CAMessage, TheNoticeIsCutToItsBody) {
+    struct Case {
+        const char* in;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<HTML><HEAD></HEAD><BODY>請更新憑證</BODY></HTML>", "<BODY>請更新憑證</BODY>"},
+        {"純文字通知", "純文字通知"},
+        {"<HTML><BODY>未結束", "<BODY>未結束"},
+        {"<body>lower case</body>", "<body>lower case</body>"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        CCAMsgDlg dlg;
+        dlg.SetHtml(c.in);
+        EXPECT_STREQ(dlg.GetHtml().GetString(), c.kept) << c.in;
+    }
 }
 
 TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
