@@ -566,6 +566,23 @@ TEST(CAMessage, TheNoticeIsCutToItsBody) {
     }
 }
 
+// With SORVIK_CERT_PICTURE set: a picture of the message dialog showing a
+// notice (the HTML view runs only then).
+TEST(CAMessage, PictureOfTheNotice) {
+    const char* dir = std::getenv("SORVIK_CERT_PICTURE");
+    if (!dir)
+        return;
+    CCAMsgDlg dlg;
+    dlg.SetHtml("<HTML><BODY><h3>憑證即將到期</h3><p>您的憑證將於 2027/01/15 到期，請至憑證中心更新。</p>"
+                "</BODY></HTML>");
+    ASSERT_TRUE(dlg.Create(CCAMsgDlg::IDD, nullptr));
+    ASSERT_NE(dlg.GetMessageWnd(), nullptr);
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 3000);
+    win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/camessage.png").c_str());
+    dlg.DestroyWindow();
+}
+
 TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {
     Answer a = Login("wrong-pw");
     ASSERT_TRUE(a.arrived);
