@@ -208,6 +208,7 @@ TEST_F(Overseas, SeveralOrdersLeaveAsOneMultiOrder) {
     ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 3; }, 20000));
     EXPECT_EQ(g_env->broker->RequestCount(), requests + 1);
     EXPECT_EQ(g_env->broker->LastParams("eHKMultiOrder.aspx")["p0"], "3");
+    std::vector<COrder> placed;
     for (size_t i = 0; i < 3; ++i) {
         const VTOrderResult& r = g_got[i];
         EXPECT_EQ(r.order.CID, orders[i].CID);
@@ -222,6 +223,21 @@ TEST_F(Overseas, SeveralOrdersLeaveAsOneMultiOrder) {
         sim::overseas::Order booked = Book(r.order.OrderNo);
         EXPECT_EQ(booked.quantity, orders[i].Vol);
         EXPECT_EQ(booked.cid, orders[i].CID.str());
+        placed.push_back(r.order);
+    }
+    // Both working orders cancelled in one request.
+    COrderArray cancels;
+    for (COrder& o : placed)
+        cancels.Add(&o);
+    g_got.clear();
+    ASSERT_NE(mgr->SendOrder(cancels, AUTH_CANCEL, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    EXPECT_EQ(g_env->broker->LastParams("eHKMultiCancelOrder.aspx")["p0"], "2");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_got[i].code, 0) << g_got[i].message.GetString();
+        EXPECT_EQ(g_got[i].order.OrderNo, placed[i].OrderNo) << "a cancel keeps the order's number";
+        EXPECT_EQ(Book(placed[i].OrderNo).Remaining(), 0);
     }
     EXPECT_TRUE(boxTexts_.empty());
 }

@@ -132,7 +132,7 @@ static void ReadOverseasOrderAnswer(const char* xml, COrder* order) {
 // An item of an overseas multi-order answer: F0 "8200" when the item was
 // refused with F1 its code and F2 its words, else F4 the order number, F5 the
 // order id and F6 the trading date.
-static void ReadOverseasItemAnswer(const char* xml, int item, VTOrderResult* r) {
+static void ReadOverseasItemAnswer(const char* xml, int item, bool newOrder, VTOrderResult* r) {
     if (!xml || !*xml)
         return;
     try {
@@ -151,6 +151,8 @@ static void ReadOverseasItemAnswer(const char* xml, int item, VTOrderResult* r) 
             r->message = row->getAttribute("F2").ToString();
             return;
         }
+        if (!newOrder)
+            return;
         CString no = row->getAttribute("F4").ToString(), oid = row->getAttribute("F5").ToString(),
                 date = row->getAttribute("F6").ToString();
         if (!no.IsEmpty())
@@ -174,8 +176,9 @@ static bool IsCalendarDate(long d) {
     return day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
 }
 
-// The multi-item request of a single order request: new orders of every
-// market and cancels of stock and futures orders; false for the rest.
+// The multi-item request of a single order request: new orders and cancels
+// of every market (not the cancel of an overseas pre-order); false for the
+// rest.
 static bool MultiItemForm(int type, int sub, int option, int* multiSub) {
     const bool cancel = option == AUTH_CANCEL || option == AUTH_CANCEL_ONE;
     if (option == AUTH_NEW && sub == 1 && (type == 2 || type == 4 || type == 5)) {
@@ -186,7 +189,7 @@ static bool MultiItemForm(int type, int sub, int option, int* multiSub) {
         *multiSub = 12;
         return true;
     }
-    if (cancel && type == 4 && sub == 2) {
+    if (cancel && (type == 4 || type == 5) && sub == 2) {
         *multiSub = 11;
         return true;
     }
@@ -206,6 +209,10 @@ static std::vector<std::string> MultiItemRow(int type, int sub, const std::vecto
         out.insert(out.begin() + 1, std::string());
     } else if (sub == 1 && type == 5) {
         out.insert(out.begin() + 1, std::to_string(o.TDate));
+    } else if (type == 5 && sub == 2) {
+        // account, date, market, order id, number, symbol, quantity, side,
+        // price -> account, date, market, order id, number, symbol, side
+        out = {row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(7)};
     } else if (type == 4 && sub == 2) {
         // kind, date, order id, number -> account, date, order id, number,
         // (unused), kind, product type
@@ -1140,10 +1147,10 @@ void CDealMgr::Impl::OnItemAnswer(int id, int item, const COrder& order, Pending
             }
         }
     }
-    if (result && r.code == 0 && order.DealType == VT_DEAL_OVERSEAS && p.option == AUTH_NEW) {
+    if (result && r.code == 0 && order.DealType == VT_DEAL_OVERSEAS) {
         if (multi)
-            ReadOverseasItemAnswer(result->GetResultXml(), item, &r);
-        else
+            ReadOverseasItemAnswer(result->GetResultXml(), item, p.option == AUTH_NEW, &r);
+        else if (p.option == AUTH_NEW)
             ReadOverseasOrderAnswer(result->GetResultXml(), &r.order);
     }
     r.answerLost = r.code != 0 && AnswerLost(r.code, r.errorCode, r.message);
