@@ -1,18 +1,23 @@
 // The certificate component against a certificate authority made here.
 #include "qvcert/caplugin.h"
 #include "qvcert/certstore.h"
+#include "qvcert/importdlg.h"
 
 #include "resources/strings.h"
 #include "test_ca.h"
 #include "test_home.h"
 #include "win32/dlg.h"
+#include "win32/afxdlgs.h"
 #include "win32/files.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <vector>
 #include <sys/stat.h>
 
 using namespace qvcert;
@@ -217,6 +222,102 @@ TEST_F(Cert, ThePasswordDialogTakesThePasswordUnechoed) {
     EXPECT_NE(who.find("F1"), std::string::npos) << who;
     EXPECT_NE(style & ES_PASSWORD, 0);
     EXPECT_EQ(VerifySigned(ca.Pem(), "text", out, now), CERT_OK);
+}
+
+// The import dialog: files chosen through the file dialog, the key file's
+// password and the certificate password typed twice; a mismatch or a wrong
+// key password is worded and the dialog stays; nothing typed is kept.
+TEST_F(Cert, TheImportDialogTakesACertificateFromTheCustomersFiles) {
+    testca::Issued issued = ca.Issue("A223344556", 0x6001, now - kDay, now + 200 * kDay, "from-the-ca");
+    const std::string certFile = home.str() + "/mine.crt", keyFile = home.str() + "/mine.key";
+    std::ofstream(certFile) << issued.certPem;
+    std::ofstream(keyFile) << issued.keyPem;
+    std::vector<std::string> boxes;
+    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& e) {
+        boxes.push_back(e.text);
+        return IDOK;
+    });
+    std::vector<std::string> offered = {certFile, keyFile};
+    win32ui::SetFileDialogResponder([&](win32ui::FileDialogEvent& e) {
+        e.files = {offered.front()};
+        offered.erase(offered.begin());
+        return IDOK;
+    });
+    struct Try {
+        const char* keyPwd;
+        const char* pwd;
+        const char* pwd2;
+        const char* words;   // the message shown; null: imported
+    };
+    const Try tries[] = {
+        {"from-the-ca", "New-pw-1", "New-pw-2", "兩次輸入的憑證密碼不相同"},
+        {"not-the-ca", "New-pw-1", "New-pw-1", "憑證密碼錯誤"},
+        {"from-the-ca", "", "", "不可空白"},
+        {"from-the-ca", "New-pw-1", "New-pw-1", nullptr},
+    };
+    std::vector<std::string> pwdAfter;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        win32ui::ClickDlgItem(ev.hDlg, IDC_CERTIMP_CERT_BROWSE);
+        win32ui::ClickDlgItem(ev.hDlg, IDC_CERTIMP_KEY_BROWSE);
+        if (const char* dir = std::getenv("SORVIK_CERT_PICTURE"))
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/certimport.png").c_str());
+        for (const Try& t : tries) {
+            if (!::IsWindow(ev.hDlg))
+                break;
+            ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_KEY_PWD, t.keyPwd);
+            ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_PWD, t.pwd);
+            ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_PWD2, t.pwd2);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            if (::IsWindow(ev.hDlg)) {
+                char buf[64] = {};
+                ::GetDlgItemText(ev.hDlg, IDC_CERTIMP_PWD, buf, sizeof buf);
+                pwdAfter.push_back(buf);
+            }
+        }
+    });
+    CCertImportDlg dlg;
+    dlg.SetStoreFolder(folder);
+    EXPECT_EQ(qvDoModal(&dlg), IDOK);
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::SetFileDialogResponder(nullptr);
+    win32ui::SetMessageBoxResponder(nullptr);
+
+    ASSERT_EQ(boxes.size(), 3u);
+    for (size_t i = 0; i < 3; ++i)
+        EXPECT_NE(boxes[i].find(tries[i].words), std::string::npos) << boxes[i];
+    for (const std::string& left : pwdAfter)
+        EXPECT_EQ(left, "") << "a refused try leaves no password in the fields";
+    EXPECT_EQ(dlg.GetImported().serial, "6001");
+    CCertStore store(folder);
+    EXPECT_EQ(store.CheckPassword("6001", "New-pw-1"), CERT_OK);
+    std::string key;
+    ASSERT_TRUE(win32::ReadWholeFile(folder + "/6001.key", key));
+    EXPECT_EQ(key.find("New-pw-1"), std::string::npos);
+    EXPECT_TRUE(offered.empty()) << "both files came from the file dialog";
+}
+
+// A file that cannot be read is worded and nothing is imported.
+TEST_F(Cert, TheImportDialogRefusesAFileItCannotRead) {
+    std::vector<std::string> boxes;
+    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& e) {
+        boxes.push_back(e.text);
+        return IDOK;
+    });
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_CERT, (home.str() + "/missing.crt").c_str());
+        ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_PWD, "New-pw-1");
+        ::SetDlgItemText(ev.hDlg, IDC_CERTIMP_PWD2, "New-pw-1");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    CCertImportDlg dlg;
+    dlg.SetStoreFolder(folder);
+    EXPECT_EQ(qvDoModal(&dlg), IDCANCEL);
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::SetMessageBoxResponder(nullptr);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("missing.crt"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(CCertStore(folder).List().empty());
 }
 
 } // namespace

@@ -27,6 +27,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -343,6 +345,79 @@ TEST_F(Deal, OptionOrderPlacedReducedAndCancelled) {
     VTOrderResult cancelled = Send(placed.order, AUTH_CANCEL);
     ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
     EXPECT_EQ(FutBook(placed.order.OrderNo).Current(), 0);
+}
+
+// Several new orders or cancels of one account and market leave as one
+// multi-item request; every order still gets its own answer at the window,
+// and an item the broker refuses does not stop the others.
+TEST_F(Deal, SeveralOrdersLeaveAsOneMultiItemRequest) {
+    struct Case {
+        bool futures;
+        const char* newPage;
+        const char* cancelPage;
+    };
+    for (const Case& c : {Case{false, "eMultiOrder.aspx", "eMultiCancelOrder.aspx"},
+                          Case{true, "efMultiOrder.aspx", "efMultiCancelOrder.aspx"}}) {
+        SCOPED_TRACE(c.newPage);
+        std::vector<COrder> orders;
+        for (const char* price : {"590", "589", "588"}) {
+            orders.push_back(c.futures ? OptionOrder() : StockOrder(price, 1000));
+            if (c.futures)
+                orders.back().Price = P(price[2] == '0' ? "100" : price[2] == '9' ? "99" : "98");
+        }
+        // The broker does not trade this symbol: its item alone is refused.
+        orders[1].ID = c.futures ? "ZZO17500F4" : "9999";
+        COrderArray list;
+        for (COrder& o : orders)
+            list.Add(&o);
+        const size_t requests = Broker().RequestCount();
+        g_got.clear();
+        int sent = -1;
+        ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+        EXPECT_EQ(sent, 3);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 3; }, 20000));
+        EXPECT_EQ(Broker().RequestCount(), requests + 1) << "one request for the list";
+        EXPECT_EQ(Broker().LastParams(c.newPage)["p0"], "3");
+        std::set<int> ids;
+        std::vector<COrder> placed;
+        for (size_t i = 0; i < 3; ++i) {
+            const VTOrderResult& r = g_got[i].order;
+            ids.insert(r.sendId);
+            EXPECT_EQ(r.order.CID, orders[i].CID) << "answers come in the list's order";
+            if (i == 1) {
+                EXPECT_NE(r.code, 0);
+                EXPECT_FALSE(r.answerLost);
+                EXPECT_FALSE(r.message.IsEmpty());
+                continue;
+            }
+            ASSERT_EQ(r.code, 0) << r.message.GetString();
+            ASSERT_FALSE(r.order.OrderNo.IsEmpty());
+            placed.push_back(r.order);
+            if (c.futures)
+                EXPECT_EQ(FutBook(r.order.OrderNo).price, (i == 0 ? 100 : 98) * sim::kPriceScale);
+            else
+                EXPECT_EQ(StockBook(r.order.OrderNo).price, (i == 0 ? 590 : 588) * sim::kPriceScale);
+        }
+        EXPECT_EQ(ids.size(), 3u) << "each order has its own send id";
+
+        // Both working orders cancelled in one request.
+        COrderArray cancels;
+        for (COrder& o : placed)
+            cancels.Add(&o);
+        g_got.clear();
+        ASSERT_NE(mgr->SendOrder(cancels, AUTH_CANCEL, &sent, owner, nullptr, FALSE), 0);
+        EXPECT_EQ(sent, 2);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+        EXPECT_EQ(Broker().LastParams(c.cancelPage)["p0"], "2");
+        for (size_t i = 0; i < 2; ++i) {
+            EXPECT_EQ(g_got[i].order.code, 0) << g_got[i].order.message.GetString();
+            if (c.futures)
+                EXPECT_EQ(FutBook(placed[i].OrderNo).Current(), 0);
+            else
+                EXPECT_FALSE(StockBook(placed[i].OrderNo).Open());
+        }
+    }
+    EXPECT_TRUE(boxTexts_.empty());
 }
 
 TEST_F(Deal, TheCustomerConfirmsBeforeAnythingLeaves) {

@@ -10,6 +10,8 @@
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "futures/futures_books.h"
+#include "overseas/overseas_books.h"
 #include "stock/stock_books.h"
 #include "test_ca.h"
 #include "test_home.h"
@@ -32,6 +34,7 @@ const char* kLogin = "C223456781";
 const char* kPassword = "sign-Pw-31";
 const char* kStockAccount = "9800031";
 const char* kFutAccount = "F900031";
+const char* kHKAccount = "H900031";
 const char* kCertPassword = "Cert-pw-9";
 
 std::vector<VTOrderResult> g_results;
@@ -64,6 +67,14 @@ public:
         ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林簽章"));
         ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林簽章"}));
         ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林簽章"}));
+        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin, "HK", "林簽章"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
+        sim::BrokerCertificate cert;
+        cert.market = "S";
+        cert.require = 1;
+        cert.classId = kCGCAPIClassId;
+        cert.signer = kLogin;
+        s.SetCertificate(kLogin, cert);
 
         ca = std::make_unique<testca::TestCA>();
         std::time_t now = std::time(nullptr);
@@ -127,7 +138,7 @@ protected:
             ITSConfig* config = mgr->GetConfigObject(kService);
             ASSERT_NE(config, nullptr);
             ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
-            config->SetProductMask(1 | 2 | 4 | 8);
+            config->SetProductMask(1 | 2 | 4 | 8 | 16);
             g_loggedIn = false;
             ASSERT_TRUE(mgr->Login(kService, kLogin, kPassword, owner));
             ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loggedIn; }, 20000));
@@ -156,6 +167,30 @@ protected:
         EXPECT_TRUE(VTPrice::FromText("588", &o.Price));
         return o;
     }
+    COrder OptionOrder() {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kFutAccount;
+        o.DealType = VT_DEAL_OPTION;
+        o.TT = VT_TT_OPTION;
+        o.ID = "TXO17500F4";
+        o.BS = VT_BS_BUY;
+        o.Vol = 2;
+        EXPECT_TRUE(VTPrice::FromText("100", &o.Price));
+        return o;
+    }
+    COrder HKOrder() {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kHKAccount;
+        o.DealType = VT_DEAL_OVERSEAS;
+        o.Exchange = "HK";
+        o.ID = "0700";
+        o.BS = VT_BS_BUY;
+        o.Vol = 100;
+        EXPECT_TRUE(VTPrice::FromText("378.2", &o.Price));
+        return o;
+    }
     // Sends one order; the answer when one came.
     bool Send(COrder& o, int option, VTOrderResult* out) {
         COrderArray list;
@@ -173,6 +208,8 @@ protected:
         *out = g_results.front();
         return true;
     }
+    size_t FutBooked() { return sim::futures::FuturesBooks(Broker().Store()).Orders(kFutAccount, "", "").size(); }
+    size_t HKBooked() { return sim::overseas::OverseasBooks(Broker().Store()).Orders(kHKAccount, "", "").size(); }
     size_t Booked() { return sim::stock::Orders(Broker().Store(), {kStockAccount}).size(); }
 
     HWND owner = nullptr;
@@ -204,6 +241,17 @@ TEST_F(SignedOrders, ASignedOrderIsAcceptedAndEachActionAsksThePassword) {
     EXPECT_EQ(cancelled.code, 0) << cancelled.message.GetString();
     EXPECT_EQ(prompted_.size(), 2u) << "the password is asked again for the next signature";
     EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(SignedOrders, TheLoginsCertificatesAreKeptWithTheServiceObject) {
+    ITSObject* obj = mgr->GetTSObject(kService);
+    ASSERT_NE(obj, nullptr);
+    VTP_CAINFO ca{};
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_STOCK, &ca, kLogin));
+    EXPECT_EQ(ca.require, 1);
+    EXPECT_STREQ(ca.classId, kCGCAPIClassId);
+    EXPECT_STREQ(ca.signer, kLogin);
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_FUTOPT, &ca, kLogin));
 }
 
 TEST_F(SignedOrders, AnOrderThatCannotBeSignedNeverLeaves) {
@@ -248,6 +296,61 @@ TEST_F(SignedOrders, TheBrokerRefusesAnUnsignedOrderAndSignsOnlyTheKindsNamed) {
     EXPECT_NE(r.code, 0);
     EXPECT_NE(std::string(r.message.GetString()).find("憑證簽章"), std::string::npos) << r.message.GetString();
     EXPECT_EQ(Booked(), before);
+    EXPECT_TRUE(prompted_.empty());
+}
+
+// Futures, options and overseas orders carry the signature in the same
+// certificate fields as stock orders, and the broker checks them alike.
+TEST_F(SignedOrders, FuturesAndOverseasOrdersCarryTheSignatureToTheBroker) {
+    const int all = (1 << VTP_ACC_STOCK) | (1 << VTP_ACC_FUTOPT) | (1 << VTP_ACC_OVERSEAS);
+    ASSERT_TRUE(mgr->SetOrderSigner(kService, plugin_, kLogin, all));
+    struct Case {
+        COrder order;
+        const char* newPage;
+        const char* cancelPage;
+        bool overseas;
+    };
+    const Case cases[] = {
+        {OptionOrder(), "efOrder.aspx", "efModifyOrder.aspx", false},
+        {HKOrder(), "eHKOrder.aspx", "eHKModifyOrder.aspx", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.newPage);
+        prompted_.clear();
+        auto booked = [&] { return c.overseas ? HKBooked() : FutBooked(); };
+        size_t before = booked();
+        COrder o = c.order;
+        VTOrderResult placed;
+        ASSERT_TRUE(Send(o, AUTH_NEW, &placed));
+        ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+        EXPECT_EQ(booked(), before + 1);
+        auto params = Broker().LastParams(c.newPage);
+        EXPECT_EQ(params["ca1"], "5a01");
+        EXPECT_FALSE(params["ca2"].empty());
+        EXPECT_FALSE(params["ca3"].empty());
+        EXPECT_NE(params["ca0"].find(o.CID.str()), std::string::npos) << "the signed text names the order";
+        VTOrderResult cancelled;
+        ASSERT_TRUE(Send(placed.order, AUTH_CANCEL, &cancelled));
+        EXPECT_EQ(cancelled.code, 0) << cancelled.message.GetString();
+        EXPECT_EQ(Broker().LastParams(c.cancelPage)["ca1"], "5a01");
+        EXPECT_EQ(prompted_.size(), 2u);
+    }
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+TEST_F(SignedOrders, TheBrokerRefusesUnsignedFuturesAndOverseasOrders) {
+    // Only stock orders signed: the others go unsigned and are refused.
+    ASSERT_TRUE(mgr->SetOrderSigner(kService, plugin_, kLogin, 1 << VTP_ACC_STOCK));
+    for (COrder o : {OptionOrder(), HKOrder()}) {
+        SCOPED_TRACE(o.ID.GetString());
+        size_t fut = FutBooked(), hk = HKBooked();
+        VTOrderResult r;
+        ASSERT_TRUE(Send(o, AUTH_NEW, &r));
+        EXPECT_NE(r.code, 0);
+        EXPECT_NE(std::string(r.message.GetString()).find("憑證簽章"), std::string::npos) << r.message.GetString();
+        EXPECT_EQ(FutBooked(), fut);
+        EXPECT_EQ(HKBooked(), hk);
+    }
     EXPECT_TRUE(prompted_.empty());
 }
 

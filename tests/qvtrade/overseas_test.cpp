@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -188,6 +189,108 @@ TEST_F(Overseas, AnOrderPlacedReducedRepricedAndCancelled) {
     ASSERT_EQ(cancelled.code, 0) << cancelled.message.GetString();
     EXPECT_EQ(Book(placed.order.OrderNo).Remaining(), 0);
     EXPECT_TRUE(boxTexts_.empty());
+}
+
+// Several overseas orders of one account leave as one multi-order; each
+// gets its own answer with its order number, an item the broker refuses its
+// own words.
+TEST_F(Overseas, SeveralOrdersLeaveAsOneMultiOrder) {
+    std::vector<COrder> orders = {HKOrder("378.2", 100), HKOrder("378.0", 200), HKOrder("377.8", 300)};
+    orders[1].ID = "ZZZZ9";   // not traded by the broker
+    COrderArray list;
+    for (COrder& o : orders)
+        list.Add(&o);
+    const size_t requests = g_env->broker->RequestCount();
+    g_got.clear();
+    int sent = -1;
+    ASSERT_NE(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 3);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 3; }, 20000));
+    EXPECT_EQ(g_env->broker->RequestCount(), requests + 1);
+    EXPECT_EQ(g_env->broker->LastParams("eHKMultiOrder.aspx")["p0"], "3");
+    std::vector<COrder> placed;
+    for (size_t i = 0; i < 3; ++i) {
+        const VTOrderResult& r = g_got[i];
+        EXPECT_EQ(r.order.CID, orders[i].CID);
+        if (i == 1) {
+            EXPECT_NE(r.code, 0);
+            EXPECT_FALSE(r.message.IsEmpty());
+            continue;
+        }
+        ASSERT_EQ(r.code, 0) << r.message.GetString();
+        ASSERT_FALSE(r.order.OrderNo.IsEmpty());
+        EXPECT_FALSE(r.order.OID.IsEmpty());
+        sim::overseas::Order booked = Book(r.order.OrderNo);
+        EXPECT_EQ(booked.quantity, orders[i].Vol);
+        EXPECT_EQ(booked.cid, orders[i].CID.str());
+        placed.push_back(r.order);
+    }
+    // Both working orders cancelled in one request.
+    COrderArray cancels;
+    for (COrder& o : placed)
+        cancels.Add(&o);
+    g_got.clear();
+    ASSERT_NE(mgr->SendOrder(cancels, AUTH_CANCEL, &sent, owner, nullptr, FALSE), 0);
+    EXPECT_EQ(sent, 2);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_got.size() >= 2; }, 20000));
+    EXPECT_EQ(g_env->broker->LastParams("eHKMultiCancelOrder.aspx")["p0"], "2");
+    for (size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(g_got[i].code, 0) << g_got[i].message.GetString();
+        EXPECT_EQ(g_got[i].order.OrderNo, placed[i].OrderNo) << "a cancel keeps the order's number";
+        EXPECT_EQ(Book(placed[i].OrderNo).Remaining(), 0);
+    }
+    EXPECT_TRUE(boxTexts_.empty());
+}
+
+// A day `days` from today, yyyymmdd.
+long DayFromToday(int days) {
+    std::time_t t = std::time(nullptr) + static_cast<std::time_t>(days) * 86400;
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (tm.tm_year + 1900) * 10000L + (tm.tm_mon + 1) * 100L + tm.tm_mday;
+}
+
+// A pre-order waits at the broker for the open and is taken back through the
+// pre-order page; a good-till order carries its last day to the broker.
+TEST_F(Overseas, PreOrdersAndGoodTillDates) {
+    COrder pre = HKOrder("378.2", 100);
+    pre.OT = VT_OT_PREORDER;
+    VTOrderResult placed = Send(pre, AUTH_NEW);
+    ASSERT_EQ(placed.code, 0) << placed.message.GetString();
+    sim::overseas::Order booked = Book(placed.order.OrderNo);
+    EXPECT_TRUE(booked.IsPreOrder());
+    EXPECT_EQ(booked.state, sim::overseas::kStateWaiting);
+    EXPECT_EQ(booked.gtcDate, "");
+    VTOrderResult back = Send(placed.order, AUTH_CANCEL);
+    ASSERT_EQ(back.code, 0) << back.message.GetString();
+    EXPECT_EQ(g_env->broker->LastParams("eHKCancelPreDelete.aspx")["p4"], placed.order.OrderNo.str());
+    EXPECT_EQ(Book(placed.order.OrderNo).Remaining(), 0);
+
+    const long until = DayFromToday(30);
+    COrder gtc = HKOrder("378.0", 200);
+    gtc.TT = VT_TT_GTC;
+    gtc.GTCParam2 = until;
+    VTOrderResult good = Send(gtc, AUTH_NEW);
+    ASSERT_EQ(good.code, 0) << good.message.GetString();
+    EXPECT_EQ(Book(good.order.OrderNo).gtcDate, std::to_string(until));
+    EXPECT_FALSE(Book(good.order.OrderNo).IsPreOrder());
+
+    // Good-till dates that are no day, or a day already gone, never leave.
+    const size_t requests = g_env->broker->RequestCount();
+    for (long bad : {20261332L, 20250229L, DayFromToday(-3), 0L, static_cast<long>(VT_GTC_NO_DATE)}) {
+        SCOPED_TRACE(bad);
+        COrder o = HKOrder("378.0", 100);
+        o.TT = VT_TT_GTC;
+        o.GTCParam2 = bad;
+        COrderArray list;
+        list.Add(&o);
+        int sent = -1;
+        boxTexts_.clear();
+        EXPECT_EQ(mgr->SendOrder(list, AUTH_NEW, &sent, owner, nullptr, FALSE), 0);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_NE(boxTexts_[0].find("有效日期錯誤"), std::string::npos) << boxTexts_[0];
+    }
+    EXPECT_EQ(g_env->broker->RequestCount(), requests);
 }
 
 TEST_F(Overseas, BadOverseasOrdersAreRefusedBeforeTheyLeave) {

@@ -3,8 +3,10 @@
 // on worker threads and answered to a window by message, against the
 // simulated broker on loopback.
 #include "qvtradeproxy/tradeproxy.h"
+#include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "resources/strings.h"
+#include "resources/ui.h"
 #include "test_ca.h"
 
 #include "futures/futures_books.h"
@@ -21,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -65,6 +68,7 @@ public:
     void SetUp() override {
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
         home = std::make_unique<sorvik::test::TempHome>();
         broker = std::make_unique<sim::SimBroker>();
         std::string error;
@@ -362,6 +366,221 @@ TEST_F(Proxy, LogsInWithTheAccountsOfTheLogin) {
     VTP_ACCOUNT_INFO none{};
     EXPECT_FALSE(login->GetAccount(2, &none));
     login->Release();
+}
+
+// The certificates the broker names in the login answer reach the login
+// result field by field (the notice's markup and ampersand intact) and are
+// kept with the service object per login and account kind.
+TEST_F(Proxy, TheLoginAnswerNamesTheCertificatesOfItsAccounts) {
+    sim::BrokerCertificate stock;
+    stock.market = "S";
+    stock.require = 1;
+    stock.classId = kCGCAPIClassId;
+    stock.param = "store=1";
+    stock.signer = "A100000001";
+    stock.signerKey = "K-77";
+    stock.message = "<HTML><BODY><p>憑證將到期 & 請更新</p></BODY></HTML>";
+    stock.signText = "LOGIN|A100000001";
+    stock.signMode = 1;
+    stock.extra = "2";
+    stock.extraValue = 7;
+    sim::BrokerCertificate futures;
+    futures.market = "F";
+    futures.classId = kCGCAPIClassId;
+    futures.signer = "A100000001";
+    Broker().Store().SetCertificate(kLogin, stock);
+    Broker().Store().SetCertificate(kLogin, futures);
+
+    Answer a = Login();
+    ASSERT_EQ(a.code, 0) << a.desc;
+    ITSResultLogin* login = nullptr;
+    ASSERT_TRUE(VTPResult_Login(a.result, &login));
+    ASSERT_EQ(login->GetCACount(), 2);
+    VTP_CAINFO got[2]{};
+    ASSERT_TRUE(login->GetCAInfo(0, &got[0]));
+    ASSERT_TRUE(login->GetCAInfo(1, &got[1]));
+    EXPECT_FALSE(login->GetCAInfo(2, &got[1]));
+    login->Release();
+    const VTP_CAINFO& s = got[0];
+    EXPECT_EQ(s.type, VTP_ACC_STOCK);
+    EXPECT_EQ(s.require, 1);
+    EXPECT_STREQ(s.classId, kCGCAPIClassId);
+    EXPECT_STREQ(s.param, "store=1");
+    EXPECT_STREQ(s.signer, "A100000001");
+    EXPECT_STREQ(s.signerKey, "K-77");
+    EXPECT_STREQ(s.message, stock.message.c_str());
+    EXPECT_STREQ(s.signText, "LOGIN|A100000001");
+    EXPECT_EQ(s.signMode, 1);
+    EXPECT_STREQ(s.extra, "2");
+    EXPECT_EQ(s.extraValue, 7);
+    EXPECT_EQ(got[1].type, VTP_ACC_FUTOPT);
+    EXPECT_EQ(got[1].require, 0);
+
+    // Kept with the object: by kind, of a login or of any; replaced per
+    // login and kind; forgotten with the accounts.
+    for (const VTP_CAINFO& c : got)
+        ASSERT_TRUE(obj->AddCAInfo(&c, kLogin));
+    VTP_CAINFO again = got[0];
+    Put(again.signer, "A100000002");
+    ASSERT_TRUE(obj->AddCAInfo(&again, kLogin));
+    VTP_CAINFO out{};
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_STOCK, &out, kLogin));
+    EXPECT_STREQ(out.signer, "A100000002");
+    ASSERT_TRUE(obj->GetCAInfo(VTP_ACC_FUTOPT, &out, nullptr));
+    EXPECT_EQ(out.type, VTP_ACC_FUTOPT);
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_OVERSEAS, &out, kLogin));
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_STOCK, &out, "B200000009"));
+    obj->ClearAccounts();
+    EXPECT_FALSE(obj->GetCAInfo(VTP_ACC_STOCK, &out, kLogin));
+
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"F"});
+}
+
+// The sign dialog after login: one sign check per certificate that the
+// broker asks to sign, however many accounts share it; failures listed in
+// the dialog, one a line.
+TEST_F(Proxy, TheSignDialogChecksEachCertificateOnce) {
+    testca::TestCA ca;
+    std::time_t now = std::time(nullptr);
+    std::string folder = g_env->home->str() + "/certs-signdlg";
+    qvcert::CCertStore store(folder);
+    testca::Issued mine = ca.Issue("A100000001", 0x7101, now - 86400, now + 90 * 86400);
+    ASSERT_EQ(store.Import(mine.certPem, mine.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    qvcert::SetCertStoreFolder(folder);
+    std::string typed;
+    int asked = 0;
+    qvcert::SetPasswordPrompt([&](const qvcert::CertInfo&, std::string* pw) {
+        ++asked;
+        *pw = typed;
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    const char* picture = std::getenv("SORVIK_CERT_PICTURE");
+
+    struct Case {
+        const char* name;
+        const char* password;
+        const char* futuresSigner;   // the stock certificate is "A100000001"
+        int checks;
+        int failures;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"shared", "Cert-pw", "A100000001", 1, 0, nullptr},
+        {"badpassword", "wrong", "A100000001", 1, 1, "憑證密碼錯誤"},
+        {"twofailures", "wrong", "A100000009", 2, 2, "找不到憑證"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        sim::BrokerCertificate cert;
+        cert.market = "S";
+        cert.require = 1;
+        cert.classId = kCGCAPIClassId;
+        cert.signer = "A100000001";
+        cert.signText = "LOGIN|A123456789";
+        Broker().Store().SetCertificate(kLogin, cert);
+        cert.market = "F";
+        cert.signer = c.futuresSigner;
+        Broker().Store().SetCertificate(kLogin, cert);
+        Answer a = Login();
+        ASSERT_EQ(a.code, 0) << a.desc;
+        ITSResultLogin* login = nullptr;
+        ASSERT_TRUE(VTPResult_Login(a.result, &login));
+        obj->ClearAccounts();
+        for (int i = 0; i < login->GetAccCount(); ++i) {
+            VTP_ACCOUNT_INFO acc{};
+            ASSERT_TRUE(login->GetAccount(i, &acc));
+            obj->AddAccount(&acc);
+        }
+        for (int i = 0; i < login->GetCACount(); ++i) {
+            VTP_CAINFO info{};
+            ASSERT_TRUE(login->GetCAInfo(i, &info));
+            obj->AddCAInfo(&info, kLogin);
+        }
+        login->Release();
+
+        typed = c.password;
+        asked = 0;
+        const size_t requests = Broker().RequestCount();
+        CCASignDlg dlg;
+        dlg.SetServiceObject(obj);
+        ASSERT_TRUE(dlg.Create(CCASignDlg::IDD, nullptr));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return dlg.IsFinished(); }, 20000));
+        EXPECT_EQ(dlg.GetCheckCount(), c.checks);
+        EXPECT_EQ(dlg.GetFailureCount(), c.failures);
+        EXPECT_EQ(asked, 1) << "only the stored certificate asks its password";
+        if (c.failures == 0) {
+            EXPECT_EQ(Broker().RequestCount(), requests + 1);
+            EXPECT_EQ(Broker().LastParams("eCASignCheck.aspx")["p0"], "LOGIN|A123456789");
+        } else {
+            EXPECT_EQ(Broker().RequestCount(), requests) << "nothing unsigned reaches the broker";
+            EXPECT_NE(std::string(dlg.GetFailureText().GetString()).find(c.words), std::string::npos)
+                << dlg.GetFailureText().GetString();
+            char label[1024] = {};
+            ::GetDlgItemText(dlg.GetSafeHwnd(), 1151, label, sizeof label);
+            EXPECT_EQ(std::count(label, label + std::strlen(label), '\n'), c.failures - 1) << label;
+            EXPECT_TRUE(::GetWindowLong(::GetDlgItem(dlg.GetSafeHwnd(), IDCANCEL), GWL_STYLE) & WS_VISIBLE);
+            if (picture)
+                win32ui::RenderWindowToPng(dlg.GetSafeHwnd(),
+                                           (std::string(picture) + "/casign-" + c.name + ".png").c_str());
+        }
+        if (dlg.GetSafeHwnd())
+            dlg.DestroyWindow();
+    }
+
+    // A service without accounts: nothing to check.
+    obj->ClearAccounts();
+    CCASignDlg empty;
+    empty.SetServiceObject(obj);
+    ASSERT_TRUE(empty.Create(CCASignDlg::IDD, nullptr));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return empty.IsFinished(); }, 20000));
+    EXPECT_EQ(empty.GetCheckCount(), 0);
+    if (empty.GetSafeHwnd())
+        empty.DestroyWindow();
+
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"S"});
+    Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{"F"});
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
+}
+
+// The notice of a certificate: cut to its body when it has one.
+TEST(CAMessage, TheNoticeIsCutToItsBody) {
+    struct Case {
+        const char* in;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"<HTML><HEAD></HEAD><BODY>請更新憑證</BODY></HTML>", "<BODY>請更新憑證</BODY>"},
+        {"純文字通知", "純文字通知"},
+        {"<HTML><BODY>未結束", "<BODY>未結束"},
+        {"<body>lower case</body>", "<body>lower case</body>"},
+        {"", ""},
+    };
+    for (const Case& c : cases) {
+        CCAMsgDlg dlg;
+        dlg.SetHtml(c.in);
+        EXPECT_STREQ(dlg.GetHtml().GetString(), c.kept) << c.in;
+    }
+}
+
+// With SORVIK_CERT_PICTURE set: a picture of the message dialog showing a
+// notice (the HTML view runs only then).
+TEST(CAMessage, PictureOfTheNotice) {
+    const char* dir = std::getenv("SORVIK_CERT_PICTURE");
+    if (!dir)
+        return;
+    CCAMsgDlg dlg;
+    dlg.SetHtml("<HTML><BODY><h3>憑證即將到期</h3><p>您的憑證將於 2027/01/15 到期，請至憑證中心更新。</p>"
+                "</BODY></HTML>");
+    ASSERT_TRUE(dlg.Create(CCAMsgDlg::IDD, nullptr));
+    ASSERT_NE(dlg.GetMessageWnd(), nullptr);
+    dlg.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 3000);
+    win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/camessage.png").c_str());
+    dlg.DestroyWindow();
 }
 
 TEST_F(Proxy, WrongPasswordIsTheBrokersRefusal) {

@@ -129,6 +129,100 @@ static void ReadOverseasOrderAnswer(const char* xml, COrder* order) {
     }
 }
 
+// An item of an overseas multi-order answer: F0 "8200" when the item was
+// refused with F1 its code and F2 its words, else F4 the order number, F5 the
+// order id and F6 the trading date.
+static void ReadOverseasItemAnswer(const char* xml, int item, bool newOrder, VTOrderResult* r) {
+    if (!xml || !*xml)
+        return;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return;
+        MSXML2::IXMLDOMNodeListPtr rows = doc->selectNodes("/Result/Data/Records/Record");
+        if (rows == nullptr || item >= rows->Getlength())
+            return;
+        MSXML2::IXMLDOMElementPtr row = rows->Getitem(item);
+        if (row == nullptr)
+            return;
+        if (row->getAttribute("F0").ToString() == "8200") {
+            r->code = 8300;
+            r->errorCode = row->getAttribute("F1").ToString();
+            r->message = row->getAttribute("F2").ToString();
+            return;
+        }
+        if (!newOrder)
+            return;
+        CString no = row->getAttribute("F4").ToString(), oid = row->getAttribute("F5").ToString(),
+                date = row->getAttribute("F6").ToString();
+        if (!no.IsEmpty())
+            r->order.OrderNo = no;
+        if (!oid.IsEmpty())
+            r->order.OID = oid;
+        long d = std::strtol(date.GetString(), nullptr, 10);
+        if (d > 19000101)
+            r->order.TDate = d;
+    } catch (const std::exception&) {
+    }
+}
+
+// Whether yyyymmdd is a day of the calendar.
+static bool IsCalendarDate(long d) {
+    const int y = static_cast<int>(d / 10000), m = static_cast<int>(d / 100 % 100), day = static_cast<int>(d % 100);
+    if (y < 1900 || y > 9999 || m < 1 || m > 12 || day < 1)
+        return false;
+    static const int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+    return day <= kDays[m - 1] + (m == 2 && leap ? 1 : 0);
+}
+
+// The multi-item request of a single order request: new orders and cancels
+// of every market (not the cancel of an overseas pre-order); false for the
+// rest.
+static bool MultiItemForm(int type, int sub, int option, int* multiSub) {
+    const bool cancel = option == AUTH_CANCEL || option == AUTH_CANCEL_ONE;
+    if (option == AUTH_NEW && sub == 1 && (type == 2 || type == 4 || type == 5)) {
+        *multiSub = 10;
+        return true;
+    }
+    if (cancel && type == 2 && sub == 12) {   // the stock cancel already takes a list
+        *multiSub = 12;
+        return true;
+    }
+    if (cancel && (type == 4 || type == 5) && sub == 2) {
+        *multiSub = 11;
+        return true;
+    }
+    return false;
+}
+
+// One order's row of a single request in the multi-item form.
+static std::vector<std::string> MultiItemRow(int type, int sub, const std::vector<std::string>& row,
+                                             const COrder& o) {
+    std::vector<std::string> out = row;
+    if (sub == 1 && type == 2) {
+        // account, trade type, order type, side, symbol, lots, price type,
+        // price, (unused), reference -> account, (unused), trade type, ...
+        out.erase(out.begin() + 8);
+        out.insert(out.begin() + 1, std::string());
+    } else if (sub == 1 && type == 4) {
+        out.insert(out.begin() + 1, std::string());
+    } else if (sub == 1 && type == 5) {
+        out.insert(out.begin() + 1, std::to_string(o.TDate));
+    } else if (type == 5 && sub == 2) {
+        // account, date, market, order id, number, symbol, quantity, side,
+        // price -> account, date, market, order id, number, symbol, side
+        out = {row.at(0), row.at(1), row.at(2), row.at(3), row.at(4), row.at(5), row.at(7)};
+    } else if (type == 4 && sub == 2) {
+        // kind, date, order id, number -> account, date, order id, number,
+        // (unused), kind, product type
+        const bool option2 = o.DealType == VT_DEAL_OPTION || o.DealType == VT_DEAL_OPTION_COMBO;
+        out = {o.Account.str(), row.size() > 1 ? row[1] : std::string(), row.size() > 2 ? row[2] : std::string(),
+               row.size() > 3 ? row[3] : std::string(), std::string(), "0", option2 ? "1" : "0"};
+    }
+    return out;
+}
+
 // ---- CTradeServiceDat, CTradePriceSetting ------------------------------------------
 
 const AccInfo* CTradeServiceDat::GetAccount(int index) const {
@@ -217,6 +311,9 @@ struct CDealMgr::Impl {
         int option = 0;
         CString tsid;
         COrder order;
+        // The further orders of a multi-item request, in item order; item i
+        // has the send id of the request plus i.
+        std::vector<COrder> more;
     };
 
     std::vector<Service> services;
@@ -253,6 +350,7 @@ struct CDealMgr::Impl {
     void OnAnswer(int id);
     void OnLoginAnswer(Pending& p, ITSResult* result);
     void OnOrderAnswer(int id, Pending& p, ITSResult* result);
+    void OnItemAnswer(int id, int item, const COrder& order, Pending& p, ITSResult* result);
     bool BuildRows(const COrder& o, int option, int* type, int* sub, VTPRows* rows, CString* refusal) const;
     bool BuildOverseasRows(const COrder& o, int option, const VTPriceRule& rule, int* type, int* sub, VTPRows* rows,
                            CString* refusal) const;
@@ -513,6 +611,14 @@ void CDealMgr::Impl::OnLoginAnswer(Pending& p, ITSResult* result) {
                 s->object->AddAccount(&acc);
             ++r.accounts;
         }
+        // The certificates the login's accounts sign with, kept with the
+        // service object for the certificate set-up after login.
+        for (int i = 0; s->object && i < login->GetCACount(); ++i) {
+            VTP_CAINFO ca{};
+            if (login->GetCAInfo(i, &ca))
+                s->object->AddCAInfo(&ca, p.order.UID.GetString());
+            std::memset(&ca, 0, sizeof ca);
+        }
         if (s->loginId.IsEmpty())
             s->loginId = p.order.UID;
         s->state = VT_CONN_READY;
@@ -722,17 +828,32 @@ bool CDealMgr::Impl::BuildOverseasRows(const COrder& o, int option, const VTPric
         int check = CTradeUtility::CheckOrder(o, rule);
         if (check != VT_CHECK_OK)
             return refuse(check);
+        if (o.OT != VT_OT_ORDINARY && o.OT != VT_OT_PREORDER && o.OT != -1)
+            return refuse(VT_CHECK_BAD_PRICE_TYPE);
+        // A good-till order names a real day from its trading date on.
+        const long gtc = o.GoodTillDate();
+        if (o.TT == VT_TT_GTC && (!IsCalendarDate(gtc) || gtc < o.TDate))
+            return refuse(VT_CHECK_BAD_GTC_DATE);
         *sub = 1;
         rows->push_back({o.Account.str(), market.str(), o.ID.str(), SideCode(o.BS).str(),
                          o.PT == VT_PT_MARKET ? "M" : "L",
                          o.PT == VT_PT_MARKET ? std::string() : o.Price.Text(rule.decimals), Num(o.Vol).str(),
-                         o.Currency.str(), "0", "", o.CID.str()});
+                         o.Currency.str(), o.OT == VT_OT_PREORDER ? "1" : "0", gtc ? std::to_string(gtc) : "",
+                         o.CID.str()});
         return true;
     }
     case AUTH_CANCEL:
     case AUTH_CANCEL_ONE:
         if (current <= 0)
             return refuse(VT_CHECK_NO_QUANTITY);
+        if (o.OT == VT_OT_PREORDER) {
+            // A pre-order waiting for the open is taken back whole through
+            // the pre-order page.
+            *sub = 23;
+            rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(),
+                             o.ID.str(), SideCode(o.BS).str()});
+            return true;
+        }
         *sub = 2;
         rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
                          Num(current).str(), SideCode(o.BS).str(), ""});
@@ -765,11 +886,13 @@ int CDealMgr::FindPending(const COrder& order) const {
     for (const auto& [id, p] : impl_->pending) {
         if (p.login || p.tsid.CompareNoCase(order.TSID) != 0)
             continue;
-        const COrder& o = p.order;
-        if (!order.OrderNo.IsEmpty() && o.OrderNo == order.OrderNo && o.Account == order.Account)
-            return id;
-        if (!order.CID.IsEmpty() && o.CID == order.CID)
-            return id;
+        for (size_t i = 0; i <= p.more.size(); ++i) {
+            const COrder& o = i == 0 ? p.order : p.more[i - 1];
+            if (!order.OrderNo.IsEmpty() && o.OrderNo == order.OrderNo && o.Account == order.Account)
+                return id + static_cast<int>(i);
+            if (!order.CID.IsEmpty() && o.CID == order.CID)
+                return id + static_cast<int>(i);
+        }
     }
     return 0;
 }
@@ -857,6 +980,44 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             return 0;
     }
 
+    // Several new orders or cancels of one account and market go as one
+    // multi-item request; each item keeps its own answer.
+    std::vector<std::vector<COrder*>> batchOrders;
+    {
+        std::vector<Prepared> batches;
+        std::vector<bool> used(work.size(), false);
+        for (size_t i = 0; i < work.size(); ++i) {
+            if (used[i])
+                continue;
+            used[i] = true;
+            std::vector<size_t> members{i};
+            int multiSub = 0;
+            if (MultiItemForm(work[i].type, work[i].sub, option, &multiSub))
+                for (size_t j = i + 1; j < work.size(); ++j)
+                    if (!used[j] && work[j].service == work[i].service && work[j].type == work[i].type &&
+                        work[j].sub == work[i].sub && work[j].order->Account == work[i].order->Account) {
+                        used[j] = true;
+                        members.push_back(j);
+                    }
+            Prepared b = std::move(work[i]);
+            std::vector<COrder*> orders{b.order};
+            if (members.size() > 1) {
+                VTPRows rows;
+                for (size_t m : members) {
+                    if (m != i)
+                        orders.push_back(work[m].order);
+                    VTPRows& one = m == i ? b.rows : work[m].rows;
+                    rows.push_back(MultiItemRow(b.type, b.sub, one.front(), *(m == i ? b.order : work[m].order)));
+                }
+                b.sub = multiSub;
+                b.rows = std::move(rows);
+            }
+            batches.push_back(std::move(b));
+            batchOrders.push_back(std::move(orders));
+        }
+        work = std::move(batches);
+    }
+
     // Orders the broker takes signed are signed before any leaves: each
     // signature asks for the certificate password; one that cannot be made
     // stops the list.
@@ -896,13 +1057,17 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         requests[i] = nullptr;
         if (!req)
             continue;
-        int id = impl_->nextId++;
+        const std::vector<COrder*>& items = batchOrders[i];
+        int id = impl_->nextId;
+        impl_->nextId += static_cast<int>(items.size());
         Impl::Pending pend;
         pend.request = req;
         pend.owner = owner;
         pend.option = option;
         pend.tsid = p.service->id;
         pend.order = *p.order;
+        for (size_t k = 1; k < items.size(); ++k)
+            pend.more.push_back(*items[k]);
         impl_->pending.emplace(id, std::move(pend));
         VTP_NOTIFYPARAM np{impl_->wnd, kAnswerMsg, static_cast<LPARAM>(id)};
         if (req->Call(&np) != 0) {
@@ -910,9 +1075,11 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             req->Release();
             continue;
         }
-        if (option == AUTH_NEW)
-            impl_->sentCids.insert(p.order->CID.str());
-        ++started;
+        for (COrder* o : items) {
+            if (option == AUTH_NEW)
+                impl_->sentCids.insert(o->CID.str());
+            ++started;
+        }
     }
     if (sent)
         *sent = started;
@@ -938,10 +1105,16 @@ void CDealMgr::Impl::OnAnswer(int id) {
 }
 
 void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
+    for (size_t i = 0; i <= p.more.size(); ++i)
+        OnItemAnswer(id + static_cast<int>(i), static_cast<int>(i), i == 0 ? p.order : p.more[i - 1], p, result);
+}
+
+void CDealMgr::Impl::OnItemAnswer(int id, int item, const COrder& order, Pending& p, ITSResult* result) {
+    const bool multi = !p.more.empty();
     VTOrderResult r;
     r.sendId = id;
     r.option = p.option;
-    r.order = p.order;
+    r.order = order;
     if (!result) {
         r.code = VT_RESULT_NO_ANSWER;
     } else {
@@ -949,9 +1122,9 @@ void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
         r.errorCode = result->GetErrorCode();
         r.message = result->GetDescription();
         const RAZRecord* rec =
-            result->GetRecordCount() > 0 ? static_cast<const RAZRecord*>(result->GetRecord(0)) : nullptr;
+            result->GetRecordCount() > item ? static_cast<const RAZRecord*>(result->GetRecord(item)) : nullptr;
         if (rec) {
-            const bool fut = IsFutOpt(p.order.DealType);
+            const bool fut = IsFutOpt(order.DealType);
             int noField = fut ? int{TSFutOrderRecord::OrderNo} : int{TSOrderRecord::OrderNo};
             int oidField = fut ? int{TSFutOrderRecord::OID} : int{TSOrderRecord::OID};
             int dateField = fut ? int{TSFutOrderRecord::TDate} : int{TSOrderRecord::TDate};
@@ -974,8 +1147,12 @@ void CDealMgr::Impl::OnOrderAnswer(int id, Pending& p, ITSResult* result) {
             }
         }
     }
-    if (result && r.code == 0 && p.order.DealType == VT_DEAL_OVERSEAS && p.option == AUTH_NEW)
-        ReadOverseasOrderAnswer(result->GetResultXml(), &r.order);
+    if (result && r.code == 0 && order.DealType == VT_DEAL_OVERSEAS) {
+        if (multi)
+            ReadOverseasItemAnswer(result->GetResultXml(), item, p.option == AUTH_NEW, &r);
+        else if (p.option == AUTH_NEW)
+            ReadOverseasOrderAnswer(result->GetResultXml(), &r.order);
+    }
     r.answerLost = r.code != 0 && AnswerLost(r.code, r.errorCode, r.message);
     if (r.message.IsEmpty() && r.code != 0)
         CDealMgr::XferErrorCode(r.code, r.message);

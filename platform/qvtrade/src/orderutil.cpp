@@ -11,7 +11,7 @@ namespace {
 
 // String ids of the check codes, VT_CHECK_NO_ACCOUNT (-1) first.
 constexpr UINT kCheckText[] = {41201, 41202, 41203, 41204, 41205, 41206, 41207, 41208, 41209,
-                               41210, 41211, 41212, 41213, 41214, 41215, 41216, 41217};
+                               41210, 41211, 41212, 41213, 41214, 41215, 41216, 41217, 54800};
 
 CString Load(UINT id) {
     CString s;

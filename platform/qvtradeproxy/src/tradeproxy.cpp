@@ -48,6 +48,13 @@ void Wipe(std::string& s) {
     s.clear();
 }
 
+// A certificate record is wiped when let go (it names the signer's key).
+void Wipe(VTP_CAINFO& info) {
+    volatile char* p = reinterpret_cast<volatile char*>(&info);
+    for (size_t i = 0; i < sizeof info; ++i)
+        p[i] = 0;
+}
+
 template <class I>
 class RefCounted : public I {
 public:
@@ -245,7 +252,19 @@ public:
     std::string errCode, desc, tradeId;
     long serverTime = 0;
     std::vector<VTP_ACCOUNT_INFO> accounts;
+    std::vector<VTP_CAINFO> certificates;
 
+    ~LoginResult() override {
+        for (VTP_CAINFO& c : certificates)
+            Wipe(c);
+    }
+    int GetCACount() override { return static_cast<int>(certificates.size()); }
+    int GetCAInfo(int index, VTP_CAINFO* info) override {
+        if (!info || index < 0 || index >= GetCACount())
+            return 0;
+        *info = certificates[static_cast<size_t>(index)];
+        return 1;
+    }
     int GetLoginCode() override { return code; }
     const char* GetErrorCode() override { return errCode.c_str(); }
     const char* GetDescription() override { return desc.c_str(); }
@@ -284,6 +303,73 @@ std::vector<VTP_ACCOUNT_INFO> ReadLoginAccounts(const std::string& xml, const st
         PutText(a.displayUid, loginId);
         PutText(a.message, (*it)[3].str());
         out.push_back(a);
+    }
+    return out;
+}
+
+// The text of an HTML cell: its character entities read.
+std::string HtmlCellText(const std::string& cell) {
+    static const std::pair<const char*, char> kEntities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}, {"&#39;", '\''}, {"&amp;", '&'}};
+    std::string out;
+    for (size_t i = 0; i < cell.size();) {
+        bool done = false;
+        if (cell[i] == '&')
+            for (const auto& [name, c] : kEntities)
+                if (cell.compare(i, std::strlen(name), name) == 0) {
+                    out += c;
+                    i += std::strlen(name);
+                    done = true;
+                    break;
+                }
+        if (!done)
+            out += cell[i++];
+    }
+    return out;
+}
+
+// The certificate table of the login answer (<table class="ca">): rows of
+// market, require flag, class id, parameter, signer, signer key, notice, text
+// to sign, sign mode, further text and value.
+std::vector<VTP_CAINFO> ReadLoginCertificates(const std::string& xml) {
+    std::vector<VTP_CAINFO> out;
+    std::string info;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return out;
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/Result/Data/Info"))
+            info = n->text().str();
+    } catch (const std::exception&) {
+        return out;
+    }
+    const size_t start = info.find("<table class=\"ca\">");
+    if (start == std::string::npos)
+        return out;
+    const size_t end = info.find("</table>", start);
+    const std::string table = info.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    static const std::regex row("<tr>((?:<td>[^<]*</td>)+)</tr>");
+    static const std::regex cell("<td>([^<]*)</td>");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it) {
+        std::vector<std::string> f;
+        const std::string cells = (*it)[1].str();
+        for (auto c = std::sregex_iterator(cells.begin(), cells.end(), cell); c != std::sregex_iterator(); ++c)
+            f.push_back(HtmlCellText((*c)[1].str()));
+        if (f.size() < 11)
+            continue;
+        VTP_CAINFO ca{};
+        ca.type = AccountKind(f[0]);
+        ca.require = std::atoi(f[1].c_str());
+        PutText(ca.classId, f[2]);
+        PutText(ca.param, f[3]);
+        PutText(ca.signer, f[4]);
+        PutText(ca.signerKey, f[5]);
+        PutText(ca.message, f[6]);
+        PutText(ca.signText, f[7]);
+        ca.signMode = std::atoi(f[8].c_str());
+        PutText(ca.extra, f[9]);
+        ca.extraValue = std::atoi(f[10].c_str());
+        out.push_back(ca);
     }
     return out;
 }
@@ -348,6 +434,33 @@ public:
         for (auto& a : accounts_)
             std::memset(&a, 0, sizeof a);
         accounts_.clear();
+        for (auto& c : certificates_)
+            Wipe(c.info);
+        certificates_.clear();
+    }
+    int AddCAInfo(const VTP_CAINFO* info, const char* uid) override {
+        if (!info)
+            return 0;
+        std::lock_guard lock(mu_);
+        const std::string owner = uid ? uid : "";
+        for (auto& c : certificates_)
+            if (c.uid == owner && c.info.type == info->type) {
+                c.info = *info;
+                return 1;
+            }
+        certificates_.push_back({owner, *info});
+        return 1;
+    }
+    int GetCAInfo(int accountType, VTP_CAINFO* info, const char* uid) override {
+        if (!info)
+            return 0;
+        std::lock_guard lock(mu_);
+        for (const auto& c : certificates_)
+            if (c.info.type == accountType && (!uid || !*uid || c.uid == uid)) {
+                *info = c.info;
+                return 1;
+            }
+        return 0;
     }
     int AddAccount(const VTP_ACCOUNT_INFO* account) override {
         if (!account)
@@ -455,6 +568,11 @@ private:
     std::string loginId_, password_;
     std::map<std::string, std::string> further_;
     std::vector<VTP_ACCOUNT_INFO> accounts_;
+    struct CAEntry {
+        std::string uid;
+        VTP_CAINFO info;
+    };
+    std::vector<CAEntry> certificates_;
 };
 
 Config::Config(TSObject* owner, IRAZService* svc) : owner_(owner), svc_(svc) { owner_->AddRef(); }
@@ -1084,6 +1202,7 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
     if (r->code == 0) {
         l->tradeId = r->loginId;
         l->accounts = ReadLoginAccounts(r->xml, r->loginId);
+        l->certificates = ReadLoginCertificates(r->xml);
     }
     *login = l;
     return TRUE;

@@ -363,3 +363,24 @@ std::string PriceUnitsText(std::int64_t units) {
 }
 
 } // namespace sim
+
+void sim::BrokerStore::SetCertificate(const std::string& loginId, const BrokerCertificate& certificate) {
+    std::lock_guard<std::mutex> lock(certMutex_);
+    std::vector<BrokerCertificate>& list = certificates_[loginId];
+    for (auto it = list.begin(); it != list.end(); ++it)
+        if (it->market == certificate.market) {
+            if (certificate.classId.empty())
+                list.erase(it);
+            else
+                *it = certificate;
+            return;
+        }
+    if (!certificate.classId.empty())
+        list.push_back(certificate);
+}
+
+std::vector<sim::BrokerCertificate> sim::BrokerStore::Certificates(const std::string& loginId) {
+    std::lock_guard<std::mutex> lock(certMutex_);
+    auto it = certificates_.find(loginId);
+    return it == certificates_.end() ? std::vector<BrokerCertificate>{} : it->second;
+}

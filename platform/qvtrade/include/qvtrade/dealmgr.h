@@ -202,9 +202,12 @@ public:
     // Sends a list of orders (AUTH_OPTION `option`). Each order is checked
     // first; one refused order stops the whole list before anything leaves
     // (its words are shown on `owner`). With `confirm` the customer is asked
-    // first. A new order without a client reference gets one (CID). Returns
-    // non-zero when requests were started; *sent is their number and each
-    // order's answer arrives at `owner` as WM_VT_ORDER_RESULT. An order that
+    // first. A new order without a client reference gets one (CID). Several
+    // new orders, or cancels, of one account and market leave as one
+    // multi-item request. Returns non-zero when requests were started; *sent
+    // is the number of orders they carry and each order's answer (with its
+    // own send id, in the list's order) arrives at `owner` as
+    // WM_VT_ORDER_RESULT. An order that
     // still has a request running is refused, as is a new order whose client
     // reference has already left (a new order is sent once; to place another,
     // make a new record) and anything for a service that is not logged in.

@@ -39,6 +39,19 @@ enum VT_TT : int {
     VT_TT_OPTION_COMBO = 8,
     VT_TT_EMERGING = 9,
     VT_TT_FUTURE_COMBO = 10,
+    VT_TT_GTC = 102,       // an overseas order good till a date (GTCParam2)
+};
+
+// Order types of an overseas order (COrder::OT).
+enum : int {
+    VT_OT_ORDINARY = 0,
+    VT_OT_PREORDER = 1,    // waits at the broker for the market's open
+};
+
+// "No value" of the good-till time and date (COrder::GTCParam1, GTCParam2).
+enum : long {
+    VT_GTC_NO_TIME = 999999,
+    VT_GTC_NO_DATE = 99999999,
 };
 
 // Sides (COrder::BS, Leg1BS, Leg2BS).
@@ -224,6 +237,18 @@ public:
     int MarketNo2 = 0;
     int MarketFlag = 0;
     bool RecordFlag = false;
+
+    // ---- good-till orders (overseas, TT VT_TT_GTC)
+    int GTCRule = 0;
+    VTPrice GTCPrice;                 // trigger price; 0 none
+    long GTCParam1 = VT_GTC_NO_TIME;  // hhmmss
+    long GTCParam2 = VT_GTC_NO_DATE;  // the last day the order works, yyyymmdd
+
+    // The good-till date the order carries to the broker: GTCParam2 of a
+    // good-till order, 0 when it has none.
+    long GoodTillDate() const {
+        return TT == VT_TT_GTC && GTCParam2 > 0 && GTCParam2 != VT_GTC_NO_DATE ? GTCParam2 : 0;
+    }
 
     // The report row showing the order (not owned).
     CStockTradeRec* Row = nullptr;

@@ -65,6 +65,35 @@ static_assert(offsetof(VTP_ACCOUNT_INFO, uid) == 836);
 static_assert(offsetof(VTP_ACCOUNT_INFO, password) == 1348);
 static_assert(offsetof(VTP_ACCOUNT_INFO, messageFlag) == 3160);
 
+#pragma pack(push, 4)
+// The certificate a login's accounts of one kind sign with, as the broker's
+// login answer names it (2,224 bytes; texts zero-terminated UTF-8). A
+// certificate is identified by "signer-signerKey-classId".
+struct VTP_CAINFO {
+    int type;                 // 0: the account kind (VTP_ACC_*)
+    int require;              // 4: non-zero when the broker requires the certificate
+    char classId[128];        // 8: the certificate component (VTPGetCAObject)
+    char param[256];          // 136: the component's parameter text
+    char signer[512];         // 392: the customer's id or the certificate's serial
+    char signerKey[256];      // 904
+    char message[512];        // 1160: a notice (HTML) to show after login
+    char signText[256];       // 1672: the text to sign after login
+    int signMode;             // 1928: 0 or 1 when the text is to be signed
+    char reserved[255];       // 1932
+    char extra[33];           // 2187: "1": no state check; "2": no certificate button
+    int extraValue;           // 2220
+};
+#pragma pack(pop)
+static_assert(sizeof(VTP_CAINFO) == 2224);
+static_assert(offsetof(VTP_CAINFO, param) == 136);
+static_assert(offsetof(VTP_CAINFO, signer) == 392);
+static_assert(offsetof(VTP_CAINFO, signerKey) == 904);
+static_assert(offsetof(VTP_CAINFO, message) == 1160);
+static_assert(offsetof(VTP_CAINFO, signText) == 1672);
+static_assert(offsetof(VTP_CAINFO, signMode) == 1928);
+static_assert(offsetof(VTP_CAINFO, extra) == 2187);
+static_assert(offsetof(VTP_CAINFO, extraValue) == 2220);
+
 // A broker or branch record of a service's configuration (297 bytes): code,
 // name and market letters, each a zero-terminated text. A record whose first
 // byte is 0 is empty.
@@ -242,6 +271,18 @@ public:
     // Account `index` into `account`; 0 when there is none.
     virtual int GetAccount(int index, VTP_ACCOUNT_INFO* account) = 0;
     virtual const char* GetID() = 0;
+    // The certificate records of the logins (ClearAccounts forgets them
+    // too). AddCAInfo replaces the record of the same login and account
+    // kind. GetCAInfo gives the record of an account kind: of login `uid`
+    // when given, else the first of that kind; 0 when there is none.
+    virtual int AddCAInfo(const VTP_CAINFO* info, const char* uid) {
+        (void)info, (void)uid;
+        return 0;
+    }
+    virtual int GetCAInfo(int accountType, VTP_CAINFO* info, const char* uid) {
+        (void)accountType, (void)info, (void)uid;
+        return 0;
+    }
 };
 
 // The answer of a login.
@@ -255,6 +296,12 @@ public:
     virtual int GetAccCount() = 0;
     virtual int GetAccount(int index, VTP_ACCOUNT_INFO* account) = 0;
     virtual int IsTestAccount() = 0;
+    // The certificate records of the answer, one per account kind.
+    virtual int GetCACount() { return 0; }
+    virtual int GetCAInfo(int index, VTP_CAINFO* info) {
+        (void)index, (void)info;
+        return 0;
+    }
 };
 
 // A typed list of an answer: its records in the answer's order (null records

@@ -71,7 +71,7 @@ public:
     // accepts (PEM). Without one the sign check only sees that the four
     // certificate texts are there.
     void SetTrustedCA(const std::string& pem);
-    // The stock order pages take orders only signed with a customer
+    // The order pages of every market take orders only signed with a customer
     // certificate (checked against the trusted authority when one is set);
     // an order without a good signature is refused (E65 unsigned, E62 bad
     // signature, E63 expired, E64 another authority) and not booked.

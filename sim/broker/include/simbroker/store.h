@@ -3,6 +3,7 @@
 // in SQLite. Every value goes in through bound parameters. Thread-safe.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -20,6 +21,21 @@ struct BrokerAccount {
     std::string loginId;
     std::string market;  // "S", "F" or "HK"
     std::string name;
+};
+
+// The certificate a login's accounts of one market sign with, as the
+// login's account page names it: whether a certificate is required, the
+// class id of the certificate component, its parameter, the signer (the
+// customer's id or the certificate's serial) and key, a notice (HTML) to
+// show, the text to sign after login and the sign mode, and a further text
+// and value that go with the sign check.
+struct BrokerCertificate {
+    std::string market;  // "S", "F" or "HK"
+    int require = 0;
+    std::string classId, param, signer, signerKey, message, signText;
+    int signMode = 0;
+    std::string extra;
+    int extraValue = 0;
 };
 
 // Prices in the books are fixed decimals: integers of a ten-thousandth of the
@@ -97,6 +113,11 @@ public:
     bool AddAccount(const BrokerAccount& account);
     std::vector<BrokerAccount> Accounts(const std::string& loginId);
     std::optional<BrokerAccount> FindAccount(const std::string& accountId);
+    // The certificate of a login's accounts of one market (replacing the one
+    // set before for that market; one without a class id removes it) and the
+    // login's certificates.
+    void SetCertificate(const std::string& loginId, const BrokerCertificate& certificate);
+    std::vector<BrokerCertificate> Certificates(const std::string& loginId);
 
     // Orders: the id and order number are assigned here; state "NEW".
     std::optional<BrokerOrder> AddOrder(BrokerOrder order);
@@ -123,6 +144,8 @@ private:
     std::unique_ptr<Impl> impl_;
     std::mutex mutex_;
     std::string error_;
+    std::mutex certMutex_;
+    std::map<std::string, std::vector<BrokerCertificate>> certificates_;
 };
 
 } // namespace sim

@@ -1,6 +1,6 @@
 #pragma once
 // The account pages' shared answer: the login's accounts as an HTML table in
-// the Result element's text.
+// the Result element's text, then the certificates they sign with.
 #include "simbroker/page.h"
 
 namespace sim {
@@ -10,7 +10,24 @@ inline BrokerAnswer AccountPageAnswer(BrokerCall& call, const char* title) {
                        "</p><table>";
     for (const BrokerAccount& a : call.store->Accounts(call.loginId))
         html += "<tr><td>" + a.accountId + "</td><td>" + a.market + "</td><td>" + a.name + "</td></tr>";
-    html += "</table></body></html>";
+    html += "</table>";
+    // The certificates the login's accounts sign with, one row per market:
+    // market, require flag, class id, parameter, signer, signer key, notice,
+    // text to sign, sign mode, further text and value (each cell escaped).
+    std::vector<BrokerCertificate> certs = call.store->Certificates(call.loginId);
+    if (!certs.empty()) {
+        html += "<table class=\"ca\">";
+        for (const BrokerCertificate& c : certs) {
+            html += "<tr>";
+            for (const std::string& cell :
+                 {c.market, std::to_string(c.require), c.classId, c.param, c.signer, c.signerKey, c.message,
+                  c.signText, std::to_string(c.signMode), c.extra, std::to_string(c.extraValue)})
+                html += "<td>" + BrokerXmlEscape(cell) + "</td>";
+            html += "</tr>";
+        }
+        html += "</table>";
+    }
+    html += "</body></html>";
     BrokerAnswer answer;
     answer.xml = BrokerResult(BrokerXmlEscape(html));
     return answer;

@@ -593,6 +593,12 @@ Outcome OverseasBooks::PlaceOrder(const NewOrder& in, Order* placed) {
             return true;
         }
         std::string now = BrokerNow();
+        // A good-till date before the trading day would be an order that
+        // has already ended.
+        if (!in.gtcDate.empty() && in.gtcDate < now.substr(0, 8)) {
+            outcome = Outcome::Fail(err::kOrderData, err::kOrderDataMsg);
+            return true;
+        }
         sqlite::Transaction tx(db);
         if (!db.Execute("INSERT INTO hk_orders(account_id, trade_date, tt, stock_id, side, price_type, price, "
                         "quantity, currency, settle_currency, ot, gtc_date, state, create_time, update_time, source, "
