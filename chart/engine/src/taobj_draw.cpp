@@ -190,13 +190,6 @@ bool CTAObj::CalcRanges() {
     m_chartMin[0] = lo;
     for (size_t s = 0; s < m_subIndicators.size() && s < 6; ++s) {
         auto& ind = m_subIndicators[s];
-        const SubScaleLayout& layout = m_subScale[s + 1];
-        if (!IsRectEmpty(&layout.plot)) {
-            // The scale as the sub chart was last laid out.
-            double a = kTAMissing, b = kTARangeMin;
-            CalcSubChartRange(nullptr, static_cast<int>(s) + 1, layout.plot, layout.labelHeight, &a, &b, nullptr);
-            continue;
-        }
         double a, b;
         if (!ind->GetValueRange(lead, end, &a, &b)) {
             a = 1.0;
@@ -237,13 +230,6 @@ bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, i
     auto& ind = m_subIndicators[static_cast<size_t>(subIndex - 1)];
     m_chartMax[subIndex] = 1.0;
     m_chartMin[subIndex] = -1.0;
-    SubScaleLayout& layout = m_subScale[subIndex];
-    layout.plot = plot;
-    layout.labelHeight = labelHeight;
-    if (key) {
-        layout.decimalPt = std::max(key->GetDecimalPt(), 0);
-        layout.frequency = GetFrequency(key);
-    }
     auto price = GetPriceSeries();
     if (!price || price->GetLead() + price->GetShown() == 0) return true;
     const int first = price->GetLead();
@@ -251,7 +237,8 @@ bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, i
     // The rows run from the plot's top to its last row, as the lines are
     // drawn (TAChartFrame::ValueY).
     ind->CalcValueRange(key, first, first + std::max(price->GetSlots(), 1) - 1, plot.left, plot.top, plot.right,
-                        plot.bottom - 1, labelHeight, layout.decimalPt, layout.frequency, max, min, &step,
+                        plot.bottom - 1, labelHeight, key ? std::max(key->GetDecimalPt(), 0) : 0,
+                        GetFrequency(key), max, min, &step,
                         labelCount);
     if (ind->GetId() == 2001) {
         m_volMax = *max;

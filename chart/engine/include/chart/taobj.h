@@ -333,9 +333,9 @@ public:
     // *min (the caller's start values; kTAMissing / kTARangeMin for none),
     // then the indicator pads and rounds the range to whole label steps and
     // lays out its labels (CTAIndicator::CalcValueRange). The sub chart's
-    // range becomes the scale (1..-1 without shown bars); CalcRanges keeps
-    // using the plot and label height given here. False for an index
-    // without an indicator.
+    // range becomes the scale (1..-1 without shown bars) until CalcRanges
+    // works out the ranges of the data again, as the main chart's price
+    // scale does. False for an index without an indicator.
     bool CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
                            double* min, int* labelCount);
     // Draws sub chart `index` (1-6) into `rc` with its scale and title.
@@ -601,15 +601,6 @@ private:
     std::vector<int> m_gridX;               // close-line time axis: label columns
     std::vector<RECT> m_timeLabelRects;     // and their texts' rectangles
     std::vector<int> m_lineScaleYs;         // rows of the close line's scale labels
-    // The plot, label height, decimal point and frequency each sub chart's
-    // scale was last laid out for (CalcRanges lays it out again).
-    struct SubScaleLayout {
-        RECT plot{};
-        int labelHeight = 0;
-        int decimalPt = 0;
-        int frequency = 0;
-    };
-    SubScaleLayout m_subScale[7];
     int DrawPriceScaleRows(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, bool grid, double max,
                            double min, CFont* font, COLORREF colour, const std::vector<int>* ys, bool logScale,
                            UINT align);
