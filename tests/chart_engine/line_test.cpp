@@ -5,6 +5,7 @@
 #include "chart/taobj.h"
 #include "common/colorset.h"
 #include "qvsavebmp/qvsavebmp.h"
+#include "qvstock/stockkey.h"
 #include "resources/ui.h"
 #include "ridaravir/drawfunc.h"
 #include "win32/gdi.h"
@@ -256,6 +257,127 @@ TEST_F(CloseLine, TwoLinesPicture) {
         out.BitBlt(0, 0, 640, 270, dc, 0, 0, SRCCOPY);
         out.SelectObject(prev);
         EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_line.bmp").c_str(), &bmp));
+    }
+}
+
+// Labels at given rows (the second symbol's values beside the first one's
+// scale): right-aligned in the scale, a label meeting the one before
+// skipped, the first past the scale's bottom ending them; nothing without
+// a key or with an inverted range.
+TEST_F(CloseLine, ScaleMarksAtGivenRows) {
+    struct Case {
+        const char* what;
+        std::vector<int> ys;
+        double max, min;
+        bool withKey;
+        int drawn;
+    };
+    const Case cases[] = {
+        {"three rows apart", {25, 50, 75}, 2000, 1000, true, 3},
+        {"a row meeting the one before", {50, 52, 75}, 2000, 1000, true, 2},
+        {"a row past the bottom ends them", {50, 100, 30}, 2000, 1000, true, 1},
+        {"min above max", {25, 50}, 1000, 2000, true, 0},
+        {"no key", {25, 50}, 2000, 1000, false, 0},
+    };
+    CTAStockKey key;
+    const RECT chart{0, 0, 200, 101}, scale{200, 0, 260, 101};
+    for (const Case& c : cases) {
+        CMemDC mem;
+        CDC* dc = mem.GetDC(260, 110);
+        dc->FillSolidRect(0, 0, 260, 110, colors.GetColor(20));
+        const int n = obj.DrawPriceScaleAtNoGrid(dc, c.withKey ? &key : nullptr, chart, scale, chart, c.max, c.min,
+                                                 nullptr, colors.GetColor(223), &c.ys, FALSE, DT_LEFT);
+        EXPECT_EQ(n, c.drawn) << c.what;
+        // Right-aligned: the texts ("1752", "1504", ...) keep off the
+        // scale's left part.
+        int left = 0, right = 0;
+        for (int y = 0; y < 110; ++y) {
+            for (int x = 200; x < 215; ++x) left += dc->GetPixel(x, y) == colors.GetColor(223);
+            for (int x = 230; x < 260; ++x) right += dc->GetPixel(x, y) == colors.GetColor(223);
+        }
+        EXPECT_EQ(left, 0) << c.what;
+        EXPECT_EQ(right > 0, c.drawn > 0) << c.what;
+    }
+    // The value of a row, cut to whole units: row 25 of 0 .. 101 over
+    // 1000 .. 2000 reads 1000 + 76 x 1000 / 101 = 1752.47.
+    EXPECT_NEAR(CTAObj::ValueOfY(0, 101, 25, 2000, 1000, false), 1752.475, 0.001);
+    struct Text {
+        int value, decimals;
+        const char* text;
+    };
+    for (const Text& t : {Text{12345, 0, "12345"}, Text{12345, 2, "12345.00"}, Text{-7, 0, "-7"}}) {
+        CString out;
+        CTAObj::FormatScaleValue(nullptr, &out, t.value, t.decimals);
+        EXPECT_EQ(std::string(out.GetString()), t.text);
+    }
+}
+
+// The second symbol on a scale of its own: its values written beside the
+// first symbol's scale at the first symbol's rows, with the grid; a picture
+// (chart_line_marks.bmp) with SORVIK_PICS_DIR set.
+TEST_F(CloseLine, SecondScaleMarksPicture) {
+    std::vector<std::pair<int, int>> days;
+    std::vector<QVHistData> a, b;
+    for (int m = 1; m <= 4; ++m)
+        for (int d = 1; d <= 28; ++d) {
+            const int date = 20240000 + m * 100 + d;
+            const int i = static_cast<int>(days.size());
+            days.emplace_back(date, 0);
+            a.push_back(Bar(date, 5000 + static_cast<int>(800 * std::sin(i * 0.08)) + i * 10));
+            b.push_back(Bar(date, 31000 + static_cast<int>(2500 * std::cos(i * 0.11))));
+        }
+    const RECT area{4, 4, 560, 240}, scale{560, 4, 630, 240}, second{630, 4, 700, 240};
+    CMemDC mem;
+    CDC* dc = mem.GetDC(700, 270);
+    dc->FillSolidRect(0, 0, 700, 270, colors.GetColor(20));
+    CTAObj other;
+    other.SetColorSet(&colors);
+    obj.SetFrequency(8);
+    other.SetFrequency(8);
+    const int last = static_cast<int>(days.size()) - 1;
+    obj.AddSeries(nullptr, 0, nullptr, a.data(), int(a.size()), 0, int(a.size()), int(a.size()), 0, 0, 0);
+    other.AddSeries(nullptr, 0, nullptr, b.data(), int(b.size()), 0, int(b.size()), int(b.size()), 0, 0, 0);
+    const auto range = [](const std::vector<QVHistData>& bars, CTAObj& o) {
+        int top = 0, bottom = 1 << 30;
+        for (const QVHistData& bar : bars) {
+            top = std::max(top, bar.close);
+            bottom = std::min(bottom, bar.close);
+        }
+        o.SetChartMax(0, top);
+        o.SetChartMin(0, bottom);
+    };
+    range(a, obj);
+    range(b, other);
+    obj.DrawLineChartFrame(dc, area);
+    obj.CalcLineChartTimeAxis(dc, nullptr, days, area, 0, last, 0);
+    obj.DrawLineChartGrid(dc, area);
+    obj.DrawLineChartTimeLabels(dc);
+    obj.DrawLineChartScale(dc, nullptr, area, scale, TRUE);
+    std::vector<int> ys;
+    obj.GetLineChartMarkYs(&ys);
+    ASSERT_GE(ys.size(), 2u);
+    CTAStockKey key;
+    other.DrawLineChartScaleMarks(dc, &key, area, second, area, &ys, FALSE, nullptr, FALSE);
+    obj.DrawCloseLine(dc, nullptr, days, area, 0, 0, last, FALSE, FALSE, -1, -1);
+    other.DrawCloseLine(dc, nullptr, days, area, 0, 0, last, TRUE, FALSE, -1, -1);
+    // Every row of the first scale whose label fits above the scale's
+    // bottom has the second symbol's text beside it.
+    for (int y : ys) {
+        if (y + 10 > second.bottom) continue;
+        int hits = 0;
+        for (int x = second.left; x < second.right; ++x)
+            for (int dy = -3; dy <= 3; ++dy) hits += dc->GetPixel(x, y + dy) == colors.GetColor(223);
+        EXPECT_GT(hits, 0) << "row " << y;
+    }
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        CDC out;
+        out.CreateCompatibleDC(nullptr);
+        CBitmap bmp;
+        bmp.CreateBitmap(700, 270, 1, 32, nullptr);
+        CBitmap* prev = out.SelectObject(&bmp);
+        out.BitBlt(0, 0, 700, 270, dc, 0, 0, SRCCOPY);
+        out.SelectObject(prev);
+        EXPECT_TRUE(SaveDIB((std::string(dir) + "/chart_line_marks.bmp").c_str(), &bmp));
     }
 }
 

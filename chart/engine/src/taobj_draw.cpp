@@ -224,6 +224,31 @@ void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
     StepLabels(hi, lo, plotHeight, labelHeight, decimals, m_priceLabels);
 }
 
+bool CTAObj::CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
+                               double* min, int* labelCount) {
+    if (subIndex < 1 || subIndex > std::min(static_cast<int>(m_subIndicators.size()), 6) || !max || !min) return false;
+    auto& ind = m_subIndicators[static_cast<size_t>(subIndex - 1)];
+    m_chartMax[subIndex] = 1.0;
+    m_chartMin[subIndex] = -1.0;
+    auto price = GetPriceSeries();
+    if (!price || price->GetLead() + price->GetShown() == 0) return true;
+    const int first = price->GetLead();
+    double step = 0.0;
+    // The rows run from the plot's top to its last row, as the lines are
+    // drawn (TAChartFrame::ValueY).
+    ind->CalcValueRange(key, first, first + std::max(price->GetSlots(), 1) - 1, plot.left, plot.top, plot.right,
+                        plot.bottom - 1, labelHeight, key ? std::max(key->GetDecimalPt(), 0) : 0,
+                        GetFrequency(key), max, min, &step,
+                        labelCount);
+    if (ind->GetId() == 2001) {
+        m_volMax = *max;
+        m_volMin = *min;
+    }
+    m_chartMax[subIndex] = *max;
+    m_chartMin[subIndex] = *min;
+    return true;
+}
+
 bool CTAObj::GetFrame(int area, const RECT& plot, TAChartFrame* frame) const {
     auto price = GetPriceSeries();
     if (!frame || area < 0 || area > 6 || !price) return false;
@@ -460,20 +485,27 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     CFont* oldFont = dc->SelectObject(&LabelFont());
     dc->SetBkMode(TRANSPARENT);
     dc->FillSolidRect(&rc, GetColor(20));
+    // The value scale: padded and rounded to whole steps, labelled between
+    // its bounds.
+    const int labelHeight = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
+    double hi = kTAMissing, lo = kTARangeMin;
+    CalcSubChartRange(key, index, plot, labelHeight, &hi, &lo, nullptr);
     TAChartFrame f;
     GetFrame(index, plot, &f);
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
-    // Scale: the top, the middle and the bottom of the range.
-    dc->SetTextColor(GetColor(21));
-    if (f.max != kTAMissing && f.min != kTARangeMin) {
-        for (double v : {f.max, (f.max + f.min) / 2}) {
-            int y = f.ValueY(v);
-            if (m_settings.showGrid) CDrawFunc::DrawArtLine(dc, plot.left + 1, y, plot.right - 1, y, 170, GetColor(73), GetColor(20));
-            RECT r{scale.left + 6, y - 8, scale.right, y + 8};
-            CString text = ind->FormatValue(v, 0, ind->GetDrawKind() == 9 ? 0 : (key ? key->GetDecimalPt() : 0));
-            dc->DrawText(text, &r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    ind->DrawScaleGrid(dc, plot.left + 1, plot.right - 1, plot.bottom - 2, m_settings.showGrid);
+    const RECT clip = ClipOf(dc);
+    if (ind->IsScaleChanged() || Meets(scale, clip)) {
+        CPen tick;
+        tick.CreatePen(PS_SOLID, 1, GetColor(70));
+        CPen* oldPen = dc->SelectObject(&tick);
+        for (int y : ind->GetScaleYs()) {
+            dc->MoveTo(scale.left, y);
+            dc->LineTo(scale.left + 4, y);
         }
+        dc->SelectObject(oldPen);
+        ind->DrawScaleLabels(dc, scale.left + 6, scale.right);
     }
     CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
     const int saved = dc->SaveDC();

@@ -5,12 +5,14 @@
 
 #include "common/quotecheck.h"
 #include "qvstock/stockkey.h"
+#include "ridaravir/drawfunc.h"
 #include "tafreq.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -209,4 +211,98 @@ void CTAObj::SetPeerBarCount(const CTAObj* peer) {
     if (!peer) return;
     auto price = peer->GetPriceSeries();
     if (price && price->GetBars()) m_peerBarCount = price->GetDataCount();
+}
+
+// ---- labels at given rows (the scale marks beside a second scale) ------------------------------
+
+int CTAObj::YOfValue(double v, int top, int bottom, double topValue, double bottomValue, bool logScale) {
+    if (logScale) {
+        const auto ln = [](double x) { return x > 1 ? std::log(x) : 0.0; };
+        v = ln(v);
+        topValue = ln(topValue);
+        bottomValue = ln(bottomValue);
+    }
+    const double range = topValue - bottomValue;
+    if (range == 0 || !std::isfinite(range) || !std::isfinite(v)) return top + (bottom - top) / 2;
+    const double y = (bottom - top) * (topValue - v) / range + 0.5 + top;
+    return static_cast<int>(std::clamp(y, -1.0e9, 1.0e9));
+}
+
+double CTAObj::ValueOfY(int top, int bottom, int y, double topValue, double bottomValue, bool logScale) {
+    if (logScale) {
+        topValue = topValue > 1 ? std::log(topValue) : 0.0;
+        bottomValue = bottomValue > 1 ? std::log(bottomValue) : 0.0;
+    }
+    const double v = bottom == top ? (topValue + bottomValue) / 2
+                                   : bottomValue + (bottom - y) * (topValue - bottomValue) / (bottom - top);
+    return logScale ? std::exp(v) : v;
+}
+
+void CTAObj::FormatScaleValue(CStockAttr* attr, CString* out, int value, int decimals) {
+    if (!out) return;
+    const int dp = attr ? std::max(attr->GetDecimalPt(), 0) : 0;
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%f", value / std::pow(10.0, dp));
+    std::string s(buf);
+    const size_t point = s.find('.');
+    if (point != std::string::npos) s.resize(decimals > 0 ? std::min(s.size(), point + 1 + static_cast<size_t>(decimals)) : point);
+    *out = s.c_str();
+}
+
+int CTAObj::DrawPriceScaleRows(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, bool grid, double max,
+                               double min, CFont* font, COLORREF colour, const std::vector<int>* ys, bool logScale,
+                               UINT align) {
+    if (!dc || !key || !ys || min > max) return 0;
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
+    const int h = static_cast<int>(dc->GetTextExtent(CString("9")).cy);
+    int drawn = 0;
+    if (chart.bottom - chart.top >= h && h > 0) {
+        dc->SetBkMode(TRANSPARENT);
+        dc->SetTextColor(colour);
+        int decimals = key->GetDecimalPt();
+        if (key->IsBound()) key->FindSpread(1, &decimals);
+        const double topValue = m_invertScale ? min : max, bottomValue = m_invertScale ? max : min;
+        RECT last{};
+        bool haveLast = false;
+        for (int y : *ys) {
+            if (grid) CDrawFunc::DrawArtLine(dc, chart.left, y, chart.right, y, 170, GetColor(73), GetColor(20));
+            RECT r{scale.left, y - h / 2, scale.right, y - h / 2 + h};
+            RECT both;
+            if (haveLast && IntersectRect(&both, &r, &last)) continue;
+            last = r;
+            haveLast = true;
+            if (m_invertScale ? r.top < scale.top : r.bottom > scale.bottom) break;
+            const double v = ValueOfY(chart.top, chart.bottom, y, topValue, bottomValue, logScale);
+            CString text;
+            FormatScaleValue(key, &text, static_cast<int>(std::clamp(std::trunc(v), -2147483647.0, 2147483647.0)),
+                             decimals);
+            r.left = scale.right - static_cast<int>(dc->GetTextExtent(text).cx);
+            dc->DrawText(text, &r, align | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+            ++drawn;
+        }
+    }
+    if (oldFont) dc->SelectObject(oldFont);
+    return drawn;
+}
+
+int CTAObj::DrawPriceScaleAt(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT&, BOOL grid,
+                             double max, double min, CFont* font, COLORREF colour, const std::vector<int>* ys,
+                             BOOL logScale, UINT align) {
+    return DrawPriceScaleRows(dc, key, chart, scale, grid != FALSE, max, min, font, colour, ys, logScale != FALSE,
+                              align);
+}
+
+int CTAObj::DrawPriceScaleAtNoGrid(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT&,
+                                   double max, double min, CFont* font, COLORREF colour, const std::vector<int>* ys,
+                                   BOOL logScale, UINT align) {
+    return DrawPriceScaleRows(dc, key, chart, scale, false, max, min, font, colour, ys, logScale != FALSE, align);
+}
+
+void CTAObj::DrawLineChartScaleMarks(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale,
+                                     const RECT& clip, const std::vector<int>* ys, BOOL grid, CFont* font,
+                                     BOOL logScale) {
+    DrawPriceScaleAt(dc, key, chart, scale, clip, grid, m_chartMax[0], m_chartMin[0], font, GetColor(223), ys,
+                     logScale, DT_LEFT);
+    DrawPriceScaleAtNoGrid(dc, key, chart, scale, clip, m_chartMax[0], m_chartMin[0], font, GetColor(223), ys,
+                           logScale, DT_LEFT);
 }

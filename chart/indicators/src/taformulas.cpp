@@ -123,6 +123,24 @@ inline bool NextSum(const TAKData* b, const double* sums, int i, int n, int type
     return true;
 }
 
+// The sum of the closes over the n bars ending at i, continued from the
+// sum of the bar before when the loop has it, else summed afresh (false
+// when a bar of the window is not dated). The closes are whole numbers, so
+// the continued and the fresh sum are the same number.
+inline bool NextCloseSum(const TAKData* b, int i, int n, const Carry& c, double* sum) {
+    if (i > 0 && c.at == i - 1) {
+        const double x = b[i].close;
+        if (i < n) {
+            *sum = c.value + x;
+            return true;
+        }
+        if (!Valid(b[i - n])) return false;
+        *sum = SlideSum(c.value, x, GetPriceByType(b[i - n], 0));
+        return true;
+    }
+    return FreshSum(b, i, n, 0, sum);
+}
+
 std::vector<double*> Columns(TALineSet& out, unsigned count) {
     out.EnsureSlots(count);
     std::vector<double*> cols(count);
@@ -308,9 +326,7 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
 }
 
 bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
-    const std::vector<double*> col = Columns(out, sumSlot + 1);
-    double* sums = col[sumSlot];
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1));
     const double rn = 1.0 / n;
     std::vector<double> factor(static_cast<size_t>(2 * k + 1), 1.0);
     for (int j = 0; j < k; ++j) factor[static_cast<size_t>(j)] = ChannelUp(k, j, up);
@@ -324,7 +340,6 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
             const double* f = factor.data();
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
                 sum = SlideSum(sum, GetPriceByType(b[i], 0), GetPriceByType(b[i - n], 0));
-                sums[i] = sum;
                 const double g = sum * rn;
                 if (k == 1) {
                     col[0][i] = g * f[0];
@@ -339,8 +354,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
         }
         if (!Valid(b[i])) continue;
         double sum;
-        if (!NextSum(b, sums, i, n, 0, c, &sum)) continue;
-        sums[i] = sum;
+        if (!NextCloseSum(b, i, n, c, &sum)) continue;
         c.Keep(sum, i);
         if (i < n - 1) continue;
         const double g = sum * rn;
@@ -350,9 +364,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
 }
 
 bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
-    const std::vector<double*> col = Columns(out, sumSlot + 1);
-    double* sums = col[sumSlot];
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1));
     const double rn = 1.0 / n;
     // Line j's multiple of the deviation (negative below the average).
     std::vector<double> coef(static_cast<size_t>(2 * k + 1), 0.0);
@@ -379,7 +391,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                         const double c = b[i].close, d = b[i - n].close;
                         sum = SlideSum(sum, c, d);
                         sq = SlideSum(sq, c * c, d * d);
-                        put(sums + i, sum);
                         double m;
                         const double sd = BandDeviation(sum, sq, rn, &m);
                         put(hi + i, cu * sd + m);
@@ -393,7 +404,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                     const double c = b[i].close, d = b[i - n].close;
                     sum = SlideSum(sum, c, d);
                     sq = SlideSum(sq, c * c, d * d);
-                    sums[i] = sum;
                     double m;
                     const double sd = BandDeviation(sum, sq, rn, &m);
                     lines(i, m, sd);
@@ -405,7 +415,7 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
         }
         if (!Valid(b[i])) continue;
         double sum;
-        if (!NextSum(b, sums, i, n, 0, cs, &sum)) continue;
+        if (!NextCloseSum(b, i, n, cs, &sum)) continue;
         const double c = b[i].close;
         double sq;
         if (i > 0 && cq.at == i - 1) {
@@ -418,7 +428,6 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                 if (Valid(b[t])) sq += v * v;
             }
         }
-        sums[i] = sum;
         cs.Keep(sum, i);
         cq.Keep(sq, i);
         if (i < n - 1) continue;
@@ -687,15 +696,17 @@ bool CalcMAChannel(const std::vector<TAKData>& bars, Points& out, const std::vec
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
     const int end = End(bars, out, to);
     if constexpr (std::is_same_v<Points, TALineSet>) return ChannelLines(bars.data(), out, n, up, down, k, from, end);
+    // The running sum of the closes is carried from bar to bar within one
+    // call and summed afresh where a call starts or after a gap.
+    Carry c;
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
-        if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
+        if (!NextCloseSum(bars.data(), i, n, c, &sum)) continue;
+        c.Keep(sum, i);
         auto&& p = out[static_cast<size_t>(i)];
-        p.SetValue(sum, sumSlot);
         if (i < n - 1) {
             for (int j = 0; j <= 2 * k; ++j) p.SetValue(kTAMissing, static_cast<unsigned>(j));
             continue;
@@ -714,18 +725,19 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
     const int n = Param(params, 0), up = Param(params, 1), down = Param(params, 2);
     const int k = std::max(Param(params, 3), 1);
     if (n <= 0 || from < 0) return false;
-    // The running sum of the closes rides after the lines. The sum of their
-    // squares is carried from bar to bar within one call only and summed
-    // afresh over the window where a call starts (or after a bar skipped).
-    const unsigned sumSlot = static_cast<unsigned>(2 * k + 1);
+    // The sums of the closes and of their squares are carried from bar to
+    // bar within one call only and summed afresh over the window where a
+    // call starts (or after a bar skipped).
     const int end = End(bars, out, to);
     double carriedSq = 0;
     int carriedAt = -2;
     if constexpr (std::is_same_v<Points, TALineSet>) return BandLines(bars.data(), out, n, up, down, k, from, end);
+    Carry cs;
     for (int i = from; i < end; ++i) {
         if (!Valid(bars[static_cast<size_t>(i)])) continue;
         double sum;
-        if (!RunningSum(bars, out, i, n, 0, sumSlot, &sum)) continue;
+        if (!NextCloseSum(bars.data(), i, n, cs, &sum)) continue;
+        cs.Keep(sum, i);
         const double c = bars[static_cast<size_t>(i)].close;
         double sq;
         if (i > 0 && carriedAt == i - 1) {
@@ -739,7 +751,6 @@ bool CalcBBand(const std::vector<TAKData>& bars, Points& out, const std::vector<
             }
         }
         auto&& p = out[static_cast<size_t>(i)];
-        p.SetValue(sum, sumSlot);
         carriedSq = sq;
         carriedAt = i;
         if (i < n - 1) {

@@ -26,6 +26,7 @@
 #include <vector>
 
 class CDC;
+class CFont;
 class CStockKey;
 class CStockAttr;
 class CModeData;
@@ -327,6 +328,16 @@ public:
     // Draws the main chart into `rc` (title band, plot, price scale on the
     // right, time axis below); only bars inside the clip box are drawn.
     void DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc);
+    // The value scale of sub chart `subIndex` (1-6) over its plot: the
+    // values of the window's bars in the indicator's lines widen *max /
+    // *min (the caller's start values; kTAMissing / kTARangeMin for none),
+    // then the indicator pads and rounds the range to whole label steps and
+    // lays out its labels (CTAIndicator::CalcValueRange). The sub chart's
+    // range becomes the scale (1..-1 without shown bars) until CalcRanges
+    // works out the ranges of the data again, as the main chart's price
+    // scale does. False for an index without an indicator.
+    bool CalcSubChartRange(CStockKey* key, int subIndex, const RECT& plot, int labelHeight, double* max,
+                           double* min, int* labelCount);
     // Draws sub chart `index` (1-6) into `rc` with its scale and title.
     void DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc);
 
@@ -456,6 +467,32 @@ public:
     void DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid);
     // Rows of the labels the last DrawLineChartScale drew.
     void GetLineChartMarkYs(std::vector<int>* ys) const;
+    // The second symbol's values at the rows of the first symbol's scale
+    // (`ys`, from GetLineChartMarkYs): DrawPriceScaleAt and then
+    // DrawPriceScaleAtNoGrid over this engine's main range in colour 223.
+    void DrawLineChartScaleMarks(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip,
+                                 const std::vector<int>* ys, BOOL grid, CFont* font, BOOL logScale);
+    // Labels at given rows of `chart`: each row's value between max (top)
+    // and min (bottom), swapped on an inverted scale, as FormatScaleValue
+    // writes it in the symbol's tick decimals, right-aligned in `scale`;
+    // with `grid` a dotted line across the chart at each row first. A label
+    // that meets the one drawn before is skipped; the first that reaches
+    // past the scale's bottom (top when inverted) ends the labels. Nothing
+    // without a DC or a key, when min > max or the chart is lower than a
+    // digit. Answers the labels drawn.
+    int DrawPriceScaleAt(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip, BOOL grid,
+                         double max, double min, CFont* font, COLORREF colour, const std::vector<int>* ys,
+                         BOOL logScale, UINT align);
+    int DrawPriceScaleAtNoGrid(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, const RECT& clip,
+                               double max, double min, CFont* font, COLORREF colour, const std::vector<int>* ys,
+                               BOOL logScale, UINT align);
+    // value / 10^(decimal point) cut (not rounded) to `decimals` decimals,
+    // at the point for 0.
+    static void FormatScaleValue(CStockAttr* attr, CString* out, int value, int decimals);
+    // y of a value between topValue and bottomValue over rows top..bottom
+    // (logarithms of values up to 1 taken as 0), and the inverse.
+    static int YOfValue(double v, int top, int bottom, double topValue, double bottomValue, bool logScale);
+    static double ValueOfY(int top, int bottom, int y, double topValue, double bottomValue, bool logScale);
     // The highest and lowest close labels alone: for highBar and lowBar (-1
     // none) with four prices and a trade date, the close's text at its slot.
     // FALSE without a DC or records.
@@ -564,6 +601,9 @@ private:
     std::vector<int> m_gridX;               // close-line time axis: label columns
     std::vector<RECT> m_timeLabelRects;     // and their texts' rectangles
     std::vector<int> m_lineScaleYs;         // rows of the close line's scale labels
+    int DrawPriceScaleRows(CDC* dc, CStockKey* key, const RECT& chart, const RECT& scale, bool grid, double max,
+                           double min, CFont* font, COLORREF colour, const std::vector<int>* ys, bool logScale,
+                           UINT align);
     bool m_hasPeer = false;
     int m_peerBarCount = 0;
     double m_keptMax = kTAMissing;

@@ -107,6 +107,64 @@ public:
     double GetScaleMax() const { return m_dMax; }
     double GetScaleMin() const { return m_dMin; }
 
+    // ---- value axis of a sub chart ----
+    // Range of the values: 0 from the data, 1 fixed 100..0, 2 fixed
+    // 100..-100, 3 fixed 0..-100 (by id).
+    int GetRangeMode() const;
+    // Label style: 0 fixed label rows, 1 general, 2 integer-valued,
+    // 3 logarithmic, 4 symmetric around zero, 5 mirrored maximum (by id).
+    int GetScaleStyle() const;
+    bool IsLogScale() const { return GetScaleStyle() == 3; }
+    // Whether the scale may be padded below zero although the values stay
+    // at or above it.
+    virtual int AllowsScaleBelowZero(CStockAttr* attr) const;
+    // The scale of one paint: the values of bars first..last widen the
+    // incoming *max / *min (the caller's start values), then the range is
+    // padded and rounded to whole label steps and the labels are laid out
+    // over the area (left, top, right, bottom) with labels of `labelHeight`
+    // pixels. *step receives the label step, *labelCount the labels made.
+    // No bars (first or last negative) give the default scale -1..1 (log:
+    // 0.5..2) and leave the labels and *labelCount as they were.
+    void CalcValueRange(CStockAttr* attr, int first, int last, int left, int top, int right, int bottom,
+                        int labelHeight, int decimalPt, int frequency, double* max, double* min, double* step,
+                        int* labelCount);
+    // The values of bars first..last merged into *max / *min by the range
+    // mode and the draw kind; also the per-line maxima and minima.
+    void ExtendRange(int first, int last, double* max, double* min);
+    // The range, step and labels from a data range (see CalcValueRange).
+    virtual void CalcScaleLabels(CStockAttr* attr, double* max, double* min, double* step, int left, int top,
+                                 int right, int bottom, int labelHeight, int decimalPt, int frequency,
+                                 BOOL extendBelow);
+    // Text of an axis value; `decimals` and `hasDecimals` come from the
+    // step, `forReadout` adds a decimal (the cross-hair), `fullNumber`
+    // keeps every digit of large values (no K or M).
+    virtual void FormatScaleLabel(CStockAttr* attr, int frequency, CString* out, double value, double step,
+                                  double max, double min, int decimalPt, int decimals, BOOL hasDecimals,
+                                  BOOL forReadout, BOOL fullNumber);
+    // The cross-hair value text of the scale as it stands.
+    void FormatValueText(CStockAttr* attr, int frequency, double value, CString* out, BOOL fullNumber);
+    const std::vector<CString>& GetScaleTexts() const { return m_scaleTexts; }
+    const std::vector<int>& GetScaleYs() const { return m_scaleYs; }
+    double GetScaleStep() const { return m_dScaleStep; }
+    // The label texts at their rows, left aligned from `left`, in colour 21;
+    // remembers the first and the last text.
+    void DrawScaleLabels(CDC* dc, int left, int right);
+    // Dotted lines from left to right at the label rows not below limitY.
+    void DrawScaleGrid(CDC* dc, int left, int right, int limitY, bool draw) const;
+    // 1 when the first or last label text differs from the ones last drawn.
+    virtual int IsScaleChanged() const;
+    // Row of a value on the scale as it stands (log or linear).
+    int YOfValue(int left, int top, int right, int bottom, double v) const;
+    // Value at row y; 0 unless (max, min) is the scale as it stands.
+    double ValueAtY(int left, int top, int right, int bottom, int y, double max, double min) const;
+    // Row of v between max (top) and min (bottom), rounded; a flat range or
+    // an area of no height gives the middle row.
+    static int YOfValueLinear(double v, int left, int top, int right, int bottom, double max, double min);
+    // Row of v on the logarithmic scale whose top is lnMax and bottom lnMin:
+    // the value 1 on the middle row.
+    static int YOfValueLog(double v, int left, int top, int right, int bottom, double lnMax, double lnMin);
+    static double ValueOfYLinear(int left, int top, int right, int bottom, int y, double max, double min);
+
     // ---- drawing ----
     virtual void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth);
     // Draws the title line at (left, top): the line names and values of the
@@ -156,6 +214,10 @@ protected:
     std::vector<RECT> m_titleRects;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
+    std::vector<CString> m_scaleTexts;
+    std::vector<int> m_scaleYs;
+    CString m_strScaleFirst;
+    CString m_strScaleLast;
     TALineSet m_values;
     // The copies GetPoint hands out.
     mutable TAValueData m_pointCopies[4];

@@ -59,6 +59,8 @@ public:
     int GetPeriod() const override { return 420; }
     CString GetLineName(int line) const override;
     int GetDrawKind() const override { return 14; }
+    // The scale may reach below zero: the lines swing about it.
+    int AllowsScaleBelowZero(CStockAttr*) const override { return 1; }
     // The lines are prices: shown in the symbol's decimals.
     CString FormatValue(double v, int line, int decimals) const override {
         return CTAIndicator::FormatValue(v, line, decimals);
