@@ -985,6 +985,17 @@ TEST_F(DockPanes, OnePanePerServiceDockedWithItsBar) {
     EXPECT_FALSE(manager_->CanDockAt(pane, xtpPaneDockLeft));
     EXPECT_FALSE(manager_->CanDockAt(pane, xtpPaneDockRight));
     EXPECT_TRUE(manager_->CanDockAt(pane, xtpPaneDockTop));
+    // The bar deals while its service is connected.
+    CWnd* send = pane->GetTradeBar()->GetDlgItem(IDOK);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "a logout disables it";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_LOGGING_IN, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "state 1 changes nothing";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    EXPECT_FALSE(manager_->OnTradeConnState("other", VT_CONN_READY, 0));
 
     manager_->DockTradePane(pane, 2);
     EXPECT_EQ(static_cast<int>(manager_->GetPaneDirection(pane)), 2);
