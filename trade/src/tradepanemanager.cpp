@@ -181,24 +181,37 @@ BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
     CDealMgr* mgr = DealMgr();
     if (!mgr)
         return FALSE;
+    SyncPanes();
+    return TRUE;
+}
+
+int CTradePaneManager::SyncPanes() {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr || !m_pFrame || !GetSite())
+        return 0;
     CRect frameRect;
-    pFrame->GetClientRect(&frameRect);
+    m_pFrame->GetClientRect(&frameRect);
     const CString title = LoadText(kTradePaneTitleString);
+    int made = 0;
     for (int i = 0; i < mgr->GetServiceCount(); ++i) {
+        if (FindPane(6600 + i))
+            continue;
         CXTPDockingPane* base = CreatePane(6600 + i, CRect(0, 0, std::max<int>(frameRect.Width(), 200), 110),
                                            static_cast<XTPDockingPaneDirection>(m_nOrderBarDirection));
         auto* pane = dynamic_cast<CTradePane*>(base);
         if (!pane)
             continue;
+        ++made;
         pane->SetTSID(mgr->GetServiceID(i));
         pane->SetKind(CTradePane::kKindTradeBar);
         pane->SetTitle(title);
         pane->SetOptions(kTradePaneOptions);
         ClosePane(pane);
+        // The current pane is shown as the settings say when it comes.
+        if (m_nOrderBarVisible && pane->GetID() == m_nCurrentPane)
+            DockTradePane(pane, m_nOrderBarDirection);
     }
-    if (m_nOrderBarVisible)
-        DockTradePane(FindTradePane(-1), m_nOrderBarDirection);
-    return TRUE;
+    return made;
 }
 
 void CTradePaneManager::Term() {
@@ -289,6 +302,8 @@ BOOL CTradePaneManager::OnTradeConnState(LPCSTR tsid, int state, int flag) {
     if (state == VT_CONN_LOGGING_IN)
         return TRUE;
     CTradePane* pane = tsid && *tsid ? FindTradePaneByTSID(tsid) : nullptr;
+    if (!pane && tsid && *tsid && SyncPanes() > 0)   // a service listed after the frame was made
+        pane = FindTradePaneByTSID(tsid);
     if (!pane)
         return FALSE;
     if (state == VT_CONN_READY)

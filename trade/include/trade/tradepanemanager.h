@@ -69,6 +69,9 @@ public:
     BOOL Init(CFrameWnd* pFrame, CRegConfig* pRegistry);
     // Writes the settings and destroys the panes.
     void Term();
+    // Makes the panes of services the deal manager lists and no pane has
+    // yet (the current one docked when the settings show it); the number made.
+    int SyncPanes();
 
     // The pane of an id (the current one for a negative id); null if none.
     CTradePane* FindTradePane(int id) const;
