@@ -3,6 +3,7 @@
 
 #include "app/qvcmgr.h"
 #include "kit/xtppropexchange.h"
+#include "qvlog/qvlog.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/tradebar.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -202,6 +203,8 @@ int CTradePaneManager::SyncPanes() {
         if (!pane)
             continue;
         ++made;
+        CQVLog("TradePane").Write(QVLOG_INFO, "CTradePaneManager: pane %d for service %s", 6600 + i,
+                                  mgr->GetServiceID(i).GetString());
         pane->SetTSID(mgr->GetServiceID(i));
         pane->SetKind(CTradePane::kKindTradeBar);
         pane->SetTitle(title);
