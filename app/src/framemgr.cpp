@@ -16,6 +16,7 @@
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/tradesvcconfig.h"
 #include "win32/sysinfo.h"
 
 #include <algorithm>
@@ -67,11 +68,14 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
 END_MESSAGE_MAP()
 
-CFrameMgr::CFrameMgr() {
+CFrameMgr::CFrameMgr() : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()) {
     InstallWndHooks();
 }
 
-CFrameMgr::~CFrameMgr() = default;
+CFrameMgr::~CFrameMgr() {
+    if (m_pTradeSvcConfigs)
+        QVSetReportConfigUtil(nullptr);
+}
 
 BOOL CFrameMgr::PreCreateWindow(CREATESTRUCT& cs) {
     if (!CXTPFrameWnd::PreCreateWindow(cs)) return FALSE;
@@ -267,6 +271,9 @@ void CFrameMgr::OnDestroy() {
     //    application's profile is still open.
     SaveExitSettings();
     GetSymbolHistory().Close();
+    // The report library no longer reads a configuration of the cache.
+    QVSetReportConfigUtil(nullptr);
+    m_pTradeSvcConfigs.reset();
     // 8. The managers' termination.
     if (m_bManagersUp) {
         if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();

@@ -29,6 +29,8 @@
 #include "win32/doc.h"
 #include "zirevu/dbchecker.h"
 #include "trade/tradepage.h"
+#include "trade/tradepanemanager.h"
+#include "qvtrade/dealmgr.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
@@ -173,6 +175,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     EnableDocking(CBRS_ALIGN_ANY);
     if (g_pStockMgr) g_pStockMgr->AddNotifyWnd(m_hWnd);
     if (!CreateDockingBars()) return -1;
+    // The docking trade panes: with the trade library.
+    if (DealMgr()) {
+        auto* trade = new CTradePaneManager;
+        trade->Init(this, &m_registry);
+        m_tradePaneManager = trade;
+    }
 
     m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
     m_startPagePending = 1;
@@ -350,8 +358,12 @@ void CMainFrame::OnDestroy() {
     if (m_seventhBar && m_seventhBar->m_hWnd) m_seventhBar->DestroyWindow();
     m_screenUrls.RemoveAll();
     StopActivityAnimation();
+    // The trade panes keep their place and visibility for the next start.
+    if (auto* trade = dynamic_cast<CTradePaneManager*>(m_tradePaneManager)) trade->Term();
 
     CXTPMDIFrameWnd::OnDestroy();
+    delete m_tradePaneManager;
+    m_tradePaneManager = nullptr;
     ForgetBars();
     if (CFrameMgr* mgr = GetFrameMgr()) mgr->RemoveMainFrame(this);
 }

@@ -6,6 +6,8 @@
 #include "trade/tradepage.h"
 #include "trade/tradegroupdoc.h"
 #include "trade/tradepanes.h"
+#include "trade/tradepanemanager.h"
+#include "trade/tradesvcconfig.h"
 #include "trade/viewtabcontainer.h"
 #include "trade/viewtitlebase.h"
 #include "trade/viewtrade.h"
@@ -31,6 +33,8 @@
 #include "win32/app.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
+#include "kit/xtpframe.h"
+#include "zirevu/regconfig.h"
 
 #include <gtest/gtest.h>
 
@@ -924,6 +928,236 @@ TEST_F(Query, TheDatePickersAreBoundedByTheConfiguredMonths) {
     view->SetActiveConfigFace(nullptr);
 }
 
+// ---- the docking trade panes ------------------------------------------------------
+
+// A main-frame-like site with the trade panes; the registry key is the
+// test's own (its home folder's registry).
+class DockSite : public CXTPMDIFrameWnd {};
+
+class DockPanes : public Page {
+protected:
+    void SetUp() override {
+        Page::SetUp();
+        ASSERT_TRUE(registry_.Init("Software\\SorvikTest\\TradePanes"));
+        registry_.Save("OrderBarProp", "Visible", 1);
+        registry_.Save("OrderBarProp", "Direction", 3);
+    }
+    void TearDown() override {
+        if (manager_) {
+            manager_->Term();
+            manager_.reset();
+        }
+        if (site_ && ::IsWindow(site_->GetSafeHwnd()))
+            site_->DestroyWindow();
+        registry_.Close();
+        Page::TearDown();
+    }
+    void MakeSite() {
+        site_ = new DockSite;
+        ASSERT_TRUE(site_->LoadFrame(0, WS_OVERLAPPEDWINDOW));
+        site_->MoveWindow(0, 0, 900, 560);
+        site_->ShowWindow(SW_SHOW);
+        manager_ = std::make_unique<CTradePaneManager>();
+        ASSERT_TRUE(manager_->Init(site_, &registry_));
+    }
+    CRegConfig registry_;
+    DockSite* site_ = nullptr;
+    std::unique_ptr<CTradePaneManager> manager_;
+};
+
+TEST_F(DockPanes, OnePanePerServiceDockedWithItsBar) {
+    registry_.Save("OrderBarProp", "Direction", 0);   // left is no side for them
+    MakeSite();
+    EXPECT_EQ(manager_->GetOrderBarDirection(), 3);
+    EXPECT_EQ(manager_->CountPanes(0), 1);
+    EXPECT_EQ(manager_->CountPanes(CTradePane::kKindTradeBar), 1);
+    CTradePane* pane = manager_->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetID(), 6600);
+    EXPECT_EQ(manager_->FindTradePaneByTSID("TSHLD"), pane) << "ids compare without case";
+    EXPECT_EQ(manager_->FindTradePaneByTSID("other"), nullptr);
+    EXPECT_EQ(manager_->GetActiveTSID(), CString(kService));
+    EXPECT_EQ(pane->GetTitle(), Str(kTradePaneTitleString));
+    EXPECT_TRUE(manager_->IsPaneShown(pane)) << "shown by default";
+    EXPECT_EQ(static_cast<int>(manager_->GetPaneDirection(pane)), 3);
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pane->GetContentWnd()->GetSafeHwnd()));
+    EXPECT_FALSE(manager_->CanDockAt(pane, xtpPaneDockLeft));
+    EXPECT_FALSE(manager_->CanDockAt(pane, xtpPaneDockRight));
+    EXPECT_TRUE(manager_->CanDockAt(pane, xtpPaneDockTop));
+    // The bar deals while its service is connected.
+    CWnd* send = pane->GetTradeBar()->GetDlgItem(IDOK);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "a logout disables it";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_LOGGING_IN, 0);
+    EXPECT_FALSE(send->IsWindowEnabled()) << "state 1 changes nothing";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    EXPECT_FALSE(manager_->OnTradeConnState("other", VT_CONN_READY, 0));
+
+    manager_->DockTradePane(pane, 2);
+    EXPECT_EQ(static_cast<int>(manager_->GetPaneDirection(pane)), 2);
+    EXPECT_EQ(manager_->OnTradeCommand(static_cast<WPARAM>(-8), 0), 0);
+    EXPECT_FALSE(manager_->IsPaneShown(pane)) << "-8 hides the pane";
+    EXPECT_EQ(manager_->OnTradeCommand(static_cast<WPARAM>(-20), 0), 1) << "left to the main frame";
+    manager_->Term();
+    manager_.reset();
+    EXPECT_EQ(registry_.LoadInt("OrderBarProp", "Visible", -1), 0);
+    EXPECT_EQ(registry_.LoadInt("OrderBarProp", "Direction", -1), 2);
+    EXPECT_EQ(registry_.LoadInt("ReportBarTradeModeProp", "Direction", -1), 3);
+}
+
+TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
+    MakeSite();
+    CTradePane* pane = manager_->FindTradePane(6600);
+    ASSERT_NE(pane, nullptr);
+    ASSERT_TRUE(manager_->ActivateTradePane(6600));
+    const size_t before = StockBooks().size();
+    const size_t requests = Broker().RequestCount();
+    COrder order = StockOrder("17.05", 3000);
+    // What the bar does with a valid order: 0x537 -1 to its window.
+    EXPECT_NE(pane->GetContentWnd()->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>(&order)),
+              0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return StockBooks().size() > before; }, 20000));
+    win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+    EXPECT_EQ(Broker().RequestCount(), requests + 1) << "one request";
+    auto books = StockBooks();
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(books.back().qOriginal, 3000);
+    ASSERT_EQ(boxTexts_.size(), 1u) << "the confirmation the settings ask for";
+    EXPECT_NE(boxTexts_[0].find("17.05"), std::string::npos) << boxTexts_[0];
+
+    // An order flagged not to be sent is refused before it leaves.
+    COrder refused = StockOrder("17.05", 1000);
+    refused.OrderFlags = VT_FLAG_NO_SEND;
+    EXPECT_EQ(pane->GetContentWnd()->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
+                                                 reinterpret_cast<LPARAM>(&refused)),
+              0);
+    ASSERT_EQ(boxTexts_.size(), 2u);
+    EXPECT_EQ(boxTexts_[1], Str(37021).GetString());
+}
+
+// The service's home group goes into the layout store as group 508.
+struct HomeCase {
+    const char* xml;
+    BOOL applied;
+    DWORD initDoc;
+};
+class HomeLayout : public ::testing::TestWithParam<HomeCase> {};
+TEST_P(HomeLayout, BecomesGroup508) {
+    const HomeCase c = GetParam();
+    CXTPPropExchangeXMLNode store(TRUE, nullptr, "GroupDocs");
+    ASSERT_TRUE(store.LoadFromString(
+        "<GroupDocs InitDoc='500'><GroupDoc ID='500' ViewCount='1'><View-0 Class='CViewTrade'/></GroupDoc>"
+        "<GroupDoc ID='508' ViewCount='3'/></GroupDocs>"));
+    EXPECT_EQ(ApplyHomeLayout(&store, c.xml), c.applied);
+    store.SetLoading(TRUE);
+    DWORD init = 0;
+    PX_DWord(&store, "InitDoc", init, 0);
+    EXPECT_EQ(init, c.initDoc);
+    std::unique_ptr<CTradeGroupDoc> home = CTradeGroupDoc::Load(&store, 508);
+    ASSERT_NE(home, nullptr);
+    EXPECT_EQ(home->ViewCount, c.applied ? 1u : 3u) << "the home group replaces the old one";
+    ASSERT_NE(CTradeGroupDoc::Load(&store, 500), nullptr) << "the other groups stay";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Texts, HomeLayout,
+    ::testing::Values(HomeCase{"<GroupDoc ID='3' ViewCount='1'><View-0 Class='CViewTrade' Description='Home'/></GroupDoc>",
+                               TRUE, 508},
+                      HomeCase{"<GroupDoc DefaultHome='0' ViewCount='1'><View-0 Class='CViewTrade'/></GroupDoc>", TRUE,
+                               500},
+                      HomeCase{"", FALSE, 500}, HomeCase{"<GroupDoc ViewCount='1'", FALSE, 500},
+                      HomeCase{"<Other ViewCount='1'/>", FALSE, 500}));
+
+// Trade notifications reach only the host's active view, for its service
+// and its listed accounts; reports only for the statuses the flags ask for.
+struct NotifyCase {
+    const char* name;
+    int kind;
+    const char* tsid;
+    const char* account;
+    int accountKind;
+    int code;
+    int flag;
+    const char* codeText;
+    int state;
+    DWORD flags;
+    int expected;
+};
+const NotifyCase kNotifyCases[] = {
+    {"code100_flagged", 0, "tshld", "9800031", 1, 100, 1, "", 0, 0, 1},
+    {"code100_unflagged", 0, "tshld", "9800031", 1, 100, 0, "", 0, 0, 0},
+    {"code300", 0, "tshld", "9800031", 1, 300, 0, "", 0, 0, 1},
+    {"code200", 0, "tshld", "9800031", 1, 200, 1, "", 0, 0, 0},
+    {"another_service", 0, "other", "9800031", 1, 300, 0, "", 0, 0, 0},
+    {"report_fill_asked", 1, "tshld", "9800031", 1, 0, 0, "50", 0, 4, 1},
+    {"report_fill_not_asked", 1, "tshld", "9800031", 1, 0, 0, "30", 0, 4, 0},
+    {"report_code_digits", 1, "tshld", "9800031", 1, 0, 0, "80X", 0, 4, 1},
+    {"report_no_account", 1, "tshld", "", 1, 0, 0, "30", 0, 0, 1},
+    {"report_unlisted", 1, "tshld", "9999999", 1, 0, 0, "50", 0, 4, 0},
+    {"kind2_listed", 2, "tshld", "9800031", 1, 0, 0, "", 0, 0, 1},
+    {"kind3_other_kind", 3, "tshld", "9800031", 2, 0, 0, "", 0, 0, 0},
+    {"kind4_listed", 4, "tshld", "9800031", 1, 0, 0, "", 0, 1, 2},
+    {"kind4_no_flags", 4, "tshld", "9800031", 1, 0, 0, "", 0, 0, 0},
+    {"kind5_listed", 5, "tshld", "9800031", 1, 0, 0, "", 0, 1, 3},
+    {"kind5_unlisted", 5, "tshld", "F900031", 2, 0, 0, "", 0, 1, 0},
+    {"kind6_state1", 6, "tshld", "", 0, 0, 0, "", 1, 0, 3},
+    {"kind6_state3", 6, "tshld", "", 0, 0, 0, "", 3, 0, 3},
+    {"kind6_state2", 6, "tshld", "", 0, 0, 0, "", 2, 0, 0},
+    {"kind7", 7, "tshld", "9800031", 1, 0, 0, "", 0, 1, 0},
+};
+
+TEST_F(Page, TradeNotificationsAreFilteredForTheActiveView) {
+    SetViewAttr(store_, 500, {1}, "Class", "QueryView");
+    MakePage();
+    Show(0);
+    view_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+    auto* active = dynamic_cast<QueryView*>(CWnd::FromHandlePermanent(view_->GetActiveViewWnd()));
+    ASSERT_NE(active, nullptr) << "the query view is the host's active view";
+    CTradeSvcConfigCache configs;
+    CTradeSvcConfig* config = configs.Lookup(kService);
+    ASSERT_NE(config, nullptr);
+    active->SetActiveConfigFace(config);
+    ASSERT_TRUE(active->GetAccountCombo().Create(CBS_DROPDOWNLIST | WS_CHILD | WS_VISIBLE, CRect(0, 0, 200, 200),
+                                                 active, kTradeViewAccountId));
+    active->EnableDeal(kService, TRUE);
+    ASSERT_EQ(active->GetSelectedAccount()->account, kStockAccount);
+
+    for (const NotifyCase& c : kNotifyCases) {
+        TradeNotifyRecord r{};
+        std::strncpy(r.tsid, c.tsid, sizeof r.tsid - 1);
+        std::strncpy(r.account, c.account, sizeof r.account - 1);
+        r.accountKind = c.accountKind;
+        r.code = c.code;
+        r.flag = c.flag;
+        std::strncpy(r.codeText, c.codeText, sizeof r.codeText - 1);
+        r.state = c.state;
+        EXPECT_EQ(active->FilterTradeNotification(c.kind, &r, c.flags), c.expected) << c.name;
+    }
+    EXPECT_EQ(active->FilterTradeNotification(5, nullptr, 0), 1) << "no record: query again";
+
+    // A record whose texts fill their fields is read within them.
+    TradeNotifyRecord full{};
+    std::memset(full.tsid, 'x', sizeof full.tsid);
+    std::memset(full.account, 'y', sizeof full.account);
+    EXPECT_EQ(active->FilterTradeNotification(2, &full, 0), 0);
+
+    // A selector without entries (logged out) lets nothing through.
+    active->EnableDeal(kService, FALSE);
+    TradeNotifyRecord r{};
+    std::strcpy(r.tsid, kService);
+    r.code = 300;
+    EXPECT_EQ(active->FilterTradeNotification(0, &r, 0), 0);
+    active->SetActiveConfigFace(nullptr);
+}
+
+TEST_F(Query, TradeNotificationsPassOnlyTheHostsActiveView) {
+    EXPECT_EQ(view->FilterTradeNotification(0, nullptr, 0), 0) << "a view outside a trade page is never active";
+}
+
 // Checked rows' orders collected, copied, changed and written back into
 // their rows.
 TEST_F(Query, CheckedOrdersGoOutAndComeBackToTheirRows) {
@@ -1043,6 +1277,35 @@ TEST_F(MainFramePage, Command500ShowsTheStockTradingGroup) {
     // The frame forgets the page when it goes.
     main_->FindScreenFrame(kTradePageScreen)->DestroyWindow();
     EXPECT_EQ(main_->GetTradeView(), nullptr);
+}
+
+// The main frame docks the current service's trade pane with its order-entry
+// bar at the bottom, dealing once the service is logged in.
+TEST_F(MainFramePage, TheTradePaneIsDockedWithItsBar) {
+    auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
+    ASSERT_NE(trade, nullptr);
+    CTradePane* pane = trade->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetTSID(), CString(kService));
+    EXPECT_TRUE(trade->IsPaneShown(pane));
+    EXPECT_EQ(static_cast<int>(trade->GetPaneDirection(pane)), 3);
+    ASSERT_NE(pane->GetTradeBar(), nullptr);
+    EXPECT_TRUE(::IsWindowVisible(pane->GetTradeBar()->GetSafeHwnd()));
+    main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+    win32ui::PumpPendingMessages();
+    ASSERT_TRUE(trade->ActivateTradePane(6600));
+    EXPECT_EQ(DealMgr()->GetActServiceTSID(), CString(kService));
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        COrder order;
+        order.Account = kStockAccount;
+        order.ID = "2330";
+        order.BS = VT_BS_SELL;
+        order.Vol = 1000;
+        VTPrice::FromText("17.05", &order.Price);
+        pane->GetTradeBar()->LoadOrder(&order, 1, 0);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-pane.png").c_str());
+    }
 }
 
 } // namespace

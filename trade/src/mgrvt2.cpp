@@ -189,6 +189,18 @@ int CMgrVT2::LoadServices() {
         reg.SetServiceName(id, name);
         // The session already lists the services the proxy reads back.
     }
+    // The deal manager takes the proxy's services when it is made: one made
+    // before the session listed them is made again, while none of its
+    // services is logged in (nothing is lost).
+    if (CDealMgr* deal = DealMgr(); deal && deal->GetServiceCount() < count) {
+        bool busy = false;
+        for (int i = 0; i < deal->GetServiceCount(); ++i)
+            busy = busy || deal->TradeConnState(deal->GetServiceID(i)) != VT_CONN_NONE;
+        if (!busy) {
+            CDealMgr::Destroy();
+            CDealMgr::Create();
+        }
+    }
     return GetServiceCount();
 }
 

@@ -6,6 +6,8 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/datview.h"
+#include "trade/tradepanemanager.h"
+#include "trade/tradesvcconfig.h"
 
 #include <map>
 
@@ -40,6 +42,14 @@ BOOL CTradePaneContext::LoadAppProp() {
     VTSetTSServiceType(m_strPaneTSID, GetSupportTrade());
     m_bLoaded = TRUE;
     return TRUE;
+}
+
+BOOL CTradePaneContext::LoadHomeLayout() {
+    CDealMgr* mgr = DealMgr();
+    if (!mgr || m_strPaneTSID.IsEmpty())
+        return FALSE;
+    const CString home = mgr->GetHomeLayout(m_strPaneTSID);
+    return !home.IsEmpty() && ApplyHomeLayout(this, home);
 }
 
 CWnd* CTradePanes::HostFrameOf(CWnd* pWnd) {
@@ -114,8 +124,8 @@ BOOL CTradePanes::ActivateTradePane(int id) {
     CTradePaneContext* pane = Find(id);
     if (!pane)
         return FALSE;
-    if (!pane->IsLoaded())
-        pane->LoadAppProp();
+    if (!pane->IsLoaded() && pane->LoadAppProp())
+        pane->LoadHomeLayout();
     CDealMgr* mgr = DealMgr();
     if (CDatView* view = GetTradeView(); view && pane->IsLoaded()) {
         DWORD initDoc = 508;
@@ -128,6 +138,8 @@ BOOL CTradePanes::ActivateTradePane(int id) {
         OnTradeConnState(pane->GetPaneTSID(), mgr->TradeConnState(pane->GetPaneTSID()), 0);
         mgr->SetActService(id - kFirstPaneId);
     }
+    // The report grids and trade views present the active service's orders.
+    QVSetReportConfigUtil(GetTradeSvcConfig(pane->GetPaneTSID()));
     return TRUE;
 }
 
@@ -154,6 +166,14 @@ BOOL CTradePanes::OnTradeConnState(LPCSTR tsid, int state, int flag) {
 }
 
 void CTradePanes::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
+    // A login of the active service makes its configuration the report
+    // library's (its lists can be read once the service's library is up).
+    CDealMgr* mgr = DealMgr();
+    if (state == VT_CONN_READY && mgr && tsid && mgr->GetActServiceTSID().CompareNoCase(tsid) == 0)
+        if (CTradeSvcConfig* config = GetTradeSvcConfig(tsid))
+            QVSetReportConfigUtil(config);
+    // The docking trade panes' bars follow the connection too.
+    CTradePaneManager::NotifyTradeConnState(tsid, state, flag);
     DropDeadFrames();
     std::vector<CTradePanes*> all;
     for (auto& [frame, panes] : Registry())

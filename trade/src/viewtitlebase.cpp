@@ -12,6 +12,7 @@
 #include "win32/msgbox.h"
 
 #include <cstdlib>
+#include <cstring>
 
 IMPLEMENT_DYNCREATE(CViewStrategyTitleBase, CViewStrategyBaseFooter)
 
@@ -314,6 +315,55 @@ void CViewStrategyTitleBase::SetQueryData(LPCTSTR lpszText, BOOL bQuery) {
 void CViewStrategyTitleBase::SetQueryData(COrder* pOrder) {
     if (pOrder)
         SetQueryData(pOrder->Account, TRUE);
+}
+
+int CViewStrategyTitleBase::FilterTradeNotification(int nKind, const TradeNotifyRecord* pRecord,
+                                                    DWORD dwFlags) const {
+    if (!m_hWnd || GetHostActiveViewWnd() != m_hWnd)
+        return 0;
+    if (!pRecord)
+        return 1;
+    if (m_cbAccount.m_hWnd && m_cbAccount.GetCount() == 0)
+        return 0;
+    // The record's texts are fixed fields: never read past them.
+    const CString tsid(pRecord->tsid, static_cast<int>(strnlen(pRecord->tsid, sizeof pRecord->tsid)));
+    const CString account(pRecord->account, static_cast<int>(strnlen(pRecord->account, sizeof pRecord->account)));
+    CDealMgr* mgr = DealMgr();
+    const CString active = mgr ? mgr->GetActServiceTSID() : CString();
+    if (tsid != active)
+        return 0;
+    const BOOL listed = IsAccountListed(account, pRecord->accountKind);
+    switch (nKind) {
+    case 0:
+        if (pRecord->code == 100)
+            return pRecord->flag != 0 ? 1 : 0;
+        return pRecord->code == 300 ? 1 : 0;
+    case 1: {
+        if (account.IsEmpty())
+            return 1;
+        if (!listed)
+            return 0;
+        const CString code(pRecord->codeText,
+                           static_cast<int>(strnlen(pRecord->codeText, sizeof pRecord->codeText)));
+        return (dwFlags & GetReportNotifyMask(pRecord->accountKind, code)) != 0 ? 1 : 0;
+    }
+    case 2:
+    case 3: return listed ? 1 : 0;
+    case 4: return dwFlags != 0 && listed ? 2 : 0;
+    case 5: return dwFlags != 0 && listed ? 3 : 0;
+    case 6: return pRecord->state == 1 || pRecord->state == 3 ? 3 : 0;
+    default: return 0;
+    }
+}
+
+int CViewStrategyTitleBase::OnTradeNotification(int nKind, TradeNotifyRecord* pRecord, DWORD dwFlags) {
+    switch (FilterTradeNotification(nKind, pRecord, dwFlags)) {
+    case 1: RequeryOnNotify(); break;
+    case 2: RequeryOnNotify2(pRecord); break;
+    case 3: RequeryOnNotify3(pRecord); break;
+    default: break;
+    }
+    return 0;
 }
 
 BOOL CViewStrategyTitleBase::RequeryOnNotify() {

@@ -18,9 +18,11 @@
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
 
+#include <memory>
 #include <vector>
 
 class CMainFrame;
+class CTradeSvcConfigCache;
 class CShellCmd;
 struct COPYDATASTRUCT;
 
@@ -135,6 +137,10 @@ public:
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
 
+    // The trading services' configurations (made with the frame manager,
+    // gone with its window); null after that.
+    CTradeSvcConfigCache* GetTradeSvcConfigCache() const { return m_pTradeSvcConfigs.get(); }
+
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -167,6 +173,7 @@ protected:
     int m_nClockEventId = 0;
     int m_nServerDate = 0;
     int m_nServerTime = 0;
+    std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -26,6 +26,10 @@ public:
     // Loads the service's layout when none is held yet or the service's
     // product kinds changed since; FALSE when the service has no layout.
     BOOL LoadAppProp();
+    // Puts the service's home view group into the store as group 508 (and,
+    // unless the group says otherwise, makes it the start group); FALSE when
+    // the service has none.
+    BOOL LoadHomeLayout();
 
 private:
     CString m_strPaneTSID;

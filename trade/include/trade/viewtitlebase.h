@@ -39,6 +39,18 @@ inline constexpr UINT kQueryTimeoutMs = 60000;
 inline constexpr UINT kTradeViewDateFromId = 1305;
 inline constexpr UINT kTradeViewDateToId = 1306;
 
+// A trade notification as the querying views filter it: the service, the
+// account and its kind, then what the notification's kind carries.
+struct TradeNotifyRecord {
+    char tsid[32];
+    char account[32];
+    int accountKind;
+    int code;            // kind 0: the notice's code (100, 300)
+    int flag;            // kind 0: the flag of a code-100 notice
+    char codeText[16];   // kind 1: the report's status code text ("50", "30A")
+    int state;           // kind 6: the notice's state
+};
+
 class CViewStrategyTitleBase : public CViewStrategyBaseFooter {
     DECLARE_DYNCREATE(CViewStrategyTitleBase)
 public:
@@ -68,6 +80,14 @@ public:
     virtual BOOL RequeryOnNotify2(void* pRecord);
     virtual BOOL RequeryOnNotify3(void* pRecord);
     virtual void OnRequeryRequested() {}
+    // Whether a trade notification concerns this view: 0 no; 1 query again;
+    // 2 and 3 query again with the record (kinds 4, 5 and 6). Only the
+    // host's active view, only its service and its listed accounts; a report
+    // (kind 1) only when `dwFlags` shares a bit with the configuration's
+    // flags of its status. A notification without a record always counts.
+    int FilterTradeNotification(int nKind, const TradeNotifyRecord* pRecord, DWORD dwFlags) const;
+    // Filters the notification and runs the re-query it calls for; 0.
+    int OnTradeNotification(int nKind, TradeNotifyRecord* pRecord, DWORD dwFlags);
     // Bounds the date pickers (1305, 1306) by the report configuration's
     // month count for the view's footer; again when a calendar drops down.
     virtual void InitDateRange();

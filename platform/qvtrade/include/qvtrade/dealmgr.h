@@ -17,6 +17,7 @@
 // connection) is reported as such and never sent again; whether the broker
 // booked it is found by querying the day's orders.
 #include "qvtrade/order.h"
+#include "qvtrade/tradeconfig.h"
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
 
@@ -136,6 +137,27 @@ public:
     // The product kinds the service's accounts can trade: bits 1 stock,
     // 2 futures, 4 options, 8 option combinations, 16 overseas.
     int GetSupportTrade(const char* tsid = nullptr) const;
+
+    // ---- the service's presentation lists (qvtrade/tradeconfig.h), read
+    // afresh from its trade layout on each call. FALSE (outputs emptied) for
+    // an unknown service or a layout that does not parse; a layout without
+    // the lists gives empty ones.
+    BOOL GetActReportInfoList(const char* tsid, CActReportInfoLists& lists);
+    BOOL GetSupportMarket(const char* tsid, std::vector<CMarketInfo>& markets);
+    BOOL GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies);
+    BOOL GetSupportExchange(const char* tsid, std::vector<CExchangeInfo>& exchanges);
+    BOOL GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& setting);
+    BOOL GetViewSetting(const char* tsid, std::map<WORD, ViewSetting>& settings);
+    BOOL GetExtraConfig(const char* tsid, std::map<CString, CString>& extra);
+    BOOL GetSourceList(const char* tsid, CSourceLists& sources);
+    BOOL GetActionList(const char* tsid, std::map<int, CString>& actions);
+    BOOL GetPwdSetting(const char* tsid, int& first, int& second);
+    // "BrokerID" and "BrokerName" of the service's settings object.
+    BOOL GetBrokerInfo(const char* tsid, std::map<CString, CString>& info);
+    // The service's home view group: the "GroupDoc" element of the lists'
+    // "HomeLayout" as XML text (its "DefaultHome" says whether the trade
+    // page opens on it); empty when the layout has none.
+    CString GetHomeLayout(const char* tsid);
 
     // ---- login
     // Starts the login of a service; the answer goes to `notify` as

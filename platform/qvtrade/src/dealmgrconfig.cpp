@@ -1,0 +1,246 @@
+// The deal manager's presentation lists of a service: read from the
+// "TradeConfig" section of the service's trade layout (format in
+// qvtrade/tradeconfig.h).
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/layout.h"
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+// The layout of a service, parsed; `ok` is false for an unknown service or a
+// layout that does not parse. `config` is null when the layout has no
+// "TradeConfig" section.
+struct ConfigDoc {
+    bool ok = false;
+    std::unique_ptr<CXTPPropExchangeXMLNode> root;
+    std::unique_ptr<CXTPPropExchange> config;
+};
+
+ConfigDoc OpenConfig(CDealMgr* mgr, const char* tsid) {
+    ConfigDoc doc;
+    if (!mgr || !tsid || !*tsid || !mgr->GetConfigObject(tsid))
+        return doc;
+    CString layout = CLayoutBuilder::GetLayoutXML(tsid);
+    if (layout.IsEmpty()) {
+        doc.ok = true;   // a service without a layout has no lists
+        return doc;
+    }
+    doc.root = std::make_unique<CXTPPropExchangeXMLNode>(TRUE, nullptr, "VexoConfig");
+    if (!doc.root->LoadFromString(layout))
+        return doc;
+    doc.ok = true;
+    if (doc.root->IsSectionExists("TradeConfig"))
+        doc.config.reset(doc.root->GetSection("TradeConfig"));
+    return doc;
+}
+
+// Calls fn(section) for every child `item` of the section `list` of the
+// configuration.
+template <class Fn>
+void ForEach(CXTPPropExchange* config, const char* list, const char* item, Fn fn) {
+    if (!config || !config->IsSectionExists(list))
+        return;
+    CXTPPropExchangeSection section(config->GetSection(list));
+    CXTPPropExchangeEnumeratorPtr items(section->GetEnumerator(item));
+    POSITION pos = items->GetPosition(0, TRUE);
+    while (pos) {
+        CXTPPropExchangeSection child(items->GetNext(pos));
+        fn(&child);
+    }
+}
+
+int Int(CXTPPropExchange* px, const char* name) {
+    int v = 0;
+    PX_Int(px, name, v, 0);
+    return v;
+}
+
+CString Text(CXTPPropExchange* px, const char* name) {
+    CString v;
+    PX_String(px, name, v, "");
+    return v;
+}
+
+} // namespace
+
+BOOL CDealMgr::GetActReportInfoList(const char* tsid, CActReportInfoLists& lists) {
+    lists.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "ActReports", "List", [&](CXTPPropExchange* list) {
+        std::vector<CActReportInfo>& entries = lists[static_cast<WORD>(Int(list, "No"))];
+        CXTPPropExchangeEnumeratorPtr statuses(list->GetEnumerator("Status"));
+        POSITION pos = statuses->GetPosition(0, TRUE);
+        while (pos) {
+            CXTPPropExchangeSection s(statuses->GetNext(pos));
+            CActReportInfo info;
+            info.Code = Int(&s, "Code");
+            info.Flags = static_cast<DWORD>(Int(&s, "Flags"));
+            info.Display = Int(&s, "Display");
+            info.StatusText = Text(&s, "Text");
+            info.KeyTemplate = Text(&s, "Key");
+            entries.push_back(info);
+        }
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetSupportMarket(const char* tsid, std::vector<CMarketInfo>& markets) {
+    markets.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Markets", "Market", [&](CXTPPropExchange* m) {
+        CMarketInfo info;
+        info.Code = Text(m, "Code");
+        info.Name = Text(m, "Name");
+        info.MarketNo = Int(m, "MarketNo");
+        info.MarketNo2 = Int(m, "MarketNo2");
+        info.MarketFlag = Int(m, "Flag");
+        info.TradeType = Int(m, "TT");
+        markets.push_back(info);
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetSupportCurrency(const char* tsid, std::vector<CCurrencyInfo>& currencies) {
+    currencies.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Currencies", "Currency", [&](CXTPPropExchange* c) {
+        currencies.push_back(CCurrencyInfo{Text(c, "Code"), Text(c, "Name")});
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetSupportExchange(const char* tsid, std::vector<CExchangeInfo>& exchanges) {
+    exchanges.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Exchanges", "Exchange", [&](CXTPPropExchange* e) {
+        exchanges.push_back(CExchangeInfo{Text(e, "Code"), Text(e, "Name")});
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetTradeDefaultSetting(const char* tsid, TradeDefaultSetting& setting) {
+    setting = TradeDefaultSetting();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    if (!doc.config || !doc.config->IsSectionExists("TradeDefault"))
+        return TRUE;
+    CXTPPropExchangeSection s(doc.config->GetSection("TradeDefault"));
+    CString values = Text(&s, "Values");
+    const char* p = values.GetString();
+    for (int i = 0; i < TradeDefaultSetting::kCount && *p; ++i) {
+        char* end = nullptr;
+        setting.Values[i] = static_cast<int>(std::strtol(p, &end, 10));
+        p = end;
+        while (*p == ',' || *p == ' ')
+            ++p;
+    }
+    return TRUE;
+}
+
+BOOL CDealMgr::GetViewSetting(const char* tsid, std::map<WORD, ViewSetting>& settings) {
+    settings.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "ViewSettings", "View", [&](CXTPPropExchange* v) {
+        ViewSetting s;
+        s.Value0 = Int(v, "V0");
+        s.Value1 = Int(v, "V1");
+        s.Value2 = Text(v, "V2");
+        s.Value3 = Int(v, "V3");
+        s.Value4 = Text(v, "V4");
+        s.Value5 = Int(v, "V5");
+        settings[static_cast<WORD>(Int(v, "Key"))] = s;
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetExtraConfig(const char* tsid, std::map<CString, CString>& extra) {
+    extra.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Extra", "Item", [&](CXTPPropExchange* item) {
+        extra[Text(item, "Key")] = Text(item, "Value");
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetSourceList(const char* tsid, CSourceLists& sources) {
+    sources.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Sources", "Source", [&](CXTPPropExchange* s) {
+        CSourceInfo info;
+        info.Name = Text(s, "Name");
+        info.Code = Text(s, "Code");
+        info.Index = Int(s, "Index");
+        if (info.Code.GetLength() != 1)   // a source is named by one character
+            return;
+        sources[static_cast<WORD>(Int(s, "Type"))][info.Code.GetString()[0]] = info;
+    });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetActionList(const char* tsid, std::map<int, CString>& actions) {
+    actions.clear();
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    ForEach(doc.config.get(), "Actions", "Action",
+            [&](CXTPPropExchange* a) { actions[Int(a, "ID")] = Text(a, "Text"); });
+    return TRUE;
+}
+
+BOOL CDealMgr::GetPwdSetting(const char* tsid, int& first, int& second) {
+    first = second = 0;
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok)
+        return FALSE;
+    if (doc.config && doc.config->IsSectionExists("PwdSetting")) {
+        CXTPPropExchangeSection s(doc.config->GetSection("PwdSetting"));
+        first = Int(&s, "First");
+        second = Int(&s, "Second");
+    }
+    return TRUE;
+}
+
+BOOL CDealMgr::GetBrokerInfo(const char* tsid, std::map<CString, CString>& info) {
+    info.clear();
+    ITSConfig* config = (tsid && *tsid) ? GetConfigObject(tsid) : nullptr;
+    if (!config)
+        return FALSE;
+    char buffer[256] = {};
+    if (config->GetBrokerID(buffer, sizeof buffer))
+        info["BrokerID"] = buffer;
+    buffer[0] = '\0';
+    if (config->GetBrokerName(buffer, sizeof buffer))
+        info["BrokerName"] = buffer;
+    return TRUE;
+}
+
+CString CDealMgr::GetHomeLayout(const char* tsid) {
+    ConfigDoc doc = OpenConfig(this, tsid);
+    if (!doc.ok || !doc.config || !doc.config->IsSectionExists("HomeLayout"))
+        return CString();
+    CXTPPropExchangeSection home(doc.config->GetSection("HomeLayout"));
+    if (!home->IsSectionExists("GroupDoc"))
+        return CString();
+    CXTPPropExchangeSection group(home->GetSection("GroupDoc"));
+    auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(static_cast<CXTPPropExchange*>(group));
+    if (!node)
+        return CString();
+    return node->GetXML();
+}

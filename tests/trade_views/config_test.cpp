@@ -1,0 +1,198 @@
+// The per-service trade configuration, loaded from the broker's trade layout
+// through the real libtshld.so and the deal manager (the test environment of
+// page_test.cpp brings them up): the cache, the look-ups the report grids and
+// trade views make, and the frame manager's cache reaching the trade page.
+#include "trade/tradesvcconfig.h"
+
+#include "app/framemgr.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "win32/app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const char* kTSID = "tshld";
+
+// The broker's configuration, loaded afresh for each test.
+class Config : public ::testing::Test {
+protected:
+    void SetUp() override {
+        config = cache.Lookup(kTSID);
+        ASSERT_NE(config, nullptr) << "the broker's lists load";
+    }
+    CTradeSvcConfigCache cache;
+    CTradeSvcConfig* config = nullptr;
+};
+
+TEST(TradeSvcConfigCache, LoadsEachServiceOnceAndKeepsNoFailedLoad) {
+    ASSERT_NE(DealMgr(), nullptr);
+    CTradeSvcConfigCache cache;
+    EXPECT_EQ(cache.Lookup(""), nullptr);
+    EXPECT_EQ(cache.Lookup(nullptr), nullptr);
+    EXPECT_EQ(cache.GetCount(), 0) << "an empty id creates nothing";
+    CTradeSvcConfig* first = cache.Lookup(kTSID);
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(cache.Lookup(kTSID), first) << "the same object, loaded once";
+    EXPECT_EQ(first->GetTSID(), CString(kTSID));
+    EXPECT_EQ(cache.Lookup("nosuchservice"), nullptr) << "a service the deal manager lacks cannot load";
+    EXPECT_EQ(cache.GetCount(), 1) << "the failed load is not kept";
+    EXPECT_EQ(cache.Lookup("nosuchservice"), nullptr);
+    EXPECT_EQ(cache.GetCount(), 1);
+}
+
+struct ViewCase {
+    WORD key;
+    int index;
+    int value;
+    const char* text;
+};
+class ViewSettings : public Config, public ::testing::WithParamInterface<ViewCase> {};
+TEST_P(ViewSettings, ValueAndText) {
+    const ViewCase c = GetParam();
+    EXPECT_EQ(config->GetViewSettingValue(c.key, c.index), c.value);
+    EXPECT_EQ(config->GetViewSettingText(c.key, c.index), CString(c.text));
+}
+INSTANTIATE_TEST_SUITE_P(Broker, ViewSettings,
+                         ::testing::Values(ViewCase{1830, 1, 6, "6"},      // accounting: six months back
+                                           ViewCase{1821, 1, 3, "3"},      // stock order entry
+                                           ViewCase{1830, 0, 0, "0"},
+                                           ViewCase{1830, 2, -1, ""},      // a text value has no number
+                                           ViewCase{5205, 4, -1, "HKD,USD"},
+                                           ViewCase{1830, 6, -1, ""},      // no seventh value
+                                           ViewCase{9999, 1, -1, ""}));    // a key the broker does not set
+
+struct MarketCase {
+    const char* id;
+    const char* exchange;
+    int tt;
+    BOOL setTT;
+    BOOL found;
+    const char* name;
+    int marketNo;
+    int ttAfter;
+};
+class Markets : public Config, public ::testing::WithParamInterface<MarketCase> {};
+TEST_P(Markets, ResolveMarketInfo) {
+    const MarketCase c = GetParam();
+    COrder order;
+    order.ID = c.id;
+    order.Exchange = c.exchange;
+    order.TT = c.tt;
+    EXPECT_EQ(config->ResolveMarketInfo(&order, c.setTT), c.found);
+    EXPECT_EQ(order.MarketName, CString(c.name));
+    EXPECT_EQ(order.MarketNo, c.marketNo);
+    EXPECT_EQ(order.TT, c.ttAfter);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Broker, Markets,
+    ::testing::Values(MarketCase{"0700.HK", "", 5, TRUE, TRUE, "香港", 1, 0},      // the suffix; TT taken
+                      MarketCase{"AAPL.US", "", 5, FALSE, TRUE, "美國", 2, 5},     // TT kept
+                      MarketCase{"AAPL.XX", "US", 5, FALSE, TRUE, "美國", 2, 5},   // the exchange wins
+                      MarketCase{"D05.SG", "", 0, TRUE, FALSE, "SG", -1, 0},       // an unlisted market
+                      MarketCase{"AAPL", "", 101, TRUE, FALSE, "", -1, 101},       // no market trades TT 101
+                      MarketCase{"2330", "", 0, TRUE, FALSE, "", -1, 0}));
+
+TEST_F(Config, MarketsByCodeAndTradeType) {
+    CMarketInfo m;
+    ASSERT_TRUE(config->FindMarketByCode("US", &m));
+    EXPECT_EQ(m.Name, CString("美國"));
+    EXPECT_EQ(m.MarketNo, 2);
+    EXPECT_EQ(m.TradeType, 1);
+    EXPECT_FALSE(config->FindMarketByCode("us", &m)) << "codes compare byte-wise";
+    ASSERT_TRUE(config->FindMarketByTradeType(0, &m));
+    EXPECT_EQ(m.Name, CString("香港"));
+    EXPECT_FALSE(config->FindMarketByTradeType(100, &m));
+    EXPECT_EQ(config->GetMarketName("HK"), CString("香港"));
+    EXPECT_EQ(config->GetMarketName("JP"), CString("JP"));
+}
+
+TEST_F(Config, CurrenciesAndExchanges) {
+    EXPECT_EQ(config->GetCurrencyName("USD"), CString("美元"));
+    EXPECT_EQ(config->GetCurrencyName("JPY"), CString("JPY")) << "an unlisted code is its own name";
+    COrder order;
+    order.Currency = "HKD";
+    EXPECT_FALSE(config->ResolveCurrencyName(nullptr));
+    ASSERT_TRUE(config->ResolveCurrencyName(&order));
+    EXPECT_EQ(order.CurrencyName, CString("港幣"));
+
+    order.ID = "0700.HK";
+    EXPECT_TRUE(config->ResolveExchangeName(&order));
+    EXPECT_EQ(order.MarketName, CString("香港交易所"));
+    order.ID = "X.ZZ";
+    EXPECT_FALSE(config->ResolveExchangeName(&order));
+    EXPECT_EQ(order.MarketName, CString("ZZ"));
+    order.ID = "2330";
+    order.MarketName = "kept";
+    EXPECT_FALSE(config->ResolveExchangeName(&order));
+    EXPECT_EQ(order.MarketName, CString("kept"));
+}
+
+TEST_F(Config, ReportStatuses) {
+    COrder order;
+    order.ReportCode = 50;
+    ASSERT_TRUE(config->LookupActReportInfo(1, &order));
+    EXPECT_EQ(order.OrderFlags, 5);
+    EXPECT_EQ(order.StatusText, CString("部分成交"));
+    EXPECT_EQ(order.KeyTemplate, CString("[UID]:[TT]:[TYPE]:[TSID]"));
+
+    order.ReportCode = 7;
+    EXPECT_FALSE(config->LookupActReportInfo(2, &order));
+    EXPECT_EQ(order.OrderFlags, 0);
+    EXPECT_EQ(order.StatusText, CString("07"));
+    EXPECT_TRUE(order.KeyTemplate.IsEmpty());
+
+    order.StatusText = "unchanged";
+    EXPECT_FALSE(config->LookupActReportInfo(9, &order)) << "no such list";
+    EXPECT_EQ(order.StatusText, CString("unchanged"));
+    EXPECT_FALSE(config->LookupActReportInfo(1, nullptr));
+
+    EXPECT_EQ(config->GetActReportFlags(2, 80), 4u);
+    EXPECT_EQ(config->GetActReportFlags(2, 7), 0u);
+    EXPECT_EQ(config->GetActReportFlags(9, 80), 0u);
+    EXPECT_EQ(config->GetActReportDisplay(3, 30), 1);
+    EXPECT_EQ(config->GetActReportDisplay(1, 7), 1) << "a missing status is shown";
+}
+
+TEST_F(Config, SourcesActionsAndBroker) {
+    CString name = "unchanged";
+    ASSERT_TRUE(config->GetSourceName(1, 'W', name));
+    EXPECT_EQ(name, CString("網路下單"));
+    name = "unchanged";
+    EXPECT_FALSE(config->GetSourceName(1, 'Z', name));
+    EXPECT_FALSE(config->GetSourceName(9, 'W', name));
+    EXPECT_EQ(name, CString("unchanged"));
+
+    CString url;
+    EXPECT_FALSE(config->GetActionUrl(5, url)) << "the broker names no logout page";
+    EXPECT_FALSE(config->GetActionUrl(7, url));
+    EXPECT_FALSE(config->GetActionUrl(-1, url));
+    int first = -1, second = -1;
+    EXPECT_TRUE(config->GetPwdSetting(first, second));
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(config->GetTradeDefaultValue(), 0);
+
+    EXPECT_FALSE(config->GetBrokerInfo(nullptr));
+    std::map<CString, CString> info;
+    ASSERT_TRUE(config->GetBrokerInfo(&info));
+    EXPECT_FALSE(info["BrokerName"].IsEmpty());
+}
+
+// The frame manager's cache answers GetTradeSvcConfig; without a frame
+// manager there is none.
+TEST(TradeSvcConfigCache, TheFrameManagerHoldsTheCache) {
+    EXPECT_EQ(GetTradeSvcConfig(kTSID), nullptr);
+    CWinApp app("TradeSvcConfigTest");
+    CFrameMgr mgr;
+    app.m_pMainWnd = &mgr;
+    CTradeSvcConfig* config = GetTradeSvcConfig(kTSID);
+    ASSERT_NE(config, nullptr);
+    EXPECT_EQ(GetTradeSvcConfig(kTSID), config);
+    EXPECT_EQ(GetTradeSvcConfig(""), nullptr);
+    EXPECT_EQ(mgr.GetTradeSvcConfigCache()->GetCount(), 1);
+    app.m_pMainWnd = nullptr;
+}
+
+} // namespace
