@@ -1,9 +1,13 @@
 // The drawn-figure records, their text form and the pane record's list.
+#include "chart/linetools.h"
 #include "chart/tooldatastore.h"
 #include "chart/toolgeom.h"
 #include "pages/panerecord.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -187,4 +191,60 @@ TEST(ToolGeometry, NearLineAndExtension) {
     EXPECT_EQ(c.y, 20);
     EXPECT_EQ(d.x, 110);
     EXPECT_EQ(d.y, 120);
+}
+
+struct OffsetCase {
+    POINT p1, p2, p3;
+    bool channel;
+    int ox, oy;
+};
+
+// A channel needs its third point more than 2 pixels from the base line
+// across the line's main direction.
+TEST(ParallelChannel, Offsets) {
+    const RECT r{0, 0, 400, 300};
+    const OffsetCase cases[] = {
+        {{10, 100}, {200, 100}, {50, 98}, false, 0, 0},
+        {{10, 100}, {200, 100}, {50, 97}, true, 0, 3},
+        {{200, 100}, {10, 100}, {50, 140}, true, 0, 40},
+        {{50, 10}, {50, 200}, {80, 60}, true, 30, 0},
+        {{50, 10}, {50, 200}, {52, 60}, false, 0, 0},
+        {{0, 0}, {100, 50}, {50, 45}, true, 40, 20},
+        {{0, 0}, {100, 50}, {50, 27}, false, 0, 0},
+        {{5, 5}, {5, 5}, {50, 50}, false, 0, 0},
+    };
+    for (const OffsetCase& c : cases) {
+        int ox = -1, oy = -1;
+        const bool got = CParallelTool::CalcOffsets(c.p1, c.p2, c.p3, r, &ox, &oy) != FALSE;
+        EXPECT_EQ(got, c.channel) << c.p3.x << "," << c.p3.y;
+        if (got && c.channel) {
+            EXPECT_EQ(ox, c.ox) << c.p3.x << "," << c.p3.y;
+            EXPECT_EQ(oy, c.oy) << c.p3.x << "," << c.p3.y;
+        }
+    }
+    EXPECT_FALSE(CParallelTool::CalcOffsets(POINT{0, 0}, POINT{10, 0}, POINT{0, 10}, RECT{}, nullptr, nullptr));
+}
+
+// A flat channel's lines repeat every offset across the rectangle, above
+// and below the base line.
+TEST(ParallelChannel, Lines) {
+    std::vector<std::pair<POINT, POINT>> lines;
+    CParallelTool::ChannelLines(POINT{10, 45}, POINT{90, 45}, 0, 20, RECT{0, 0, 100, 100}, &lines);
+    std::vector<int> ys;
+    for (const auto& [a, b] : lines) {
+        EXPECT_EQ(a.y, b.y);
+        EXPECT_EQ(a.x, 0);
+        EXPECT_EQ(b.x, 100);
+        ys.push_back(a.y);
+    }
+    std::sort(ys.begin(), ys.end());
+    EXPECT_EQ(ys, (std::vector<int>{5, 25, 45, 65, 85}));
+    // A sloped channel: every line has the base line's slope.
+    lines.clear();
+    CParallelTool::ChannelLines(POINT{0, 100}, POINT{100, 50}, 30, 15, RECT{0, 0, 200, 200}, &lines);
+    EXPECT_GE(lines.size(), 6u);
+    for (const auto& [a, b] : lines)
+        if (b.x != a.x) {
+            EXPECT_NEAR(static_cast<double>(b.y - a.y) / (b.x - a.x), -0.5, 0.05);
+        }
 }

@@ -196,7 +196,8 @@ TEST_F(ChartTools, HorizontalLineAndDuplicate) {
     EXPECT_TRUE(HasRowOf(dc, Color(271)));
 }
 
-// The picture: a stored horizontal line beside a trend line being dragged,
+// The picture: a stored horizontal line and channel beside a trend line
+// being dragged,
 // with the cross-hair and the value captions.
 TEST_F(ChartTools, Picture) {
     const char* dir = std::getenv("SORVIK_PICS_DIR");
@@ -205,6 +206,11 @@ TEST_F(ChartTools, Picture) {
     pane.ShowWindow(SW_SHOW);
     Send(WM_LBUTTONDOWN, At(0.4, 0.25), MK_LBUTTON);
     Send(WM_LBUTTONUP, At(0.4, 0.25));
+    tools.SetCurrentTool(CToolMgr::kParallel);
+    Send(WM_LBUTTONDOWN, At(0.05, 0.85), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.3, 0.75), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.3, 0.75));
+    Send(WM_LBUTTONDOWN, At(0.2, 0.65), MK_LBUTTON);
     win32ui::PumpPendingMessages();
     tools.SetCurrentTool(CToolMgr::kTrend);
     Send(WM_LBUTTONDOWN, At(0.15, 0.7), MK_LBUTTON);
@@ -213,4 +219,35 @@ TEST_F(ChartTools, Picture) {
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools.png").c_str()));
     Send(WM_LBUTTONUP, At(0.75, 0.35));
     EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools_done.png").c_str()));
+}
+
+// A channel: press, drag and release fix the base line while the mouse
+// stays captured; the next press sets the spacing and commits it. Esc while
+// the spacing is placed cancels.
+TEST_F(ChartTools, ParallelChannelByMouse) {
+    OpenDayChart(CToolMgr::kParallel);
+    const POINT a = At(0.2, 0.6), b = At(0.6, 0.4), c = At(0.4, 0.3);
+    Send(WM_LBUTTONDOWN, a, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, b, MK_LBUTTON);
+    Send(WM_LBUTTONUP, b);
+    EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd()) << "the base line is fixed, the spacing is next";
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    Send(WM_MOUSEMOVE, c);
+    Send(WM_LBUTTONDOWN, c, MK_LBUTTON);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 4);
+    EXPECT_STREQ(obj.key, "2");
+    EXPECT_LT(obj.Anchor(0).date, obj.Anchor(1).date);
+    EXPECT_GT(obj.Anchor(2).value, obj.Anchor(1).value) << "the third point lies above";
+    EXPECT_EQ(obj.pen.line, Color(272));
+    // Cancelled while placing the spacing: nothing more is stored.
+    Send(WM_LBUTTONDOWN, At(0.1, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.7));
+    ASSERT_TRUE(chart->IsToolTracking());
+    chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(record.GetToolObjectCount(), 1);
 }

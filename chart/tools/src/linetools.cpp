@@ -409,3 +409,332 @@ BOOL CHorzTool::HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) {
     }
     return FALSE;
 }
+
+// ---- parallel channel ----------------------------------------------------------------------------
+
+IMPLEMENT_DYNAMIC(CParallelTool, CBaseTool)
+
+CParallelTool::CParallelTool() : m_ptBase1(ToolNoPoint()), m_ptBase2(ToolNoPoint()), m_ptOffset(ToolNoPoint()) {
+    m_bTrackDrag = TRUE;
+}
+
+BOOL CParallelTool::Init() {
+    m_bTrackDrag = TRUE;
+    return TRUE;
+}
+
+void CParallelTool::CancelCapture() { ::ReleaseCapture(); }
+
+BOOL CParallelTool::CalcOffsets(POINT p1, POINT p2, POINT p3, const RECT& rect, int* ox, int* oy) {
+    if (IsRectEmpty(&rect) || (p1.x == p2.x && p1.y == p2.y)) return FALSE;
+    if (p2.x < p1.x) std::swap(p1, p2);
+    const int dx = p2.x - p1.x, dy = p2.y - p1.y;
+    int h, v;
+    if (dx == 0) {
+        h = std::abs(p3.x - p1.x);
+        v = 0;
+    } else if (dy == 0) {
+        h = 0;
+        v = std::abs(p3.y - p1.y);
+    } else {
+        h = std::abs(p3.x - (p1.x + ToolMulDiv(p3.y - p1.y, dx, dy)));
+        v = std::abs(p3.y - (p1.y + ToolMulDiv(p3.x - p1.x, dy, dx)));
+    }
+    if (h <= 2 && v <= 2) return FALSE;
+    if ((std::abs(dy) < std::abs(dx) ? v : h) <= 2) return FALSE;
+    if (ox) *ox = h;
+    if (oy) *oy = v;
+    return TRUE;
+}
+
+void CParallelTool::ChannelLines(POINT p1, POINT p2, int ox, int oy, const RECT& r,
+                                 std::vector<std::pair<POINT, POINT>>* out) {
+    if (!out || IsRectEmpty(&r)) return;
+    const int dx = p2.x - p1.x, dy = p2.y - p1.y;
+    auto add = [&](int x, int y) {
+        POINT a{x - dx, y - dy}, b{x, y};
+        ExtendLineToRect(&a, &b, dx, dy, r);
+        out->emplace_back(a, b);
+    };
+    const int c = p2.x, d = p2.y;
+    constexpr int kMaxLines = 2000;
+    if (oy == 0 && ox > 0) {
+        for (int k = 0, x = c; x < r.right && k < kMaxLines; ++k, x = c + k * ox) add(x, d);
+        for (int k = 1, x = c - ox; x > r.left && k < kMaxLines; ++k, x = c - k * ox) add(x, d);
+        return;
+    }
+    if (ox == 0 && oy > 0) {
+        for (int k = 0, y = d; y < r.bottom && k < kMaxLines; ++k, y = d + k * oy) add(c, y);
+        for (int k = 1, y = d - oy; y > r.top && k < kMaxLines; ++k, y = d - k * oy) add(c, y);
+        return;
+    }
+    if (ox <= 0 || oy <= 0) return;
+    // Copies to the right and then down (up) from there, to the left and
+    // then up (down): every copy of the family crosses one of those runs.
+    const int down = dx * dy < 0 ? 1 : -1;
+    int k = 0, xr = c;
+    for (; xr < r.right && k < kMaxLines; ++k, xr = c + k * ox) add(xr, d);
+    for (int j = 0, y = d; (down > 0 ? y < r.bottom : y > r.top) && j < kMaxLines;
+         ++j, y = d + down * j * oy)
+        add(xr, y);
+    int xl = c - ox;
+    for (k = 1; xl > r.left && k < kMaxLines; ++k, xl = c - k * ox) add(xl, d);
+    for (int j = 0, y = d; (down > 0 ? y > r.top : y < r.bottom) && j < kMaxLines;
+         ++j, y = d - down * j * oy)
+        add(xl, y);
+}
+
+BOOL CParallelTool::HasAnchorPoints(CToolPaneBase* pane, BOOL) {
+    if (!pane) return FALSE;
+    POINT p;
+    BOOL f1 = FALSE, f2 = FALSE;
+    return AnchorToPoint(pane, &m_obj, m_obj.Anchor(0), &p, &f1, TRUE) &&
+           AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &p, &f2, TRUE) && f1 && f2;
+}
+
+void CParallelTool::DrawBase(CToolPaneBase* pane, CDC* dc, BOOL xorPass) {
+    ChartAreaInfo info;
+    if (!dc || !pane->GetAreaInfo(m_nArea, &info)) return;
+    if (xorPass) {
+        CPen pen;
+        pen.CreatePen(PS_SOLID, 1, GetColor(pane, 272));
+        CPen* old = dc->SelectObject(&pen);
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&info.area);
+        if (!(m_ptBase1.x == m_ptBase2.x && m_ptBase1.y == m_ptBase2.y))
+            DrawToolLine(dc, m_ptBase1.x, m_ptBase1.y, m_ptBase2.x, m_ptBase2.y, TRUE, &clip);
+        dc->SelectObject(old);
+        return;
+    }
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, GetColor(pane, 272));
+    CPen* old = dc->SelectObject(&pen);
+    DrawExtendedLine(dc, m_ptBase1, m_ptBase2, info.area, FALSE);
+    dc->SelectObject(old);
+}
+
+int CParallelTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT, int x, int y) {
+    if (!pane) return 0;
+    const BOOL tracking = pane->IsToolTracking();
+    if (msg == WM_LBUTTONDOWN && !tracking) {
+        m_bOffsetPhase = FALSE;
+        m_bCrossHairOff = FALSE;
+        POINT p;
+        if (!TrackTo(x, y, &p, &m_obj.Anchor(0), TRUE, FALSE)) return 0;
+        m_obj.Anchor(1) = m_obj.Anchor(2) = m_obj.Anchor(0);
+        m_ptBase1 = m_ptBase2 = m_ptOffset = p;
+        CClientDC dc(pane);
+        DrawBase(pane, &dc, TRUE);
+        ToggleCrossHair(pane, &dc, p);
+        m_obj.kind = 4;
+        CString key;
+        pane->GetAreaKey(m_nArea, &key);
+        m_obj.key = key;
+        m_obj.allSymbols = false;
+        m_obj.frequency = m_nFrequency;
+        m_obj.area = m_nArea;
+        return kToolStartTracking;
+    }
+    if (msg == WM_MOUSEMOVE && tracking && !m_bOffsetPhase) {
+        if (!HasAnchorPoints(pane, TRUE)) {
+            m_ptBase1.x = m_ptBase2.x = m_ptOffset.x = kToolNoPos;
+            m_obj.Anchor(0).date = m_obj.Anchor(1).date = m_obj.Anchor(2).date = -1;
+            ClearCaption(pane);
+            return kToolConsumed;
+        }
+        POINT p;
+        TrackTo(x, y, &p, &m_obj.Anchor(1), TRUE, FALSE);
+        if (m_obj != m_objShown) {
+            ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(1), FALSE);
+            m_objShown = m_obj;
+        }
+        m_obj.Anchor(2) = m_obj.Anchor(1);
+        CClientDC dc(pane);
+        DrawBase(pane, &dc, TRUE);
+        m_ptBase2 = p;
+        DrawBase(pane, &dc, TRUE);
+        return kToolConsumed;
+    }
+    if (msg == WM_MOUSEMOVE) {
+        if (!IsToolNoPoint(m_ptOffset) && m_bOffsetPhase) TrackTo(x, y, &m_ptOffset, &m_obj.Anchor(2), TRUE, FALSE);
+        else TrackTo(x, y, &m_ptOffset, nullptr, FALSE, FALSE);
+        return 0;
+    }
+    if (msg == WM_LBUTTONUP && tracking && !m_bOffsetPhase) {
+        if (!HasAnchorPoints(pane, TRUE)) {
+            ClearCaption(pane);
+            return kToolEndTracking;
+        }
+        CClientDC dc(pane);
+        DrawBase(pane, &dc, TRUE);
+        POINT p;
+        TrackTo(x, y, &p, &m_obj.Anchor(1), TRUE, FALSE);
+        m_obj.Anchor(2) = m_obj.Anchor(1);
+        m_ptBase2 = m_ptOffset = p;
+        if (m_ptBase2.x == m_ptBase1.x && m_ptBase2.y == m_ptBase1.y) {
+            TrackTo(kToolNoPos, kToolNoPos, &p, nullptr, FALSE, FALSE);
+            ::ClipCursor(nullptr);
+            ClearCaption(pane);
+            return kToolEndTracking;
+        }
+        m_bOffsetPhase = TRUE;
+        DrawBase(pane, &dc, FALSE);
+        RECT area;
+        if (pane->GetAreaRect(&area, pane->FindAreaByKey(m_obj.key, TRUE))) {
+            POINT tl{area.left, area.top}, br{area.right, area.bottom};
+            pane->ClientToScreen(&tl);
+            pane->ClientToScreen(&br);
+            RECT screen{tl.x, tl.y, br.x, br.y};
+            ::ClipCursor(&screen);
+        }
+        return kToolConsumed;
+    }
+    if (msg == WM_LBUTTONDOWN && tracking && m_bOffsetPhase) {
+        if (!HasAnchorPoints(pane, TRUE)) {
+            ClearCaption(pane);
+        } else {
+            POINT p;
+            TrackTo(x, y, &p, &m_obj.Anchor(2), TRUE, FALSE);
+            ChartAreaInfo info;
+            int ox = 0, oy = 0;
+            if (pane->GetAreaInfo(m_nArea, &info) && CalcOffsets(m_ptBase1, m_ptBase2, POINT{x, y}, info.area, &ox, &oy)) {
+                CClientDC dc(pane);
+                CPen pen;
+                pen.CreatePen(PS_SOLID, 1, GetColor(pane, 272));
+                CPen* old = dc.SelectObject(&pen);
+                std::vector<std::pair<POINT, POINT>> lines;
+                POINT a = m_ptBase1, b = m_ptBase2;
+                if (b.x < a.x) std::swap(a, b);
+                ChannelLines(a, b, ox, oy, info.area, &lines);
+                for (const auto& [from, to] : lines) DrawToolLine(&dc, from.x, from.y, to.x, to.y, FALSE, nullptr);
+                dc.SelectObject(old);
+                m_obj.allSymbols = false;
+                m_obj.frequency = info.frequency;
+                pane->NormaliseKey(&m_obj.key);
+                CommitObject(pane, m_obj);
+            }
+            pane->OnToolObjectChanged(m_nArea, m_obj.key);
+            ClearCaption(pane);
+        }
+        ::ClipCursor(nullptr);
+        return kToolEndTracking;
+    }
+    return 0;
+}
+
+int CParallelTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) {
+    if (!pane) return 0;
+    if (msg == WM_KEYDOWN && key == VK_ESCAPE && pane->IsToolTracking() && m_bOffsetPhase) {
+        ::ClipCursor(nullptr);
+        pane->SendMessage(WM_CANCELMODE);
+        return kToolConsumed;
+    }
+    if (msg == WM_KEYDOWN && (key == VK_SPACE || key == VK_RETURN)) {
+        POINT cursor;
+        ::GetCursorPos(&cursor);
+        pane->ScreenToClient(&cursor);
+        if (!pane->IsToolTracking()) return OnMouseMessage(pane, WM_LBUTTONDOWN, 0, cursor.x, cursor.y);
+        if (!m_bOffsetPhase) {
+            const int r = OnMouseMessage(pane, WM_LBUTTONUP, 0, cursor.x, cursor.y);
+            // From the keys the cursor may roam the whole chart.
+            RECT chart;
+            if (m_bOffsetPhase && pane->GetAreaRect(&chart, -1)) {
+                POINT tl{chart.left, chart.top}, br{chart.right, chart.bottom};
+                pane->ClientToScreen(&tl);
+                pane->ClientToScreen(&br);
+                RECT screen{tl.x, tl.y, br.x, br.y};
+                ::ClipCursor(&screen);
+            }
+            return r;
+        }
+        return OnMouseMessage(pane, WM_LBUTTONDOWN, 0, cursor.x, cursor.y);
+    }
+    return CBaseTool::OnKeyMessage(pane, msg, key, repeat, flags);
+}
+
+void CParallelTool::OnCancelMode(CToolPaneBase* pane) {
+    CBaseTool::OnCancelMode(pane);
+    ShowAnchorCaption(pane, &m_obj, &m_obj.Anchor(m_bOffsetPhase ? 2 : 0), TRUE);
+    ClearCaption(pane);
+    m_bOffsetPhase = FALSE;
+    ::ClipCursor(nullptr);
+}
+
+BOOL CParallelTool::DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) {
+    if (!pane || !pane->IsToolTracking()) return CBaseTool::DrawRubberBand(pane, dc, erase);
+    m_bErase = erase;
+    POINT a, b;
+    BOOL fa = FALSE, fb = FALSE;
+    if (!AnchorToPoint(pane, &m_obj, m_obj.Anchor(0), &a, &fa, TRUE) ||
+        !AnchorToPoint(pane, &m_obj, m_obj.Anchor(1), &b, &fb, TRUE))
+        return FALSE;
+    m_ptBase1 = a;
+    m_ptBase2 = b;
+    if (!fa || !fb) {
+        m_ptOffset = ToolNoPoint();
+        pane->SetToolTracking(FALSE);
+        ::ClipCursor(nullptr);
+        return FALSE;
+    }
+    if (m_bOffsetPhase) {
+        DrawBase(pane, dc, FALSE);
+        if (CrossHairApplies(pane) && !IsToolNoPoint(m_ptOffset)) ToggleCrossHair(pane, dc, m_ptOffset);
+    } else {
+        if (CrossHairApplies(pane)) ToggleCrossHair(pane, dc, m_ptBase2);
+        DrawBase(pane, dc, TRUE);
+    }
+    return TRUE;
+}
+
+void CParallelTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn*) {
+    if (!pane || !dc || !obj || obj->anchors.size() < 3) return;
+    POINT p[3];
+    BOOL found[3] = {};
+    for (int i = 0; i < 3; ++i)
+        if (!AnchorToPoint(pane, obj, obj->Anchor(i), &p[i], &found[i], FALSE)) return;
+    int area;
+    ChartAreaInfo info;
+    if (!FindArea(pane, *obj, TRUE, &area, &info)) return;
+    int ox = 0, oy = 0;
+    if (!CalcOffsets(p[0], p[1], p[2], info.area, &ox, &oy)) return;
+    POINT a = p[0], b = p[1];
+    if (b.x < a.x) std::swap(a, b);
+    std::vector<std::pair<POINT, POINT>> lines;
+    ChannelLines(a, b, ox, oy, info.area, &lines);
+    CPen pen;
+    CreateToolPen(&pen, obj->pen.style, obj->pen.width, obj->pen.line);
+    CPen* old = dc->SelectObject(&pen);
+    CRgn clip;
+    clip.CreateRectRgnIndirect(&info.area);
+    for (const auto& [from, to] : lines) DrawToolLine(dc, from.x, from.y, to.x, to.y, FALSE, &clip);
+    dc->SelectObject(old);
+}
+
+BOOL CParallelTool::HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) {
+    if (!pane || !pt || !obj || obj->anchors.size() < 3) return FALSE;
+    int area;
+    ChartAreaInfo info;
+    if (!FindArea(pane, *obj, keyFlag, &area, &info)) return FALSE;
+    const bool probe = pt->x == -1 && pt->y == -1;
+    if (!probe) {
+        if (!anyFrequency && obj->frequency != info.frequency) return FALSE;
+        POINT p[3];
+        BOOL found[3] = {};
+        for (int i = 0; i < 3; ++i)
+            if (!AnchorToPoint(pane, obj, obj->Anchor(i), &p[i], &found[i], FALSE)) return FALSE;
+        if (!found[0] && !found[1] && !found[2]) return FALSE;
+        int ox = 0, oy = 0;
+        if (!CalcOffsets(p[0], p[1], p[2], info.area, &ox, &oy)) return FALSE;
+        if (IsRectEmpty(&info.area) || !PtInRect(&info.area, *pt)) return FALSE;
+        POINT a = p[0], b = p[1];
+        if (b.x < a.x) std::swap(a, b);
+        std::vector<std::pair<POINT, POINT>> lines;
+        ChannelLines(a, b, ox, oy, info.area, &lines);
+        bool hit = false;
+        for (const auto& [from, to] : lines)
+            if (IsNearLine(to.x - from.x, to.y - from.y, from.x, from.y, pt->x, pt->y)) hit = true;
+        if (!hit) return FALSE;
+    }
+    if (obj->frequency == info.frequency) RedrawHit(this, pane, obj, info.area);
+    return !probe;
+}

@@ -45,6 +45,7 @@ BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_tools[1] = std::make_shared<CTrendTool>();
     m_tools[2] = std::make_shared<CVertTool>();
     m_tools[3] = std::make_shared<CHorzTool>();
+    m_tools[4] = std::make_shared<CParallelTool>();
     for (auto& [id, tool] : m_tools) {
         tool->SetToolMgr(this);
         if (!tool->Init()) return FALSE;

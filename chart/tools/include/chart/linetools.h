@@ -3,6 +3,9 @@
 // horizontal line (3) and the parallel-line channel (4).
 #include "chart/tool.h"
 
+#include <utility>
+#include <vector>
+
 class CTrendTool : public CBaseTool {
     DECLARE_DYNAMIC(CTrendTool)
 
@@ -74,4 +77,39 @@ private:
     void DrawLine(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, int y, const RECT& area, COLORREF text,
                   BOOL invert);
     POINT m_ptMark;
+};
+
+class CParallelTool : public CBaseTool {
+    DECLARE_DYNAMIC(CParallelTool)
+
+public:
+    CParallelTool();
+    int GetToolFlags() override { return 0x3006; }
+    int GetToolID() override { return 4; }
+    BOOL Init() override;
+    int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
+    int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
+    void OnCancelMode(CToolPaneBase* pane) override;
+    BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip) override;
+    BOOL HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag) override;
+    BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) override;
+    void CancelCapture() override;
+
+    // The spacing of the parallels from the base line p1-p2 and the third
+    // point: FALSE when the base has no length, the rectangle is empty, or
+    // the third point lies within 2 pixels of the base line across its main
+    // direction.
+    static BOOL CalcOffsets(POINT p1, POINT p2, POINT p3, const RECT& rect, int* ox, int* oy);
+    // The lines of the channel: the base line through p2 and its copies
+    // shifted by whole offsets, across the rectangle (each as two points).
+    static void ChannelLines(POINT p1, POINT p2, int ox, int oy, const RECT& rect, std::vector<std::pair<POINT, POINT>>* out);
+    BOOL IsOffsetPhase() const { return m_bOffsetPhase; }
+
+private:
+    void DrawBase(CToolPaneBase* pane, CDC* dc, BOOL xorPass);
+    POINT m_ptBase1;
+    POINT m_ptBase2;
+    POINT m_ptOffset;
+    BOOL m_bOffsetPhase = FALSE;
 };
