@@ -248,3 +248,14 @@ TEST(ParallelChannel, Lines) {
             EXPECT_NEAR(static_cast<double>(b.y - a.y) / (b.x - a.x), -0.5, 0.05);
         }
 }
+
+// A record reset forgets its figures with its text.
+TEST(PaneRecordTools, ResetForgetsFigures) {
+    CPaneRecord record;
+    record.LoadToolObjects("2317.TW");
+    ASSERT_TRUE(record.AddToolObject(Line(1, 3.0)));
+    record.Reset();
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    record.StoreToolObjects();
+    EXPECT_STREQ(record.GetToolDataCommand(), "");
+}
