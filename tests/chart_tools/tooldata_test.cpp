@@ -259,3 +259,17 @@ TEST(PaneRecordTools, ResetForgetsFigures) {
     record.StoreToolObjects();
     EXPECT_STREQ(record.GetToolDataCommand(), "");
 }
+
+struct LabelCase {
+    int frequency;
+    const char* text;
+};
+
+// The vertical line's date label by the chart frequency, for a bar of
+// 15 March 2024 at 09:05:07.
+TEST(VerticalLine, DateLabels) {
+    const LabelCase cases[] = {{1, "09:05:07"}, {2, "09:05"}, {7, "09:05"}, {20, "09:05"}, {8, "03/15"},
+                               {13, "03/15"}, {14, "2024/03"}, {15, "2024/03"}, {16, "2024"}, {23, ""}};
+    for (const LabelCase& c : cases)
+        EXPECT_STREQ(CVertTool::FormatDateLabel(c.frequency, 20240315, 90507), c.text) << c.frequency;
+}

@@ -196,7 +196,8 @@ TEST_F(ChartTools, HorizontalLineAndDuplicate) {
     EXPECT_TRUE(HasRowOf(dc, Color(271)));
 }
 
-// The picture: a stored horizontal line and channel beside a trend line
+// The picture: a stored horizontal line, vertical line and channel beside a
+// trend line
 // being dragged,
 // with the cross-hair and the value captions.
 TEST_F(ChartTools, Picture) {
@@ -206,6 +207,9 @@ TEST_F(ChartTools, Picture) {
     pane.ShowWindow(SW_SHOW);
     Send(WM_LBUTTONDOWN, At(0.4, 0.25), MK_LBUTTON);
     Send(WM_LBUTTONUP, At(0.4, 0.25));
+    tools.SetCurrentTool(CToolMgr::kVert);
+    Send(WM_LBUTTONDOWN, At(0.62, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.62, 0.5));
     tools.SetCurrentTool(CToolMgr::kParallel);
     Send(WM_LBUTTONDOWN, At(0.05, 0.85), MK_LBUTTON);
     Send(WM_MOUSEMOVE, At(0.3, 0.75), MK_LBUTTON);
@@ -250,4 +254,28 @@ TEST_F(ChartTools, ParallelChannelByMouse) {
     EXPECT_FALSE(chart->IsToolTracking());
     EXPECT_EQ(::GetCapture(), nullptr);
     EXPECT_EQ(record.GetToolObjectCount(), 1);
+}
+
+// A vertical line marks one bar for every symbol of the frequency; a second
+// line on the same bar is not stored.
+TEST_F(ChartTools, VerticalLineForEverySymbol) {
+    OpenDayChart(CToolMgr::kVert);
+    const RECT last = chart->GetLastBarRect();
+    const POINT p{(last.left + last.right) / 2, At(0, 0.5).y};
+    for (int i = 0; i < 2; ++i) {
+        Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+        Send(WM_LBUTTONUP, p);
+    }
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 2);
+    EXPECT_TRUE(obj.allSymbols);
+    EXPECT_EQ(obj.Anchor(0).date, kDate);
+    EXPECT_EQ(obj.pen.line, Color(270));
+    // Drawn down the chart at the bar's column.
+    CDC* dc = Paint();
+    const RECT a = chart->GetAreaRect(0);
+    int hits = 0;
+    for (int y = a.top + CTAObj::kTitleHeight; y < a.bottom; ++y) hits += dc->GetPixel(p.x, y) == Color(270);
+    EXPECT_GT(hits, (a.bottom - a.top) / 2);
 }
