@@ -103,7 +103,7 @@ endmacro()
 # another freely, so each links all the others (static libraries may form a
 # cycle); a folder with no sources yet is an interface library.
 set(SORVIK_PROGRAM_LIBS sorvik_app sorvik_common sorvik_pages sorvik_panes sorvik_info sorvik_trade
-    sorvik_chart_settings)
+    sorvik_chart_settings sorvik_chart_tools)
 function(sorvik_program_library name)
   cmake_parse_arguments(A "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/src/*.cpp)

@@ -15,6 +15,7 @@
 #include "app/qvview.h"
 #include "app/sorvikapp.h"
 #include "app/tradeconfigkeys.h"
+#include "chart/toolmgr.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
@@ -72,6 +73,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    delete m_toolMgr;
     delete m_menuBuilder;
     delete m_busyAnimation;
     delete m_statusBar;
@@ -150,6 +152,15 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         CColorSet::LoadPresets(kColorSetResourceId);
         m_colorSet->SetPreset(m_colorPreset);
         m_colorSet->SelectPreset(m_colorPreset);
+    }
+
+    // The drawing tools of every chart window of this frame.
+    if (!m_toolMgr) {
+        m_toolMgr = new CToolMgr;
+        if (!m_toolMgr->Create(this)) {
+            qvShowMessage(m_hWnd, kStrCreateFailed);
+            return -1;
+        }
     }
 
     // The page template over the page document, child frame and page view.

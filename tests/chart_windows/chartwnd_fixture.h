@@ -27,6 +27,8 @@ public:
     int writes = 0;
     int modified = 0;
     int keyBoardType = 0;
+    CPaneRecord* record = nullptr;
+    CToolMgr* tools = nullptr;
 
     KChartViewSettings* GetChartViewSettings() override { return &settings; }
     CStockKey* GetChartStockKey() override { return key; }
@@ -36,6 +38,8 @@ public:
     void SetPageModified(int level) override { modified = level; }
     int GetKeyBoardType() override { return keyBoardType; }
     void OnChartSettingsWritten() override { ++writes; }
+    CPaneRecord* GetChartPaneRecord() override { return record; }
+    CToolMgr* GetChartToolMgr() override { return tools; }
 };
 
 class ChartWindow : public ::testing::Test {

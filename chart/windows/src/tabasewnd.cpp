@@ -5,9 +5,9 @@
 #include "app/appwnd.h"
 #include "qvstock/stockkey.h"
 
-IMPLEMENT_DYNCREATE(CTABaseWnd, CWnd)
+IMPLEMENT_DYNCREATE(CTABaseWnd, CToolPaneBase)
 
-BEGIN_MESSAGE_MAP(CTABaseWnd, CWnd)
+BEGIN_MESSAGE_MAP(CTABaseWnd, CToolPaneBase)
     ON_WM_CREATE()
 END_MESSAGE_MAP()
 
@@ -15,7 +15,7 @@ CTABaseWnd::CTABaseWnd() = default;
 CTABaseWnd::~CTABaseWnd() = default;
 
 int CTABaseWnd::OnCreate(LPCREATESTRUCT cs) {
-    return CWnd::OnCreate(cs);
+    return CToolPaneBase::OnCreate(cs);
 }
 
 void CTABaseWnd::PostNcDestroy() {
@@ -74,4 +74,22 @@ BOOL CTABaseWnd::IsPageBusy() const {
 BOOL CTABaseWnd::IsLogPerformance() const {
     CTAChartHost* host = GetKChartPane();
     return host && host->IsLogPerformance();
+}
+
+CPaneRecord* CTABaseWnd::GetPaneData() {
+    if (CTAChartHost* host = GetKChartPane())
+        if (CPaneRecord* record = host->GetChartPaneRecord()) return record;
+    return CToolPaneBase::GetPaneData();
+}
+
+CToolMgr* CTABaseWnd::GetToolMgr() {
+    if (CTAChartHost* host = GetKChartPane())
+        if (CToolMgr* mgr = host->GetChartToolMgr()) return mgr;
+    return CToolPaneBase::GetToolMgr();
+}
+
+BOOL CTABaseWnd::IsOnActivePage() {
+    // A chart window asks its pane, which knows its page.
+    CTAChartHost* host = GetKChartPane();
+    return host ? host->IsActiveChartPane() : FALSE;
 }

@@ -3,6 +3,7 @@
 #include "chart/tachartwnd.h"
 
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
@@ -29,6 +30,7 @@ BEGIN_MESSAGE_MAP(CTAChartWnd, CTABaseWnd)
     ON_WM_MOUSELEAVE()
     ON_WM_CANCELMODE()
     ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
     ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
@@ -63,6 +65,9 @@ int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
 void CTAChartWnd::OnDestroy() {
     if (m_dragging) EndBorderDrag(TRUE);
     KillTimer(kCaptionTimer);
+    if (CToolMgr* mgr = GetToolMgr()) mgr->OnPaneDestroyed(this);
+    m_valueWnd = nullptr;
+    m_timeWnd = nullptr;
     CWnd::OnDestroy();
 }
 

@@ -180,7 +180,9 @@ void CTAChartWnd::OnHScroll(UINT code, UINT pos, CScrollBar*) {
     if (delta != 0 && ScrollBars(delta)) RepaintNow();
 }
 
-BOOL CTAChartWnd::OnKeyDown(UINT key, UINT, UINT) {
+BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    // A drawing tool takes its keys first.
+    if (RouteKeyDownToTool(key, repeat, flags)) return TRUE;
     KChartViewSettings* s = GetModeData();
     CTAChartHost* host = GetKChartPane();
     if (!s || !host) return FALSE;
@@ -264,7 +266,8 @@ void CTAChartWnd::OnZoomCommand(UINT id) {
 
 // ---- mouse -----------------------------------------------------------------------------------------
 
-void CTAChartWnd::OnMouseMove(UINT, CPoint point) {
+void CTAChartWnd::OnMouseMove(UINT flags, CPoint point) {
+    if (!m_dragging && RouteMouseToTool(WM_MOUSEMOVE, flags, point)) return;
     TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, GetSafeHwnd(), 0};
     TrackMouseEvent(&tme);
     if (!m_dragging) m_borderHover = FALSE;
@@ -342,15 +345,20 @@ int CTAChartWnd::AreaAt(POINT point) const {
     return -1;
 }
 
-void CTAChartWnd::OnLButtonDown(UINT, CPoint point) {
+void CTAChartWnd::OnLButtonDown(UINT flags, CPoint point) {
     if (!GetModeData()) return;
     SetFocus();
+    if (BorderAt(point.x, point.y) < 0 && RouteMouseToTool(WM_LBUTTONDOWN, flags, point)) {
+        SelectArea(AreaAt(point));
+        return;
+    }
     const int border = BorderAt(point.x, point.y);
     if (border >= 0) StartBorderDrag(border);
     SelectArea(AreaAt(point));
 }
 
-void CTAChartWnd::OnLButtonUp(UINT, CPoint) {
+void CTAChartWnd::OnLButtonUp(UINT flags, CPoint point) {
+    if (!m_dragging && RouteMouseToTool(WM_LBUTTONUP, flags, point)) return;
     if (m_dragging) {
         EndBorderDrag(TRUE);
         m_borderHover = FALSE;
@@ -363,10 +371,16 @@ void CTAChartWnd::OnLButtonDblClk(UINT, CPoint point) {
     SelectArea(AreaAt(point));
 }
 
-void CTAChartWnd::OnRButtonDown(UINT, CPoint point) {
+void CTAChartWnd::OnRButtonDown(UINT flags, CPoint point) {
+    if (RouteMouseToTool(WM_RBUTTONDOWN, flags, point)) return;
     SelectArea(AreaAt(point));
 }
 
+void CTAChartWnd::OnKeyUp(UINT key, UINT repeat, UINT flags) {
+    if (!RouteKeyToTool(WM_KEYUP, key, repeat, flags)) Default();
+}
+
 void CTAChartWnd::OnCancelMode() {
+    CancelToolMode();
     EndBorderDrag(FALSE);
 }

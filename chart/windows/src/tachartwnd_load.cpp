@@ -213,6 +213,7 @@ BOOL CTAChartWnd::LoadChart(CStockKey* key, int freq, BOOL keepExtra) {
     KChartViewSettings* s = GetModeData();
     CColorSet* colors = GetColorSet();
     m_engine->SetColorSet(colors);
+    LoadToolData();
     if (!key || !s) {
         m_engine->ResetData(nullptr, false);
         return FALSE;

@@ -5,6 +5,7 @@
 
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
+#include "chart/toolmgr.h"
 #include "chartwndutil.h"
 #include "common/colorset.h"
 #include "qvstock/stockkey.h"
@@ -92,6 +93,9 @@ void CTAChartWnd::OnPaint() {
     mem->SelectClipRgn(nullptr);
     m_paintedSize = SIZE{client.right, client.bottom};
     paint.BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+    // The drawing tool's tracker and rubber band go over the fresh picture.
+    if (!IsNoRubberBandAfterPaint())
+        if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
     if (unsigned ms = timer.Lap(); ms > 10)
         Log("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolIdForLog().GetString(),
             static_cast<int>(ms));
@@ -251,6 +255,16 @@ void CTAChartWnd::DrawChart(CDC* dc, const RECT& clip) {
         DrawAreaFrame(dc, m_rcNews);
     }
     if (Meets(m_rcTimeAxis, clip)) DrawTimeAxis(dc);
+    // The figures of the drawing tools, clipped to the plot.
+    {
+        CRgn figures;
+        RECT plot;
+        GetAreaRect(&plot, -1);
+        IntersectRect(&plot, &plot, &clip);
+        figures.CreateRectRgnIndirect(&plot);
+        DrawFigures(dc, &figures);
+        dc->SelectClipRgn(nullptr);
+    }
     // Selection frame around the selected (or the maximised) area.
     int selected = s->IsAreaMaximized() ? 0 : s->selectedArea;
     if (selected >= 0 && selected < kMaxAreas && !IsRectEmpty(&m_rcArea[selected])) {

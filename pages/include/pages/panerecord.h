@@ -32,6 +32,8 @@
 class IAttrSet;
 class CModeData;
 class CMapStringToPtr;
+class ToolDrawObjectList;
+struct ToolDrawObject;
 
 class CPaneRecord {
 public:
@@ -110,6 +112,24 @@ public:
     void SetToolDataCommand(LPCSTR text) { m_strToolData = text ? text : ""; }
     const CString& GetLoadedToolDataCommand() const { return m_strLoadedToolData; }
 
+    // ---- drawn figures (panerecord_tools.cpp) ----
+    // The figures of the current tool-data key, in drawing order (never null).
+    ToolDrawObjectList* GetToolObjects();
+    int GetToolObjectCount() const;
+    void GetToolDataKey(CString& key) const { key = m_strToolKey; }
+    // Empties the list, sets the key (empty for null) and reads the key's
+    // figures from the tool-data text; with the current key it drops changes
+    // not stored.
+    void LoadToolObjects(const char* key);
+    // Appends a copy and stores the list; TRUE without change when an equal
+    // figure is already there.
+    BOOL AddToolObject(const ToolDrawObject& obj);
+    // Removes the figures at the ascending list positions (all of them for a
+    // null array) and stores the list; answers how many went.
+    int RemoveToolObjects(const int* positions, int count);
+    // Writes the list into the tool-data text under the current key.
+    void StoreToolObjects();
+
 private:
     CRect m_rect;
     int m_nMode = 0;
@@ -120,6 +140,16 @@ private:
     CString m_strToolData;
     CString m_strLoadedToolData;
     CString m_strPaneName;
+    // The figure list of the current tool-data key. A copy of the record
+    // starts without a key and so without figures.
+    struct ToolList {
+        ToolList();
+        ToolList(const ToolList&);
+        ToolList& operator=(const ToolList&);
+        ~ToolList();
+        ToolDrawObjectList* list;
+    };
+    ToolList m_toolObjects;
     // Settings records; element 0 is a null placeholder for mode 0.
     std::vector<CModeData*> m_modeData{nullptr};
     std::map<int, int> m_modeIndex{{0, 0}};

@@ -4,6 +4,7 @@
 // and drives its chart window only through the virtual operations declared
 // here; each has a neutral default, so a chart kind overrides what it needs.
 #include "chart/tachartview.h"
+#include "chart/toolpanebase.h"
 #include "win32/afxwin.h"
 
 class CStockKey;
@@ -16,7 +17,7 @@ struct TAChartRequest {
     int subKind = 0;
 };
 
-class CTABaseWnd : public CWnd {
+class CTABaseWnd : public CToolPaneBase {
     DECLARE_DYNCREATE(CTABaseWnd)
 
 public:
@@ -94,6 +95,12 @@ public:
     CColorSet* GetColorSet();
     BOOL IsPageBusy() const;
     BOOL IsLogPerformance() const;
+
+    // ---- tool host: the pane's record and tool manager ----
+    CPaneRecord* GetPaneData() override;
+    CToolMgr* GetToolMgr() override;
+    BOOL IsOnActivePage() override;
+    CColorSet* GetToolColorSet() override { return GetColorSet(); }
 
     BOOL IsSetUp() const { return m_setUp; }
     BOOL IsRepaintPending() const { return m_repaintPending; }

@@ -17,6 +17,8 @@
 
 class CStockKey;
 class CColorSet;
+class CPaneRecord;
+class CToolMgr;
 
 // Sub-chart slots of the chart: 0-4 indicator sub charts, 5 the news area.
 inline constexpr int kTASubSlots = 6;
@@ -96,4 +98,8 @@ public:
     virtual void OnChartSettingsWritten() {}
     // The qv.ini switch LogPerformance.
     virtual BOOL IsLogPerformance() { return FALSE; }
+    // The record that keeps the pane's drawn figures and the drawing-tool
+    // manager (null: the pane window's own, when the host is a pane window).
+    virtual CPaneRecord* GetChartPaneRecord() { return nullptr; }
+    virtual CToolMgr* GetChartToolMgr() { return nullptr; }
 };

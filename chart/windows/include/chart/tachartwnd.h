@@ -15,6 +15,7 @@ class CTAObj;
 class CFont;
 class CMemDC;
 class CQVLog;
+class CToolYValueWnd;
 
 // The window of bars handed to the engine: slots across the plot, bars
 // shown, bars before the window (warm-up), future slots shown and bars after
@@ -111,6 +112,44 @@ public:
     BOOL ScrollBars(int delta);
     void RelayoutAll();
 
+    // ---- drawing-tool host ----
+    int GetSupportedToolFlags() override { return 0x3002; }
+    BOOL GetAreaRect(RECT* out, int area) override;
+    int GetAreaCount() override;
+    BOOL GetAreaKey(int area, CString* out) override;
+    int FindAreaByKey(const char* key, BOOL flag) override;
+    void NormaliseKey(CString* key) override;
+    int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) override;
+    BOOL GetAreaInfo(int area, ChartAreaInfo* out) override;
+    BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) override;
+    BOOL FormatValue(int area, double value, CString* out) override;
+    BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) override;
+    BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) override;
+    BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                           BOOL* found) override;
+    BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) override;
+    BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
+                          BOOL flag) override;
+    BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) override;
+    BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) override;
+    void FormatToolPoint(int area, ToolPoint* pt, CString* out) override;
+    void OnToolObjectChanged(int area, const char* key) override;
+    CFont* GetToolValueFont() override;
+    void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) override;
+    int GetBarWidth() override;
+    BOOL SupportsInspector() override { return TRUE; }
+    std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) override;
+    RECT GetDateScaleRect() override { return m_rcTimeAxis; }
+    // The key under which the pane record keeps this symbol's figures.
+    CString GetToolDataKey() const;
+    // Loads the symbol's figures into the pane record when it holds another
+    // key's.
+    void LoadToolData();
+    // The cross-hair's value and time captions as last placed (empty when
+    // hidden).
+    const CString& GetValueCaptionText() const { return m_valueCaption; }
+    const CString& GetTimeCaptionText() const { return m_timeCaption; }
+
     // ---- state ----
     CTAObj* GetEngine() const { return m_engine.get(); }
     int GetCapacity() const { return m_capacity; }
@@ -152,6 +191,7 @@ protected:
     void OnTimer(UINT_PTR id);
     void OnMouseLeave();
     void OnCancelMode();
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
 
 private:
     struct Timer;
@@ -169,6 +209,9 @@ private:
     void DrawTimeAxis(CDC* dc);
     void DrawAreaFrame(CDC* dc, const RECT& rect);
     RECT MainEngineRect() const;
+    // The rectangle the engine draws area `area` into.
+    RECT EngineRect(int area) const;
+    void DrawFigures(CDC* dc, CRgn* clip);
     // The plot of the first area: every area maps bars to the same columns.
     RECT XPlot() const;
     int AreaOfSlot(int slot) const;
@@ -226,5 +269,14 @@ private:
     SCROLLINFO m_scroll{};
     SIZE m_paintedSize{};    // client size of the picture in the memory bitmap
     std::vector<RECT> m_tickInvalid;
+    // Value captions of the drawing tools.
+    int m_captionArea = -1;
+    ToolPoint m_captionPoint{};
+    CString m_valueCaption;
+    CString m_timeCaption;
+    RECT m_rcValueCaption{};
+    RECT m_rcTimeCaption{};
+    CToolYValueWnd* m_valueWnd = nullptr;   // child windows, deleted with their window
+    CToolYValueWnd* m_timeWnd = nullptr;
     BOOL m_tickInvalidAll = FALSE;
 };

@@ -1,0 +1,142 @@
+#pragma once
+// The drawing-tool interface (CTool) and the shared machinery of the tools
+// (CBaseTool): placing a figure with one or two anchors by mouse or keys,
+// point mapping with keyboard snapping to the bar's prices, the inverted
+// cross-hair and rubber band, the status-bar read-out and the commit of a
+// finished figure into the pane record. One tool object serves every chart
+// window; the window it works on is the manager's tool pane.
+#include "chart/tooldraw.h"
+#include "win32/afxwin.h"
+
+class CToolMgr;
+class CToolPaneBase;
+
+class CTool : public CObject {
+    DECLARE_DYNAMIC(CTool)
+
+public:
+    CTool();
+    ~CTool() override;
+
+    virtual int GetToolFlags() { return 0; }
+    virtual int GetToolID() { return 0; }
+    virtual BOOL Init() { return TRUE; }
+    virtual int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y);
+    virtual int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags);
+    virtual void OnCancelMode(CToolPaneBase* pane) { (void)pane; }
+    virtual BOOL OnSetCursor(CToolPaneBase* pane, UINT hitTest, UINT msg);
+    virtual BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase);
+    virtual void DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip);
+    // TRUE when the point lies on the stored figure; the point (-1, -1)
+    // only redraws the figure.
+    virtual BOOL HitTest(CToolPaneBase* pane, POINT* pt, ToolDrawObject* obj, BOOL anyFrequency, BOOL keyFlag);
+    virtual void TrackCursor(CToolPaneBase* pane, POINT* clientPt) { (void)pane; (void)clientPt; }
+    virtual void Activate(BOOL on) { (void)on; }
+    virtual void AttachPane(CToolPaneBase* pane, BOOL attach) { (void)pane; (void)attach; }
+    virtual BOOL Refresh() { return TRUE; }
+    virtual BOOL IsAttachedTo(CToolPaneBase* pane);
+    virtual int GetCurrentArea(CToolPaneBase* pane) { (void)pane; return m_nArea; }
+    virtual void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time) {
+        (void)pane; (void)active; (void)value; (void)date; (void)time;
+    }
+    virtual BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) { (void)pane; (void)flag; return TRUE; }
+    virtual void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) { (void)pane; (void)obj; }
+    virtual BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) { (void)pane; (void)firstOnly; return TRUE; }
+    virtual void CancelCapture() {}
+
+    CToolPaneBase* GetToolPane() const;
+    void SetToolPane(CToolPaneBase* pane);
+    void SetToolMgr(CToolMgr* mgr) { m_pToolMgr = mgr; }
+    CToolMgr* GetToolMgr() const { return m_pToolMgr; }
+    CWnd* GetMainFrame() const;
+    void SetLastPoint(POINT pt) { m_ptLast = pt; }
+    POINT GetLastPoint() const { return m_ptLast; }
+    void SetCurrentArea(int area) { m_nArea = area; }
+    void ResetAnchors();
+    void SetHeldKey(int key) { m_nHeldKey = key; }
+    int GetHeldKey() const { return m_nHeldKey; }
+    const ToolDrawObject& GetObject() const { return m_obj; }
+
+protected:
+    POINT m_ptFirst;
+    ToolPoint m_tpFirst{};
+    POINT m_ptSecond;
+    ToolPoint m_tpSecond{};
+    int m_nHeldKey = 0;
+    BOOL m_bTrackDrag = TRUE;
+    CToolMgr* m_pToolMgr = nullptr;
+    ToolDrawObject m_obj;
+    POINT m_ptLast;          // screen coordinates
+    int m_nArea = -1;
+    int m_nFrequency = -2147483647 - 1;
+    BOOL m_bErase = FALSE;
+    BOOL m_bCrossHairOff = FALSE;
+    BOOL m_bResetOnRedraw = FALSE;
+    BOOL m_bSecondPhase = FALSE;
+    BOOL m_bWasInArea = FALSE;
+    BOOL m_bEraseLabels = FALSE;
+};
+
+class CBaseTool : public CTool {
+    DECLARE_DYNAMIC(CBaseTool)
+
+public:
+    CBaseTool();
+
+    int GetToolFlags() override { return 0x3417; }
+    BOOL Init() override;
+    int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) override;
+    int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags) override;
+    void OnCancelMode(CToolPaneBase* pane) override;
+    BOOL OnSetCursor(CToolPaneBase* pane, UINT hitTest, UINT msg) override;
+    BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase) override;
+    void Activate(BOOL on) override;
+    void AttachPane(CToolPaneBase* pane, BOOL attach) override;
+    BOOL Refresh() override;
+    BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) override;
+    void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) override;
+
+    // Colour entry of the scheme that applies to the pane.
+    virtual COLORREF GetColor(CToolPaneBase* pane, int index);
+    // Whether the pane already holds such a figure (one-point tools).
+    virtual BOOL HasDuplicate(CToolPaneBase* pane, ToolDrawObject* obj) { (void)pane; (void)obj; return FALSE; }
+    // Draws the figure between two points: inverted while placing
+    // (xorPass), for good at the end (final).
+    virtual BOOL DrawSegment(CToolPaneBase* pane, ToolDrawObject* obj, CDC* dc, int x1, int y1, int x2, int y2,
+                             const RECT* clip, BOOL xorPass, BOOL final);
+
+    // ---- shared routines ----
+    BOOL MapPoint(CToolPaneBase* pane, POINT* pt, ToolPoint* out, BOOL* outside, UINT msg, UINT key, UINT repeat,
+                  UINT flags);
+    BOOL TrySnap(int mode, UINT msg, UINT key, BOOL lettersNeedCtrl, ToolPoint* tp, CToolPaneBase* pane, POINT pt);
+    BOOL IsSnapKey(CToolPaneBase* pane, UINT msg, UINT ch);
+    BOOL TrackTo(int x, int y, POINT* out, ToolAnchor* anchor, BOOL useAnchor, BOOL final);
+    BOOL AnchorToPoint(CToolPaneBase* pane, const ToolDrawObject* obj, const ToolAnchor& anchor, POINT* out,
+                       BOOL* found, BOOL flag);
+    void DrawCrossHair(CDC* dc, const RECT& chart, int x, int y, CToolPaneBase* pane, ToolDrawObject* obj,
+                       ToolAnchor* anchor, BOOL removing);
+    BOOL ToggleCrossHair(CToolPaneBase* pane, CDC* dc, POINT pt);
+    void ShowAnchorCaption(CToolPaneBase* pane, ToolDrawObject* obj, ToolAnchor* anchor, BOOL removing);
+    BOOL ShowPointInStatusBar(CToolPaneBase* pane, const ToolPoint& tp);
+    static void StoreAnchor(const ToolPoint& tp, ToolAnchor* anchor);
+    void StoreFinalAnchor(CToolPaneBase* pane, const ToolPoint& tp, ToolAnchor* anchor);
+    BOOL CommitObject(CToolPaneBase* pane, const ToolDrawObject& obj);
+    int HandleTwoPointMouse(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y, POINT* first, POINT* second);
+    int HandleOnePointMouse(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y, POINT* mark,
+                            BOOL allSymbols);
+    int HandleTwoPointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* first,
+                          POINT* second);
+    int HandleOnePointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* mark,
+                          BOOL allSymbols);
+    // Redraws the tracker at the last point (after a repaint of the pane).
+    BOOL RedrawTracker(CToolPaneBase* pane, CDC* dc);
+    // Whether the cross-hair follows the tracker now.
+    BOOL CrossHairApplies(CToolPaneBase* pane) const;
+    void ClearCaption(CToolPaneBase* pane);
+
+protected:
+    BOOL m_bSnapped = FALSE;
+    POINT m_ptSnap;
+    int m_nSnapMode = 0;
+    ToolDrawObject m_objShown;
+};

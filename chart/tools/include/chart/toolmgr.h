@@ -1,0 +1,71 @@
+#pragma once
+// CToolMgr: owns one object of every drawing tool, knows the current and
+// the default tool and the chart window the current tool works on (the tool
+// pane), and is the single door through which chart windows hand mouse, key,
+// cursor and drawing requests to the tools. The main frame creates one.
+#include "chart/tooldraw.h"
+#include "win32/afxwin.h"
+
+#include <map>
+#include <memory>
+
+class CTool;
+class CToolPaneBase;
+
+class CToolMgr : public CObject {
+    DECLARE_DYNAMIC(CToolMgr)
+
+public:
+    // Tool ids.
+    enum { kModify = 0, kTrend = 1, kVert = 2, kHorz = 3, kParallel = 4, kInspector = 13, kComment = 19 };
+
+    CToolMgr();
+    ~CToolMgr() override;
+
+    // Builds the tools and initialises them in id order; FALSE when one
+    // refuses.
+    BOOL Create(CWnd* mainFrame);
+
+    BOOL SetCurrentTool(int id);
+    BOOL SetDefaultTool(int id);
+    std::shared_ptr<CTool> GetCurrentTool() const { return GetTool(m_current); }
+    std::shared_ptr<CTool> GetDefaultTool() const { return GetTool(m_default); }
+    std::shared_ptr<CTool> GetTool(int id) const;
+    // The id the current tool reports; 0 without one.
+    int GetCurrentToolID() const;
+    int GetDefaultToolID() const { return m_default; }
+
+    int OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y);
+    int OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags);
+    void OnCancelMode(CToolPaneBase* pane);
+    BOOL OnSetCursor(CToolPaneBase* pane, UINT hitTest, UINT msg);
+    BOOL DrawRubberBand(CToolPaneBase* pane, CDC* dc, BOOL erase);
+    // The tool of `kind` draws the figure.
+    void DrawObject(int kind, CToolPaneBase* pane, CDC* dc, ToolDrawObject* obj, CRgn* clip);
+    BOOL AttachPane(CToolPaneBase* pane);
+    void SetPaneAttached(CToolPaneBase* pane, BOOL attach);
+    void CancelTool(CToolPaneBase* pane);
+    BOOL IsToolOn(CToolPaneBase* pane);
+    int GetCurrentArea(CToolPaneBase* pane);
+    void UpdateValue(CToolPaneBase* pane, BOOL active, double value, int date, int time);
+    BOOL EndUpdate(CToolPaneBase* pane, BOOL flag);
+
+    CToolPaneBase* GetToolPane() const { return m_pane; }
+    void SetToolPane(CToolPaneBase* pane) { m_pane = pane; }
+    CWnd* GetMainFrame() const { return m_mainFrame; }
+    // Forgets the pane when its window goes.
+    void OnPaneDestroyed(CToolPaneBase* pane);
+
+    // The characters whose keys the manager asks for around a mouse button,
+    // in the order asked; the first held one is handed to the tool.
+    static const int kHeldChars[16];
+    // Whether the keys that type `ch` are held now.
+    static BOOL IsCharHeld(int ch);
+
+private:
+    int m_current = 0;
+    int m_default = 0;
+    std::map<int, std::shared_ptr<CTool>> m_tools;
+    CToolPaneBase* m_pane = nullptr;
+    CWnd* m_mainFrame = nullptr;
+};

@@ -1,0 +1,172 @@
+#pragma once
+// CToolPaneBase: the window base of every chart-like window that hosts the
+// drawing tools. It routes the window's mouse, key, cursor and cancel
+// messages to the tool manager's current tool and turns the tool's answers
+// into mouse capture; it declares the host operations through which the
+// tools ask the window about its areas and coordinates (harmless defaults,
+// the chart windows override them); and it draws the figures kept in the
+// pane record of its parent pane.
+#include "chart/tooldraw.h"
+#include "win32/afxwin.h"
+
+#include <vector>
+
+class CToolMgr;
+class CPaneRecord;
+class CFont;
+class CColorSet;
+
+// Message sent to every window of the main frame after the figures of a
+// tool-data key changed (wParam the key text, lParam the sending window).
+inline constexpr UINT kToolObjectsChangedMsg = 0x607;
+// Message announcing the window that became the tools' target.
+inline constexpr UINT kToolTargetMsg = 0x606;
+
+// Result codes of routed mouse and key messages.
+enum ToolResult { kToolIgnored = 0, kToolConsumed = 1, kToolStartTracking = 2, kToolEndTracking = 3 };
+
+class CToolPaneBase : public CWnd {
+    DECLARE_DYNCREATE(CToolPaneBase)
+
+public:
+    CToolPaneBase();
+    ~CToolPaneBase() override;
+
+    // ---- host operations (the tools call them) ----
+    // Pane kinds in the low byte, 0x400, 0x1000, 0x2000.
+    virtual int GetSupportedToolFlags() { return 0; }
+    // Area -1: the whole chart rectangle.
+    virtual BOOL GetAreaRect(RECT* out, int area) { (void)out; (void)area; return FALSE; }
+    virtual int GetAreaCount() { return 0; }
+    virtual BOOL GetAreaKey(int area, CString* out) { (void)area; (void)out; return FALSE; }
+    virtual int FindAreaByKey(const char* key, BOOL flag) { (void)key; (void)flag; return -1; }
+    virtual int GetDefaultArea() { return -1; }
+    virtual void NormaliseKey(CString* key) { (void)key; }
+    virtual int HitTestArea(POINT* pt, ChartAreaInfo* out, BOOL byYOnly) {
+        (void)pt; (void)out; (void)byYOnly;
+        return -1;
+    }
+    virtual BOOL GetAreaInfo(int area, ChartAreaInfo* out) { (void)area; (void)out; return FALSE; }
+    virtual BOOL PointToToolPoint(int area, POINT* pt, ToolPoint* out) { (void)area; (void)pt; (void)out; return FALSE; }
+    virtual BOOL FormatValue(int area, double value, CString* out) { (void)area; (void)value; (void)out; return FALSE; }
+    virtual BOOL ToolPointToClient(int area, POINT* out, ToolPoint* in, BOOL flag, BOOL* found) {
+        (void)area; (void)out; (void)in; (void)flag; (void)found;
+        return FALSE;
+    }
+    virtual BOOL ToolPointToPoint(int area, ToolPoint* in, POINT* out) { (void)area; (void)in; (void)out; return FALSE; }
+    virtual BOOL AnchorToToolPoint(int area, int frequency, int date, int time, double value, ToolPoint* out,
+                                   BOOL* found) {
+        (void)area; (void)frequency; (void)date; (void)time; (void)value; (void)out; (void)found;
+        return FALSE;
+    }
+    // Moves a point by bars or, in value, by pixels.
+    virtual BOOL MoveToolPoint(int area, ToolPoint* in, ToolPoint* out, int barStep, int pixelStep) {
+        (void)area; (void)in; (void)out; (void)barStep; (void)pixelStep;
+        return FALSE;
+    }
+    // The mapping of an anchor that lies outside the chart's bars.
+    virtual BOOL AnchorToPointExt(int area, ToolDrawObject* obj, ToolAnchor* anchor, POINT* out, BOOL* found,
+                                  BOOL flag) {
+        (void)area; (void)obj; (void)anchor; (void)out; (void)found; (void)flag;
+        return FALSE;
+    }
+    virtual BOOL UpdateAnchorIndex(int delta, ToolPoint* pt, ToolAnchor* anchor) {
+        (void)delta; (void)pt; (void)anchor;
+        return FALSE;
+    }
+    // Whether the chart shows a bar at the point now.
+    virtual BOOL IsToolPointVisible(ToolPoint* pt, int frequency, int area) {
+        (void)pt; (void)frequency; (void)area;
+        return FALSE;
+    }
+    virtual void FormatToolPoint(int area, ToolPoint* pt, CString* out) { (void)area; (void)pt; (void)out; }
+    virtual void OnToolObjectChanged(int area, const char* key) { (void)area; (void)key; }
+    // Tool id -1: the current tool.
+    virtual BOOL CanUseTool(int toolId);
+    // The font of the value labels (null: the window's font).
+    virtual CFont* GetToolValueFont() { return nullptr; }
+    // Shows the value and time under a tool's point next to the axes; area
+    // -1 removes the captions.
+    virtual void ShowValueCaption(double value, int area, const ToolPoint& pt, COLORREF colour, BOOL flag) {
+        (void)value; (void)area; (void)pt; (void)colour; (void)flag;
+    }
+    virtual int GetBarWidth() { return 1; }
+    // The colour scheme the tools draw with (the main frame's by default).
+    virtual CColorSet* GetToolColorSet();
+    virtual BOOL SupportsInspector() { return FALSE; }
+    virtual CPaneRecord* GetPaneData();
+    virtual CWnd* GetParentWnd();
+    virtual std::vector<ToolPoint> GetBarsBetween(int date1, int time1, int date2, int time2) {
+        (void)date1; (void)time1; (void)date2; (void)time2;
+        return {};
+    }
+    virtual CToolMgr* GetToolMgr();
+    virtual BOOL OnToolMouse(UINT msg, UINT keyFlags, int x, int y);
+    // The strip in which the window writes its dates (the vertical line's
+    // label); empty for windows without one.
+    virtual RECT GetDateScaleRect() { return RECT{}; }
+
+    // ---- tool state ----
+    BOOL IsToolTracking() const { return m_tracking; }
+    void SetToolTracking(BOOL on) { m_tracking = on; }
+    BOOL IsFollowingLatest() const { return m_followLatest; }
+    void SetFollowingLatest(BOOL on) { m_followLatest = on; }
+    BOOL IsNoRubberBandAfterPaint() const { return m_noRubberBand; }
+    void SetNoRubberBandAfterPaint(BOOL on) { m_noRubberBand = on; }
+
+    void CancelTool();
+    BOOL AttachTool();
+    void AttachIfUsable(BOOL attach);
+    int GetToolArea();
+    // Tells every window of the main frame that the figures of `key` changed.
+    void BroadcastObjectsChanged(const char* key);
+    // Whether this window's pane is the active pane of the active page.
+    virtual BOOL IsOnActivePage();
+    // Removes the figures hit at the point (all of them, or all of the
+    // area's key); answers how many went.
+    int EraseObjectsAt(int area, POINT pt, BOOL all, BOOL allOfKey);
+    // Draws the stored figures of the frequency whose key names this chart
+    // (its first three fields), shapes in their own pass, and the figures
+    // drawn for every symbol.
+    void DrawToolObjects(CDC* dc, int frequency, const char* key, CRgn* clip);
+    void DrawShapeObjects(CDC* dc, int frequency, const char* key, CRgn* clip);
+    void DrawAllSymbolObjects(CDC* dc, int frequency, const char* key, CRgn* clip);
+    // Result code of a tool -> whether the message was consumed.
+    BOOL ApplyToolResult(int code);
+    BOOL RouteKeyToTool(UINT msg, UINT key, UINT repeat, UINT flags);
+    // The mouse routing of the message handlers: attaches the tool on a
+    // left press, then OnToolMouse.
+    BOOL RouteMouseToTool(UINT msg, UINT keyFlags, POINT pt);
+
+protected:
+    DECLARE_MESSAGE_MAP()
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnRButtonDown(UINT flags, CPoint point);
+    void OnRButtonDblClk(UINT flags, CPoint point);
+    void OnRButtonUp(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnKeyUp(UINT key, UINT repeat, UINT flags);
+    void OnChar(UINT key, UINT repeat, UINT flags);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnCancelMode();
+    LRESULT OnToolTarget(WPARAM wParam, LPARAM lParam);
+    LRESULT OnToolObjectsChanged(WPARAM wParam, LPARAM lParam);
+    // The part of WM_KEYDOWN that belongs to the tools: TRUE when consumed.
+    BOOL RouteKeyDownToTool(UINT key, UINT repeat, UINT flags);
+    // The part of WM_CANCELMODE that belongs to the tools.
+    void CancelToolMode();
+
+private:
+    void DrawFigures(CDC* dc, int frequency, const char* key, CRgn* clip, int pass);
+
+    BOOL m_tracking = FALSE;
+    BOOL m_noRubberBand = FALSE;
+    BOOL m_followLatest = FALSE;
+};
+
+// Whether the first three comma-separated fields of two keys agree (case
+// does not matter).
+bool ToolKeysMatch(const char* a, const char* b);

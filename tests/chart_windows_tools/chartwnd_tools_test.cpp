@@ -1,0 +1,281 @@
+// The K-line chart window as the host of the drawing tools: figures placed
+// by the mouse, kept in the pane record's tool-data text, drawn by
+// frequency and key, and reloaded by other windows of the key.
+#include "chart/taobj.h"
+#include "chart/tooldatastore.h"
+#include "chart/toolmgr.h"
+#include "chartwnd_fixture.h"
+#include "pages/panerecord.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class ChartTools : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+    }
+    void TearDown() override {
+        if (chart && chart->GetSafeHwnd()) tools.CancelTool(chart);
+        ChartWindow::TearDown();
+    }
+    // A day chart of the symbol at noon with the trend tool current.
+    void OpenDayChart(int tool = CToolMgr::kTrend) {
+        OpenMarket(12 * 3600);
+        CreateChart(700, 420, 8);
+        tools.SetCurrentTool(tool);
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) {
+        chart->SendMessage(msg, flags, MAKELPARAM(p.x, p.y));
+    }
+    // A point inside the main chart's plot: fx, fy are fractions of it.
+    POINT At(double fx, double fy) const {
+        const RECT a = chart->GetAreaRect(0);
+        const int right = a.right - CTAObj::kScaleWidth;
+        const int top = a.top + CTAObj::kTitleHeight;
+        return POINT{a.left + static_cast<int>((right - a.left) * fx), top + static_cast<int>((a.bottom - top) * fy)};
+    }
+    // Whether a row of the main chart is covered by one colour for most of
+    // its width (a horizontal line).
+    bool HasRowOf(CDC* dc, COLORREF colour) {
+        const RECT a = chart->GetAreaRect(0);
+        for (int y = a.top + 1; y < a.bottom - 1; ++y) {
+            int n = 0;
+            for (int x = a.left; x < a.right; ++x) n += dc->GetPixel(x, y) == colour;
+            if (n > (a.right - a.left) * 8 / 10) return true;
+        }
+        return false;
+    }
+
+    CPaneRecord record;
+    CToolMgr tools;
+};
+
+} // namespace
+
+// Press, drag and release commit one trend line in chart terms; the mouse is
+// captured from the press (code 2) to the release (code 3).
+TEST_F(ChartTools, TrendLineByMouse) {
+    OpenDayChart();
+    const RECT last = chart->GetLastBarRect();
+    const POINT start = At(0.2, 0.3);
+    const POINT end{(last.left + last.right) / 2, At(0, 0.6).y};
+    Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd());
+    EXPECT_TRUE(chart->IsToolTracking());
+    Send(WM_MOUSEMOVE, POINT{(start.x + end.x) / 2, (start.y + end.y) / 2}, MK_LBUTTON);
+    EXPECT_FALSE(chart->GetValueCaptionText().IsEmpty()) << "the value caption follows the drag";
+    Send(WM_MOUSEMOVE, end, MK_LBUTTON);
+    Send(WM_LBUTTONUP, end);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_FALSE(chart->IsToolTracking());
+
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 1);
+    EXPECT_STREQ(obj.key, "2");
+    EXPECT_EQ(obj.frequency, 8);
+    EXPECT_FALSE(obj.allSymbols);
+    EXPECT_EQ(obj.pen.line, Color(269));
+    // The end lies on the newest bar: today; the start on an earlier day.
+    EXPECT_EQ(obj.Anchor(1).date, kDate);
+    EXPECT_GT(obj.Anchor(0).date, 19000101);
+    EXPECT_LT(obj.Anchor(0).date, kDate);
+    EXPECT_EQ(obj.Anchor(0).timeKey, 0) << "day bars carry no time";
+    // Higher on the screen is a higher price.
+    EXPECT_GT(obj.Anchor(0).value, obj.Anchor(1).value);
+    EXPECT_GT(obj.Anchor(1).value, 0.0);
+    // Kept in the record's text under the symbol.
+    CString key;
+    record.GetToolDataKey(key);
+    EXPECT_STREQ(key, "2317.TW");
+    ToolDrawObjectList back;
+    ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back.front() == obj);
+}
+
+// A press and release on one pixel commits nothing; a press outside every
+// area does not start a figure.
+TEST_F(ChartTools, OnePixelOrOutsideCommitsNothing) {
+    OpenDayChart();
+    const POINT p = At(0.5, 0.5);
+    Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+    Send(WM_LBUTTONUP, p);
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    const RECT title = chart->GetTitleStrip();
+    Send(WM_LBUTTONDOWN, POINT{title.left + 5, title.top + 2}, MK_LBUTTON);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+}
+
+// Stored figures are drawn only on charts of their frequency; a record's
+// figures of unknown kinds or short records are not drawn and the text
+// stays as it was.
+TEST_F(ChartTools, FiguresByFrequencyAndBadText) {
+    OpenDayChart(0);
+    CDC* dc = Paint();
+    EXPECT_FALSE(HasRowOf(dc, Color(271)));
+    const double price = key.GetField(48);
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "[1101.TW]3:2:8:0:0#0#%f#0;0#0#0#0;0#0#0#0:-1:0#1#-1#-1"
+                  "[2317.TW]3:2:9:0:%d#0#%f#0;0#0#0#0;0#0#0#0:-1:0#1#-1#-1|77:2:8:0:%d#0#%f#0:-1:0#1#-1#-1|3:2|",
+                  price, kDate, price, kDate, price);
+    record.SetToolDataCommand(text);
+    record.LoadToolObjects("2317.TW");
+    ASSERT_EQ(record.GetToolObjectCount(), 3) << "every record of the section is read";
+    dc = Paint();
+    EXPECT_FALSE(HasRowOf(dc, Color(271))) << "a weekly line is not drawn on the day chart";
+    EXPECT_STREQ(record.GetToolDataCommand(), text) << "drawing keeps the text";
+    // The same line drawn on day bars shows across the main chart in its
+    // kind's colour.
+    record.GetToolObjects()->front().frequency = 8;
+    dc = Paint();
+    EXPECT_TRUE(HasRowOf(dc, Color(271)));
+}
+
+// After a figure is committed, another window of the same tool-data key
+// reloads its figures from its record; the sender keeps its list.
+TEST_F(ChartTools, OtherWindowOfTheKeyReloads) {
+    OpenDayChart();
+    TestChartPane otherPane;
+    CPaneRecord otherRecord;
+    otherPane.settings = pane.settings;
+    otherPane.key = &key;
+    otherPane.colors = &colors;
+    otherPane.record = &otherRecord;
+    otherPane.tools = &tools;
+    ASSERT_TRUE(otherPane.CreateEx(0, nullptr, "other", WS_OVERLAPPED, CRect(0, 0, 400, 300), nullptr, 0));
+    auto* other = new CTAChartWnd;
+    ASSERT_TRUE(other->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 380, 280), &otherPane, 102));
+    other->ApplySettings();
+    CString otherKey;
+    otherRecord.GetToolDataKey(otherKey);
+    EXPECT_STREQ(otherKey, "2317.TW");
+    // Both lists hold a figure that was never stored.
+    ToolDrawObject loose;
+    loose.kind = 3;
+    loose.key = "2";
+    otherRecord.GetToolObjects()->push_back(loose);
+    record.GetToolObjects()->push_back(loose);
+    // The message of a commit reaches the other window, not the sender.
+    chart->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("2317.tw"), reinterpret_cast<LPARAM>(chart));
+    other->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("2317.tw"), reinterpret_cast<LPARAM>(chart));
+    EXPECT_EQ(record.GetToolObjectCount(), 1) << "the sender does not reload";
+    EXPECT_EQ(otherRecord.GetToolObjectCount(), 0) << "the other window reloads its stored figures";
+    // Another key changes nothing.
+    otherRecord.GetToolObjects()->push_back(loose);
+    other->SendMessage(kToolObjectsChangedMsg, reinterpret_cast<WPARAM>("1101.TW"), reinterpret_cast<LPARAM>(chart));
+    EXPECT_EQ(otherRecord.GetToolObjectCount(), 1);
+    otherPane.DestroyWindow();
+}
+
+// A horizontal line is placed by one press and release; a second one at the
+// same price is a duplicate and is not stored.
+TEST_F(ChartTools, HorizontalLineAndDuplicate) {
+    OpenDayChart(CToolMgr::kHorz);
+    const POINT p = At(0.5, 0.4);
+    for (int i = 0; i < 2; ++i) {
+        Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+        EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd());
+        Send(WM_LBUTTONUP, p);
+        EXPECT_EQ(::GetCapture(), nullptr);
+    }
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    EXPECT_EQ(record.GetToolObjects()->front().kind, 3);
+    EXPECT_EQ(record.GetToolObjects()->front().pen.line, Color(271));
+    CDC* dc = Paint();
+    EXPECT_TRUE(HasRowOf(dc, Color(271)));
+}
+
+// The picture: a stored horizontal line, vertical line and channel beside a
+// trend line
+// being dragged,
+// with the cross-hair and the value captions.
+TEST_F(ChartTools, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    OpenDayChart(CToolMgr::kHorz);
+    pane.ShowWindow(SW_SHOW);
+    Send(WM_LBUTTONDOWN, At(0.4, 0.25), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.4, 0.25));
+    tools.SetCurrentTool(CToolMgr::kVert);
+    Send(WM_LBUTTONDOWN, At(0.62, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.62, 0.5));
+    tools.SetCurrentTool(CToolMgr::kParallel);
+    Send(WM_LBUTTONDOWN, At(0.05, 0.85), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.3, 0.75), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.3, 0.75));
+    Send(WM_LBUTTONDOWN, At(0.2, 0.65), MK_LBUTTON);
+    win32ui::PumpPendingMessages();
+    tools.SetCurrentTool(CToolMgr::kTrend);
+    Send(WM_LBUTTONDOWN, At(0.15, 0.7), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.5, 0.5), MK_LBUTTON);
+    Send(WM_MOUSEMOVE, At(0.75, 0.35), MK_LBUTTON);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools.png").c_str()));
+    Send(WM_LBUTTONUP, At(0.75, 0.35));
+    EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_tools_done.png").c_str()));
+}
+
+// A channel: press, drag and release fix the base line while the mouse
+// stays captured; the next press sets the spacing and commits it. Esc while
+// the spacing is placed cancels.
+TEST_F(ChartTools, ParallelChannelByMouse) {
+    OpenDayChart(CToolMgr::kParallel);
+    const POINT a = At(0.2, 0.6), b = At(0.6, 0.4), c = At(0.4, 0.3);
+    Send(WM_LBUTTONDOWN, a, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, b, MK_LBUTTON);
+    Send(WM_LBUTTONUP, b);
+    EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd()) << "the base line is fixed, the spacing is next";
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    Send(WM_MOUSEMOVE, c);
+    Send(WM_LBUTTONDOWN, c, MK_LBUTTON);
+    EXPECT_EQ(::GetCapture(), nullptr);
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 4);
+    EXPECT_STREQ(obj.key, "2");
+    EXPECT_LT(obj.Anchor(0).date, obj.Anchor(1).date);
+    EXPECT_GT(obj.Anchor(2).value, obj.Anchor(1).value) << "the third point lies above";
+    EXPECT_EQ(obj.pen.line, Color(272));
+    // Cancelled while placing the spacing: nothing more is stored.
+    Send(WM_LBUTTONDOWN, At(0.1, 0.5), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.5, 0.7));
+    ASSERT_TRUE(chart->IsToolTracking());
+    chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+    EXPECT_FALSE(chart->IsToolTracking());
+    EXPECT_EQ(::GetCapture(), nullptr);
+    EXPECT_EQ(record.GetToolObjectCount(), 1);
+}
+
+// A vertical line marks one bar for every symbol of the frequency; a second
+// line on the same bar is not stored.
+TEST_F(ChartTools, VerticalLineForEverySymbol) {
+    OpenDayChart(CToolMgr::kVert);
+    const RECT last = chart->GetLastBarRect();
+    const POINT p{(last.left + last.right) / 2, At(0, 0.5).y};
+    for (int i = 0; i < 2; ++i) {
+        Send(WM_LBUTTONDOWN, p, MK_LBUTTON);
+        Send(WM_LBUTTONUP, p);
+    }
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const ToolDrawObject& obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.kind, 2);
+    EXPECT_TRUE(obj.allSymbols);
+    EXPECT_EQ(obj.Anchor(0).date, kDate);
+    EXPECT_EQ(obj.pen.line, Color(270));
+    // Drawn down the chart at the bar's column.
+    CDC* dc = Paint();
+    const RECT a = chart->GetAreaRect(0);
+    int hits = 0;
+    for (int y = a.top + CTAObj::kTitleHeight; y < a.bottom; ++y) hits += dc->GetPixel(p.x, y) == Color(270);
+    EXPECT_GT(hits, (a.bottom - a.top) / 2);
+}
