@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tickpanewnd.h"
+#include "panes/tickquotewnd.h"
 #include "panes/ticktswnd.h"
 
 #include "app/appwnd.h"
@@ -111,6 +112,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     // never offered.
     if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
+    if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }

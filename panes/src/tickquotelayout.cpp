@@ -274,6 +274,43 @@ CString FormatTenThousandths(int value) {
     return text;
 }
 
+// ---- column widths ----
+
+void FitColumnWidths(int width, int* widths, int count) {
+    if (!widths || count <= 0) return;
+    const int share = width / count;
+    int wide = 0, wideSum = 0;
+    for (int i = 0; i < count; ++i)
+        if (widths[i] > share) {
+            ++wide;
+            wideSum += widths[i];
+        }
+    if (wide == 0) {
+        for (int i = 0; i < count; ++i) widths[i] = share;
+        return;
+    }
+    if (wide == count) return;
+    std::vector<int> narrow;
+    for (int i = 0; i < count; ++i)
+        if (widths[i] <= share) narrow.push_back(widths[i]);
+    FitColumnWidths(width - wideSum, narrow.data(), static_cast<int>(narrow.size()));
+    size_t k = 0;
+    for (int i = 0; i < count; ++i)
+        if (widths[i] <= share) widths[i] = narrow[k++];
+}
+
+int FitUpperColumns(int width, int* widths, int gap) {
+    const int sum = widths[0] + widths[1] + widths[2] + widths[3];
+    if (sum + 3 * gap >= width) return gap;
+    const int widest = std::max({widths[0], widths[1], widths[2], widths[3]});
+    if (width < 3 * gap + 4 * widest) {
+        FitColumnWidths(width - 3 * gap, widths, 4);
+        return gap;
+    }
+    for (int i = 0; i < 4; ++i) widths[i] = widest;
+    return (width - 4 * widest) / 3;
+}
+
 // ---- colours ----
 
 CellColors PriceColors(int field, int value, int reference, int upLimit, int downLimit, bool valid) {

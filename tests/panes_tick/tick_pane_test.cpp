@@ -29,9 +29,9 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    // Of layout 1's kinds 1, 2 and 3 the tick chart (1) and the
-    // time-and-sales list (3) are built.
-    EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 3}));
+    // Layout 1's kinds 1, 2 and 3 are built: the tick chart, the quote
+    // table and the time-and-sales list.
+    EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 2, 3}));
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
@@ -42,8 +42,8 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     EXPECT_EQ(pane->GetPositionKind(0), 3);
     EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
     // A kind still to come is the pending child, never available.
-    ASSERT_NE(pane->GetChild(2), nullptr);
-    EXPECT_FALSE(pane->GetChild(2)->IsAvailable());
+    ASSERT_NE(pane->GetChild(4), nullptr);
+    EXPECT_FALSE(pane->GetChild(4)->IsAvailable());
     CObject* pending = pane->GetChildClass(44)->CreateObject();
     auto* child = dynamic_cast<CTickChildWnd*>(pending);
     ASSERT_NE(child, nullptr);

@@ -97,6 +97,18 @@ CString FieldLabel(int field, int symbolType);
 // missing marker gives the "no data" text.
 CString FormatTenThousandths(int value);
 
+// ---- column widths ----
+
+// Spreads `width` over `count` columns: columns wider than an equal share
+// keep their width, the narrow ones end equally wide (never narrower). Only
+// for widths whose sum is below `width`.
+void FitColumnWidths(int width, int* widths, int count);
+// The gap of four columns in `width`: unchanged when they do not fit with
+// it; the columns widened through FitColumnWidths when four of the widest
+// would not fit; else every column takes the widest width and the gap what
+// is left. Returns the gap.
+int FitUpperColumns(int width, int* widths, int gap);
+
 // ---- colours (entries of the colour scheme) ----
 
 // Colours of a value cell: text entry, and for the boxed limit prices the
