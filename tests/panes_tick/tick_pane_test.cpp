@@ -3,6 +3,8 @@
 // of its title at the daily limit, and its pictures.
 #include "tick_pane_fixture.h"
 
+#include "panes/tickquotewnd.h"
+
 #include "win32/wndtest.h"
 
 #include <cstdio>
@@ -153,6 +155,69 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
             if (mem.GetPixel(x, y) == scheme.get()->GetColor(31)) ++boxPixels;
     mem.SelectObject(old);
     EXPECT_GT(boxPixels, 0);
+    TearDownPane();
+
+    // The quote table's last price in the same box.
+    ASSERT_TRUE(MakePane(symbol.c_str(), 4, false));
+    Run(0);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    CRect client;
+    table->GetClientRect(&client);
+    CDC tableDC;
+    tableDC.CreateCompatibleDC(&screen);
+    CBitmap tableBitmap;
+    tableBitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* oldTable = tableDC.SelectObject(&tableBitmap);
+    table->DrawToDC(&tableDC, 1);
+    const CTickQuoteWnd::PaintedCell* last = table->FindPaintedCell(48);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->textEntry, 347);
+    EXPECT_EQ(last->boxEntry, 31);
+    int cellBox = 0;
+    for (int y = last->rect.top; y < last->rect.bottom; ++y)
+        for (int x = last->rect.left; x < last->rect.right; ++x)
+            if (tableDC.GetPixel(x, y) == scheme.get()->GetColor(31)) ++cellBox;
+    tableDC.SelectObject(oldTable);
+    EXPECT_GT(cellBox, 0);
+}
+
+TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(2);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(pane->GetPositionKind(1), 2);
+    CClientDC screen(table);
+    CRect client;
+    table->GetClientRect(&client);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    table->DrawToDC(&dc, 1);
+    dc.SelectObject(old);
+    // A listed stock: the hand-made list, the bar and the book.
+    for (int field : {48, 78, 79, 8, 9, 77, 225, 14, 96, 47, 51, 52, 13, 6, 7, 158, 15, 206, 106, 107})
+        EXPECT_NE(table->FindPaintedCell(field), nullptr) << field;
+    for (int level = 1; level <= 5; ++level)
+        for (int field : {21 + level, 16 + level, 26 + level, 31 + level})
+            EXPECT_NE(table->FindPaintedCell(field), nullptr) << field;
+    EXPECT_EQ(table->GetLastBookLevels(), 5);
+    EXPECT_EQ(table->GetLastBookColumns(), 6) << "volumes on the levels and room for bars";
+    CStockKey* key = pane->GetStockKey();
+    CString price;
+    key->GetFieldString(17, price);
+    EXPECT_EQ(table->FindPaintedCell(17)->text, price);
+    const int reference = key->GetField(6);
+    const int bid = key->GetField(17);
+    EXPECT_EQ(table->FindPaintedCell(17)->textEntry, bid > reference ? 28 : bid < reference ? 29 : 27);
+    const CRect cell = table->FindPaintedCell(52)->rect;
+    EXPECT_EQ(table->HitTest(cell.CenterPoint()), 52);
+    EXPECT_EQ(table->HitTest(CPoint(1, cell.CenterPoint().y)), 0) << "labels are not in the hit list";
+    ASSERT_EQ(table->GetTradeSideValues().size(), 4u);
+    EXPECT_EQ(table->GetTradeSideValues()[0], key->GetField(14));
 }
 
 // Pictures of the pane in layouts 1, 4 and 5 when SORVIK_PICS names a folder.
