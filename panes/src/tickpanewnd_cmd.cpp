@@ -42,6 +42,7 @@ constexpr UINT_PTR kTimerSubMode = 1;
 constexpr UINT_PTR kTimerSymbol = 2;
 constexpr UINT kMainCmdQuick71 = 7150;
 constexpr UINT kMainCmdQuick79 = 7163;
+constexpr UINT kMainCmdInsertSymbol = 6482;
 
 int KeyBoardType() { return g_pSysParam ? g_pSysParam->GetKeyBoardType() : 0; }
 
@@ -361,7 +362,9 @@ BOOL CTickPaneWnd::HandleHotKey(UINT key, int* pDefault) {
         if (c == 2 || c == 3) return FALSE;
         if (c == 1) StepSymbol(key == VK_UP ? kCmdPrevSymbol : kCmdNextSymbol, TRUE);
         return TRUE;
-    case VK_INSERT: SendSymbolIdToMainFrame(m_stockKey); return TRUE;
+    case VK_INSERT:
+        if (m_stockKey) DispatchSymbolCommand(kMainCmdInsertSymbol, m_stockKey);
+        return TRUE;
     case VK_MULTIPLY: StepSubModeTab(VK_MULTIPLY); return TRUE;
     case VK_ADD:
     case VK_SUBTRACT:

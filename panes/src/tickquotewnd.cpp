@@ -90,6 +90,7 @@ void CTickQuoteWnd::ResetMeasures() {
 }
 
 void CTickQuoteWnd::UpdateTradeSideValues() {
+    m_sideDirty = false;
     m_sideValues.clear();
     CStockKey* key = GetStockKey();
     if (!key || !HasTradeSideVolumes(key)) return;
@@ -112,7 +113,8 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     bool repaint = false;
     CStockKey* key = GetStockKey();
     if (forThisSymbol) {
-        UpdateTradeSideValues();
+        // The trade-side values are counted again when next painted.
+        m_sideDirty = true;
         repaint = true;
     }
     if (kind == 4 && key) {
@@ -139,7 +141,7 @@ void CTickQuoteWnd::OnShowChild(BOOL shown) {
 }
 
 void CTickQuoteWnd::OnDataReload() {
-    UpdateTradeSideValues();
+    m_sideDirty = true;
     if (GetSafeHwnd()) {
         InvalidateRect(nullptr, FALSE);
         UpdateWindow();
@@ -201,6 +203,7 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
     int style = 0;
     if (!key || !HasQuoteTable(key->GetSymbolType()) || !GetDrawStyle(key, style) || style == 0) return 0;
     if (area.IsRectEmpty() || !GetHostModeData()) return 0;
+    if (m_sideDirty) UpdateTradeSideValues();
     const int type = key->GetSymbolType();
     const int h = RowHeight(pDC);
     if (h <= 0) return 0;

@@ -56,7 +56,12 @@ public:
     int GetLastBookColumns() const { return m_lastBookColumns; }
     // The market toggle of symbol type 2 (1 or 2), kept in the settings record.
     int GetTSEMarket();
-    const std::vector<int>& GetTradeSideValues() const { return m_sideValues; }
+    // Day totals of the two trade sides and their volumes of the last
+    // fifteen minutes (empty for a symbol without trade sides).
+    const std::vector<int>& GetTradeSideValues() {
+        if (m_sideDirty) UpdateTradeSideValues();
+        return m_sideValues;
+    }
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
@@ -91,4 +96,5 @@ private:
     int m_lastLimitUp = tickquote::kMissing;
     int m_lastLimitDown = tickquote::kMissing;
     bool m_layoutDirty = true;
+    bool m_sideDirty = true;
 };
