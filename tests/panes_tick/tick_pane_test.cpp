@@ -220,17 +220,24 @@ TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
     EXPECT_EQ(table->GetTradeSideValues()[0], key->GetField(14));
 }
 
-// Pictures of the pane in layouts 1, 4 and 5 when SORVIK_PICS names a folder.
+// Pictures of the pane in layouts 1, 4 and 5 (and an index in layout 4) when
+// SORVIK_PICS names a folder.
 TEST_F(TickPane, Pictures) {
     const char* folder = std::getenv("SORVIK_PICS");
     if (!folder) return;
-    for (int layout : {1, 4, 5}) {
-        ASSERT_TRUE(MakePane("2330.TW", layout, false));
+    const struct {
+        const char* symbol;
+        int layout;
+        const char* name;
+    } shots[] = {{"2330.TW", 1, "layout1"}, {"2330.TW", 4, "layout4"}, {"2330.TW", 5, "layout5"},
+                 {"TSE.TW", 4, "index-layout4"}};
+    for (const auto& shot : shots) {
+        ASSERT_TRUE(MakePane(shot.symbol, shot.layout, false));
         Run(1);
         host.ShowWindow(SW_SHOW);
         pane->InvalidateRect(nullptr, TRUE);
         win32ui::PumpMessagesUntil([] { return false; }, 100);
-        const std::string path = std::string(folder) + "/tick-pane-layout" + std::to_string(layout) + ".png";
+        const std::string path = std::string(folder) + "/tick-pane-" + shot.name + ".png";
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
         TearDownPane();
     }
