@@ -391,9 +391,13 @@ BOOL CTickPaneWnd::RunQuickCode(const CString& code) {
     }
     if (number == 999) {
         if (!m_stockKey || !m_stockKey->IsQuoteValid()) return TRUE;
-        if (!IsType16SpecialSubType(m_stockKey->GetSymbolType(), m_stockKey->GetSubType()))
+        if (!IsType16SpecialSubType(m_stockKey->GetSymbolType(), m_stockKey->GetSubType())) {
             ShowMessageId(this, kStrNotSpecialSymbol);
-        return TRUE;
+            return TRUE;
+        }
+        // The module page of these symbols opens through the main frame's
+        // page addresses, which this pane does not reach yet.
+        return FALSE;
     }
     if (FindAllowedKind(number) >= 0) {
         SetSubMode(number);

@@ -416,16 +416,16 @@ namespace {
 // The field of the last row of a tick kind (refreshed first).
 int LastTickField(CStockKey* key, int kind, int field, bool& ok) {
     key->UpdateTick(kind, 0, 0);
-    const int last = key->GetTickCurrentIndex(kind);
-    ok = last >= 0;
-    return ok ? key->GetTickField(kind, last, field) : kMissing;
+    const int count = key->GetTickCurrentIndex(kind);   // the number of rows
+    ok = count > 0;
+    return ok ? key->GetTickField(kind, count - 1, field) : kMissing;
 }
 
 CString LastTickText(CStockKey* key, int kind, int field) {
     key->UpdateTick(kind, 0, 0);
-    const int last = key->GetTickCurrentIndex(kind);
+    const int count = key->GetTickCurrentIndex(kind);
     CString text;
-    if (last >= 0) key->GetTickFieldString(kind, last, field, text);
+    if (count > 0) key->GetTickFieldString(kind, count - 1, field, text);
     return text;
 }
 
@@ -574,7 +574,7 @@ int FieldValueText(CStockKey* key, int field, int tseMarket, CString& text) {
     case 47: {
         key->UpdateTick(1, 0, 0);
         const int status = key->GetField(5);
-        if (key->GetTickCurrentIndex(1) >= 0 || status == 52 || status == 53)
+        if (key->GetTickCurrentIndex(1) > 0 || status == 52 || status == 53)
             return key->GetFieldString(statusPrice ? Mapped(key, 47) : 47, text, 0);
         if (statusPrice) return key->GetFieldString(Mapped(key, 47), text, 0);
         text = Dash();

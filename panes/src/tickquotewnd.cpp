@@ -89,16 +89,72 @@ void CTickQuoteWnd::ResetMeasures() {
     std::fill(std::begin(m_pairWidths), std::end(m_pairWidths), 0);
 }
 
+tickquote::TradeRow CTickQuoteWnd::ReadTrade(CStockKey* key, int i) {
+    TradeRow t;
+    const int type = key->GetSymbolType();
+    t.time = key->GetTickField(1, i, 47);
+    t.price = key->GetTickField(1, i, 48);
+    t.volume = key->GetTickField(1, i, 51);
+    t.valid = IsValidQuoteValue(t.price, type, key->GetSubType()) != FALSE && t.volume != kMissing && t.volume >= 0 &&
+              t.time >= 1 && t.time <= 86400;
+    const int kind = GetTradeTickKind(key);
+    if (kind == 1) {
+        CString side;
+        key->GetTickFieldString(1, i, 53, side);
+        side.Trim();
+        if (side == "1") t.side1 = t.volume, t.side2 = 0;
+        else if (side == "2") t.side1 = 0, t.side2 = t.volume;
+        else t.side1 = t.side2 = 0;
+    } else if (kind == 5 && i >= 1 && i - 1 < key->GetTickCurrentIndex(5)) {
+        // Cumulative side volumes: the trade's share is the step between rows.
+        const int a1 = key->GetTickField(5, i - 1, 14), a2 = key->GetTickField(5, i - 1, 15);
+        if (i == 1) {
+            t.side1 = a1;
+            t.side2 = a2;
+        } else {
+            const int b1 = key->GetTickField(5, i - 2, 14), b2 = key->GetTickField(5, i - 2, 15);
+            t.side1 = a1 == kMissing || b1 == kMissing ? -1 : a1 - b1;
+            t.side2 = a2 == kMissing || b2 == kMissing ? -1 : a2 - b2;
+        }
+        if (t.side1 == kMissing || t.side2 == kMissing) t.side1 = t.side2 = -1;
+    }
+    return t;
+}
+
+void CTickQuoteWnd::UpdateMinuteStats() {
+    CStockKey* key = GetStockKey();
+    if (!key) {
+        m_stats.Clear();
+        return;
+    }
+    const int n = key->GetTickCurrentIndex(1);   // the number of trades
+    if (m_statsRebuild) {
+        m_stats.Clear();
+        m_statsRebuild = false;
+        if (n > 0) m_stats.Build(0, n, n, [key](int i) { return ReadTrade(key, i); });
+        return;
+    }
+    if (n <= 0) return;
+    int first = n - 1;
+    if (key->GetSymbolType() != 2 && !m_stats.Records().empty()) first = std::min(m_stats.Records().back().end, n - 1);
+    m_stats.Build(first, n, n, [key](int i) { return ReadTrade(key, i); });
+}
+
 void CTickQuoteWnd::UpdateTradeSideValues() {
     m_sideDirty = false;
     m_sideValues.clear();
     CStockKey* key = GetStockKey();
+    UpdateMinuteStats();
     if (!key || !HasTradeSideVolumes(key)) return;
-    GetTradeSideStats(key, &m_sideValues);
+    int a = 0, b = 0, c = 0, d = 0;
+    GetTradeSideTotals(key, a, b);
+    m_stats.GetWindow(c, d);
+    m_sideValues.assign({a, b, c, d});
 }
 
 void CTickQuoteWnd::OnSymbolChanged() {
     ResetMeasures();
+    m_statsRebuild = true;
     m_lastLimitUp = m_lastLimitDown = kMissing;
     if (CStockKey* key = GetStockKey()) {
         const int type = key->GetSymbolType();
@@ -113,7 +169,10 @@ void CTickQuoteWnd::OnVDDataNotify(WPARAM kind, LPARAM, BOOL forThisSymbol) {
     bool repaint = false;
     CStockKey* key = GetStockKey();
     if (forThisSymbol) {
-        // The trade-side values are counted again when next painted.
+        // The statistics and trade-side values are brought up to date when
+        // next painted; a reload counts every trade again.
+        if (kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE || kind == VDS_QUOTE || kind == VDS_TICK_RELOAD)
+            m_statsRebuild = true;
         m_sideDirty = true;
         repaint = true;
     }
@@ -141,6 +200,7 @@ void CTickQuoteWnd::OnShowChild(BOOL shown) {
 }
 
 void CTickQuoteWnd::OnDataReload() {
+    m_statsRebuild = true;
     m_sideDirty = true;
     if (GetSafeHwnd()) {
         InvalidateRect(nullptr, FALSE);
@@ -354,10 +414,10 @@ void CTickQuoteWnd::DrawValueCell(CDC* pDC, const CRect& cellIn, int field, bool
         if (!IsValidQuoteValue(value, type, sub)) text = "--";
     } else if (field == 51) {
         if (type == 2 || type == 3 || type == 4 || type == 11) {
-            const int last = key->GetTickCurrentIndex(1);
+            const int count = key->GetTickCurrentIndex(1);   // the number of trades
             textEntry = 91;
-            if (last >= 1) {
-                const int a = key->GetTickField(1, last, 48), b = key->GetTickField(1, last - 1, 48);
+            if (count >= 2) {
+                const int a = key->GetTickField(1, count - 1, 48), b = key->GetTickField(1, count - 2, 48);
                 textEntry = a > b ? 28 : a < b ? 29 : 27;
             }
         } else {

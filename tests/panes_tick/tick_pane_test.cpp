@@ -218,6 +218,23 @@ TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
     EXPECT_EQ(table->HitTest(CPoint(1, cell.CenterPoint().y)), 0) << "labels are not in the hit list";
     ASSERT_EQ(table->GetTradeSideValues().size(), 4u);
     EXPECT_EQ(table->GetTradeSideValues()[0], key->GetField(14));
+    // The window: both sides' volumes of the trades of the last sixteen
+    // minutes, counted here from the trades themselves.
+    const int last = key->GetTickCurrentIndex(1) - 1;   // the count of trades less one
+    ASSERT_GT(last, 0);
+    const int lastMinute = key->GetTickField(1, last, 47) / 60;
+    int side1 = 0, side2 = 0;
+    for (int i = 0; i <= last; ++i) {
+        if (key->GetTickField(1, i, 47) / 60 <= lastMinute - 16) continue;
+        CString side;
+        key->GetTickFieldString(1, i, 53, side);
+        side.Trim();
+        const int volume = key->GetTickField(1, i, 51);
+        if (side == "1") side1 += volume;
+        if (side == "2") side2 += volume;
+    }
+    EXPECT_EQ(table->GetTradeSideValues()[2], side1);
+    EXPECT_EQ(table->GetTradeSideValues()[3], side2);
 }
 
 // Pictures of the pane in layouts 1, 4 and 5 (and an index in layout 4) when

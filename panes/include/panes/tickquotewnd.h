@@ -7,6 +7,7 @@
 // paints and keeps them from growing back and forth on every tick.
 #include "panes/tickchildwnd.h"
 #include "panes/tickquotelayout.h"
+#include "panes/tickquotestats.h"
 
 #include <utility>
 #include <vector>
@@ -57,7 +58,11 @@ public:
     // The market toggle of symbol type 2 (1 or 2), kept in the settings record.
     int GetTSEMarket();
     // Day totals of the two trade sides and their volumes of the last
-    // fifteen minutes (empty for a symbol without trade sides).
+    // sixteen minutes of trades (empty for a symbol without trade sides).
+    const tickquote::MinuteStats& GetMinuteStats() {
+        if (m_sideDirty) UpdateTradeSideValues();
+        return m_stats;
+    }
     const std::vector<int>& GetTradeSideValues() {
         if (m_sideDirty) UpdateTradeSideValues();
         return m_sideValues;
@@ -79,6 +84,10 @@ protected:
     // The best bid/ask table with `levels` levels; the bottom drawn.
     int DrawBook(CDC* pDC, const CRect& rect, int levels);
     void UpdateTradeSideValues();
+    // Brings the minute statistics up to the key's trades.
+    void UpdateMinuteStats();
+    // One trade of the key as the statistics read it.
+    static tickquote::TradeRow ReadTrade(CStockKey* key, int index);
     void ResetMeasures();
 
     tickquote::LayoutTable m_table{};
@@ -97,4 +106,6 @@ private:
     int m_lastLimitDown = tickquote::kMissing;
     bool m_layoutDirty = true;
     bool m_sideDirty = true;
+    bool m_statsRebuild = true;   // count every trade again at the next update
+    tickquote::MinuteStats m_stats;
 };
