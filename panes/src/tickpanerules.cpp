@@ -229,4 +229,18 @@ LayoutResult ArrangeLayout(const LayoutInput& in) {
     return out;
 }
 
+int NextRotationKind(const std::vector<UINT>& kinds, int current) {
+    const int n = static_cast<int>(kinds.size());
+    if (n == 0) return 0;
+    int b = -1;
+    for (int i = 0; i < n && b < 0; ++i)
+        if (static_cast<int>(kinds[static_cast<size_t>(i)]) == current) b = i;
+    if (b < 0) {
+        b = 0;
+        for (int i = 0; i < n; ++i)
+            if (static_cast<int>(kinds[static_cast<size_t>(i)]) < current) b = i;
+    }
+    return static_cast<int>(kinds[static_cast<size_t>((b + 1) % n)]);
+}
+
 } // namespace tickpane

@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tickpanewnd.h"
+#include "panes/tickquotewnd.h"
 #include "panes/ticktswnd.h"
 
 #include "app/appwnd.h"
@@ -37,7 +38,29 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadData)
     ON_MESSAGE(kMsgPaneSymbolList, OnSetWatchList)
     ON_MESSAGE(0x608, OnForceSymbol)
+    ON_WM_CONTEXTMENU()
+    ON_WM_KEYDOWN()
+    ON_WM_KEYUP()
+    ON_WM_CHAR()
+    ON_WM_TIMER()
+    ON_WM_MOUSEWHEEL()
+    ON_COMMAND(7513, OnSymbolSearch)
+    ON_UPDATE_COMMAND_UI(7513, OnUpdateSymbolSearch)
+    ON_COMMAND_RANGE(6204, 6205, OnStepSymbol)
+    ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateStepSymbol)
+    ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_COMMAND_RANGE(7516, 7564, OnSubModeCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(7516, 7564, OnUpdateSubModeCmd)
+    ON_COMMAND_RANGE(7591, 7595, OnYScaleCmd)
+    ON_UPDATE_COMMAND_UI_RANGE(7591, 7595, OnUpdateYScaleCmd)
     ON_CONTROL(CQVTabCtrl::kTabChosen, 9115, OnTabChosen)
+    ON_CONTROL(CQVTabCtrl::kRotateSwitched, 9115, OnRotationSwitched)
+    ON_COMMAND(6118, OnAddSymbolCmd)
+    ON_COMMAND(6123, OnAddSymbolCmd)
+    ON_UPDATE_COMMAND_UI(6118, OnUpdateAddSymbolCmd)
+    ON_COMMAND(6121, OnRestorePageCmd)
     ON_COMMAND(7511, OnBenchmarks)
     ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
 END_MESSAGE_MAP()
@@ -89,6 +112,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     // never offered.
     if (kind < 1 || kind > tickpane::kKindCount) return nullptr;
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
+    if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
@@ -235,6 +259,7 @@ void CTickPaneWnd::ShowKindAtSubModePosition(int kind) {
 BOOL CTickPaneWnd::SetSubMode(int kind) {
     CTickModeData* data = GetTickModeData(1);
     if (!data || FindAllowedKind(kind) < 0) return FALSE;
+    if (kind == data->GetSubchart() && GetPositionKind(SubModePosition(data->GetLayout())) == kind) return TRUE;
     data->SetSubchart(kind);
     ShowKindAtSubModePosition(kind);
     const int tab = FindAllowedKind(kind);
@@ -242,6 +267,7 @@ BOOL CTickPaneWnd::SetSubMode(int kind) {
         m_tabStrip->SetCurSel(tab, FALSE);
     m_tabStripFlag = 1;
     MarkPageModified(1);
+    RefreshFrameTabs();
     return TRUE;
 }
 
@@ -389,6 +415,7 @@ int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
 }
 
 void CTickPaneWnd::OnDestroy() {
+    KillTimer(1);
     CPaneWnd::OnDestroy();
     if (m_watchList) {
         m_watchList->Release();

@@ -29,6 +29,8 @@ void CTickPaneWnd::InitialUpdate() {
         CClientDC dc(this);
         ArrangeChildren(&dc, data->GetLayout());
         data->ReloadWatchList();
+        StartRotateTimer();
+        StartSymbolRotateTimer();
     }
     InvalidateRect(nullptr, TRUE);
     CPaneWnd::InitialUpdate();
@@ -232,6 +234,8 @@ BOOL CTickPaneWnd::ApplySettings(CTickModeData* current, CTickModeData* edited) 
             if (CPaneFrame* frame = GetPaneFrame(); frame && frame->IsMultiSync()) frame->ShareActiveSymbol();
         InvalidateRect(nullptr, TRUE);
     }
+    StartRotateTimer();
+    StartSymbolRotateTimer();
     if (CPaneFrame* frame = GetPaneFrame()) frame->PublishActivePane();
     RefreshFrameTabs();
     return TRUE;

@@ -36,8 +36,15 @@ public:
         if (forThisSymbol) ++concerned;
         CTickChildWnd::OnVDDataNotify(kind, data, forThisSymbol);
     }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_VSCROLL) scrolls.push_back(static_cast<int>(LOWORD(wParam)));
+        if (message == WM_KEYDOWN) keys.push_back(static_cast<UINT>(wParam));
+        return CTickChildWnd::WindowProc(message, wParam, lParam);
+    }
     int notified = 0;
     int concerned = 0;
+    std::vector<int> scrolls;
+    std::vector<UINT> keys;
 };
 
 // A tick pane whose every kind is the counting child.

@@ -3,6 +3,8 @@
 // of its title at the daily limit, and its pictures.
 #include "tick_pane_fixture.h"
 
+#include "panes/tickquotewnd.h"
+
 #include "win32/wndtest.h"
 
 #include <cstdio>
@@ -29,9 +31,9 @@ TEST_F(TickPane, OffersTheSubModesOfItsLayout) {
 
 TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     ASSERT_TRUE(MakePane("2330.TW", 1, false));
-    // Of layout 1's kinds 1, 2 and 3 the tick chart (1) and the
-    // time-and-sales list (3) are built.
-    EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 3}));
+    // Layout 1's kinds 1, 2 and 3 are built: the tick chart, the quote
+    // table and the time-and-sales list.
+    EXPECT_EQ(pane->GetAllowedKinds(), (std::vector<UINT>{1, 2, 3}));
     EXPECT_EQ(pane->GetChildClass(0), nullptr);
     EXPECT_EQ(pane->GetChildClass(50), nullptr);
     EXPECT_EQ(pane->GetChildClass(51), nullptr);
@@ -42,8 +44,8 @@ TEST_F(TickPane, KindsStillToComeAreNeverOffered) {
     EXPECT_EQ(pane->GetPositionKind(0), 3);
     EXPECT_TRUE(pane->GetChildAt(0)->IsAvailable());
     // A kind still to come is the pending child, never available.
-    ASSERT_NE(pane->GetChild(2), nullptr);
-    EXPECT_FALSE(pane->GetChild(2)->IsAvailable());
+    ASSERT_NE(pane->GetChild(4), nullptr);
+    EXPECT_FALSE(pane->GetChild(4)->IsAvailable());
     CObject* pending = pane->GetChildClass(44)->CreateObject();
     auto* child = dynamic_cast<CTickChildWnd*>(pending);
     ASSERT_NE(child, nullptr);
@@ -153,19 +155,106 @@ TEST_F(TickPane, PriceAtTheDailyLimitIsDrawnInTheLimitBox) {
             if (mem.GetPixel(x, y) == scheme.get()->GetColor(31)) ++boxPixels;
     mem.SelectObject(old);
     EXPECT_GT(boxPixels, 0);
+    TearDownPane();
+
+    // The quote table's last price in the same box.
+    ASSERT_TRUE(MakePane(symbol.c_str(), 4, false));
+    Run(0);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    CRect client;
+    table->GetClientRect(&client);
+    CDC tableDC;
+    tableDC.CreateCompatibleDC(&screen);
+    CBitmap tableBitmap;
+    tableBitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* oldTable = tableDC.SelectObject(&tableBitmap);
+    table->DrawToDC(&tableDC, 1);
+    const CTickQuoteWnd::PaintedCell* last = table->FindPaintedCell(48);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->textEntry, 347);
+    EXPECT_EQ(last->boxEntry, 31);
+    int cellBox = 0;
+    for (int y = last->rect.top; y < last->rect.bottom; ++y)
+        for (int x = last->rect.left; x < last->rect.right; ++x)
+            if (tableDC.GetPixel(x, y) == scheme.get()->GetColor(31)) ++cellBox;
+    tableDC.SelectObject(oldTable);
+    EXPECT_GT(cellBox, 0);
 }
 
-// Pictures of the pane in layouts 1, 4 and 5 when SORVIK_PICS names a folder.
+TEST_F(TickPane, TheQuoteTableShowsTheStockListAndFiveLevels) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(2);
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(pane->GetPositionKind(1), 2);
+    CClientDC screen(table);
+    CRect client;
+    table->GetClientRect(&client);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+    CBitmap* old = dc.SelectObject(&bitmap);
+    table->DrawToDC(&dc, 1);
+    dc.SelectObject(old);
+    // A listed stock: the hand-made list, the bar and the book.
+    for (int field : {48, 78, 79, 8, 9, 77, 225, 14, 96, 47, 51, 52, 13, 6, 7, 158, 15, 206, 106, 107})
+        EXPECT_NE(table->FindPaintedCell(field), nullptr) << field;
+    for (int level = 1; level <= 5; ++level)
+        for (int field : {21 + level, 16 + level, 26 + level, 31 + level})
+            EXPECT_NE(table->FindPaintedCell(field), nullptr) << field;
+    EXPECT_EQ(table->GetLastBookLevels(), 5);
+    EXPECT_EQ(table->GetLastBookColumns(), 6) << "volumes on the levels and room for bars";
+    CStockKey* key = pane->GetStockKey();
+    CString price;
+    key->GetFieldString(17, price);
+    EXPECT_EQ(table->FindPaintedCell(17)->text, price);
+    const int reference = key->GetField(6);
+    const int bid = key->GetField(17);
+    EXPECT_EQ(table->FindPaintedCell(17)->textEntry, bid > reference ? 28 : bid < reference ? 29 : 27);
+    const CRect cell = table->FindPaintedCell(52)->rect;
+    EXPECT_EQ(table->HitTest(cell.CenterPoint()), 52);
+    EXPECT_EQ(table->HitTest(CPoint(1, cell.CenterPoint().y)), 0) << "labels are not in the hit list";
+    ASSERT_EQ(table->GetTradeSideValues().size(), 4u);
+    EXPECT_EQ(table->GetTradeSideValues()[0], key->GetField(14));
+    // The window: both sides' volumes of the trades of the last sixteen
+    // minutes, counted here from the trades themselves.
+    const int last = key->GetTickCurrentIndex(1) - 1;   // the count of trades less one
+    ASSERT_GT(last, 0);
+    const int lastMinute = key->GetTickField(1, last, 47) / 60;
+    int side1 = 0, side2 = 0;
+    for (int i = 0; i <= last; ++i) {
+        if (key->GetTickField(1, i, 47) / 60 <= lastMinute - 16) continue;
+        CString side;
+        key->GetTickFieldString(1, i, 53, side);
+        side.Trim();
+        const int volume = key->GetTickField(1, i, 51);
+        if (side == "1") side1 += volume;
+        if (side == "2") side2 += volume;
+    }
+    EXPECT_EQ(table->GetTradeSideValues()[2], side1);
+    EXPECT_EQ(table->GetTradeSideValues()[3], side2);
+}
+
+// Pictures of the pane in layouts 1, 4 and 5 (and an index in layout 4) when
+// SORVIK_PICS names a folder.
 TEST_F(TickPane, Pictures) {
     const char* folder = std::getenv("SORVIK_PICS");
     if (!folder) return;
-    for (int layout : {1, 4, 5}) {
-        ASSERT_TRUE(MakePane("2330.TW", layout, false));
+    const struct {
+        const char* symbol;
+        int layout;
+        const char* name;
+    } shots[] = {{"2330.TW", 1, "layout1"}, {"2330.TW", 4, "layout4"}, {"2330.TW", 5, "layout5"},
+                 {"TSE.TW", 4, "index-layout4"}};
+    for (const auto& shot : shots) {
+        ASSERT_TRUE(MakePane(shot.symbol, shot.layout, false));
         Run(1);
         host.ShowWindow(SW_SHOW);
         pane->InvalidateRect(nullptr, TRUE);
         win32ui::PumpMessagesUntil([] { return false; }, 100);
-        const std::string path = std::string(folder) + "/tick-pane-layout" + std::to_string(layout) + ".png";
+        const std::string path = std::string(folder) + "/tick-pane-" + shot.name + ".png";
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), path.c_str()));
         TearDownPane();
     }

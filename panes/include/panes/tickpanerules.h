@@ -57,6 +57,12 @@ std::vector<UINT> BuildAllowedKinds(const SubModeInput& in, const KindAvailable&
 // restricted symbol never gets 3, 4, 7 or 30 (27 instead).
 int ResolveSubMode(int kind, int layout, const std::vector<UINT>& allowed, bool restricted);
 
+// The kind the sub-mode rotation shows after `current`: the next entry of
+// `kinds` (wrapping); from a kind that is not listed, the entry after the
+// last listed kind below it (after the first when none is below). 0 for an
+// empty list.
+int NextRotationKind(const std::vector<UINT>& kinds, int current);
+
 // Where a length L is split between a first part of preferred extent A and a
 // second of preferred extent B; secondExact tells that the second part got
 // exactly B.

@@ -30,6 +30,7 @@
 #include <vector>
 
 class CFontRef;
+class CMenu;
 class CQVTabCtrl;
 class CStockKey;
 class CStockList;
@@ -57,6 +58,10 @@ public:
     void SetSubscribed(BOOL active) override;
     void OnFontChanged() override;
     void OnViewActivate(BOOL shown) override;
+    BOOL WantsMessage(MSG* pMsg) override;
+    BOOL RunQuickCode(const CString& code) override;
+    BOOL HandleHotKey(UINT key, int* pDefault) override;
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
 
     // ---- operations of the tick pane ----
     virtual void DrawToDC(CDC* pDC, int scale);
@@ -117,6 +122,29 @@ public:
     BOOL ReloadWatchList();
     CStockList* GetWatchList() const { return m_watchList; }
 
+    // ---- commands, keys and timers (tickpanewnd_cmd.cpp) ----
+    // Previous (6204) or next (6205) symbol of the bound watch list.
+    BOOL StepSymbol(UINT commandId, BOOL fromUser);
+    // One tab back (backspace) or forward (space, or numeric * with the
+    // "/" keyboard); TRUE when the key was handled.
+    BOOL StepSubModeTab(UINT key);
+    // The sub-mode rotation's next kind (timer 1).
+    void StepRotation();
+    // Switches between the saved layout and the temporary layout 1.
+    void ToggleTempLayout();
+    void StartRotateTimer();
+    void StartSymbolRotateTimer();
+    // Trims the pane menu's popup: kinds not offered leave the sub-mode
+    // list, the percentage scale item is inserted into the scale list.
+    void PrepareContextMenu(CMenu* popup);
+    // The number of a quick code of the tick pane's set, or 0.
+    static int LookUpQuickCode(const CString& code);
+    // The layout shape for the hot keys: 2 or 3 children shown, 0 for a
+    // chart alone at position 0, 1 for any other child alone.
+    int GetLayoutShape() const;
+    BOOL IsMenuBusy() const { return m_menuBusy; }
+    BOOL IsRotateOn() const { return m_rotateOn; }
+
     // ---- title ----
     int GetTitleHeight(CDC* pDC);
     CRect GetTitleRect() const { return m_titleRect; }
@@ -144,6 +172,27 @@ public:
     LRESULT OnForceSymbol(WPARAM wParam, LPARAM lParam);
     LRESULT OnSetWatchList(WPARAM wParam, LPARAM lParam);
     void OnTabChosen();
+    void OnRotationSwitched();
+    void OnContextMenu(CWnd* pWnd, CPoint point);
+    void OnKeyDown(UINT ch, UINT repeat, UINT flags);
+    void OnKeyUp(UINT ch, UINT repeat, UINT flags);
+    void OnChar(UINT ch, UINT repeat, UINT flags);
+    void OnTimer(UINT_PTR id);
+    BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnFontSize(UINT id);
+    void OnSymbolSearch();
+    void OnUpdateSymbolSearch(CCmdUI* pCmdUI);
+    void OnStepSymbol(UINT id);
+    void OnUpdateStepSymbol(CCmdUI* pCmdUI);
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* pCmdUI);
+    void OnSubModeCmd(UINT id);
+    void OnUpdateSubModeCmd(CCmdUI* pCmdUI);
+    void OnYScaleCmd(UINT id);
+    void OnUpdateYScaleCmd(CCmdUI* pCmdUI);
+    void OnAddSymbolCmd();
+    void OnUpdateAddSymbolCmd(CCmdUI* pCmdUI);
+    void OnRestorePageCmd() { PostPageCommand(); }
     void OnBenchmarks() { EditBenchmarks(); }
     void OnUpdateBenchmarks(CCmdUI* pCmdUI);
 
@@ -172,6 +221,8 @@ private:
     CRect m_tabRect;
     int m_tabStripFlag = 1;
     bool m_rebuildingTabs = false;
+    BOOL m_menuBusy = FALSE;
+    BOOL m_rotateOn = FALSE;
 };
 
 // Whether the "TickMode" text of a symbol type and sub type holds kind 27.
