@@ -13,6 +13,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/ui.h"
@@ -246,6 +247,141 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     pane->ShowRecordMenu(CPoint(r.left + 5, r.top + 30), "2330.TW");
     EXPECT_EQ(pane->GetMenuSymbol(), CString("2330.TW"));
     xtpkit::SetPopupBarResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct StateCmdUI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+StateCmdUI AskState(CWnd* wnd, UINT id)
+{
+    StateCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(wnd, FALSE);
+    return ui;
+}
+
+// Commands 9003-9007 choose one to five grids; the ticker alone disables them.
+TEST_F(TimeSalesPane, GridCountCommandsShowThatManyGrids) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    for (int n : {3, 5, 2, 1, 4}) {
+        pane->SendMessage(WM_COMMAND, static_cast<WPARAM>(9002 + n), 0);
+        EXPECT_EQ(settings->GetColumn(), n);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(pane->GetGrid(i).IsWindowVisible() != FALSE, i < n) << n << " " << i;
+        EXPECT_EQ(static_cast<int>(pane->GetDisplay().GetOrder().size()), n * pane->GetDisplay().GetRowsPerGrid());
+        for (int id = 9003; id <= 9007; ++id) {
+            const StateCmdUI ui = AskState(pane, static_cast<UINT>(id));
+            EXPECT_EQ(ui.enabled, 1);
+            EXPECT_EQ(ui.checked, id - 9002 == n ? 1 : 0) << n << " " << id;
+        }
+    }
+    settings->SetType(2);
+    const StateCmdUI grids = AskState(pane, 9004);
+    EXPECT_EQ(grids.enabled, 0);
+    EXPECT_EQ(grids.checked, 0);
+    const StateCmdUI title = AskState(pane, 7502);
+    EXPECT_EQ(title.enabled, 0);
+    EXPECT_EQ(title.checked, 0);
+}
+
+// 9008-9010 set the ticker speed 0, 3, 6 in the settings and the ticker; the
+// grids alone disable them.
+TEST_F(TimeSalesPane, SpeedCommandsSetTheTickerSpeed) {
+    RAZPaneWnd* pane = MakePane(3, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    struct Case {
+        UINT id;
+        int speed;
+    } const cases[] = {{9008, 0}, {9010, 6}, {9009, 3}, {9010, 6}};
+    for (const Case& c : cases) {
+        pane->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(settings->GetMarqueeSpeed(), c.speed) << c.id;
+        for (UINT id = 9008; id <= 9010; ++id) {
+            const StateCmdUI ui = AskState(pane, id);
+            EXPECT_EQ(ui.enabled, 1);
+            EXPECT_EQ(ui.checked, id == c.id ? 1 : 0) << c.id << " " << id;
+        }
+    }
+    settings->SetType(1);
+    EXPECT_EQ(AskState(pane, 9009).enabled, 0);
+    EXPECT_EQ(AskState(pane, 9009).checked, 0);
+}
+
+// 9015 switches grids alone to the ticker alone and back; grids with a ticker
+// become grids alone.
+TEST_F(TimeSalesPane, ViewSwitchTogglesGridsAndTicker) {
+    RAZPaneWnd* pane = MakePane(3, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    struct Step {
+        int type;
+        bool ticker;
+        bool grid;
+    } const steps[] = {{1, false, true}, {2, true, false}, {1, false, true}};
+    for (const Step& s : steps) {
+        pane->SendMessage(WM_COMMAND, 9015, 0);
+        EXPECT_EQ(settings->GetType(), s.type);
+        EXPECT_EQ(pane->GetMarquee().IsWindowVisible() != FALSE, s.ticker) << s.type;
+        EXPECT_EQ(pane->GetMarquee().IsPaused() != FALSE, !s.ticker) << s.type;
+        EXPECT_EQ(pane->GetGrid(0).IsWindowVisible() != FALSE, s.grid) << s.type;
+    }
+}
+
+// 9016 stores as many grids as whole column sets fit the width (at least
+// one; more than five are stored and shown as five).
+TEST_F(TimeSalesPane, FitCommandFollowsTheWidth) {
+    struct Case {
+        int width;
+    } const cases[] = {{120}, {900}, {2400}};
+    for (const Case& c : cases) {
+        RAZPaneWnd* pane = MakePane(1, 1, c.width);
+        ASSERT_NE(pane, nullptr);
+        const int unit = pane->GetGrid(0).GetTotalColumnWidth();
+        ASSERT_GT(unit, 0);
+        CRect client;
+        pane->GetClientRect(&client);
+        pane->SendMessage(WM_COMMAND, 9016, 0);
+        const int expected = std::max(1, client.Width() / unit);
+        EXPECT_EQ(pane->GetSettings()->GetColumn(), expected) << c.width;
+        EXPECT_EQ(pane->GetColumnCount(), std::min(expected, 5)) << c.width;
+        frame->DestroyWindow();
+        frame = nullptr;
+        ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        record = nullptr;
+    }
+}
+
+// 6105-6107 step the font size; the grids' rows follow the new font.
+TEST_F(TimeSalesPane, FontCommandsResizeTheRows) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    const int size = settings->GetFontSize();
+    const int rows = pane->GetDisplay().GetRowsPerGrid();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(settings->GetFontSize(), size);
+    EXPECT_LT(pane->GetDisplay().GetRowsPerGrid(), rows);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_LT(settings->GetFontSize(), size);
+    EXPECT_GT(pane->GetDisplay().GetRowsPerGrid(), rows);
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(settings->GetFontSize(), g_pSysParam->GetDefaultFont());
+    EXPECT_EQ(AskState(pane, 6105).enabled, 1);
 }
 
 } // namespace
