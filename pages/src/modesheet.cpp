@@ -216,6 +216,8 @@ void CModePropertySheet::CreateDefaultButtons()
     for (CQVIconButton* button : {&m_restore, &m_save}) {
         button->SetFont(GetFont());
         button->SetDisplayStyle(1, TRUE);
+        // Above the tab control, whose strip they share.
+        button->SetWindowPos(&wndTop, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     }
     m_restore.SetBitmap(kIconBitmap, 16, 16, 0, RGB(192, 192, 192));
     m_save.SetBitmap(kIconBitmap, 16, 16, 1, RGB(192, 192, 192));

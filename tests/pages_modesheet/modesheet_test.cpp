@@ -3,6 +3,8 @@
 // initialised flag, and one open sheet of a kind at a time.
 #include "pages/modesheet.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
 #include "pages/modedata.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -11,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
@@ -151,6 +155,59 @@ TEST_F(ModeSheet, NoInstanceNameNoMutexAndAskApplyFollowsTheAnswer) {
     qvSetMessageResponder(nullptr);
     EXPECT_NE(sheet.GetModeData(), nullptr);
     EXPECT_EQ(sheet.GetModeData(), CModePropertySheet(CString(), nullptr, 2).GetModeData());
+}
+
+class DefaultsSheet : public CModePropertySheet {
+public:
+    using CModePropertySheet::CModePropertySheet;
+    int restored = 0;
+    int saved = 0;
+    void OnRestoreDefault() override { ++restored; }
+    BOOL OnSaveAsDefault() override {
+        ++saved;
+        return TRUE;
+    }
+};
+
+// Under the frame manager the sheet shows restore (5052) and save (5051) at
+// the right end of the tab strip, 6 pixels apart, and their clicks reach the
+// sheet's two virtuals.
+TEST_F(ModeSheet, DefaultButtonsAtTheRightOfTheTabs) {
+    CWinApp app;
+    auto* mgr = new CFrameMgr;
+    ASSERT_TRUE(mgr->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+    app.m_pMainWnd = mgr;
+    ASSERT_EQ(GetFrameMgr(), mgr);
+    mgr->SetSimpleMode(0);   // the full user interface
+    TestPage general(54790);
+    DefaultsSheet sheet(Kind("buttons"), nullptr, 9);
+    sheet.AddPage(&general);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        HWND save = ::GetDlgItem(ev.hDlg, 5051);
+        HWND restore = ::GetDlgItem(ev.hDlg, 5052);
+        ASSERT_TRUE(save && restore);
+        CRect saveRect, restoreRect, tabRect;
+        ::GetWindowRect(save, &saveRect);
+        ::GetWindowRect(restore, &restoreRect);
+        sheet.GetTabControl()->GetWindowRect(&tabRect);
+        EXPECT_EQ(saveRect.right, tabRect.right);
+        EXPECT_EQ(saveRect.top, tabRect.top);
+        EXPECT_EQ(restoreRect.right + 6, saveRect.left);
+        EXPECT_EQ(restoreRect.Width(), saveRect.Width());
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/mode-sheet-buttons.png").c_str());
+        }
+        win32ui::ClickDlgItem(ev.hDlg, 5052);
+        win32ui::ClickDlgItem(ev.hDlg, 5051);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(qvDoModal(&sheet), IDCANCEL);
+    EXPECT_EQ(sheet.restored, 1);
+    EXPECT_EQ(sheet.saved, 1);
+    app.m_pMainWnd = nullptr;
+    mgr->DestroyWindow();
 }
 
 } // namespace
