@@ -4,6 +4,8 @@
 #include "panes/timesalespanewnd.h"
 
 #include "panes/timesalesmodedata.h"
+#include "panes/timesalessheet.h"
+#include "zirevu/dbchecker.h"
 
 #include <algorithm>
 
@@ -142,4 +144,27 @@ LRESULT RAZPaneWnd::OnAppearanceChanged(WPARAM, LPARAM)
 {
     RefreshAppearance();
     return 0;
+}
+
+void RAZPaneWnd::OnSettings()
+{
+    RAZModeData* settings = GetSettings();
+    if (!settings || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    const BOOL busy = m_busy;
+    m_busy = TRUE;
+    RAZModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    m_busy = busy;
+    if (result != IDOK)
+        return;
+    ApplyModeData(&sheet.GetRecord());
+    RefreshFrameTabs();
+    SetPageModified(2, TRUE, 0);
+    Invalidate();
 }

@@ -4,6 +4,8 @@
 // connection state subscribes each pane once.
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalespanewnd.h"
+#include "panes/timesalessheet.h"
+#include "qvcommon/qvcommon.h"
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
@@ -29,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -382,6 +385,100 @@ TEST_F(TimeSalesPane, FontCommandsResizeTheRows) {
     pane->SendMessage(WM_COMMAND, 6107, 0);
     EXPECT_EQ(settings->GetFontSize(), g_pSysParam->GetDefaultFont());
     EXPECT_EQ(AskState(pane, 6105).enabled, 1);
+}
+
+} // namespace
+
+namespace {
+
+// 6115: the two pages edit a copy; OK applies it, Cancel drops it, and a
+// line without symbol id and name keeps the sheet open.
+TEST_F(TimeSalesPane, SettingsSheetEditsACopyAppliedOnOk) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    std::vector<UINT> shownFields;
+    int checked = -1, available = -1;
+    bool copyOnly = false, keptOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        RAZDisplayPage& display = sheet->GetDisplayPage();
+        EXPECT_EQ(display.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));   // grids
+        win32ui::ClickDlgItem(display.m_hWnd, 1178);   // ticker
+        copyOnly = sheet->GetRecord().GetType() == 2 && settings->GetType() == 1;
+        EXPECT_FALSE(display.GetDlgItem(1278)->IsWindowEnabled());
+        EXPECT_TRUE(display.GetDlgItem(1276)->IsWindowEnabled());
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/timesales-sheet-display.png").c_str());
+        }
+        sheet->SetActivePage(1);
+        RAZFieldPage& fields = sheet->GetFieldPage();
+        ASSERT_TRUE(fields.IsInitialized());
+        CCheckListBox& chosen = fields.GetChosen();
+        checked = 0;
+        for (int i = 0; i < chosen.GetCount(); ++i) {
+            shownFields.push_back(static_cast<UINT>(chosen.GetItemData(i)));
+            checked += chosen.GetCheck(i) ? 1 : 0;
+        }
+        available = fields.GetAvailable().GetCount();
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/timesales-sheet-fields.png").c_str());
+        }
+        // the first field moves down, the last goes back to the available list
+        auto select = [&](int row) {   // as a click on the row
+            chosen.SetCurSel(row);
+            fields.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE), reinterpret_cast<LPARAM>(chosen.m_hWnd));
+        };
+        select(0);
+        EXPECT_FALSE(fields.GetDlgItem(1103)->IsWindowEnabled());
+        win32ui::ClickDlgItem(fields.m_hWnd, 1104);
+        select(chosen.GetCount() - 1);
+        EXPECT_FALSE(fields.GetDlgItem(1104)->IsWindowEnabled());
+        win32ui::ClickDlgItem(fields.m_hWnd, 1102);
+        EXPECT_EQ(fields.GetAvailable().GetCount(), 1);
+        // neither id nor name: refused
+        win32ui::ClickDlgItem(fields.m_hWnd, 1198);
+        win32ui::ClickDlgItem(fields.m_hWnd, 1199);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        keptOpen = !sheet->IsEnded();
+        win32ui::ClickDlgItem(fields.m_hWnd, 1199);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_TRUE(copyOnly);
+    EXPECT_EQ(shownFields, (std::vector<UINT>{2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    EXPECT_EQ(checked, 9);
+    EXPECT_EQ(available, 0);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43521).GetString());
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_TRUE(pane->GetMarquee().IsWindowVisible());
+    EXPECT_EQ(settings->GetShowSymbolIDField(), 0);
+    EXPECT_EQ(settings->GetShowSymbolnNameField(), 1);
+    const std::vector<UINT> order(settings->GetSelectField().begin(), settings->GetSelectField().end());
+    EXPECT_EQ(order, (std::vector<UINT>{3, 2, 4, 5, 6, 7, 8, 9}));
+
+    // Cancel: the edits are dropped.
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetDisplayPage().m_hWnd, 1179);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+    win32ui::SetDialogResponder(nullptr);
+    qvSetMessageResponder(nullptr);
 }
 
 } // namespace

@@ -98,6 +98,8 @@ protected:
     // 6105-6107: font larger, smaller, default.
     void OnFontSize(UINT id);
     void OnUpdateFontSize(CCmdUI* pCmdUI);
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
     // 0x604: repaint; 0x605: fonts and layout again.
     LRESULT OnRepaintAll(WPARAM, LPARAM);
     LRESULT OnAppearanceChanged(WPARAM, LPARAM);
