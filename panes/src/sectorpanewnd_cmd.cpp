@@ -11,6 +11,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/modedata.h"
 #include "panes/sectormodedata.h"
+#include "panes/sectorsheet.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
@@ -65,6 +66,7 @@ BEGIN_MESSAGE_MAP(CSectorPaneWnd, CPaneWnd)
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddToList)
     ON_COMMAND(6121, OnRestorePage)
+    ON_COMMAND(6115, OnSettings)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSectorPaneWnd::kTabId, OnTabSelChange)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnServiceNotify)
@@ -496,6 +498,24 @@ void CSectorPaneWnd::OnAddToList()
 }
 
 void CSectorPaneWnd::OnRestorePage() { PostRestorePage(); }
+
+void CSectorPaneWnd::OnSettings()
+{
+    CSectorModeData* settings = GetSettings();
+    if (!settings || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CSectorModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK)
+        return;
+    ApplyModeData(&sheet.GetRecord());
+    SetPageModified(2, TRUE, 0);
+    Invalidate();
+}
 
 // ---- menus ----
 

@@ -89,6 +89,8 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
     ON_WM_CONTEXTMENU()
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
     ON_COMMAND(6120, OnAddSymbol)
+    ON_COMMAND_RANGE(9166, 9168, OnSpeed)
+    ON_UPDATE_COMMAND_UI_RANGE(9166, 9168, OnUpdateSpeed)
     ON_CONTROL(CQVTabCtrl::kTabChosen, CSignalPaneWnd::kTabId, OnTabSelChange)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(0x604, OnColorSetChange)
@@ -121,6 +123,9 @@ int CSignalPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
         return -1;
+    if (!m_marquee.Create(this, static_cast<int>(kMarqueeId)))
+        return -1;
+    m_marquee.PauseThread(TRUE);
     return 0;
 }
 
@@ -156,7 +161,12 @@ void CSignalPaneWnd::InitialUpdate()
     m_table.SelectTab(m_tabs.GetCurSel());
     m_table.SetQuotePool(&m_pool);
     m_table.Attach(m_list);
+    m_marquee.SetKeyPool(&m_pool);
+    m_marquee.SetStockList(m_list);
+    m_marquee.SetModeData(settings);
+    m_marquee.ApplySpeed();
     LayoutViews(client.Width(), client.Height());
+    ShowViews();
     Invalidate();
 }
 
@@ -236,8 +246,13 @@ void CSignalPaneWnd::ReloadAlertList(BOOL refresh)
     m_tabs.Invalidate(FALSE);
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
     m_table.GetSource().Attach(m_list);
-    if (refresh)
+    m_marquee.SetKeyPool(&m_pool);
+    m_marquee.SetStockList(m_list);
+    m_marquee.SetModeData(GetSignalModeData());
+    if (refresh) {
         m_table.Refresh();
+        m_marquee.Restart();
+    }
 }
 
 void CSignalPaneWnd::SetSubscribed(BOOL subscribed)
@@ -296,8 +311,11 @@ LRESULT CSignalPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam)
                 const int tickKind = rec->kinds[k];
                 if (tickKind != 24 && tickKind != 25)
                     continue;
-                if (m_table.OnTicksNotify(alert, key->GetTickCurrentIndex(tickKind) - 1, tickKind))
+                const int index = key->GetTickCurrentIndex(tickKind) - 1;
+                if (m_table.OnTicksNotify(alert, index, tickKind)) {
                     m_table.OnAlertTicksAdded(alert);
+                    m_marquee.GetSource().AddFromTick(alert, this, index, tickKind);
+                }
             }
             break;
         }
@@ -338,6 +356,9 @@ LRESULT CSignalPaneWnd::OnSymbolDataRefresh(WPARAM, LPARAM)
     m_table.SetQuotePool(&m_pool);
     m_table.SelectTab(std::max(m_tabs.GetCurSel(), 0));
     m_table.Refresh();
+    m_marquee.SetStockList(m_list);
+    m_marquee.SetKeyPool(&m_pool);
+    m_marquee.Restart();
     RepaintAll();
     return 0;
 }
@@ -350,6 +371,7 @@ void CSignalPaneWnd::RepaintAll()
     Invalidate(FALSE);
     m_table.Invalidate(FALSE);
     m_tabs.Invalidate(FALSE);
+    m_marquee.Invalidate(FALSE);
 }
 
 // ---- layout ---------------------------------------------------------------------------------------------------
@@ -357,7 +379,7 @@ void CSignalPaneWnd::RepaintAll()
 BOOL CSignalPaneWnd::IsCaptionHidden() const
 {
     CSignalModeData* settings = GetSignalModeData();
-    return !settings || (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() <= 0 && settings->GetAlertID().GetSize() > 1);
+    return !settings || settings->GetType() == 2 || (m_tabs.GetSafeHwnd() && m_tabs.GetCurSel() <= 0 && settings->GetAlertID().GetSize() > 1);
 }
 
 int CSignalPaneWnd::GetCaptionHeight() const
@@ -378,13 +400,37 @@ void CSignalPaneWnd::LayoutViews(int cx, int cy)
     CSignalModeData* settings = GetSignalModeData();
     if (!settings || !m_table.GetSafeHwnd())
         return;
+    if (settings->GetType() == 2) {
+        m_marquee.SetActive(TRUE);
+        m_marquee.MoveWindow(0, 0, cx, cy, TRUE);
+        return;
+    }
     const int h = GetCaptionHeight();
     const BOOL tabs = settings->GetShowTab() && m_tabs.GetTabCount() >= 2;
     const int strip = tabs ? kTabHeight : 0;
     m_tabs.MoveWindow(0, cy - strip, tabs ? cx : 0, strip, TRUE);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
     m_table.MoveWindow(0, h, cx, std::max(0, cy - h - strip), TRUE);
+}
+
+void CSignalPaneWnd::ShowViews()
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings || !m_table.GetSafeHwnd())
+        return;
+    if (settings->GetType() == 2) {
+        m_table.ShowWindow(SW_HIDE);
+        m_tabs.ShowWindow(SW_HIDE);
+        m_marquee.SetActive(TRUE);
+        m_marquee.ShowWindow(SW_SHOW);
+        m_marquee.PauseThread(FALSE);
+        m_marquee.Invalidate(FALSE);
+        return;
+    }
+    m_marquee.ShowWindow(SW_HIDE);
+    m_marquee.PauseThread(TRUE);
     m_table.ShowWindow(SW_SHOW);
+    m_tabs.ShowWindow(settings->GetShowTab() && m_tabs.GetTabCount() >= 2 ? SW_SHOW : SW_HIDE);
 }
 
 void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
@@ -393,6 +439,7 @@ void CSignalPaneWnd::OnSize(UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED || cx == 0 || cy == 0 || !IsReady())
         return;
     LayoutViews(cx, cy);
+    ShowViews();
 }
 
 // ---- tabs, rotation and keys ------------------------------------------------------------------------------
@@ -562,6 +609,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
         return;
     ActivateInPage();
     ++m_menuOpen;
+    const BOOL held = m_marquee.SetBusy(TRUE);
     FilterContextMenu(popup);
     AppendPanePrefMenuItem(popup);
     HWND self = m_hWnd;
@@ -570,6 +618,7 @@ void CSignalPaneWnd::ShowPaneMenu(CPoint screen)
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
+    m_marquee.SetBusy(held);
     if (chosen != 0)
         SendMessage(WM_COMMAND, chosen, 0);
 }
@@ -587,10 +636,12 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
     key.Setup(id.GetString());
     HWND self = m_hWnd;
     ++m_menuOpen;
+    const BOOL held = m_marquee.SetBusy(TRUE);
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(&menu, TPM_RETURNCMD, screen.x, screen.y, this);
     if (!::IsWindow(self))
         return;
     --m_menuOpen;
+    m_marquee.SetBusy(held);
     if (chosen == kCmdAddSymbol)
         OnAddSymbol();
     else if (chosen != 0)
@@ -598,6 +649,25 @@ void CSignalPaneWnd::ShowSymbolMenu(CPoint screen, const CString& id)
 }
 
 void CSignalPaneWnd::OnAddSymbol() { AddSymbolToList(m_menuSymbol, GetSignalModeData()); }
+
+void CSignalPaneWnd::OnSpeed(UINT id)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    const int speed = static_cast<int>(id) - 9165;
+    if (!settings || settings->GetSpeed() == speed)
+        return;
+    settings->SetSpeed(speed);
+    m_marquee.ApplySpeed();
+    SetPageModified(2, TRUE, 0);
+}
+
+void CSignalPaneWnd::OnUpdateSpeed(CCmdUI* pCmdUI)
+{
+    CSignalModeData* settings = GetSignalModeData();
+    const bool ticker = settings && settings->GetType() == 2;
+    pCmdUI->Enable(ticker ? TRUE : FALSE);
+    pCmdUI->SetCheck(ticker && settings->GetSpeed() == static_cast<int>(pCmdUI->m_nID) - 9165 ? 1 : 0);
+}
 
 void CSignalPaneWnd::OpenSymbol(const CString& id)
 {
@@ -620,6 +690,7 @@ void CSignalPaneWnd::RefreshFonts()
     if (CFontRef* font = settings->GetFont(0))
         m_tabs.SetTabFont(font->GetFont(), FALSE);
     m_table.ApplyFont();
+    m_marquee.RemeasureAll();
     RepaintAll();
 }
 
@@ -669,7 +740,9 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
     ReloadAlertList(TRUE);
     m_tabs.SetTabRotate(settings->GetRotate());
     StartRotation();
+    m_marquee.ApplySpeed();
     RefreshFonts();
+    ShowViews();
     SetPageModified(2, TRUE, 0);
     return TRUE;
 }
@@ -716,6 +789,10 @@ void CSignalPaneWnd::DrawContent(CDC* pDC, int scale)
         paint();
         pDC->SetViewportOrg(origin);
     };
+    if (settings->GetType() == 2) {
+        placeAt(m_marquee, [&] { m_marquee.PaintBuffered(pDC); });
+        return;
+    }
     if (m_table.IsWindowVisible())
         placeAt(m_table, [&] { m_table.PrintTo(pDC); });
     if (settings->GetShowTab() && m_tabs.IsWindowVisible())

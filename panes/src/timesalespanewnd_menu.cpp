@@ -83,15 +83,18 @@ void RAZPaneWnd::OnToggleTitle()
         return;
     settings->SetShowTitle(settings->GetShowTitle() ? 0 : 1);
     Layout();
+    FillDisplay(1);
     Invalidate(FALSE);
     SetPageModified(2, TRUE, 0);
 }
 
 void RAZPaneWnd::OnUpdateToggleTitle(CCmdUI* pCmdUI)
 {
+    // The ticker alone has no title strip.
     RAZModeData* settings = GetSettings();
-    pCmdUI->Enable(settings != nullptr);
-    pCmdUI->SetCheck(settings && settings->GetShowTitle() ? 1 : 0);
+    const bool shown = settings && settings->GetType() != 2;
+    pCmdUI->Enable(shown ? TRUE : FALSE);
+    pCmdUI->SetCheck(shown && settings->GetShowTitle() ? 1 : 0);
 }
 
 void RAZPaneWnd::OnAddSymbol() { AddSymbolToList(m_menuSymbol, GetSettings()); }

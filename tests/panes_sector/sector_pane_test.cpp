@@ -5,6 +5,8 @@
 // and the bar chart by tables.
 #include "panes/sectormodedata.h"
 #include "panes/sectorpanewnd.h"
+#include "panes/sectorsheet.h"
+#include "qvcommon/qvcommon.h"
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
@@ -716,6 +718,112 @@ TEST(SectorChartLines, ByTheRoomForTextRows) {
     } rows[] = {{264, 12, 11}, {263, 12, 5}, {120, 12, 5}, {72, 12, 3}, {71, 12, 0}, {100, 0, 0}};
     for (const Row& r : rows)
         EXPECT_EQ(CSectorBarChartWnd::ValueLines(r.height, r.text), r.lines) << r.height << "/" << r.text;
+}
+
+} // namespace
+
+namespace {
+
+// Classification rows become groups and sub-group keys: a repeated
+// sub-group row is skipped, a group without sub-groups has one key "<id>,",
+// short rows are ignored.
+TEST(SectorSheetGroups, FromClassificationRows) {
+    CArray<CStringArray> rows;
+    auto add = [&](std::vector<const char*> texts) {
+        CStringArray row;
+        for (const char* t : texts)
+            row.Add(t);
+        rows.Add(row);
+    };
+    add({"上市類股", "G1", "1", "產業", "S1", "TSE01.TW"});
+    add({"上市類股", "G1", "1", "產業", "S1", "TSE02.TW"});
+    add({"上市類股", "G1", "1", "市場", "S2", "TSE.TW"});
+    add({"國際指數", "G2", "0", "", "X", "DJI.US"});
+    add({"國際指數", "G2", "0", "亞洲", "Y", "N225.JP"});
+    add({"短", "G3", "1", "缺"});
+    CSectorGeneralPage page;
+    page.BuildGroupTables(rows);
+    EXPECT_EQ(page.GetGroupIds(), (std::vector<CString>{"G1", "G2"}));
+    EXPECT_EQ(page.GetSubGroupKeys(), (std::vector<CString>{"G1,S1", "G1,S2", "G2,"}));
+    EXPECT_EQ(page.GetKeysOfGroup("G2"), (std::vector<CString>{"G2,"}));
+    EXPECT_TRUE(page.GetKeysOfGroup("G3").empty());
+}
+
+// 6115: the sheet edits a copy; OK applies it to the pane, Cancel leaves the
+// pane's record as it was, and neither table nor chart keeps the sheet open.
+TEST_F(SectorPane, SettingsSheetEditsACopyAppliedOnOk) {
+    CSectorPaneWnd* pane = MakePane("", "1", "1,1", 1);
+    ASSERT_NE(pane, nullptr);
+    CSectorModeData* settings = pane->GetSettings();
+    settings->SetShowChart(1);
+    settings->SetShowTable(1);
+    const int title = settings->GetShowTitle();
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    bool copyOnly = false;
+    std::string caption;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CSectorModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        CSectorGeneralPage& page = sheet->GetGeneralPage();
+        ASSERT_TRUE(page.IsInitialized());
+        char text[128] = {};
+        ::GetWindowText(ev.hDlg, text, sizeof text);
+        caption = text;
+        EXPECT_EQ(page.IsDlgButtonChecked(1201) == BST_CHECKED, title != 0);
+        win32ui::ClickDlgItem(page.m_hWnd, 1201);   // title off/on
+        win32ui::ClickDlgItem(page.m_hWnd, 1179);   // value type 2
+        copyOnly = sheet->GetRecord().GetType() == 2 && settings->GetType() != 2 &&
+                   sheet->GetRecord().GetShowTitle() != title && settings->GetShowTitle() == title;
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/sector-sheet.png").c_str());
+        }
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_TRUE(copyOnly);
+    EXPECT_EQ(caption, (CStrUtil::LoadResourceString(36010) + CString("設定")).GetString());
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);
+
+    // Cancel: the edits are dropped.
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CSectorModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetGeneralPage().m_hWnd, 1178);
+        win32ui::ClickDlgItem(sheet->GetGeneralPage().m_hWnd, 1201);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(settings->GetShowTitle(), title ? 0 : 1);
+
+    // Neither table nor chart: OK is refused with a message.
+    bool keptOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CSectorModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        HWND page = sheet->GetGeneralPage().m_hWnd;
+        win32ui::ClickDlgItem(page, 1199);
+        win32ui::ClickDlgItem(page, 1200);
+        messages.clear();
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        keptOpen = !sheet->IsEnded();
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43504).GetString());
+    EXPECT_EQ(settings->GetShowTable(), 1);
+    EXPECT_EQ(settings->GetShowChart(), 1);
+    win32ui::SetDialogResponder(nullptr);
+    qvSetMessageResponder(nullptr);
 }
 
 } // namespace

@@ -4,6 +4,8 @@
 // connection state subscribes each pane once.
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalespanewnd.h"
+#include "panes/timesalessheet.h"
+#include "qvcommon/qvcommon.h"
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
@@ -13,6 +15,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/ui.h"
@@ -28,6 +31,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -246,6 +250,235 @@ TEST_F(TimeSalesPane, MenusSwitchTheTitleAndKeepTheRowSymbol) {
     pane->ShowRecordMenu(CPoint(r.left + 5, r.top + 30), "2330.TW");
     EXPECT_EQ(pane->GetMenuSymbol(), CString("2330.TW"));
     xtpkit::SetPopupBarResponder(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+struct StateCmdUI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+StateCmdUI AskState(CWnd* wnd, UINT id)
+{
+    StateCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(wnd, FALSE);
+    return ui;
+}
+
+// Commands 9003-9007 choose one to five grids; the ticker alone disables them.
+TEST_F(TimeSalesPane, GridCountCommandsShowThatManyGrids) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    for (int n : {3, 5, 2, 1, 4}) {
+        pane->SendMessage(WM_COMMAND, static_cast<WPARAM>(9002 + n), 0);
+        EXPECT_EQ(settings->GetColumn(), n);
+        for (int i = 0; i < 5; ++i)
+            EXPECT_EQ(pane->GetGrid(i).IsWindowVisible() != FALSE, i < n) << n << " " << i;
+        EXPECT_EQ(static_cast<int>(pane->GetDisplay().GetOrder().size()), n * pane->GetDisplay().GetRowsPerGrid());
+        for (int id = 9003; id <= 9007; ++id) {
+            const StateCmdUI ui = AskState(pane, static_cast<UINT>(id));
+            EXPECT_EQ(ui.enabled, 1);
+            EXPECT_EQ(ui.checked, id - 9002 == n ? 1 : 0) << n << " " << id;
+        }
+    }
+    settings->SetType(2);
+    const StateCmdUI grids = AskState(pane, 9004);
+    EXPECT_EQ(grids.enabled, 0);
+    EXPECT_EQ(grids.checked, 0);
+    const StateCmdUI title = AskState(pane, 7502);
+    EXPECT_EQ(title.enabled, 0);
+    EXPECT_EQ(title.checked, 0);
+}
+
+// 9008-9010 set the ticker speed 0, 3, 6 in the settings and the ticker; the
+// grids alone disable them.
+TEST_F(TimeSalesPane, SpeedCommandsSetTheTickerSpeed) {
+    RAZPaneWnd* pane = MakePane(3, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    struct Case {
+        UINT id;
+        int speed;
+    } const cases[] = {{9008, 0}, {9010, 6}, {9009, 3}, {9010, 6}};
+    for (const Case& c : cases) {
+        pane->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(settings->GetMarqueeSpeed(), c.speed) << c.id;
+        for (UINT id = 9008; id <= 9010; ++id) {
+            const StateCmdUI ui = AskState(pane, id);
+            EXPECT_EQ(ui.enabled, 1);
+            EXPECT_EQ(ui.checked, id == c.id ? 1 : 0) << c.id << " " << id;
+        }
+    }
+    settings->SetType(1);
+    EXPECT_EQ(AskState(pane, 9009).enabled, 0);
+    EXPECT_EQ(AskState(pane, 9009).checked, 0);
+}
+
+// 9015 switches grids alone to the ticker alone and back; grids with a ticker
+// become grids alone.
+TEST_F(TimeSalesPane, ViewSwitchTogglesGridsAndTicker) {
+    RAZPaneWnd* pane = MakePane(3, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    struct Step {
+        int type;
+        bool ticker;
+        bool grid;
+    } const steps[] = {{1, false, true}, {2, true, false}, {1, false, true}};
+    for (const Step& s : steps) {
+        pane->SendMessage(WM_COMMAND, 9015, 0);
+        EXPECT_EQ(settings->GetType(), s.type);
+        EXPECT_EQ(pane->GetMarquee().IsWindowVisible() != FALSE, s.ticker) << s.type;
+        EXPECT_EQ(pane->GetMarquee().IsPaused() != FALSE, !s.ticker) << s.type;
+        EXPECT_EQ(pane->GetGrid(0).IsWindowVisible() != FALSE, s.grid) << s.type;
+    }
+}
+
+// 9016 stores as many grids as whole column sets fit the width (at least
+// one; more than five are stored and shown as five).
+TEST_F(TimeSalesPane, FitCommandFollowsTheWidth) {
+    struct Case {
+        int width;
+    } const cases[] = {{120}, {900}, {2400}};
+    for (const Case& c : cases) {
+        RAZPaneWnd* pane = MakePane(1, 1, c.width);
+        ASSERT_NE(pane, nullptr);
+        const int unit = pane->GetGrid(0).GetTotalColumnWidth();
+        ASSERT_GT(unit, 0);
+        CRect client;
+        pane->GetClientRect(&client);
+        pane->SendMessage(WM_COMMAND, 9016, 0);
+        const int expected = std::max(1, client.Width() / unit);
+        EXPECT_EQ(pane->GetSettings()->GetColumn(), expected) << c.width;
+        EXPECT_EQ(pane->GetColumnCount(), std::min(expected, 5)) << c.width;
+        frame->DestroyWindow();
+        frame = nullptr;
+        ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        record = nullptr;
+    }
+}
+
+// 6105-6107 step the font size; the grids' rows follow the new font.
+TEST_F(TimeSalesPane, FontCommandsResizeTheRows) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    const int size = settings->GetFontSize();
+    const int rows = pane->GetDisplay().GetRowsPerGrid();
+    pane->SendMessage(WM_COMMAND, 6105, 0);
+    EXPECT_GT(settings->GetFontSize(), size);
+    EXPECT_LT(pane->GetDisplay().GetRowsPerGrid(), rows);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    pane->SendMessage(WM_COMMAND, 6106, 0);
+    EXPECT_LT(settings->GetFontSize(), size);
+    EXPECT_GT(pane->GetDisplay().GetRowsPerGrid(), rows);
+    pane->SendMessage(WM_COMMAND, 6107, 0);
+    EXPECT_EQ(settings->GetFontSize(), g_pSysParam->GetDefaultFont());
+    EXPECT_EQ(AskState(pane, 6105).enabled, 1);
+}
+
+} // namespace
+
+namespace {
+
+// 6115: the two pages edit a copy; OK applies it, Cancel drops it, and a
+// line without symbol id and name keeps the sheet open.
+TEST_F(TimeSalesPane, SettingsSheetEditsACopyAppliedOnOk) {
+    RAZPaneWnd* pane = MakePane(1, 2);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    std::vector<std::string> messages;
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        messages.push_back(box.text);
+        return IDOK;
+    });
+    std::vector<UINT> shownFields;
+    int checked = -1, available = -1;
+    bool copyOnly = false, keptOpen = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        RAZDisplayPage& display = sheet->GetDisplayPage();
+        EXPECT_EQ(display.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));   // grids
+        win32ui::ClickDlgItem(display.m_hWnd, 1178);   // ticker
+        copyOnly = sheet->GetRecord().GetType() == 2 && settings->GetType() == 1;
+        EXPECT_FALSE(display.GetDlgItem(1278)->IsWindowEnabled());
+        EXPECT_TRUE(display.GetDlgItem(1276)->IsWindowEnabled());
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/timesales-sheet-display.png").c_str());
+        }
+        sheet->SetActivePage(1);
+        RAZFieldPage& fields = sheet->GetFieldPage();
+        ASSERT_TRUE(fields.IsInitialized());
+        CCheckListBox& chosen = fields.GetChosen();
+        checked = 0;
+        for (int i = 0; i < chosen.GetCount(); ++i) {
+            shownFields.push_back(static_cast<UINT>(chosen.GetItemData(i)));
+            checked += chosen.GetCheck(i) ? 1 : 0;
+        }
+        available = fields.GetAvailable().GetCount();
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (dir && *dir) {
+            std::filesystem::create_directories(dir);
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/timesales-sheet-fields.png").c_str());
+        }
+        // the first field moves down, the last goes back to the available list
+        auto select = [&](int row) {   // as a click on the row
+            chosen.SetCurSel(row);
+            fields.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE), reinterpret_cast<LPARAM>(chosen.m_hWnd));
+        };
+        select(0);
+        EXPECT_FALSE(fields.GetDlgItem(1103)->IsWindowEnabled());
+        win32ui::ClickDlgItem(fields.m_hWnd, 1104);
+        select(chosen.GetCount() - 1);
+        EXPECT_FALSE(fields.GetDlgItem(1104)->IsWindowEnabled());
+        win32ui::ClickDlgItem(fields.m_hWnd, 1102);
+        EXPECT_EQ(fields.GetAvailable().GetCount(), 1);
+        // neither id nor name: refused
+        win32ui::ClickDlgItem(fields.m_hWnd, 1198);
+        win32ui::ClickDlgItem(fields.m_hWnd, 1199);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        keptOpen = !sheet->IsEnded();
+        win32ui::ClickDlgItem(fields.m_hWnd, 1199);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_TRUE(copyOnly);
+    EXPECT_EQ(shownFields, (std::vector<UINT>{2, 3, 4, 5, 6, 7, 8, 9, 11}));
+    EXPECT_EQ(checked, 9);
+    EXPECT_EQ(available, 0);
+    EXPECT_TRUE(keptOpen);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43521).GetString());
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_TRUE(pane->GetMarquee().IsWindowVisible());
+    EXPECT_EQ(settings->GetShowSymbolIDField(), 0);
+    EXPECT_EQ(settings->GetShowSymbolnNameField(), 1);
+    const std::vector<UINT> order(settings->GetSelectField().begin(), settings->GetSelectField().end());
+    EXPECT_EQ(order, (std::vector<UINT>{3, 2, 4, 5, 6, 7, 8, 9}));
+
+    // Cancel: the edits are dropped.
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<RAZModeSheet*>(ev.dialog);
+        ASSERT_NE(sheet, nullptr);
+        win32ui::ClickDlgItem(sheet->GetDisplayPage().m_hWnd, 1179);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_EQ(settings->GetType(), 2);
+    win32ui::SetDialogResponder(nullptr);
+    qvSetMessageResponder(nullptr);
 }
 
 } // namespace

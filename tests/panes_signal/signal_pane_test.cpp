@@ -15,6 +15,8 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
+#include "dizi/fontref.h"
 #include "sim/exchange.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -251,6 +253,171 @@ TEST_F(SignalPane, ColumnWidthsAreKeptPerTab) {
     pane->SendMessage(WM_COMMAND, 9174, 0);
     EXPECT_EQ(settings->GetColumnWidthSets()[0].GetSize(), 0);
     EXPECT_EQ(table.GetColumn(2)->width, automatic);
+}
+
+struct StateCmdUI : CCmdUI {
+    int enabled = -1;
+    int checked = -1;
+    void Enable(BOOL on) override { enabled = on ? 1 : 0; }
+    void SetCheck(int check) override { checked = check; }
+};
+
+StateCmdUI AskState(CWnd* wnd, UINT id)
+{
+    StateCmdUI ui;
+    ui.m_nID = id;
+    ui.DoUpdate(wnd, FALSE);
+    return ui;
+}
+
+// Type 2: the ticker fills the pane and runs, the table and strip are
+// hidden; new signals become its messages and it prints in place.
+TEST_F(SignalPane, ScrollingViewShowsTheSignalsAsMessages) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData edited;
+    edited.CopyFrom(*pane->GetSignalModeData());
+    edited.SetType(2);
+    pane->ApplyModeData(&edited);
+    CSignalMarqueeWnd& tape = pane->GetMarquee();
+    EXPECT_TRUE(tape.IsWindowVisible());
+    EXPECT_FALSE(tape.IsPaused());
+    EXPECT_FALSE(pane->GetTable().IsWindowVisible());
+    EXPECT_FALSE(pane->GetTabCtrl().IsWindowVisible());
+    EXPECT_EQ(pane->GetCaptionHeight(), 0);
+    CRect client, placed;
+    pane->GetClientRect(&client);
+    tape.GetWindowRect(&placed);
+    EXPECT_EQ(placed.Width(), client.Width());
+    EXPECT_EQ(placed.Height(), client.Height());
+
+    Run(600);
+    EXPECT_GT(tape.GetSource().GetHistoryCount(), 0);
+    for (int i = 0; i < 400; ++i)
+        tape.Step();
+    ASSERT_GT(tape.GetSegmentCount(), 0);
+    int messages = 0;
+    for (int s = 0; s < tape.GetSegmentCount(); ++s)
+        for (CMarqueeItem* item : tape.GetSegment(s)) {
+            auto* signal = dynamic_cast<CSignalMarqueeItem*>(item);
+            ASSERT_NE(signal, nullptr);
+            if (signal->GetRecord().caption.IsEmpty())
+                continue;
+            ++messages;
+            EXPECT_FALSE(signal->GetRecord().message.IsEmpty());
+            EXPECT_GT(signal->GetWidth(), 0);
+            EXPECT_EQ(signal->GetPartRect(1).left, signal->m_timeRect.right + 5);
+        }
+    EXPECT_GT(messages, 0);
+    SavePicture(pane, "signal-marquee.png");
+
+    CMemDC mem;
+    CDC* dc = mem.GetDC(client.Width(), client.Height());
+    ASSERT_NE(dc, nullptr);
+    dc->FillSolidRect(&client, RGB(1, 2, 3));
+    pane->DrawContent(dc, 100);
+    int painted = 0;
+    for (int y = 0; y < client.Height(); y += 2)
+        for (int x = 0; x < client.Width(); x += 3)
+            painted += dc->GetPixel(x, y) != RGB(1, 2, 3);
+    EXPECT_GT(painted, 0);
+}
+
+// 9166-9168 store Speed 1-3 and give the ticker steps 0, 3, 6; the table
+// view disables them.
+TEST_F(SignalPane, SpeedCommandsSetTheTickerSpeed) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    settings->SetType(1);
+    EXPECT_EQ(AskState(pane, 9167).enabled, 0);
+    EXPECT_EQ(AskState(pane, 9167).checked, 0);
+    settings->SetType(2);
+    struct Case {
+        UINT id;
+        int speed;
+        int index;
+    } const cases[] = {{9166, 1, 0}, {9168, 3, 6}, {9167, 2, 3}};
+    for (const Case& c : cases) {
+        pane->SendMessage(WM_COMMAND, c.id, 0);
+        EXPECT_EQ(settings->GetSpeed(), c.speed);
+        EXPECT_EQ(pane->GetMarquee().GetSpeedIndex(), c.index);
+        for (UINT id = 9166; id <= 9168; ++id) {
+            const StateCmdUI ui = AskState(pane, id);
+            EXPECT_EQ(ui.enabled, 1);
+            EXPECT_EQ(ui.checked, id == c.id ? 1 : 0) << c.id << " " << id;
+        }
+    }
+}
+
+// A message item's colours: limit prices on their fields, the change's
+// triangle by its sign (none when flat), and a status line (no caption) in
+// the text colour whatever its own colour.
+TEST_F(SignalPane, MessageItemColours) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW"});
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    CColorSet* colours = scheme.get();
+    struct Case {
+        int price;
+        int ref;
+        int limitUp;
+        int limitDown;
+        int sign;
+        const char* caption;
+        int priceBack;      // colour entry filling the price, -1 none
+        int triangle;       // colour entry of the triangle, -1 none
+        bool messageOwn;    // the message in its own colour
+    } const cases[] = {
+        {1100, 1000, 1100, 900, 1, "台積電(2330)", 31, 28, true},
+        {900, 1000, 1100, 900, -1, "台積電(2330)", 33, 29, true},
+        {1000, 1000, 1100, 900, 0, "台積電(2330)", -1, -1, true},
+        {1000, 1000, 1100, 900, 1, "", -1, 28, false},
+    };
+    for (const Case& c : cases) {
+        CSignalMsgRec rec;
+        rec.timeText = "10:00:00";
+        rec.caption = c.caption;
+        rec.targetId = "2330.TW";
+        rec.priceText = "110.0";
+        rec.changeText = "10.0";
+        rec.message = "盤中創新高";
+        rec.price = c.price;
+        rec.ref = c.ref;
+        rec.limitUp = c.limitUp;
+        rec.limitDown = c.limitDown;
+        rec.changeSign = c.sign;
+        rec.colour = RGB(0, 0, 254);
+        CSignalMarqueeItem item;
+        item.SetRecord(rec);
+        CMemDC mem;
+        CDC* dc = mem.GetDC(600, 40);
+        ASSERT_NE(dc, nullptr);
+        item.Measure(dc, settings->GetFont(0), settings->GetFont(1));
+        dc->FillSolidRect(0, 0, 600, 40, RGB(1, 2, 3));
+        item.Draw(dc, colours, RECT{0, 0, 600, 40}, 0, 0, 0, settings->GetFont(0)->GetFont(),
+                  settings->GetFont(1)->GetFont());
+        auto count = [&](const RECT& r, COLORREF colour) {
+            int n = 0;
+            for (int y = r.top; y < r.bottom; ++y)
+                for (int x = r.left; x < r.right; ++x)
+                    n += dc->GetPixel(x, y) == colour;
+            return n;
+        };
+        const CRect price(item.m_priceRect);
+        if (c.priceBack >= 0) {
+            EXPECT_GT(count(price, colours->GetColor(c.priceBack)), price.Width() * price.Height() / 2) << c.price;
+        }
+        const CRect change(item.m_changeRect);
+        const CRect square(change.left, change.top, change.left + change.Height(), change.bottom);
+        if (c.triangle >= 0) {
+            EXPECT_GT(count(square, colours->GetColor(c.triangle)), 0) << c.sign;
+        } else {
+            EXPECT_EQ(count(square, RGB(1, 2, 3)), square.Width() * square.Height()) << c.sign;
+        }
+        EXPECT_EQ(count(item.m_messageRect, RGB(0, 0, 254)) > 0, c.messageOwn) << c.caption;
+        EXPECT_EQ(item.HitTest(item.m_captionRect.left + 1, 2), *c.caption ? 1 : 0);
+    }
 }
 
 } // namespace

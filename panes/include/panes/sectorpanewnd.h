@@ -140,6 +140,8 @@ protected:
     void OnFontSize(UINT id);
     void OnAddToList();
     void OnRestorePage();
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
     DECLARE_MESSAGE_MAP()
 
 private:

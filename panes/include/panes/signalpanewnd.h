@@ -1,7 +1,8 @@
 #pragma once
 // The signal pane (mode 8): the signals of the alert symbols its settings
 // list (AlertID), shown as a table, newest first, with one tab for all alert
-// symbols and, with two or more, one tab per alert symbol.
+// symbols and, with two or more, one tab per alert symbol (Type 1), or as a
+// scrolling line of messages (Type 2, speeds 1-3 by commands 9166-9168).
 //
 // The pane owns the alert symbol list (a stock list of ids), subscribes the
 // alert symbols in its own quote pool with their signal ticks (kinds 24 and
@@ -11,6 +12,7 @@
 #include "common/gridbasewnd.h"
 #include "dizi/qvcolortabctrl.h"
 #include "pages/panewnd.h"
+#include "panes/signalmarquee.h"
 #include "panes/signalmsg.h"
 #include "panes/signaltablesource.h"
 #include "qvstock/stockkey.h"
@@ -104,6 +106,7 @@ class CSignalPaneWnd : public CPaneWnd, public CSignalColourer {
     DECLARE_DYNCREATE(CSignalPaneWnd)
 public:
     static constexpr UINT kTableId = 9180;
+    static constexpr UINT kMarqueeId = 9181;
     static constexpr UINT kTabId = 9182;
     static constexpr UINT kRotationTimer = 4;
     static constexpr int kTabHeight = 18;
@@ -129,6 +132,7 @@ public:
     CSignalModeData* GetSignalModeData() const;
     CSignalTableWnd& GetTable() { return m_table; }
     CSignalTabCtrl& GetTabCtrl() { return m_tabs; }
+    CSignalMarqueeWnd& GetMarquee() { return m_marquee; }
     CStockList* GetAlertList() const { return m_list; }
     CStockkeyPoolMgr& GetPool() { return m_pool; }
     BOOL HasSubscription() const { return m_handle != 0; }
@@ -137,6 +141,8 @@ public:
     BOOL GetTabText(int tab, CString& text) const;
     COLORREF GetMessageColor(const CSignalMsgRec& message) const override;
     void LayoutViews(int cx, int cy);
+    // Type 1 shows the table (and the strip), Type 2 the running ticker.
+    void ShowViews();
     int GetCaptionHeight() const;
     BOOL IsCaptionHidden() const;
     // The caption's text: the shown alert symbol's name with its values and market.
@@ -164,6 +170,9 @@ protected:
     LRESULT OnSymbolDataRefresh(WPARAM, LPARAM);
     void OnFontSize(UINT id);
     void OnAddSymbol();
+    // 9166-9168: ticker speed 1, 2, 3.
+    void OnSpeed(UINT id);
+    void OnUpdateSpeed(CCmdUI* pCmdUI);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -174,6 +183,7 @@ private:
 
     CSignalTableWnd m_table;
     CSignalTabCtrl m_tabs;
+    CSignalMarqueeWnd m_marquee;
     CStockList* m_list = nullptr;
     CStockkeyPoolMgr m_pool;
     int m_handle = 0;

@@ -84,6 +84,25 @@ protected:
     void OnUpdateToggleTitle(CCmdUI* pCmdUI);
     void OnAddSymbol();
     void OnRestorePage();
+    // ---- view commands (timesalespanewnd_cmd.cpp) ----
+    // 9003-9007: one to five grids.
+    void OnColumnCount(UINT id);
+    void OnUpdateColumnCount(CCmdUI* pCmdUI);
+    // 9008-9010: ticker speed 0, 3, 6.
+    void OnTickerSpeed(UINT id);
+    void OnUpdateTickerSpeed(CCmdUI* pCmdUI);
+    // 9015: grids <-> ticker.
+    void OnSwitchView();
+    // 9016: as many grids as fit the width.
+    void OnFitColumns();
+    // 6105-6107: font larger, smaller, default.
+    void OnFontSize(UINT id);
+    void OnUpdateFontSize(CCmdUI* pCmdUI);
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
+    // 0x604: repaint; 0x605: fonts and layout again.
+    LRESULT OnRepaintAll(WPARAM, LPARAM);
+    LRESULT OnAppearanceChanged(WPARAM, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -93,6 +112,10 @@ private:
     void Subscribe(BOOL on);
     int TitleHeight() const;
     void RepaintGrids();
+    // Stores a grid count (unbounded; users clamp it) and lays out again.
+    void SetColumnSetting(int column);
+    // Fonts and widths again, layout, refill and repaint (font commands, 0x605).
+    void RefreshAppearance();
 
     RAZMarqueeWnd m_marquee;
     RAZGridWnd m_grids[kGridCount];

@@ -1,0 +1,111 @@
+#pragma once
+// The settings dialogs of the pane modes: a modal property sheet whose pages
+// edit one settings record of a pane.
+//
+// `CModePropertyPage` is the base of every page: it knows whether its dialog
+// has been created (only opened pages take part in the sheet's apply and
+// restore walks) and moves values between a settings record and its
+// controls through six virtual operations.
+//
+// `CModePropertySheet` is the base of every mode's sheet: one open sheet of a
+// kind at a time across all running instances (a new one ends the old one as
+// if Cancel were pressed), the caption "<mode name>設定", OK and Cancel at the
+// right, no Apply or Help, and the restore-default / save-as-default buttons
+// at the right end of the tab strip. The pane's settings command copies its
+// record into the derived sheet's record, runs the sheet and, on IDOK,
+// applies the record back; the sheet itself never touches the pane.
+#include "dizi/qviconbutton.h"
+#include "win32/afxdlgs.h"
+
+#include <memory>
+
+class CModeData;
+
+class CModePropertyPage : public CPropertyPage {
+    DECLARE_DYNAMIC(CModePropertyPage)
+public:
+    explicit CModePropertyPage(UINT templateId);
+
+    // TRUE from the end of OnInitDialog until the page's window goes.
+    BOOL IsInitialized() const { return m_initialized; }
+    // The sheet (the page window's parent).
+    CWnd* GetParentSheet() const;
+
+    // Validates the controls and stores them; FALSE refuses (the page has
+    // told the user why). Base: TRUE.
+    virtual BOOL ApplyChanges();
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    // Shows the record's values (at start and after a restore).
+    virtual void InitControls();
+    virtual void ReadModeData(CModeData* data);
+    virtual void WriteModeData(CModeData* data);
+
+    BOOL OnInitDialog() override;
+    // Stores nothing: pages that edit settings override OnOK or OnApply.
+    void OnOK() override;
+
+protected:
+    void OnDestroy();
+    void OnOkCommand();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL m_initialized = FALSE;
+};
+
+class CModePropertySheet : public CPropertySheet {
+public:
+    static constexpr UINT kCmdSaveDefault = 5051;
+    static constexpr UINT kCmdRestoreDefault = 5052;
+
+    // instanceName: the kind's GUID text (empty: no single-instance rule);
+    // mode: 1..17, names the caption.
+    CModePropertySheet(const CString& instanceName, CWnd* parent, int mode);
+    ~CModePropertySheet() override;
+
+    // Must be called before the sheet runs.
+    void EnableDefaultButtons(BOOL enable) { m_defaultButtons = enable; }
+    BOOL GetDefaultButtonsEnabled() const { return m_defaultButtons; }
+    // ApplyChanges of every opened page in order; FALSE at the first refusal.
+    BOOL ApplyAllPages();
+    // "確定要存為預設值嗎?" with Yes / No; FALSE only on No.
+    BOOL AskApply();
+
+    virtual void OnRestoreDefault();
+    virtual BOOL OnSaveAsDefault();
+    // The record the pages edit. Base: one process-wide plain record.
+    virtual CModeData* GetModeData();
+
+    BOOL OnInitDialog() override;
+
+    UINT GetInstanceMessage() const { return m_message; }
+    BOOL HasMutex() const { return m_mutex != nullptr; }
+    CQVIconButton& GetRestoreButton() { return m_restore; }
+    CQVIconButton& GetSaveButton() { return m_save; }
+    // The caption the sheet shows.
+    const CString& GetCaptionText() const { return m_strCaption; }
+
+protected:
+    void OnSaveAsDefaultCmd();
+    void OnRestoreDefaultCmd();
+    void OnDestroy();
+    DECLARE_MESSAGE_MAP()
+
+private:
+    struct MutexHolder;
+    void SetInstanceName(const CString& name);
+    void CloseOtherInstance();
+    void ArrangeOkCancel();
+    void CreateDefaultButtons();
+    CSize GetDefaultButtonSize();
+
+    std::unique_ptr<MutexHolder> m_mutex;
+    UINT m_message = 0;
+    CString m_instance;
+    CQVIconButton m_restore;
+    CQVIconButton m_save;
+    CString m_restoreLabel;
+    CString m_saveLabel;
+    BOOL m_defaultButtons = TRUE;
+};
