@@ -57,6 +57,7 @@ BOOL CKChartPaneWnd::ResubscribeSymbol() {
 void CKChartPaneWnd::TellChartSymbolChanged() {
     FillViewSettings();
     if (m_chart) m_chart->OnSymbolChanged();
+    UpdateInspectPanel();
 }
 
 BOOL CKChartPaneWnd::GetSymbolID(CString& out) {
@@ -162,6 +163,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     const BOOL handled = m_key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) LoadSymbolList();
     if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
+    if (handled) UpdateInspectPanel();
     return handled;
 }
 
@@ -210,6 +212,10 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
             KChartViewSettings before = oldView;
             m_chart->OnSettingsChanged(&before, &m_view, 0);
         }
+        // A new panel switch or width moves the chart.
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
         return TRUE;
     }
     if (!CreateChartWnd(newType)) {

@@ -6,6 +6,9 @@
 #include "chart/tachartwnd.h"
 #include "chart/taobj.h"
 #include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "dizi/qviconbutton.h"
+#include "panes/inspectwnd.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modeclasstable.h"
 #include "pages/paneframe.h"
@@ -34,6 +37,7 @@ class KChartPane : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scheme.ok());
+        if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
         ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, &KChartPane::Relay, this));
     }
 
@@ -144,9 +148,11 @@ TEST(KChartPaneTypes, ChartTypeToWindowAndId) {
     EXPECT_EQ(GetPaneClass(10), RUNTIME_CLASS(CKChartPaneWnd));
 }
 
-// The pane on 2330.TW shows the default day chart: the chart window over the
-// client less the 16-pixel strip, the scroll bar in the strip, the key of
-// the symbol, and a loaded chart whose day bar closes at the last trade.
+// The pane on 2330.TW shows the default day chart: the inspect panel at the
+// left (165 pixels and the 2-pixel splitter), the chart window over the rest
+// less the 16-pixel strip, the scroll bar and the six buttons in the strip,
+// the key of the symbol, and a loaded chart whose day bar closes at the last
+// trade; the panel shows that bar beside the chart's areas.
 TEST_F(KChartPane, DrawsTheDefaultChart) {
     ASSERT_TRUE(MakePane("2330.TW"));
     ASSERT_TRUE(pane->IsReady());
@@ -159,10 +165,27 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     pane->GetClientRect(&client);
     chart->GetWindowRect(&rc);
     pane->ScreenToClient(&rc);
-    EXPECT_EQ(rc, CRect(0, 0, client.right, client.bottom - 16));
+    EXPECT_EQ(rc, CRect(167, 0, client.right, client.bottom - 16));
     pane->GetHScrollBar()->GetWindowRect(&strip);
     pane->ScreenToClient(&strip);
-    EXPECT_EQ(strip, CRect(0, client.bottom - 16, client.right, client.bottom));
+    EXPECT_EQ(strip, CRect(167, client.bottom - 16, client.right - 96, client.bottom));
+    for (int i = 0; i < CKChartPaneWnd::kButtonCount; ++i) {
+        CQVIconButton* button = pane->GetStripButton(i);
+        ASSERT_TRUE(button && button->GetSafeHwnd());
+        EXPECT_EQ(static_cast<UINT>(button->GetDlgCtrlID()), CKChartPaneWnd::kButtonIds[i]);
+        CRect b;
+        button->GetWindowRect(&b);
+        pane->ScreenToClient(&b);
+        const int left = client.right - 96 + 16 * i;
+        EXPECT_EQ(b, CRect(left, client.bottom - 16, left + 16, client.bottom)) << i;
+    }
+    CInspectWnd* panel = pane->GetInspectWnd();
+    ASSERT_TRUE(panel && (panel->GetStyle() & WS_VISIBLE));
+    CRect prc;
+    panel->GetWindowRect(&prc);
+    pane->ScreenToClient(&prc);
+    EXPECT_EQ(prc, CRect(0, 0, 165, client.bottom));
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(165, 0, 167, client.bottom));
 
     ASSERT_NE(pane->GetStockKey(), nullptr);
     EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
@@ -188,6 +211,24 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     CTAObj* engine = chart->GetEngine();
     const int newest = engine->GetPriceSeries()->GetVisibleEnd() - 1;
     EXPECT_EQ(engine->GetCachedBars()[static_cast<size_t>(newest)].close, pane->GetStockKey()->GetField(48));
+
+    // The panel: one area rectangle per chart area at the chart's heights,
+    // the symbol in the header, the newest bar's close in group 1 and one
+    // group per sub chart.
+    ASSERT_EQ(panel->GetAreaRects().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(panel->GetAreaRects()[i].top, chart->GetAreaRect(i).top) << i;
+        EXPECT_EQ(panel->GetAreaRects()[i].bottom, chart->GetAreaRect(i).bottom) << i;
+    }
+    const auto& groups = panel->GetGroups();
+    ASSERT_EQ(groups.size(), 5u);
+    EXPECT_NE(groups[0].Items[0].Label.Find("2330"), -1) << groups[0].Items[0].Label.GetString();
+    CString close;
+    pane->GetStockKey()->GetPriceString(pane->GetStockKey()->GetField(48), close, 1);
+    if (close.Left(1) == "+") close = close.Mid(1);   // a price shows no sign
+    bool found = false;
+    for (const InspectItem& item : groups[1].Items) found = found || item.Value == close;
+    EXPECT_TRUE(found) << "the newest bar's close " << close.GetString();
     Picture("kchart_pane.png");
 }
 
@@ -240,8 +281,9 @@ TEST_F(KChartPane, TypeWithoutWindowLeavesThePaneEmpty) {
     EXPECT_EQ(pane->GetToolWnd(), nullptr);
 }
 
-// A settings change to another K-line type or frequency keeps the window;
-// one to a type without a window drops it.
+// A settings change to another K-line type or frequency keeps the window,
+// and so do the frequency and chart-type commands; a settings change to a
+// type without a window drops it.
 TEST_F(KChartPane, SettingsChangeOfType) {
     ASSERT_TRUE(MakePane("2330.TW"));
     CTABaseWnd* first = pane->GetChartWnd();
@@ -257,9 +299,71 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_EQ(pane->GetChartFreq(), 3);
     EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 3);
     EXPECT_GT(Chart()->GetTotalBars(), 0);
+
+    // The same by commands: the day chart again (8595), bars (8607); a kind
+    // without a window (8608) is refused and the chart stays.
+    pane->SendMessage(WM_COMMAND, 8595, 0);
+    EXPECT_EQ(pane->GetChartFreq(), 8);
+    EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 8);
+    pane->SendMessage(WM_COMMAND, 8607, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    EXPECT_EQ(pane->GetChartWnd(), first);
+    pane->SendMessage(WM_COMMAND, 8608, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    EXPECT_EQ(pane->GetChartWnd(), first);
+    // The frequency button's menu: no tick chart, the shown day chart checked.
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildFreqMenu(&menu));
+    EXPECT_EQ(menu.GetMenuState(8582, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(menu.GetMenuState(8595, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(menu.GetMenuState(8596, MF_BYCOMMAND) & MF_CHECKED);
+    const bool adjusted = pane->GetStockKey()->IsAdjustDataAvailable();
+    EXPECT_EQ(menu.GetMenuState(8598, MF_BYCOMMAND) != static_cast<UINT>(-1), adjusted);
+
     edited.SetMainChartType(6);
     pane->ApplyModeData(&edited);
     EXPECT_EQ(pane->GetChartWnd(), nullptr);
+}
+
+// The splitter dragged by the mouse sets the panel's width (clamped to a
+// third of the pane) and the layout follows; switching the panel off gives
+// the chart the whole width.
+TEST_F(KChartPane, SplitterAndPanelSwitch) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CRect client;
+    pane->GetClientRect(&client);
+    const CRect splitter = pane->GetSplitterRect();
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(splitter.left + 1, 100));
+    EXPECT_TRUE(pane->IsDraggingSplitter());
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 100));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(120, 100));
+    EXPECT_FALSE(pane->IsDraggingSplitter());
+    EXPECT_EQ(pane->GetChartModeData()->GetInspWndWidth(), 120);
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(120, 0, 122, client.bottom));
+    CRect rc;
+    pane->GetChartWnd()->GetWindowRect(&rc);
+    pane->ScreenToClient(&rc);
+    EXPECT_EQ(rc.left, 122);
+
+    // Past a third of the pane: the panel stops there.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(121, 50));
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(700, 50));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(700, 50));
+    EXPECT_EQ(pane->GetChartModeData()->GetInspWndWidth(), client.Width() / 3 - 2);
+
+    // A press outside the splitter starts no drag.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_FALSE(pane->IsDraggingSplitter());
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetFixedShowInspectWnd(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_FALSE(pane->GetInspectWnd()->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(pane->GetSplitterRect().IsRectEmpty());
+    pane->GetChartWnd()->GetWindowRect(&rc);
+    pane->ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, client.right, client.bottom - 16));
 }
 
 } // namespace

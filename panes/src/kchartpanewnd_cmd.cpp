@@ -1,0 +1,256 @@
+// The K-line chart pane's commands: the bottom strip's menu and frequency
+// buttons, the frequency and chart-type commands, stepping through the
+// watch list and the display switches.
+#include "panes/kchartpanewnd.h"
+
+#include "kchartfreq.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "common/stocklist.h"
+#include "dizi/qviconbutton.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/paneframe.h"
+#include "qvstock/qvstock.h"
+#include "win32/afxadv.h"
+
+namespace {
+
+constexpr UINT kPaneMenu = 25286;
+constexpr UINT kFirstFreqCommand = 8582;
+constexpr UINT kLastFreqCommand = 8603;
+constexpr UINT kTickFreqCommand = 8582;
+// The adjusted day, week and month.
+constexpr UINT kAdjustedFreqCommands[] = {8598, 8599, 8600};
+
+struct TypeCommand {
+    UINT command;
+    int type;
+};
+constexpr TypeCommand kTypeCommands[] = {{8605, 0}, {8606, 1}, {8607, 2}, {8608, 3}, {8609, 4}, {8610, 6}, {8611, 5}};
+
+} // namespace
+
+// ---- tables ----
+
+int CKChartPaneWnd::ChartTypeOfCommand(UINT command) {
+    for (const TypeCommand& t : kTypeCommands)
+        if (t.command == command) return t.type;
+    return 1;
+}
+
+UINT CKChartPaneWnd::CommandOfChartType(int type) {
+    for (const TypeCommand& t : kTypeCommands)
+        if (t.type == type) return t.command;
+    return 8606;
+}
+
+CString CKChartPaneWnd::NeighbourOf(const std::vector<CString>& items, const CString& current, BOOL forward) {
+    if (items.empty()) return " ";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != current) continue;
+        if (forward) return items[(i + 1) % items.size()];
+        return items[i == 0 ? items.size() - 1 : i - 1];
+    }
+    return items.front();
+}
+
+std::vector<CString> CKChartPaneWnd::GetWatchListSymbols() const {
+    std::vector<CString> items;
+    if (!m_watchList) return items;
+    for (int i = 0; i < m_watchList->GetCount(); ++i) {
+        CString id;
+        m_watchList->GetSymbolIdString(i, id, FALSE);
+        id.Trim();
+        if (!id.IsEmpty()) items.push_back(id);
+    }
+    return items;
+}
+
+// ---- the strip's menus ----
+
+CPoint CKChartPaneWnd::ButtonCorner(UINT id) const {
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (kButtonIds[i] != id || !m_buttons[i]->GetSafeHwnd()) continue;
+        CRect r;
+        m_buttons[i]->GetWindowRect(&r);
+        return r.TopLeft();
+    }
+    CRect r;
+    GetWindowRect(&r);
+    return r.TopLeft();
+}
+
+void CKChartPaneWnd::TrackAndRun(CMenu* popup, CPoint screen) {
+    if (!popup) return;
+    HWND self = m_hWnd;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
+    if (chosen != 0 && ::IsWindow(self)) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CKChartPaneWnd::OnMenuButton() {
+    if (!IsReady() || !GetChartModeData()) return;
+    CMenu menu;
+    if (!menu.LoadMenu(kPaneMenu)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    TrimMenuForSimpleMode(popup);
+    TrackAndRun(popup, ButtonCorner(8563));
+}
+
+BOOL CKChartPaneWnd::BuildFreqMenu(CMenu* menu) {
+    CKChartModeData* data = GetChartModeData();
+    if (!menu || !data || !menu->CreatePopupMenu()) return FALSE;
+    const BOOL adjusted = m_key && m_key->IsAdjustDataAvailable();
+    for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id) {
+        // The tick chart is the tick pane's; the adjusted prices only where
+        // the symbol has them.
+        if (id == kTickFreqCommand) continue;
+        if (!adjusted && (id == kAdjustedFreqCommands[0] || id == kAdjustedFreqCommands[1] || id == kAdjustedFreqCommands[2]))
+            continue;
+        const int freq = kchartfreq::OfCommand(id);
+        if (freq == 0) continue;
+        menu->AppendMenu(MF_STRING | (freq == data->GetFreqType() ? MF_CHECKED : 0), id, kchartfreq::MenuText(freq));
+    }
+    return TRUE;
+}
+
+void CKChartPaneWnd::OnFreqMenuButton() {
+    if (!IsReady()) return;
+    CMenu menu;
+    if (!BuildFreqMenu(&menu)) return;
+    TrackAndRun(&menu, ButtonCorner(8558));
+}
+
+// ---- frequency and chart type ----
+
+void CKChartPaneWnd::OnFreqCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const int freq = kchartfreq::OfCommand(id);
+    if (freq == 0 || freq == data->GetFreqType()) return;
+    data->SetFreq(freq);
+    // Minute charts follow the minute ticks, the others the trades.
+    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(freq) > 0 ? 51 : 1, 0, 0);
+    FillViewSettings();
+    if (m_chart) m_chart->OnFreqChanged();
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(TRUE);
+    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == data->GetFreqType() ? 1 : 0);
+}
+
+void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const int type = ChartTypeOfCommand(id);
+    // A kind whose chart window the program does not have is never chosen:
+    // the pane would be left without a chart.
+    if (!GetChartWndClass(type)) return;
+    if (m_chart && type == data->GetMainChartType(data->GetFreqType())) return;
+    SetPageModified(2);
+    if (!CreateChartWnd(type)) return;
+    data->SetMainChartType(type);
+    m_chartType = type;
+    FillViewSettings();
+    CRect client;
+    GetClientRect(&client);
+    RelayoutClient(client);
+    m_chart->ApplySettings();
+    m_chart->Invalidate(TRUE);
+    m_chart->UpdateWindow();
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateChartTypeCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    if (!data) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const int type = ChartTypeOfCommand(ui->m_nID);
+    BOOL enable = data->GetShowPan(1) && GetChartWndClass(type);
+    if (ui->m_nID == 8611) {
+        BOOL anySub = FALSE;
+        for (int i = 0; i < 5; ++i) anySub = anySub || data->IsSubChartShown(data->GetFreqType(), i);
+        enable = enable && anySub;
+    }
+    ui->Enable(enable);
+    ui->SetCheck(CommandOfChartType(data->GetMainChartType(data->GetFreqType())) == ui->m_nID ? 1 : 0);
+}
+
+// ---- the watch list ----
+
+CString CKChartPaneWnd::GetNeighbourSymbol(const CString& current, BOOL forward) const {
+    return NeighbourOf(GetWatchListSymbols(), current, forward);
+}
+
+void CKChartPaneWnd::MoveSymbol(UINT cmd, BOOL notify) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || data->IsSymbolLocked()) return;
+    CString current;
+    data->GetSymbol(current);
+    CString next = cmd == 6204 ? GetNeighbourSymbol(current, FALSE) : cmd == 6205 ? GetNeighbourSymbol(current, TRUE) : CString();
+    next.Trim();
+    if (next.IsEmpty()) next = GetFirstListSymbol();
+    if (next.IsEmpty() || next == current) return;
+    if (!ChangeSymbol(next, FALSE)) return;
+    if (notify) NotifyPageSymbol(next, 0, 0, CString(), -1);
+}
+
+void CKChartPaneWnd::OnSymbolStep(UINT id) {
+    if (IsReady()) MoveSymbol(id, TRUE);
+}
+
+void CKChartPaneWnd::OnUpdateSymbolStep(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data && !data->IsSymbolLocked() && m_watchList && m_watchList->GetCount() > 0);
+}
+
+// ---- display switches ----
+
+void CKChartPaneWnd::OnToggleTitle() {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    data->SetShowTitle(data->GetShowTitle() ? 0 : 1);
+    FillViewSettings();
+    if (m_chart) m_chart->RecalcLayout();
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateToggleTitle(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data != nullptr);
+    ui->SetCheck(data && data->GetShowTitle() ? 1 : 0);
+}
+
+void CKChartPaneWnd::OnToggleHighLow() {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const KChartViewSettings before = m_view;
+    data->SetShowHighLowPrice(data->GetShowHighLowPrice() ? 0 : 1);
+    FillViewSettings();
+    if (m_chart) {
+        KChartViewSettings old = before;
+        m_chart->OnSettingsChanged(&old, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+}
+
+void CKChartPaneWnd::OnUpdateToggleHighLow(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data != nullptr);
+    ui->SetCheck(data && data->GetShowHighLowPrice() ? 1 : 0);
+}
