@@ -10,6 +10,7 @@
 #include "chart/tachartwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
+#include "common/stockmgr.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
@@ -29,7 +30,11 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_MESSAGE(0x603, OnToolChangedMessage)
+    ON_MESSAGE(0x60E, OnCloseDetailMessage)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(kMsgPaneSymbol, OnSymbolMessage)
     ON_MESSAGE(0x608, OnForceSymbolMessage)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadHistory)
@@ -51,6 +56,9 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateSymbolStep)
     ON_COMMAND(7502, OnToggleTitle)
     ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND_RANGE(8620, 8636, OnOverlayCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(8620, 8636, OnUpdateOverlayCommand)
+    ON_WM_TIMER()
     ON_COMMAND(8989, OnToggleHighLow)
     ON_UPDATE_COMMAND_UI(8989, OnUpdateToggleHighLow)
 END_MESSAGE_MAP()
@@ -193,6 +201,8 @@ void CKChartPaneWnd::InitialUpdate() {
     GetClientRect(&client);
     RelayoutClient(client);
     m_chart->ApplySettings();
+    m_rotate = data && data->GetSymbolRotate() ? TRUE : FALSE;
+    if (m_rotate) UpdateRotateTimer();
     CPaneWnd::InitialUpdate();
     UpdateInspectPanel();
 }
@@ -288,6 +298,20 @@ void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
     if (!IsReady() || !m_chart) return;
     m_chart->OnHScroll(code, pos, bar);
     UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (IsReady() && m_chart) m_chart->OnVScroll(code, pos, bar);
+}
+
+LRESULT CKChartPaneWnd::OnToolChangedMessage(WPARAM, LPARAM lParam) {
+    if (IsReady() && m_chart) m_chart->OnToolChanged(lParam == 1 ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CKChartPaneWnd::OnCloseDetailMessage(WPARAM, LPARAM) {
+    if (IsReady() && m_chart) m_chart->OnPaneMessage60E();
+    return 0;
 }
 
 void CKChartPaneWnd::SetChartScrollInfo(const SCROLLINFO& info) {

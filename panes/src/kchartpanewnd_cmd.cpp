@@ -14,6 +14,8 @@
 #include "qvstock/qvstock.h"
 #include "win32/afxadv.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr UINT kPaneMenu = 25286;
@@ -253,4 +255,96 @@ void CKChartPaneWnd::OnUpdateToggleHighLow(CCmdUI* ui) {
     CKChartModeData* data = GetChartModeData();
     ui->Enable(data != nullptr);
     ui->SetCheck(data && data->GetShowHighLowPrice() ? 1 : 0);
+}
+
+// ---- main-chart overlays ----
+
+int CKChartPaneWnd::GetOverlay(kchart::KChartMainSettings* main, UINT id) {
+    if (!main) return -1;
+    if (id >= 8620 && id <= 8627) return main->IsMAShown(static_cast<int>(id - 8620)) ? 1 : 0;
+    switch (id) {
+    case 8628: return main->GetAlligator() ? 1 : 0;
+    case 8629: return main->GetMAChannel() ? 1 : 0;
+    case 8630: return main->GetBBand() ? 1 : 0;
+    case 8631: return main->GetSAR() ? 1 : 0;
+    case 8632: return main->GetCDP() ? 1 : 0;
+    case 8633: return main->GetIKH() ? 1 : 0;
+    case 8634: return main->GetPVHAccum() ? 1 : 0;
+    case 8635: return main->GetZigZag() ? 1 : 0;
+    case 8636: return main->GetCtrlCost() ? 1 : 0;
+    default: return -1;
+    }
+}
+
+BOOL CKChartPaneWnd::SetOverlay(kchart::KChartMainSettings* main, UINT id, BOOL on) {
+    if (!main) return FALSE;
+    if (id >= 8620 && id <= 8627) {
+        main->ShowMA(static_cast<int>(id - 8620), on);
+        return TRUE;
+    }
+    switch (id) {
+    case 8628: main->SetAlligator(on); return TRUE;
+    case 8629: main->SetMAChannel(on); return TRUE;
+    case 8630: main->SetBBand(on); return TRUE;
+    case 8631: main->SetSAR(on); return TRUE;
+    case 8632: main->SetCDP(on); return TRUE;
+    case 8633: main->SetIKH(on); return TRUE;
+    case 8634: main->SetPVHAccum(on); return TRUE;
+    case 8635: main->SetZigZag(on); return TRUE;
+    case 8636: main->SetCtrlCost(on); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CKChartPaneWnd::OnOverlayCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    kchart::KChartMainSettings* main = data->GetMainSettings(data->GetFreqType());
+    const int on = GetOverlay(main, id);
+    if (on < 0 || !SetOverlay(main, id, on ? FALSE : TRUE)) return;
+    // The chart applies the settings again over its current view.
+    KChartViewSettings before = m_view;
+    FillViewSettings();
+    if (m_chart) {
+        m_chart->OnSettingsChanged(&before, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateOverlayCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    const int type = data ? data->GetMainChartType(data->GetFreqType()) : m_chartType;
+    if (!data || type == 3 || type == 4 || type == 6) {
+        ui->Enable(FALSE);
+        ui->SetCheck(0);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck(GetOverlay(data->GetMainSettings(data->GetFreqType()), ui->m_nID) == 1 ? 1 : 0);
+}
+
+// ---- rotation through the watch list ----
+
+void CKChartPaneWnd::UpdateRotateTimer() {
+    CKChartModeData* data = GetChartModeData();
+    if (!GetSafeHwnd() || !data) return;
+    if (m_rotate) {
+        // A cycle below a second would step without pause.
+        const int seconds = std::max(1, data->GetSymbolCycleTime());
+        SetTimer(kRotateTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
+    } else {
+        KillTimer(kRotateTimer);
+    }
+}
+
+void CKChartPaneWnd::OnTimer(UINT_PTR id) {
+    if (IsClosing()) return;
+    if (id == kRotateTimer) {
+        if (IsReady()) MoveSymbol(6205, FALSE);
+        return;
+    }
+    CPaneWnd::OnTimer(id);
 }

@@ -9,7 +9,15 @@
 #include "pages/paneframe.h"
 #include "qvstock/qvstock.h"
 
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+// Byte offset of the event number in a session notification's record.
+constexpr size_t kEventTypeOffset = 72;
+
+} // namespace
 
 // ---- symbol and list ----
 
@@ -174,6 +182,46 @@ LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
     return 0;
 }
 
+LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsReady() || !lParam) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (wParam == 0) {
+        int32_t state = 0;
+        std::memcpy(&state, bytes, sizeof(state));
+        if (m_chart) m_chart->OnLoginNotify(state);
+        return 0;
+    }
+    if (wParam != 3) return 0;
+    int32_t event = 0;
+    std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
+    switch (event) {
+    case 4: {
+        // The symbol lists changed: a list that cannot follow in place is
+        // made again; a list that is gone leaves the settings another one.
+        CKChartModeData* data = GetChartModeData();
+        if (!data || !m_watchList || m_watchList->IsCurrent()) break;
+        const CListID before = data->GetWatchListID();
+        LoadSymbolList();
+        data->RefreshWatchList();
+        if (!(data->GetWatchListID() == before)) SetPageModified(1);
+        break;
+    }
+    case 26:
+        if (m_chart) m_chart->Invalidate(TRUE);
+        Invalidate(TRUE);
+        break;
+    case 27: {
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
+        break;
+    }
+    default:
+        break;
+    }
+    return 0;
+}
+
 // ---- settings ----
 
 void CKChartPaneWnd::ApplyModeData(CModeData* modeData) {
@@ -194,7 +242,13 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     const int oldType = current->GetMainChartType(oldFreq);
     const int newType = wanted->GetMainChartType(wanted->GetFreqType());
     const KChartViewSettings oldView = m_view;
+    const bool rotationChanged = current->GetSymbolRotate() != wanted->GetSymbolRotate() ||
+                                 current->GetSymbolCycleTime() != wanted->GetSymbolCycleTime();
     current->CopyFrom(*wanted);
+    if (rotationChanged) {
+        m_rotate = current->GetSymbolRotate() ? TRUE : FALSE;
+        UpdateRotateTimer();
+    }
     const bool symbolChanged = (!newSymbol.IsEmpty() && newSymbol != oldSymbol) || !m_key;
     if (symbolChanged) {
         current->EnsureCompareSymbol();

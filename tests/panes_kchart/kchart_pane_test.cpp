@@ -7,6 +7,7 @@
 #include "chart/taobj.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
+#include "common/stockmgr.h"
 #include "dizi/qviconbutton.h"
 #include "panes/inspectwnd.h"
 #include "dizi/flatscrollbar.h"
@@ -24,7 +25,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -326,8 +329,8 @@ TEST_F(KChartPane, SettingsChangeOfType) {
 }
 
 // The splitter dragged by the mouse sets the panel's width (clamped to a
-// third of the pane) and the layout follows; switching the panel off gives
-// the chart the whole width.
+// third of the pane) and the layout follows, as it does on session event
+// 27; switching the panel off gives the chart the whole width.
 TEST_F(KChartPane, SplitterAndPanelSwitch) {
     ASSERT_TRUE(MakePane("2330.TW"));
     CRect client;
@@ -356,6 +359,14 @@ TEST_F(KChartPane, SplitterAndPanelSwitch) {
     EXPECT_FALSE(pane->IsDraggingSplitter());
     pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
 
+    // Session event 27 lays the pane out again from the settings.
+    pane->GetChartModeData()->SetInspWndWidth(90);
+    std::vector<char> record(128, 0);
+    const int32_t event = 27;
+    std::memcpy(record.data() + 72, &event, sizeof(event));
+    pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record.data()));
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(90, 0, 92, client.bottom));
+
     CKChartModeData edited(*pane->GetChartModeData());
     edited.SetFixedShowInspectWnd(0);
     pane->ApplyModeData(&edited);
@@ -364,6 +375,40 @@ TEST_F(KChartPane, SplitterAndPanelSwitch) {
     pane->GetChartWnd()->GetWindowRect(&rc);
     pane->ScreenToClient(&rc);
     EXPECT_EQ(rc, CRect(0, 0, client.right, client.bottom - 16));
+}
+
+// An overlay command turns the overlay of the shown frequency on and off and
+// the chart follows; SymbolRotate starts and stops the rotation timer.
+TEST_F(KChartPane, OverlaysAndRotation) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    const int mainCount = static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size());
+    ASSERT_FALSE(data->GetMainSettings(8)->GetBBand());
+    pane->SendMessage(WM_COMMAND, 8630, 0);
+    EXPECT_TRUE(data->GetMainSettings(8)->GetBBand());
+    EXPECT_EQ(static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size()), mainCount + 1);
+    pane->SendMessage(WM_COMMAND, 8630, 0);
+    EXPECT_FALSE(data->GetMainSettings(8)->GetBBand());
+    EXPECT_EQ(static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size()), mainCount);
+    const BOOL ma0 = data->GetMainSettings(8)->IsMAShown(0);
+    pane->SendMessage(WM_COMMAND, 8620, 0);
+    EXPECT_NE(data->GetMainSettings(8)->IsMAShown(0), ma0);
+
+    // Rotation: the timer runs while SymbolRotate is on. Without a watch
+    // list (no stock manager here) a step keeps the symbol; the steps
+    // through a list are the table of WatchListSteps.
+    ASSERT_TRUE(pane->GetWatchListSymbols().empty());
+    CKChartModeData edited(*data);
+    edited.SetSymbolRotate(1);
+    edited.SetSymbolCycleTime(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(pane->IsRotating());
+    pane->SendMessage(WM_TIMER, CKChartPaneWnd::kRotateTimer, 0);
+    EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
+    CKChartModeData off(*data);
+    off.SetSymbolRotate(0);
+    pane->ApplyModeData(&off);
+    EXPECT_FALSE(pane->IsRotating());
 }
 
 } // namespace

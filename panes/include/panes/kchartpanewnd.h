@@ -26,6 +26,9 @@ class CQVIconButton;
 class CQVToolTip;
 class CTAChartWnd;
 struct InspectGroup;
+namespace kchart {
+class KChartMainSettings;
+}
 struct ToolPoint;
 class CFlatScrollbar;
 class CKChartModeData;
@@ -177,6 +180,20 @@ public:
     void OnUpdateToggleTitle(CCmdUI* ui);
     void OnToggleHighLow();
     void OnUpdateToggleHighLow(CCmdUI* ui);
+    // Overlays of the main chart, commands 8620-8636: the moving averages
+    // 0-7, the alligator, the moving-average channel, the Bollinger band,
+    // SAR, CDP, Ichimoku, the price-volume histogram, the zig-zag and the
+    // cost line. -1 for another command.
+    static int GetOverlay(kchart::KChartMainSettings* main, UINT id);
+    static BOOL SetOverlay(kchart::KChartMainSettings* main, UINT id, BOOL on);
+    void OnOverlayCommand(UINT id);
+    void OnUpdateOverlayCommand(CCmdUI* ui);
+    // Timer 1 steps to the next symbol every SymbolCycleTime seconds while
+    // the settings' SymbolRotate is on.
+    static constexpr UINT_PTR kRotateTimer = 1;
+    void UpdateRotateTimer();
+    BOOL IsRotating() const { return m_rotate; }
+    void OnTimer(UINT_PTR id);
 
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;
@@ -188,7 +205,15 @@ public:
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    // 0x603: the current drawing tool changed (lParam 1: on); 0x60E: the
+    // chart's detail window closes.
+    LRESULT OnToolChangedMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseDetailMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // Session notifications: 0 the connection state to the chart; 3 with
+    // event 4 (lists changed), 26 (repaint) or 27 (lay out again).
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnSymbolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadHistory(WPARAM wParam, LPARAM lParam);
@@ -229,4 +254,5 @@ private:
     KChartViewSettings m_view;
     int m_viewFreq = 0;
     int m_chartType = 1;
+    BOOL m_rotate = FALSE;
 };
