@@ -19,6 +19,8 @@
 namespace {
 
 constexpr UINT kPaneMenu = 25286;
+// Caption of the frequency popup of the context menu.
+constexpr UINT kFreqPopupText = 53400;
 constexpr UINT kFirstFreqCommand = 8582;
 constexpr UINT kLastFreqCommand = 8603;
 constexpr UINT kTickFreqCommand = 8582;
@@ -123,6 +125,38 @@ void CKChartPaneWnd::OnFreqMenuButton() {
     CMenu menu;
     if (!BuildFreqMenu(&menu)) return;
     TrackAndRun(&menu, ButtonCorner(8558));
+}
+
+BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu) {
+    if (!menu || !GetChartModeData()) return FALSE;
+    if (!menu->LoadMenu(kPaneMenu)) return FALSE;
+    CMenu* popup = menu->GetSubMenu(0);
+    CMenu freq;
+    if (!popup || !BuildFreqMenu(&freq)) return FALSE;
+    CString text;
+    text.LoadString(kFreqPopupText);
+    HMENU handle = freq.Detach();
+    if (!popup->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(handle), text)) {
+        ::DestroyMenu(handle);
+        return FALSE;
+    }
+    FilterContextMenu(popup);
+    AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
+    return TRUE;
+}
+
+void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+    if (!IsReady() || !GetChartModeData() || !m_chart) return;
+    CMenu menu;
+    if (!BuildContextMenu(&menu)) return;
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the chart's top-left corner.
+        CRect r;
+        m_chart->GetWindowRect(&r);
+        point = r.TopLeft();
+    }
+    TrackAndRun(menu.GetSubMenu(0), point);
 }
 
 // ---- frequency and chart type ----

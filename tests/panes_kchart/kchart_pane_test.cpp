@@ -322,6 +322,16 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_FALSE(menu.GetMenuState(8596, MF_BYCOMMAND) & MF_CHECKED);
     const bool adjusted = pane->GetStockKey()->IsAdjustDataAvailable();
     EXPECT_EQ(menu.GetMenuState(8598, MF_BYCOMMAND) != static_cast<UINT>(-1), adjusted);
+    // The context menu: the frequency popup first, then the pane menu's items.
+    CMenu context;
+    ASSERT_TRUE(pane->BuildContextMenu(&context));
+    CMenu* items = context.GetSubMenu(0);
+    ASSERT_NE(items, nullptr);
+    CMenu* freqs = items->GetSubMenu(0);
+    ASSERT_NE(freqs, nullptr);
+    EXPECT_TRUE(freqs->GetMenuState(8595, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_NE(items->GetMenuState(8630, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(items->GetMenuState(6205, MF_BYCOMMAND), static_cast<UINT>(-1));
 
     edited.SetMainChartType(6);
     pane->ApplyModeData(&edited);

@@ -168,6 +168,10 @@ public:
     // left out, the adjusted prices only when the symbol has them), the
     // shown frequency checked.
     BOOL BuildFreqMenu(CMenu* menu);
+    // The chart's context menu: the frequency popup ahead of menu 25286's
+    // items, with the page's own items.
+    BOOL BuildContextMenu(CMenu* menu);
+    void OnContextMenu(CWnd* wnd, CPoint point);
     void OnMenuButton();
     void OnFreqMenuButton();
     void OnFreqCommand(UINT id);
