@@ -382,3 +382,80 @@ void CKChartPaneWnd::OnTimer(UINT_PTR id) {
     }
     CPaneWnd::OnTimer(id);
 }
+
+// ---- indicators of the sub charts ----
+
+BOOL CKChartPaneWnd::IndicatorOfCommand(UINT command, int* group, int* id) {
+    struct Row {
+        UINT first;
+        int firstId;
+        int endId;
+    };
+    static constexpr Row kRows[] = {{8650, 0, 55}, {8720, 100, 108}, {8750, 200, 238}, {8800, 1000, 1034}, {8850, 2000, 2019}};
+    struct GroupRange {
+        UINT from;
+        UINT to;
+        int group;
+    };
+    static constexpr GroupRange kGroups[] = {
+        {8651, 8659, 0},    {8662, 8671, 0},    {8677, 8680, 0},    {8686, 8704, 0},     {8660, 8661, 100},
+        {8672, 8676, 100},  {8684, 8685, 100},  {8721, 8727, 100},  {8681, 8683, 200},   {8751, 8786, 200},
+        {8800, 8833, 1000}, {8850, 8867, 2000},
+    };
+    int g = -1;
+    int i = -1;
+    for (const GroupRange& r : kGroups)
+        if (command >= r.from && command <= r.to) g = r.group;
+    for (const Row& r : kRows)
+        if (command > r.first && static_cast<int>(command - r.first) < r.endId - r.firstId)
+            i = r.firstId + static_cast<int>(command - r.first);
+    if (group) *group = g;
+    if (id) *id = i;
+    return g != -1 || i != -1;
+}
+
+int CKChartPaneWnd::ShownSubChartIndex(CKChartModeData* data, int n) {
+    if (!data || n <= 0) return -1;
+    const int freq = data->GetFreqType();
+    for (int i = 0; i < kTASubSlots; ++i)
+        if (data->IsSubChartShown(freq, i) && --n == 0) return i;
+    return -1;
+}
+
+int CKChartPaneWnd::CountShownCharts() {
+    CKChartModeData* data = GetChartModeData();
+    if (!data) return m_chartCount;
+    const int freq = data->GetFreqType();
+    int n = data->GetMainChartType(freq) == 5 ? 0 : 1;
+    for (int i = 0; i < kTASubSlots; ++i)
+        if (data->IsSubChartShown(freq, i)) ++n;
+    m_chartCount = n;
+    return n;
+}
+
+void CKChartPaneWnd::OnIndicatorCommand(UINT command) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    // The selected area: 0 the main chart, n the n-th shown sub chart.
+    const int index = ShownSubChartIndex(data, data->GetSelectedArea());
+    if (index < 0) return;
+    const int freq = data->GetFreqType();
+    auto* sub = data->GetSubChart(freq, index);
+    if (!sub) return;
+    int group = -1;
+    int id = -1;
+    IndicatorOfCommand(command, &group, &id);
+    sub->SetIndicatorID(0, group);
+    sub->SetIndicatorID(1, id);
+    if (group == -1 && id == -1) return;
+    // The new indicator starts from its default parameters.
+    data->InitSubChartParams(freq, sub);
+    KChartViewSettings before = m_view;
+    FillViewSettings();
+    if (m_chart) {
+        m_chart->OnSettingsChanged(&before, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+    UpdateInspectPanel();
+}

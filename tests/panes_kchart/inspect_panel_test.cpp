@@ -219,3 +219,29 @@ TEST(KChartPaneCommands, WatchListSteps) {
 }
 
 } // namespace
+
+namespace {
+
+struct IndicatorCase {
+    UINT command;
+    int group;
+    int id;
+};
+
+TEST(KChartPaneCommands, IndicatorCommands) {
+    const IndicatorCase cases[] = {
+        {8651, 0, 1},      {8659, 0, 9},      {8660, 100, 10},  {8661, 100, 11},  {8662, 0, 12},
+        {8672, 100, 22},   {8677, 0, 27},     {8681, 200, 31},  {8684, 100, 34},  {8686, 0, 36},
+        {8704, 0, 54},     {8720, -1, -1},    {8721, 100, 101}, {8727, 100, 107}, {8750, -1, -1},
+        {8751, 200, 201},  {8786, 200, 236},  {8800, 1000, -1}, {8801, 1000, 1001}, {8833, 1000, 1033},
+        {8850, 2000, -1},  {8851, 2000, 2001}, {8867, 2000, 2017}, {8705, -1, -1},  {8640, -1, -1},
+    };
+    for (const IndicatorCase& c : cases) {
+        int group = 0, id = 0;
+        CKChartPaneWnd::IndicatorOfCommand(c.command, &group, &id);
+        EXPECT_EQ(group, c.group) << c.command;
+        EXPECT_EQ(id, c.id) << c.command;
+    }
+}
+
+} // namespace

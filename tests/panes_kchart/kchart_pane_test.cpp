@@ -4,6 +4,7 @@
 #include "app/appwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/colorset.h"
 #include "common/fontmgr.h"
@@ -388,8 +389,9 @@ TEST_F(KChartPane, SplitterAndPanelSwitch) {
 }
 
 // An overlay command turns the overlay of the shown frequency on and off and
-// the chart follows; SymbolRotate starts and stops the rotation timer.
-TEST_F(KChartPane, OverlaysAndRotation) {
+// the chart follows; an indicator command sets the selected sub chart's
+// indicator; SymbolRotate starts and stops the rotation timer.
+TEST_F(KChartPane, OverlaysIndicatorsAndRotation) {
     ASSERT_TRUE(MakePane("2330.TW"));
     CKChartModeData* data = pane->GetChartModeData();
     const int mainCount = static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size());
@@ -403,6 +405,24 @@ TEST_F(KChartPane, OverlaysAndRotation) {
     const BOOL ma0 = data->GetMainSettings(8)->IsMAShown(0);
     pane->SendMessage(WM_COMMAND, 8620, 0);
     EXPECT_NE(data->GetMainSettings(8)->IsMAShown(0), ma0);
+
+    // An indicator command changes the selected sub chart only: with the
+    // main chart selected nothing; with the second shown sub chart (index 1
+    // of the default record) it shows indicator 1005 of group 1000.
+    ASSERT_EQ(pane->CountShownCharts(), 4);
+    ASSERT_EQ(pane->GetShownSubChartIndex(2), 1);
+    EXPECT_EQ(pane->GetShownSubChartIndex(4), -1);
+    data->SetSelectedArea(0);
+    const int before = data->GetSubChart(8, 1)->GetIndicator();
+    pane->SendMessage(WM_COMMAND, 8651, 0);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicator(), before);
+    data->SetSelectedArea(2);
+    pane->SendMessage(WM_COMMAND, 8805, 0);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicatorID(0), 1000);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicator(), 1005);
+    // The chart window's view of the settings carries it.
+    ASSERT_GT(Chart()->GetModeData()->chart.subs.size(), 1u);
+    EXPECT_EQ(Chart()->GetModeData()->chart.subs[1].indicatorId, 1005);
 
     // Rotation: the timer runs while SymbolRotate is on. Without a watch
     // list (no stock manager here) a step keeps the symbol; the steps

@@ -192,6 +192,20 @@ public:
     static BOOL SetOverlay(kchart::KChartMainSettings* main, UINT id, BOOL on);
     void OnOverlayCommand(UINT id);
     void OnUpdateOverlayCommand(CCmdUI* ui);
+    // Indicator commands 8651-8867: the indicator's group (entry 0 of a sub
+    // chart's indicator list) and id (entry 1); -1 and -1 for a command
+    // outside the tables (FALSE).
+    static BOOL IndicatorOfCommand(UINT command, int* group, int* id);
+    // Index (0-5) of the n-th shown sub chart of the settings' frequency
+    // (n from 1); -1 for n <= 0, without settings or fewer sub charts.
+    static int ShownSubChartIndex(CKChartModeData* data, int n);
+    int GetShownSubChartIndex(int n) { return ShownSubChartIndex(GetChartModeData(), n); }
+    // Shown chart areas: the main chart (not for type 5) and the shown sub
+    // charts; the last count without settings.
+    int CountShownCharts();
+    // The selected sub chart shows the command's indicator with its default
+    // parameters; nothing with the main chart selected.
+    void OnIndicatorCommand(UINT command);
     // Timer 1 steps to the next symbol every SymbolCycleTime seconds while
     // the settings' SymbolRotate is on.
     static constexpr UINT_PTR kRotateTimer = 1;
@@ -259,4 +273,5 @@ private:
     int m_viewFreq = 0;
     int m_chartType = 1;
     BOOL m_rotate = FALSE;
+    int m_chartCount = 0;
 };
