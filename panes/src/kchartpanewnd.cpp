@@ -10,7 +10,12 @@
 #include "chart/tachartwnd.h"
 #include "common/colorset.h"
 #include "common/stocklist.h"
+#include "common/stockmgr.h"
 #include "dizi/flatscrollbar.h"
+#include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
+#include "pages/modedata.h"
+#include "panes/inspectwnd.h"
 #include "pages/sysparam.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvstock.h"
@@ -25,13 +30,39 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_WM_SIZE()
     ON_WM_ERASEBKGND()
     ON_WM_HSCROLL()
+    ON_WM_VSCROLL()
+    ON_MESSAGE(0x603, OnToolChangedMessage)
+    ON_MESSAGE(0x60E, OnCloseDetailMessage)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotify)
     ON_MESSAGE(kMsgPaneSymbol, OnSymbolMessage)
     ON_MESSAGE(0x608, OnForceSymbolMessage)
     ON_MESSAGE(kMsgPaneReloadQuote, OnReloadHistory)
     ON_MESSAGE(kMsgPaneColorsChanged, OnColorChange)
     ON_MESSAGE(kMsgPaneRelayout, OnRelayout)
     ON_COMMAND_RANGE(8552, 8554, OnZoom)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_MOUSEMOVE()
+    ON_WM_LBUTTONUP()
+    ON_WM_SETCURSOR()
+    ON_WM_CANCELMODE()
+    ON_WM_CONTEXTMENU()
+    ON_COMMAND(8563, OnMenuButton)
+    ON_COMMAND(8558, OnFreqMenuButton)
+    ON_COMMAND_RANGE(8582, 8603, OnFreqCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(8582, 8603, OnUpdateFreqCommand)
+    ON_COMMAND_RANGE(8605, 8611, OnChartTypeCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(8605, 8611, OnUpdateChartTypeCommand)
+    ON_COMMAND_RANGE(6204, 6205, OnSymbolStep)
+    ON_UPDATE_COMMAND_UI_RANGE(6204, 6205, OnUpdateSymbolStep)
+    ON_COMMAND(7502, OnToggleTitle)
+    ON_UPDATE_COMMAND_UI(7502, OnUpdateToggleTitle)
+    ON_COMMAND_RANGE(8651, 8867, OnIndicatorCommand)
+    ON_COMMAND_RANGE(8620, 8636, OnOverlayCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(8620, 8636, OnUpdateOverlayCommand)
+    ON_WM_TIMER()
+    ON_COMMAND(8989, OnToggleHighLow)
+    ON_UPDATE_COMMAND_UI(8989, OnUpdateToggleHighLow)
 END_MESSAGE_MAP()
 
 namespace {
@@ -48,12 +79,25 @@ int SchemeStyle(CWnd* wnd) {
     return scheme ? scheme->GetStyle() : 1;
 }
 
+// The bottom strip's pictures: one strip of 16 x 16 cells, in the buttons'
+// order (menu, frequencies, narrower, wider, default width, settings).
+constexpr UINT kStripBitmap = 53400;
+constexpr int kButtonSize = 16;
+constexpr UINT kButtonTips[CKChartPaneWnd::kButtonCount] = {43682, 43655, 43650, 43651, 43652, 43680};
+
 } // namespace
 
-CKChartPaneWnd::CKChartPaneWnd() : m_hScroll(std::make_unique<CFlatScrollbar>()) {}
+CKChartPaneWnd::CKChartPaneWnd()
+    : m_hScroll(std::make_unique<CFlatScrollbar>()), m_inspect(std::make_unique<CInspectWnd>()) {
+    for (auto& button : m_buttons) button = std::make_unique<CQVIconButton>();
+}
 
 CKChartPaneWnd::~CKChartPaneWnd() {
     if (m_watchList) m_watchList->Release();
+}
+
+CQVIconButton* CKChartPaneWnd::GetStripButton(int i) const {
+    return i >= 0 && i < kButtonCount ? m_buttons[i].get() : nullptr;
 }
 
 // ---- chart window ----
@@ -109,9 +153,26 @@ CWnd* CKChartPaneWnd::GetToolWnd() { return m_chart; }
 
 int CKChartPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
+    if (!m_inspect->Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kInspectId)) return -1;
     if (!m_hScroll->Create(nullptr, "", WS_CHILD | WS_VISIBLE | SBS_HORZ, CRect(0, 0, 0, 0), this, kScrollBarId, nullptr,
                            SchemeStyle(this)))
         return -1;
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!m_buttons[i]->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, CRect(0, 0, 0, 0), this, kButtonIds[i]))
+            return -1;
+        m_buttons[i]->SetDisplayStyle(2, FALSE);
+        m_buttons[i]->SetNoFocus(TRUE);
+        m_buttons[i]->SetBitmap(kStripBitmap, kButtonSize, kButtonSize, i, RGB(192, 192, 192));
+    }
+    m_toolTip = std::make_unique<CQVToolTip>();
+    if (!m_toolTip->Create(this)) {
+        m_toolTip.reset();
+        return 0;
+    }
+    for (int i = 0; i < kButtonCount; ++i) {
+        CString tip;
+        if (tip.LoadString(kButtonTips[i])) m_toolTip->AddWindowTool(m_buttons[i].get(), tip);
+    }
     return 0;
 }
 
@@ -142,7 +203,10 @@ void CKChartPaneWnd::InitialUpdate() {
     GetClientRect(&client);
     RelayoutClient(client);
     m_chart->ApplySettings();
+    m_rotate = data && data->GetSymbolRotate() ? TRUE : FALSE;
+    if (m_rotate) UpdateRotateTimer();
     CPaneWnd::InitialUpdate();
+    UpdateInspectPanel();
 }
 
 // ---- layout and painting ----
@@ -159,9 +223,36 @@ CRect CKChartPaneWnd::GetStripRect(const CRect& client) const {
     return r;
 }
 
+CRect CKChartPaneWnd::ChartAndStripRect(const CRect& client) {
+    CRect r = client;
+    LayoutInspectPanel(r);
+    // In bare full screen the strip lies below the client area, so that only
+    // the chart and the panel are seen.
+    if (IsFullScreenBare(this)) r.bottom += kStripHeight;
+    return r;
+}
+
+void CKChartPaneWnd::LayoutBottomStrip(const CRect& r) {
+    const CRect strip = GetStripRect(r);
+    const int buttonsLeft = strip.right - kButtonCount * kButtonSize;
+    if (m_hScroll->GetSafeHwnd()) {
+        CRect bar = strip;
+        bar.right = std::max(bar.left, buttonsLeft);
+        m_hScroll->MoveWindow(bar, TRUE);
+    }
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (!m_buttons[i]->GetSafeHwnd()) continue;
+        const int left = buttonsLeft + i * kButtonSize;
+        m_buttons[i]->MoveWindow(CRect(left, strip.top, left + kButtonSize, strip.top + kButtonSize), TRUE);
+    }
+}
+
 void CKChartPaneWnd::RelayoutClient(const CRect& client) {
-    if (m_hScroll->GetSafeHwnd()) m_hScroll->MoveWindow(GetStripRect(client), TRUE);
-    if (m_chart && m_chart->GetSafeHwnd()) m_chart->MoveWindow(GetChartRect(client), TRUE);
+    if (!GetChartModeData() || !m_chart || !m_chart->GetSafeHwnd()) return;
+    const CRect r = ChartAndStripRect(client);
+    LayoutBottomStrip(r);
+    m_chart->MoveWindow(GetChartRect(r), TRUE);
+    UpdateInspectPanel();
 }
 
 void CKChartPaneWnd::OnSize(UINT type, int cx, int cy) {
@@ -199,23 +290,46 @@ LRESULT CKChartPaneWnd::OnColorChange(WPARAM, LPARAM) {
     }
     if (m_chart) m_chart->OnColorSetChanged();
     if (m_hScroll->GetSafeHwnd()) m_hScroll->ColorSetChange(SchemeStyle(this));
+    if (m_inspect->GetSafeHwnd()) m_inspect->SendMessage(kMsgPaneColorsChanged, 0, 0);
     return 0;
 }
 
 // ---- scrolling and zoom ----
 
 void CKChartPaneWnd::OnHScroll(UINT code, UINT pos, CScrollBar* bar) {
-    if (IsReady() && m_chart) m_chart->OnHScroll(code, pos, bar);
+    if (!IsReady() || !m_chart) return;
+    m_chart->OnHScroll(code, pos, bar);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnVScroll(UINT code, UINT pos, CScrollBar* bar) {
+    if (IsReady() && m_chart) m_chart->OnVScroll(code, pos, bar);
+}
+
+LRESULT CKChartPaneWnd::OnToolChangedMessage(WPARAM, LPARAM lParam) {
+    if (IsReady() && m_chart) m_chart->OnToolChanged(lParam == 1 ? TRUE : FALSE);
+    return 0;
+}
+
+LRESULT CKChartPaneWnd::OnCloseDetailMessage(WPARAM, LPARAM) {
+    if (IsReady() && m_chart) m_chart->OnPaneMessage60E();
+    return 0;
 }
 
 void CKChartPaneWnd::SetChartScrollInfo(const SCROLLINFO& info) {
     if (!m_hScroll->GetSafeHwnd()) return;
     SCROLLINFO copy = info;
     m_hScroll->SetScrollInfo(&copy, TRUE);
+    // The view moved: the panel shows its newest bar.
+    UpdateInspectPanel();
 }
 
 void CKChartPaneWnd::OnZoom(UINT id) {
-    if (IsReady() && m_chart) m_chart->OnZoomCommand(id);
+    if (!IsReady() || !m_chart) return;
+    m_chart->OnZoomCommand(id);
+    SetFocus();
+    SetPageModified(1);
+    UpdateInspectPanel();
 }
 
 // ---- pane operations ----
@@ -310,4 +424,8 @@ void CKChartPaneWnd::CopyBackViewSettings() {
     }
 }
 
-void CKChartPaneWnd::OnChartSettingsWritten() { CopyBackViewSettings(); }
+void CKChartPaneWnd::OnChartSettingsWritten() {
+    CopyBackViewSettings();
+    // Area heights, the maximised area or the view may have changed.
+    UpdateInspectPanel();
+}

@@ -9,7 +9,15 @@
 #include "pages/paneframe.h"
 #include "qvstock/qvstock.h"
 
+#include <cstdint>
 #include <cstring>
+
+namespace {
+
+// Byte offset of the event number in a session notification's record.
+constexpr size_t kEventTypeOffset = 72;
+
+} // namespace
 
 // ---- symbol and list ----
 
@@ -57,6 +65,7 @@ BOOL CKChartPaneWnd::ResubscribeSymbol() {
 void CKChartPaneWnd::TellChartSymbolChanged() {
     FillViewSettings();
     if (m_chart) m_chart->OnSymbolChanged();
+    UpdateInspectPanel();
 }
 
 BOOL CKChartPaneWnd::GetSymbolID(CString& out) {
@@ -162,6 +171,7 @@ LRESULT CKChartPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     const BOOL handled = m_key->OnVDSDataNotify(wParam, lParam) ? TRUE : FALSE;
     if (handled && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) LoadSymbolList();
     if (m_chart) m_chart->OnVDDataNotify(kind, reinterpret_cast<const char*>(lParam), handled);
+    if (handled) UpdateInspectPanel();
     return handled;
 }
 
@@ -169,6 +179,46 @@ LRESULT CKChartPaneWnd::OnReloadHistory(WPARAM, LPARAM) {
     if (!IsReady() || !IsVisibleInPage() || !m_key) return 0;
     m_key->UpdateQuote();
     if (m_chart) m_chart->OnHistoryReset();
+    return 0;
+}
+
+LRESULT CKChartPaneWnd::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
+    if (!IsReady() || !lParam) return 0;
+    const auto* bytes = reinterpret_cast<const char*>(lParam);
+    if (wParam == 0) {
+        int32_t state = 0;
+        std::memcpy(&state, bytes, sizeof(state));
+        if (m_chart) m_chart->OnLoginNotify(state);
+        return 0;
+    }
+    if (wParam != 3) return 0;
+    int32_t event = 0;
+    std::memcpy(&event, bytes + kEventTypeOffset, sizeof(event));
+    switch (event) {
+    case 4: {
+        // The symbol lists changed: a list that cannot follow in place is
+        // made again; a list that is gone leaves the settings another one.
+        CKChartModeData* data = GetChartModeData();
+        if (!data || !m_watchList || m_watchList->IsCurrent()) break;
+        const CListID before = data->GetWatchListID();
+        LoadSymbolList();
+        data->RefreshWatchList();
+        if (!(data->GetWatchListID() == before)) SetPageModified(1);
+        break;
+    }
+    case 26:
+        if (m_chart) m_chart->Invalidate(TRUE);
+        Invalidate(TRUE);
+        break;
+    case 27: {
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
+        break;
+    }
+    default:
+        break;
+    }
     return 0;
 }
 
@@ -192,7 +242,13 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
     const int oldType = current->GetMainChartType(oldFreq);
     const int newType = wanted->GetMainChartType(wanted->GetFreqType());
     const KChartViewSettings oldView = m_view;
+    const bool rotationChanged = current->GetSymbolRotate() != wanted->GetSymbolRotate() ||
+                                 current->GetSymbolCycleTime() != wanted->GetSymbolCycleTime();
     current->CopyFrom(*wanted);
+    if (rotationChanged) {
+        m_rotate = current->GetSymbolRotate() ? TRUE : FALSE;
+        UpdateRotateTimer();
+    }
     const bool symbolChanged = (!newSymbol.IsEmpty() && newSymbol != oldSymbol) || !m_key;
     if (symbolChanged) {
         current->EnsureCompareSymbol();
@@ -210,6 +266,10 @@ BOOL CKChartPaneWnd::ApplySettings(CKChartModeData* current, CKChartModeData* wa
             KChartViewSettings before = oldView;
             m_chart->OnSettingsChanged(&before, &m_view, 0);
         }
+        // A new panel switch or width moves the chart.
+        CRect client;
+        GetClientRect(&client);
+        RelayoutClient(client);
         return TRUE;
     }
     if (!CreateChartWnd(newType)) {

@@ -4,8 +4,13 @@
 #include "app/appwnd.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "common/colorset.h"
+#include "common/fontmgr.h"
+#include "common/stockmgr.h"
+#include "dizi/qviconbutton.h"
+#include "panes/inspectwnd.h"
 #include "dizi/flatscrollbar.h"
 #include "pages/modeclasstable.h"
 #include "pages/paneframe.h"
@@ -21,7 +26,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -34,6 +41,7 @@ class KChartPane : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(scheme.ok());
+        if (g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
         ASSERT_TRUE(sorvik::test::StartSimQuotes(kSeed, kDate, &clock, &KChartPane::Relay, this));
     }
 
@@ -144,9 +152,11 @@ TEST(KChartPaneTypes, ChartTypeToWindowAndId) {
     EXPECT_EQ(GetPaneClass(10), RUNTIME_CLASS(CKChartPaneWnd));
 }
 
-// The pane on 2330.TW shows the default day chart: the chart window over the
-// client less the 16-pixel strip, the scroll bar in the strip, the key of
-// the symbol, and a loaded chart whose day bar closes at the last trade.
+// The pane on 2330.TW shows the default day chart: the inspect panel at the
+// left (165 pixels and the 2-pixel splitter), the chart window over the rest
+// less the 16-pixel strip, the scroll bar and the six buttons in the strip,
+// the key of the symbol, and a loaded chart whose day bar closes at the last
+// trade; the panel shows that bar beside the chart's areas.
 TEST_F(KChartPane, DrawsTheDefaultChart) {
     ASSERT_TRUE(MakePane("2330.TW"));
     ASSERT_TRUE(pane->IsReady());
@@ -159,10 +169,27 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     pane->GetClientRect(&client);
     chart->GetWindowRect(&rc);
     pane->ScreenToClient(&rc);
-    EXPECT_EQ(rc, CRect(0, 0, client.right, client.bottom - 16));
+    EXPECT_EQ(rc, CRect(167, 0, client.right, client.bottom - 16));
     pane->GetHScrollBar()->GetWindowRect(&strip);
     pane->ScreenToClient(&strip);
-    EXPECT_EQ(strip, CRect(0, client.bottom - 16, client.right, client.bottom));
+    EXPECT_EQ(strip, CRect(167, client.bottom - 16, client.right - 96, client.bottom));
+    for (int i = 0; i < CKChartPaneWnd::kButtonCount; ++i) {
+        CQVIconButton* button = pane->GetStripButton(i);
+        ASSERT_TRUE(button && button->GetSafeHwnd());
+        EXPECT_EQ(static_cast<UINT>(button->GetDlgCtrlID()), CKChartPaneWnd::kButtonIds[i]);
+        CRect b;
+        button->GetWindowRect(&b);
+        pane->ScreenToClient(&b);
+        const int left = client.right - 96 + 16 * i;
+        EXPECT_EQ(b, CRect(left, client.bottom - 16, left + 16, client.bottom)) << i;
+    }
+    CInspectWnd* panel = pane->GetInspectWnd();
+    ASSERT_TRUE(panel && (panel->GetStyle() & WS_VISIBLE));
+    CRect prc;
+    panel->GetWindowRect(&prc);
+    pane->ScreenToClient(&prc);
+    EXPECT_EQ(prc, CRect(0, 0, 165, client.bottom));
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(165, 0, 167, client.bottom));
 
     ASSERT_NE(pane->GetStockKey(), nullptr);
     EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
@@ -188,6 +215,24 @@ TEST_F(KChartPane, DrawsTheDefaultChart) {
     CTAObj* engine = chart->GetEngine();
     const int newest = engine->GetPriceSeries()->GetVisibleEnd() - 1;
     EXPECT_EQ(engine->GetCachedBars()[static_cast<size_t>(newest)].close, pane->GetStockKey()->GetField(48));
+
+    // The panel: one area rectangle per chart area at the chart's heights,
+    // the symbol in the header, the newest bar's close in group 1 and one
+    // group per sub chart.
+    ASSERT_EQ(panel->GetAreaRects().size(), 4u);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_EQ(panel->GetAreaRects()[i].top, chart->GetAreaRect(i).top) << i;
+        EXPECT_EQ(panel->GetAreaRects()[i].bottom, chart->GetAreaRect(i).bottom) << i;
+    }
+    const auto& groups = panel->GetGroups();
+    ASSERT_EQ(groups.size(), 5u);
+    EXPECT_NE(groups[0].Items[0].Label.Find("2330"), -1) << groups[0].Items[0].Label.GetString();
+    CString close;
+    pane->GetStockKey()->GetPriceString(pane->GetStockKey()->GetField(48), close, 1);
+    if (close.Left(1) == "+") close = close.Mid(1);   // a price shows no sign
+    bool found = false;
+    for (const InspectItem& item : groups[1].Items) found = found || item.Value == close;
+    EXPECT_TRUE(found) << "the newest bar's close " << close.GetString();
     Picture("kchart_pane.png");
 }
 
@@ -240,8 +285,9 @@ TEST_F(KChartPane, TypeWithoutWindowLeavesThePaneEmpty) {
     EXPECT_EQ(pane->GetToolWnd(), nullptr);
 }
 
-// A settings change to another K-line type or frequency keeps the window;
-// one to a type without a window drops it.
+// A settings change to another K-line type or frequency keeps the window,
+// and so do the frequency and chart-type commands; a settings change to a
+// type without a window drops it.
 TEST_F(KChartPane, SettingsChangeOfType) {
     ASSERT_TRUE(MakePane("2330.TW"));
     CTABaseWnd* first = pane->GetChartWnd();
@@ -257,9 +303,142 @@ TEST_F(KChartPane, SettingsChangeOfType) {
     EXPECT_EQ(pane->GetChartFreq(), 3);
     EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 3);
     EXPECT_GT(Chart()->GetTotalBars(), 0);
+
+    // The same by commands: the day chart again (8595), bars (8607); a kind
+    // without a window (8608) is refused and the chart stays.
+    pane->SendMessage(WM_COMMAND, 8595, 0);
+    EXPECT_EQ(pane->GetChartFreq(), 8);
+    EXPECT_EQ(Chart()->GetEngine()->GetFrequency(nullptr), 8);
+    pane->SendMessage(WM_COMMAND, 8607, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    EXPECT_EQ(pane->GetChartWnd(), first);
+    pane->SendMessage(WM_COMMAND, 8608, 0);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    EXPECT_EQ(pane->GetChartWnd(), first);
+    // The frequency button's menu: no tick chart, the shown day chart checked.
+    CMenu menu;
+    ASSERT_TRUE(pane->BuildFreqMenu(&menu));
+    EXPECT_EQ(menu.GetMenuState(8582, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_TRUE(menu.GetMenuState(8595, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_FALSE(menu.GetMenuState(8596, MF_BYCOMMAND) & MF_CHECKED);
+    const bool adjusted = pane->GetStockKey()->IsAdjustDataAvailable();
+    EXPECT_EQ(menu.GetMenuState(8598, MF_BYCOMMAND) != static_cast<UINT>(-1), adjusted);
+    // The context menu: the frequency popup first, then the pane menu's items.
+    CMenu context;
+    ASSERT_TRUE(pane->BuildContextMenu(&context));
+    CMenu* items = context.GetSubMenu(0);
+    ASSERT_NE(items, nullptr);
+    CMenu* freqs = items->GetSubMenu(0);
+    ASSERT_NE(freqs, nullptr);
+    EXPECT_TRUE(freqs->GetMenuState(8595, MF_BYCOMMAND) & MF_CHECKED);
+    EXPECT_NE(items->GetMenuState(8630, MF_BYCOMMAND), static_cast<UINT>(-1));
+    EXPECT_NE(items->GetMenuState(6205, MF_BYCOMMAND), static_cast<UINT>(-1));
+
     edited.SetMainChartType(6);
     pane->ApplyModeData(&edited);
     EXPECT_EQ(pane->GetChartWnd(), nullptr);
+}
+
+// The splitter dragged by the mouse sets the panel's width (clamped to a
+// third of the pane) and the layout follows, as it does on session event
+// 27; switching the panel off gives the chart the whole width.
+TEST_F(KChartPane, SplitterAndPanelSwitch) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CRect client;
+    pane->GetClientRect(&client);
+    const CRect splitter = pane->GetSplitterRect();
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(splitter.left + 1, 100));
+    EXPECT_TRUE(pane->IsDraggingSplitter());
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(120, 100));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(120, 100));
+    EXPECT_FALSE(pane->IsDraggingSplitter());
+    EXPECT_EQ(pane->GetChartModeData()->GetInspWndWidth(), 120);
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(120, 0, 122, client.bottom));
+    CRect rc;
+    pane->GetChartWnd()->GetWindowRect(&rc);
+    pane->ScreenToClient(&rc);
+    EXPECT_EQ(rc.left, 122);
+
+    // Past a third of the pane: the panel stops there.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(121, 50));
+    pane->SendMessage(WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(700, 50));
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(700, 50));
+    EXPECT_EQ(pane->GetChartModeData()->GetInspWndWidth(), client.Width() / 3 - 2);
+
+    // A press outside the splitter starts no drag.
+    pane->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(5, 5));
+    EXPECT_FALSE(pane->IsDraggingSplitter());
+    pane->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+
+    // Session event 27 lays the pane out again from the settings.
+    pane->GetChartModeData()->SetInspWndWidth(90);
+    std::vector<char> record(128, 0);
+    const int32_t event = 27;
+    std::memcpy(record.data() + 72, &event, sizeof(event));
+    pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(record.data()));
+    EXPECT_EQ(pane->GetSplitterRect(), CRect(90, 0, 92, client.bottom));
+
+    CKChartModeData edited(*pane->GetChartModeData());
+    edited.SetFixedShowInspectWnd(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_FALSE(pane->GetInspectWnd()->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(pane->GetSplitterRect().IsRectEmpty());
+    pane->GetChartWnd()->GetWindowRect(&rc);
+    pane->ScreenToClient(&rc);
+    EXPECT_EQ(rc, CRect(0, 0, client.right, client.bottom - 16));
+}
+
+// An overlay command turns the overlay of the shown frequency on and off and
+// the chart follows; an indicator command sets the selected sub chart's
+// indicator; SymbolRotate starts and stops the rotation timer.
+TEST_F(KChartPane, OverlaysIndicatorsAndRotation) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    CKChartModeData* data = pane->GetChartModeData();
+    const int mainCount = static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size());
+    ASSERT_FALSE(data->GetMainSettings(8)->GetBBand());
+    pane->SendMessage(WM_COMMAND, 8630, 0);
+    EXPECT_TRUE(data->GetMainSettings(8)->GetBBand());
+    EXPECT_EQ(static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size()), mainCount + 1);
+    pane->SendMessage(WM_COMMAND, 8630, 0);
+    EXPECT_FALSE(data->GetMainSettings(8)->GetBBand());
+    EXPECT_EQ(static_cast<int>(Chart()->GetEngine()->GetMainIndicators().size()), mainCount);
+    const BOOL ma0 = data->GetMainSettings(8)->IsMAShown(0);
+    pane->SendMessage(WM_COMMAND, 8620, 0);
+    EXPECT_NE(data->GetMainSettings(8)->IsMAShown(0), ma0);
+
+    // An indicator command changes the selected sub chart only: with the
+    // main chart selected nothing; with the second shown sub chart (index 1
+    // of the default record) it shows indicator 1005 of group 1000.
+    ASSERT_EQ(pane->CountShownCharts(), 4);
+    ASSERT_EQ(pane->GetShownSubChartIndex(2), 1);
+    EXPECT_EQ(pane->GetShownSubChartIndex(4), -1);
+    data->SetSelectedArea(0);
+    const int before = data->GetSubChart(8, 1)->GetIndicator();
+    pane->SendMessage(WM_COMMAND, 8651, 0);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicator(), before);
+    data->SetSelectedArea(2);
+    pane->SendMessage(WM_COMMAND, 8805, 0);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicatorID(0), 1000);
+    EXPECT_EQ(data->GetSubChart(8, 1)->GetIndicator(), 1005);
+    // The chart window's view of the settings carries it.
+    ASSERT_GT(Chart()->GetModeData()->chart.subs.size(), 1u);
+    EXPECT_EQ(Chart()->GetModeData()->chart.subs[1].indicatorId, 1005);
+
+    // Rotation: the timer runs while SymbolRotate is on. Without a watch
+    // list (no stock manager here) a step keeps the symbol; the steps
+    // through a list are the table of WatchListSteps.
+    ASSERT_TRUE(pane->GetWatchListSymbols().empty());
+    CKChartModeData edited(*data);
+    edited.SetSymbolRotate(1);
+    edited.SetSymbolCycleTime(0);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(pane->IsRotating());
+    pane->SendMessage(WM_TIMER, CKChartPaneWnd::kRotateTimer, 0);
+    EXPECT_EQ(CString(pane->GetStockKey()->GetID()), CString("2330.TW"));
+    CKChartModeData off(*data);
+    off.SetSymbolRotate(0);
+    pane->ApplyModeData(&off);
+    EXPECT_FALSE(pane->IsRotating());
 }
 
 } // namespace

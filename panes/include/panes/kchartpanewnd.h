@@ -18,8 +18,18 @@
 #include "win32/afxwin.h"
 
 #include <memory>
+#include <vector>
 
 class CCmdUI;
+class CInspectWnd;
+class CQVIconButton;
+class CQVToolTip;
+class CTAChartWnd;
+struct InspectGroup;
+namespace kchart {
+class KChartMainSettings;
+}
+struct ToolPoint;
 class CFlatScrollbar;
 class CKChartModeData;
 class CStockList;
@@ -31,6 +41,15 @@ class CKChartPaneWnd : public CPaneWnd, public CTAChartHost {
 public:
     static constexpr UINT kScrollBarId = 8551;
     static constexpr int kStripHeight = 16;
+    static constexpr UINT kInspectId = 9096;
+    static constexpr int kSplitterWidth = 2;
+    // Inspect panel width without settings.
+    static constexpr int kDefaultInspectWidth = 165;
+    // The splitter keeps the panel at least this far from the client's left.
+    static constexpr int kMinInspectEdge = 15;
+    // The bottom strip's buttons, left to right, 16 x 16 each.
+    static constexpr int kButtonCount = 6;
+    static constexpr UINT kButtonIds[kButtonCount] = {8563, 8558, 8552, 8553, 8554, 8555};
 
     CKChartPaneWnd();
     ~CKChartPaneWnd() override;
@@ -99,6 +118,104 @@ public:
     CRect GetChartRect(const CRect& client) const;
     CRect GetStripRect(const CRect& client) const;
     void RelayoutClient(const CRect& client);
+    // Places the bottom strip (scroll bar and buttons) at the bottom of r.
+    void LayoutBottomStrip(const CRect& r);
+
+    // ---- inspect panel and splitter (kchartpanewnd_inspect.cpp) ----
+    CInspectWnd* GetInspectWnd() const { return m_inspect.get(); }
+    // Whether the pane shows its inspect panel: never for chart types 3, 4
+    // and 6; always with the settings' FixedShowInspectWnd; otherwise, with
+    // the system parameter SingleFrameDockingInspect, when the pane is alone
+    // on its page or its area is zoomed.
+    BOOL IsInspectPanelShown();
+    // Places the panel (and the splitter) at the left of r, or hides it, and
+    // moves r.left past them.
+    void LayoutInspectPanel(CRect& r);
+    CRect GetSplitterRect() const { return m_splitter; }
+    // The splitter bar dragged to x: its left edge at least client.left +
+    // kMinInspectEdge, its right edge at most client.left + a third of the
+    // client's width; the bar keeps its width.
+    static CRect ClampSplitterBar(const CRect& client, const CRect& bar, int x);
+    BOOL IsDraggingSplitter() const { return m_splitDrag; }
+    // The panel follows the chart: its areas and the newest shown bar's
+    // values (nothing while the panel is hidden).
+    void UpdateInspectPanel();
+    // The panel shows the bar under a point of the chart window (client
+    // coordinates of the chart window); FALSE when no bar lies there.
+    BOOL InspectAt(POINT chartPoint);
+    // The panel's groups for a bar of a K-line chart: group 0 the symbol
+    // (header), the change and its percentage; group 1 the date, the time
+    // on intraday charts, the four prices and the main chart's overlays;
+    // one group per indicator sub chart, headed by the indicator's lines.
+    static BOOL BuildInspectGroups(CTAChartWnd* chart, CStockKey* key, const ToolPoint& pt,
+                                   std::vector<InspectGroup>* out);
+
+    // ---- commands (kchartpanewnd_cmd.cpp) ----
+    // Chart type of commands 8605-8611 (0, 1, 2, 3, 4, 6, 5); 1 for any
+    // other command. The command of a type; 8606 for a type without one.
+    static int ChartTypeOfCommand(UINT command);
+    static UINT CommandOfChartType(int type);
+    // The item after (forward) or before `current` in `items`, wrapping at
+    // either end; the first item when `current` is not there; " " for an
+    // empty list.
+    static CString NeighbourOf(const std::vector<CString>& items, const CString& current, BOOL forward);
+    std::vector<CString> GetWatchListSymbols() const;
+    CString GetNeighbourSymbol(const CString& current, BOOL forward) const;
+    // Steps through the watch list: 6204 the previous symbol, 6205 the next;
+    // nothing while the symbol is locked.
+    void MoveSymbol(UINT cmd, BOOL notify);
+    // The frequency popup of button 8558: commands 8583-8603 (the tick chart
+    // left out, the adjusted prices only when the symbol has them), the
+    // shown frequency checked.
+    BOOL BuildFreqMenu(CMenu* menu);
+    // The chart's context menu: the frequency popup ahead of menu 25286's
+    // items, with the page's own items.
+    BOOL BuildContextMenu(CMenu* menu);
+    void OnContextMenu(CWnd* wnd, CPoint point);
+    void OnMenuButton();
+    void OnFreqMenuButton();
+    void OnFreqCommand(UINT id);
+    void OnUpdateFreqCommand(CCmdUI* ui);
+    void OnChartTypeCommand(UINT id);
+    void OnUpdateChartTypeCommand(CCmdUI* ui);
+    void OnSymbolStep(UINT id);
+    void OnUpdateSymbolStep(CCmdUI* ui);
+    void OnToggleTitle();
+    void OnUpdateToggleTitle(CCmdUI* ui);
+    void OnToggleHighLow();
+    void OnUpdateToggleHighLow(CCmdUI* ui);
+    // Overlays of the main chart, commands 8620-8636: the moving averages
+    // 0-7, the alligator, the moving-average channel, the Bollinger band,
+    // SAR, CDP, Ichimoku, the price-volume histogram, the zig-zag and the
+    // cost line. -1 for another command.
+    static int GetOverlay(kchart::KChartMainSettings* main, UINT id);
+    static BOOL SetOverlay(kchart::KChartMainSettings* main, UINT id, BOOL on);
+    void OnOverlayCommand(UINT id);
+    void OnUpdateOverlayCommand(CCmdUI* ui);
+    // Indicator commands 8651-8867: the indicator's group (entry 0 of a sub
+    // chart's indicator list) and id (entry 1); -1 and -1 for a command
+    // outside the tables (FALSE).
+    static BOOL IndicatorOfCommand(UINT command, int* group, int* id);
+    // Index (0-5) of the n-th shown sub chart of the settings' frequency
+    // (n from 1); -1 for n <= 0, without settings or fewer sub charts.
+    static int ShownSubChartIndex(CKChartModeData* data, int n);
+    int GetShownSubChartIndex(int n) { return ShownSubChartIndex(GetChartModeData(), n); }
+    // Shown chart areas: the main chart (not for type 5) and the shown sub
+    // charts; the last count without settings.
+    int CountShownCharts();
+    // The selected sub chart shows the command's indicator with its default
+    // parameters; nothing with the main chart selected.
+    void OnIndicatorCommand(UINT command);
+    // Timer 1 steps to the next symbol every SymbolCycleTime seconds while
+    // the settings' SymbolRotate is on.
+    static constexpr UINT_PTR kRotateTimer = 1;
+    void UpdateRotateTimer();
+    BOOL IsRotating() const { return m_rotate; }
+    void OnTimer(UINT_PTR id);
+
+    // ---- bottom strip ----
+    CQVIconButton* GetStripButton(int i) const;
+    CQVToolTip* GetToolTip() const { return m_toolTip.get(); }
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -106,13 +223,26 @@ public:
     void OnSize(UINT type, int cx, int cy);
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnHScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    // 0x603: the current drawing tool changed (lParam 1: on); 0x60E: the
+    // chart's detail window closes.
+    LRESULT OnToolChangedMessage(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCloseDetailMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
+    // Session notifications: 0 the connection state to the chart; 3 with
+    // event 4 (lists changed), 26 (repaint) or 27 (lay out again).
+    LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnSymbolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnForceSymbolMessage(WPARAM wParam, LPARAM lParam);
     LRESULT OnReloadHistory(WPARAM wParam, LPARAM lParam);
     LRESULT OnColorChange(WPARAM wParam, LPARAM lParam);
     LRESULT OnRelayout(WPARAM wParam, LPARAM lParam);
     void OnZoom(UINT id);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnCancelMode();
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -120,13 +250,28 @@ protected:
 private:
     void CopyBackViewSettings();
     void TellChartSymbolChanged();
+    void InvertSplitter(const CRect& bar);
+    CPoint ButtonCorner(UINT id) const;
+    void TrackAndRun(CMenu* popup, CPoint screen);
+    void EndSplitterDrag(BOOL commit, int x);
+    // The chart and strip rectangle after the panel, in bare full screen
+    // stretched so that the strip falls outside the client area.
+    CRect ChartAndStripRect(const CRect& client);
 
     CTABaseWnd* m_chart = nullptr;
     std::unique_ptr<CFlatScrollbar> m_hScroll;
+    std::unique_ptr<CInspectWnd> m_inspect;
+    std::unique_ptr<CQVIconButton> m_buttons[kButtonCount];
+    std::unique_ptr<CQVToolTip> m_toolTip;
+    CRect m_splitter{0, 0, 0, 0};
+    BOOL m_splitDrag = FALSE;
+    CRect m_splitBar{0, 0, 0, 0};
     std::unique_ptr<CTAStockKey> m_key;
     CString m_keySymbol;
     CStockList* m_watchList = nullptr;
     KChartViewSettings m_view;
     int m_viewFreq = 0;
     int m_chartType = 1;
+    BOOL m_rotate = FALSE;
+    int m_chartCount = 0;
 };

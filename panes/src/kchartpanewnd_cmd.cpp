@@ -1,0 +1,461 @@
+// The K-line chart pane's commands: the bottom strip's menu and frequency
+// buttons, the frequency and chart-type commands, stepping through the
+// watch list and the display switches.
+#include "panes/kchartpanewnd.h"
+
+#include "kchartfreq.h"
+
+#include "chart/kchartmodedata.h"
+#include "chart/tachartwnd.h"
+#include "common/stocklist.h"
+#include "dizi/qviconbutton.h"
+#include "kit/xtpcommandbars.h"
+#include "pages/paneframe.h"
+#include "qvstock/qvstock.h"
+#include "win32/afxadv.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr UINT kPaneMenu = 25286;
+// Caption of the frequency popup of the context menu.
+constexpr UINT kFreqPopupText = 53400;
+constexpr UINT kFirstFreqCommand = 8582;
+constexpr UINT kLastFreqCommand = 8603;
+constexpr UINT kTickFreqCommand = 8582;
+// The adjusted day, week and month.
+constexpr UINT kAdjustedFreqCommands[] = {8598, 8599, 8600};
+
+struct TypeCommand {
+    UINT command;
+    int type;
+};
+constexpr TypeCommand kTypeCommands[] = {{8605, 0}, {8606, 1}, {8607, 2}, {8608, 3}, {8609, 4}, {8610, 6}, {8611, 5}};
+
+} // namespace
+
+// ---- tables ----
+
+int CKChartPaneWnd::ChartTypeOfCommand(UINT command) {
+    for (const TypeCommand& t : kTypeCommands)
+        if (t.command == command) return t.type;
+    return 1;
+}
+
+UINT CKChartPaneWnd::CommandOfChartType(int type) {
+    for (const TypeCommand& t : kTypeCommands)
+        if (t.type == type) return t.command;
+    return 8606;
+}
+
+CString CKChartPaneWnd::NeighbourOf(const std::vector<CString>& items, const CString& current, BOOL forward) {
+    if (items.empty()) return " ";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (items[i] != current) continue;
+        if (forward) return items[(i + 1) % items.size()];
+        return items[i == 0 ? items.size() - 1 : i - 1];
+    }
+    return items.front();
+}
+
+std::vector<CString> CKChartPaneWnd::GetWatchListSymbols() const {
+    std::vector<CString> items;
+    if (!m_watchList) return items;
+    for (int i = 0; i < m_watchList->GetCount(); ++i) {
+        CString id;
+        m_watchList->GetSymbolIdString(i, id, FALSE);
+        id.Trim();
+        if (!id.IsEmpty()) items.push_back(id);
+    }
+    return items;
+}
+
+// ---- the strip's menus ----
+
+CPoint CKChartPaneWnd::ButtonCorner(UINT id) const {
+    for (int i = 0; i < kButtonCount; ++i) {
+        if (kButtonIds[i] != id || !m_buttons[i]->GetSafeHwnd()) continue;
+        CRect r;
+        m_buttons[i]->GetWindowRect(&r);
+        return r.TopLeft();
+    }
+    CRect r;
+    GetWindowRect(&r);
+    return r.TopLeft();
+}
+
+void CKChartPaneWnd::TrackAndRun(CMenu* popup, CPoint screen) {
+    if (!popup) return;
+    HWND self = m_hWnd;
+    const UINT chosen =
+        CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, screen.x, screen.y, this);
+    if (chosen != 0 && ::IsWindow(self)) SendMessage(WM_COMMAND, chosen, 0);
+}
+
+void CKChartPaneWnd::OnMenuButton() {
+    if (!IsReady() || !GetChartModeData()) return;
+    CMenu menu;
+    if (!menu.LoadMenu(kPaneMenu)) return;
+    CMenu* popup = menu.GetSubMenu(0);
+    if (!popup) return;
+    TrimMenuForSimpleMode(popup);
+    TrackAndRun(popup, ButtonCorner(8563));
+}
+
+BOOL CKChartPaneWnd::BuildFreqMenu(CMenu* menu) {
+    CKChartModeData* data = GetChartModeData();
+    if (!menu || !data || !menu->CreatePopupMenu()) return FALSE;
+    const BOOL adjusted = m_key && m_key->IsAdjustDataAvailable();
+    for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id) {
+        // The tick chart is the tick pane's; the adjusted prices only where
+        // the symbol has them.
+        if (id == kTickFreqCommand) continue;
+        if (!adjusted && (id == kAdjustedFreqCommands[0] || id == kAdjustedFreqCommands[1] || id == kAdjustedFreqCommands[2]))
+            continue;
+        const int freq = kchartfreq::OfCommand(id);
+        if (freq == 0) continue;
+        menu->AppendMenu(MF_STRING | (freq == data->GetFreqType() ? MF_CHECKED : 0), id, kchartfreq::MenuText(freq));
+    }
+    return TRUE;
+}
+
+void CKChartPaneWnd::OnFreqMenuButton() {
+    if (!IsReady()) return;
+    CMenu menu;
+    if (!BuildFreqMenu(&menu)) return;
+    TrackAndRun(&menu, ButtonCorner(8558));
+}
+
+BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu) {
+    if (!menu || !GetChartModeData()) return FALSE;
+    if (!menu->LoadMenu(kPaneMenu)) return FALSE;
+    CMenu* popup = menu->GetSubMenu(0);
+    CMenu freq;
+    if (!popup || !BuildFreqMenu(&freq)) return FALSE;
+    CString text;
+    text.LoadString(kFreqPopupText);
+    HMENU handle = freq.Detach();
+    if (!popup->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(handle), text)) {
+        ::DestroyMenu(handle);
+        return FALSE;
+    }
+    FilterContextMenu(popup);
+    AppendPanePrefMenuItem(popup);
+    TrimMenuForSimpleMode(popup);
+    return TRUE;
+}
+
+void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
+    if (!IsReady() || !GetChartModeData() || !m_chart) return;
+    CMenu menu;
+    if (!BuildContextMenu(&menu)) return;
+    if (point.x == -1 && point.y == -1) {
+        // From the keyboard: at the chart's top-left corner.
+        CRect r;
+        m_chart->GetWindowRect(&r);
+        point = r.TopLeft();
+    }
+    TrackAndRun(menu.GetSubMenu(0), point);
+}
+
+// ---- frequency and chart type ----
+
+void CKChartPaneWnd::OnFreqCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const int freq = kchartfreq::OfCommand(id);
+    if (freq == 0 || freq == data->GetFreqType()) return;
+    data->SetFreq(freq);
+    // Minute charts follow the minute ticks, the others the trades.
+    if (m_key) m_key->UpdateTick(QVFrequencyMinutes(freq) > 0 ? 51 : 1, 0, 0);
+    FillViewSettings();
+    if (m_chart) m_chart->OnFreqChanged();
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateFreqCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(TRUE);
+    ui->SetCheck(data && kchartfreq::OfCommand(ui->m_nID) == data->GetFreqType() ? 1 : 0);
+}
+
+void CKChartPaneWnd::OnChartTypeCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const int type = ChartTypeOfCommand(id);
+    // A kind whose chart window the program does not have is never chosen:
+    // the pane would be left without a chart.
+    if (!GetChartWndClass(type)) return;
+    if (m_chart && type == data->GetMainChartType(data->GetFreqType())) return;
+    SetPageModified(2);
+    if (!CreateChartWnd(type)) return;
+    data->SetMainChartType(type);
+    m_chartType = type;
+    FillViewSettings();
+    CRect client;
+    GetClientRect(&client);
+    RelayoutClient(client);
+    m_chart->ApplySettings();
+    m_chart->Invalidate(TRUE);
+    m_chart->UpdateWindow();
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateChartTypeCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    if (!data) {
+        ui->Enable(FALSE);
+        return;
+    }
+    const int type = ChartTypeOfCommand(ui->m_nID);
+    BOOL enable = data->GetShowPan(1) && GetChartWndClass(type);
+    if (ui->m_nID == 8611) {
+        BOOL anySub = FALSE;
+        for (int i = 0; i < 5; ++i) anySub = anySub || data->IsSubChartShown(data->GetFreqType(), i);
+        enable = enable && anySub;
+    }
+    ui->Enable(enable);
+    ui->SetCheck(CommandOfChartType(data->GetMainChartType(data->GetFreqType())) == ui->m_nID ? 1 : 0);
+}
+
+// ---- the watch list ----
+
+CString CKChartPaneWnd::GetNeighbourSymbol(const CString& current, BOOL forward) const {
+    return NeighbourOf(GetWatchListSymbols(), current, forward);
+}
+
+void CKChartPaneWnd::MoveSymbol(UINT cmd, BOOL notify) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || data->IsSymbolLocked()) return;
+    CString current;
+    data->GetSymbol(current);
+    CString next = cmd == 6204 ? GetNeighbourSymbol(current, FALSE) : cmd == 6205 ? GetNeighbourSymbol(current, TRUE) : CString();
+    next.Trim();
+    if (next.IsEmpty()) next = GetFirstListSymbol();
+    if (next.IsEmpty() || next == current) return;
+    if (!ChangeSymbol(next, FALSE)) return;
+    if (notify) NotifyPageSymbol(next, 0, 0, CString(), -1);
+}
+
+void CKChartPaneWnd::OnSymbolStep(UINT id) {
+    if (IsReady()) MoveSymbol(id, TRUE);
+}
+
+void CKChartPaneWnd::OnUpdateSymbolStep(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data && !data->IsSymbolLocked() && m_watchList && m_watchList->GetCount() > 0);
+}
+
+// ---- display switches ----
+
+void CKChartPaneWnd::OnToggleTitle() {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    data->SetShowTitle(data->GetShowTitle() ? 0 : 1);
+    FillViewSettings();
+    if (m_chart) m_chart->RecalcLayout();
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateToggleTitle(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data != nullptr);
+    ui->SetCheck(data && data->GetShowTitle() ? 1 : 0);
+}
+
+void CKChartPaneWnd::OnToggleHighLow() {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    const KChartViewSettings before = m_view;
+    data->SetShowHighLowPrice(data->GetShowHighLowPrice() ? 0 : 1);
+    FillViewSettings();
+    if (m_chart) {
+        KChartViewSettings old = before;
+        m_chart->OnSettingsChanged(&old, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+}
+
+void CKChartPaneWnd::OnUpdateToggleHighLow(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    ui->Enable(data != nullptr);
+    ui->SetCheck(data && data->GetShowHighLowPrice() ? 1 : 0);
+}
+
+// ---- main-chart overlays ----
+
+int CKChartPaneWnd::GetOverlay(kchart::KChartMainSettings* main, UINT id) {
+    if (!main) return -1;
+    if (id >= 8620 && id <= 8627) return main->IsMAShown(static_cast<int>(id - 8620)) ? 1 : 0;
+    switch (id) {
+    case 8628: return main->GetAlligator() ? 1 : 0;
+    case 8629: return main->GetMAChannel() ? 1 : 0;
+    case 8630: return main->GetBBand() ? 1 : 0;
+    case 8631: return main->GetSAR() ? 1 : 0;
+    case 8632: return main->GetCDP() ? 1 : 0;
+    case 8633: return main->GetIKH() ? 1 : 0;
+    case 8634: return main->GetPVHAccum() ? 1 : 0;
+    case 8635: return main->GetZigZag() ? 1 : 0;
+    case 8636: return main->GetCtrlCost() ? 1 : 0;
+    default: return -1;
+    }
+}
+
+BOOL CKChartPaneWnd::SetOverlay(kchart::KChartMainSettings* main, UINT id, BOOL on) {
+    if (!main) return FALSE;
+    if (id >= 8620 && id <= 8627) {
+        main->ShowMA(static_cast<int>(id - 8620), on);
+        return TRUE;
+    }
+    switch (id) {
+    case 8628: main->SetAlligator(on); return TRUE;
+    case 8629: main->SetMAChannel(on); return TRUE;
+    case 8630: main->SetBBand(on); return TRUE;
+    case 8631: main->SetSAR(on); return TRUE;
+    case 8632: main->SetCDP(on); return TRUE;
+    case 8633: main->SetIKH(on); return TRUE;
+    case 8634: main->SetPVHAccum(on); return TRUE;
+    case 8635: main->SetZigZag(on); return TRUE;
+    case 8636: main->SetCtrlCost(on); return TRUE;
+    default: return FALSE;
+    }
+}
+
+void CKChartPaneWnd::OnOverlayCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    kchart::KChartMainSettings* main = data->GetMainSettings(data->GetFreqType());
+    const int on = GetOverlay(main, id);
+    if (on < 0 || !SetOverlay(main, id, on ? FALSE : TRUE)) return;
+    // The chart applies the settings again over its current view.
+    KChartViewSettings before = m_view;
+    FillViewSettings();
+    if (m_chart) {
+        m_chart->OnSettingsChanged(&before, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
+
+void CKChartPaneWnd::OnUpdateOverlayCommand(CCmdUI* ui) {
+    if (!ui) return;
+    CKChartModeData* data = GetChartModeData();
+    const int type = data ? data->GetMainChartType(data->GetFreqType()) : m_chartType;
+    if (!data || type == 3 || type == 4 || type == 6) {
+        ui->Enable(FALSE);
+        ui->SetCheck(0);
+        return;
+    }
+    ui->Enable(TRUE);
+    ui->SetCheck(GetOverlay(data->GetMainSettings(data->GetFreqType()), ui->m_nID) == 1 ? 1 : 0);
+}
+
+// ---- rotation through the watch list ----
+
+void CKChartPaneWnd::UpdateRotateTimer() {
+    CKChartModeData* data = GetChartModeData();
+    if (!GetSafeHwnd() || !data) return;
+    if (m_rotate) {
+        // A cycle below a second would step without pause.
+        const int seconds = std::max(1, data->GetSymbolCycleTime());
+        SetTimer(kRotateTimer, static_cast<UINT>(seconds) * 1000u, nullptr);
+    } else {
+        KillTimer(kRotateTimer);
+    }
+}
+
+void CKChartPaneWnd::OnTimer(UINT_PTR id) {
+    if (IsClosing()) return;
+    if (id == kRotateTimer) {
+        if (IsReady()) MoveSymbol(6205, FALSE);
+        return;
+    }
+    CPaneWnd::OnTimer(id);
+}
+
+// ---- indicators of the sub charts ----
+
+BOOL CKChartPaneWnd::IndicatorOfCommand(UINT command, int* group, int* id) {
+    struct Row {
+        UINT first;
+        int firstId;
+        int endId;
+    };
+    static constexpr Row kRows[] = {{8650, 0, 55}, {8720, 100, 108}, {8750, 200, 238}, {8800, 1000, 1034}, {8850, 2000, 2019}};
+    struct GroupRange {
+        UINT from;
+        UINT to;
+        int group;
+    };
+    static constexpr GroupRange kGroups[] = {
+        {8651, 8659, 0},    {8662, 8671, 0},    {8677, 8680, 0},    {8686, 8704, 0},     {8660, 8661, 100},
+        {8672, 8676, 100},  {8684, 8685, 100},  {8721, 8727, 100},  {8681, 8683, 200},   {8751, 8786, 200},
+        {8800, 8833, 1000}, {8850, 8867, 2000},
+    };
+    int g = -1;
+    int i = -1;
+    for (const GroupRange& r : kGroups)
+        if (command >= r.from && command <= r.to) g = r.group;
+    for (const Row& r : kRows)
+        if (command > r.first && static_cast<int>(command - r.first) < r.endId - r.firstId)
+            i = r.firstId + static_cast<int>(command - r.first);
+    if (group) *group = g;
+    if (id) *id = i;
+    return g != -1 || i != -1;
+}
+
+int CKChartPaneWnd::ShownSubChartIndex(CKChartModeData* data, int n) {
+    if (!data || n <= 0) return -1;
+    const int freq = data->GetFreqType();
+    for (int i = 0; i < kTASubSlots; ++i)
+        if (data->IsSubChartShown(freq, i) && --n == 0) return i;
+    return -1;
+}
+
+int CKChartPaneWnd::CountShownCharts() {
+    CKChartModeData* data = GetChartModeData();
+    if (!data) return m_chartCount;
+    const int freq = data->GetFreqType();
+    int n = data->GetMainChartType(freq) == 5 ? 0 : 1;
+    for (int i = 0; i < kTASubSlots; ++i)
+        if (data->IsSubChartShown(freq, i)) ++n;
+    m_chartCount = n;
+    return n;
+}
+
+void CKChartPaneWnd::OnIndicatorCommand(UINT command) {
+    CKChartModeData* data = GetChartModeData();
+    if (!IsReady() || !data) return;
+    // The selected area: 0 the main chart, n the n-th shown sub chart.
+    const int index = ShownSubChartIndex(data, data->GetSelectedArea());
+    if (index < 0) return;
+    const int freq = data->GetFreqType();
+    auto* sub = data->GetSubChart(freq, index);
+    if (!sub) return;
+    int group = -1;
+    int id = -1;
+    IndicatorOfCommand(command, &group, &id);
+    sub->SetIndicatorID(0, group);
+    sub->SetIndicatorID(1, id);
+    if (group == -1 && id == -1) return;
+    // The new indicator starts from its default parameters.
+    data->InitSubChartParams(freq, sub);
+    KChartViewSettings before = m_view;
+    FillViewSettings();
+    if (m_chart) {
+        m_chart->OnSettingsChanged(&before, &m_view, 0);
+        m_chart->Invalidate(TRUE);
+    }
+    SetPageModified(2);
+    UpdateInspectPanel();
+}
