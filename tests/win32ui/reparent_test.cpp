@@ -7,9 +7,12 @@
 #include "test_home.h"
 #include "win32/commctrl.h"
 
+#include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QWidget>
 
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -148,6 +151,8 @@ protected:
         ASSERT_TRUE(win32ui::RenderWindowToPng(top, path.c_str()));
         QImage img(QString::fromStdString(path));
         ASSERT_FALSE(img.isNull());
+        // For a look at the pictures: SORVIK_PICTURES names a folder to copy them to.
+        if (const char* pics = std::getenv("SORVIK_PICTURES")) img.save(QString::fromStdString(std::string(pics) + "/" + name));
         const int x = containerAt.x + (kListRect.left + kListRect.right) / 2;
         const int y = containerAt.y + kListRect.bottom - 10;  // below the items
         EXPECT_EQ(QColor(img.pixel(x, y)), QColor(Qt::white)) << "inside the list box";
@@ -243,5 +248,30 @@ TEST_F(Reparent, RepeatedMovesKeepTheControls) {
     }
     ExpectControlsWork("after four moves");
     ExpectListPaintedIn(first_, kContainerAt, "repeated.png");
+    ExpectCleanDestruction();
+}
+
+TEST_F(Reparent, MessageOnlyParkingKeepsTheControlsHidden) {
+    auto shownTopLevels = [] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets()) n += w->isVisible() ? 1 : 0;
+        return n;
+    };
+    const int shown = shownTopLevels();
+    EXPECT_EQ(SetParent(c_.container, HWND_MESSAGE), first_);
+    win32ui::PumpPendingMessages();
+    ShowWindow(c_.container, SW_HIDE);
+    ShowWindow(c_.container, SW_SHOW);  // no place on the screen: nothing shows
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(shownTopLevels(), shown);
+    EXPECT_EQ(SendMessage(c_.list, LB_GETCOUNT, 0, 0), 3);
+    EXPECT_EQ(TextOf(c_.edit), "2330 台積電");
+
+    SetWindowLong(c_.container, GWL_STYLE, GetWindowLong(c_.container, GWL_STYLE) | WS_CHILD);
+    EXPECT_EQ(SetParent(c_.container, first_), HWND_MESSAGE);
+    SetWindowPos(c_.container, nullptr, kContainerAt.x, kContainerAt.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    win32ui::PumpPendingMessages();
+    ExpectControlsWork("back from HWND_MESSAGE");
+    ExpectListPaintedIn(first_, kContainerAt, "message-back.png");
     ExpectCleanDestruction();
 }

@@ -765,6 +765,9 @@ void SyncPeerVisibility(WindowRec* rec) {
     SyncGuard guard;
     w->setEnabled(!(rec->style & WS_DISABLED));
     bool vis = (rec->style & WS_VISIBLE) != 0;
+    // A peer kept for a window with no place on the screen (moved under
+    // HWND_MESSAGE or under a window without a peer) stays hidden.
+    if (rec->messageOnly || (rec->parent && !w->parentWidget())) vis = false;
     if (vis && !w->isVisibleTo(w->parentWidget() ? w->parentWidget() : w)) {
         if (!rec->parent && (rec->style & WS_MAXIMIZE))
             w->showMaximized();
