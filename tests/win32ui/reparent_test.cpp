@@ -12,8 +12,11 @@
 #include <QImage>
 #include <QWidget>
 
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -274,4 +277,74 @@ TEST_F(Reparent, MessageOnlyParkingKeepsTheControlsHidden) {
     ExpectControlsWork("back from HWND_MESSAGE");
     ExpectListPaintedIn(first_, kContainerAt, "message-back.png");
     ExpectCleanDestruction();
+}
+
+namespace {
+
+// The widget that shows a window, found among Qt's widgets.
+QWidget* WidgetOf(HWND h) {
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->property("win32_hwnd").toULongLong() == reinterpret_cast<quintptr>(h)) return w;
+    return nullptr;
+}
+
+} // namespace
+
+TEST_F(Reparent, WorkerThreadWindowMovesWithItsControls) {
+    std::atomic<HWND> target{nullptr}, container{nullptr}, edit{nullptr};
+    std::atomic<int> stage{0};  // 1 made, 2 moved, 3 checked: destroy
+    std::atomic<bool> done{false};
+    std::string text;
+    LRESULT count = -1;
+    std::thread worker([&] {
+        HWND one = CreateWindowEx(0, "TestReparentPlain", "w1", WS_POPUP | WS_VISIBLE, 20, 20, 240, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+        HWND two = CreateWindowEx(0, "TestReparentPlain", "w2", WS_POPUP | WS_VISIBLE, 300, 20, 240, 200, nullptr, nullptr,
+                                  nullptr, nullptr);
+        HWND c = CreateWindowEx(0, "TestReparentPlain", "", WS_CHILD | WS_VISIBLE, 5, 5, 200, 150, one, nullptr, nullptr,
+                                nullptr);
+        HWND e = MakeControl(WC_EDIT, WS_BORDER, 5, 5, 150, 22, c, kEdit);
+        HWND l = MakeControl(WC_LISTBOX, WS_BORDER, 5, 40, 150, 80, c, kList);
+        SetWindowText(e, "6505 台塑化");
+        for (const char* s : {"一", "二"}) SendMessage(l, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(s));
+        target = two;
+        container = c;
+        edit = e;
+        stage = 1;
+        MSG msg;
+        auto pumpUntil = [&](int s) {
+            while (stage.load() < s) {
+                while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            }
+        };
+        SetParent(c, two);
+        stage = 2;
+        pumpUntil(3);
+        char buf[64] = {};
+        GetWindowText(e, buf, sizeof(buf));
+        text = buf;
+        count = SendMessage(l, LB_GETCOUNT, 0, 0);
+        DestroyWindow(one);
+        DestroyWindow(two);
+        done = true;
+    });
+    // The UI thread runs the queued moves of the worker's peers.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return stage.load() >= 2; }, 10000));
+    win32ui::PumpMessagesUntil([&] {
+        QWidget* e = WidgetOf(edit.load());
+        QWidget* t = WidgetOf(target.load());
+        return e && t && e->window() == t && e->isVisible();
+    }, 5000);
+    QWidget* e = WidgetOf(edit.load());
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->parentWidget(), WidgetOf(container.load()));
+    EXPECT_EQ(e->window(), WidgetOf(target.load()));
+    EXPECT_TRUE(e->isVisible());
+    stage = 3;
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return done.load(); }, 10000));
+    worker.join();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(text, "6505 台塑化");
+    EXPECT_EQ(count, 2);
 }
