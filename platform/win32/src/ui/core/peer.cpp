@@ -582,23 +582,83 @@ void PeerWidget::changeEvent(QEvent* e) {
 // ----------------------------------------------------------------------------
 // Peer management (TreeLock held by callers where noted in wndcore.h)
 
+namespace {
+
+// The Qt parent and window flags of a window's peer: its parent's peer for a
+// child (null while that has none), else a top-level window over its owner's.
+Qt::WindowFlags PeerPlace(WindowRec* rec, QWidget** parentW) {
+    *parentW = nullptr;
+    if (rec->parent) {
+        if (WindowRec* p = Lookup(rec->parent)) *parentW = p->peer.data();
+        return Qt::Widget;
+    }
+    Qt::WindowFlags flags = Qt::Window;
+    if ((rec->style & WS_POPUP) && (rec->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
+    if (rec->exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
+    if (rec->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
+    if (rec->owner)
+        if (WindowRec* o = Lookup(rec->owner)) *parentW = o->peer.data();
+    return flags;
+}
+
+// Peers of the window's descendants that are still to be made (their
+// windows had no place for one before), in tree order.
+void CreateMissingChildPeers(WindowRec* rec) {
+    std::vector<HWND> stack(rec->children.rbegin(), rec->children.rend());
+    while (!stack.empty()) {
+        WindowRec* c = Lookup(stack.back());
+        stack.pop_back();
+        if (!c) continue;
+        if (!c->peer) CreatePeerNow(c);
+        if (!c->peer) continue;
+        stack.insert(stack.end(), c->children.rbegin(), c->children.rend());
+    }
+}
+
+} // namespace
+
+void ReparentPeer(WindowRec* rec) {
+    if (!QtAvailable()) return;
+    if (!IsUiThread()) return OnUiByHandle(rec->hwnd, &ReparentPeer);
+    QWidget* w = rec->peer.data();
+    if (!w) {
+        // A window that had no peer (it was message-only, or under one) gets
+        // one now, and so do its children.
+        CreatePeerNow(rec);
+        if (rec->peer) CreateMissingChildPeers(rec);
+        return;
+    }
+    if (rec->parent)
+        if (WindowRec* p = Lookup(rec->parent); p && !p->peer) CreatePeerNow(p);
+    QWidget* parentW = nullptr;
+    Qt::WindowFlags flags = PeerPlace(rec, &parentW);
+    // The same widget moves, with the widgets of the window's whole subtree
+    // (its children in Qt's tree): controls keep their widgets and contents.
+    // A window that can have no place on the screen (message-only, or under
+    // a window without a peer) keeps its peer hidden and parentless.
+    const bool placeless = rec->messageOnly || (rec->parent && !parentW);
+    if (placeless) {
+        parentW = nullptr;
+        flags = Qt::Window;
+    }
+    const Qt::WindowFlags keep =
+        w->windowFlags() & ~(Qt::WindowType_Mask | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    SyncGuard guard;
+    w->hide();
+    if (w->parentWidget() != parentW || (w->windowFlags() & Qt::WindowType_Mask) != (flags & Qt::WindowType_Mask))
+        w->setParent(parentW, flags | keep);
+    if (placeless) return;
+    if (!rec->parent) w->setWindowTitle(QString::fromStdString(rec->text));
+    SyncPeerGeometry(rec);
+    SyncPeerVisibility(rec);
+    if (rec->parent) RestackPeers(rec->parent);
+}
+
 void CreatePeer(WindowRec* rec) {
     if (rec->peer || rec->messageOnly || !QtAvailable()) return;
     QWidget* parentW = nullptr;
-    Qt::WindowFlags flags;
-    if (rec->parent) {
-        WindowRec* p = Lookup(rec->parent);
-        if (!p || !p->peer) return;
-        parentW = p->peer.data();
-        flags = Qt::Widget;
-    } else {
-        flags = Qt::Window;
-        if ((rec->style & WS_POPUP) && (rec->style & WS_CAPTION) != WS_CAPTION) flags |= Qt::FramelessWindowHint;
-        if (rec->exStyle & WS_EX_TOOLWINDOW) flags |= Qt::Tool;
-        if (rec->exStyle & WS_EX_TOPMOST) flags |= Qt::WindowStaysOnTopHint;
-        if (rec->owner)
-            if (WindowRec* o = Lookup(rec->owner)) parentW = o->peer.data();
-    }
+    Qt::WindowFlags flags = PeerPlace(rec, &parentW);
+    if (rec->parent && !parentW) return;
     QWidget* w = PendingPeer();
     SyncGuard guard;
     if (w) {
@@ -705,6 +765,9 @@ void SyncPeerVisibility(WindowRec* rec) {
     SyncGuard guard;
     w->setEnabled(!(rec->style & WS_DISABLED));
     bool vis = (rec->style & WS_VISIBLE) != 0;
+    // A peer kept for a window with no place on the screen (moved under
+    // HWND_MESSAGE or under a window without a peer) stays hidden.
+    if (rec->messageOnly || (rec->parent && !w->parentWidget())) vis = false;
     if (vis && !w->isVisibleTo(w->parentWidget() ? w->parentWidget() : w)) {
         if (!rec->parent && (rec->style & WS_MAXIMIZE))
             w->showMaximized();

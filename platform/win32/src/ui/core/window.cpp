@@ -668,23 +668,7 @@ HWND SetParent(HWND hWnd, HWND newParent) {
             int w = r->rect.right - r->rect.left, ht = r->rect.bottom - r->rect.top;
             r->rect = RECT{screenOrigin.x, screenOrigin.y, screenOrigin.x + w, screenOrigin.y + ht};
         }
-        DestroyPeer(r);
-        if (!r->messageOnly && IsUiThread()) {
-            CreatePeer(r);
-            std::vector<HWND> stack{hWnd};
-            while (!stack.empty()) {  // the children's peers follow
-                WindowRec* w = Lookup(stack.back());
-                stack.pop_back();
-                if (!w) continue;
-                for (HWND c : w->children) {
-                    WindowRec* cr = Lookup(c);
-                    if (!cr) continue;
-                    DestroyPeer(cr);
-                    CreatePeer(cr);
-                    stack.push_back(c);
-                }
-            }
-        }
+        ReparentPeer(r);
     }
     InvalidateInternal(hWnd, QRegion(), true, true);
     return old;

@@ -262,6 +262,9 @@ void CreatePeerNow(WindowRec* rec);
 // Asks the peer to show `clientRegion` again (whole window when null), from any thread.
 void UpdatePeer(WindowRec* rec, const QRegion* clientRegion);
 void DestroyPeer(WindowRec* rec);
+// Moves the peer (and with it the peers of the window's subtree) to the
+// window's new parent or to the top level after SetParent, from any thread.
+void ReparentPeer(WindowRec* rec);
 void EnsureImage(WindowRec* rec);
 // Runs WM_NCPAINT / WM_PAINT for an invalid window now.
 void PaintNow(HWND h);
