@@ -219,8 +219,9 @@ TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
         if (!list->GetEntry(i)->SymbolsText.IsEmpty()) withSymbol = i;
     ASSERT_GE(withSymbol, 0) << "company news names its stock";
     CNewsTitleWnd* titles = split.GetTitleWnd();
-    const int y = titles->GetCaptionHeight() + withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
-    titles->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    ASSERT_NE(titles->GetGrid(), nullptr);
+    const int y = withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
     CNewsDetailWnd* detail = split.GetDetailWnd();
     ASSERT_NE(detail, nullptr) << "a click shows the story";
     EXPECT_EQ(settings->GetShowDetailWnd(), 1);
