@@ -845,6 +845,14 @@ void CNewsTitleWnd::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
+    // the children paint their own areas
+    for (CWnd* child : {static_cast<CWnd*>(m_grid), static_cast<CWnd*>(m_scroll), static_cast<CWnd*>(m_first)}) {
+        if (!child || !child->m_hWnd || !child->IsWindowVisible()) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        dc.ExcludeClipRect(&r);
+    }
     PaintCaption(&dc, client);
 }
 

@@ -112,6 +112,7 @@ protected:
         pane->MoveWindow(0, 0, width, height, TRUE);
         if (!pane->IsReady()) pane->InitialUpdate();
         pane->ShowWindow(SW_SHOW);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return pane;
     }
     CRect AreaOf(CWnd* wnd) {
@@ -130,6 +131,9 @@ protected:
     void Picture(const char* name) {
         const char* folder = std::getenv("SORVIK_NEWS_PICTURES");
         if (!folder || !*folder) return;
+        host->ShowWindow(SW_SHOW);   // the list grid paints only while it can be seen
+        pane->ShowWindow(SW_SHOW);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         win32ui::PumpPendingMessages();
         pane->UpdateWindow();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
