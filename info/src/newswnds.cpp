@@ -1096,9 +1096,9 @@ void CNewsTitleWnd::AppendPrintRows(CString& html) const {
 
 // ---- CNewsSplitWnd ------------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CNewsSplitWnd, CQVSplitWnd)
+IMPLEMENT_DYNCREATE(CNewsSplitWnd, CPaneSplitWnd)
 
-BEGIN_MESSAGE_MAP(CNewsSplitWnd, CQVSplitWnd)
+BEGIN_MESSAGE_MAP(CNewsSplitWnd, CPaneSplitWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_SETFOCUS()
@@ -1143,29 +1143,18 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     int top = 1, down = 1;
     if (CNewsPaneLink* link = Link())
         if (CNewsModeData* settings = link->GetNewsModeData()) settings->GetSplitSizes(top, down);
-    CRect areas[2];
-    const int count = NewsSplitAreas(w, h, want == 2 ? 2 : 1, top, down, areas);
-    CArea layout;
-    layout.SetBorder(1);
+    CPaneSplitArea layout;
     layout.SetBar(2);
     layout.SetMinSize(1);
-    layout.SetSize(w, h);
-    layout.SetPaneCount(count);
-    for (int i = 0; i < count; ++i) layout.SetPaneRect(i, areas[i]);
-    m_area = layout;
+    layout.SetSinglePane(w, h);
+    layout.SplitRows(TRUE, want == 2, top, down);
     m_lastArea = layout;
     m_nBorder = 1;
     CRuntimeClass* classes[2] = {want == 4 ? RUNTIME_CLASS(CNewsDetailWnd) : RUNTIME_CLASS(CNewsTitleWnd),
                                  RUNTIME_CLASS(CNewsDetailWnd)};
-    SyncTables();
-    m_nAreaCount = 0;
-    for (int i = 0; i < count; ++i) {
-        m_pNextPaneClass = classes[i];
-        if (!CreatePaneWindow(i, areas[i], GetNextPaneID(), nullptr)) {
-            DestroyParts();
-            return FALSE;
-        }
-        m_nAreaCount = i + 1;
+    if (!CreatePanes(layout, nullptr, classes)) {
+        DestroyParts();
+        return FALSE;
     }
     m_builtType = want;
     m_activeChild = GetChild(0);

@@ -17,6 +17,7 @@
 #include "app/childviewwnd.h"
 #include "common/gridbasewnd.h"
 #include "dizi/qvsplitwnd.h"
+#include "pages/panesplitwnd.h"
 #include "info/newscage.h"
 
 #include <memory>
@@ -347,7 +348,7 @@ private:
     std::vector<std::string> m_mailFiles;   // removed when the window goes
 };
 
-class CNewsSplitWnd : public CQVSplitWnd {
+class CNewsSplitWnd : public CPaneSplitWnd {
     DECLARE_DYNCREATE(CNewsSplitWnd)
 public:
     CNewsSplitWnd() = default;
