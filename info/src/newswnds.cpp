@@ -4,10 +4,16 @@
 #include "app/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
+#include "dizi/flatscrollbar.h"
 #include "dizi/fontref.h"
+#include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
+#include "info/newsdetailhtml.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
+#include "pages/panewnd.h"
 #include "resources/strings.h"
+#include "win32/tooltip.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -20,35 +26,20 @@ constexpr int kText = 21;
 constexpr int kRowEven = 58;
 constexpr int kRowOdd = 59;
 constexpr int kSelected = 204;
-constexpr int kCaption = 22;
 
-constexpr UINT IDS_NEWS_ALL_PROVIDERS = 46300;
-constexpr UINT IDS_NEWS_CATEGORY_MARK = 46301;
-constexpr UINT IDS_NEWS_SYMBOL_MARK = 46302;
+constexpr int kHoverText = 202;
 
-int TextHeight(CDC* dc) {
-    TEXTMETRIC tm{};
-    dc->GetTextMetrics(&tm);
-    return tm.tmHeight > 0 ? tm.tmHeight : 14;
-}
+constexpr UINT IDS_NEWS_FIRST_TIP = 43690;
+constexpr UINT IDS_NEWS_ALL_NEWS = 43692;
+constexpr UINT IDS_NEWS_SYMBOL_MARK = 43694;
+constexpr UINT IDS_NEWS_CATEGORY_MARK = 43695;
+constexpr UINT IDS_NEWS_TIME_COLUMN = 56400;
+constexpr UINT IDS_NEWS_TITLE_COLUMN = 56401;
 
-// Text that reads on a background: the scheme's text colour unless the
-// background is light, then black.
-COLORREF ReadableOn(COLORREF back, COLORREF text) {
-    const int light = (GetRValue(back) * 299 + GetGValue(back) * 587 + GetBValue(back) * 114) / 1000;
-    const int ink = (GetRValue(text) * 299 + GetGValue(text) * 587 + GetBValue(text) * 114) / 1000;
-    if (std::abs(light - ink) >= 96) return text;
-    return light >= 128 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-}
-
-// "MM/DD HH:MM" of a headline.
-CString TimeColumn(const CNewsTitleItem& e) {
-    const CString date = e.DateText(), time = e.TimeText();
-    CString out;
-    if (date.GetLength() == 8 && time.GetLength() >= 4)
-        out.Format("%s/%s %s:%s", date.Mid(4, 2).GetString(), date.Mid(6, 2).GetString(), time.Left(2).GetString(),
-                   time.Mid(2, 2).GetString());
-    return out;
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
 }
 
 } // namespace
@@ -124,140 +115,729 @@ CFont* CNewsChildWnd::Font(bool larger) {
     return ref ? ref->GetFont() : nullptr;
 }
 
+// ---- headline navigation --------------------------------------------------------------------------------
+
+void NewsNavigate(int command, int pos, int count, int visible, int& selected, int& top) {
+    const int n = count, v = visible;
+    int& s = selected;
+    int& t = top;
+    auto lastTop = [&] { return n < v ? 0 : n - v; };
+    switch (command) {
+    case NEWS_NAV_LINE_UP:
+        if (s == 0) {
+            if (t > 0) t = 0;
+        } else if (s > 0) {
+            const int old = s;
+            s = old - 1;
+            if (old < t) t = s;
+            else if (old >= t + v) t = s - v + 1;
+            else if (old == t && t > 0) t -= 1;
+        }
+        break;
+    case NEWS_NAV_LINE_DOWN:
+        if (s == n - 1 && s > t + v) {
+            t = lastTop();
+        } else if (s < n - 1) {
+            const int old = s;
+            s = old + 1;
+            if (old < t) t = s;
+            else if (old >= t + v) t = s - v + 1;
+            else if (old == t + v - 1) t += 1;
+        }
+        break;
+    case NEWS_NAV_PAGE_UP: t = std::max(t - v, 0); break;
+    case NEWS_NAV_PAGE_DOWN: t = n - t - v < v ? lastTop() : t + v; break;
+    case NEWS_NAV_SEL_PAGE_UP: t = s = std::max(s - v, 0); break;
+    case NEWS_NAV_SEL_PAGE_DOWN: {
+        const int target = s + v;
+        if (n - target >= v) {
+            t = s = target;
+        } else if (n < v) {
+            t = 0;
+            s = n - 1;
+        } else {
+            t = n - v;
+            s = target < n ? target : n - 1;
+        }
+        break;
+    }
+    case NEWS_NAV_SCROLL_UP:
+        if (t > 0) t -= 1;
+        break;
+    case NEWS_NAV_SCROLL_DOWN: t = n - t - 1 >= v ? t + 1 : lastTop(); break;
+    case NEWS_NAV_SCROLL_TO:
+        t = std::max(pos, 0);
+        if (n > v) t = std::min(t, n - v);
+        break;
+    case NEWS_NAV_FIRST: t = s = 0; break;
+    default: break;
+    }
+    if (s < 0) s = 0;
+}
+
+namespace {
+
+// "--/-- --:--" filled with a headline's month, day, hour and minute.
+CString HeadlineStamp(const NewsHeadlineRecord& r, bool date, bool time) {
+    const CString d = NewsFieldText(r.date, sizeof r.date), tm = NewsFieldText(r.time, sizeof r.time);
+    CString md = "--/--", hm = "--:--";
+    if (d.GetLength() >= 8) md.Format("%s/%s", d.Mid(4, 2).GetString(), d.Mid(6, 2).GetString());
+    if (tm.GetLength() >= 4) hm.Format("%s:%s", tm.Left(2).GetString(), tm.Mid(2, 2).GetString());
+    if (date && time) return md + " " + hm;
+    return date ? md : hm;
+}
+
+} // namespace
+
+// Hides the story view of a list-over-story pane; the pane rebuilds its parts
+// from a posted message, after the handler that asked has returned.
+static void HideNewsDetail(CNewsChildWnd* wnd) {
+    CNewsModeData* settings = wnd->GetSettings();
+    CNewsPaneLink* link = wnd->GetLink();
+    if (!settings || !link) return;
+    settings->SetShowDetailWnd(0);
+    link->OnNewsSettingsChanged();
+    if (auto* pane = dynamic_cast<CPaneWnd*>(link)) {
+        pane->SetPageModified(2, FALSE, FALSE);
+        pane->PostMessage(WM_SIZE, 0, 0);
+    }
+}
+
+// ---- CNewsTitleGrid -------------------------------------------------------------------------------------
+
+BEGIN_MESSAGE_MAP(CNewsTitleGrid, CGridBaseWnd)
+    ON_WM_TIMER()
+    ON_WM_SIZE()
+    ON_WM_CREATE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_SETCURSOR()
+    ON_WM_LBUTTONDOWN()
+    ON_WM_SHOWWINDOW()
+    ON_WM_LBUTTONDBLCLK()
+END_MESSAGE_MAP()
+
+CNewsTitleGrid::~CNewsTitleGrid() { delete m_tip; }
+
+CNewsTitleWnd* CNewsTitleGrid::GetTitleWnd() const { return dynamic_cast<CNewsTitleWnd*>(GetParent()); }
+
+int CNewsTitleGrid::Count() const {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    return list ? list->GetCount() : 0;
+}
+
+CFont* CNewsTitleGrid::RowFont() const {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    return owner ? owner->Font(false) : nullptr;
+}
+
+int CNewsTitleGrid::OnCreate(LPCREATESTRUCT cs) {
+    if (CWnd::OnCreate(cs) == -1) return -1;
+    SetTimer(kHoverTimer, 300, nullptr);
+    m_tip = new CToolTipCtrl;
+    if (m_tip->Create(this)) {
+        CRect none(0, 0, 0, 0);
+        m_tip->AddTool(this, "", &none, 1);
+        m_tip->SetMaxTipWidth(600);
+    }
+    return 0;
+}
+
+void CNewsTitleGrid::PopTip() {
+    if (m_tip && m_tip->m_hWnd) m_tip->Pop();
+}
+
+void CNewsTitleGrid::Repaint() {
+    if (!m_hWnd) return;
+    Invalidate(FALSE);
+    UpdateWindow();
+    PopTip();
+}
+
+int CNewsTitleGrid::GetTextHeight() {
+    CFont* font = RowFont();
+    if (!m_hWnd) return 14;
+    CClientDC dc(this);
+    CFont* old = font ? dc.SelectObject(font) : nullptr;
+    const int h = dc.GetTextExtent("國").cy;
+    if (old) dc.SelectObject(old);
+    return h > 0 ? h : 14;
+}
+
+int CNewsTitleGrid::GetRowHeight() { return CGridBaseWnd::GetRowHeight() + 2; }
+
+void CNewsTitleGrid::UpdateRowHeight() { SetRowTextHeight(GetTextHeight()); }
+
+void CNewsTitleGrid::SetColumnWidthsFor(int width) {
+    if (GetColumnCount() < 3) return;
+    CFont* font = RowFont();
+    int marker = 10, time = 10, title = 10;
+    if (font && m_hWnd) {
+        CClientDC dc(this);
+        CFont* old = dc.SelectObject(font);
+        marker = IsInBareFullScreen() ? 10 : dc.GetTextExtent(">>").cx + 2;
+        time = dc.GetTextExtent("00/00 00:000").cx;
+        if (old) dc.SelectObject(old);
+        title = std::max(width - marker - time, 0);
+    }
+    m_columns[0].width = marker;
+    m_columns[1].width = time;
+    m_columns[2].width = title;
+    RefreshLayout();
+    Invalidate(FALSE);
+}
+
+void CNewsTitleGrid::EmptyHitAreas() {
+    const size_t rows = static_cast<size_t>(std::max(GetVisibleRowCount() + 1, 1));
+    m_markerAreas.assign(rows, CRect());
+    m_timeAreas.assign(rows, CRect());
+    m_titleAreas.assign(rows, CRect());
+}
+
+void CNewsTitleGrid::DrawBackground(CDC* pDC, const RECT* area) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    pDC->FillSolidRect(area, owner ? owner->Colour(kBackground, RGB(0, 0, 0)) : RGB(0, 0, 0));
+}
+
+void CNewsTitleGrid::DrawRowCells(int row, const RECT* rowRect, CDC* pDC) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    if (!owner) return;
+    CNewsTitleList* list = owner->GetList();
+    const int n = list ? list->GetCount() : 0;
+    const int i = m_top + row;
+    const CNewsTitleItem* e = i < n ? list->GetEntry(i) : nullptr;
+    if (static_cast<size_t>(row) >= m_timeAreas.size()) {
+        m_markerAreas.resize(row + 1);
+        m_timeAreas.resize(row + 1);
+        m_titleAreas.resize(row + 1);
+    }
+    const bool shade = e ? e->Shade != 0 : (i % 2 == 0);
+    pDC->FillSolidRect(rowRect, owner->Colour(shade ? kRowEven : kRowOdd, RGB(0, 0, 0)));
+    const bool selected = row == m_selected - m_top;
+    CRect cells[3];
+    for (int c = 0; c < 3; ++c) cells[c] = CRect(m_columns[c].rect.left, rowRect->top, m_columns[c].rect.right, rowRect->bottom);
+    if (selected && m_focusLook)
+        for (const CRect& cell : cells) pDC->FillSolidRect(&cell, owner->Colour(kSelected, RGB(0, 0, 128)));
+    CFont* font = RowFont();
+    CFont* old = font ? pDC->SelectObject(font) : nullptr;
+    const bool hover = row == m_hover;
+    const COLORREF ink = owner->Colour(hover ? kHoverText : kText, RGB(255, 255, 255));
+    pDC->SetTextColor(ink);
+    pDC->SetBkMode(TRANSPARENT);
+    if (selected && !IsInBareFullScreen())
+        pDC->DrawText(">>", &cells[0], DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    m_markerAreas[row].SetRectEmpty();
+    m_timeAreas[row].SetRectEmpty();
+    m_titleAreas[row].SetRectEmpty();
+    if (e) {
+        NewsHeadlineRecord r{};
+        list->GetTitle(i, &r);
+        pDC->DrawText(HeadlineStamp(r, true, true), &cells[1], DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        CString title = e->TitleText();
+        title.Trim();
+        CPen pen(PS_SOLID, 1, owner->Colour(kText, RGB(255, 255, 255)));
+        CPen* oldPen = nullptr;
+        if (hover && !title.IsEmpty()) {
+            oldPen = pDC->SelectObject(&pen);
+            pDC->MoveTo(cells[1].left, cells[1].bottom - 1);
+            pDC->LineTo(cells[1].right, cells[1].bottom - 1);
+        }
+        m_timeAreas[row] = cells[1];
+        pDC->DrawText(title, &cells[2], DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
+        const int width = std::min(static_cast<int>(pDC->GetTextExtent(title).cx), cells[2].Width());
+        if (hover) {
+            if (!oldPen) oldPen = pDC->SelectObject(&pen);
+            pDC->MoveTo(cells[2].left, cells[2].bottom - 1);
+            pDC->LineTo(cells[2].left + width, cells[2].bottom - 1);
+        }
+        if (oldPen) pDC->SelectObject(oldPen);
+        m_titleAreas[row] = CRect(cells[2].left, cells[2].top, cells[2].left + width, cells[2].bottom);
+    }
+    if (old) pDC->SelectObject(old);
+}
+
+void CNewsTitleGrid::SetTop(int top) {
+    m_top = top;
+    RememberTop();
+}
+
+void CNewsTitleGrid::RememberSelected() {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    if (list && m_selected < list->GetCount()) {
+        NewsHeadlineRecord r{};
+        if (list->GetTitle(m_selected, &r)) m_selectedRecord = r;
+    }
+}
+
+void CNewsTitleGrid::RememberTop() {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    if (list && m_top < list->GetCount()) {
+        NewsHeadlineRecord r{};
+        if (list->GetTitle(m_top, &r)) m_topRecord = r;
+    }
+}
+
+void CNewsTitleGrid::Navigate(int command, int pos) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsModeData* settings = owner ? owner->GetSettings() : nullptr;
+    if (!owner || !owner->GetList() || !settings) return;
+    const int n = Count(), v = GetVisibleRowCount();
+    const int oldS = m_selected, oldT = m_top;
+    int s = m_selected, t = m_top;
+    NewsNavigate(command, pos, n, v, s, t);
+    m_selected = s;
+    if (t != oldT) SetTop(t);
+    if (command == NEWS_NAV_LINE_UP || command == NEWS_NAV_LINE_DOWN) {
+        if (t != oldT) {
+            Repaint();
+        } else if (s != oldS) {
+            InvalidateRow(oldS - t, TRUE);
+            InvalidateRow(s - t, TRUE);
+            if (m_hover >= 0) {
+                InvalidateRow(m_hover, TRUE);
+                InvalidateRow(command == NEWS_NAV_LINE_UP ? m_hover + 1 : m_hover - 1, TRUE);
+            }
+            PopTip();
+        }
+    } else {
+        if (command == NEWS_NAV_SCROLL_TO || command == NEWS_NAV_FIRST) PopTip();
+        Invalidate(FALSE);
+    }
+    const bool opens = command == 1 || command == 2 || command == 5 || command == 6 || command == 9 || command == 11;
+    if (opens && settings->GetType() == 2 && settings->GetShowDetailWnd() && m_selected != oldS)
+        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(m_selected);
+    RememberSelected();
+}
+
+void CNewsTitleGrid::KeepPosition() {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    if (!list) return;
+    auto find = [&](NewsHeadlineRecord& r) {
+        if (r.provider[0] == 0) return 0;
+        return std::max(list->FindTitle(&r), 0);
+    };
+    if (m_selected != 0) m_selected = find(m_selectedRecord);
+    if (m_top != 0) SetTop(find(m_topRecord));
+}
+
+void CNewsTitleGrid::FitSelection(int height) {
+    const int n = Count(), v = GetVisibleRowCount(height);
+    if (n - m_top < v) SetTop(n < v ? 0 : n - v);
+    else if (v > 0 && m_selected - m_top >= v) SetTop(m_top + m_selected - m_top - v + 1);
+    Invalidate(FALSE);
+}
+
+void CNewsTitleGrid::ClearRecords() {
+    std::memset(&m_selectedRecord, 0, sizeof m_selectedRecord);
+    std::memset(&m_topRecord, 0, sizeof m_topRecord);
+}
+
+void CNewsTitleGrid::ResetView() {
+    m_selected = m_top = 0;
+    m_hover = -1;
+    ClearRecords();
+    if (m_hWnd) Invalidate(FALSE);
+}
+
+void CNewsTitleGrid::SetRecords(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top) {
+    m_selectedRecord = selected;
+    m_topRecord = top;
+    // found again by the next KeepPosition
+    m_selected = selected.provider[0] ? 1 : 0;
+    m_top = top.provider[0] ? 1 : 0;
+}
+
+void CNewsTitleGrid::SetFocusLook(BOOL on) {
+    if (m_focusLook == on) return;
+    m_focusLook = on;
+    if (m_hWnd) InvalidateRow(m_selected - m_top, TRUE);
+}
+
+void CNewsTitleGrid::SetSelection(int index) {
+    const int n = Count();
+    if (index < 0 || index >= n) return;
+    m_selected = index;
+    const int v = std::max(GetVisibleRowCount(), 1);
+    if (m_selected < m_top) SetTop(m_selected);
+    else if (m_selected >= m_top + v) SetTop(m_selected - v + 1);
+    RememberSelected();
+    Invalidate(FALSE);
+}
+
+void CNewsTitleGrid::OpenHeadline(int index) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsModeData* settings = owner ? owner->GetSettings() : nullptr;
+    if (!settings) return;
+    if (settings->GetType() == 1) {
+        ShowInMessageWindow(index);
+    } else if (settings->GetType() == 2) {
+        const int keep = m_selected;
+        m_selected = index;
+        RememberSelected();
+        m_selected = keep;
+        // showing the story may rebuild the pane's parts (this grid with them)
+        if (CNewsPaneLink* link = owner->GetLink()) link->ShowArticle(index);
+    }
+}
+
+void CNewsTitleGrid::ShowInMessageWindow(int index) {
+    const int keep = m_selected;
+    m_selected = index;
+    RememberSelected();
+    m_selected = keep;
+    // The main frame's message window for a single headline is not part of
+    // this program yet: the headline stays remembered as the selection.
+}
+
+CString CNewsTitleGrid::BuildSymbolLinks(int index) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    const CNewsTitleItem* e = list ? list->GetEntry(index) : nullptr;
+    CString out;
+    if (!e || !g_pStockMgr) return out;
+    int start = 0;
+    const CString& symbols = e->SymbolsText;
+    while (start <= symbols.GetLength()) {
+        int comma = symbols.Find(',', start);
+        if (comma < 0) comma = symbols.GetLength();
+        CString id = symbols.Mid(start, comma - start);
+        start = comma + 1;
+        id.Trim();
+        if (id.IsEmpty()) continue;
+        CString name;
+        if (!g_pStockMgr->LookUpSymbolGetString(2, id, "", name) || name.Trim().IsEmpty()) continue;
+        CString caption;
+        caption.Format("%s(%s)", NewsHtmlEscape(name).GetString(), NewsHtmlEscape(id).GetString());
+        CString link;
+        link.Format("<a href=TarvelEvent>%s</a> ", caption.GetString());
+        out += link;
+    }
+    if (!out.IsEmpty()) out = Str(62635) + out;
+    return out;
+}
+
+int CNewsTitleGrid::RowFromPoint(CPoint point) {
+    const int rows = GetVisibleRowCount();
+    for (int r = 0; r < rows; ++r) {
+        CRect rect;
+        if (GetRowRect(r, &rect) && rect.PtInRect(point)) return r;
+    }
+    return -1;
+}
+
+int CNewsTitleGrid::HitTestHeadline(CPoint point) const {
+    for (size_t r = 0; r < m_timeAreas.size(); ++r)
+        if (m_timeAreas[r].PtInRect(point) || m_titleAreas[r].PtInRect(point)) return m_top + static_cast<int>(r);
+    return -1;
+}
+
+CString CNewsTitleGrid::TipText(int index) const {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    NewsHeadlineRecord r{};
+    if (!list || !list->GetTitle(index, &r)) return CString();
+    CString text = HeadlineStamp(r, true, true) + " " + list->GetEntry(index)->TitleText();
+    text.TrimRight();
+    return text.Left(80);
+}
+
+void CNewsTitleGrid::UpdateHover(CPoint point) {
+    const int index = HitTestHeadline(point);
+    const int row = index >= 0 ? index - m_top : -1;
+    if (row == m_hover) return;
+    const int old = m_hover;
+    m_hover = row;
+    if (old >= 0) InvalidateRow(old, TRUE);
+    if (row >= 0) InvalidateRow(row, TRUE);
+    UpdateWindow();
+    if (m_tip && m_tip->m_hWnd) {
+        CRect rect;
+        if (row >= 0 && index < Count() && GetRowRect(row, &rect)) {
+            m_tip->SetToolRect(this, 1, &rect);
+            m_tip->UpdateTipText(TipText(index), this, 1);
+        } else {
+            CRect none(0, 0, 0, 0);
+            m_tip->SetToolRect(this, 1, &none);
+        }
+    }
+}
+
+void CNewsTitleGrid::OnMouseMove(UINT flags, CPoint point) {
+    if (m_tip && m_tip->m_hWnd) {
+        MSG msg{m_hWnd, WM_MOUSEMOVE, flags, MAKELPARAM(point.x, point.y), 0, {point.x, point.y}};
+        m_tip->RelayEvent(&msg);
+    }
+    UpdateHover(point);
+    CGridBaseWnd::OnMouseMove(flags, point);
+}
+
+BOOL CNewsTitleGrid::OnSetCursor(CWnd* wnd, UINT hit, UINT message) {
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    UpdateHover(point);
+    return CGridBaseWnd::OnSetCursor(wnd, hit, message);
+}
+
+void CNewsTitleGrid::OnTimer(UINT_PTR id) {
+    if (id != kHoverTimer) return;
+    if (m_hover < 0) return;
+    CPoint point;
+    ::GetCursorPos(&point);
+    CWnd* under = CWnd::WindowFromPoint(point);
+    if (under != this) {
+        const int old = m_hover;
+        m_hover = -1;
+        InvalidateRow(old, TRUE);
+    }
+}
+
+void CNewsTitleGrid::OnSize(UINT type, int cx, int cy) {
+    CGridBaseWnd::OnSize(type, cx, cy);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+    FitSelection(cy);
+    EmptyHitAreas();
+}
+
+void CNewsTitleGrid::OnShowWindow(BOOL show, UINT status) {
+    CWnd::OnShowWindow(show, status);
+    if (show) EmptyHitAreas();
+}
+
+void CNewsTitleGrid::OnLButtonDown(UINT flags, CPoint point) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    const int r = RowFromPoint(point);
+    if (owner && r >= 0 && m_top + r < Count()) {
+        m_selected = m_top + r;
+        Invalidate(FALSE);
+        RememberSelected();
+        CNewsPaneLink* link = owner->GetLink();
+        const std::shared_ptr<bool> alive = owner->Alive();
+        OpenHeadline(m_selected);
+        if (link) link->OnNewsSettingsChanged();
+        if (!*alive) return;   // the parts were rebuilt
+    }
+    if (owner && owner->GetLink()) {
+        CNewsModeData* settings = owner->GetSettings();
+        if (settings && settings->GetType() == 2) owner->SetFocus();
+        if (auto* split = dynamic_cast<CNewsSplitWnd*>(owner->GetParent()))
+            if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->SetFocusLook(FALSE);
+    }
+    CGridBaseWnd::OnLButtonDown(flags, point);
+}
+
+void CNewsTitleGrid::OnLButtonDblClk(UINT flags, CPoint point) {
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsModeData* settings = owner ? owner->GetSettings() : nullptr;
+    const int r = RowFromPoint(point);
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    NewsHeadlineRecord rec{};
+    if (settings && list && r >= 0 && list->GetTitle(m_top + r, &rec) && rec.serial == m_selectedRecord.serial &&
+        settings->GetShowDetailWnd()) {
+        if (settings->GetType() == 2) HideNewsDetail(owner);
+        else if (CNewsPaneLink* link = owner->GetLink()) link->OnNewsSettingsChanged();
+    }
+    if (owner && ::IsWindow(owner->m_hWnd)) owner->SetFocus();
+    CGridBaseWnd::OnLButtonUp(flags, point);
+}
+
 // ---- CNewsTitleWnd ------------------------------------------------------------------------------------------
 
 IMPLEMENT_DYNCREATE(CNewsTitleWnd, CNewsChildWnd)
 
 BEGIN_MESSAGE_MAP(CNewsTitleWnd, CNewsChildWnd)
     ON_WM_CREATE()
-    ON_WM_PAINT()
+    ON_WM_DESTROY()
     ON_WM_SIZE()
-    ON_WM_LBUTTONDOWN()
+    ON_WM_PAINT()
+    ON_WM_VSCROLL()
     ON_WM_KEYDOWN()
+    ON_WM_SETFOCUS()
+    ON_WM_KILLFOCUS()
     ON_WM_MOUSEWHEEL()
+    ON_COMMAND(CNewsTitleWnd::kFirstId, OnFirst)
 END_MESSAGE_MAP()
+
+CNewsTitleWnd::~CNewsTitleWnd() {
+    *m_alive = false;
+    delete m_grid;
+    delete m_firstTip;
+    delete m_first;
+    delete m_scroll;
+}
+
+BOOL CNewsTitleWnd::PreCreateWindow(CREATESTRUCT& cs) {
+    cs.style |= WS_CLIPCHILDREN;
+    return CNewsChildWnd::PreCreateWindow(cs);
+}
 
 int CNewsTitleWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CWnd::OnCreate(cs) == -1) return -1;
-    Measure();
+    CColorSet* scheme = GetScheme();
+    const int style = scheme ? scheme->GetStyle() : 1;
+    CRect none(0, 0, 0, 0);
+    m_scroll = new CFlatScrollbar;
+    if (!m_scroll->Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE | 0x301, none, this, kScrollId, nullptr, style))
+        return -1;
+    m_grid = CreateGrid();
+    if (!m_grid || !m_grid->CreateGrid(this, none, kGridId)) return -1;
+    m_grid->SetHeaderShown(FALSE);
+    m_grid->SetResizable(FALSE);
+    m_first = new CQVIconButton;
+    if (!m_first->Create("", WS_CHILD | WS_VISIBLE | BS_CENTER, none, this, kFirstId)) return -1;
+    m_first->SetBitmap(57, 16, 16, 9, RGB(192, 192, 192));
+    m_first->SetDisplayStyle(2, TRUE);
+    m_first->SetNoFocus(TRUE);
+    m_firstTip = new CQVToolTip;
+    if (!m_firstTip->Create(this)) return -1;
+    m_firstTip->AddWindowTool(m_first, Str(IDS_NEWS_FIRST_TIP));
+    m_grid->UpdateRowHeight();
+    RebuildLayout();
     return 0;
 }
 
-void CNewsTitleWnd::Measure() {
-    CClientDC dc(this);
-    CFont* font = Font(false);
-    CFont* old = font ? dc.SelectObject(font) : nullptr;
-    m_rowHeight = TextHeight(&dc) + 4;
-    if (old) dc.SelectObject(old);
+void CNewsTitleWnd::OnDestroy() {
+    if (m_firstTip && m_firstTip->m_hWnd) m_firstTip->DestroyWindow();
+    if (m_grid && m_grid->m_hWnd) m_grid->DestroyWindow();
+    CWnd::OnDestroy();
 }
 
 void CNewsTitleWnd::RebuildLayout() {
-    Measure();
+    if (!m_grid) return;
+    m_grid->RemoveAllColumns();
+    m_grid->AddColumn("", 10);
+    m_grid->AddColumn(Str(IDS_NEWS_TIME_COLUMN), 10);
+    m_grid->AddColumn(Str(IDS_NEWS_TITLE_COLUMN), 10);
+    m_grid->SetFixedColumnCount(3);
+    m_grid->SetScrollColumn(3);
+    Layout();
+    UpdateScrollBar();
+}
+
+void CNewsTitleWnd::OnFontChanged() {
+    if (!m_grid) return;
+    if (m_grid->GetColumnCount() < 3) RebuildLayout();
+    m_grid->UpdateRowHeight();
+    Layout();
+    CRect client;
+    GetClientRect(&client);
+    m_grid->FitSelection(std::max(client.Height() - GetCaptionHeight(), 0));
+    UpdateScrollBar();
     Invalidate(FALSE);
 }
 
+int CNewsTitleWnd::GetMinHeight() { return m_grid ? m_grid->GetRowHeight() : 1; }
+
+int CNewsTitleWnd::GetRowHeight() const { return m_grid ? m_grid->GetRowHeight() : 1; }
+
 int CNewsTitleWnd::GetCaptionHeight() const {
     CNewsModeData* settings = GetSettings();
-    return settings && settings->GetShowTitle() ? m_rowHeight + 4 : 0;
+    if (!settings || !settings->GetShowTitle() || !m_hWnd) return 0;
+    CFont* font = const_cast<CNewsTitleWnd*>(this)->Font(true);
+    if (!font) return 0;
+    CClientDC dc(const_cast<CNewsTitleWnd*>(this));
+    CFont* old = dc.SelectObject(font);
+    const int h = dc.GetTextExtent("國").cy;
+    if (old) dc.SelectObject(old);
+    return h + 8;
 }
 
-int CNewsTitleWnd::GetVisibleRows() const {
+void CNewsTitleWnd::Layout() {
+    if (!m_grid || !m_grid->m_hWnd) return;
     CRect client;
     GetClientRect(&client);
-    const int rows = (client.Height() - GetCaptionHeight()) / std::max(m_rowHeight, 1);
-    return std::max(rows, 0);
+    const int w = client.Width(), h = client.Height();
+    const int c = GetCaptionHeight();
+    CRect none(0, 0, 0, 0);
+    auto hide = [&](CWnd* wnd) {
+        wnd->MoveWindow(&none, FALSE);
+        wnd->ShowWindow(SW_HIDE);
+    };
+    if (h - c < GetMinHeight()) {
+        hide(m_first);
+        hide(m_scroll);
+        hide(m_grid);
+        return;
+    }
+    const int rowHeight = std::max(m_grid->GetRowHeight(), 1);
+    const int n = m_grid->Count();
+    const bool bar = (h - c) / rowHeight < n;
+    const bool bare = m_grid->IsBare();
+    int gridWidth = w;
+    if (bar) {
+        gridWidth = bare ? w : w - 16;
+        m_first->MoveWindow(CRect(w - 16, c, w, c + 16), FALSE);
+        m_scroll->MoveWindow(CRect(w - 16, c + 16, w, h), FALSE);
+        m_first->ShowWindow(SW_SHOW);
+        m_scroll->ShowWindow(SW_SHOW);
+    } else {
+        hide(m_first);
+        hide(m_scroll);
+    }
+    m_grid->MoveWindow(CRect(0, c, std::max(gridWidth, 0), h), FALSE);
+    m_grid->ShowWindow(SW_SHOW);
+    m_grid->SetColumnWidthsFor(gridWidth);
+    UpdateScrollBar();
 }
 
-int CNewsTitleWnd::HitRow(CPoint point) const {
-    CNewsTitleList* list = GetList();
-    const int caption = GetCaptionHeight();
-    if (!list || point.y < caption) return -1;
-    const int row = (point.y - caption) / std::max(m_rowHeight, 1);
-    if (row >= GetVisibleRows()) return -1;
-    const int index = m_top + row;
-    return index < list->GetCount() ? index : -1;
+void CNewsTitleWnd::UpdateScrollBar() {
+    if (!m_scroll || !m_scroll->m_hWnd || !m_grid) return;
+    const int n = m_grid->Count(), v = m_grid->GetVisibleRowCount();
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_RANGE | SIF_POS | SIF_DISABLENOSCROLL;
+    info.nMin = 0;
+    info.nMax = std::max(n - 1, 0);
+    info.nPos = m_grid->GetTop();
+    if (v != 0 && v != -1) {
+        info.fMask |= SIF_PAGE;
+        info.nPage = static_cast<UINT>(v);
+    }
+    m_scroll->SetScrollInfo(&info, TRUE);
 }
 
-static CString TitleCaptionProviders(CNewsModeData* settings) {
-    CString text;
-    if (!settings || !settings->GetFilterProvider() || settings->GetProviderList().GetSize() == 0) {
-        text.LoadString(IDS_NEWS_ALL_PROVIDERS);
-        return text;
-    }
-    CNewsFilterList filter;
-    const bool filled = g_pStockMgr && g_pStockMgr->FillNewsFilterList(&filter);
-    for (INT_PTR i = 0; i < settings->GetProviderList().GetSize(); ++i) {
-        const CString& code = settings->GetProviderList()[i];
-        CString name = code;
-        for (int k = 0; filled && k < filter.GetProviderCount(); ++k) {
-            NewsProviderRecord p;
-            if (filter.GetProvider(k, &p) && NewsFieldText(p.code, sizeof p.code) == code)
-                name = NewsFieldText(p.name, sizeof p.name);
-        }
-        if (!text.IsEmpty()) text += "、";
-        text += name;
-    }
-    return text;
+void CNewsTitleWnd::RepaintCaption() {
+    const int c = GetCaptionHeight();
+    if (c <= 0 || !m_hWnd) return;
+    CRect client;
+    GetClientRect(&client);
+    CRect bar(client.left, client.top, client.right, client.top + c);
+    InvalidateRect(&bar, FALSE);
 }
 
 CString CNewsTitleWnd::CaptionText() const {
     CNewsModeData* settings = GetSettings();
-    CString text = TitleCaptionProviders(settings);
-    if (settings && settings->GetFilterCat()) {
-        CString mark;
-        mark.LoadString(IDS_NEWS_CATEGORY_MARK);
-        text += " " + mark;
+    CString text;
+    CNewsFilterList filter;
+    if (settings && g_pStockMgr && g_pStockMgr->FillNewsFilterList(&filter)) {
+        const CStringArray& chosen = settings->GetProviderList();
+        for (int k = 0; k < filter.GetProviderCount(); ++k) {
+            NewsProviderRecord p;
+            if (!filter.GetProvider(k, &p)) continue;
+            const CString code = NewsFieldText(p.code, sizeof p.code);
+            for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
+                if (chosen[i] == code) text += NewsFieldText(p.name, sizeof p.name) + "  ";
+        }
     }
-    if (settings && settings->GetFilterSymbol()) {
-        CString mark;
-        mark.LoadString(IDS_NEWS_SYMBOL_MARK);
-        text += " " + mark;
-    }
-    return text;
+    if (text.IsEmpty()) text = Str(IDS_NEWS_ALL_NEWS);
+    if (settings && settings->GetFilterCat()) text += Str(IDS_NEWS_CATEGORY_MARK);
+    if (settings && settings->GetFilterSymbol()) text += Str(IDS_NEWS_SYMBOL_MARK);
+    return text + " ";
 }
 
-void CNewsTitleWnd::Paint(CDC* dc, const CRect& client) {
+void CNewsTitleWnd::PaintCaption(CDC* dc, const CRect& client) {
     DrawBackground(dc, client);
-    CFont* font = Font(false);
-    CFont* old = font ? dc->SelectObject(font) : nullptr;
+    const int c = GetCaptionHeight();
+    if (c <= 0) return;
+    CFont* larger = Font(true);
+    CFont* old = larger ? dc->SelectObject(larger) : nullptr;
     dc->SetBkMode(TRANSPARENT);
-    const COLORREF text = Colour(kText, RGB(255, 255, 255));
-    int y = client.top;
-    const int caption = GetCaptionHeight();
-    if (caption > 0) {
-        CRect bar(client.left, y, client.right, y + caption);
-        const COLORREF barColour = Colour(kCaption, RGB(40, 40, 60));
-        dc->FillSolidRect(&bar, barColour);
-        CFont* larger = Font(true);
-        if (larger) dc->SelectObject(larger);
-        dc->SetTextColor(ReadableOn(barColour, text));
-        CRect inner = bar;
-        inner.DeflateRect(4, 0);
-        dc->DrawText(CaptionText(), &inner, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-        if (font) dc->SelectObject(font);
-        y += caption;
-    }
-    CNewsTitleList* list = GetList();
-    const int timeWidth = dc->GetTextExtent("00/00 00:00 ").cx;
-    for (int row = 0; list && y < client.bottom; ++row, y += m_rowHeight) {
-        const int index = m_top + row;
-        const CNewsTitleItem* e = list->GetEntry(index);
-        if (!e) break;
-        CRect line(client.left, y, client.right, y + m_rowHeight);
-        const bool selected = index == m_selected;
-        const COLORREF back = selected ? Colour(kSelected, RGB(0, 0, 128))
-                                       : Colour(e->Shade ? kRowEven : kRowOdd, RGB(0, 0, 0));
-        dc->FillSolidRect(&line, back);
-        if (selected) {
-            CBrush edge(ReadableOn(back, text));
-            dc->FrameRect(&line, &edge);
-        }
-        dc->SetTextColor(ReadableOn(back, text));
-        CRect cell(line.left + 12, line.top, line.left + 12 + timeWidth, line.bottom);
-        dc->DrawText(TimeColumn(*e), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-        cell = CRect(cell.right, line.top, line.right - 2, line.bottom);
-        dc->DrawText(e->TitleText(), &cell, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS | DT_NOPREFIX);
-    }
+    dc->SetTextColor(Colour(kText, RGB(255, 255, 255)));
+    CRect bar(client.left + 2, client.top, client.right, client.top + c);
+    dc->DrawText(CaptionText(), &bar, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     if (old) dc->SelectObject(old);
 }
 
@@ -265,122 +845,260 @@ void CNewsTitleWnd::OnPaint() {
     CPaintDC dc(this);
     CRect client;
     GetClientRect(&client);
-    Paint(&dc, client);
+    // the children paint their own areas
+    for (CWnd* child : {static_cast<CWnd*>(m_grid), static_cast<CWnd*>(m_scroll), static_cast<CWnd*>(m_first)}) {
+        if (!child || !child->m_hWnd || !child->IsWindowVisible()) continue;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        dc.ExcludeClipRect(&r);
+    }
+    PaintCaption(&dc, client);
+}
+
+void CNewsTitleWnd::Print(CDC* dc, double scale) {
+    CRect client;
+    GetClientRect(&client);
+    PaintCaption(dc, client);
+    auto shifted = [&](CWnd* child, auto&& paint) {
+        if (!child || !child->m_hWnd || !child->IsWindowVisible()) return;
+        CRect r;
+        child->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint org = dc->GetViewportOrg();
+        dc->SetViewportOrg(org.x + static_cast<int>(r.left * scale), org.y + static_cast<int>(r.top * scale));
+        paint(r);
+        dc->SetViewportOrg(org);
+    };
+    shifted(m_grid, [&](const CRect&) { m_grid->OnDraw(dc); });
+    shifted(m_first, [&](const CRect& r) { m_first->Printing(dc, 0, 0, r.Width(), r.Height()); });
+    if (m_scroll && m_scroll->m_hWnd && m_scroll->IsWindowVisible()) m_scroll->Printing(dc);
 }
 
 void CNewsTitleWnd::DrawTo(CDC* dc, int x, int y) {
-    CRect client;
-    GetClientRect(&client);
-    client.OffsetRect(x, y);
-    const CPoint oldOrg = dc->SetViewportOrg(x, y);
-    client.OffsetRect(-x, -y);
-    Paint(dc, client);
-    dc->SetViewportOrg(oldOrg);
+    const CPoint old = dc->SetViewportOrg(x, y);
+    Print(dc, 1.0);
+    dc->SetViewportOrg(old);
 }
 
 void CNewsTitleWnd::OnSize(UINT type, int cx, int cy) {
     CWnd::OnSize(type, cx, cy);
-    Invalidate(FALSE);
+    if (type == SIZE_MINIMIZED || cx == 0 || cy == 0) return;
+    Layout();
 }
 
-void CNewsTitleWnd::Remember() {
+int CNewsTitleWnd::GetSelected() const { return m_grid ? m_grid->GetSelected() : -1; }
+
+int CNewsTitleWnd::GetSelectedIndex() const {
+    if (!m_grid) return -1;
     CNewsTitleList* list = GetList();
-    std::memset(&m_selectedRecord, 0, sizeof m_selectedRecord);
-    std::memset(&m_topRecord, 0, sizeof m_topRecord);
-    if (!list) return;
-    list->GetTitle(m_selected, &m_selectedRecord);
-    list->GetTitle(m_top, &m_topRecord);
+    if (!list) return 0;
+    NewsHeadlineRecord r = m_grid->SelectedRecord();
+    return list->FindTitle(&r);
 }
+
+int CNewsTitleWnd::GetTop() const { return m_grid ? m_grid->GetTop() : -1; }
+
+int CNewsTitleWnd::GetVisibleRowCount() const { return m_grid ? m_grid->GetVisibleRowCount() : -1; }
 
 void CNewsTitleWnd::Select(int index) {
-    CNewsTitleList* list = GetList();
-    if (!list || index < 0 || index >= list->GetCount()) return;
-    m_selected = index;
-    const int visible = std::max(GetVisibleRows(), 1);
-    if (m_selected < m_top) m_top = m_selected;
-    if (m_selected >= m_top + visible) m_top = m_selected - visible + 1;
-    Remember();
-    Invalidate(FALSE);
-    if (CNewsPaneLink* link = GetLink()) link->ShowArticle(index);
+    if (!m_grid) return;
+    m_grid->SetSelection(index);
+    if (m_grid->GetSelected() != index) return;
+    const std::shared_ptr<bool> alive = Alive();
+    m_grid->OpenHeadline(index);
+    if (!*alive) return;
+    UpdateScrollBar();
+    RepaintCaption();
 }
 
-void CNewsTitleWnd::GetState(NewsHeadlineRecord& selected, NewsHeadlineRecord& top) const {
-    selected = m_selectedRecord;
-    top = m_topRecord;
+void CNewsTitleWnd::OpenSelected(int index) {
+    CNewsModeData* settings = GetSettings();
+    if (!settings || !m_grid) return;
+    if (settings->GetType() == 1) {
+        m_grid->ShowInMessageWindow(index);
+    } else if (settings->GetType() == 2) {
+        if (index == m_lastOpened && settings->GetShowDetailWnd()) {
+            HideNewsDetail(this);
+        } else {
+            m_lastOpened = index;
+            if (CNewsPaneLink* link = GetLink()) link->ShowArticle(index);
+        }
+    }
 }
 
-void CNewsTitleWnd::SetState(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top) {
-    m_selectedRecord = selected;
-    m_topRecord = top;
-    OnTitleListChanged(FALSE);
+void CNewsTitleWnd::GoToFirst() {
+    if (!m_grid) return;
+    m_grid->Navigate(NEWS_NAV_FIRST);
+    CNewsModeData* settings = GetSettings();
+    if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd() && m_grid->Count() > 0)
+        if (CNewsPaneLink* link = GetLink()) link->ShowArticle(0);
+    RepaintCaption();
+    if (m_scroll && m_scroll->m_hWnd) m_scroll->SetScrollPos(0, TRUE);
 }
 
-void CNewsTitleWnd::OnLButtonDown(UINT, CPoint point) {
-    SetFocus();
-    const int index = HitRow(point);
-    if (index >= 0) Select(index);
-}
+void CNewsTitleWnd::OnFirst() { GoToFirst(); }
 
-void CNewsTitleWnd::OnKeyDown(UINT key, UINT, UINT) {
-    CNewsTitleList* list = GetList();
-    if (!list || list->GetCount() == 0) return;
-    const int visible = std::max(GetVisibleRows(), 1);
-    int target = m_selected < 0 ? 0 : m_selected;
-    switch (key) {
-    case VK_UP: target -= 1; break;
-    case VK_DOWN: target += 1; break;
-    case VK_PRIOR: target -= visible; break;
-    case VK_NEXT: target += visible; break;
-    case VK_HOME: target = 0; break;
-    case VK_END: target = list->GetCount() - 1; break;
+void CNewsTitleWnd::OnVScroll(UINT code, UINT pos, CScrollBar*) {
+    if (!m_grid) return;
+    const int before = m_grid->GetTop();
+    switch (code) {
+    case SB_LINEUP: m_grid->Navigate(NEWS_NAV_SCROLL_UP); break;
+    case SB_LINEDOWN: m_grid->Navigate(NEWS_NAV_SCROLL_DOWN); break;
+    case SB_PAGEUP: m_grid->Navigate(NEWS_NAV_PAGE_UP); break;
+    case SB_PAGEDOWN: m_grid->Navigate(NEWS_NAV_PAGE_DOWN); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: m_grid->Navigate(NEWS_NAV_SCROLL_TO, static_cast<int>(pos)); break;
     default: return;
     }
-    Select(std::clamp(target, 0, list->GetCount() - 1));
+    UpdateScrollBar();
+    if (m_grid->GetTop() != before) RepaintCaption();
+}
+
+void CNewsTitleWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
+    if (!m_grid) return;
+    const int before = m_grid->GetTop();
+    CNewsModeData* settings = GetSettings();
+    switch (key) {
+    case VK_UP: m_grid->Navigate(NEWS_NAV_LINE_UP); break;
+    case VK_DOWN: m_grid->Navigate(NEWS_NAV_LINE_DOWN); break;
+    case VK_PRIOR: m_grid->Navigate(NEWS_NAV_SEL_PAGE_UP); break;
+    case VK_NEXT: m_grid->Navigate(NEWS_NAV_SEL_PAGE_DOWN); break;
+    case VK_RETURN: {
+        CNewsPaneLink* link = GetLink();
+        const std::shared_ptr<bool> alive = Alive();
+        OpenSelected(m_grid->GetSelected());
+        if (link) link->OnNewsSettingsChanged();
+        if (!*alive) return;   // the parts were rebuilt
+        SetFocus();
+        break;
+    }
+    case VK_ESCAPE:
+        if (settings && settings->GetType() == 2 && settings->GetShowDetailWnd()) HideNewsDetail(this);
+        break;
+    case VK_SPACE:
+        if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
+            if (CNewsDetailWnd* detail = split->GetDetailWnd()) {
+                split->SetActiveChild(detail);
+                detail->SetFocus();
+                return;
+            }
+        break;
+    default: break;
+    }
+    if (!::IsWindow(m_hWnd) || !m_grid) return;
+    if (m_grid->GetTop() != before) {
+        RepaintCaption();
+        UpdateScrollBar();
+    }
+    CWnd::OnKeyDown(key, repeat, flags);
 }
 
 BOOL CNewsTitleWnd::OnMouseWheel(UINT, short delta, CPoint) {
-    CNewsTitleList* list = GetList();
-    if (!list) return TRUE;
-    const int lines = -delta / 120;
-    const int maxTop = std::max(list->GetCount() - std::max(GetVisibleRows(), 1), 0);
-    m_top = std::clamp(m_top + lines, 0, maxTop);
-    Remember();
-    Invalidate(FALSE);
+    if (!m_scroll || !m_grid || !GetList()) return TRUE;
+    if (m_grid->GetVisibleRowCount() > m_grid->Count()) return TRUE;
+    const int notches = delta / 120;
+    for (int i = 0; i < std::abs(notches); ++i) SendMessage(WM_VSCROLL, notches > 0 ? SB_LINEUP : SB_LINEDOWN, 0);
     return TRUE;
 }
 
+void CNewsTitleWnd::OnSetFocus(CWnd* old) {
+    CWnd::OnSetFocus(old);
+    if (!GetSettings() || !m_grid) return;
+    m_grid->SetFocusLook(TRUE);
+    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
+        if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->RepaintCaption();
+}
+
+void CNewsTitleWnd::OnKillFocus(CWnd* next) {
+    CWnd::OnKillFocus(next);
+    if (!GetSettings() || !m_grid) return;
+    m_grid->SetFocusLook(FALSE);
+    if (auto* split = dynamic_cast<CNewsSplitWnd*>(GetParent()))
+        if (CNewsDetailWnd* detail = split->GetDetailWnd()) detail->RepaintCaption();
+}
+
+void CNewsTitleWnd::GetState(NewsHeadlineRecord& selected, NewsHeadlineRecord& top) const {
+    if (!m_grid) return;
+    selected = m_grid->SelectedRecord();
+    top = m_grid->TopRecord();
+}
+
+void CNewsTitleWnd::SetState(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top) {
+    if (!m_grid) return;
+    m_grid->SetRecords(selected, top);
+    OnTitleListChanged(FALSE);
+}
+
 void CNewsTitleWnd::OnTitleListChanged(int scrollToTop) {
-    CNewsTitleList* list = GetList();
-    if (!list) {
-        ResetContent();
-        return;
+    if (!m_grid) return;
+    Layout();
+    if (m_grid->GetTop() == 0 && m_grid->GetSelected() == 0) {
+        m_grid->KeepPosition();
+        if (scrollToTop) GoToFirst();
+    } else {
+        m_grid->KeepPosition();
+        if (scrollToTop) m_grid->Invalidate(FALSE);
     }
-    // The selected headline keeps its selection wherever it moved; the view
-    // keeps the headlines it showed unless the newest is to stay on top.
-    const bool hadSelection = m_selectedRecord.provider[0] != 0;
-    const bool hadTop = m_topRecord.provider[0] != 0;
-    m_selected = hadSelection ? list->FindTitle(&m_selectedRecord) : -1;
-    if (scrollToTop || !hadTop) m_top = 0;
-    else m_top = std::max(list->FindTitle(&m_topRecord), 0);
-    const int maxTop = std::max(list->GetCount() - std::max(GetVisibleRows(), 1), 0);
-    m_top = std::clamp(m_top, 0, maxTop);
-    Remember();
-    Invalidate(FALSE);
+    m_grid->Invalidate(FALSE);
+    UpdateScrollBar();
+    RepaintCaption();
+}
+
+void CNewsTitleWnd::OnTitlesRefilled() {
+    if (!m_grid) return;
+    if (m_grid->Count() > 0) {
+        m_grid->ClearRecords();
+        m_grid->Repaint();
+    } else {
+        ResetContent();
+    }
+    UpdateScrollBar();
+    RepaintCaption();
 }
 
 void CNewsTitleWnd::ResetContent() {
-    m_selected = -1;
-    m_top = 0;
-    std::memset(&m_selectedRecord, 0, sizeof m_selectedRecord);
-    std::memset(&m_topRecord, 0, sizeof m_topRecord);
-    Invalidate(FALSE);
+    if (!m_grid) return;
+    m_grid->ResetView();
+    Layout();
+    RepaintCaption();
+}
+
+void CNewsTitleWnd::OnColorsChanged() {
+    RepaintCaption();
+    if (m_grid && m_grid->m_hWnd) m_grid->Invalidate(FALSE);
+    CColorSet* scheme = GetScheme();
+    if (m_scroll && m_scroll->m_hWnd && scheme) m_scroll->ColorSetChange(scheme->GetStyle());
+}
+
+void CNewsTitleWnd::AppendPrintCaption(CString& html) const {
+    CNewsModeData* settings = GetSettings();
+    if (!settings || !settings->GetShowTitle()) return;
+    html += "<tr><td>" + NewsHtmlEscape(CaptionText()) + "</td><td>";
+}
+
+void CNewsTitleWnd::AppendPrintRows(CString& html) const {
+    CNewsTitleList* list = GetList();
+    if (!list || !m_grid) return;
+    const int v = m_grid->GetVisibleRowCount();
+    for (int r = 0; r < v; ++r) {
+        const int i = m_grid->GetTop() + r;
+        NewsHeadlineRecord rec{};
+        if (i >= list->GetCount() || !list->GetTitle(i, &rec)) break;
+        CString title = list->GetEntry(i)->TitleText();
+        title.TrimRight();
+        html += "<tr><td>";
+        html += i == m_grid->GetSelected() ? "&gt&gt" : "&nbsp";
+        html += "</td><td>" + HeadlineStamp(rec, true, false) + "</td><td>" + HeadlineStamp(rec, false, true) + "</td><td>" +
+                NewsHtmlEscape(title) + "</td></tr>";
+    }
 }
 
 // ---- CNewsSplitWnd ------------------------------------------------------------------------------------------
 
-IMPLEMENT_DYNCREATE(CNewsSplitWnd, CQVSplitWnd)
+IMPLEMENT_DYNCREATE(CNewsSplitWnd, CPaneSplitWnd)
 
-BEGIN_MESSAGE_MAP(CNewsSplitWnd, CQVSplitWnd)
+BEGIN_MESSAGE_MAP(CNewsSplitWnd, CPaneSplitWnd)
     ON_WM_MOUSEMOVE()
     ON_WM_LBUTTONUP()
     ON_WM_SETFOCUS()
@@ -425,29 +1143,18 @@ BOOL CNewsSplitWnd::SetLayout(int type, BOOL showDetail) {
     int top = 1, down = 1;
     if (CNewsPaneLink* link = Link())
         if (CNewsModeData* settings = link->GetNewsModeData()) settings->GetSplitSizes(top, down);
-    CRect areas[2];
-    const int count = NewsSplitAreas(w, h, want == 2 ? 2 : 1, top, down, areas);
-    CArea layout;
-    layout.SetBorder(1);
+    CPaneSplitArea layout;
     layout.SetBar(2);
     layout.SetMinSize(1);
-    layout.SetSize(w, h);
-    layout.SetPaneCount(count);
-    for (int i = 0; i < count; ++i) layout.SetPaneRect(i, areas[i]);
-    m_area = layout;
+    layout.SetSinglePane(w, h);
+    layout.SplitRows(TRUE, want == 2, top, down);
     m_lastArea = layout;
     m_nBorder = 1;
     CRuntimeClass* classes[2] = {want == 4 ? RUNTIME_CLASS(CNewsDetailWnd) : RUNTIME_CLASS(CNewsTitleWnd),
                                  RUNTIME_CLASS(CNewsDetailWnd)};
-    SyncTables();
-    m_nAreaCount = 0;
-    for (int i = 0; i < count; ++i) {
-        m_pNextPaneClass = classes[i];
-        if (!CreatePaneWindow(i, areas[i], GetNextPaneID(), nullptr)) {
-            DestroyParts();
-            return FALSE;
-        }
-        m_nAreaCount = i + 1;
+    if (!CreatePanes(layout, nullptr, classes)) {
+        DestroyParts();
+        return FALSE;
     }
     m_builtType = want;
     m_activeChild = GetChild(0);

@@ -112,6 +112,7 @@ protected:
         pane->MoveWindow(0, 0, width, height, TRUE);
         if (!pane->IsReady()) pane->InitialUpdate();
         pane->ShowWindow(SW_SHOW);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         return pane;
     }
     CRect AreaOf(CWnd* wnd) {
@@ -130,6 +131,9 @@ protected:
     void Picture(const char* name) {
         const char* folder = std::getenv("SORVIK_NEWS_PICTURES");
         if (!folder || !*folder) return;
+        host->ShowWindow(SW_SHOW);   // the list grid paints only while it can be seen
+        pane->ShowWindow(SW_SHOW);
+        pane->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
         win32ui::PumpPendingMessages();
         pane->UpdateWindow();
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->GetSafeHwnd(), (std::string(folder) + "/" + name).c_str()));
@@ -219,8 +223,9 @@ TEST_F(NewsPane, ClickOpensTheStoryWithItsSymbols) {
         if (!list->GetEntry(i)->SymbolsText.IsEmpty()) withSymbol = i;
     ASSERT_GE(withSymbol, 0) << "company news names its stock";
     CNewsTitleWnd* titles = split.GetTitleWnd();
-    const int y = titles->GetCaptionHeight() + withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
-    titles->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    ASSERT_NE(titles->GetGrid(), nullptr);
+    const int y = withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
     CNewsDetailWnd* detail = split.GetDetailWnd();
     ASSERT_NE(detail, nullptr) << "a click shows the story";
     EXPECT_EQ(settings->GetShowDetailWnd(), 1);

@@ -15,9 +15,12 @@
 // alone (Type 4), beyond the bottom edge the list alone (Type 1); otherwise
 // the two heights become TopSize and DownSize and Type 2.
 #include "app/childviewwnd.h"
+#include "common/gridbasewnd.h"
 #include "dizi/qvsplitwnd.h"
+#include "pages/panesplitwnd.h"
 #include "info/newscage.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -25,6 +28,7 @@ class CNewsModeData;
 class CNewsTitleList;
 class CFontRef;
 class CColorSet;
+class CQVToolTip;
 
 // What the news windows ask of their pane.
 class CNewsPaneLink {
@@ -78,58 +82,171 @@ protected:
     int m_active = 0;
 };
 
+// Moves the selection S and the top row T of a list of N headlines showing V
+// rows. Commands: 1 line up, 2 line down, 3 page up, 4 page down (the
+// selection stays), 5 page up and 6 page down with the selection, 7 scroll up,
+// 8 scroll down, 9 scroll to `pos`, 11 first headline.
+enum NewsNavCommand : int {
+    NEWS_NAV_LINE_UP = 1, NEWS_NAV_LINE_DOWN = 2, NEWS_NAV_PAGE_UP = 3, NEWS_NAV_PAGE_DOWN = 4,
+    NEWS_NAV_SEL_PAGE_UP = 5, NEWS_NAV_SEL_PAGE_DOWN = 6, NEWS_NAV_SCROLL_UP = 7, NEWS_NAV_SCROLL_DOWN = 8,
+    NEWS_NAV_SCROLL_TO = 9, NEWS_NAV_FIRST = 11,
+};
+void NewsNavigate(int command, int pos, int count, int visible, int& selected, int& top);
+
+class CNewsTitleWnd;
+class CFlatScrollbar;
+class CQVIconButton;
+class CToolTipCtrl;
+
+// The headline grid inside CNewsTitleWnd: three fixed columns (marker, time,
+// title) without a header; row r shows headline T + r.
+class CNewsTitleGrid : public CGridBaseWnd {
+public:
+    enum : UINT { kHoverTimer = 9083 };
+    CNewsTitleGrid() = default;
+    ~CNewsTitleGrid() override;
+
+    CNewsTitleWnd* GetTitleWnd() const;
+    int GetSelected() const { return m_selected; }
+    int GetTop() const { return m_top; }
+    int GetHover() const { return m_hover; }
+    BOOL GetFocusLook() const { return m_focusLook; }
+    void SetFocusLook(BOOL on);
+    void Navigate(int command, int pos = 0);
+    // The remembered selected and top headlines found again in the list.
+    void KeepPosition();
+    void FitSelection(int height);
+    void ResetView();
+    void ClearRecords();
+    void UpdateRowHeight();
+    void SetColumnWidthsFor(int width);
+    // Selects a headline without opening it (the view follows).
+    void SetSelection(int index);
+    void OpenHeadline(int index);
+    void ShowInMessageWindow(int index);
+    CString BuildSymbolLinks(int index);
+    // The headline under a point (time cell or title text), -1 when none.
+    int HitTestHeadline(CPoint point) const;
+    int RowFromPoint(CPoint point);
+    // The tip text of a headline: "MM/DD HH:MM " and the title, at most 80 characters.
+    CString TipText(int index) const;
+    int Count() const;
+    void RememberSelected();
+    void RememberTop();
+    const NewsHeadlineRecord& SelectedRecord() const { return m_selectedRecord; }
+    const NewsHeadlineRecord& TopRecord() const { return m_topRecord; }
+    void SetRecords(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top);
+    void Repaint();
+    BOOL IsBare() { return IsInBareFullScreen(); }
+
+    void DrawBackground(CDC* pDC, const RECT* area) override;
+    int GetTextHeight() override;
+    int GetRowHeight() override;
+    void DrawRowCells(int row, const RECT* rowRect, CDC* pDC) override;
+
+protected:
+    int OnCreate(LPCREATESTRUCT cs);
+    void OnTimer(UINT_PTR id);
+    void OnSize(UINT type, int cx, int cy);
+    void OnMouseMove(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* wnd, UINT hit, UINT message);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnShowWindow(BOOL show, UINT status);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    CFont* RowFont() const;
+    void SetTop(int top);
+    void UpdateHover(CPoint point);
+    void EmptyHitAreas();
+    void PopTip();
+
+    int m_selected = 0;
+    int m_top = 0;
+    int m_hover = -1;
+    NewsHeadlineRecord m_selectedRecord{};
+    NewsHeadlineRecord m_topRecord{};
+    BOOL m_focusLook = TRUE;
+    std::vector<CRect> m_markerAreas, m_timeAreas, m_titleAreas;
+    CToolTipCtrl* m_tip = nullptr;
+};
+
 class CNewsTitleWnd : public CNewsChildWnd {
     DECLARE_DYNCREATE(CNewsTitleWnd)
 public:
+    enum : UINT { kFirstId = 9073, kScrollId = 9074, kGridId = 9075 };
     CNewsTitleWnd() = default;
+    ~CNewsTitleWnd() override;
     void RebuildLayout() override;
-    void OnFontChanged() override { RebuildLayout(); }
-    int GetMinHeight() override { return m_rowHeight; }
+    void OnFontChanged() override;
+    int GetMinHeight() override;
     void OnTitleListChanged(int scrollToTop) override;
     void ResetContent() override;
+    void OnColorsChanged() override;
     void DrawTo(CDC* dc, int x, int y) override;
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
 
-    int GetSelected() const { return m_selected; }
-    int GetTop() const { return m_top; }
-    int GetRowHeight() const { return m_rowHeight; }
-    int GetCaptionHeight() const;
-    int GetVisibleRows() const;
-    // The headline row under a client point, -1 when none.
-    int HitRow(CPoint point) const;
-    // Selects a headline and opens it in the story view.
+    virtual void Print(CDC* dc, double scale);
+    virtual CNewsTitleGrid* CreateGrid() { return new CNewsTitleGrid; }
+    virtual int GetCaptionHeight() const;
+
+    CNewsTitleGrid* GetGrid() const { return m_grid; }
+    // False once the window object is gone (the pane rebuilt its parts).
+    std::shared_ptr<bool> Alive() const { return m_alive; }
+    CFlatScrollbar* GetScrollBar() const { return m_scroll; }
+    CQVIconButton* GetFirstButton() const { return m_first; }
+    // S, or the index of the remembered selected headline.
+    int GetSelected() const;
+    int GetSelectedIndex() const;
+    int GetTop() const;
+    int GetTopIndex() const { return GetTop(); }
+    int GetVisibleRowCount() const;
+    int GetRowHeight() const;
+    // Selects a headline, brings it into view and opens it.
     void Select(int index);
+    void OpenSelected(int index);
+    void GoToFirst();
+    void UpdateScrollBar();
+    void RepaintCaption();
+    void OnTitlesRefilled();
+    void AppendPrintCaption(CString& html) const;
+    void AppendPrintRows(CString& html) const;
     // The selected and top headlines, kept when the parts are rebuilt.
     void GetState(NewsHeadlineRecord& selected, NewsHeadlineRecord& top) const;
     void SetState(const NewsHeadlineRecord& selected, const NewsHeadlineRecord& top);
-    // The caption text: the chosen providers' names (all providers without a
-    // provider filter), with the marks of an active category or symbol filter.
+    // The caption text: the chosen providers' names, with the marks of an
+    // active category or symbol filter.
     CString CaptionText() const;
 
 protected:
     int OnCreate(LPCREATESTRUCT cs);
+    void OnDestroy();
     void OnPaint();
     void OnSize(UINT type, int cx, int cy);
-    void OnLButtonDown(UINT flags, CPoint point);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    void OnSetFocus(CWnd* old);
+    void OnKillFocus(CWnd* next);
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
+    void OnFirst();
     DECLARE_MESSAGE_MAP()
 
 private:
-    void Measure();
-    void Paint(CDC* dc, const CRect& client);
-    void Remember();
+    void Layout();
+    void PaintCaption(CDC* dc, const CRect& client);
 
-    int m_rowHeight = 18;
-    int m_selected = -1;
-    int m_top = 0;
-    NewsHeadlineRecord m_selectedRecord{};
-    NewsHeadlineRecord m_topRecord{};
+    CNewsTitleGrid* m_grid = nullptr;
+    CFlatScrollbar* m_scroll = nullptr;
+    CQVIconButton* m_first = nullptr;
+    CQVToolTip* m_firstTip = nullptr;
+    int m_lastOpened = -1;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 class CButton;
 class CNewsHtml;
 class CQVHtmlCtrl;
-class CQVToolTip;
 
 // The story view: a caption with the headline's title and three buttons
 // (mail, pin, close) over the article as an HTML page built from the pane's
@@ -231,7 +348,7 @@ private:
     std::vector<std::string> m_mailFiles;   // removed when the window goes
 };
 
-class CNewsSplitWnd : public CQVSplitWnd {
+class CNewsSplitWnd : public CPaneSplitWnd {
     DECLARE_DYNCREATE(CNewsSplitWnd)
 public:
     CNewsSplitWnd() = default;
