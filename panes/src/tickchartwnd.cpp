@@ -220,7 +220,17 @@ void CTickChartWnd::LoadSessions(CStockKey* key, CTickModeData* data) {
     std::array<int, 4> times{};
     for (int i = 0; i < 4; ++i) times[static_cast<size_t>(i)] = key ? key->GetTradeTime(i) : QV_MISSING;
     const bool bench = data && data->GetShowBenchmark();
-    m_sessions = SessionsFromTradeTimes(times, CloseExtension(bench, key ? key->GetSymbolType() : 0));
+    const int extension = CloseExtension(bench, key ? key->GetSymbolType() : 0);
+    // The sessions follow the trade times alone: a quote that leaves them as
+    // they were costs nothing.
+    if (m_bSessionsLoaded && times == m_sessionTimes && extension == m_nSessionExtension) return;
+    Sessions next = SessionsFromTradeTimes(times, extension);
+    m_bSessionsLoaded = true;
+    m_sessionTimes = times;
+    m_nSessionExtension = extension;
+    if (next == m_sessions) return;
+    m_sessions = std::move(next);
+    m_bSessionsChanged = true;
 }
 
 BOOL CTickChartWnd::LoadTickTimes() {
@@ -498,10 +508,10 @@ CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {
         if (ticks || limits) {
             m_nLastField10 = up;
             m_nLastField11 = down;
-            const Sessions before = m_sessions;
             const int firstBefore = m_nTickFirst;
+            m_bSessionsChanged = false;
             UpdateModes();
-            const bool sessionsChanged = !(before == m_sessions);
+            const bool sessionsChanged = m_bSessionsChanged;
             bool whole = m_bTickMode && firstBefore != m_nTickFirst;
             if (IsSecsMode() && !sessionsChanged && !m_arrBuckets.empty()) {
                 const int from = m_nBucketsUsed > 0 ? m_arrBuckets[static_cast<size_t>(m_nBucketsUsed - 1)].nEndTick : 0;

@@ -255,6 +255,11 @@ private:
 
     int m_bTickMode = 0;
     tickchart::Sessions m_sessions;
+    // What the sessions were made from, and whether the last load changed them.
+    std::array<int, 4> m_sessionTimes{};
+    int m_nSessionExtension = -1;
+    bool m_bSessionsLoaded = false;
+    bool m_bSessionsChanged = false;
     int m_nTickFirst = -1;
     int m_nPxPerTick = 1;
     std::vector<int> m_arrTickTimes;
