@@ -5,6 +5,7 @@
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
+#include "common/fontmgr.h"
 #include "pages/modedata.h"
 #include "resources/strings.h"
 #include "win32/sync.h"
@@ -13,6 +14,8 @@
 #include "zirevu/procutil.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -254,3 +257,28 @@ CModeData* CModePropertySheet::GetModeData()
 void CModePropertySheet::OnSaveAsDefaultCmd() { OnSaveAsDefault(); }
 
 void CModePropertySheet::OnRestoreDefaultCmd() { OnRestoreDefault(); }
+
+void CModePropertyPage::FillFaceCombo(CComboBox& combo, const CString& current)
+{
+    combo.ResetContent();
+    std::vector<CString> faces;
+    if (g_pFontMgr)
+        if (CMapStringToString* names = g_pFontMgr->GetFaceNames()) {
+            POSITION pos = names->GetStartPosition();
+            while (pos) {
+                CString key, value;
+                names->GetNextAssoc(pos, key, value);
+                faces.push_back(key);
+            }
+        }
+    if (!current.IsEmpty() && std::find(faces.begin(), faces.end(), current) == faces.end())
+        faces.push_back(current);
+    std::sort(faces.begin(), faces.end(), [](const CString& a, const CString& b) {
+        return std::string(a.GetString()) < std::string(b.GetString());
+    });
+    for (const CString& face : faces)
+        combo.AddString(face);
+    const int at = combo.FindStringExact(-1, current);
+    if (at >= 0)
+        combo.SetCurSel(at);
+}

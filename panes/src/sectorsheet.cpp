@@ -341,31 +341,6 @@ void CSectorGeneralPage::ClearIndexOnlyFlags()
 
 // ---- controls from the record ----
 
-void CSectorGeneralPage::FillFaceCombo(CComboBox& combo, const CString& current)
-{
-    combo.ResetContent();
-    std::vector<CString> faces;
-    if (g_pFontMgr)
-        if (CMapStringToString* names = g_pFontMgr->GetFaceNames()) {
-            POSITION pos = names->GetStartPosition();
-            while (pos) {
-                CString key, value;
-                names->GetNextAssoc(pos, key, value);
-                faces.push_back(key);
-            }
-        }
-    if (!current.IsEmpty() && std::find(faces.begin(), faces.end(), current) == faces.end())
-        faces.push_back(current);
-    std::sort(faces.begin(), faces.end(), [](const CString& a, const CString& b) {
-        return std::string(a.GetString()) < std::string(b.GetString());
-    });
-    for (const CString& face : faces)
-        combo.AddString(face);
-    const int at = combo.FindStringExact(-1, current);
-    if (at >= 0)
-        combo.SetCurSel(at);
-}
-
 void CSectorGeneralPage::InitControls()
 {
     CSectorModeData* record = Record();

@@ -46,6 +46,9 @@ public:
     void OnOK() override;
 
 protected:
+    // Fills a combo box with the font faces the program knows, sorted, the
+    // current face among them (added when unknown) and selected.
+    static void FillFaceCombo(CComboBox& combo, const CString& current);
     void OnDestroy();
     void OnOkCommand();
     DECLARE_MESSAGE_MAP()

@@ -62,7 +62,6 @@ private:
     void BuildGroupTablesFromQuotes();
     void FillGroupCombo();
     void FillSubGroupCombo();
-    void FillFaceCombo(CComboBox& combo, const CString& current);
     void EnableChartControls(BOOL enable, int national);
     void EnableTableControls(BOOL enable);
     void EnableIndexFields(BOOL enable);

@@ -43,7 +43,6 @@ protected:
 private:
     RAZModeData* Record() const;
     void EnableByType(int type);
-    void FillFaceCombo(CComboBox& combo, const CString& current);
 
     CComboBox m_column;
     CComboBox m_size;
