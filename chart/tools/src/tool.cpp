@@ -537,17 +537,14 @@ int CBaseTool::HandleOnePointMouse(CToolPaneBase* pane, UINT msg, UINT, int x, i
     return 0;
 }
 
-int CBaseTool::HandleTwoPointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* first,
-                                 POINT* second) {
+int CBaseTool::RouteKeyAsMouse(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags,
+                               const std::function<int(UINT msg, int x, int y)>& mouse) {
     if (!pane) return 0;
     POINT cursor;
     ::GetCursorPos(&cursor);
     pane->ScreenToClient(&cursor);
-    if (msg == WM_KEYDOWN && (key == VK_SPACE || key == VK_RETURN)) {
-        if (!pane->IsToolTracking())
-            return HandleTwoPointMouse(pane, WM_LBUTTONDOWN, 0, cursor.x, cursor.y, first, second);
-        return HandleTwoPointMouse(pane, WM_LBUTTONUP, 0, cursor.x, cursor.y, first, second);
-    }
+    if (msg == WM_KEYDOWN && (key == VK_SPACE || key == VK_RETURN))
+        return mouse(pane->IsToolTracking() ? WM_LBUTTONUP : WM_LBUTTONDOWN, cursor.x, cursor.y);
     if ((msg == WM_KEYDOWN && IsArrowKey(key)) || (msg == WM_CHAR && IsSnapKey(pane, msg, key))) {
         POINT p = cursor;
         ToolPoint tp;
@@ -555,34 +552,24 @@ int CBaseTool::HandleTwoPointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT r
         POINT screen = p;
         pane->ClientToScreen(&screen);
         ::SetCursorPos(screen.x, screen.y);
-        if (pane->IsToolTracking()) HandleTwoPointMouse(pane, WM_MOUSEMOVE, 0, p.x, p.y, first, second);
+        if (pane->IsToolTracking()) mouse(WM_MOUSEMOVE, p.x, p.y);
         return kToolConsumed;
     }
     return 0;
 }
 
+int CBaseTool::HandleTwoPointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* first,
+                                 POINT* second) {
+    return RouteKeyAsMouse(pane, msg, key, repeat, flags, [&](UINT m, int x, int y) {
+        return HandleTwoPointMouse(pane, m, 0, x, y, first, second);
+    });
+}
+
 int CBaseTool::HandleOnePointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* mark,
                                  BOOL allSymbols) {
-    if (!pane) return 0;
-    POINT cursor;
-    ::GetCursorPos(&cursor);
-    pane->ScreenToClient(&cursor);
-    if (msg == WM_KEYDOWN && (key == VK_SPACE || key == VK_RETURN)) {
-        if (!pane->IsToolTracking())
-            return HandleOnePointMouse(pane, WM_LBUTTONDOWN, 0, cursor.x, cursor.y, mark, allSymbols);
-        return HandleOnePointMouse(pane, WM_LBUTTONUP, 0, cursor.x, cursor.y, mark, allSymbols);
-    }
-    if ((msg == WM_KEYDOWN && IsArrowKey(key)) || (msg == WM_CHAR && IsSnapKey(pane, msg, key))) {
-        POINT p = cursor;
-        ToolPoint tp;
-        if (!MapPoint(pane, &p, &tp, nullptr, msg, key, repeat, flags)) return 0;
-        POINT screen = p;
-        pane->ClientToScreen(&screen);
-        ::SetCursorPos(screen.x, screen.y);
-        if (pane->IsToolTracking()) HandleOnePointMouse(pane, WM_MOUSEMOVE, 0, p.x, p.y, mark, allSymbols);
-        return kToolConsumed;
-    }
-    return 0;
+    return RouteKeyAsMouse(pane, msg, key, repeat, flags, [&](UINT m, int x, int y) {
+        return HandleOnePointMouse(pane, m, 0, x, y, mark, allSymbols);
+    });
 }
 
 BOOL CBaseTool::CommitObject(CToolPaneBase* pane, const ToolDrawObject& obj) {

@@ -8,6 +8,8 @@
 #include "chart/tooldraw.h"
 #include "win32/afxwin.h"
 
+#include <functional>
+
 class CToolMgr;
 class CToolPaneBase;
 
@@ -128,6 +130,10 @@ public:
                           POINT* second);
     int HandleOnePointKey(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags, POINT* mark,
                           BOOL allSymbols);
+    // Space and Enter press and release at the cursor, arrow and snap keys
+    // move it: each as the mouse message `mouse` handles.
+    int RouteKeyAsMouse(CToolPaneBase* pane, UINT msg, UINT key, UINT repeat, UINT flags,
+                        const std::function<int(UINT msg, int x, int y)>& mouse);
     // Redraws the tracker at the last point (after a repaint of the pane).
     BOOL RedrawTracker(CToolPaneBase* pane, CDC* dc);
     // Whether the cross-hair follows the tracker now.
