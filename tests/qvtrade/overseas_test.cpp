@@ -2,6 +2,8 @@
 // placed, reduced, repriced and cancelled on the overseas service of the real
 // libtshld.so; bad ones refused before they leave.
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/gtcsetting.h"
+#include "qvtrade/orderutil.h"
 #include "qvtrade/ordermodify.h"
 #include "qvtrade/tradebar.h"
 
@@ -12,12 +14,14 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "test_home.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -293,6 +297,150 @@ TEST_F(Overseas, PreOrdersAndGoodTillDates) {
     EXPECT_EQ(g_env->broker->RequestCount(), requests);
 }
 
+// One overseas query through the proxy: the list of its answer (null when
+// the answer failed); `account` set names the account the query is for.
+template <class MakeRequest, class MakeList>
+ITSResultList* HKQuery(ITSObject* obj, HWND owner, MakeRequest request, MakeList list, const char* account = nullptr) {
+    ITSRequest* req = nullptr;
+    EXPECT_TRUE(request(obj, &req));
+    if (!req)
+        return nullptr;
+    if (account) {
+        VTP_ACCOUNT_INFO info{};
+        EXPECT_TRUE(DealMgr()->BuildRequestAccInfo(obj, &info, account, "", '5', -1));
+        EXPECT_GE(req->SetAccountInfo(&info), 0);
+    }
+    VTP_NOTIFYPARAM np{owner, WM_APP + 39, 7};
+    EXPECT_EQ(req->Call(&np), 0);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !req->IsPending(); }, 20000));
+    ITSResult* result = nullptr;
+    ITSResultList* out = nullptr;
+    if (req->GetResult(&result) && result) {
+        EXPECT_EQ(result->GetResultCode(), 0) << result->GetDescription();
+        if (!list(result, &out))
+            out = nullptr;
+        result->Release();
+    }
+    req->Release();
+    return out;
+}
+
+// The day's overseas orders, fills and positions as the broker answers them,
+// read back into order records.
+TEST_F(Overseas, TheDaysOrdersFillsAndPositionsAreReadBack) {
+    COrder first = HKOrder("378.2", 300);
+    VTOrderResult plain = Send(first, AUTH_NEW);
+    ASSERT_EQ(plain.code, 0) << plain.message.GetString();
+    ASSERT_TRUE(sim::overseas::OverseasBooks(g_env->broker->Store())
+                    .AddFill(plain.order.OrderNo.str(), 100, "378.2")
+                    .ok());
+    const long until = DayFromToday(20);
+    COrder gtc = HKOrder("377.8", 200);
+    gtc.TT = VT_TT_GTC;
+    gtc.GTCParam2 = until;
+    VTOrderResult good = Send(gtc, AUTH_NEW);
+    ASSERT_EQ(good.code, 0) << good.message.GetString();
+    COrder cancel = good.order;
+    VTOrderResult gone = Send(cancel, AUTH_CANCEL);
+    ASSERT_EQ(gone.code, 0) << gone.message.GetString();
+
+    ITSObject* obj = mgr->GetTSObject(kService);
+    ASSERT_NE(obj, nullptr);
+    VTP_QUERY_INFO info{0, 99, 1};
+    ITSResultList* orders = HKQuery(
+        obj, owner, [&](ITSObject* o, ITSRequest** r) { return VTPRequest_HKQueryMergeOrder(o, r, &info); },
+        [](ITSResult* r, ITSResultList** l) { return VTPResult_HKQueryMergeOrder(r, l); });
+    ASSERT_NE(orders, nullptr);
+    const COrder* seenPlain = nullptr;
+    const COrder* seenGtc = nullptr;
+    std::vector<COrder> read(static_cast<size_t>(orders->GetCount()));
+    for (int i = 0; i < orders->GetCount(); ++i) {
+        COrder& o = read[static_cast<size_t>(i)];
+        ASSERT_TRUE(o.ImportHKQueryResData(orders->GetRecord(i)));
+        EXPECT_FALSE(COrder().ImportHKMatchResData(orders->GetRecord(i))) << "an order is no fill";
+        EXPECT_FALSE(COrder().ImportQueryResData(orders->GetRecord(i))) << "nor a stock order";
+        if (o.OrderNo == plain.order.OrderNo)
+            seenPlain = &o;
+        if (o.OrderNo == good.order.OrderNo)
+            seenGtc = &o;
+    }
+    orders->Release();
+    ASSERT_TRUE(seenPlain && seenGtc);
+    EXPECT_EQ(seenPlain->Account, CString(kHKAccount));
+    EXPECT_EQ(seenPlain->DealType, VT_DEAL_OVERSEAS);
+    EXPECT_EQ(seenPlain->Exchange, CString("HK"));
+    EXPECT_EQ(seenPlain->ID, CString("0700"));
+    EXPECT_EQ(seenPlain->BS, VT_BS_BUY);
+    EXPECT_EQ(seenPlain->PT, VT_PT_LIMIT);
+    EXPECT_EQ(seenPlain->Price, P("378.2"));
+    EXPECT_EQ(seenPlain->Vol, 300);
+    EXPECT_EQ(seenPlain->MatchVol, 100);
+    EXPECT_EQ(seenPlain->CancelVol, 0);
+    EXPECT_EQ(seenPlain->OID, plain.order.OID);
+    EXPECT_GT(seenPlain->OrderTime, 0);
+    EXPECT_NE(seenPlain->TT, VT_TT_GTC);
+    EXPECT_EQ(seenGtc->TT, VT_TT_GTC);
+    EXPECT_EQ(seenGtc->GTCParam2, until);
+    EXPECT_EQ(seenGtc->Vol, 200);
+    EXPECT_EQ(seenGtc->CancelVol, 200) << "the cancelled order shows what was taken off";
+    EXPECT_FALSE(seenGtc->StatusText.IsEmpty());
+
+    ITSResultList* fills = HKQuery(
+        obj, owner, [&](ITSObject* o, ITSRequest** r) { return VTPRequest_HKQueryMatch(o, r, &info); },
+        [](ITSResult* r, ITSResultList** l) { return VTPResult_HKQueryMatch(r, l); });
+    ASSERT_NE(fills, nullptr);
+    ASSERT_EQ(fills->GetCount(), 1);
+    COrder fill;
+    ASSERT_TRUE(fill.ImportHKMatchResData(fills->GetRecord(0)));
+    EXPECT_FALSE(COrder().ImportHKQueryResData(fills->GetRecord(0))) << "a fill is no order";
+    fills->Release();
+    EXPECT_EQ(fill.OrderNo, plain.order.OrderNo);
+    EXPECT_EQ(fill.Vol, 100);
+    EXPECT_EQ(fill.MatchVol, 100);
+    EXPECT_EQ(fill.Price, P("378.2"));
+    EXPECT_EQ(fill.Exchange, CString("HK"));
+    EXPECT_EQ(fill.Account, CString(kHKAccount));
+    EXPECT_GT(fill.TradeTime, 0);
+    EXPECT_TRUE(fill.OrderFlags & VT_FLAG_FILL_REPORT);
+
+    VTP_QUERY_INFO2 info2{0, 1};
+    ITSResultList* held = HKQuery(
+        obj, owner, [&](ITSObject* o, ITSRequest** r) { return VTPRequest_HKQueryHolding(o, r, &info2); },
+        [](ITSResult* r, ITSResultList** l) { return VTPResult_HKQueryHolding(r, l); }, kHKAccount);
+    ASSERT_NE(held, nullptr);
+    const auto positions = sim::overseas::OverseasBooks(g_env->broker->Store()).Positions(kHKAccount);
+    ASSERT_EQ(held->GetCount(), static_cast<int>(positions.size()));
+    bool found = false;
+    for (int i = 0; i < held->GetCount(); ++i) {
+        COrder h;
+        ASSERT_TRUE(h.ImportHKHoldingRec(held->GetRecord(i)));
+        EXPECT_FALSE(COrder().ImportHKQueryResData(held->GetRecord(i)));
+        if (h.ID != "0700")
+            continue;
+        found = true;
+        const auto& p = *std::find_if(positions.begin(), positions.end(),
+                                      [](const auto& x) { return x.stockId == "0700"; });
+        EXPECT_EQ(h.Exchange, CString("HK"));
+        EXPECT_EQ(h.DealType, VT_DEAL_OVERSEAS);
+        EXPECT_EQ(h.HoldingValue[0], p.quantity);
+        EXPECT_EQ(h.HoldingValue[1], p.quantity - p.onOpenSells);
+        EXPECT_EQ(h.HoldingValue[2], p.boughtToday);
+        EXPECT_EQ(h.HoldingValue[3], p.onOpenSells);
+        EXPECT_EQ(h.HoldingValue[4], p.soldToday);
+        EXPECT_EQ(h.HoldingValue[7], p.quantity - p.boughtToday + p.soldToday);
+        EXPECT_GE(h.HoldingValue[0], 100);
+    }
+    held->Release();
+    EXPECT_TRUE(found);
+    EXPECT_FALSE(COrder().ImportHKHoldingRec(nullptr));
+    EXPECT_FALSE(COrder().ImportHKMatchResData(nullptr));
+    EXPECT_FALSE(COrder().ImportHKQueryResData(nullptr));
+    // A failed answer gives no list.
+    ITSResultList* none = nullptr;
+    EXPECT_FALSE(VTPResult_HKQueryMatch(nullptr, &none));
+    EXPECT_EQ(none, nullptr);
+}
+
 TEST_F(Overseas, BadOverseasOrdersAreRefusedBeforeTheyLeave) {
     size_t requests = g_env->broker->RequestCount();
     COrder offTick = HKOrder("378.1");   // HK steps of 0.2 between 200 and 500
@@ -355,6 +503,142 @@ TEST_F(Overseas, TheBarEntersAnOverseasOrder) {
     CXTPPropExchangeXMLNode layout(FALSE, nullptr, "TradeBar");
     bar.DoPropExchange(&layout);
     EXPECT_NE(layout.GetXML().Find(kHKAccount), -1);
+    bar.DestroyWindow();
+    DestroyWindow(view);
+}
+
+TEST(GoodTill, RulesAndDatesAreWorded) {
+    const struct {
+        int rule;
+        const char* words;
+    } rules[] = {{0, "當日有效"}, {1, "長效至指定日"}, {2, "長效至取消"}, {3, ""}, {-1, ""}};
+    for (const auto& r : rules)
+        EXPECT_EQ(CTradeFormatUtil::FormatGTCRule(r.rule), CString(r.words)) << r.rule;
+    const struct {
+        const char* text;
+        long date;
+    } dates[] = {{"2027/1/5", 20270105},  {" 2027-01-05 ", 20270105}, {"20270105", 20270105},
+                 {"2028/2/29", 20280229}, {"2027/2/29", 0},           {"2027/13/1", 0},
+                 {"2027/1", 0},           {"2027/1/5/3", 0},          {"2027/1/5x", 0},
+                 {"abc", 0},              {"", 0},                    {"99999999", 0},
+                 {"202701051", 0},        {"12027/1/5", 0}};
+    for (const auto& d : dates)
+        EXPECT_EQ(CGTCSettingDlg::ParseDate(d.text), d.date) << d.text;
+}
+
+// The good-till setting: what the customer picks and types goes into the
+// order; a date that is no day, or one gone, keeps the dialog up; Cancel
+// leaves the order as it was.
+TEST_F(Overseas, TheGoodTillSettingTakesARuleADateAPriceAndAQuantity) {
+    const long until = DayFromToday(14);
+    CString untilText;
+    untilText.Format("%ld/%ld/%ld", until / 10000, until / 100 % 100, until % 100);
+    auto pick = [](HWND dlg, int id, int value) {
+        HWND c = ::GetDlgItem(dlg, id);
+        for (int i = 0; i < static_cast<int>(::SendMessage(c, CB_GETCOUNT, 0, 0)); ++i)
+            if (static_cast<int>(::SendMessage(c, CB_GETITEMDATA, i, 0)) == value)
+                ::SendMessage(c, CB_SETCURSEL, i, 0);
+        ::SendMessage(dlg, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(c));
+    };
+    std::vector<bool> dateEnabled;
+    std::string summary;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        char buf[256] = {};
+        ::GetDlgItemText(ev.hDlg, IDC_VTGTC_SUMMARY, buf, sizeof buf);
+        summary = buf;
+        dateEnabled.push_back(::IsWindowEnabled(::GetDlgItem(ev.hDlg, IDC_VTGTC_DATE)));
+        pick(ev.hDlg, IDC_VTGTC_RULE, VT_GTC_RULE_DATE);
+        dateEnabled.push_back(::IsWindowEnabled(::GetDlgItem(ev.hDlg, IDC_VTGTC_DATE)));
+        ::SetDlgItemText(ev.hDlg, IDC_VTGTC_PRICE, "377.6");
+        ::SetDlgItemText(ev.hDlg, IDC_VTGTC_QTY, "400");
+        for (CString date : {CString("2027/2/30"), CString(std::to_string(DayFromToday(-2)).c_str()), untilText}) {
+            ::SetDlgItemText(ev.hDlg, IDC_VTGTC_DATE, date);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+        }
+        if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"))
+            win32ui::RenderWindowToPng(ev.hDlg, (std::string(dir) + "/gtcsetting.png").c_str());
+    });
+    COrder o = HKOrder("378.2", 300);
+    boxTexts_.clear();
+    EXPECT_EQ(CDealMgr::GTCSettingDlg(&o, nullptr), 1);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_NE(summary.find("0700 (HK)"), std::string::npos) << summary;
+    EXPECT_EQ(dateEnabled, (std::vector<bool>{false, true})) << "the date only for an order good till a date";
+    ASSERT_EQ(boxTexts_.size(), 2u);
+    for (const std::string& t : boxTexts_)
+        EXPECT_NE(t.find("有效日期錯誤"), std::string::npos) << t;
+    EXPECT_EQ(o.TT, VT_TT_GTC);
+    EXPECT_EQ(o.GTCRule, 1);
+    EXPECT_EQ(o.GTCParam2, until);
+    EXPECT_EQ(o.Price, P("377.6"));
+    EXPECT_EQ(o.Vol, 400);
+
+    // Back to a day order at the market; then a cancelled dialog changes nothing.
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        char date[32] = {};
+        ::GetDlgItemText(ev.hDlg, IDC_VTGTC_DATE, date, sizeof date);
+        EXPECT_EQ(CString(date), untilText) << "the order's date is shown";
+        pick(ev.hDlg, IDC_VTGTC_RULE, VT_GTC_RULE_DAY);
+        pick(ev.hDlg, IDC_VTGTC_PRICETYPE, VT_PT_MARKET);
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(ev.hDlg, IDC_VTGTC_PRICE)));
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    EXPECT_EQ(CDealMgr::GTCSettingDlg(&o, nullptr), 1);
+    EXPECT_NE(o.TT, VT_TT_GTC);
+    EXPECT_EQ(o.GoodTillDate(), 0);
+    EXPECT_EQ(o.PT, VT_PT_MARKET);
+    EXPECT_TRUE(o.Price.IsZero());
+    const COrder before = o;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_VTGTC_QTY, "9");
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(CDealMgr::GTCSettingDlg(&o, nullptr), 0);
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_EQ(o.Vol, before.Vol);
+    COrder stock;
+    EXPECT_EQ(CDealMgr::GTCSettingDlg(&stock, nullptr), 0) << "only overseas orders are good till a date";
+}
+
+// The bar's good-till button: the setting goes with the orders the bar sends.
+TEST_F(Overseas, TheBarSendsAnOrderGoodTillADate) {
+    HWND view = CreateWindowEx(0, "OverseasTestOwner", "", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 660, 120, nullptr,
+                               nullptr, nullptr, nullptr);
+    ASSERT_TRUE(view);
+    CTradeBar bar;
+    ASSERT_TRUE(bar.SetupMarketInfo(mgr, kService));
+    ASSERT_TRUE(bar.TradeBarCreate(CWnd::FromHandle(view)));
+    HWND b = bar.GetSafeHwnd();
+    EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(b, IDC_VTBAR_GTC)));
+    EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(b, IDC_VTBAR_COND)));
+    ::SetDlgItemText(b, IDC_VTBAR_SYMBOL, "0700");
+    ::SetDlgItemText(b, IDC_VTBAR_QTY, "100");
+    ::SetDlgItemText(b, IDC_VTBAR_PRICE, "378.2");
+    const long until = DayFromToday(9);
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        HWND rule = ::GetDlgItem(ev.hDlg, IDC_VTGTC_RULE);
+        ::SendMessage(rule, CB_SETCURSEL, 1, 0);
+        ::SendMessage(ev.hDlg, WM_COMMAND, MAKEWPARAM(IDC_VTGTC_RULE, CBN_SELCHANGE), reinterpret_cast<LPARAM>(rule));
+        ::SetDlgItemText(ev.hDlg, IDC_VTGTC_DATE, std::to_string(until).c_str());
+        ::SetDlgItemText(ev.hDlg, IDC_VTGTC_QTY, "200");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    win32ui::ClickDlgItem(b, IDC_VTBAR_GTC);
+    win32ui::SetDialogResponder(nullptr);
+    char text[128] = {};
+    ::GetDlgItemText(b, IDC_VTBAR_QTY, text, sizeof text);
+    EXPECT_STREQ(text, "200") << "the bar shows what the setting changed";
+    ::GetDlgItemText(b, IDC_VTBAR_STATUS, text, sizeof text);
+    EXPECT_NE(std::string(text).find("長效至指定日"), std::string::npos) << text;
+    if (const char* dir = std::getenv("SORVIK_TRADEBAR_PICTURE"))
+        win32ui::RenderWindowToPng(view, (std::string(dir) + "/tradebar-goodtill.png").c_str());
+    g_got.clear();
+    ::SendMessage(b, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_got.empty(); }, 20000));
+    ASSERT_EQ(g_got.front().code, 0) << g_got.front().message.GetString();
+    sim::overseas::Order booked = Book(g_got.front().order.OrderNo);
+    EXPECT_EQ(booked.gtcDate, std::to_string(until));
+    EXPECT_EQ(booked.quantity, 200);
     bar.DestroyWindow();
     DestroyWindow(view);
 }

@@ -6,8 +6,10 @@
 #include "tshld/tsobject.h"
 #include "tshld/tsstockrecords.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <ctime>
+#include <iterator>
 
 namespace {
 
@@ -183,5 +185,130 @@ BOOL COrder::ImportQueryFutOptData(const RAZRecord* record) {
     CID = Text(*r, R::CID);
     ReportCode = static_cast<int>(Int(*r, R::State));
     StatusText = Text(*r, R::StateMsg);
+    return TRUE;
+}
+
+// ---- the overseas service's records ------------------------------------------
+
+namespace {
+
+// The overseas records are the overseas service's own kinds, known by their
+// size: no record kind of the stock or futures services has it.
+constexpr int kHKOrderMembers = 38;
+constexpr int kHKMatchMembers = 34;
+constexpr int kHKPositionMembers = 21;
+
+bool IsKnownTSRecord(const RAZRecord* r) {
+    return dynamic_cast<const RAZStockOrderRecord*>(r) || dynamic_cast<const RAZFutureOrderRecord*>(r) ||
+           dynamic_cast<const TSMatchRecord*>(r) || dynamic_cast<const TSPositionRecord*>(r) ||
+           dynamic_cast<const TSCondOrderRecord*>(r) || dynamic_cast<const TSFutOrderRecord*>(r) ||
+           dynamic_cast<const TSFutMatchRecord*>(r) || dynamic_cast<const TSFutPositionRecord*>(r);
+}
+
+// The overseas order record's members (member 1 the account).
+enum HKOrder : int {
+    kHKOTDate = 5, kHKOMarket = 6, kHKOStockID = 7, kHKOSide = 8, kHKOOT = 9, kHKOPriceType = 10, kHKOPrice = 11,
+    kHKOQty = 12, kHKOOrderNo = 13, kHKOMatched = 14, kHKOOpen = 15, kHKODate = 17, kHKOTime = 18, kHKOState = 19,
+    kHKOStateMsg = 21, kHKOOID = 22, kHKOCurrency = 27, kHKOPreOrder = 29, kHKOStopPrice = 30, kHKOGTCDate = 34,
+};
+// The overseas fill record's members.
+enum HKMatch : int {
+    kHKMTDate = 5, kHKMMarket = 6, kHKMStockID = 7, kHKMSide = 8, kHKMOT = 9, kHKMPrice = 10, kHKMQty = 11,
+    kHKMOrderNo = 13, kHKMDate = 14, kHKMTime = 15, kHKMCID = 16, kHKMOID = 25, kHKMCurrency = 27,
+    kHKMPriceType = 29,
+};
+// The overseas position record's members and where its quantities are.
+enum HKPosition : int { kHKPStockID = 5, kHKPCurrency = 12, kHKPMarket = 14 };
+constexpr int kHKPQuantities[] = {6, 7, 8, 9, 10, 11, 15, 18};
+
+std::int32_t Quantity32(const RAZRecord& r, int n) {
+    const long long v = Int(r, n);
+    return v > INT32_MAX ? INT32_MAX : v < INT32_MIN ? INT32_MIN : static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+BOOL COrder::ImportHKQueryResData(const RAZRecord* record) {
+    if (!record || record->MemberCount() != kHKOrderMembers || IsKnownTSRecord(record))
+        return FALSE;
+    const RAZRecord& r = *record;
+    if (Text(r, kHKOOrderNo).IsEmpty() || Text(r, kHKOStockID).IsEmpty())
+        return FALSE;
+    Account = Text(r, 1);
+    DealType = VT_DEAL_OVERSEAS;
+    TDate = static_cast<long>(Int(r, kHKOTDate));
+    Exchange = Text(r, kHKOMarket);
+    ID = Text(r, kHKOStockID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    BS = Side(Text(r, kHKOSide));
+    OT = Text(r, kHKOPreOrder) == "1" ? VT_OT_PREORDER : static_cast<int>(Int(r, kHKOOT));
+    PT = Text(r, kHKOPriceType) == "M" ? VT_PT_MARKET : VT_PT_LIMIT;
+    Price = ::Price(r, kHKOPrice);
+    Vol = Int(r, kHKOQty);
+    MatchVol = Int(r, kHKOMatched);
+    // What neither filled nor still open was taken off.
+    const long long open = Int(r, kHKOOpen);
+    CancelVol = Vol - MatchVol - open > 0 ? Vol - MatchVol - open : 0;
+    OrderNo = Text(r, kHKOOrderNo);
+    OID = Text(r, kHKOOID);
+    OrderTime = LocalTime(Int(r, kHKODate), Int(r, kHKOTime));
+    ReportCode = static_cast<int>(Int(r, kHKOState));
+    StatusText = Text(r, kHKOStateMsg);
+    Currency = Text(r, kHKOCurrency);
+    Cond = VT_COND_ROD;
+    const long long gtc = Int(r, kHKOGTCDate);
+    if (gtc > 0) {
+        TT = VT_TT_GTC;
+        GTCRule = 1;
+        GTCParam2 = static_cast<long>(gtc);
+    }
+    GTCPrice = ::Price(r, kHKOStopPrice);
+    return TRUE;
+}
+
+BOOL COrder::ImportHKMatchResData(const RAZRecord* record) {
+    if (!record || record->MemberCount() != kHKMatchMembers || IsKnownTSRecord(record))
+        return FALSE;
+    const RAZRecord& r = *record;
+    if (Text(r, kHKMOrderNo).IsEmpty() || Text(r, kHKMStockID).IsEmpty())
+        return FALSE;
+    Account = Text(r, 1);
+    DealType = VT_DEAL_OVERSEAS;
+    TDate = static_cast<long>(Int(r, kHKMTDate));
+    Exchange = Text(r, kHKMMarket);
+    ID = Text(r, kHKMStockID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    BS = Side(Text(r, kHKMSide));
+    OT = static_cast<int>(Int(r, kHKMOT));
+    PT = Text(r, kHKMPriceType) == "M" ? VT_PT_MARKET : VT_PT_LIMIT;
+    Price = ::Price(r, kHKMPrice);
+    Vol = MatchVol = Int(r, kHKMQty);
+    OrderNo = Text(r, kHKMOrderNo);
+    OID = Text(r, kHKMOID);
+    CID = Text(r, kHKMCID);
+    Currency = Text(r, kHKMCurrency);
+    TradeTime = LocalTime(Int(r, kHKMDate), Int(r, kHKMTime));
+    OrderFlags |= VT_FLAG_FILL_REPORT;
+    return TRUE;
+}
+
+BOOL COrder::ImportHKHoldingRec(const RAZRecord* record) {
+    if (!record || record->MemberCount() != kHKPositionMembers || IsKnownTSRecord(record))
+        return FALSE;
+    const RAZRecord& r = *record;
+    if (Text(r, kHKPStockID).IsEmpty())
+        return FALSE;
+    DealType = VT_DEAL_OVERSEAS;
+    Exchange = Text(r, kHKPMarket);
+    ID = Text(r, kHKPStockID);
+    SymbolCode = ID;
+    StockID = QuoteId(ID);
+    Currency = Text(r, kHKPCurrency);
+    for (std::int32_t& v : HoldingValue)
+        v = 0;
+    for (size_t i = 0; i < std::size(kHKPQuantities); ++i)
+        HoldingValue[i] = Quantity32(r, kHKPQuantities[i]);
     return TRUE;
 }

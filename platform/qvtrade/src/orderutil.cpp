@@ -104,6 +104,10 @@ int CTradeFormatUtil::FormatGTCType(int pt, char cond, CString& text) {
     }
 }
 
+CString CTradeFormatUtil::FormatGTCRule(int rule) {
+    return rule >= 0 && rule <= 2 ? Load(50000 + static_cast<UINT>(rule)) : CString();
+}
+
 CString CTradeFormatUtil::GetProcessString(int action) {
     switch (action) {
     case 6901:

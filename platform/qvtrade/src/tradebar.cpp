@@ -66,6 +66,7 @@ DlgTemplateEx BarTemplate() {
         Item("Edit", IDC_VTBAR_PRICE, 102, 20, 50, 12, edit | ES_RIGHT),
         Item("ComboBox", IDC_VTBAR_PRICETYPE, 156, 20, 40, 60, list),
         Item("ComboBox", IDC_VTBAR_COND, 200, 20, 40, 60, list),
+        Item("Button", IDC_VTBAR_GTC, 200, 19, 40, 14, BS_PUSHBUTTON | WS_TABSTOP, Load(57004)),
         Item("Button", IDOK, 262, 19, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(41244)),
         Item("Static", IDC_VTBAR_STATUS, 4, 35, 306, 9, SS_LEFT | SS_NOPREFIX),
     };
@@ -215,6 +216,8 @@ void CTradeBar::FillChoices() {
          VT_COND_ROD);
     if (CWnd* cond = GetDlgItem(IDC_VTBAR_COND))
         cond->ShowWindow(fut ? SW_SHOW : SW_HIDE);
+    if (CWnd* gtc = GetDlgItem(IDC_VTBAR_GTC))
+        gtc->ShowWindow(m_deal == VT_DEAL_OVERSEAS ? SW_SHOW : SW_HIDE);
     SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 41246 : m_deal == VT_DEAL_OVERSEAS ? 41247 : 41245));
 }
 
@@ -337,6 +340,11 @@ COrder CTradeBar::GetOrder() const {
     if (m_deal == VT_DEAL_OVERSEAS) {
         o.Exchange = kind == 1 ? "US" : "HK";
         o.Cond = VT_COND_ROD;
+        if (m_gtcRule == 1) {
+            o.TT = VT_TT_GTC;
+            o.GTCRule = 1;
+            o.GTCParam2 = m_gtcDate;
+        }
     } else if (fut) {
         o.TT = m_deal == VT_DEAL_OPTION || m_deal == VT_DEAL_OPTION_COMBO ? VT_TT_OPTION : VT_TT_FUTURE;
         o.Offset = kind;
@@ -381,6 +389,8 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     SetDlgItemText(IDC_VTBAR_SYMBOL, order->ID);
     if (m_deal == VT_DEAL_OVERSEAS) {
         Select(Combo(this, IDC_VTBAR_KIND), CTradeUtility::OverseasMarket(*order) == "US" ? 1 : 0);
+        m_gtcRule = order->GoodTillDate() ? 1 : 0;
+        m_gtcDate = order->GoodTillDate();
     } else if (IsFutOpt(m_deal)) {
         Select(Combo(this, IDC_VTBAR_KIND), order->Offset);
         Select(Combo(this, IDC_VTBAR_COND), order->Cond);
@@ -395,8 +405,28 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     Select(Combo(this, IDC_VTBAR_PRICETYPE), order->PT);
     VTPriceRule rule = CTradeUtility::GetPriceRule(*order);
     SetDlgItemText(IDC_VTBAR_PRICE, order->Price.IsZero() ? CString() : CString(order->Price.Text(rule.decimals).c_str()));
-    ShowStatus(CString(), false);
+    ShowStatus(m_deal == VT_DEAL_OVERSEAS ? GoodTillText() : CString(), false);
     return TRUE;
+}
+
+CString CTradeBar::GoodTillText() const {
+    if (m_gtcRule != 1)
+        return CString();
+    CString text;
+    text.Format("%s %ld/%ld/%ld", CTradeFormatUtil::FormatGTCRule(1).GetString(), m_gtcDate / 10000,
+                m_gtcDate / 100 % 100, m_gtcDate % 100);
+    return text;
+}
+
+void CTradeBar::EditGoodTill() {
+    COrder o = GetOrder();
+    if (o.DealType != VT_DEAL_OVERSEAS)
+        return;
+    if (!CDealMgr::GTCSettingDlg(&o, this))
+        return;
+    LoadOrder(&o, 1, 0);
+    if (CWnd* w = GetDlgItem(IDOK))
+        w->SetFocus();
 }
 
 void CTradeBar::EnableDeal(const char* tsid, BOOL enable, int) {
@@ -418,6 +448,10 @@ void CTradeBar::ShowStatus(const CString& text, bool error) {
 }
 
 LRESULT CTradeBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && LOWORD(wParam) == IDC_VTBAR_GTC && HIWORD(wParam) == BN_CLICKED) {
+        EditGoodTill();
+        return 0;
+    }
     LRESULT r = CDialog::WindowProc(message, wParam, lParam);
     if (message == WM_SIZE && m_pLayout && wParam != SIZE_MINIMIZED)
         m_pLayout->Layout(this, LOWORD(lParam), HIWORD(lParam));

@@ -91,6 +91,7 @@ void CKBTradeBarLayout::Layout(CTradeBar* bar, int cx, int cy) {
     Place(bar, IDC_VTBAR_ACCOUNT, m, y, w, rowH * 6);
     next();
     Place(bar, IDC_VTBAR_COND, m, y, half, rowH * 6);
+    Place(bar, IDC_VTBAR_GTC, m, y, half, rowH);
     Place(bar, IDOK, m + half + gap, y, half, rowH);
     next();
     Place(bar, IDC_VTBAR_STATUS, m, y, w, rowH);

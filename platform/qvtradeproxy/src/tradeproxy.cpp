@@ -1235,6 +1235,27 @@ BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding) {
     return MakeHolding(result, holding, true);
 }
 
+// The overseas service (type 5): the day's orders (24), fills (5) and the
+// wide current-position page (7).
+BOOL VTPRequest_HKQueryMergeOrder(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 5, 24);
+}
+BOOL VTPRequest_HKQueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info) {
+    return MakeQuery(object, request, info, 5, 5);
+}
+BOOL VTPRequest_HKQueryHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info) {
+    return MakeQuery(object, request, info, 5, 7);
+}
+BOOL VTPResult_HKQueryMergeOrder(ITSResult* result, ITSResultHKQueryOrder** list) {
+    return MakeList(result, list, nullptr);
+}
+BOOL VTPResult_HKQueryMatch(ITSResult* result, ITSResultHKQueryMatch** list) {
+    return MakeList(result, list, nullptr);
+}
+BOOL VTPResult_HKQueryHolding(ITSResult* result, ITSResultHKHolding** holding) {
+    return MakeList(result, holding, nullptr);
+}
+
 BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const void* filter) {
     return MakeList(result, list, filter);
 }

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+class CWnd;
 class ICAPlugin;
 
 class CTradeCenter;
@@ -213,6 +214,11 @@ public:
     // The customer's credit type the change dialogs are given (0 cash).
     int GetCreditType() const { return creditType_; }
     void SetCreditType(int type) { creditType_ = type; }
+
+    // The good-till setting of an overseas order (CGTCSettingDlg, modal
+    // with `parent` as owner): 1 when the customer confirmed and the order
+    // holds the new values, 0 when cancelled or for an order of another market.
+    static int GTCSettingDlg(COrder* order, CWnd* parent);
 
     // ---- orders
     CTradePriceSetting* GetTradeSetting() { return &setting_; }

@@ -174,6 +174,16 @@ public:
     // the fill-report flag set.
     BOOL ImportMatchResData(const RAZRecord* record);
     BOOL ImportFutOptQueryMatchData(const RAZRecord* record);
+    // The overseas service's records: an order of the day's orders
+    // (VTPResult_HKQueryMergeOrder), a fill (VTPResult_HKQueryMatch: like
+    // ImportMatchResData) and a position (VTPResult_HKQueryHolding: the symbol,
+    // market and currency, and the record's quantities in HoldingValue). An
+    // order or fill names its market in `Exchange`; a good-till order comes
+    // back with TT VT_TT_GTC and its date in GTCParam2. FALSE, the order
+    // unchanged, for a record of another kind or without its key.
+    BOOL ImportHKQueryResData(const RAZRecord* record);
+    BOOL ImportHKMatchResData(const RAZRecord* record);
+    BOOL ImportHKHoldingRec(const RAZRecord* record);
 
     // Whether the order is a two-leg order.
     bool IsTwoLeg() const { return DealType == VT_DEAL_OPTION_COMBO || DealType == VT_DEAL_FUTURE_COMBO; }
@@ -237,6 +247,12 @@ public:
     int MarketNo2 = 0;
     int MarketFlag = 0;
     bool RecordFlag = false;
+
+    // ---- holdings (ImportHKHoldingRec): the position record's quantities in
+    // its order: [0] held now, [1] sellable, [2] bought today, [3] on open
+    // sell orders, [4] sold today, [5] reserved, [6] stopped, [7] held at the
+    // day's open; the rest 0.
+    std::int32_t HoldingValue[18] = {};
 
     // ---- good-till orders (overseas, TT VT_TT_GTC)
     int GTCRule = 0;

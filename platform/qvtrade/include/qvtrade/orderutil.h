@@ -64,6 +64,9 @@ public:
     // "ROD", "IOC", "FOK" of a condition; the price-type word ("限價",
     // "市價") in `text` and the condition's number (0, 1, 2) as the result.
     static int FormatGTCType(int pt, char cond, CString& text);
+    // The words of a good-till rule (COrder::GTCRule): 0 "當日有效", 1
+    // "長效至指定日", 2 "長效至取消"; empty for any other.
+    static CString FormatGTCRule(int rule);
     // The name of an order action (6901 cancel, 6902 change quantity, 6903
     // change price, ...) as the process logs write it.
     static CString GetProcessString(int action);

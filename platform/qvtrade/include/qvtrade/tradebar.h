@@ -31,6 +31,7 @@ enum : int {
     IDC_VTBAR_SYMBOL_LABEL = 2213,
     IDC_VTBAR_QTY_LABEL = 2214,
     IDC_VTBAR_PRICE_LABEL = 2215,
+    IDC_VTBAR_GTC = 2216,       // overseas: the good-till setting (CDealMgr::GTCSettingDlg)
 };
 
 // What a trade view asks of the bar's active order entry.
@@ -133,6 +134,10 @@ private:
     void FillChoices();
     void FillAccounts();
     void ShowStatus(const CString& text, bool error);
+    // Runs the good-till setting on the order the fields describe.
+    void EditGoodTill();
+    // The good-till setting as the status line words it ("" for the day).
+    CString GoodTillText() const;
 
     int m_deal = VT_DEAL_STOCK;
     int m_support = 1 | 2;
@@ -143,6 +148,10 @@ private:
     int m_creditType = 0;
     CString m_tsid;
     bool m_statusError = false;
+    // Overseas: the good-till setting the next orders carry (rule 1: till
+    // the date m_gtcDate), kept until the customer changes it.
+    int m_gtcRule = 0;
+    long m_gtcDate = 0;
     CTradeBarLayout* m_pLayout = nullptr;
     HWND m_hNotify = nullptr;
     CString m_savedAccount[3];   // stock, futures and options, overseas

@@ -324,6 +324,11 @@ using ITSResultQueryOrder = ITSResultList;
 using ITSResultTFXQueryOrder = ITSResultList;
 using ITSResultQueryMatch = ITSResultList;
 using ITSResultTFXQueryMatch = ITSResultList;
+// The overseas lists hold the overseas service's own records: an order of 38
+// texts, a fill of 34, a position of 21 (COrder::ImportHK* reads them).
+using ITSResultHKQueryOrder = ITSResultList;
+using ITSResultHKQueryMatch = ITSResultList;
+using ITSResultHKHolding = ITSResultList;
 
 // ---- calls ----------------------------------------------------------------------
 
@@ -389,6 +394,17 @@ BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const voi
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);
+
+// The day's overseas orders and fills (the overseas service answers for its
+// trading day; the request's account block names the overseas account).
+BOOL VTPRequest_HKQueryMergeOrder(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+BOOL VTPRequest_HKQueryMatch(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO* info);
+// The typed list of a successful answer; 0 for a failed one.
+BOOL VTPResult_HKQueryMergeOrder(ITSResult* result, ITSResultHKQueryOrder** list);
+BOOL VTPResult_HKQueryMatch(ITSResult* result, ITSResultHKQueryMatch** list);
+// The current positions of an overseas account, one record per stock.
+BOOL VTPRequest_HKQueryHolding(ITSObject* object, ITSRequest** request, const VTP_QUERY_INFO2* info);
+BOOL VTPResult_HKQueryHolding(ITSResult* result, ITSResultHKHolding** holding);
 
 // The holdings of a stock account and the open positions of a futures and
 // options account; their results as held symbols (0 for a failed answer).
