@@ -8,6 +8,7 @@
 #include "trade/tradesvcqvc2.h"
 
 #include "app/qvcmgr.h"
+#include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"
 #include "info/usersettings.h"
@@ -664,10 +665,10 @@ TEST_F(Conn, StoppingTheWorkerCancelsTheRequestItWaitsFor) {
     DestroyWindow(g_listen);
 }
 
-// The certificate set up after a login: the one the login names (else the
-// login id's), its state reported to the customer and the trade library told
-// which orders to sign.
-TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
+// The certificates set up after a login: those the broker names for the
+// login's accounts, each checked once and its state reported to the customer,
+// the trade library told which orders to sign.
+TEST(ConnCA, TheBrokersCertificatesAreCheckedAndSignTheirAccountsOrders) {
     testca::TestCA ca;
     std::time_t now = std::time(nullptr);
     const std::string folder = g_env->home->str() + "/certs-conn";
@@ -688,21 +689,38 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
     Broker().SetTrustedCA(ca.Pem());
     Broker().SetRequireSignedOrders(true);
     auto booked = [] { return sim::stock::Orders(Broker().Store(), {kStockAccount}).size(); };
+    auto cert = [](const char* market, const char* signer, int require, const char* extra = "") {
+        sim::BrokerCertificate c;
+        c.market = market;
+        c.require = require;
+        c.classId = kCGCAPIClassId;
+        c.signer = signer;
+        c.extra = extra;
+        return c;
+    };
     struct Case {
-        const char* extra;       // the login's trade values
-        int state;
+        const char* name;
+        std::vector<sim::BrokerCertificate> certs;
+        int state;               // SetupCA's answer
         const char* words;       // in the message shown; null: none shown
         bool stockSigned, futuresSigned;
     };
     const Case cases[] = {
-        {"<CASigner>A100000088</CASigner>", VT_CA_STATE_OK, nullptr, true, true},
-        {"<CASignKinds>2</CASignKinds>", VT_CA_STATE_NEAR_END, "即將到期", true, false},
-        {"<CASigner>A100000077</CASigner>", VT_CA_STATE_EXPIRED, "憑證已過期", true, true},
-        {"<CASigner>A100000099</CASigner>", VT_CA_STATE_NOT_FOUND, "找不到憑證", true, true},
-        {"<CASigner>A100000088</CASigner><CASignKinds>0</CASignKinds>", VT_CA_STATE_NOT_FOUND, nullptr, false, false},
+        {"valid stock certificate", {cert("S", "A100000088", 1)}, VT_CA_STATE_OK, "狀態正常", true, false},
+        {"one certificate for both markets, near its end",
+         {cert("S", kLogin, 1), cert("F", kLogin, 1)}, VT_CA_STATE_NEAR_END, "即將到期", true, true},
+        {"expired", {cert("S", "A100000077", 1)}, VT_CA_STATE_EXPIRED, "已過期", true, false},
+        {"missing", {cert("S", "A100000099", 1)}, VT_CA_STATE_NOT_FOUND, "找不到憑證", true, false},
+        {"no state check asked", {cert("S", "A100000088", 1, "1")}, 1, nullptr, true, false},
+        {"not required", {cert("S", "A100000088", 0)}, 1, nullptr, false, false},
+        {"none named", {}, 1, nullptr, false, false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.extra);
+        SCOPED_TRACE(c.name);
+        for (const char* market : {"S", "F", "HK"})
+            Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{market});
+        for (const auto& named : c.certs)
+            Broker().Store().SetCertificate(kLogin, named);
         std::vector<std::string> texts;
         sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes;
         boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &texts));
@@ -719,19 +737,24 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
         config->SetProductMask(1 | 2 | 4 | 8);
         config->Release();
         obj->Release();
-        QVSSetTradeExtra(c.extra);
         int silent = 1;
+        // The login sets the certificates up; the state is reported once.
         ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
-        EXPECT_EQ(mgr.SetupCA(0), c.state);
-        texts.clear();
-        EXPECT_EQ(mgr.CheckCAStatus(-1), c.stockSigned ? c.state : 1);
         if (c.words) {
             ASSERT_EQ(texts.size(), 1u);
             EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
-            EXPECT_NE(std::string(mgr.GetCAStatusText().GetString()).find(c.words), std::string::npos);
+            EXPECT_NE(texts[0].find(kLogin), std::string::npos) << "the login is named: " << texts[0];
+            EXPECT_EQ(texts[0].find("到期日") != std::string::npos,
+                      c.state == VT_CA_STATE_NEAR_END || c.state == VT_CA_STATE_EXPIRED)
+                << texts[0];
         } else {
-            EXPECT_TRUE(texts.empty());
+            EXPECT_TRUE(texts.empty()) << texts[0];
         }
+        texts.clear();
+        EXPECT_EQ(mgr.SetupCA(0), c.state);
+        EXPECT_EQ(texts.size(), c.words ? 1u : 0u);
+        if (c.words)
+            EXPECT_NE(std::string(mgr.GetCAStatusText().GetString()).find(c.words), std::string::npos);
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK), c.stockSigned ? TRUE : FALSE);
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_FUTOPT), c.futuresSigned ? TRUE : FALSE);
         if (c.stockSigned) {
@@ -750,7 +773,7 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
             const size_t before = booked();
             int sent = 0;
             const BOOL started = DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE);
-            if (!c.words || c.state == VT_CA_STATE_NEAR_END) {
+            if (c.state == VT_CA_STATE_OK || c.state == VT_CA_STATE_NEAR_END || c.state == 1) {
                 ASSERT_TRUE(started) << (texts.empty() ? "" : texts[0]);
                 EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return booked() == before + 1; }, 20000));
                 EXPECT_FALSE(Broker().LastParams("eOrder.aspx")["ca2"].empty());
@@ -759,7 +782,6 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
                 EXPECT_EQ(sent, 0);
                 EXPECT_EQ(booked(), before);
                 ASSERT_EQ(texts.size(), 1u);
-                EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
             }
         }
         ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
@@ -768,8 +790,96 @@ TEST(ConnCA, TheLoginsCertificateIsCheckedAndSignsTheNamedOrders) {
         mgr.DestroyWindow();
         GetTradeSvcLoginRegistry().RemoveAll();
     }
-    QVSSetTradeExtra("");
+    for (const char* market : {"S", "F", "HK"})
+        Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{market});
     Broker().SetRequireSignedOrders(false);
+    Broker().SetTrustedCA("");
+    qvcert::SetPasswordPrompt(nullptr);
+    qvcert::SetCertStoreFolder("");
+}
+
+// A certificate's notice is shown in a message dialog kept by the manager,
+// and a text the broker asks to sign opens the sign dialog (237), whose check
+// the broker accepts.
+TEST(ConnCA, ANoticeIsShownAndATextToSignOpensTheSignDialog) {
+    testca::TestCA ca;
+    std::time_t now = std::time(nullptr);
+    const std::string folder = g_env->home->str() + "/certs-notice";
+    {
+        qvcert::CCertStore store(folder);
+        testca::Issued good = ca.Issue(kLogin, 0x6C01, now - 86400, now + 300L * 86400);
+        ASSERT_EQ(store.Import(good.certPem, good.keyPem, nullptr, "Cert-pw"), qvcert::CERT_OK);
+    }
+    qvcert::SetCertStoreFolder(folder);
+    int asked = 0;
+    qvcert::SetPasswordPrompt([&](const qvcert::CertInfo&, std::string* pw) {
+        ++asked;
+        *pw = "Cert-pw";
+        return true;
+    });
+    Broker().SetTrustedCA(ca.Pem());
+    sim::BrokerCertificate c;
+    c.market = "S";
+    c.require = 1;
+    c.classId = kCGCAPIClassId;
+    c.signer = kLogin;
+    c.message = "<HTML><BODY><p>憑證公告：請於期限內更新。</p></BODY></HTML>";
+    c.signText = "login-check-7731";
+    c.signMode = 0;
+    c.extra = "1";   // no state message
+    Broker().Store().SetCertificate(kLogin, c);
+    sim::BrokerCertificate f = c;
+    f.market = "F";   // the same certificate: one notice per account kind, one sign check
+    Broker().Store().SetCertificate(kLogin, f);
+
+    std::vector<UINT> dialogs;
+    // The sign dialog runs its check by itself and ends when it passes.
+    auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        dialogs.push_back(e.templateId);
+        if (auto* sign = dynamic_cast<CCASignDlg*>(e.dialog))
+            EXPECT_TRUE(win32ui::PumpMessagesUntil([sign] { return sign->IsFinished(); }, 20000));
+    });
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+    SetUser(kLogin, kPassword);
+    CMgrVT2 mgr;
+    ASSERT_TRUE(mgr.InitPos(nullptr));
+    ITSObject* obj = nullptr;
+    ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+    ITSConfig* config = nullptr;
+    ASSERT_TRUE(obj->GetConfig(&config));
+    ASSERT_EQ(config->SetInitData(Broker().SetupXml(1, 10).c_str()), 1);
+    config->SetProductMask(1 | 2 | 4 | 8);
+    config->Release();
+    obj->Release();
+    const std::size_t checks = Broker().RequestCount();
+    int silent = 1;
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CDialog* stockNotice = mgr.GetCAMessageDialog(VTP_ACC_STOCK, kLogin);
+    ASSERT_NE(stockNotice, nullptr);
+    EXPECT_TRUE(stockNotice->GetSafeHwnd() && stockNotice->IsWindowVisible());
+    EXPECT_NE(std::string(static_cast<CCAMsgDlg*>(stockNotice)->GetHtml().GetString()).find("請於期限內更新"),
+              std::string::npos);
+    EXPECT_EQ(mgr.GetCAMessageDialog(VTP_ACC_FUTOPT, kLogin), nullptr) << "one certificate, one notice";
+    // The posted notice runs the sign dialog; its one check reaches the broker.
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !dialogs.empty(); }, 20000));
+    ASSERT_EQ(dialogs.size(), 1u);
+    EXPECT_EQ(asked, 1) << "one certificate, one signature";
+    EXPECT_EQ(dialogs[0], static_cast<UINT>(CCASignDlg::IDD));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return Broker().LastParams("eCASignCheck.aspx").size() > 0; },
+                                           20000));
+    EXPECT_GT(Broker().RequestCount(), checks);
+    EXPECT_TRUE(texts.empty()) << texts[0];
+    win32ui::SetDialogResponder(previous);
+
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    mgr.TermPre();
+    EXPECT_EQ(mgr.GetCAMessageDialog(VTP_ACC_STOCK, kLogin), nullptr) << "the notices end with the manager";
+    mgr.DestroyWindow();
+    GetTradeSvcLoginRegistry().RemoveAll();
+    for (const char* market : {"S", "F"})
+        Broker().Store().SetCertificate(kLogin, sim::BrokerCertificate{market});
     Broker().SetTrustedCA("");
     qvcert::SetPasswordPrompt(nullptr);
     qvcert::SetCertStoreFolder("");

@@ -10,6 +10,7 @@
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "info/usersettings.h"
+#include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -30,6 +31,7 @@
 
 #include <cstring>
 #include <ctime>
+#include <set>
 
 namespace {
 
@@ -48,11 +50,15 @@ constexpr UINT kStrReloginOtherUID = 38971;
 constexpr UINT kStrDataSetChanged = 59347;
 constexpr UINT kStrDefaultDataSet = 10018;
 constexpr int kLoginWaitSeconds = 120;
-constexpr UINT kStrCertNotFound = 50500;
-constexpr UINT kStrCertExpired = 50502;
-constexpr UINT kStrCertNearEnd = 50540;
+constexpr UINT kStrCAStateOK = 38236;
+constexpr UINT kStrCAStateNearEnd = 38237;
+constexpr UINT kStrCAStateExpired = 38238;
+constexpr UINT kStrCAStateNotFound = 38239;
+constexpr UINT kStrCAStateError = 38240;
+constexpr UINT kStrCAAccountLabel = 47802;
+constexpr UINT kStrCAEndLabel = 37104;
 // A certificate within this many days of its end is reported as near it.
-constexpr int kCANearEndDays = 30;
+constexpr int kCANearEndDays = 14;
 
 template <std::size_t N>
 void Put(char (&dst)[N], const CString& s) {
@@ -102,6 +108,7 @@ CString UserID() {
 
 BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
     ON_MESSAGE(CMgrVT2::WM_VT_REQUEST_DONE, OnRequestDone)
+    ON_MESSAGE(CMgrVT2::WM_VT_CA_NOTICE, OnCANotice)
 END_MESSAGE_MAP()
 
 CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
@@ -207,6 +214,10 @@ int CMgrVT2::LoadServices() {
 int CMgrVT2::TermPre() {
     CTimeCostLog cost("MgrVT TermPre");
     m_tracker.Fini();
+    for (auto& [key, dlg] : m_caMsgDlgs)
+        if (dlg && dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
+    m_caMsgDlgs.clear();
     CDealMgr::Destroy();
     m_services.clear();   // each stops its worker
     if (m_bProxyUp)
@@ -670,6 +681,18 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         std::memset(&acc, 0, sizeof acc);
     }
     entry->ClearCARecords(uid);
+    // The certificates the broker names for the login's accounts, kept with
+    // the service object for the certificate set-up (SetupCA).
+    for (int i = 0; i < result->GetCACount(); ++i) {
+        VTP_CAINFO ca{};
+        if (!result->GetCAInfo(i, &ca))
+            continue;
+        obj->AddCAInfo(&ca, uid.GetString());
+        g_log.Write(kLogLogin, "[CA] Type:%d Require:%d CLSID:%s Param:%s Msg:%s InitSignString:%s", ca.type,
+                    ca.require, ca.classId, ca.param, ca.message, ca.signText);
+        g_log.Write(kLogLogin, "Signer: %s", ca.signer);
+        std::memset(&ca, 0, sizeof ca);
+    }
     if (entry->MainUID() == uid) {
         char value[1024] = {};
         if (QVSGetTradeExtraValue("", "MultiUID", value, sizeof value))
@@ -713,22 +736,59 @@ int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, 
 
 namespace {
 
-// The state of a certificate through a plug-in, with its end date
-// (yyyy/mm/dd) when the store holds it.
-int QueryCAState(ICAPlugin* plugin, const CString& signer, CString* endDate) {
+// A certificate as the broker names it: "signer-signerKey-classId".
+CString CAKey(const VTP_CAINFO& ca) {
+    CString key;
+    key.Format("%s-%s-%s", ca.signer, ca.signerKey, ca.classId);
+    return key;
+}
+
+// The broker asks the customer to sign its text with the certificate.
+bool CANeedsSignature(const VTP_CAINFO& ca) {
+    return ca.require && ca.signer[0] && ca.signText[0] && (ca.signMode == 0 || ca.signMode == 1);
+}
+
+// The bit of an account kind in the trade library's signed kinds (the
+// second stock kind signs as stock).
+int CAKindBit(int accountType) {
+    const int kind = accountType == VTP_ACC_STOCK2 ? VTP_ACC_STOCK : accountType;
+    return kind > 0 && kind < 31 ? 1 << kind : 0;
+}
+
+// The state of a certificate through its plug-in (command 4) and, for one
+// near or past its end, the end date (the second text of command 5).
+int QueryCAState(ICAPlugin* plugin, const VTP_CAINFO& ca, CString* endDate) {
     VTP_CACOMMAND cmd{};
     cmd.command = VT_CA_CMD_STATE;
-    win32::CopyUtf8Field(cmd.text1, sizeof cmd.text1, signer.GetString());
+    win32::CopyUtf8Field(cmd.text1, sizeof cmd.text1, ca.signer);
+    win32::CopyUtf8Field(cmd.text2, sizeof cmd.text2, ca.signerKey);
     cmd.value = kCANearEndDays;
     if (!plugin->Execute(&cmd))
         return VT_CA_STATE_ERROR;
     const int state = cmd.value;
-    VTP_CACOMMAND detail{};
-    detail.command = VT_CA_CMD_DETAIL;
-    win32::CopyUtf8Field(detail.text1, sizeof detail.text1, signer.GetString());
-    if (plugin->Execute(&detail) && detail.value == 1)
-        *endDate = detail.text2;
+    if (state == VT_CA_STATE_NEAR_END || state == VT_CA_STATE_EXPIRED) {
+        VTP_CACOMMAND detail{};
+        detail.command = VT_CA_CMD_DETAIL;
+        win32::CopyUtf8Field(detail.text1, sizeof detail.text1, ca.signer);
+        if (plugin->Execute(&detail) && detail.value == 1)
+            *endDate = detail.text2;
+    }
     return state;
+}
+
+// Of two certificate states the one that matters more to the customer.
+int WorseCAState(int a, int b) {
+    auto rank = [](int s) {
+        switch (s) {
+        case VT_CA_STATE_OK: return 1;
+        case VT_CA_STATE_NEAR_END: return 2;
+        case VT_CA_STATE_EXPIRED: return 3;
+        case VT_CA_STATE_NOT_FOUND: return 4;
+        case VT_CA_STATE_ERROR: return 5;
+        default: return 0;
+        }
+    };
+    return rank(b) > rank(a) ? b : a;
 }
 
 } // namespace
@@ -736,51 +796,121 @@ int QueryCAState(ICAPlugin* plugin, const CString& signer, CString* endDate) {
 int CMgrVT2::SetupCA(int index) {
     CTradeSvcQvc2* s = GetService(index);
     CDealMgr* deal = DealMgr();
-    if (!s || !deal)
+    ITSObject* obj = GetServiceObject(index);
+    if (!s || !deal || !obj)
         return VT_CA_STATE_ERROR;
     const CString tsid = s->ServiceID();
     // The certificates live in the user's own folder.
     if (qvcert::GetCertStoreFolder().empty())
         qvcert::SetCertStoreFolder((GetQvcPathMgr().GetUserDataDir() + "/certs").GetString());
-    CASigner ca;
-    char value[256] = {};
-    if (QVSGetTradeExtraValue("", "CASigner", value, sizeof value) && value[0]) {
-        ca.signer = value;
-        ca.named = true;
-    } else {
-        ca.signer = s->LoginID();
-    }
-    ca.kinds = (1 << VTP_ACC_STOCK) | (1 << VTP_ACC_FUTOPT) | (1 << VTP_ACC_OVERSEAS);
-    value[0] = '\0';
-    if (QVSGetTradeExtraValue("", "CASignKinds", value, sizeof value) && value[0])
-        ca.kinds = std::atoi(value) & ((1 << VTP_ACC_STOCK) | (1 << VTP_ACC_FUTOPT) | (1 << VTP_ACC_OVERSEAS));
-    m_caSigners[tsid] = ca;
     deal->SetOrderSigner(tsid, nullptr, nullptr, 0);
-    if (ca.signer.IsEmpty() || !ca.kinds)
-        return VT_CA_STATE_NOT_FOUND;
 
-    void* raw = nullptr;
-    if (!VTPGetCAObject(kCGCAPIClassId, &raw) || !raw) {
-        g_log.Write(kLogError, "CMgrVT::SetupCA() VTPGetCAObject fail.");
-        return VT_CA_STATE_ERROR;
+    bool needSign = false;
+    bool needCheck = false;
+    // The first required certificate signs the orders of the account kinds
+    // it serves.
+    VTP_CAINFO signer{};
+    CString signerKey;
+    int signKinds = 0;
+    std::set<CString> seen;
+    const int accounts = obj->GetAccCount();
+    for (int i = 0; i < accounts; ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account)) {
+            g_log.Write(kLogError, "SetupCA() Get Account Info Fail");
+            continue;
+        }
+        std::memset(account.password, 0, sizeof account.password);
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid)) {
+            g_log.Write(kLogError, "SetupCA() Get CAInfo Info Fail");
+            continue;
+        }
+        const CString key = CAKey(ca);
+        if (ca.require && ca.signer[0]) {
+            if (signerKey.IsEmpty()) {
+                signer = ca;
+                signerKey = key;
+            }
+            if (key == signerKey)
+                signKinds |= CAKindBit(account.type);
+            else
+                g_log.Write(kLogLogin, "[CA] Type:%d signs with a second certificate; its orders go unsigned",
+                            account.type);
+        }
+        if (!seen.insert(key).second)
+            continue;
+        if (ca.message[0])
+            ShowCAMessage(account.type, CString(account.uid), ca.message);
+        if (ca.require) {
+            needCheck = true;
+            if (CANeedsSignature(ca))
+                needSign = true;
+        }
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
     }
-    auto* plugin = static_cast<ICAPlugin*>(raw);
-    int state = VT_CA_STATE_ERROR;
-    if (plugin->Init("")) {
-        CString endDate;
-        state = QueryCAState(plugin, ca.signer, &endDate);
-        g_log.Write(kLogLogin, "[CA] Signer:%s State:%d End:%s", ca.signer.GetString(), state, endDate.GetString());
-        // A certificate the login names signs even when missing or expired:
-        // its orders are then refused with the reason before they leave.
-        const bool signs = state == VT_CA_STATE_OK || state == VT_CA_STATE_NEAR_END ||
-                           state == VT_CA_STATE_EXPIRED || (ca.named && state == VT_CA_STATE_NOT_FOUND);
-        if (signs)
-            deal->SetOrderSigner(tsid, plugin, ca.signer.GetString(), ca.kinds);
+
+    if (signKinds) {
+        void* raw = nullptr;
+        if (VTPGetCAObject(signer.classId, &raw) && raw) {
+            auto* plugin = static_cast<ICAPlugin*>(raw);
+            if (plugin->Init(signer.param))
+                deal->SetOrderSigner(tsid, plugin, signer.signer, signKinds);
+            else
+                g_log.Write(kLogError, "CMgrVT::SetupCA() ICAPlugin init fail.");
+            plugin->Release();
+        } else {
+            g_log.Write(kLogError, "CMgrVT::SetupCA() VTPGetCAObject fail.");
+        }
     }
-    plugin->Release();
-    if (state != VT_CA_STATE_OK && (ca.named || state != VT_CA_STATE_NOT_FOUND))
-        CheckServiceCA(tsid, -1);
-    return state;
+    std::memset(signer.signerKey, 0, sizeof signer.signerKey);
+    if (needSign && m_hWnd)
+        PostMessage(WM_VT_CA_NOTICE, 0x10000 + static_cast<WPARAM>(index), 0);
+    return needCheck ? CheckServiceCA(tsid, -1) : 1;
+}
+
+void CMgrVT2::ShowCAMessage(int accountType, const CString& uid, const char* html) {
+    CString key;
+    key.Format("%d-%s", accountType, uid.GetString());
+    std::unique_ptr<CDialog>& slot = m_caMsgDlgs[key];
+    if (!slot)
+        slot = std::make_unique<CCAMsgDlg>(nullptr);
+    auto* dlg = static_cast<CCAMsgDlg*>(slot.get());
+    dlg->SetHtml(html);
+    if (!dlg->GetSafeHwnd() && !dlg->Create(CCAMsgDlg::IDD, nullptr)) {
+        g_log.Write(kLogError, "CMgrVT::SetupCA() certificate message dialog fail.");
+        return;
+    }
+    dlg->ShowWindow(SW_SHOW);
+}
+
+CDialog* CMgrVT2::GetCAMessageDialog(int accountType, const CString& uid) const {
+    CString key;
+    key.Format("%d-%s", accountType, uid.GetString());
+    auto it = m_caMsgDlgs.find(key);
+    return it == m_caMsgDlgs.end() ? nullptr : it->second.get();
+}
+
+LRESULT CMgrVT2::OnCANotice(WPARAM wParam, LPARAM) {
+    if (HIWORD(wParam) != 1)
+        return 0;
+    const int index = LOWORD(wParam);
+    ITSObject* obj = GetServiceObject(index);
+    CTradeSvcQvc2* s = GetService(index);
+    if (!obj || !s)
+        return 0;
+    CWnd* mainFrame = nullptr;
+    if (CFrameMgr* frames = GetFrameMgr()) {
+        mainFrame = frames->FindActiveMainFrame();
+        if (!mainFrame && frames->GetMainFrameCount() > 0)
+            mainFrame = frames->GetMainFrame(0);
+    }
+    CCASignDlg dlg(mainFrame);
+    dlg.SetServiceObject(obj);
+    dlg.SetServiceID(s->ServiceID().GetString());
+    qvDoModal(&dlg);
+    return 1;
 }
 
 int CMgrVT2::CheckCAStatus(int accountType) {
@@ -790,51 +920,102 @@ int CMgrVT2::CheckCAStatus(int accountType) {
 
 int CMgrVT2::CheckServiceCA(const CString& tsid, int accountType) {
     m_strCAStatus.Empty();
-    CDealMgr* deal = DealMgr();
-    if (!deal)
+    ITSObject* obj = GetServiceObjectByID(tsid);
+    if (!obj)
         return VT_CA_STATE_ERROR;
-    auto it = m_caSigners.find(tsid);
-    if (it == m_caSigners.end())
-        return 1;
-    const CASigner& ca = it->second;
-    const int kinds = accountType < 0 ? ca.kinds : (ca.kinds & (1 << accountType));
-    if (!kinds || (accountType >= 0 && !deal->IsOrderSigned(tsid, accountType)) ||
-        (accountType < 0 && !deal->IsOrderSigned(tsid, VTP_ACC_STOCK) && !deal->IsOrderSigned(tsid, VTP_ACC_FUTOPT) &&
-         !deal->IsOrderSigned(tsid, VTP_ACC_OVERSEAS)))
-        return 1;
-    void* raw = nullptr;
-    if (!VTPGetCAObject(kCGCAPIClassId, &raw) || !raw)
-        return VT_CA_STATE_ERROR;
-    auto* plugin = static_cast<ICAPlugin*>(raw);
-    CString endDate;
-    const int state = plugin->Init("") ? QueryCAState(plugin, ca.signer, &endDate) : VT_CA_STATE_ERROR;
-    plugin->Release();
-    switch (state) {
-    case VT_CA_STATE_NEAR_END:
-        m_strCAStatus.Format(CStrUtil::LoadResourceString(kStrCertNearEnd).GetString(), endDate.GetString());
-        break;
-    case VT_CA_STATE_EXPIRED:
-        m_strCAStatus.Format(CStrUtil::LoadResourceString(kStrCertExpired).GetString(), endDate.GetString());
-        break;
-    case VT_CA_STATE_NOT_FOUND: m_strCAStatus = CStrUtil::LoadResourceString(kStrCertNotFound); break;
-    default: break;
-    }
-    if (!m_strCAStatus.IsEmpty()) {
+    int worst = 1;
+    std::set<CString> seen;
+    const int accounts = obj->GetAccCount();
+    for (int i = 0; i < accounts; ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account))
+            continue;
+        std::memset(account.password, 0, sizeof account.password);
+        if (accountType >= 0 && account.type != accountType)
+            continue;
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid))
+            continue;
+        const bool first = seen.insert(CAKey(ca)).second;
+        if (!first || CString(ca.extra).CompareNoCase("1") == 0) {
+            std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+            continue;
+        }
+        void* raw = nullptr;
+        if (!VTPGetCAObject(ca.classId, &raw) || !raw) {
+            g_log.Write(kLogError, "CMgrVT::CheckCAStatus() VTPGetCAObject fail.");
+            std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+            continue;
+        }
+        auto* plugin = static_cast<ICAPlugin*>(raw);
+        CString endDate;
+        const int state = plugin->Init(ca.param) ? QueryCAState(plugin, ca, &endDate) : VT_CA_STATE_ERROR;
+        plugin->Release();
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+        g_log.Write(kLogLogin, "[CA] Signer:%s State:%d End:%s", ca.signer, state, endDate.GetString());
+        UINT stateText = 0;
+        switch (state) {
+        case VT_CA_STATE_OK: stateText = kStrCAStateOK; break;
+        case VT_CA_STATE_NEAR_END: stateText = kStrCAStateNearEnd; break;
+        case VT_CA_STATE_EXPIRED: stateText = kStrCAStateExpired; break;
+        case VT_CA_STATE_NOT_FOUND: stateText = kStrCAStateNotFound; break;
+        case VT_CA_STATE_ERROR: stateText = kStrCAStateError; break;
+        default: continue;
+        }
+        worst = worst == 1 ? state : WorseCAState(worst, state);
+        const CString display = account.displayUid[0] ? CString(account.displayUid) : CString(account.uid);
         CString text;
-        text.Format("%s\n%s", ca.signer.GetString(), m_strCAStatus.GetString());
-        ShowTopMostMessage(text.GetString(), MB_OK | (state == VT_CA_STATE_NEAR_END ? MB_ICONINFORMATION
-                                                                                      : MB_ICONEXCLAMATION));
+        text.Format("%s\n\n%s: %s(%s)", CStrUtil::LoadResourceString(stateText).GetString(),
+                    CStrUtil::LoadResourceString(kStrCAAccountLabel).GetString(), display.GetString(), account.uid);
+        if (state == VT_CA_STATE_NEAR_END || state == VT_CA_STATE_EXPIRED) {
+            CString line;
+            line.Format("\n\n%s: %s", CStrUtil::LoadResourceString(kStrCAEndLabel).GetString(), endDate.GetString());
+            text += line;
+        }
+        if (!m_strCAStatus.IsEmpty())
+            m_strCAStatus += "\n\n";
+        m_strCAStatus += text;
+        qvShowMessageStr(nullptr, text, MB_OK | (state == VT_CA_STATE_OK || state == VT_CA_STATE_NEAR_END
+                                                     ? MB_ICONINFORMATION
+                                                     : MB_ICONEXCLAMATION));
     }
-    return state;
+    return worst;
 }
 
 void CMgrVT2::ResetCA(int index) {
     CTradeSvcQvc2* s = GetService(index);
     if (!s)
         return;
-    m_caSigners.erase(s->ServiceID());
     if (CDealMgr* deal = DealMgr())
         deal->SetOrderSigner(s->ServiceID(), nullptr, nullptr, 0);
+    ITSObject* obj = GetServiceObject(index);
+    if (!obj)
+        return;
+    std::set<CString> seen;
+    for (int i = 0; i < obj->GetAccCount(); ++i) {
+        VTP_ACCOUNT_INFO account{};
+        account.type = -1;
+        if (!obj->GetAccount(i, &account)) {
+            g_log.Write(kLogError, "ResetCA() Get Account Info Fail");
+            continue;
+        }
+        std::memset(account.password, 0, sizeof account.password);
+        VTP_CAINFO ca{};
+        if (!obj->GetCAInfo(account.type, &ca, account.uid)) {
+            g_log.Write(kLogError, "ResetCA() Get CAInfo Info Fail");
+            continue;
+        }
+        if (seen.insert(CAKey(ca)).second) {
+            void* raw = nullptr;
+            if (VTPGetCAObject(ca.classId, &raw) && raw) {
+                auto* plugin = static_cast<ICAPlugin*>(raw);
+                plugin->Reset();
+                plugin->Release();
+            }
+        }
+        std::memset(ca.signerKey, 0, sizeof ca.signerKey);
+    }
 }
 
 int CMgrVT2::HandleDisconn(int index) {

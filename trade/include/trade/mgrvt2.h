@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CDialog;
 class CTradeSvcQvc2;
 class ITSObject;
 class ITSResultLogin;
@@ -74,26 +75,32 @@ public:
     int SendLogoutRequest(int index, const CString& uid);
 
     // ---- signing certificates
-    // After a login: the certificate that signs the service's orders. The
-    // login names it (trade value "CASigner"; else the certificate of the
-    // login id, the customer's own) and the account kinds whose orders the
-    // broker takes signed (trade value "CASignKinds", bit 1 << VTP_ACC_*;
-    // else stock, futures and options, overseas). The state is checked
-    // (CheckCAStatus) and the trade library signs those orders, asking for
-    // the certificate password at each one. A certificate the login names
-    // that is missing or expired is reported and its orders are refused
-    // before they leave; without a named one, orders go unsigned when the
-    // store lacks the customer's certificate. Returns the state (VT_CA_STATE_*).
+    // Posted to the manager's window: wParam 0x10000 + service index opens
+    // the certificate sign dialog (237) for that service, run modally.
+    static constexpr UINT WM_VT_CA_NOTICE = 0x5B4;
+    // After a login: examines the certificates the broker names for the
+    // service's accounts (GetCAInfo of each account's kind), once per
+    // certificate ("signer-signerKey-classId"). A certificate's notice is
+    // shown in a certificate message dialog (one per account kind and login,
+    // kept until TermPre, not blocking); a required certificate signs the
+    // orders of the accounts it serves and has its state checked
+    // (CheckCAStatus); one with a text to sign (sign mode 0 or 1) makes the
+    // manager post itself WM_VT_CA_NOTICE. Returns the state the check
+    // reported (VT_CA_STATE_*), or 1 when the broker requires no certificate.
     int SetupCA(int index);
-    // The state of the signing certificate of the active service's accounts
-    // of `accountType` (-1: any), reported to the customer when it is
-    // missing, expired or near its end. VT_CA_STATE_* (0 valid; 1 when no
-    // certificate signs those orders).
+    // The state of the certificates of the active service's accounts of
+    // `accountType` (-1: all kinds), each reported to the customer as the
+    // plug-in gives it (a broker's further text "1" asks for no check).
+    // Returns the worst state reported (VT_CA_STATE_*); 1 when none was checked.
     int CheckCAStatus(int accountType);
-    // The text of the last certificate state reported ("" when valid).
+    // The text of the last certificate state reported ("" when none).
     const CString& GetCAStatusText() const { return m_strCAStatus; }
-    // Stops signing the service's orders (logout).
+    // Stops signing the service's orders and resets its certificates'
+    // plug-ins (logout).
     void ResetCA(int index);
+    // The certificate message dialog of an account kind and login, null
+    // when no notice was shown for them.
+    CDialog* GetCAMessageDialog(int accountType, const CString& uid) const;
 
     const CString& GetLastErrorText() const { return m_strLastError; }
     void ClearLastError() { m_strLastError.Empty(); }
@@ -128,6 +135,7 @@ public:
 
 protected:
     LRESULT OnRequestDone(WPARAM wParam, LPARAM lParam);
+    LRESULT OnCANotice(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -136,6 +144,9 @@ private:
     int DoTradeConnectByUser(int index);
     // CheckCAStatus for the service `tsid`.
     int CheckServiceCA(const CString& tsid, int accountType);
+    // Shows a certificate's notice in the message dialog of its account kind
+    // and login (made on first use).
+    void ShowCAMessage(int accountType, const CString& uid, const char* html);
 
     std::vector<std::unique_ptr<CTradeSvcQvc2>> m_services;
     CRequestTracker m_tracker;
@@ -146,12 +157,7 @@ private:
     BOOL m_bTestAccount = FALSE;
     BOOL m_bProxyUp = FALSE;
     CString m_strForceUpdate;
-    // Per service id: the signing certificate and its account kinds.
-    struct CASigner {
-        CString signer;
-        int kinds = 0;
-        bool named = false;
-    };
-    std::map<CString, CASigner> m_caSigners;
+    // The certificate message dialogs by "accountType-uid".
+    std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
     CString m_strCAStatus;
 };
