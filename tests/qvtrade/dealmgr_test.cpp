@@ -784,6 +784,7 @@ TEST_F(Bar, FuturesEntryAndALoadedOrder) {
     ASSERT_TRUE(bar.ChangeTrade(VT_DEAL_OPTION));
     EXPECT_EQ(Text(IDC_VTBAR_UNIT), "口");
     EXPECT_TRUE(::IsWindowVisible(Field(IDC_VTBAR_COND)));
+    EXPECT_FALSE(::IsWindowVisible(Field(IDC_VTBAR_GTC))) << "good-till is for overseas orders";
     COrder o = OptionOrder();
     o.BS = VT_BS_SELL;
     o.Cond = VT_COND_IOC;

@@ -704,6 +704,7 @@ TEST(ConnCA, TheBrokersCertificatesAreCheckedAndSignTheirAccountsOrders) {
         int state;               // SetupCA's answer
         const char* words;       // in the message shown; null: none shown
         bool stockSigned, futuresSigned;
+        size_t messages = 1;     // with words
     };
     const Case cases[] = {
         {"valid stock certificate", {cert("S", "A100000088", 1)}, VT_CA_STATE_OK, "狀態正常", true, false},
@@ -714,6 +715,10 @@ TEST(ConnCA, TheBrokersCertificatesAreCheckedAndSignTheirAccountsOrders) {
         {"no state check asked", {cert("S", "A100000088", 1, "1")}, 1, nullptr, true, false},
         {"not required", {cert("S", "A100000088", 0)}, 1, nullptr, false, false},
         {"none named", {}, 1, nullptr, false, false},
+        // Two certificates: both are reported, the worse state is the
+        // answer, and the first one signs its own accounts' orders only.
+        {"a second certificate for futures",
+         {cert("S", "A100000088", 1), cert("F", kLogin, 1)}, VT_CA_STATE_NEAR_END, "即將到期", true, false, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -741,18 +746,18 @@ TEST(ConnCA, TheBrokersCertificatesAreCheckedAndSignTheirAccountsOrders) {
         // The login sets the certificates up; the state is reported once.
         ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
         if (c.words) {
-            ASSERT_EQ(texts.size(), 1u);
-            EXPECT_NE(texts[0].find(c.words), std::string::npos) << texts[0];
+            ASSERT_EQ(texts.size(), c.messages);
+            EXPECT_NE(texts.back().find(c.words), std::string::npos) << texts.back();
             EXPECT_NE(texts[0].find(kLogin), std::string::npos) << "the login is named: " << texts[0];
-            EXPECT_EQ(texts[0].find("到期日") != std::string::npos,
+            EXPECT_EQ(texts.back().find("到期日") != std::string::npos,
                       c.state == VT_CA_STATE_NEAR_END || c.state == VT_CA_STATE_EXPIRED)
-                << texts[0];
+                << texts.back();
         } else {
             EXPECT_TRUE(texts.empty()) << texts[0];
         }
         texts.clear();
         EXPECT_EQ(mgr.SetupCA(0), c.state);
-        EXPECT_EQ(texts.size(), c.words ? 1u : 0u);
+        EXPECT_EQ(texts.size(), c.words ? c.messages : 0u);
         if (c.words)
             EXPECT_NE(std::string(mgr.GetCAStatusText().GetString()).find(c.words), std::string::npos);
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK), c.stockSigned ? TRUE : FALSE);
