@@ -213,6 +213,7 @@ BOOL CKChartGeneralPage::OnInitDialog()
     }
     m_tip->AddWindowTool(&m_search, CStrUtil::LoadResourceString(kSearchTip).GetString());
     m_search.SetBitmap(kIconBitmap, 16, 16, 2, kMask);
+    m_search.SetDisplayStyle(2, TRUE);
     InitControls();
     return TRUE;
 }
@@ -554,6 +555,7 @@ BOOL CKChartMainChartPage::OnInitDialog()
     }
     m_tip->AddWindowTool(&m_search, CStrUtil::LoadResourceString(kSearchTip).GetString());
     m_search.SetBitmap(kIconBitmap, 16, 16, 2, kMask);
+    m_search.SetDisplayStyle(2, TRUE);
     InitControls();
     return TRUE;
 }

@@ -382,8 +382,8 @@ BOOL CKChartIndicatorPage::OnInitDialog()
         Show(static_cast<UINT>(id), FALSE);
     if (!m_map.Build(this))
         return FALSE;
-    for (CQVSpinBox& spin : m_spin)
-        spin.EnsureArrows();
+    // The rows come and go with the indicator: plain numeric edits, without
+    // arrows that would stay behind a hidden row.
     m_tip = std::make_unique<CQVToolTip>();
     if (m_tip->Create(this)) {
         const CString tip = CStrUtil::LoadResourceString(kSearchTip);

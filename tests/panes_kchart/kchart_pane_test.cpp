@@ -461,8 +461,6 @@ TEST_F(KChartPane, SettingsSheetCommands) {
         sheet->SetActivePage(1);
         ASSERT_EQ(sheet->GetActiveIndex(), 1);
         HWND main = sheet->GetMainChartPage().m_hWnd;
-        ::CheckDlgButton(main, 1183, BST_UNCHECKED);
-        ::CheckDlgButton(main, 1185, BST_CHECKED);
         win32ui::ClickDlgItem(main, 1185);   // bars
         EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 1);
         win32ui::ClickDlgItem(ev.hDlg, IDOK);
@@ -482,7 +480,7 @@ TEST_F(KChartPane, SettingsSheetCommands) {
         }
         pages = sheet->GetPageCount();
         HWND ma = sheet->GetMAPage().m_hWnd;
-        ::CheckDlgButton(ma, 1198, BST_UNCHECKED);
+        ASSERT_EQ(::IsDlgButtonChecked(ma, 1198), BST_CHECKED);
         win32ui::ClickDlgItem(ma, 1198);
         win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
     });

@@ -98,16 +98,13 @@ TEST_F(KChartSheet, RecordRoundTripThroughEveryPage) {
         for (int i = 0; i < s.GetPageCount(); ++i) s.SetActivePage(i);
         win32ui::ClickDlgItem(s.GetGeneralPage().m_hWnd, 1204);   // title off
         HWND main = s.GetMainChartPage().m_hWnd;
-        ::CheckDlgButton(main, 1183, BST_UNCHECKED);
-        ::CheckDlgButton(main, 1189, BST_CHECKED);
         win32ui::ClickDlgItem(main, 1189);                         // three-line break
         HWND ma = s.GetMAPage().m_hWnd;
         ::SetDlgItemText(ma, 1122, "33");                          // MA2 of the day chart
         HWND overlay = s.GetOverlayPage().m_hWnd;
-        ::CheckDlgButton(overlay, 1208, BST_CHECKED);
         win32ui::ClickDlgItem(overlay, 1208);                      // Bollinger band on the day chart
         HWND ind = s.GetIndicatorPage().m_hWnd;
-        ::CheckDlgButton(ind, 1201, BST_CHECKED);
+        ASSERT_NE(::IsDlgButtonChecked(ind, 1201), BST_CHECKED);
         win32ui::ClickDlgItem(ind, 1201);                          // sub chart 3 shown
         s.SetActivePage(0);
         EXPECT_EQ(record.GetShowTitle(), 1);                       // the pane's record is not touched
@@ -135,14 +132,12 @@ TEST_F(KChartSheet, RefusedValuesKeepTheSheetOpen) {
     const std::vector<Case> cases = {
         {"rotation 200 s", [](CKChartModeSheet& s) {
              HWND g = s.GetGeneralPage().m_hWnd;
-             ::CheckDlgButton(g, 1199, BST_CHECKED);
              win32ui::ClickDlgItem(g, 1199);
              ::SetDlgItemText(g, 1123, "200");
          }, 0},
         {"SAR start not below maximum", [](CKChartModeSheet& s) {
              s.SetActivePage(3);
              HWND o = s.GetOverlayPage().m_hWnd;
-             ::CheckDlgButton(o, 1209, BST_CHECKED);
              win32ui::ClickDlgItem(o, 1209);
              ::SetDlgItemText(o, 1137, "0.10");
              ::SetDlgItemText(o, 1138, "0.02");
@@ -151,15 +146,11 @@ TEST_F(KChartSheet, RefusedValuesKeepTheSheetOpen) {
         {"sub charts only without a sub chart", [](CKChartModeSheet& s) {
              s.SetActivePage(1);
              HWND m = s.GetMainChartPage().m_hWnd;
-             ::CheckDlgButton(m, 1183, BST_UNCHECKED);
-             ::CheckDlgButton(m, 1188, BST_CHECKED);
              win32ui::ClickDlgItem(m, 1188);
              s.SetActivePage(4);
              HWND ind = s.GetIndicatorPage().m_hWnd;
-             for (int id = 1198; id <= 1202; ++id) {
-                 ::CheckDlgButton(ind, id, BST_UNCHECKED);
-                 win32ui::ClickDlgItem(ind, id);
-             }
+             for (int id = 1198; id <= 1202; ++id)
+                 if (::IsDlgButtonChecked(ind, id) == BST_CHECKED) win32ui::ClickDlgItem(ind, id);
          }, 43520},
     };
     for (const Case& c : cases) {
@@ -343,30 +334,56 @@ TEST_F(KChartSheet, IndicatorParamMapTable) {
         CKChartIndicatorPage& page = s.GetIndicatorPage();
         HWND p = page.m_hWnd;
         ::SendDlgItemMessage(p, 1280, CB_SETCURSEL, 0, 0);
-        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1280, CBN_SELCHANGE), 0);
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1280, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1280)));
         ::SendDlgItemMessage(p, 1275, CB_SETCURSEL, 32, 0);
-        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), 0);
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1275)));
         EXPECT_EQ(page.GetSpin(1).GetDP(), 2);
         EXPECT_EQ(page.GetSpin(0).GetDP(), 0);
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(p, 1124)));
         ::SendDlgItemMessage(p, 1275, CB_SETCURSEL, 29, 0);
-        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), 0);
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1275)));
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(p, 1178)));
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(p, 1207)));
         Picture(h, "kchart-sheet-indicator-1030.png");
         ::SendDlgItemMessage(p, 1275, CB_SETCURSEL, 9, 0);
-        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), 0);
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1275, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1275)));
         EXPECT_TRUE(::IsWindowVisible(::GetDlgItem(p, 1121)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(p, 1122)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(p, 1178)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(p, 1207)));
         // The fifth category: no rows, no text.
         ::SendDlgItemMessage(p, 1280, CB_SETCURSEL, 4, 0);
-        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1280, CBN_SELCHANGE), 0);
+        ::SendMessage(p, WM_COMMAND, MAKEWPARAM(1280, CBN_SELCHANGE), reinterpret_cast<LPARAM>(::GetDlgItem(p, 1280)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(p, 1121)));
         EXPECT_FALSE(::IsWindowVisible(::GetDlgItem(p, 1141)));
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
+}
+
+// The indicator catalogue's ends and the codes that are not categories.
+TEST(IndicatorCatalog, EntriesAndCategories) {
+    struct Case {
+        int code, index, id, second;
+        unsigned name;
+    };
+    for (const Case& c : std::vector<Case>{{1000, 32, 1033, 8833, 44263}, {1000, 0, 1001, 8801, 44101},
+                                           {1000, 29, 1030, 8830, 44230}, {2000, 6, 2007, 8857, 44192},
+                                           {2000, 16, 2017, 8867, 44215}, {0, 24, 37, 8687, 44165},
+                                           {0, 33, 46, 8696, 44225},      {100, 13, 107, 8727, 44189},
+                                           {200, 28, 226, 8776, 44252},   {200, 29, 227, 8777, 44251},
+                                           {200, 38, 236, 8786, 44261},   {1000, 33, 0, 0, 0},
+                                           {200, 39, 0, 0, 0},            {300, 0, 0, 0, 0},
+                                           {0, -1, 0, 0, 0}}) {
+        const IndicatorEntry e = GetIndicatorEntry(c.code, c.index);
+        EXPECT_EQ(e.id, c.id) << c.code << "/" << c.index;
+        EXPECT_EQ(e.secondId, c.second) << c.code << "/" << c.index;
+        EXPECT_EQ(GetIndicatorNameId(c.code, c.index), c.name) << c.code << "/" << c.index;
+    }
+    EXPECT_EQ(GetIndicatorCategory(2000).count, 17);
+    EXPECT_EQ(GetIndicatorCategory(5).count, 0);
+    EXPECT_TRUE(GetIndicatorCategory(5).name.IsEmpty());
+    EXPECT_EQ(GetIndicatorCategoryPos(100), 3);
+    EXPECT_EQ(GetIndicatorCategoryPos(7), 5);
 }
 
 } // namespace
