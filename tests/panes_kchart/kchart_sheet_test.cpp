@@ -5,6 +5,8 @@
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "common/fontmgr.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/panerecord.h"
 #include "panes/kchartmodesheet.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
@@ -31,7 +33,7 @@ protected:
         if (g_pFontMgr && g_pFontMgr->GetTextFace().IsEmpty()) g_pFontMgr->Init();
         qvSetMessageResponder([this](const QvMessageBox& box) {
             messages.push_back(box.text);
-            return IDYES;
+            return answer;
         });
         win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& ev) {
             messages.push_back(ev.text);
@@ -74,6 +76,7 @@ protected:
     sorvik::test::TempHome home;
     CKChartModeData record;
     std::vector<std::string> messages;
+    int answer = IDYES;
 };
 
 // Every page opened and OK pressed without a change gives the record back as
@@ -384,6 +387,38 @@ TEST(IndicatorCatalog, EntriesAndCategories) {
     EXPECT_TRUE(GetIndicatorCategory(5).name.IsEmpty());
     EXPECT_EQ(GetIndicatorCategoryPos(100), 3);
     EXPECT_EQ(GetIndicatorCategoryPos(7), 5);
+}
+
+// Restore default asks first and refreshes the opened pages; save as default
+// files the applied record as the mode's default, zoom step reset.
+TEST_F(KChartSheet, RestoreAndSaveDefault) {
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
+    auto* defaults = dynamic_cast<CKChartModeData*>(GetDefaultPaneRecord()->GetModeData(10));
+    ASSERT_NE(defaults, nullptr);
+    defaults->SetShowGrid(0);
+    record.SetShowGrid(1);
+    CKChartModeSheet sheet(nullptr, 1);
+    Run(sheet, record, [&](CKChartModeSheet& s, HWND h) {
+        HWND g = s.GetGeneralPage().m_hWnd;
+        answer = IDNO;
+        s.OnRestoreDefault();
+        EXPECT_EQ(s.GetRecord().GetShowGrid(), 1);
+        EXPECT_EQ(::IsDlgButtonChecked(g, 1198), BST_CHECKED);
+        answer = IDYES;
+        s.OnRestoreDefault();
+        EXPECT_EQ(s.GetRecord().GetShowGrid(), 0);
+        EXPECT_EQ(::IsDlgButtonChecked(g, 1198), BST_UNCHECKED);
+        // Pages not opened yet show the restored record when first opened.
+        EXPECT_FALSE(s.GetMainChartPage().IsInitialized());
+        win32ui::ClickDlgItem(g, 1204);   // title off
+        s.GetRecord().SetStatusIdx(9);
+        s.OnSaveAsDefault();
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    EXPECT_EQ(defaults->GetShowTitle(), 0);
+    EXPECT_EQ(defaults->GetShowGrid(), 0);
+    EXPECT_EQ(defaults->GetStatusIdx(), CKChartModeData::kDefaultStatusIdx);
+    ASSERT_TRUE(ReadDefaultPaneRecord(nullptr));
 }
 
 } // namespace
