@@ -62,6 +62,8 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI_RANGE(8620, 8636, OnUpdateOverlayCommand)
     ON_WM_TIMER()
     ON_COMMAND(8989, OnToggleHighLow)
+    ON_COMMAND_RANGE(6115, 6115, OnSettingsCommand)
+    ON_COMMAND_RANGE(8555, 8555, OnSettingsCommand)
     ON_UPDATE_COMMAND_UI(8989, OnUpdateToggleHighLow)
 END_MESSAGE_MAP()
 

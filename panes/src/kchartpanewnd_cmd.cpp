@@ -11,6 +11,9 @@
 #include "dizi/qviconbutton.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
+#include "panes/kchartmodesheet.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/dbchecker.h"
 #include "qvstock/qvstock.h"
 #include "win32/afxadv.h"
 
@@ -458,4 +461,22 @@ void CKChartPaneWnd::OnIndicatorCommand(UINT command) {
     }
     SetPageModified(2);
     UpdateInspectPanel();
+}
+
+// ---- settings sheet ----
+
+void CKChartPaneWnd::OnSettingsCommand(UINT id) {
+    CKChartModeData* data = GetChartModeData();
+    if (!data || IsPageLocked()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    m_settingsFlag = id == 6115 ? 1 : 0;
+    // Maximised or hidden chart areas come back before the sheet shows them.
+    data->RestoreCharts(data->GetFreqType());
+    CKChartModeSheet sheet(this, m_settingsFlag ? 1 : 2);
+    sheet.GetRecord().Assign(*data);
+    sheet.GetRecord() = *data;
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
+    CKChartModeData edited(sheet.GetRecord());
+    if (ApplySettings(data, &edited)) InvalidateRect(nullptr, TRUE);
 }

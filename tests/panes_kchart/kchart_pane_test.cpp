@@ -15,7 +15,9 @@
 #include "pages/modeclasstable.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "panes/kchartmodesheet.h"
 #include "panes/kchartpanewnd.h"
+#include "win32/msgbox.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/ui.h"
@@ -439,6 +441,54 @@ TEST_F(KChartPane, OverlaysIndicatorsAndRotation) {
     off.SetSymbolRotate(0);
     pane->ApplyModeData(&off);
     EXPECT_FALSE(pane->IsRotating());
+}
+
+// 6115 opens the settings sheet with every page, 8555 without the general and
+// main-chart pages; OK hands the edited copy to the pane and the chart
+// follows, Cancel leaves the pane as it was.
+TEST_F(KChartPane, SettingsSheetCommands) {
+    ASSERT_TRUE(MakePane("2330.TW"));
+    win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDOK; });
+    int pages = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            ADD_FAILURE() << "unexpected dialog " << ev.templateId;
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        pages = sheet->GetPageCount();
+        sheet->SetActivePage(1);
+        ASSERT_EQ(sheet->GetActiveIndex(), 1);
+        HWND main = sheet->GetMainChartPage().m_hWnd;
+        win32ui::ClickDlgItem(main, 1185);   // bars
+        EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 1);
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    CTABaseWnd* first = pane->GetChartWnd();
+    pane->SendMessage(WM_COMMAND, 6115, 0);
+    EXPECT_EQ(pages, 5);
+    EXPECT_EQ(pane->GetChartModeData()->GetMainChartType(8), 2);
+    EXPECT_EQ(pane->GetChartWnd(), first);
+
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        auto* sheet = dynamic_cast<CKChartModeSheet*>(ev.dialog);
+        if (!sheet) {
+            ADD_FAILURE() << "unexpected dialog " << ev.templateId;
+            win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+            return;
+        }
+        pages = sheet->GetPageCount();
+        HWND ma = sheet->GetMAPage().m_hWnd;
+        ASSERT_EQ(::IsDlgButtonChecked(ma, 1198), BST_CHECKED);
+        win32ui::ClickDlgItem(ma, 1198);
+        win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+    });
+    pane->SendMessage(WM_COMMAND, 8555, 0);
+    EXPECT_EQ(pages, 3);
+    EXPECT_TRUE(pane->GetChartModeData()->GetMainSettings(8)->IsMAShown(0));
+    win32ui::SetDialogResponder(nullptr);
+    win32ui::SetMessageBoxResponder(nullptr);
 }
 
 } // namespace

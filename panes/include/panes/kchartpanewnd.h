@@ -183,6 +183,9 @@ public:
     void OnToggleTitle();
     void OnUpdateToggleTitle(CCmdUI* ui);
     void OnToggleHighLow();
+    // The settings sheet: 6115 with every page, 8555 without the general and
+    // main-chart pages. On OK the pane takes the edited record.
+    void OnSettingsCommand(UINT id);
     void OnUpdateToggleHighLow(CCmdUI* ui);
     // Overlays of the main chart, commands 8620-8636: the moving averages
     // 0-7, the alligator, the moving-average channel, the Bollinger band,
@@ -274,4 +277,6 @@ private:
     int m_chartType = 1;
     BOOL m_rotate = FALSE;
     int m_chartCount = 0;
+    // 1 while the settings sheet shows every page (6115), 0 for 8555.
+    int m_settingsFlag = 1;
 };
