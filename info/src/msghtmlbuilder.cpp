@@ -110,6 +110,7 @@ IMPLEMENT_DYNAMIC(CMsgHtmlBuilder, CDialogBar)
 
 BEGIN_MESSAGE_MAP(CMsgHtmlBuilder, CDialogBar)
     ON_WM_SIZE()
+    ON_WM_VSCROLL()
     ON_WM_DESTROY()
     ON_COMMAND(CMsgHtmlBuilder::kSaveId, OnSave)
     ON_COMMAND(CMsgHtmlBuilder::kPrintId, OnPrint)
@@ -379,6 +380,22 @@ void CMsgHtmlBuilder::LayoutButtons(int cx, int cy) {
 void CMsgHtmlBuilder::OnSize(UINT type, int cx, int cy) {
     CDialogBar::OnSize(type, cx, cy);
     if (type != SIZE_MINIMIZED && cx > 0 && cy > 0) LayoutButtons(cx, cy);
+}
+
+void CMsgHtmlBuilder::OnVScroll(UINT code, UINT, CScrollBar*) {
+    if (!m_html || !m_html->GetSafeHwnd()) return;
+    switch (code) {
+    case SB_LINEDOWN: m_html->DoMouseWheel(-40); break;
+    case SB_LINEUP: m_html->DoMouseWheel(40); break;
+    case SB_PAGEDOWN:
+    case SB_PAGEUP: {
+        CString script;
+        script.Format("window.scrollBy(0, %d * Math.max(window.innerHeight - 20, 20)); 0", code == SB_PAGEDOWN ? 1 : -1);
+        m_html->ExecScript(script, nullptr, 2000);
+        break;
+    }
+    default: break;
+    }
 }
 
 BOOL CMsgHtmlBuilder::PreTranslateMessage(MSG* msg) {

@@ -291,9 +291,9 @@ TEST_F(MsgWindow, TickerClickOpensTheHeadline) {
     ASSERT_TRUE(MakePane(3, 700, 30));
     frame->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
     CNewsMarqueeWnd& ticker = pane->GetTicker();
-    ticker.PauseThread(TRUE);
     for (int i = 0; i < 400; ++i) ticker.Step();
     ASSERT_TRUE(ticker.IsLoaded());
+    ticker.PauseThread(TRUE);   // the tape stands still while the test clicks
     CRect client;
     ticker.GetClientRect(&client);
     int x = -1, y = client.Height() / 2, code = 0;
@@ -323,9 +323,11 @@ TEST_F(MsgWindow, TickerClickOpensTheHeadline) {
 }
 
 TEST_F(MsgWindow, AbsentOrUnknownStory) {
+    const CString emptyPage = message->GetPageHtml();
     message->SetMessage(nullptr, "x");
     EXPECT_FALSE(MessageShown()) << "no record: nothing happens";
-    EXPECT_TRUE(message->GetPageHtml().Find("x") < 0);
+    EXPECT_TRUE(message->GetExtraText().IsEmpty());
+    EXPECT_STREQ(message->GetPageHtml(), emptyPage);
     message->SetStockNews(nullptr);
     EXPECT_FALSE(MessageShown());
 
@@ -361,6 +363,7 @@ TEST_F(MsgWindow, FontStepsAndSaving) {
     message->SetMessage(&list->GetEntry(0)->Record, "");
     list->Release();
     const int size = message->GetFontSize();
+    const int savedNewsFont = g_pSysParam->GetNewsFont();
     message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kLargerId, 0);
     const int larger = message->GetFontSize();
     EXPECT_GT(larger, size);
@@ -376,6 +379,7 @@ TEST_F(MsgWindow, FontStepsAndSaving) {
     message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kDefaultFontId, 0);
     message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kSmallerId, 0);
     EXPECT_LT(message->GetFontSize(), largest);
+    g_pSysParam->SetNewsFont(savedNewsFont);
 
     // Saving writes the story as the service gave it.
     const std::filesystem::path folder = home->path() / "saved";

@@ -103,6 +103,8 @@ public:
 
 protected:
     void OnSize(UINT type, int cx, int cy);
+    // Arrow and page keys reach the page as scroll steps.
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
     void OnDestroy();
     void OnSave();
     void OnPrint();
