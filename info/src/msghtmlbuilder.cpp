@@ -30,6 +30,7 @@ namespace {
 constexpr int kPagePreset = 2;
 constexpr int kPageBackground = 41;
 constexpr int kPageText = 21;
+constexpr int kLinkText = 23;
 constexpr UINT kFaceString = 36021;
 constexpr UINT kSaveFilterString = 47348;
 constexpr UINT kFirstButtonString = 47349;
@@ -54,7 +55,7 @@ CString FieldText(const char* field, size_t size) { return CString(field, static
 
 // ---- page texts ---------------------------------------------------------------------------------------------
 
-CString BuildMsgStyleSheet(COLORREF background, COLORREF text, const CString& face, int size) {
+CString BuildMsgStyleSheet(COLORREF background, COLORREF text, COLORREF link, const CString& face, int size) {
     CString rules;
     rules.Format("BACKGROUND: #%s;\nCOLOR: #%s;\nFONT-FAMILY: %s;\nFONT-SIZE: %ipx;\n",
                  NewsHtmlColour(background).GetString(), NewsHtmlColour(text).GetString(),
@@ -62,7 +63,9 @@ CString BuildMsgStyleSheet(COLORREF background, COLORREF text, const CString& fa
     const CString weight = "     FONT-WEIGHT: normal;\n     LINE-HEIGHT: 140%;\n     }\n     ";
     CString style = "<STYLE type=\"text/css\">\n <!--BODY{\n ";
     style += rules + weight + "-->\n";
-    style += "<!--TABLE{\n" + rules + weight + "--></STYLE>\n";
+    style += "<!--TABLE{\n" + rules + weight + "-->\n";
+    // Links in the scheme's link colour, readable on its page colour.
+    style += "<!--A{\nCOLOR: #" + NewsHtmlColour(link) + ";\n}\n--></STYLE>\n";
     return style;
 }
 
@@ -270,7 +273,7 @@ void CMsgHtmlBuilder::RenderStockNews() {
 }
 
 CString CMsgHtmlBuilder::BuildStyle() {
-    return BuildMsgStyleSheet(m_scheme.GetColor(kPageBackground), m_scheme.GetColor(kPageText),
+    return BuildMsgStyleSheet(m_scheme.GetColor(kPageBackground), m_scheme.GetColor(kPageText), m_scheme.GetColor(kLinkText),
                               CStrUtil::LoadResourceString(kFaceString), m_fonts.GetSize());
 }
 

@@ -60,10 +60,11 @@ TEST(MsgPage, ExtraTextAndOwnLook) {
 }
 
 TEST(MsgPage, StyleSheetWritesRedFirst) {
-    const CString style = BuildMsgStyleSheet(RGB(255, 0, 0), RGB(0, 0, 255), "Face", 15);
+    const CString style = BuildMsgStyleSheet(RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 255), "Face", 15);
     EXPECT_EQ(style.Find("<STYLE type=\"text/css\">\n <!--BODY{\n "), 0);
     EXPECT_NE(style.Find("BACKGROUND: #ff0000;\nCOLOR: #0000ff;\nFONT-FAMILY: Face;\nFONT-SIZE: 15px;\n"), -1);
     EXPECT_NE(style.Find("-->\n<!--TABLE{\nBACKGROUND: #ff0000;"), -1) << "the table takes the same rules";
+    EXPECT_NE(style.Find("<!--A{\nCOLOR: #0080ff;"), -1) << "links in their own colour";
     EXPECT_EQ(style.Right(static_cast<int>(std::strlen("--></STYLE>\n"))), CString("--></STYLE>\n"));
 }
 
@@ -145,12 +146,15 @@ protected:
                 if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
         }
         win32ui::PumpPendingMessages();
-        if (mgr) {
+        // The frame manager ends the stock manager when it goes itself.
+        if (::IsWindow(framesHwnd)) ::DestroyWindow(framesHwnd);
+        win32ui::PumpPendingMessages();
+        if (mgr && g_pStockMgr == mgr) {
             g_pStockMgr = nullptr;
             mgr->Fini();
             delete mgr;
         }
-        if (::IsWindow(framesHwnd)) ::DestroyWindow(framesHwnd);
+        mgr = nullptr;
         win32ui::PumpPendingMessages();
         VDFini();
         VDSetClock(nullptr);

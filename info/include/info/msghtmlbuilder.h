@@ -24,8 +24,9 @@ class CQVIconButton;
 class CFileDialog;
 
 // The style sheet of the page: background colour 41 and text colour 21 of the
-// scheme, the face and the pixel size, for BODY and TABLE alike.
-CString BuildMsgStyleSheet(COLORREF background, COLORREF text, const CString& face, int size);
+// scheme, the face and the pixel size, for BODY and TABLE alike; links in
+// the link colour 23.
+CString BuildMsgStyleSheet(COLORREF background, COLORREF text, COLORREF link, const CString& face, int size);
 // The page of an item: the style sheet in the head (none when the body brings
 // its own look, "<DIV id=z-rud>"), then the extra text (trimmed on the right)
 // and two line breaks when there is one, then the body.
