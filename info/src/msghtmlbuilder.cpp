@@ -158,19 +158,8 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     CColorSet::LoadPresets(kColorSetResourceId);
     m_scheme.SelectPreset(kPagePreset);
 
-    m_html = new CQVHtmlCtrl;
-    if (!m_html->Create(CRect(0, kButtonHeight, 10, kButtonHeight + 10), this, kHtmlId, 3, m_scheme.GetStyle(),
-                        WS_CHILD | WS_VISIBLE)) {
-        MsgLog().Write(QVLOG_ERROR, "message window: no page control");
-        return FALSE;
-    }
-    m_html->SetNoKeyDown(TRUE);
-    m_html->SetContextMenu(FALSE);
-    m_html->Set3DBorder(TRUE);
-    m_html->SetMustHaveScroll(TRUE, TRUE);
-    m_html->UseHostUIHander(TRUE);
-    m_html->SetbHandleLink(TRUE);
-    m_html->SetNoticeParent(TRUE);
+    // The page control (a browser engine) is made when the first item is
+    // shown: a frame whose message window is never opened does without it.
 
     CFont* font = GetFont();
     for (int i = 0; i < kButtonCount; ++i) {
@@ -205,7 +194,34 @@ BOOL CMsgHtmlBuilder::Create(CFrameWnd* frame, UINT titleId, UINT barId, CFontSe
     if (m_pMiniFrame) m_pMiniFrame->RecalcLayout();
     PlaceFrame(FALSE);
     ReapplyStyle();
+    return TRUE;
+}
+
+BOOL CMsgHtmlBuilder::CreatePageControl() {
+    if (m_html && m_html->GetSafeHwnd()) return TRUE;
+    if (!GetSafeHwnd()) return FALSE;
+    delete m_html;
+    m_html = new CQVHtmlCtrl;
+    CRect client;
+    GetClientRect(&client);
+    const CRect area(0, kButtonHeight, std::max(client.right, 10), std::max<int>(client.bottom, kButtonHeight + 10));
+    if (!m_html->Create(area, this, kHtmlId, 3, m_scheme.GetStyle(), WS_CHILD | WS_VISIBLE)) {
+        MsgLog().Write(QVLOG_ERROR, "message window: no page control");
+        delete m_html;
+        m_html = nullptr;
+        return FALSE;
+    }
+    m_html->SetNoKeyDown(TRUE);
+    m_html->SetContextMenu(FALSE);
+    m_html->Set3DBorder(TRUE);
+    m_html->SetMustHaveScroll(TRUE, TRUE);
+    m_html->UseHostUIHander(TRUE);
+    m_html->SetbHandleLink(TRUE);
+    m_html->SetNoticeParent(TRUE);
     m_html->SetScrollBarColor(m_scheme.GetStyle());
+    CString key;
+    if (CSorvikApp* app = GetSorvikApp()) key = app->GetUserInfoValue("VDKEY");
+    m_html->SetHeaderText(key);
     return TRUE;
 }
 
@@ -278,6 +294,7 @@ CString CMsgHtmlBuilder::BuildStyle() {
 }
 
 void CMsgHtmlBuilder::RenderPage(const CString& title, const CString& body, const CString& extra) {
+    CreatePageControl();
     if (m_html && m_html->GetSafeHwnd()) m_html->SetScrollBarColor(m_scheme.GetStyle());
     m_page = BuildMsgPage(BuildStyle(), body, extra);
     // The story is shown as the service gives it: no placeholder in it is
@@ -302,17 +319,20 @@ void CMsgHtmlBuilder::RenderPage(const CString& title, const CString& body, cons
 }
 
 void CMsgHtmlBuilder::ReapplyStyle() {
-    if (!m_html || !m_html->GetSafeHwnd()) return;
-    CString key;
-    if (CSorvikApp* app = GetSorvikApp()) key = app->GetUserInfoValue("VDKEY");
-    m_html->SetHeaderText(key);
-    const CString body = m_page.IsEmpty() ? CString("<body></body>") : m_html->GetHtmlBody();
-    if (m_page.IsEmpty()) {
-        m_page = "<html><head>" + BuildStyle() + "</head>" + body + "</html>";
+    const bool shown = m_html && m_html->GetSafeHwnd();
+    if (shown) {
+        CString key;
+        if (CSorvikApp* app = GetSorvikApp()) key = app->GetUserInfoValue("VDKEY");
+        m_html->SetHeaderText(key);
+    }
+    if (m_title.IsEmpty() && !m_hasDetail && m_detail.IsEmpty() && m_extra.IsEmpty()) {
+        // Nothing shown yet: the empty page in the current style.
+        m_page = "<html><head>" + BuildStyle() + "</head><body></body></html>";
     } else {
         // The item's page again with the new style (its own look kept).
         m_page = BuildMsgPage(BuildStyle(), m_detail, m_extra);
     }
+    if (!shown) return;
     const CString base = g_pStockMgr ? g_pStockMgr->GetHtmlServer() : CString();
     m_html->SetHTML(m_page, 1, base.IsEmpty() ? nullptr : base.GetString());
 }

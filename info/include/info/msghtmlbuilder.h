@@ -122,6 +122,8 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Makes the page control on first use; FALSE when it cannot be made.
+    BOOL CreatePageControl();
     void ClearItem();
     void RenderHeadline();
     void RenderStockNews();
