@@ -19,6 +19,7 @@
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/gifanimation.h"
+#include "info/msghtmlbuilder.h"
 #include "kit/xtpedit.h"
 #include "pages/sysparam.h"
 #include "qvcommon/qvcommon.h"
@@ -66,6 +67,8 @@ const DockBarSpec kDockBars[] = {
 CString AppTitle() { return CStrUtil::LoadResourceString(kStrAppTitle); }
 
 } // namespace
+
+CMsgHtmlBuilder* CMainFrame::GetMsgHtmlBuilder() const { return dynamic_cast<CMsgHtmlBuilder*>(m_messageBar); }
 
 CMainFrame::CMainFrame() {
     m_commonPageUrls.SetSize(20);
@@ -177,7 +180,8 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
     ::SetWindowLong(m_hWnd, 0, m_frameNumber);
 
     m_statusBar = new CMainStatusBar;
-    for (const DockBarSpec& spec : kDockBars) this->*spec.member = new CDialogBar;
+    for (const DockBarSpec& spec : kDockBars)
+        this->*spec.member = spec.member == &CMainFrame::m_messageBar ? new CMsgHtmlBuilder : new CDialogBar;
 
     if (!InitCommandBars()) {
         qvShowErrMessage(m_hWnd);
@@ -207,6 +211,12 @@ BOOL CMainFrame::CreateDockingBars() {
         m_barFont.CreateFontIndirect(&lf);
     }
     for (const DockBarSpec& spec : kDockBars) {
+        if (auto* message = dynamic_cast<CMsgHtmlBuilder*>(this->*spec.member)) {
+            // The message window floats on its own and is hidden until a headline is opened.
+            if (!message->Create(this, spec.caption, spec.barId, nullptr))
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: message window not created");
+            continue;
+        }
         auto* bar = static_cast<CDialogBar*>(this->*spec.member);
         UINT style = WS_CHILD | CBRS_BOTTOM | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
         if (!bar->Create(this, spec.templateId, style, spec.barId)) {

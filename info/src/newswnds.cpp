@@ -8,6 +8,7 @@
 #include "dizi/fontref.h"
 #include "dizi/qviconbutton.h"
 #include "dizi/qvtooltip.h"
+#include "info/msghtmlbuilder.h"
 #include "info/newsdetailhtml.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
@@ -488,35 +489,20 @@ void CNewsTitleGrid::ShowInMessageWindow(int index) {
     m_selected = index;
     RememberSelected();
     m_selected = keep;
-    // The main frame's message window for a single headline is not part of
-    // this program yet: the headline stays remembered as the selection.
+    CNewsTitleWnd* owner = GetTitleWnd();
+    CNewsTitleList* list = owner ? owner->GetList() : nullptr;
+    const CNewsTitleItem* e = list ? list->GetEntry(index) : nullptr;
+    if (!e) return;
+    // The main frame's message window shows the story with its symbol links.
+    if (CMsgHtmlBuilder* message = FindMsgHtmlBuilder(this))
+        if (!message->IsSaving()) message->SetMessage(&e->Record, BuildSymbolLinks(index));
 }
 
 CString CNewsTitleGrid::BuildSymbolLinks(int index) {
     CNewsTitleWnd* owner = GetTitleWnd();
     CNewsTitleList* list = owner ? owner->GetList() : nullptr;
     const CNewsTitleItem* e = list ? list->GetEntry(index) : nullptr;
-    CString out;
-    if (!e || !g_pStockMgr) return out;
-    int start = 0;
-    const CString& symbols = e->SymbolsText;
-    while (start <= symbols.GetLength()) {
-        int comma = symbols.Find(',', start);
-        if (comma < 0) comma = symbols.GetLength();
-        CString id = symbols.Mid(start, comma - start);
-        start = comma + 1;
-        id.Trim();
-        if (id.IsEmpty()) continue;
-        CString name;
-        if (!g_pStockMgr->LookUpSymbolGetString(2, id, "", name) || name.Trim().IsEmpty()) continue;
-        CString caption;
-        caption.Format("%s(%s)", NewsHtmlEscape(name).GetString(), NewsHtmlEscape(id).GetString());
-        CString link;
-        link.Format("<a href=TarvelEvent>%s</a> ", caption.GetString());
-        out += link;
-    }
-    if (!out.IsEmpty()) out = Str(62635) + out;
-    return out;
+    return e ? BuildMsgSymbolLinks(e->SymbolsText) : CString();
 }
 
 int CNewsTitleGrid::RowFromPoint(CPoint point) {

@@ -3,6 +3,7 @@
 
 #include "common/colorset.h"
 #include "dizi/fontref.h"
+#include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
 #include "info/newswnds.h"
@@ -96,6 +97,36 @@ void CNewsMarqueeItem::CopyFrom(const CMarqueeItem& other) {
 }
 
 // ---- window ----
+
+BEGIN_MESSAGE_MAP(CNewsMarqueeWnd, CMarqueeWnd)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+void CNewsMarqueeWnd::OnLButtonDown(UINT flags, CPoint point) {
+    m_clickCode = HitTest(point.x, point.y);
+    CMarqueeWnd::OnLButtonDown(flags, point);
+}
+
+void CNewsMarqueeWnd::OnLButtonUp(UINT flags, CPoint point) {
+    const int pressed = m_clickCode;
+    m_clickCode = 0;
+    CMarqueeWnd::OnLButtonUp(flags, point);
+    if (pressed != 0 && HitTest(point.x, point.y) == pressed) OpenHeadlineAt(pressed);
+}
+
+BOOL CNewsMarqueeWnd::OpenHeadlineAt(int code) {
+    // A hit code is part + 10 x item + 10000 x segment.
+    if (code <= 0) return FALSE;
+    const int segment = code / 10000, index = (code % 10000) / 10;
+    if (segment >= m_segmentCount || index >= static_cast<int>(m_segments[segment].size())) return FALSE;
+    auto* item = dynamic_cast<CNewsMarqueeItem*>(m_segments[segment][static_cast<size_t>(index)]);
+    if (!item || !item->m_record.provider[0]) return FALSE;
+    CMsgHtmlBuilder* message = FindMsgHtmlBuilder(this);
+    if (!message || message->IsSaving()) return FALSE;
+    message->SetMessage(&item->m_record, BuildMsgSymbolLinks(item->m_symbols));
+    return TRUE;
+}
 
 CNewsModeData* CNewsMarqueeWnd::Settings() const {
     auto* pane = dynamic_cast<CPaneWnd*>(GetParent());

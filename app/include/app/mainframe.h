@@ -35,6 +35,7 @@ class CColorSet;
 class CToolMgr;
 class CGifAnimation;
 class CControlBar;
+class CMsgHtmlBuilder;
 class CDocManager;
 class CXTPDockingPaneManager;
 class CXTPEdit;
@@ -123,6 +124,8 @@ public:
     CMainStatusBar* GetStatusBar() const { return m_statusBar; }
     CControlBar* GetInspectorBar() const { return m_inspectorBar; }
     CControlBar* GetMessageBar() const { return m_messageBar; }
+    // The message window that shows one opened headline (the message bar).
+    CMsgHtmlBuilder* GetMsgHtmlBuilder() const;
     CControlBar* GetHtmlBar() const { return m_htmlBar; }
     CControlBar* GetNoticeBar() const { return m_noticeBar; }
     CControlBar* GetNewsBar() const { return m_newsBar; }

@@ -438,6 +438,12 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
     return true;
 }
 
+// The volume averages' running sums are kept in their slots for this many
+// bars at the end of a pass only: a tail pass continues from the sum of the
+// bar before it (CTAInd2001::CalculateEx computes in full when that slot is
+// empty); the sums of older bars would only cost stores.
+constexpr int kVolumeSumsKept = 1024;
+
 // Whether every volume line continues at bar i from a running sum kept by
 // the bar before.
 bool SteadyVolume(const int* len, const Carry* cs, int i) {
@@ -455,6 +461,10 @@ struct VolumeRun {
     int back[5] = {};
     double* line[5] = {};
     double* sums[5] = {};
+
+    // Running sums are stored from this bar on (the bars a tail pass may
+    // continue from); before it they stay in registers only.
+    int storeFrom = 0;
 
     // Steps every line from bar i while the bars and the bars they drop are
     // dated; gives the first bar not stepped.
@@ -475,28 +485,34 @@ struct VolumeRun {
         // itself checked: every bar it drops lies in that window or in the run.
         bool window = true;
         for (int t = i - longest; t < i && window; ++t) window = Valid(b[t]);
-        if (window) {
-            for (; i < end && Valid(b[i]); ++i) {
-                const double vol = b[i].volume;
-                for (unsigned q = 0; q < N; ++q) {
-                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
-                    ln[q][i] = s[q] * rr[q];
-                    sm[q][i] = s[q];
+        const auto run = [&](auto store, int limit) {
+            if (window) {
+                for (; i < limit && Valid(b[i]); ++i) {
+                    const double vol = b[i].volume;
+                    for (unsigned q = 0; q < N; ++q) {
+                        s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                        ln[q][i] = s[q] * rr[q];
+                        if constexpr (decltype(store)::value) sm[q][i] = s[q];
+                    }
+                }
+            } else {
+                for (; i < limit && Valid(b[i]); ++i) {
+                    bool dated = true;
+                    for (unsigned q = 0; q < N; ++q) dated &= Valid(b[i - bk[q]]);
+                    if (!dated) return;
+                    const double vol = b[i].volume;
+                    for (unsigned q = 0; q < N; ++q) {
+                        s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
+                        ln[q][i] = s[q] * rr[q];
+                        if constexpr (decltype(store)::value) sm[q][i] = s[q];
+                    }
                 }
             }
-        } else {
-            for (; i < end && Valid(b[i]); ++i) {
-                bool dated = true;
-                for (unsigned q = 0; q < N; ++q) dated &= Valid(b[i - bk[q]]);
-                if (!dated) break;
-                const double vol = b[i].volume;
-                for (unsigned q = 0; q < N; ++q) {
-                    s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
-                    ln[q][i] = s[q] * rr[q];
-                    sm[q][i] = s[q];
-                }
-            }
-        }
+        };
+        const int split = std::clamp(storeFrom, i, end);
+        run(std::false_type{}, split);
+        // A run that stopped early stops here; else it goes on storing.
+        if (i == split) run(std::true_type{}, end);
         for (unsigned q = 0; q < N; ++q) sum[q] = s[q];
         return i;
     }
@@ -518,6 +534,7 @@ bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& param
             // The lines in use, packed; their running sums stay in
             // registers (one step each per bar).
             VolumeRun run;
+            run.storeFrom = end - kVolumeSumsKept;
             for (unsigned k = 0; k < 5; ++k) {
                 if (len[k] <= 0) continue;
                 const unsigned q = run.count++;

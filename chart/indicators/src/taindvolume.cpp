@@ -53,9 +53,14 @@ BOOL CTAInd2001::Calculate(CStockKey*, const std::vector<TAKData>* bars, int, in
 
 BOOL CTAInd2001::CalculateEx(CStockKey* key, const std::vector<TAKData>* bars, int barCount, int to, int newBars,
                              int recordKind) {
-    // The running sums continue from the point before the tail.
-    if (bars && newBars < m_nBarCount &&
-        CalcVolumeMA(*bars, m_values, m_param.params, std::max(m_nBarCount - newBars - 1, 0), m_nBarCount))
+    // The running sums continue from the point before the tail; a pass keeps
+    // them only for its last bars, so where the bar before holds none the
+    // series is computed in full (which gives the same values).
+    const int from = std::max(m_nBarCount - newBars - 1, 0);
+    bool kept = true;
+    for (int k = 0; k < 5 && from > 0; ++k)
+        if (GetParam(k) > 0 && GetValue(from - 1, k + 5) == kTAMissing) kept = false;
+    if (bars && newBars < m_nBarCount && kept && CalcVolumeMA(*bars, m_values, m_param.params, from, m_nBarCount))
         return TRUE;
     return Calculate(key, bars, barCount, to, recordKind);
 }

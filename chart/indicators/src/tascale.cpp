@@ -4,6 +4,7 @@
 #include "chart/taindicator.h"
 
 #include "chart/taobj.h"
+#include "common/quotecheck.h"
 #include "common/quoteformat.h"
 #include "common/texthelpers.h"
 #include "qvstock/stockkey.h"
@@ -467,10 +468,58 @@ void CTAIndicator::FormatScaleLabel(CStockAttr* attr, int, CString* out, double 
         *out = CutF(value / unit, m_nScaleDecimals);
         return;
     }
+    // Volume-like ids by the symbol's type: the number as it is (a divisor
+    // of 1) or in units of ten thousand (indices and other whole-market
+    // symbols), K and M kept short.
+    const int type = attr ? attr->GetSymbolType() : 0;
+    const int subType = attr ? attr->GetSubType() : 0;
+    const bool inLots = type == 16 && (subType == 1 || (subType >= 101 && subType <= 103) || subType == 107);
+    const bool wholeMarket = type >= 2 && type <= 4;
+    const int places = hasDecimals ? decimals : 0;
+    const auto divided = [&](double divisor) {
+        // A step below one unit of ten thousand shows the decimals it needs.
+        const int shown = divisor == 1 ? places : std::min(CountDecimalPlaces(TrimmedF(step / divisor)), 4);
+        *out = ScaleNumber(value / divisor, step / divisor, shown, max / divisor, min / divisor, forReadout != 0,
+                           fullNumber != 0);
+    };
+    // Without the symbol these take the general rule below.
+    if (attr && IsIn(id, {1, 5, 6, 7, 8, 12, 14, 45})) {
+        if (type == 1 || (id == 1 && inLots)) {
+            *out = ScaleNumber(value, step, places, max, min, forReadout != 0, fullNumber != 0);
+        } else if (wholeMarket) {
+            divided(10000);
+        } else if (type == 12 && IsIn(id, {5, 6, 7, 8, 12})) {
+            *out = value != 0 ? GetEmergingStockFormat(attr, 51, value) : CString("0");
+        } else {
+            out->LoadString(41169);
+        }
+        return;
+    }
+    if (attr && IsIn(id, {2, 4, 17, 18})) {
+        const bool plain = type == 1 || type == 6 || type == 9 || (id == 2 && inLots);
+        divided(plain ? 1 : 10000);
+        return;
+    }
+    if (id == 10 || id == 13) {
+        divided(max > 1000 ? 10000 : 1);
+        return;
+    }
+    if (attr && id == 19) {
+        if (type == 2) divided(10000);
+        else {
+            char buf[512];
+            std::snprintf(buf, sizeof buf, "%.0f", value);
+            *out = buf;
+        }
+        return;
+    }
+    if (attr && id == 27) {
+        divided(wholeMarket ? 10000 : 1);
+        return;
+    }
     if (IsIn(id, {48, 52, 53, 2001})) {
         // Volumes in the unit the title shows them in, thousands and
         // millions kept short so that the label fits the scale.
-        const int places = hasDecimals ? decimals : 0;
         *out = ScaleNumber(value, step, places, max, min, forReadout != 0, fullNumber != 0);
         return;
     }
@@ -482,7 +531,6 @@ void CTAIndicator::FormatScaleLabel(CStockAttr* attr, int, CString* out, double 
         *out = TrimmedF(std::trunc(value * 10) / 10);
         return;
     }
-    (void)attr;
     if (hasDecimals) {
         *out = CutF(value, decimals + (forReadout ? 1 : 0));
         return;

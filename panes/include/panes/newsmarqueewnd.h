@@ -42,8 +42,16 @@ public:
     // Speed 1, 2, 3 of the settings: speed index 0, 3, 6 (others unchanged).
     void ApplySpeedOf(const CNewsModeData* settings);
     NewsMarqueeFeed& GetFeed() { return m_feed; }
+    // Opens the headline of a hit code in the main frame's message window;
+    // FALSE when the code names no headline or there is no such window.
+    BOOL OpenHeadlineAt(int code);
 
 protected:
+    // A click (press and release on the same headline) opens it.
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
     CMarqueeItem* NewItem() override { return new CNewsMarqueeItem; }
     int LoadItems(CMarqueeItemArray& items) override;
     void AppendItems(CMarqueeItemArray& items) override;
@@ -57,4 +65,5 @@ private:
     CNewsMarqueeItem* NextItem();
 
     NewsMarqueeFeed m_feed;
+    int m_clickCode = 0;
 };

@@ -165,6 +165,50 @@ public:
     static int YOfValueLog(double v, int left, int top, int right, int bottom, double lnMax, double lnMin);
     static double ValueOfYLinear(int left, int top, int right, int bottom, int y, double max, double min);
 
+    // ---- integer ranges (histograms and the mark scales of some classes) ----
+    // Every line below `lines` of m_lineRanges set to the values of bars
+    // first..last that have a point (a line without a value keeps the pair
+    // (-10000000, 10000000)).
+    void CollectLineRanges(int first, int last, int lines);
+    // The pair of a line as whole numbers: the maximum rounded up, the
+    // minimum down. Nothing is written for a line outside the pairs.
+    void GetLineRangeInt(int* max, int* min, int line) const;
+    void GetLineRangePair(double* max, double* min, int line) const;
+    // The integer range of bars first..last: ids 1, 2001 and 3001-3017 widen
+    // the incoming *max / *min by every valid value of bars first..last - 1
+    // (truncated); the others collect three lines and combine them by draw
+    // kind.
+    virtual void GetValueRangeInt(int first, int last, int* max, int* min);
+    // The largest maximum and smallest minimum of the lines a draw kind
+    // uses; kind 19 the stacked range of three lines over the price
+    // series' window; other kinds 0 and 0.
+    void CombineRangesByKind(int* max, int* min) const;
+    // As CombineRangesByKind with kinds 10, 14 and 15 too (no stacking).
+    virtual void GetIntRangeByKind(int* max, int* min) const;
+    // The range of lines 0 (kinds 1, 10) or 0-1 (2, 7, 12) as doubles;
+    // kinds 3, 8, 9 and 13 leave the outputs; other kinds 0.0 and 0.0.
+    virtual void GetRangeByKindD(double* max, double* min) const;
+    // Kinds 7, 8, 9: line 1, 2 or 4 widened to whole marks; kinds 12, 13:
+    // line 1 or 2 made symmetric about zero; others leave the outputs.
+    virtual void GetRangeByKind(int* max, int* min, CDC* dc, int top, int bottom) const;
+    // Marks from the kind's range over the area's height: a nice step and
+    // `count` marks from the first whole step at or below the minimum.
+    // Nothing changes when the marks cannot be stored.
+    virtual void GetScaleMarks(int* count, std::vector<int>* marks, CDC* dc, int top, int bottom) const;
+    // The sum of lines 0..n-1 at its largest over the dated points
+    // first..last, from zero; (-2147483648, 2147483648) without such points.
+    void GetStackedRange(int first, int last, double* max, double* min, int n) const;
+    // A step of the 88-value table for n marks over max..min.
+    static int GetNiceStep(int n, int max, int min);
+    // Marks that fit between top and bottom with the height of "9" in dc.
+    static int GetIntMarkCount(CDC* dc, int top, int bottom);
+    static void RoundRangeToMarks(int* max, int* min, CDC* dc, int top, int bottom);
+    static void SymmetricMarksRange(int* max, int* min, CDC* dc, int top, int bottom);
+    // Percent marks (0..100) in the largest count that fits.
+    static void GetPercentMarks(int* count, std::vector<int>* marks, CDC* dc, int top, int bottom);
+    // The mark step of volume-like scales for a range.
+    static int GetVolumeMarkStep(const double* range);
+
     // ---- drawing ----
     virtual void Draw(CDC* dc, const TAChartFrame& frame, int first, int last, int barWidth, int penWidth);
     // Draws the title line at (left, top): the line names and values of the

@@ -1,0 +1,400 @@
+// The main frame's message window: its page texts, and a main frame on the
+// simulated market whose news panes (a headline list and a ticker) open the
+// headline the user clicks in it; a record without a story; saving; a picture
+// when SORVIK_MSG_PICTURES names a folder.
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "dizi/qviconbutton.h"
+#include "info/msghtmlbuilder.h"
+#include "info/newslists.h"
+#include "info/newsmodedata.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pages/sysparam.h"
+#include "panes/newsmarqueewnd.h"
+#include "panes/newspanewnd.h"
+#include "quote/vdapi.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "web/qvhtmlctrl.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- page texts ---------------------------------------------------------------------------------------------
+
+TEST(MsgPage, ExtraTextAndOwnLook) {
+    const CString style = "<STYLE>s</STYLE>";
+    struct Case {
+        const char* body;
+        const char* extra;
+        const char* page;
+    } cases[] = {
+        {"<p>story</p>", "", "<html><head><STYLE>s</STYLE></head><p>story</p></html>"},
+        {"<p>story</p>", "links  \t ", "<html><head><STYLE>s</STYLE></head>links<br><br><p>story</p></html>"},
+        {"<DIV id=z-rud>own</DIV>", "", "<html><head></head><DIV id=z-rud>own</DIV></html>"},
+        {"<DIV id=z-rud>own</DIV>", "x", "<html><head></head>x<br><br><DIV id=z-rud>own</DIV></html>"},
+        {"", "", "<html><head><STYLE>s</STYLE></head></html>"},
+    };
+    for (const Case& c : cases) EXPECT_STREQ(BuildMsgPage(style, c.body, c.extra), c.page) << c.body << "|" << c.extra;
+}
+
+TEST(MsgPage, StyleSheetWritesRedFirst) {
+    const CString style = BuildMsgStyleSheet(RGB(255, 0, 0), RGB(0, 0, 255), RGB(0, 128, 255), "Face", 15);
+    EXPECT_EQ(style.Find("<STYLE type=\"text/css\">\n <!--BODY{\n "), 0);
+    EXPECT_NE(style.Find("BACKGROUND: #ff0000;\nCOLOR: #0000ff;\nFONT-FAMILY: Face;\nFONT-SIZE: 15px;\n"), -1);
+    EXPECT_NE(style.Find("-->\n<!--TABLE{\nBACKGROUND: #ff0000;"), -1) << "the table takes the same rules";
+    EXPECT_NE(style.Find("<!--A{\nCOLOR: #0080ff;"), -1) << "links in their own colour";
+    EXPECT_EQ(style.Right(static_cast<int>(std::strlen("--></STYLE>\n"))), CString("--></STYLE>\n"));
+}
+
+TEST(MsgPage, SaveNameGetsHtmOnce) {
+    const char* cases[][2] = {
+        {"/tmp/story", "/tmp/story.htm"}, {"/tmp/story.htm", "/tmp/story.htm"},
+        {"/tmp/STORY.HTM", "/tmp/STORY.HTM"}, {"/tmp/story.html", "/tmp/story.html.htm"}, {"a", "a.htm"},
+    };
+    for (auto& c : cases) EXPECT_STREQ(MsgSaveFileName(c[0]), c[1]);
+}
+
+// ---- a main frame on the simulated market -------------------------------------------------------------------
+
+constexpr int kDate = 20240605;
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+class MsgTestApp : public CSorvikApp {
+public:
+    MsgTestApp() {
+        SetRegistryKey("Velmora\\MsgWindowTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class MsgWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        home = std::make_unique<sorvik::test::TempHome>();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        app = std::make_unique<MsgTestApp>();
+        GetMenuConfig()->Load();
+        responder.Install(qvSetMessageResponder, [](const QvMessageBox&) { return IDNO; });
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        frames = new CFrameMgr;
+        ASSERT_TRUE(frames->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        framesHwnd = frames->m_hWnd;
+        app->m_pMainWnd = frames;
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        mgr = new CStockMgr;
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(frames));
+        mgr->SetUserDataFolder(home->str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        ASSERT_GT(mgr->GetNewsCage()->GetTitleCount(), 20);
+        ASSERT_TRUE(frames->CreateMainFrames(1, 0));
+        frame = frames->GetMainFrame(0);
+        ASSERT_NE(frame, nullptr);
+        frame->MoveWindow(0, 0, 1200, 900, FALSE);
+        win32ui::PumpPendingMessages();
+        message = frame->GetMsgHtmlBuilder();
+        ASSERT_NE(message, nullptr) << "every main frame has its message window";
+        ASSERT_NE(message->GetSafeHwnd(), nullptr);
+    }
+    void TearDown() override {
+        if (paneFrame && paneFrame->GetSafeHwnd()) paneFrame->DestroyWindow();
+        records.clear();
+        delete record;
+        if (::IsWindow(framesHwnd)) {
+            frames->SetClosing(TRUE);
+            std::vector<HWND> open;
+            for (int i = 0; i < frames->GetMainFrameCount(); ++i) open.push_back(frames->GetMainFrame(i)->m_hWnd);
+            for (HWND h : open)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        // The frame manager ends the stock manager when it goes itself.
+        if (::IsWindow(framesHwnd)) ::DestroyWindow(framesHwnd);
+        win32ui::PumpPendingMessages();
+        if (mgr && g_pStockMgr == mgr) {
+            g_pStockMgr = nullptr;
+            mgr->Fini();
+            delete mgr;
+        }
+        mgr = nullptr;
+        win32ui::PumpPendingMessages();
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        win32::Clock::ClearTestTime();
+        responder.Restore();
+        if (app) app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+        home.reset();
+    }
+
+    // A news pane of a Type in a pane frame inside the main frame.
+    CNewsPaneWnd* MakePane(int type, int width, int height) {
+        record = new CPaneRecord;
+        record->SetModeNo(11);
+        auto* data = new CNewsModeData;
+        data->SetInit(1);
+        data->SetType(type);
+        data->SetShowDetailWnd(0);
+        data->SetSplitSizes(1, 1);
+        data->SetFontSize(14);
+        data->Normalize();
+        record->AddModeData(data, 11);
+        records.push_back(record);
+        paneFrame = new CPaneFrame;
+        if (!paneFrame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                                 frame, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        pane = dynamic_cast<CNewsPaneWnd*>(paneFrame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no news pane in the frame";
+            return nullptr;
+        }
+        paneFrame->MoveWindow(0, 0, width, height, FALSE);
+        pane->MoveWindow(0, 0, width, height, TRUE);
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->ShowWindow(SW_SHOW);
+        return pane;
+    }
+    bool MessageShown() const {
+        return message->m_pMiniFrame && message->m_pMiniFrame->GetSafeHwnd() && message->m_pMiniFrame->IsWindowVisible();
+    }
+    // The window shows headline `e`: its record, its story from the news
+    // service, the links and the story on the page, its title on the frame.
+    void ExpectShows(const CNewsTitleItem& e) {
+        EXPECT_TRUE(MessageShown());
+        EXPECT_STREQ(message->GetHeadline().provider, e.Record.provider);
+        EXPECT_STREQ(message->GetHeadline().date, e.Record.date);
+        EXPECT_EQ(message->GetHeadline().serial, e.Record.serial);
+        CString story, extra;
+        ASSERT_TRUE(mgr->GetNewsDetail(&e.Record, &story, &extra));
+        EXPECT_TRUE(message->HasDetail());
+        EXPECT_STREQ(message->GetDetailText(), story);
+        EXPECT_NE(message->GetPageHtml().Find(story), -1);
+        CString title = e.TitleText();
+        title.TrimRight();
+        EXPECT_STREQ(message->GetShownTitle(), title);
+        CString caption;
+        message->m_pMiniFrame->GetWindowText(caption);
+        EXPECT_STREQ(caption, title) << "the floating frame's caption is the title";
+        const CString links = BuildMsgSymbolLinks(e.SymbolsText);
+        EXPECT_STREQ(message->GetExtraText(), links);
+        if (!links.IsEmpty()) {
+            CString trimmed = links;
+            trimmed.TrimRight();
+            EXPECT_NE(message->GetPageHtml().Find(trimmed + "<br><br>"), -1);
+        }
+    }
+    void Picture(const char* name) {
+        const char* folder = std::getenv("SORVIK_MSG_PICTURES");
+        if (!folder || !*folder || !MessageShown()) return;
+        frame->ShowWindow(SW_SHOW);
+        message->m_pMiniFrame->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        win32ui::PumpMessagesUntil([] { return false; }, 300);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(message->m_pMiniFrame->GetSafeHwnd(),
+                                               (std::string(folder) + "/" + name).c_str()));
+        EXPECT_TRUE(message->GetHtml()->SaveViewToImage((std::string(folder) + "/page_" + name).c_str()));
+    }
+
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<MsgTestApp> app;
+    sorvik::test::ScopedResponder<QvMessageResponder> responder;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    CFrameMgr* frames = nullptr;
+    HWND framesHwnd = nullptr;
+    CMainFrame* frame = nullptr;
+    CMsgHtmlBuilder* message = nullptr;
+    CStockMgr* mgr = nullptr;
+    CPaneRecord* record = nullptr;
+    std::vector<CPaneRecord*> records;
+    CPaneFrame* paneFrame = nullptr;
+    CNewsPaneWnd* pane = nullptr;
+};
+
+TEST_F(MsgWindow, StartsHiddenAndFloating) {
+    EXPECT_TRUE(message->IsFloating());
+    EXPECT_FALSE(MessageShown());
+    EXPECT_TRUE(message->GetHeadline().provider[0] == 0);
+    for (int i = 0; i < CMsgHtmlBuilder::kButtonCount; ++i) {
+        ASSERT_NE(message->GetButton(i), nullptr);
+        CString text;
+        message->GetButton(i)->GetWindowText(text);
+        EXPECT_STREQ(text, CStrUtil::LoadResourceString(47349 + i)) << i;
+    }
+}
+
+TEST_F(MsgWindow, HeadlinesOnlyPaneOpensTheClickedStory) {
+    ASSERT_TRUE(MakePane(1, 600, 400));
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_NE(list, nullptr);
+    int withSymbol = -1;
+    for (int i = 0; i < list->GetCount() && i < 12 && withSymbol < 0; ++i)
+        if (!list->GetEntry(i)->SymbolsText.IsEmpty()) withSymbol = i;
+    ASSERT_GE(withSymbol, 0) << "company news names its stock";
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    const int y = withSymbol * titles->GetRowHeight() + titles->GetRowHeight() / 2;
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    EXPECT_EQ(pane->GetSplit().GetDetailWnd(), nullptr) << "no story view in a headlines-only pane";
+    ExpectShows(*list->GetEntry(withSymbol));
+    EXPECT_NE(message->GetExtraText().Find("<a href=TarvelEvent>"), -1);
+    Picture("msg_from_list.png");
+
+    // Enter on another headline replaces the item.
+    titles->Select(withSymbol + 1);
+    EXPECT_EQ(message->GetHeadline().serial, list->GetEntry(withSymbol + 1)->Record.serial);
+    // Closing hides the window; it keeps its item.
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kCloseId, 0);
+    EXPECT_FALSE(MessageShown());
+    titles->GetGrid()->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(50, y));
+    EXPECT_TRUE(MessageShown()) << "opening a headline shows it again";
+}
+
+TEST_F(MsgWindow, TickerClickOpensTheHeadline) {
+    ASSERT_TRUE(MakePane(3, 700, 30));
+    frame->ShowWindow(SW_SHOW);   // a ticker loads once it can be seen
+    CNewsMarqueeWnd& ticker = pane->GetTicker();
+    for (int i = 0; i < 400; ++i) ticker.Step();
+    ASSERT_TRUE(ticker.IsLoaded());
+    ticker.PauseThread(TRUE);   // the tape stands still while the test clicks
+    CRect client;
+    ticker.GetClientRect(&client);
+    int x = -1, y = client.Height() / 2, code = 0;
+    for (int cx = 0; cx < client.Width() && code == 0; ++cx)
+        for (int cy = 0; cy < client.Height() && code == 0; ++cy)
+            if ((code = ticker.HitTest(cx, cy)) != 0) {
+                x = cx;
+                y = cy;
+            }
+    ASSERT_NE(code, 0) << "a headline is on the tape";
+    auto* item = dynamic_cast<CNewsMarqueeItem*>(ticker.GetSegment(code / 10000)[(code % 10000) / 10]);
+    ASSERT_NE(item, nullptr);
+    ticker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ticker.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(x, y));
+    CNewsTitleList* list = pane->GetHeadlineList();
+    const int index = list->FindTitle(&item->m_record);
+    ASSERT_GE(index, 0);
+    ExpectShows(*list->GetEntry(index));
+
+    // A press on a headline released elsewhere (a drag) opens nothing.
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kCloseId, 0);
+    ticker.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(x, y));
+    ticker.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(client.right - 1, client.bottom - 1));
+    EXPECT_FALSE(MessageShown());
+    EXPECT_FALSE(ticker.OpenHeadlineAt(0));
+    EXPECT_FALSE(ticker.OpenHeadlineAt(99 * 10000 + 1));
+}
+
+TEST_F(MsgWindow, AbsentOrUnknownStory) {
+    const CString emptyPage = message->GetPageHtml();
+    message->SetMessage(nullptr, "x");
+    EXPECT_FALSE(MessageShown()) << "no record: nothing happens";
+    EXPECT_TRUE(message->GetExtraText().IsEmpty());
+    EXPECT_STREQ(message->GetPageHtml(), emptyPage);
+    message->SetStockNews(nullptr);
+    EXPECT_FALSE(MessageShown());
+
+    // A headline the news service does not know: its title over an empty body.
+    NewsHeadlineRecord unknown{};
+    std::strcpy(unknown.provider, "ZZZ");
+    std::strcpy(unknown.date, "20240605");
+    unknown.serial = 4321;
+    std::strcpy(unknown.title, "<b>No such story</b>  ");
+    message->SetMessage(&unknown, "");
+    EXPECT_TRUE(MessageShown());
+    EXPECT_FALSE(message->HasDetail());
+    EXPECT_TRUE(message->GetDetailText().IsEmpty());
+    EXPECT_STREQ(message->GetShownTitle(), "<b>No such story</b>");
+    EXPECT_EQ(message->GetPageHtml().Find("No such story"), -1) << "the title is the caption, not page markup";
+    EXPECT_NE(message->GetPageHtml().Find("</head></html>"), -1) << message->GetPageHtml().GetString();
+
+    // The next item replaces it completely.
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    ASSERT_GT(list->GetCount(), 0);
+    message->SetMessage(&list->GetEntry(0)->Record, nullptr);
+    EXPECT_TRUE(message->HasDetail());
+    EXPECT_TRUE(message->GetExtraText().IsEmpty());
+    list->Release();
+}
+
+TEST_F(MsgWindow, FontStepsAndSaving) {
+    CNewsTitleList* list = mgr->NewNewsTitleList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->QueryTitles(nullptr, nullptr, nullptr, "", "", -1));
+    message->SetMessage(&list->GetEntry(0)->Record, "");
+    list->Release();
+    const int size = message->GetFontSize();
+    const int savedNewsFont = g_pSysParam->GetNewsFont();
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kLargerId, 0);
+    const int larger = message->GetFontSize();
+    EXPECT_GT(larger, size);
+    EXPECT_EQ(g_pSysParam->GetNewsFont(), larger) << "the size is kept for the next window";
+    CString px;
+    px.Format("FONT-SIZE: %dpx;", larger);
+    EXPECT_NE(message->GetPageHtml().Find(px), -1);
+    for (int i = 0; i < 40; ++i) message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kLargerId, 0);
+    const int largest = message->GetFontSize();
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kLargerId, 0);
+    EXPECT_EQ(message->GetFontSize(), largest) << "the largest size stays";
+    EXPECT_EQ(g_pSysParam->GetNewsFont(), largest);
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kDefaultFontId, 0);
+    message->SendMessage(WM_COMMAND, CMsgHtmlBuilder::kSmallerId, 0);
+    EXPECT_LT(message->GetFontSize(), largest);
+    g_pSysParam->SetNewsFont(savedNewsFont);
+
+    // Saving writes the story as the service gave it.
+    const std::filesystem::path folder = home->path() / "saved";
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(message->SaveDetailTo((folder / "story").string().c_str()));
+    std::ifstream in(folder / "story.htm", std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(text.str(), std::string(message->GetDetailText().GetString()));
+    EXPECT_FALSE(message->SaveDetailTo((folder / "no" / "such" / "x.htm").string().c_str()));
+    EXPECT_FALSE(message->IsSaving());
+}
+
+} // namespace
