@@ -41,6 +41,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -272,7 +273,28 @@ void UseServer(long rows) {
 // the machine's changing load out of it.
 struct Pairs {
     std::vector<double> wall, thread;
+    // The calling thread's own accounts of the pairs' differences: user and
+    // system CPU seconds, page faults and context switches (summed).
+    double user = 0, system = 0;
+    long faults = 0, switches = 0;
 };
+
+// The calling thread's resource use so far.
+struct Usage {
+    double user = 0, system = 0;
+    long faults = 0, switches = 0;
+};
+
+Usage ThreadUsage() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    Usage r;
+    r.user = static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) * 1e-6;
+    r.system = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
+    r.faults = u.ru_minflt + u.ru_majflt;
+    r.switches = u.ru_nvcsw + u.ru_nivcsw;
+    return r;
+}
 
 std::map<std::string, Pairs>& AllPairs() {
     static std::map<std::string, Pairs> all;
@@ -302,9 +324,11 @@ static void BM_CallOverTrip(benchmark::State& state) {
     bool callFirst = false;
     for (auto _ : state) {
         double cpu[3];
+        Usage use[3];
         std::chrono::steady_clock::time_point at[3];
         bool ok = true;
         for (int k = 0; k < 3; ++k) {
+            use[k] = ThreadUsage();
             cpu[k] = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             at[k] = std::chrono::steady_clock::now();
             if (k < 2)
@@ -319,6 +343,14 @@ static void BM_CallOverTrip(benchmark::State& state) {
         double firstCpu = cpu[1] - cpu[0], secondCpu = cpu[2] - cpu[1];
         p.wall.push_back(callFirst ? firstWall - secondWall : secondWall - firstWall);
         p.thread.push_back(callFirst ? firstCpu - secondCpu : secondCpu - firstCpu);
+        const Usage& call = callFirst ? use[0] : use[1];
+        const Usage& callEnd = callFirst ? use[1] : use[2];
+        const Usage& trip = callFirst ? use[1] : use[0];
+        const Usage& tripEnd = callFirst ? use[2] : use[1];
+        p.user += (callEnd.user - call.user) - (tripEnd.user - trip.user);
+        p.system += (callEnd.system - call.system) - (tripEnd.system - trip.system);
+        p.faults += (callEnd.faults - call.faults) - (tripEnd.faults - trip.faults);
+        p.switches += (callEnd.switches - call.switches) - (tripEnd.switches - trip.switches);
         state.SetIterationTime(seconds(at[2] - at[0]));
         callFirst = !callFirst;
     }
@@ -326,33 +358,65 @@ static void BM_CallOverTrip(benchmark::State& state) {
 BENCHMARK(BM_CallOverTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime();
 
 // The same work without the network: what the library adds to a round trip.
-static void BM_LibraryOverhead(benchmark::State& state) {
+// One request's own work: build, encipher, decode, parse, result XML.
+bool OwnWork(long rowCount) {
     Fixture& f = Fix();
-    RAZAccountList accounts{&f.account};
-    RAZRowList rows{{"9801234", "20260305"}};
-    RAZHttpSender sender(1, 1, "M1");
-    RAZTextList answerHeaders{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey", f.keyHeader};
-    TimeCalls(state, "own/" + std::to_string(state.range(0)), [&] {
-        QueryRequest request;
-        RAZResult result;
-        request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
-        RAZJob job;
-        job.params = request.GetParamText();
-        job.allowEncrypt = 1;
-        job.logText = RAZParamBuilder::LogText(job.params);
-        std::string body;
-        RAZTextList headers;
-        sender.EncryptBody(job.params, 1, 1, body, headers);
-        job.received = f.bodies[RowIndex(state.range(0))];
-        if (!sender.DecodeAnswer(job, answerHeaders) || !request.ParseAnswer(&job, &result))
-            return false;
-        CString xml = result.ToXml();
-        benchmark::DoNotOptimize(xml.GetLength());
-        return true;
-    });
+    static const RAZAccountList accounts{&f.account};
+    static const RAZRowList rows{{"9801234", "20260305"}};
+    static RAZHttpSender sender(1, 1, "M1");
+    static const RAZTextList answerHeaders{"Content-Encoding", "gzip",        "X-Vexo-EncMethod",
+                                           "M1",               "X-Vexo-EncKey", f.keyHeader};
+    QueryRequest request;
+    RAZResult result;
+    request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
+    RAZJob job;
+    job.params = request.GetParamText();
+    job.allowEncrypt = 1;
+    job.logText = RAZParamBuilder::LogText(job.params);
+    std::string body;
+    RAZTextList headers;
+    sender.EncryptBody(job.params, 1, 1, body, headers);
+    job.received = f.bodies[RowIndex(rowCount)];
+    if (!sender.DecodeAnswer(job, answerHeaders) || !request.ParseAnswer(&job, &result))
+        return false;
+    CString xml = result.ToXml();
+    benchmark::DoNotOptimize(xml.GetLength());
+    return true;
+}
+
+// Writes over a buffer larger than the processor's caches, as the kernel and
+// the other processes do while a request waits for its answer.
+void EvictCaches() {
+    static std::vector<char> junk(32 << 20);
+    static char value = 0;
+    ++value;
+    for (size_t i = 0; i < junk.size(); i += 64)
+        junk[i] = value;
+    benchmark::ClobberMemory();
+}
+
+static void BM_LibraryOverhead(benchmark::State& state) {
+    long rowCount = state.range(0);
+    TimeCalls(state, "own/" + std::to_string(rowCount), [&] { return OwnWork(rowCount); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
+// The same work each time after the caches were filled with other data: what
+// own work costs when it runs after a round trip's wait.
+static void BM_LibraryOverheadCold(benchmark::State& state) {
+    long rowCount = state.range(0);
+    Fix();
+    TimeLongCalls(state, "ownCold/" + std::to_string(rowCount), [&] { return OwnWork(rowCount); }, EvictCaches);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LibraryOverheadCold)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime();
 
 const RAZTextList& AnswerHeaders() {
     static const RAZTextList headers{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey",
@@ -554,6 +618,37 @@ void PrintTargets() {
     if (own.ran && it != AllPairs().end() && !it->second.thread.empty())
         std::printf("service call over the round trip within 1.3 x own work at 50 rows: %s\n",
                     Verdict(median(it->second.thread) <= 1.3 * own.thread));
+    // Own work with the caches filled with other data before each call, as
+    // they are after a round trip's wait, beside the call's extra.
+    for (int rows : {1, 50, 500}) {
+        std::string n = std::to_string(rows);
+        Figure cold = FigureOf("ownCold/" + n), own = FigureOf("own/" + n);
+        auto it = AllPairs().find(n);
+        if (!cold.ran)
+            continue;
+        std::printf(" %4d rows: own work with cold caches %.1f us cpu", rows, cold.thread * 1e6);
+        if (own.ran)
+            std::printf(" (x%.2f warm)", cold.thread / own.thread);
+        if (it != AllPairs().end() && !it->second.thread.empty())
+            std::printf("; call - trip / cold own work %.2f", median(it->second.thread) / cold.thread);
+        std::printf("\n");
+    }
+    // Where the call's extra goes, from the thread's own accounts (a mean over
+    // the pairs; getrusage counts in the kernel's ticks, so only many pairs
+    // say much).
+    bool header = false;
+    for (const auto& [rows, pairs] : AllPairs()) {
+        if (pairs.thread.empty())
+            continue;
+        if (!header) {
+            std::printf("\n call - trip, mean per pair: rows | user us | system us | page faults | context switches\n");
+            header = true;
+        }
+        double n = static_cast<double>(pairs.thread.size());
+        std::printf("                              %4s | %7.1f | %9.1f | %11.2f | %16.2f\n", rows.c_str(),
+                    pairs.user / n * 1e6, pairs.system / n * 1e6, static_cast<double>(pairs.faults) / n,
+                    static_cast<double>(pairs.switches) / n);
+    }
 }
 
 } // namespace
