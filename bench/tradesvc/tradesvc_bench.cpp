@@ -6,6 +6,9 @@
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
 //   BM_CallOverTrip      the two above in pairs, back to back: what the service call adds
 //   BM_LibraryOverhead   the library's own work of one request, without the network
+//   BM_LibraryOverheadCold  the same, each call after the caches were filled with
+//                        other data, as they are when a call resumes after its
+//                        round trip's wait
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
 //   BM_PlainParseFloor   the same decoded answer parsed by plain pugixml into nothing:
@@ -23,7 +26,9 @@
 // two log lines included; BM_CallOverTrip makes the two in pairs). Every call
 // of these benchmarks is timed alone, so the table gives the minimum and the
 // median wall time, and beside them the calling thread's CPU time, which a
-// machine shared with other work disturbs least.
+// machine shared with other work disturbs least. Below the table: own work
+// with cold caches beside the call's extra, and the page faults and context
+// switches the call adds to the trip.
 //
 // The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
 // rows, as a long history's; 10000 rows, as a day's combined trade answer) is gzip-compressed and enciphered, served as canned
@@ -273,15 +278,13 @@ void UseServer(long rows) {
 // the machine's changing load out of it.
 struct Pairs {
     std::vector<double> wall, thread;
-    // The calling thread's own accounts of the pairs' differences: user and
-    // system CPU seconds, page faults and context switches (summed).
-    double user = 0, system = 0;
+    // The calling thread's page faults and context switches, the call's
+    // less the trip's, summed over the pairs.
     long faults = 0, switches = 0;
 };
 
 // The calling thread's resource use so far.
 struct Usage {
-    double user = 0, system = 0;
     long faults = 0, switches = 0;
 };
 
@@ -289,8 +292,6 @@ Usage ThreadUsage() {
     rusage u{};
     getrusage(RUSAGE_THREAD, &u);
     Usage r;
-    r.user = static_cast<double>(u.ru_utime.tv_sec) + static_cast<double>(u.ru_utime.tv_usec) * 1e-6;
-    r.system = static_cast<double>(u.ru_stime.tv_sec) + static_cast<double>(u.ru_stime.tv_usec) * 1e-6;
     r.faults = u.ru_minflt + u.ru_majflt;
     r.switches = u.ru_nvcsw + u.ru_nivcsw;
     return r;
@@ -347,8 +348,6 @@ static void BM_CallOverTrip(benchmark::State& state) {
         const Usage& callEnd = callFirst ? use[1] : use[2];
         const Usage& trip = callFirst ? use[1] : use[0];
         const Usage& tripEnd = callFirst ? use[2] : use[1];
-        p.user += (callEnd.user - call.user) - (tripEnd.user - trip.user);
-        p.system += (callEnd.system - call.system) - (tripEnd.system - trip.system);
         p.faults += (callEnd.faults - call.faults) - (tripEnd.faults - trip.faults);
         p.switches += (callEnd.switches - call.switches) - (tripEnd.switches - trip.switches);
         state.SetIterationTime(seconds(at[2] - at[0]));
@@ -633,21 +632,19 @@ void PrintTargets() {
             std::printf("; call - trip / cold own work %.2f", median(it->second.thread) / cold.thread);
         std::printf("\n");
     }
-    // Where the call's extra goes, from the thread's own accounts (a mean over
-    // the pairs; getrusage counts in the kernel's ticks, so only many pairs
-    // say much).
+    // What the call adds in page faults and context switches (a mean over the
+    // pairs): none means no waiting, hand-off or fresh memory of its own.
     bool header = false;
     for (const auto& [rows, pairs] : AllPairs()) {
         if (pairs.thread.empty())
             continue;
         if (!header) {
-            std::printf("\n call - trip, mean per pair: rows | user us | system us | page faults | context switches\n");
+            std::printf("\n call - trip, mean per pair: rows | page faults | context switches\n");
             header = true;
         }
         double n = static_cast<double>(pairs.thread.size());
-        std::printf("                              %4s | %7.1f | %9.1f | %11.2f | %16.2f\n", rows.c_str(),
-                    pairs.user / n * 1e6, pairs.system / n * 1e6, static_cast<double>(pairs.faults) / n,
-                    static_cast<double>(pairs.switches) / n);
+        std::printf("                              %4s | %11.2f | %16.2f\n", rows.c_str(),
+                    static_cast<double>(pairs.faults) / n, static_cast<double>(pairs.switches) / n);
     }
 }
 
