@@ -91,18 +91,19 @@ bool RAZBig5ToUtf8(std::string_view bytes, std::string& out) {
     using namespace razbig5_detail;
     const Utf8Char* singles = Singles();
     const size_t n = bytes.size();
-    // Written straight into the string's buffer, sized for the usual answer
-    // (ASCII as it is, two-byte characters as three) and grown when a text
-    // needs more; `used` counts what is written.
+    // Written straight into the string's buffer, sized for an answer mostly
+    // of ASCII (up to a quarter of its bytes in two-byte characters, which
+    // become three) and grown, when a text needs more, to what the rest of
+    // the input can need at most; `used` counts what is written.
+    const char* in = bytes.data();
+    size_t i = 0;
     out.clear();
-    out.resize(n + n / 2 + 16);
+    out.resize(n + n / 8 + 16);
     size_t used = 0;
     auto room = [&](size_t need) {
         if (out.size() - used < need)
-            out.resize(std::max(out.size() * 2, used + need));
+            out.resize(used + std::max(need, (n - i) + (n - i) / 2 + 16));
     };
-    const char* in = bytes.data();
-    size_t i = 0;
     while (i < n) {
         const size_t run = AsciiEnd(bytes, i);
         if (run > i) {
