@@ -619,6 +619,8 @@ void PrintTargets() {
                     Verdict(median(it->second.thread) <= 1.3 * own.thread));
     // Own work with the caches filled with other data before each call, as
     // they are after a round trip's wait, beside the call's extra.
+    if (FigureOf("ownCold/50").ran || FigureOf("ownCold/1").ran)
+        std::printf("\n");
     for (int rows : {1, 50, 500}) {
         std::string n = std::to_string(rows);
         Figure cold = FigureOf("ownCold/" + n), own = FigureOf("own/" + n);
