@@ -96,6 +96,7 @@ std::uint32_t Le32(const unsigned char* p) {
 // zlib checks a member's CRC and length only when its header carries a
 // header CRC (rare); otherwise they are checked here after the member.
 bool CheckedByZlib(const Bytef* member) { return (member[3] & 0x02) != 0; }
+
 bool Failed(std::string& out, std::string* error, const char* why) {
     out.clear();
     out.shrink_to_fit();
