@@ -6,6 +6,9 @@
 //   BM_ServiceRequest    RAZService::Request end to end against the same server
 //   BM_CallOverTrip      the two above in pairs, back to back: what the service call adds
 //   BM_LibraryOverhead   the library's own work of one request, without the network
+//   BM_LibraryOverheadCold  the same, each call after the caches were filled with
+//                        other data, as they are when a call resumes after its
+//                        round trip's wait
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
 //   BM_PlainParseFloor   the same decoded answer parsed by plain pugixml into nothing:
@@ -23,7 +26,9 @@
 // two log lines included; BM_CallOverTrip makes the two in pairs). Every call
 // of these benchmarks is timed alone, so the table gives the minimum and the
 // median wall time, and beside them the calling thread's CPU time, which a
-// machine shared with other work disturbs least.
+// machine shared with other work disturbs least. Below the table: own work
+// with cold caches beside the call's extra, and the page faults and context
+// switches the call adds to the trip.
 //
 // The answer (argument: 1 row, as an order's, 50 rows, as a query's, or 500
 // rows, as a long history's; 10000 rows, as a day's combined trade answer) is gzip-compressed and enciphered, served as canned
@@ -41,6 +46,7 @@
 #include <benchmark/benchmark.h>
 #include <pugixml.hpp>
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <algorithm>
 #include <chrono>
@@ -272,7 +278,24 @@ void UseServer(long rows) {
 // the machine's changing load out of it.
 struct Pairs {
     std::vector<double> wall, thread;
+    // The calling thread's page faults and context switches, the call's
+    // less the trip's, summed over the pairs.
+    long faults = 0, switches = 0;
 };
+
+// The calling thread's resource use so far.
+struct Usage {
+    long faults = 0, switches = 0;
+};
+
+Usage ThreadUsage() {
+    rusage u{};
+    getrusage(RUSAGE_THREAD, &u);
+    Usage r;
+    r.faults = u.ru_minflt + u.ru_majflt;
+    r.switches = u.ru_nvcsw + u.ru_nivcsw;
+    return r;
+}
 
 std::map<std::string, Pairs>& AllPairs() {
     static std::map<std::string, Pairs> all;
@@ -302,9 +325,11 @@ static void BM_CallOverTrip(benchmark::State& state) {
     bool callFirst = false;
     for (auto _ : state) {
         double cpu[3];
+        Usage use[3];
         std::chrono::steady_clock::time_point at[3];
         bool ok = true;
         for (int k = 0; k < 3; ++k) {
+            use[k] = ThreadUsage();
             cpu[k] = CpuSeconds(CLOCK_THREAD_CPUTIME_ID);
             at[k] = std::chrono::steady_clock::now();
             if (k < 2)
@@ -319,6 +344,12 @@ static void BM_CallOverTrip(benchmark::State& state) {
         double firstCpu = cpu[1] - cpu[0], secondCpu = cpu[2] - cpu[1];
         p.wall.push_back(callFirst ? firstWall - secondWall : secondWall - firstWall);
         p.thread.push_back(callFirst ? firstCpu - secondCpu : secondCpu - firstCpu);
+        const Usage& call = callFirst ? use[0] : use[1];
+        const Usage& callEnd = callFirst ? use[1] : use[2];
+        const Usage& trip = callFirst ? use[1] : use[0];
+        const Usage& tripEnd = callFirst ? use[2] : use[1];
+        p.faults += (callEnd.faults - call.faults) - (tripEnd.faults - trip.faults);
+        p.switches += (callEnd.switches - call.switches) - (tripEnd.switches - trip.switches);
         state.SetIterationTime(seconds(at[2] - at[0]));
         callFirst = !callFirst;
     }
@@ -326,33 +357,65 @@ static void BM_CallOverTrip(benchmark::State& state) {
 BENCHMARK(BM_CallOverTrip)->Arg(1)->Arg(50)->Arg(500)->UseManualTime();
 
 // The same work without the network: what the library adds to a round trip.
-static void BM_LibraryOverhead(benchmark::State& state) {
+// One request's own work: build, encipher, decode, parse, result XML.
+bool OwnWork(long rowCount) {
     Fixture& f = Fix();
-    RAZAccountList accounts{&f.account};
-    RAZRowList rows{{"9801234", "20260305"}};
-    RAZHttpSender sender(1, 1, "M1");
-    RAZTextList answerHeaders{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey", f.keyHeader};
-    TimeCalls(state, "own/" + std::to_string(state.range(0)), [&] {
-        QueryRequest request;
-        RAZResult result;
-        request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
-        RAZJob job;
-        job.params = request.GetParamText();
-        job.allowEncrypt = 1;
-        job.logText = RAZParamBuilder::LogText(job.params);
-        std::string body;
-        RAZTextList headers;
-        sender.EncryptBody(job.params, 1, 1, body, headers);
-        job.received = f.bodies[RowIndex(state.range(0))];
-        if (!sender.DecodeAnswer(job, answerHeaders) || !request.ParseAnswer(&job, &result))
-            return false;
-        CString xml = result.ToXml();
-        benchmark::DoNotOptimize(xml.GetLength());
-        return true;
-    });
+    static const RAZAccountList accounts{&f.account};
+    static const RAZRowList rows{{"9801234", "20260305"}};
+    static RAZHttpSender sender(1, 1, "M1");
+    static const RAZTextList answerHeaders{"Content-Encoding", "gzip",        "X-Vexo-EncMethod",
+                                           "M1",               "X-Vexo-EncKey", f.keyHeader};
+    QueryRequest request;
+    RAZResult result;
+    request.Build(0, "http://127.0.0.1/ts/", &accounts, nullptr, &rows, &result);
+    RAZJob job;
+    job.params = request.GetParamText();
+    job.allowEncrypt = 1;
+    job.logText = RAZParamBuilder::LogText(job.params);
+    std::string body;
+    RAZTextList headers;
+    sender.EncryptBody(job.params, 1, 1, body, headers);
+    job.received = f.bodies[RowIndex(rowCount)];
+    if (!sender.DecodeAnswer(job, answerHeaders) || !request.ParseAnswer(&job, &result))
+        return false;
+    CString xml = result.ToXml();
+    benchmark::DoNotOptimize(xml.GetLength());
+    return true;
+}
+
+// Writes over a buffer larger than the processor's caches, as the kernel and
+// the other processes do while a request waits for its answer.
+void EvictCaches() {
+    static std::vector<char> junk(32 << 20);
+    static char value = 0;
+    ++value;
+    for (size_t i = 0; i < junk.size(); i += 64)
+        junk[i] = value;
+    benchmark::ClobberMemory();
+}
+
+static void BM_LibraryOverhead(benchmark::State& state) {
+    long rowCount = state.range(0);
+    TimeCalls(state, "own/" + std::to_string(rowCount), [&] { return OwnWork(rowCount); });
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_LibraryOverhead)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
+// The same work each time after the caches were filled with other data: what
+// own work costs when it runs after a round trip's wait.
+static void BM_LibraryOverheadCold(benchmark::State& state) {
+    long rowCount = state.range(0);
+    Fix();
+    TimeLongCalls(state, "ownCold/" + std::to_string(rowCount), [&] { return OwnWork(rowCount); }, EvictCaches);
+    state.SetItemsProcessed(state.iterations());
+}
+BENCHMARK(BM_LibraryOverheadCold)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(500)
+    ->Iterations(400)
+    ->UseManualTime()
+    ->MeasureProcessCPUTime();
 
 const RAZTextList& AnswerHeaders() {
     static const RAZTextList headers{"Content-Encoding", "gzip", "X-Vexo-EncMethod", "M1", "X-Vexo-EncKey",
@@ -554,6 +617,37 @@ void PrintTargets() {
     if (own.ran && it != AllPairs().end() && !it->second.thread.empty())
         std::printf("service call over the round trip within 1.3 x own work at 50 rows: %s\n",
                     Verdict(median(it->second.thread) <= 1.3 * own.thread));
+    // Own work with the caches filled with other data before each call, as
+    // they are after a round trip's wait, beside the call's extra.
+    if (FigureOf("ownCold/50").ran || FigureOf("ownCold/1").ran)
+        std::printf("\n");
+    for (int rows : {1, 50, 500}) {
+        std::string n = std::to_string(rows);
+        Figure cold = FigureOf("ownCold/" + n), own = FigureOf("own/" + n);
+        auto it = AllPairs().find(n);
+        if (!cold.ran)
+            continue;
+        std::printf(" %4d rows: own work with cold caches %.1f us cpu", rows, cold.thread * 1e6);
+        if (own.ran)
+            std::printf(" (x%.2f warm)", cold.thread / own.thread);
+        if (it != AllPairs().end() && !it->second.thread.empty())
+            std::printf("; call - trip / cold own work %.2f", median(it->second.thread) / cold.thread);
+        std::printf("\n");
+    }
+    // What the call adds in page faults and context switches (a mean over the
+    // pairs): none means no waiting, hand-off or fresh memory of its own.
+    bool header = false;
+    for (const auto& [rows, pairs] : AllPairs()) {
+        if (pairs.thread.empty())
+            continue;
+        if (!header) {
+            std::printf("\n call - trip, mean per pair: rows | page faults | context switches\n");
+            header = true;
+        }
+        double n = static_cast<double>(pairs.thread.size());
+        std::printf("                              %4s | %11.2f | %16.2f\n", rows.c_str(),
+                    static_cast<double>(pairs.faults) / n, static_cast<double>(pairs.switches) / n);
+    }
 }
 
 } // namespace

@@ -140,3 +140,71 @@ TEST(Gzip, OutputLimitAtEverySize) {
 }
 
 } // namespace
+
+// Every member's CRC and length are checked, at every size around the
+// 16-byte steps the CRC takes its bulk in and in every member of several;
+// a flipped bit of either is refused.
+TEST(Gzip, ChecksEveryMemberAtEverySize) {
+    unsigned x = 11;
+    auto text = [&](std::size_t size) {
+        std::string t(size, ' ');
+        for (char& c : t) {
+            x = x * 1103515245u + 12345u;
+            c = static_cast<char>(x >> 16);
+        }
+        return t;
+    };
+    for (std::size_t size = 0; size < 300; ++size) {
+        SCOPED_TRACE(size);
+        const std::string first = text(size), second = text(size / 3 + 50);
+        const std::string packed = gzip::Compress(first) + gzip::Compress(second);
+        std::string out;
+        ASSERT_TRUE(gzip::Decompress(packed, out));
+        EXPECT_EQ(out, first + second);
+        const std::size_t firstEnd = gzip::Compress(first).size();
+        for (std::size_t at : {firstEnd - 8, firstEnd - 5, firstEnd - 4, packed.size() - 8, packed.size() - 1}) {
+            std::string damaged = packed;
+            damaged[at] = static_cast<char>(damaged[at] ^ 0x10);
+            EXPECT_FALSE(gzip::Decompress(damaged, out)) << at;
+            EXPECT_TRUE(out.empty());
+        }
+    }
+    for (std::size_t size : {4095u, 65536u, 1000003u}) {
+        const std::string t = text(size);
+        std::string out;
+        ASSERT_TRUE(gzip::Decompress(gzip::Compress(t), out));
+        EXPECT_EQ(out, t);
+    }
+}
+
+// CRC-32 of the gzip format, bit by bit.
+unsigned long BitwiseCrc32(const std::string& bytes) {
+    unsigned long crc = 0xFFFFFFFFul;
+    for (unsigned char c : bytes) {
+        crc ^= c;
+        for (int k = 0; k < 8; ++k)
+            crc = (crc >> 1) ^ (0xEDB88320ul & (0ul - (crc & 1)));
+    }
+    return crc ^ 0xFFFFFFFFul;
+}
+
+// A member whose header carries its own CRC (flag FHCRC) is read, and its
+// damaged header or data refused.
+TEST(Gzip, MemberWithHeaderCrc) {
+    const std::string body = Sample();
+    std::string packed = gzip::Compress(body);
+    packed[3] = static_cast<char>(packed[3] | 0x02);
+    const unsigned long headerCrc = BitwiseCrc32(packed.substr(0, 10)) & 0xFFFF;
+    packed.insert(10, std::string{static_cast<char>(headerCrc & 0xFF), static_cast<char>(headerCrc >> 8)});
+    std::string out;
+    ASSERT_TRUE(gzip::Decompress(packed, out));
+    EXPECT_EQ(out, body);
+    std::string badHeader = packed;
+    badHeader[10] = static_cast<char>(badHeader[10] ^ 1);
+    EXPECT_FALSE(gzip::Decompress(badHeader, out));
+    std::string badCrc = packed;
+    badCrc[badCrc.size() - 6] = static_cast<char>(badCrc[badCrc.size() - 6] ^ 1);
+    EXPECT_FALSE(gzip::Decompress(badCrc, out));
+    ASSERT_TRUE(gzip::Decompress(packed + gzip::Compress("tail"), out));
+    EXPECT_EQ(out, body + "tail");
+}

@@ -270,6 +270,28 @@ TEST(RAZCryptoTest, M1KnownAnswers) {
     RAZSetCurrentSecrets(saved);
 }
 
+// Derived key texts are kept for the seeds met lately; however many seeds
+// pass through, each seed keeps giving its own key.
+TEST(RAZCryptoTest, KeptKeyTextsFollowTheirSeeds) {
+    RAZCrypto& c = RAZAppCrypto();
+    ASSERT_EQ(c.Open(), 0);
+    std::vector<std::string> seeds, first;
+    for (int i = 0; i < 40; ++i) {
+        seeds.push_back("seed text " + std::to_string(i));
+        std::string k;
+        ASSERT_EQ(c.DeriveKeyText(seeds.back(), k), 0);
+        first.push_back(k);
+    }
+    for (int i = 39; i >= 0; --i) {
+        std::string k;
+        ASSERT_EQ(c.DeriveKeyText(seeds[i], k), 0);
+        EXPECT_EQ(k, first[i]) << seeds[i];
+        ASSERT_EQ(c.DeriveKeyText("abcdef", k), 0);
+        EXPECT_EQ(k, "w4RZYIhak2hd+ASx");
+    }
+    EXPECT_NE(first[0], first[1]);
+}
+
 // ---------------------------------------------------------------------------
 // Result XML
 

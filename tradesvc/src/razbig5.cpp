@@ -2,6 +2,7 @@
 
 #include "win32/encoding.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <cstring>
@@ -88,27 +89,41 @@ size_t AsciiEnd(std::string_view s, size_t i) {
 
 bool RAZBig5ToUtf8(std::string_view bytes, std::string& out) {
     using namespace razbig5_detail;
-    out.clear();
-    out.reserve(bytes.size() + bytes.size() / 2 + 8);
     const Utf8Char* singles = Singles();
     const size_t n = bytes.size();
+    // Written straight into the string's buffer, sized for an answer mostly
+    // of ASCII (up to a quarter of its bytes in two-byte characters, which
+    // become three) and grown, when a text needs more, to what the rest of
+    // the input can need at most; `used` counts what is written.
+    const char* in = bytes.data();
     size_t i = 0;
+    out.clear();
+    out.resize(n + n / 8 + 16);
+    size_t used = 0;
+    auto room = [&](size_t need) {
+        if (out.size() - used < need)
+            out.resize(used + std::max(need, (n - i) + (n - i) / 2 + 16));
+    };
     while (i < n) {
-        size_t run = AsciiEnd(bytes, i);
-        out.append(bytes.data() + i, run - i);
+        const size_t run = AsciiEnd(bytes, i);
+        if (run > i) {
+            room(run - i);
+            std::memcpy(out.data() + used, in + i, run - i);
+            used += run - i;
+        }
         if (run == n)
             break;
         i = run;
-        const auto lead = static_cast<unsigned char>(bytes[i]);
+        const auto lead = static_cast<unsigned char>(in[i]);
         const Utf8Char* c = &singles[lead - 0x80];
-        size_t used = 1;
+        size_t width = 1;
         if (c->length == 0) {
-            if (i + 1 == n || static_cast<unsigned char>(bytes[i + 1]) < 0x40) {
+            if (i + 1 == n || static_cast<unsigned char>(in[i + 1]) < 0x40) {
                 out.clear();
                 return false;
             }
-            c = &Row(lead)->chars[static_cast<unsigned char>(bytes[i + 1]) - 0x40];
-            used = 2;
+            c = &Row(lead)->chars[static_cast<unsigned char>(in[i + 1]) - 0x40];
+            width = 2;
         }
         if (c->length == 0) {
             out.clear();
@@ -120,8 +135,12 @@ bool RAZBig5ToUtf8(std::string_view bytes, std::string& out) {
             out.clear();
             return false;
         }
-        out.append(c->bytes, c->length);
-        i += used;
+        // The entry's seven bytes are copied whole; only its length counts.
+        room(sizeof c->bytes);
+        std::memcpy(out.data() + used, c->bytes, sizeof c->bytes);
+        used += c->length;
+        i += width;
     }
+    out.resize(used);
     return true;
 }

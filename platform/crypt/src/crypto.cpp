@@ -142,6 +142,10 @@ bool Rc4Apply(std::string_view key, std::uint8_t* data, std::size_t size) {
     arcfour_ctx ctx;
     detail::Rc4SetKey(&ctx, key.size(), reinterpret_cast<const uint8_t*>(key.data()));
     arcfour_crypt(&ctx, size, data, data);
+    // The key stream's state is not left behind on the stack.
+    volatile std::uint8_t* state = reinterpret_cast<volatile std::uint8_t*>(&ctx);
+    for (std::size_t i = 0; i < sizeof ctx; ++i)
+        state[i] = 0;
     return true;
 }
 

@@ -4,12 +4,99 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
+
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
 
 namespace gzip {
 
 namespace {
+
+#if defined(__x86_64__)
+// CRC-32 (the gzip polynomial, bit-reflected) of `length` bytes, a multiple
+// of 16 and at least 64, by folding with carry-less multiplication; `crc` is
+// the register itself (not inverted). No table: a short answer checked after
+// a wait for the network does not fetch zlib's eight kilobytes of tables.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Load16(const unsigned char* at) {
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+}
+
+// x's two halves multiplied by k's, added to `next`.
+__attribute__((target("pclmul,sse4.1"))) inline __m128i Fold(__m128i x, __m128i k, __m128i next) {
+    __m128i lo = _mm_clmulepi64_si128(x, k, 0x00);
+    __m128i hi = _mm_clmulepi64_si128(x, k, 0x11);
+    return _mm_xor_si128(_mm_xor_si128(lo, hi), next);
+}
+
+__attribute__((target("pclmul,sse4.1"))) std::uint32_t FoldCrc32(std::uint32_t crc, const unsigned char* p,
+                                                                 std::size_t length) {
+    const __m128i k1k2 = _mm_set_epi64x(0x00000001c6e41596LL, 0x0000000154442bd4LL);
+    const __m128i k3k4 = _mm_set_epi64x(0x00000000ccaa009eLL, 0x00000001751997d0LL);
+    const __m128i k5 = _mm_set_epi64x(0, 0x0000000163cd6124LL);
+    const __m128i poly = _mm_set_epi64x(0x00000001f7011641LL, 0x00000001db710641LL);
+    const __m128i mask32 = _mm_set_epi32(0, 0, 0, -1);
+    __m128i x1 = _mm_xor_si128(Load16(p), _mm_cvtsi32_si128(static_cast<int>(crc)));
+    __m128i x2 = Load16(p + 16), x3 = Load16(p + 32), x4 = Load16(p + 48);
+    p += 64;
+    length -= 64;
+    while (length >= 64) {
+        x1 = Fold(x1, k1k2, Load16(p));
+        x2 = Fold(x2, k1k2, Load16(p + 16));
+        x3 = Fold(x3, k1k2, Load16(p + 32));
+        x4 = Fold(x4, k1k2, Load16(p + 48));
+        p += 64;
+        length -= 64;
+    }
+    x1 = Fold(x1, k3k4, x2);
+    x1 = Fold(x1, k3k4, x3);
+    x1 = Fold(x1, k3k4, x4);
+    while (length >= 16) {
+        x1 = Fold(x1, k3k4, Load16(p));
+        p += 16;
+        length -= 16;
+    }
+    // 128 bits to 64, to 32, then Barrett reduction.
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(x1, k3k4, 0x10), _mm_srli_si128(x1, 8));
+    x1 = _mm_xor_si128(_mm_clmulepi64_si128(_mm_and_si128(x1, mask32), k5, 0x00), _mm_srli_si128(x1, 4));
+    __m128i t = _mm_clmulepi64_si128(_mm_and_si128(x1, mask32), poly, 0x10);
+    t = _mm_clmulepi64_si128(_mm_and_si128(t, mask32), poly, 0x00);
+    return static_cast<std::uint32_t>(_mm_extract_epi32(_mm_xor_si128(x1, t), 1));
+}
+
+bool CanFold() {
+    static const bool can = __builtin_cpu_supports("pclmul") && __builtin_cpu_supports("sse4.1");
+    return can;
+}
+#endif
+
+// zlib's crc32 of the bytes: the bulk by folding where the processor can,
+// the last few bytes (and everything on other processors) by zlib.
+std::uint32_t Crc32(const unsigned char* p, std::size_t length) {
+    std::uint32_t crc = 0;
+#if defined(__x86_64__)
+    if (length >= 64 && CanFold()) {
+        const std::size_t bulk = length & ~static_cast<std::size_t>(15);
+        crc = ~FoldCrc32(0xFFFFFFFFu, p, bulk);
+        p += bulk;
+        length -= bulk;
+    }
+#endif
+    return static_cast<std::uint32_t>(crc32_z(crc, p, length));
+}
+
+std::uint32_t Le32(const unsigned char* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// zlib checks a member's CRC and length only when its header carries a
+// header CRC (rare); otherwise they are checked here after the member.
+bool CheckedByZlib(const Bytef* member) { return (member[3] & 0x02) != 0; }
+
 bool Failed(std::string& out, std::string* error, const char* why) {
     out.clear();
     out.shrink_to_fit();
@@ -29,6 +116,10 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
     if (inflateInit2(&zs, 16 + MAX_WBITS) != Z_OK) return Failed(out, error, "out of memory");
     const auto* next = reinterpret_cast<const Bytef*>(in.data());
     std::size_t left = in.size();
+    // Where the current member's output starts, and whether zlib checks it.
+    std::size_t memberStart = 0;
+    bool zlibChecks = CheckedByZlib(next);
+    inflateValidate(&zs, zlibChecks ? 1 : 0);
     // Inflated straight into `out`, which grows by doubling when full; at most
     // one byte past the limit is ever asked for, which tells an answer over it.
     const std::size_t room = maxOutput == static_cast<std::size_t>(-1) ? maxOutput : maxOutput + 1;
@@ -74,10 +165,21 @@ bool Decompress(std::string_view in, std::string& out, std::size_t maxOutput, st
             break;
         }
         if (rc == Z_STREAM_END) {
+            // The member's trailer (CRC and length) ends where zlib stopped reading.
+            if (!zlibChecks) {
+                const unsigned char* trailer = next - 8;
+                const std::size_t size = have - memberStart;
+                const auto* data = reinterpret_cast<const unsigned char*>(out.data() + memberStart);
+                if (Le32(trailer + 4) != static_cast<std::uint32_t>(size) || Le32(trailer) != Crc32(data, size))
+                    break;
+            }
             if (left == 0) { ok = true; break; }
             // Another member must follow.
             if (left < 18 || next[0] != 0x1f || next[1] != 0x8b) { why = "bytes after the gzip data"; break; }
             if (inflateReset(&zs) != Z_OK) break;
+            memberStart = have;
+            zlibChecks = CheckedByZlib(next);
+            inflateValidate(&zs, zlibChecks ? 1 : 0);
             continue;
         }
         if (rc == Z_OK) continue;

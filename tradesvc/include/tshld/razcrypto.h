@@ -34,7 +34,8 @@ public:
     HRESULT DecryptInPlace(std::string_view key, std::string& data) const;
     // Base64 of the SHA-1 digest of the text (28 characters).
     HRESULT Sha1Base64(std::string_view text, std::string& out) const;
-    // The 16-character key derived from a seed text.
+    // The 16-character key derived from a seed text (the last few are kept:
+    // a request's key texts come from the same seeds again and again).
     HRESULT DeriveKeyText(std::string_view seed, std::string& out) const;
     // The key of an "M1" message of date number D and second number N, from the
     // pass phrase N mod 32 of `secrets`.
@@ -42,15 +43,18 @@ public:
 
 private:
     HRESULT Cipher(std::string_view key, std::string& data) const;
+    HRESULT ComputeKeyText(std::string_view seed, std::string& out) const;
 
-    // Recently built "M1" keys: a key changes only with the date and number,
-    // so requests and answers of the same second share it.
-    struct M1KeyEntry {
+    // Recently derived key texts: an "M1" key changes only with the date and
+    // number, so requests and answers of the same second share it, and the
+    // key of the enciphered password field comes from the same suffix each time.
+    struct KeyEntry {
         std::string seed;
         std::string key;
     };
+    static constexpr unsigned kKeyCacheSize = 16;
     mutable std::mutex keyMutex_;
-    mutable M1KeyEntry keyCache_[8];
+    mutable KeyEntry keyCache_[kKeyCacheSize];
     mutable unsigned keyNext_ = 0;
 
     mutable std::mutex mutex_;

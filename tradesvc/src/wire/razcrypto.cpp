@@ -1,9 +1,12 @@
 #include "tshld/razcrypto.h"
 
+#include "crypt/crypto.h"
 #include "crypt/wincrypt.h"
 #include "tshld/raztext.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 namespace razcrypto_detail {
@@ -12,22 +15,6 @@ inline HRESULT LastCryptError() {
     DWORD e = crypto::LastError();
     return e ? static_cast<HRESULT>(e) : E_FAIL;
 }
-
-// Destroys a hash or key handle at scope end.
-struct HashGuard {
-    HCRYPTHASH h = 0;
-    ~HashGuard() {
-        if (h)
-            CryptDestroyHash(h);
-    }
-};
-struct KeyGuard {
-    HCRYPTKEY h = 0;
-    ~KeyGuard() {
-        if (h)
-            CryptDestroyKey(h);
-    }
-};
 
 } // namespace razcrypto_detail
 
@@ -56,24 +43,27 @@ bool RAZCrypto::IsOpen() const {
     return open_;
 }
 
+// RC4 under the 40-bit key the provider derives from the key text's MD5
+// (the digest's first five bytes and eleven zero bytes of salt), computed
+// here directly: the same bytes as the provider's hash and key objects give,
+// without a handle, a lock and a table entry for each of them per message.
 HRESULT RAZCrypto::Cipher(std::string_view key, std::string& data) const {
     if (!IsOpen())
         return E_FAIL;
     if (key.empty())
         return E_INVALIDARG;
-    razcrypto_detail::HashGuard hash;
-    if (!CryptCreateHash(provider_, CALG_MD5, 0, 0, &hash.h))
-        return razcrypto_detail::LastCryptError();
-    if (!CryptHashData(hash.h, reinterpret_cast<const BYTE*>(key.data()), static_cast<DWORD>(key.size()), 0))
-        return razcrypto_detail::LastCryptError();
-    razcrypto_detail::KeyGuard k;
-    if (!CryptDeriveKey(provider_, CALG_RC4, hash.h, 40u << 16, &k.h))
-        return razcrypto_detail::LastCryptError();
-    DWORD length = static_cast<DWORD>(data.size());
-    if (!CryptEncrypt(k.h, 0, TRUE, 0, reinterpret_cast<BYTE*>(data.data()), &length,
-                      static_cast<DWORD>(data.size())))
-        return razcrypto_detail::LastCryptError();
-    return 0;
+    crypto::Md5Digest digest = crypto::Md5(key);
+    char rc4Key[16] = {};
+    std::memcpy(rc4Key, digest.data(), 5);
+    const bool ok = crypto::Rc4Apply(std::string_view(rc4Key, sizeof rc4Key),
+                                     reinterpret_cast<std::uint8_t*>(data.data()), data.size());
+    volatile char* wipe = rc4Key;
+    for (size_t i = 0; i < sizeof rc4Key; ++i)
+        wipe[i] = 0;
+    volatile std::uint8_t* wipeDigest = digest.data();
+    for (size_t i = 0; i < digest.size(); ++i)
+        wipeDigest[i] = 0;
+    return ok ? 0 : E_FAIL;
 }
 
 HRESULT RAZCrypto::EncryptBytes(std::string_view key, std::string_view plain, std::string& out) const {
@@ -126,17 +116,9 @@ HRESULT RAZCrypto::DecryptInPlace(std::string_view key, std::string& data) const
 HRESULT RAZCrypto::Sha1Base64(std::string_view text, std::string& out) const {
     if (!IsOpen())
         return E_FAIL;
-    razcrypto_detail::HashGuard hash;
-    if (!CryptCreateHash(provider_, CALG_SHA1, 0, 0, &hash.h))
-        return razcrypto_detail::LastCryptError();
-    if (!CryptHashData(hash.h, reinterpret_cast<const BYTE*>(text.data()), static_cast<DWORD>(text.size()), 0))
-        return razcrypto_detail::LastCryptError();
-    BYTE digest[20];
-    DWORD length = sizeof digest;
-    if (!CryptGetHashParam(hash.h, HP_HASHVAL, digest, &length, 0))
-        return razcrypto_detail::LastCryptError();
+    const crypto::Sha1Digest digest = crypto::Sha1(text);
     CString b64;
-    Base64Encode(digest, length, b64);
+    Base64Encode(digest.data(), digest.size(), b64);
     out = b64.str();
     return 0;
 }
@@ -144,6 +126,25 @@ HRESULT RAZCrypto::Sha1Base64(std::string_view text, std::string& out) const {
 HRESULT RAZCrypto::DeriveKeyText(std::string_view seed, std::string& out) const {
     if (seed.empty())
         return E_INVALIDARG;
+    {
+        std::lock_guard<std::mutex> lock(keyMutex_);
+        for (const KeyEntry& e : keyCache_)
+            if (!e.key.empty() && e.seed == seed) {
+                out = e.key;
+                return 0;
+            }
+    }
+    HRESULT hr = ComputeKeyText(seed, out);
+    if (hr == 0) {
+        std::lock_guard<std::mutex> lock(keyMutex_);
+        KeyEntry& e = keyCache_[keyNext_++ % kKeyCacheSize];
+        e.seed = seed;
+        e.key = out;
+    }
+    return hr;
+}
+
+HRESULT RAZCrypto::ComputeKeyText(std::string_view seed, std::string& out) const {
     std::string a;
     HRESULT hr = EncryptText(seed, seed, a);
     if (hr)
@@ -170,22 +171,7 @@ HRESULT RAZCrypto::BuildM1Key(int date, int number, const RAZSecrets& secrets, s
     if (n < 0)
         return E_FAIL;
     seed.resize(static_cast<size_t>(std::min<int>(n, static_cast<int>(seed.size()))));
-    {
-        std::lock_guard<std::mutex> lock(keyMutex_);
-        for (const M1KeyEntry& e : keyCache_)
-            if (!e.key.empty() && e.seed == seed) {
-                out = e.key;
-                return 0;
-            }
-    }
-    HRESULT hr = DeriveKeyText(seed, out);
-    if (hr == 0) {
-        std::lock_guard<std::mutex> lock(keyMutex_);
-        M1KeyEntry& e = keyCache_[keyNext_++ % 8];
-        e.seed = seed;
-        e.key = out;
-    }
-    return hr;
+    return DeriveKeyText(seed, out);
 }
 
 RAZCrypto& RAZAppCrypto() {

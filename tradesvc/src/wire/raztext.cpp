@@ -319,9 +319,18 @@ int RAZGetClockOffset() { return raztext_detail::g_clockOffset; }
 
 std::tm AdjustedNow() {
     std::time_t now = std::time(nullptr) - raztext_detail::g_clockOffset;
-    std::tm t{};
-    localtime_r(&now, &t);
-    return t;
+    // A request asks for the time a few times within the same second (its
+    // credential stamp, its cipher key): the thread keeps the last
+    // conversion instead of running the time zone rules again.
+    thread_local std::time_t lastTime = -1;
+    thread_local std::tm last{};
+    if (now != lastTime) {
+        std::tm t{};
+        localtime_r(&now, &t);
+        last = t;
+        lastTime = now;
+    }
+    return last;
 }
 
 int ComparePairs(long a, long b, long c, long d) {
