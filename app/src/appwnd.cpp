@@ -3,6 +3,8 @@
 
 #include "app/framemgr.h"
 #include "app/mainframe.h"
+#include "common/colorset.h"
+#include "dizi/qvcolortabctrl.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "win32/afxwin.h"
@@ -51,6 +53,29 @@ CColorSet* GetColorSetOfWnd(CWnd* pWnd) {
         if (g_hooks.colorSetOfWindow && g_hooks.colorSetOfWindow(w, &set)) return set;
     }
     return nullptr;
+}
+
+void ApplyTabStripScheme(CQVColorTabCtrl& strip, CWnd* pSchemeWnd) {
+    // Strips ask for their text colours when they paint.
+    static const bool installed = [] {
+        CQVColorTabCtrl::SetSchemeColorSource([](CWnd* wnd, int entry) -> COLORREF {
+            if (CColorSet* scheme = GetColorSetOfWnd(wnd)) return scheme->GetColor(entry);
+            // A strip outside any frame keeps the plain system look.
+            return entry == CQVColorTabCtrl::kColorSelText ? RGB(0, 0, 0)
+                   : entry == CQVColorTabCtrl::kColorText  ? RGB(64, 64, 64)
+                                                           : ::GetSysColor(COLOR_BTNFACE);
+        });
+        return true;
+    }();
+    (void)installed;
+    CColorSet* scheme = GetColorSetOfWnd(pSchemeWnd);
+    if (!scheme) return;
+    const COLORREF back = scheme->GetColor(CQVColorTabCtrl::kColorBack);
+    strip.SetBkColor(back, scheme->GetStyle());
+    // The selected face, the others, frame, background.
+    strip.SetTagBitmap(strip.GetTagIndex(),
+                       CQVColorTabCtrl::MakeTagBitmap(scheme->GetColor(59), back, scheme->GetColor(70), back));
+    if (strip.GetSafeHwnd()) strip.Invalidate(FALSE);
 }
 
 UINT MessageFlagsWithIcon(UINT nFlags) {

@@ -40,17 +40,7 @@ CSectorModeData* CSectorTabCtrl::GetSettings() const
     return pane ? dynamic_cast<CSectorModeData*>(pane->GetModeData(9)) : nullptr;
 }
 
-void CSectorTabCtrl::ApplyScheme()
-{
-    CColorSet* scheme = GetColorSetOfWnd(GetParent());
-    if (!scheme)
-        return;
-    SetBkColor(scheme->GetColor(kBack), scheme->GetStyle());
-    // Tabs painted in the scheme: the selected face, the others, frame, background.
-    SetTagBitmap(GetTagIndex(), MakeTagBitmap(scheme->GetColor(59), scheme->GetColor(kBack), scheme->GetColor(70),
-                                              scheme->GetColor(kBack)));
-    Invalidate(FALSE);
-}
+void CSectorTabCtrl::ApplyScheme() { ApplyTabStripScheme(*this, GetParent()); }
 
 void CSectorTabCtrl::FillTabs(int nationalIndex)
 {
@@ -100,15 +90,6 @@ int CSectorPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     const CRect none(0, 0, 0, 0);
     if (!m_barChart.Create(this, none, kChartId))
         return -1;
-    // Colour tab strips take their colours from the program's scheme.
-    CQVColorTabCtrl::SetSchemeColorSource([](CWnd* wnd, int entry) -> COLORREF {
-        if (CColorSet* scheme = GetColorSetOfWnd(wnd))
-            return scheme->GetColor(entry);
-        // A strip outside any frame keeps the plain system look.
-        return entry == CQVColorTabCtrl::kColorSelText ? RGB(0, 0, 0)
-               : entry == CQVColorTabCtrl::kColorText  ? RGB(64, 64, 64)
-                                                       : ::GetSysColor(COLOR_BTNFACE);
-    });
     if (!m_tabs.Create(WS_CHILD | WS_VISIBLE, none, this, kTabId))
         return -1;
     if (m_memberList.Create(this, none, kListId) == -1)

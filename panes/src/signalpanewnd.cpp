@@ -64,16 +64,7 @@ BOOL CSignalTabCtrl::GetTabText(int tab, CString& text) const
     return pane ? pane->GetTabText(tab, text) : FALSE;
 }
 
-void CSignalTabCtrl::ApplyScheme()
-{
-    CColorSet* scheme = GetColorSetOfWnd(GetParent());
-    if (!scheme)
-        return;
-    SetBkColor(scheme->GetColor(kBack), scheme->GetStyle());
-    SetTagBitmap(GetTagIndex(), MakeTagBitmap(scheme->GetColor(59), scheme->GetColor(kBack), scheme->GetColor(70),
-                                              scheme->GetColor(kBack)));
-    Invalidate(FALSE);
-}
+void CSignalTabCtrl::ApplyScheme() { ApplyTabStripScheme(*this, GetParent()); }
 
 // ---- the pane ----
 

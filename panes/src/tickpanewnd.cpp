@@ -12,7 +12,7 @@
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
-#include "dizi/qvtabctrl.h"
+#include "dizi/qvcolortabctrl.h"
 #include "pages/paneframe.h"
 #include "pages/paneservices.h"
 #include "panes/tickchartwnd.h"
@@ -210,7 +210,7 @@ void CTickPaneWnd::UpdateTabCtrl() {
     CTickModeData* data = GetTickModeData(1);
     RebuildSubModeList();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd() && data) {
-        if (CColorSet* scheme = GetColorSetOfWnd(this)) m_tabStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
+        ApplyTabStripScheme(*m_tabStrip, this);
         if (CFontRef* font = data->GetFont(0)) m_tabStrip->SetTabFont(font->GetFont(), FALSE);
         m_rebuildingTabs = true;
         m_tabStrip->RemoveAllTabs();
@@ -406,10 +406,10 @@ CWnd* CTickPaneWnd::GetToolWnd() {
 
 int CTickPaneWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CPaneWnd::OnCreate(lpcs) == -1) return -1;
-    m_tabStrip = std::make_unique<CQVTabCtrl>();
+    m_tabStrip = std::make_unique<CQVColorTabCtrl>();
     if (!m_tabStrip->Create(WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), this, kTabStripId)) return -1;
     m_tabStrip->ShowWindow(SW_HIDE);
-    if (CColorSet* scheme = GetColorSetOfWnd(this)) m_tabStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
+    ApplyTabStripScheme(*m_tabStrip, this);
     if (!CreateChildObjects()) return -1;
     return 0;
 }

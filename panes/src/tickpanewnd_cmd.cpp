@@ -8,7 +8,7 @@
 #include "common/stockmgr.h"
 #include "resources/strings.h"
 #include "common/symbolinput.h"
-#include "dizi/qvtabctrl.h"
+#include "dizi/qvcolortabctrl.h"
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/pageviewwnd.h"

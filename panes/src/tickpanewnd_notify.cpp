@@ -6,7 +6,7 @@
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
-#include "dizi/qvtabctrl.h"
+#include "dizi/qvcolortabctrl.h"
 #include "pages/paneframe.h"
 #include "panes/tickchildwnd.h"
 #include "panes/tickmodedata.h"
@@ -214,7 +214,7 @@ LRESULT CTickPaneWnd::OnColorSchemeChanged(WPARAM, LPARAM) {
     for (CTickChildWnd* child : m_children)
         if (child && child->GetSafeHwnd()) child->OnColorChanged();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) {
-        m_tabStrip->SetBkColor(scheme->GetColor(20), scheme->GetStyle());
+        ApplyTabStripScheme(*m_tabStrip, this);
         m_tabStrip->InvalidateRect(nullptr, TRUE);
     }
     InvalidateRect(nullptr, TRUE);

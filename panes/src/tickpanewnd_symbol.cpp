@@ -3,7 +3,7 @@
 
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
-#include "dizi/qvtabctrl.h"
+#include "dizi/qvcolortabctrl.h"
 #include "pages/paneframe.h"
 #include "panes/tickchartwnd.h"
 #include "panes/tickchildwnd.h"

@@ -8,12 +8,44 @@
 #include "quote/vdapi.h"
 #include "qvstock/qvdefs.h"
 #include "resources/strings.h"
+#include "tshld/tsstockrecords.h"
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 
 namespace {
+
+// A fill's time is read by its text: an hour before ten keeps its zero, so
+// "003512" is 00:35:12 and not the hour-and-minute form.
+TEST(OrderImport, FillTimesAreReadByTheirText) {
+    struct Case {
+        const char* text;
+        int hour, min, sec;
+    };
+    const Case cases[] = {
+        {"003512", 0, 35, 12}, {"000005", 0, 0, 5}, {"0930", 9, 30, 0},   {"133005", 13, 30, 5},
+        {"093015123", 9, 30, 15}, {"93015", 9, 30, 15}, {"09:30:15", 9, 30, 15},
+    };
+    for (const Case& c : cases) {
+        TSMatchRecord r;
+        r.Member(14) = "A0001";
+        r.Member(15) = "20261218";
+        r.Member(16) = c.text;
+        COrder o;
+        ASSERT_TRUE(o.ImportMatchResData(&r)) << c.text;
+        struct tm t {};
+        t.tm_year = 2026 - 1900;
+        t.tm_mon = 11;
+        t.tm_mday = 18;
+        t.tm_hour = c.hour;
+        t.tm_min = c.min;
+        t.tm_sec = c.sec;
+        t.tm_isdst = -1;
+        EXPECT_EQ(o.TradeTime, mktime(&t)) << c.text;
+    }
+}
 
 TEST(VTPrice, DecimalTextsRoundTripExactly) {
     struct Case {

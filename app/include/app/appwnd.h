@@ -10,6 +10,7 @@ class CFrameMgr;
 class CMainFrame;
 class CColorSet;
 class CToolTipCtrl;
+class CQVColorTabCtrl;
 
 // The frame manager when it is the current thread's main window, else null.
 CFrameMgr* GetFrameMgr();
@@ -18,6 +19,10 @@ CFrameMgr* GetFrameMgr();
 CWnd* GetMainFrameOfWnd(CWnd* pWnd);
 // The colour scheme that applies to a window (see appwnd.cpp), or null.
 CColorSet* GetColorSetOfWnd(CWnd* pWnd);
+// Paints a colour tab strip in the scheme of `pSchemeWnd`: background, tag
+// faces and frame, and its texts (the selected and the others) from then on.
+// Nothing without a scheme.
+void ApplyTabStripScheme(CQVColorTabCtrl& strip, CWnd* pSchemeWnd);
 // Shows a message box. With no icon bits and the buttons OK, OK/Cancel,
 // Yes/No/Cancel or Yes/No, the warning icon is added. Returns the button.
 int ShowMessageStr(CWnd* pOwner, LPCSTR pszText, UINT nFlags = 0);

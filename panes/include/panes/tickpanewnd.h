@@ -31,7 +31,7 @@
 
 class CFontRef;
 class CMenu;
-class CQVTabCtrl;
+class CQVColorTabCtrl;
 class CStockKey;
 class CStockList;
 class CStockkeyPoolMgr;
@@ -206,7 +206,7 @@ private:
     int SubModePosition(int layout) const;
     void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
 
-    std::unique_ptr<CQVTabCtrl> m_tabStrip;
+    std::unique_ptr<CQVColorTabCtrl> m_tabStrip;
     std::vector<UINT> m_allowedKinds;
     std::vector<UINT> m_rotationKinds;
     std::array<int, tickpane::kPositionCount> m_position{};

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <iterator>
+#include <string>
 
 namespace {
 
@@ -41,20 +42,31 @@ CString QuoteId(const CString& tradeId) {
     return !tradeId.IsEmpty() && VDGetTarvelID(-1, tradeId, id) ? CString(id) : CString();
 }
 
-// A local date yyyymmdd and time hhmmss (or hhmm) as seconds since 1970; 0
-// when the date is not one.
-time_t LocalTime(long long date, long long clock) {
+// A local date yyyymmdd and a time text as seconds since 1970; 0 when the
+// date is not one. The time is read by its length, leading zeros kept:
+// hhmm, hhmmss, or hhmmss followed by fractions (hhmmssfff); a text of
+// odd length lost the hour's leading zero.
+time_t LocalTime(long long date, const CString& clockText) {
     if (date < 19000101 || date > 99991231)
         return 0;
-    if (clock > 0 && clock < 10000)
-        clock *= 100;
+    std::string digits;
+    for (char c : std::string(clockText.GetString()))
+        if (c >= '0' && c <= '9')
+            digits += c;
+        else if (c != ':' && c != ' ')
+            break;
+    if (digits.size() == 3 || digits.size() == 5)
+        digits.insert(0, "0");  // an hour below 10 written without its zero
+    if (digits.size() == 4)
+        digits += "00";
+    digits.resize(6, '0');
     struct tm t {};
     t.tm_year = static_cast<int>(date / 10000) - 1900;
     t.tm_mon = static_cast<int>(date / 100 % 100) - 1;
     t.tm_mday = static_cast<int>(date % 100);
-    t.tm_hour = static_cast<int>(clock / 10000);
-    t.tm_min = static_cast<int>(clock / 100 % 100);
-    t.tm_sec = static_cast<int>(clock % 100);
+    t.tm_hour = std::atoi(digits.substr(0, 2).c_str());
+    t.tm_min = std::atoi(digits.substr(2, 2).c_str());
+    t.tm_sec = std::atoi(digits.substr(4, 2).c_str());
     t.tm_isdst = -1;
     return mktime(&t);
 }
@@ -85,7 +97,7 @@ BOOL COrder::ImportMatchResData(const RAZRecord* record) {
     OrderNo = Text(*r, kFillOrderNo);
     OID = Text(*r, kFillOID);
     CID = Text(*r, kFillCID);
-    TradeTime = LocalTime(Int(*r, kFillDate), Int(*r, kFillTime));
+    TradeTime = LocalTime(Int(*r, kFillDate), Text(*r, kFillTime));
     OrderFlags |= VT_FLAG_FILL_REPORT;
     return TRUE;
 }
@@ -120,7 +132,7 @@ BOOL COrder::ImportFutOptQueryMatchData(const RAZRecord* record) {
     OID = Text(*r, R::OID);
     CID = Text(*r, R::CID);
     Currency = Text(*r, R::Currency);
-    TradeTime = LocalTime(TDate, Int(*r, R::MatchTime));
+    TradeTime = LocalTime(TDate, Text(*r, R::MatchTime));
     OrderFlags |= VT_FLAG_FILL_REPORT;
     return TRUE;
 }
@@ -252,7 +264,7 @@ BOOL COrder::ImportHKQueryResData(const RAZRecord* record) {
     CancelVol = Vol - MatchVol - open > 0 ? Vol - MatchVol - open : 0;
     OrderNo = Text(r, kHKOOrderNo);
     OID = Text(r, kHKOOID);
-    OrderTime = LocalTime(Int(r, kHKODate), Int(r, kHKOTime));
+    OrderTime = LocalTime(Int(r, kHKODate), Text(r, kHKOTime));
     ReportCode = static_cast<int>(Int(r, kHKOState));
     StatusText = Text(r, kHKOStateMsg);
     Currency = Text(r, kHKOCurrency);
@@ -289,7 +301,7 @@ BOOL COrder::ImportHKMatchResData(const RAZRecord* record) {
     OID = Text(r, kHKMOID);
     CID = Text(r, kHKMCID);
     Currency = Text(r, kHKMCurrency);
-    TradeTime = LocalTime(Int(r, kHKMDate), Int(r, kHKMTime));
+    TradeTime = LocalTime(Int(r, kHKMDate), Text(r, kHKMTime));
     OrderFlags |= VT_FLAG_FILL_REPORT;
     return TRUE;
 }
