@@ -410,9 +410,13 @@ BOOL CTickGeneralPage::ApplyChanges()
         return TRUE;
     if (!m_symbol.IsEmpty())
         record->SetSymbol(m_symbol, FALSE, FALSE);
-    int value = m_symbolCycleSpin.GetValue();
-    if (UpdateData(TRUE) && record->GetSymbolRotate())
-        record->SetSymbolCycleTime(value);
+    // One exchange checks both cycle times (each only while its rotation is
+    // on); a refused value is not stored, the others are.
+    const int symbolCycle = m_symbolCycleSpin.GetValue();
+    const int cycle = m_cycleSpin.GetValue();
+    const BOOL exchanged = UpdateData(TRUE);
+    if (exchanged && record->GetSymbolRotate())
+        record->SetSymbolCycleTime(symbolCycle);
     record->SetLockSymbol(Checked(this, 1178) ? 1 : 0);
     record->SetListID(m_list);
     if (const int layout = GetCheckedLayout())
@@ -426,7 +430,8 @@ BOOL CTickGeneralPage::ApplyChanges()
     record->SetShowGroupInfo(Checked(this, 1203) ? 1 : 0);
     if (const int kind = GetSelectedSubchart())
         record->SetSubchart(kind);
-    record->SetFontSize(GetFontSizeComboSel(&m_fontSize));
+    if (const int size = GetFontSizeComboSel(&m_fontSize); size > 0)
+        record->SetFontSize(size);
     CString face;
     if (m_textFace.GetCurSel() >= 0)
         m_textFace.GetLBText(m_textFace.GetCurSel(), face);
@@ -435,8 +440,7 @@ BOOL CTickGeneralPage::ApplyChanges()
     if (m_digitFace.GetCurSel() >= 0)
         m_digitFace.GetLBText(m_digitFace.GetCurSel(), face);
     record->SetDigitFontFace(face);
-    value = m_cycleSpin.GetValue();
-    if (UpdateData(TRUE) && record->GetRotate())
-        record->SetCycleTime(value);
+    if (exchanged && record->GetRotate())
+        record->SetCycleTime(cycle);
     return TRUE;
 }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "win32/commctrl.h"
+#include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 
 using namespace panetest;

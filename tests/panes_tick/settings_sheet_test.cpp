@@ -234,6 +234,9 @@ TEST_F(TickSettingsSheet, RestoreAndSaveTheDefaultRecord) {
     ASSERT_NE(data, nullptr);
     auto* defaults = dynamic_cast<CTickModeData*>(GetDefaultPaneRecord()->GetModeData(1));
     ASSERT_NE(defaults, nullptr);
+    CTickModeData kept;
+    kept.Assign(*defaults);
+    kept = *defaults;
     defaults->SetLayout(3);
     defaults->SetShowTitle(0);
 
@@ -263,6 +266,8 @@ TEST_F(TickSettingsSheet, RestoreAndSaveTheDefaultRecord) {
     EXPECT_EQ(defaults->GetSavedLayout(), 5);
     EXPECT_EQ(defaults->GetShowTitle(), 0);
     EXPECT_EQ(data->GetSavedLayout(), 4) << "the pane keeps its settings after Cancel";
+    defaults->Assign(kept);
+    *defaults = kept;
 }
 
 } // namespace
