@@ -1245,7 +1245,8 @@ void CPaneFrame::OnModeWizardCmd(UINT id)
     sheet.AddPage(&first);
     if (sheet.DoModal() != ID_WIZFINISH)
         return;
-    if (!sheet.Apply(mode))
+    // A mode the wizard keeps no settings for takes the pane's own.
+    if (sheet.GetModeData(mode) && !sheet.Apply(mode))
         return;
     if (CModeData* data = record->GetModeData(mode)) {
         data->Normalize();
@@ -1283,7 +1284,7 @@ void CPaneFrame::OnPaneWizard()
             return;
         rebuild = true;
     }
-    if (!sheet.Apply(mode))
+    if (sheet.GetModeData(mode) && !sheet.Apply(mode))
         return;
     if (rebuild) {
         // The pane is made again from an unassigned one, so that the new

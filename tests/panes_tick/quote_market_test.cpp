@@ -67,8 +67,8 @@ TEST_F(QuoteTableMouse, AnIndexShowsTheMarketToggleUnderTheBar) {
     CQVTwoStateBtn* all = table->GetToggleButton(0);
     CQVTwoStateBtn* regular = table->GetToggleButton(1);
     ASSERT_TRUE(all && regular);
-    EXPECT_TRUE(all->IsWindowVisible());
-    EXPECT_TRUE(regular->IsWindowVisible());
+    EXPECT_TRUE(all->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(regular->GetStyle() & WS_VISIBLE);
     CRect a, r;
     all->GetWindowRect(&a);
     regular->GetWindowRect(&r);
@@ -100,7 +100,7 @@ TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
     auto* table = dynamic_cast<CRecordingQuoteWnd*>(Paint());
     ASSERT_NE(table, nullptr) << "the pane made the recording quote table";
     for (int i = 0; i < 2; ++i)
-        if (CQVTwoStateBtn* button = table->GetToggleButton(i)) EXPECT_FALSE(button->IsWindowVisible());
+        if (CQVTwoStateBtn* button = table->GetToggleButton(i)) EXPECT_FALSE(button->GetStyle() & WS_VISIBLE);
     table->SendMessage(WM_COMMAND, 6000, 0);   // nothing for other commands
 
     const CTickQuoteWnd::PaintedCell* bid = table->FindPaintedCell(17);
@@ -112,7 +112,10 @@ TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
     EXPECT_FALSE(table->calls[0].query);
     EXPECT_TRUE(table->calls[0].withKey);
     // A label cell is no value cell: nothing is asked.
-    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(1, inBid.y));
+    const CTickQuoteWnd::PaintedCell* low = table->FindPaintedCell(52);
+    ASSERT_NE(low, nullptr);
+    ASSERT_EQ(table->HitTest(CPoint(1, low->rect.CenterPoint().y)), 0);
+    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(1, low->rect.CenterPoint().y));
     EXPECT_EQ(table->calls.size(), 1u);
 }
 

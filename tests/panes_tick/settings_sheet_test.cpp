@@ -6,7 +6,9 @@
 #include "pages/defaultpanerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
+#include "scoped_responder.h"
 #include "tick_pane_fixture.h"
+#include "win32/msgbox.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -28,6 +30,14 @@ int IndexOf(const std::vector<int>& kinds, int kind) {
 }
 
 bool Has(const std::vector<int>& kinds, int kind) { return IndexOf(kinds, kind) >= 0; }
+
+// A click on a layout picture of the general page.
+void ClickLayout(CTickGeneralPage& page, int layout) {
+    CWnd* icon = page.GetDlgItem(1102 + layout);
+    ASSERT_NE(icon, nullptr);
+    icon->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    icon->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+}
 
 TEST(TickSheetKinds, SubchartListsFollowTheLayoutAndTheOrderPairs) {
     struct Case {
@@ -127,12 +137,12 @@ TEST_F(TickSettingsSheet, PagesEditACopyThatOkApplies) {
         EXPECT_EQ(general.GetSelectedSubchart(), data->GetSubchart());
         Picture(hDlg, "tick-sheet-general.png");
         // Layout 1 with kind 2, then layout 4: kind 2 is not allowed there.
-        win32ui::ClickDlgItem(general.m_hWnd, 1103);
+        ClickLayout(general, 1);
         general.FillSubchartCombo(1, FALSE, 2);
-        win32ui::ClickDlgItem(general.m_hWnd, 1106);
+        ClickLayout(general, 4);
         afterLayout4 = general.GetSelectedSubchart();
         general.FillSubchartCombo(4, FALSE, 5);
-        win32ui::ClickDlgItem(general.m_hWnd, 1104);
+        ClickLayout(general, 2);
         afterLayout2 = general.GetSelectedSubchart();
         listed = general.GetListedSubcharts();
         win32ui::ClickDlgItem(general.m_hWnd, 1200);   // rotation on, at once
@@ -180,7 +190,7 @@ TEST_F(TickSettingsSheet, PagesEditACopyThatOkApplies) {
     // Cancel drops every edit, also those a page made at once.
     RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
         win32ui::ClickDlgItem(sheet.GetGeneralPage().m_hWnd, 1200);
-        win32ui::ClickDlgItem(sheet.GetGeneralPage().m_hWnd, 1105);
+        ClickLayout(sheet.GetGeneralPage(), 3);
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
     EXPECT_EQ(data->GetRotate(), 1);
@@ -197,6 +207,13 @@ TEST_F(TickSettingsSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNoDefault) {
     const int cycle = data->GetCycleTime();
     bool openAfterCycle = false, savedWithBadPercent = true, openAfterPercent = false;
     size_t messagesAtSave = 0;
+    // The range checks tell the user through the window layer's boxes.
+    std::vector<std::string> refusals;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes(
+        win32ui::SetMessageBoxResponder, [&](const win32ui::MessageBoxEvent& box) {
+            refusals.push_back(box.text);
+            return IDOK;
+        });
     RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
         CTickGeneralPage& general = sheet.GetGeneralPage();
         win32ui::ClickDlgItem(general.m_hWnd, 1200);
@@ -207,10 +224,11 @@ TEST_F(TickSettingsSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNoDefault) {
         sheet.SetActivePage(1);
         CTickChartPage& chart = sheet.GetChartPage();
         // Focusing the percent chooses the percent scale.
-        chart.SendMessage(WM_COMMAND, MAKEWPARAM(1121, EN_SETFOCUS), 0);
+        chart.SendMessage(WM_COMMAND, MAKEWPARAM(1121, EN_SETFOCUS),
+                          reinterpret_cast<LPARAM>(chart.GetDlgItem(1121)->m_hWnd));
         EXPECT_EQ(chart.IsDlgButtonChecked(1184), static_cast<UINT>(BST_CHECKED));
         chart.SetDlgItemText(1121, "150");
-        messagesAtSave = messages.size();
+        messagesAtSave = refusals.size();
         savedWithBadPercent = sheet.OnSaveAsDefault();
         win32ui::ClickDlgItem(hDlg, IDOK);
         openAfterPercent = !sheet.IsEnded();
@@ -220,7 +238,9 @@ TEST_F(TickSettingsSheet, OutOfRangeValuesKeepTheSheetOpenAndStoreNoDefault) {
     EXPECT_TRUE(openAfterCycle);
     EXPECT_FALSE(savedWithBadPercent);
     EXPECT_TRUE(openAfterPercent);
-    EXPECT_GT(messages.size(), messagesAtSave) << "the refusal told the user";
+    ASSERT_GT(refusals.size(), messagesAtSave) << "the refusal told the user";
+    EXPECT_NE(refusals[messagesAtSave].find("100"), std::string::npos);
+    EXPECT_NE(refusals.front().find("180"), std::string::npos);
     EXPECT_EQ(defaults->GetPercent(), defaultPercent) << "nothing was stored as default";
     EXPECT_NE(cycle, 30);
     EXPECT_EQ(data->GetCycleTime(), 30);
@@ -244,7 +264,7 @@ TEST_F(TickSettingsSheet, RestoreAndSaveTheDefaultRecord) {
     bool chartPageUntouched = false, saved = false;
     RunSheet([&](CTickModeSheet& sheet, HWND hDlg) {
         CTickGeneralPage& general = sheet.GetGeneralPage();
-        win32ui::ClickDlgItem(general.m_hWnd, 1107);
+        ClickLayout(general, 5);
         answer = IDNO;
         sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
         keptAfterNo = general.GetCheckedLayout();
@@ -254,7 +274,7 @@ TEST_F(TickSettingsSheet, RestoreAndSaveTheDefaultRecord) {
         restoredLayout = sheet.GetRecord().GetSavedLayout();
         iconAfterRestore = general.GetCheckedLayout();
         // Layout 5 becomes the default.
-        win32ui::ClickDlgItem(general.m_hWnd, 1107);
+        ClickLayout(general, 5);
         saved = sheet.OnSaveAsDefault();
         win32ui::ClickDlgItem(hDlg, IDCANCEL);
     });
