@@ -167,6 +167,11 @@ TEST_F(TickSettingsSheet, PagesEditACopyThatOkApplies) {
         win32ui::ClickDlgItem(rotate.m_hWnd, 1101);
         rotate.GetChosen().SetCheck(1, 0);
         Picture(hDlg, "tick-sheet-rotation.png");
+        // Alt+P (1116) is the chart page and Alt+T (1117) the rotation page.
+        sheet.SendMessage(WM_COMMAND, 1116, 0);
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        sheet.SendMessage(WM_COMMAND, 1117, 0);
+        EXPECT_EQ(sheet.GetActiveIndex(), 2);
         win32ui::ClickDlgItem(hDlg, IDOK);
     });
     EXPECT_TRUE(copyOnly);
