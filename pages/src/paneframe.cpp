@@ -23,6 +23,7 @@
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
+#include "pages/wizardsheet.h"
 #include "panelink.h"
 #include "qvsymbol/qvsymbol.h"
 #include "win32/msgbox.h"
@@ -48,6 +49,8 @@ constexpr UINT kStrDeleteTabText = 59005;
 constexpr UINT kMsgToolState = kMsgPaneToolState;
 constexpr UINT kMsgFrameSwallow = 0x7E8;
 constexpr UINT kCmdFrameNothing = 6137;
+constexpr UINT kCmdFramePaneWizard = 6102;
+constexpr UINT kStrWizardSameMode = 43511;
 
 // Strip colours of a horizontal strip: background, selected tab, other tabs,
 // selected text, other texts (colour-scheme entries).
@@ -90,7 +93,9 @@ BEGIN_MESSAGE_MAP(CPaneFrame, CWnd)
     ON_MESSAGE(kMsgFrameSwallow, OnSwallow)
     ON_COMMAND_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnSelectModeCmd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdFrameSelectModeFirst, kCmdFrameSelectModeLast, OnUpdateSelectModeCmd)
-    ON_COMMAND_RANGE(kCmdModeMenuFirst, kCmdModeMenuLast, OnSelectModeCmd)
+    ON_COMMAND_RANGE(kCmdModeMenuFirst, kCmdModeMenuLast, OnModeWizardCmd)
+    ON_COMMAND(kCmdFramePaneWizard, OnPaneWizard)
+    ON_UPDATE_COMMAND_UI(kCmdFramePaneWizard, OnUpdatePaneWizard)
     ON_COMMAND(kCmdFrameNextTab, OnNextTab)
     ON_COMMAND(kCmdFrameLayout, OnLayoutCmd)
     ON_COMMAND(kCmdFrameNothing, OnNothing)
@@ -1215,12 +1220,99 @@ LRESULT CPaneFrame::OnTabClosed(WPARAM, LPARAM)
 
 void CPaneFrame::OnSelectModeCmd(UINT id)
 {
-    // Commands 6151-6167 choose a mode directly; the mode menu's commands
-    // 8476-8491 would first run the page wizard, which is not part of the
-    // program yet, so they choose the mode with its default settings.
-    const int mode = id >= kCmdModeMenuFirst ? static_cast<int>(id - kMenuPaneModes)
-                                             : static_cast<int>(id - (kCmdFrameSelectModeFirst - 1));
+    // Commands 6151-6167 choose a mode directly.
+    SelectMode(static_cast<int>(id - (kCmdFrameSelectModeFirst - 1)), FALSE);
+}
+
+// ---- page wizard ----
+
+void CPaneFrame::OnModeWizardCmd(UINT id)
+{
+    // The mode menu's commands 8476-8491: the wizard for that mode, whose
+    // settings then go to the active pane.
+    const int mode = static_cast<int>(id - kMenuPaneModes);
+    CPaneWnd* pane = GetActivePaneWnd();
+    CPaneRecord* record = GetActivePaneRecord();
+    if (mode < 1 || mode > kWizardModeCount || !pane || !record)
+        return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    CWizardPropertySheet sheet("", GetMainFrame());
+    sheet.SetChosenType(mode - 1);
+    sheet.SetPane(pane);
+    CWizardPage first;
+    sheet.AddPage(&first);
+    if (sheet.DoModal() != ID_WIZFINISH)
+        return;
+    // A mode the wizard keeps no settings for takes the pane's own.
+    if (sheet.GetModeData(mode) && !sheet.Apply(mode))
+        return;
+    if (CModeData* data = record->GetModeData(mode)) {
+        data->Normalize();
+        data->SetInit(1);
+    }
     SelectMode(mode, FALSE);
+}
+
+void CPaneFrame::OnPaneWizard()
+{
+    // 6102: the wizard for the active pane (also after a tab was added).
+    CPageSetRecord* set = GetPageSet();
+    if (!set || set->m_nLock)
+        return;
+    CPaneWnd* pane = GetActivePaneWnd();
+    CPaneRecord* record = GetActivePaneRecord();
+    if (!pane || !record)
+        return;
+    CSingleDBChecker guard;
+    if (!guard.Check(this))
+        return;
+    CWizardPropertySheet sheet("", GetMainFrame());
+    CWizardPage first;
+    sheet.AddPage(&first);
+    const int oldMode = record->GetModeNo();
+    if (oldMode >= 1 && oldMode <= kWizardModeCount)
+        sheet.SetChosenType(oldMode - 1);
+    sheet.SetPane(pane);
+    if (sheet.DoModal() != ID_WIZFINISH)
+        return;
+    const int mode = sheet.GetChosenType() + 1;
+    bool rebuild = false;
+    if (mode == oldMode) {
+        if (ShowMessageStr(this, LoadText(kStrWizardSameMode), MB_YESNO) == IDNO)
+            return;
+        rebuild = true;
+    }
+    if (sheet.GetModeData(mode) && !sheet.Apply(mode))
+        return;
+    if (rebuild) {
+        // The pane is made again from an unassigned one, so that the new
+        // settings take effect from the start.
+        SwitchMode(0, TRUE);
+        if (CPaneWnd* fresh = GetActivePaneWnd())
+            fresh->SetFocus();
+    }
+    CModeData* data = record->GetModeData(mode);
+    if (data) {
+        data->Normalize();
+        data->SetInit(1);
+    }
+    SelectMode(mode, TRUE);
+    CPageViewWnd* view = GetPageView();
+    if (!data || !view || !(set->m_nSyncSymbol || IsMultiSync()))
+        return;
+    if (CListID* list = ListOf(data))
+        view->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(list), 0);
+    CString symbol;
+    if (data->GetSymbol(symbol) && !symbol.IsEmpty())
+        view->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(symbol.GetString()), 0);
+}
+
+void CPaneFrame::OnUpdatePaneWizard(CCmdUI* pCmdUI)
+{
+    CPageSetRecord* set = GetPageSet();
+    pCmdUI->Enable(set && GetPageRecord() && !set->m_nSystem && !set->m_nLock && !set->m_nRotate && !IsRotating());
 }
 
 void CPaneFrame::OnUpdateSelectModeCmd(CCmdUI* pCmdUI)

@@ -5,6 +5,7 @@
 #include "pages/modeclasstable.h"
 #include "pages/modedata.h"
 #include "pages/modehidden.h"
+#include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
@@ -77,7 +78,8 @@ BOOL CWizardPage::OnInitDialog() {
     m_modes.clear();
     if (!list) return TRUE;
     for (int mode = 1; mode <= kWizardModeCount; ++mode) {
-        if (IsModeHidden(mode) || !CModeClassTable::GetClass(mode) || !GetPaneClass(mode)) continue;
+        // The modes a pane frame can make a pane of.
+        if (IsModeHidden(mode) || !CModeClassTable::GetClass(mode) || !CPaneFrame::ClassOfMode(mode)) continue;
         CString name;
         name.LoadString(kStrModeNameFirst + static_cast<UINT>(mode));
         list->SendMessage(LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.GetString()));

@@ -62,6 +62,7 @@ BEGIN_MESSAGE_MAP(CTickPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI(6118, OnUpdateAddSymbolCmd)
     ON_COMMAND(6121, OnRestorePageCmd)
     ON_COMMAND(7511, OnBenchmarks)
+    ON_COMMAND(6115, OnSettings)
     ON_UPDATE_COMMAND_UI(7511, OnUpdateBenchmarks)
 END_MESSAGE_MAP()
 

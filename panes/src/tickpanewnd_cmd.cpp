@@ -16,6 +16,7 @@
 #include "panes/tickchartwnd.h"
 #include "panes/tickchildwnd.h"
 #include "panes/tickmodedata.h"
+#include "panes/tickmodesheet.h"
 #include "qvstock/qvstock.h"
 #include "zirevu/dbchecker.h"
 
@@ -465,4 +466,22 @@ void CTickPaneWnd::OnTimer(UINT_PTR id) {
     if (id == kTimerSubMode && m_rotateOn && !m_menuBusy) StepRotation();
     if (id == kTimerSymbol) StepSymbol(kCmdNextSymbol, FALSE);
     CWnd::OnTimer(id);
+}
+
+// ---- settings sheet (6115) ----
+
+void CTickPaneWnd::OnSettings() {
+    CTickModeData* data = GetTickModeData(1);
+    if (!data || IsPageLocked()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    // Busy while the sheet runs: the sub-mode rotation waits.
+    const BOOL busy = m_menuBusy;
+    m_menuBusy = TRUE;
+    CTickModeSheet sheet(this);
+    sheet.GetRecord().Assign(*data);
+    sheet.GetRecord() = *data;
+    const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    m_menuBusy = busy;
+    if (result == IDOK) ApplyModeData(&sheet.GetRecord());
 }

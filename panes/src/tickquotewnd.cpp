@@ -8,6 +8,7 @@
 #include "common/quotecheck.h"
 #include "common/texthelpers.h"
 #include "dizi/fontref.h"
+#include "dizi/qvtwostatebtn.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -23,6 +24,9 @@ IMPLEMENT_DYNCREATE(CTickQuoteWnd, CTickChildWnd)
 BEGIN_MESSAGE_MAP(CTickQuoteWnd, CTickChildWnd)
     ON_WM_CREATE()
     ON_WM_SIZE()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_SETCURSOR()
+    ON_COMMAND_RANGE(1101, 1102, OnToggleMarket)
 END_MESSAGE_MAP()
 
 namespace {
@@ -162,6 +166,9 @@ void CTickQuoteWnd::OnSymbolChanged() {
         key->UpdateTick(1, 0, 0);
     }
     UpdateTradeSideValues();
+    CreateToggleButtons();
+    CStockKey* key = GetStockKey();
+    if (!key || key->GetSymbolType() != 2) PlaceToggleButtons(nullptr);
     Repaint();
 }
 
@@ -193,7 +200,12 @@ void CTickQuoteWnd::OnFontChanged() {
     Repaint();
 }
 
-void CTickQuoteWnd::OnColorChanged() { Repaint(); }
+void CTickQuoteWnd::OnColorChanged() {
+    LoadToggleBitmaps();
+    CStockKey* key = GetStockKey();
+    if (!key || key->GetSymbolType() != 2) PlaceToggleButtons(nullptr);
+    Repaint();
+}
 
 void CTickQuoteWnd::OnShowChild(BOOL shown) {
     if (shown) OnSymbolChanged();
@@ -211,6 +223,7 @@ void CTickQuoteWnd::OnDataReload() {
 int CTickQuoteWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
     ResetMeasures();
+    if (GetStockKey()) CreateToggleButtons();
     return 0;
 }
 
@@ -278,7 +291,18 @@ int CTickQuoteWnd::DrawAll(CDC* pDC, const CRect& area, const CRect&) {
         const int y = DrawPairs(pDC, area, area.top, PairRows(UpperIds(m_table, row)));
         const CRect bar = barUnder(y);
         DrawBar(pDC, bar);
-        DrawPairs(pDC, area, bar.bottom + 1, PairRows(LowerIds(m_table, row)));
+        int lowerTop = bar.bottom + 1;
+        if (type == 2) {
+            // The market toggle's row under the bar, when it fits.
+            const CRect toggles(area.left, lowerTop, area.right, lowerTop + std::max(h, 18));
+            if (toggles.bottom <= area.bottom) {
+                PlaceToggleButtons(&toggles);
+                lowerTop = toggles.bottom + 1;
+            } else {
+                PlaceToggleButtons(nullptr);
+            }
+        }
+        DrawPairs(pDC, area, lowerTop, PairRows(LowerIds(m_table, row)));
         break;
     }
     case 4:

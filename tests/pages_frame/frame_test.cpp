@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "win32/commctrl.h"
+#include "win32/afxdlgs.h"
 #include "win32/dlg.h"
 
 using namespace panetest;
@@ -232,8 +233,18 @@ TEST_F(PageFrameTest, ModeMenuOffersOnlyModesWithAPaneAndChoosesOne)
         return 8475 + kOther;
     });
     Frame(0)->GetActivePaneRecord()->AddModeData(new CTestModeData(kOther), kOther);
+    // The chosen mode's wizard runs first; Finish takes the mode.
+    int wizards = 0;
+    auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (auto* sheet = dynamic_cast<CPropertySheet*>(ev.dialog)) {
+            ++wizards;
+            sheet->PressButton(PSBTN_FINISH);
+        }
+    });
     pane->SendMessage(WM_CONTEXTMENU, reinterpret_cast<WPARAM>(pane->GetSafeHwnd()), MAKELPARAM(10, 10));
+    win32ui::SetDialogResponder(previous);
     EXPECT_EQ(offered, 1u);
+    EXPECT_EQ(wizards, 1);
     EXPECT_EQ(Frame(0)->GetActivePaneRecord()->GetModeNo(), kOther);
 
     // An area that turns its tabs offers no menu.

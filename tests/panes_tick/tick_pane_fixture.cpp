@@ -46,7 +46,7 @@ CTickPaneWnd* TickPaneFixture::MakePane(const char* symbol, int layout, bool cou
     data->Normalize();
     record->AddModeData(data, 1);
     records.push_back(record);
-    CPaneFrame::SetPaneClassOf(1, counting ? RUNTIME_CLASS(CCountingTickPane) : nullptr);
+    CPaneFrame::SetPaneClassOf(1, paneClass ? paneClass : counting ? RUNTIME_CLASS(CCountingTickPane) : nullptr);
     frame = new CPaneFrame;
     CRect client;
     host.GetClientRect(&client);

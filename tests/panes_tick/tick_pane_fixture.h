@@ -76,6 +76,8 @@ protected:
     CPaneRecord* record = nullptr;
     CPaneRecordList records;
     CTickPaneWnd* pane = nullptr;
+    // The pane class MakePane uses when set (else by `counting`).
+    CRuntimeClass* paneClass = nullptr;
     std::vector<std::pair<int, std::vector<unsigned char>>> relayed;
 };
 

@@ -221,6 +221,10 @@ public:
     LRESULT OnSwallow(WPARAM wParam, LPARAM lParam);
     void OnSelectModeCmd(UINT id);
     void OnUpdateSelectModeCmd(CCmdUI* pCmdUI);
+    // 8476-8491: the page wizard for mode id - 8475; 6102: for the active pane.
+    void OnModeWizardCmd(UINT id);
+    void OnPaneWizard();
+    void OnUpdatePaneWizard(CCmdUI* pCmdUI);
     void OnNextTab();
     void OnLayoutCmd();
     void OnZoomButton();

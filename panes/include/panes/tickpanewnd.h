@@ -194,6 +194,8 @@ public:
     void OnUpdateAddSymbolCmd(CCmdUI* pCmdUI);
     void OnRestorePageCmd() { PostPageCommand(); }
     void OnBenchmarks() { EditBenchmarks(); }
+    // 6115: the settings sheet edits a copy; OK applies it.
+    void OnSettings();
     void OnUpdateBenchmarks(CCmdUI* pCmdUI);
 
 protected:

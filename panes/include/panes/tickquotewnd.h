@@ -9,8 +9,12 @@
 #include "panes/tickquotelayout.h"
 #include "panes/tickquotestats.h"
 
+#include <array>
+#include <memory>
 #include <utility>
 #include <vector>
+
+class CQVTwoStateBtn;
 
 class CTickQuoteWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickQuoteWnd)
@@ -68,8 +72,24 @@ public:
         return m_sideValues;
     }
 
+    // ---- the market toggle of symbol type 2 and order entry ----
+    // Makes the two toggle buttons (1101 all trades, 1102 regular trades)
+    // once; they are placed and shown only for symbol type 2.
+    virtual void CreateToggleButtons();
+    CQVTwoStateBtn* GetToggleButton(int index) const {
+        return index == 0 || index == 1 ? m_toggle[static_cast<size_t>(index)].get() : nullptr;
+    }
+    // Whether a double click on a value cell opens order entry.
+    virtual BOOL IsOrderEntryEnabled() { return TRUE; }
+    // Order entry for the symbol at the price of a field, through the main
+    // frame's trade panes; with `query` only whether it is possible there.
+    virtual BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query);
+
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    BOOL OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message);
+    void OnToggleMarket(UINT id);
 
 protected:
     DECLARE_MESSAGE_MAP()
@@ -89,6 +109,9 @@ protected:
     // One trade of the key as the statistics read it.
     static tickquote::TradeRow ReadTrade(CStockKey* key, int index);
     void ResetMeasures();
+    // Shows the toggle buttons in `row` (symbol type 2) or hides them.
+    void PlaceToggleButtons(const CRect* row);
+    void LoadToggleBitmaps();
 
     tickquote::LayoutTable m_table{};
 
@@ -108,4 +131,5 @@ private:
     bool m_sideDirty = true;
     bool m_statsRebuild = true;   // count every trade again at the next update
     tickquote::MinuteStats m_stats;
+    std::array<std::unique_ptr<CQVTwoStateBtn>, 2> m_toggle;
 };

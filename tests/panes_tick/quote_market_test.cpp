@@ -1,0 +1,133 @@
+// The quote table child's market toggle (symbol type 2 only) and its order
+// entry from a double click on a value cell.
+#include "dizi/qvtwostatebtn.h"
+#include "panes/tickquotewnd.h"
+#include "tick_pane_fixture.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace ticktest {
+
+// A quote table that notes the order entries asked of it.
+class CRecordingQuoteWnd : public CTickQuoteWnd {
+    DECLARE_DYNCREATE(CRecordingQuoteWnd)
+public:
+    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query) override {
+        calls.push_back({field, query != FALSE, key != nullptr});
+        return accept;
+    }
+    struct Call {
+        int field;
+        bool query;
+        bool withKey;
+    };
+    std::vector<Call> calls;
+    BOOL accept = TRUE;
+};
+IMPLEMENT_DYNCREATE(CRecordingQuoteWnd, CTickQuoteWnd)
+
+class CRecordingTickPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CRecordingTickPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == 2 ? RUNTIME_CLASS(CRecordingQuoteWnd) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CRecordingTickPane, CTickPaneWnd)
+
+namespace {
+
+class QuoteTableMouse : public TickPaneFixture {
+protected:
+    CTickQuoteWnd* Paint() {
+        auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+        if (!table) return nullptr;
+        CClientDC screen(table);
+        CRect client;
+        table->GetClientRect(&client);
+        CDC dc;
+        dc.CreateCompatibleDC(&screen);
+        CBitmap bitmap;
+        bitmap.CreateCompatibleBitmap(&screen, client.Width(), client.Height());
+        CBitmap* old = dc.SelectObject(&bitmap);
+        table->DrawToDC(&dc, 1);
+        dc.SelectObject(old);
+        return table;
+    }
+};
+
+TEST_F(QuoteTableMouse, AnIndexShowsTheMarketToggleUnderTheBar) {
+    ASSERT_TRUE(MakePane("TSE.TW", 4, false));
+    Run(1);
+    CTickQuoteWnd* table = Paint();
+    ASSERT_NE(table, nullptr);
+    CQVTwoStateBtn* all = table->GetToggleButton(0);
+    CQVTwoStateBtn* regular = table->GetToggleButton(1);
+    ASSERT_TRUE(all && regular);
+    EXPECT_TRUE(all->GetStyle() & WS_VISIBLE);
+    EXPECT_TRUE(regular->GetStyle() & WS_VISIBLE);
+    CRect a, r;
+    all->GetWindowRect(&a);
+    regular->GetWindowRect(&r);
+    EXPECT_EQ(a.Width(), 32);
+    EXPECT_EQ(r.Width(), 64);
+    EXPECT_EQ(r.left - a.right, 4);
+    EXPECT_EQ(regular->GetCheck(), BST_CHECKED) << "regular trades at first";
+    EXPECT_EQ(all->GetCheck(), BST_UNCHECKED);
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+        std::filesystem::create_directories(dir);
+        win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/tick-quote-index.png").c_str());
+    }
+
+    CTickModeData* data = pane->GetTickModeData(1);
+    table->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), reinterpret_cast<LPARAM>(all->m_hWnd));
+    EXPECT_EQ(data->GetTSEMarket(), 1);
+    EXPECT_EQ(all->GetCheck(), BST_CHECKED);
+    EXPECT_EQ(regular->GetCheck(), BST_UNCHECKED);
+    table->SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), reinterpret_cast<LPARAM>(all->m_hWnd));
+    EXPECT_EQ(data->GetTSEMarket(), 1) << "pressing it again changes nothing";
+    table->SendMessage(WM_COMMAND, MAKEWPARAM(1102, BN_CLICKED), reinterpret_cast<LPARAM>(regular->m_hWnd));
+    EXPECT_EQ(data->GetTSEMarket(), 2);
+}
+
+TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
+    paneClass = RUNTIME_CLASS(CRecordingTickPane);
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(1);
+    auto* table = dynamic_cast<CRecordingQuoteWnd*>(Paint());
+    ASSERT_NE(table, nullptr) << "the pane made the recording quote table";
+    for (int i = 0; i < 2; ++i)
+        if (CQVTwoStateBtn* button = table->GetToggleButton(i)) EXPECT_FALSE(button->GetStyle() & WS_VISIBLE);
+    table->SendMessage(WM_COMMAND, 6000, 0);   // nothing for other commands
+
+    const CTickQuoteWnd::PaintedCell* bid = table->FindPaintedCell(17);
+    ASSERT_NE(bid, nullptr);
+    const CPoint inBid = bid->rect.CenterPoint();
+    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(inBid.x, inBid.y));
+    ASSERT_EQ(table->calls.size(), 1u);
+    EXPECT_EQ(table->calls[0].field, 17);
+    EXPECT_FALSE(table->calls[0].query);
+    EXPECT_TRUE(table->calls[0].withKey);
+    // A label cell is no value cell: nothing is asked.
+    const CTickQuoteWnd::PaintedCell* low = table->FindPaintedCell(52);
+    ASSERT_NE(low, nullptr);
+    ASSERT_EQ(table->HitTest(CPoint(1, low->rect.CenterPoint().y)), 0);
+    table->SendMessage(WM_LBUTTONDBLCLK, 0, MAKELPARAM(1, low->rect.CenterPoint().y));
+    EXPECT_EQ(table->calls.size(), 1u);
+}
+
+TEST_F(QuoteTableMouse, WithoutAMainFrameNoOrderEntryOpens) {
+    ASSERT_TRUE(MakePane("2330.TW", 4, false));
+    Run(1);
+    CTickQuoteWnd* table = Paint();
+    ASSERT_NE(table, nullptr);
+    EXPECT_FALSE(table->OpenOrderEntry(pane->GetStockKey(), 17, FALSE));
+    EXPECT_FALSE(table->OpenOrderEntry(pane->GetStockKey(), 17, TRUE));
+    EXPECT_FALSE(table->OpenOrderEntry(nullptr, 17, FALSE));
+}
+
+} // namespace
+} // namespace ticktest
