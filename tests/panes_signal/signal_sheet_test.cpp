@@ -9,6 +9,7 @@
 #include "app/appwnd.h"
 #include "app/framemgr.h"
 #include "common/stockmgr.h"
+#include "pages/defaultpanerecord.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pane_test_env.h"
@@ -211,8 +212,9 @@ TEST_F(SignalSheet, PaneTakesTheCopyBackOnOkWithItsAlertListsInLine) {
     EXPECT_EQ(settings->GetShowTab(), 0);
     const CAlertConditionList& stored = settings->GetConditions();
     ASSERT_EQ(stored.size(), 6u);
-    EXPECT_EQ(stored[0], CAlertCondition(1, 0, 1)) << "params aside";
-    EXPECT_EQ(stored[0].m_params, std::vector<int>{500});
+    CAlertCondition expected(1, 0, 1);
+    expected.m_params = {500};
+    EXPECT_EQ(stored[0], expected);
     const CStringArray& alerts = settings->GetAlertID();
     ASSERT_EQ(alerts.GetSize(), 2);
     EXPECT_EQ(alerts[0], CString("AL000001.TW"));
@@ -489,7 +491,7 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
         {"price two places", true, "12.50", true, 1250},
         {"volume over", false, "100001", false, 0},
         {"volume", false, "800", true, 800},
-        {"volume not a number", false, "abc", false, 0},
+        {"volume zero", false, "0", false, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -538,6 +540,42 @@ TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
             EXPECT_EQ(record.GetAvgVolLimit(4), 0);
         }
     }
+}
+
+// Save as default applies the pages and stores a copy that names an alert
+// list even when the sheet's has none; restore default shows the default
+// record in the opened pages.
+TEST_F(SignalSheet, DefaultsNameAnAlertListAndRestoreRefreshesOpenedPages) {
+    auto* defaults = dynamic_cast<CSignalModeData*>(GetDefaultPaneRecord()->GetModeData(8));
+    ASSERT_NE(defaults, nullptr);
+    CSignalModeData kept;
+    kept.Assign(*defaults);
+    kept = *defaults;
+    CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) {
+        d.SetAlertID(CStringArray());
+        d.SetSpeed(3);
+    });
+    ASSERT_NE(pane, nullptr);
+    qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDYES, &messages));
+    INT_PTR ownAlerts = -1;
+    bool saved = false, restoredType = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        saved = sheet.OnSaveAsDefault() != FALSE;
+        ownAlerts = sheet.GetRecord().GetAlertID().GetSize();
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1178);
+        defaults->SetType(1);
+        sheet.OnRestoreDefault();
+        restoredType = sheet.GetDisplayPage().IsDlgButtonChecked(1179) == BST_CHECKED;
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ownAlerts, 0);
+    ASSERT_EQ(defaults->GetAlertID().GetSize(), 1);
+    EXPECT_EQ(defaults->GetAlertID()[0], CString("AL000001.TW"));
+    EXPECT_EQ(defaults->GetSpeed(), 3);
+    EXPECT_TRUE(restoredType);
+    defaults->Assign(kept);
+    *defaults = kept;
 }
 
 // Rows of the alert lists: classes 0 and 1 in red and green whatever the
