@@ -10,6 +10,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -44,7 +45,42 @@ void DrawSeparators(CWnd* page, CDC& dc)
     }
 }
 
+// The up-down control whose buddy is `spin`.
+HWND ArrowsOf(CWnd* spin)
+{
+    CWnd* parent = spin && spin->GetSafeHwnd() ? spin->GetParent() : nullptr;
+    if (!parent)
+        return nullptr;
+    for (HWND child = ::GetWindow(parent->m_hWnd, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        char name[32] = {};
+        ::GetClassName(child, name, sizeof name);
+        if (std::strcmp(name, UPDOWN_CLASS) == 0 &&
+            reinterpret_cast<HWND>(::SendMessage(child, UDM_GETBUDDY, 0, 0)) == spin->m_hWnd)
+            return child;
+    }
+    return nullptr;
+}
+
 } // namespace
+
+void EnableSpinBox(CWnd* spin, BOOL enable)
+{
+    if (!spin || !spin->GetSafeHwnd())
+        return;
+    spin->EnableWindow(enable);
+    if (HWND arrows = ArrowsOf(spin))
+        ::EnableWindow(arrows, enable);
+}
+
+void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable)
+{
+    if (!spin || !spin->GetSafeHwnd())
+        return;
+    EnableSpinBox(spin, enable);
+    spin->ShowWindow(show ? SW_SHOW : SW_HIDE);
+    if (HWND arrows = ArrowsOf(spin))
+        ::ShowWindow(arrows, show ? SW_SHOW : SW_HIDE);
+}
 
 // ---- display page ----
 
@@ -144,7 +180,7 @@ void CSignalDisplayPage::InitControls()
     m_rotate.SetCheck(record->GetRotate() ? BST_CHECKED : BST_UNCHECKED);
     m_showTab.SetCheck(record->GetShowTab() ? BST_CHECKED : BST_UNCHECKED);
     m_cycle.SetValue(record->GetCycleTime());
-    m_cycle.EnableWindow(table && record->GetRotate());
+    EnableSpinBox(&m_cycle, table && record->GetRotate());
 
     FillFontSizeCombo(&m_size);
     SelectFontSizeCombo(&m_size, record->GetFontSize());
@@ -181,7 +217,7 @@ void CSignalDisplayPage::OnTypeClicked()
         m_speed.EnableWindow(TRUE);
         m_rotate.EnableWindow(FALSE);
         m_showTab.EnableWindow(FALSE);
-        m_cycle.EnableWindow(FALSE);
+        EnableSpinBox(&m_cycle, FALSE);
         m_fields.EnableWindow(FALSE);
         m_up.EnableWindow(FALSE);
         m_down.EnableWindow(FALSE);
@@ -189,7 +225,7 @@ void CSignalDisplayPage::OnTypeClicked()
         m_speed.EnableWindow(FALSE);
         m_rotate.EnableWindow(TRUE);
         m_showTab.EnableWindow(TRUE);
-        m_cycle.EnableWindow(m_rotate.GetCheck() == BST_CHECKED);
+        EnableSpinBox(&m_cycle, m_rotate.GetCheck() == BST_CHECKED);
         m_fields.EnableWindow(TRUE);
         m_up.EnableWindow(TRUE);
         m_down.EnableWindow(TRUE);
@@ -201,7 +237,7 @@ void CSignalDisplayPage::OnRotateClicked()
     const BOOL on = m_rotate.GetCheck() == BST_CHECKED;
     if (CSignalModeData* record = Record())
         record->SetRotate(on ? 1 : 0);
-    m_cycle.EnableWindow(on);
+    EnableSpinBox(&m_cycle, on);
 }
 
 void CSignalDisplayPage::OnShowTabClicked()

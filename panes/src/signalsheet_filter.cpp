@@ -94,7 +94,7 @@ void CSignalConditionPage::InitControls()
             const BOOL on = std::find(permitted.begin(), permitted.end(), c.conditionId) != permitted.end();
             const int group = c.controlId - 1198;
             ShowControl(this, 1198 + group, on);
-            ShowControl(this, 1121 + group, on);
+            ShowSpinBox(GetDlgItem(1121 + group), on, on);
             ShowControl(this, 1245 + group, on);
             ShowControl(this, 651 + group, on);
         }
@@ -110,7 +110,7 @@ void CSignalConditionPage::ApplySpinRule(int checkId)
     const BOOL on = box && box->IsWindowEnabled() && IsDlgButtonChecked(checkId) == BST_CHECKED;
     for (const AlertConditionControl& c : m_controls)
         if (c.ownerId == checkId && c.type == 1 && m_spins[c.index].GetSafeHwnd())
-            m_spins[c.index].EnableWindow(on);
+            EnableSpinBox(&m_spins[c.index], on);
 }
 
 void CSignalConditionPage::OnConditionClicked(UINT id) { ApplySpinRule(static_cast<int>(id)); }
@@ -182,12 +182,13 @@ BOOL CSignalThresholdDlg::OnInitDialog()
     CDialog::OnInitDialog();
     for (int i = 0; i < kRows; ++i) {
         const BOOL visible = (m_markets & kRowMarket[i]) != 0;
-        for (int id : {1198 + i, 1121 + i, 1151 + i, 1245 + i})
+        for (int id : {1198 + i, 1151 + i, 1245 + i})
             ShowControl(this, id, visible);
+        ShowSpinBox(&Spin(i), visible, visible);
         if (!visible)
             continue;
         m_boxes[i].SetCheck(m_flags[i] ? BST_CHECKED : BST_UNCHECKED);
-        Spin(i).EnableWindow(m_flags[i] != 0);
+        EnableSpinBox(&Spin(i), m_flags[i] != 0);
         Spin(i).SetValue(m_values[i]);
     }
     return TRUE;
@@ -195,8 +196,7 @@ BOOL CSignalThresholdDlg::OnInitDialog()
 
 void CSignalThresholdDlg::OnRowClicked(UINT id)
 {
-    if (CWnd* spin = GetDlgItem(static_cast<int>(id) - 77))
-        spin->EnableWindow(IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED);
+    EnableSpinBox(GetDlgItem(static_cast<int>(id) - 77), IsDlgButtonChecked(static_cast<int>(id)) == BST_CHECKED);
 }
 
 // ---- filter page ----

@@ -135,6 +135,7 @@ protected:
         win32ui::SetDialogResponder(nullptr);
     }
     static void Picture(HWND hwnd, const char* name) {
+        win32ui::PumpPendingMessages();
         const char* dir = std::getenv("SORVIK_PICS");
         if (!dir || !*dir)
             return;
@@ -219,7 +220,8 @@ TEST_F(SignalSheet, PaneTakesTheCopyBackOnOkWithItsAlertListsInLine) {
     ASSERT_EQ(alerts.GetSize(), 2);
     EXPECT_EQ(alerts[0], CString("AL000001.TW"));
     EXPECT_EQ(alerts[1], CString("AL000134.TW"));
-    EXPECT_TRUE(pane->GetMarquee().IsWindowVisible());
+    EXPECT_TRUE(pane->GetMarquee().GetStyle() & WS_VISIBLE) << "the scrolling line is shown";
+    EXPECT_FALSE(pane->GetTable().GetStyle() & WS_VISIBLE);
 
     RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
         win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1179);

@@ -46,6 +46,11 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
 };
 
+// Shows or hides, enables or disables a spin box of a page together with the
+// arrows beside it.
+void ShowSpinBox(CWnd* spin, BOOL show, BOOL enable);
+void EnableSpinBox(CWnd* spin, BOOL enable);
+
 // ---- pages ----
 
 class CSignalModeSheet;
