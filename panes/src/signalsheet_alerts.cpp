@@ -80,9 +80,13 @@ void CAlertListBox::DrawItem(LPDRAWITEMSTRUCT dis)
     }
     const COLORREF oldFore = dc->SetTextColor(fore);
     const COLORREF oldBack = dc->SetBkColor(back);
+    CFont* font = GetFont();
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
     CRect r(dis->rcItem);
     dc->FillSolidRect(&r, back);
     dc->DrawText(text, &r, DT_SINGLELINE | DT_VCENTER);
+    if (oldFont)
+        dc->SelectObject(oldFont);
     dc->SetTextColor(oldFore);
     dc->SetBkColor(oldBack);
 }
@@ -131,8 +135,12 @@ void CAlertCheckListBox::DrawItem(LPDRAWITEMSTRUCT dis)
     GetText(static_cast<int>(dis->itemID), text);
     const COLORREF oldFore = dc->SetTextColor(fore);
     const COLORREF oldBack = dc->SetBkColor(back);
+    CFont* font = GetFont();
+    CFont* oldFont = font ? dc->SelectObject(font) : nullptr;
     CRect r(dis->rcItem);
     dc->ExtTextOut(r.left + 2, r.top + 3, ETO_OPAQUE, &r, text, nullptr);
+    if (oldFont)
+        dc->SelectObject(oldFont);
     dc->SetTextColor(oldFore);
     dc->SetBkColor(oldBack);
     if (selected && ::GetFocus() == m_hWnd)
