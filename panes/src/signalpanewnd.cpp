@@ -9,6 +9,7 @@
 #include "dizi/fontref.h"
 #include "kit/xtpcommandbars.h"
 #include "panes/signalmodedata.h"
+#include "panes/signalsheet.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
@@ -79,6 +80,7 @@ BEGIN_MESSAGE_MAP(CSignalPaneWnd, CPaneWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
     ON_COMMAND_RANGE(6105, 6107, OnFontSize)
+    ON_COMMAND(6115, OnSettings)
     ON_COMMAND(6120, OnAddSymbol)
     ON_COMMAND_RANGE(9166, 9168, OnSpeed)
     ON_UPDATE_COMMAND_UI_RANGE(9166, 9168, OnUpdateSpeed)
@@ -736,6 +738,28 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
     ShowViews();
     SetPageModified(2, TRUE, 0);
     return TRUE;
+}
+
+// The settings sheet edits a copy of the record; on OK the copy's alert
+// lists are brought in line with its conditions and the pane takes it.
+void CSignalPaneWnd::OnSettings()
+{
+    CSignalModeData* settings = GetSignalModeData();
+    if (!settings || IsPageLocked())
+        return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this))
+        return;
+    CSignalModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    ++m_menuOpen;   // no tab rotation while the sheet runs
+    const INT_PTR result = qvDoModal(&sheet, 0, 1, 0);
+    if (result == IDOK) {
+        sheet.GetRecord().SyncAlertLists();
+        ApplyModeData(&sheet.GetRecord());
+    }
+    --m_menuOpen;
 }
 
 // ---- painting and printing ----------------------------------------------------------------------------------

@@ -1,6 +1,8 @@
 // The group tree through VDGetSubGroup, against the simulated exchange.
 #include "quote_fixture.h"
 
+#include <cstdlib>
+
 namespace quotetest {
 namespace {
 
@@ -33,13 +35,14 @@ TEST_F(SubGroups, TopGroupsOfAType) {
     };
     const Case cases[] = {
         {"1", {"TSE", "OTC", "EMG", "ETF", "WRT", "IDX", "FUT", "OPT", "HK", "FX"}},
+        {"12", {"ALTW"}},
         {"99", {}},
     };
     for (const Case& c : cases) {
         std::vector<std::string> ids;
         for (const GroupInfo& g : SubGroupsOf(c.group)) {
             ids.emplace_back(g.id);
-            EXPECT_EQ(g.groupType, 1);
+            EXPECT_EQ(g.groupType, std::atoi(c.group));
             EXPECT_NE(g.caption[0], '\0');
         }
         EXPECT_EQ(ids, c.ids) << c.group;
@@ -70,6 +73,21 @@ TEST_F(SubGroups, ChildrenCoverTheirParent) {
     std::vector<std::string> months;
     for (const GroupInfo& g : SubGroupsOf("OPT")) months.emplace_back(g.id);
     EXPECT_EQ(months, (std::vector<std::string>{"OPT202406", "OPT202407", "OPT202408"}));
+}
+
+// Group 12 holds the alert categories: the Taiwan one's sub-category lists
+// the alert-list symbols.
+TEST_F(SubGroups, AlertCategoryListsTheAlertSymbols) {
+    std::vector<GroupInfo> subs = SubGroupsOf("ALTW");
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_EQ(subs[0].groupType, 12);
+    void* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetGroupSymbol(subs[0].id, "", &records, &count, 1));
+    std::vector<std::string> ids;
+    for (int i = 0; i < count; ++i) ids.emplace_back(static_cast<const SymbolInfo*>(records)[i].id);
+    VDFree(records);
+    EXPECT_EQ(ids, (std::vector<std::string>{"AL000001.TW", "AL000002.TW", "AL000134.TW", "AL000135.TW"}));
 }
 
 // Group 7 is the tree of numbered text pages: a top group whose sub-group

@@ -142,6 +142,20 @@ TEST_F(SymbolLibrary, GroupsComeFromTheQuoteService) {
     EXPECT_FALSE(mgr.GetGroupHandle(1, "NOPE", &handle, 0));
     EXPECT_EQ(mgr.GetGroupCount(101, nullptr), 0);
 
+    // the alert categories (type 12) and the alert lists of an exchange
+    ASSERT_EQ(mgr.GetGroupCount(12, nullptr), 1);
+    ASSERT_TRUE(mgr.GetGroupInfo(12, nullptr, 0, &gi));
+    EXPECT_STREQ(gi.id, "ALTW");
+    EXPECT_FALSE(mgr.GetGroupHandle(1, "ALTW", &handle, 0)) << "not a market group";
+    void* alerts = nullptr;
+    int alertCount = 0;
+    ASSERT_TRUE(mgr.GetBaseAttrs(1, 21, &alerts, &alertCount, 1));
+    ASSERT_EQ(alertCount, 4);
+    EXPECT_STREQ(static_cast<const QVBaseAttr*>(alerts)[2].info.id, "AL000134.TW");
+    VDFree(alerts);
+    ASSERT_TRUE(mgr.GetBaseAttrs(7, 21, &alerts, &alertCount, 1));
+    EXPECT_EQ(alertCount, 0);
+
     // groups announced as changed are read again; a handle taken before stays usable
     ASSERT_TRUE(mgr.GetGroupHandle(1, "TSE23", &handle, 0));
     ASSERT_TRUE(mgr.UpdateGroupType(1));

@@ -38,6 +38,30 @@ public:
 
 using CAlertConditionList = std::vector<CAlertCondition>;
 
+class CButton;
+class CDataExchange;
+class CDeltaSpinBox;
+
+// One control of a settings page that edits alert conditions: a check box
+// (type 0) switches condition (conditionId, kind) on; a spin box (type 1,
+// kind 2) edits one parameter of the condition whose check box is ownerId.
+// `index` addresses the page's array of check boxes or spin boxes; `value`
+// is the spin box's exchanged value (its default to start with).
+struct AlertConditionControl {
+    int conditionId;
+    int kind;
+    int type;
+    int controlId;
+    int ownerId;
+    int index;
+    int value;
+    int minimum;
+    int maximum;
+    int decimals;
+};
+
+using AlertConditionControls = std::vector<AlertConditionControl>;
+
 namespace alertcond {
 
 // Appends the text form of `list` to `text`; FALSE (text untouched) for an
@@ -56,5 +80,27 @@ void SyncAlertLists(CAlertConditionList& list, CStringArray& alertIds);
 BOOL FillConditionText(const CAlertConditionList& list, int listIndex, CString& text);
 // TRUE when `id` is one of the six special alert-list ids.
 BOOL IsConditionAlertList(const CString& id);
+
+// ---- pages that edit conditions ----
+// Data exchange of the controls: binds each check box, exchanges each spin
+// box with its record's value, then validates the spin boxes of the checked
+// and enabled boxes only (an unchecked condition's value is neither checked
+// nor kept; a hidden one's cannot be corrected).
+void ExchangeAlertConditionControls(CDataExchange* pDX, AlertConditionControls& controls, CButton* boxes,
+                                    int boxCount, CDeltaSpinBox* spins);
+// The exchanges of the quote service that the login's rights name, in the
+// rights' order; 7 and 8 only with `hkChina`. FALSE when the exchange list
+// cannot be read (the page then leaves its controls as they are); TRUE with
+// no ids when the rights cannot be read.
+BOOL PermittedConditionExchanges(BOOL hkChina, std::vector<int>& ids);
+// Sets the check boxes and spin boxes from `list` (controls without a window
+// are skipped); a condition missing from the list shows unchecked with the
+// default values.
+void LoadAlertConditions(const AlertConditionControls& controls, CButton* boxes, CDeltaSpinBox* spins,
+                         const CAlertConditionList& list);
+// One condition per check box in table order: checked ones take the spin
+// boxes' values, unchecked ones keep the parameters stored in `old`.
+CAlertConditionList SaveAlertConditions(const AlertConditionControls& controls, CButton* boxes,
+                                        CDeltaSpinBox* spins, const CAlertConditionList& old);
 
 } // namespace alertcond

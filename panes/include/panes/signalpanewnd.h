@@ -170,6 +170,8 @@ protected:
     LRESULT OnSymbolDataRefresh(WPARAM, LPARAM);
     void OnFontSize(UINT id);
     void OnAddSymbol();
+    // 6115: the settings sheet.
+    void OnSettings();
     // 9166-9168: ticker speed 1, 2, 3.
     void OnSpeed(UINT id);
     void OnUpdateSpeed(CCmdUI* pCmdUI);

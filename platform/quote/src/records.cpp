@@ -114,6 +114,13 @@ void QuoteService::BuildGroups() {
     text.type = 7;
     for (const sim::FixPage& p : sim::FixPages())
         if (p.text) text.pages.push_back(p.symbol);
+    // the alert categories (group type 12): the Taiwan market's, whose one
+    // sub-category holds the alert pseudo-symbols
+    add("ALTW", "台灣盤中警示", "").type = 12;
+    Group& alerts = add("ALTW01", "個股警示", "ALTW");
+    alerts.type = 12;
+    for (size_t a = 0; a < exchange_->Alerts().size(); ++a)
+        alerts.members.push_back(kAlertBase - static_cast<int>(a));
     // ranking pseudo-symbols
     const char* kTables[][2] = {{"成交量排行", "Volume ranking"}, {"成交值排行", "Turnover ranking"},
                                 {"類股成交值排行", "Industry turnover ranking"},

@@ -654,6 +654,7 @@ BOOL CQVSymbolListMgr::GetSymbolInfos(int exchId, int symbolType, SymbolInfo** r
     std::vector<SymbolInfo> out;
     LoadGroups();
     for (const auto& g : m_groups) {
+        if (g->info.groupType != 1) continue;
         void* recs = nullptr;
         int n = 0;
         if (!VDGetGroupSymbol(g->info.id, "", &recs, &n, 1)) continue;
@@ -707,11 +708,12 @@ void CQVSymbolListMgr::LoadGroups() const {
     m_groupsLoaded = true;
     for (auto& g : m_groups) m_retired.push_back(std::move(g));
     m_groups.clear();
+    int type = 1;
     std::function<void(const char*, std::vector<std::unique_ptr<GroupNode>>&, GroupNode*)> load =
         [&](const char* parent, std::vector<std::unique_ptr<GroupNode>>& into, GroupNode* up) {
             void* recs = nullptr;
             int n = 0;
-            if (!VDFindSymbolGroup(1, parent, "", &recs, &n)) return;
+            if (!VDFindSymbolGroup(type, parent, "", &recs, &n)) return;
             for (int i = 0; i < n; ++i) {
                 auto g = std::make_unique<GroupNode>();
                 g->info = static_cast<const GroupInfo*>(recs)[i];
@@ -721,7 +723,11 @@ void CQVSymbolListMgr::LoadGroups() const {
             }
             VDFree(recs);
         };
-    load("", m_groups, nullptr);
+    // the market groups (type 1), then the alert categories (type 12)
+    for (int t : {1, 12}) {
+        type = t;
+        load("", m_groups, nullptr);
+    }
 }
 
 CQVSymbolListMgr::GroupNode* CQVSymbolListMgr::FindGroup(const char* id) const {
@@ -741,35 +747,46 @@ CQVSymbolListMgr::GroupNode* CQVSymbolListMgr::FindGroup(const char* id) const {
     return walk(m_groups);
 }
 
+// Group types: 1 the markets and their industries, 12 the alert categories
+// (whose sub-categories hold alert-list pseudo-symbols).
+static bool KnownGroupType(int groupType) { return groupType == 1 || groupType == 12; }
+
 int CQVSymbolListMgr::GetGroupCount(int groupType, void* parent) const {
-    if (groupType != 1) return 0;
+    if (!KnownGroupType(groupType)) return 0;
     LoadGroups();
-    if (!parent) return static_cast<int>(m_groups.size());
-    return static_cast<int>(static_cast<GroupNode*>(parent)->children.size());
+    const auto& list = parent ? static_cast<GroupNode*>(parent)->children : m_groups;
+    return static_cast<int>(std::count_if(list.begin(), list.end(),
+                                          [&](const auto& g) { return g->info.groupType == groupType; }));
 }
 
 BOOL CQVSymbolListMgr::GetGroupInfo(int groupType, void* parent, int index, GroupInfo* out) const {
-    if (groupType != 1 || !out || index < 0) return FALSE;
+    if (!KnownGroupType(groupType) || !out || index < 0) return FALSE;
     LoadGroups();
     const auto& list = parent ? static_cast<GroupNode*>(parent)->children : m_groups;
-    if (index >= static_cast<int>(list.size())) return FALSE;
-    *out = list[static_cast<size_t>(index)]->info;
-    return TRUE;
+    for (const auto& g : list) {
+        if (g->info.groupType != groupType) continue;
+        if (index-- == 0) {
+            *out = g->info;
+            return TRUE;
+        }
+    }
+    return FALSE;
 }
 
 BOOL CQVSymbolListMgr::GetGroupHandle(int groupType, const char* id, void** handle, int flag) const {
     (void)flag;
-    if (groupType != 1 || !handle) return FALSE;
+    if (!KnownGroupType(groupType) || !handle) return FALSE;
     GroupNode* g = FindGroup(id);
+    if (g && g->info.groupType != groupType) g = nullptr;
     *handle = g;
     return g != nullptr;
 }
 
 BOOL CQVSymbolListMgr::GetGroupName(int groupType, const char* id, CString& name, int flag) const {
     (void)flag;
-    if (groupType != 1) return FALSE;
+    if (!KnownGroupType(groupType)) return FALSE;
     GroupNode* g = FindGroup(id);
-    if (!g) return FALSE;
+    if (!g || g->info.groupType != groupType) return FALSE;
     name = g->info.caption;
     return TRUE;
 }
@@ -803,14 +820,36 @@ BOOL CQVSymbolListMgr::GetGroupListIDs(int groupType, void* handle, CStringArray
     return TRUE;
 }
 
+// The alert lists of an exchange: the base records (QVBaseAttr, freed with
+// VDFree) of the alert-list symbols of that exchange that the alert
+// categories hold, each once, in category order.
 BOOL CQVSymbolListMgr::GetBaseAttrs(int exchId, int kind, void** records, int* count, int flag) const {
-    (void)exchId;
     (void)kind;
     (void)flag;
     if (!records || !count) return FALSE;
-    *records = nullptr;     // the simulated market publishes no alert lists
+    *records = nullptr;
     *count = 0;
-    return TRUE;
+    LoadGroups();
+    std::vector<std::string> ids;
+    std::function<void(const std::vector<std::unique_ptr<GroupNode>>&)> walk =
+        [&](const std::vector<std::unique_ptr<GroupNode>>& list) {
+            for (const auto& g : list) {
+                if (g->info.groupType != 12) continue;
+                const int n = GetGroupSymbolCount(g.get());
+                for (int i = 0; i < n; ++i) {
+                    const SymbolInfo& si = g->symbols[static_cast<size_t>(i)];
+                    std::string id(si.id, strnlen(si.id, sizeof si.id));
+                    if (si.exchId == exchId && std::find(ids.begin(), ids.end(), id) == ids.end())
+                        ids.push_back(id);
+                }
+                walk(g->children);
+            }
+        };
+    walk(m_groups);
+    if (ids.empty()) return TRUE;
+    std::string text;
+    for (const std::string& id : ids) text += (text.empty() ? "" : ",") + id;
+    return VDGetBaseAttrs(text.c_str(), records, count, 1);
 }
 
 // ---- default exchanges ----

@@ -209,7 +209,8 @@ public:
     BOOL GetSymbolInfo(const char* symbol, const void* exchTable, int exchCount, SymbolInfo* out) const;
     int GetTradeLotSize(const char* symbol, const CSymbolTableMgr* table) const;
 
-    // ---- groups (group type 1: markets and their industries) ----
+    // ---- groups (group type 1: markets and their industries; 12: alert
+    // categories, whose sub-categories hold alert-list symbols) ----
     int GetGroupCount(int groupType, void* parent) const;
     BOOL GetGroupInfo(int groupType, void* parent, int index, GroupInfo* out) const;
     BOOL GetGroupHandle(int groupType, const char* id, void** handle, int flag) const;
@@ -217,7 +218,9 @@ public:
     int GetGroupSymbolCount(void* handle) const;
     BOOL GetGroupSymbolInfo(void* handle, int index, SymbolInfo* out) const;
     BOOL GetGroupListIDs(int groupType, void* handle, CStringArray& ids) const;
-    // Alert lists of an exchange (none in the simulated market).
+    // Alert lists of an exchange: the base records (QVBaseAttr, freed with
+    // VDFree) of the alert-list symbols that the alert categories (group
+    // type 12) hold for it.
     BOOL GetBaseAttrs(int exchId, int kind, void** records, int* count, int flag) const;
 
     // ---- default exchanges ----

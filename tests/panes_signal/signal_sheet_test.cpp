@@ -1,0 +1,600 @@
+// The signal pane's settings sheet over the simulated market: the pane hands
+// it a copy and takes it back on OK with its alert lists brought in line with
+// the conditions; each page's refusal; the threshold dialogs' bad input; the
+// alert list colours. Pictures of every page when SORVIK_PICS names a folder.
+#include "panes/signalmodedata.h"
+#include "panes/signalpanewnd.h"
+#include "panes/signalsheet.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "common/stockmgr.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pane_test_env.h"
+#include "quote/vdapi.h"
+#include "qvcommon/qvcommon.h"
+#include "qvs/qvsapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+std::string Text(UINT id) { return CStrUtil::LoadResourceString(id).GetString(); }
+
+class SignalSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        // The login's rights: Taiwan (exchange 1) only.
+        ASSERT_TRUE(QVSDefaultLogin("<Result><Data><ExchAuth><Exch ID=\"1\" Valid=\"Y\"/></ExchAuth></Data></Result>"));
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &SignalSheet::Relay, nullptr));
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDPump();
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &messages));
+        winBoxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &messages));
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        if (::IsWindow(hostHwnd))
+            ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        QVSDefaultLogin("<Result><Data/></Result>");
+    }
+    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+        if (message != WM_QUOTE_NOTIFY)
+            return;
+        void* rec = nullptr;
+        int code = -1;
+        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
+            return;
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+    }
+    // A signal pane on "AL000001.TW"; `edit` adjusts its record first.
+    CSignalPaneWnd* MakePane(const std::function<void(CSignalModeData&)>& edit = {}) {
+        auto* host = new CFrameMgr;
+        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, 760, 420), nullptr,
+                            0)) {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        hostHwnd = host->m_hWnd;
+        host->ShowWindow(SW_SHOW);
+        record = new CPaneRecord;
+        record->SetModeNo(8);
+        auto* data = new CSignalModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        CStringArray ids;
+        ids.Add("AL000001.TW");
+        data->SetAlertID(ids);
+        data->SetAlertSelectID(ids);
+        if (edit)
+            edit(*data);
+        data->Normalize();
+        record->AddModeData(data, 8);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host->GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<CSignalPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no signal pane";
+            return nullptr;
+        }
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        return pane;
+    }
+    // Runs the pane's settings command with `body` working the sheet.
+    void RunSheet(CSignalPaneWnd* pane, const std::function<void(CSignalModeSheet&, HWND)>& body) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (auto* sheet = dynamic_cast<CSignalModeSheet*>(ev.dialog))
+                body(*sheet, ev.hDlg);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+    }
+    static void Picture(HWND hwnd, const char* name) {
+        win32ui::PumpPendingMessages();
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(hwnd, (std::string(dir) + "/" + name).c_str()));
+    }
+    static void SetSpin(CWnd* page, int id, const char* text) { page->GetDlgItem(id)->SetWindowText(text); }
+    // The sheet pressed OK: TRUE when it ended.
+    static bool PressOk(CSignalModeSheet& sheet, HWND hDlg) {
+        win32ui::ClickDlgItem(hDlg, IDOK);
+        return sheet.IsEnded() != FALSE;
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    CWnd notify;
+    CStockMgr* mgr = nullptr;
+    HWND hostHwnd = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CPaneFrame* frame = nullptr;
+    std::vector<std::string> messages;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
+};
+
+// The pane's record reaches the sheet as a copy; OK brings the edited copy
+// back with the enabled conditions' alert lists added, Cancel drops it. The
+// accelerators reach the fourth tab, the filter page.
+TEST_F(SignalSheet, PaneTakesTheCopyBackOnOkWithItsAlertListsInLine) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    bool copyOnly = false;
+    int filterIndex = -1;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        CSignalDisplayPage& display = sheet.GetDisplayPage();
+        ASSERT_TRUE(display.IsInitialized());
+        EXPECT_EQ(display.IsDlgButtonChecked(1179), static_cast<UINT>(BST_CHECKED));
+        EXPECT_FALSE(display.GetDlgItem(1278)->IsWindowEnabled());
+        Picture(hDlg, "signal-sheet-display.png");
+        win32ui::ClickDlgItem(display.m_hWnd, 1198);   // tab strip off: into the copy at once
+        copyOnly = sheet.GetRecord().GetShowTab() == 0 && settings->GetShowTab() == 1;
+        win32ui::ClickDlgItem(display.m_hWnd, 1178);   // the scrolling line
+        EXPECT_TRUE(display.GetDlgItem(1278)->IsWindowEnabled());
+        EXPECT_FALSE(display.GetDlgItem(1225)->IsWindowEnabled());
+        EXPECT_FALSE(display.GetDlgItem(1199)->IsWindowEnabled());
+        static_cast<CComboBox*>(display.GetDlgItem(1278))->SetCurSel(0);
+
+        sheet.SendMessage(WM_COMMAND, 1117, 0);   // Alt+H: conditions
+        CSignalConditionPage& conditions = sheet.GetConditionPage();
+        ASSERT_TRUE(conditions.IsInitialized());
+        // Taiwan is the login's only market: Hong Kong and China are hidden.
+        EXPECT_TRUE(conditions.GetDlgItem(1198)->IsWindowVisible());
+        EXPECT_FALSE(conditions.GetDlgItem(1200)->IsWindowVisible());
+        EXPECT_FALSE(conditions.GetDlgItem(1125)->IsWindowVisible());
+        EXPECT_FALSE(conditions.GetDlgItem(1121)->IsWindowEnabled());
+        win32ui::ClickDlgItem(conditions.m_hWnd, 1198);
+        EXPECT_TRUE(conditions.GetDlgItem(1121)->IsWindowEnabled());
+        SetSpin(&conditions, 1121, "500");
+        Picture(hDlg, "signal-sheet-conditions.png");
+
+        sheet.SendMessage(WM_COMMAND, 1118, 0);   // Alt+N: the fourth tab
+        filterIndex = sheet.GetActiveIndex();
+        ASSERT_TRUE(sheet.GetFilterPage().IsInitialized());
+        Picture(hDlg, "signal-sheet-filter.png");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_TRUE(copyOnly);
+    EXPECT_EQ(filterIndex, 3);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(settings->GetSpeed(), 1);
+    EXPECT_EQ(settings->GetShowTab(), 0);
+    const CAlertConditionList& stored = settings->GetConditions();
+    ASSERT_EQ(stored.size(), 6u);
+    CAlertCondition expected(1, 0, 1);
+    expected.m_params = {500};
+    EXPECT_EQ(stored[0], expected);
+    const CStringArray& alerts = settings->GetAlertID();
+    ASSERT_EQ(alerts.GetSize(), 2);
+    EXPECT_EQ(alerts[0], CString("AL000001.TW"));
+    EXPECT_EQ(alerts[1], CString("AL000134.TW"));
+    EXPECT_TRUE(pane->GetMarquee().GetStyle() & WS_VISIBLE) << "the scrolling line is shown";
+    EXPECT_FALSE(pane->GetTable().GetStyle() & WS_VISIBLE);
+
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1179);
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(settings->GetType(), 2);
+}
+
+// Fields: the listed order follows AllFieldSort, moves keep ticks, the ends
+// do not move, no ticked field refuses, and a cycle time out of range
+// refuses only while the tabs rotate.
+TEST_F(SignalSheet, DisplayPageOrdersFieldsAndRefusesNoField) {
+    CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) {
+        CUIntArray order, shown;
+        for (UINT f : {0u, 3u, 1u, 2u, 4u, 5u, 6u, 7u})
+            order.Add(f);
+        for (UINT f : {3u, 5u})
+            shown.Add(f);
+        d.SetAllFieldSort(order);
+        d.SetSelectField(shown);
+        d.SetCycleTime(10);
+    });
+    ASSERT_NE(pane, nullptr);
+    CSignalModeData* settings = pane->GetSignalModeData();
+    std::vector<DWORD_PTR> listed;
+    std::vector<int> ticks;
+    bool refusedField = false, refusedCycle = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        CSignalDisplayPage& page = sheet.GetDisplayPage();
+        CCheckListBox& fields = page.GetFields();
+        for (int i = 0; i < fields.GetCount(); ++i) {
+            listed.push_back(fields.GetItemData(i));
+            ticks.push_back(fields.GetCheck(i));
+        }
+        auto select = [&](int row) {
+            fields.SetCurSel(row);
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, LBN_SELCHANGE), reinterpret_cast<LPARAM>(fields.m_hWnd));
+        };
+        select(0);
+        EXPECT_FALSE(page.GetDlgItem(1101)->IsWindowEnabled());
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1101, BN_CLICKED), 0);   // the first row up: nothing
+        EXPECT_EQ(fields.GetItemData(0), 3u);
+        win32ui::ClickDlgItem(page.m_hWnd, 1102);   // 3 down, keeping its tick
+        EXPECT_EQ(fields.GetItemData(1), 3u);
+        EXPECT_EQ(fields.GetCheck(1), 1);
+        EXPECT_EQ(fields.GetCurSel(), 1);
+        for (int i = 0; i < fields.GetCount(); ++i)
+            fields.SetCheck(i, 0);
+        refusedField = !PressOk(sheet, hDlg);
+        fields.SetCheck(4, 1);
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);   // rotate on: the cycle time counts
+        SetSpin(&page, 1122, "200");
+        refusedCycle = !PressOk(sheet, hDlg);
+        SetSpin(&page, 1122, "30");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(listed, (std::vector<DWORD_PTR>{3, 2, 4, 5, 6}));
+    EXPECT_EQ(ticks, (std::vector<int>{1, 0, 0, 1, 0}));
+    EXPECT_TRUE(refusedField);
+    EXPECT_TRUE(refusedCycle);
+    ASSERT_GE(messages.size(), 2u);
+    EXPECT_EQ(messages[0], Text(43529));
+    const std::vector<UINT> order(settings->GetAllFieldSort().begin(), settings->GetAllFieldSort().end());
+    EXPECT_EQ(order, (std::vector<UINT>{0, 1, 2, 3, 4, 5, 6, 7}));
+    const std::vector<UINT> shown(settings->GetSelectField().begin(), settings->GetSelectField().end());
+    EXPECT_EQ(shown, (std::vector<UINT>{6}));
+    EXPECT_EQ(settings->GetRotate(), 1);
+    EXPECT_EQ(settings->GetCycleTime(), 30);
+}
+
+// Stored conditions fill the page; a switched-off condition keeps its stored
+// parameter; a parameter out of range refuses while its box is checked;
+// conditions the page has no box for are dropped.
+TEST_F(SignalSheet, ConditionPageKeepsSwitchedOffValuesAndRefusesRange) {
+    CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) {
+        CAlertConditionList list;
+        list.emplace_back(1, 0, 1);
+        list.back().m_params = {300};
+        list.emplace_back(1, 1, 0);
+        list.back().m_params = {5};
+        list.emplace_back(9, 0, 1);
+        list.back().m_params = {1};
+        d.SetConditions(list);
+    });
+    ASSERT_NE(pane, nullptr);
+    std::vector<int> spins;
+    bool refused = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(2);
+        CSignalConditionPage& page = sheet.GetConditionPage();
+        for (int i = 0; i < CSignalConditionPage::kGroups; ++i)
+            spins.push_back(static_cast<CQVSpinBox*>(page.GetDlgItem(1121 + i))->GetValue());
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
+        SetSpin(&page, 1121, "900");
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);   // off: keeps 300, not 900
+        EXPECT_FALSE(page.GetDlgItem(1121)->IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        SetSpin(&page, 1122, "11");
+        refused = !PressOk(sheet, hDlg);
+        SetSpin(&page, 1122, "7");
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(spins, (std::vector<int>{300, 5, 15, 3, 1000, 3}));
+    EXPECT_TRUE(refused);
+    EXPECT_FALSE(messages.empty());
+    const CSignalModeData* settings = pane->GetSignalModeData();
+    const CAlertConditionList& stored = settings->GetConditions();
+    ASSERT_EQ(stored.size(), 6u);
+    const std::vector<std::pair<int, int>> keys{{1, 0}, {1, 1}, {7, 0}, {7, 1}, {8, 0}, {8, 1}};
+    for (size_t i = 0; i < keys.size(); ++i) {
+        EXPECT_EQ(stored[i].m_id, keys[i].first) << i;
+        EXPECT_EQ(stored[i].m_kind, keys[i].second) << i;
+    }
+    EXPECT_EQ(stored[0].m_enabled, 0);
+    EXPECT_EQ(stored[0].m_params, std::vector<int>{300});
+    EXPECT_EQ(stored[1].m_enabled, 1);
+    EXPECT_EQ(stored[1].m_params, std::vector<int>{7});
+    EXPECT_TRUE(stored[2].m_params.empty());
+    const CStringArray& alerts = settings->GetAlertID();
+    ASSERT_EQ(alerts.GetSize(), 2);
+    EXPECT_EQ(alerts[1], CString("AL000135.TW"));
+}
+
+// Filter page: the OTC row alone, the exchange switch following the ticks,
+// each of its three refusals, and a cleared price box clearing the flags at
+// once.
+TEST_F(SignalSheet, FilterPageStoresTicksAndRefusesEachCase) {
+    CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) { d.SetPriceFilter(1, 5); d.SetPriceLimit(2500, 5); });
+    ASSERT_NE(pane, nullptr);
+    std::vector<std::string> refusals;
+    bool flagsCleared = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(3);
+        CSignalFilterPage& page = sheet.GetFilterPage();
+        CCheckListBox& rows = page.GetExchanges();
+        ASSERT_GE(rows.GetCount(), 2);
+        CString text;
+        rows.GetText(0, text);
+        EXPECT_EQ(std::string(text.GetString()), Text(43200));
+        EXPECT_EQ(rows.GetItemData(1), 1u);
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
+        auto refusal = [&] {
+            const size_t before = messages.size();
+            EXPECT_FALSE(PressOk(sheet, hDlg));
+            refusals.push_back(messages.size() > before ? messages.back() : std::string());
+        };
+        // exchange filter on with nothing ticked
+        win32ui::ClickDlgItem(page.m_hWnd, 1200);
+        refusal();
+        // ticking a row switches the filter on, unticking the last one off
+        rows.SetCheck(1, 1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, CLBN_CHKCHANGE), reinterpret_cast<LPARAM>(rows.m_hWnd));
+        rows.SetCheck(1, 0);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, CLBN_CHKCHANGE), reinterpret_cast<LPARAM>(rows.m_hWnd));
+        EXPECT_EQ(page.IsDlgButtonChecked(1200), static_cast<UINT>(BST_UNCHECKED));
+        rows.SetCheck(1, 1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1225, CLBN_CHKCHANGE), reinterpret_cast<LPARAM>(rows.m_hWnd));
+        // the price box cleared clears the thresholds' switches at once
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);
+        flagsCleared = sheet.GetRecord().IsPriceFilterOn(5) == 0;
+        // the volume box checked with no threshold set
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        refusal();
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_EQ(refusals, (std::vector<std::string>{Text(43512), Text(43528)}));
+    EXPECT_TRUE(flagsCleared);
+    const CSignalModeData* settings = pane->GetSignalModeData();
+    EXPECT_EQ(settings->GetFilterByExch(), 1);
+    const std::vector<UINT> ids(settings->GetExchID().begin(), settings->GetExchID().end());
+    EXPECT_EQ(ids, std::vector<UINT>{1});
+    EXPECT_EQ(settings->GetTSE(), 0);
+    EXPECT_EQ(settings->GetOTC(), 1);
+    EXPECT_EQ(settings->IsPriceFilterOn(5), 0);
+    EXPECT_EQ(settings->GetPriceLimit(5), 2500);
+}
+
+// The simulated market's Taiwan alert category: the chosen list shows the
+// record's lists with their market, the rest are available; add, move and
+// remove, and the refusals of no switched-on list, an empty choice and an
+// action without a selection.
+TEST_F(SignalSheet, AlertListPageChoosesListsAndRefusesEmptyChoices) {
+    CSignalPaneWnd* pane = MakePane();
+    ASSERT_NE(pane, nullptr);
+    auto ids = [](CListBox& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            const auto* r = reinterpret_cast<const QVBaseAttr*>(list.GetItemData(i));
+            out.emplace_back(r ? r->info.id : "");
+        }
+        return out;
+    };
+    bool refusedNoneOn = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SendMessage(WM_COMMAND, 1116, 0);   // Alt+F
+        CSignalAlertListPage& page = sheet.GetAlertListPage();
+        ASSERT_TRUE(page.IsInitialized());
+        ASSERT_EQ(page.GetCategories().GetCount(), 1);
+        CString text;
+        page.GetCategories().GetLBText(0, text);
+        EXPECT_EQ(page.MarketOfName(text), 1);
+        EXPECT_EQ(page.GetSubCategories().GetCount(), 1);
+        CAlertCheckListBox& chosen = page.GetChosen();
+        CAlertListBox& available = page.GetAvailable();
+        ASSERT_EQ(ids(chosen), (std::vector<std::string>{"AL000001.TW"}));
+        chosen.GetText(0, text);
+        EXPECT_EQ(std::string(text.GetString()), "盤中創新高" + Text(47340));
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        EXPECT_EQ(ids(available), (std::vector<std::string>{"AL000002.TW", "AL000134.TW", "AL000135.TW"}));
+        Picture(hDlg, "signal-sheet-alertlists.png");
+
+        win32ui::ClickDlgItem(page.m_hWnd, 1103);   // add the new-low list after the selected row
+        EXPECT_EQ(ids(chosen), (std::vector<std::string>{"AL000001.TW", "AL000002.TW"}));
+        EXPECT_EQ(chosen.GetCheck(1), 1);
+        EXPECT_EQ(ids(available), (std::vector<std::string>{"AL000134.TW", "AL000135.TW"}));
+        EXPECT_EQ(available.GetCurSel(), 0);
+        chosen.SetCheck(0, 0);
+        chosen.SetCheck(1, 0);
+        refusedNoneOn = !PressOk(sheet, hDlg);
+        chosen.SetCheck(1, 1);
+        chosen.SetCurSel(1);
+        page.SendMessage(WM_COMMAND, MAKEWPARAM(1226, LBN_SELCHANGE), reinterpret_cast<LPARAM>(chosen.m_hWnd));
+        win32ui::ClickDlgItem(page.m_hWnd, 1101);   // up, with its tick
+        EXPECT_EQ(ids(chosen), (std::vector<std::string>{"AL000002.TW", "AL000001.TW"}));
+        EXPECT_EQ(chosen.GetCheck(0), 1);
+        chosen.SetCurSel(1);
+        win32ui::ClickDlgItem(page.m_hWnd, 1104);   // the new-high list is available again
+        EXPECT_EQ(ids(available).size(), 3u);
+        EXPECT_TRUE(PressOk(sheet, hDlg));
+    });
+    EXPECT_TRUE(refusedNoneOn);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], Text(43509));
+    const CSignalModeData* settings = pane->GetSignalModeData();
+    EXPECT_EQ(settings->GetAlertSelectID().GetSize(), 1);
+    ASSERT_EQ(settings->GetAlertID().GetSize(), 1);
+    EXPECT_EQ(settings->GetAlertID()[0], CString("AL000002.TW"));
+
+    messages.clear();
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        sheet.SetActivePage(1);
+        CSignalAlertListPage& page = sheet.GetAlertListPage();
+        page.GetAvailable().SetCurSel(-1);
+        win32ui::ClickDlgItem(page.m_hWnd, 1103);   // nothing selected
+        win32ui::ClickDlgItem(page.m_hWnd, 1104);   // the only chosen list
+        EXPECT_EQ(page.GetChosen().GetCount(), 0);
+        EXPECT_FALSE(PressOk(sheet, hDlg));
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_EQ(messages, (std::vector<std::string>{Text(43500), Text(43523)}));
+    EXPECT_EQ(pane->GetSignalModeData()->GetAlertID()[0], CString("AL000002.TW"));
+}
+
+// The threshold dialogs: rows of markets without alert categories hidden, a
+// switched-off row stored as 0, a checked row out of range keeps the
+// dialog open.
+TEST_F(SignalSheet, ThresholdDialogsRefuseOutOfRangeRows) {
+    struct Case {
+        const char* name;
+        bool price;
+        const char* text;        // typed into the Taiwan row
+        bool accepted;
+        int stored;              // Taiwan's value after OK
+    };
+    const Case cases[] = {
+        {"price zero", true, "0", false, 0},
+        {"price over", true, "10000.01", false, 0},
+        {"price two places", true, "12.50", true, 1250},
+        {"volume over", false, "100001", false, 0},
+        {"volume", false, "800", true, 800},
+        {"volume zero", false, "0", false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages.clear();
+        CSignalModeData record;
+        record.SetPriceFilter(1, 0);
+        record.SetPriceLimit(700, 0);
+        record.SetAvgVolFilter(0, 4);
+        record.SetAvgVolLimit(99, 4);
+        std::unique_ptr<CSignalThresholdDlg> dlg;
+        if (c.price)
+            dlg = std::make_unique<CSignalPriceFilterDlg>();
+        else
+            dlg = std::make_unique<CSignalVolumeFilterDlg>();
+        dlg->LoadFrom(record);
+        dlg->SetMarkets(1 | 2);
+        bool keptOpen = false;
+        std::vector<bool> shown;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            for (int i = 0; i < CSignalThresholdDlg::kRows; ++i)
+                shown.push_back(::IsWindowVisible(::GetDlgItem(ev.hDlg, 1198 + i)) != FALSE);
+            if (c.price && std::string(c.name) == "price two places")
+                Picture(ev.hDlg, "signal-price-filter.png");
+            win32ui::ClickDlgItem(ev.hDlg, 1203);   // Taiwan on
+            ::SetWindowText(::GetDlgItem(ev.hDlg, 1126), c.text);
+            win32ui::ClickDlgItem(ev.hDlg, IDOK);
+            keptOpen = !ev.dialog->IsEnded();
+            if (keptOpen)
+                win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        const INT_PTR result = dlg->DoModal();
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_EQ(shown, (std::vector<bool>{false, false, false, false, true, true}));
+        EXPECT_EQ(keptOpen, !c.accepted);
+        EXPECT_EQ(messages.empty(), c.accepted);
+        EXPECT_EQ(result, c.accepted ? IDOK : IDCANCEL);
+        if (!c.accepted)
+            continue;
+        dlg->StoreTo(record);
+        const int row = 5;
+        EXPECT_EQ(c.price ? record.IsPriceFilterOn(row) : record.IsAvgVolFilterOn(row), 1);
+        EXPECT_EQ(c.price ? record.GetPriceLimit(row) : record.GetAvgVolLimit(row), c.stored);
+        // a hidden row keeps its switch; a switched-off row is stored as 0
+        EXPECT_EQ(record.IsPriceFilterOn(0), 1);
+        if (!c.price) {
+            EXPECT_EQ(record.GetAvgVolLimit(4), 0);
+        }
+    }
+}
+
+// Save as default applies the pages and stores a copy that names an alert
+// list even when the sheet's has none; restore default shows the default
+// record in the opened pages.
+TEST_F(SignalSheet, DefaultsNameAnAlertListAndRestoreRefreshesOpenedPages) {
+    auto* defaults = dynamic_cast<CSignalModeData*>(GetDefaultPaneRecord()->GetModeData(8));
+    ASSERT_NE(defaults, nullptr);
+    CSignalModeData kept;
+    kept.Assign(*defaults);
+    kept = *defaults;
+    CSignalPaneWnd* pane = MakePane([](CSignalModeData& d) {
+        d.SetAlertID(CStringArray());
+        d.SetSpeed(3);
+    });
+    ASSERT_NE(pane, nullptr);
+    qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDYES, &messages));
+    INT_PTR ownAlerts = -1;
+    bool saved = false, restoredType = false;
+    RunSheet(pane, [&](CSignalModeSheet& sheet, HWND hDlg) {
+        saved = sheet.OnSaveAsDefault() != FALSE;
+        ownAlerts = sheet.GetRecord().GetAlertID().GetSize();
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1178);
+        defaults->SetType(1);
+        sheet.OnRestoreDefault();
+        restoredType = sheet.GetDisplayPage().IsDlgButtonChecked(1179) == BST_CHECKED;
+        win32ui::ClickDlgItem(hDlg, IDCANCEL);
+    });
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(ownAlerts, 0);
+    ASSERT_EQ(defaults->GetAlertID().GetSize(), 1);
+    EXPECT_EQ(defaults->GetAlertID()[0], CString("AL000001.TW"));
+    EXPECT_EQ(defaults->GetSpeed(), 3);
+    EXPECT_TRUE(restoredType);
+    defaults->Assign(kept);
+    *defaults = kept;
+}
+
+// Rows of the alert lists: classes 0 and 1 in red and green whatever the
+// state, the rest in the text colour or grey when disabled.
+TEST(AlertListColours, ClassesKeepRedAndGreen) {
+    struct Case {
+        int colourClass;
+        BOOL enabled;
+        COLORREF colour;
+    };
+    const Case cases[] = {
+        {0, TRUE, RGB(255, 0, 0)},     {0, FALSE, RGB(255, 0, 0)},   {1, TRUE, RGB(23, 123, 47)},
+        {1, FALSE, RGB(23, 123, 47)},  {2, FALSE, RGB(128, 128, 128)}, {-1, FALSE, RGB(128, 128, 128)},
+        {2, TRUE, ::GetSysColor(COLOR_WINDOWTEXT)},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(AlertRowColour(c.colourClass, c.enabled), c.colour) << c.colourClass << " " << c.enabled;
+}
+
+} // namespace
