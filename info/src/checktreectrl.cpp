@@ -23,8 +23,9 @@ void CCheckTreeCtrl::SetMark(HTREEITEM item, int image)
 {
     if (!item)
         return;
+    // The image is the check mark: no state image is set, which the tree
+    // would draw as a second box.
     SetItemImage(item, image, image);
-    SetCheck(item, image != kUnchecked);
 }
 
 int CCheckTreeCtrl::GetMark(HTREEITEM item) const
@@ -39,10 +40,8 @@ void CCheckTreeCtrl::ResetAllItems(int image)
 {
     for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
         SetItemImage(top, image, image);
-        SetCheck(top, FALSE);
         for (HTREEITEM child = GetChildItem(top); child; child = GetNextSiblingItem(child)) {
             SetItemImage(child, image, image);
-            SetCheck(child, FALSE);
         }
     }
 }

@@ -172,7 +172,6 @@ void CNewsFilterPage::FillProviderTree()
         HTREEITEM item = m_providers.InsertItem(name.GetString(), 0, 0, TVI_ROOT, TVI_LAST);
         m_providers.SetItemData(item, i);
         m_providers.EnsureVisible(item);
-        m_providers.SetCheck(item, FALSE);
     }
     const CStringArray& chosen = Record()->GetProviderList();
     for (INT_PTR i = 0; i < chosen.GetSize(); ++i)
@@ -190,7 +189,6 @@ void CNewsFilterPage::FillCategoryTree()
         HTREEITEM item = m_categories.InsertItem(name.GetString(), 0, 0, parent, TVI_LAST);
         m_categories.SetItemData(item, i);
         m_categories.EnsureVisible(item);
-        m_categories.SetCheck(item, FALSE);
     };
     for (size_t i = 0; i < m_categoryRecords.size(); ++i)
         if (m_categoryRecords[i].parent[0] == '\0')

@@ -387,7 +387,8 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
     CompleteRow(m_top + row);
     for (int k = 0; k < GetColumnCount(); ++k) {
         RECT cell;
-        if (!IsColumnShown(k) || m_columns[k].width <= 0 || !GetCellRect(row, k, &cell))
+        // columns scrolled out of the view keep their last rectangle: skipped
+        if (!IsColumnShown(k) || !m_columns[k].visible || m_columns[k].width <= 0 || !GetCellRect(row, k, &cell))
             continue;
         DrawCell(row, k, &cell, pDC);
     }

@@ -271,11 +271,16 @@ void CSignalTableWnd::UpdateArrowButtons()
         if (IsColumnShown(k))
             after += m_columns[k].width;
     const int widthB = IsColumnShown(b) ? m_columns[b].width : 0;
-    m_arrows[1].EnableWindow(client.Width() < x0 + widthB + after && b + 1 < count);
-    // Back: a shown column scrolled out to the left of the first scrolled one.
+    const int rightB = m_columns[b].rect.right;
+    m_arrows[1].EnableWindow(client.Width() < rightB + after && b + 1 < count);
+    // Back: a shown column scrolled out to the left of the first scrolled
+    // one, or the first scrolled column itself cut at its left (the columns
+    // right-aligned after stepping on).
     BOOL back = FALSE;
     for (int j = b - 1; j >= f && !back; --j)
         back = IsColumnShown(j) && settings->IsColumnSelected(FieldAt(j));
+    if (!back)
+        back = !(rightB - widthB >= x0 || x0 + widthB >= client.Width());
     m_arrows[0].EnableWindow(back);
     m_arrows[0].Repaint();
     m_arrows[1].Repaint();
@@ -295,9 +300,13 @@ BOOL CSignalTableWnd::OnSideCommand(UINT id)
         return TRUE;
     if (id == kPrevColumnId) {
         SetLayoutMode(GRID_LAYOUT_LEFT);
-        while (ScrollColumn(GRID_SCROLL_PREV)) {
+        for (int step = 0; step < GetColumnCount(); ++step) {
+            const int before = GetScrollColumn();
+            if (!ScrollColumn(GRID_SCROLL_PREV))
+                break;
             const int b = GetScrollColumn();
-            if (b <= GetFixedColumnCount() || (IsColumnShown(b) && settings->IsColumnSelected(FieldAt(b))))
+            if (b == before || b <= GetFixedColumnCount() ||
+                (IsColumnShown(b) && settings->IsColumnSelected(FieldAt(b))))
                 break;
         }
     } else {

@@ -196,8 +196,8 @@ TEST_F(NewsSheet, DisplayPageKindsAndSpeedReachThePaneOnOk) {
     EXPECT_EQ(settings->GetShowDetailWnd(), 1);
     EXPECT_EQ(settings->GetSpeed(), 2);
     EXPECT_EQ(settings->GetShowTitle(), 0);
-    EXPECT_FALSE(pane->GetTicker().IsWindowVisible());
-    EXPECT_TRUE(pane->GetSplit().IsWindowVisible());
+    EXPECT_EQ(pane->GetTicker().GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_NE(pane->GetSplit().GetStyle() & WS_VISIBLE, 0u);
 
     // Type 1 writes the story switch off; Cancel keeps everything.
     RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
@@ -221,17 +221,22 @@ TEST_F(NewsSheet, UnknownKindIsKeptAndAnEmptyFaceBecomesTheDefault) {
     settings->SetShowDetailWnd(1);
     settings->SetTextFontFace("");
     const CString face = CStrUtil::LoadResourceString(36021);
+    bool offered = false;
     RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
         CNewsDisplayPage& page = sheet.GetDisplayPage();
         for (int id : {1178, 1179, 1180}) EXPECT_EQ(page.IsDlgButtonChecked(id), static_cast<UINT>(BST_UNCHECKED)) << id;
-        CString shown;
-        if (page.GetFaceCombo().GetCurSel() >= 0) page.GetFaceCombo().GetLBText(page.GetFaceCombo().GetCurSel(), shown);
-        EXPECT_EQ(std::string(shown.GetString()).rfind(face.GetString(), 0), 0u);
+        CComboBox& faces = page.GetFaceCombo();
+        const int at = faces.FindString(-1, face);
+        offered = at >= 0;
+        EXPECT_EQ(faces.GetCurSel(), at) << "the default face, or nothing when it is not installed";
         win32ui::ClickDlgItem(dlg, IDOK);
     });
     EXPECT_EQ(settings->GetType(), 4);
     EXPECT_EQ(settings->GetShowDetailWnd(), 1);
-    EXPECT_EQ(std::string(settings->GetTextFontFace().GetString()).rfind(face.GetString(), 0), 0u);
+    if (offered)
+        EXPECT_EQ(std::string(settings->GetTextFontFace().GetString()).rfind(face.GetString(), 0), 0u);
+    else
+        EXPECT_TRUE(settings->GetTextFontFace().IsEmpty());
 }
 
 // Alt+R shows the filter page, made on first use; Alt+G goes back.

@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -175,12 +176,14 @@ TEST_F(SignalSide, ScrollBarAndNewestButtonFollowTheRows) {
     EXPECT_EQ(info.nPos, 0);
 
     // The bar's page-down reaches the pane, which hands it to the table.
+    const int n = table.GetSource().GetRowCount();
+    const int v = table.GetVisibleRowCount();
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(bar.m_hWnd));
-    EXPECT_EQ(table.GetTopRow(), table.GetVisibleRowCount());
+    EXPECT_EQ(table.GetTopRow(), n - v < v ? n - v : v);
     ASSERT_TRUE(bar.GetScrollInfo(&info));
     EXPECT_EQ(info.nPos, table.GetTopRow());
     pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), reinterpret_cast<LPARAM>(bar.m_hWnd));
-    EXPECT_EQ(table.GetTopRow(), 7);
+    EXPECT_EQ(table.GetTopRow(), std::min(7, n - v));
     table.GetTopButton().SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(table.GetTopRow(), 0);
     SavePicture(pane, "signal-table-side.png");
@@ -210,8 +213,13 @@ TEST_F(SignalSide, ColumnArrowsStepTheScrolledColumns) {
     EXPECT_FALSE(prev.IsWindowEnabled());
     EXPECT_TRUE(next.IsWindowEnabled());
     const int first = table.GetScrollColumn();
-    next.SendMessage(BM_CLICK, 0, 0);
-    EXPECT_GT(table.GetScrollColumn(), first);
+    const int last = table.GetColumnCount() - 1;
+    ASSERT_FALSE(table.GetColumn(last)->fullyVisible);
+    // Next steps on until the last column shows whole.
+    for (int i = 0; i < 8 && next.IsWindowEnabled(); ++i)
+        next.SendMessage(BM_CLICK, 0, 0);
+    EXPECT_TRUE(table.GetColumn(last)->fullyVisible);
+    EXPECT_FALSE(next.IsWindowEnabled());
     EXPECT_TRUE(prev.IsWindowEnabled());
     CSignalModeData* settings = pane->GetSignalModeData();
     ASSERT_GT(settings->GetStartColumn().GetSize(), 0);
@@ -220,8 +228,10 @@ TEST_F(SignalSide, ColumnArrowsStepTheScrolledColumns) {
     // The strip's tab menu names the tabs as the pane does.
     EXPECT_EQ(pane->GetTabCtrl().GetMenuText(0), CStrUtil::LoadResourceString(47331));
     EXPECT_EQ(pane->GetTabCtrl().GetMenuText(2), CString("盤中創新低"));
-    prev.SendMessage(BM_CLICK, 0, 0);
+    for (int i = 0; i < 8 && prev.IsWindowEnabled(); ++i)
+        prev.SendMessage(BM_CLICK, 0, 0);
     EXPECT_EQ(table.GetScrollColumn(), first);
+    EXPECT_FALSE(table.GetColumn(last)->fullyVisible);
 
     // Wide enough: no arrows.
     pane->GetParent()->MoveWindow(0, 0, 2000, 420, FALSE);

@@ -1,8 +1,8 @@
 #pragma once
 // A tree of check marks drawn as item images: 0 unchecked, 1 checked, 2 a
-// parent some of whose children are checked. A click on an item, or the
-// space key on the selected one, toggles it between 0 and 1 (the check state
-// follows: checked for 1 and 2), gives every child the same mark, marks the
+// parent some of whose children are checked (the image is the item's check
+// state). A click on an item, or the space key on the selected one, toggles
+// it between 0 and 1, gives every child the same mark, marks the
 // parent by its children, and tells the parent window with WM_LBUTTONDOWN:
 // wParam the tree's control id, lParam 1 when any top-level item is checked,
 // else 0. Expanded items stay expanded.
@@ -23,7 +23,7 @@ public:
     BOOL LoadImages();
     // Every top-level item and child gets `image` and is unchecked.
     void ResetAllItems(int image);
-    // Sets an item's image (and selected image) with the check state.
+    // Sets an item's mark as its image and selected image.
     void SetMark(HTREEITEM item, int image);
     // The item's image; -1 for no item.
     int GetMark(HTREEITEM item) const;
