@@ -188,13 +188,26 @@ TEST_F(SignalSide, ScrollBarAndNewestButtonFollowTheRows) {
     EXPECT_EQ(table.GetTopRow(), 0);
     SavePicture(pane, "signal-table-side.png");
 
+    // The scrolling view hides every side control; the table comes back with them.
+    CSignalModeData edited;
+    edited.CopyFrom(*pane->GetSignalModeData());
+    edited.SetType(2);
+    pane->ApplyModeData(&edited);
+    for (CWnd* side : {static_cast<CWnd*>(&bar), static_cast<CWnd*>(&table.GetTopButton()),
+                       static_cast<CWnd*>(&table.GetArrowButton(0)), static_cast<CWnd*>(&table.GetArrowButton(1))})
+        EXPECT_FALSE(side->IsWindowVisible());
+    edited.SetType(1);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(bar.IsWindowVisible());
+
     // Tall enough for every row: no bar, no button, the full width.
-    pane->GetParent()->MoveWindow(0, 0, 760, 4000, FALSE);
-    pane->MoveWindow(0, 0, 760, 4000, TRUE);
-    if (!table.RowsExceedView()) {
-        EXPECT_FALSE(bar.IsWindowVisible());
-        EXPECT_FALSE(table.GetTopButton().IsWindowVisible());
-    }
+    const int tall = (n + 4) * table.GetRowHeight() + 200;
+    pane->GetParent()->MoveWindow(0, 0, 760, tall, FALSE);
+    pane->MoveWindow(0, 0, 760, tall, TRUE);
+    ASSERT_FALSE(table.RowsExceedView());
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_FALSE(table.GetTopButton().IsWindowVisible());
+    EXPECT_EQ(PaneRect(pane, table).Width(), 760);
 }
 
 // Columns wider than the pane: the arrows stand in the header's height at
