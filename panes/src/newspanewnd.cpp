@@ -5,9 +5,11 @@
 #include "common/stockmgr.h"
 #include "info/newslists.h"
 #include "info/newsmodedata.h"
+#include "panes/newssheet.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/qvdefs.h"
 #include "qvsymbol/qvsymbol.h"
+#include "zirevu/dbchecker.h"
 
 #include <cstring>
 
@@ -35,6 +37,7 @@ BEGIN_MESSAGE_MAP(CNewsPaneWnd, CPaneWnd)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(CNewsPaneWnd::kRefreshMessage, OnRefresh)
     ON_MESSAGE(CNewsPaneWnd::kColorsMessage, OnColors)
+    ON_COMMAND(6115, OnSettings)
 END_MESSAGE_MAP()
 
 CNewsPaneWnd::CNewsPaneWnd() = default;
@@ -226,6 +229,22 @@ void CNewsPaneWnd::ApplySettings() {
     m_split.ResetChildren();
     m_split.ChildrenFontChanged();
     Arrange();
+}
+
+void CNewsPaneWnd::OnSettings() {
+    CNewsModeData* settings = GetNewsModeData();
+    if (!settings || IsPageLocked()) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    CNewsModeSheet sheet(this);
+    sheet.GetRecord().Assign(*settings);
+    sheet.GetRecord() = *settings;
+    if (qvDoModal(&sheet, 0, 1, 0) != IDOK) return;
+    SetPageModified(2, TRUE, 0);
+    settings->CopyFrom(sheet.GetRecord());
+    if (IsReady()) ApplySettings();
+    SendListToMainFrame(kNewsMode, settings->GetListID(1));
+    Invalidate();
 }
 
 LRESULT CNewsPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {

@@ -331,6 +331,7 @@ LRESULT CSignalPaneWnd::OnColorSetChange(WPARAM, LPARAM)
     if (!IsReady())
         return 0;
     m_tabs.ApplyScheme();
+    m_table.OnColorSchemeChanged();
     RepaintAll();
     return 0;
 }
@@ -396,6 +397,7 @@ void CSignalPaneWnd::LayoutViews(int cx, int cy)
     if (settings->GetType() == 2) {
         m_marquee.SetActive(TRUE);
         m_marquee.MoveWindow(0, 0, cx, cy, TRUE);
+        m_table.LayoutSideControls();
         return;
     }
     const int h = GetCaptionHeight();
@@ -403,7 +405,9 @@ void CSignalPaneWnd::LayoutViews(int cx, int cy)
     const int strip = tabs ? kTabHeight : 0;
     m_tabs.MoveWindow(0, cy - strip, tabs ? cx : 0, strip, TRUE);
     m_tabs.ShowWindow(tabs ? SW_SHOW : SW_HIDE);
-    m_table.MoveWindow(0, h, cx, std::max(0, cy - h - strip), TRUE);
+    const int height = std::max(0, cy - h - strip);
+    m_table.MoveWindow(0, h, cx - m_table.GetSideWidth(cx, height), height, TRUE);
+    m_table.LayoutSideControls();
 }
 
 void CSignalPaneWnd::ShowViews()
@@ -504,6 +508,8 @@ void CSignalPaneWnd::OnTimer(UINT_PTR id)
 
 BOOL CSignalPaneWnd::OnCommand(WPARAM wParam, LPARAM lParam)
 {
+    if (HIWORD(wParam) == BN_CLICKED && lParam && m_table.OnSideCommand(LOWORD(wParam)))
+        return TRUE;
     if (LOWORD(wParam) == kTabId && HIWORD(wParam) == CQVTabCtrl::kRotateSwitched) {
         if (CSignalModeData* settings = GetSignalModeData())
             settings->SetRotate(settings->GetRotate() ? 0 : 1);
@@ -810,6 +816,7 @@ void CSignalPaneWnd::DrawContent(CDC* pDC, int scale)
     }
     if (m_table.IsWindowVisible())
         placeAt(m_table, [&] { m_table.PrintTo(pDC); });
+    m_table.PrintSideControls(pDC, scale);
     if (settings->GetShowTab() && m_tabs.IsWindowVisible())
         placeAt(m_tabs, [&] { m_tabs.PrintTabs(pDC); });
 }

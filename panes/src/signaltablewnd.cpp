@@ -1,4 +1,5 @@
-// The signal table: columns, painting, scrolling and clicks.
+// The signal table: columns, painting, scrolling and clicks (its side
+// controls and tips: signaltablewnd_side.cpp).
 #include "panes/signalpanewnd.h"
 
 #include "app/appwnd.h"
@@ -46,6 +47,8 @@ BEGIN_MESSAGE_MAP(CSignalTableWnd, CGridBaseWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
     ON_WM_SIZE()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
 END_MESSAGE_MAP()
 
 CSignalPaneWnd* CSignalTableWnd::Pane() const { return dynamic_cast<CSignalPaneWnd*>(GetParent()); }
@@ -64,6 +67,9 @@ int CSignalTableWnd::Create(CWnd* parent, const RECT& rect, UINT id)
     SetFixedColumnCount(2);
     SetScrollColumn(2);
     SetResizable(TRUE);
+    if (CreateSideControls(parent) == -1)
+        return -1;
+    EnableToolTips(TRUE);
     return 0;
 }
 
@@ -333,6 +339,7 @@ void CSignalTableWnd::Scroll(int action, int position)
         break;
     default: break;
     }
+    UpdateScrollBar();
     Invalidate(FALSE);
 }
 
@@ -380,7 +387,8 @@ void CSignalTableWnd::DrawRowCells(int row, const RECT* rowRect, CDC* pDC)
     CompleteRow(m_top + row);
     for (int k = 0; k < GetColumnCount(); ++k) {
         RECT cell;
-        if (!IsColumnShown(k) || m_columns[k].width <= 0 || !GetCellRect(row, k, &cell))
+        // columns scrolled out of the view keep their last rectangle: skipped
+        if (!IsColumnShown(k) || !m_columns[k].visible || m_columns[k].width <= 0 || !GetCellRect(row, k, &cell))
             continue;
         DrawCell(row, k, &cell, pDC);
     }

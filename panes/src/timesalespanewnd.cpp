@@ -5,6 +5,7 @@
 #include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "pages/paneservices.h"
 #include "dizi/fontref.h"
 #include "panes/timesalesmodedata.h"
 #include "qvlog/qvlog.h"
@@ -71,6 +72,9 @@ BEGIN_MESSAGE_MAP(RAZPaneWnd, CPaneWnd)
     ON_UPDATE_COMMAND_UI_RANGE(6105, 6107, OnUpdateFontSize)
     ON_MESSAGE(0x604, OnRepaintAll)
     ON_MESSAGE(0x605, OnAppearanceChanged)
+    ON_MESSAGE(WM_SESSION_NOTIFY, OnServiceNotify)
+    ON_MESSAGE(kMsgPaneSymbolList, OnSetList)
+    ON_MESSAGE(0x608, OnSetListText)
 END_MESSAGE_MAP()
 
 RAZPaneWnd::RAZPaneWnd() = default;

@@ -1,13 +1,15 @@
 // The time-and-sales pane's view commands: grid count, ticker speed, the
 // switch between grids and ticker, fitting the grids to the width, and the
-// font size.
+// font size; the list messages of the page and the login service.
 #include "panes/timesalespanewnd.h"
 
+#include "common/stocklist.h"
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalessheet.h"
 #include "zirevu/dbchecker.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -167,4 +169,67 @@ void RAZPaneWnd::OnSettings()
     RefreshFrameTabs();
     SetPageModified(2, TRUE, 0);
     Invalidate();
+}
+
+// ---- list messages ----
+
+namespace {
+
+// The kind of a login-service record that reports a change of the user's lists.
+constexpr int kServiceKindOffset = 72;
+constexpr int kUserListsChanged = 4;
+
+} // namespace
+
+LRESULT RAZPaneWnd::OnServiceNotify(WPARAM kind, LPARAM data)
+{
+    if (!IsReady() || kind != 3 || !data || !m_list)
+        return 0;
+    int code = 0;
+    std::memcpy(&code, reinterpret_cast<const char*>(data) + kServiceKindOffset, sizeof code);
+    if (code != kUserListsChanged || m_list->IsCurrent())
+        return 0;
+    const CListID before = m_list->GetActualID();
+    Rebuild(TRUE);
+    RAZModeData* settings = GetSettings();
+    if (!settings || !m_list || m_list->GetActualID() == before)
+        return 0;
+    // The list had to be replaced (it was deleted or renamed): keep the new one.
+    CListID now = m_list->GetActualID();
+    settings->SetListID(now);
+    settings->ReloadListID();
+    SetPageModified(1, TRUE, FALSE);
+    return 0;
+}
+
+LRESULT RAZPaneWnd::OnSetList(WPARAM wParam, LPARAM)
+{
+    auto* id = reinterpret_cast<CListID*>(wParam);
+    RAZModeData* settings = GetSettings();
+    if (!id || !settings || id->GetType() == 3 || settings->IsSymbolLocked())
+        return 0;
+    if (*id != settings->GetListIDValue()) {
+        CListID copy = *id;
+        settings->SetListID(copy);
+        settings->ReloadListID();
+        SetPageModified(1, TRUE, FALSE);
+        Rebuild(TRUE);
+    }
+    RefreshFrameTabs();
+    return 0;
+}
+
+LRESULT RAZPaneWnd::OnSetListText(WPARAM wParam, LPARAM)
+{
+    const char* text = reinterpret_cast<const char*>(wParam);
+    RAZModeData* settings = GetSettings();
+    if (!text || !settings)
+        return 0;
+    CListID id;
+    if (!id.FromString(text))
+        return 0;
+    settings->SetListID(id);
+    settings->ReloadListID();
+    Rebuild(TRUE);
+    return 0;
 }

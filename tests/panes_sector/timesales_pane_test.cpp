@@ -1,7 +1,8 @@
 // The time-and-sales pane in a pane frame over the simulated exchange with a
 // stock manager: a burst of trades fills the shown grids with the separator
 // row, Type 3 prints grids and ticker, and the first data before a
-// connection state subscribes each pane once.
+// connection state subscribes each pane once; the list messages of the page
+// and the login service replace the list.
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalespanewnd.h"
 #include "panes/timesalessheet.h"
@@ -15,6 +16,7 @@
 #include "kit/xtpcommandbars.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/paneservices.h"
 #include "pages/sysparam.h"
 #include "quote/vdapi.h"
 #include "qvstock/qvstock.h"
@@ -29,6 +31,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -84,7 +87,8 @@ protected:
             return;
         RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
     }
-    RAZPaneWnd* MakePane(int type, int columns, int width = 1000, int height = 420) {
+    RAZPaneWnd* MakePane(int type, int columns, int width = 1000, int height = 420,
+                         CListID list = CListID(LISTTYPE_ADHOC, "2330.TW,2317.TW,1101.TW")) {
         // The grids count their rows only under a main frame.
         auto* host = new CFrameMgr;
         if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
@@ -101,7 +105,6 @@ protected:
         data->SetFontSize(14);
         data->SetType(type);
         data->SetColumn(columns);
-        CListID list(LISTTYPE_ADHOC, "2330.TW,2317.TW,1101.TW");
         data->SetListID(list);
         data->Normalize();
         record->AddModeData(data, 5);
@@ -479,6 +482,66 @@ TEST_F(TimeSalesPane, SettingsSheetEditsACopyAppliedOnOk) {
     EXPECT_EQ(settings->GetType(), 2);
     win32ui::SetDialogResponder(nullptr);
     qvSetMessageResponder(nullptr);
+}
+
+// The page's list messages: 0x602 hands a list id, 0x608 its text; a locked
+// pane and the special-group kind refuse them.
+TEST_F(TimeSalesPane, PageListMessagesReplaceTheList) {
+    RAZPaneWnd* pane = MakePane(1, 1);
+    ASSERT_NE(pane, nullptr);
+    RAZModeData* settings = pane->GetSettings();
+    ASSERT_EQ(pane->GetStockList()->GetCount(), 3);
+
+    CListID two(LISTTYPE_ADHOC, "2330.TW,2317.TW");
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&two), 0);
+    EXPECT_EQ(settings->GetListIDValue(), two);
+    ASSERT_NE(pane->GetStockList(), nullptr);
+    EXPECT_EQ(pane->GetStockList()->GetCount(), 2);
+
+    CListID special(LISTTYPE_SPECIAL, "1");
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&special), 0);
+    EXPECT_EQ(settings->GetListIDValue(), two) << "a special group is not taken";
+
+    settings->SetLockSymbol(1);
+    CListID one(LISTTYPE_ADHOC, "1101.TW");
+    pane->SendMessage(kMsgPaneSymbolList, reinterpret_cast<WPARAM>(&one), 0);
+    EXPECT_EQ(settings->GetListIDValue(), two) << "a locked pane keeps its list";
+    settings->SetLockSymbol(0);
+
+    pane->SendMessage(0x608, reinterpret_cast<WPARAM>("5,1101.TW"), 0);
+    EXPECT_EQ(settings->GetListIDValue(), one);
+    EXPECT_EQ(pane->GetStockList()->GetCount(), 1);
+    pane->SendMessage(0x608, reinterpret_cast<WPARAM>("x,2330.TW"), 0);
+    EXPECT_EQ(settings->GetListIDValue(), one) << "an unreadable text changes nothing";
+}
+
+// A user list deleted elsewhere: the login service's list notice (kind 3,
+// record kind 4) rebuilds the pane on the list shown instead, which the
+// settings then hold.
+TEST_F(TimeSalesPane, AUserListGoneIsReplacedOnTheListNotice) {
+    CQVSymbolListMgr* lists = mgr->GetSymbolListMgr();
+    ASSERT_NE(lists, nullptr);
+    ASSERT_TRUE(lists->AddSymbolList("TSL", LISTTYPE_USER, "成交明細", "2330.TW,2317.TW", 0));
+    RAZPaneWnd* pane = MakePane(1, 1, 1000, 420, CListID(LISTTYPE_USER, "TSL"));
+    ASSERT_NE(pane, nullptr);
+    ASSERT_EQ(pane->GetStockList()->GetCount(), 2);
+    std::vector<char> event(512, 0);
+    auto send = [&](int kind) {
+        const int32_t code = kind;
+        std::memcpy(event.data() + 72, &code, sizeof code);
+        pane->SendMessage(WM_SESSION_NOTIFY, 3, reinterpret_cast<LPARAM>(event.data()));
+    };
+    CStockList* before = pane->GetStockList();
+    send(4);
+    EXPECT_EQ(pane->GetStockList(), before) << "a list still current is kept";
+
+    ASSERT_TRUE(lists->RemoveSymbolList("TSL", LISTTYPE_USER));
+    send(5);
+    EXPECT_EQ(pane->GetStockList(), before) << "other notices change nothing";
+    send(4);
+    ASSERT_NE(pane->GetStockList(), nullptr);
+    EXPECT_NE(pane->GetSettings()->GetListIDValue().GetID(), CString("TSL")) << "the settings hold the list shown";
+    EXPECT_EQ(pane->GetSettings()->GetListIDValue(), pane->GetStockList()->GetActualID());
 }
 
 } // namespace

@@ -63,6 +63,8 @@ protected:
     LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
     LRESULT OnRefresh(WPARAM, LPARAM);
     LRESULT OnColors(WPARAM, LPARAM);
+    // 6115: the settings sheet edits a copy; OK takes it and applies it.
+    void OnSettings();
     DECLARE_MESSAGE_MAP()
 
 private:

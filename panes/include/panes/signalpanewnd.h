@@ -11,11 +11,16 @@
 // settings.
 #include "common/gridbasewnd.h"
 #include "dizi/qvcolortabctrl.h"
+#include "dizi/qviconbutton.h"
+#include "dizi/qvtooltip.h"
 #include "pages/panewnd.h"
 #include "panes/signalmarquee.h"
 #include "panes/signalmsg.h"
+#include "panes/signalsidectrls.h"
 #include "panes/signaltablesource.h"
 #include "qvstock/stockkey.h"
+
+#include <string>
 
 class CSignalModeData;
 class CSignalPaneWnd;
@@ -71,7 +76,41 @@ public:
     int GetRowHeight() override;
     void UpdateRowTextHeight();
 
+    // ---- the controls beside the table (children of the pane) ----
+    static constexpr UINT kScrollBarId = 9183;
+    static constexpr UINT kTopButtonId = 9184;
+    static constexpr UINT kPrevColumnId = 1101;
+    static constexpr UINT kNextColumnId = 1102;
+    static constexpr int kSideWidth = 16;
+    // The width the side controls take from a table `height` high in a pane
+    // `paneWidth` wide: 16 when the rows or the columns do not fit, else 0.
+    int GetSideWidth(int paneWidth, int height);
+    // The shown columns are wider than the pane (less the scroll bar).
+    BOOL ColumnsExceedWidth();
+    // Places the arrows (columns do not fit), the newest-row button and the
+    // scroll bar (rows do not fit) at the table's right; hidden for Type 2.
+    void LayoutSideControls();
+    void UpdateScrollBar();
+    // Enables the previous / next column arrows by what is scrolled out.
+    void UpdateArrowButtons();
+    // 9184: the newest row; 1101 / 1102: one column back / on. TRUE when handled.
+    BOOL OnSideCommand(UINT id);
+    // A request of the scroll bar (SB_ code, thumb position).
+    void OnScrollBar(UINT code, int position);
+    void OnColorSchemeChanged();
+    // Paints the shown side controls into `dc`, positions times scale / 100.
+    void PrintSideControls(CDC* dc, int scale);
+    CSignalScrollBar& GetScrollBar() { return m_scrollBar; }
+    CQVIconButton& GetTopButton() { return m_topButton; }
+    CSignalArrowButton& GetArrowButton(int direction) { return m_arrows[direction ? 1 : 0]; }
+
+    // ---- tips ----
+    // One line per shown column of the row (top + visible row), the message last.
+    CString GetTipText(int visibleRow);
+    INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;
+
 protected:
+    BOOL OnNeedToolText(UINT id, NMHDR* header, LRESULT* result);
     void OnLButtonDown(UINT flags, CPoint point);
     void OnLButtonDblClk(UINT flags, CPoint point);
     void OnKeyDown(UINT ch, UINT repeat, UINT flags);
@@ -88,10 +127,19 @@ private:
     void CompleteRow(int index);
     void AfterRowsChanged();
 
+    int CreateSideControls(CWnd* pane);
+    void PlaceSide(CWnd& control, int x, int y, int cx, int cy, BOOL shown);
+
     CSignalTableSource m_source;
     int m_top = 0;
     int m_cursor = 0;
     int m_tab = 0;
+    CSignalScrollBar m_scrollBar;
+    CQVIconButton m_topButton;
+    CSignalArrowButton m_arrows[2];
+    CQVToolTip m_sideTips;
+    CString m_tipText;
+    std::u16string m_wideTip;
 };
 
 // The tab strip (child 9182): tab 0 all alert symbols, tab k alert symbol k.
@@ -100,6 +148,8 @@ public:
     void FillTabs();
     BOOL GetTabText(int tab, CString& text) const;
     void ApplyScheme();
+    // The strip's tab menu names each alert tab as the pane does (name and values).
+    CString GetMenuText(int index) override;
 };
 
 class CSignalPaneWnd : public CPaneWnd, public CSignalColourer {

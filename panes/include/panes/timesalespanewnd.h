@@ -103,6 +103,15 @@ protected:
     // 0x604: repaint; 0x605: fonts and layout again.
     LRESULT OnRepaintAll(WPARAM, LPARAM);
     LRESULT OnAppearanceChanged(WPARAM, LPARAM);
+    // 0x46E: a user-list change (kind 3, record kind 4) that left the pane's
+    // list out of date rebuilds it; a list id the rebuild had to replace is
+    // stored and the page marked changed.
+    LRESULT OnServiceNotify(WPARAM kind, LPARAM data);
+    // 0x602: a list id (CListID* in wParam) from the page; refused for list
+    // kind 3 and while the symbol list is locked; a different list rebuilds.
+    LRESULT OnSetList(WPARAM wParam, LPARAM);
+    // 0x608: a list id text (wParam); a readable one becomes the pane's list.
+    LRESULT OnSetListText(WPARAM wParam, LPARAM);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,0 +1,104 @@
+// A tree of check marks (news filter pages).
+#include "info/checktreectrl.h"
+
+BEGIN_MESSAGE_MAP(CCheckTreeCtrl, CTreeCtrl)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_KEYDOWN()
+    ON_NOTIFY_REFLECT_EX(TVN_ITEMEXPANDING, OnItemExpanding)
+END_MESSAGE_MAP()
+
+CCheckTreeCtrl::CCheckTreeCtrl() = default;
+
+CCheckTreeCtrl::~CCheckTreeCtrl() = default;
+
+BOOL CCheckTreeCtrl::LoadImages()
+{
+    if (!m_images.GetSafeHandle() && !m_images.Create(kImagesBitmap, 11, 0, RGB(255, 255, 255)))
+        return FALSE;
+    SetImageList(&m_images, TVSIL_NORMAL);
+    return TRUE;
+}
+
+void CCheckTreeCtrl::SetMark(HTREEITEM item, int image)
+{
+    if (!item)
+        return;
+    // The image is the check mark: no state image is set, which the tree
+    // would draw as a second box.
+    SetItemImage(item, image, image);
+}
+
+int CCheckTreeCtrl::GetMark(HTREEITEM item) const
+{
+    int image = -1, selected = -1;
+    if (!item || !GetItemImage(item, image, selected))
+        return -1;
+    return image;
+}
+
+void CCheckTreeCtrl::ResetAllItems(int image)
+{
+    for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top)) {
+        SetItemImage(top, image, image);
+        for (HTREEITEM child = GetChildItem(top); child; child = GetNextSiblingItem(child)) {
+            SetItemImage(child, image, image);
+        }
+    }
+}
+
+BOOL CCheckTreeCtrl::AnyTopChecked() const
+{
+    for (HTREEITEM top = GetRootItem(); top; top = GetNextSiblingItem(top))
+        if (GetMark(top) != kUnchecked)
+            return TRUE;
+    return FALSE;
+}
+
+void CCheckTreeCtrl::ToggleItem(HTREEITEM item)
+{
+    if (!item)
+        return;
+    const int mark = GetMark(item) == kChecked ? kUnchecked : kChecked;
+    SetMark(item, mark);
+    for (HTREEITEM child = GetChildItem(item); child; child = GetNextSiblingItem(child))
+        SetMark(child, mark);
+    if (HTREEITEM parent = GetParentItem(item)) {
+        int children = 0, checked = 0;
+        for (HTREEITEM child = GetChildItem(parent); child; child = GetNextSiblingItem(child)) {
+            ++children;
+            checked += GetMark(child) != kUnchecked ? 1 : 0;
+        }
+        SetMark(parent, checked == 0 ? kUnchecked : (checked == children ? kChecked : kPartial));
+    }
+    if (CWnd* owner = GetParent())
+        owner->SendMessage(WM_LBUTTONDOWN, GetDlgCtrlID(), AnyTopChecked() ? 1 : 0);
+}
+
+void CCheckTreeCtrl::OnLButtonDown(UINT flags, CPoint point)
+{
+    UINT where = 0;
+    HTREEITEM item = HitTest(point, &where);
+    CTreeCtrl::OnLButtonDown(flags, point);
+    if (item && (where & TVHT_ONITEM)) {
+        SelectItem(item);
+        ToggleItem(item);
+    }
+}
+
+void CCheckTreeCtrl::OnKeyDown(UINT ch, UINT repeat, UINT flags)
+{
+    if (ch == VK_SPACE) {
+        ToggleItem(GetSelectedItem());
+        return;
+    }
+    CTreeCtrl::OnKeyDown(ch, repeat, flags);
+}
+
+BOOL CCheckTreeCtrl::OnItemExpanding(NMHDR* header, LRESULT* result)
+{
+    const auto* tree = reinterpret_cast<const NMTREEVIEW*>(header);
+    // An open item stays open: collapsing is refused.
+    if (result)
+        *result = tree && tree->action == TVE_COLLAPSE ? 1 : 0;
+    return TRUE;
+}

@@ -1,0 +1,102 @@
+// The check tree of the news filter pages: a click on an item or the space
+// key toggles it with its children, marks its parent by the children and
+// tells the parent window; open items stay open.
+#include "info/checktreectrl.h"
+
+#include "resources/ui.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+class NoticeWnd : public CWnd {
+public:
+    std::vector<std::pair<WPARAM, LPARAM>> notices;
+
+protected:
+    LRESULT OnNotice(WPARAM w, LPARAM l) {
+        notices.emplace_back(w, l);
+        return 0;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(NoticeWnd, CWnd)
+    ON_MESSAGE(WM_LBUTTONDOWN, OnNotice)
+END_MESSAGE_MAP()
+
+class CheckTree : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(owner.CreateEx(0, nullptr, "owner", WS_OVERLAPPED, 0, 0, 300, 300, nullptr, nullptr));
+        ASSERT_TRUE(tree.Create(WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_LINESATROOT, CRect(0, 0, 280, 280), &owner,
+                                1226));
+        ASSERT_TRUE(tree.LoadImages());
+        parent = tree.InsertItem("甲", 0, 0);
+        for (const char* name : {"甲一", "甲二"}) children.push_back(tree.InsertItem(name, 0, 0, parent));
+        other = tree.InsertItem("乙", 0, 0);
+        tree.Expand(parent, TVE_EXPAND);
+    }
+    void TearDown() override {
+        tree.DestroyWindow();
+        owner.DestroyWindow();
+    }
+    CPoint Middle(HTREEITEM item) {
+        CRect r;
+        EXPECT_TRUE(tree.GetItemRect(item, &r, TRUE));
+        return r.CenterPoint();
+    }
+
+    NoticeWnd owner;
+    CCheckTreeCtrl tree;
+    HTREEITEM parent = nullptr;
+    HTREEITEM other = nullptr;
+    std::vector<HTREEITEM> children;
+};
+
+TEST_F(CheckTree, ClickTogglesAndMarksTheParent) {
+    const CPoint at = Middle(children[0]);
+    tree.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+    tree.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(at.x, at.y));
+    EXPECT_EQ(tree.GetMark(children[0]), CCheckTreeCtrl::kChecked);
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kPartial);
+    ASSERT_EQ(owner.notices.size(), 1u);
+    EXPECT_EQ(owner.notices[0], (std::pair<WPARAM, LPARAM>{1226, 1}));
+
+    // Space on the selected parent: checked from partial, children follow.
+    tree.SelectItem(parent);
+    tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    EXPECT_EQ(tree.GetMark(parent), CCheckTreeCtrl::kChecked);
+    for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kChecked);
+    tree.SendMessage(WM_KEYDOWN, VK_SPACE, 0);
+    for (HTREEITEM child : children) EXPECT_EQ(tree.GetMark(child), CCheckTreeCtrl::kUnchecked);
+    EXPECT_EQ(owner.notices.back(), (std::pair<WPARAM, LPARAM>{1226, 0})) << "no top-level item checked";
+
+    tree.ToggleItem(other);
+    tree.ResetAllItems(CCheckTreeCtrl::kUnchecked);
+    EXPECT_FALSE(tree.AnyTopChecked());
+    EXPECT_EQ(tree.GetMark(other), CCheckTreeCtrl::kUnchecked);
+}
+
+// The tree answers its own expanding notice (reflected by the owner):
+// collapsing is refused, expanding allowed.
+TEST_F(CheckTree, OpenItemsStayOpen) {
+    auto ask = [&](UINT action) {
+        NMTREEVIEW notice{};
+        notice.hdr.hwndFrom = tree.m_hWnd;
+        notice.hdr.idFrom = 1226;
+        notice.hdr.code = TVN_ITEMEXPANDING;
+        notice.action = action;
+        notice.itemNew.hItem = parent;
+        return owner.SendMessage(WM_NOTIFY, 1226, reinterpret_cast<LPARAM>(&notice));
+    };
+    EXPECT_EQ(ask(TVE_COLLAPSE), 1);
+    EXPECT_EQ(ask(TVE_EXPAND), 0);
+}
+
+} // namespace

@@ -1,0 +1,365 @@
+// The news pane's settings sheet over the simulated news service: the display
+// page's kinds, speed and font, the filter page's trees and their refusals,
+// Alt+G / Alt+R, and OK or Cancel through the pane's settings command.
+#include "app/framemgr.h"
+#include "common/colorset.h"
+#include "common/stockmgr.h"
+#include "info/checktreectrl.h"
+#include "info/newslists.h"
+#include "info/newsmodedata.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/newspanewnd.h"
+#include "panes/newssheet.h"
+#include "quote/vdapi.h"
+#include "qvcommon/qvcommon.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "pane_test_env.h"
+#include "test_home.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+std::vector<std::string> Texts(const CStringArray& a) {
+    std::vector<std::string> out;
+    for (INT_PTR i = 0; i < a.GetSize(); ++i) out.emplace_back(a[i].GetString());
+    return out;
+}
+
+NewsCategoryRecord Category(const char* parent, const char* code, const char* name) {
+    NewsCategoryRecord r{};
+    std::strncpy(r.parent, parent, sizeof r.parent - 1);
+    std::strncpy(r.code, code, sizeof r.code - 1);
+    std::strncpy(r.name, name, sizeof r.name - 1);
+    return r;
+}
+
+class NewsSheet : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        ASSERT_TRUE(scheme.ok());
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        host = new CFrameMgr;
+        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 800, 600), nullptr, 0));
+        hostHwnd = host->m_hWnd;
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        mgr = new CStockMgr;
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return IDOK;
+        });
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        records.clear();
+        delete record;
+        if (mgr) {
+            g_pStockMgr = nullptr;
+            mgr->Fini();
+            delete mgr;
+        }
+        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        win32::Clock::ClearTestTime();
+    }
+    CNewsPaneWnd* MakePane(int type) {
+        record = new CPaneRecord;
+        record->SetModeNo(11);
+        auto* data = new CNewsModeData;
+        data->SetInit(1);
+        data->SetType(type);
+        data->SetFontSize(14);
+        data->Normalize();
+        settings = data;
+        record->AddModeData(data, 11);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 700, 500), host, 1,
+                             &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        pane = dynamic_cast<CNewsPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no news pane";
+            return nullptr;
+        }
+        pane->MoveWindow(0, 0, 700, 500, TRUE);
+        if (!pane->IsReady()) pane->InitialUpdate();
+        return pane;
+    }
+    // Runs the pane's settings command with `respond` acting in the sheet.
+    void RunSheet(const std::function<void(CNewsModeSheet&, HWND)>& respond) {
+        bool ran = false;
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            auto* sheet = dynamic_cast<CNewsModeSheet*>(ev.dialog);
+            ASSERT_NE(sheet, nullptr);
+            ran = true;
+            respond(*sheet, ev.hDlg);
+        });
+        pane->SendMessage(WM_COMMAND, 6115, 0);
+        win32ui::SetDialogResponder(nullptr);
+        EXPECT_TRUE(ran) << "the settings command shows the sheet";
+    }
+    static void Picture(HWND dialog, const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir) return;
+        std::filesystem::create_directories(dir);
+        win32ui::RenderWindowToPng(dialog, (std::string(dir) + "/" + name).c_str());
+    }
+    static HTREEITEM Nth(CCheckTreeCtrl& tree, HTREEITEM first, int n) {
+        HTREEITEM item = first;
+        while (item && n-- > 0) item = tree.GetNextSiblingItem(item);
+        return item;
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    CFrameMgr* host = nullptr;
+    HWND hostHwnd = nullptr;
+    CStockMgr* mgr = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CNewsPaneWnd* pane = nullptr;
+    CNewsModeData* settings = nullptr;
+    std::vector<std::string> messages;
+};
+
+// The kinds switch the speed box; type 2 writes the story switch on, the
+// others off; OK hands the copy to the pane, which arranges itself anew.
+TEST_F(NewsSheet, DisplayPageKindsAndSpeedReachThePaneOnOk) {
+    ASSERT_NE(MakePane(3), nullptr);
+    settings->SetSpeed(4);   // outside 1..3: shown as the middle speed
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        CNewsDisplayPage& page = sheet.GetDisplayPage();
+        EXPECT_EQ(page.IsDlgButtonChecked(1178), static_cast<UINT>(BST_CHECKED));
+        EXPECT_TRUE(page.GetSpeedCombo().IsWindowEnabled());
+        EXPECT_EQ(page.GetSpeedCombo().GetCurSel(), 1);
+        EXPECT_EQ(page.GetSpeedCombo().GetCount(), 3);
+        Picture(dlg, "news-sheet-display.png");
+        win32ui::ClickDlgItem(page.m_hWnd, 1179);
+        EXPECT_FALSE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1178);
+        EXPECT_TRUE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1180);
+        EXPECT_FALSE(page.GetSpeedCombo().IsWindowEnabled());
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);   // the title line off
+        EXPECT_EQ(settings->GetType(), 3) << "the pane's record is untouched while the sheet runs";
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(settings->GetType(), 2);
+    EXPECT_EQ(settings->GetShowDetailWnd(), 1);
+    EXPECT_EQ(settings->GetSpeed(), 2);
+    EXPECT_EQ(settings->GetShowTitle(), 0);
+    EXPECT_EQ(pane->GetTicker().GetStyle() & WS_VISIBLE, 0u);
+    EXPECT_NE(pane->GetSplit().GetStyle() & WS_VISIBLE, 0u);
+
+    // Type 1 writes the story switch off; Cancel keeps everything.
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1179);
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(settings->GetType(), 1);
+    EXPECT_EQ(settings->GetShowDetailWnd(), 0);
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        win32ui::ClickDlgItem(sheet.GetDisplayPage().m_hWnd, 1178);
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    EXPECT_EQ(settings->GetType(), 1);
+}
+
+// A kind outside 1..3 shows no choice and stays as it was; an empty face is
+// shown and stored as the default face.
+TEST_F(NewsSheet, UnknownKindIsKeptAndAnEmptyFaceBecomesTheDefault) {
+    ASSERT_NE(MakePane(1), nullptr);
+    settings->SetType(4);
+    settings->SetShowDetailWnd(1);
+    settings->SetTextFontFace("");
+    const CString face = CStrUtil::LoadResourceString(36021);
+    bool offered = false;
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        CNewsDisplayPage& page = sheet.GetDisplayPage();
+        for (int id : {1178, 1179, 1180}) EXPECT_EQ(page.IsDlgButtonChecked(id), static_cast<UINT>(BST_UNCHECKED)) << id;
+        CComboBox& faces = page.GetFaceCombo();
+        const int at = faces.FindString(-1, face);
+        offered = at >= 0;
+        EXPECT_EQ(faces.GetCurSel(), at) << "the default face, or nothing when it is not installed";
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(settings->GetType(), 4);
+    EXPECT_EQ(settings->GetShowDetailWnd(), 1);
+    if (offered)
+        EXPECT_EQ(std::string(settings->GetTextFontFace().GetString()).rfind(face.GetString(), 0), 0u);
+    else
+        EXPECT_TRUE(settings->GetTextFontFace().IsEmpty());
+}
+
+// Alt+R shows the filter page, made on first use; Alt+G goes back.
+TEST_F(NewsSheet, PageKeysSwitchThePages) {
+    ASSERT_NE(MakePane(1), nullptr);
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        EXPECT_FALSE(sheet.GetFilterPage().IsInitialized());
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(1116, BN_CLICKED), 0);
+        EXPECT_TRUE(sheet.GetFilterPage().IsInitialized());
+        EXPECT_EQ(sheet.GetActiveIndex(), 1);
+        sheet.SendMessage(WM_COMMAND, MAKEWPARAM(1115, BN_CLICKED), 0);
+        EXPECT_EQ(sheet.GetActiveIndex(), 0);
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+}
+
+// The provider tree lists the service's providers with the saved ones
+// checked; a saved key no longer offered is dropped at OK. Turning the
+// provider filter on with nothing checked refuses and keeps the sheet open.
+TEST_F(NewsSheet, ProviderFilterNeedsACheckedProvider) {
+    ASSERT_NE(MakePane(1), nullptr);
+    CStringArray saved;
+    saved.Add("co");     // any case
+    saved.Add("GONE");   // not offered any more
+    settings->SetProviderList(saved);
+    settings->SetFilterProvider(1);
+    bool keptOpen = false;
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        sheet.SetActivePage(1);
+        CNewsFilterPage& page = sheet.GetFilterPage();
+        CCheckTreeCtrl& tree = page.GetProviderTree();
+        ASSERT_GE(tree.GetCount(), 2u);
+        int checked = 0;
+        for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
+            if (tree.GetMark(item) == CCheckTreeCtrl::kChecked) {
+                ++checked;
+                EXPECT_EQ(page.ItemKey(tree, item), CString("CO"));
+            }
+        EXPECT_EQ(checked, 1);
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
+        Picture(dlg, "news-sheet-filter.png");
+        // Unchecking the box clears every mark; checking it again leaves none.
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);
+        for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
+            EXPECT_EQ(tree.GetMark(item), CCheckTreeCtrl::kUnchecked);
+        sheet.SetActivePage(0);
+        win32ui::ClickDlgItem(dlg, IDOK);
+        keptOpen = !sheet.IsEnded();
+        EXPECT_EQ(sheet.GetActiveIndex(), 1) << "the refusal shows the filter page";
+        // Checking a provider turns the filter on by itself.
+        win32ui::ClickDlgItem(page.m_hWnd, 1198);
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_UNCHECKED));
+        tree.ToggleItem(Nth(tree, tree.GetRootItem(), 0));
+        EXPECT_EQ(page.IsDlgButtonChecked(1198), static_cast<UINT>(BST_CHECKED));
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_TRUE(keptOpen);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43513).GetString());
+    EXPECT_EQ(settings->GetFilterProvider(), 1);
+    EXPECT_EQ(Texts(settings->GetProviderList()), (std::vector<std::string>{"MKT"}));
+}
+
+// The category tree: sub-categories under their parents, an orphan and the
+// ones after it at the top level; a parent saved with some of its children is
+// partly checked; OK stores checked and partly checked keys in tree order.
+TEST_F(NewsSheet, CategoryTreeNestsAndMarksParents) {
+    ASSERT_NE(MakePane(1), nullptr);
+    CStringArray saved;
+    saved.Add("A");
+    saved.Add("a2");
+    saved.Add("B");
+    settings->SetCategoryList(saved);
+    settings->SetFilterCat(1);
+    std::vector<std::string> tops;
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        sheet.SetActivePage(1);
+        CNewsFilterPage& page = sheet.GetFilterPage();
+        CCheckTreeCtrl& tree = page.GetCategoryTree();
+        page.GetFilterList().SetRecords(
+            {}, {Category("", "A", "甲"), Category("", "B", "乙"), Category("", "C", "丙"), Category("A", "A1", "甲一"),
+                 Category("A", "A2", "甲二"), Category("B", "B1", "乙一"), Category("Z", "Z1", "無主"),
+                 Category("C", "C1", "丙一")});
+        page.FillTrees();
+        for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
+            tops.emplace_back(page.ItemKey(tree, item).GetString());
+        HTREEITEM a = tree.GetRootItem();
+        HTREEITEM b = Nth(tree, a, 1);
+        EXPECT_EQ(tree.GetMark(a), CCheckTreeCtrl::kPartial);
+        EXPECT_EQ(tree.GetMark(b), CCheckTreeCtrl::kPartial) << "checked without its child";
+        EXPECT_EQ(tree.GetMark(Nth(tree, tree.GetChildItem(a), 1)), CCheckTreeCtrl::kChecked);
+        // A click on the first child of A completes A.
+        tree.ToggleItem(tree.GetChildItem(a));
+        EXPECT_EQ(tree.GetMark(a), CCheckTreeCtrl::kChecked);
+        // Unchecking a whole parent unchecks its children.
+        tree.ToggleItem(b);
+        EXPECT_EQ(tree.GetMark(b), CCheckTreeCtrl::kChecked);
+        tree.ToggleItem(b);
+        EXPECT_EQ(tree.GetMark(tree.GetChildItem(b)), CCheckTreeCtrl::kUnchecked);
+        win32ui::ClickDlgItem(dlg, IDOK);
+    });
+    EXPECT_EQ(tops, (std::vector<std::string>{"A", "B", "C", "Z1", "C1"}));
+    EXPECT_EQ(Texts(settings->GetCategoryList()), (std::vector<std::string>{"A", "A1", "A2"}));
+    EXPECT_EQ(settings->GetFilterCat(), 1);
+}
+
+// A category filter with nothing checked refuses with its own message.
+TEST_F(NewsSheet, CategoryFilterNeedsACheckedCategory) {
+    ASSERT_NE(MakePane(1), nullptr);
+    bool keptOpen = false;
+    RunSheet([&](CNewsModeSheet& sheet, HWND dlg) {
+        sheet.SetActivePage(1);
+        CNewsFilterPage& page = sheet.GetFilterPage();
+        win32ui::ClickDlgItem(page.m_hWnd, 1199);
+        win32ui::ClickDlgItem(dlg, IDOK);
+        keptOpen = !sheet.IsEnded();
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], CStrUtil::LoadResourceString(43514).GetString());
+    EXPECT_EQ(settings->GetFilterCat(), 0);
+}
+
+} // namespace

@@ -1,0 +1,305 @@
+// The signal table's side controls in the signal pane over the simulated
+// market: the scroll bar and the newest-row button while rows do not fit, the
+// column arrows while columns do not fit, the row tips, and a picture.
+#include "panes/signalmodedata.h"
+#include "panes/signalpanewnd.h"
+
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "common/stocklist.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "pane_test_env.h"
+#include "quote/vdapi.h"
+#include "qvstock/qvstock.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+class SignalSide : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        ASSERT_TRUE(sorvik::test::StartSimQuotes(kDate, kDate, &clock, &SignalSide::Relay, nullptr));
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDPump();
+    }
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd())
+            frame->DestroyWindow();
+        frame = nullptr;
+        if (::IsWindow(hostHwnd))
+            ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        records.clear();
+        delete record;
+        // the frame manager ends the stock manager it found
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+    }
+    static void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+        if (message != WM_QUOTE_NOTIFY)
+            return;
+        void* rec = nullptr;
+        int code = -1;
+        if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID)
+            return;
+        RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+    }
+    CSignalPaneWnd* MakePane(std::vector<const char*> alerts, int width = 760, int height = 420) {
+        auto* host = new CFrameMgr;
+        if (!host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED | WS_CLIPCHILDREN, CRect(0, 0, width, height),
+                            nullptr, 0)) {
+            ADD_FAILURE() << "no frame";
+            return nullptr;
+        }
+        hostHwnd = host->m_hWnd;
+        host->ShowWindow(SW_SHOW);
+        record = new CPaneRecord;
+        record->SetModeNo(8);
+        auto* data = new CSignalModeData;
+        data->SetInit(1);
+        data->SetFontSize(14);
+        data->SetTextFontFace(CStrUtil::LoadResourceString(36021));
+        data->SetDigitFontFace(CStrUtil::LoadResourceString(36022));
+        CStringArray ids;
+        for (const char* a : alerts)
+            ids.Add(a);
+        data->SetAlertID(ids);
+        data->SetShowTab(1);
+        data->Normalize();
+        record->AddModeData(data, 8);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        CRect client;
+        host->GetClientRect(&client);
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, client, host, 1, &records)) {
+            ADD_FAILURE() << "no pane frame";
+            return nullptr;
+        }
+        auto* pane = dynamic_cast<CSignalPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no signal pane";
+            return nullptr;
+        }
+        CRect inside;
+        frame->GetClientRect(&inside);
+        pane->MoveWindow(&inside, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        if (!pane->IsReady())
+            pane->InitialUpdate();
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(inside.Width(), inside.Height()));
+        return pane;
+    }
+    void Run(int seconds, int step = 5) {
+        for (int i = 0; i < seconds; i += step) {
+            clock.Advance(step * 1000);
+            VDPump();
+        }
+    }
+    void SavePicture(CSignalPaneWnd* pane, const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS");
+        if (!dir || !*dir)
+            return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(dir) + "/" + name).c_str()));
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    CWnd notify;
+    CStockMgr* mgr = nullptr;
+    HWND hostHwnd = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    CPaneFrame* frame = nullptr;
+};
+
+CRect PaneRect(CSignalPaneWnd* pane, CWnd& child) {
+    CRect r;
+    child.GetWindowRect(&r);
+    pane->ScreenToClient(&r);
+    return r;
+}
+
+// Rows beyond the view: the scroll bar and the newest-row button stand at
+// the pane's right edge, the table gives up their width; the bar pages the
+// table and the button brings back the newest row.
+TEST_F(SignalSide, ScrollBarAndNewestButtonFollowTheRows) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 760, 260);
+    ASSERT_NE(pane, nullptr);
+    Run(600);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_TRUE(table.RowsExceedView());
+    CRect client;
+    pane->GetClientRect(&client);
+    CSignalScrollBar& bar = table.GetScrollBar();
+    ASSERT_TRUE(bar.IsWindowVisible());
+    ASSERT_TRUE(table.GetTopButton().IsWindowVisible());
+    EXPECT_EQ(PaneRect(pane, bar).left, client.right - 16);
+    EXPECT_EQ(PaneRect(pane, table).Width(), client.Width() - 16);
+    EXPECT_EQ(PaneRect(pane, table.GetTopButton()).bottom, PaneRect(pane, bar).top);
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    ASSERT_TRUE(bar.GetScrollInfo(&info));
+    EXPECT_EQ(info.nMax, table.GetSource().GetRowCount() - 1);
+    EXPECT_EQ(static_cast<int>(info.nPage), table.GetVisibleRowCount());
+    EXPECT_EQ(info.nPos, 0);
+
+    // The bar's page-down reaches the pane, which hands it to the table.
+    const int n = table.GetSource().GetRowCount();
+    const int v = table.GetVisibleRowCount();
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_PAGEDOWN, 0), reinterpret_cast<LPARAM>(bar.m_hWnd));
+    EXPECT_EQ(table.GetTopRow(), n - v < v ? n - v : v);
+    ASSERT_TRUE(bar.GetScrollInfo(&info));
+    EXPECT_EQ(info.nPos, table.GetTopRow());
+    pane->SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, 7), reinterpret_cast<LPARAM>(bar.m_hWnd));
+    EXPECT_EQ(table.GetTopRow(), std::min(7, n - v));
+    table.GetTopButton().SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(table.GetTopRow(), 0);
+    SavePicture(pane, "signal-table-side.png");
+
+    // The scrolling view hides every side control; the table comes back with them.
+    CSignalModeData edited;
+    edited.CopyFrom(*pane->GetSignalModeData());
+    edited.SetType(2);
+    pane->ApplyModeData(&edited);
+    for (CWnd* side : {static_cast<CWnd*>(&bar), static_cast<CWnd*>(&table.GetTopButton()),
+                       static_cast<CWnd*>(&table.GetArrowButton(0)), static_cast<CWnd*>(&table.GetArrowButton(1))})
+        EXPECT_FALSE(side->IsWindowVisible());
+    edited.SetType(1);
+    pane->ApplyModeData(&edited);
+    EXPECT_TRUE(bar.IsWindowVisible());
+
+    // Tall enough for every row: no bar, no button, the full width.
+    const int tall = (n + 4) * table.GetRowHeight() + 200;
+    pane->GetParent()->MoveWindow(0, 0, 760, tall, FALSE);
+    pane->MoveWindow(0, 0, 760, tall, TRUE);
+    ASSERT_FALSE(table.RowsExceedView());
+    EXPECT_FALSE(bar.IsWindowVisible());
+    EXPECT_FALSE(table.GetTopButton().IsWindowVisible());
+    EXPECT_EQ(PaneRect(pane, table).Width(), 760);
+}
+
+// Columns wider than the pane: the arrows stand in the header's height at
+// the right; next scrolls a column on and enables previous; the tab keeps
+// its start column.
+TEST_F(SignalSide, ColumnArrowsStepTheScrolledColumns) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 300, 420);
+    ASSERT_NE(pane, nullptr);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_TRUE(table.ColumnsExceedWidth());
+    CSignalArrowButton& prev = table.GetArrowButton(0);
+    CSignalArrowButton& next = table.GetArrowButton(1);
+    ASSERT_TRUE(prev.IsWindowVisible());
+    ASSERT_TRUE(next.IsWindowVisible());
+    EXPECT_EQ(PaneRect(pane, next).top, PaneRect(pane, prev).bottom);
+    EXPECT_FALSE(prev.IsWindowEnabled());
+    EXPECT_TRUE(next.IsWindowEnabled());
+    const int first = table.GetScrollColumn();
+    const int last = table.GetColumnCount() - 1;
+    ASSERT_FALSE(table.GetColumn(last)->fullyVisible);
+    // Next steps on until the last column shows whole.
+    for (int i = 0; i < 8 && next.IsWindowEnabled(); ++i)
+        next.SendMessage(BM_CLICK, 0, 0);
+    EXPECT_TRUE(table.GetColumn(last)->fullyVisible);
+    EXPECT_FALSE(next.IsWindowEnabled());
+    EXPECT_TRUE(prev.IsWindowEnabled());
+    CSignalModeData* settings = pane->GetSignalModeData();
+    ASSERT_GT(settings->GetStartColumn().GetSize(), 0);
+    EXPECT_EQ(static_cast<int>(settings->GetStartColumn()[0]), table.GetScrollColumn());
+    SavePicture(pane, "signal-table-arrows.png");
+    // The strip's tab menu names the tabs as the pane does.
+    EXPECT_EQ(pane->GetTabCtrl().GetMenuText(0), CStrUtil::LoadResourceString(47331));
+    EXPECT_EQ(pane->GetTabCtrl().GetMenuText(2), CString("盤中創新低"));
+    for (int i = 0; i < 8 && prev.IsWindowEnabled(); ++i)
+        prev.SendMessage(BM_CLICK, 0, 0);
+    EXPECT_EQ(table.GetScrollColumn(), first);
+    EXPECT_FALSE(table.GetColumn(last)->fullyVisible);
+
+    // Wide enough: no arrows.
+    pane->GetParent()->MoveWindow(0, 0, 2000, 420, FALSE);
+    pane->MoveWindow(0, 0, 2000, 420, TRUE);
+    EXPECT_FALSE(table.ColumnsExceedWidth());
+    EXPECT_FALSE(next.IsWindowVisible());
+}
+
+// The arrow images: column direction + 2 x style, row 1 when disabled.
+TEST(SignalArrowButton, CellsFollowDirectionStyleAndState) {
+    struct Case {
+        int direction, style;
+        BOOL enabled;
+        CPoint cell;
+    } cases[] = {
+        {0, 0, TRUE, {0, 0}},   {1, 0, TRUE, {16, 0}},  {0, 1, TRUE, {32, 0}},
+        {0, 2, TRUE, {64, 0}},  {1, 2, FALSE, {80, 9}}, {1, 4, TRUE, {48, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CSignalArrowButton::CellOf(c.direction, c.style, c.enabled), c.cell)
+            << c.direction << " " << c.style << " " << c.enabled;
+}
+
+// A row's tip: one "title :  value" line per shown column, the change ratio
+// with its percent sign, the caption without its id, the message last.
+TEST_F(SignalSide, RowTipListsTheShownColumns) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    ASSERT_GT(table.GetSource().GetRowCount(), 0);
+    RECT cell;
+    ASSERT_TRUE(table.GetCellRect(0, 0, &cell));
+    TOOLINFO info{};
+    EXPECT_EQ(table.OnToolHitTest(CPoint(cell.left + 2, (cell.top + cell.bottom) / 2), &info), 0);
+    ASSERT_TRUE(table.GetCellRect(1, 2, &cell));
+    EXPECT_EQ(table.OnToolHitTest(CPoint(cell.left + 2, (cell.top + cell.bottom) / 2), &info), 1002);
+    EXPECT_EQ(table.OnToolHitTest(CPoint(2, 2), &info), -1) << "the header has no tip";
+
+    const CSignalMsgRec& row = table.GetSource().GetRow(0);
+    const std::string tip = table.GetTipText(0).GetString();
+    const std::string time = std::string(CStrUtil::LoadResourceString(42051).GetString()) + " :  " +
+                             row.timeText.GetString() + "\r";
+    EXPECT_EQ(tip.rfind(time, 0), 0u) << tip;
+    CString ratio = CStrUtil::LoadResourceString(42055);
+    ratio.Remove('%');
+    EXPECT_NE(tip.find(std::string(ratio.GetString()) + " :  " + row.ratioText.GetString() + "%\r"),
+              std::string::npos)
+        << tip;
+    CString name = row.caption;
+    if (name.Find('(') >= 0) name = name.Left(name.Find('('));
+    EXPECT_NE(tip.find(std::string(" :  ") + name.GetString() + "\r"), std::string::npos) << tip;
+    const std::string message = row.message.GetString();
+    ASSERT_FALSE(message.empty());
+    EXPECT_EQ(tip.substr(tip.size() - message.size()), message);
+}
+
+} // namespace
