@@ -14,6 +14,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "scoped_responder.h"
@@ -90,6 +91,11 @@ public:
         std::strcpy(ts.ID, kService);
         std::strcpy(ts.Name, "豪利達證券");
         ASSERT_TRUE(QVSAddTS(&ts));
+        // The quotes come up after the session login (the quote library's
+        // simulation).
+        VDSetSimulation(20240605, 20240605);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
         ASSERT_TRUE(GetMgrQvs()->InitPos(nullptr));
         GetMgrQvs()->ReloadServerList();
         GetMgrQvs()->SetSelectedServer(0);
@@ -110,6 +116,10 @@ public:
     void TearDown() override {
         GetMgrVT2()->TermPre();
         QVSLogout(nullptr);
+        // The managers' windows go while the window layer is still up.
+        GetMgrVT2()->DestroyWindow();
+        GetMgrQvs()->DestroyWindow();
+        VDFini();
         session->Stop();
         broker->Stop();
         QVLogFini();
@@ -185,7 +195,8 @@ TEST_F(TradeLogin, TheTradeLoginLogsTheSessionInByTheTradeUID) {
     const std::string key = uid->m_strAuthKey.GetString();
     EXPECT_EQ(key.size(), 32u);
     EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 2);
-    EXPECT_TRUE(texts.empty());
+    for (const std::string& t : texts)
+        ADD_FAILURE() << "shown: " << t;
 
     // The logout ends the session too.
     ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);

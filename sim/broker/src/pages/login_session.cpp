@@ -35,7 +35,7 @@ std::string NewAuthKey() {
     std::random_device source;
     static const char kHex[] = "0123456789ABCDEF";
     std::string key;
-    for (int i = 0; i < 8; ++i) {
+    for (int i = 0; i < 4; ++i) {
         unsigned v = source();
         for (int j = 0; j < 4; ++j, v >>= 8)
             key += kHex[v & 0xF], key += kHex[(v >> 4) & 0xF];
