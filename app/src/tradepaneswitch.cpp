@@ -10,6 +10,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CTradePaneSwitchWnd, CXTPStatusBarPaneWnd)
@@ -48,7 +49,7 @@ BOOL CTradePaneSwitchWnd::MakeButton(std::unique_ptr<CXTButton>& button, UINT id
         return FALSE;
     }
     if (m_pBar)
-        button->SetFont(m_pBar->GetFont(), FALSE);
+        button->SetFont(m_pBar->GetStatusFont(), FALSE);
     button->EnableWindow(bEnabled);
     return TRUE;
 }
@@ -70,14 +71,7 @@ BOOL CTradePaneSwitchWnd::Create(CMainStatusBar* pBar, CTradePaneManager* pManag
     if (!CXTPStatusBarPaneWnd::Create(nullptr, WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pBar,
                                       CMainStatusBar::kPaneTradeSwitch))
         return FALSE;
-    // Button widths from the bar's font.
-    {
-        CClientDC dc(pBar);
-        CFont* old = dc.SelectObject(pBar->GetFont());
-        m_tradeWidth = m_reportWidth = dc.GetTextExtent(CString("國國國 國國國")).cx;
-        m_serviceWidth = dc.GetTextExtent(CString("國國國國國 ▼國")).cx;
-        dc.SelectObject(old);
-    }
+    MeasureButtons();
     BOOL ok = TRUE;
     if (trades > 1)
         ok = MakeButton(m_service, kCmdService, TRUE) && ok;
@@ -92,6 +86,7 @@ BOOL CTradePaneSwitchWnd::Create(CMainStatusBar* pBar, CTradePaneManager* pManag
     pane->SetWidth(GetSwitchWidth());
     pane->SetControl(this);
     pBar->SetTradePaneSwitch(this);
+    CQVLog("MainFrame").Write(QVLOG_INFO, "trade-pane switch made: trade panes %d, report panes %d", trades, reports);
     return ok;
 }
 
@@ -101,6 +96,18 @@ void CTradePaneSwitchWnd::DestroyButtons() {
             (*button)->DestroyWindow();
         button->reset();
     }
+}
+
+void CTradePaneSwitchWnd::MeasureButtons() {
+    if (m_tradeWidth > 0 || !m_pBar || !m_pBar->m_hWnd)
+        return;
+    // As wide as six characters of the bar's font (the service button
+    // seven and its arrow); a bar that cannot measure yet is asked again.
+    CClientDC dc(m_pBar);
+    CFont* old = dc.SelectObject(m_pBar->GetStatusFont());
+    m_tradeWidth = m_reportWidth = dc.GetTextExtent(CString("國國國 國國國")).cx;
+    m_serviceWidth = dc.GetTextExtent(CString("國國國國國 ▼國")).cx;
+    dc.SelectObject(old);
 }
 
 int CTradePaneSwitchWnd::GetSwitchWidth() const {
@@ -174,6 +181,32 @@ void CTradePaneSwitchWnd::RefreshServiceCaption() {
 void CTradePaneSwitchWnd::Refresh() {
     if (!m_pManager)
         return;
+    // Panes of services the session listed after the frame was made: the
+    // buttons follow the panes there are now.
+    const BOOL trades = m_pManager->CountPanes(CTradePane::kKindTradeBar) +
+                            m_pManager->CountPanes(CTradePane::kKindWebTrade) > 0;
+    const BOOL reports = m_pManager->CountPanes(CTradePane::kKindReport) > 0;
+    const int widthBefore = m_tradeWidth;
+    MeasureButtons();
+    BOOL changed = m_tradeWidth != widthBefore;
+    for (auto [button, enabled] : {std::pair{m_trade.get(), trades}, std::pair{m_report.get(), reports}}) {
+        if (button && button->m_hWnd && (button->IsWindowEnabled() != FALSE) != (enabled != FALSE)) {
+            button->EnableWindow(enabled);
+            changed = TRUE;
+        }
+    }
+    if (changed && m_pBar) {
+        CQVLog("MainFrame").Write(QVLOG_INFO, "trade-pane switch: trade panes %d, report pane %d", trades, reports);
+        if (CXTPStatusBarPane* pane = m_pBar->FindPane(CMainStatusBar::kPaneTradeSwitch))
+            pane->SetWidth(GetSwitchWidth());
+        m_pBar->UpdateStretchWidth();
+        // The bar hides a control while its pane is empty.
+        ShowWindow(GetSwitchWidth() > 0 ? SW_SHOWNA : SW_HIDE);
+        m_pBar->Invalidate();
+        CRect rc;
+        GetClientRect(&rc);
+        Layout(rc.Width(), rc.Height());
+    }
     if (CTradePane* pane = m_pManager->FindTradePane(-1))
         SetCaption(m_trade.get(), Label(m_pManager->IsPaneShown(pane), 37009));
     if (CTradePane* report = m_pManager->FindTradePane(kTradeReportPaneId))

@@ -55,6 +55,8 @@ protected:
 private:
     BOOL MakeButton(std::unique_ptr<CXTButton>& button, UINT id, BOOL bEnabled);
     void Layout(int cx, int cy);
+    // The button widths from the bar's font (once it can be measured).
+    void MeasureButtons();
     void SetCaption(CXTButton* pButton, const CString& text);
     void RefreshServiceCaption();
     // The pop-up list of trade panes; the chosen pane id or 0.
