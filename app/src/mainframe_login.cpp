@@ -1,12 +1,15 @@
 // CMainFrame: the session's notifications (0x46E) that the frame follows:
 // the connection state of the session and of the trading services, shown by
-// the status bar's connection and trade indicators.
+// the status bar's connection and trade indicators; the commands that show
+// and hide the trade panes through the status bar's switch.
 #include "app/mainframe.h"
 
 #include "app/mainstatusbar.h"
 #include "app/shellcmd.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "app/tradepaneswitch.h"
+#include "kit/xtbutton.h"
 #include "trade/tradepanemanager.h"
 
 #include <cstdint>
@@ -72,4 +75,39 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
     // Logged out: a shell command that waited for the login is dropped.
     if (state == 0)
         ClearPendingShellCmd();
+}
+
+void CMainFrame::OnToggleTradePane() {
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->ToggleTradePane(CTradePaneSwitchWnd::kToggle);
+}
+
+void CMainFrame::OnToggleReportPane() {
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->ToggleDockPane(CTradePaneSwitchWnd::kToggle, TRUE);
+}
+
+namespace {
+
+// The pane state of command 5069 (trade) or 5074 (report).
+void UpdatePaneCommand(CCmdUI* pCmdUI, CTradePaneSwitchWnd* sw, CXTPDockingPaneManager* base, BOOL bReport) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(base);
+    CTradePane* pane = nullptr;
+    if (sw && sw->m_hWnd && manager && manager->FindPane(bReport ? kTradeReportPaneId : 6600))
+        pane = manager->FindTradePane(bReport ? kTradeReportPaneId : -1);
+    BOOL enabled = pane != nullptr;
+    if (enabled && !bReport)
+        enabled = sw->GetTradeButton() && sw->GetTradeButton()->IsWindowEnabled();
+    pCmdUI->Enable(enabled);
+    pCmdUI->SetCheck(enabled && manager->IsPaneShown(pane) ? 1 : 0);
+}
+
+} // namespace
+
+void CMainFrame::OnUpdateToggleTradePane(CCmdUI* pCmdUI) {
+    UpdatePaneCommand(pCmdUI, m_tradePaneSwitch, m_tradePaneManager, FALSE);
+}
+
+void CMainFrame::OnUpdateToggleReportPane(CCmdUI* pCmdUI) {
+    UpdatePaneCommand(pCmdUI, m_tradePaneSwitch, m_tradePaneManager, TRUE);
 }

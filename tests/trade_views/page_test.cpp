@@ -1373,4 +1373,41 @@ TEST_F(MainFramePage, TheTradePaneIsDockedWithItsBar) {
     }
 }
 
+// Notes what an update handler does to its item.
+class PaneCommandProbe : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+    BOOL enabled = -1;
+    int checked = -1;
+};
+
+// Commands 5069 and 5074 show and hide the panes through the status bar's
+// switch: the trade pane toggles and is checked while shown; without a report
+// pane 5074 is disabled and does nothing.
+TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
+    auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
+    ASSERT_NE(trade, nullptr);
+    ASSERT_NE(main_->GetTradePaneSwitch(), nullptr);
+    main_->GetTradePaneSwitch()->Refresh();
+    CTradePane* pane = trade->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    struct Step {
+        UINT command;
+        BOOL shownAfter;
+    };
+    for (const Step& s : {Step{5069, FALSE}, Step{5069, TRUE}, Step{5074, TRUE}}) {
+        main_->SendMessage(WM_COMMAND, s.command);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(trade->IsPaneShown(pane), s.shownAfter) << s.command;
+        PaneCommandProbe tradeItem, reportItem;
+        main_->OnUpdateToggleTradePane(&tradeItem);
+        main_->OnUpdateToggleReportPane(&reportItem);
+        EXPECT_EQ(tradeItem.enabled, TRUE);
+        EXPECT_EQ(tradeItem.checked, s.shownAfter ? 1 : 0);
+        EXPECT_EQ(reportItem.enabled, FALSE) << "no report pane";
+        EXPECT_EQ(reportItem.checked, 0);
+    }
+}
+
 } // namespace

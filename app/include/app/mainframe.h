@@ -368,6 +368,14 @@ public:
     // manager): wParam 3 with event 18 ("state service-id") updates the
     // connection and trade indicators of the status bar; 0.
     LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+    // Commands 5069 and 5074: the current trade pane and the report pane
+    // shown or hidden through the status bar's switch; enabled while the
+    // pane exists (5069 also needs the switch's trade button enabled),
+    // checked while it is shown.
+    void OnToggleTradePane();
+    void OnToggleReportPane();
+    void OnUpdateToggleTradePane(CCmdUI* pCmdUI);
+    void OnUpdateToggleReportPane(CCmdUI* pCmdUI);
     // The status bar's trade-pane switch; null without trade panes.
     class CTradePaneSwitchWnd* GetTradePaneSwitch() const { return m_tradePaneSwitch; }
     // Event 18 of the session: the connection state and the trading service
