@@ -63,7 +63,11 @@ std::string LoginSessionTable(BrokerStore& store, const std::string& loginId) {
         values["QuoteUserID"] = loginId;
     if (!values.count("UserName"))
         values["UserName"] = store.UserName(loginId);
-    values["AuthKey"] = NewAuthKey();
+    // The UID's key: made at its first login and kept.
+    if (values["AuthKey"].empty()) {
+        values["AuthKey"] = NewAuthKey();
+        SetLoginSessionValue(store, loginId, "AuthKey", values["AuthKey"]);
+    }
     std::string html = "<table class=\"session\">";
     for (const auto& [name, value] : values)
         html += "<tr><td>" + BrokerXmlEscape(name) + "</td><td>" + BrokerXmlEscape(value) + "</td></tr>";

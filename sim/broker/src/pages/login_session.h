@@ -1,6 +1,7 @@
 #pragma once
 // What the login page tells the program about the customer's session besides
-// the accounts: the UID's authentication key (new at every login), the
+// the accounts: the UID's authentication key (made at its first login and
+// kept), the
 // session extras and the quote account information. A program that logs in
 // by its trade login takes its session and quote set-up from these.
 //
