@@ -32,6 +32,7 @@
 #include "zirevu/dbchecker.h"
 #include "trade/tradepage.h"
 #include "trade/tradepanemanager.h"
+#include "app/tradepaneswitch.h"
 #include "qvtrade/dealmgr.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
@@ -195,6 +196,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct) {
         auto* trade = new CTradePaneManager;
         trade->Init(this, &m_registry);
         m_tradePaneManager = trade;
+        // The status bar's switch shows and hides the trade panes.
+        if (m_statusBar && m_statusBar->m_hWnd) {
+            m_tradePaneSwitch = new CTradePaneSwitchWnd;
+            if (!m_tradePaneSwitch->Create(m_statusBar, trade))
+                CQVLog("MainFrame").Write(QVLOG_ERROR, "CMainFrame: the trade-pane switch is incomplete");
+        }
     }
 
     m_idleTimer = SetTimer(kIdleTimerId, kIdleTimerMs, nullptr);
@@ -375,6 +382,16 @@ void CMainFrame::OnDestroy() {
         CControlBar*& bar = this->*spec.member;
         if (bar && bar->m_hWnd) bar->DestroyWindow();
     }
+    if (m_tradePaneSwitch) {
+        m_tradePaneSwitch->DestroyButtons();
+        if (m_statusBar) {
+            m_statusBar->SetTradePaneSwitch(nullptr);
+            if (CXTPStatusBarPane* pane = m_statusBar->FindPane(CMainStatusBar::kPaneTradeSwitch)) pane->SetControl(nullptr);
+        }
+        if (m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->DestroyWindow();
+        delete m_tradePaneSwitch;
+        m_tradePaneSwitch = nullptr;
+    }
     if (m_statusBar && m_statusBar->m_hWnd) m_statusBar->DestroyWindow();
     if (m_seventhBar && m_seventhBar->m_hWnd) m_seventhBar->DestroyWindow();
     m_screenUrls.RemoveAll();
@@ -394,6 +411,7 @@ void CMainFrame::OnDestroy() {
 void CMainFrame::OnTimer(UINT_PTR nIDEvent) {
     if (nIDEvent == kIdleTimerId) {
         UpdateIdleUI(FALSE);
+        if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd) m_tradePaneSwitch->Refresh();
         return;
     }
     CXTPMDIFrameWnd::OnTimer(nIDEvent);
@@ -483,6 +501,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
     ON_MESSAGE(0x55F, OnTradeViewJump)
+    ON_MESSAGE(0x46E, OnLoginNotify)
+    ON_COMMAND(CTradePaneSwitchWnd::kCmdTrade, OnToggleTradePane)
+    ON_COMMAND(CTradePaneSwitchWnd::kCmdReport, OnToggleReportPane)
+    ON_UPDATE_COMMAND_UI(CTradePaneSwitchWnd::kCmdTrade, OnUpdateToggleTradePane)
+    ON_UPDATE_COMMAND_UI(CTradePaneSwitchWnd::kCmdReport, OnUpdateToggleReportPane)
     ON_COMMAND(kCmdOpenPageFile, OnOpenPageFile)
     ON_COMMAND(kCmdOrganizeFavorites, OnOrganizeFavorites)
 END_MESSAGE_MAP()

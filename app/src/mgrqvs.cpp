@@ -487,6 +487,11 @@ LRESULT MgrQvs::OnServiceNotify(WPARAM code, LPARAM data) {
         SetConnState(0);
         if (CMgrBase* quote = GetQvcMgr()->GetQuoteManager())
             quote->Connect(0, 3);
+        // In trade-login mode the trade login that came first is undone: the
+        // program is not logged in.
+        if (UsesTradeLogin())
+            if (CMgrBase* primary = GetPrimaryManager(); primary && primary != this)
+                primary->Connect(0, 1);
         CString text;
         if (data == QVS_RESULT_SERVER_TEXT) {
             text = QVSLastError();

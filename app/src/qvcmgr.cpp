@@ -276,7 +276,13 @@ void CQvcMgr::StopSplash() {}
 
 // ---- primary connection ------------------------------------------------------------------
 
-bool UsesTradeLogin() { return !GetVersionTexts()[10].IsEmpty(); }
+bool UsesTradeLogin() {
+    // The application's identity once it was read (the program's own version
+    // record), else the version record itself.
+    if (CSorvikApp* app = GetSorvikApp(); app && !GetQvAppId().IsEmpty())
+        return app->UsesTradeLogin() != FALSE;
+    return !GetVersionTexts()[10].IsEmpty();
+}
 
 CMgrBase* GetPrimaryManager() {
     if (UsesTradeLogin())
@@ -339,9 +345,10 @@ void ReloginPrimary(int mode) {
 }
 
 bool GetPrimaryServer(CString& host, CString& path) {
-    if (UsesTradeLogin())
-        return false;  // the trade connection's server is not kept yet
-    return GetMgrQvs()->GetActiveServer(host, path) != FALSE;
+    // In trade-login mode too the session logs in at the selected login
+    // server (after the trade login).
+    MgrQvs* qvs = GetMgrQvs();
+    return qvs && qvs->GetActiveServer(host, path) != FALSE;
 }
 
 int GetQueryLoginKind() {

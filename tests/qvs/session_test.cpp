@@ -33,9 +33,19 @@ struct Note {
     LPARAM data;
 };
 std::vector<Note> g_notes;
+// The texts of the connection events (event 18), kept apart from the notes.
+std::vector<std::string> g_connEvents;
 
 LRESULT CALLBACK ManagerProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_QVS_NOTIFY) {
+        char block[512];
+        int code = -1;
+        std::int32_t type = 0;
+        if (wp == QVS_NOTIFY_EVENT && QVSGetNotify(lp, block, &code) &&
+            (std::memcpy(&type, block, 4), type == QVS_EVENT_CONNSTATE)) {
+            g_connEvents.push_back(block + 76);
+            return 0;
+        }
         g_notes.push_back({wp, lp});
         return 0;
     }
@@ -74,6 +84,7 @@ protected:
         wnd = CreateWindowEx(0, "QvsManagerTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
         ASSERT_TRUE(wnd);
         g_notes.clear();
+        g_connEvents.clear();
         primary = std::make_unique<simsession::Server>(ServerOptions("primary"));
         backup = std::make_unique<simsession::Server>(ServerOptions("backup"));
         std::string error;
@@ -410,6 +421,41 @@ TEST_F(QvsSession, PushedEventsAndNoticesReachTheManagerWindow) {
     EXPECT_EQ(type, 36);
     EXPECT_STREQ(block + 76, "ActReport=1");
     EXPECT_FALSE(QVSGetNotify(g_notes[0].data + 1000, block, &code));
+}
+
+// The session's connection state reaches the manager window as event 18:
+// connected, reconnecting and back at another server, disconnected.
+TEST_F(QvsSession, ConnectionStatesReachTheManagerWindowAsEvents) {
+    using Events = std::vector<std::string>;
+    ASSERT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_connEvents.empty(); }, 3000));
+    EXPECT_EQ(g_connEvents, (Events{"3 "}));
+    g_connEvents.clear();
+    primary->Stop();
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_connEvents.size() >= 2; }, 8000));
+    EXPECT_EQ(g_connEvents, (Events{"4 ", "3 "})) << "the session goes on at the backup";
+    g_connEvents.clear();
+    QVSLogout(wnd);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_connEvents.empty(); }, 3000));
+    EXPECT_EQ(g_connEvents, (Events{"5 "}));
+    // Outside trade-login mode the state set by the program is not told.
+    g_connEvents.clear();
+    ASSERT_TRUE(QVSSetConnState(2));
+    win32ui::PumpPendingMessages();
+    EXPECT_TRUE(g_connEvents.empty());
+    ASSERT_TRUE(QVSSetConnState(0));
+}
+
+// In trade-login mode the state the program sets is its connection state:
+// a change is told, the same state again is not.
+TEST_F(QvsSession, TradeLoginModeTellsTheProgramsState) {
+    ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", TRUE, "7.2.0,TW,SORVIK"));
+    for (int state : {2, 2, 0, 1})
+        ASSERT_TRUE(QVSSetConnState(state));
+    EXPECT_FALSE(QVSSetConnState(7));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(g_connEvents, (std::vector<std::string>{"2 ", "0 ", "1 "}));
+    EXPECT_TRUE(g_notes.empty());
 }
 
 TEST_F(QvsSession, ReloginReplacesTheSession) {

@@ -14,6 +14,9 @@
 
 #include "app/childframe.h"
 #include "app/mainframe.h"
+#include "app/mainstatusbar.h"
+#include "app/tradepaneswitch.h"
+#include "kit/xtbutton.h"
 #include "app/menuconfig.h"
 #include "app/qvcpathmgr.h"
 #include "kit/xtppropexchange.h"
@@ -1040,6 +1043,68 @@ TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
     EXPECT_EQ(boxTexts_[1], Str(37021).GetString());
 }
 
+// The status bar's trade-pane switch over the site's panes: one service, so
+// no service button; no report pane, so the report button is disabled; the
+// trade button shows and hides the current pane and says what it will do.
+TEST_F(DockPanes, TheStatusBarSwitchShowsAndHidesTheTradePane) {
+    MakeSite();
+    CMainStatusBar bar;
+    ASSERT_TRUE(bar.Create(site_, 3, 0x50008200, 59393));
+    site_->RecalcLayout();
+    CTradePaneSwitchWnd sw;
+    ASSERT_TRUE(sw.Create(&bar, manager_.get()));
+    EXPECT_EQ(bar.GetTradePaneSwitch(), &sw);
+    EXPECT_EQ(bar.CommandToIndex(CMainStatusBar::kPaneTradeSwitch) + 1, bar.CommandToIndex(CMainStatusBar::kPaneTrade));
+    EXPECT_EQ(sw.GetServiceButton(), nullptr) << "one trading service";
+    ASSERT_NE(sw.GetTradeButton(), nullptr);
+    ASSERT_NE(sw.GetReportButton(), nullptr);
+    EXPECT_TRUE(sw.GetTradeButton()->IsWindowEnabled());
+    EXPECT_FALSE(sw.GetReportButton()->IsWindowEnabled()) << "no report pane";
+    EXPECT_GT(sw.GetSwitchWidth(), 0);
+    CTradePane* pane = manager_->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    auto caption = [&] {
+        CString text;
+        sw.GetTradeButton()->GetWindowText(text);
+        return text;
+    };
+    CString hide, show;
+    hide.Format(Str(37023).GetString(), Str(37009).GetString());
+    show.Format(Str(37022).GetString(), Str(37009).GetString());
+    sw.Refresh();
+    ASSERT_TRUE(manager_->IsPaneShown(pane));
+    EXPECT_EQ(caption(), hide);
+    if (const char* dir = std::getenv("SORVIK_SWITCH_PNG"))
+        win32ui::RenderWindowToPng(site_->GetSafeHwnd(), (std::string(dir) + "/tradeswitch.png").c_str());
+    // The trade button toggles the pane.
+    sw.SendMessage(WM_COMMAND, MAKEWPARAM(CTradePaneSwitchWnd::kCmdTrade, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(sw.GetTradeButton()->GetSafeHwnd()));
+    EXPECT_FALSE(manager_->IsPaneShown(pane));
+    EXPECT_EQ(caption(), show);
+    BOOL wasHidden = FALSE;
+    EXPECT_TRUE(sw.ToggleDockPane(CTradePaneSwitchWnd::kQuery, FALSE, &wasHidden));
+    EXPECT_TRUE(wasHidden);
+    EXPECT_FALSE(manager_->IsPaneShown(pane)) << "a query changes nothing";
+    sw.SendMessage(WM_COMMAND, MAKEWPARAM(CTradePaneSwitchWnd::kCmdTrade, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(sw.GetTradeButton()->GetSafeHwnd()));
+    EXPECT_TRUE(manager_->IsPaneShown(pane));
+    EXPECT_EQ(caption(), hide);
+    ASSERT_NE(pane->GetTradeBar(), nullptr) << "shown again with its bar";
+    // Choosing the current service again only shows its pane; a pane that
+    // does not exist is no choice; the report button has no pane to show.
+    EXPECT_TRUE(sw.ToggleTradePane(CTradePaneSwitchWnd::kHide));
+    EXPECT_TRUE(sw.SelectTradePane(6600));
+    EXPECT_TRUE(manager_->IsPaneShown(pane));
+    EXPECT_FALSE(sw.SelectTradePane(6650));
+    EXPECT_FALSE(sw.ToggleDockPane(CTradePaneSwitchWnd::kToggle, TRUE));
+    sw.DestroyButtons();
+    bar.SetTradePaneSwitch(nullptr);
+    if (CXTPStatusBarPane* p = bar.FindPane(CMainStatusBar::kPaneTradeSwitch))
+        p->SetControl(nullptr);
+    sw.DestroyWindow();
+    bar.DestroyWindow();
+}
+
 // The service's home group goes into the layout store as group 508.
 struct HomeCase {
     const char* xml;
@@ -1305,6 +1370,43 @@ TEST_F(MainFramePage, TheTradePaneIsDockedWithItsBar) {
         pane->GetTradeBar()->LoadOrder(&order, 1, 0);
         win32ui::PumpPendingMessages();
         win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-pane.png").c_str());
+    }
+}
+
+// Notes what an update handler does to its item.
+class PaneCommandProbe : public CCmdUI {
+public:
+    void Enable(BOOL on) override { enabled = on; }
+    void SetCheck(int check) override { checked = check; }
+    BOOL enabled = -1;
+    int checked = -1;
+};
+
+// Commands 5069 and 5074 show and hide the panes through the status bar's
+// switch: the trade pane toggles and is checked while shown; without a report
+// pane 5074 is disabled and does nothing.
+TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
+    auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
+    ASSERT_NE(trade, nullptr);
+    ASSERT_NE(main_->GetTradePaneSwitch(), nullptr);
+    main_->GetTradePaneSwitch()->Refresh();
+    CTradePane* pane = trade->FindTradePane(-1);
+    ASSERT_NE(pane, nullptr);
+    struct Step {
+        UINT command;
+        BOOL shownAfter;
+    };
+    for (const Step& s : {Step{5069, FALSE}, Step{5069, TRUE}, Step{5074, TRUE}}) {
+        main_->SendMessage(WM_COMMAND, s.command);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(trade->IsPaneShown(pane), s.shownAfter) << s.command;
+        PaneCommandProbe tradeItem, reportItem;
+        main_->OnUpdateToggleTradePane(&tradeItem);
+        main_->OnUpdateToggleReportPane(&reportItem);
+        EXPECT_EQ(tradeItem.enabled, TRUE);
+        EXPECT_EQ(tradeItem.checked, s.shownAfter ? 1 : 0);
+        EXPECT_EQ(reportItem.enabled, FALSE) << "no report pane";
+        EXPECT_EQ(reportItem.checked, 0);
     }
 }
 

@@ -1,5 +1,6 @@
 // CLoginTrade2Dlg: the trade login dialog (template 372).
 #include "trade/logintrade2dlg.h"
+#include "qvs/qvsapi.h"
 
 #include "app/appwnd.h"
 #include "app/connsettingsdlg.h"
@@ -63,6 +64,10 @@ enum : UINT {
 
 constexpr DWORD kButtonStyle = 0x1010;
 constexpr UINT_PTR kFocusTimer = 2;
+// Trade-login mode: how often the dialog looks at the session login it
+// started after the trade login.
+constexpr UINT_PTR kSessionTimer = 3;
+constexpr UINT kSessionPollMs = 100;
 constexpr int kIdLimit = 10;
 constexpr UINT kBalloonMs = 10000;
 
@@ -333,6 +338,10 @@ void CLoginTrade2Dlg::EnableLoginControls(BOOL enable) {
 }
 
 void CLoginTrade2Dlg::OnTimer(UINT_PTR nIDEvent) {
+    if (nIDEvent == kSessionTimer) {
+        OnSessionLoginTimer();
+        return;
+    }
     if (nIDEvent != kFocusTimer) {
         CXTResizeDialog::OnTimer(nIDEvent);
         return;
@@ -510,17 +519,20 @@ void CLoginTrade2Dlg::OnOK() {
     }
     if (m_pMgr)
         m_pMgr->ClearLastError();
-    const int result = StartLogin();
+    int result = StartLogin();
     if (result == 1) {
         if (UsesTradeLogin()) {
-            // The trade login as the program's primary login continues in
-            // the session service, which this build does not start from here.
-            EnableLoginControls(TRUE);
-            ShowTop(37077);
+            // The trade login is the program's primary login: the session
+            // login by the trade UID follows; its end decides the dialog.
+            if (m_pMgr && m_pMgr->StartSessionLogin(m_nService)) {
+                SetTimer(kSessionTimer, kSessionPollMs, nullptr);
+                return;
+            }
+            result = 0;
+        } else {
+            FinishLogin();
             return;
         }
-        FinishLogin();
-        return;
     }
     CString text = m_pMgr ? m_pMgr->GetLastErrorText() : CString();
     if (text.IsEmpty())
@@ -533,6 +545,28 @@ void CLoginTrade2Dlg::OnOK() {
     EnableLoginControls(TRUE);
     if (m_pMgr && m_pMgr->GetLoginCode() == 17)
         EndDialog(IDCANCEL);
+}
+
+void CLoginTrade2Dlg::OnSessionLoginTimer() {
+    // The session manager sets the primary state 2 when the session login
+    // succeeded; a login that ended otherwise has left the session.
+    if (m_pMgr && m_pMgr->TradeConnState(m_nService) == 2) {
+        KillTimer(kSessionTimer);
+        g_log.Write(64, "Trade login done. Service=%d", m_nService);
+        m_btnOK.EnableWindow(FALSE);
+        EndDialog(IDOK);
+        return;
+    }
+    if (QVSIsLogin())
+        return;
+    KillTimer(kSessionTimer);
+    CString text = QVSLastError();
+    if (text.IsEmpty())
+        text = Text(IDS_LOGIN_FAILED);
+    Report(text);
+    ShowMessageStr(this, text, MB_OK | MB_ICONEXCLAMATION);
+    ResetPassword();
+    EnableLoginControls(TRUE);
 }
 
 void CLoginTrade2Dlg::FinishLogin() {

@@ -404,6 +404,8 @@ int CMgrVT2::DoTradeConnect(int index, void* param) {
     }
     if (!HandleConn(index, m_hWnd, 1, -1, -1))
         return 0;
+    if (UsesTradeLogin())
+        return StartSessionLogin(index);
     SetTradeConnState(index, 2, 0);
     return 1;
 }
@@ -680,6 +682,9 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
                     acc.changePassword, acc.credit);
         std::memset(&acc, 0, sizeof acc);
     }
+    // The UID's authentication key (never logged), then its certificates.
+    if (const char* key = result->GetAuthKey(); key && *key)
+        entry->SetAuthKey(uid, key);
     entry->ClearCARecords(uid);
     // The certificates the broker names for the login's accounts, kept with
     // the service object for the certificate set-up (SetupCA).
@@ -693,6 +698,12 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         g_log.Write(kLogLogin, "Signer: %s", ca.signer);
         std::memset(&ca, 0, sizeof ca);
     }
+    // The session extras the answer carries (an answer without them leaves
+    // the session's as they are).
+    if (const char* extra = result->GetExtraText(0))
+        QVSSetExtra(extra);
+    if (const char* extra = result->GetExtraText(1))
+        QVSSetTradeExtra(extra);
     if (entry->MainUID() == uid) {
         char value[1024] = {};
         if (QVSGetTradeExtraValue("", "MultiUID", value, sizeof value))
@@ -703,13 +714,72 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
     g_log.Write(kLogLogin, "Handle Trade Date...");
     if (silent)
         return 1;
+    return SetupSessionFromLogin(index, result, owner);
+}
 
-    // Trade-login mode: the login service is set up from the login's quote
-    // account information, which this broker's answer does not carry.
-    g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetQuoteAccInfo Failed.");
-    m_nLoginErrNo = -1;
-    SetLastErrorPos(__FILE__, __LINE__);
-    return 0;
+int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner) {
+    CTradeSvcQvc2* s = GetService(index);
+    if (!s || !result) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const CString uid = s->LoginID();
+    VTP_QUOTEACC_INFO quote{};
+    if (!result->GetQuoteAccInfo(&quote)) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() GetQuoteAccInfo Failed.");
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    if (Trimmed(quote.quoteUserId).IsEmpty()) {
+        g_log.Write(kLogError, "CMgrVT::HandleConnResult() %s(TradeUID:%s) has not any exchange right.",
+                    quote.userName, uid.GetString());
+        m_strLastError = CStrUtil::LoadResourceString(MgrQvs::LoginErrorTextId(QVS_RESULT_NO_RIGHT));
+        return 0;
+    }
+    if (const char* extra = result->GetExtraText(2))
+        QVSSetUserExtra(extra);
+    {
+        CQvcRegMgr reg(KEY_WRITE);
+        DWORD settle = 1;
+        CQvcRegMgr(KEY_READ).GetProfileDword("Settings", "SettleType", &settle);
+        reg.WriteProfileDword("Settings", "SettleTypeLogin", settle);
+    }
+    char value[1024] = {};
+    if (QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) && value[0])
+        g_log.Write(kLogLogin, "ExchPullFreq: %s", value);
+    else
+        g_log.Write(kLogLogin, "ExchPullFreq: %s", quote.pullFreq);
+    // The data set of the login: a change needs the quote library's refresh
+    // to begin before the new one is stored.
+    std::memset(value, 0, sizeof value);
+    QVSGetUserExtraValue("", "DataSet", value, sizeof value);
+    if (m_bSessionSetupFailed || !ApplyDataSet(value, quote.server[0], uid)) {
+        m_bSessionSetupFailed = TRUE;
+        m_nLoginErrNo = -1;
+        if (m_strLastError.IsEmpty())
+            m_strLastError = CStrUtil::LoadResourceString(kStrDataSetChanged);
+        (void)owner;
+        return 0;
+    }
+    return 1;
+}
+
+int CMgrVT2::StartSessionLogin(int index) {
+    CTradeSvcQvc2* s = GetService(index);
+    MgrQvs* qvs = GetMgrQvs();
+    if (!s || !qvs) {
+        SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    const CString password = TradePassword();
+    if (!qvs->HandleConn(s->LoginID(), password, nullptr, s->ServiceID())) {
+        g_log.Write(kLogError, "CMgrVT::DoTradeConnect() session login did not start.");
+        m_strLastError = qvs->GetLastErrorText();
+        if (m_strLastError.IsEmpty())
+            SetLastErrorPos(__FILE__, __LINE__);
+        return 0;
+    }
+    return 1;
 }
 
 int CMgrVT2::ApplyDataSet(const CString& dataSetIn, const CString& quoteServer, const CString& auth) {

@@ -367,6 +367,23 @@ public:
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
     LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);
+    // Message 0x46E (the session's notifications, relayed by the stock
+    // manager): wParam 3 with event 18 ("state service-id") updates the
+    // connection and trade indicators of the status bar; 0.
+    LRESULT OnLoginNotify(WPARAM wParam, LPARAM lParam);
+    // Commands 5069 and 5074: the current trade pane and the report pane
+    // shown or hidden through the status bar's switch; enabled while the
+    // pane exists (5069 also needs the switch's trade button enabled),
+    // checked while it is shown.
+    void OnToggleTradePane();
+    void OnToggleReportPane();
+    void OnUpdateToggleTradePane(CCmdUI* pCmdUI);
+    void OnUpdateToggleReportPane(CCmdUI* pCmdUI);
+    // The status bar's trade-pane switch; null without trade panes.
+    class CTradePaneSwitchWnd* GetTradePaneSwitch() const { return m_tradePaneSwitch; }
+    // Event 18 of the session: the connection state and the trading service
+    // it concerns (empty: the session itself).
+    void OnConnectionStateEvent(int state, const CString& tsid);
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
@@ -413,6 +430,8 @@ public:
     CStringList m_menuGroupKeys;
     CMapStringToString m_pageValues;
     CXTPDockingPaneManager* m_tradePaneManager = nullptr;
+    // The status bar's trade-pane switch (made with the trade panes).
+    class CTradePaneSwitchWnd* m_tradePaneSwitch = nullptr;
     CXTPDockingPaneManager* m_helpPaneManager = nullptr;
     CDocManager* m_docManager = nullptr;
     CPageDocTemplate* m_pageTemplate = nullptr;

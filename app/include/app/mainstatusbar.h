@@ -100,6 +100,8 @@ public:
     BOOL SetTabText(int position, LPCSTR text) { return m_tabs.RenameScreenTab(position, text); }
     // The trade-pane switch (not made by the bar itself).
     CWnd* GetTradePaneSwitch() const { return m_tradeSwitch; }
+    // The switch window over pane 5068 (CTradePaneSwitchWnd::Create sets it).
+    void SetTradePaneSwitch(CWnd* pSwitch) { m_tradeSwitch = pSwitch; }
 
     void DrawPaneEntry(CDC* pDC, int nIndex, CRect rcItem) override;
     INT_PTR OnToolHitTest(CPoint point, TOOLINFO* pTI) const override;

@@ -257,6 +257,8 @@ public:
     ~LoginResult() override {
         for (VTP_CAINFO& c : certificates)
             Wipe(c);
+        for (auto& [name, value] : session)
+            std::fill(value.begin(), value.end(), '\0');
     }
     int GetCACount() override { return static_cast<int>(certificates.size()); }
     int GetCAInfo(int index, VTP_CAINFO* info) override {
@@ -278,6 +280,37 @@ public:
         return 1;
     }
     int IsTestAccount() override { return 0; }
+
+    // The session items of the answer (see ReadLoginSession).
+    std::map<std::string, std::string> session;
+
+    const char* GetAuthKey() override { return Item("AuthKey"); }
+    const char* GetExtraText(int kind) override {
+        static const char* const kNames[] = {"Extra", "TradeExtra", "UserExtra"};
+        if (kind < 0 || kind > 2)
+            return nullptr;
+        auto it = session.find(kNames[kind]);
+        return it == session.end() ? nullptr : it->second.c_str();
+    }
+    int GetQuoteAccInfo(VTP_QUOTEACC_INFO* info) override {
+        if (!info || !session.count("QuoteUserID"))
+            return 0;
+        *info = VTP_QUOTEACC_INFO{};
+        PutText(info->quoteUserId, Item("QuoteUserID"));
+        for (int i = 0; i < 4; ++i)
+            PutText(info->server[i], Item(("QuoteServer" + std::to_string(i + 1)).c_str()));
+        info->serverFlag = static_cast<short>(std::atoi(Item("QuoteServerFlag")));
+        PutText(info->rightText, Item("Rights"));
+        PutText(info->pullFreq, Item("PullFreq"));
+        PutText(info->userName, Item("UserName"));
+        return 1;
+    }
+
+private:
+    const char* Item(const char* name) {
+        auto it = session.find(name);
+        return it == session.end() ? "" : it->second.c_str();
+    }
 };
 
 // The account table of the login answer: rows of account number, market
@@ -371,6 +404,33 @@ std::vector<VTP_CAINFO> ReadLoginCertificates(const std::string& xml) {
         ca.extraValue = std::atoi(f[10].c_str());
         out.push_back(ca);
     }
+    return out;
+}
+
+// The session items of the login answer (<table class="session">): rows of
+// name and value, giving the UID's authentication key, the session extras
+// and the quote account information. A later row of a name replaces an
+// earlier one.
+std::map<std::string, std::string> ReadLoginSession(const std::string& xml) {
+    std::map<std::string, std::string> out;
+    std::string info;
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return out;
+        if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/Result/Data/Info"))
+            info = n->text().str();
+    } catch (const std::exception&) {
+        return out;
+    }
+    const size_t start = info.find("<table class=\"session\">");
+    if (start == std::string::npos)
+        return out;
+    const size_t end = info.find("</table>", start);
+    const std::string table = info.substr(start, end == std::string::npos ? std::string::npos : end - start);
+    static const std::regex row("<tr><td>([^<]*)</td><td>([^<]*)</td></tr>");
+    for (auto it = std::sregex_iterator(table.begin(), table.end(), row); it != std::sregex_iterator(); ++it)
+        out[HtmlCellText((*it)[1].str())] = HtmlCellText((*it)[2].str());
     return out;
 }
 
@@ -1203,6 +1263,7 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
         l->tradeId = r->loginId;
         l->accounts = ReadLoginAccounts(r->xml, r->loginId);
         l->certificates = ReadLoginCertificates(r->xml);
+        l->session = ReadLoginSession(r->xml);
     }
     *login = l;
     return TRUE;

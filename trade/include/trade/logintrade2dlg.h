@@ -68,6 +68,8 @@ protected:
     int CheckedIdType() const;
 
     void OnTimer(UINT_PTR nIDEvent);
+    // Trade-login mode: the session login after the trade login ended?
+    void OnSessionLoginTimer();
     void OnDestroy();
     void OnMove(int x, int y);
     void OnIdType(UINT nID);

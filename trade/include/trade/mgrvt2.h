@@ -128,6 +128,17 @@ public:
     // quote library's refresh must start before the new value is stored.
     // 1 when the data set is in place (the same, or the refresh began).
     int ApplyDataSet(const CString& dataSet, const CString& quoteServer, const CString& auth);
+    // Trade-login mode: the session's set-up from the login answer (the quote
+    // account information, the user extras and the data set). 1 when the
+    // session login may follow; 0 with the last error set.
+    int SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner);
+    // Trade-login mode: the session login by the service's trade UID and the
+    // trade password, started after the trade login; its answer reaches the
+    // session manager, which sets the connection state. 1 when it started.
+    int StartSessionLogin(int index);
+    // The session set-up after a trade login failed (the data set could not
+    // change): stays so for the rest of the run.
+    BOOL HasSessionSetupFailed() const { return m_bSessionSetupFailed; }
 
     // Where the proxy reports an answer: this window, the request number.
     VTP_NOTIFYPARAM GetNotifyParam(int request) const;
@@ -156,6 +167,7 @@ private:
     int m_nChangePwdPending = 0;
     BOOL m_bTestAccount = FALSE;
     BOOL m_bProxyUp = FALSE;
+    BOOL m_bSessionSetupFailed = FALSE;
     CString m_strForceUpdate;
     // The certificate message dialogs by "accountType-uid".
     std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;

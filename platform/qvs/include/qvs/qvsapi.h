@@ -38,6 +38,17 @@ enum {
     QVS_NOTIFY_OFFLINE = 11,
 };
 
+// Event 18 (notification 3): a connection state as the text "state
+// service-id"; the session's own states carry no service id.
+#define QVS_EVENT_CONNSTATE 18
+enum {
+    QVS_CONNSTATE_LOGGEDOUT = 0,     // trade-login mode: logged out
+    QVS_CONNSTATE_LOGGEDIN = 2,      // trade-login mode: logged in
+    QVS_CONNSTATE_CONNECTED = 3,     // the session server is connected
+    QVS_CONNSTATE_RECONNECTING = 4,  // the connection was lost, another server is tried
+    QVS_CONNSTATE_DISCONNECTED = 5,  // no session any more
+};
+
 // Login result codes (lParam of notification 0).
 enum {
     QVS_RESULT_OK = 0,
@@ -186,6 +197,7 @@ BOOL QVSLogin(HWND notifyWnd, const char* userId, const char* password, const ch
 BOOL QVSLogout(HWND notifyWnd);
 BOOL QVSAbort(HWND notifyWnd);
 BOOL QVSIsLogin();
+// In trade-login mode a changed state is told as event 18 ("state ").
 BOOL QVSSetConnState(ConnectState state);
 ConnectState QVSGetConnState();
 // flag 1: change the password on the server (the current one is the old);

@@ -111,11 +111,12 @@ BOOL QVSProcessCmdLine(const char* commandLine, BOOL* handled, int* result) {
     return TRUE;
 }
 
-BOOL QVSInitData2(const char* version, const char* localIp, BOOL, const char*) {
+BOOL QVSInitData2(const char* version, const char* localIp, BOOL tradeLogin, const char*) {
     Session& s = Session::Get();
     std::lock_guard lock(s.mu);
     if (!s.initialized)
         return FALSE;
+    s.tradeLogin = tradeLogin != FALSE;
     // "ver1,ver2,app": the first version text is what the server compares.
     std::string v = Str(version);
     s.clientVersion = v.substr(0, v.find(','));
@@ -239,8 +240,16 @@ BOOL QVSSetConnState(ConnectState state) {
     if (state < 0 || state > 2)
         return FALSE;
     Session& s = Session::Get();
-    std::lock_guard lock(s.mu);
-    s.connState = state;
+    bool tell;
+    {
+        std::lock_guard lock(s.mu);
+        tell = s.tradeLogin && s.connState != state;
+        s.connState = state;
+    }
+    // In trade-login mode the state is the program's connection state: the
+    // windows that show it are told.
+    if (tell)
+        s.PostConnectionEvent(state);
     return TRUE;
 }
 

@@ -60,6 +60,18 @@ LPARAM Session::AddEvent(int code, int type, const std::string& text) {
     return events.back().handle;
 }
 
+void Session::PostConnectionEvent(int state, const std::string& service) {
+    HWND wnd;
+    {
+        std::lock_guard lock(mu);
+        wnd = notifyWnd;
+    }
+    if (!wnd)
+        return;
+    PostNotify(wnd, QVS_NOTIFY_EVENT, AddEvent(QVS_NOTIFY_EVENT, QVS_EVENT_CONNSTATE,
+                                               std::to_string(state) + " " + service));
+}
+
 std::vector<std::string> Session::Candidates(const std::string& first, bool withPrimaries) {
     std::vector<std::string> out;
     if (!first.empty())
@@ -204,7 +216,9 @@ void Session::LoginWorker(HWND wnd, std::string user, std::string pwd, std::stri
             reader_ = std::thread(&Session::ReaderLoop, this, conn, gen);
         }
         g_log.Write(QVLOG_INFO, "qvs Login: %s logged in at %s", user.c_str(), candidate.c_str());
-        return finish(QVS_RESULT_OK, "");
+        finish(QVS_RESULT_OK, "");
+        PostConnectionEvent(QVS_CONNSTATE_CONNECTED);
+        return;
     }
     finish(answered ? QVS_RESULT_PROTOCOL : QVS_RESULT_NO_SERVER, error);
 }
@@ -259,13 +273,17 @@ void Session::ReaderLoop(std::shared_ptr<Connection> conn, std::uint64_t generat
             failingOver_ = false;
             return;
         }
+        PostConnectionEvent(QVS_CONNSTATE_RECONNECTING);
         if (Failover(&conn)) {
-            std::lock_guard lock(mu);
-            failingOver_ = false;
-            if (generation != generation_)
-                return;
-            conn_ = conn;
-            pingOut = false;
+            {
+                std::lock_guard lock(mu);
+                failingOver_ = false;
+                if (generation != generation_)
+                    return;
+                conn_ = conn;
+                pingOut = false;
+            }
+            PostConnectionEvent(QVS_CONNSTATE_CONNECTED);
             continue;
         }
         HWND wnd;
@@ -282,6 +300,7 @@ void Session::ReaderLoop(std::shared_ptr<Connection> conn, std::uint64_t generat
         }
         g_log.Write(QVLOG_WARN, "qvs: offline, no session server answers");
         PostNotify(wnd, QVS_NOTIFY_OFFLINE, 0);
+        PostConnectionEvent(QVS_CONNSTATE_DISCONNECTED);
         return;
     }
 }
@@ -348,6 +367,8 @@ void Session::OnPush(const wire::Message& m) {
         }
     }
     g_log.Write(QVLOG_INFO, "qvs: notification %d from the server", code);
+    if (code == QVS_NOTIFY_DUPUSER)
+        PostConnectionEvent(QVS_CONNSTATE_DISCONNECTED);
     switch (code) {
     case QVS_NOTIFY_DUPUSER:
     case QVS_NOTIFY_AUTHORITY:
@@ -459,6 +480,8 @@ void Session::EndSession(bool tellServer) {
     JoinThreads();
     ending_ = false;
     FailPending();
+    if (wasIn)
+        PostConnectionEvent(QVS_CONNSTATE_DISCONNECTED);
 }
 
 void Session::Shutdown() {
@@ -477,6 +500,7 @@ void Session::Shutdown() {
     tradeExtraText.clear();
     appInitState = 0;
     connState = 0;
+    tradeLogin = false;
     lastError.clear();
 }
 

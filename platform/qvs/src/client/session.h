@@ -79,6 +79,9 @@ public:
     SessionData data;        // of the live session, or of QVSDefaultLogin
     bool loggedIn = false;
     ConnectState connState = 0;
+    // The program logs in by its trade login (QVSInitData2): the state set
+    // by QVSSetConnState is then the program's connection state.
+    bool tradeLogin = false;
     std::string userId;
     std::string password;    // in memory only, for a password change
     std::string token;
@@ -115,6 +118,10 @@ public:
     bool Request(wire::Message m, wire::Message* answer);
     void PostNotify(HWND wnd, int code, LPARAM data);
     LPARAM AddEvent(int code, int type, const std::string& text);
+    // Event 18 to the notify window: "state service-id" (3 connected, 4
+    // reconnecting, 5 disconnected; in trade-login mode the states of
+    // QVSSetConnState). Takes the lock itself.
+    void PostConnectionEvent(int state, const std::string& service = std::string());
     void SetError(const std::string& text);
     std::string Error();
     void Shutdown();

@@ -94,6 +94,19 @@ static_assert(offsetof(VTP_CAINFO, signMode) == 1928);
 static_assert(offsetof(VTP_CAINFO, extra) == 2187);
 static_assert(offsetof(VTP_CAINFO, extraValue) == 2220);
 
+// The quote account information of a login answer: what the program needs
+// to log in to the session and quote servers by its trade login (texts
+// zero-terminated UTF-8). No password is carried: the session login uses the
+// trade login's own credentials.
+struct VTP_QUOTEACC_INFO {
+    char quoteUserId[64];     // the session login id; empty: no exchange right
+    char server[4][256];      // the quote servers ("host:port"), empty ones unused
+    short serverFlag;         // the quote servers' kind (kept as given)
+    char rightText[512];      // the rights the broker grants ("Exch:1,2;News:1")
+    char pullFreq[32];        // the quote pull frequency
+    char userName[256];       // the customer's name as the broker shows it
+};
+
 // A broker or branch record of a service's configuration (297 bytes): code,
 // name and market letters, each a zero-terminated text. A record whose first
 // byte is 0 is empty.
@@ -300,6 +313,21 @@ public:
     virtual int GetCACount() { return 0; }
     virtual int GetCAInfo(int index, VTP_CAINFO* info) {
         (void)index, (void)info;
+        return 0;
+    }
+    // The authentication key of the login's UID (never logged); empty when
+    // the answer has none.
+    virtual const char* GetAuthKey() { return ""; }
+    // The session extras of the answer ("<key>value</key>" texts): kind 0 the
+    // extra text, 1 the trade extra text, 2 the user extra text; null when
+    // the answer does not carry that kind.
+    virtual const char* GetExtraText(int kind) {
+        (void)kind;
+        return nullptr;
+    }
+    // The quote account information; 0 when the answer has none.
+    virtual int GetQuoteAccInfo(VTP_QUOTEACC_INFO* info) {
+        (void)info;
         return 0;
     }
 };

@@ -1,11 +1,13 @@
 #pragma once
 // The account pages' shared answer: the login's accounts as an HTML table in
-// the Result element's text, then the certificates they sign with.
+// the Result element's text, then the certificates they sign with and, for
+// the login, the session items (login_session.h).
+#include "login_session.h"
 #include "simbroker/page.h"
 
 namespace sim {
 
-inline BrokerAnswer AccountPageAnswer(BrokerCall& call, const char* title) {
+inline BrokerAnswer AccountPageAnswer(BrokerCall& call, const char* title, bool withSession = false) {
     std::string html = std::string("<html><body><h1>") + title + "</h1><p>" + call.store->UserName(call.loginId) +
                        "</p><table>";
     for (const BrokerAccount& a : call.store->Accounts(call.loginId))
@@ -27,6 +29,8 @@ inline BrokerAnswer AccountPageAnswer(BrokerCall& call, const char* title) {
         }
         html += "</table>";
     }
+    if (withSession)
+        html += LoginSessionTable(*call.store, call.loginId);
     html += "</body></html>";
     BrokerAnswer answer;
     answer.xml = BrokerResult(BrokerXmlEscape(html));

@@ -1,0 +1,26 @@
+#pragma once
+// What the login page tells the program about the customer's session besides
+// the accounts: the UID's authentication key (made at its first login and
+// kept), the
+// session extras and the quote account information. A program that logs in
+// by its trade login takes its session and quote set-up from these.
+//
+// Kept per login id as name and value pairs: "QuoteUserID" (the session
+// login id; an empty value means the customer has no exchange right; the
+// login id itself when not set), "QuoteServer1" to "QuoteServer4",
+// "QuoteServerFlag", "Rights", "PullFreq", and the extra texts "Extra",
+// "TradeExtra" and "UserExtra" ("<key>value</key>" texts, sent only when set).
+#include "simbroker/store.h"
+
+#include <string>
+
+namespace sim {
+
+// Sets (or, with `remove`, removes) one value of a login.
+bool SetLoginSessionValue(BrokerStore& store, const std::string& loginId, const std::string& name,
+                          const std::string& value, bool remove = false);
+// The session table of the login answer (<table class="session">): rows of
+// name and value, each cell escaped.
+std::string LoginSessionTable(BrokerStore& store, const std::string& loginId);
+
+} // namespace sim

@@ -1,0 +1,92 @@
+// The main frame follows the session's connection events (0x46E, event 18
+// "state service-id"): the status bar's connection and trade indicators.
+#include "frame_fixture.h"
+
+#include "app/mainstatusbar.h"
+#include "qvs/qvsapi.h"
+
+#include <cstring>
+
+namespace frametest {
+namespace {
+
+// Sends the frame a relayed event block: the event at 0, its text at 76.
+void SendEvent(HWND frame, int kind, const char* text) {
+    char block[512] = {};
+    const int32_t k = kind;
+    std::memcpy(block, &k, sizeof k);
+    std::strncpy(block + 76, text, sizeof block - 77);
+    ::SendMessage(frame, WM_QVS_NOTIFY, QVS_NOTIFY_EVENT, reinterpret_cast<LPARAM>(block));
+}
+
+TEST_F(FrameTest, ConnectionEventsSetTheStatusBarIndicators) {
+    CMainStatusBar* bar = frame->GetStatusBar();
+    ASSERT_NE(bar, nullptr);
+    CXTPStatusBarPane* connection = bar->FindPane(CMainStatusBar::kPaneConnection);
+    CXTPStatusBarPane* trade = bar->FindPane(CMainStatusBar::kPaneTrade);
+    ASSERT_NE(connection, nullptr);
+    ASSERT_NE(trade, nullptr);
+    const CString offTip = CStrUtil::LoadResourceString(43779);
+    const CString blinkTip = CStrUtil::LoadResourceString(43780);
+    const CString onWords = CStrUtil::LoadResourceString(43778);
+    struct Step {
+        int kind;
+        const char* text;
+        const char* connection;  // "on", "off", "blink"; null: unchanged
+        int tradeOn;             // 1 on, 0 off, -1 unchanged
+    };
+    const Step steps[] = {
+        {18, "3", "on", -1},          // the session is connected
+        {18, "2 ", nullptr, 1},       // logged in (the trade login as the primary one)
+        {18, "4", "blink", -1},       // the connection was lost: another server is tried
+        {18, "3", "on", -1},          // back
+        {18, "2 other", nullptr, -1}, // another trading service than the active one
+        {18, "0 other", nullptr, -1},
+        {17, "0", nullptr, -1},       // other events change nothing
+        {18, "", nullptr, -1},        // nothing readable
+        {18, "0", nullptr, 0},        // logged out
+        {18, "5", "off", -1},         // no session any more
+        {18, "9", "off", -1},         // an unknown state counts as off
+    };
+    CString lastTip = connection->GetTooltip();
+    for (const Step& s : steps) {
+        SCOPED_TRACE(std::to_string(s.kind) + " '" + s.text + "'");
+        const BOOL tradeBefore = trade->IsEnabled();
+        SendEvent(hFrame, s.kind, s.text);
+        const CString tip = connection->GetTooltip();
+        if (!s.connection) {
+            EXPECT_EQ(tip, lastTip);
+        } else if (std::strcmp(s.connection, "on") == 0) {
+            EXPECT_GE(tip.Find(onWords), 0) << tip.GetString();
+            EXPECT_FALSE(bar->IsBlinking());
+        } else if (std::strcmp(s.connection, "blink") == 0) {
+            EXPECT_EQ(tip, blinkTip);
+            EXPECT_TRUE(bar->IsBlinking());
+        } else {
+            EXPECT_EQ(tip, offTip);
+            EXPECT_FALSE(bar->IsBlinking());
+        }
+        lastTip = tip;
+        if (s.tradeOn < 0)
+            EXPECT_EQ(trade->IsEnabled(), tradeBefore);
+        else
+            EXPECT_EQ(trade->IsEnabled(), s.tradeOn ? TRUE : FALSE);
+    }
+}
+
+// Other notifications than events leave the indicators alone.
+TEST_F(FrameTest, OnlyEventNotificationsReachTheIndicators) {
+    CMainStatusBar* bar = frame->GetStatusBar();
+    CXTPStatusBarPane* connection = bar->FindPane(CMainStatusBar::kPaneConnection);
+    const CString before = connection->GetTooltip();
+    char block[512] = {};
+    const int32_t kind = 18;
+    std::memcpy(block, &kind, sizeof kind);
+    std::strcpy(block + 76, "3");
+    ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_LOGIN, reinterpret_cast<LPARAM>(block));
+    ::SendMessage(hFrame, WM_QVS_NOTIFY, QVS_NOTIFY_EVENT, 0);
+    EXPECT_EQ(connection->GetTooltip(), before);
+}
+
+} // namespace
+} // namespace frametest

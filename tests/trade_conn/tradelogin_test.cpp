@@ -1,0 +1,237 @@
+// The trade login as the program's primary login (trade-login mode): the
+// simulated broker's login answer carries the session items, the trade
+// connection takes them over and logs the session in by the trade UID; a
+// session that refuses undoes the trade login.
+#include "trade/mgrvt2.h"
+#include "trade/tradesvcloginreg.h"
+
+#include "app/mgrqvs.h"
+#include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
+#include "info/usersettings.h"
+#include "login_session.h"
+#include "qvcommon/qvcommon.h"
+#include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "simsession/server.h"
+#include "test_home.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "A123456789";
+const char* kPassword = "tl-Pw-5531";
+const char* kLogin2 = "B223344556";
+const char* kPassword2 = "tl2-Pw-7712";
+
+class TradeLoginApp : public CSorvikApp {
+public:
+    TradeLoginApp() {
+        SetRegistryKey("Velmora\\TradeLoginTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class TradeLoginEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(QVLogInit((home->str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, QVLOG_OPT_SYNC_ERRORS));
+        // The program's identity names the trade-login mode.
+        app = std::make_unique<TradeLoginApp>();
+        const std::string ver = home->str() + "/tradelogin.ver";
+        std::ofstream(ver) << "<version file=\"7.2.0.1\" build=\"t\" languageName=\"CHT\"><text n=\"8\">SORVIKTL"
+                              "</text><text n=\"10\">TRADE</text></version>";
+        ASSERT_TRUE(app->ReadVersionInfo(ver.c_str()));
+        ASSERT_TRUE(UsesTradeLogin());
+
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林交易"));
+        ASSERT_TRUE(s.AddAccount({"9800031", kLogin, "S", "林交易"}));
+        ASSERT_TRUE(s.AddAccount({"F900031", kLogin, "F", "林交易"}));
+        ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
+        ASSERT_TRUE(s.AddAccount({"9800032", kLogin2, "S", "林二號"}));
+
+        // The session server knows the first customer by the same login; the
+        // second one is not its user.
+        simsession::Options o;
+        o.dbPath = home->str() + "/session.db";
+        o.iterations = 1000;
+        session = std::make_unique<simsession::Server>(o);
+        ASSERT_TRUE(session->Start(&error)) << error;
+        ASSERT_TRUE(session->GetStore().AddUser(kLogin, kPassword, "林交易"));
+
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", TRUE, "7.2.0,TW,SORVIK"));
+        QVS_SERVERINFO rec{};
+        std::snprintf(rec.Host, sizeof rec.Host, "%s", session->Address().c_str());
+        std::snprintf(rec.Path, sizeof rec.Path, "qvssvr");
+        ASSERT_TRUE(QVSAddIP((session->Address() + "//qvssvr").c_str(), &rec, "", false));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        // The quotes come up after the session login (the quote library's
+        // simulation).
+        VDSetSimulation(20240605, 20240605);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        ASSERT_TRUE(GetMgrQvs()->InitPos(nullptr));
+        GetMgrQvs()->ReloadServerList();
+        GetMgrQvs()->SetSelectedServer(0);
+
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        CTradeSvcLoginEntry::SetUIDFolder((home->str() + "/program/USER/UID").c_str());
+        ASSERT_TRUE(GetMgrVT2()->InitPos(nullptr));
+        ASSERT_EQ(GetMgrVT2()->GetServiceCount(), 1);
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr)) << VTPGetLastLoadError();
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        config->Release();
+        obj->Release();
+    }
+    void TearDown() override {
+        GetMgrVT2()->TermPre();
+        QVSLogout(nullptr);
+        // The managers' windows go while the window layer is still up.
+        GetMgrVT2()->DestroyWindow();
+        GetMgrQvs()->DestroyWindow();
+        VDFini();
+        session->Stop();
+        broker->Stop();
+        QVLogFini();
+    }
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<TradeLoginApp> app;
+    std::unique_ptr<sim::SimBroker> broker;
+    std::unique_ptr<simsession::Server> session;
+};
+
+TradeLoginEnv* g_env = static_cast<TradeLoginEnv*>(::testing::AddGlobalTestEnvironment(new TradeLoginEnv));
+
+void SetUser(const char* id, const char* password) {
+    CUserSettings* s = GetUserSettingStore();
+    s->Name(id);
+    s->TradeLogin().TradePWD = password;
+}
+
+class TradeLogin : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes.Install(win32ui::SetMessageBoxResponder, sorvik::test::Answer(IDOK, &texts));
+        qvBoxes.Install(qvSetMessageResponder, sorvik::test::Answer(IDOK, &texts));
+    }
+    void TearDown() override {
+        if (mgr.GetConnState() != 0 || QVSIsLogin())
+            mgr.Connect(0, 0, &silent);
+        win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);
+        GetTradeSvcLoginRegistry().RemoveAll();
+        for (const char* name : {"QuoteUserID", "TradeExtra"})
+            sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, name, "", true);
+    }
+    // The files of the home folder holding `secret`.
+    static std::vector<std::string> FilesHolding(const std::string& secret) {
+        std::vector<std::string> out;
+        for (const auto& e : std::filesystem::recursive_directory_iterator(g_env->home->path())) {
+            if (!e.is_regular_file() || e.path().extension() == ".db")
+                continue;
+            std::ifstream in(e.path(), std::ios::binary);
+            std::stringstream ss;
+            ss << in.rdbuf();
+            if (ss.str().find(secret) != std::string::npos)
+                out.push_back(e.path().string());
+        }
+        return out;
+    }
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    CMgrVT2& mgr = *GetMgrVT2();
+    int silent = 1;
+};
+
+TEST_F(TradeLogin, TheTradeLoginLogsTheSessionInByTheTradeUID) {
+    ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "TradeExtra", "<MultiUID>2</MultiUID>"));
+    SetUser(kLogin, kPassword);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    // The session login's answer makes the program connected.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr.GetConnState() == 2; }, 15000)) << QVSLastError().GetString();
+    EXPECT_EQ(GetMgrQvs()->GetConnState(), 2);
+    EXPECT_TRUE(QVSIsLogin());
+    EXPECT_EQ(g_env->session->LiveSessions(), 1);
+    EXPECT_TRUE(IsPrimaryConnected());
+    // What the broker's answer carried: the trade values and the UID's key.
+    char value[64] = {};
+    ASSERT_TRUE(QVSGetTradeExtraValue("", "MultiUID", value, sizeof value));
+    EXPECT_STREQ(value, "2");
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->GetMultiUID(), 2);
+    CTradeSvcUIDEntry* uid = entry->FindUID(kLogin);
+    ASSERT_NE(uid, nullptr);
+    const std::string key = uid->m_strAuthKey.GetString();
+    EXPECT_EQ(key.size(), 32u);
+    EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 2);
+    for (const std::string& t : texts)
+        ADD_FAILURE() << "shown: " << t;
+
+    // The logout ends the session too.
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_FALSE(QVSIsLogin());
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return g_env->session->LiveSessions() == 0; }, 5000));
+    EXPECT_EQ(entry->GetUIDCount(), 0);
+    QVLogFlush();
+    EXPECT_EQ(FilesHolding(kPassword), std::vector<std::string>{});
+    EXPECT_EQ(FilesHolding(key), std::vector<std::string>{});
+}
+
+TEST_F(TradeLogin, ACustomerWithoutExchangeRightIsNotLoggedIn) {
+    ASSERT_TRUE(sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, "QuoteUserID", ""));
+    SetUser(kLogin, kPassword);
+    EXPECT_EQ(mgr.Connect(0, 1, &silent), 0);
+    EXPECT_EQ(mgr.GetLastErrorText(), CStrUtil::LoadResourceString(MgrQvs::LoginErrorTextId(QVS_RESULT_NO_RIGHT)));
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_FALSE(QVSIsLogin());
+    EXPECT_EQ(g_env->session->LiveSessions(), 0);
+}
+
+// The broker takes the second customer, the session does not know him: the
+// trade login is undone and the program stays logged out.
+TEST_F(TradeLogin, ASessionThatRefusesUndoesTheTradeLogin) {
+    SetUser(kLogin2, kPassword2);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    CTradeSvcLoginEntry* entry = GetTradeSvcLoginRegistry().FindByServiceID(kService);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !QVSIsLogin() && entry->GetUIDCount() == 0; }, 15000));
+    EXPECT_EQ(mgr.GetConnState(), 0);
+    EXPECT_EQ(GetMgrQvs()->GetConnState(), 0);
+    EXPECT_FALSE(mgr.GetService(0)->IsWorkerRunning());
+    EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 0);
+    EXPECT_FALSE(texts.empty()) << "the session's refusal is shown";
+}
+
+} // namespace
