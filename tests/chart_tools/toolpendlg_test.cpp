@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <functional>
+#include <string>
 #include <memory>
 
 namespace {
@@ -189,4 +191,38 @@ TEST_F(PenDialogs, PickerPopupOffersTheSchemeColours) {
     dlg.GetPenColours(&pen);
     EXPECT_EQ(pen.line, palette[5]);
     EXPECT_EQ(pen.fill, RGB(0, 0, 200));
+}
+
+// With SORVIK_PICS_DIR set: pictures of both dialogs and the picker's pop-up.
+TEST_F(PenDialogs, Pictures) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    const std::string base(dir);
+    ToolPen pen;
+    pen.style = 2;
+    pen.width = 3;
+    pen.line = RGB(255, 0, 0);
+    pen.fill = RGB(0, 160, 0);
+    CToolLineDlg line;
+    line.SetPen(&pen);
+    Run(line, [&](HWND h) {
+        EXPECT_TRUE(win32ui::RenderWindowToPng(h, (base + "/tool_line_dlg.png").c_str()));
+        HWND combo = ::GetDlgItem(h, CToolLineDlg::kStyleCombo);
+        ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
+        win32ui::PumpPendingMessages();
+        HWND list = ::FindWindow("ComboLBox", nullptr);
+        if (list) EXPECT_TRUE(win32ui::RenderWindowToPng(list, (base + "/tool_line_styles.png").c_str()));
+        ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
+    CToolColorDlg colour;
+    colour.SetPenColours(&pen);
+    colour.EnableFill(TRUE);
+    Run(colour, [&](HWND h) {
+        EXPECT_TRUE(win32ui::RenderWindowToPng(h, (base + "/tool_color_dlg.png").c_str()));
+        ::SendMessage(::GetDlgItem(h, CToolColorDlg::kLinePicker), XTWM_COLORPICKER_DROPDOWN, 0, 0);
+        if (HWND popup = ::GetFocus())
+            EXPECT_TRUE(win32ui::RenderWindowToPng(popup, (base + "/tool_color_popup.png").c_str()));
+        win32ui::ClickDlgItem(h, IDCANCEL);
+    });
 }
