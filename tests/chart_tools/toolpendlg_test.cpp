@@ -207,12 +207,6 @@ TEST_F(PenDialogs, Pictures) {
     line.SetPen(&pen);
     Run(line, [&](HWND h) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(h, (base + "/tool_line_dlg.png").c_str()));
-        HWND combo = ::GetDlgItem(h, CToolLineDlg::kStyleCombo);
-        ::SendMessage(combo, CB_SHOWDROPDOWN, TRUE, 0);
-        win32ui::PumpPendingMessages();
-        HWND list = ::FindWindow("ComboLBox", nullptr);
-        if (list) EXPECT_TRUE(win32ui::RenderWindowToPng(list, (base + "/tool_line_styles.png").c_str()));
-        ::SendMessage(combo, CB_SHOWDROPDOWN, FALSE, 0);
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
     CToolColorDlg colour;

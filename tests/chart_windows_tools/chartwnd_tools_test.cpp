@@ -361,6 +361,13 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
     ASSERT_EQ(back.size(), 1u);
     EXPECT_TRUE(back.front() == obj) << "the restyled figure is stored";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->UpdateWindow();
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(),
+                                               (std::string(dir) + "/chart_tools_restyled.png").c_str()));
+    }
 
     // Delete removes the selected figure.
     chart->SendMessage(WM_KEYUP, VK_DELETE, 0);
