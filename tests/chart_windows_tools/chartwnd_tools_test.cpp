@@ -369,7 +369,10 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
                                                (std::string(dir) + "/chart_tools_restyled.png").c_str()));
     }
 
-    // Delete removes the selected figure.
+    // A typed full stop (the same code as Delete) keeps the figure; Delete
+    // removes it.
+    chart->SendMessage(WM_CHAR, '.', 0);
+    EXPECT_EQ(record.GetToolObjectCount(), 1);
     chart->SendMessage(WM_KEYUP, VK_DELETE, 0);
     EXPECT_EQ(record.GetToolObjectCount(), 0);
     chart->SendMessage(WM_COMMAND, kToolLineColourCmd, 0);

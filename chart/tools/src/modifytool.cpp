@@ -101,7 +101,9 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
 
 int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
     if (!pane || !pane->GetPaneData()) return kToolIgnored;
-    if (key != VK_DELETE || (msg != WM_KEYDOWN && msg != WM_KEYUP && msg != WM_CHAR)) return kToolIgnored;
+    // The Delete key only: a typed full stop has the same code as a
+    // character and must not delete.
+    if (key != VK_DELETE || (msg != WM_KEYDOWN && msg != WM_KEYUP)) return kToolIgnored;
     CPaneRecord* record = pane->GetPaneData();
     if (SelectedFigure(pane)) {
         const int pos = m_nSelected;
