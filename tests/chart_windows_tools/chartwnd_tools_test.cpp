@@ -3,6 +3,7 @@
 // frequency and key, and reloaded by other windows of the key.
 #include "chart/taobj.h"
 #include "chart/tooldatastore.h"
+#include "chart/modifytool.h"
 #include "chart/toolmgr.h"
 #include "chart/toolpanebase.h"
 #include "kit/xtcolorpicker.h"
@@ -379,4 +380,32 @@ TEST_F(ChartTools, SelectedFigurePenDialogs) {
     EXPECT_EQ(dialogs, 2) << "nothing selected any more";
     win32ui::SetPopupMenuResponder(nullptr);
     win32ui::SetDialogResponder(nullptr);
+}
+
+// Where two figures cross, the one drawn later is selected; a press away from
+// every figure selects nothing.
+TEST_F(ChartTools, LaterFigureWinsSelection) {
+    OpenDayChart();
+    const POINT start = At(0.2, 0.3), end = At(0.6, 0.6);
+    Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, end, MK_LBUTTON);
+    Send(WM_LBUTTONUP, end);
+    const POINT mid{(start.x + end.x) / 2, (start.y + end.y) / 2};
+    tools.SetCurrentTool(CToolMgr::kHorz);
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    Send(WM_LBUTTONUP, mid);
+    ASSERT_EQ(record.GetToolObjectCount(), 2);
+    tools.SetCurrentTool(CToolMgr::kModify);
+    auto* modify = dynamic_cast<CModifyTool*>(tools.GetTool(CToolMgr::kModify).get());
+    ASSERT_NE(modify, nullptr);
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    Send(WM_LBUTTONUP, mid);
+    EXPECT_EQ(modify->GetSelected(), 1) << "the horizontal line, drawn last";
+    const POINT onTrend{start.x + 2, start.y + (end.y - start.y) * 2 / (end.x - start.x)};
+    Send(WM_LBUTTONDOWN, onTrend, MK_LBUTTON);
+    Send(WM_LBUTTONUP, onTrend);
+    EXPECT_EQ(modify->GetSelected(), 0) << "the trend line alone";
+    Send(WM_LBUTTONDOWN, At(0.9, 0.05), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.9, 0.05));
+    EXPECT_EQ(modify->GetSelected(), -1);
 }
