@@ -3,12 +3,17 @@
 // frequency and key, and reloaded by other windows of the key.
 #include "chart/taobj.h"
 #include "chart/tooldatastore.h"
+#include "chart/modifytool.h"
 #include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "kit/xtcolorpicker.h"
 #include "chartwnd_fixture.h"
 #include "pages/panerecord.h"
 #include "win32/wndtest.h"
 
 #include <cstdlib>
+#include <functional>
+#include <utility>
 #include <string>
 
 namespace {
@@ -278,4 +283,129 @@ TEST_F(ChartTools, VerticalLineForEverySymbol) {
     int hits = 0;
     for (int y = a.top + CTAObj::kTitleHeight; y < a.bottom; ++y) hits += dc->GetPixel(p.x, y) == Color(270);
     EXPECT_GT(hits, (a.bottom - a.top) / 2);
+}
+
+// The select-and-edit tool: a right click on a stored trend line shows its
+// line menu; line style (25154) and line colour (25153) restyle the figure
+// through their dialogs and store it; Delete removes it. With a drawing tool
+// current or nothing selected the commands open no dialog.
+TEST_F(ChartTools, SelectedFigurePenDialogs) {
+    OpenDayChart();
+    const POINT start = At(0.2, 0.3), end = At(0.6, 0.6);
+    Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, end, MK_LBUTTON);
+    Send(WM_LBUTTONUP, end);
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    const POINT mid{(start.x + end.x) / 2, (start.y + end.y) / 2};
+
+    int dialogs = 0;
+    std::function<void(HWND)> answer;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++dialogs;
+        if (answer) answer(e.hDlg);
+        else win32ui::ClickDlgItem(e.hDlg, IDCANCEL);
+    });
+    // A drawing tool is current: no dialog.
+    chart->SendMessage(WM_COMMAND, kToolLineStyleCmd, 0);
+    EXPECT_EQ(dialogs, 0);
+
+    tools.SetCurrentTool(CToolMgr::kModify);
+    chart->SendMessage(WM_COMMAND, kToolLineStyleCmd, 0);
+    EXPECT_EQ(dialogs, 0) << "nothing selected";
+    // A right click away from the line selects nothing and shows no menu.
+    int menus = 0;
+    UINT choice = 0;
+    win32ui::SetPopupMenuResponder([&](HMENU menu) {
+        ++menus;
+        EXPECT_EQ(::GetMenuItemID(menu, 0), kToolLineColourCmd);
+        EXPECT_EQ(::GetMenuItemID(menu, 1), kToolLineStyleCmd);
+        return choice;
+    });
+    Send(WM_RBUTTONDOWN, At(0.9, 0.1), MK_RBUTTON);
+    Send(WM_RBUTTONUP, At(0.9, 0.1));
+    EXPECT_EQ(menus, 0);
+
+    // Line style 3 (dash-dot), width 4 from the menu on the line.
+    choice = kToolLineStyleCmd;
+    answer = [](HWND h) {
+        for (auto [id, index] : {std::pair{1276, 3}, std::pair{1275, 3}}) {
+            HWND combo = ::GetDlgItem(h, id);
+            ::SendMessage(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+            ::SendMessage(h, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo));
+        }
+        win32ui::ClickDlgItem(h, IDOK);
+    };
+    Send(WM_RBUTTONDOWN, mid, MK_RBUTTON);
+    Send(WM_RBUTTONUP, mid);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(menus, 1);
+    ASSERT_EQ(dialogs, 1);
+    ToolDrawObject obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.pen.style, 3);
+    EXPECT_EQ(obj.pen.width, 4);
+    EXPECT_EQ(obj.pen.line, Color(269)) << "the colour stays";
+
+    // Line colour: a trend line has no fill to colour.
+    answer = [](HWND h) {
+        EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, 1102)));
+        ::SendMessage(::GetDlgItem(h, 1101), CPN_XT_SELENDOK, RGB(0, 0, 255), 0);
+        win32ui::ClickDlgItem(h, IDOK);
+    };
+    chart->SendMessage(WM_COMMAND, kToolLineColourCmd, 0);
+    ASSERT_EQ(dialogs, 2);
+    obj = record.GetToolObjects()->front();
+    EXPECT_EQ(obj.pen.line, RGB(0, 0, 255));
+    EXPECT_EQ(obj.pen.style, 3);
+    CString key;
+    record.GetToolDataKey(key);
+    ToolDrawObjectList back;
+    ASSERT_TRUE(CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back));
+    ASSERT_EQ(back.size(), 1u);
+    EXPECT_TRUE(back.front() == obj) << "the restyled figure is stored";
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        chart->UpdateWindow();
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(),
+                                               (std::string(dir) + "/chart_tools_restyled.png").c_str()));
+    }
+
+    // A typed full stop (the same code as Delete) keeps the figure; Delete
+    // removes it.
+    chart->SendMessage(WM_CHAR, '.', 0);
+    EXPECT_EQ(record.GetToolObjectCount(), 1);
+    chart->SendMessage(WM_KEYUP, VK_DELETE, 0);
+    EXPECT_EQ(record.GetToolObjectCount(), 0);
+    chart->SendMessage(WM_COMMAND, kToolLineColourCmd, 0);
+    EXPECT_EQ(dialogs, 2) << "nothing selected any more";
+    win32ui::SetPopupMenuResponder(nullptr);
+    win32ui::SetDialogResponder(nullptr);
+}
+
+// Where two figures cross, the one drawn later is selected; a press away from
+// every figure selects nothing.
+TEST_F(ChartTools, LaterFigureWinsSelection) {
+    OpenDayChart();
+    const POINT start = At(0.2, 0.3), end = At(0.6, 0.6);
+    Send(WM_LBUTTONDOWN, start, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, end, MK_LBUTTON);
+    Send(WM_LBUTTONUP, end);
+    const POINT mid{(start.x + end.x) / 2, (start.y + end.y) / 2};
+    tools.SetCurrentTool(CToolMgr::kHorz);
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    Send(WM_LBUTTONUP, mid);
+    ASSERT_EQ(record.GetToolObjectCount(), 2);
+    tools.SetCurrentTool(CToolMgr::kModify);
+    auto* modify = dynamic_cast<CModifyTool*>(tools.GetTool(CToolMgr::kModify).get());
+    ASSERT_NE(modify, nullptr);
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    Send(WM_LBUTTONUP, mid);
+    EXPECT_EQ(modify->GetSelected(), 1) << "the horizontal line, drawn last";
+    const POINT onTrend{start.x + 2, start.y + (end.y - start.y) * 2 / (end.x - start.x)};
+    Send(WM_LBUTTONDOWN, onTrend, MK_LBUTTON);
+    Send(WM_LBUTTONUP, onTrend);
+    EXPECT_EQ(modify->GetSelected(), 0) << "the trend line alone";
+    Send(WM_LBUTTONDOWN, At(0.9, 0.05), MK_LBUTTON);
+    Send(WM_LBUTTONUP, At(0.9, 0.05));
+    EXPECT_EQ(modify->GetSelected(), -1);
 }

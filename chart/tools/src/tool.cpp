@@ -75,6 +75,19 @@ COLORREF CBaseTool::GetColor(CToolPaneBase* pane, int index) {
     return colors ? colors->GetColor(index) : RGB(255, 255, 255);
 }
 
+COLORREF CBaseTool::GetKindLineColor(CToolPaneBase* pane, int kind) {
+    if (kind >= 1 && kind <= 12) return GetColor(pane, 268 + kind);
+    if (kind == 17) return GetColor(pane, 288);
+    if (kind == 18) return GetColor(pane, 289);
+    return CLR_INVALID_PEN;
+}
+
+COLORREF CBaseTool::GetKindFillColor(CToolPaneBase* pane, int kind) {
+    if (kind == 17) return GetColor(pane, 292);
+    if (kind == 18) return GetColor(pane, 291);
+    return CLR_INVALID_PEN;
+}
+
 BOOL CBaseTool::DrawSegment(CToolPaneBase*, ToolDrawObject*, CDC*, int, int, int, int, const RECT*, BOOL, BOOL) {
     return TRUE;
 }

@@ -3,6 +3,7 @@
 
 #include "app/mainframe.h"
 #include "chart/linetools.h"
+#include "chart/modifytool.h"
 #include "chart/toolpanebase.h"
 #include "pages/pageviewwnd.h"
 #include "pages/panewnd.h"
@@ -40,8 +41,10 @@ BOOL CToolMgr::IsCharHeld(int ch) {
 BOOL CToolMgr::Create(CWnd* mainFrame) {
     m_mainFrame = mainFrame;
     m_tools.clear();
-    // The select-and-edit tool (0) and the figure tools beyond the lines
-    // have no object yet: their ids route to nothing.
+    // The figure tools beyond the lines have no object yet: their ids route
+    // to nothing. The select-and-edit tool answers as id 0 and as id 21.
+    m_tools[0] = std::make_shared<CModifyTool>();
+    m_tools[21] = std::make_shared<CModifyTool>();
     m_tools[1] = std::make_shared<CTrendTool>();
     m_tools[2] = std::make_shared<CVertTool>();
     m_tools[3] = std::make_shared<CHorzTool>();

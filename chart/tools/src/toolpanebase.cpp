@@ -6,6 +6,8 @@
 #include "app/mainframe.h"
 #include "chart/tool.h"
 #include "chart/toolmgr.h"
+#include "chart/toolpendlg.h"
+#include "zirevu/dbchecker.h"
 #include "pages/panerecord.h"
 #include "pages/panewnd.h"
 #include "pages/pageviewwnd.h"
@@ -32,6 +34,8 @@ BEGIN_MESSAGE_MAP(CToolPaneBase, CWnd)
     ON_WM_CANCELMODE()
     ON_MESSAGE(kToolTargetMsg, OnToolTarget)
     ON_MESSAGE(kToolObjectsChangedMsg, OnToolObjectsChanged)
+    ON_COMMAND(kToolLineColourCmd, OnToolLineColour)
+    ON_COMMAND(kToolLineStyleCmd, OnToolLineStyle)
 END_MESSAGE_MAP()
 
 namespace {
@@ -354,4 +358,49 @@ void CToolPaneBase::DrawShapeObjects(CDC* dc, int frequency, const char* key, CR
 }
 void CToolPaneBase::DrawAllSymbolObjects(CDC* dc, int frequency, const char* key, CRgn* clip) {
     DrawFigures(dc, frequency, key, clip, 2);
+}
+
+// ---- pen of the selected figure ------------------------------------------------------------------
+
+CTool* CToolPaneBase::SelectedFigurePen(ToolPen* pen, int* kind) {
+    CToolMgr* mgr = GetToolMgr();
+    if (!mgr || mgr->GetCurrentToolID() != CToolMgr::kModify) return nullptr;
+    std::shared_ptr<CTool> tool = mgr->GetCurrentTool();
+    if (!tool || !tool->GetSelectedPen(this, pen, kind)) return nullptr;
+    return tool.get();
+}
+
+void CToolPaneBase::OnToolLineColour() {
+    ToolPen pen;
+    int kind = 0;
+    CTool* tool = SelectedFigurePen(&pen, &kind);
+    if (!tool) return;
+    CSingleDBChecker gate;   // one such dialog at a time
+    if (!gate.Check(this)) return;
+    const COLORREF defLine = tool->GetKindLineColor(this, kind);
+    const COLORREF defFill = tool->GetKindFillColor(this, kind);
+    // A colour not given yet shows as the kind's own.
+    if (pen.line == CTool::CLR_INVALID_PEN && defLine != CTool::CLR_INVALID_PEN) pen.line = defLine;
+    if (pen.fill == CTool::CLR_INVALID_PEN && defFill != CTool::CLR_INVALID_PEN) pen.fill = defFill;
+    CToolColorDlg dlg(this);
+    dlg.SetPenColours(&pen);
+    dlg.SetDefaultColours(defLine, defFill);
+    dlg.EnableFill(kind == 17 || kind == 18);
+    if (dlg.DoModal() != IDOK) return;
+    dlg.GetPenColours(&pen);
+    tool->SetSelectedPen(this, pen);
+}
+
+void CToolPaneBase::OnToolLineStyle() {
+    ToolPen pen;
+    int kind = 0;
+    CTool* tool = SelectedFigurePen(&pen, &kind);
+    if (!tool) return;
+    CSingleDBChecker gate;
+    if (!gate.Check(this)) return;
+    CToolLineDlg dlg(this);
+    dlg.SetPen(&pen);
+    if (dlg.DoModal() != IDOK) return;
+    dlg.GetPen(&pen);
+    tool->SetSelectedPen(this, pen);
 }

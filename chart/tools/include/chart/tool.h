@@ -46,6 +46,18 @@ public:
     virtual BOOL HasAnchorPoints(CToolPaneBase* pane, BOOL firstOnly) { (void)pane; (void)firstOnly; return TRUE; }
     virtual void CancelCapture() {}
 
+    // The select-and-edit tool's figure: whether one is selected, its pen
+    // and kind, a new pen for it, and the default colours of a kind (-1:
+    // none). Other tools select nothing.
+    virtual BOOL HasSelection() { return FALSE; }
+    virtual BOOL GetSelectedPen(CToolPaneBase* pane, ToolPen* pen, int* kind) {
+        (void)pane; (void)pen; (void)kind; return FALSE;
+    }
+    virtual BOOL SetSelectedPen(CToolPaneBase* pane, const ToolPen& pen) { (void)pane; (void)pen; return FALSE; }
+    virtual COLORREF GetKindLineColor(CToolPaneBase* pane, int kind) { (void)pane; (void)kind; return CLR_INVALID_PEN; }
+    virtual COLORREF GetKindFillColor(CToolPaneBase* pane, int kind) { (void)pane; (void)kind; return CLR_INVALID_PEN; }
+    static constexpr COLORREF CLR_INVALID_PEN = static_cast<COLORREF>(-1);
+
     CToolPaneBase* GetToolPane() const;
     void SetToolPane(CToolPaneBase* pane);
     void SetToolMgr(CToolMgr* mgr) { m_pToolMgr = mgr; }
@@ -97,6 +109,10 @@ public:
     BOOL Refresh() override;
     BOOL EndUpdate(CToolPaneBase* pane, BOOL flag) override;
     void BeginEdit(CToolPaneBase* pane, ToolDrawObject* obj) override;
+    // 268 + kind for kinds 1-12, 288 rectangles (17), 289 circles (18).
+    COLORREF GetKindLineColor(CToolPaneBase* pane, int kind) override;
+    // 292 rectangles (17), 291 circles (18).
+    COLORREF GetKindFillColor(CToolPaneBase* pane, int kind) override;
 
     // Colour entry of the scheme that applies to the pane.
     virtual COLORREF GetColor(CToolPaneBase* pane, int index);

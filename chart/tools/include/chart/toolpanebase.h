@@ -12,6 +12,7 @@
 #include <vector>
 
 class CToolMgr;
+class CTool;
 class CPaneRecord;
 class CFont;
 class CColorSet;
@@ -21,6 +22,9 @@ class CColorSet;
 inline constexpr UINT kToolObjectsChangedMsg = 0x607;
 // Message announcing the window that became the tools' target.
 inline constexpr UINT kToolTargetMsg = 0x606;
+// Commands of the select-and-edit menu: line colour, line style and width.
+inline constexpr UINT kToolLineColourCmd = 25153;
+inline constexpr UINT kToolLineStyleCmd = 25154;
 
 // Result codes of routed mouse and key messages.
 enum ToolResult { kToolIgnored = 0, kToolConsumed = 1, kToolStartTracking = 2, kToolEndTracking = 3 };
@@ -152,6 +156,13 @@ protected:
     BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnCancelMode();
+    // Line colour (25153) and line style and width (25154) of the figure
+    // the select-and-edit tool has selected.
+    void OnToolLineColour();
+    void OnToolLineStyle();
+    // The selected figure's pen and kind when the select-and-edit tool is
+    // current and has one.
+    CTool* SelectedFigurePen(ToolPen* pen, int* kind);
     LRESULT OnToolTarget(WPARAM wParam, LPARAM lParam);
     LRESULT OnToolObjectsChanged(WPARAM wParam, LPARAM lParam);
     // The part of WM_KEYDOWN that belongs to the tools: TRUE when consumed.
