@@ -33,6 +33,7 @@ constexpr UINT kStylePopupPos = 17;
 constexpr UINT kFirstStyleCommand = 25600;
 constexpr UINT kLastStyleCommand = 25699;
 constexpr int kMaxChartAreas = 8;
+constexpr UINT kUnnamedIndicator = 57705;
 // Catalogue categories in the order of the indicator lists.
 constexpr int kIndicatorCategoryCodes[kIndicatorPopups] = {1000, 2000, 0, 100, 200};
 // The indicator command rows: command = first + id - first id.
@@ -223,13 +224,18 @@ BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu, CPoint screen) {
     const bool noWindowKind = type == 3 || type == 4 || type == 6;
 
     // The indicator lists, filled from the catalogue in its order.
+    CString unnamed;
+    unnamed.LoadString(kUnnamedIndicator);
     for (int pos = 0; pos < kIndicatorPopups; ++pos) {
         CMenu* list = items->GetSubMenu(kFirstIndicatorPos + pos);
         if (!list) continue;
         const int code = kIndicatorCategoryCodes[pos];
         for (int i = 0; i < GetIndicatorCategoryCount(pos); ++i) {
-            const IndicatorEntry e = GetIndicatorEntry(code, i);
+            IndicatorEntry e = GetIndicatorEntry(code, i);
             if (e.secondId <= 0) continue;
+            // An indicator whose name text is missing is listed by its id,
+            // as the settings sheet lists it.
+            if (e.name.IsEmpty()) e.name.Format(unnamed.GetString(), e.id);
             list->AppendMenu(MF_STRING, static_cast<UINT>(e.secondId), e.name);
         }
     }

@@ -156,6 +156,11 @@ TEST_F(KChartMenu, FrequencyListAndLayout) {
         CMenu* ind = items->GetSubMenu(pos);
         ASSERT_NE(ind, nullptr) << pos;
         EXPECT_EQ(ind->GetMenuItemCount(), counts[pos - 3]) << pos;
+        for (int i = 0; i < ind->GetMenuItemCount(); ++i) {
+            CString name;
+            ind->GetMenuString(static_cast<UINT>(i), name, MF_BYPOSITION);
+            EXPECT_FALSE(name.IsEmpty()) << pos << " " << i;
+        }
         // Without a point on a sub chart the lists are grayed.
         EXPECT_TRUE(Grayed(items, pos)) << pos;
     }
@@ -217,9 +222,11 @@ TEST_F(KChartMenu, StylesOfferedAndApplied) {
     CKChartModeData* data = pane->GetChartModeData();
     ChartStyleList styles;
     CKChartModeData plain(*data);
-    CKChartModeData monthly(*data);
-    monthly.SetFreq(10);   // the month chart
-    styles.AddStyle("A&B", monthly);
+    const int freq = data->GetFreqType();
+    const BOOL band = data->GetMainSettings(freq)->GetBBand();
+    CKChartModeData banded(*data);
+    banded.GetMainSettings(freq)->SetBBand(band ? FALSE : TRUE);
+    styles.AddStyle("A&B", banded);
     styles.AddStyle("Hidden", plain);
     styles.AddStyle("Plain", plain);
     styles.SetChecked("A&B", 1);
@@ -247,10 +254,9 @@ TEST_F(KChartMenu, StylesOfferedAndApplied) {
     ASSERT_EQ(pane->GetStyleMenuNames().size(), 2u);
     EXPECT_STREQ(pane->GetStyleMenuNames()[1].GetString(), "A&B");
 
-    ASSERT_EQ(data->GetFreqType(), 8);
     pane->SendMessage(WM_COMMAND, abCommand, 0);
     EXPECT_STREQ(pane->GetStyleName().GetString(), "A&B");
-    EXPECT_EQ(pane->GetChartModeData()->GetFreqType(), 10);
+    EXPECT_NE(pane->GetChartModeData()->GetMainSettings(freq)->GetBBand(), band);
     // A command past the offered styles changes nothing.
     pane->SendMessage(WM_COMMAND, 25650, 0);
     EXPECT_STREQ(pane->GetStyleName().GetString(), "A&B");
@@ -291,8 +297,9 @@ TEST_F(KChartMenu, Picture) {
             CString name;
             m->GetMenuString(static_cast<UINT>(i), name, MF_BYPOSITION);
             const UINT state = m->GetMenuState(static_cast<UINT>(i), MF_BYPOSITION);
+            const bool separator = !(state & MF_POPUP) && (state & MF_SEPARATOR);
             text += std::string(static_cast<size_t>(depth) * 2, ' ') + std::to_string(i) + " " +
-                    (state & MF_SEPARATOR ? std::string("----") : std::string(name.GetString())) +
+                    (separator ? std::string("----") : std::string(name.GetString())) +
                     (state & MF_GRAYED ? " [grayed]" : "") + (state & MF_CHECKED ? " [checked]" : "") + "\n";
             if (CMenu* sub = m->GetSubMenu(i)) dump(sub, depth + 1);
         }
