@@ -65,6 +65,7 @@ BEGIN_MESSAGE_MAP(CKChartPaneWnd, CPaneWnd)
     ON_COMMAND_RANGE(6115, 6115, OnSettingsCommand)
     ON_COMMAND_RANGE(8555, 8555, OnSettingsCommand)
     ON_UPDATE_COMMAND_UI(8989, OnUpdateToggleHighLow)
+    ON_COMMAND_RANGE(25600, 25699, OnStyleCommand)
 END_MESSAGE_MAP()
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "kchartfreq.h"
 
+#include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "common/stocklist.h"
@@ -22,8 +23,26 @@
 namespace {
 
 constexpr UINT kPaneMenu = 25286;
-// Caption of the frequency popup of the context menu.
-constexpr UINT kFreqPopupText = 53400;
+// The chart's context menu and the positions of its first popup.
+constexpr UINT kContextMenu = 8580;
+constexpr UINT kFreqPopupPos = 0;
+constexpr UINT kOverlayPopupPos = 2;
+constexpr UINT kFirstIndicatorPos = 3;
+constexpr int kIndicatorPopups = 5;
+constexpr UINT kStylePopupPos = 17;
+constexpr UINT kFirstStyleCommand = 25600;
+constexpr UINT kLastStyleCommand = 25699;
+constexpr int kMaxChartAreas = 8;
+constexpr UINT kUnnamedIndicator = 57705;
+// Catalogue categories in the order of the indicator lists.
+constexpr int kIndicatorCategoryCodes[kIndicatorPopups] = {1000, 2000, 0, 100, 200};
+// The indicator command rows: command = first + id - first id.
+struct IndicatorRow {
+    UINT first;
+    int firstId;
+    int endId;
+};
+constexpr IndicatorRow kIndicatorRows[] = {{8650, 0, 55}, {8720, 100, 108}, {8750, 200, 238}, {8800, 1000, 1034}, {8850, 2000, 2019}};
 constexpr UINT kFirstFreqCommand = 8582;
 constexpr UINT kLastFreqCommand = 8603;
 constexpr UINT kTickFreqCommand = 8582;
@@ -106,20 +125,45 @@ void CKChartPaneWnd::OnMenuButton() {
     TrackAndRun(popup, ButtonCorner(8563));
 }
 
+namespace {
+
+// The first popup of the context menu's items; its handle leaves `menu` with
+// it (the caller owns both).
+HMENU DetachFreqPopup(CMenu* items) {
+    CMenu* freq = items ? items->GetSubMenu(kFreqPopupPos) : nullptr;
+    if (!freq) return nullptr;
+    HMENU handle = freq->GetSafeHmenu();
+    items->RemoveMenu(kFreqPopupPos, MF_BYPOSITION);
+    return handle;
+}
+
+} // namespace
+
+// The frequency list as the context menu holds it: the tick chart always
+// removed, the adjusted day, week and month without adjusted data, the
+// shown frequency checked.
+void CKChartPaneWnd::EditFreqPopup(CMenu* freq) {
+    CKChartModeData* data = GetChartModeData();
+    if (!freq || !data) return;
+    freq->DeleteMenu(kTickFreqCommand, MF_BYCOMMAND);
+    if (!(m_key && m_key->IsAdjustDataAvailable()))
+        for (UINT id : kAdjustedFreqCommands) freq->DeleteMenu(id, MF_BYCOMMAND);
+    for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id)
+        freq->CheckMenuItem(id, MF_BYCOMMAND |
+                                    (kchartfreq::OfCommand(id) == data->GetFreqType() ? MF_CHECKED : MF_UNCHECKED));
+}
+
 BOOL CKChartPaneWnd::BuildFreqMenu(CMenu* menu) {
     CKChartModeData* data = GetChartModeData();
-    if (!menu || !data || !menu->CreatePopupMenu()) return FALSE;
-    const BOOL adjusted = m_key && m_key->IsAdjustDataAvailable();
-    for (UINT id = kFirstFreqCommand; id <= kLastFreqCommand; ++id) {
-        // The tick chart is the tick pane's; the adjusted prices only where
-        // the symbol has them.
-        if (id == kTickFreqCommand) continue;
-        if (!adjusted && (id == kAdjustedFreqCommands[0] || id == kAdjustedFreqCommands[1] || id == kAdjustedFreqCommands[2]))
-            continue;
-        const int freq = kchartfreq::OfCommand(id);
-        if (freq == 0) continue;
-        menu->AppendMenu(MF_STRING | (freq == data->GetFreqType() ? MF_CHECKED : 0), id, kchartfreq::MenuText(freq));
+    if (!menu || !data || menu->GetSafeHmenu()) return FALSE;
+    CMenu full;
+    if (!full.LoadMenu(kContextMenu)) return FALSE;
+    HMENU handle = DetachFreqPopup(full.GetSubMenu(0));
+    if (!handle || !menu->Attach(handle)) {
+        if (handle) ::DestroyMenu(handle);
+        return FALSE;
     }
+    EditFreqPopup(menu);
     return TRUE;
 }
 
@@ -130,36 +174,132 @@ void CKChartPaneWnd::OnFreqMenuButton() {
     TrackAndRun(&menu, ButtonCorner(8558));
 }
 
-BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu) {
-    if (!menu || !GetChartModeData()) return FALSE;
-    if (!menu->LoadMenu(kPaneMenu)) return FALSE;
-    CMenu* popup = menu->GetSubMenu(0);
-    CMenu freq;
-    if (!popup || !BuildFreqMenu(&freq)) return FALSE;
-    CString text;
-    text.LoadString(kFreqPopupText);
-    HMENU handle = freq.Detach();
-    if (!popup->InsertMenu(0, MF_BYPOSITION | MF_POPUP, reinterpret_cast<UINT_PTR>(handle), text)) {
-        ::DestroyMenu(handle);
-        return FALSE;
+UINT CKChartPaneWnd::CommandOfIndicator(int id) {
+    for (const IndicatorRow& r : kIndicatorRows)
+        if (id >= r.firstId && id < r.endId) return r.first + static_cast<UINT>(id - r.firstId);
+    return 0;
+}
+
+int CKChartPaneWnd::ContextMenuArea(CPoint screen) const {
+    if (!m_chart || !m_chart->GetSafeHwnd()) return -1;
+    CPoint p = screen;
+    m_chart->ScreenToClient(&p);
+    for (int i = 0; i < kMaxChartAreas; ++i) {
+        RECT r{};
+        m_chart->GetChartAreaRect(i, &r);
+        if (!::IsRectEmpty(&r) && ::PtInRect(&r, p)) return i;
     }
-    FilterContextMenu(popup);
-    AppendPanePrefMenuItem(popup);
-    TrimMenuForSimpleMode(popup);
+    return -1;
+}
+
+void CKChartPaneWnd::FillStylePopup(CMenu* popup) {
+    m_styleNames.clear();
+    if (!popup) return;
+    UINT next = kFirstStyleCommand;
+    for (int i = m_styles.GetCount() - 1; i >= 0 && next <= kLastStyleCommand; --i) {
+        const CString name = m_styles.GetName(i);
+        if (m_styles.IsChecked(name) != 1) continue;
+        CString text = name;
+        text.Replace("&", "&&");
+        popup->InsertMenu(0, MF_BYPOSITION | MF_STRING, next++, text);
+        m_styleNames.push_back(name);
+        if (name.CompareNoCase(m_styleName) == 0) m_styleChosen = static_cast<int>(m_styleNames.size()) - 1;
+    }
+}
+
+BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu, CPoint screen) {
+    CKChartModeData* data = GetChartModeData();
+    if (!menu || !data) return FALSE;
+    // The styles are read again so that styles saved by another pane show.
+    {
+        CKChartModeData scratch(*data);
+        m_styles.Load(&scratch);
+    }
+    if (!menu->LoadMenu(kContextMenu)) return FALSE;
+    CMenu* items = menu->GetSubMenu(0);
+    if (!items) return FALSE;
+    EditFreqPopup(items->GetSubMenu(kFreqPopupPos));
+    const int freq = data->GetFreqType();
+    const int type = data->GetMainChartType(freq);
+    const bool noWindowKind = type == 3 || type == 4 || type == 6;
+
+    // The indicator lists, filled from the catalogue in its order.
+    CString unnamed;
+    unnamed.LoadString(kUnnamedIndicator);
+    for (int pos = 0; pos < kIndicatorPopups; ++pos) {
+        CMenu* list = items->GetSubMenu(kFirstIndicatorPos + pos);
+        if (!list) continue;
+        const int code = kIndicatorCategoryCodes[pos];
+        for (int i = 0; i < GetIndicatorCategoryCount(pos); ++i) {
+            IndicatorEntry e = GetIndicatorEntry(code, i);
+            if (e.secondId <= 0) continue;
+            // An indicator whose name text is missing is listed by its id,
+            // as the settings sheet lists it.
+            if (e.name.IsEmpty()) e.name.Format(unnamed.GetString(), e.id);
+            list->AppendMenu(MF_STRING, static_cast<UINT>(e.secondId), e.name);
+        }
+    }
+    // The lists act on the sub chart under the pointer: none on the main
+    // chart, outside the areas or on the sixth sub chart.
+    const int area = ContextMenuArea(screen);
+    int sub = -1;
+    if (area > 0) {
+        sub = ShownSubChartIndex(data, area);
+        if (sub < 0) return FALSE;
+    }
+    if (sub < 0 || sub == 5) {
+        for (int pos = 0; pos < kIndicatorPopups; ++pos)
+            items->EnableMenuItem(kFirstIndicatorPos + pos, MF_BYPOSITION | MF_GRAYED);
+    } else if (auto* chart = data->GetSubChart(freq, sub)) {
+        const UINT current = CommandOfIndicator(chart->GetIndicatorID(1));
+        if (current) items->CheckMenuItem(current, MF_BYCOMMAND | MF_CHECKED);
+    }
+    if (noWindowKind) items->EnableMenuItem(kOverlayPopupPos, MF_BYPOSITION | MF_GRAYED);
+
+    // The style popup is found before the page's items move positions.
+    HMENU styles = nullptr;
+    if (CMenu* s = items->GetSubMenu(kStylePopupPos)) styles = s->GetSafeHmenu();
+    FilterContextMenu(items);
+    AppendPanePrefMenuItem(items);
+    TrimMenuForSimpleMode(items);
+    if (styles) {
+        CMenu popup;
+        popup.Attach(styles);
+        FillStylePopup(&popup);
+        popup.Detach();
+        if (m_styleNames.empty()) {
+            for (int i = 0; i < items->GetMenuItemCount(); ++i) {
+                CMenu* s = items->GetSubMenu(i);
+                if (s && s->GetSafeHmenu() == styles) items->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
+            }
+        }
+    }
     return TRUE;
 }
 
 void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
     if (!IsReady() || !GetChartModeData() || !m_chart) return;
-    CMenu menu;
-    if (!BuildContextMenu(&menu)) return;
     if (point.x == -1 && point.y == -1) {
         // From the keyboard: at the chart's top-left corner.
         CRect r;
         m_chart->GetWindowRect(&r);
         point = r.TopLeft();
     }
+    CMenu menu;
+    if (!BuildContextMenu(&menu, point)) return;
     TrackAndRun(menu.GetSubMenu(0), point);
+}
+
+void CKChartPaneWnd::OnStyleCommand(UINT id) {
+    const int k = static_cast<int>(id) - static_cast<int>(kFirstStyleCommand);
+    m_styleChosen = k;
+    if (k < 0 || k >= static_cast<int>(m_styleNames.size())) return;
+    m_styleName = m_styleNames[static_cast<size_t>(k)];
+    CKChartModeData* data = GetChartModeData();
+    const CKChartModeData* style = m_styles.GetStyle(m_styleName);
+    if (!IsReady() || !data || !style) return;
+    CKChartModeData edited(*style);
+    if (ApplySettings(data, &edited)) InvalidateRect(nullptr, TRUE);
 }
 
 // ---- frequency and chart type ----
@@ -389,12 +529,6 @@ void CKChartPaneWnd::OnTimer(UINT_PTR id) {
 // ---- indicators of the sub charts ----
 
 BOOL CKChartPaneWnd::IndicatorOfCommand(UINT command, int* group, int* id) {
-    struct Row {
-        UINT first;
-        int firstId;
-        int endId;
-    };
-    static constexpr Row kRows[] = {{8650, 0, 55}, {8720, 100, 108}, {8750, 200, 238}, {8800, 1000, 1034}, {8850, 2000, 2019}};
     struct GroupRange {
         UINT from;
         UINT to;
@@ -409,7 +543,7 @@ BOOL CKChartPaneWnd::IndicatorOfCommand(UINT command, int* group, int* id) {
     int i = -1;
     for (const GroupRange& r : kGroups)
         if (command >= r.from && command <= r.to) g = r.group;
-    for (const Row& r : kRows)
+    for (const IndicatorRow& r : kIndicatorRows)
         if (command > r.first && static_cast<int>(command - r.first) < r.endId - r.firstId)
             i = r.firstId + static_cast<int>(command - r.first);
     if (group) *group = g;

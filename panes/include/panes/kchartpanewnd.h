@@ -13,6 +13,7 @@
 // KChartViewSettings made from the settings record for the shown frequency
 // and copies back what the window writes (zoom step, blank slots, area
 // ratios, selected area).
+#include "chart/chartstylelist.h"
 #include "chart/tachartview.h"
 #include "pages/panewnd.h"
 #include "win32/afxwin.h"
@@ -164,13 +165,33 @@ public:
     // Steps through the watch list: 6204 the previous symbol, 6205 the next;
     // nothing while the symbol is locked.
     void MoveSymbol(UINT cmd, BOOL notify);
-    // The frequency popup of button 8558: commands 8583-8603 (the tick chart
-    // left out, the adjusted prices only when the symbol has them), the
-    // shown frequency checked.
+    // The frequency popup of button 8558 (the first popup of the context
+    // menu 8580's items): commands 8583-8603 (the tick chart left out, the
+    // adjusted prices only when the symbol has them), the shown frequency
+    // checked.
     BOOL BuildFreqMenu(CMenu* menu);
-    // The chart's context menu: the frequency popup ahead of menu 25286's
-    // items, with the page's own items.
-    BOOL BuildContextMenu(CMenu* menu);
+    void EditFreqPopup(CMenu* freq);
+    // The chart's context menu (menu 8580) for a click at a screen point:
+    // the frequencies, chart kinds, overlays (grayed for kinds 3, 4 and 6),
+    // the five indicator lists (grayed unless the point is on one of the
+    // first five sub charts, whose indicator is checked), the switches, the
+    // page's own items and the flagged chart styles at position 17. FALSE
+    // when the point is on a chart area that is no shown sub chart.
+    BOOL BuildContextMenu(CMenu* menu, CPoint screen = CPoint(-1, -1));
+    // Chart area under a screen point (0 the main chart, n the n-th shown
+    // sub chart); -1 for none.
+    int ContextMenuArea(CPoint screen) const;
+    // Menu command of an indicator id (8650 + id, 8720 + id - 100, ...); 0
+    // for an id of no indicator list.
+    static UINT CommandOfIndicator(int id);
+    // The chart styles flagged for the menu, inserted at the top of the
+    // popup as commands 25600 upward (last style first).
+    void FillStylePopup(CMenu* popup);
+    const std::vector<CString>& GetStyleMenuNames() const { return m_styleNames; }
+    const CString& GetStyleName() const { return m_styleName; }
+    // Commands 25600-25699: the style of the menu entry replaces the
+    // settings.
+    void OnStyleCommand(UINT id);
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnMenuButton();
     void OnFreqMenuButton();
@@ -275,6 +296,12 @@ private:
     KChartViewSettings m_view;
     int m_viewFreq = 0;
     int m_chartType = 1;
+    // The chart styles, reloaded whenever the context menu opens; the names
+    // behind commands 25600 upward, the chosen entry and the current style.
+    ChartStyleList m_styles;
+    std::vector<CString> m_styleNames;
+    int m_styleChosen = -1;
+    CString m_styleName;
     BOOL m_rotate = FALSE;
     int m_chartCount = 0;
     // 1 while the settings sheet shows every page (6115), 0 for 8555.
