@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -389,6 +390,24 @@ TEST(IndicatorCatalog, EntriesAndCategories) {
     EXPECT_EQ(GetIndicatorCategoryPos(7), 5);
 }
 
+// Every entry of the indicator lists has its own name in both editions, so no
+// list falls back to the id-only text.
+TEST(IndicatorCatalog, EveryEntryNamedInBothEditions) {
+    static constexpr int kCodes[5] = {1000, 2000, 0, 100, 200};
+    for (auto edition : {sorvik::res::Edition::Traditional, sorvik::res::Edition::Simplified}) {
+        for (int pos = 0; pos < 5; ++pos) {
+            std::vector<std::string> seen;
+            for (int i = 0; i < GetIndicatorCategoryCount(pos); ++i) {
+                std::string text;
+                const unsigned id = GetIndicatorNameId(kCodes[pos], i);
+                ASSERT_TRUE(sorvik::res::FindString(edition, id, text)) << id;
+                EXPECT_FALSE(text.empty()) << id;
+                EXPECT_EQ(std::count(seen.begin(), seen.end(), text), 0) << id << " " << text;
+                seen.push_back(text);
+            }
+        }
+    }
+}
 // Restore default asks first and refreshes the opened pages; save as default
 // files the applied record as the mode's default, zoom step reset.
 TEST_F(KChartSheet, RestoreAndSaveDefault) {
