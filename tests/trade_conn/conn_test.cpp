@@ -353,8 +353,8 @@ TEST_P(ConnFaults, ABrokenLoginAnswerIsAClearErrorAndStateZero) {
     EXPECT_EQ(mgr.GetConnState(), 0);
     EXPECT_FALSE(mgr.GetLastErrorText().IsEmpty());
     // Words of a login, not of an order.
-    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41306)), -1) << mgr.GetLastErrorText().GetString();
-    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(41305)), -1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(57807)), -1) << mgr.GetLastErrorText().GetString();
+    EXPECT_EQ(mgr.GetLastErrorText().Find(CStrUtil::LoadResourceString(57806)), -1) << mgr.GetLastErrorText().GetString();
     EXPECT_EQ(GetTradeSvcLoginRegistry().GetUIDCount(kService), 0);
 }
 

@@ -335,7 +335,7 @@ TEST_F(TradeLoginDialog, ARefusedLoginShowsTheBrokersWordsAndEmptiesThePassword)
     EXPECT_FALSE(status.IsEmpty());
     EXPECT_EQ(status, mgr.GetLastErrorText());
     EXPECT_EQ(status.Find("wrong-pass"), -1);
-    EXPECT_EQ(status.Find(CStrUtil::LoadResourceString(41306)), -1) << "words of a login, not of an order";
+    EXPECT_EQ(status.Find(CStrUtil::LoadResourceString(57807)), -1) << "words of a login, not of an order";
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts[0], std::string(status.GetString()));
     EXPECT_TRUE(passwordAfter.IsEmpty());

@@ -681,12 +681,12 @@ BOOL CDealMgr::BuildRequestAccInfo(ITSObject* object, VTP_ACCOUNT_INFO* info, co
 
 BOOL CDealMgr::XferErrorCode(int code, CString& text) {
     switch (code) {
-    case 0: text = Load(41310); return TRUE;
+    case 0: text = Load(57810); return TRUE;
     case VT_RESULT_NO_ANSWER:
     case 8000:
-    case 8200: text = Load(41305); return TRUE;
-    case 8100: text = Load(41300); return TRUE;
-    default: text.Format("%s (%d)", Load(41306).GetString(), code); return TRUE;
+    case 8200: text = Load(57806); return TRUE;
+    case 8100: text = Load(57801); return TRUE;
+    default: text.Format("%s (%d)", Load(57807).GetString(), code); return TRUE;
     }
 }
 
@@ -807,7 +807,7 @@ bool CDealMgr::Impl::BuildRows(const COrder& o, int option, int* type, int* sub,
         }
         return true;
     }
-    default: *refusal = Load(41304); return false;
+    default: *refusal = Load(57805); return false;
     }
 }
 
@@ -878,7 +878,7 @@ bool CDealMgr::Impl::BuildOverseasRows(const COrder& o, int option, const VTPric
                          "", SideCode(o.BS).str(), o.Price.Text(rule.decimals)});
         return true;
     }
-    default: *refusal = Load(41304); return false;
+    default: *refusal = Load(57805); return false;
     }
 }
 
@@ -904,7 +904,7 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
     if (orders.GetSize() == 0)
         return 0;
     auto refuse = [&](const CString& text) {
-        MessageBox(owner, text, Load(41303), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(owner, text, Load(57804), MB_OK | MB_ICONEXCLAMATION);
         return 0;
     };
 
@@ -925,15 +925,15 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
             o->TSID = GetActServiceTSID();
         Impl::Service* s = impl_->Find(o->TSID);
         if (!s || s->state != VT_CONN_READY || !impl_->Object(s))
-            return refuse(Load(41300));
+            return refuse(Load(57801));
         if (o->OrderFlags & VT_FLAG_NO_SEND)
-            return refuse(Load(41307));
+            return refuse(Load(57808));
         if (FindPending(*o))
-            return refuse(Load(41301));
+            return refuse(Load(57802));
         // A new order leaves once: the same record again (after a lost
         // answer, say) would be a second order at the broker.
         if (option == AUTH_NEW && !o->CID.IsEmpty() && impl_->sentCids.count(o->CID.str()))
-            return refuse(Load(41308));
+            return refuse(Load(57809));
         if (option == AUTH_NEW && o->CID.IsEmpty()) {
             // The client's reference: unique within this process and day.
             CString cid;
@@ -958,10 +958,10 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
         for (size_t j = i + 1; j < work.size(); ++j)
             if (option != AUTH_NEW && work[i].order->OrderNo == work[j].order->OrderNo &&
                 work[i].order->Account == work[j].order->Account)
-                return refuse(Load(41301));
+                return refuse(Load(57802));
 
     if (confirm) {
-        CString text = Load(41302);
+        CString text = Load(57803);
         for (const Prepared& p : work) {
             const COrder& o = *p.order;
             VTPriceRule rule = CTradeUtility::GetPriceRule(o);
@@ -976,7 +976,7 @@ int CDealMgr::SendOrder(COrderArray& orders, int option, int* sent, HWND owner, 
                         kind.GetString());
             text += line;
         }
-        if (MessageBox(owner, text, Load(41303), MB_YESNO | MB_ICONQUESTION) != IDYES)
+        if (MessageBox(owner, text, Load(57804), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return 0;
     }
 

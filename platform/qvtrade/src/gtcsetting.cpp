@@ -20,10 +20,10 @@ CString Load(UINT id) {
     return s;
 }
 
-constexpr UINT kStrCaption = 57000;
-constexpr UINT kStrRule = 57001;
-constexpr UINT kStrDate = 57002;
-constexpr UINT kStrDateHint = 57003;
+constexpr UINT kStrCaption = 57811;
+constexpr UINT kStrRule = 57812;
+constexpr UINT kStrDate = 57813;
+constexpr UINT kStrDateHint = 57814;
 
 HWND Ctl(const CWnd* dlg, int id) { return ::GetDlgItem(dlg->GetSafeHwnd(), id); }
 
@@ -134,14 +134,14 @@ BOOL CGTCSettingDlg::LoadDialogTemplate(DlgTemplateEx& t) {
         item("Static", -1, 8, 42, 40, 9, SS_LEFT, Load(kStrDate)),
         item("Edit", IDC_VTGTC_DATE, 50, 40, 64, 12, edit),
         item("Static", -1, 118, 42, 54, 9, SS_LEFT, Load(kStrDateHint)),
-        item("Static", -1, 8, 60, 40, 9, SS_LEFT, Load(41243)),
+        item("Static", -1, 8, 60, 40, 9, SS_LEFT, Load(57787)),
         item("ComboBox", IDC_VTGTC_PRICETYPE, 50, 58, 40, 60, list),
         item("Edit", IDC_VTGTC_PRICE, 94, 58, 78, 12, edit | ES_RIGHT),
-        item("Static", -1, 8, 78, 40, 9, SS_LEFT, Load(41242)),
+        item("Static", -1, 8, 78, 40, 9, SS_LEFT, Load(57786)),
         item("Edit", IDC_VTGTC_QTY, 50, 76, 64, 12, edit | ES_NUMBER | ES_RIGHT),
-        item("Static", -1, 118, 78, 20, 9, SS_LEFT, Load(41247)),
-        item("Button", IDOK, 68, 96, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(41255)),
-        item("Button", IDCANCEL, 122, 96, 50, 14, WS_TABSTOP, Load(41256)),
+        item("Static", -1, 118, 78, 20, 9, SS_LEFT, Load(57791)),
+        item("Button", IDOK, 68, 96, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57799)),
+        item("Button", IDCANCEL, 122, 96, 50, 14, WS_TABSTOP, Load(57800)),
     };
     return TRUE;
 }
@@ -152,7 +152,7 @@ BOOL CGTCSettingDlg::OnInitDialog() {
     CString summary;
     summary.Format("%s %s (%s)    %s %s", CTradeFormatUtil::FormatSideString(o.BS).GetString(),
                    o.FormatSymbolString(0).GetString(), CTradeUtility::OverseasMarket(o).GetString(),
-                   Load(41240).GetString(), o.Account.GetString());
+                   Load(57784).GetString(), o.Account.GetString());
     SetDlgItemText(IDC_VTGTC_SUMMARY, summary);
     const int rule = o.TT == VT_TT_GTC ? VT_GTC_RULE_DATE : VT_GTC_RULE_DAY;
     ComboFill(Ctl(this, IDC_VTGTC_RULE),
@@ -163,7 +163,7 @@ BOOL CGTCSettingDlg::OnInitDialog() {
     if (o.GoodTillDate())
         date.Format("%ld/%ld/%ld", o.GTCParam2 / 10000, o.GTCParam2 / 100 % 100, o.GTCParam2 % 100);
     SetDlgItemText(IDC_VTGTC_DATE, date);
-    ComboFill(Ctl(this, IDC_VTGTC_PRICETYPE), {{Load(41229), VT_PT_LIMIT}, {Load(41230), VT_PT_MARKET}}, o.PT);
+    ComboFill(Ctl(this, IDC_VTGTC_PRICETYPE), {{Load(57776), VT_PT_LIMIT}, {Load(57777), VT_PT_MARKET}}, o.PT);
     const VTPriceRule priceRule = CTradeUtility::GetPriceRule(o);
     SetDlgItemText(IDC_VTGTC_PRICE, o.Price.IsZero() ? CString() : CString(o.Price.Text(priceRule.decimals).c_str()));
     CString qty;

@@ -24,8 +24,8 @@ bool IsStock(int deal) { return deal == VT_DEAL_STOCK || deal == VT_DEAL_EMERGIN
 // Lots, single shares (odd lots and overseas stocks) or contracts.
 CString UnitWord(const COrder& o) {
     if (o.DealType == VT_DEAL_OVERSEAS)
-        return Load(41247);
-    return Load(!IsStock(o.DealType) ? 41246 : o.GetVolUnit() > 1 ? 41245 : 41247);
+        return Load(57791);
+    return Load(!IsStock(o.DealType) ? 57790 : o.GetVolUnit() > 1 ? 57789 : 57791);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ COrderModifyBase::COrderModifyBase(COrder* order, CWnd* parent, bool price)
 BOOL COrderModifyBase::LoadDialogTemplate(DlgTemplateEx& t) {
     const bool simplified = win32::GetACP() == CP_GB2312;
     t = DlgTemplateEx{};
-    t.caption = Load(m_price ? 41235 : 41234).str();
+    t.caption = Load(m_price ? 57782 : 57781).str();
     t.font = simplified ? "宋体" : "新細明體";
     t.pointSize = 9;
     t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER;
@@ -56,12 +56,12 @@ BOOL COrderModifyBase::LoadDialogTemplate(DlgTemplateEx& t) {
     };
     t.items = {
         item("Static", IDC_VTMOD_SUMMARY, 8, 6, 184, 36, SS_LEFT | SS_NOPREFIX, CString()),
-        item("Static", -1, 8, 48, 44, 9, SS_LEFT, Load(m_price ? 41254 : 41253)),
+        item("Static", -1, 8, 48, 44, 9, SS_LEFT, Load(m_price ? 57798 : 57797)),
         item("Edit", IDC_VTMOD_NEW, 54, 46, 60, 12,
              ES_AUTOHSCROLL | ES_RIGHT | WS_BORDER | WS_TABSTOP | (m_price ? 0 : ES_NUMBER), CString()),
         item("Static", -1, 118, 48, 20, 9, SS_LEFT, m_price ? CString() : UnitWord(*m_order)),
-        item("Button", IDOK, 88, 64, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(41255)),
-        item("Button", IDCANCEL, 142, 64, 50, 14, WS_TABSTOP, Load(41256)),
+        item("Button", IDOK, 88, 64, 50, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57799)),
+        item("Button", IDCANCEL, 142, 64, 50, 14, WS_TABSTOP, Load(57800)),
     };
     return TRUE;
 }
@@ -75,11 +75,11 @@ BOOL COrderModifyBase::OnInitDialog() {
     CString kind;
     CTradeFormatUtil::FormatGTCType(o.PT, o.Cond, kind);
     CString summary;
-    summary.Format("%s %s    %s %s\n%s %s  %s\n%s %lld %s    %s %s", Load(41240).GetString(), o.Account.GetString(),
-                   Load(41250).GetString(), o.OrderNo.GetString(), CTradeFormatUtil::FormatSideString(o.BS).GetString(),
-                   o.FormatSymbolString(1).GetString(), kind.GetString(), Load(41251).GetString(),
-                   static_cast<long long>(current / unit), UnitWord(o).GetString(), Load(41252).GetString(),
-                   o.PT == VT_PT_MARKET ? Load(41230).GetString() : o.Price.Text(rule.decimals).c_str());
+    summary.Format("%s %s    %s %s\n%s %s  %s\n%s %lld %s    %s %s", Load(57784).GetString(), o.Account.GetString(),
+                   Load(57794).GetString(), o.OrderNo.GetString(), CTradeFormatUtil::FormatSideString(o.BS).GetString(),
+                   o.FormatSymbolString(1).GetString(), kind.GetString(), Load(57795).GetString(),
+                   static_cast<long long>(current / unit), UnitWord(o).GetString(), Load(57796).GetString(),
+                   o.PT == VT_PT_MARKET ? Load(57777).GetString() : o.Price.Text(rule.decimals).c_str());
     SetDlgItemText(IDC_VTMOD_SUMMARY, summary);
     CString start;
     if (m_price)
@@ -121,7 +121,7 @@ void COrderModifyBase::OnOK() {
             o.NewVol = n * o.GetVolUnit();
     }
     if (code != VT_CHECK_OK) {
-        MessageBox(COrderUtil::OrderCheckErrorString(code), Load(m_price ? 41235 : 41234), MB_OK | MB_ICONEXCLAMATION);
+        MessageBox(COrderUtil::OrderCheckErrorString(code), Load(m_price ? 57782 : 57781), MB_OK | MB_ICONEXCLAMATION);
         if (CWnd* e = GetDlgItem(IDC_VTMOD_NEW))
             e->SetFocus();
         return;

@@ -10,8 +10,8 @@
 namespace {
 
 // String ids of the check codes, VT_CHECK_NO_ACCOUNT (-1) first.
-constexpr UINT kCheckText[] = {41201, 41202, 41203, 41204, 41205, 41206, 41207, 41208, 41209,
-                               41210, 41211, 41212, 41213, 41214, 41215, 41216, 41217, 54800};
+constexpr UINT kCheckText[] = {57750, 57751, 57752, 57753, 57754, 57755, 57756, 57757, 57758,
+                               57759, 57760, 57761, 57762, 57763, 57764, 57765, 57766, 54800};
 
 CString Load(UINT id) {
     CString s;
@@ -76,27 +76,27 @@ BOOL COrderUtil::IsValidSymbol(const char* text) {
 
 CString CTradeFormatUtil::FormatStockTypeString(int tt) {
     switch (tt) {
-    case VT_TT_CASH: return Load(41220);
-    case VT_TT_ODDLOT: return Load(41221);
-    case VT_TT_MARGIN: return Load(41222);
-    case VT_TT_SHORT: return Load(41223);
-    case VT_TT_EMERGING: return Load(41224);
+    case VT_TT_CASH: return Load(57767);
+    case VT_TT_ODDLOT: return Load(57768);
+    case VT_TT_MARGIN: return Load(57769);
+    case VT_TT_SHORT: return Load(57770);
+    case VT_TT_EMERGING: return Load(57771);
     default: return CString();
     }
 }
 
 CString CTradeFormatUtil::FormatFutOptTypeString(int offset) {
     switch (offset) {
-    case VT_OFFSET_OPEN: return Load(41225);
-    case VT_OFFSET_CLOSE: return Load(41226);
-    case VT_OFFSET_DAYTRADE: return Load(41227);
-    case VT_OFFSET_AUTO: return Load(41228);
+    case VT_OFFSET_OPEN: return Load(57772);
+    case VT_OFFSET_CLOSE: return Load(57773);
+    case VT_OFFSET_DAYTRADE: return Load(57774);
+    case VT_OFFSET_AUTO: return Load(57775);
     default: return CString();
     }
 }
 
 int CTradeFormatUtil::FormatGTCType(int pt, char cond, CString& text) {
-    text = Load(pt == VT_PT_MARKET ? 41230 : 41229);
+    text = Load(pt == VT_PT_MARKET ? 57777 : 57776);
     switch (cond) {
     case VT_COND_IOC: text += " IOC"; return 1;
     case VT_COND_FOK: text += " FOK"; return 2;
@@ -111,18 +111,18 @@ CString CTradeFormatUtil::FormatGTCRule(int rule) {
 CString CTradeFormatUtil::GetProcessString(int action) {
     switch (action) {
     case 6901:
-    case 6906: return Load(41233);
-    case 6902: return Load(41234);
-    case 6903: return Load(41235);
-    default: return Load(41236);
+    case 6906: return Load(57780);
+    case 6902: return Load(57781);
+    case 6903: return Load(57782);
+    default: return Load(57783);
     }
 }
 
 CString CTradeFormatUtil::FormatSideString(char bs) {
     if (bs == VT_BS_BUY)
-        return Load(41231);
+        return Load(57778);
     if (bs == VT_BS_SELL)
-        return Load(41232);
+        return Load(57779);
     return CString();
 }
 

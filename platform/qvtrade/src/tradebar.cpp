@@ -52,22 +52,22 @@ DlgTemplateEx BarTemplate() {
     const DWORD list = CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP;
     const DWORD edit = ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP;
     t.items = {
-        Item("Static", IDC_VTBAR_ACCOUNT_LABEL, 4, 6, 20, 9, SS_LEFT, Load(41240)),
+        Item("Static", IDC_VTBAR_ACCOUNT_LABEL, 4, 6, 20, 9, SS_LEFT, Load(57784)),
         Item("ComboBox", IDC_VTBAR_ACCOUNT, 26, 4, 96, 80, list),
-        Item("Button", IDC_VTBAR_BUY, 128, 4, 22, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, Load(41231)),
-        Item("Button", IDC_VTBAR_SELL, 152, 4, 22, 12, BS_AUTORADIOBUTTON, Load(41232)),
-        Item("Static", IDC_VTBAR_SYMBOL_LABEL, 180, 6, 20, 9, SS_LEFT | WS_GROUP, Load(41241)),
+        Item("Button", IDC_VTBAR_BUY, 128, 4, 22, 12, BS_AUTORADIOBUTTON | WS_GROUP | WS_TABSTOP, Load(57778)),
+        Item("Button", IDC_VTBAR_SELL, 152, 4, 22, 12, BS_AUTORADIOBUTTON, Load(57779)),
+        Item("Static", IDC_VTBAR_SYMBOL_LABEL, 180, 6, 20, 9, SS_LEFT | WS_GROUP, Load(57785)),
         Item("Edit", IDC_VTBAR_SYMBOL, 202, 4, 56, 12, edit | ES_UPPERCASE),
         Item("ComboBox", IDC_VTBAR_KIND, 262, 4, 48, 80, list),
-        Item("Static", IDC_VTBAR_QTY_LABEL, 4, 22, 20, 9, SS_LEFT, Load(41242)),
+        Item("Static", IDC_VTBAR_QTY_LABEL, 4, 22, 20, 9, SS_LEFT, Load(57786)),
         Item("Edit", IDC_VTBAR_QTY, 26, 20, 36, 12, edit | ES_NUMBER | ES_RIGHT),
         Item("Static", IDC_VTBAR_UNIT, 64, 22, 12, 9, SS_LEFT),
-        Item("Static", IDC_VTBAR_PRICE_LABEL, 80, 22, 20, 9, SS_LEFT, Load(41243)),
+        Item("Static", IDC_VTBAR_PRICE_LABEL, 80, 22, 20, 9, SS_LEFT, Load(57787)),
         Item("Edit", IDC_VTBAR_PRICE, 102, 20, 50, 12, edit | ES_RIGHT),
         Item("ComboBox", IDC_VTBAR_PRICETYPE, 156, 20, 40, 60, list),
         Item("ComboBox", IDC_VTBAR_COND, 200, 20, 40, 60, list),
-        Item("Button", IDC_VTBAR_GTC, 200, 19, 40, 14, BS_PUSHBUTTON | WS_TABSTOP, Load(57004)),
-        Item("Button", IDOK, 262, 19, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(41244)),
+        Item("Button", IDC_VTBAR_GTC, 200, 19, 40, 14, BS_PUSHBUTTON | WS_TABSTOP, Load(57815)),
+        Item("Button", IDOK, 262, 19, 48, 14, BS_DEFPUSHBUTTON | WS_TABSTOP, Load(57788)),
         Item("Static", IDC_VTBAR_STATUS, 4, 35, 306, 9, SS_LEFT | SS_NOPREFIX),
     };
     return t;
@@ -211,14 +211,14 @@ void CTradeBar::FillChoices() {
               {CTradeFormatUtil::FormatFutOptTypeString(VT_OFFSET_CLOSE), VT_OFFSET_CLOSE}},
              VT_OFFSET_AUTO);
     }
-    Fill(Combo(this, IDC_VTBAR_PRICETYPE), {{Load(41229), VT_PT_LIMIT}, {Load(41230), VT_PT_MARKET}}, VT_PT_LIMIT);
+    Fill(Combo(this, IDC_VTBAR_PRICETYPE), {{Load(57776), VT_PT_LIMIT}, {Load(57777), VT_PT_MARKET}}, VT_PT_LIMIT);
     Fill(Combo(this, IDC_VTBAR_COND), {{"ROD", VT_COND_ROD}, {"IOC", VT_COND_IOC}, {"FOK", VT_COND_FOK}},
          VT_COND_ROD);
     if (CWnd* cond = GetDlgItem(IDC_VTBAR_COND))
         cond->ShowWindow(fut ? SW_SHOW : SW_HIDE);
     if (CWnd* gtc = GetDlgItem(IDC_VTBAR_GTC))
         gtc->ShowWindow(m_deal == VT_DEAL_OVERSEAS ? SW_SHOW : SW_HIDE);
-    SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 41246 : m_deal == VT_DEAL_OVERSEAS ? 41247 : 41245));
+    SetDlgItemText(IDC_VTBAR_UNIT, Load(fut ? 57790 : m_deal == VT_DEAL_OVERSEAS ? 57791 : 57789));
 }
 
 void CTradeBar::FillAccounts() {
@@ -397,7 +397,7 @@ BOOL CTradeBar::LoadOrder(const COrder* order, int, int) {
     } else {
         Select(Combo(this, IDC_VTBAR_KIND), order->TT);
     }
-    SetDlgItemText(IDC_VTBAR_UNIT, Load(IsFutOpt(m_deal) ? 41246 : order->GetVolUnit() > 1 ? 41245 : 41247));
+    SetDlgItemText(IDC_VTBAR_UNIT, Load(IsFutOpt(m_deal) ? 57790 : order->GetVolUnit() > 1 ? 57789 : 57791));
     CString qty;
     if (order->Vol > 0)
         qty.Format("%lld", static_cast<long long>(order->Vol / order->GetVolUnit()));
@@ -479,7 +479,7 @@ BOOL CTradeBar::PreTranslateMessage(MSG* msg) {
     if (std::string(cls) == "ComboBox" && ::SendMessage(msg->hwnd, CB_GETDROPPEDSTATE, 0, 0))
         return FALSE;
     if (msg->wParam == VK_RETURN && !m_enabled) {
-        ShowStatus(Load(41249), true);
+        ShowStatus(Load(57793), true);
         return TRUE;
     }
     return ::IsDialogMessage(m_hWnd, msg);
@@ -487,7 +487,7 @@ BOOL CTradeBar::PreTranslateMessage(MSG* msg) {
 
 void CTradeBar::OnOK() {
     if (!m_enabled) {
-        ShowStatus(Load(41249), true);
+        ShowStatus(Load(57793), true);
         return;
     }
     COrder o = GetOrder();
@@ -508,7 +508,7 @@ void CTradeBar::OnOK() {
     LRESULT sent = parent ? ::SendMessage(parent, WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-1),
                                           reinterpret_cast<LPARAM>(&o))
                           : 0;
-    ShowStatus(sent ? Load(41248) : CString(), false);
+    ShowStatus(sent ? Load(57792) : CString(), false);
 }
 
 void CTradeBar::OnCancel() {
