@@ -210,11 +210,15 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             EXPECT_EQ(shownPages, static_cast<int>(1 + c.pages));
             EXPECT_EQ(activeAtStart, c.pages ? 1 : 0) << "opens at the first setting page";
             EXPECT_TRUE(bound) << "every setting page edits the wizard's record";
-            if (c.box) EXPECT_TRUE(backShown);
+            if (c.box) {
+                EXPECT_TRUE(backShown);
+            }
             EXPECT_EQ(result, finish ? ID_WIZFINISH : IDCANCEL);
             if (finish) ASSERT_TRUE(sheet.Apply(c.mode));
             EXPECT_EQ(record.GetModeData(c.mode), own) << "the pane's settings are changed in place";
-            if (c.box) EXPECT_EQ(ShownFlag(c.mode, own), finish ? !before : before);
+            if (c.box) {
+                EXPECT_EQ(ShownFlag(c.mode, own), finish ? !before : before);
+            }
         }
     }
 }
@@ -255,7 +259,9 @@ TEST_F(Wizard, WithoutPagesTheSheetAddsThoseOfTheChosenType) {
             const std::vector<CModePropertyPage*> pages = shown->GetSettingPages();
             EXPECT_EQ(pages.size(), step.pages);
             EXPECT_EQ(shown->GetActiveIndex(), 1);
-            for (CModePropertyPage* page : pages) EXPECT_EQ(page->GetBoundModeData(), shown->GetModeData(step.mode));
+            for (CModePropertyPage* page : pages) {
+                EXPECT_EQ(page->GetBoundModeData(), shown->GetModeData(step.mode));
+            }
             Press(e.hDlg, ID_WIZBACK);
             EXPECT_EQ(shown->GetActiveIndex(), 0);
         }
