@@ -1238,11 +1238,13 @@ void CPaneFrame::OnModeWizardCmd(UINT id)
     CSingleDBChecker guard;
     if (!guard.Check(this))
         return;
-    CWizardPropertySheet sheet("", GetMainFrame());
+    // Opens at the first setting page of the mode.
+    CWizardPropertySheet sheet("", GetMainFrame(), 1);
     sheet.SetChosenType(mode - 1);
     sheet.SetPane(pane);
     CWizardPage first;
     sheet.AddPage(&first);
+    sheet.AddModePages(mode);
     if (sheet.DoModal() != ID_WIZFINISH)
         return;
     // A mode the wizard keeps no settings for takes the pane's own.

@@ -9,8 +9,43 @@
 #include "pages/panerecord.h"
 #include "pages/paneservices.h"
 #include "pages/panewnd.h"
+#include "panes/kchartmodesheet.h"
+#include "panes/newssheet.h"
+#include "panes/sectorsheet.h"
+#include "panes/signalsheet.h"
+#include "panes/tickmodesheet.h"
+#include "panes/timesalessheet.h"
 #include "win32/ctrl.h"
 #include "win32/commctrl.h"
+
+#include <algorithm>
+
+namespace {
+
+template <class... Pages>
+std::vector<std::unique_ptr<CModePropertyPage>> MakePages()
+{
+    std::vector<std::unique_ptr<CModePropertyPage>> pages;
+    (pages.push_back(std::make_unique<Pages>()), ...);
+    return pages;
+}
+
+} // namespace
+
+std::vector<std::unique_ptr<CModePropertyPage>> CreateWizardSettingPages(int mode)
+{
+    switch (mode) {
+    case 1: return MakePages<CTickGeneralPage, CTickChartPage, CTickRotatePage>();
+    case 5: return MakePages<RAZDisplayPage, RAZFieldPage>();
+    case 8: return MakePages<CSignalDisplayPage, CSignalAlertListPage, CSignalConditionPage, CSignalFilterPage>();
+    case 9: return MakePages<CSectorGeneralPage>();
+    case 10:
+        return MakePages<CKChartGeneralPage, CKChartMainChartPage, CKChartMAPage, CKChartOverlayPage,
+                         CKChartIndicatorPage>();
+    case 11: return MakePages<CNewsDisplayPage, CNewsFilterPage>();
+    default: return {};
+    }
+}
 
 CWizardPropertySheet::CWizardPropertySheet(LPCSTR caption, CWnd* parent, UINT firstPage)
     : CPropertySheet(caption, parent, firstPage) {
@@ -42,7 +77,7 @@ CModeData* CWizardPropertySheet::GetModeData(int mode) const {
     return m_data[static_cast<size_t>(mode - 1)].get();
 }
 
-BOOL CWizardPropertySheet::BindPage(CWizardSettingPage* page) {
+BOOL CWizardPropertySheet::BindPage(CModePropertyPage* page) {
     CModeData* data = GetModeData(m_chosenType + 1);
     if (!page || !data) return FALSE;
     page->BindModeData(data);
@@ -51,6 +86,114 @@ BOOL CWizardPropertySheet::BindPage(CWizardSettingPage* page) {
 
 void CWizardPropertySheet::SetChosenType(int type) {
     if (type >= 0 && type < kWizardModeCount) m_chosenType = type;
+}
+
+void CWizardPropertySheet::AddModePages(int mode) {
+    if (mode < 1 || mode > kWizardModeCount) return;
+    RemoveSettingPages();
+    m_chosenType = mode - 1;
+    m_fixed = TRUE;
+    m_pagesMode = mode;
+    for (auto& page : CreateWizardSettingPages(mode)) {
+        // A mode without a record (no settings class) gets no pages.
+        if (!BindPage(page.get())) break;
+        AddPage(page.get());
+        m_settingPages.push_back(std::move(page));
+    }
+}
+
+void CWizardPropertySheet::ChooseType(int type) {
+    if (m_fixed || type < 0 || type >= kWizardModeCount) return;
+    m_chosenType = type;
+    if (m_pagesMode == type + 1) return;
+    RemoveSettingPages();
+    m_pagesMode = type + 1;
+    for (auto& page : CreateWizardSettingPages(type + 1)) {
+        if (!BindPage(page.get())) break;
+        AddPage(page.get());
+        m_settingPages.push_back(std::move(page));
+    }
+}
+
+void CWizardPropertySheet::RemoveSettingPages() {
+    // The pages of another type go with what was typed into them.
+    for (auto& page : m_settingPages) RemovePage(page.get());
+    m_settingPages.clear();
+    m_pagesMode = 0;
+}
+
+std::vector<CModePropertyPage*> CWizardPropertySheet::GetSettingPages() const {
+    std::vector<CModePropertyPage*> pages;
+    for (const auto& page : m_settingPages) pages.push_back(page.get());
+    return pages;
+}
+
+BOOL CWizardPropertySheet::ApplySettingPages() {
+    for (const auto& page : m_settingPages) {
+        // A page never opened keeps its record as it is.
+        if (!page->GetSafeHwnd() || !page->IsInitialized()) continue;
+        if (!page->ApplyChanges()) {
+            if (GetActivePage() != page.get()) SetActivePage(page.get());
+            UpdateWizardButtons();
+            return FALSE;
+        }
+    }
+    return TRUE;
+}
+
+void CWizardPropertySheet::UpdateWizardButtons(int listedMode) {
+    if (!GetSafeHwnd()) return;
+    const int active = GetActiveIndex();
+    const int count = GetPageCount();
+    if (active <= 0) {
+        // The first page goes on when the mode it shows has setting pages.
+        const int mode = listedMode > 0 && !m_fixed ? listedMode : m_chosenType + 1;
+        const bool more = mode == m_pagesMode ? !m_settingPages.empty() : !CreateWizardSettingPages(mode).empty();
+        SetWizardButtons(more && count > 0 ? PSWIZB_NEXT : PSWIZB_FINISH);
+        return;
+    }
+    SetWizardButtons(PSWIZB_BACK | (active + 1 < count ? PSWIZB_NEXT : PSWIZB_FINISH));
+}
+
+BOOL CWizardPropertySheet::OnInitDialog() {
+    const BOOL result = CPropertySheet::OnInitDialog();
+    UpdateWizardButtons();
+    return result;
+}
+
+BOOL CWizardPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {
+    const UINT id = LOWORD(wParam);
+    if (HIWORD(wParam) == BN_CLICKED && id == ID_WIZFINISH) {
+        // The active page may refuse (the first page takes its choice here),
+        // then every opened setting page stores its values.
+        CPropertyPage* active = GetActivePage();
+        if (active && active->GetSafeHwnd() && SendPage(active, PSN_WIZFINISH)) return TRUE;
+        if (!ApplySettingPages()) return TRUE;
+        EndDialog(ID_WIZFINISH);
+        return TRUE;
+    }
+    const BOOL handled = CPropertySheet::OnCommand(wParam, lParam);
+    if (HIWORD(wParam) == BN_CLICKED && (id == ID_WIZNEXT || id == ID_WIZBACK)) UpdateWizardButtons();
+    return handled;
+}
+
+BOOL CWizardPropertySheet::LoadDialogTemplate(DlgTemplateEx& out) {
+    if (m_fixed) return CPropertySheet::LoadDialogTemplate(out);
+    // Stand-ins for the pages of every mode take part in the size only.
+    std::vector<std::unique_ptr<CPropertyPage>> probes;
+    std::vector<UINT> templates;
+    for (int mode = 1; mode <= kWizardModeCount; ++mode)
+        for (const auto& page : CreateWizardSettingPages(mode))
+            if (std::find(templates.begin(), templates.end(), page->m_nIDTemplate) == templates.end())
+                templates.push_back(page->m_nIDTemplate);
+    const size_t own = m_pages.size();
+    for (UINT id : templates) {
+        probes.push_back(std::make_unique<CPropertyPage>(id));
+        m_pages.push_back(probes.back().get());
+    }
+    const BOOL result = CPropertySheet::LoadDialogTemplate(out);
+    m_pages.resize(own);
+    return result;
 }
 
 BOOL CWizardPropertySheet::Apply(int mode) {
@@ -69,6 +212,10 @@ BOOL CWizardPropertySheet::Apply(int mode) {
 
 // ---- the first page ----
 
+BEGIN_MESSAGE_MAP(CWizardPage, CPropertyPage)
+    ON_CONTROL(LBN_SELCHANGE, CWizardPage::kModeList, OnModeSelChange)
+END_MESSAGE_MAP()
+
 CWizardPage::CWizardPage() : CPropertyPage(kTemplate) {}
 
 BOOL CWizardPage::OnInitDialog() {
@@ -78,7 +225,8 @@ BOOL CWizardPage::OnInitDialog() {
     m_modes.clear();
     if (!list) return TRUE;
     for (int mode = 1; mode <= kWizardModeCount; ++mode) {
-        // The modes a pane frame can make a pane of.
+        // The modes a pane frame can make a pane of; a fixed type alone.
+        if (sheet && sheet->IsTypeFixed() && mode != sheet->GetChosenType() + 1) continue;
         if (IsModeHidden(mode) || !CModeClassTable::GetClass(mode) || !CPaneFrame::ClassOfMode(mode)) continue;
         CString name;
         name.LoadString(kStrModeNameFirst + static_cast<UINT>(mode));
@@ -93,18 +241,31 @@ BOOL CWizardPage::OnInitDialog() {
     return TRUE;
 }
 
+int CWizardPage::GetListedMode() const {
+    CWnd* list = GetDlgItem(kModeList);
+    if (!list) return 0;
+    const int index = static_cast<int>(list->SendMessage(LB_GETCURSEL, 0, 0));
+    if (index < 0 || index >= static_cast<int>(m_modes.size())) return 0;
+    return m_modes[static_cast<size_t>(index)];
+}
+
 BOOL CWizardPage::OnSetActive() {
-    if (CPropertySheet* sheet = GetSheet()) sheet->SetWizardButtons(PSWIZB_FINISH);
-    return CPropertyPage::OnSetActive();
+    const BOOL result = CPropertyPage::OnSetActive();
+    if (auto* sheet = dynamic_cast<CWizardPropertySheet*>(GetSheet())) sheet->UpdateWizardButtons(GetListedMode());
+    else if (CPropertySheet* other = GetSheet()) other->SetWizardButtons(PSWIZB_FINISH);
+    return result;
+}
+
+void CWizardPage::OnModeSelChange() {
+    if (auto* sheet = dynamic_cast<CWizardPropertySheet*>(GetSheet())) sheet->UpdateWizardButtons(GetListedMode());
 }
 
 BOOL CWizardPage::TakeChoice() {
-    CWnd* list = GetDlgItem(kModeList);
     auto* sheet = dynamic_cast<CWizardPropertySheet*>(GetSheet());
-    if (!list || !sheet) return FALSE;
-    const int index = static_cast<int>(list->SendMessage(LB_GETCURSEL, 0, 0));
-    if (index < 0 || index >= static_cast<int>(m_modes.size())) return FALSE;
-    sheet->SetChosenType(m_modes[static_cast<size_t>(index)] - 1);
+    if (sheet && sheet->IsTypeFixed()) return TRUE;   // the caller's mode stands
+    const int mode = GetListedMode();
+    if (!sheet || mode == 0) return FALSE;
+    sheet->ChooseType(mode - 1);
     return TRUE;
 }
 

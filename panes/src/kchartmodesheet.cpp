@@ -89,6 +89,8 @@ void CFreqCopyDlg::OnOK()
 
 CKChartModeData* CKChartModePage::Record() const
 {
+    if (auto* bound = dynamic_cast<CKChartModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CKChartModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

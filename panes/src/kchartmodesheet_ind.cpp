@@ -8,6 +8,8 @@
 #include "common/quotecheck.h"
 #include "common/stockmgr.h"
 #include "common/symbolinput.h"
+#include "common/texthelpers.h"
+#include "qvsymbol/qvsymbol.h"
 #include "resources/strings.h"
 #include "kchartfreq.h"
 
@@ -21,6 +23,27 @@ constexpr UINT kSearchTip = 43610;
 constexpr UINT kUnnamedIndicator = 57705;
 constexpr UINT kCategoryTexts[5] = {44100, 44121, 44128, 44190, 44191};
 constexpr int kCategoryBases[5] = {1000, 2000, 0, 100, 200};
+constexpr UINT kMacroSearchTitle = 41450;
+constexpr UINT kMacroSearchPrompt = 41451;
+
+// The info table of the codes an indicator takes (0 for the others).
+int CodeTableOf(int indicator)
+{
+    switch (indicator) {
+    case 38: return 8;
+    case 39: return 10;
+    case 40: return 11;
+    case 46: return 24;
+    default: return 0;
+    }
+}
+
+CString InfoName(const CString& code, int table)
+{
+    CString name;
+    GetInfoNameByCode(&name, code, table);
+    return name;
+}
 
 } // namespace
 
@@ -609,8 +632,18 @@ void CKChartIndicatorPage::ShowTextParam(int s, const CString& text, int id)
         m_resolved[i] = stored.IsEmpty() ? text : stored;
         if (m_resolved[i].IsEmpty() || !GetSymbolInfoName(m_resolved[i], display))
             display = text;
+    } else if (const int table = CodeTableOf(id)) {
+        // A code of the indicator's info table; an empty or unknown one
+        // gives way to the table's first code.
+        CString first;
+        GetFirstInfoCode(&first, table);
+        m_resolved[i] = stored.IsEmpty() ? first : stored;
+        display = InfoName(m_resolved[i], table);
+        if (display.IsEmpty()) {
+            m_resolved[i] = first;
+            display = InfoName(first, table);
+        }
     } else {
-        // The codes of the stock library's info tables: shown as stored.
         m_resolved[i] = stored;
         display = stored;
     }
@@ -790,10 +823,34 @@ void CKChartIndicatorPage::OnSearchClicked(UINT id)
     const int s = static_cast<int>(id) - 1116;
     const int entry = m_indicator[static_cast<size_t>(s)].GetCurSel();
     const int indicator = GetIndicatorEntry(0, entry).id;
-    if (indicator == 37)
+    if (indicator == 37) {
         ResolveSymbolText(s, CString());
-    // The searches of the financial, commodity and option codes belong to
-    // the stock library's info tables; their codes are kept as stored.
+        return;
+    }
+    const int table = CodeTableOf(indicator);
+    if (!table)
+        return;
+    const size_t i = static_cast<size_t>(s);
+    CString name, code, extra;
+    switch (indicator) {
+    case 38: CQVSymbolListMgr::DoSearchFinIndi(m_hWnd, m_resolved[i].GetString(), name, code); break;
+    case 39: CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_resolved[i].GetString(), name, code, "", "", table); break;
+    case 46: {
+        const CString title = CStrUtil::LoadResourceString(kMacroSearchTitle);
+        const CString prompt = CStrUtil::LoadResourceString(kMacroSearchPrompt);
+        CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_resolved[i].GetString(), name, code, title.GetString(),
+                                           prompt.GetString(), table);
+        break;
+    }
+    case 40: CQVSymbolListMgr::DoSearchOptionIndi(m_hWnd, m_resolved[i].GetString(), name, code, extra); break;
+    }
+    // A search left without a choice changes nothing.
+    if (code.IsEmpty())
+        return;
+    SetDlgItemText(1141 + s, InfoName(code, table).GetString());
+    m_resolved[i] = code;
+    if (indicator == 40)
+        m_labelShowType[i] = std::atoi(extra.GetString());
 }
 
 void CKChartIndicatorPage::OnTextKillFocus(UINT id)

@@ -30,6 +30,8 @@ END_MESSAGE_MAP()
 
 CNewsModeData* CNewsDisplayPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CNewsModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CNewsModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

@@ -15,7 +15,6 @@ namespace {
 
 constexpr UINT kNoProvider = 43513;
 constexpr UINT kNoCategory = 43514;
-constexpr int kFilterPageIndex = 1;
 
 // A zero-terminated text field of a fixed-size record.
 CString Field(const char* field, size_t width) { return CString(field, static_cast<int>(strnlen(field, width))); }
@@ -31,6 +30,8 @@ END_MESSAGE_MAP()
 
 CNewsModeData* CNewsFilterPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CNewsModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CNewsModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }
@@ -279,7 +280,7 @@ BOOL CNewsFilterPage::ApplyChanges()
     if (refusal) {
         ShowMessageId(this, refusal, 0);
         if (auto* sheet = dynamic_cast<CPropertySheet*>(GetParentSheet()))
-            sheet->SetActivePage(kFilterPageIndex);
+            sheet->SetActivePage(this);
         return FALSE;
     }
     record->SetFilterSymbol(IsDlgButtonChecked(1200) == BST_CHECKED ? 1 : 0);

@@ -104,6 +104,8 @@ CSignalDisplayPage::~CSignalDisplayPage()
 
 CSignalModeData* CSignalDisplayPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

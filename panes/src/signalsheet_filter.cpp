@@ -54,6 +54,8 @@ END_MESSAGE_MAP()
 
 CSignalModeData* CSignalConditionPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }
@@ -213,6 +215,8 @@ END_MESSAGE_MAP()
 
 CSignalModeData* CSignalFilterPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CSignalModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CSignalModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

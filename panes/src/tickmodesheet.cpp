@@ -107,6 +107,8 @@ CTickRotatePage::~CTickRotatePage() = default;
 
 CTickModeData* CTickRotatePage::Record() const
 {
+    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

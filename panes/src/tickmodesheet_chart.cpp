@@ -44,6 +44,8 @@ END_MESSAGE_MAP()
 
 CTickModeData* CTickChartPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

@@ -42,6 +42,8 @@ CTickGeneralPage::~CTickGeneralPage() = default;
 
 CTickModeData* CTickGeneralPage::Record() const
 {
+    if (auto* bound = dynamic_cast<CTickModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<CTickModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

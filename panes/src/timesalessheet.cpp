@@ -45,6 +45,8 @@ END_MESSAGE_MAP()
 
 RAZModeData* RAZDisplayPage::Record() const
 {
+    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }
@@ -284,6 +286,8 @@ END_MESSAGE_MAP()
 
 RAZModeData* RAZFieldPage::Record() const
 {
+    if (auto* bound = dynamic_cast<RAZModeData*>(GetBoundModeData()))
+        return bound;
     auto* sheet = dynamic_cast<RAZModeSheet*>(GetParentSheet());
     return sheet ? &sheet->GetRecord() : nullptr;
 }

@@ -1,12 +1,21 @@
 // The page wizard's sheet: settings copied from the default pane record,
-// applied to a pane record, and the first page's choice of mode.
+// applied to a pane record, the first page's choice of mode and the setting
+// pages of each mode bound to the sheet's records.
 #include "pages/defaultpanerecord.h"
+#include "pages/modeclasstable.h"
 #include "pages/modedata.h"
 #include "pages/panerecord.h"
 #include "pages/wizardsheet.h"
+#include "chart/kchartmodedata.h"
+#include "info/newsmodedata.h"
+#include "panes/sectormodedata.h"
+#include "panes/signalmodedata.h"
 #include "panes/tickmodedata.h"
+#include "panes/timesalesmodedata.h"
+#include "qvcommon/qvcommon.h"
 #include "win32/commctrl.h"
 #include "win32/dlg.h"
+#include "win32/msgbox.h"
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/wndtest.h"
@@ -14,6 +23,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -28,10 +41,46 @@ protected:
 };
 
 // A setting page that only records what it was bound to.
-class ProbePage : public CWizardSettingPage {
+class ProbePage : public CModePropertyPage {
 public:
-    ProbePage() : CWizardSettingPage(CWizardPage::kTemplate) {}
+    ProbePage() : CModePropertyPage(CWizardPage::kTemplate) {}
 };
+
+// A button of the sheet pressed at once (not posted).
+void Press(HWND sheet, int id) {
+    ::SendMessage(sheet, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(sheet, id)));
+}
+
+// Turns a check box of a page over and tells the page, as a click does.
+void Toggle(CWnd* page, int id) {
+    HWND box = ::GetDlgItem(page->GetSafeHwnd(), id);
+    ASSERT_NE(box, nullptr) << id;
+    const bool on = page->IsDlgButtonChecked(id) == BST_CHECKED;
+    page->CheckDlgButton(id, on ? BST_UNCHECKED : BST_CHECKED);
+    page->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(box));
+}
+
+bool Shown(HWND sheet, int id) { return ::IsWindowVisible(::GetDlgItem(sheet, id)) != FALSE; }
+
+void Picture(HWND h, const std::string& name) {
+    const char* dir = std::getenv("SORVIK_PICS_DIR");
+    if (!dir || !*dir) return;
+    std::filesystem::create_directories(dir);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(h, (std::string(dir) + "/" + name).c_str()));
+}
+
+// The flag each mode's first setting page shows as a check box.
+int ShownFlag(int mode, CModeData* data) {
+    switch (mode) {
+    case 1: return dynamic_cast<CTickModeData&>(*data).GetShowTitle();
+    case 5: return dynamic_cast<RAZModeData&>(*data).GetShowTitle();
+    case 8: return dynamic_cast<CSignalModeData&>(*data).GetShowTab();
+    case 9: return dynamic_cast<CSectorModeData&>(*data).GetShowTitle();
+    case 10: return dynamic_cast<CKChartModeData&>(*data).GetShowTitle();
+    case 11: return dynamic_cast<CNewsModeData&>(*data).GetShowTitle();
+    default: return -1;
+    }
+}
 
 TEST_F(Wizard, SettingsComeFromTheDefaultPaneRecordAndApplyToThePane) {
     auto* defaults = dynamic_cast<CTickModeData*>(GetDefaultPaneRecord()->GetModeData(1));
@@ -71,12 +120,13 @@ TEST_F(Wizard, PagesBindToTheChosenType) {
     CWizardPropertySheet sheet("", nullptr);
     sheet.SetPane(nullptr);
     ProbePage page;
+    EXPECT_EQ(page.GetBoundModeData(), nullptr);
     sheet.SetChosenType(9);
     EXPECT_EQ(sheet.GetChosenType(), 9);
     sheet.SetChosenType(16);
     EXPECT_EQ(sheet.GetChosenType(), 9) << "outside 0..15 is ignored";
     ASSERT_TRUE(sheet.BindPage(&page));
-    EXPECT_EQ(page.GetModeData(), sheet.GetModeData(10));
+    EXPECT_EQ(page.GetBoundModeData(), sheet.GetModeData(10));
 }
 
 TEST_F(Wizard, TheFirstPageChoosesTheModeAndFinishes) {
@@ -105,6 +155,178 @@ TEST_F(Wizard, TheFirstPageChoosesTheModeAndFinishes) {
     EXPECT_EQ(offered.front(), 1);
     EXPECT_NE(std::find(offered.begin(), offered.end(), 10), offered.end());
     EXPECT_EQ(sheet.GetChosenType(), 9);
+}
+
+TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
+    struct Case {
+        int mode;
+        size_t pages;   // setting pages after the first
+        int box;        // a check box of the first setting page (0: none)
+    };
+    const std::vector<Case> cases = {
+        {1, 3, 1199}, {5, 2, 1199}, {8, 4, 1198}, {9, 1, 1201}, {10, 5, 1204}, {11, 2, 1199}, {2, 0, 0},
+    };
+    for (const Case& c : cases) {
+        for (const bool finish : {true, false}) {
+            SCOPED_TRACE("mode " + std::to_string(c.mode) + (finish ? " finish" : " cancel"));
+            // The pane already holds settings of the mode.
+            CPaneRecord record;
+            CModeData* own = CModeClassTable::CreateModeData(c.mode);
+            ASSERT_NE(own, nullptr);
+            record.AddModeData(own, c.mode);
+
+            CWizardPropertySheet sheet("", nullptr, 1);
+            sheet.SetChosenType(c.mode - 1);
+            sheet.SetPane(nullptr);
+            sheet.SetPaneRecord(&record);
+            CWizardPage first;
+            sheet.AddPage(&first);
+            sheet.AddModePages(c.mode);
+            CModeData* edited = sheet.GetModeData(c.mode);
+            ASSERT_NE(edited, nullptr);
+            const int before = ShownFlag(c.mode, edited);
+            if (c.box) ASSERT_EQ(ShownFlag(c.mode, own), before) << "both start from the defaults";
+
+            int shownPages = -1, activeAtStart = -1;
+            bool bound = true, backShown = false;
+            auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+                auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+                if (!shown) return;
+                shownPages = shown->GetPageCount();
+                activeAtStart = shown->GetActiveIndex();
+                for (CModePropertyPage* page : shown->GetSettingPages())
+                    bound = bound && page->GetBoundModeData() == edited;
+                if (c.box) {
+                    backShown = ::IsWindowEnabled(::GetDlgItem(e.hDlg, ID_WIZBACK)) != FALSE;
+                    Toggle(shown->GetActivePage(), c.box);
+                    if (finish && (c.mode == 1 || c.mode == 10))
+                        Picture(e.hDlg, "wizard-mode" + std::to_string(c.mode) + ".png");
+                }
+                Press(e.hDlg, finish ? ID_WIZFINISH : IDCANCEL);
+            });
+            const INT_PTR result = sheet.DoModal();
+            win32ui::SetDialogResponder(previous);
+
+            EXPECT_EQ(shownPages, static_cast<int>(1 + c.pages));
+            EXPECT_EQ(activeAtStart, c.pages ? 1 : 0) << "opens at the first setting page";
+            EXPECT_TRUE(bound) << "every setting page edits the wizard's record";
+            if (c.box) {
+                EXPECT_TRUE(backShown);
+            }
+            EXPECT_EQ(result, finish ? ID_WIZFINISH : IDCANCEL);
+            if (finish) ASSERT_TRUE(sheet.Apply(c.mode));
+            EXPECT_EQ(record.GetModeData(c.mode), own) << "the pane's settings are changed in place";
+            if (c.box) {
+                EXPECT_EQ(ShownFlag(c.mode, own), finish ? !before : before);
+            }
+        }
+    }
+}
+
+TEST_F(Wizard, WithoutPagesTheSheetAddsThoseOfTheChosenType) {
+    CWizardPropertySheet sheet("", nullptr);
+    CWizardPage first;
+    sheet.AddPage(&first);
+    sheet.SetChosenType(10);   // mode 11, news
+    sheet.SetPane(nullptr);
+    struct Step {
+        int mode;          // selected on the first page
+        bool next;         // Next shown there (else Finish)
+        size_t pages;      // setting pages after going on
+    };
+    std::vector<std::string> failures;
+    auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+        if (!shown) return;
+        CWnd* list = first.GetDlgItem(CWizardPage::kModeList);
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(first.GetListedMode(), 11) << "the preset type is selected";
+        EXPECT_TRUE(Shown(e.hDlg, ID_WIZNEXT));
+        EXPECT_EQ(shown->GetPageCount(), 1) << "no page before the choice";
+        const std::vector<int>& modes = first.GetOfferedModes();
+        for (const Step& step : {Step{11, true, 2}, Step{5, true, 2}, Step{2, false, 0}, Step{10, true, 5}}) {
+            SCOPED_TRACE(step.mode);
+            const auto at = std::find(modes.begin(), modes.end(), step.mode);
+            if (at == modes.end()) continue;
+            list->SendMessage(LB_SETCURSEL, static_cast<WPARAM>(at - modes.begin()), 0);
+            first.SendMessage(WM_COMMAND, MAKEWPARAM(CWizardPage::kModeList, LBN_SELCHANGE),
+                              reinterpret_cast<LPARAM>(list->GetSafeHwnd()));
+            EXPECT_EQ(Shown(e.hDlg, ID_WIZNEXT), step.next);
+            EXPECT_EQ(Shown(e.hDlg, ID_WIZFINISH), !step.next);
+            if (!step.next) continue;
+            Press(e.hDlg, ID_WIZNEXT);
+            EXPECT_EQ(shown->GetChosenType(), step.mode - 1);
+            const std::vector<CModePropertyPage*> pages = shown->GetSettingPages();
+            EXPECT_EQ(pages.size(), step.pages);
+            EXPECT_EQ(shown->GetActiveIndex(), 1);
+            for (CModePropertyPage* page : pages) {
+                EXPECT_EQ(page->GetBoundModeData(), shown->GetModeData(step.mode));
+            }
+            Press(e.hDlg, ID_WIZBACK);
+            EXPECT_EQ(shown->GetActiveIndex(), 0);
+        }
+        // K-line chart chosen last: go through its pages to the end.
+        Press(e.hDlg, ID_WIZNEXT);
+        while (shown->GetActiveIndex() + 1 < shown->GetPageCount()) Press(e.hDlg, ID_WIZNEXT);
+        EXPECT_TRUE(Shown(e.hDlg, ID_WIZFINISH)) << "the last page finishes";
+        Picture(e.hDlg, "wizard-chosen-kchart-last.png");
+        Press(e.hDlg, ID_WIZFINISH);
+    });
+    const INT_PTR result = sheet.DoModal();
+    win32ui::SetDialogResponder(previous);
+    EXPECT_EQ(result, ID_WIZFINISH);
+    EXPECT_EQ(sheet.GetChosenType(), 9);
+}
+
+TEST_F(Wizard, APageThatRefusesKeepsTheSheetOpenOnIt) {
+    CPaneRecord record;
+    CWizardPropertySheet sheet("", nullptr, 1);
+    sheet.SetChosenType(0);
+    sheet.SetPane(nullptr);
+    sheet.SetPaneRecord(&record);
+    CWizardPage first;
+    sheet.AddPage(&first);
+    sheet.AddModePages(1);
+    int finishes = 0;
+    auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        auto* shown = dynamic_cast<CWizardPropertySheet*>(e.dialog);
+        if (!shown) return;
+        // The chart page takes a percent of 1 to 100 only.
+        Press(e.hDlg, ID_WIZNEXT);
+        ASSERT_EQ(shown->GetActiveIndex(), 2);
+        CPropertyPage* chart = shown->GetActivePage();
+        Press(e.hDlg, ID_WIZBACK);
+        ASSERT_EQ(shown->GetActiveIndex(), 1);
+        // Focusing the percent chooses the percent scale.
+        chart->SendMessage(WM_COMMAND, MAKEWPARAM(1121, EN_SETFOCUS),
+                           reinterpret_cast<LPARAM>(chart->GetDlgItem(1121)->GetSafeHwnd()));
+        chart->SetDlgItemText(1121, "500");
+        Press(e.hDlg, ID_WIZFINISH);
+        ++finishes;
+        EXPECT_EQ(shown->GetActivePage(), chart) << "the refusing page is shown";
+        chart->SetDlgItemText(1121, "50");
+        Press(e.hDlg, ID_WIZFINISH);
+    });
+    std::vector<std::string> refusals;
+    win32ui::SetMessageBoxResponder([&](const win32ui::MessageBoxEvent& ev) {
+        refusals.push_back(ev.text);
+        return IDOK;
+    });
+    qvSetMessageResponder([&](const QvMessageBox& box) {
+        refusals.push_back(box.text);
+        return IDOK;
+    });
+    const INT_PTR result = sheet.DoModal();
+    win32ui::SetDialogResponder(previous);
+    win32ui::SetMessageBoxResponder(nullptr);
+    qvSetMessageResponder(nullptr);
+    EXPECT_FALSE(refusals.empty()) << "the refusal told the user";
+    auto* tick = dynamic_cast<CTickModeData*>(sheet.GetModeData(1));
+    ASSERT_NE(tick, nullptr);
+    EXPECT_EQ(tick->GetYScale(), 4);
+    EXPECT_EQ(tick->GetPercent(), 50);
+    EXPECT_EQ(finishes, 1);
+    EXPECT_EQ(result, ID_WIZFINISH);
 }
 
 } // namespace

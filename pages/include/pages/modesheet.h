@@ -30,6 +30,10 @@ public:
     BOOL IsInitialized() const { return m_initialized; }
     // The sheet (the page window's parent).
     CWnd* GetParentSheet() const;
+    // A record given from outside the page's own sheet (the page wizard):
+    // when set, the page edits it in place of its sheet's record.
+    void BindModeData(CModeData* data) { m_bound = data; }
+    CModeData* GetBoundModeData() const { return m_bound; }
 
     // Validates the controls and stores them; FALSE refuses (the page has
     // told the user why). Base: TRUE.
@@ -55,6 +59,7 @@ protected:
 
 private:
     BOOL m_initialized = FALSE;
+    CModeData* m_bound = nullptr;
 };
 
 class CModePropertySheet : public CPropertySheet {
