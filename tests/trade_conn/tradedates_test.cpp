@@ -191,8 +191,9 @@ TEST_F(Dates, TheLoginsDatesAreStoredAndPublished) {
         EXPECT_EQ(r.tdate.dateNext, cal.next);
         EXPECT_EQ(r.tdate.dateLast, cal.last);
         EXPECT_EQ(r.tdate.accountType, e.accountType);
-        // The next trade date takes effect at its midnight; asked again in 30 minutes.
-        EXPECT_EQ(r.localAdjust, CTradeDates::LocalMidnight(cal.next));
+        // The next trade date takes effect at its midnight (on the local clock,
+        // the broker's whole-second time apart); asked again in 30 minutes.
+        EXPECT_NEAR(r.localAdjust, CTradeDates::LocalMidnight(cal.next), 2);
         EXPECT_GE(r.nextCheck, Now() + 1790);
         QVS_TDATE published{};
         ASSERT_TRUE(QVSGetTDate(kService, e.type, &published));
@@ -245,7 +246,7 @@ TEST_P(DueDates, ADueDateIsAskedForAgain) {
     // the futures dates were not asked.
     CTradeDateRecord stock, fut;
     ASSERT_TRUE(dates->GetTDate(0, &stock));
-    EXPECT_EQ(stock.localAdjust, CTradeDates::LocalMidnight(cal.next));
+    EXPECT_NEAR(stock.localAdjust, CTradeDates::LocalMidnight(cal.next), 2);
     EXPECT_GE(stock.nextCheck, Now() + 1790);
     ASSERT_TRUE(dates->GetTDate(3, &fut));
     EXPECT_EQ(fut.tdate.date, cal.today);
