@@ -14,6 +14,8 @@
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "trade/tradestartdlg.h"
 #include "win32/files.h"
 
 namespace {
@@ -90,6 +92,18 @@ BOOL CSorvikApp::StepFrameMgrInit(int nAddAP) {
 BOOL CSorvikApp::StepQvcInitPos() {
     if (MgrQvs* qvs = GetMgrQvs()) qvs->SetConnState(QVSIsLogin() ? 2 : 0);
     if (CQvcMgr* mgr = GetQvcMgr()) mgr->StopSplash();
+    if (UsesTradeLogin()) {
+        // The trading services must be there before anything logs in to them.
+        CTradeStartDlg start(GetMgrVT2());
+        if (start.DoModal() != IDYES) {
+            StepLog().Write(QVLOG_ERROR, "trading services not loaded; start-up ends");
+            return FALSE;
+        }
+        if (CDealMgr* deal = DealMgr(); deal && !deal->SetActService(0)) {
+            StepLog().Write(QVLOG_ERROR, "the first trading service cannot be made the active one");
+            return FALSE;
+        }
+    }
     if (MgrVD* vd = GetMgrVD()) vd->SetRegion(m_strRegion);
     return TRUE;
 }

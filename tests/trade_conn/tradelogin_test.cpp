@@ -21,6 +21,8 @@
 #include "simbroker/broker.h"
 #include "simsession/server.h"
 #include "test_home.h"
+#include "qvtrade/dealmgr.h"
+#include "win32/dlg.h"
 #include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
@@ -45,6 +47,7 @@ public:
         SetRegistryKey("Velmora\\TradeLoginTest");
         m_pszProfileName = "SORVIKTEST";
     }
+    using CSorvikApp::StepQvcInitPos;
 };
 
 class TradeLoginEnv : public ::testing::Environment {
@@ -232,6 +235,24 @@ TEST_F(TradeLogin, ASessionThatRefusesUndoesTheTradeLogin) {
     EXPECT_FALSE(mgr.GetService(0)->IsWorkerRunning());
     EXPECT_EQ(mgr.GetService(0)->GetTSObject()->GetAccCount(), 0);
     EXPECT_FALSE(texts.empty()) << "the session's refusal is shown";
+}
+
+// In trade-login mode the start-up loads the trading services (the start
+// dialog) before it goes on, and makes the first one the active service.
+TEST(TradeLoginStart, TheStartUpLoadsTheTradingServicesFirst) {
+    int seen = 0;
+    UINT shown = 0;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        ++seen;
+        shown = e.templateId;
+        win32ui::PumpMessagesUntil([&] { return e.dialog->IsEnded() != FALSE; }, 20000);
+    });
+    EXPECT_TRUE(g_env->app->StepQvcInitPos());
+    win32ui::SetDialogResponder({});
+    EXPECT_EQ(seen, 1);
+    EXPECT_EQ(shown, 231u);
+    ASSERT_NE(DealMgr(), nullptr);
+    EXPECT_EQ(DealMgr()->GetActServiceTSID(), CString(kService));
 }
 
 } // namespace

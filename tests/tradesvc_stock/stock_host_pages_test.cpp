@@ -114,7 +114,9 @@ TEST_F(StockPages, NoticesContactsAndCalendar) {
     EXPECT_EQ(cal.result.records[1][3], "1330");
     EXPECT_EQ(cal.result.records[1][4], "1340");
     EXPECT_EQ(cal.result.records[0][3], "");
-    EXPECT_EQ(cal.result.records[0][9], sim::BrokerToday());
+    // The next trade date takes effect at its midnight.
+    EXPECT_EQ(cal.result.records[0][9], cal.result.records[0][11]);
+    EXPECT_EQ(cal.result.records[0][10], "000000");
     EXPECT_EQ(cal.result.records[0][6], sim::BrokerToday());
 }
 

@@ -711,6 +711,7 @@ int CMgrVT2::HandleConnResult(int index, ITSResultLogin* result, int silent, HWN
         entry->LoadOrSave(1);
     }
     entry->SetLoggedIn(uid, 1);
+    s->StoreLoginTDates(result);
     g_log.Write(kLogLogin, "Handle Trade Date...");
     if (silent)
         return 1;

@@ -5,6 +5,7 @@
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/mgrvt2.h"
+#include "trade/tradedates.h"
 #include "win32/encoding.h"
 #include "win32/sync.h"
 
@@ -146,17 +147,34 @@ constexpr int kRefreshAfterFail = 60;
 
 // ---- holdings ---------------------------------------------------------------------
 
+DWORD CTradeSvcQvc2::WaitForAnswer(Worker& w, HANDLE done, int ms) {
+    // The answer, the stop or the time-out, whichever comes first.
+    int waited = 0;
+    while (!w.stop.load() && waited < ms) {
+        if (WaitForSingleObject(done, 100) == WAIT_OBJECT_0)
+            return WAIT_OBJECT_0;
+        waited += 100;
+    }
+    return WAIT_TIMEOUT;
+}
+
 int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
     const char* prefix = account.type == 2 ? "CHoldingHanlderTFX::Update()" : "CTradeSvcQvc2::UpdateHolding()";
     if (!w.object || (account.type != 1 && account.type != 2))
         return 0;
     Held<ITSRequest> request;
     BOOL made = FALSE;
+    // The previous trade date of the account's trade-date type (0 stock, 3
+    // futures and options) when one is known, else today.
+    int date = Today();
+    CTradeDateRecord known;
+    if (w.dates && w.dates->GetTDate(account.type == 1 ? 0 : 3, &known) && known.tdate.dateLast != 0)
+        date = known.tdate.dateLast;
     if (account.type == 1) {
-        VTP_QUERY_INFO2 info{Today(), 1};
+        VTP_QUERY_INFO2 info{date, 1};
         made = VTPRequest_QueryMyHolding(w.object, &request.p, &info);
     } else {
-        VTP_TFX_QUERYOI_INFO info{Today(), 8, 1, 0};
+        VTP_TFX_QUERYOI_INFO info{date, 8, 1, 0};
         made = VTPRequest_TFXQueryMyOI(w.object, &request.p, &info);
     }
     if (!made || !request.p)
@@ -174,15 +192,7 @@ int CTradeSvcQvc2::UpdateHolding(Worker& w, const VTP_ACCOUNT_INFO& account) {
         g_log.Write(kLogError, "%s Call fail.", prefix);
         return 0;
     }
-    // The answer, the stop or the time-out, whichever comes first.
-    int waited = 0;
-    DWORD got = WAIT_TIMEOUT;
-    while (!w.stop.load() && waited < w.holdingWaitMs) {
-        got = WaitForSingleObject(done, 100);
-        if (got == WAIT_OBJECT_0)
-            break;
-        waited += 100;
-    }
+    const DWORD got = WaitForAnswer(w, done, w.holdingWaitMs);
     CloseHandle(done);
     if (got != WAIT_OBJECT_0) {
         if (ITSRequest* r = w.TakeRequest()) {
@@ -275,7 +285,10 @@ void CTradeSvcQvc2::HoldingsTask(Worker& w, int reason) {
 
 // ---- service ----------------------------------------------------------------------
 
-CTradeSvcQvc2::CTradeSvcQvc2(const CString& id, const CString& name) : m_strName(name) { m_strServiceID = id; }
+CTradeSvcQvc2::CTradeSvcQvc2(const CString& id, const CString& name)
+    : m_strName(name), m_dates(std::make_shared<CTradeDates>(id)) {
+    m_strServiceID = id;
+}
 
 CTradeSvcQvc2::~CTradeSvcQvc2() {
     StopThread();
@@ -370,10 +383,16 @@ int CTradeSvcQvc2::StopProcTradeData(CMgrVT2* /*pMgr*/) {
 }
 
 int CTradeSvcQvc2::StartThread() {
+    // A restart keeps the account types the service met (the stop forgets
+    // them with the dates, which the new worker asks for again).
+    const std::vector<int> types = m_accountTypes;
     StopThread();
+    m_accountTypes = types;
     auto w = std::make_shared<Worker>();
     w->serviceId = m_strServiceID;
-    w->task = m_task ? m_task : &CTradeSvcQvc2::HoldingsTask;
+    w->task = m_task ? m_task : &CTradeSvcQvc2::TradeDataTask;
+    w->dates = m_dates;
+    w->accountTypes = m_accountTypes;
     if (m_pObject) {
         m_pObject->AddRef();
         w->object = m_pObject;
@@ -413,6 +432,8 @@ int CTradeSvcQvc2::StopThread() {
         g_log.Write(kLogError, "CTradeSvcQvc2::StopThread() worker of %s still running after %d ms; left to end by itself.",
                     m_strServiceID.GetString(), m_nStopWaitMs);
     m_accountTypes.clear();
+    // The dates go with the worker; a worker still running keeps its own.
+    m_dates = std::make_shared<CTradeDates>(m_strServiceID);
     return 1;
 }
 

@@ -142,6 +142,17 @@ struct Proxy {
 };
 
 thread_local std::string t_loadError;
+thread_local int t_loadErrorType = 0;
+thread_local std::string t_loadErrorCode;
+thread_local std::string t_loadErrorText;   // the words for the customer
+
+// Keeps the reason of a failed VTPGetTSObject for VTGetLastError.
+void SetLoadError(int type, const char* code, const std::string& text) {
+    t_loadErrorType = type;
+    t_loadErrorCode = code;
+    t_loadError = text;
+    t_loadErrorText = text;
+}
 
 bool ValidId(const char* id) {
     if (!id || !*id)
@@ -204,6 +215,8 @@ public:
     std::string xml;
     RAZCallerBlock block;
     std::string loginId;   // for a login's answer
+    VTP_TDATE_RESULT tdates;   // a login's trade dates (read after its answer)
+    int tdateAccountType = 0;  // a trade-date query's account type (0: all)
 
     int GetResultCode() override { return code; }
     const char* GetErrorCode() override { return errCode.c_str(); }
@@ -246,8 +259,79 @@ int AccountKind(const std::string& market) {
     return VTP_ACC_OVERSEAS;
 }
 
+// The account type of a trade-date type: 0-2 stock, 3-99 futures and
+// options, 100 and above overseas.
+int AccountTypeOfTDateType(int type) {
+    if (type >= 100)
+        return VTP_ACC_OVERSEAS;
+    if (type >= 3)
+        return VTP_ACC_FUTOPT;
+    return VTP_ACC_STOCK;
+}
+
+// The trade dates of a calendar answer ("etdate.aspx": fields 0 trade type,
+// 5 last, 6 current and 11 next trade date, 12 trade-date type, 9 and 10 the
+// date and time of the next change), keeping the account type asked for (0:
+// every one). The first row of a trade-date type gives its dates.
+VTP_TDATE_RESULT ReadTDates(const std::string& xml, const std::string& serverTime, int accountType) {
+    VTP_TDATE_RESULT out;
+    out.serverTime = ParseServerTime(serverTime);
+    try {
+        MSXML2::IXMLDOMDocumentPtr doc = MSXML2::CreateDOMDocument();
+        if (doc->loadXML(xml) != VARIANT_TRUE)
+            return out;
+        if (out.serverTime == 0)
+            if (MSXML2::IXMLDOMNodePtr n = doc->selectSingleNode("/Result/Data/ServerTime"))
+                out.serverTime = ParseServerTime(n->text().str());
+        MSXML2::IXMLDOMNodeListPtr rows = doc->selectNodes("/Result/Data/Records/Record");
+        for (long i = 0; rows != nullptr && i < rows->length(); ++i) {
+            MSXML2::IXMLDOMElementPtr row = rows->item(i);
+            if (row == nullptr)
+                continue;
+            auto field = [&](int n) { return std::string(row->getAttribute(("F" + std::to_string(n)).c_str()).ToString()); };
+            auto number = [&](int n) {
+                const std::string t = field(n);
+                return t.empty() || t.find_first_not_of("0123456789") != std::string::npos ? 0 : std::atoi(t.c_str());
+            };
+            VTP_TDATE_ENTRY e{};
+            e.type = number(12);
+            e.date.accountType = AccountTypeOfTDateType(e.type);
+            if (accountType != 0 && e.date.accountType != accountType)
+                continue;
+            bool known = false;
+            for (const VTP_TDATE_ENTRY& d : out.dates)
+                known = known || d.type == e.type;
+            if (known)
+                continue;
+            e.date.date = e.date.dateValue = number(6);
+            e.date.dateNext = e.date.nextValue = number(11);
+            e.date.dateLast = number(5);
+            const std::string change = field(9) + field(10);
+            e.date.nextAdjust = change.empty() ? 0 : static_cast<int>(ParseServerTime(change));
+            out.dates.push_back(e);
+            bool haveAccount = false;
+            for (const VTP_ACCTDATE_ENTRY& a : out.accountDates)
+                haveAccount = haveAccount || a.accountType == e.date.accountType;
+            if (!haveAccount)
+                out.accountDates.push_back({e.date.accountType, {e.date.date, e.date.nextAdjust, e.date.accountType}});
+        }
+    } catch (const std::exception&) {
+        return VTP_TDATE_RESULT{};
+    }
+    return out;
+}
+
 class LoginResult : public RefCounted<ITSResultLogin> {
 public:
+    std::vector<VTP_TDATE_ENTRY> tdates;
+    int GetTDateCount() override { return static_cast<int>(tdates.size()); }
+    int GetTDate(int index, VTP_TDATE_ENTRY* entry) override {
+        if (!entry || index < 0 || index >= GetTDateCount())
+            return 0;
+        *entry = tdates[static_cast<size_t>(index)];
+        return 1;
+    }
+
     int code = 0;
     std::string errCode, desc, tradeId;
     long serverTime = 0;
@@ -734,6 +818,9 @@ public:
         loginPassword_ = password;
     }
 
+    // A trade-date query: its answer keeps the account type asked for.
+    void SetTDateQuery(int accountType) { tdateAccountType_ = accountType; }
+
     // The broker keeps no session: a logout forgets the login's credentials
     // and accounts here and sends nothing.
     void SetLogout(const std::string& loginId) {
@@ -859,6 +946,7 @@ private:
             Finish(r);
             return;
         }
+        r->tdateAccountType = tdateAccountType_;
         RAZTextList credentials = isLogin_      ? RAZTextList(7)
                                   : hasAccount_ ? obj_->Credentials(GetText(account_.uid))
                                                 : obj_->Credentials();
@@ -872,8 +960,6 @@ private:
         RAZRowList rowList;
         CString xml;
         int outcome = obj_->Service()->Request(type_, sub_, &accounts, &ca, &rows_, &rowList, &xml, &r->block);
-        for (CString& t : credentials)
-            t.Empty();
         r->xml = xml.str();
         if (!r->block.text[0].IsEmpty()) {
             r->code = std::atoi(r->block.text[0].GetString());
@@ -885,6 +971,21 @@ private:
             r->code = r->xml.empty() ? kCodeNotSetUp : kCodeNoAnswer;
             r->errCode = std::to_string(r->code);
         }
+        if (isLogin_ && r->code == 0) {
+            // The login's trade dates: the broker's calendar of every market,
+            // asked with the login's credentials. A calendar that cannot be
+            // read leaves the login without dates.
+            RAZTextList noCa(7);
+            RAZRowList noRows, dateRows;
+            CString dateXml;
+            RAZCallerBlock dateBlock;
+            if (obj_->Service()->Request(2, 61, &accounts, &noCa, &noRows, &dateRows, &dateXml, &dateBlock) ==
+                    RAZ_OUTCOME_OK &&
+                (dateBlock.text[0].IsEmpty() || std::atoi(dateBlock.text[0].GetString()) == 0))
+                r->tdates = ReadTDates(dateXml.str(), dateBlock.text[3].str(), 0);
+        }
+        for (CString& t : credentials)
+            t.Empty();
         if (isLogin_ && r->code == 0)
             obj_->LoggedIn(loginId_, loginPassword_);
         Finish(r);
@@ -924,6 +1025,7 @@ private:
     RAZRowList rows_;
     bool isLogin_ = false;
     bool isLogout_ = false;
+    int tdateAccountType_ = 0;
     std::string loginId_, loginPassword_;
     std::string signText_, signError_;
     RAZTextList ca_;   // the certificate texts of a signed request
@@ -1096,17 +1198,29 @@ BOOL VTPGetTSInfo(int index, VTP_TSINFO* info) {
 
 const char* VTPGetLastLoadError() { return t_loadError.c_str(); }
 
+BOOL VTGetLastError(int* type, std::string* code, std::string* text) {
+    if (t_loadErrorType == 0)
+        return FALSE;
+    if (type)
+        *type = t_loadErrorType;
+    if (code)
+        *code = t_loadErrorCode;
+    if (text)
+        *text = t_loadErrorText;
+    return TRUE;
+}
+
 BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*) {
-    t_loadError.clear();
+    SetLoadError(0, "", "");
     if (!object)
         return FALSE;
     *object = nullptr;
     if (!ValidId(tsId)) {
-        t_loadError = "bad service id";
+        SetLoadError(VTP_LOADERR_NOT_LISTED, "TS01", "bad service id");
         return FALSE;
     }
     if (!InSession(tsId)) {
-        t_loadError = std::string("service ") + tsId + " is not in the session's list";
+        SetLoadError(VTP_LOADERR_NOT_LISTED, "TS01", std::string("service ") + tsId + " is not in the session's list");
         return FALSE;
     }
     Proxy& p = Proxy::Get();
@@ -1119,7 +1233,7 @@ BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*
             return TRUE;
         }
     }
-    std::string errors;
+    std::string errors, shortError;
     void* handle = nullptr;
     std::string path;
     for (const std::string& candidate : LibraryCandidates(tsId)) {
@@ -1130,20 +1244,29 @@ BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*
         }
         const char* e = dlerror();
         errors += (errors.empty() ? "" : "; ") + std::string(e ? e : candidate);
+        // The words for the customer: the file's name and the system's last
+        // words ("libx.so: No such file or directory"), not the folder.
+        const std::string said = e ? e : "";
+        const size_t slash = candidate.rfind('/');
+        const size_t last = said.rfind(": ");
+        shortError = candidate.substr(slash == std::string::npos ? 0 : slash + 1);
+        if (last != std::string::npos)
+            shortError += said.substr(last);
     }
     if (!handle) {
+        SetLoadError(VTP_LOADERR_NO_LIBRARY, "TS02", shortError);
         t_loadError = errors;
         return FALSE;
     }
     auto get = reinterpret_cast<GetTSObjectFn>(dlsym(handle, TSHLD_EXPORT_NAME));
     IRAZService* svc = nullptr;
     if (!get) {
-        t_loadError = path + ": no export " TSHLD_EXPORT_NAME;
+        SetLoadError(VTP_LOADERR_BAD_LIBRARY, "TS03", path + ": no export " TSHLD_EXPORT_NAME);
         dlclose(handle);
         return FALSE;
     }
     if (!get(&svc) || !svc) {
-        t_loadError = path + ": " TSHLD_EXPORT_NAME " gave no object";
+        SetLoadError(VTP_LOADERR_NO_OBJECT, "TS04", path + ": " TSHLD_EXPORT_NAME " gave no object");
         return FALSE;   // stays loaded: its code may have started threads
     }
     std::lock_guard lock(p.mu);
@@ -1264,6 +1387,7 @@ BOOL VTPResult_Login(ITSResult* result, ITSResultLogin** login) {
         l->accounts = ReadLoginAccounts(r->xml, r->loginId);
         l->certificates = ReadLoginCertificates(r->xml);
         l->session = ReadLoginSession(r->xml);
+        l->tdates = r->tdates.dates;
     }
     *login = l;
     return TRUE;
@@ -1328,4 +1452,28 @@ BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, con
 }
 BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter) {
     return MakeList(result, list, filter);
+}
+
+BOOL VTPRequest_TDate(ITSObject* object, ITSRequest** request, const VTP_TDATE_Param* param) {
+    if (!object || !request || !param || param->accountType < 0)
+        return FALSE;
+    *request = nullptr;
+    RAZRowList rows;
+    if (param->accountType > 0)
+        rows.push_back(RAZTextList{CString(std::to_string(param->accountType).c_str())});
+    auto* r = new Request(Impl(object), 2, 61, std::move(rows));
+    r->SetTDateQuery(param->accountType);
+    *request = r;
+    return TRUE;
+}
+
+BOOL VTPResult_TDate(ITSResult* result, VTP_TDATE_RESULT* tdate) {
+    if (!tdate)
+        return FALSE;
+    *tdate = VTP_TDATE_RESULT{};
+    if (!result || result->GetResultCode() != 0)
+        return FALSE;
+    auto* r = static_cast<Result*>(result);
+    *tdate = ReadTDates(r->xml, r->block.text[3].str(), r->tdateAccountType);
+    return TRUE;
 }

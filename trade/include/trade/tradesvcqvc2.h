@@ -2,8 +2,8 @@
 // One trading service of the broker: its id and display name, the service
 // object the trade-service proxy hands out for it, the login UID, and the
 // service's trade-data processing (its accounts registered with the session
-// library, and a worker thread that serves the refresh and trade-date
-// requests in the background).
+// library, and a worker thread that keeps the service's trade dates and the
+// accounts' holdings current in the background).
 #include "win32/afx.h"
 
 #include <atomic>
@@ -11,9 +11,13 @@
 #include <vector>
 
 class CMgrVT2;
+class CTradeDates;
 class ITSObject;
 class ITSRequest;
+class ITSResultLogin;
 struct VTP_ACCOUNT_INFO;
+struct VTP_ACCTDATE;
+struct VTP_TDATE;
 
 // Base of the per-service objects: the trading service id.
 class CTradeSvcNamedObject {
@@ -70,6 +74,19 @@ public:
     // The node of an account type; with bCreate a missing one is added.
     int* FindAccountType(int type, BOOL bCreate);
 
+    // ---- trade dates (trade/tradedates.h) ----
+    // The service's trade dates, shared with its worker.
+    std::shared_ptr<CTradeDates> GetTradeDates() const { return m_dates; }
+    // Store and publish one date; clockOffset is local time minus the broker's.
+    int SetTDate(int type, const VTP_TDATE& record, long long clockOffset);
+    int SetAccTDate(int accountType, const VTP_ACCTDATE& record, long long clockOffset);
+    // 1 and the account type to query when a date is due at `now`.
+    int CheckNextTDate(long long now, int& outType);
+    int CheckNextAccTDate(long long now, int& outType);
+    // Stores the trade dates of a login's answer (their account types are
+    // added to the service's); each is checked again in 30 minutes.
+    void StoreLoginTDates(ITSResultLogin* result);
+
     // The worker's shared state (events, flags, the request it waits for).
     struct Worker;
     // What the worker runs on each wake: overridable by the refresh work.
@@ -77,8 +94,8 @@ public:
     using Task = void (*)(Worker& worker, int reason);
     // Milliseconds StopThread waits for the worker (5000).
     void SetStopWait(int ms) { m_nStopWaitMs = ms; }
-    // A task the worker runs on each wake instead of the holdings work
-    // (tests); null: the holdings work.
+    // A task the worker runs on each wake instead of its trade-date and
+    // holdings work (tests); null: that work (TradeDataTask).
     void SetWorkerTask(Task task) { m_task = task; }
     // The holdings work: at the start and every 30 minutes (every minute
     // after a failed pass) each stock and futures account's held symbols are
@@ -88,6 +105,20 @@ public:
     // Queries one account's holdings; 1 when published, 0 on failure, -1
     // when a stop ended the wait.
     static int UpdateHolding(Worker& worker, const VTP_ACCOUNT_INFO& account);
+    // The worker's whole work: the trade dates (all account types at the
+    // start when none is known, on the trade-date signal, and an account
+    // type whose date comes due), then the holdings work.
+    static void TradeDataTask(Worker& worker, int reason);
+    // Queries the trade dates of one account type and stores the answer; 1
+    // when stored, 0 on failure, -1 when a stop ended the wait.
+    static int UpdateTDate(Worker& worker, int accountType);
+    // Queries every account type of the worker (or only `accountType`; -1:
+    // all) and sets when each is checked again: in 30 minutes after a
+    // stored answer, within a minute after a failure.
+    static void UpdateTDates(Worker& worker, int accountType);
+    // Waits for a request's done event, the stop or `ms`; WAIT_OBJECT_0 when
+    // the answer came.
+    static DWORD WaitForAnswer(Worker& worker, HANDLE done, int ms);
     // The worker state of the running worker (null when none runs).
     std::shared_ptr<Worker> GetWorker() const { return m_worker; }
 
@@ -96,6 +127,7 @@ private:
     CString m_strLoginID;
     ITSObject* m_pObject = nullptr;
     std::vector<int> m_accountTypes;
+    std::shared_ptr<CTradeDates> m_dates;
     std::shared_ptr<Worker> m_worker;
     int m_nStopWaitMs = 5000;
     Task m_task = nullptr;
@@ -111,10 +143,15 @@ struct CTradeSvcQvc2::Worker {
     std::atomic<int> wakes{0};            // how many times the worker woke for work
     int takenRefresh = 0;                 // the bits taken with the last refresh signal
     std::atomic<int> holdingPasses{0};    // holdings passes ended
-    long long nextRefresh = 0;            // time (seconds since 1970) of the next full refresh
+    std::atomic<long long> nextRefresh{0};   // time (seconds since 1970) of the next full refresh
     int holdingWaitMs = 120000;           // longest wait for a holdings answer
+    int tdateWaitMs = 120000;             // longest wait for a trade-date answer
+    std::atomic<int> tdateQueries{0};     // trade-date queries sent
+    std::atomic<int> tdatePasses{0};      // trade-date passes ended
     ITSObject* object = nullptr;          // one reference held by the worker
     CString serviceId;
+    std::shared_ptr<CTradeDates> dates;   // the service's trade dates
+    std::vector<int> accountTypes;        // the account types met at the start
     Task task = nullptr;
     // The request the worker waits for; StopThread cancels it.
     void SetRequest(ITSRequest* request);

@@ -176,6 +176,51 @@ struct VTP_TFX_QUERYOI_INFO {
     int reserved;
 };
 
+// ---- trade dates ---------------------------------------------------------------
+//
+// The broker's trading calendar, by trade-date type: 0 Taiwan stock (the
+// stock accounts, account type 1), 3 futures and options (account type 2),
+// 100 overseas (account type 3). Dates are yyyymmdd; times seconds since
+// 1970 on the broker's clock.
+
+// The trade-date query: the calendar of one account type's markets (0: all).
+struct VTP_TDATE_Param {
+    int accountType;
+};
+// One trade date (28 bytes).
+struct VTP_TDATE {
+    int date;            // the current trade date
+    int dateValue;       // the value going with it (the date itself)
+    int nextAdjust;      // when the next trade date takes effect (0: not known)
+    int dateNext;        // the next trade date
+    int nextValue;       // the value going with it
+    int dateLast;        // the previous trade date
+    int accountType;     // the account type the date belongs to
+};
+static_assert(sizeof(VTP_TDATE) == 28);
+struct VTP_TDATE_ENTRY {
+    int type;            // the trade-date type
+    VTP_TDATE date;
+};
+// The trade date of an account type.
+struct VTP_ACCTDATE {
+    int date;            // yyyymmdd
+    int nextAdjust;      // when it changes (0: not known)
+    int value;           // the account type to query again when it changes
+};
+struct VTP_ACCTDATE_ENTRY {
+    int accountType;
+    VTP_ACCTDATE date;
+};
+// A trade-date answer: the broker's time when it answered (0: not known),
+// the dates by trade-date type (one entry per type, the first row of the
+// broker's answer for it) and by account type.
+struct VTP_TDATE_RESULT {
+    long serverTime = 0;
+    std::vector<VTP_TDATE_ENTRY> dates;
+    std::vector<VTP_ACCTDATE_ENTRY> accountDates;
+};
+
 // ---- objects ------------------------------------------------------------------
 
 class RAZRecord;   // the service's typed records (tshld/tsobject.h)
@@ -330,6 +375,12 @@ public:
         (void)info;
         return 0;
     }
+    // The trade dates the proxy read for the login (by trade-date type).
+    virtual int GetTDateCount() { return 0; }
+    virtual int GetTDate(int index, VTP_TDATE_ENTRY* entry) {
+        (void)index, (void)entry;
+        return 0;
+    }
 };
 
 // A typed list of an answer: its records in the answer's order (null records
@@ -383,6 +434,16 @@ BOOL VTPGetTSObject(const char* tsId, ITSObject** object, const VTP_NOTIFYPARAM*
 BOOL VTPGetCAObject(const char* classId, void** plugin);
 // Why the last VTPGetTSObject of this thread failed.
 const char* VTPGetLastLoadError();
+// The reason of the last failed VTPGetTSObject of this thread: its kind
+// (VTP_LOADERR_*), a short code and the words of the failure. FALSE when the
+// last call did not fail.
+enum : int {
+    VTP_LOADERR_NOT_LISTED = 1,   // the session does not list the service (or its id is not valid)
+    VTP_LOADERR_NO_LIBRARY = 2,   // the service's library is missing or cannot be loaded
+    VTP_LOADERR_NO_OBJECT = 4,    // the library gave no service object
+    VTP_LOADERR_BAD_LIBRARY = 3,  // the library lacks the service's entry point
+};
+BOOL VTGetLastError(int* type, std::string* code, std::string* text);
 
 // Requests. Each creates a request with one reference for the caller.
 BOOL VTPRequest_Login(ITSObject* object, ITSRequest** request, const VTP_LOGIN_INFO* info);
@@ -440,3 +501,9 @@ BOOL VTPRequest_QueryMyHolding(ITSObject* object, ITSRequest** request, const VT
 BOOL VTPRequest_TFXQueryMyOI(ITSObject* object, ITSRequest** request, const VTP_TFX_QUERYOI_INFO* info);
 BOOL VTPResult_QueryMyHolding(ITSResult* result, ITSResultHolding** holding);
 BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);
+
+// The trading calendar of an account type's markets (type 2, sub-command 61
+// of the service: "etdate.aspx"); its answer as trade dates (0 for a failed
+// answer).
+BOOL VTPRequest_TDate(ITSObject* object, ITSRequest** request, const VTP_TDATE_Param* param);
+BOOL VTPResult_TDate(ITSResult* result, VTP_TDATE_RESULT* tdate);

@@ -1,5 +1,9 @@
 // "etdate.aspx": the trading calendar state of each trade type: trading
-// dates (weekdays), state, and the trading, halt and next-change times.
+// dates (weekdays), state, and the trading, halt and next-change times. The
+// broker's trade date is its own day; the next one takes effect at its
+// midnight (the next-change time). "Type" is the trade-date type: 0 Taiwan
+// stock, 3 futures and options. A request naming an account type (p0: 1
+// stock, 2 futures and options) gets the rows of that type's markets.
 #include "stock/stock_page.h"
 
 #include <ctime>
@@ -34,16 +38,20 @@ BrokerAnswer PageStockTradeDate(BrokerCall& call) {
         const char* tt;
         const char* trade;
         const char* halt;
-        const char* change;
+        int type;   // trade-date type
     };
     static const Session sessions[] = {
-        {"0", "0900-1330", "", "133000"},
-        {"1", "0900-1330", "1330-1340", "133000"},
-        {"2", "0900-1330", "", "133000"},
-        {"5", "0900-1330", "", "133000"},
+        {"0", "0900-1330", "", 0},
+        {"1", "0900-1330", "1330-1340", 0},
+        {"2", "0900-1330", "", 0},
+        {"5", "0845-1345", "", 3},
     };
+    const std::string accountType = call.Param("p0");
     std::string rows;
     for (const Session& s : sessions) {
+        if ((accountType == "1" && s.type >= 3) || (accountType == "2" && (s.type < 3 || s.type >= 100)) ||
+            accountType == "3")
+            continue;
         XmlElement row("Row");
         row.A("TT", s.tt)
             .A("LastTDate", last)
@@ -51,13 +59,12 @@ BrokerAnswer PageStockTradeDate(BrokerCall& call) {
             .A("State", "1")
             .A("NextState", "2")
             .A("NextTDate", next)
-            .A("Type", "0")
+            .A("Type", std::to_string(s.type))
             .A("TradeTime", s.trade)
             .A("HaltTime", s.halt)
-            .A("NextChangTime", today + " " + s.change);
+            .A("NextChangTime", next + " 000000");
         rows += row.Close();
     }
-    (void)call;
     return XmlAnswer(DataResult(rows));
 }
 
