@@ -11,6 +11,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -511,14 +512,20 @@ void CSignalTabCtrl::UpdateTabTips()
     // A tip window that cannot be made only leaves the tabs without tips.
     if (!m_tabTips.GetSafeHwnd() && !m_tabTips.Create(this))
         return;
+    std::vector<CRect> places;
+    for (int i = 0; i < GetTabCount(); ++i)
+        places.push_back(GetTabTipRect(i));
+    // the strip is laid out often (fonts, selection, painting): a tip on its
+    // way stays while the tabs keep their places
+    if (places == m_tipPlaces)
+        return;
+    m_tipPlaces = places;
     m_tabTips.ClearAllToolTip(this);
     // the texts are asked for when a tip shows: an alert's name and values
     // may arrive after the tabs are laid out
-    for (int i = 0; i < GetTabCount(); ++i) {
-        const CRect r = GetTabTipRect(i);
-        if (!r.IsRectEmpty())
-            m_tabTips.AddRectTool(this, LPSTR_TEXTCALLBACK, &r, static_cast<UINT_PTR>(i) + 1);
-    }
+    for (size_t i = 0; i < places.size(); ++i)
+        if (!places[i].IsRectEmpty())
+            m_tabTips.AddRectTool(this, LPSTR_TEXTCALLBACK, &places[i], static_cast<UINT_PTR>(i) + 1);
 }
 
 BOOL CSignalTabCtrl::OnNeedTabTip(UINT, NMHDR* header, LRESULT* result)
@@ -542,5 +549,6 @@ void CSignalTabCtrl::OnDestroy()
 {
     if (m_tabTips.GetSafeHwnd())
         m_tabTips.DestroyWindow();
+    m_tipPlaces.clear();
     CQVColorTabCtrl::OnDestroy();
 }

@@ -417,12 +417,29 @@ TEST_F(SignalSide, EveryTabHasTheTipThePaneGivesIt) {
         ASSERT_NE(ask.lpszText, nullptr);
         EXPECT_STREQ(ask.lpszText, expected.GetString());
     }
+    // the pointer resting on tab 2 shows its tip
+    const CRect second = tabs.GetTabTipRect(2);
+    tips.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+    win32ui::SimulateMouse(tabs.m_hWnd, WM_MOUSEMOVE, second.CenterPoint().x, second.CenterPoint().y);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return tips.IsWindowVisible() != FALSE; }, 3000));
+    TOOLINFO current{};
+    current.cbSize = sizeof(current);
+    ASSERT_TRUE(tips.SendMessage(TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)));
+    EXPECT_EQ(current.uId, 3u);
+    // laying the strip out again with the tabs in place keeps the tip
+    tabs.RecalcTabLayout();
+    EXPECT_TRUE(tips.IsWindowVisible());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && tips.IsWindowVisible()) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tips.m_hWnd, (std::string(dir) + "/signal-tab-tip.png").c_str()));
+    }
+
     CString first;
     pane->GetTabText(0, first);
     EXPECT_EQ(first, CStrUtil::LoadResourceString(47331));
-    CString second;
-    pane->GetTabText(2, second);
-    EXPECT_NE(second.Find("盤中創新低"), -1) << second.GetString();
+    CString low;
+    pane->GetTabText(2, low);
+    EXPECT_NE(low.Find("盤中創新低"), -1) << low.GetString();
 
     // a strip too narrow for every tab: only the shown tabs have tips
     pane->MoveWindow(0, 0, 90, 300);

@@ -21,6 +21,7 @@
 #include "qvstock/stockkey.h"
 
 #include <string>
+#include <vector>
 
 class CSignalModeData;
 class CSignalPaneWnd;
@@ -188,6 +189,7 @@ private:
     void UpdateTabTips();
 
     CQVToolTip m_tabTips;
+    std::vector<CRect> m_tipPlaces;
     CString m_tipText;
     std::u16string m_wideTip;
 };
