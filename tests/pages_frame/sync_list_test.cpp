@@ -1,8 +1,11 @@
 // A pane hands a symbol list to the panes linked with it: the active pane of
 // every other area of its group receives message 0x602, nobody else does;
-// the time-and-sales pane does so when its settings change its list.
+// the time-and-sales pane does so when its settings change its list, the
+// signal pane whenever it takes new settings.
 #include "frame_fixture.h"
 
+#include "panes/signalmodedata.h"
+#include "panes/signalpanewnd.h"
 #include "panes/timesalesmodedata.h"
 #include "panes/timesalespanewnd.h"
 
@@ -73,5 +76,32 @@ TEST_F(PageFrameTest, TimeAndSalesSettingsHandTheirNewListToTheGroup)
     ASSERT_EQ(Pane(1, 0)->lists.size(), 1u) << "the linked pane";
     EXPECT_EQ(Pane(1, 0)->lists[0]->ToString(), second.ToString());
     EXPECT_EQ(data->GetListIDValue().ToString(), second.ToString());
+    EXPECT_TRUE(Pane(2, 0)->lists.empty()) << "another group";
+}
+
+// The signal pane hands its watch list to the linked panes of its group
+// whenever it takes new settings.
+TEST_F(PageFrameTest, SignalSettingsHandTheirListToTheGroup)
+{
+    CPaneFrame::SetPaneClassOf(kTick, RUNTIME_CLASS(CSignalPaneWnd));
+    OpenPage({AreaSpec{{{kTick, 5}}}, AreaSpec{{{kOther, 5}}}, AreaSpec{{{kOther, 6}}}});
+    auto* signal = dynamic_cast<CSignalPaneWnd*>(Frame(0)->GetPaneWnd(0));
+    ASSERT_TRUE(signal && Pane(1, 0) && Pane(2, 0));
+    auto* data = new CSignalModeData;
+    data->SetInit(1);
+    CStringArray ids;
+    ids.Add("AL000001.TW");
+    data->SetAlertID(ids);
+    data->Normalize();
+    Frame(0)->GetPaneRecordAt(0)->AddModeData(data, 8);
+    ASSERT_EQ(signal->GetSignalModeData(), data);
+
+    CSignalModeData edited;
+    edited.CopyFrom(*data);
+    CListID watch(LISTTYPE_ADHOC, "2330.TW,2317.TW");
+    edited.SetListID(watch);
+    EXPECT_TRUE(signal->ApplySettings(edited));
+    ASSERT_EQ(Pane(1, 0)->lists.size(), 1u) << "the linked pane";
+    EXPECT_EQ(Pane(1, 0)->lists[0]->ToString(), watch.ToString());
     EXPECT_TRUE(Pane(2, 0)->lists.empty()) << "another group";
 }
