@@ -370,3 +370,11 @@ void CPaneWnd::OnUpdateModeMenu(CCmdUI* pCmdUI)
     CPageSetRecord* set = GetPageSet();
     pCmdUI->Enable(GetPaneFrame() && set && !set->m_nSystem && !set->m_nLock);
 }
+
+void CPaneWnd::SendListToSyncGroup(CListID* list)
+{
+    CPaneRecord* record = GetPaneRecord();
+    if (!list || !record)
+        return;
+    SyncListToGroupOf(record->GetSyncID(), reinterpret_cast<WPARAM>(list));
+}

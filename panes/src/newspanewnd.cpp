@@ -243,6 +243,8 @@ void CNewsPaneWnd::OnSettings() {
     SetPageModified(2, TRUE, 0);
     settings->CopyFrom(sheet.GetRecord());
     if (IsReady()) ApplySettings();
+    // the panes linked with this one and the main frame follow the watch list
+    SendListToSyncGroup(settings->GetListID(1));
     SendListToMainFrame(kNewsMode, settings->GetListID(1));
     Invalidate();
 }

@@ -742,6 +742,13 @@ BOOL CSignalPaneWnd::ApplySettings(const CSignalModeData& edited)
     m_marquee.ApplySpeed();
     RefreshFonts();
     ShowViews();
+    if (!GetPaneRecord())
+        return FALSE;
+    // the panes linked with this one and the main frame take the pane's list
+    if (CListID* list = settings->GetListID(0)) {
+        SendListToSyncGroup(list);
+        SendListToMainFrame(8, list);
+    }
     SetPageModified(2, TRUE, 0);
     return TRUE;
 }

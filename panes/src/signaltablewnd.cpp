@@ -47,6 +47,11 @@ BEGIN_MESSAGE_MAP(CSignalTableWnd, CGridBaseWnd)
     ON_WM_MOUSEWHEEL()
     ON_WM_CONTEXTMENU()
     ON_WM_SIZE()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
+    ON_WM_SETCURSOR()
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedToolText)
     ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedToolText)
 END_MESSAGE_MAP()
@@ -482,12 +487,27 @@ void CSignalTableWnd::DrawCell(int row, int column, const RECT* cell, CDC* pDC)
     const COLORREF oldColour = pDC->SetTextColor(colour);
     pDC->DrawText(text, &r, kTextFormat | (IsTextField(field) ? DT_LEFT : DT_RIGHT));
     pDC->SetTextColor(oldColour);
+    if (field == 1 && row == m_hoverRow && !text.IsEmpty()) {
+        // the name under the pointer: a line under its text, in its colour
+        const int width = std::min(static_cast<int>(pDC->GetTextExtent(text).cx), static_cast<int>(r.right - r.left));
+        const COLORREF oldBack = pDC->GetBkColor();
+        pDC->FillSolidRect(CRect(r.left, cell->bottom - 2, r.left + width, cell->bottom - 1), colour);
+        pDC->SetBkColor(oldBack);
+    }
     pDC->SetBkMode(oldMode);
     if (oldFont)
         pDC->SelectObject(oldFont);
 }
 
 // ---- the mouse and keys ---------------------------------------------------------------------------------
+
+int CSignalTableWnd::NameColumn() const
+{
+    for (int k = 0; k < GetColumnCount(); ++k)
+        if (FieldAt(k) == 1)
+            return IsColumnShown(k) && m_columns[k].visible && m_columns[k].width > 0 ? k : -1;
+    return -1;
+}
 
 int CSignalTableWnd::NameRowAt(CPoint point)
 {
@@ -507,6 +527,99 @@ int CSignalTableWnd::NameRowAt(CPoint point)
             return -1;
     }
     return index;
+}
+
+void CSignalTableWnd::InvalidateName(int visibleRow)
+{
+    const int column = NameColumn();
+    if (visibleRow >= 0 && column >= 0 && GetSafeHwnd())
+        InvalidateCell(visibleRow, column);
+}
+
+void CSignalTableWnd::ClearHover()
+{
+    if (m_hoverRow < 0)
+        return;
+    const int old = m_hoverRow;
+    m_hoverRow = -1;
+    if (GetSafeHwnd())
+        KillTimer(kHoverTimer);
+    InvalidateName(old);
+}
+
+void CSignalTableWnd::UpdateHover(CPoint point)
+{
+    const int column = NameColumn();
+    int index = -1;
+    if (column >= 0 && point.x > m_columns[column].rect.left && point.x < m_columns[column].rect.right)
+        index = NameRowAt(point);
+    if (index < 0) {
+        ClearHover();
+        return;
+    }
+    const int row = index - m_top;
+    if (row == m_hoverRow)
+        return;
+    ClearHover();
+    m_hoverRow = row;
+    // the pointer may leave without a mouse message reaching the table
+    SetTimer(kHoverTimer, 500, nullptr);
+    InvalidateName(row);
+}
+
+void CSignalTableWnd::OnMouseMove(UINT flags, CPoint point)
+{
+    if (!m_trackingLeave) {
+        TRACKMOUSEEVENT tme{sizeof(TRACKMOUSEEVENT), TME_LEAVE, m_hWnd, 0};
+        m_trackingLeave = ::TrackMouseEvent(&tme);
+    }
+    UpdateHover(point);
+    CGridBaseWnd::OnMouseMove(flags, point);
+}
+
+void CSignalTableWnd::OnMouseLeave()
+{
+    m_trackingLeave = FALSE;
+    ClearHover();
+}
+
+BOOL CSignalTableWnd::OnSetCursor(CWnd* wnd, UINT hitTest, UINT message)
+{
+    CPoint point;
+    ::GetCursorPos(&point);
+    ScreenToClient(&point);
+    UpdateHover(point);
+    CSignalPaneWnd* pane = Pane();
+    HCURSOR drag = nullptr;
+    if (pane && pane->GetDragCursor(&drag) && drag) {
+        ::SetCursor(drag);
+        return TRUE;
+    }
+    return CGridBaseWnd::OnSetCursor(wnd, hitTest, message);
+}
+
+void CSignalTableWnd::OnTimer(UINT_PTR id)
+{
+    if (id == kHoverTimer) {
+        if (m_hoverRow < 0) {
+            KillTimer(kHoverTimer);
+            return;
+        }
+        CPoint point;
+        ::GetCursorPos(&point);
+        ScreenToClient(&point);
+        if (NameRowAt(point) != m_top + m_hoverRow)
+            ClearHover();
+        return;
+    }
+    CGridBaseWnd::OnTimer(id);
+}
+
+void CSignalTableWnd::OnDestroy()
+{
+    KillTimer(kHoverTimer);
+    m_hoverRow = -1;
+    CGridBaseWnd::OnDestroy();
 }
 
 void CSignalTableWnd::OnLButtonDown(UINT flags, CPoint point)

@@ -11,6 +11,7 @@
 #include "win32/wnddc.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -476,4 +477,78 @@ CString CSignalTabCtrl::GetMenuText(int index)
     if (GetTabText(index, text))
         return text;
     return CQVTabCtrl::GetMenuText(index);
+}
+
+// ---- the tab strip's tips ----
+
+BEGIN_MESSAGE_MAP(CSignalTabCtrl, CQVColorTabCtrl)
+    ON_WM_DESTROY()
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTA, 0, 0xFFFF, OnNeedTabTip)
+    ON_NOTIFY_EX_RANGE(TTN_NEEDTEXTW, 0, 0xFFFF, OnNeedTabTip)
+END_MESSAGE_MAP()
+
+void CSignalTabCtrl::RecalcTabLayout()
+{
+    CQVColorTabCtrl::RecalcTabLayout();
+    UpdateTabTips();
+}
+
+CRect CSignalTabCtrl::GetTabTipRect(int index)
+{
+    if (!m_hWnd || index < m_nFirstVisible || index >= m_nFirstVisible + m_nVisibleCount || index >= GetTabCount())
+        return CRect(0, 0, 0, 0);
+    const CRect list = GetTabListRect();
+    int x = list.left;
+    for (int i = m_nFirstVisible; i < index; ++i)
+        x += kEdge + m_tabs[i].width;
+    CRect r(x, list.top, std::min<int>(x + kEdge + m_tabs[index].width, list.right), list.bottom);
+    return r.left < r.right ? r : CRect(0, 0, 0, 0);
+}
+
+void CSignalTabCtrl::UpdateTabTips()
+{
+    if (!m_hWnd)
+        return;
+    // A tip window that cannot be made only leaves the tabs without tips.
+    if (!m_tabTips.GetSafeHwnd() && !m_tabTips.Create(this))
+        return;
+    std::vector<CRect> places;
+    for (int i = 0; i < GetTabCount(); ++i)
+        places.push_back(GetTabTipRect(i));
+    // the strip is laid out often (fonts, selection, painting): a tip on its
+    // way stays while the tabs keep their places
+    if (places == m_tipPlaces)
+        return;
+    m_tipPlaces = places;
+    m_tabTips.ClearAllToolTip(this);
+    // the texts are asked for when a tip shows: an alert's name and values
+    // may arrive after the tabs are laid out
+    for (size_t i = 0; i < places.size(); ++i)
+        if (!places[i].IsRectEmpty())
+            m_tabTips.AddRectTool(this, LPSTR_TEXTCALLBACK, &places[i], static_cast<UINT_PTR>(i) + 1);
+}
+
+BOOL CSignalTabCtrl::OnNeedTabTip(UINT, NMHDR* header, LRESULT* result)
+{
+    if (!header || header->hwndFrom != m_tabTips.GetSafeHwnd() || header->idFrom == 0)
+        return FALSE;
+    if (!GetTabText(static_cast<int>(header->idFrom) - 1, m_tipText))
+        m_tipText.Empty();
+    if (header->code == TTN_NEEDTEXTW) {
+        m_wideTip = win32::Utf8ToUtf16(std::string_view(m_tipText.GetString(), m_tipText.GetLength()));
+        reinterpret_cast<NMTTDISPINFOW*>(header)->lpszText = reinterpret_cast<WCHAR*>(m_wideTip.data());
+    } else {
+        reinterpret_cast<NMTTDISPINFOA*>(header)->lpszText = const_cast<LPSTR>(m_tipText.GetString());
+    }
+    if (result)
+        *result = 0;
+    return TRUE;
+}
+
+void CSignalTabCtrl::OnDestroy()
+{
+    if (m_tabTips.GetSafeHwnd())
+        m_tabTips.DestroyWindow();
+    m_tipPlaces.clear();
+    CQVColorTabCtrl::OnDestroy();
 }

@@ -520,6 +520,14 @@ void RAZPaneWnd::ApplyModeData(CModeData* data)
     settings->CopyFrom(*edited);
     if (listChanged) {
         Rebuild(TRUE);
+        if (GetPaneRecord()) {
+            // the panes linked with this one and the main frame follow the new list
+            settings->ReloadListID();
+            CListID* list = settings->GetListID(0);
+            SendListToSyncGroup(list);
+            SendListToMainFrame(4, list);
+        }
+        m_marquee.SetSpeed(settings->GetMarqueeSpeed());
         return;
     }
     m_marquee.SetSpeed(settings->GetMarqueeSpeed());

@@ -6,8 +6,10 @@
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
+#include "common/colorset.h"
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "dizi/fontref.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
 #include "pane_test_env.h"
@@ -15,8 +17,10 @@
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "ridaravir/drawfunc.h"
 #include "sim/exchange.h"
 #include "test_home.h"
+#include "win32/tooltip.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -300,6 +304,147 @@ TEST_F(SignalSide, RowTipListsTheShownColumns) {
     const std::string message = row.message.GetString();
     ASSERT_FALSE(message.empty());
     EXPECT_EQ(tip.substr(tip.size() - message.size()), message);
+}
+
+// The name under the pointer is underlined in its colour until the pointer
+// leaves it (another cell, the window, or found gone by the hover timer);
+// the blank part of the cell after the name is no name.
+TEST_F(SignalSide, NameUnderThePointerIsUnderlinedUntilItLeaves) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    Run(60);
+    CSignalTableWnd& table = pane->GetTable();
+    CSignalTableSource& rows = table.GetSource();
+    int nameColumn = -1;
+    for (int k = 0; k < table.GetColumnCount(); ++k)
+        if (table.FieldAt(k) == 1)
+            nameColumn = k;
+    ASSERT_GE(nameColumn, 0);
+    // a row whose name leaves blank room after it in the cell
+    CClientDC screen(&table);
+    CFontRef* font = pane->GetSignalModeData()->GetFont(0);
+    ASSERT_NE(font, nullptr);
+    RECT cell{};
+    int row = -1;
+    for (int r = 0; r < std::min(table.GetVisibleRowCount(), rows.GetRowCount()) && row < 0; ++r) {
+        ASSERT_TRUE(table.GetCellRect(r, nameColumn, &cell));
+        if (font->CalcTextSize(&screen, rows.GetRow(table.GetTopRow() + r).caption).cx + 8 < cell.right - cell.left)
+            row = r;
+    }
+    ASSERT_GE(row, 0) << "every name fills its cell";
+    const int middle = (cell.top + cell.bottom) / 2;
+    const CPoint onName(cell.left + 4, middle);
+    const CPoint blank(cell.right - 3, middle);
+    CColorSet* scheme = GetColorSetOfWnd(&table);
+    ASSERT_NE(scheme, nullptr);
+    const COLORREF colour = GetSymbolNameColor(rows.GetRow(table.GetTopRow() + row).targetId, scheme);
+    CMemDC mem;
+    CRect client;
+    table.GetClientRect(&client);
+    // pixels of the name colour on the line two pixels above the cell's bottom
+    auto underline = [&] {
+        CDC* dc = mem.GetDC(client.Width(), client.Height());
+        table.PrintTo(dc);
+        int n = 0;
+        for (int x = cell.left; x < cell.right; ++x)
+            n += dc->GetPixel(x, cell.bottom - 2) == colour;
+        return n;
+    };
+    const int plain = underline();
+
+    table.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    EXPECT_EQ(table.GetHoverRow(), row);
+    EXPECT_EQ(table.NameRowAt(onName), table.GetTopRow() + row);
+    EXPECT_GT(underline(), plain + 4);
+
+    table.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(blank.x, blank.y));
+    EXPECT_EQ(table.GetHoverRow(), -1) << "the blank after the name";
+    EXPECT_EQ(table.NameRowAt(blank), -1) << "a click there is no click on the name";
+    EXPECT_EQ(underline(), plain);
+
+    table.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    ASSERT_EQ(table.GetHoverRow(), row);
+    table.SendMessage(WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(table.GetHoverRow(), -1) << "the pointer left the table";
+
+    // the hover timer finds the pointer elsewhere (the header) and clears it
+    table.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    ASSERT_EQ(table.GetHoverRow(), row);
+    CPoint header(onName.x, 2);
+    table.ClientToScreen(&header);
+    ::SetCursorPos(header.x, header.y);
+    table.SendMessage(WM_TIMER, CSignalTableWnd::kHoverTimer, 0);
+    EXPECT_EQ(table.GetHoverRow(), -1);
+    // while the pointer stays on the name the timer keeps it
+    CPoint back = onName;
+    table.ClientToScreen(&back);
+    ::SetCursorPos(back.x, back.y);
+    table.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(onName.x, onName.y));
+    table.SendMessage(WM_TIMER, CSignalTableWnd::kHoverTimer, 0);
+    EXPECT_EQ(table.GetHoverRow(), row);
+    SavePicture(pane, "signal-table-hover.png");
+}
+
+// Every shown tab of the strip has a tip: "全部" for tab 0, the alert
+// symbol's name with its values for the others, asked when the tip shows.
+TEST_F(SignalSide, EveryTabHasTheTipThePaneGivesIt) {
+    CSignalPaneWnd* pane = MakePane({"AL000001.TW", "AL000002.TW"}, 900, 420);
+    ASSERT_NE(pane, nullptr);
+    CSignalTabCtrl& tabs = pane->GetTabCtrl();
+    ASSERT_EQ(tabs.GetTabCount(), 3);
+    CQVToolTip& tips = tabs.GetTabTips();
+    ASSERT_TRUE(tips.GetSafeHwnd());
+    EXPECT_EQ(tips.GetToolCount(), 3);
+    for (int i = 0; i < tabs.GetTabCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CRect r = tabs.GetTabTipRect(i);
+        ASSERT_FALSE(r.IsRectEmpty());
+        // the tool of the tab lies where a click picks the tab
+        const CPoint inside(r.left + r.Width() / 2 + 2, r.top + r.Height() / 2);
+        EXPECT_EQ(tabs.HitTestTab(inside, nullptr), i);
+        TOOLINFO info{};
+        info.cbSize = sizeof(info);
+        ASSERT_TRUE(tips.HitTest(&tabs, inside, &info));
+        EXPECT_EQ(info.uId, static_cast<UINT_PTR>(i) + 1);
+        // the text the tip asks for
+        NMTTDISPINFOA ask{};
+        ask.hdr.hwndFrom = tips.GetSafeHwnd();
+        ask.hdr.idFrom = info.uId;
+        ask.hdr.code = TTN_NEEDTEXTA;
+        tabs.SendMessage(WM_NOTIFY, info.uId, reinterpret_cast<LPARAM>(&ask));
+        CString expected;
+        ASSERT_TRUE(pane->GetTabText(i, expected));
+        ASSERT_NE(ask.lpszText, nullptr);
+        EXPECT_STREQ(ask.lpszText, expected.GetString());
+    }
+    // the pointer resting on tab 2 shows its tip
+    const CRect second = tabs.GetTabTipRect(2);
+    tips.SendMessage(TTM_SETDELAYTIME, TTDT_INITIAL, 20);
+    win32ui::SimulateMouse(tabs.m_hWnd, WM_MOUSEMOVE, second.CenterPoint().x, second.CenterPoint().y);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return tips.IsWindowVisible() != FALSE; }, 3000));
+    TOOLINFO current{};
+    current.cbSize = sizeof(current);
+    ASSERT_TRUE(tips.SendMessage(TTM_GETCURRENTTOOL, 0, reinterpret_cast<LPARAM>(&current)));
+    EXPECT_EQ(current.uId, 3u);
+    // laying the strip out again with the tabs in place keeps the tip
+    tabs.RecalcTabLayout();
+    EXPECT_TRUE(tips.IsWindowVisible());
+    if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && tips.IsWindowVisible()) {
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(tips.m_hWnd, (std::string(dir) + "/signal-tab-tip.png").c_str()));
+    }
+
+    CString first;
+    pane->GetTabText(0, first);
+    EXPECT_EQ(first, CStrUtil::LoadResourceString(47331));
+    CString low;
+    pane->GetTabText(2, low);
+    EXPECT_NE(low.Find("盤中創新低"), -1) << low.GetString();
+
+    // a strip too narrow for every tab: only the shown tabs have tips
+    pane->MoveWindow(0, 0, 90, 300);
+    EXPECT_LT(tabs.GetVisibleCount(), tabs.GetTabCount());
+    EXPECT_EQ(tips.GetToolCount(), tabs.GetVisibleCount());
 }
 
 } // namespace

@@ -155,6 +155,9 @@ public:
     void SyncSymbol(CString text);
     void SyncListToGroup();
     void SyncListToGroupOf(int syncID, WPARAM value);
+    // Sends the list (message 0x602) to the active panes of the page's other
+    // areas whose records share this pane's SyncID; nothing outside a group.
+    void SendListToSyncGroup(CListID* list);
     BOOL GetSymbolAndListText(CString& out);
     BOOL LookUpSymbol(const char* text, int* out);
     void GetSymbolEditText(CString* out);

@@ -21,6 +21,7 @@
 #include "qvstock/stockkey.h"
 
 #include <string>
+#include <vector>
 
 class CSignalModeData;
 class CSignalPaneWnd;
@@ -64,8 +65,16 @@ public:
     // Stores the current tab's eight widths with `width` at `position`
     // (`width` -1: the column's automatic width).
     void StoreColumnWidth(int position, int width);
-    // The row whose stock name is under a client point; -1 for none.
+    // The row whose stock name is under a client point; -1 for none. Only
+    // the caption itself counts, not the blank part of the cell after it.
     int NameRowAt(CPoint point);
+    // The visible row whose stock name is underlined; -1 for none.
+    int GetHoverRow() const { return m_hoverRow; }
+    // Underlines the name under `point` (client), or clears the underline
+    // when the point is off every name.
+    void UpdateHover(CPoint point);
+    void ClearHover();
+    static constexpr UINT kHoverTimer = 3;
 
     // ---- the grid base's painting ----
     void DrawHeaderCell(int column, const RECT* cell, CDC* pDC) override;
@@ -117,9 +126,17 @@ protected:
     BOOL OnMouseWheel(UINT flags, short delta, CPoint point);
     void OnContextMenu(CWnd* wnd, CPoint point);
     void OnSize(UINT type, int cx, int cy);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    BOOL OnSetCursor(CWnd* wnd, UINT hitTest, UINT message);
+    void OnTimer(UINT_PTR id);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
+    // The name column (field 1); -1 when it is not shown.
+    int NameColumn() const;
+    void InvalidateName(int visibleRow);
     CSignalPaneWnd* Pane() const;
     CSignalModeData* Settings() const;
     int AutoWidth(int field);
@@ -134,6 +151,8 @@ private:
     int m_top = 0;
     int m_cursor = 0;
     int m_tab = 0;
+    int m_hoverRow = -1;
+    BOOL m_trackingLeave = FALSE;
     CSignalScrollBar m_scrollBar;
     CQVIconButton m_topButton;
     CSignalArrowButton m_arrows[2];
@@ -143,6 +162,8 @@ private:
 };
 
 // The tab strip (child 9182): tab 0 all alert symbols, tab k alert symbol k.
+// Each shown tab has a tip with the pane's text for it: "全部" for tab 0,
+// the alert symbol's name with its condition values for the others.
 class CSignalTabCtrl : public CQVColorTabCtrl {
 public:
     void FillTabs();
@@ -150,6 +171,27 @@ public:
     void ApplyScheme();
     // The strip's tab menu names each alert tab as the pane does (name and values).
     CString GetMenuText(int index) override;
+    // Lays the tabs out and gives every shown tab its tip again.
+    void RecalcTabLayout() override;
+    // The tips of the shown tabs; a tab's tool id is its index + 1 and its
+    // text is asked of the pane when the tip shows.
+    CQVToolTip& GetTabTips() { return m_tabTips; }
+    // The strip's rectangle of a shown tab, its slanted edge included; empty
+    // for a tab scrolled out of the strip.
+    CRect GetTabTipRect(int index);
+
+protected:
+    void OnDestroy();
+    BOOL OnNeedTabTip(UINT id, NMHDR* header, LRESULT* result);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void UpdateTabTips();
+
+    CQVToolTip m_tabTips;
+    std::vector<CRect> m_tipPlaces;
+    CString m_tipText;
+    std::u16string m_wideTip;
 };
 
 class CSignalPaneWnd : public CPaneWnd, public CSignalColourer {
