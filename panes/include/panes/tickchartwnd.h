@@ -285,6 +285,10 @@ private:
     int m_nLastField10, m_nLastField11;
     TickChartDrawState m_drawState;
     CRect m_rcLastInvalid;
+    // Rectangles invalidated since the last paint (the first few).
+    std::array<CRect, 4> m_pendingRects{};
+    int m_nPendingRects = 0;
+    BOOL IsInvalidationPending(const CRect& r);
 
     // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
     // state of each curve of the list in use.

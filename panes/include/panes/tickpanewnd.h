@@ -225,6 +225,15 @@ private:
     bool m_rebuildingTabs = false;
     BOOL m_menuBusy = FALSE;
     BOOL m_rotateOn = FALSE;
+    // While a quote notification is handled the pane's settings record and
+    // the page's split-drag state cannot change: the first lookup of each is
+    // kept for the rest of it (the children ask many times).
+    struct NotifyScope;
+    int m_notifyDepth = 0;
+    bool m_notifyDataKnown = false;
+    CTickModeData* m_notifyData = nullptr;
+    bool m_notifySplitKnown = false;
+    BOOL m_notifySplit = FALSE;
 };
 
 // Whether the "TickMode" text of a symbol type and sub type holds kind 27.
