@@ -161,7 +161,22 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     }
     CRect client;
     GetClientRect(&client);
-    return CalcLayout(pDC, client, areas);
+    // While the pane handles a notification the fonts and settings stay as
+    // they are: the areas of the same size and label widths are kept.
+    CTickPaneWnd* pane = pDC ? nullptr : GetDirectHostPane();
+    const unsigned serial = pane ? pane->GetNotifySerial() : 0;
+    const AreasKey key{serial, client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW};
+    if (serial != 0 && key == m_areasKey) {
+        areas = m_areasKept;
+        return m_bAreasKept;
+    }
+    const BOOL ok = CalcLayout(pDC, client, areas);
+    if (serial != 0) {
+        m_areasKey = key;
+        m_areasKept = areas;
+        m_bAreasKept = ok;
+    }
+    return ok;
 }
 
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
