@@ -161,7 +161,22 @@ BOOL CTickChartWnd::GetAreas(CDC* pDC, Areas& areas) {
     }
     CRect client;
     GetClientRect(&client);
-    return CalcLayout(pDC, client, areas);
+    // While the pane handles a notification the fonts and settings stay as
+    // they are: the areas of the same size and label widths are kept.
+    CTickPaneWnd* pane = pDC ? nullptr : GetDirectHostPane();
+    const unsigned serial = pane ? pane->GetNotifySerial() : 0;
+    const AreasKey key{serial, client, m_nVolMode, m_nRefLineY, m_nPriceLabelW, m_nVolLabelW};
+    if (serial != 0 && key == m_areasKey) {
+        areas = m_areasKept;
+        return m_bAreasKept;
+    }
+    const BOOL ok = CalcLayout(pDC, client, areas);
+    if (serial != 0) {
+        m_areasKey = key;
+        m_areasKept = areas;
+        m_bAreasKept = ok;
+    }
+    return ok;
 }
 
 int CTickChartWnd::TimeToX(const RECT& rc, int time, BOOL clamp) {
@@ -430,22 +445,29 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     if (!GetSafeHwnd()) return;
     CRect r;
     if (forThisSymbol) r = OnQuoteNotify(kind, data);
-    auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
-    for (size_t i = 0; i < bench.size(); ++i)
-        if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
-            const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
-            r.UnionRect(&r, &b);
-        }
-    CTickModeData* md = GetHostModeData();
-    if (md && md->GetShowMaxMinuteVol() && m_bMaxMinVolSet) {
-        // The largest-volume mark moves with its bar: both places repaint.
-        if (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown) {
+    // Most notifications concern other symbols: without benchmark keys and
+    // with the largest-volume mark where it was shown there is nothing to
+    // look up.
+    if (!m_arrBenchKeys[0].empty() || !m_arrBenchKeys[1].empty()) {
+        auto& bench = m_arrBenchKeys[static_cast<size_t>(GetBenchmarkKind())];
+        for (size_t i = 0; i < bench.size(); ++i)
+            if (bench[i] && bench[i]->OnVDSDataNotify(kind, data)) {
+                const CRect b = OnBenchmarkNotify(bench[i].get(), static_cast<int>(i), kind);
+                r.UnionRect(&r, &b);
+            }
+    }
+    CTickModeData* md = nullptr;
+    if (m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown)) {
+        md = GetHostModeData();
+        if (md && md->GetShowMaxMinuteVol()) {
+            // The largest-volume mark moves with its bar: both places repaint.
             r.UnionRect(&r, &m_rcMaxMinVol);
             r.UnionRect(&r, &m_rcMaxMinVolShown);
             m_rcMaxMinVolShown = m_rcMaxMinVol;
         }
     }
     if (r.IsRectEmpty()) return;
+    if (!md) md = GetHostModeData();
     const int lineWidth = md ? md->GetLineWidth() : 2;
     r.top = std::max<LONG>(0, r.top - lineWidth / 2);
     if (IsPaneRepaintDeferred()) {
@@ -457,7 +479,31 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     GetClientRect(&client);
     if (!m_bTickMode && r.Width() >= client.Width()) ResetDrawState();
     m_rcLastInvalid.UnionRect(&m_rcLastInvalid, &r);
+    if (IsInvalidationPending(r)) return;
     InvalidateRect(&r, TRUE);
+    if (m_nPendingRects < static_cast<int>(m_pendingRects.size())) m_pendingRects[static_cast<size_t>(m_nPendingRects++)] = r;
+}
+
+BOOL CTickChartWnd::IsInvalidationPending(const CRect& r) {
+    // A busy second repaints the newest bar many times before one paint:
+    // a rectangle inside one invalidated since the last paint is still
+    // waiting for it (the window's pending bounds confirm that no paint came
+    // in between).
+    const CRect* kept = nullptr;
+    for (int i = 0; i < m_nPendingRects && !kept; ++i) {
+        CRect both;
+        both.UnionRect(&m_pendingRects[static_cast<size_t>(i)], &r);
+        if (both == m_pendingRects[static_cast<size_t>(i)]) kept = &m_pendingRects[static_cast<size_t>(i)];
+    }
+    if (!kept) return FALSE;
+    CRect pending;
+    if (!GetUpdateRect(&pending, FALSE)) {
+        m_nPendingRects = 0;
+        return FALSE;
+    }
+    CRect both;
+    both.UnionRect(&pending, kept);
+    return both == pending;
 }
 
 CRect CTickChartWnd::OnQuoteNotify(WPARAM kind, LPARAM) {

@@ -111,6 +111,7 @@ long long NowMs() {
 void CTickChartWnd::OnDraw(CDC* pDC) {
     if (!pDC || !GetSafeHwnd()) return;
     m_rcLastInvalid.SetRectEmpty();
+    m_nPendingRects = 0;
     CRect client;
     GetClientRect(&client);
     CRect clip;

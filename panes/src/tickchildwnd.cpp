@@ -108,11 +108,11 @@ void CTickChildWnd::OnDeferredRepaint() {
 }
 
 void CTickChildWnd::SetPaneRepaintPending(BOOL pending) {
-    if (auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane())) pane->SetRepaintPending(pending);
+    if (CTickPaneWnd* pane = GetDirectHostPane()) pane->SetRepaintPending(pending);
 }
 
 BOOL CTickChildWnd::IsPaneRepaintDeferred() {
-    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    CTickPaneWnd* pane = GetDirectHostPane();
     return pane && pane->IsPaintHeld();
 }
 
@@ -128,17 +128,29 @@ void CTickChildWnd::OnPaneActivate(BOOL) {}
 BOOL CTickChildWnd::IsToolTarget() { return FALSE; }
 void CTickChildWnd::OnToolActivate(BOOL) {}
 
+CTickPaneWnd* CTickChildWnd::GetDirectHostPane() {
+    HWND self = GetSafeHwnd();
+    if (!self) return dynamic_cast<CTickPaneWnd*>(m_pParentBeforeCreate);
+    if (self != m_hHostOf) {
+        HWND parent = ::GetParent(self);
+        m_pDirectHost = parent ? dynamic_cast<CTickPaneWnd*>(CWnd::FromHandle(parent)) : nullptr;
+        m_hHostOf = self;
+    }
+    return m_pDirectHost;
+}
+
 CStockKey* CTickChildWnd::GetStockKey() {
-    auto* pane = dynamic_cast<CTickPaneWnd*>(GetParentPane());
+    CTickPaneWnd* pane = GetDirectHostPane();
     return pane ? pane->GetStockKey() : nullptr;
 }
 
 CDC* CTickChildWnd::GetMemDC(int cx, int cy, BOOL flag) {
-    if (!dynamic_cast<CTickPaneWnd*>(GetParentPane())) return nullptr;
+    if (!GetDirectHostPane()) return nullptr;
     return GetSharedMemDC(cx, cy, flag);
 }
 
 CTickModeData* CTickChildWnd::GetHostModeData() {
+    if (CTickPaneWnd* pane = GetDirectHostPane()) return pane->GetTickModeData(1);
     for (CWnd* w = GetParentPane(); w; w = w->GetSafeHwnd() ? CWnd::FromHandle(::GetParent(w->GetSafeHwnd())) : nullptr) {
         if (auto* pane = dynamic_cast<CTickPaneWnd*>(w)) return pane->GetTickModeData(1);
         if (!w->GetSafeHwnd()) break;
@@ -147,6 +159,10 @@ CTickModeData* CTickChildWnd::GetHostModeData() {
 }
 
 CTickPaneWnd* CTickChildWnd::FindHostTickPane(CWnd** direct) {
+    if (CTickPaneWnd* pane = GetDirectHostPane()) {
+        if (direct) *direct = this;
+        return pane;
+    }
     CWnd* below = this;
     CWnd* w = GetParentPane();
     while (w) {
@@ -170,7 +186,7 @@ void CTickChildWnd::Repaint() {
     InvalidateUnlessPending(this, nullptr);
 }
 
-void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect) {
+void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase) {
     if (!wnd || !wnd->GetSafeHwnd()) return;
     CRect want;
     if (rect)
@@ -186,7 +202,7 @@ void CTickChildWnd::InvalidateUnlessPending(CWnd* wnd, const RECT* rect) {
         both.UnionRect(&pending, &want);
         if (both == pending) return;
     }
-    wnd->InvalidateRect(&want, TRUE);
+    wnd->InvalidateRect(&want, erase);
 }
 
 // ---- helpers ----
@@ -579,6 +595,8 @@ void CTickChildWnd::DrawTradeSideBar(CDC* pDC, CColorSet* scheme, const RECT& re
 
 int CTickChildWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CWnd::OnCreate(lpcs) == -1) return -1;
+    m_hHostOf = nullptr;
+    m_pDirectHost = nullptr;
     m_pColorSet = GetColorSetOfWnd(this);
     if (CTickModeData* data = GetHostModeData()) {
         if ((m_pTextFont = data->GetFontUncached(0)) != nullptr) m_pTextFont->AddRef();

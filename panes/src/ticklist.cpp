@@ -35,6 +35,8 @@ CString CStockKeyTickSource::GetTickText(int kind, int index, int field) const {
 // ---- rows ----
 
 void CTickListRows::Clear() {
+    ++m_generation;
+    m_plainMerged = true;
     m_merged.clear();
     m_rows.clear();
     m_tradeMerged.clear();
@@ -69,14 +71,16 @@ BOOL CTickListRows::IsShownTime(const ITickListSource& source, int position, int
 }
 
 int CTickListRows::Rebuild(const ITickListSource& source, BOOL full, BOOL readEvents) {
-    m_textA = CStrUtil::LoadResourceString(39136);
-    m_textB = CStrUtil::LoadResourceString(39137);
     m_markA.clear();
     m_markB.clear();
 
     // Events that are rows, as (trade index, event index).
     std::vector<std::pair<int, int>> inserts;
     const int events = readEvents ? std::max(source.GetTickCount(kEventKind), 0) : 0;
+    if (events > 0) {
+        m_textA = CStrUtil::LoadResourceString(39136);
+        m_textB = CStrUtil::LoadResourceString(39137);
+    }
     for (int i = 0; i < events; ++i) {
         const CString text = source.GetTickText(kEventKind, i, kEventTextField);
         const int trade = source.GetTickValue(kEventKind, i, kEventTradeField);
@@ -93,6 +97,8 @@ int CTickListRows::Rebuild(const ITickListSource& source, BOOL full, BOOL readEv
                      [](const auto& a, const auto& b) { return a.first < b.first; });
 
     const int trades = std::max(source.GetTickCount(m_tradeKind), 0);
+    if (inserts.empty() && (full || (m_plainMerged && trades >= static_cast<int>(m_merged.size()))))
+        return AppendTrades(source, full, trades, events);
     std::vector<int> working;
     working.reserve(static_cast<size_t>(trades) + inserts.size());
     for (int t = 0; t < trades; ++t) working.push_back(t);
@@ -106,6 +112,7 @@ int CTickListRows::Rebuild(const ITickListSource& source, BOOL full, BOOL readEv
     for (auto it = tail; it != inserts.end(); ++it) working.push_back(EventEntry(it->second));
 
     if (full) {
+        ++m_generation;
         m_merged.clear();
         m_rows.clear();
         m_tradeMerged.clear();
@@ -124,5 +131,28 @@ int CTickListRows::Rebuild(const ITickListSource& source, BOOL full, BOOL readEv
         if (IsShownTime(source, static_cast<int>(p), e)) m_rows.push_back(e);
     }
     m_merged = std::move(working);
+    m_plainMerged = inserts.empty();
+    return GetRowCount() - before;
+}
+
+int CTickListRows::AppendTrades(const ITickListSource& source, BOOL full, int trades, int events) {
+    // No event is a row: the merged order is the trades in index order, and
+    // what an incremental build adds is the trades after the last merged one.
+    if (full) {
+        ++m_generation;
+        m_merged.clear();
+        m_rows.clear();
+        m_tradeMerged.clear();
+        m_eventMerged.clear();
+    }
+    m_tradeMerged.resize(static_cast<size_t>(trades), 0);
+    m_eventMerged.resize(static_cast<size_t>(events), 0);
+    const int before = GetRowCount();
+    for (int t = static_cast<int>(m_merged.size()); t < trades; ++t) {
+        m_merged.push_back(t);
+        m_tradeMerged[static_cast<size_t>(t)] = 1;
+        if (IsShownTime(source, t, t)) m_rows.push_back(t);
+    }
+    m_plainMerged = true;
     return GetRowCount() - before;
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 
 IMPLEMENT_DYNCREATE(CTickListWnd, CTickChildWnd)
 
@@ -126,7 +127,10 @@ int CTickListWnd::GetVisibleRowCount() const {
 
 BOOL CTickListWnd::IsScrollable() { return GetStockKey() && GetVisibleRowCount() < m_rows.GetRowCount(); }
 
-void CTickListWnd::ResetColumnWidths() { std::fill(m_colWidths.begin(), m_colWidths.end(), 0); }
+void CTickListWnd::ResetColumnWidths() {
+    std::fill(m_colWidths.begin(), m_colWidths.end(), 0);
+    ForgetMeasuredWidths();
+}
 
 // ---- ticks of a row ----
 
@@ -190,59 +194,127 @@ CString CTickListWnd::GetDealPriceText(int row, int& value, CString& mark) {
 
 // ---- widths and placement ----
 
-BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom) {
-    if (!GetSafeHwnd() || !GetHostModeData()) return FALSE;
-    CClientDC dc(this);
+void CTickListWnd::ForgetMeasuredWidths() {
+    m_lastMeasure.valid = false;
+    m_titleWidthsMeasured = false;
+    m_rowWidths.clear();
+    m_widthStamp = WidthStamp{};
+}
+
+void CTickListWnd::MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths) {
     const int count = GetColumnCount();
-    std::vector<int> titleWidths(kMaxColumns, 0);
-    std::vector<int> cellWidths(kMaxColumns, 0);
+    widths.fill(0);
+    CString text;
+    for (int i = 0; i < count; ++i) {
+        const int code = GetColumnCode(i);
+        int fontKind = 1;
+        if (code == 48) {
+            int value = 0;
+            CString mark;
+            text = GetDealPriceText(row, value, mark);
+            if (!markRoom.IsEmpty()) text += " " + markRoom;
+        } else if (code == 51 || code == 52) {
+            text = FormatVolume(code, row);
+        } else {
+            GetTickText(row, code, text, 0);
+            if (code == 99) fontKind = 0;
+        }
+        widths[static_cast<size_t>(i)] = GetTextWidth(pDC, fontKind, text, TRUE);
+    }
+}
+
+BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom) {
+    CTickModeData* data = GetSafeHwnd() ? GetHostModeData() : nullptr;
+    if (!data) return FALSE;
+    CStockKey* key = GetStockKey();
+    // The DC is made only when a text has to be measured.
+    std::optional<CClientDC> dc;
+    auto measuringDC = [&]() -> CDC* {
+        if (!dc) dc.emplace(this);
+        return &*dc;
+    };
+    WidthStamp stamp;
+    stamp.generation = m_rows.GetGeneration();
+    stamp.layout = m_layout;
+    stamp.digit = data->GetSmallerFont(1);
+    stamp.text = data->GetSmallerFont(0);
+    stamp.title = data->GetFont(0);
+    if (key) {
+        stamp.symbolType = key->GetSymbolType();
+        stamp.volumeRef = key->GetField(kQuoteVolumeRef);
+        stamp.unit = key->GetField(kQuoteUnit);
+    }
+    if (!(stamp == m_widthStamp)) {
+        ForgetMeasuredWidths();
+        m_widthStamp = stamp;
+    }
+
+    const int count = GetColumnCount();
+    const bool keep = markRoom.IsEmpty() && key;
+    auto currentWidths = [&] {
+        std::array<int, kMaxColumns> now{};
+        for (int i = 0; i < count && i < static_cast<int>(m_colWidths.size()); ++i) now[static_cast<size_t>(i)] = m_colWidths[static_cast<size_t>(i)];
+        return now;
+    };
+    if (keep && m_lastMeasure.valid && m_lastMeasure.titles == titles && m_lastMeasure.cells == cells &&
+        m_lastMeasure.lo == lo && m_lastMeasure.hi == hi && m_lastMeasure.widths == currentWidths())
+        return FALSE;
+    std::array<int, kMaxColumns> titleWidths{};
+    std::array<int, kMaxColumns> cellWidths{};
     BOOL titleChange = FALSE;
     BOOL cellChange = FALSE;
     BOOL titlesMade = FALSE;
     BOOL cellsMade = FALSE;
     if (titles) {
-        for (int i = 0; i < count; ++i) {
-            titleWidths[i] = GetTextWidth(&dc, 0, GetColumnTitle(GetColumnCode(i)), FALSE);
-            if (m_colWidths[i] < titleWidths[i]) titleChange = TRUE;
+        if (!m_titleWidthsMeasured) {
+            m_titleWidths.fill(0);
+            for (int i = 0; i < count; ++i)
+                m_titleWidths[static_cast<size_t>(i)] = GetTextWidth(measuringDC(), 0, GetColumnTitle(GetColumnCode(i)), FALSE);
+            m_titleWidthsMeasured = true;
         }
+        titleWidths = m_titleWidths;
+        for (int i = 0; i < count; ++i)
+            if (m_colWidths[i] < titleWidths[static_cast<size_t>(i)]) titleChange = TRUE;
         titlesMade = TRUE;
     }
-    if (cells && GetStockKey() && lo >= 0 && hi >= lo) {
-        for (int i = 0; i < count; ++i) {
-            const int code = GetColumnCode(i);
-            int widest = 0;
-            for (int row = lo; row <= hi; ++row) {
-                CString text;
-                int fontKind = 1;
-                if (code == 48) {
-                    int value = 0;
-                    CString mark;
-                    text = GetDealPriceText(row, value, mark);
-                    if (!markRoom.IsEmpty()) text += " " + markRoom;
-                } else if (code == 51 || code == 52) {
-                    text = FormatVolume(code, row);
-                } else {
-                    GetTickText(row, code, text, 0);
-                    if (code == 99) fontKind = 0;
+    if (cells && key && lo >= 0 && hi >= lo) {
+        // Rows with a mark beside the price (event ticks) can gain a mark
+        // later: they are measured every time.
+        if (keep && m_rowWidths.size() < static_cast<size_t>(m_rows.GetRowCount()))
+            m_rowWidths.resize(static_cast<size_t>(m_rows.GetRowCount()));
+        std::array<int, kMaxColumns> row{};
+        for (int r = lo; r <= hi; ++r) {
+            const std::array<int, kMaxColumns>* widths = &row;
+            if (keep && r < static_cast<int>(m_rowWidths.size())) {
+                RowWidths& kept = m_rowWidths[static_cast<size_t>(r)];
+                const int entry = m_rows.GetEntry(r);
+                if (!kept.measured || kept.entry != entry) {
+                    MeasureRowCells(measuringDC(), r, markRoom, kept.widths);
+                    kept.entry = entry;
+                    kept.measured = true;
                 }
-                widest = std::max(widest, GetTextWidth(&dc, fontKind, text, TRUE));
+                widths = &kept.widths;
+            } else {
+                MeasureRowCells(measuringDC(), r, markRoom, row);
             }
-            cellWidths[i] = widest;
-            if (m_colWidths[i] != widest) cellChange = TRUE;
+            for (int i = 0; i < count; ++i)
+                cellWidths[static_cast<size_t>(i)] = std::max(cellWidths[static_cast<size_t>(i)], (*widths)[static_cast<size_t>(i)]);
         }
+        for (int i = 0; i < count; ++i)
+            if (m_colWidths[i] != cellWidths[static_cast<size_t>(i)]) cellChange = TRUE;
         cellsMade = TRUE;
     }
     BOOL set = FALSE;
-    auto grow = [&](const std::vector<int>& w) {
+    auto grow = [&](const std::array<int, kMaxColumns>& w) {
         for (int i = 0; i < count; ++i)
-            if (m_colWidths[i] < w[i]) {
-                m_colWidths[i] = w[i];
+            if (m_colWidths[i] < w[static_cast<size_t>(i)]) {
+                m_colWidths[i] = w[static_cast<size_t>(i)];
                 set = TRUE;
             }
     };
     if (titlesMade && cellsMade && titleChange && cellChange) {
         for (int i = 0; i < count; ++i) {
-            const int w = std::max(titleWidths[i], cellWidths[i]);
+            const int w = std::max(titleWidths[static_cast<size_t>(i)], cellWidths[static_cast<size_t>(i)]);
             if (m_colWidths[i] != w) set = TRUE;
             m_colWidths[i] = w;
         }
@@ -251,6 +323,12 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     } else if (cellChange) {
         grow(cellWidths);
     }
+    m_lastMeasure.valid = keep;
+    m_lastMeasure.titles = titles;
+    m_lastMeasure.cells = cells;
+    m_lastMeasure.lo = lo;
+    m_lastMeasure.hi = hi;
+    m_lastMeasure.widths = currentWidths();
     return set;
 }
 

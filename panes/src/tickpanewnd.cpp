@@ -88,7 +88,12 @@ void CTickPaneWnd::DestroyChildObjects(std::array<CTickChildWnd*, 50>& table) {
 
 CTickModeData* CTickPaneWnd::GetTickModeData(int index) {
     if (index != 1) return nullptr;
-    return dynamic_cast<CTickModeData*>(GetModeData(1));
+    if (m_notifyDepth == 0) return dynamic_cast<CTickModeData*>(GetModeData(1));
+    if (!m_notifyDataKnown) {
+        m_notifyData = dynamic_cast<CTickModeData*>(GetModeData(1));
+        m_notifyDataKnown = true;
+    }
+    return m_notifyData;
 }
 
 CTickChildWnd* CTickPaneWnd::GetChild(int kind) const {
@@ -376,7 +381,15 @@ void CTickPaneWnd::InvalidateShownChildren() {
             CTickChildWnd::InvalidateUnlessPending(child, nullptr);
 }
 
-BOOL CTickPaneWnd::IsPaintHeld() { return GetPageSplitState() || IsHoldingRepaint(); }
+BOOL CTickPaneWnd::IsPaintHeld() {
+    if (IsHoldingRepaint()) return TRUE;
+    if (m_notifyDepth == 0) return GetPageSplitState() ? TRUE : FALSE;
+    if (!m_notifySplitKnown) {
+        m_notifySplit = GetPageSplitState() ? TRUE : FALSE;
+        m_notifySplitKnown = true;
+    }
+    return m_notifySplit;
+}
 
 void CTickPaneWnd::RepaintRect(const CRect* rect) {
     if (!GetSafeHwnd()) return;

@@ -38,8 +38,22 @@ constexpr size_t kEventTextOffset = 76;
 
 } // namespace
 
+struct CTickPaneWnd::NotifyScope {
+    explicit NotifyScope(CTickPaneWnd& pane) : pane(pane) {
+        if (pane.m_notifyDepth++ == 0) {
+            pane.m_notifyDataKnown = pane.m_notifySplitKnown = false;
+            if (++pane.m_notifySerial == 0) pane.m_notifySerial = 1;
+        }
+    }
+    ~NotifyScope() {
+        if (--pane.m_notifyDepth == 0) pane.m_notifyDataKnown = pane.m_notifySplitKnown = false;
+    }
+    CTickPaneWnd& pane;
+};
+
 LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsPaneReady()) return 0;
+    const NotifyScope scope(*this);
     const int kind = static_cast<int>(wParam);
     // The settings record is looked up only where a notification needs it:
     // most notifications concern another pane's symbol.

@@ -54,6 +54,8 @@ BOOL CTickTSWnd::HasInfoTicks(const CStockKey* key) {
 
 int CTickTSWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CTickChildWnd::OnCreate(lpcs) == -1) return -1;
+    m_rcBarPlaced.SetRectEmpty();
+    m_rcButtonPlaced.SetRectEmpty();
     if (!CreateScrollBar()) return -1;
     if (CStockKey* key = GetStockKey()) m_layout = GetLayoutForSymbolType(key->GetSymbolType());
     MeasureHeights();
@@ -101,13 +103,21 @@ void CTickTSWnd::PlaceParts() {
     m_rcTitle.bottom = m_rcTitle.top + m_titleHeight;
     m_rcBody = m_rcList;
     m_rcBody.top = m_rcList.top + m_titleHeight;
-    if (m_scroll && m_scroll->GetSafeHwnd())
-        m_scroll->MoveWindow(barLeft, m_rcList.top, 16, barBottom - m_rcList.top, FALSE);
-    if (m_orderButton && m_orderButton->GetSafeHwnd())
-        m_orderButton->MoveWindow(barLeft, barBottom, 16, std::min(16, m_rcList.bottom - barBottom), FALSE);
-    const BOOL bare = GetHostModeData() && IsFullScreenBare(this);
-    const BOOL shown = IsScrollable() && !bare;
-    if (m_scroll && m_scroll->GetSafeHwnd()) m_scroll->ShowWindow(shown ? SW_SHOW : SW_HIDE);
+    // New trades relayout the list: the bar and the button move only when
+    // their places changed.
+    const CRect bar(barLeft, m_rcList.top, barLeft + 16, barBottom);
+    if (m_scroll && m_scroll->GetSafeHwnd() && bar != m_rcBarPlaced) {
+        m_scroll->MoveWindow(bar.left, bar.top, bar.Width(), bar.Height(), FALSE);
+        m_rcBarPlaced = bar;
+    }
+    const CRect button(barLeft, barBottom, barLeft + 16, barBottom + std::min(16, m_rcList.bottom - barBottom));
+    if (m_orderButton && m_orderButton->GetSafeHwnd() && button != m_rcButtonPlaced) {
+        m_orderButton->MoveWindow(button.left, button.top, button.Width(), button.Height(), FALSE);
+        m_rcButtonPlaced = button;
+    }
+    const BOOL shown = IsScrollable() && !(GetHostModeData() && IsFullScreenBare(this));
+    if (m_scroll && m_scroll->GetSafeHwnd() && ((m_scroll->GetStyle() & WS_VISIBLE) != 0) != (shown != FALSE))
+        m_scroll->ShowWindow(shown ? SW_SHOW : SW_HIDE);
     if (shown) {
         m_rcTitle.right = barLeft;
         m_rcBody.right = barLeft;
@@ -228,7 +238,7 @@ void CTickTSWnd::RepaintAll() {
         SetPaneRepaintPending(TRUE);
         return;
     }
-    Invalidate(FALSE);
+    InvalidateUnlessPending(this, nullptr, FALSE);
 }
 
 BOOL CTickTSWnd::IsOtherSymbol(LPARAM data) {
@@ -326,7 +336,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
             return;
         }
         const BOOL widened = RecalcColumnWidths(TRUE, TRUE);
-        if (widened || newestInView || empty) Invalidate(FALSE);
+        if (widened || newestInView || empty) InvalidateUnlessPending(this, nullptr, FALSE);
         return;
     }
     UpdateScrollBar(3);
@@ -336,7 +346,7 @@ void CTickTSWnd::OnTicksAppended(int oldLastRow) {
         return;
     }
     RecalcColumnWidths(TRUE, TRUE);
-    Invalidate(FALSE);
+    InvalidateUnlessPending(this, nullptr, FALSE);
 }
 
 // ---- scrolling ----
@@ -349,11 +359,17 @@ void CTickTSWnd::UpdateScrollBar(int reason) {
     const int page = GetVisibleRowCount();
     const int maxPos = m_lastRow - page + 1;
     if (page >= rowCount || !GetStockKey()) {
-        SCROLLINFO zero{};
-        zero.cbSize = sizeof(zero);
-        zero.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
-        m_scroll->SetScrollInfo(&zero, TRUE);
-        m_scroll->ShowWindow(SW_HIDE);
+        SCROLLINFO now{};
+        now.cbSize = sizeof(now);
+        now.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+        m_scroll->GetScrollInfo(&now);
+        if (now.nMin != 0 || now.nMax != 0 || now.nPage != 0 || now.nPos != 0) {
+            SCROLLINFO zero{};
+            zero.cbSize = sizeof(zero);
+            zero.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+            m_scroll->SetScrollInfo(&zero, TRUE);
+        }
+        if (m_scroll->GetStyle() & WS_VISIBLE) m_scroll->ShowWindow(SW_HIDE);
         return;
     }
     if (page == 0) {
@@ -394,8 +410,10 @@ void CTickTSWnd::UpdateScrollBar(int reason) {
     info.nMax = std::max(m_lastRow, 0);
     info.nPage = static_cast<UINT>(page);
     info.nPos = std::max(pos, 0);
-    m_scroll->SetScrollInfo(&info, TRUE);
-    m_scroll->ShowWindow(SW_SHOW);
+    // A trade that leaves the bar as it was does not repaint it.
+    const BOOL same = old.nMin == info.nMin && old.nMax == info.nMax && old.nPage == info.nPage && old.nPos == info.nPos;
+    if (!same) m_scroll->SetScrollInfo(&info, TRUE);
+    if (!(m_scroll->GetStyle() & WS_VISIBLE)) m_scroll->ShowWindow(SW_SHOW);
 }
 
 void CTickTSWnd::GetVisibleRowRange(BOOL scrollable, int& first, int& last) {

@@ -186,6 +186,30 @@ TEST_F(TickChart, NotificationsOfOtherSymbolsOrKindsRepaintNothing) {
     EXPECT_EQ(chart->GetLastInvalidRect().Width(), client.Width());
 }
 
+// A trade's strip waiting for its paint is not invalidated again by further
+// notifications; once painted, the next notification invalidates it again.
+TEST_F(TickChart, ATradeStripWaitingForItsPaintIsNotInvalidatedAgain) {
+    CTickChartWnd* chart = MakeChart("2330.TW", 1);
+    ASSERT_NE(chart, nullptr);
+    chart->UpdateWindow();
+    CRect pending;
+    ASSERT_FALSE(chart->GetUpdateRect(&pending, FALSE));
+    CRect strip;
+    for (int step = 0; step < 20 && strip.IsRectEmpty(); ++step) {
+        Run(7);
+        chart->GetUpdateRect(&strip, FALSE);
+    }
+    ASSERT_FALSE(strip.IsRectEmpty()) << "no trade invalidated the chart";
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    ASSERT_TRUE(chart->GetUpdateRect(&pending, FALSE));
+    EXPECT_EQ(pending, strip);
+    chart->UpdateWindow();
+    ASSERT_FALSE(chart->GetUpdateRect(&pending, FALSE));
+    chart->OnVDDataNotify(VDS_TICK, 0, TRUE);
+    EXPECT_TRUE(chart->GetUpdateRect(&pending, FALSE)) << "after the paint the strip is invalidated again";
+}
+
 TEST_F(TickChart, SettingsAppliedToThePaneReachTheChart) {
     CTickChartWnd* chart = MakeChart("2330.TW", 1);
     ASSERT_NE(chart, nullptr);

@@ -192,6 +192,43 @@ TEST_F(TickTS, NotificationsOfAnotherSymbolOrKindAreIgnored) {
     EXPECT_EQ(ts->GetRows().GetRowCount(), ValidTrades());
 }
 
+// New trades measure only their own rows; the widths still cover every row in
+// view as a fresh measuring does, and a larger font measures everything again.
+TEST_F(TickTS, ColumnWidthsFollowNewTradesAndTheFont) {
+    CTickTSWnd* ts = MakeList("2330.TW", 4);
+    ASSERT_TRUE(ts);
+    Run(0);
+    auto freshWidths = [&] {
+        const std::vector<int> kept = ts->GetColumnWidths();
+        ts->ResetColumnWidths();
+        ts->RecalcColumnWidths(TRUE, TRUE);
+        const std::vector<int> fresh = ts->GetColumnWidths();
+        ts->ResetColumnWidths();
+        ts->RecalcColumnWidths(TRUE, TRUE);
+        EXPECT_EQ(ts->GetColumnWidths(), fresh) << "measuring twice gives the same widths";
+        return std::make_pair(kept, fresh);
+    };
+    for (int step = 0; step < 4; ++step) {
+        Run(300);
+        const auto [kept, fresh] = freshWidths();
+        for (int i = 0; i < ts->GetColumnCount(); ++i)
+            EXPECT_GE(kept[static_cast<size_t>(i)], fresh[static_cast<size_t>(i)]) << "column " << i << " step " << step;
+    }
+    // Measured again with nothing new: nothing changes.
+    const std::vector<int> before = ts->GetColumnWidths();
+    EXPECT_FALSE(ts->RecalcColumnWidths(TRUE, TRUE));
+    EXPECT_EQ(ts->GetColumnWidths(), before);
+
+    CTickModeData* data = pane->GetTickModeData(1);
+    ASSERT_NE(data, nullptr);
+    CTickModeData edited(*data);
+    edited.SetFontSize(data->GetFontSize() + 8);
+    pane->ApplyModeData(&edited);
+    const std::vector<int> larger = ts->GetColumnWidths();
+    for (int i = 0; i < ts->GetColumnCount(); ++i)
+        EXPECT_GT(larger[static_cast<size_t>(i)], before[static_cast<size_t>(i)]) << "column " << i;
+}
+
 TEST_F(TickTS, PriceAtTheLimitIsBoxed) {
     // A day on which a listed stock trades at its upper limit.
     sim::Exchange exchange(kSeed, kDate);

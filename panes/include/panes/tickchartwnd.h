@@ -285,6 +285,20 @@ private:
     int m_nLastField10, m_nLastField11;
     TickChartDrawState m_drawState;
     CRect m_rcLastInvalid;
+    // The areas last worked out during a notification, and for what.
+    struct AreasKey {
+        unsigned serial = 0;
+        CRect client;
+        int volMode = 0, refLineY = 0, priceLabelW = 0, volLabelW = 0;
+        bool operator==(const AreasKey&) const = default;
+    };
+    AreasKey m_areasKey;
+    tickchart::Areas m_areasKept{};
+    BOOL m_bAreasKept = FALSE;
+    // Rectangles invalidated since the last paint (the first few).
+    std::array<CRect, 4> m_pendingRects{};
+    int m_nPendingRects = 0;
+    BOOL IsInvalidationPending(const CRect& r);
 
     // Benchmark keys of lists 0 and 1 (the chart owns them) and the draw
     // state of each curve of the list in use.

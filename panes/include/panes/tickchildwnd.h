@@ -118,7 +118,7 @@ public:
     // Invalidates `rect` of a window (the client when null) unless a repaint
     // of it is already pending: a busy second brings many notifications
     // before one paint.
-    static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect);
+    static void InvalidateUnlessPending(CWnd* wnd, const RECT* rect, BOOL erase = TRUE);
 
     // ---- messages ----
     int OnCreate(LPCREATESTRUCT lpcs);
@@ -130,11 +130,18 @@ public:
 protected:
     // Repaints now unless the pane defers painting (then remembers it).
     void Repaint();
+    // The tick pane when it is this window's parent, else null. A pane makes
+    // and owns its children and never moves them to another parent, so the
+    // pane found is kept for as long as the window lives: the lookups made
+    // for every quote notification cost no window query.
+    CTickPaneWnd* GetDirectHostPane();
 
     DECLARE_MESSAGE_MAP()
 
 private:
     CWnd* m_pParentBeforeCreate = nullptr;
+    HWND m_hHostOf = nullptr;                 // the window GetDirectHostPane looked up for
+    CTickPaneWnd* m_pDirectHost = nullptr;    // its parent as a tick pane, or null
     CColorSet* m_pColorSet = nullptr;
     CFontRef* m_pTextFont = nullptr;    // owned references taken at creation
     CFontRef* m_pDigitFont = nullptr;

@@ -74,6 +74,9 @@ public:
     // The first row showing the entry, -1 when none.
     int FindRow(int entry) const;
     const std::vector<int>& GetMerged() const { return m_merged; }
+    // Grows whenever rows already there may change (a full rebuild, Clear);
+    // an incremental build only appends, so the rows before stay as they were.
+    unsigned GetGeneration() const { return m_generation; }
 
     BOOL IsMarkedA(int trade) const { return m_markA.count(trade) > 0; }
     BOOL IsMarkedB(int trade) const { return m_markB.count(trade) > 0; }
@@ -83,10 +86,14 @@ public:
 
 private:
     BOOL IsShownTime(const ITickListSource& source, int position, int entry) const;
+    // Rebuild when no event is a row (the merged order is the trades' own).
+    int AppendTrades(const ITickListSource& source, BOOL full, int trades, int events);
 
     int m_tradeKind = 1;
     const char* m_logName = nullptr;
     std::vector<int> m_merged;          // trades and events in display order
+    bool m_plainMerged = true;          // m_merged is 0, 1, 2... (no event among them)
+    unsigned m_generation = 0;
     std::vector<int> m_rows;            // what is shown
     std::vector<char> m_tradeMerged;    // per trade index: in m_merged
     std::vector<char> m_eventMerged;    // per event index: in m_merged

@@ -15,10 +15,12 @@
 #include "panes/ticklist.h"
 #include "panes/tickchildwnd.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
 class CFlatScrollbar;
+class CFontRef;
 
 class CTickListWnd : public CTickChildWnd {
     DECLARE_DYNCREATE(CTickListWnd)
@@ -97,6 +99,8 @@ protected:
     // the smaller fonts; the price with room for a mark when markRoom is
     // not empty. Returns whether a width was set.
     BOOL MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, const CString& markRoom);
+    // Forgets the measured texts (fonts, symbol or rows changed).
+    void ForgetMeasuredWidths();
 
     int m_layoutCols[kLayoutCount][kMaxColumns];
     int m_layoutColCount[kLayoutCount];
@@ -110,4 +114,43 @@ protected:
     int m_titleHeight = 0;
     int m_rowHeight = 0;
     int m_tickKind = 1;
+
+private:
+    // What a row's cells measured, kept while the texts cannot change: a
+    // trade's texts are fixed once it is there, so a new trade measures only
+    // its own row. Valid for the rows' generation, the layout, the fonts and
+    // the volume fields the texts were made with.
+    struct RowWidths {
+        int entry = 0;
+        bool measured = false;
+        std::array<int, kMaxColumns> widths{};
+    };
+    struct WidthStamp {
+        unsigned generation = 0;
+        int layout = -1;
+        const CFontRef* digit = nullptr;
+        const CFontRef* text = nullptr;
+        const CFontRef* title = nullptr;
+        int symbolType = 0;
+        int volumeRef = 0;
+        int unit = 0;
+        bool operator==(const WidthStamp&) const = default;
+    };
+    WidthStamp m_widthStamp;
+    bool m_titleWidthsMeasured = false;
+    std::array<int, kMaxColumns> m_titleWidths{};
+    std::vector<RowWidths> m_rowWidths;
+    // The last measuring that kept its rows: the same rows measured again
+    // with the widths as it left them change nothing.
+    struct LastMeasure {
+        bool valid = false;
+        BOOL titles = FALSE;
+        BOOL cells = FALSE;
+        int lo = 0;
+        int hi = 0;
+        std::array<int, kMaxColumns> widths{};
+    };
+    LastMeasure m_lastMeasure;
+    // The widths of one row's cells (markRoom as MeasureColumnWidths).
+    void MeasureRowCells(CDC* pDC, int row, const CString& markRoom, std::array<int, kMaxColumns>& widths);
 };

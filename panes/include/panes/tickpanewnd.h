@@ -68,6 +68,10 @@ public:
     virtual BOOL IsPaintHeld();
     // Index 1: the pane's settings record (null before it has one).
     virtual CTickModeData* GetTickModeData(int index = 1);
+    // Non-zero while a quote notification is handled, a new number for each:
+    // what a child works out from settings that cannot change meanwhile may
+    // be kept under it.
+    unsigned GetNotifySerial() const { return m_notifyDepth > 0 ? m_notifySerial : 0; }
     virtual void MarkPageModified(int level);
     virtual void ArrangeChildren(CDC* pDC, int layout);
     // The run-time class of a child kind (1..49); null outside.
@@ -225,6 +229,16 @@ private:
     bool m_rebuildingTabs = false;
     BOOL m_menuBusy = FALSE;
     BOOL m_rotateOn = FALSE;
+    // While a quote notification is handled the pane's settings record and
+    // the page's split-drag state cannot change: the first lookup of each is
+    // kept for the rest of it (the children ask many times).
+    struct NotifyScope;
+    int m_notifyDepth = 0;
+    unsigned m_notifySerial = 0;
+    bool m_notifyDataKnown = false;
+    CTickModeData* m_notifyData = nullptr;
+    bool m_notifySplitKnown = false;
+    BOOL m_notifySplit = FALSE;
 };
 
 // Whether the "TickMode" text of a symbol type and sub type holds kind 27.

@@ -102,4 +102,6 @@ protected:
     BOOL m_latestAtTop = FALSE;
     int m_limitUp;
     int m_limitDown;
+    CRect m_rcBarPlaced;       // where PlaceParts last put the scroll bar
+    CRect m_rcButtonPlaced;    // and the order button
 };
