@@ -452,6 +452,11 @@ bool SteadyVolume(const int* len, const Carry* cs, int i) {
     return true;
 }
 
+// How far ahead of the bar in hand a long run asks for the bars it will read
+// (about 7 KB of bars: far enough to cover the memory's latency at the pace
+// of a run that also writes its lines).
+constexpr int kPrefetchBars = 128;
+
 // The volume lines in use, stepped side by side.
 struct VolumeRun {
     unsigned count = 0;
@@ -488,6 +493,10 @@ struct VolumeRun {
         const auto run = [&](auto store, int limit) {
             if (window) {
                 for (; i < limit && Valid(b[i]); ++i) {
+                    // The bars are asked for well ahead: with its lines to
+                    // write besides, the run would otherwise wait on each
+                    // bar it reads.
+                    __builtin_prefetch(b + std::min(i + kPrefetchBars, limit - 1));
                     const double vol = b[i].volume;
                     for (unsigned q = 0; q < N; ++q) {
                         s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);
