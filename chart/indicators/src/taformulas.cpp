@@ -98,6 +98,16 @@ bool FreshSum(const TAKData* b, int i, int n, int type, double* sum) {
     return true;
 }
 
+// How far ahead of the bar in hand a steady run asks for the bars it will
+// read (about 7 KB of bars: far enough to cover the memory's latency at the
+// pace of a run that also writes its lines; without the hint a long run
+// waits on each bar it reads).
+constexpr int kPrefetchBars = 128;
+
+inline void AskAhead(const TAKData* b, int i, int end) {
+    __builtin_prefetch(b + std::min(i + kPrefetchBars, end - 1));
+}
+
 // A value of the point before, kept from the last bar the loop wrote.
 struct Carry {
     double value = 0;
@@ -160,6 +170,7 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
             // the bar it drops dated.
             double sum = c.value;
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                AskAhead(b, i, end);
                 sum = SlideSum(sum, GetPriceByType(b[i], price), GetPriceByType(b[i - n], price));
                 v[i] = sum * rn;
                 s[i] = sum;
@@ -186,6 +197,7 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
         if (i > n - 1 && c.at == i - 1 && c.value != kTAMissing) {
             double prev = c.value;
             for (; i < end && Valid(b[i]); ++i) {
+                AskAhead(b, i, end);
                 prev = step(GetPriceByType(b[i], price), prev);
                 v[i] = prev;
             }
@@ -216,6 +228,7 @@ bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
         if (i >= n && cw.at == i - 1 && cs.at == i - 1 && cw.value != kTAMissing && cs.value != kTAMissing) {
             double w = cw.value, sum = cs.value;
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                AskAhead(b, i, end);
                 const double x = GetPriceByType(b[i], price);
                 const double drop = GetPriceByType(b[i - n], price);
                 w = SlideSum(w, n * x, sum);
@@ -306,6 +319,7 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
             const double h0 = steps[0].r * 0.5, h1 = steps[1].r * 0.5, h2 = steps[2].r * 0.5;
             auto hl = [&](int t) { return static_cast<double>(static_cast<long long>(b[t].high) + b[t].low); };
             for (; i < end && Valid(b[i - 3]); ++i) {
+                AskAhead(b, i, end);
                 p0 = k0 * p0 + h0 * hl(i - 8);
                 p1 = k1 * p1 + h1 * hl(i - 5);
                 p2 = k2 * p2 + h2 * hl(i - 3);
@@ -339,6 +353,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
             double sum = c.value;
             const double* f = factor.data();
             for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                AskAhead(b, i, end);
                 sum = SlideSum(sum, GetPriceByType(b[i], 0), GetPriceByType(b[i - n], 0));
                 const double g = sum * rn;
                 if (k == 1) {
@@ -388,6 +403,7 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                 const double cu = coef[0], cd = coef[2];
                 auto run = [&](auto put) {
                     for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                        AskAhead(b, i, end);
                         const double c = b[i].close, d = b[i - n].close;
                         sum = SlideSum(sum, c, d);
                         sq = SlideSum(sq, c * c, d * d);
@@ -401,6 +417,7 @@ bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k,
                 run([](double* at, double v) { *at = v; });
             } else {
                 for (; i < end && Valid(b[i]) && Valid(b[i - n]); ++i) {
+                    AskAhead(b, i, end);
                     const double c = b[i].close, d = b[i - n].close;
                     sum = SlideSum(sum, c, d);
                     sq = SlideSum(sq, c * c, d * d);
@@ -488,6 +505,7 @@ struct VolumeRun {
         const auto run = [&](auto store, int limit) {
             if (window) {
                 for (; i < limit && Valid(b[i]); ++i) {
+                    AskAhead(b, i, limit);
                     const double vol = b[i].volume;
                     for (unsigned q = 0; q < N; ++q) {
                         s[q] = SlideSum(s[q], vol, b[i - bk[q]].volume);

@@ -4,6 +4,7 @@
 #include "chart/taindicator.h"
 
 #include "chart/taobj.h"
+#include "common/chartvalueformat.h"
 #include "common/quotecheck.h"
 #include "common/quoteformat.h"
 #include "common/texthelpers.h"
@@ -518,9 +519,13 @@ void CTAIndicator::FormatScaleLabel(CStockAttr* attr, int, CString* out, double 
         return;
     }
     if (IsIn(id, {48, 52, 53, 2001})) {
-        // Volumes in the unit the title shows them in, thousands and
-        // millions kept short so that the label fits the scale.
-        *out = ScaleNumber(value, step, places, max, min, forReadout != 0, fullNumber != 0);
+        // The bars count volumes in units of the history's lot size: the
+        // labels show the count itself (value, step and bounds times the lot
+        // size) as the symbol's chart values read, thousands and millions
+        // kept short unless every digit is asked for.
+        const double lot = m_pOwner ? std::max(m_pOwner->GetLotSize(), 1) : 1;
+        const double high = max * lot, low = min * lot, scaledStep = step * lot;
+        FormatChartValue(attr, value * lot, &high, &low, &scaledStep, out, forReadout, fullNumber);
         return;
     }
     if (id == 2007) {
