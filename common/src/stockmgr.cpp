@@ -16,6 +16,7 @@
 #include "win32/timeutil.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <ctime>
@@ -48,6 +49,37 @@ T ReadAt(LPARAM block, size_t offset) {
     std::memcpy(&v, reinterpret_cast<const char*>(block) + offset, sizeof v);
     return v;
 }
+
+// A record that claims more entries than it holds would send every window
+// reading it past its end: a symbol record (kinds 4, 5, 25) holds at most
+// QV_NOTIFY_MAX_KINDS tick kinds, a symbol-change record (kind 2) at most ten
+// ids of 19 characters. Such a record is logged and goes no further.
+bool RecordFits(int kind, LPARAM lParam) {
+    if (!lParam) return true;
+    if (kind == VDS_QUOTE_TICK || kind == VDS_TICK || kind == 25) {
+        const int32_t count = ReadAt<int32_t>(lParam, offsetof(VDSSymbolRecord, count));
+        if (count >= 0 && count <= QV_NOTIFY_MAX_KINDS) return true;
+        char id[20];
+        std::memcpy(id, reinterpret_cast<const char*>(lParam), 19);
+        id[19] = '\0';
+        g_log.Write(QVLOG_WARN,
+                    "CStockMgr::OnQuoteNotify ignores a tick record of kind %d for [%s]: %d entries, at most %d", kind,
+                    id, static_cast<int>(count), QV_NOTIFY_MAX_KINDS);
+        return false;
+    }
+    if (kind == VDS_EXCH_SYMBOL_CHANGE) {
+        constexpr int kMaxIds = static_cast<int>(sizeof(VDSExchSymbolChange::text) / 19);
+        const int32_t count = ReadAt<int32_t>(lParam, offsetof(VDSExchSymbolChange, count));
+        if (count >= 0 && count <= kMaxIds) return true;
+        g_log.Write(QVLOG_WARN,
+                    "CStockMgr::OnQuoteNotify ignores a symbol-change record of exchange %d: %d ids, at most %d",
+                    static_cast<int>(ReadAt<int16_t>(lParam, offsetof(VDSExchSymbolChange, exchId))),
+                    static_cast<int>(count), kMaxIds);
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 LRESULT RelayToStockMgr(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -142,6 +174,7 @@ LRESULT CStockMgr::SendNotifyWndMsg(UINT message, WPARAM wParam, LPARAM lParam) 
 // ---- notification handlers -------------------------------------------------------------
 
 LRESULT CStockMgr::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
+    if (!RecordFits(static_cast<int>(wParam), lParam)) return 0;
     CSymbolTableMgr* table = GetSymbolTableMgr();
     switch (static_cast<int>(wParam)) {
     case VDS_CONNECT_STATE:

@@ -199,6 +199,10 @@ void CNewsPaneWnd::Arrange() {
         const int selected = titles ? titles->GetSelected() : -1;
         if (selected >= 0) ShowArticle(selected);
         else if (titles && m_list && m_list->GetCount() > 0) titles->Select(0);
+    } else if (type == 4) {
+        // The story alone has no list to choose from: it opens on the newest.
+        CNewsDetailWnd* detail = m_split.GetDetailWnd();
+        if (detail && detail->GetCurrentIndex() < 0 && m_list && m_list->GetCount() > 0) ShowArticle(0);
     }
     m_split.Invalidate(FALSE);
 }

@@ -368,3 +368,51 @@ TEST_F(NewsPane, RefreshEmptiesUntilTheServiceDeliversAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(NewsPane, TypeTwoListsTheNewestFirstOverItsStory) {
+    ASSERT_TRUE(MakePane(2, 1, 300, 100, 600, 401));
+    CNewsTitleList* list = pane->GetHeadlineList();
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->GetCount(), mgr->GetNewsCage()->GetTitleCount());
+    for (int i = 1; i < list->GetCount(); ++i)
+        ASSERT_GE(list->GetEntry(i - 1)->Time, list->GetEntry(i)->Time);
+    CNewsTitleWnd* titles = pane->GetSplit().GetTitleWnd();
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->GetTop(), 0);
+    EXPECT_EQ(titles->GetSelected(), 0) << "the newest is chosen";
+}
+
+// A page saved after the splitter was dragged up to the top holds Type 4: the
+// split window shows the story alone, on the newest headline, and keeps that
+// story while new headlines come in.
+TEST_F(NewsPane, TypeFourShowsTheStoryAloneInTheSplitWindow) {
+    ASSERT_TRUE(MakePane(4, 1, 1, 1, 600, 400));
+    CNewsSplitWnd& split = pane->GetSplit();
+    EXPECT_TRUE(split.GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetTicker().GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetTicker().IsActive());
+    ASSERT_EQ(split.GetAreaCount(), 1);
+    EXPECT_EQ(split.GetTitleWnd(), nullptr);
+    CNewsDetailWnd* detail = split.GetDetailWnd();
+    ASSERT_NE(detail, nullptr);
+    EXPECT_EQ(AreaOf(detail), CRect(1, 1, 599, 399));
+    ASSERT_EQ(detail->GetCurrentIndex(), 0) << "the newest story opens";
+    const CString key = pane->GetHeadlineList()->GetEntry(0)->KeyText;
+    EXPECT_NE(detail->GetArticle().Find(pane->GetHeadlineList()->GetEntry(0)->TitleText()), -1);
+
+    const int before = pane->GetHeadlineList()->GetCount();
+    for (int step = 0; step < 240 && pane->GetHeadlineList()->GetCount() == before; ++step) {
+        clock.Advance(30000);
+        VDPump();
+    }
+    const int added = pane->GetHeadlineList()->GetCount() - before;
+    ASSERT_GT(added, 0);
+    EXPECT_EQ(detail->GetCurrentIndex(), added) << "the story shown stays";
+    EXPECT_EQ(pane->GetHeadlineList()->GetEntry(detail->GetCurrentIndex())->KeyText, key);
+    EXPECT_EQ(settings->GetType(), 4);
+    Picture("news_type4.png");
+}
+
+} // namespace
