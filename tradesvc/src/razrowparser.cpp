@@ -115,8 +115,6 @@ inline void Resize(Slots& v, int max) {
         Size(v, max);
 }
 
-// Appends F<column>='value' straight from a value of the parse, escaped; the
-// prefix "F<column>='" is the table entry's, made once per block.
 // A value with none of these bytes goes into the records text as it is.
 struct XmlSpecialBytes {
     bool table[256] = {};
@@ -127,6 +125,8 @@ struct XmlSpecialBytes {
 };
 constexpr XmlSpecialBytes kSpecial;
 
+// Appends F<column>='value' straight from a value of the parse, escaped; the
+// prefix "F<column>='" is the table entry's, made once per block.
 template <class Prefix>
 inline void AppendField(RAZTextBuffer& out, const Prefix& prefix, const RAZAnswerAttr* value) {
     const size_t n = value ? value->valueLength : 0;

@@ -170,19 +170,7 @@ private:
 };
 
 // Sets a text from a view (a value of the answer, its length already known).
-// Emptied and appended to (the short path of a string) unless the value lies
-// in the text itself.
-inline void RAZAssign(CString& text, std::string_view value) {
-    std::string& s = text.str();
-    const auto d = reinterpret_cast<std::uintptr_t>(s.data());
-    const auto v = reinterpret_cast<std::uintptr_t>(value.data());
-    if (v >= d && v <= d + s.size()) {
-        s.assign(value.data(), value.size());
-        return;
-    }
-    s.clear();
-    s.append(value.data(), value.size());
-}
+inline void RAZAssign(CString& text, std::string_view value) { text.str().assign(value.data(), value.size()); }
 
 // Largest `column` and `hidden` values of a table (-1 when there are none).
 void RAZTableExtent(const ColumnDesc* table, int& maxColumn, int& maxHidden);
