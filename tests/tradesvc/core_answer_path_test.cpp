@@ -16,10 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 using namespace std::literals;
 
@@ -584,4 +586,42 @@ TEST(AnswerPath, ShortNamesCompareByEveryByte) {
             b[at] = text[at];
         }
     }
+}
+
+// Rows share a shape only when their attribute names agree byte for byte and
+// in order; the row parser matches names again whenever the shape changes, so
+// each row's values land in their own columns whatever the rows before held.
+TEST(AnswerPath, RowsOfOtherNamesAreMatchedAgain) {
+    const ColumnDesc table[] = {{"Name0001", 1, 0, -1}, {"Name0002", 1, 1, -1}, {"LongerName0001", 1, 2, -1},
+                                {"LongerName0002", 1, 3, -1}, {"B", 1, 4, -1}, {"", 0, 0, 0}};
+    RAZAnswerText doc;
+    ASSERT_TRUE(doc.Load("<Result><Data>"
+                         "<Row Name0001='a' B='1' />"
+                         "<Row Name0002='b' B='2' />"                // differs in the last of eight bytes
+                         "<Row Name0002='c' B='3' />"                // the same names as the row before
+                         "<Row LongerName0001='d' B='4' />"
+                         "<Row LongerName0002='e' B='5' />"          // differs past the eighth byte
+                         "<Row B='6' LongerName0002='f' />"          // the same names, another order
+                         "<Row B='7' LongerName0002='g' B='8' />"    // the first of a repeated name counts
+                         "</Data></Result>"));
+    std::vector<RAZRowView> rows = RAZResultData(doc.Root()).Children("Row");
+    ASSERT_EQ(rows.size(), 7u);
+    std::vector<std::uint32_t> shapes;
+    for (const RAZRowView& r : rows)
+        shapes.push_back(r.Node()->shape);
+    EXPECT_NE(shapes[0], shapes[1]);
+    EXPECT_EQ(shapes[1], shapes[2]);
+    EXPECT_NE(shapes[3], shapes[4]);
+    EXPECT_NE(shapes[4], shapes[5]);
+    EXPECT_NE(shapes[5], shapes[6]);
+    RAZRowParser parser;
+    ASSERT_EQ(parser.ParseRows(doc.Root(), table, nullptr, RAZ_PARSE_RECORDS, nullptr), 1);
+    EXPECT_STREQ(parser.GetText(),
+                 "<Records><Record F0='a' F1='' F2='' F3='' F4='1'  />"
+                 "<Record F0='' F1='b' F2='' F3='' F4='2'  />"
+                 "<Record F0='' F1='c' F2='' F3='' F4='3'  />"
+                 "<Record F0='' F1='' F2='d' F3='' F4='4'  />"
+                 "<Record F0='' F1='' F2='' F3='e' F4='5'  />"
+                 "<Record F0='' F1='' F2='' F3='f' F4='6'  />"
+                 "<Record F0='' F1='' F2='' F3='g' F4='7'  /></Records>");
 }

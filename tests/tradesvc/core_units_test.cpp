@@ -585,6 +585,25 @@ TEST(RAZRequestTest, Converters) {
     d = "x";
     EXPECT_EQ(RAZRequest::SplitDateTime("2026010 1093000", d, t), 0);
     EXPECT_EQ(d, "x");
+    // Fifteen bytes with the first blank ninth, and nothing else.
+    const struct {
+        const char* text;
+        int split;
+    } splits[] = {
+        {"", 0}, {"20260101 09300", 0}, {"20260101 0930000", 0}, {"20260101x093000", 0},
+        {"2026 101 093000", 0}, {"20260101  93000", 1}, {"20260101 09 300", 1}, {"20260101", 0},
+    };
+    for (const auto& c : splits) {
+        CString sd = "x", st = "y";
+        EXPECT_EQ(RAZRequest::SplitDateTime(c.text, sd, st), c.split) << c.text;
+        if (c.split) {
+            EXPECT_EQ(sd.str(), std::string(c.text, 8));
+            EXPECT_EQ(st.str(), std::string(c.text + 9));
+        } else {
+            EXPECT_EQ(sd, "x");
+        }
+    }
+    EXPECT_EQ(RAZRequest::SplitDateTime(nullptr, d, t), 0);
     EXPECT_EQ(RAZRequest::DatePart("a b c"), "a");
     EXPECT_EQ(RAZRequest::TimePart("a b c"), "b c");
     EXPECT_EQ(RAZRequest::TimePart("abc"), "abc");

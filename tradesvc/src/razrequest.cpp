@@ -453,10 +453,19 @@ CString RAZRequest::TimePart(const char* text) {
 }
 
 int RAZRequest::SplitDateTime(const char* text, CString& date, CString& time) {
-    if (!text || std::strlen(text) != 15)
+    // Exactly fifteen bytes, the first blank at the ninth: checked byte by
+    // byte, never past the text's end.
+    if (!text)
         return 0;
-    const char* blank = std::strchr(text, ' ');
-    if (!blank || blank - text != 8)
+    for (int i = 0; i < 8; ++i)
+        if (text[i] == 0 || text[i] == ' ')
+            return 0;
+    if (text[8] != ' ')
+        return 0;
+    for (int i = 9; i < 15; ++i)
+        if (text[i] == 0)
+            return 0;
+    if (text[15] != 0)
         return 0;
     date.str().assign(text, 8);
     time.str().assign(text + 9, 6);

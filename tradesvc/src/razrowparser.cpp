@@ -43,28 +43,6 @@ inline const CString& At(const Slots& v, int index) {
     return v.texts[i];
 }
 
-// A slot's value without a copy.
-template <class Slots>
-inline const char* TextAt(const Slots& v, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
-        return "";
-    size_t i = static_cast<size_t>(index);
-    if (const char* pending = v.pending[i])
-        return pending;
-    return v.texts[i].GetString();
-}
-
-// The same as a view (its length known without a scan).
-template <class Slots>
-inline std::string_view ViewAt(const Slots& v, int index) {
-    if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
-        return {};
-    size_t i = static_cast<size_t>(index);
-    if (const char* pending = v.pending[i])
-        return {pending, v.lengths[i]};
-    return v.texts[i].str();
-}
-
 // A slot that owns its text (a hook's value).
 template <class Slots>
 inline void Store(Slots& v, int index, std::string_view text) {
@@ -79,10 +57,12 @@ inline void Store(Slots& v, int index, std::string_view text) {
         v.pending.resize(i + 1, nullptr);
         v.lengths.resize(i + 1, 0);
         v.texts[i].str().assign(copy);
+        v.dirty = true;
         return;
     }
     v.texts[i].str().assign(text.data(), text.size());
     v.pending[i] = nullptr;
+    v.dirty = true;
 }
 
 // A slot read from the answer: the value stays in the parse until asked for
@@ -122,11 +102,53 @@ inline void Size(Slots& v, int max) {
         s.Empty();
     v.pending.assign(n, nullptr);
     v.lengths.resize(n);
+    v.dirty = false;
 }
 
-// Appends F<column>='value' straight from a value of the parse, escaped.
-inline void AppendField(RAZTextBuffer& out, int column, const RAZAnswerAttr* value) {
-    AppendField(out, column, value ? value->Value() : std::string_view());
+// Sizes the slots as Size does, unless they are already so and no hook set
+// one since: a table's slots are all read again from every row, and the
+// others are still empty.
+template <class Slots>
+inline void Resize(Slots& v, int max) {
+    const size_t n = max >= 0 ? static_cast<size_t>(max) + 1 : 0;
+    if (v.dirty || v.texts.size() != n)
+        Size(v, max);
+}
+
+// A value with none of these bytes goes into the records text as it is.
+struct XmlSpecialBytes {
+    bool table[256] = {};
+    constexpr XmlSpecialBytes() {
+        for (unsigned char c : {'&', '<', '>', '"', '\''})
+            table[c] = true;
+    }
+};
+constexpr XmlSpecialBytes kSpecial;
+
+// Appends F<column>='value' straight from a value of the parse, escaped; the
+// prefix "F<column>='" is the table entry's, made once per block.
+template <class Prefix>
+inline void AppendField(RAZTextBuffer& out, const Prefix& prefix, const RAZAnswerAttr* value) {
+    const size_t n = value ? value->valueLength : 0;
+    // The prefix is copied whole (its 16 bytes) and counted by its length.
+    char* w = out.Room(sizeof prefix.text + n + 2);
+    std::memcpy(w, prefix.text, sizeof prefix.text);
+    size_t i = 0;
+    const unsigned char* v = value ? reinterpret_cast<const unsigned char*>(value->value) : nullptr;
+    while (i < n && !kSpecial.table[v[i]])
+        ++i;
+    if (i == n) {
+        char* t = w + prefix.length;
+        if (n)
+            std::memcpy(t, v, n);
+        t[n] = '\'';
+        t[n + 1] = ' ';
+        out.Commit(prefix.length + n + 2);
+        return;
+    }
+    out.Commit(prefix.length);
+    XmlEscapeAppend(out, value->Value());
+    out.Append("' ", 2);
 }
 
 int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
@@ -142,20 +164,32 @@ int CompareKeys(const RAZRowKey& x, const RAZRowKey& y) {
 
 } // namespace razrowparser_detail
 
-// A table prepared for one Data block: the row's attributes are walked once,
-// each matched to the first table entry of its name. Rows of one block nearly
-// always list their attributes in the same order, so the entry found at each
-// attribute position is remembered and tried first on the next row (one
-// comparison per attribute); otherwise the table is searched.
+// A table prepared for one Data block: each table entry is given the position
+// of its attribute in the row (the first attribute of its name), or -1 when
+// the row lacks it. Rows of one block nearly always list the same attributes
+// in the same order; the parse marks such elements with one shape number, so
+// the positions are worked out only when a row's shape differs from the row
+// before, and a row of the same shape is read without looking at any name.
+// When the shape differs, the name seen at each attribute position on the
+// row before is tried first (one comparison per attribute), else the table is
+// searched.
 struct RAZRowParser::Plan {
     const ColumnDesc* table = nullptr;
     std::vector<int> first;            // per entry: the first entry of the same name
-    std::vector<const RAZAnswerAttr*> values;  // per first entry: the row's attribute, null when absent
+    std::vector<std::int32_t> posOf;   // per first entry: the attribute's position, -1 when absent
+    std::vector<std::int32_t> pos;     // per entry: posOf of its first entry
+    // "F<column>='" of each entry, for the records text.
+    struct Prefix {
+        char text[16];
+        std::uint32_t length;
+    };
+    std::vector<Prefix> prefixes;
     struct Seen {
         std::string_view name;         // the attribute name last seen at this position
         int entry = -1;                // its first entry, -1 for none
     };
     std::vector<Seen> seen;
+    std::uint32_t shape = 0;           // the shape the positions are for (0: none yet)
     int maxColumn = -1;
     int maxHidden = -1;
 
@@ -163,6 +197,8 @@ struct RAZRowParser::Plan {
         table = t;
         first.clear();
         seen.clear();
+        prefixes.clear();
+        shape = 0;
         size_t n = 0;
         for (const ColumnDesc* d = t; d->name[0]; ++d, ++n) {
             int f = static_cast<int>(n);
@@ -172,8 +208,25 @@ struct RAZRowParser::Plan {
                     break;
                 }
             first.push_back(f);
+            Prefix p{};
+            if (d->column >= 0) {
+                char* e = p.text + sizeof p.text;
+                char* b = e;
+                *--b = '\'';
+                *--b = '=';
+                unsigned v = static_cast<unsigned>(d->column);
+                do {
+                    *--b = static_cast<char>('0' + v % 10);
+                    v /= 10;
+                } while (v);
+                *--b = 'F';
+                p.length = static_cast<std::uint32_t>(e - b);
+                std::memmove(p.text, b, p.length);
+            }
+            prefixes.push_back(p);
         }
-        values.assign(n, nullptr);
+        posOf.assign(n, -1);
+        pos.assign(n, -1);
         RAZTableExtent(t, maxColumn, maxHidden);
     }
 
@@ -184,24 +237,32 @@ struct RAZRowParser::Plan {
         return -1;
     }
 
-    // Reads the element's attributes into `values`.
+    // Makes `pos` fit the element's attributes.
     void Read(const RAZRowView& row) {
-        std::fill(values.begin(), values.end(), nullptr);
-        size_t pos = 0;
-        for (const RAZAnswerAttr *a = row.AttrBegin(), *e = row.AttrEnd(); a != e; ++a) {
-            if (pos == seen.size())
+        const std::uint32_t s = row.Node()->shape;
+        if (s && s == shape)
+            return;
+        Match(row);
+        shape = s;
+    }
+
+    void Match(const RAZRowView& row) {
+        std::fill(posOf.begin(), posOf.end(), -1);
+        size_t at = 0;
+        for (const RAZAnswerAttr *b = row.AttrBegin(), *a = b, *e = row.AttrEnd(); a != e; ++a) {
+            if (at == seen.size())
                 seen.emplace_back();
-            Seen& s = seen[pos++];
+            Seen& s = seen[at++];
             if (s.name.size() != a->nameLength || !razsame::SameBytes(s.name.data(), a->name, a->nameLength)) {
                 s.name = a->Name();
                 s.entry = Lookup(a->name);
             }
-            if (s.entry >= 0 && !values[static_cast<size_t>(s.entry)])
-                values[static_cast<size_t>(s.entry)] = a;  // the first of a repeated name counts
+            if (s.entry >= 0 && posOf[static_cast<size_t>(s.entry)] < 0)
+                posOf[static_cast<size_t>(s.entry)] = static_cast<std::int32_t>(a - b);  // the first of a repeated name counts
         }
+        for (size_t k = 0; k < pos.size(); ++k)
+            pos[k] = posOf[static_cast<size_t>(first[k])];
     }
-
-    const RAZAnswerAttr* ValueOf(size_t entry) const { return values[static_cast<size_t>(first[entry])]; }
 };
 
 int ITSRowCompare::RowSortKey(const int*, const RAZRowView&, RAZRowKey&) { return 0; }
@@ -218,18 +279,6 @@ void RAZRowParser::SetColumn(int column, const char* text) {
 
 const CString& RAZRowParser::GetColumn(int index) const { return razrowparser_detail::At(visible_, index); }
 const CString& RAZRowParser::GetHidden(int index) const { return razrowparser_detail::At(hidden_, index); }
-const char* RAZRowParser::ColumnText(int index) const { return razrowparser_detail::TextAt(visible_, index); }
-const char* RAZRowParser::HiddenText(int index) const { return razrowparser_detail::TextAt(hidden_, index); }
-const char* RAZRowParser::DetailColumnText(int index) const {
-    return razrowparser_detail::TextAt(detailVisible_, index);
-}
-const char* RAZRowParser::DetailHiddenText(int index) const {
-    return razrowparser_detail::TextAt(detailHidden_, index);
-}
-std::string_view RAZRowParser::HiddenView(int index) const { return razrowparser_detail::ViewAt(hidden_, index); }
-std::string_view RAZRowParser::DetailHiddenView(int index) const {
-    return razrowparser_detail::ViewAt(detailHidden_, index);
-}
 
 void RAZRowParser::SetDetailColumn(int column, const char* text) {
     std::string_view value = razrowparser_detail::View(text);
@@ -338,6 +387,9 @@ int RAZRowParser::ParseDataNode(const RAZRowView& data, const ColumnDesc* table,
     Plan* detailPlan = detailTable ? &PlanFor(detailTable, 1) : nullptr;
     razrowparser_detail::Size(visible_, plan.maxColumn);
     razrowparser_detail::Size(hidden_, plan.maxHidden);
+    // The detail slots are sized afresh at the block's first detail.
+    detailVisible_.dirty = true;
+    detailHidden_.dirty = true;
     rowColumns_ = plan.maxColumn + 1;
 
     if (sortOn_ && comparator_ && rows.size() > 1) {
@@ -404,21 +456,23 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
                            Plan* detailPlan) {
     // Columns that a hook set beyond the table on an earlier row never leak
     // into this one.
-    razrowparser_detail::Size(visible_, rowColumns_ - 1);
+    razrowparser_detail::Resize(visible_, rowColumns_ - 1);
     if (sink && !sink->OnRowBegin(row, tag, index, this))
         return 0;
     plan.Read(row);
     const ColumnDesc* table = plan.table;
+    const RAZAnswerAttr* attrs = row.AttrBegin();
+    const std::int32_t* pos = plan.pos.data();
     for (size_t e = 0; table[e].name[0]; ++e) {
         const ColumnDesc& d = table[e];
-        const RAZAnswerAttr* value = plan.ValueOf(e);
+        const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
         if (!value && !d.optional) {
             if (!sink || !sink->OnRowMissing(row, d, tag, index, this))
                 return 0;
         }
         if (d.column >= 0) {
             if (textMode_)
-                razrowparser_detail::AppendField(out_, d.column, value);
+                razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
             razrowparser_detail::Keep(visible_, d.column, value);
         } else if (d.hidden >= 0) {
             razrowparser_detail::Keep(hidden_, d.hidden, value);
@@ -433,8 +487,8 @@ int RAZRowParser::ParseRow(const RAZRowView& row, Plan& plan, ITSRowSink* sink, 
         for (RAZRowView group = row.Child("Detail"); group; group = group.Next("Detail")) {
             for (RAZRowView el = group.Child("Subrow"); el; el = el.Next("Subrow"), ++j) {
                 if (!sized) {
-                    razrowparser_detail::Size(detailVisible_, detailPlan->maxColumn);
-                    razrowparser_detail::Size(detailHidden_, detailPlan->maxHidden);
+                    razrowparser_detail::Resize(detailVisible_, detailPlan->maxColumn);
+                    razrowparser_detail::Resize(detailHidden_, detailPlan->maxHidden);
                     sized = true;
                 }
                 // The detail goes straight after the row's fields (after " >"
@@ -465,16 +519,18 @@ int RAZRowParser::ParseDetail(const RAZRowView& detail, Plan& plan, ITSRowSink* 
         return 0;
     plan.Read(detail);
     const ColumnDesc* table = plan.table;
+    const RAZAnswerAttr* attrs = detail.AttrBegin();
+    const std::int32_t* pos = plan.pos.data();
     for (size_t e = 0; table[e].name[0]; ++e) {
         const ColumnDesc& d = table[e];
-        const RAZAnswerAttr* value = plan.ValueOf(e);
+        const RAZAnswerAttr* value = pos[e] >= 0 ? attrs + pos[e] : nullptr;
         if (!value && !d.optional) {
             if (!sink || !sink->OnDetailMissing(detail, d, tag, rowIndex, detailIndex, this))
                 return 0;
         }
         if (d.column >= 0) {
             if (textMode_)
-                razrowparser_detail::AppendField(out_, d.column, value);
+                razrowparser_detail::AppendField(out_, plan.prefixes[e], value);
             razrowparser_detail::Keep(detailVisible_, d.column, value);
         } else if (d.hidden >= 0) {
             razrowparser_detail::Keep(detailHidden_, d.hidden, value);

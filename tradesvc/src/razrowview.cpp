@@ -5,6 +5,7 @@
 #include "razpull.h"
 #include "razsame.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <exception>
@@ -54,6 +55,32 @@ bool ValidUtf8(const unsigned char* s, size_t n) {
         if ((len == 3 && (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF))) || (len == 4 && (cp < 0x10000 || cp > 0x10FFFF)))
             return false;
         i += len;
+    }
+    return true;
+}
+
+// Bytes the parsed copy carries after its text and terminating NUL, so that
+// eight bytes may be loaded from the start of any name in it.
+constexpr size_t kNamePad = 8;
+
+// True when both runs of attributes carry the same names in the same order.
+// Both lie in one parsed copy (see kNamePad): a name of up to eight bytes is
+// compared by one load of each side, the bytes past it masked off.
+bool SameNames(const RAZAnswerAttr* a, const RAZAnswerAttr* b, std::uint32_t count) {
+    for (std::uint32_t k = 0; k < count; ++k) {
+        const std::uint32_t n = a[k].nameLength;
+        if (n != b[k].nameLength)
+            return false;
+        if (std::endian::native == std::endian::little && n <= 8) {
+            std::uint64_t x, y;
+            std::memcpy(&x, a[k].name, 8);
+            std::memcpy(&y, b[k].name, 8);
+            const std::uint64_t mask = n == 8 ? ~0ULL : (1ULL << (8 * n)) - 1;
+            if ((x ^ y) & mask)
+                return false;
+        } else if (!razsame::SameBytes(a[k].name, b[k].name, n)) {
+            return false;
+        }
     }
     return true;
 }
@@ -168,9 +195,9 @@ int RAZAnswerText::Load(const char* text, size_t length) {
     if (!text || !ValidUtf8(reinterpret_cast<const unsigned char*>(text), length))
         return 0;
     Impl& m = *impl_;
-    m.buffer.reset(new char[length + 1]);
+    m.buffer.reset(new char[length + 1 + kNamePad]);
     std::memcpy(m.buffer.get(), text, length);
-    m.buffer[length] = 0;
+    std::memset(m.buffer.get() + length, 0, 1 + kNamePad);
 
     razpull::PullParser parser(m.buffer.get(), length);
     parser.KeepAttributes(true);
@@ -184,15 +211,32 @@ int RAZAnswerText::Load(const char* text, size_t length) {
         std::int32_t lastChild;
     };
     std::vector<Open> open;
+    // Per depth, the last element begun there (-1 for none): the one a new
+    // element's attribute names are compared with for its shape.
+    std::vector<std::int32_t> lastAtDepth;
+    std::uint32_t shapes = 0;
     for (;;) {
         razpull::Event e = parser.Next();
         if (e == razpull::Event::Start) {
             const auto index = static_cast<std::int32_t>(m.elements.size());
             const std::int32_t parent = open.empty() ? -1 : open.back().index;
             const size_t first = parser.FirstAttribute();
-            m.elements.push_back(RAZAnswerElement{parser.Name().data(), nullptr,
-                                                  static_cast<std::uint32_t>(parser.Attributes().size() - first),
-                                                  static_cast<std::uint32_t>(first), parent, -1, -1});
+            const auto count = static_cast<std::uint32_t>(parser.Attributes().size() - first);
+            const size_t depth = open.size();
+            if (depth == lastAtDepth.size())
+                lastAtDepth.push_back(-1);
+            std::uint32_t shape = 0;
+            if (const std::int32_t before = lastAtDepth[depth]; before >= 0) {
+                const RAZAnswerElement& b = m.elements[static_cast<size_t>(before)];
+                if (b.attrCount == count &&
+                    SameNames(parser.Attributes().data() + b.firstAttr, parser.Attributes().data() + first, count))
+                    shape = b.shape;
+            }
+            if (!shape)
+                shape = ++shapes;
+            lastAtDepth[depth] = index;
+            m.elements.push_back(RAZAnswerElement{parser.Name().data(), nullptr, count,
+                                                  static_cast<std::uint32_t>(first), parent, -1, -1, shape});
             if (!open.empty()) {
                 Open& o = open.back();
                 if (o.lastChild >= 0)

@@ -86,13 +86,13 @@ public:
     // The same texts without a copy: a value read from the answer straight
     // from the parse, a value a hook set from its slot ("" out of range);
     // valid as long as the references above.
-    const char* ColumnText(int index) const;
-    const char* HiddenText(int index) const;
-    const char* DetailColumnText(int index) const;
-    const char* DetailHiddenText(int index) const;
+    const char* ColumnText(int index) const { return TextOf(visible_, index); }
+    const char* HiddenText(int index) const { return TextOf(hidden_, index); }
+    const char* DetailColumnText(int index) const { return TextOf(detailVisible_, index); }
+    const char* DetailHiddenText(int index) const { return TextOf(detailHidden_, index); }
     // Hidden values as views, their lengths known from the parse.
-    std::string_view HiddenView(int index) const;
-    std::string_view DetailHiddenView(int index) const;
+    std::string_view HiddenView(int index) const { return ViewOf(hidden_, index); }
+    std::string_view DetailHiddenView(int index) const { return ViewOf(detailHidden_, index); }
     virtual void SetDetailColumn(int column, const char* text);
     virtual const CString& GetDetailColumn(int index) const;
     virtual const CString& GetDetailHidden(int index) const;
@@ -131,7 +131,27 @@ private:
         mutable std::vector<CString> texts;
         mutable std::vector<const char*> pending;  // per slot: the value not yet copied, or null
         std::vector<std::uint32_t> lengths;        // per pending slot: its value's length
+        bool dirty = false;                        // a hook set a slot since the slots were sized
     };
+    // A slot's value without a copy ("" out of range).
+    static const char* TextOf(const Slots& v, int index) {
+        if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
+            return "";
+        const size_t i = static_cast<size_t>(index);
+        if (const char* pending = v.pending[i])
+            return pending;
+        return v.texts[i].GetString();
+    }
+    // The same as a view, its length known without a scan.
+    static std::string_view ViewOf(const Slots& v, int index) {
+        if (index < 0 || static_cast<size_t>(index) >= v.texts.size())
+            return {};
+        const size_t i = static_cast<size_t>(index);
+        if (const char* pending = v.pending[i])
+            return {pending, v.lengths[i]};
+        return v.texts[i].str();
+    }
+
     Slots hidden_;
     Slots visible_;
     Slots detailHidden_;

@@ -27,6 +27,11 @@ struct RAZAnswerElement {
     std::int32_t parent;
     std::int32_t firstChild;
     std::int32_t nextSibling;
+    // Elements whose attributes carry the same names in the same order share
+    // this number (1 and up); the parse finds them by comparing an element
+    // with the one before it at the same depth, so rows of one block nearly
+    // always share it and a reader can match their attributes once.
+    std::uint32_t shape;
 };
 
 class RAZRowView {

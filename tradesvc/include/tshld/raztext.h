@@ -27,6 +27,14 @@ public:
         AppendGrowing(text, length);
     }
     void Append(std::string_view text) { Append(text.data(), static_cast<long>(text.size())); }
+    // Room for `length` more bytes at the end: where to write them; Commit
+    // then adds the bytes written there (at most `length`).
+    char* Room(size_t length) {
+        if (length_ + length >= capacity_)
+            Reserve(length_ + length + 1);
+        return bytes_ + length_;
+    }
+    void Commit(size_t length) { length_ += length; }
     void AppendByte(char byte);
     // Appends the printf-formatted text, whatever its length.
     void AppendFormat(const char* format, ...) __attribute__((format(printf, 2, 3)));
