@@ -32,6 +32,7 @@ constexpr char kDirection[] = "Direction";
 constexpr DWORD kTradePaneOptions = 4;
 constexpr UINT kReportPaneTitleString = 57880;
 constexpr UINT kReportPaneChildId = 11051;
+constexpr CSize kReportDockedSize(360, 170);
 
 // The managers of the frames that exist (user-interface thread only).
 std::vector<CTradePaneManager*>& Managers() {
@@ -506,6 +507,12 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
     // The content is made afresh in the pane's container once the pane is in
     // place (it is never moved from one container to another).
     pPane->DestroyContent();
+    if (report) {
+        // Room for the tool band and a few rows of the grids.
+        const CSize docked = pPane->GetDockedSize();
+        pPane->SetDockedSize(CSize(std::max<int>(docked.cx, kReportDockedSize.cx),
+                                   std::max<int>(docked.cy, kReportDockedSize.cy)));
+    }
     ShowPane(pPane, FALSE);
     if (!pPane->IsDocked() || GetPaneDirection(pPane) != direction)
         DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
