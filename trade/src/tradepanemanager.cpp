@@ -245,12 +245,17 @@ int CTradePaneManager::SyncPanes() {
         pane->SetTitle(title);
         pane->SetOptions(kTradePaneOptions);
         ClosePane(pane);
-        // The current pane is shown as the settings say when it comes.
-        if (m_nOrderBarVisible && pane->GetID() == m_nCurrentPane)
-            DockTradePane(pane, m_nOrderBarDirection);
     }
-    if (made > 0 || !FindPane(kTradeReportPaneId))
-        MakeReportPane();
+    // The report pane first: where it lies decides where the trade pane goes.
+    const BOOL reportMade = !FindPane(kTradeReportPaneId);
+    MakeReportPane();
+    CTradePane* report = FindTradePane(kTradeReportPaneId);
+    if (reportMade && report && m_nReportBarVisible)
+        DockTradePane(report, m_nReportBarDirection);
+    // The current pane is shown as the settings say when it comes.
+    CTradePane* current = made > 0 ? FindTradePane(-1) : nullptr;
+    if (current && m_nOrderBarVisible && !IsPaneShown(current))
+        DockTradePane(current, m_nOrderBarDirection);
     return made;
 }
 
@@ -268,8 +273,6 @@ void CTradePaneManager::MakeReportPane() {
     pane->SetTitle(LoadText(kReportPaneTitleString));
     pane->SetOptions(kTradePaneOptions);
     ClosePane(pane);
-    if (m_nReportBarVisible)
-        DockTradePane(pane, m_nReportBarDirection);
 }
 
 CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
@@ -490,14 +493,17 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
     }
     // Beside the client area (the inner strip) or at the frame's edge.
     CXTPDockingPaneBase* neighbour = nullptr;
+    // A pane not shown counts at the side it is kept at.
+    auto sideOf = [this](CTradePane* pane, int kept) {
+        if (!pane || !IsPaneShown(pane))
+            return kept;
+        return pane->IsFloating() ? -1 : static_cast<int>(GetPaneDirection(pane));
+    };
     if (report) {
-        CTradePane* trade = FindTradePane(-1);
-        const BOOL tradeAtTop = trade && IsPaneShown(trade) && !trade->IsFloating() &&
-                                GetPaneDirection(trade) == xtpPaneDockTop;
-        if (direction == 0 || direction == 1 || tradeAtTop)
+        if (direction == 0 || direction == 1 || sideOf(FindTradePane(-1), m_nOrderBarDirection) == 2)
             neighbour = GetClientPane();
     } else if (CTradePane* other = FindTradePane(kTradeReportPaneId)) {
-        if (IsPaneShown(other) && !other->IsFloating() && GetPaneDirection(other) == xtpPaneDockBottom)
+        if (sideOf(other, m_nReportBarDirection) == 3)
             neighbour = GetClientPane();
     }
     if (report)
