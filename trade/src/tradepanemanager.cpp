@@ -513,12 +513,12 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
     // The content is made afresh in the pane's container once the pane is in
     // place (it is never moved from one container to another).
     pPane->DestroyContent();
-    if (report) {
-        // Room for the tool band and a few rows of the grids.
-        const CSize docked = pPane->GetDockedSize();
-        pPane->SetDockedSize(CSize(std::max<int>(docked.cx, kReportDockedSize.cx),
-                                   std::max<int>(docked.cy, kReportDockedSize.cy)));
-    }
+    // The report keeps room for the tool band and a few rows of the grids.
+    const CSize wantedReport = pPane->GetDockedSize();
+    auto wantedSize = [](LONG size) { return static_cast<int>(size); };
+    if (report)
+        pPane->SetDockedSize(CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                   std::max<int>(wantedReport.cy, kReportDockedSize.cy)));
     ShowPane(pPane, FALSE);
     if (!pPane->IsDocked() || GetPaneDirection(pPane) != direction)
         DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
@@ -540,6 +540,20 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
         content->ApplyDockPosition(direction);
     }
     RecalcFrameLayout();
+    // Docking again keeps the strip's former thickness: bring it to the
+    // pane's own size.
+    if (CXTPDockingPaneTabbedContainer* c = pPane->IsDocked() ? pPane->GetTabbedContainer() : nullptr;
+        c && c->GetSafeHwnd()) {
+        const BOOL across = direction == 0 || direction == 1;
+        const CSize wanted = report ? CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                            std::max<int>(wantedReport.cy, kReportDockedSize.cy))
+                                    : pPane->GetDockedSize();
+        CRect rc;
+        c->GetClientRect(&rc);
+        const int delta = across ? wantedSize(wanted.cx) - rc.Width() : wantedSize(wanted.cy) - rc.Height();
+        if (delta != 0)
+            ResizeStripOf(c, delta);
+    }
     if (CTradeReportPane* content = report ? pPane->GetReportPane() : nullptr)
         content->RefitGrids();
 }
