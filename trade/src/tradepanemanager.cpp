@@ -515,7 +515,6 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
     pPane->DestroyContent();
     // The report keeps room for the tool band and a few rows of the grids.
     const CSize wantedReport = pPane->GetDockedSize();
-    auto wantedSize = [](LONG size) { return static_cast<int>(size); };
     if (report)
         pPane->SetDockedSize(CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
                                    std::max<int>(wantedReport.cy, kReportDockedSize.cy)));
@@ -550,7 +549,7 @@ void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
                                     : pPane->GetDockedSize();
         CRect rc;
         c->GetClientRect(&rc);
-        const int delta = across ? wantedSize(wanted.cx) - rc.Width() : wantedSize(wanted.cy) - rc.Height();
+        const int delta = across ? static_cast<int>(wanted.cx) - rc.Width() : static_cast<int>(wanted.cy) - rc.Height();
         if (delta != 0)
             ResizeStripOf(c, delta);
     }
