@@ -1134,6 +1134,14 @@ TEST_F(DockPanes, TheReportPaneDocksAtEverySideWithItsLayout) {
     EXPECT_EQ(report->GetContentWnd(), content);
     ASSERT_NE(content->GetCore(), nullptr);
     EXPECT_GT(content->GetCore()->GetAccountCount(), 0) << "the logged-in service's accounts";
+    // It follows the service's logout and login.
+    win32ui::PumpMessagesUntil([&] { return !content->GetCore()->IsQueryRunning(); }, 20000);
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_EQ(content->GetCore()->GetAccountCount(), 0);
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_LOGGING_IN, 0);
+    EXPECT_EQ(content->GetCore()->GetAccountCount(), 0) << "state 1 changes nothing";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_GT(content->GetCore()->GetAccountCount(), 0);
     CTradeReportModeData* mode = manager_->GetReportModeData();
     ASSERT_NE(mode, nullptr);
 

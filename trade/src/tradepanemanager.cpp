@@ -418,14 +418,16 @@ BOOL CTradePaneManager::OnTradeConnState(LPCSTR tsid, int state, int flag) {
         pane->EnableDeal(FALSE, flag);
     // The report follows the current service's accounts.
     if ((state == VT_CONN_READY || state == VT_CONN_NONE) && pane->GetID() == m_nCurrentPane)
-        ReloadReportAccounts();
+        ReloadReportAccounts(state);
     return TRUE;
 }
 
-void CTradePaneManager::ReloadReportAccounts() {
+void CTradePaneManager::ReloadReportAccounts(int state) {
     const CString tsid = GetActiveTSID();
     CDealMgr* mgr = DealMgr();
-    const BOOL connected = mgr && !tsid.IsEmpty() && mgr->TradeConnState(tsid) == VT_CONN_READY;
+    if (state < 0)
+        state = mgr && !tsid.IsEmpty() ? mgr->TradeConnState(tsid) : VT_CONN_NONE;
+    const BOOL connected = state == VT_CONN_READY;
     if (CTradePane* report = FindTradePane(kTradeReportPaneId))
         if (CTradeReportPane* content = report->GetReportPane(); content && content->m_hWnd)
             content->ReloadAccounts(tsid, connected);

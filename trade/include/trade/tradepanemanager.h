@@ -136,8 +136,9 @@ private:
     // Makes the hidden report pane once.
     void MakeReportPane();
     // The report pane and a shown report window take the current service's
-    // accounts.
-    void ReloadReportAccounts();
+    // accounts (none unless `state`, the service's connection state, is 2;
+    // -1: the deal manager's).
+    void ReloadReportAccounts(int state = -1);
     CFrameWnd* m_pFrame = nullptr;
     CRegConfig* m_pRegistry = nullptr;
     int m_nOrderBarDirection = 3;
