@@ -4,21 +4,43 @@
 // and hide the trade panes through the status bar's switch.
 #include "app/mainframe.h"
 
+#include "app/framemgr.h"
+#include "app/appwnd.h"
 #include "app/mainstatusbar.h"
+#include "app/menubuilder.h"
+#include "app/menuconfig.h"
+#include "app/qvdoc.h"
+#include "app/qvcmgr.h"
 #include "app/shellcmd.h"
+#include "info/usersettings.h"
+#include "kit/xtpcommandbars.h"
+#include "win32/afxext.h"
+#include "win32/doc.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "app/tradepaneswitch.h"
 #include "kit/xtbutton.h"
 #include "trade/tradepanemanager.h"
+#include "trade/tradereportdlg.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 constexpr int kEventConnectionState = 18;
+// The bar layout commands.
+constexpr UINT kCmdOrderBarTop = 5085;
+constexpr UINT kCmdOrderBarBottom = 5086;
+constexpr UINT kCmdReportBarLeft = 5087;
+constexpr UINT kCmdReportBarBottom = 5090;
+constexpr UINT kCmdReportWindow = 5091;
+// The module whose documents keep the order pane where it is.
+constexpr int kFixedOrderBarModule = 23;
+// The application right that opens the fill-report bar.
+constexpr int kFillBarRight = 14;
 // Offsets in the notification block the session manager relays.
 constexpr size_t kEventTextOffset = 76;
 constexpr size_t kEventBlockSize = 512;
@@ -72,9 +94,69 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         else
             m_statusBar->SetConnectionState(indicator);
     }
-    // Logged out: a shell command that waited for the login is dropped.
-    if (state == 0)
+    if (state == 2 || state == 0)
+        OnLoginStateChanged(state);
+}
+
+void CMainFrame::OnLoginStateChanged(int state) {
+    if (state == 2) {
+        // What the user may use came with the login: menus, tabs and start
+        // page follow it.
+        if (CMenuConfig* config = GetMenuConfig())
+            config->Load();
+        RecreateMenuBar();
+        UpdateScreenTabTitles();
+        LoadScreenStartPage();
+        ApplyFillBarRight(state);
+        RunPendingShellCmd(GetFrameMgr(), FRAMEMGR_LOGGED_IN);
+    } else if (state == 0) {
+        // A shell command that waited for the login is dropped.
         ClearPendingShellCmd();
+        ApplyFillBarRight(state);
+        SaveBarLayout();
+        if (m_docManager)
+            m_docManager->SaveAllModified();
+    }
+}
+
+void CMainFrame::ApplyFillBarRight(int state) {
+    if (state == 0) {
+        m_loginState = 0;
+        return;
+    }
+    if (state != 2 || !m_fillReportBar || !m_fillReportBar->m_hWnd)
+        return;
+    const BOOL show = HasAppRight(kFillBarRight) && m_showFillBar;
+    const BOOL shown = (m_fillReportBar->GetStyle() & WS_VISIBLE) != 0;
+    if (show != shown)
+        ShowBar(m_fillReportBar, show);
+}
+
+BOOL CMainFrame::HasAppRight(int right) {
+    CUserSettings* settings = GetUserSettingStore();
+    if (!settings)
+        return FALSE;
+    const CString list = settings->AppID();
+    int start = 0;
+    for (CString item = list.Tokenize(",;", start); start >= 0; item = list.Tokenize(",;", start)) {
+        item.Trim();
+        if (!item.IsEmpty() && std::atoi(item) == right && item.SpanIncluding("0123456789") == item)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CMainFrame::RecreateMenuBar() {
+    CXTPCommandBars* bars = GetCommandBars();
+    CXTPMenuBar* menuBar = bars ? bars->GetMenuBar() : nullptr;
+    if (!menuBar)
+        return FALSE;
+    if (bars->IsTracking())
+        bars->ClosePopups();
+    menuBar->GetControls()->RemoveAll();
+    if (!InitMenus())
+        return FALSE;
+    return CreateMenuBar();
 }
 
 void CMainFrame::OnToggleTradePane() {
@@ -110,4 +192,61 @@ void CMainFrame::OnUpdateToggleTradePane(CCmdUI* pCmdUI) {
 
 void CMainFrame::OnUpdateToggleReportPane(CCmdUI* pCmdUI) {
     UpdatePaneCommand(pCmdUI, m_tradePaneSwitch, m_tradePaneManager, TRUE);
+}
+
+namespace {
+
+BOOL IsOrderBarFixed(const CMainFrame* frame) {
+    const CqvDoc* doc = frame->GetActiveDoc();
+    return doc && doc->IsModuleDoc() && doc->GetModuleNo() == kFixedOrderBarModule;
+}
+
+} // namespace
+
+void CMainFrame::OnTradeBarLayout(UINT nID) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
+    if (!manager)
+        return;
+    const BOOL orderBar = nID == kCmdOrderBarTop || nID == kCmdOrderBarBottom;
+    if (orderBar && IsOrderBarFixed(this))
+        return;
+    if (nID >= kCmdReportBarLeft && nID <= kCmdReportBarBottom)
+        m_floating = 0;
+    else if (nID == kCmdReportWindow)
+        m_floating = 1;
+    // The report window follows the choice and is told to query again.
+    manager->ShowReportDialog(m_floating != 0);
+    if (CTradeReportDlg* dlg = manager->GetReportDialog(FALSE))
+        dlg->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    if (m_floating) {
+        if (CTradePane* report = manager->FindTradePane(kTradeReportPaneId))
+            manager->ClosePane(report);
+        if (orderBar)
+            manager->ShowPaneDocked(nID == kCmdOrderBarTop ? 2 : 3, FALSE);
+    } else if (orderBar) {
+        manager->ShowPaneDocked(nID == kCmdOrderBarTop ? 2 : 3, FALSE);
+    } else {
+        manager->ShowPaneDocked(static_cast<int>(nID - kCmdReportBarLeft), TRUE);
+    }
+    if (m_tradePaneSwitch && m_tradePaneSwitch->m_hWnd)
+        m_tradePaneSwitch->Refresh();
+}
+
+void CMainFrame::OnUpdateTradeBarLayout(CCmdUI* pCmdUI) {
+    auto* manager = dynamic_cast<CTradePaneManager*>(m_tradePaneManager);
+    const UINT id = pCmdUI->m_nID;
+    if (!manager) {
+        pCmdUI->Enable(FALSE);
+        return;
+    }
+    if (id == kCmdOrderBarTop || id == kCmdOrderBarBottom) {
+        pCmdUI->Enable(!IsOrderBarFixed(this));
+        pCmdUI->SetRadio(manager->GetOrderBarDirection() == (id == kCmdOrderBarTop ? 2 : 3));
+    } else if (id == kCmdReportWindow) {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetRadio(m_floating != 0);
+    } else {
+        pCmdUI->Enable(TRUE);
+        pCmdUI->SetRadio(!m_floating && manager->GetReportBarDirection() == static_cast<int>(id - kCmdReportBarLeft));
+    }
 }

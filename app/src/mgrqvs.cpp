@@ -929,6 +929,25 @@ CString MgrQvs::BuildLoginData() const {
     return doc->xml();
 }
 
+void MgrQvs::SetTradeRightList(const CString& name, const CString& list, int count) {
+    const CString value = count > 0 ? list : CString();
+    m_tradeRights[name] = value;
+    CUserSettings* s = GetUserSettingStore();
+    if (!s || value.IsEmpty())
+        return;
+    if (name == "Exch")
+        s->ExchID(value);
+    else if (name == "News")
+        s->NewsID(value);
+    else if (name == GetQvAppId())
+        s->AppID(value);
+}
+
+CString MgrQvs::GetTradeRightList(const CString& name) const {
+    auto it = m_tradeRights.find(name);
+    return it == m_tradeRights.end() ? CString() : it->second;
+}
+
 void MgrQvs::SaveAuthRecords(const char* kindName, const QVS_AUTHINFO* records, int count) {
     CString joined;
     for (int i = 0; i < count; ++i) {

@@ -6,6 +6,7 @@
 #include "trade/tradesvcloginreg.h"
 
 #include "app/mgrqvs.h"
+#include "app/mgrvd.h"
 #include "app/qvcmgr.h"
 #include "app/sorvikapp.h"
 #include "info/usersettings.h"
@@ -152,7 +153,8 @@ protected:
             mgr.Connect(0, 0, &silent);
         win32ui::PumpMessagesUntil([] { return !QVSIsLogin(); }, 5000);
         GetTradeSvcLoginRegistry().RemoveAll();
-        for (const char* name : {"QuoteUserID", "TradeExtra"})
+        for (const char* name : {"QuoteUserID", "TradeExtra", "UserExtra", "QuoteServer1", "QuoteServer2",
+                                 "QuoteServer3", "QuoteServer4", "QuoteServerFlag", "Rights"})
             sim::SetLoginSessionValue(g_env->broker->Store(), kLogin, name, "", true);
     }
     // The files of the home folder holding `secret`.
@@ -210,6 +212,55 @@ TEST_F(TradeLogin, TheTradeLoginLogsTheSessionInByTheTradeUID) {
     QVLogFlush();
     EXPECT_EQ(FilesHolding(kPassword), std::vector<std::string>{});
     EXPECT_EQ(FilesHolding(key), std::vector<std::string>{});
+}
+
+// What the login answer says of the quote side reaches the quote and session
+// managers before the session login begins.
+TEST_F(TradeLogin, TheLoginAnswerSetsUpTheQuoteServersAndRights) {
+    sim::BrokerStore& store = g_env->broker->Store();
+    const struct {
+        const char* name;
+        const char* value;
+    } kValues[] = {{"QuoteServer1", "html.hld.test:8080"},
+                   {"QuoteServer2", "db.hld.test:9001"},
+                   {"QuoteServer3", "rt.hld.test"},
+                   {"QuoteServer4", "pull.hld.test"},
+                   {"QuoteServerFlag", "7001"},
+                   {"Rights", "Exch:1, 2,5;News:3;SORVIKTL:7,8;Other:9"},
+                   {"UserExtra", "<RTVer>3</RTVer>"}};
+    for (const auto& v : kValues)
+        ASSERT_TRUE(sim::SetLoginSessionValue(store, kLogin, v.name, v.value));
+    SetUser(kLogin, kPassword);
+    MgrVD* vd = GetMgrVD();
+    vd->SetRTVersion(0);
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+
+    const QVS_VDSINFO& rec = *vd->GetServerInfo();
+    EXPECT_STREQ(rec.HTMLServer, "html.hld.test:8080");
+    EXPECT_STREQ(rec.DBServer, "db.hld.test:9001");
+    EXPECT_STREQ(rec.RTServer, "rt.hld.test");
+    EXPECT_STREQ(rec.RTServerPull, "pull.hld.test");
+    EXPECT_EQ(rec.RTPort, 7001);
+    EXPECT_EQ(vd->GetRTVersion(), 3);
+
+    MgrQvs* qvs = GetMgrQvs();
+    EXPECT_EQ(qvs->GetTradeRightList("Exch"), "1,2,5");
+    EXPECT_EQ(qvs->GetTradeRightList("News"), "3");
+    EXPECT_EQ(qvs->GetTradeRightList("SORVIKTL"), "7,8");
+    EXPECT_EQ(qvs->GetTradeRightList("Other"), "");
+    EXPECT_EQ(qvs->GetTradeRightText(), "Exch:1, 2,5;News:3;SORVIKTL:7,8;Other:9");
+    CUserSettings* us = GetUserSettingStore();
+    EXPECT_EQ(us->ExchID(), "1,2,5");
+    EXPECT_EQ(us->AppID(), "7,8");
+
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return mgr.GetConnState() == 2; }, 15000));
+    CTradeSvcUIDEntry* uid = GetTradeSvcLoginRegistry().FindByServiceID(kService)->FindUID(kLogin);
+    ASSERT_NE(uid, nullptr);
+    const std::string key = uid->m_strAuthKey.GetString();
+    ASSERT_FALSE(key.empty());
+    QVLogFlush();
+    EXPECT_EQ(FilesHolding(key), std::vector<std::string>{});
+    EXPECT_EQ(FilesHolding(kPassword), std::vector<std::string>{});
 }
 
 TEST_F(TradeLogin, ACustomerWithoutExchangeRightIsNotLoggedIn) {

@@ -7,6 +7,8 @@
 #include "trade/tradegroupdoc.h"
 #include "trade/tradepanes.h"
 #include "trade/tradepanemanager.h"
+#include "trade/reportmodedata.h"
+#include "trade/tradereportdlg.h"
 #include "trade/tradesvcconfig.h"
 #include "trade/viewtabcontainer.h"
 #include "trade/viewtitlebase.h"
@@ -944,6 +946,9 @@ protected:
         ASSERT_TRUE(registry_.Init("Software\\SorvikTest\\TradePanes"));
         registry_.Save("OrderBarProp", "Visible", 1);
         registry_.Save("OrderBarProp", "Direction", 3);
+        // The report pane (and its queries) stays out of the way unless a
+        // test shows it.
+        registry_.Save("ReportBarProp", "Visible", 0);
     }
     void TearDown() override {
         if (manager_) {
@@ -972,8 +977,9 @@ TEST_F(DockPanes, OnePanePerServiceDockedWithItsBar) {
     registry_.Save("OrderBarProp", "Direction", 0);   // left is no side for them
     MakeSite();
     EXPECT_EQ(manager_->GetOrderBarDirection(), 3);
-    EXPECT_EQ(manager_->CountPanes(0), 1);
+    EXPECT_EQ(manager_->CountPanes(0), 2) << "the service's and the report pane";
     EXPECT_EQ(manager_->CountPanes(CTradePane::kKindTradeBar), 1);
+    EXPECT_EQ(manager_->CountPanes(CTradePane::kKindReport), 1);
     CTradePane* pane = manager_->FindTradePane(-1);
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetID(), 6600);
@@ -1044,8 +1050,8 @@ TEST_F(DockPanes, TheBarsOrderReachesTheBrokerOnce) {
 }
 
 // The status bar's trade-pane switch over the site's panes: one service, so
-// no service button; no report pane, so the report button is disabled; the
-// trade button shows and hides the current pane and says what it will do.
+// no service button; the report button works the report pane; the trade
+// button shows and hides the current pane and says what it will do.
 TEST_F(DockPanes, TheStatusBarSwitchShowsAndHidesTheTradePane) {
     MakeSite();
     CMainStatusBar bar;
@@ -1059,7 +1065,7 @@ TEST_F(DockPanes, TheStatusBarSwitchShowsAndHidesTheTradePane) {
     ASSERT_NE(sw.GetTradeButton(), nullptr);
     ASSERT_NE(sw.GetReportButton(), nullptr);
     EXPECT_TRUE(sw.GetTradeButton()->IsWindowEnabled());
-    EXPECT_FALSE(sw.GetReportButton()->IsWindowEnabled()) << "no report pane";
+    EXPECT_TRUE(sw.GetReportButton()->IsWindowEnabled()) << "the report pane exists";
     EXPECT_GT(sw.GetSwitchWidth(), 0);
     CTradePane* pane = manager_->FindTradePane(-1);
     ASSERT_NE(pane, nullptr);
@@ -1091,18 +1097,117 @@ TEST_F(DockPanes, TheStatusBarSwitchShowsAndHidesTheTradePane) {
     EXPECT_EQ(caption(), hide);
     ASSERT_NE(pane->GetTradeBar(), nullptr) << "shown again with its bar";
     // Choosing the current service again only shows its pane; a pane that
-    // does not exist is no choice; the report button has no pane to show.
+    // does not exist is no choice; the report button toggles the report pane.
     EXPECT_TRUE(sw.ToggleTradePane(CTradePaneSwitchWnd::kHide));
     EXPECT_TRUE(sw.SelectTradePane(6600));
     EXPECT_TRUE(manager_->IsPaneShown(pane));
     EXPECT_FALSE(sw.SelectTradePane(6650));
-    EXPECT_FALSE(sw.ToggleDockPane(CTradePaneSwitchWnd::kToggle, TRUE));
+    CTradePane* report = manager_->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    const BOOL reportShown = manager_->IsPaneShown(report);
+    EXPECT_TRUE(sw.ToggleDockPane(CTradePaneSwitchWnd::kToggle, TRUE));
+    EXPECT_NE(manager_->IsPaneShown(report), reportShown);
     sw.DestroyButtons();
     bar.SetTradePaneSwitch(nullptr);
     if (CXTPStatusBarPane* p = bar.FindPane(CMainStatusBar::kPaneTradeSwitch))
         p->SetControl(nullptr);
     sw.DestroyWindow();
     bar.DestroyWindow();
+}
+
+// The report pane (6703): made with the trade panes, docked at the side the
+// settings keep, its report laid out for the side (stacked beside the client
+// area, side by side above or below it) and asking the broker again on 0x563
+// with no sender.
+TEST_F(DockPanes, TheReportPaneDocksAtEverySideWithItsLayout) {
+    registry_.Save("ReportBarProp", "Visible", 1);
+    registry_.Save("ReportBarProp", "Direction", 3);
+    MakeSite();
+    CTradePane* report = manager_->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    EXPECT_EQ(report->GetKind(), CTradePane::kKindReport);
+    EXPECT_EQ(report->GetTitle(), Str(57880));
+    EXPECT_TRUE(manager_->IsPaneShown(report));
+    EXPECT_EQ(static_cast<int>(manager_->GetPaneDirection(report)), 3);
+    CTradeReportPane* content = report->GetReportPane();
+    ASSERT_NE(content, nullptr);
+    EXPECT_EQ(report->GetContentWnd(), content);
+    ASSERT_NE(content->GetCore(), nullptr);
+    EXPECT_GT(content->GetCore()->GetAccountCount(), 0) << "the logged-in service's accounts";
+    // It follows the service's logout and login.
+    win32ui::PumpMessagesUntil([&] { return !content->GetCore()->IsQueryRunning(); }, 20000);
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_NONE, 0);
+    EXPECT_EQ(content->GetCore()->GetAccountCount(), 0);
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_LOGGING_IN, 0);
+    EXPECT_EQ(content->GetCore()->GetAccountCount(), 0) << "state 1 changes nothing";
+    CTradePaneManager::NotifyTradeConnState(kService, VT_CONN_READY, 0);
+    EXPECT_GT(content->GetCore()->GetAccountCount(), 0);
+    CTradeReportModeData* mode = manager_->GetReportModeData();
+    ASSERT_NE(mode, nullptr);
+
+    struct Side {
+        int direction;
+        int layoutBefore;
+        int layoutAfter;
+        BOOL besideClient;   // the trade pane (bottom) lies along the frame's edge below it
+    };
+    const Side sides[] = {
+        {0, 0, 1, TRUE}, {1, 2, 1, TRUE}, {2, 1, 2, FALSE}, {3, 1, 2, FALSE}, {2, 0, 0, FALSE}, {3, 2, 2, FALSE},
+    };
+    CTradePane* trade = manager_->FindTradePane(-1);
+    ASSERT_NE(trade, nullptr);
+    for (const Side& side : sides) {
+        SCOPED_TRACE(side.direction);
+        mode->SetLayout(side.layoutBefore);
+        manager_->ShowPaneDocked(side.direction, TRUE);
+        EXPECT_TRUE(manager_->IsPaneShown(report));
+        EXPECT_EQ(static_cast<int>(manager_->GetPaneDirection(report)), side.direction);
+        EXPECT_EQ(manager_->GetReportBarDirection(), side.direction);
+        content = report->GetReportPane();
+        ASSERT_NE(content, nullptr);
+        EXPECT_EQ(content->GetCore()->GetLayout(), side.layoutAfter);
+        if (side.besideClient) {
+            CRect rcReport, rcTrade;
+            content->GetWindowRect(&rcReport);
+            trade->GetContentWnd()->GetWindowRect(&rcTrade);
+            EXPECT_LE(rcReport.bottom, rcTrade.top) << "the trade pane runs along the edge below it";
+        }
+    }
+    // The trade pane moves beside the client area while the report is at the bottom.
+    manager_->ShowPaneDocked(3, TRUE);
+    manager_->ShowPaneDocked(3, FALSE);
+    CRect rcReport, rcTrade;
+    report->GetReportPane()->GetWindowRect(&rcReport);
+    trade->GetContentWnd()->GetWindowRect(&rcTrade);
+    EXPECT_LE(rcTrade.bottom, rcReport.top) << "the report lies along the frame's edge";
+
+    // 0x563 without sender and market asks the broker again.
+    win32ui::PumpMessagesUntil([&] { return !report->GetReportPane()->GetCore()->IsQueryRunning(); }, 20000);
+    const size_t requests = Broker().RequestCount();
+    report->GetReportPane()->SendMessage(WM_TRADEREPORT_REQUERY, 0, 0);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return Broker().RequestCount() > requests; }, 20000));
+    win32ui::PumpMessagesUntil([&] { return !report->GetReportPane()->GetCore()->IsQueryRunning(); }, 20000);
+
+    // The side and visibility are kept.
+    manager_->ShowPaneDocked(1, TRUE);
+    manager_->Term();
+    manager_.reset();
+    EXPECT_EQ(registry_.LoadInt("ReportBarProp", "Visible", -1), 1);
+    EXPECT_EQ(registry_.LoadInt("ReportBarProp", "Direction", -1), 1);
+}
+
+TEST_F(DockPanes, AHiddenReportPaneStaysHiddenUntilDocked) {
+    registry_.Save("ReportBarProp", "Visible", 0);
+    registry_.Save("ReportBarProp", "Direction", 7);   // no side: the bottom
+    MakeSite();
+    CTradePane* report = manager_->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    EXPECT_FALSE(manager_->IsPaneShown(report));
+    EXPECT_EQ(report->GetReportPane(), nullptr) << "no content before it is shown";
+    EXPECT_EQ(manager_->GetReportBarDirection(), 3);
+    manager_->DockTradePane(report, -1);
+    EXPECT_TRUE(manager_->IsPaneShown(report));
+    EXPECT_NE(report->GetReportPane(), nullptr);
 }
 
 // The service's home group goes into the layout store as group 508.
@@ -1383,8 +1488,7 @@ public:
 };
 
 // Commands 5069 and 5074 show and hide the panes through the status bar's
-// switch: the trade pane toggles and is checked while shown; without a report
-// pane 5074 is disabled and does nothing.
+// switch: each pane toggles and is checked while shown.
 TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
     auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
     ASSERT_NE(trade, nullptr);
@@ -1392,21 +1496,103 @@ TEST_F(MainFramePage, TheTradePaneCommandsToggleThePaneThroughTheSwitch) {
     main_->GetTradePaneSwitch()->Refresh();
     CTradePane* pane = trade->FindTradePane(-1);
     ASSERT_NE(pane, nullptr);
+    CTradePane* report = trade->FindTradePane(kTradeReportPaneId);
+    ASSERT_NE(report, nullptr);
+    main_->SendMessage(WM_COMMAND, 5090);   // the report pane docked at the bottom
+    ASSERT_TRUE(trade->IsPaneShown(report));
     struct Step {
         UINT command;
-        BOOL shownAfter;
+        BOOL tradeShown;
+        BOOL reportShown;
     };
-    for (const Step& s : {Step{5069, FALSE}, Step{5069, TRUE}, Step{5074, TRUE}}) {
+    for (const Step& s : {Step{5069, FALSE, TRUE}, Step{5069, TRUE, TRUE}, Step{5074, TRUE, FALSE},
+                          Step{5074, TRUE, TRUE}}) {
         main_->SendMessage(WM_COMMAND, s.command);
         win32ui::PumpPendingMessages();
-        EXPECT_EQ(trade->IsPaneShown(pane), s.shownAfter) << s.command;
+        EXPECT_EQ(trade->IsPaneShown(pane), s.tradeShown) << s.command;
+        EXPECT_EQ(trade->IsPaneShown(report), s.reportShown) << s.command;
         PaneCommandProbe tradeItem, reportItem;
         main_->OnUpdateToggleTradePane(&tradeItem);
         main_->OnUpdateToggleReportPane(&reportItem);
         EXPECT_EQ(tradeItem.enabled, TRUE);
-        EXPECT_EQ(tradeItem.checked, s.shownAfter ? 1 : 0);
-        EXPECT_EQ(reportItem.enabled, FALSE) << "no report pane";
-        EXPECT_EQ(reportItem.checked, 0);
+        EXPECT_EQ(tradeItem.checked, s.tradeShown ? 1 : 0);
+        EXPECT_EQ(reportItem.enabled, TRUE);
+        EXPECT_EQ(reportItem.checked, s.reportShown ? 1 : 0);
+    }
+}
+
+// Notes the radio mark of a bar-layout command.
+class RadioProbe : public PaneCommandProbe {
+public:
+    void SetRadio(BOOL on) override { radio = on; }
+    BOOL radio = -1;
+};
+
+// Commands 5085-5091: the order pane at the top or bottom, the report pane at
+// a side, or the report in its own window (the frame's "Floaging" setting,
+// saved with its settings); the radio marks follow.
+TEST_F(MainFramePage, TheBarLayoutCommandsPlaceThePanesOrTheReportWindow) {
+    auto* trade = dynamic_cast<CTradePaneManager*>(main_->GetTradeDockManager());
+    ASSERT_NE(trade, nullptr);
+    CTradePane* report = trade->FindTradePane(kTradeReportPaneId);
+    CTradePane* pane = trade->FindTradePane(-1);
+    ASSERT_NE(report, nullptr);
+    ASSERT_NE(pane, nullptr);
+    struct Step {
+        UINT command;
+        int orderSide;      // expected side of the order pane
+        int reportSide;     // expected side of the report pane; -1 hidden
+        BOOL window;        // the report window shown
+    };
+    const Step steps[] = {
+        {5087, 3, 0, FALSE}, {5085, 2, 0, FALSE}, {5088, 2, 1, FALSE}, {5089, 2, 2, FALSE},
+        {5091, 2, -1, TRUE}, {5086, 3, -1, TRUE}, {5090, 3, 3, FALSE},
+    };
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.command);
+        main_->SendMessage(WM_COMMAND, s.command);
+        win32ui::PumpPendingMessages();
+        EXPECT_EQ(static_cast<int>(trade->GetPaneDirection(pane)), s.orderSide);
+        EXPECT_TRUE(trade->IsPaneShown(pane));
+        if (s.reportSide < 0) {
+            EXPECT_FALSE(trade->IsPaneShown(report));
+        } else {
+            EXPECT_TRUE(trade->IsPaneShown(report));
+            EXPECT_EQ(static_cast<int>(trade->GetPaneDirection(report)), s.reportSide);
+        }
+        EXPECT_EQ(main_->IsReportFloating(), s.window);
+        CTradeReportDlg* dlg = trade->GetReportDialog(FALSE);
+        EXPECT_EQ(dlg && dlg->IsWindowVisible(), s.window != FALSE);
+        for (UINT id = 5085; id <= 5091; ++id) {
+            RadioProbe item;
+            item.m_nID = id;
+            main_->OnUpdateTradeBarLayout(&item);
+            EXPECT_EQ(item.enabled, TRUE) << id;
+            BOOL marked = FALSE;
+            if (id <= 5086)
+                marked = s.orderSide == (id == 5085 ? 2 : 3);
+            else if (id <= 5090)
+                marked = !s.window && s.reportSide == static_cast<int>(id - 5087);
+            else
+                marked = s.window;
+            EXPECT_EQ(item.radio, marked) << id;
+        }
+        if (s.command == 5091) {
+            ASSERT_NE(dlg, nullptr);
+            EXPECT_GT(dlg->GetCore()->GetAccountCount(), 0) << "the window shows the service's accounts";
+            main_->SaveSettings();
+            EXPECT_EQ(main_->GetRegistry().LoadInt(main_->GetSettingSection(), "Floaging", -1), 1);
+        }
+    }
+    main_->SaveSettings();
+    EXPECT_EQ(main_->GetRegistry().LoadInt(main_->GetSettingSection(), "Floaging", -1), 0);
+    win32ui::PumpMessagesUntil([&] { return !report->GetReportPane() || !report->GetReportPane()->GetCore()->IsQueryRunning(); }, 20000);
+    if (const char* dir = std::getenv("SORVIK_TRADEVIEWS_PICTURE")) {
+        main_->SendMessage(WM_COMMAND, kCmdTradeGroupFirst);
+        win32ui::PumpPendingMessages();
+        win32ui::PumpMessagesUntil([&] { return !report->GetReportPane()->GetCore()->IsQueryRunning(); }, 20000);
+        win32ui::PumpPendingMessages();
+        win32ui::RenderWindowToPng(main_->GetSafeHwnd(), (std::string(dir) + "/trade-page-report.png").c_str());
     }
 }
 

@@ -7,6 +7,8 @@
 #include "app/mainframe.h"
 #include "app/mainstatusbar.h"
 #include "app/mgrqvs.h"
+#include "app/mgrvd.h"
+#include "app/sorvikapp.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "info/usersettings.h"
@@ -14,6 +16,7 @@
 #include "qvcert/caplugin.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
+#include "qvnotice/qvnotice.h"
 #include "qvs/qvsapi.h"
 #include "qvtrade/dealmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
@@ -69,6 +72,48 @@ CString Trimmed(const char* text) {
     CString s(text ? text : "");
     s.Trim();
     return s;
+}
+
+// One right list of the broker's right text ("Exch:1,2;News:1"): the list
+// named `name` (exact, spaces around the parts ignored) and its number of
+// entries; empty with 0 when the text does not name it.
+CString RightListOf(const char* rightText, const CString& name, int* count) {
+    *count = 0;
+    const CString text(rightText ? rightText : "");
+    int start = 0;
+    while (start <= text.GetLength()) {
+        int end = text.Find(';', start);
+        if (end < 0)
+            end = text.GetLength();
+        CString part = text.Mid(start, end - start);
+        start = end + 1;
+        const int colon = part.Find(':');
+        if (colon < 0)
+            continue;
+        CString key = part.Left(colon), list = part.Mid(colon + 1);
+        key.Trim();
+        list.Trim();
+        if (key != name || name.IsEmpty())
+            continue;
+        CString joined;
+        int from = 0;
+        while (from <= list.GetLength()) {
+            int comma = list.Find(',', from);
+            if (comma < 0)
+                comma = list.GetLength();
+            CString item = list.Mid(from, comma - from);
+            from = comma + 1;
+            item.Trim();
+            if (item.IsEmpty())
+                continue;
+            if (!joined.IsEmpty())
+                joined += ",";
+            joined += item;
+            ++*count;
+        }
+        return joined;
+    }
+    return CString();
 }
 
 // Releases a proxy object at the end of a scope.
@@ -739,17 +784,46 @@ int CMgrVT2::SetupSessionFromLogin(int index, ITSResultLogin* result, HWND owner
     }
     if (const char* extra = result->GetExtraText(2))
         QVSSetUserExtra(extra);
+    MgrVD* vd = GetMgrVD();
+    MgrQvs* qvs = GetMgrQvs();
+    // The broker's quote servers for the quote manager until the session
+    // names its own.
+    if (QVS_VDSINFO* rec = vd ? vd->GetServerInfo() : nullptr) {
+        char* const fields[4] = {rec->HTMLServer, rec->DBServer, rec->RTServer, rec->RTServerPull};
+        for (int i = 0; i < 4; ++i)
+            win32::CopyUtf8Field(fields[i], sizeof rec->HTMLServer, quote.server[i]);
+        rec->RTPort = static_cast<WORD>(quote.serverFlag);
+    }
     {
         CQvcRegMgr reg(KEY_WRITE);
         DWORD settle = 1;
         CQvcRegMgr(KEY_READ).GetProfileDword("Settings", "SettleType", &settle);
         reg.WriteProfileDword("Settings", "SettleTypeLogin", settle);
     }
+    // The rights the broker grants: exchanges, news and this application.
+    if (qvs) {
+        const CString names[3] = {"Exch", "News", GetQvAppId()};
+        for (const CString& name : names) {
+            int n = 0;
+            const CString list = RightListOf(quote.rightText, name, &n);
+            qvs->SetTradeRightList(name, list, n);
+        }
+        qvs->SetTradeRightText(quote.rightText);
+    }
+    if (CUserSettings* us = GetUserSettingStore()) {
+        VDSetAuth(us->Key(), us->ExchID(), us->NewsID(), us->AppID());
+        VDMsgSetAuth(us->Key());
+    }
     char value[1024] = {};
-    if (QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) && value[0])
-        g_log.Write(kLogLogin, "ExchPullFreq: %s", value);
-    else
-        g_log.Write(kLogLogin, "ExchPullFreq: %s", quote.pullFreq);
+    if (vd && QVSGetUserExtraValue("", "RTVer", value, sizeof value) && value[0])
+        vd->SetRTVersion(std::atoi(value));
+    std::memset(value, 0, sizeof value);
+    if (!QVSGetUserExtraValue("", "ExchPullFreq", value, sizeof value) || !value[0])
+        win32::CopyUtf8Field(value, sizeof value, quote.pullFreq);
+    g_log.Write(kLogLogin, "ExchPullFreq: %s", value);
+    if (vd && value[0])
+        if (CUserSettings* us = GetUserSettingStore())
+            vd->SetPullFrequencies(us->ExchID(), value);
     // The data set of the login: a change needs the quote library's refresh
     // to begin before the new one is stored.
     std::memset(value, 0, sizeof value);

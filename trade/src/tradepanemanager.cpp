@@ -9,6 +9,8 @@
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/datview.h"
 #include "trade/mgrvt2.h"
+#include "trade/reportmodedata.h"
+#include "trade/tradereportdlg.h"
 #include "trade/tradepanes.h"
 #include "trade/tradesvcqvc2.h"
 #include "trade/viewtrade.h"
@@ -28,6 +30,9 @@ constexpr char kReportBarTradeModeProp[] = "ReportBarTradeModeProp";
 constexpr char kVisible[] = "Visible";
 constexpr char kDirection[] = "Direction";
 constexpr DWORD kTradePaneOptions = 4;
+constexpr UINT kReportPaneTitleString = 57880;
+constexpr UINT kReportPaneChildId = 11051;
+constexpr CSize kReportDockedSize(360, 170);
 
 // The managers of the frames that exist (user-interface thread only).
 std::vector<CTradePaneManager*>& Managers() {
@@ -97,13 +102,38 @@ void CTradePane::DestroyContent() {
         m_pWnd->DestroyWindow();
     m_pBar.reset();
     m_pWnd.reset();
+    if (m_pReport && m_pReport->m_hWnd)
+        m_pReport->DestroyWindow();
+    m_pReport.reset();
 }
 
-CWnd* CTradePane::GetContentWnd() const { return m_pWnd && m_pWnd->m_hWnd ? m_pWnd.get() : nullptr; }
+CWnd* CTradePane::GetContentWnd() const {
+    if (m_nKind == kKindReport)
+        return m_pReport && m_pReport->m_hWnd ? m_pReport.get() : nullptr;
+    return m_pWnd && m_pWnd->m_hWnd ? m_pWnd.get() : nullptr;
+}
 
 BOOL CTradePane::RebuildContent(CWnd* pParent, BOOL bKeepShown) {
-    if (m_nKind != kKindTradeBar || !pParent || !pParent->GetSafeHwnd())
-        return FALSE;   // the web trade page, keyboard bar and report pane are not made
+    if (!pParent || !pParent->GetSafeHwnd())
+        return FALSE;
+    if (m_nKind == kKindReport) {
+        if (GetContentWnd())
+            return TRUE;
+        auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
+        auto report = std::make_unique<CTradeReportPane>(manager ? manager->GetReportModeData() : nullptr);
+        if (!report->Create(pParent, CRect(0, 0, 230, 115), kReportPaneChildId)) {
+            if (report->m_hWnd)
+                report->DestroyWindow();
+            return FALSE;
+        }
+        m_pReport = std::move(report);
+        if (!bKeepShown)
+            m_pReport->ShowWindow(SW_SHOW);
+        Attach(m_pReport.get());
+        return TRUE;
+    }
+    if (m_nKind != kKindTradeBar)
+        return FALSE;   // the web trade page and the keyboard bar are not made
     if (GetContentWnd() && m_pBar && m_pBar->m_hWnd)
         return TRUE;
     auto* manager = dynamic_cast<CTradePaneManager*>(m_pManager);
@@ -176,6 +206,11 @@ BOOL CTradePaneManager::Init(CFrameWnd* pFrame, CRegConfig* pRegistry) {
     }
     if (m_nOrderBarDirection != 2 && m_nOrderBarDirection != 3)
         m_nOrderBarDirection = 3;
+    if (m_nReportBarDirection < 0 || m_nReportBarDirection > 3)
+        m_nReportBarDirection = 3;
+    m_pReportMode = std::make_unique<CTradeReportModeData>();
+    if (pRegistry)
+        m_pReportMode->LoadFromRegistry(pRegistry);
     if (!pFrame || !InstallDockingPanes(pFrame))
         return FALSE;
     SetTheme(xtpPaneThemeOffice2003);
@@ -210,11 +245,72 @@ int CTradePaneManager::SyncPanes() {
         pane->SetTitle(title);
         pane->SetOptions(kTradePaneOptions);
         ClosePane(pane);
-        // The current pane is shown as the settings say when it comes.
-        if (m_nOrderBarVisible && pane->GetID() == m_nCurrentPane)
-            DockTradePane(pane, m_nOrderBarDirection);
     }
+    // The report pane first: where it lies decides where the trade pane goes.
+    const BOOL reportMade = !FindPane(kTradeReportPaneId);
+    MakeReportPane();
+    CTradePane* report = FindTradePane(kTradeReportPaneId);
+    if (reportMade && report && m_nReportBarVisible)
+        DockTradePane(report, m_nReportBarDirection);
+    // The current pane is shown as the settings say when it comes.
+    CTradePane* current = made > 0 ? FindTradePane(-1) : nullptr;
+    if (current && m_nOrderBarVisible && !IsPaneShown(current))
+        DockTradePane(current, m_nOrderBarDirection);
     return made;
+}
+
+void CTradePaneManager::MakeReportPane() {
+    if (FindPane(kTradeReportPaneId) || !m_pFrame || GetPaneCount() == 0)
+        return;
+    CRect frameRect;
+    m_pFrame->GetClientRect(&frameRect);
+    const CRect size(0, 0, std::min<int>(frameRect.Width(), 230), std::min<int>(frameRect.Height(), 115));
+    auto* pane = dynamic_cast<CTradePane*>(
+        CreatePane(kTradeReportPaneId, size, static_cast<XTPDockingPaneDirection>(m_nReportBarDirection)));
+    if (!pane)
+        return;
+    pane->SetKind(CTradePane::kKindReport);
+    pane->SetTitle(LoadText(kReportPaneTitleString));
+    pane->SetOptions(kTradePaneOptions);
+    ClosePane(pane);
+}
+
+CTradeReportDlg* CTradePaneManager::GetReportDialog(BOOL create) {
+    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd())
+        return m_pReportDlg.get();
+    if (!create || !m_pFrame)
+        return nullptr;
+    auto dlg = std::make_unique<CTradeReportDlg>(m_pReportMode.get());
+    CRect frameRect;
+    m_pFrame->GetWindowRect(&frameRect);
+    const int cx = std::min<int>(std::max<int>(frameRect.Width() * 2 / 3, 480), 900);
+    const int cy = 320;
+    const CRect rc(frameRect.left + (frameRect.Width() - cx) / 2, frameRect.bottom - cy - 50,
+                   frameRect.left + (frameRect.Width() + cx) / 2, frameRect.bottom - 50);
+    if (!dlg->Create(m_pFrame, rc)) {
+        if (dlg->GetSafeHwnd())
+            dlg->DestroyWindow();
+        return nullptr;
+    }
+    m_pReportDlg = std::move(dlg);
+    return m_pReportDlg.get();
+}
+
+void CTradePaneManager::ShowReportDialog(BOOL show) {
+    if (!show) {
+        CTradeReportDlg* dlg = GetReportDialog(FALSE);
+        if (dlg && dlg->IsWindowVisible()) {
+            if (m_pRegistry && m_pReportMode)
+                m_pReportMode->SaveToRegistry(m_pRegistry);
+            dlg->ShowWindow(SW_HIDE);
+        }
+        return;
+    }
+    CTradeReportDlg* dlg = GetReportDialog(TRUE);
+    if (!dlg)
+        return;
+    dlg->ShowWindow(SW_SHOW);
+    ReloadReportAccounts();
 }
 
 void CTradePaneManager::Term() {
@@ -228,11 +324,18 @@ void CTradePaneManager::Term() {
                 direction = side;
         }
         m_pRegistry->Save(kOrderBarProp, kDirection, direction);
+        if (CTradePane* report = FindTradePane(kTradeReportPaneId))
+            m_nReportBarVisible = IsPaneShown(report) ? 1 : 0;
         m_pRegistry->Save(kReportBarProp, kVisible, m_nReportBarVisible);
         m_pRegistry->Save(kReportBarProp, kDirection, m_nReportBarDirection);
         m_pRegistry->Save(kReportBarTradeModeProp, kVisible, m_nReportBarTradeMode);
         m_pRegistry->Save(kReportBarTradeModeProp, kDirection, 3);
+        if (m_pReportMode)
+            m_pReportMode->SaveToRegistry(m_pRegistry);
     }
+    if (m_pReportDlg && m_pReportDlg->GetSafeHwnd())
+        m_pReportDlg->DestroyWindow();
+    m_pReportDlg.reset();
     auto& list = GetPaneList();
     POSITION pos = list.GetHeadPosition();
     while (pos)
@@ -313,7 +416,24 @@ BOOL CTradePaneManager::OnTradeConnState(LPCSTR tsid, int state, int flag) {
         pane->EnableDeal(TRUE, flag);
     else if (state == VT_CONN_NONE)
         pane->EnableDeal(FALSE, flag);
+    // The report follows the current service's accounts.
+    if ((state == VT_CONN_READY || state == VT_CONN_NONE) && pane->GetID() == m_nCurrentPane)
+        ReloadReportAccounts(state);
     return TRUE;
+}
+
+void CTradePaneManager::ReloadReportAccounts(int state) {
+    const CString tsid = GetActiveTSID();
+    CDealMgr* mgr = DealMgr();
+    if (state < 0)
+        state = mgr && !tsid.IsEmpty() ? mgr->TradeConnState(tsid) : VT_CONN_NONE;
+    const BOOL connected = state == VT_CONN_READY;
+    if (CTradePane* report = FindTradePane(kTradeReportPaneId))
+        if (CTradeReportPane* content = report->GetReportPane(); content && content->m_hWnd)
+            content->ReloadAccounts(tsid, connected);
+    if (CTradeReportDlg* dlg = GetReportDialog(FALSE); dlg && dlg->IsWindowVisible())
+        if (auto core = dlg->GetCore())
+            core->ReloadAccounts(tsid, connected);
 }
 
 void CTradePaneManager::NotifyTradeConnState(LPCSTR tsid, int state, int flag) {
@@ -364,34 +484,83 @@ LRESULT CTradePaneManager::OnTradeCommand(WPARAM code, LPARAM data) {
 void CTradePaneManager::DockTradePane(CTradePane* pPane, int direction) {
     if (!pPane || !m_pFrame)
         return;
+    const BOOL report = pPane->GetKind() == CTradePane::kKindReport;
     if (direction < 0)
         direction = static_cast<int>(GetPaneDirection(pPane));
-    if (direction != 2 && direction != 3)
+    if (report) {
+        if (direction < 0 || direction > 3)
+            direction = m_nReportBarDirection;
+    } else if (direction != 2 && direction != 3) {
         direction = m_nOrderBarDirection;
+    }
+    // Beside the client area (the inner strip) or at the frame's edge.
+    CXTPDockingPaneBase* neighbour = nullptr;
+    // A pane not shown counts at the side it is kept at.
+    auto sideOf = [this](CTradePane* pane, int kept) {
+        if (!pane || !IsPaneShown(pane))
+            return kept;
+        return pane->IsFloating() ? -1 : static_cast<int>(GetPaneDirection(pane));
+    };
+    if (report) {
+        if (direction == 0 || direction == 1 || sideOf(FindTradePane(-1), m_nOrderBarDirection) == 2)
+            neighbour = GetClientPane();
+    } else if (CTradePane* other = FindTradePane(kTradeReportPaneId)) {
+        if (sideOf(other, m_nReportBarDirection) == 3)
+            neighbour = GetClientPane();
+    }
+    if (report)
+        m_nReportBarDirection = direction;
+    else
+        m_nOrderBarDirection = direction;
     // The content is made afresh in the pane's container once the pane is in
     // place (it is never moved from one container to another).
     pPane->DestroyContent();
+    // The report keeps room for the tool band and a few rows of the grids.
+    const CSize wantedReport = pPane->GetDockedSize();
+    if (report)
+        pPane->SetDockedSize(CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                   std::max<int>(wantedReport.cy, kReportDockedSize.cy)));
     ShowPane(pPane, FALSE);
     if (!pPane->IsDocked() || GetPaneDirection(pPane) != direction)
-        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction));
+        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
     const CSize before = pPane->GetDockedSize();
     if (CWnd* container = pPane->GetTabbedContainer())
         pPane->RebuildContent(container, FALSE);
-    if (pPane->GetDockedSize() != before) {
+    if (!report && pPane->GetDockedSize() != before) {
         // The bar needs another size than the pane was placed with: place it
         // again at that size and make the content there.
         pPane->DestroyContent();
-        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction));
+        DockPane(pPane, static_cast<XTPDockingPaneDirection>(direction), neighbour);
         if (CWnd* container = pPane->GetTabbedContainer())
             pPane->RebuildContent(container, FALSE);
     }
+    if (CTradeReportPane* content = report ? pPane->GetReportPane() : nullptr) {
+        // The report lays itself out for its side and shows the current
+        // service's accounts.
+        ReloadReportAccounts();
+        content->ApplyDockPosition(direction);
+    }
     RecalcFrameLayout();
+    // Docking again keeps the strip's former thickness: bring it to the
+    // pane's own size.
+    if (CXTPDockingPaneTabbedContainer* c = pPane->IsDocked() ? pPane->GetTabbedContainer() : nullptr;
+        c && c->GetSafeHwnd()) {
+        const BOOL across = direction == 0 || direction == 1;
+        const CSize wanted = report ? CSize(std::max<int>(wantedReport.cx, kReportDockedSize.cx),
+                                            std::max<int>(wantedReport.cy, kReportDockedSize.cy))
+                                    : pPane->GetDockedSize();
+        CRect rc;
+        c->GetClientRect(&rc);
+        const int delta = across ? static_cast<int>(wanted.cx) - rc.Width() : static_cast<int>(wanted.cy) - rc.Height();
+        if (delta != 0)
+            ResizeStripOf(c, delta);
+    }
+    if (CTradeReportPane* content = report ? pPane->GetReportPane() : nullptr)
+        content->RefitGrids();
 }
 
 void CTradePaneManager::ShowPaneDocked(int direction, BOOL bReportPane) {
-    if (bReportPane)
-        return;   // the report pane is not made
-    DockTradePane(FindTradePane(-1), direction);
+    DockTradePane(FindTradePane(bReportPane ? kTradeReportPaneId : -1), direction);
 }
 
 BOOL CTradePaneManager::IsPaneShown(CXTPDockingPane* pPane) const {

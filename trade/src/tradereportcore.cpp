@@ -149,7 +149,9 @@ BOOL CTradeReportCore::SelectAccount(const char* account, int kind) {
         const auto& a = m_accounts[i].info;
         if (a.type == kind && std::strncmp(a.tradeId, account, sizeof a.tradeId) == 0) {
             m_comboAccount.SetCurSel(static_cast<int>(i));
-            std::strncpy(m_current->info.tradeId, account, sizeof m_current->info.tradeId - 1);
+            // ReloadAccounts hands the current account's own text back in.
+            if (account != m_current->info.tradeId)
+                std::strncpy(m_current->info.tradeId, account, sizeof m_current->info.tradeId - 1);
             m_current->info.type = kind;
             return TRUE;
         }

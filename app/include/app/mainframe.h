@@ -379,11 +379,35 @@ public:
     void OnToggleReportPane();
     void OnUpdateToggleTradePane(CCmdUI* pCmdUI);
     void OnUpdateToggleReportPane(CCmdUI* pCmdUI);
+    // Commands 5085-5091: the order pane docked at the top (5085) or the
+    // bottom (5086), the report pane docked at the left, right, top or
+    // bottom (5087-5090), or the report shown in its own window instead
+    // (5091). The window choice is the frame's "Floaging" setting: 5087-5090
+    // clear it, 5091 sets it. 5085 and 5086 do nothing while the active
+    // document is module 23's.
+    void OnTradeBarLayout(UINT nID);
+    void OnUpdateTradeBarLayout(CCmdUI* pCmdUI);
+    BOOL IsReportFloating() const { return m_floating != 0; }
     // The status bar's trade-pane switch; null without trade panes.
     class CTradePaneSwitchWnd* GetTradePaneSwitch() const { return m_tradePaneSwitch; }
     // Event 18 of the session: the connection state and the trading service
     // it concerns (empty: the session itself).
     void OnConnectionStateEvent(int state, const CString& tsid);
+    // The program logged in (2): the menu configuration is read again, the
+    // menu bar and menus are rebuilt, the screen tabs renamed, the current
+    // screen's start page loaded and a shell command waiting for the login
+    // run. Logged out (0): the waiting shell command is dropped, the bar
+    // layout saved and modified documents saved.
+    void OnLoginStateChanged(int state);
+    // The fill-report bar after a login-state change: logged out clears the
+    // login state; logged in shows the bar when the user holds the fill-report
+    // right and chose to see it, else hides it.
+    void ApplyFillBarRight(int state);
+    // Whether the logged-in user holds application right `right` (the
+    // session's list of the user's application rights).
+    static BOOL HasAppRight(int right);
+    // The menu bar's pop-ups made afresh from the menu configuration.
+    BOOL RecreateMenuBar();
 
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);

@@ -105,6 +105,16 @@ public:
     // Logs out the primary connection (when connected) and logs in again silently.
     void Relogin();
 
+    // ---- rights from the trade login (trade-login mode) ----
+    // One right list of the broker's login answer: kind "Exch", "News" or the
+    // application's id, the list ("1,2") and its number of entries. The
+    // user's exchange, news and application rights take it over.
+    void SetTradeRightList(const CString& name, const CString& list, int count);
+    // The list last handed for `name`; empty when none was.
+    CString GetTradeRightList(const CString& name) const;
+    void SetTradeRightText(const CString& text) { m_strTradeRightText = text; }
+    const CString& GetTradeRightText() const { return m_strTradeRightText; }
+
 protected:
     LRESULT OnSessionNotify(WPARAM wParam, LPARAM lParam);
     // Passes a handled notification on to the windows that follow the session.
@@ -124,6 +134,8 @@ private:
     int m_nVersionCheck = 0;
     CString m_strSessionKey;
     std::vector<CUpItem*> m_updates;  // owned
+    std::map<CString, CString> m_tradeRights;
+    CString m_strTradeRightText;
     void FreeUpdates();
     static inline bool s_bDataSetChanged = false;
     std::atomic<int> m_nWaitFlag{0};   // 1 while waiting for the other programs

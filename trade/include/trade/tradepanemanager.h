@@ -5,10 +5,15 @@
 // the bottom of the frame (never left or right), float, or hide; the current
 // pane is the one the frame's trade page and trade views work with.
 //
+// The report pane (6703) shows the day's orders and fills of the current
+// service (CTradeReportPane); it docks at any side, or is replaced by the
+// floating report window (the frame's choice).
+//
 // Settings kept in the frame's registry configuration: "OrderBarProp"
 // ("Visible" default 1, "Direction" 2 top or 3 bottom, default 3),
-// "ReportBarProp" and "ReportBarTradeModeProp" (kept as read; the report
-// pane is not made).
+// "ReportBarProp" (the report pane: "Visible" default 1, "Direction" 0-3,
+// default 3) and "ReportBarTradeModeProp" (kept as read); the report's own
+// settings (layout, splitter) in the frame's "Setting" section.
 //
 // The bar of a pane hands its orders (0x537 with -1) to the pane's window,
 // which passes them to OnTradeCommand; they leave through the deal manager.
@@ -18,6 +23,9 @@
 
 class CTradeBar;
 class CRegConfig;
+class CTradeReportPane;
+class CTradeReportDlg;
+class CTradeReportModeData;
 class CTradePaneWnd;
 class COrder;
 
@@ -38,11 +46,13 @@ public:
     void SetKind(int kind) { m_nKind = kind; }
     // The order-entry bar (null before the content is made).
     CTradeBar* GetTradeBar() const { return m_pBar.get(); }
+    // The report of a report pane (null before the content is made).
+    CTradeReportPane* GetReportPane() const { return m_pReport.get(); }
     CWnd* GetContentWnd() const;
 
     // Makes the surface of the pane's kind in a window of `pParent` (once)
     // and attaches it; FALSE when it cannot be made (the pane keeps what it
-    // had). Only the order-entry bar (kind 1) exists.
+    // had). The order-entry bar (kind 1) and the report (kind 2) exist.
     BOOL RebuildContent(CWnd* pParent, BOOL bKeepShown);
     // The trading service's display name; empty when unknown.
     CString DisplayName() const;
@@ -56,6 +66,7 @@ private:
     int m_nKind = kKindTradeBar;
     std::unique_ptr<CTradePaneWnd> m_pWnd;
     std::unique_ptr<CTradeBar> m_pBar;
+    std::unique_ptr<CTradeReportPane> m_pReport;
 };
 
 class CTradePaneManager : public CXTPDockingPaneManager {
@@ -82,6 +93,15 @@ public:
     CString GetActiveTSID() const;
     int GetCurrentPaneID() const { return m_nCurrentPane; }
     int GetOrderBarDirection() const { return m_nOrderBarDirection; }
+    int GetReportBarDirection() const { return m_nReportBarDirection; }
+    // The report settings both report hosts share (owned).
+    CTradeReportModeData* GetReportModeData() const { return m_pReportMode.get(); }
+    // The report window that floats instead of the report pane; made hidden
+    // on first use when `create` is set.
+    CTradeReportDlg* GetReportDialog(BOOL create);
+    // Shows the report window with its content brought up to date, or (when
+    // visible) keeps its settings and hides it.
+    void ShowReportDialog(BOOL show);
 
     // The user switches service: the pane becomes current, its layout and
     // the service's home layout are loaded, the frame's trade page shows the
@@ -98,9 +118,13 @@ public:
     // pane's connection; others return 1 untouched.
     LRESULT OnTradeCommand(WPARAM code, LPARAM data);
 
-    // Docks a pane at a side (-1: its side), showing it.
+    // Docks a pane at a side (-1: its side), showing it. Trade panes dock at
+    // the top or the bottom, the report pane at any side; the report pane
+    // docks beside the client area at the left or right or when the trade
+    // pane is at the top, a trade pane when the report pane is at the bottom;
+    // otherwise at the frame's edge. The side is remembered.
     void DockTradePane(CTradePane* pPane, int direction);
-    // Docks the current trade pane (the report pane is not made).
+    // Docks the current trade pane or the report pane.
     void ShowPaneDocked(int direction, BOOL bReportPane);
     BOOL IsPaneShown(CXTPDockingPane* pPane) const;
 
@@ -109,6 +133,12 @@ public:
     BOOL CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) override;
 
 private:
+    // Makes the hidden report pane once.
+    void MakeReportPane();
+    // The report pane and a shown report window take the current service's
+    // accounts (none unless `state`, the service's connection state, is 2;
+    // -1: the deal manager's).
+    void ReloadReportAccounts(int state = -1);
     CFrameWnd* m_pFrame = nullptr;
     CRegConfig* m_pRegistry = nullptr;
     int m_nOrderBarDirection = 3;
@@ -117,6 +147,8 @@ private:
     int m_nReportBarVisible = 1;
     int m_nReportBarTradeMode = 0;
     int m_nCurrentPane = 6600;
+    std::unique_ptr<CTradeReportModeData> m_pReportMode;
+    std::unique_ptr<CTradeReportDlg> m_pReportDlg;
 };
 
 // Puts a service's home view group (a "GroupDoc" element, XML text) into a

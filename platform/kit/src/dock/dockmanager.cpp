@@ -653,6 +653,9 @@ void CXTPDockingPaneManager::DestroyAll() {
     auto panes = m_paneList.m_panes;
     for (CXTPDockingPane* p : panes) {
         if (p->m_state != CXTPDockingPane::stateClosed) Unplace(p);
+        // Out of the list before it goes: unplacing the next pane may walk it.
+        auto& list = m_paneList.m_panes;
+        list.erase(std::remove(list.begin(), list.end(), p), list.end());
         p->m_pManager = nullptr;
         delete p;
     }

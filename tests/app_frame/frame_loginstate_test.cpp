@@ -1,0 +1,109 @@
+// The main frame on a login-state change (0x46E, event 18 "state service-id"):
+// logged in (2) rebuilds the menus and applies the fill-report bar right,
+// whichever trading service it concerns; logged out (0) clears the login
+// state and drops a shell command that waited for the login.
+#include "frame_fixture.h"
+
+#include "app/qvcmgr.h"
+#include "app/shellcmd.h"
+#include "info/usersettings.h"
+#include "kit/xtpcommandbars.h"
+#include "qvs/qvsapi.h"
+#include "win32/afxext.h"
+
+#include <cstring>
+
+namespace frametest {
+namespace {
+
+void SendEvent(HWND frame, const char* text) {
+    char block[512] = {};
+    const int32_t kind = 18;
+    std::memcpy(block, &kind, sizeof kind);
+    std::strncpy(block + 76, text, sizeof block - 77);
+    ::SendMessage(frame, WM_QVS_NOTIFY, QVS_NOTIFY_EVENT, reinterpret_cast<LPARAM>(block));
+}
+
+BOOL IsShown(CWnd* bar) { return bar && bar->m_hWnd && (bar->GetStyle() & WS_VISIBLE) != 0; }
+
+TEST_F(FrameTest, ALoginRebuildsTheMenusAndAppliesTheFillBarRight) {
+    CUserSettings* user = GetUserSettingStore();
+    ASSERT_NE(user, nullptr);
+    const CString rightsBefore = user->AppID();
+    CXTPMenuBar* menuBar = frame->GetCommandBars()->GetMenuBar();
+    ASSERT_NE(menuBar, nullptr);
+    const int menus = menuBar->GetControls()->GetCount();
+    ASSERT_GT(menus, 0);
+    CWnd* fillBar = frame->GetFillReportBar();
+    ASSERT_NE(fillBar, nullptr);
+
+    struct Case {
+        const char* rights;   // the user's application rights
+        int showFillBar;      // the user's choice to see the bar
+        const char* event;
+        BOOL shown;
+    };
+    const Case cases[] = {
+        {"3,14,20", 1, "2", TRUE},
+        {"3,140", 1, "2", FALSE},       // 140 is not 14
+        {"14", 0, "2", FALSE},          // not chosen
+        {"14", 1, "2 othersvc", TRUE},  // another service than the active one: still applied
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.rights) + " " + c.event);
+        user->AppID(c.rights);
+        frame->GetRegistry().Save(frame->GetSettingSection(), "ShowMatchReporBar", c.showFillBar);
+        frame->LoadSettings();
+        frame->ShowBar(fillBar, !c.shown);
+        // A control that the configuration does not give goes with the rebuild.
+        menuBar->GetControls()->Add(xtpControlButton, 59999);
+        SendEvent(hFrame, c.event);
+        EXPECT_EQ(menuBar->GetControls()->FindControl(59999), nullptr) << "the menus were rebuilt";
+        EXPECT_EQ(menuBar->GetControls()->GetCount(), menus);
+        EXPECT_EQ(IsShown(fillBar), c.shown);
+    }
+    user->AppID(rightsBefore.IsEmpty() ? CString("0") : rightsBefore);
+}
+
+TEST_F(FrameTest, ALogoutClearsTheLoginStateAndTheWaitingShellCommand) {
+    CShellCmd cmd;
+    ASSERT_TRUE(ParseShellCmd("x,tick,2330.TW", cmd));
+    struct Case {
+        const char* event;
+        int loginStateAfter;
+        BOOL commandKept;
+    };
+    const Case cases[] = {
+        {"0", 0, FALSE},
+        {"0 othersvc", 0, FALSE},
+        {"1", 1, TRUE},   // logging in changes neither
+        {"3", 1, TRUE},   // the session's own states neither
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.event);
+        frame->SetLoginState(1);
+        SetPendingShellCmd(cmd);
+        SendEvent(hFrame, c.event);
+        EXPECT_EQ(frame->GetLoginState(), c.loginStateAfter);
+        EXPECT_EQ(GetPendingShellCmd()->m_nAction != 0, c.commandKept != FALSE);
+        ClearPendingShellCmd();
+    }
+    EXPECT_TRUE(asked.empty()) << "nothing to save, nothing asked";
+}
+
+TEST_F(FrameTest, OnlyTheDigitsOfARightCount) {
+    CUserSettings* user = GetUserSettingStore();
+    const CString before = user->AppID();
+    const struct {
+        const char* rights;
+        BOOL has14;
+    } cases[] = {{"14", TRUE}, {" 1 , 14 ;2", TRUE}, {"114,41", FALSE}, {"14a", FALSE}, {"0", FALSE}};
+    for (const auto& c : cases) {
+        user->AppID(c.rights);
+        EXPECT_EQ(CMainFrame::HasAppRight(14), c.has14) << c.rights;
+    }
+    user->AppID(before.IsEmpty() ? CString("0") : before);
+}
+
+} // namespace
+} // namespace frametest
