@@ -251,6 +251,18 @@ TEST_F(DataSeriesMarket, InstantValueRefreshOfTheNewestSlot) {
     EXPECT_EQ(Slot(*s, 2).v[0], kSentinel);
 }
 
+TEST_F(DataSeriesMarket, StockValueAtDailyAndAdjustedDailyKeepsTheInstantValueAlone) {
+    Open(20240605, 10 * 3600);
+    TAData_1 instant{};
+    ASSERT_TRUE(key.GetInstant_StockValue(&instant));
+    for (int freq : {8, 11}) {
+        auto s = Series(59, 2, 3);
+        EXPECT_TRUE(s->RefreshInstantValue(&key, freq)) << freq;
+        EXPECT_EQ(Slot(*s, 2).date, instant.date) << freq;
+        EXPECT_EQ(Slot(*s, 2).v[0], instant.v[0]) << freq;
+    }
+}
+
 TEST_F(DataSeriesMarket, RefreshBeforeTheFirstTradeKeepsTheSlot) {
     Open(20240605, 8 * 3600 + 40 * 60);
     ASSERT_EQ(key.GetTickCurrentIndex(1), 0);
