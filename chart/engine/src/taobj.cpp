@@ -248,7 +248,8 @@ bool CTAObj::ApplyWindow(int arraySize, int nSlots, int nShown, int nLead, int n
     auto price = GetPriceSeries();
     if (!price) return false;
     price->SetWindow(nSlots, nShown, nLead, nFuture, nAfter);
-    if (!key || !CacheBars(price->GetBars(), std::min(arraySize, price->GetRecordCount()), key)) return false;
+    if (!key || !CacheBars(price->GetBars(), std::min(arraySize, price->GetRecordCount()), key, price->GetDataCount()))
+        return false;
     int l = std::max(nLead + nShown - 1, 0);
     if (l < price->GetRecordCount()) {
         const QVHistData& b = price->GetBars()[l];
@@ -341,7 +342,7 @@ bool CTAObj::MergeLiveIntoSeries(CStockKey* key, QVHistData* bars, int nSlots, i
     return true;
 }
 
-bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* attr) {
+bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd) {
     if (!records || count < 1 || !attr) return false;
     const int type = attr->GetSymbolType();
     const int sub = attr->GetSubType();
@@ -356,9 +357,19 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
     if (static_cast<int>(m_histCache.size()) > count) m_histCache.clear();
     m_histCache.reserve(static_cast<size_t>(std::max(count, 500)));
     m_histCache.assign(records, records + count);
+    if (dataEnd >= 0 && dataEnd < count) {
+        // Slots after the loaded bars carry only the calendar days ahead.
+        for (auto it = m_histCache.begin() + dataEnd; it != m_histCache.end(); ++it) {
+            QVHistData blank{};
+            blank.tradeDate = it->tradeDate;
+            blank.date = it->date;
+            *it = blank;
+        }
+    }
     bool allZero = true;
-    for (QVHistData& b : m_histCache) {
-        if (!IsValidPositive(b.tradeDate)) {
+    for (size_t i = 0; i < m_histCache.size(); ++i) {
+        QVHistData& b = m_histCache[i];
+        if (!IsValidPositive(b.tradeDate) || (dataEnd >= 0 && static_cast<int>(i) >= dataEnd)) {
             allZero = false;
             continue;
         }

@@ -263,7 +263,9 @@ int CTAObj::AlignTAData(CStockKey* key, const void* records, int m, int kind, st
     // undated records are passed over.
     const QVHistData* bars = price->GetBars();
     int pos = 0, firstMatch = -1;
-    for (int i = 0; i < s && pos < m; ++i) {
+    // Loaded bars only: the blank slots after them carry dates but no bar.
+    const int loaded = std::min(price->GetDataCount(), s);
+    for (int i = 0; i < loaded && pos < m; ++i) {
         int a = bars[i].tradeDate;
         if (!IsValidPositive(a)) continue;
         while (pos < m) {

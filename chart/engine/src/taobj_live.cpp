@@ -227,7 +227,21 @@ int CTAObj::BuildQuoteBar(CStockKey* key) {
 bool CTAObj::RecacheSeries(CStockKey* key) {
     auto price = GetPriceSeries();
     if (!price || !key) return false;
-    return CacheBars(price->GetBars(), price->GetRecordCount(), key);
+    // The newest bar may have moved on: date the blank slots after it again.
+    price->ExtendDates();
+    return CacheBars(price->GetBars(), price->GetRecordCount(), key, price->GetDataCount());
+}
+
+bool CTAObj::RefreshDataSeries(CStockKey* key) {
+    const int f = GetFrequency(key);
+    const bool daily = tafreq::IsDWM(f) || tafreq::IsAdjustDWM(f) || tafreq::IsQHY(f);
+    // A copy: the refresh writes into the series, never into the list.
+    const std::vector<std::shared_ptr<CTADataSeries>> series = m_series;
+    for (const auto& s : series) {
+        if (!s || s->GetType() == 0) continue;   // the bars
+        if (!(daily ? s->RefreshInstantValue(key, f) : s->PrimeMinuteTickData(key, f))) return false;
+    }
+    return true;
 }
 
 bool CTAObj::ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter) {

@@ -4,15 +4,28 @@
 // series, with the five numbers of the bar window.
 //
 // Window: nSlots bar slots across the plot, nShown bars shown, nLead bars
-// before the window (the first shown bar has index nLead), nFuture empty
-// slots after the newest bar, nAfter bars after the window. The array holds
+// before the window (the first shown bar has index nLead), nFuture dated
+// slots after the shown bars (loaded bars and blank slots together), nAfter
+// bars after the window. The array holds
 // nLead + nShown + max(nSlots - nShown, nAfter) records; the first
 // nLead + nShown + nAfter hold data.
+//
+//   0 .. GetShownEnd()-1           lead bars, then the shown bars
+//   GetShownEnd() .. GetDataEnd()-1  bars after the window
+//   GetDataEnd() .. GetDatedEnd()-1  blank slots carrying the calendar days
+//                                    that follow the newest bar (bars only)
+//   .. GetSpanEnd()-1               remaining blank slots
+//
+// The series can also refresh its newest slot from the quote's instant
+// values (day and longer frequencies) or ask the quote library to prepare
+// the minute data of its kind (intraday frequencies).
 #include "qvstock/qvdefs.h"
 #include "win32/cstring.h"
 
 #include <cstdint>
 #include <vector>
+
+class CStockKey;
 
 class CTADataSeries {
 public:
@@ -21,21 +34,47 @@ public:
     static int RecordSize(int kind);
     static int ArraySize(int nSlots, int nShown, int nLead, int nAfter);
 
+    static int CalcSpanEnd(int nSlots, int nShown, int nLead, int nAfter) { return ArraySize(nSlots, nShown, nLead, nAfter); }
+    static int CalcDataEnd(int nShown, int nLead, int nAfter) { return nLead + nShown + nAfter; }
+
     CTADataSeries(int type, const char* text, int kind, const void* records, int count);
+    // A series sized for its window: CalcSpanEnd slots, copied from `records`
+    // (which hold that many) or zero, then the blank slots dated.
+    CTADataSeries(int type, const char* text, int kind, int nSlots, int nShown, int nLead, int nFuture, int nAfter,
+                  const void* records);
 
     int GetType() const { return m_type; }
     const CString& GetText() const { return m_text; }
     int GetKind() const { return m_kind; }
     int GetRecordCount() const { return m_count; }
+    int GetRecordSize() const { return RecordSize(m_kind); }
     void* GetRecords() { return m_bytes.empty() ? nullptr : m_bytes.data(); }
     const void* GetRecords() const { return m_bytes.empty() ? nullptr : m_bytes.data(); }
     // The records as bars (kind 0 only; null otherwise).
     QVHistData* GetBars() { return m_kind == 0 ? static_cast<QVHistData*>(GetRecords()) : nullptr; }
     const QVHistData* GetBars() const { return m_kind == 0 ? static_cast<const QVHistData*>(GetRecords()) : nullptr; }
+    // Address of record i; the caller keeps i below GetRecordCount().
+    void* GetRecord(int i) { return static_cast<unsigned char*>(GetRecords()) + static_cast<size_t>(i) * GetRecordSize(); }
     // Replaces the records (the window stays).
     void SetRecords(const void* records, int count);
 
+    // Replaces the five window counts and dates the blank slots.
     void SetWindow(int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    // Writes the calendar days after the newest loaded bar into both date
+    // fields of the blank slots up to GetDatedEnd() (bar series only; never
+    // past the buffer). Called again after the newest bar changes.
+    void ExtendDates();
+
+    // Rewrites the newest loaded slot from the quote's instant value of the
+    // series' data type. True when there is nothing to do (no loaded slot,
+    // no trade yet today, a type without instant values); false without a
+    // valid quote, without a buffer, or when the record the type fills is
+    // larger than the slot.
+    bool RefreshInstantValue(CStockKey* key, int frequency);
+    // Asks the quote library for the minute values its data type is built
+    // from; false without a valid quote or for a type it has none for.
+    bool PrimeMinuteTickData(CStockKey* key, int frequency);
+
     int GetSlots() const { return m_nSlots; }
     int GetShown() const { return m_nShown; }
     int GetLead() const { return m_nLead; }
@@ -51,8 +90,12 @@ public:
     int GetWindowStart() const { return m_nLead; }
     // One past the last shown bar.
     int GetVisibleEnd() const { return m_nLead + m_nShown; }
-    // One past the last slot of the window.
-    int GetSpanEnd() const { return m_nLead + m_nSlots; }
+    // One past the last shown bar, the last loaded bar, the last dated slot.
+    int GetShownEnd() const { return m_nLead + m_nShown; }
+    int GetDataEnd() const { return CalcDataEnd(m_nShown, m_nLead, m_nAfter); }
+    int GetDatedEnd() const { return m_nLead + m_nShown + m_nFuture; }
+    // Slots the window spans (the buffer's size when built for it).
+    int GetSpanEnd() const { return CalcSpanEnd(m_nSlots, m_nShown, m_nLead, m_nAfter); }
     // Date of the record at index i (its trade date for bars); 0 outside.
     int GetRecordDate(int i) const;
 
@@ -63,4 +106,5 @@ private:
     int m_count = 0;
     std::vector<unsigned char> m_bytes;   // operator new aligns it for the records
     int m_nSlots = 0, m_nShown = 0, m_nLead = 0, m_nFuture = 0, m_nAfter = 0;
+    int m_datedFrom = 0, m_datedTo = 0;   // the blank slots ExtendDates dated
 };

@@ -183,7 +183,9 @@ public:
     bool ApplyWindow(int arraySize, int nSlots, int nShown, int nLead, int nFuture, int nAfter, CStockKey* key);
     bool MergeLiveIntoSeries(CStockKey* key, QVHistData* bars, int nSlots, int nShown, int nLead, int nFuture,
                              int nAfter);
-    bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr);
+    // Copies the records into the bar cache, filling missing prices. Slots
+    // from `dataEnd` on (default: none) are blank: only their dates are kept.
+    bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd = -1);
     static bool TicksToBars(QVHistTick** ticks, QVHistData** bars, int count);
 
     // ---- fetching and fitting bars around an anchor ----
@@ -263,6 +265,10 @@ public:
     bool MergeQuotePeriod(CStockKey* key, int newCount, bool skipWhenInHistory);
     bool MergeLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
     bool RemapLiveBars(CStockKey* key, int newCount, int nSlots, int nShown, int nLead, int nFuture, int nAfter);
+    // Brings every indicator data series up to the live quote: the instant
+    // value into the newest slot at day and longer frequencies, the minute
+    // data asked for otherwise. False at the first series that fails.
+    bool RefreshDataSeries(CStockKey* key);
     bool MergeQuoteIntoPeriodBar(QVHistData* bar, CStockKey* key, bool onlyWhenNewer);
     bool IsHistoryCurrent(CStockKey* key) const;
     bool IsQuoteInLastBarMonth(CStockKey* key, int frequency) const;
