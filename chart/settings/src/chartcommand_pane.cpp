@@ -1,12 +1,10 @@
 // Chart command objects that act on a K-line pane: editing, adding and
-// removing sub charts, and the inspector tool.
+// removing sub charts.
 #include "chart/chartcommand.h"
 
 #include "app/appwnd.h"
 #include "chart/indicatordlg.h"
 #include "chart/kchartmodedata.h"
-#include "chart/toolmgr.h"
-#include "chart/toolpanebase.h"
 #include "panes/kchartmodesheet.h"
 #include "panes/kchartpanewnd.h"
 #include "win32/afxdlgs.h"
@@ -20,8 +18,6 @@ constexpr int kFreeSubCharts = 5;   // sub charts 0-4; the sixth keeps its place
 constexpr UINT kNoRoomMessage = 43526;
 constexpr UINT kCannotRemoveMessage = 43525;
 constexpr UINT kSubChartsOnlyCommand = 8611;
-constexpr UINT kToolChangedMessage = 0x603;
-constexpr int kInspectorTool = 13;
 // The settings sheet with only its moving-average and overlay pages.
 constexpr int kMainChartPages = 3;
 
@@ -176,17 +172,4 @@ void CRemoveSubChartCommand::Execute(CWnd* target) {
     if (index < 0) index = kSixthArea;
     copy.GetSubChart(copy.GetFreqType(), index)->SetShown(FALSE);
     Apply(pane, data, &copy);
-}
-
-void CInspectorCommand::Execute(CWnd* target) {
-    auto* pane = dynamic_cast<CPaneWnd*>(target);
-    CToolMgr* tools = pane ? pane->GetToolMgr() : nullptr;
-    if (!tools) return;
-    auto* toolWnd = dynamic_cast<CToolPaneBase*>(pane->GetToolWnd());
-    if (!toolWnd) return;
-    const int current = tools->GetCurrentToolID();
-    tools->CancelTool(toolWnd);
-    const int next = current == kInspectorTool ? 0 : kInspectorTool;
-    tools->SetCurrentTool(next);
-    if (CWnd* frame = GetMainFrameOfWnd(pane)) frame->SendMessage(kToolChangedMessage, static_cast<WPARAM>(next), 1);
 }

@@ -87,13 +87,6 @@ public:
     void Execute(CWnd* target) override;
 };
 
-// Switches the inspector drawing tool (13) on, or back to tool 0 when it is
-// current, and tells the main frame (message 0x603).
-class CInspectorCommand : public CChartCommand {
-public:
-    void Execute(CWnd* target) override;
-};
-
 namespace kchartcmd {
 // Index (0-5) of the n-th shown sub chart of the record's frequency; -1 for
 // n <= 0 or fewer shown sub charts.
