@@ -9,6 +9,7 @@
 #include "resources/ui.h"
 #include "test_home.h"
 #include "win32/afxdlgs.h"
+#include "win32/msgbox.h"
 #include "win32/wndtest.h"
 
 #include <gtest/gtest.h>
@@ -254,4 +255,29 @@ TEST_F(IndicatorDialogs, TypedNumbersSelectListItems) {
                   win32ui::ClickDlgItem(h, IDCANCEL);
               }),
               IDCANCEL);
+}
+
+// Indicator 37 takes a typed symbol: one that does not resolve keeps the
+// dialog open with the old code; an empty text clears the code.
+TEST_F(IndicatorDialogs, TypedSymbolMustResolve) {
+    CKChartModeData r = Record(1, {0}, 1);
+    auto* sub = r.GetSubChart(kFreq, 0);
+    sub->SetIndicatorID(0, 0);
+    sub->SetIndicatorID(1, 37);
+    sub->SetParamText("OLD.TW");
+    win32ui::SetMessageBoxResponder([](const win32ui::MessageBoxEvent&) { return IDOK; });
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  EXPECT_TRUE(Visible(h, 1125));
+                  ::SetDlgItemText(h, 1125, "no such symbol");
+                  win32ui::ClickDlgItem(h, IDOK);
+                  EXPECT_STREQ(dlg.GetWork().GetParamText().GetString(), "OLD.TW");
+                  EXPECT_EQ(::GetFocus(), ::GetDlgItem(h, 1125));
+                  ::SetDlgItemText(h, 1125, "  ");
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    win32ui::SetMessageBoxResponder(nullptr);
+    EXPECT_STREQ(dlg.GetWork().GetParamText().GetString(), "");
 }

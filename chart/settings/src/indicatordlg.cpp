@@ -3,6 +3,7 @@
 #include "chart/indicatordlg.h"
 
 #include "chart/indicatorcatalog.h"
+#include "common/symbolinput.h"
 #include "panes/kchartmodesheet.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
@@ -25,6 +26,8 @@ constexpr UINT kEditCaption = 47436;
 constexpr int kCategoryCodes[] = {1000, 2000, 0, 100, 200};
 // Parameters not used by an indicator hold this value.
 constexpr int kUnusedParam = 2;
+// The indicator whose text parameter is a symbol the user types.
+constexpr int kSymbolIndicator = 37;
 
 // Where an indicator stands in the catalogue: its category's list index,
 // its position there and the category code. FALSE when it is not listed.
@@ -165,10 +168,19 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         m_spin[i].SetValue(std::clamp(sub.GetParam(r), row.minimum, row.maximum));
     }
     m_hasText = h && h->shape == IndicatorParamMap::Shape::Text;
+    // Only the symbol of indicator 37 is typed; the other codes are shown.
+    m_shownText.Empty();
+    if (m_hasText) {
+        m_shownText = sub.GetParamText();
+        CString display;
+        if (id == kSymbolIndicator && !m_shownText.IsEmpty() && GetSymbolInfoName(m_shownText, display))
+            m_shownText = display;
+    }
     if (CWnd* w = GetDlgItem(kTextLabel)) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
     if (CWnd* w = GetDlgItem(kTextEdit)) {
         w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
-        w->SetWindowText(m_hasText ? sub.GetParamText() : CString());
+        w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
+        w->SetWindowText(m_shownText);
     }
 }
 
@@ -187,11 +199,21 @@ BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub) {
         if (r == 1 && (m_shown == 1004 || m_shown == 1009)) low = std::max(low, m_spin[0].GetValue());
         sub.SetParam(r, std::clamp(m_spin[i].GetValue(), low, m_max[i]));
     }
-    if (m_hasText) {
+    if (m_hasText && m_shown == kSymbolIndicator) {
         CString text;
         GetDlgItemText(kTextEdit, text);
         text.Trim();
-        sub.SetParamText(text);
+        CString symbol;
+        if (text.IsEmpty()) {
+            sub.SetParamText(CString());
+        } else if (text != m_shownText) {
+            // A typed symbol must resolve to one symbol id.
+            if (!ResolveSymbolInput(m_hWnd, text, symbol)) {
+                if (CWnd* w = GetDlgItem(kTextEdit)) w->SetFocus();
+                return FALSE;
+            }
+            sub.SetParamText(symbol);
+        }
     }
     return TRUE;
 }

@@ -65,7 +65,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     // Shows the rows of an indicator with the values of `sub`.
     void ShowIndicator(int id, const kchart::KChartSubChart& sub);
-    // Reads the rows back into `sub`; FALSE when a value is refused.
+    // Reads the rows back into `sub`; FALSE when a typed symbol does not
+    // resolve (the focus goes to it).
     BOOL ReadRows(kchart::KChartSubChart& sub);
     void SetCaptionFor(int id);
 
@@ -76,6 +77,7 @@ protected:
     int m_shown = 0;
     int m_rowCount = 0;
     BOOL m_hasText = FALSE;
+    CString m_shownText;
     std::array<CQVSpinBox, kRows> m_spin;
     std::array<int, kRows> m_min{};
     std::array<int, kRows> m_max{};
