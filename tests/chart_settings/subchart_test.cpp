@@ -281,3 +281,42 @@ TEST_F(IndicatorDialogs, TypedSymbolMustResolve) {
     win32ui::SetMessageBoxResponder(nullptr);
     EXPECT_STREQ(dlg.GetWork().GetParamText().GetString(), "");
 }
+
+// Rows whose line can be switched off show a check box: every row of the
+// volume chart (with its period), the fourth row of KD (without a number).
+TEST_F(IndicatorDialogs, LineSwitchesFollowTheIndicatorsRows) {
+    CKChartModeData r = Record(1, {0, 1}, 1);
+    auto* volume = r.GetSubChart(kFreq, 0);
+    volume->SetIndicatorID(0, 2000);
+    volume->SetIndicatorID(1, 2001);
+    for (int i = 0; i < 4; ++i) volume->ShowLine(i, TRUE);
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  for (int i = 0; i < 4; ++i) {
+                      EXPECT_TRUE(Visible(h, 1198 + i)) << i;
+                      EXPECT_FALSE(Visible(h, 1111 + i)) << i;
+                      EXPECT_TRUE(Visible(h, 1121 + i)) << i;
+                  }
+                  Picture(h, "indicator-param-volume.png");
+                  ::CheckDlgButton(h, 1199, BST_UNCHECKED);
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    dlg.GetData(&r);
+    EXPECT_TRUE(r.GetSubChart(kFreq, 0)->IsLineShown(0));
+    EXPECT_FALSE(r.GetSubChart(kFreq, 0)->IsLineShown(1));
+
+    auto* kd = r.GetSubChart(kFreq, 1);
+    kd->SetIndicatorID(0, 1000);
+    kd->SetIndicatorID(1, 1002);
+    CIndicatorParamDlg second;
+    second.SetData(&r, 1);
+    ASSERT_EQ(Run(second, [&](HWND h) {
+                  for (int i = 0; i < 3; ++i) EXPECT_TRUE(Visible(h, 1111 + i)) << i;
+                  EXPECT_TRUE(Visible(h, 1201));
+                  EXPECT_FALSE(Visible(h, 1124));
+                  win32ui::ClickDlgItem(h, IDCANCEL);
+              }),
+              IDCANCEL);
+}

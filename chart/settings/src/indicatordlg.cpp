@@ -17,6 +17,7 @@ namespace {
 constexpr UINT kNameStatic = 1155;
 constexpr UINT kFirstLabel = 1111;
 constexpr UINT kFirstSpin = 1121;
+constexpr UINT kFirstLineCheck = 1198;
 constexpr UINT kTextLabel = 1115;
 constexpr UINT kTextEdit = 1125;
 constexpr UINT kParamSuffix = 47412;
@@ -153,10 +154,22 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
     m_rowCount = h ? h->rowCount : 0;
     for (int r = 0; r < kRows; ++r) {
         const auto i = static_cast<size_t>(r);
-        // Rows the indicator's page shows as a number.
-        const bool numeric = h && r < h->rowCount && h->rows[i].maximum > h->rows[i].minimum;
+        // Rows the indicator's page shows as a number, and the rows whose
+        // line can be switched off (a check box in place of the label).
+        const bool used = h && r < h->rowCount;
+        const bool numeric = used && h->rows[i].maximum > h->rows[i].minimum;
+        m_lineRow[i] = used && (h->shape == IndicatorParamMap::Shape::CheckSpin ||
+                                (h->shape == IndicatorParamMap::Shape::Check1030 && !numeric));
         CWnd* label = GetDlgItem(static_cast<int>(kFirstLabel) + r);
-        if (label) label->ShowWindow(numeric ? SW_SHOW : SW_HIDE);
+        CWnd* check = GetDlgItem(static_cast<int>(kFirstLineCheck) + r);
+        if (label) label->ShowWindow(numeric && !m_lineRow[i] ? SW_SHOW : SW_HIDE);
+        if (check) {
+            check->ShowWindow(m_lineRow[i] ? SW_SHOW : SW_HIDE);
+            if (m_lineRow[i]) {
+                check->SetWindowText(LoadText(h->rows[i].text));
+                CheckDlgButton(kFirstLineCheck + static_cast<UINT>(r), sub.IsLineShown(r) ? BST_CHECKED : BST_UNCHECKED);
+            }
+        }
         ShowSpin(this, m_spin[i], numeric ? TRUE : FALSE);
         if (!numeric) continue;
         const IndicatorParamMap::RowSpec& row = h->rows[i];
@@ -193,6 +206,7 @@ BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub) {
             sub.SetParam(r, kUnusedParam);
             continue;
         }
+        if (m_lineRow[i]) sub.ShowLine(r, IsDlgButtonChecked(static_cast<int>(kFirstLineCheck) + r) == BST_CHECKED);
         if (!(h->rows[i].maximum > h->rows[i].minimum)) continue;   // a switch row keeps its value
         int low = m_min[i];
         // The slow period of these two never lies below the fast one.

@@ -81,6 +81,7 @@ protected:
     std::array<CQVSpinBox, kRows> m_spin;
     std::array<int, kRows> m_min{};
     std::array<int, kRows> m_max{};
+    std::array<bool, kRows> m_lineRow{};
 };
 
 class CIndicatorSelectDlg : public CIndicatorParamDlg {
