@@ -227,7 +227,9 @@ TEST_F(IndicatorDialogs, ChoiceKeepsValuesPerIndicatorAndStoresThePick) {
     EXPECT_TRUE(r.IsSubChartShown(kFreq, 0));
 }
 
-// Typed digits make one number within 2 seconds: 1 then 2 picks item 12;
+// A new sub chart starts on the first indicator with the record's
+// parameters. Typed digits make one number within 2 seconds: 1 then 2
+// picks item 12;
 // a digit later than that starts again; 9, 9, 9 on fewer than 999 items
 // keeps 99.
 TEST_F(IndicatorDialogs, TypedNumbersSelectListItems) {
@@ -237,6 +239,12 @@ TEST_F(IndicatorDialogs, TypedNumbersSelectListItems) {
     ASSERT_EQ(Run(dlg, [&](HWND h) {
                   CIndicatorListBox& list = dlg.GetList();
                   EXPECT_TRUE(dlg.IsNew());
+                  // A new sub chart starts from the record's parameters.
+                  kchart::KChartSubChart expected;
+                  expected.SetIndicatorID(1, 1001);
+                  r.InitSubChartParams(kFreq, &expected);
+                  EXPECT_EQ(dlg.GetShownIndicator(), 1001);
+                  EXPECT_EQ(Value(h, 1121), expected.GetParam(0));
                   auto now = std::chrono::steady_clock::now();
                   list.SetClock([&] { return now; });
                   struct Step {

@@ -275,7 +275,8 @@ kchart::KChartSubChart CIndicatorSelectDlg::ParamsFor(int id) {
     auto it = m_store.find(id);
     if (it != m_store.end()) return it->second;
     kchart::KChartSubChart s = m_work;
-    if (m_work.GetIndicatorID(1) != id) {
+    // A new sub chart holds no parameters of its own yet.
+    if (m_new || m_work.GetIndicatorID(1) != id) {
         int l = 0, pos = 0, code = 0;
         FindInCatalog(id, l, pos, code);
         s.SetIndicatorID(0, code);
@@ -295,8 +296,8 @@ BOOL CIndicatorSelectDlg::OnInitDialog() {
     SetWindowText(LoadText(m_new ? kNewCaption : kEditCaption));
     FillList();
     int pos = FindListPos(m_work.GetIndicatorID(1));
-    if (pos >= 0) m_store[m_work.GetIndicatorID(1)] = m_work;
-    else pos = 0;
+    if (pos >= 0 && !m_new) m_store[m_work.GetIndicatorID(1)] = m_work;
+    if (pos < 0) pos = 0;
     m_list.SetCurSel(pos);
     if (pos < m_list.GetCount()) {
         const int id = static_cast<int>(m_list.GetItemData(pos));
