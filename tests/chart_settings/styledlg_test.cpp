@@ -103,6 +103,7 @@ TEST_F(StyleDialogs, NameDialogRefusesEmptyInvalidAndUsedNames) {
     const Case cases[] = {
         {"", FALSE, 63513},        {"    ", FALSE, 63513}, {"a/b", FALSE, 0},
         {"bAND", FALSE, 62971},    {"  New one ", TRUE, 0}, {sixty, TRUE, 63514},
+        {std::string(21, 'x') + "\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3", FALSE, 63514},
     };
     const INT_PTR result = Run(dlg, [&](HWND h) {
         for (const Case& c : cases) {

@@ -59,7 +59,13 @@ BOOL CChartStyleNameDlg::ValidateName() {
         if (edit) edit->SetFocus();
         return FALSE;
     }
-    if (name.GetLength() > kMaxName || !CCheckFileName::IsValidName(this, name.GetString(), 0)) {
+    if (name.GetLength() > kMaxName) {
+        // Wide characters take more than one byte each.
+        ShowMessageId(this, kLongNameMessage, MB_ICONEXCLAMATION);
+        if (edit) edit->SetFocus();
+        return FALSE;
+    }
+    if (!CCheckFileName::IsValidName(this, name.GetString(), 0)) {
         if (edit) edit->SetFocus();
         return FALSE;
     }
