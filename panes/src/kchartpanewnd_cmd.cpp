@@ -5,6 +5,7 @@
 
 #include "kchartfreq.h"
 
+#include "chart/chartcommand.h"
 #include "chart/indicatorcatalog.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
@@ -32,6 +33,8 @@ constexpr int kIndicatorPopups = 5;
 constexpr UINT kStylePopupPos = 17;
 constexpr UINT kFirstStyleCommand = 25600;
 constexpr UINT kLastStyleCommand = 25699;
+constexpr UINT kInspectorToolCommand = 7163;
+constexpr UINT kExportCommand = 8559;
 constexpr int kMaxChartAreas = 8;
 constexpr UINT kUnnamedIndicator = 57705;
 // Catalogue categories in the order of the indicator lists.
@@ -196,6 +199,9 @@ void CKChartPaneWnd::FillStylePopup(CMenu* popup) {
     m_styleNames.clear();
     if (!popup) return;
     UINT next = kFirstStyleCommand;
+    // The style commands stay below the styles, apart from them.
+    if (popup->GetMenuItemCount() > 0 && m_styles.GetCheckedCount() > 0)
+        popup->InsertMenu(0, MF_BYPOSITION | MF_SEPARATOR, 0, static_cast<LPCSTR>(nullptr));
     for (int i = m_styles.GetCount() - 1; i >= 0 && next <= kLastStyleCommand; --i) {
         const CString name = m_styles.GetName(i);
         if (m_styles.IsChecked(name) != 1) continue;
@@ -255,6 +261,7 @@ BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu, CPoint screen) {
         if (current) items->CheckMenuItem(current, MF_BYCOMMAND | MF_CHECKED);
     }
     if (noWindowKind) items->EnableMenuItem(kOverlayPopupPos, MF_BYPOSITION | MF_GRAYED);
+    if (!CanExport()) items->EnableMenuItem(kExportCommand, MF_BYCOMMAND | MF_GRAYED);
 
     // The style popup is found before the page's items move positions.
     HMENU styles = nullptr;
@@ -267,7 +274,7 @@ BOOL CKChartPaneWnd::BuildContextMenu(CMenu* menu, CPoint screen) {
         popup.Attach(styles);
         FillStylePopup(&popup);
         popup.Detach();
-        if (m_styleNames.empty()) {
+        if (m_styleNames.empty() && ::GetMenuItemCount(styles) == 0) {
             for (int i = 0; i < items->GetMenuItemCount(); ++i) {
                 CMenu* s = items->GetSubMenu(i);
                 if (s && s->GetSafeHmenu() == styles) items->EnableMenuItem(i, MF_BYPOSITION | MF_GRAYED);
@@ -291,6 +298,9 @@ void CKChartPaneWnd::OnContextMenu(CWnd*, CPoint point) {
 }
 
 void CKChartPaneWnd::OnStyleCommand(UINT id) {
+    // The main frame takes the inspector tool around the change of style.
+    CFrameChartCommand inspector(kInspectorToolCommand);
+    inspector.Execute(this);
     const int k = static_cast<int>(id) - static_cast<int>(kFirstStyleCommand);
     m_styleChosen = k;
     if (k < 0 || k >= static_cast<int>(m_styleNames.size())) return;
@@ -300,6 +310,7 @@ void CKChartPaneWnd::OnStyleCommand(UINT id) {
     if (!IsReady() || !data || !style) return;
     CKChartModeData edited(*style);
     if (ApplySettings(data, &edited)) InvalidateRect(nullptr, TRUE);
+    inspector.Execute(this);
 }
 
 // ---- frequency and chart type ----

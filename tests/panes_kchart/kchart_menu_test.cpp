@@ -241,7 +241,10 @@ TEST_F(KChartMenu, StylesOfferedAndApplied) {
         if (CMenu* s = items->GetSubMenu(i); s && s->GetMenuItemCount() > 0 && s->GetMenuItemID(0) >= 25600) popup = s;
     }
     ASSERT_NE(popup, nullptr);
-    ASSERT_EQ(popup->GetMenuItemCount(), 2);
+    // The two styles, a separator, then the style commands.
+    ASSERT_EQ(popup->GetMenuItemCount(), 6);
+    EXPECT_TRUE(popup->GetMenuState(2, MF_BYPOSITION) & MF_SEPARATOR);
+    for (UINT k = 0; k < 3; ++k) EXPECT_EQ(popup->GetMenuItemID(static_cast<int>(3 + k)), 8560u + k);
     CString first;
     CString second;
     popup->GetMenuString(0, first, MF_BYPOSITION);

@@ -237,6 +237,44 @@ public:
     BOOL IsRotating() const { return m_rotate; }
     void OnTimer(UINT_PTR id);
 
+    // ---- sub charts, inspector, export and styles (kchartpanewnd_edit.cpp) ----
+    // Shown chart areas: the main chart (not for type 5) and the shown sub
+    // charts.
+    int GetVisibleAreaCount();
+    // 8991 / 8992: the selected sub chart in the indicator choice / the
+    // parameter dialog (the main chart: the sheet's moving-average and
+    // overlay pages); 8993 adds a sub chart below the selected area; 8994
+    // removes the selected area.
+    void OnEditSubChart();
+    void OnEditSubChartAlt();
+    void OnAddSubChart();
+    void OnRemoveSubChart();
+    void OnUpdateEditSubChart(CCmdUI* ui);
+    void OnUpdateEditSubChartAlt(CCmdUI* ui);
+    void OnUpdateSubChartCommand(CCmdUI* ui);
+    // 8990: the main frame's inspector tool (7163); checked while it is the
+    // current tool.
+    void OnInspectorCommand();
+    void OnUpdateInspectorCommand(CCmdUI* ui);
+    // Whether the chart can be exported (a K-line window with bars).
+    BOOL CanExport();
+    // 8559: the shown bars and indicator values to the spreadsheet; message
+    // 62961 when there is nothing to export. FALSE when nothing was written.
+    BOOL ExportToSpreadsheet();
+    void OnExportCommand() { ExportToSpreadsheet(); }
+    // 8560: a saved style put on the chart; 8561: the chart's set-up saved
+    // as a new style (message 62972 at kMaxStyles); 8562: the styles
+    // managed.
+    static constexpr int kMaxStyles = 100;
+    static constexpr int kMaxMenuStyles = 20;
+    void OnSelectStyleCommand();
+    void OnSaveStyleCommand();
+    void OnManageStylesCommand();
+    // Saves the current set-up under `name` (what 8561 does after its
+    // dialog): flagged for the menu while fewer than kMaxMenuStyles are.
+    BOOL AddCurrentStyle(const CString& name);
+    ChartStyleList& GetStyles() { return m_styles; }
+
     // ---- bottom strip ----
     CQVIconButton* GetStripButton(int i) const;
     CQVToolTip* GetToolTip() const { return m_toolTip.get(); }

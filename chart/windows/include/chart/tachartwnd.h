@@ -98,6 +98,12 @@ public:
     // ---- painting ----
     void DrawChart(CDC* dc, const RECT& clip);
 
+    // ---- export ----
+    // The shown bars with every indicator value for the spreadsheet: row 0
+    // the column titles, then one row a bar; `name` the symbol and the
+    // frequency. FALSE (and nothing filled) without bars.
+    BOOL GetExportData(CString& name, class COleSafeArray& data, int& rows, int& columns);
+
     // ---- live updates ----
     void DoUpdateTick(BOOL reset);
     BOOL TickTouchesTitles(CStockKey* key) const;

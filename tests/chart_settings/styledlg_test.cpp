@@ -1,0 +1,209 @@
+// The chart style dialogs: the new style's name, the choice of a style and
+// the management dialog (order, delete, in-place rename, ticks, save).
+#include "chart/chartstyledlg.h"
+
+#include "chart/kchartmodedata.h"
+#include "qvcommon/qvcommon.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "test_home.h"
+#include "win32/afxdlgs.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StyleDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        qvSetMessageResponder([this](const QvMessageBox& box) {
+            messages.push_back(box.text);
+            return IDOK;
+        });
+        win32ui::SetMessageBoxResponder([this](const win32ui::MessageBoxEvent& ev) {
+            messages.push_back(ev.text);
+            return IDOK;
+        });
+        for (const char* name : {"Trend", "Band", "Volume"}) {
+            CKChartModeData r;
+            r.SetFreq(8);
+            styles.AddStyle(name, r);
+        }
+        styles.SetChecked("Trend", 1);
+        styles.SetChecked("Band", 0);
+        styles.SetChecked("Volume", 1);
+    }
+    void TearDown() override {
+        win32ui::SetDialogResponder(nullptr);
+        win32ui::SetMessageBoxResponder(nullptr);
+        qvSetMessageResponder(nullptr);
+    }
+
+    INT_PTR Run(CDialog& dlg, const std::function<void(HWND)>& respond) {
+        win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+            if (ev.dialog == &dlg) respond(ev.hDlg);
+            else win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+        });
+        const INT_PTR result = qvDoModal(&dlg, 0, 1, 0);
+        win32ui::SetDialogResponder(nullptr);
+        return result;
+    }
+
+    bool Said(UINT id) const {
+        const CString text = CStrUtil::LoadResourceString(id);
+        for (const std::string& m : messages)
+            if (m == text.GetString()) return true;
+        return false;
+    }
+
+    static void Picture(HWND h, const char* name) {
+        const char* dir = std::getenv("SORVIK_PICS_DIR");
+        if (!dir || !*dir) return;
+        std::filesystem::create_directories(dir);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(h, (std::string(dir) + "/" + name).c_str()));
+    }
+
+    static std::vector<std::string> Items(CListBox& list) {
+        std::vector<std::string> out;
+        for (int i = 0; i < list.GetCount(); ++i) {
+            CString t;
+            list.GetText(i, t);
+            out.emplace_back(t.GetString());
+        }
+        return out;
+    }
+
+    sorvik::test::TempHome home;
+    ChartStyleList styles;
+    std::vector<std::string> messages;
+};
+
+} // namespace
+
+// Names refused by the name dialog keep it open with their message; a
+// trimmed name of up to 60 bytes is taken (with the length warning at 60).
+TEST_F(StyleDialogs, NameDialogRefusesEmptyInvalidAndUsedNames) {
+    CChartStyleNameDlg dlg(&styles, nullptr);
+    struct Case {
+        std::string text;
+        BOOL taken;
+        UINT message;   // 0: none of this dialog's
+    };
+    const std::string sixty(60, 'x');
+    const Case cases[] = {
+        {"", FALSE, 63513},        {"    ", FALSE, 63513}, {"a/b", FALSE, 0},
+        {"bAND", FALSE, 62971},    {"  New one ", TRUE, 0}, {sixty, TRUE, 63514},
+        {std::string(21, 'x') + "\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3\xe6\xa8\xa3", FALSE, 63514},
+    };
+    const INT_PTR result = Run(dlg, [&](HWND h) {
+        for (const Case& c : cases) {
+            messages.clear();
+            ::SetDlgItemText(h, CChartStyleNameDlg::kNameEdit, c.text.c_str());
+            EXPECT_EQ(dlg.ValidateName(), c.taken) << c.text;
+            if (c.message) EXPECT_TRUE(Said(c.message)) << c.text;
+        }
+        ::SetDlgItemText(h, CChartStyleNameDlg::kNameEdit, "  Mine ");
+        Picture(h, "chartstyle-name.png");
+        win32ui::ClickDlgItem(h, IDOK);
+    });
+    EXPECT_EQ(result, IDOK);
+    EXPECT_STREQ(dlg.GetName().GetString(), "Mine");
+}
+
+// The choice lists the styles in their order and returns the one picked.
+TEST_F(StyleDialogs, ChoiceReturnsThePickedStyle) {
+    CKChartSelGraDlg dlg(&styles, nullptr);
+    std::vector<std::string> listed;
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CListBox& list = dlg.GetList();
+                  listed = Items(list);
+                  EXPECT_EQ(list.GetCurSel(), 0);
+                  list.SetCurSel(2);
+                  Picture(h, "chartstyle-select.png");
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    EXPECT_EQ(listed, (std::vector<std::string>{"Trend", "Band", "Volume"}));
+    EXPECT_EQ(dlg.GetSelIndex(), 2);
+    EXPECT_STREQ(dlg.GetSelName().GetString(), "Volume");
+}
+
+// Moving, deleting, renaming in place and ticking reach the list and the
+// file only on OK, in the dialog's order.
+TEST_F(StyleDialogs, ManagementEditsReachTheFileOnOK) {
+    CKChartGraSetDlg dlg(&styles, 0, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  CStyleCheckListBox& list = dlg.GetList();
+                  auto enabled = [&](int id) { return ::IsWindowEnabled(::GetDlgItem(h, id)) != FALSE; };
+                  EXPECT_FALSE(enabled(CKChartGraSetDlg::kUp));
+                  EXPECT_TRUE(enabled(CKChartGraSetDlg::kDown));
+                  // Trend down: Band, Trend, Volume (its tick goes with it).
+                  win32ui::ClickDlgItem(h, CKChartGraSetDlg::kDown);
+                  EXPECT_EQ(Items(list), (std::vector<std::string>{"Band", "Trend", "Volume"}));
+                  EXPECT_EQ(list.GetCurSel(), 1);
+                  EXPECT_EQ(list.GetCheck(1), 1);
+                  // Volume deleted: Trend selected.
+                  list.SetCurSel(2);
+                  win32ui::ClickDlgItem(h, CKChartGraSetDlg::kDelete);
+                  EXPECT_EQ(Items(list), (std::vector<std::string>{"Band", "Trend"}));
+                  EXPECT_EQ(list.GetCurSel(), 1);
+                  EXPECT_FALSE(enabled(CKChartGraSetDlg::kDown));
+                  // Renaming: another item's name in another case is refused
+                  // and the editor stays; the own name is accepted.
+                  list.SetCurSel(0);
+                  win32ui::ClickDlgItem(h, CKChartGraSetDlg::kRename);
+                  ASSERT_TRUE(list.IsEditing());
+                  Picture(h, "chartstyle-manage.png");
+                  list.GetEditor()->SetWindowText(" tREND ");
+                  list.GetEditor()->Commit();
+                  EXPECT_TRUE(Said(62971));
+                  EXPECT_TRUE(list.IsEditing());
+                  EXPECT_EQ(::SendMessage(h, CStyleCheckListBox::kValidateMessage,
+                                          reinterpret_cast<WPARAM>("band"), 0), 0);
+                  EXPECT_NE(::SendMessage(h, CStyleCheckListBox::kValidateMessage,
+                                          reinterpret_cast<WPARAM>("  "), 0), 0);
+                  list.GetEditor()->SetWindowText("Channel");
+                  list.GetEditor()->Commit();
+                  EXPECT_FALSE(list.IsEditing());
+                  EXPECT_EQ(Items(list), (std::vector<std::string>{"Channel", "Trend"}));
+                  list.SetCheck(0, 1);
+                  win32ui::ClickDlgItem(h, IDOK);
+              }),
+              IDOK);
+    // The file holds the dialog's result.
+    ChartStyleList read;
+    CKChartModeData scratch;
+    ASSERT_TRUE(read.Load(&scratch));
+    ASSERT_EQ(read.GetCount(), 2);
+    EXPECT_STREQ(read.GetName(0).GetString(), "Channel");
+    EXPECT_STREQ(read.GetName(1).GetString(), "Trend");
+    EXPECT_EQ(read.IsChecked("Channel"), 1);
+    EXPECT_EQ(read.IsChecked("Trend"), 1);
+    EXPECT_FALSE(read.Contains("Volume"));
+    EXPECT_EQ(styles.GetCount(), 2);
+}
+
+// Cancel leaves the list alone; deleting every item disables the buttons
+// and the list.
+TEST_F(StyleDialogs, CancelKeepsTheListAndAnEmptyListDisablesTheButtons) {
+    CKChartGraSetDlg dlg(&styles, 2, nullptr);
+    ASSERT_EQ(Run(dlg, [&](HWND h) {
+                  for (int i = 0; i < 3; ++i) win32ui::ClickDlgItem(h, CKChartGraSetDlg::kDelete);
+                  for (int id : {1101, 1102, 1103, 1104, 1226})
+                      EXPECT_FALSE(::IsWindowEnabled(::GetDlgItem(h, id))) << id;
+                  win32ui::ClickDlgItem(h, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(styles.GetCount(), 3);
+    EXPECT_TRUE(styles.Contains("Volume"));
+}
