@@ -3,7 +3,7 @@
 // (8560-8562), driven through the pane with the dialogs answered.
 #include "chart/chartstyledlg.h"
 #include "chart/chartstylelist.h"
-#include "chart/indicatordlg.h"
+#include "panes/indicatordlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
 #include "common/colorset.h"

@@ -992,8 +992,14 @@ TEST_F(Deal, AnOrdersTradingDateIsTheServicesPublishedOne) {
     COrder overseas;
     overseas.TSID = kService;
     overseas.TT = 100;
-    EXPECT_EQ(CDealMgr::ConvertTT2TDateType(overseas.TT), 3);
-    ASSERT_TRUE(VTSetTDate(kService, 3, 20261216));
+    // Each market's orders take the date the service publishes under its trade-date type.
+    const std::pair<int, int> types[] = {{VT_TT_CASH, 0}, {VT_TT_ODDLOT, 0}, {VT_TT_SHORT, 0},
+                                         {VT_TT_FUTURE, 3}, {VT_TT_OPTION, 3}, {VT_TT_FUTURE_COMBO, 3},
+                                         {100, 100},        {VT_TT_GTC, 100}, {199, 100}};
+    for (auto [tt, type] : types)
+        EXPECT_EQ(CDealMgr::ConvertTT2TDateType(tt), type) << tt;
+    ASSERT_TRUE(VTSetTDate(kService, 3, 20261215));
+    ASSERT_TRUE(VTSetTDate(kService, 100, 20261216));
     mgr->GetOrderTDate(overseas);
     EXPECT_EQ(overseas.TDate, 20261216);
     // Nothing published for the market: today.

@@ -1,6 +1,6 @@
 // The sub chart's indicator dialogs: the parameter dialog and the numbered
 // indicator choice.
-#include "chart/indicatordlg.h"
+#include "panes/indicatordlg.h"
 
 #include "chart/indicatorcatalog.h"
 #include "common/symbolinput.h"

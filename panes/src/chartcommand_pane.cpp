@@ -3,7 +3,7 @@
 #include "chart/chartcommand.h"
 
 #include "app/appwnd.h"
-#include "chart/indicatordlg.h"
+#include "panes/indicatordlg.h"
 #include "chart/kchartmodedata.h"
 #include "panes/kchartmodesheet.h"
 #include "panes/kchartpanewnd.h"
