@@ -123,3 +123,18 @@ void FormatChartValueScaled(CStockAttr* symbol, double value, double high, int m
     }
     FormatChartValue(symbol, value, &high, nullptr, nullptr, out, 0, 0);
 }
+
+void FormatVolumeText(CStockAttr* symbol, double value, double reference, int multiplier, CString* out) {
+    if (!out || !symbol || !(value >= 0) || value == kMissingQuoteValue) return;
+    const double m = multiplier >= 1 ? multiplier : 1;
+    const int type = symbol->GetSymbolType();
+    const int subType = symbol->GetSubType();
+    const bool amounts = (type >= 2 && type <= 4) || type == 11 ||
+                         (type == 15 && (subType == 1 || subType == 2 || subType == 101 || subType == 201));
+    if (amounts) {
+        const double high = std::max(value, reference) * m;
+        FormatChartValue(symbol, value * m, &high, nullptr, nullptr, out, 0, 0);
+        return;
+    }
+    FormatShortScaleUnits(value * m, out, 0);
+}

@@ -51,10 +51,10 @@ protected:
     const QVHistData& Bar(int i) const { return obj.GetPriceSeries()->GetBars()[i]; }
     double LiveVolume() {
         CString text;
+        // The quote's day volume counts in the symbol's volume unit, as the
+        // history does (less its lot size).
         int vol = key.GetFieldString(52, text);
-        int mult = key.GetField(128);
-        if (!IsValidPositive(mult)) mult = 1;
-        return static_cast<double>(mult) * vol / obj.GetLotSize();
+        return static_cast<double>(vol) / obj.GetLotSize();
     }
     QVHistData NewestClosed(int freq) {
         QVHistData* raw = nullptr;

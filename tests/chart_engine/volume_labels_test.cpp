@@ -1,13 +1,19 @@
 // Value-axis labels of the volume sub charts (ids 48, 52, 53 and 2001): the
 // bars count volumes in units of the history's lot size, the labels show the
-// count itself, formatted as the symbol's chart values read. Also the chart
-// value formatters themselves.
+// count itself, formatted as the symbol's chart values read. The info line's
+// and the title's volume in the same unit. Also the chart value formatters
+// themselves.
 #include "chart_market.h"
 #include "chart/taindicator.h"
+#include "chart/taindvolume.h"
 #include "common/chartvalueformat.h"
+#include "common/quoteformat.h"
+#include "common/texthelpers.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -113,7 +119,8 @@ TEST_F(VolumeLabels, LabelsShowTheCountTimesTheLotSize) {
     Open(20240605);
     Chart(8, 100);
     ASSERT_EQ(key.GetSymbolType(), 1);
-    ASSERT_EQ(obj.GetLotSize(), 1000);
+    // the history counts a Taiwan share's volume in lots, as the chart shows it
+    ASSERT_EQ(obj.GetLotSize(), 1);
     Other index, hk, fut;
     Load(index, "TSE.TW");
     Load(hk, "0005.HK");
@@ -128,16 +135,17 @@ TEST_F(VolumeLabels, LabelsShowTheCountTimesTheLotSize) {
         BOOL readout, full;
         const char* text;
     } cases[] = {
-        // a stock counted in lots of 1000 shares: the labels in shares
-        {2001, &obj, &key, 25000, 5000, 30000, 0, FALSE, FALSE, "25M"},
-        {2001, &obj, &key, 2500, 500, 3000, 0, FALSE, FALSE, "2500K"},
-        {2001, &obj, &key, 2500, 500, 3000, 0, FALSE, TRUE, "2500000"},
-        {2001, &obj, &key, 2500, 500, 3000, 0, TRUE, FALSE, "2500.0K"},
+        // a stock counted in lots: the labels in lots
+        {2001, &obj, &key, 25000, 5000, 30000, 0, FALSE, FALSE, "25K"},
+        {2001, &obj, &key, 2500000, 500000, 3000000, 0, FALSE, FALSE, "2500K"},
+        {2001, &obj, &key, 2500000, 500000, 3000000, 0, FALSE, TRUE, "2500000"},
+        {2001, &obj, &key, 2500000, 500000, 3000000, 0, TRUE, FALSE, "2500.0K"},
+        {2001, &obj, &key, 2500, 500, 3000, 0, FALSE, FALSE, "2500"},
         {2001, &obj, &key, 0, 500, 3000, 0, FALSE, FALSE, "0"},
-        {2001, &obj, &key, 3, 1, 5, 0, FALSE, FALSE, "3000"},
-        {48, &obj, &key, 25000, 5000, 30000, 0, FALSE, FALSE, "25M"},
-        {52, &obj, &key, 2500, 500, 3000, 0, FALSE, FALSE, "2500K"},
-        {53, &obj, &key, 40, 10, 50, 0, FALSE, FALSE, "40K"},
+        {2001, &obj, &key, 3, 1, 5, 0, FALSE, FALSE, "3"},
+        {48, &obj, &key, 25000000, 5000000, 30000000, 0, FALSE, FALSE, "25M"},
+        {52, &obj, &key, 2500, 500, 3000, 0, FALSE, FALSE, "2500"},
+        {53, &obj, &key, 40000, 10000, 50000, 0, FALSE, FALSE, "40K"},
         // an index (lot size 1): ten thousands once the top reaches 10000
         {2001, &index.obj, &index.key, 25000000, 5000000, 30000000, 0, FALSE, FALSE, "2500"},
         {2001, &index.obj, &index.key, 12345, 500, 30000, 0, FALSE, FALSE, "1.23"},
@@ -149,13 +157,119 @@ TEST_F(VolumeLabels, LabelsShowTheCountTimesTheLotSize) {
         {2001, &fut.obj, &fut.key, 2500, 500, 3000, 0, FALSE, FALSE, "2500"},
         // no engine or no symbol: a lot size of 1, the general rule
         {2001, nullptr, &key, 25000, 5000, 30000, 0, FALSE, FALSE, "25K"},
-        {2001, &obj, nullptr, 25, 5, 30, 0, FALSE, FALSE, "25K"},
+        {2001, &obj, nullptr, 25000, 5000, 30000, 0, FALSE, FALSE, "25K"},
+        {2001, &obj, nullptr, 25, 5, 30, 0, FALSE, FALSE, "25"},
     };
     for (const Case& c : cases) {
         VolumeLabelProbe probe(c.id, c.owner);
         EXPECT_EQ(probe.Label(c.attr, c.value, c.step, c.max, c.min, c.readout, c.full), c.text)
             << "id " << c.id << " value " << c.value << " step " << c.step;
     }
+}
+
+std::string Str(int id) {
+    CString s;
+    s.LoadString(static_cast<UINT>(id));
+    return s.GetString();
+}
+
+double Parsed(const CString& text) {
+    double v = 0;
+    ParseUnitSuffixedNumber(text, &v);
+    return v;
+}
+
+TEST_F(VolumeLabels, VolumeTextAndUnitWordBySymbol) {
+    Open(20240605);
+    Other index, fut;
+    Load(index, "TSE.TW");
+    Load(fut, "TX00.TF");
+    struct Case {
+        CStockAttr* attr;
+        double value, reference;
+        int lot;
+        const char* text;
+        int unitId;
+    } cases[] = {
+        {&key, 534123, 600000, 1, "534K", 41059},
+        {&key, 534, 600, 1000, "534K", 41059},
+        {&key, 12345, 12345, 1, "12.3K", 41059},
+        {&key, 999, 999, 0, "999", 41059},   // a lot size below 1 counts as 1
+        {&index.key, 1234500, 1234500, 1, "123.45", 41062},
+        {&index.key, 2500, 3000, 1, "2500", 41167},
+        {&fut.key, 25000, 30000, 1, "25K", 41061},
+    };
+    for (const Case& c : cases) {
+        CString text, unit;
+        FormatVolumeText(c.attr, c.value, c.reference, c.lot, &text);
+        EXPECT_EQ(std::string(text.GetString()), c.text) << c.value;
+        GetQuantityUnitTextByValue(c.attr, std::max(c.value, c.reference) * std::max(c.lot, 1), &unit);
+        EXPECT_EQ(std::string(unit.GetString()), Str(c.unitId)) << c.value;
+    }
+    // nothing without a symbol or for a missing or negative volume
+    CString kept("kept");
+    FormatVolumeText(nullptr, 100, 100, 1, &kept);
+    FormatVolumeText(&key, -1, 100, 1, &kept);
+    FormatVolumeText(&key, kMissingQuoteValue, 100, 1, &kept);
+    EXPECT_EQ(std::string(kept.GetString()), "kept");
+}
+
+// The value axis, the info line and the sub chart's title read a bar's volume
+// in one unit, named by the info line's unit word.
+TEST_F(VolumeLabels, AxisInfoLineAndTitleAgreeOnTheUnit) {
+    Open(20240605, 11 * 3600);
+    Other stock, index, fut;
+    Load(stock, "2330.TW");
+    Load(index, "TSE.TW");
+    Load(fut, "TX00.TF");
+    struct Row {
+        Other* chart;
+        int unitId;          // the unit word
+        double axisDivisor;  // what the axis and the info line divide by
+    } rows[] = {{&stock, 41059, 1}, {&index, 41062, 10000}, {&fut, 41061, 1}};
+    for (const Row& r : rows) {
+        CTAObj& obj = r.chart->obj;
+        CTAStockKey& key = r.chart->key;
+        SCOPED_TRACE(key.GetID().GetString());
+        ASSERT_TRUE(obj.UpdateData(&key, 100, 100, 0, 0, 0, 0, false));
+        EXPECT_EQ(obj.GetLotSize(), 1);
+        auto price = obj.GetPriceSeries();
+        ASSERT_TRUE(price);
+        const QVHistData& bar = price->GetBars()[price->GetLead() + price->GetShown() - 1];
+        const double vol = bar.volume;
+        ASSERT_GT(vol, r.axisDivisor > 1 ? 10000 : 0);
+        // the newest bar is today's live bar: the quote's day volume, in the
+        // history's unit
+        CString text52;
+        EXPECT_DOUBLE_EQ(vol, key.GetFieldString(52, text52));
+
+        CString value, unit;
+        obj.VolumeItemTexts(&key, &bar, &value, &unit);
+        EXPECT_EQ(std::string(unit.GetString()), Str(r.unitId));
+        EXPECT_NEAR(Parsed(value) * r.axisDivisor, vol, vol * 0.005 + 0.5) << value.GetString();
+
+        const double step = std::pow(10.0, std::floor(std::log10(vol)) - 1);
+        VolumeLabelProbe axis(2001, &obj);
+        const std::string label = axis.Label(&key, vol, step, vol * 1.1, 0);
+        EXPECT_NEAR(Parsed(CString(label.c_str())) * r.axisDivisor, vol, step) << label;
+
+        TAIndicatorParam p;
+        p.id = 2001;
+        CTAInd2001 title(p, &obj);
+        const CString shown = title.FormatValue(vol, 0, 0);
+        EXPECT_NEAR(Parsed(shown), vol, vol * 0.005 + 0.5) << shown.GetString();
+
+        // the bar tip: every digit of the same count
+        CString tip, digits;
+        ASSERT_TRUE(obj.GetBarTipText(&key, price->GetVisibleEnd() - 1, &tip));
+        digits.Format("%.0f", vol);
+        EXPECT_GE(tip.Find(digits), 0) << tip.GetString();
+    }
+    // without a bar: "--" and still the unit word
+    CString value, unit;
+    stock.obj.VolumeItemTexts(&stock.key, nullptr, &value, &unit);
+    EXPECT_EQ(std::string(value.GetString()), "--");
+    EXPECT_EQ(std::string(unit.GetString()), Str(41059));
 }
 
 } // namespace

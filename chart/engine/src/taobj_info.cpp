@@ -3,9 +3,11 @@
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 
+#include "common/chartvalueformat.h"
 #include "common/colorset.h"
 #include "common/quotecheck.h"
 #include "common/symbolinput.h"
+#include "common/texthelpers.h"
 #include "qvstock/stockkey.h"
 #include "ridaravir/drawfunc.h"
 #include "tafreq.h"
@@ -90,14 +92,6 @@ CString FrequencyText(int f) {
 
 int BarDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : b.tradeDate; }
 
-// The volume unit word of a symbol type: lots for stocks, contracts for
-// futures and options.
-CString VolumeUnit(int symbolType) {
-    if (symbolType == 1 || symbolType == 12) return Res(46014);
-    if (symbolType >= 2 && symbolType <= 4) return Res(46015);
-    return CString();
-}
-
 CString VolumeText(double v) {
     if (!(v >= 0) || v == kTAMissing) return CString("--");
     return Printf("%.0f", v);
@@ -106,6 +100,29 @@ CString VolumeText(double v) {
 } // namespace
 
 // ---- info line ----------------------------------------------------------------------------------
+
+void CTAObj::VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* value, CString* unit) const {
+    if (!value || !unit) return;
+    *value = "--";
+    unit->Empty();
+    if (!key) return;
+    // The bars count in units of the history's lot size: the texts show them
+    // times the lot size, in the symbol's volume unit, with the unit word of
+    // the larger of the bar's volume and the window's largest volume.
+    const double lot = std::max(m_lotSize, 1);
+    const double vol = bar ? bar->volume : 0.0;
+    const double reference = std::max(vol, m_volMax);
+    GetQuantityUnitTextByValue(key, reference * lot, unit);
+    if (!bar) return;
+    if (!(vol >= 0) || vol == kTAMissing) {
+        *value = Res(41169);
+    } else if (key->GetSymbolType() == 12) {
+        *value = vol == 0 ? CString("0") : GetEmergingStockFormat(key, static_cast<int>(std::lround(vol)), 0.0);
+    } else {
+        value->Empty();
+        FormatVolumeText(key, vol, reference, m_lotSize, value);
+    }
+}
 
 std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line,
                                       const RECT& clip, bool showName, bool underlineName, COLORREF textColour,
@@ -269,8 +286,8 @@ std::vector<int> CTAObj::DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData*
         }
         case 51: {
             const CString label = Res(46006);
-            const CString value = cur ? VolumeText(cur->volume) : CString("--");
-            const CString unit = VolumeUnit(symType);
+            CString value("--"), unit;
+            VolumeItemTexts(key, cur, &value, &unit);
             const int need = width(label, false) + width(value, true) + width(unit, false) + 2 * (s / 2);
             if (!fits(need)) return false;
             if (draw) text(x, label, GetColor(21), false);
@@ -344,7 +361,8 @@ bool CTAObj::GetBarTipText(CStockKey* key, int bar, CString* out) const {
     const CString fmt = Res(46016);
     const CString name = GetSymbolCaption(key->GetID());
     const CString date = DateText(GetFrequency(key), BarDate(b), b.time);
-    const CString vol = VolumeText(b.volume);
+    // The bar's volume in the units the chart shows.
+    const CString vol = VolumeText(b.volume == kTAMissing ? b.volume : b.volume * std::max(m_lotSize, 1));
     char buf[512];
     std::snprintf(buf, sizeof buf, fmt.GetString(), name.GetString(), date.GetString(), o.GetString(), h.GetString(),
                   l.GetString(), c.GetString(), vol.GetString());

@@ -34,6 +34,14 @@ QVHistData NewestServerBar(CStockKey* key, int freq) {
 
 int AnchorDate(const QVHistData& b) { return IsValidPositive(b.date) ? b.date : b.tradeDate; }
 
+// Shown volume units in one unit of the quote's and the ticks' volume fields.
+// Those fields count in the symbol's volume unit (lots of a Taiwan share,
+// contracts), the unit the chart shows; quote field 128 gives the shares in
+// that unit and does not rescale them. A live bar's volume is this times the
+// quote's volume over the history's lot size (`m_lotSize`), so that it counts
+// as the history bars do.
+int QuoteVolumeFactor(CStockKey*) { return 1; }
+
 } // namespace
 
 const QVHistData* CTAObj::GetLiveBar(int i) const {
@@ -87,8 +95,7 @@ int CTAObj::BuildMinuteBars(CStockKey* key, int tickKind, int reserved) {
     if (!key || !key->IsQuoteValid()) return 0;
     int q = QuoteDate(key);
     if (q == 0) return 0;
-    int mult = key->GetField(128);
-    if (!IsValidPositive(mult)) mult = 1;
+    const int mult = QuoteVolumeFactor(key);
     auto* ta = dynamic_cast<CTAStockKey*>(key);
     if (!ta) return m_liveCount;
     if (m_liveCount > 0) key->IsTickUpdated(tickKind);
@@ -160,8 +167,7 @@ bool CTAObj::FillTickBars(CStockKey* key, QVHistData* bars, int kind, int tradeD
     key->GetSegDataParam(segs);
     int tickType = key->GetTickType(kind);
     int priceField = key->GetSymbolType() == 17 ? 49 : 48;
-    int mult = key->GetField(128);
-    if (!IsValidPositive(mult)) mult = 1;
+    const int mult = QuoteVolumeFactor(key);
     for (int b = from; b < to; ++b) {
         QVHistData& r = bars[b];
         r = QVHistData{};
@@ -201,8 +207,7 @@ int CTAObj::BuildQuoteBar(CStockKey* key) {
     r.close = last;
     CString text;
     int vol = key->GetFieldString(52, text);
-    int mult = key->GetField(128);
-    if (!IsValidPositive(mult)) mult = 1;
+    const int mult = QuoteVolumeFactor(key);
     if (vol == kTAMissingInt) r.volume = 0.0;
     else if (key->GetSymbolType() == 12) r.volume = std::atof(text.GetString());
     else r.volume = static_cast<double>(mult) * vol / m_lotSize;

@@ -36,3 +36,13 @@ void FormatChartValue(CStockAttr* symbol, double value, const double* high, cons
 // size of a chart's volumes); amounts of futures kinds without their own
 // rule in short scale (K, M, B, T).
 void FormatChartValueScaled(CStockAttr* symbol, double value, double high, int multiplier, CString* out);
+
+// The text of a chart's volume (info line, bar group, volume titles): value
+// and reference times `multiplier` (the chart's lot size, shown units per
+// bar unit; below 1 counts as 1). Indices and other whole-market symbols
+// (types 2-4, 11) and futures amounts (type 15, sub types 1, 2, 101, 201)
+// read as their value axis reads (FormatChartValue with the larger of value
+// and reference as the high: ten thousands from a high of 10000); the rest in
+// short scale (K, M, B, T). Nothing without a symbol or for a missing or
+// negative value.
+void FormatVolumeText(CStockAttr* symbol, double value, double reference, int multiplier, CString* out);

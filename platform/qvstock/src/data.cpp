@@ -264,9 +264,13 @@ int CStockKey::GetHistAckDate(int freq) const {
     return m_data && source ? source->HistAckDate(*m_data, freq) : 0;
 }
 
+// The history counts volumes in the symbol's volume unit (lots of a Taiwan
+// share, contracts, index units), the unit that charts show and the quote's
+// volume fields count in: one history unit is one shown unit at every
+// frequency. (The shares in a unit are quote field 128, not this.)
 int CStockKey::GetDBLotSize(int freq) const {
     (void)freq;
-    return m_data ? std::max(1, m_data->Static().volUnit) : 1;
+    return 1;
 }
 
 QVHistData* CStockKey::GetNewKData(int freq, int date, int time, int skip, int count, BOOL bOldestFirst,

@@ -358,6 +358,11 @@ public:
     // 51 volume, 78 change).
     std::vector<int> DrawInfoLine(CDC* dc, CStockKey* key, const QVHistData* bars, const RECT& line, const RECT& clip,
                                   bool showName, bool underlineName, COLORREF textColour, int reserved);
+    // The info line's volume value and unit word for a bar (null: none shown,
+    // the value "--"): the bar's volume times the lot size in the symbol's
+    // volume unit (FormatVolumeText), the unit word by the larger of the
+    // bar's volume and the window's largest.
+    void VolumeItemTexts(CStockKey* key, const QVHistData* bar, CString* value, CString* unit) const;
     // The inspector's rows of the bar under a tool point, four texts a row
     // (label, value, colour as a number, mark) appended to `rows`: the
     // date (and time on intraday charts), the symbol, the four prices, the

@@ -258,6 +258,8 @@ public:
                        BOOL bWithToday = TRUE);
     int GetHistDataCount(int freq) const;
     int GetHistAckDate(int freq) const;
+    // Shown volume units per unit of the history's volumes (1: the history
+    // counts in the symbol's volume unit).
     int GetDBLotSize(int freq) const;
     // Newest `count` K bars (the caller frees the result with delete[]).
     QVHistData* GetNewKData(int freq, int date, int time, int skip, int count, BOOL bOldestFirst, BOOL bWithToday,
