@@ -83,7 +83,7 @@ protected:
 // A table of drags on a stored trend line: the whole figure, each handle,
 // a one-pixel drag, and drags cancelled by Esc and by a cancelled mode.
 TEST_F(ChartModify, DragsOfATrendLine) {
-    enum End { kRelease, kEsc, kCancelMode };
+    enum End { kRelease, kEsc, kCancelMode, kCaptureLost };
     struct Case {
         const char* name;
         double fx, fy;      // where the press lands: 0 the first anchor, 1 the second, 0.5 the middle
@@ -99,6 +99,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         {"one pixel", 0.5, 0.5, 1, 1, kRelease, 1, false, false},
         {"Esc", 0.5, 0.5, 60, 40, kEsc, 1, false, false},
         {"cancelled mode", 1, 1, 50, 20, kCancelMode, 6, false, false},
+        {"capture lost", 0.5, 0.5, 60, 40, kCaptureLost, 1, false, false},
     };
     Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
     ASSERT_EQ(record.GetToolObjectCount(), 1);
@@ -119,6 +120,10 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         if (c.end == kRelease) Send(WM_LBUTTONUP, to);
         if (c.end == kEsc) chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         if (c.end == kCancelMode) chart->SendMessage(WM_CANCELMODE, 0, 0);
+        if (c.end == kCaptureLost) {
+            ::ReleaseCapture();
+            Send(WM_LBUTTONUP, to);
+        }
         EXPECT_EQ(::GetCapture(), nullptr);
         EXPECT_FALSE(chart->IsToolTracking());
         ASSERT_EQ(record.GetToolObjectCount(), 1);

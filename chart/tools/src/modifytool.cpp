@@ -179,6 +179,11 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
     if (!pane || !pane->GetPaneData() || !pane->GetToolMgr()) return kToolIgnored;
     const POINT pt{x, y};
     const BOOL tracking = pane->IsToolTracking();
+    // A drag whose capture went to another window is cancelled: the figure
+    // stays as stored.
+    if (tracking && ::GetCapture() != pane->GetSafeHwnd() &&
+        (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP))
+        return EndDrag(pane, FALSE);
     switch (msg) {
     case WM_LBUTTONDOWN: {
         if (tracking) return EndDrag(pane, TRUE);
