@@ -117,6 +117,8 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         Send(WM_MOUSEMOVE, POINT{press.x + c.dx / 2, press.y + c.dy / 2}, MK_LBUTTON);
         Send(WM_MOUSEMOVE, to, MK_LBUTTON);
         EXPECT_EQ(Figure(), before) << "the list keeps the stored figure while it is dragged";
+        // A dragged handle shows its value beside the scale.
+        EXPECT_EQ(chart->GetValueCaptionText().IsEmpty(), c.mode == 1);
         if (c.end == kRelease) Send(WM_LBUTTONUP, to);
         if (c.end == kEsc) chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         if (c.end == kCancelMode) chart->SendMessage(WM_CANCELMODE, 0, 0);
@@ -126,6 +128,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         }
         EXPECT_EQ(::GetCapture(), nullptr);
         EXPECT_FALSE(chart->IsToolTracking());
+        EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
         ASSERT_EQ(record.GetToolObjectCount(), 1);
         const ToolDrawObject& after = Figure();
         EXPECT_EQ(!AnchorsEqual(after.Anchor(0), before.Anchor(0)), c.first);

@@ -276,6 +276,12 @@ void CModifyTool::ApplyDrag(CToolPaneBase* pane, POINT pt) {
     // be) leaves the figure as it is.
     if (!pane->PointToToolPoint(m_nArea, &p, &tp)) return;
     m_ptLastMouse = pt;
+    // The value and time under a dragged handle show next to the axes and
+    // in the status bar.
+    if (m_bTrackDrag) {
+        pane->ShowValueCaption(tp.value, m_nArea, tp, GetColor(pane, 21), TRUE);
+        ShowPointInStatusBar(pane, tp);
+    }
     const size_t need = m_nDragMode == 2 ? 1u : 2u;
     if (m_obj.anchors.size() < need) return;
     auto dateOf = [&](ToolAnchor* anchor) {
@@ -378,6 +384,7 @@ int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
     } else if (fig) {
         m_obj = *fig;
     }
+    if (m_nDragMode > 1) ClearCaption(pane);
     m_nDragMode = 0;
     m_bDragging = FALSE;
     m_ptLastMouse = POINT{0, 0};
@@ -414,6 +421,7 @@ void CModifyTool::OnCancelMode(CToolPaneBase* pane) {
     ::ClipCursor(nullptr);
     const BOOL had = HasSelection();
     ForgetSelection();
+    if (m_nDragMode > 1 && pane) ClearCaption(pane);
     m_nDragMode = 0;
     m_bDragging = FALSE;
     if (had && pane && pane->GetSafeHwnd()) pane->Invalidate(FALSE);
