@@ -190,6 +190,27 @@ TEST_F(ChartModify, OneAnchorFigures) {
     EXPECT_TRUE(stored.back() == Figure(1));
 }
 
+// A figure moved right against the newest bar goes until its end reaches
+// the newest bar and keeps its shape; the mouse going on does not stretch it.
+TEST_F(ChartModify, MoveAgainstTheNewestBar) {
+    const RECT last = chart->GetLastBarRect();
+    const int lastX = (last.left + last.right) / 2;
+    Place(CToolMgr::kTrend, At(0.3, 0.3), POINT{lastX - 60, At(0, 0.5).y});
+    const ToolDrawObject before = Figure();
+    const POINT p1 = PointOf(before.Anchor(0)), p2 = PointOf(before.Anchor(1));
+    const POINT mid{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    ASSERT_EQ(Modify()->GetDragMode(), 1);
+    Send(WM_MOUSEMOVE, POINT{mid.x + 150, mid.y}, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, POINT{mid.x + 130, mid.y}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{mid.x + 130, mid.y});
+    const ToolDrawObject& after = Figure();
+    EXPECT_EQ(after.Anchor(1).date, kDate) << "the end on the newest bar";
+    EXPECT_EQ(after.Anchor(1).barIndex - after.Anchor(0).barIndex, before.Anchor(1).barIndex - before.Anchor(0).barIndex);
+    EXPECT_GT(after.Anchor(0).date, before.Anchor(0).date);
+    EXPECT_NEAR(after.Anchor(0).value, before.Anchor(0).value, 1e-5) << "a level drag keeps the prices";
+}
+
 // One end of a trend line dragged onto the other end's pixel stops short:
 // the line keeps a length.
 TEST_F(ChartModify, TrendLineKeepsALength) {

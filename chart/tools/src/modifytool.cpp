@@ -194,6 +194,9 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
         }
         m_objStored = m_obj;
         m_ptPress = m_ptLastMouse = pt;
+        ToolPoint at{};
+        POINT probe = pt;
+        m_nLastBar = pane->PointToToolPoint(m_nArea, &probe, &at) ? at.barIndex : 0;
         m_bDragging = FALSE;
         // The mouse stays inside the figure's area while it is dragged.
         RECT area;
@@ -329,42 +332,49 @@ BOOL CModifyTool::MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* fr
     ToolPoint a{}, b{};
     POINT pa = *from, pb = to;
     if (!pane->PointToToolPoint(m_nArea, &pa, &a) || !pane->PointToToolPoint(m_nArea, &pb, &b)) return FALSE;
-    const int bars = b.barIndex - a.barIndex;
+    int bars = b.barIndex - m_nLastBar;
     const double dv = b.value - a.value;
     // The anchors that move: the first alone for one-handle figures, the
     // first two otherwise and the channel's third too (a record keeps
     // unused anchors, which stay as they are).
     const size_t count = std::min(obj->anchors.size(), size_t{c == kOneHandle ? 1u : obj->kind == 4 ? 3u : 2u});
-    // Sideways every anchor moves by the same number of bars or none does,
-    // so the figure keeps its shape at the ends of the chart.
-    bool sideways = bars != 0;
-    std::vector<ToolPoint> shifted(count);
-    for (size_t i = 0; i < count && sideways; ++i) {
-        ToolPoint tp{};
+    // Sideways every anchor moves by the same number of bars, as far as the
+    // first and the newest bar let the anchor nearest to them go, so the
+    // figure keeps its shape at the ends of the chart.
+    std::vector<ToolPoint> at(count);
+    for (size_t i = 0; i < count && bars != 0; ++i) {
         BOOL found = FALSE;
         const ToolAnchor& an = obj->anchors[i];
-        if (!pane->AnchorToToolPoint(m_nArea, obj->frequency, an.date, an.timeKey, an.value, &tp, &found) || !found) {
-            sideways = false;
+        if (!pane->AnchorToToolPoint(m_nArea, obj->frequency, an.date, an.timeKey, an.value, &at[i], &found) ||
+            !found) {
+            bars = 0;
             break;
         }
-        ToolPoint out = tp;
-        if (!pane->MoveToolPoint(m_nArea, &tp, &out, bars, 0) || out.barIndex != tp.barIndex + bars) sideways = false;
-        shifted[i] = out;
+        ToolPoint out = at[i];
+        if (!pane->MoveToolPoint(m_nArea, &at[i], &out, bars, 0)) out = at[i];
+        const int allowed = out.barIndex - at[i].barIndex;
+        bars = (bars > 0) ? std::clamp(allowed, 0, bars) : std::clamp(allowed, bars, 0);
+    }
+    std::vector<ToolPoint> shifted(count);
+    for (size_t i = 0; i < count && bars != 0; ++i) {
+        shifted[i] = at[i];
+        if (!pane->MoveToolPoint(m_nArea, &at[i], &shifted[i], bars, 0) ||
+            shifted[i].barIndex != at[i].barIndex + bars)
+            bars = 0;
     }
     for (size_t i = 0; i < count; ++i) {
         ToolAnchor& an = obj->anchors[i];
         const double value = an.value + dv;
-        if (sideways) {
+        if (bars != 0) {
             ToolPoint tp = shifted[i];
             tp.value = value;
             StoreFinalAnchor(pane, tp, &an);
         }
         an.value = value;
     }
-    // A refused sideways step keeps its reference, so the bars are caught
-    // up once the figure can move again; the value is always taken.
-    if (sideways || bars == 0) from->x = to.x;
-    from->y = to.y;
+    // The bars not taken are caught up once the figure can move again.
+    m_nLastBar += bars;
+    *from = to;
     return TRUE;
 }
 

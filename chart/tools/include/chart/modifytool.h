@@ -55,8 +55,8 @@ private:
     // One drag step to the client point: changes the working copy.
     void ApplyDrag(CToolPaneBase* pane, POINT pt);
     // Moves every anchor of the figure's move class by the offset between
-    // two client points, in bars and in value, and advances `from` as far
-    // as the figure followed; FALSE when a point lies outside the area.
+    // two client points, in bars (from the bar the figure last followed)
+    // and in value; FALSE when a point lies outside the area.
     BOOL MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to);
     // Ends a drag: the working copy replaces the stored figure (keep) or is
     // dropped (cancel). The tracking result.
@@ -69,6 +69,7 @@ private:
     int m_nDragMode = 0;
     POINT m_ptPress{};           // client point of the press that began the drag
     POINT m_ptLastMouse{};       // client point of the previous drag step
+    int m_nLastBar = 0;          // bar the moved figure last followed
     BOOL m_bDragging = FALSE;    // the mouse went past the drag threshold
     ToolDrawObject m_objStored;  // the figure as stored when the drag began
 };
