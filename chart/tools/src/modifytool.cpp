@@ -1,4 +1,5 @@
-// The select-and-edit tool: selection, the figure menu, pen and deletion.
+// The select-and-edit tool: selection and handles, moving a figure or one
+// of its handles, the figure menu, pen and deletion.
 #include "chart/modifytool.h"
 
 #include "chart/toolmgr.h"
@@ -6,8 +7,73 @@
 #include "pages/panerecord.h"
 #include "win32/menu.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstdlib>
 #include <iterator>
 #include <memory>
+#include <vector>
+
+namespace {
+
+enum HandleClass { kNoHandles, kOneHandle, kTwoHandles, kBoxHandles };
+
+HandleClass HandleClassOf(int kind) {
+    switch (kind) {
+    case 1: case 4: case 5: case 6: case 7: case 8: case 10: case 11: case 12: return kTwoHandles;
+    case 2: case 3: case 9: case 15: case 16: return kOneHandle;
+    case 17: case 18: case 19: return kBoxHandles;
+    default: return kNoHandles;
+    }
+}
+
+// Anchors a handle class needs.
+size_t AnchorsNeeded(HandleClass c) { return c == kOneHandle ? 1u : c == kNoHandles ? 0u : 2u; }
+
+// The square of a handle: 4 pixels each side, right and bottom exclusive.
+RECT HandleSquare(POINT p) { return RECT{p.x - 4, p.y - 4, p.x + 4, p.y + 4}; }
+
+bool InSquare(POINT centre, POINT pt) {
+    const RECT r = HandleSquare(centre);
+    return pt.x >= r.left && pt.x < r.right && pt.y >= r.top && pt.y < r.bottom;
+}
+
+// The eight handle points of a box, top-left round to bottom-right, and its
+// centre.
+std::array<POINT, 9> BoxPoints(POINT p1, POINT p2) {
+    const int left = std::min(p1.x, p2.x), top = std::min(p1.y, p2.y);
+    const int w = std::abs(p1.x - p2.x), h = std::abs(p1.y - p2.y);
+    return {POINT{left, top}, POINT{left + w / 2, top}, POINT{left + w, top}, POINT{left, top + h / 2},
+            POINT{left + w, top + h / 2}, POINT{left, top + h}, POINT{left + w / 2, top + h},
+            POINT{left + w, top + h}, POINT{left + w / 2, top + h / 2}};
+}
+
+// The handle codes of a box's eight points by the way its anchors lie.
+const int* BoxCodes(POINT p1, POINT p2) {
+    static const int codes[4][8] = {{2, 3, 4, 5, 9, 8, 7, 6},
+                                    {4, 3, 2, 9, 5, 6, 7, 8},
+                                    {8, 7, 6, 5, 9, 2, 3, 4},
+                                    {6, 7, 8, 9, 5, 4, 3, 2}};
+    const int o = (p1.x >= p2.x ? 1 : 0) + (p1.y >= p2.y ? 2 : 0);
+    return codes[o];
+}
+
+// A drag shorter than this in both directions moves nothing: a click that
+// selects a figure must not nudge it.
+constexpr int kDragThreshold = 3;
+
+// Values as the tool-data text keeps them, so the list and the stored text
+// agree.
+void RoundAsStored(ToolDrawObject* obj) {
+    for (ToolAnchor& a : obj->anchors) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%f", a.value);
+        a.value = std::atof(buf);
+    }
+}
+
+} // namespace
 
 IMPLEMENT_DYNAMIC(CModifyTool, CBaseTool)
 
@@ -34,6 +100,7 @@ ToolDrawObject* CModifyTool::SelectedFigure(CToolPaneBase* pane) {
 
 BOOL CModifyTool::SelectAt(CToolPaneBase* pane, POINT pt) {
     ForgetSelection();
+    m_nDragMode = 0;
     CPaneRecord* record = pane ? pane->GetPaneData() : nullptr;
     CToolMgr* mgr = pane ? pane->GetToolMgr() : nullptr;
     if (!record || !mgr) return FALSE;
@@ -53,28 +120,130 @@ BOOL CModifyTool::SelectAt(CToolPaneBase* pane, POINT pt) {
         ToolDrawObject copy = *it;
         copy.key = key;
         POINT at = pt;
-        if (tool->HitTest(pane, &at, &copy, FALSE, TRUE)) {
+        const BOOL body = tool->HitTest(pane, &at, &copy, FALSE, TRUE);
+        // A handle wins over the body of its own figure.
+        const int handle = HitHandle(pane, pt, *it);
+        if (body || handle > 0) {
             m_nSelected = pos;
             m_pSelectedOn = pane;
             m_obj = *it;
+            m_nDragMode = handle > 0 ? handle : 1;
             return TRUE;
         }
     }
     return FALSE;
 }
 
+int CModifyTool::HitHandle(CToolPaneBase* pane, POINT pt, const ToolDrawObject& obj) {
+    const HandleClass c = HandleClassOf(obj.kind);
+    if (!pane || c == kNoHandles || obj.anchors.size() < AnchorsNeeded(c)) return 0;
+    POINT p1, p2;
+    if (!AnchorToPoint(pane, &obj, obj.Anchor(0), &p1, nullptr, TRUE)) return 0;
+    if (c == kOneHandle) return InSquare(p1, pt) ? 2 : 0;
+    if (!AnchorToPoint(pane, &obj, obj.Anchor(1), &p2, nullptr, TRUE)) return 0;
+    if (c == kTwoHandles) {
+        if (InSquare(p2, pt)) return 6;
+        return InSquare(p1, pt) ? 2 : 0;
+    }
+    const auto points = BoxPoints(p1, p2);
+    const int* codes = BoxCodes(p1, p2);
+    for (int i = 0; i < 8; ++i)
+        if (InSquare(points[static_cast<size_t>(i)], pt)) return codes[i];
+    return InSquare(points[8], pt) ? 1 : 0;
+}
+
+void CModifyTool::SetHandleCursor(int code, const ToolDrawObject& obj, CToolPaneBase* pane) {
+    const HandleClass c = HandleClassOf(obj.kind);
+    LPCSTR cursor = IDC_ARROW;
+    POINT p1{}, p2{};
+    bool falling = true;
+    if (c == kBoxHandles && obj.anchors.size() >= 2 && AnchorToPoint(pane, &obj, obj.Anchor(0), &p1, nullptr, TRUE) &&
+        AnchorToPoint(pane, &obj, obj.Anchor(1), &p2, nullptr, TRUE))
+        falling = (p1.x <= p2.x && p1.y <= p2.y) || (p1.x > p2.x && p1.y > p2.y);
+    switch (code) {
+    case 1: cursor = IDC_SIZEALL; break;
+    case 2:
+    case 6: cursor = c == kBoxHandles ? (falling ? IDC_SIZENWSE : IDC_SIZENESW) : IDC_CROSS; break;
+    case 4:
+    case 8: cursor = falling ? IDC_SIZENESW : IDC_SIZENWSE; break;
+    case 3:
+    case 7: cursor = IDC_SIZENS; break;
+    case 5:
+    case 9: cursor = IDC_SIZEWE; break;
+    default: break;
+    }
+    ::SetCursor(::LoadCursor(nullptr, cursor));
+}
+
 int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, int x, int y) {
     if (!pane || !pane->GetPaneData() || !pane->GetToolMgr()) return kToolIgnored;
     const POINT pt{x, y};
+    const BOOL tracking = pane->IsToolTracking();
+    // A drag whose capture went to another window is cancelled: the figure
+    // stays as stored.
+    if (tracking && ::GetCapture() != pane->GetSafeHwnd() &&
+        (msg == WM_MOUSEMOVE || msg == WM_LBUTTONUP || msg == WM_RBUTTONDOWN || msg == WM_RBUTTONUP))
+        return EndDrag(pane, FALSE);
     switch (msg) {
-    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDOWN: {
+        if (tracking) return EndDrag(pane, TRUE);
+        const BOOL had = HasSelection();
+        if (!SelectAt(pane, pt)) {
+            if (had) pane->Invalidate(FALSE);
+            return kToolIgnored;
+        }
+        m_objStored = m_obj;
+        m_ptPress = m_ptLastMouse = pt;
+        ToolPoint at{};
+        POINT probe = pt;
+        m_nLastBar = pane->PointToToolPoint(m_nArea, &probe, &at) ? at.barIndex : 0;
+        m_bDragging = FALSE;
+        // The mouse stays inside the figure's area while it is dragged.
+        RECT area;
+        if (pane->GetAreaRect(&area, m_nArea)) {
+            POINT tl{area.left, area.top}, br{area.right, area.bottom};
+            pane->ClientToScreen(&tl);
+            pane->ClientToScreen(&br);
+            const RECT screen{tl.x, tl.y, br.x, br.y};
+            ::ClipCursor(&screen);
+        }
+        SetHandleCursor(m_nDragMode, m_obj, pane);
+        pane->Invalidate(FALSE);
+        return kToolStartTracking;
+    }
+    case WM_MOUSEMOVE: {
+        if (!tracking) {
+            ToolDrawObject* fig = SelectedFigure(pane);
+            if (fig) SetHandleCursor(HitHandle(pane, pt, *fig), *fig, pane);
+            return kToolIgnored;
+        }
+        if (!SelectedFigure(pane) || m_nDragMode == 0) {
+            ::ClipCursor(nullptr);
+            return kToolEndTracking;
+        }
+        if (!m_bDragging) {
+            if (std::abs(pt.x - m_ptPress.x) < kDragThreshold && std::abs(pt.y - m_ptPress.y) < kDragThreshold)
+                return kToolConsumed;
+            m_bDragging = TRUE;
+        }
+        const ToolDrawObject before = m_obj;
+        ApplyDrag(pane, pt);
+        if (m_obj != before) pane->Invalidate(FALSE);
+        return kToolConsumed;
+    }
+    case WM_LBUTTONUP:
+    case WM_RBUTTONDOWN:
+        if (tracking) return EndDrag(pane, TRUE);
+        return kToolIgnored;
     case WM_LBUTTONDBLCLK: {
+        if (tracking) return EndDrag(pane, TRUE);
         const BOOL had = HasSelection();
         const BOOL hit = SelectAt(pane, pt);
         if (hit || had) pane->Invalidate(FALSE);
-        return hit && msg == WM_LBUTTONDOWN ? kToolConsumed : kToolIgnored;
+        return kToolIgnored;
     }
     case WM_RBUTTONUP: {
+        if (tracking) return EndDrag(pane, TRUE);
         if (!SelectAt(pane, pt)) {
             pane->Invalidate(FALSE);
             return kToolIgnored;
@@ -99,8 +268,148 @@ int CModifyTool::OnMouseMessage(CToolPaneBase* pane, UINT msg, UINT keyFlags, in
     }
 }
 
+void CModifyTool::ApplyDrag(CToolPaneBase* pane, POINT pt) {
+    if (m_nDragMode == 1) {
+        MoveFigure(pane, &m_obj, &m_ptLastMouse, pt);
+        return;
+    }
+    POINT p = pt;
+    ToolPoint tp{};
+    // A point outside the area (the cursor is confined, a message may not
+    // be) leaves the figure as it is.
+    if (!pane->PointToToolPoint(m_nArea, &p, &tp)) return;
+    m_ptLastMouse = pt;
+    // The value and time under a dragged handle show next to the axes and
+    // in the status bar.
+    if (m_bTrackDrag) {
+        pane->ShowValueCaption(tp.value, m_nArea, tp, GetColor(pane, 21), TRUE);
+        ShowPointInStatusBar(pane, tp);
+    }
+    const size_t need = m_nDragMode == 2 ? 1u : 2u;
+    if (m_obj.anchors.size() < need) return;
+    auto dateOf = [&](ToolAnchor* anchor) {
+        ToolAnchor a = *anchor;
+        StoreFinalAnchor(pane, tp, &a);
+        a.value = anchor->value;
+        *anchor = a;
+    };
+    const double value = (tp.value == 2147483648.0 || tp.value == -2147483648.0) ? 0.0 : tp.value;
+    switch (m_nDragMode) {
+    case 2:
+    case 6: {
+        const int moved = m_nDragMode == 2 ? 0 : 1;
+        // A trend line keeps a length: its end does not go onto the other.
+        if (m_obj.kind == 1) {
+            POINT here, other;
+            ToolPoint probe = tp;
+            if (pane->ToolPointToPoint(m_nArea, &probe, &here) &&
+                AnchorToPoint(pane, &m_obj, m_obj.Anchor(1 - moved), &other, nullptr, TRUE) && here.x == other.x &&
+                here.y == other.y)
+                return;
+        }
+        StoreFinalAnchor(pane, tp, &m_obj.Anchor(moved));
+        break;
+    }
+    case 3: m_obj.Anchor(0).value = value; break;
+    case 7: m_obj.Anchor(1).value = value; break;
+    case 5: dateOf(&m_obj.Anchor(0)); break;
+    case 9: dateOf(&m_obj.Anchor(1)); break;
+    case 4:
+        dateOf(&m_obj.Anchor(1));
+        m_obj.Anchor(0).value = value;
+        break;
+    case 8:
+        dateOf(&m_obj.Anchor(0));
+        m_obj.Anchor(1).value = value;
+        break;
+    default: break;
+    }
+}
+
+BOOL CModifyTool::MoveFigure(CToolPaneBase* pane, ToolDrawObject* obj, POINT* from, POINT to) {
+    const HandleClass c = HandleClassOf(obj->kind);
+    if (c == kNoHandles || obj->anchors.empty()) return FALSE;
+    ToolPoint a{}, b{};
+    POINT pa = *from, pb = to;
+    if (!pane->PointToToolPoint(m_nArea, &pa, &a) || !pane->PointToToolPoint(m_nArea, &pb, &b)) return FALSE;
+    int bars = b.barIndex - m_nLastBar;
+    const double dv = b.value - a.value;
+    // The anchors that move: the first alone for one-handle figures, the
+    // first two otherwise and the channel's third too (a record keeps
+    // unused anchors, which stay as they are).
+    const size_t count = std::min(obj->anchors.size(), size_t{c == kOneHandle ? 1u : obj->kind == 4 ? 3u : 2u});
+    // Sideways every anchor moves by the same number of bars, as far as the
+    // first and the newest bar let the anchor nearest to them go, so the
+    // figure keeps its shape at the ends of the chart.
+    std::vector<ToolPoint> at(count);
+    for (size_t i = 0; i < count && bars != 0; ++i) {
+        BOOL found = FALSE;
+        const ToolAnchor& an = obj->anchors[i];
+        if (!pane->AnchorToToolPoint(m_nArea, obj->frequency, an.date, an.timeKey, an.value, &at[i], &found) ||
+            !found) {
+            bars = 0;
+            break;
+        }
+        ToolPoint out = at[i];
+        if (!pane->MoveToolPoint(m_nArea, &at[i], &out, bars, 0)) out = at[i];
+        const int allowed = out.barIndex - at[i].barIndex;
+        bars = (bars > 0) ? std::clamp(allowed, 0, bars) : std::clamp(allowed, bars, 0);
+    }
+    std::vector<ToolPoint> shifted(count);
+    for (size_t i = 0; i < count && bars != 0; ++i) {
+        shifted[i] = at[i];
+        if (!pane->MoveToolPoint(m_nArea, &at[i], &shifted[i], bars, 0) ||
+            shifted[i].barIndex != at[i].barIndex + bars)
+            bars = 0;
+    }
+    for (size_t i = 0; i < count; ++i) {
+        ToolAnchor& an = obj->anchors[i];
+        const double value = an.value + dv;
+        if (bars != 0) {
+            ToolPoint tp = shifted[i];
+            tp.value = value;
+            StoreFinalAnchor(pane, tp, &an);
+        }
+        an.value = value;
+    }
+    // The bars not taken are caught up once the figure can move again.
+    m_nLastBar += bars;
+    *from = to;
+    return TRUE;
+}
+
+int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
+    ::ClipCursor(nullptr);
+    ToolDrawObject* fig = SelectedFigure(pane);
+    // The list must still hold the figure the drag began with.
+    if (keep && m_bDragging && fig && *fig == m_objStored && m_obj != *fig) {
+        RoundAsStored(&m_obj);
+        *fig = m_obj;
+        CPaneRecord* record = pane->GetPaneData();
+        record->StoreToolObjects();
+        CString key;
+        record->GetToolDataKey(key);
+        pane->BroadcastObjectsChanged(key);
+        pane->OnToolObjectChanged(m_nArea, m_obj.key);
+    } else if (fig) {
+        m_obj = *fig;
+    }
+    if (m_nDragMode > 1) ClearCaption(pane);
+    m_nDragMode = 0;
+    m_bDragging = FALSE;
+    m_ptLastMouse = POINT{0, 0};
+    pane->Invalidate(FALSE);
+    return kToolEndTracking;
+}
+
 int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
     if (!pane || !pane->GetPaneData()) return kToolIgnored;
+    // While a figure is dragged, Esc puts it back; any other key ends the
+    // drag where it is.
+    if (pane->IsToolTracking()) {
+        if (msg != WM_KEYDOWN) return kToolConsumed;
+        return EndDrag(pane, key != VK_ESCAPE);
+    }
     // The Delete key only: a typed full stop has the same code as a
     // character and must not delete.
     if (key != VK_DELETE || (msg != WM_KEYDOWN && msg != WM_KEYUP)) return kToolIgnored;
@@ -117,10 +426,26 @@ int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UIN
     return kToolIgnored;
 }
 
-void CModifyTool::OnCancelMode(CToolPaneBase*) { ForgetSelection(); }
+void CModifyTool::OnCancelMode(CToolPaneBase* pane) {
+    // A drag ended this way leaves the stored figure as it was.
+    ::ClipCursor(nullptr);
+    const BOOL had = HasSelection();
+    ForgetSelection();
+    if (m_nDragMode > 1 && pane) ClearCaption(pane);
+    m_nDragMode = 0;
+    m_bDragging = FALSE;
+    if (had && pane && pane->GetSafeHwnd()) pane->Invalidate(FALSE);
+}
+
+BOOL CModifyTool::OnSetCursor(CToolPaneBase*, UINT, UINT) {
+    // The mouse handler sets the cursor.
+    return TRUE;
+}
 
 void CModifyTool::Activate(BOOL) {
     ForgetSelection();
+    m_nDragMode = 0;
+    m_bDragging = FALSE;
     if (CToolPaneBase* pane = GetToolPane())
         if (pane->GetSafeHwnd()) pane->Invalidate(FALSE);
 }
@@ -132,7 +457,63 @@ void CModifyTool::AttachPane(CToolPaneBase* pane, BOOL attach) {
 
 void CModifyTool::CancelCapture() {
     ForgetSelection();
+    m_nDragMode = 0;
+    m_bDragging = FALSE;
     ::ReleaseCapture();
+    ::ClipCursor(nullptr);
+}
+
+void CModifyTool::DrawHandles(CToolPaneBase* pane, CDC* dc, const ToolDrawObject& obj, const RECT& clip) {
+    const HandleClass c = HandleClassOf(obj.kind);
+    if (c == kNoHandles || obj.anchors.size() < AnchorsNeeded(c)) return;
+    POINT p1, p2{};
+    if (!AnchorToPoint(pane, &obj, obj.Anchor(0), &p1, nullptr, TRUE)) return;
+    if (c != kOneHandle && !AnchorToPoint(pane, &obj, obj.Anchor(1), &p2, nullptr, TRUE)) return;
+    const int saved = dc->SaveDC();
+    dc->IntersectClipRect(&clip);
+    CPen pen;
+    pen.CreatePen(PS_SOLID, 1, GetColor(pane, 21));
+    CPen* oldPen = dc->SelectObject(&pen);
+    dc->SelectStockObject(NULL_BRUSH);
+    const int oldRop = dc->SetROP2(R2_COPYPEN);
+    auto square = [&](POINT p) { dc->Rectangle(p.x - 4, p.y - 4, p.x + 4, p.y + 4); };
+    if (c == kOneHandle) {
+        square(p1);
+    } else if (c == kTwoHandles) {
+        square(p1);
+        square(p2);
+    } else {
+        const auto points = BoxPoints(p1, p2);
+        dc->MoveTo(points[0].x, points[0].y);
+        dc->LineTo(points[7].x, points[7].y);
+        for (const POINT& p : points) square(p);
+    }
+    dc->SetROP2(oldRop);
+    dc->SelectObject(oldPen);
+    dc->RestoreDC(saved);
+}
+
+void CModifyTool::DrawObject(CToolPaneBase* pane, CDC* dc, ToolDrawObject*, CRgn* clip) {
+    ToolDrawObject* fig = SelectedFigure(pane);
+    CToolMgr* mgr = pane ? pane->GetToolMgr() : nullptr;
+    if (!fig || !dc || !mgr) return;
+    const int area = pane->FindAreaByKey(fig->key, TRUE);
+    ChartAreaInfo info;
+    if (area < 0 || !pane->GetAreaInfo(area, &info)) return;
+    const BOOL dragged = pane->IsToolTracking() && m_bDragging && m_obj != *fig;
+    const ToolDrawObject& shown = dragged ? m_obj : *fig;
+    // While dragged, the figure is drawn where it would land beside the
+    // stored one; the handles follow it.
+    if (dragged) {
+        ToolDrawObject copy = m_obj;
+        mgr->DrawObject(copy.kind, pane, dc, &copy, clip);
+    }
+    DrawHandles(pane, dc, shown, info.area);
+}
+
+BOOL CModifyTool::DrawRubberBand(CToolPaneBase*, CDC*, BOOL) {
+    // The handles and the dragged figure are part of the painted picture.
+    return TRUE;
 }
 
 BOOL CModifyTool::GetSelectedPen(CToolPaneBase* pane, ToolPen* pen, int* kind) {

@@ -1,0 +1,292 @@
+// The select-and-edit tool on the K-line chart window: dragging a selected
+// figure moves it in chart terms, dragging a handle moves that anchor
+// alone; the change is stored on release, and Esc or a cancelled mode puts
+// the figure back.
+#include "chart/modifytool.h"
+#include "chart/taobj.h"
+#include "chart/tooldatastore.h"
+#include "chart/toolmgr.h"
+#include "chart/toolpanebase.h"
+#include "chartwnd_fixture.h"
+#include "pages/panerecord.h"
+#include "win32/wndtest.h"
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+class ChartModify : public ChartWindow {
+protected:
+    void SetUp() override {
+        ChartWindow::SetUp();
+        ASSERT_TRUE(tools.Create(nullptr));
+        pane.record = &record;
+        pane.tools = &tools;
+        OpenMarket(12 * 3600);
+        CreateChart(700, 420, 8);
+    }
+    void TearDown() override {
+        if (chart && chart->GetSafeHwnd()) tools.CancelTool(chart);
+        ChartWindow::TearDown();
+    }
+    void Send(UINT msg, POINT p, WPARAM flags = 0) { chart->SendMessage(msg, flags, MAKELPARAM(p.x, p.y)); }
+    POINT At(double fx, double fy) const {
+        const RECT a = chart->GetAreaRect(0);
+        const int right = a.right - CTAObj::kScaleWidth;
+        const int top = a.top + CTAObj::kTitleHeight;
+        return POINT{a.left + static_cast<int>((right - a.left) * fx), top + static_cast<int>((a.bottom - top) * fy)};
+    }
+    // Places a figure with its tool: press at a, drag to b, release.
+    void Place(int tool, POINT a, POINT b) {
+        tools.SetCurrentTool(tool);
+        Send(WM_LBUTTONDOWN, a, MK_LBUTTON);
+        if (a.x != b.x || a.y != b.y) Send(WM_MOUSEMOVE, b, MK_LBUTTON);
+        Send(WM_LBUTTONUP, b);
+        tools.SetCurrentTool(CToolMgr::kModify);
+    }
+    CModifyTool* Modify() { return dynamic_cast<CModifyTool*>(tools.GetTool(CToolMgr::kModify).get()); }
+    const ToolDrawObject& Figure(int i = 0) { return *std::next(record.GetToolObjects()->begin(), i); }
+    // The figures as the record's tool-data text keeps them.
+    ToolDrawObjectList Stored() {
+        CString key;
+        record.GetToolDataKey(key);
+        ToolDrawObjectList back;
+        CToolDataStore::ParseToolSection(key, record.GetToolDataCommand(), &back);
+        return back;
+    }
+    // A client point of an anchor of a figure.
+    POINT PointOf(const ToolAnchor& a) {
+        ToolPoint tp{};
+        BOOL found = FALSE;
+        EXPECT_TRUE(chart->AnchorToToolPoint(0, 8, a.date, a.timeKey, a.value, &tp, &found));
+        POINT p{};
+        EXPECT_TRUE(chart->ToolPointToPoint(0, &tp, &p));
+        return p;
+    }
+    ToolAnchor AnchorAt(POINT p) {
+        ToolPoint tp{};
+        EXPECT_TRUE(chart->PointToToolPoint(0, &p, &tp));
+        ToolAnchor a;
+        a.date = tp.tradeDate;
+        a.timeKey = tp.timeKey;
+        a.value = tp.value;
+        return a;
+    }
+
+    CPaneRecord record;
+    CToolMgr tools;
+};
+
+} // namespace
+
+// A table of drags on a stored trend line: the whole figure, each handle,
+// a one-pixel drag, and drags cancelled by Esc and by a cancelled mode.
+TEST_F(ChartModify, DragsOfATrendLine) {
+    enum End { kRelease, kEsc, kCancelMode, kCaptureLost };
+    struct Case {
+        const char* name;
+        double fx, fy;      // where the press lands: 0 the first anchor, 1 the second, 0.5 the middle
+        int dx, dy;         // drag in pixels
+        End end;
+        int mode;           // drag mode of the press
+        bool first, second; // which anchors change
+    };
+    const Case cases[] = {
+        {"whole figure", 0.5, 0.5, 60, 40, kRelease, 1, true, true},
+        {"first handle", 0, 0, -40, -30, kRelease, 2, true, false},
+        {"second handle", 1, 1, 50, 20, kRelease, 6, false, true},
+        {"one pixel", 0.5, 0.5, 1, 1, kRelease, 1, false, false},
+        {"Esc", 0.5, 0.5, 60, 40, kEsc, 1, false, false},
+        {"cancelled mode", 1, 1, 50, 20, kCancelMode, 6, false, false},
+        {"capture lost", 0.5, 0.5, 60, 40, kCaptureLost, 1, false, false},
+    };
+    Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
+    ASSERT_EQ(record.GetToolObjectCount(), 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ToolDrawObject before = Figure();
+        const CString textBefore = record.GetToolDataCommand();
+        const POINT p1 = PointOf(before.Anchor(0)), p2 = PointOf(before.Anchor(1));
+        const POINT press{p1.x + static_cast<int>((p2.x - p1.x) * c.fx), p1.y + static_cast<int>((p2.y - p1.y) * c.fy)};
+        Send(WM_LBUTTONDOWN, press, MK_LBUTTON);
+        EXPECT_EQ(Modify()->GetSelected(), 0);
+        EXPECT_EQ(Modify()->GetDragMode(), c.mode);
+        EXPECT_EQ(::GetCapture(), chart->GetSafeHwnd());
+        const POINT to{press.x + c.dx, press.y + c.dy};
+        Send(WM_MOUSEMOVE, POINT{press.x + c.dx / 2, press.y + c.dy / 2}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, to, MK_LBUTTON);
+        EXPECT_EQ(Figure(), before) << "the list keeps the stored figure while it is dragged";
+        // A dragged handle shows its value beside the scale.
+        EXPECT_EQ(chart->GetValueCaptionText().IsEmpty(), c.mode == 1);
+        if (c.end == kRelease) Send(WM_LBUTTONUP, to);
+        if (c.end == kEsc) chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        if (c.end == kCancelMode) chart->SendMessage(WM_CANCELMODE, 0, 0);
+        if (c.end == kCaptureLost) {
+            ::ReleaseCapture();
+            Send(WM_LBUTTONUP, to);
+        }
+        EXPECT_EQ(::GetCapture(), nullptr);
+        EXPECT_FALSE(chart->IsToolTracking());
+        EXPECT_TRUE(chart->GetValueCaptionText().IsEmpty());
+        ASSERT_EQ(record.GetToolObjectCount(), 1);
+        const ToolDrawObject& after = Figure();
+        EXPECT_EQ(!AnchorsEqual(after.Anchor(0), before.Anchor(0)), c.first);
+        EXPECT_EQ(!AnchorsEqual(after.Anchor(1), before.Anchor(1)), c.second);
+        EXPECT_EQ(after.kind, 1);
+        EXPECT_EQ(after.pen, before.pen);
+        EXPECT_STREQ(after.key, "2");
+        if (!c.first && !c.second) {
+            EXPECT_STREQ(record.GetToolDataCommand(), textBefore) << "nothing stored";
+            continue;
+        }
+        // Stored on release, as the text other windows of the key reload.
+        const ToolDrawObjectList stored = Stored();
+        ASSERT_EQ(stored.size(), 1u);
+        EXPECT_TRUE(stored.front() == after);
+        // The moved anchors follow the cursor: right is later, down is lower.
+        for (int i = 0; i < 2; ++i) {
+            if (i == 0 ? !c.first : !c.second) continue;
+            EXPECT_EQ(after.Anchor(i).date > before.Anchor(i).date, c.dx > 0) << i;
+            EXPECT_EQ(after.Anchor(i).value < before.Anchor(i).value, c.dy > 0) << i;
+        }
+        if (c.mode == 1) {
+            // A whole figure keeps its shape: the same rise, the same bars apart.
+            EXPECT_NEAR(after.Anchor(1).value - after.Anchor(0).value,
+                        before.Anchor(1).value - before.Anchor(0).value, 1e-5);
+            EXPECT_EQ(after.Anchor(1).barIndex - after.Anchor(0).barIndex,
+                      before.Anchor(1).barIndex - before.Anchor(0).barIndex);
+        }
+    }
+}
+
+// Horizontal and vertical lines move by their one anchor: the horizontal
+// line in value, the vertical line in date; a press on the line's handle
+// drags the anchor itself.
+TEST_F(ChartModify, OneAnchorFigures) {
+    Place(CToolMgr::kHorz, At(0.4, 0.3), At(0.4, 0.3));
+    Place(CToolMgr::kVert, At(0.7, 0.5), At(0.7, 0.5));
+    ASSERT_EQ(record.GetToolObjectCount(), 2);
+    const ToolDrawObject horz = Figure(0), vert = Figure(1);
+    // The horizontal line, away from the vertical one: down 30 pixels.
+    const POINT onHorz{At(0.15, 0).x, PointOf(horz.Anchor(0)).y};
+    Send(WM_LBUTTONDOWN, onHorz, MK_LBUTTON);
+    EXPECT_EQ(Modify()->GetSelected(), 0);
+    Send(WM_MOUSEMOVE, POINT{onHorz.x, onHorz.y + 30}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{onHorz.x, onHorz.y + 30});
+    EXPECT_LT(Figure(0).Anchor(0).value, horz.Anchor(0).value);
+    EXPECT_NEAR(PointOf(Figure(0).Anchor(0)).y, onHorz.y + 30, 1);
+    // The vertical line, 40 pixels to the right: a later date.
+    const POINT onVert{PointOf(vert.Anchor(0)).x, At(0, 0.9).y};
+    Send(WM_LBUTTONDOWN, onVert, MK_LBUTTON);
+    EXPECT_EQ(Modify()->GetSelected(), 1);
+    Send(WM_MOUSEMOVE, POINT{onVert.x + 40, onVert.y}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{onVert.x + 40, onVert.y});
+    EXPECT_GT(Figure(1).Anchor(0).date, vert.Anchor(0).date);
+    EXPECT_GT(PointOf(Figure(1).Anchor(0)).x, onVert.x + 30);
+    const ToolDrawObjectList stored = Stored();
+    ASSERT_EQ(stored.size(), 2u);
+    EXPECT_TRUE(stored.front() == Figure(0));
+    EXPECT_TRUE(stored.back() == Figure(1));
+}
+
+// A figure moved right against the newest bar goes until its end reaches
+// the newest bar and keeps its shape; the mouse going on does not stretch it.
+TEST_F(ChartModify, MoveAgainstTheNewestBar) {
+    const RECT last = chart->GetLastBarRect();
+    const int lastX = (last.left + last.right) / 2;
+    Place(CToolMgr::kTrend, At(0.3, 0.3), POINT{lastX - 60, At(0, 0.5).y});
+    const ToolDrawObject before = Figure();
+    const POINT p1 = PointOf(before.Anchor(0)), p2 = PointOf(before.Anchor(1));
+    const POINT mid{(p1.x + p2.x) / 2, (p1.y + p2.y) / 2};
+    Send(WM_LBUTTONDOWN, mid, MK_LBUTTON);
+    ASSERT_EQ(Modify()->GetDragMode(), 1);
+    Send(WM_MOUSEMOVE, POINT{mid.x + 150, mid.y}, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, POINT{mid.x + 130, mid.y}, MK_LBUTTON);
+    Send(WM_LBUTTONUP, POINT{mid.x + 130, mid.y});
+    const ToolDrawObject& after = Figure();
+    EXPECT_EQ(after.Anchor(1).date, kDate) << "the end on the newest bar";
+    EXPECT_EQ(after.Anchor(1).barIndex - after.Anchor(0).barIndex, before.Anchor(1).barIndex - before.Anchor(0).barIndex);
+    EXPECT_GT(after.Anchor(0).date, before.Anchor(0).date);
+    EXPECT_NEAR(after.Anchor(0).value, before.Anchor(0).value, 1e-5) << "a level drag keeps the prices";
+}
+
+// One end of a trend line dragged onto the other end's pixel stops short:
+// the line keeps a length.
+TEST_F(ChartModify, TrendLineKeepsALength) {
+    Place(CToolMgr::kTrend, At(0.3, 0.3), At(0.6, 0.6));
+    const ToolDrawObject before = Figure();
+    const POINT p1 = PointOf(before.Anchor(0)), p2 = PointOf(before.Anchor(1));
+    Send(WM_LBUTTONDOWN, p2, MK_LBUTTON);
+    ASSERT_EQ(Modify()->GetDragMode(), 6);
+    const POINT near{p1.x + 20, p1.y};
+    Send(WM_MOUSEMOVE, near, MK_LBUTTON);
+    Send(WM_MOUSEMOVE, p1, MK_LBUTTON);
+    Send(WM_LBUTTONUP, p1);
+    EXPECT_TRUE(AnchorsEqual(Figure().Anchor(0), before.Anchor(0)));
+    const POINT end = PointOf(Figure().Anchor(1));
+    EXPECT_NEAR(end.x, near.x, 6) << "the step onto the other end is refused; the last one stays";
+    EXPECT_NEAR(end.y, near.y, 1);
+}
+
+// The handle codes of a box in its four orientations: each corner, edge and
+// the centre, whichever way the anchors lie.
+TEST_F(ChartModify, BoxHandleCodes) {
+    const POINT tl = At(0.2, 0.2), br = At(0.6, 0.7);
+    struct Case {
+        POINT a, b;
+        int topLeft, topCentre, middleRight, bottomRight;
+    };
+    const Case cases[] = {
+        {tl, br, 2, 3, 9, 6},
+        {POINT{br.x, tl.y}, POINT{tl.x, br.y}, 4, 3, 5, 8},
+        {POINT{tl.x, br.y}, POINT{br.x, tl.y}, 8, 7, 9, 4},
+        {br, tl, 6, 7, 5, 2},
+    };
+    for (const Case& c : cases) {
+        ToolDrawObject box;
+        box.kind = 17;
+        box.key = "2";
+        box.frequency = 8;
+        box.anchors = {AnchorAt(c.a), AnchorAt(c.b)};
+        const POINT a = PointOf(box.Anchor(0)), b = PointOf(box.Anchor(1));
+        const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+        const int right = std::max(a.x, b.x), bottom = std::max(a.y, b.y);
+        SCOPED_TRACE(testing::Message() << "anchors " << a.x << "," << a.y << " " << b.x << "," << b.y);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{left + 3, top - 4}, box), c.topLeft);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{left + (right - left) / 2, top}, box), c.topCentre);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{right, top + (bottom - top) / 2}, box), c.middleRight);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{right - 4, bottom + 3}, box), c.bottomRight);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{left + (right - left) / 2, top + (bottom - top) / 2}, box), 1);
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{left + 4, top + 4}, box), 0) << "outside the squares";
+        EXPECT_EQ(Modify()->HitHandle(chart, POINT{left - 5, top}, box), 0);
+    }
+}
+
+// The selected figure shows its handles in the handle colour; the
+// picture shows a selected trend line beside a stored horizontal line.
+TEST_F(ChartModify, HandlesAreDrawn) {
+    Place(CToolMgr::kTrend, At(0.2, 0.3), At(0.6, 0.6));
+    Place(CToolMgr::kHorz, At(0.4, 0.15), At(0.4, 0.15));
+    const POINT p1 = PointOf(Figure().Anchor(0));
+    const COLORREF handle = Color(21);
+    auto squareAt = [&](CDC* dc, POINT p) {
+        int n = 0;
+        for (int x = p.x - 4; x < p.x + 4; ++x) n += dc->GetPixel(x, p.y - 4) == handle;
+        return n;
+    };
+    EXPECT_LT(squareAt(Paint(), p1), 6) << "no handles before a selection";
+    Send(WM_LBUTTONDOWN, p1, MK_LBUTTON);
+    Send(WM_LBUTTONUP, p1);
+    ASSERT_EQ(Modify()->GetSelected(), 0);
+    EXPECT_GE(squareAt(Paint(), p1), 6);
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
+        pane.ShowWindow(SW_SHOW);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_selected.png").c_str()));
+        const POINT mid = PointOf(Figure().Anchor(1));
+        Send(WM_LBUTTONDOWN, POINT{(p1.x + mid.x) / 2, (p1.y + mid.y) / 2}, MK_LBUTTON);
+        Send(WM_MOUSEMOVE, POINT{(p1.x + mid.x) / 2 + 80, (p1.y + mid.y) / 2 + 40}, MK_LBUTTON);
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane.GetSafeHwnd(), (std::string(dir) + "/chart_moving.png").c_str()));
+        Send(WM_LBUTTONUP, POINT{(p1.x + mid.x) / 2 + 80, (p1.y + mid.y) / 2 + 40});
+    }
+}
