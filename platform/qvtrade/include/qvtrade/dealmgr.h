@@ -200,7 +200,15 @@ public:
     static BOOL XferErrorCode(int code, CString& text);
     // The date type of a trade type for the service's trading dates
     // (VTSetTDate): 1 stock, 2 futures and options, 3 overseas.
-    static int ConvertTT2TDateType(int tt) { return COrderUtil::Transform(tt); }
+    // The trade-date type whose date an order of this trade type is booked on, as the trading
+    // service keys its dates: 0 stock, 3 futures and options, 100 overseas.
+    static int ConvertTT2TDateType(int tt) {
+        switch (COrderUtil::Transform(tt)) {
+        case 2: return 3;
+        case 3: return 100;
+        default: return tt >= 100 ? 100 : 0;
+        }
+    }
 
     // ---- accounts the trade views last used (kept for the program's run)
     // The account last chosen in a view's account selector.
