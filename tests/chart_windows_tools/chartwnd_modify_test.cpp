@@ -1,7 +1,7 @@
 // The select-and-edit tool on the K-line chart window: dragging a selected
 // figure moves it in chart terms, dragging a handle moves that anchor
-// alone; the change is stored on release, and Esc or a cancelled mode puts
-// the figure back.
+// alone; the change is stored on release or a key, and a cancelled mode or a
+// lost capture puts the figure back.
 #include "chart/modifytool.h"
 #include "chart/taobj.h"
 #include "chart/tooldatastore.h"
@@ -81,9 +81,10 @@ protected:
 } // namespace
 
 // A table of drags on a stored trend line: the whole figure, each handle,
-// a one-pixel drag, and drags cancelled by Esc and by a cancelled mode.
+// a one-pixel drag, a drag ended by a key, and drags cancelled by a cancelled
+// mode or a lost capture.
 TEST_F(ChartModify, DragsOfATrendLine) {
-    enum End { kRelease, kEsc, kCancelMode, kCaptureLost };
+    enum End { kRelease, kKey, kCancelMode, kCaptureLost };
     struct Case {
         const char* name;
         double fx, fy;      // where the press lands: 0 the first anchor, 1 the second, 0.5 the middle
@@ -97,7 +98,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         {"first handle", 0, 0, -40, -30, kRelease, 2, true, false},
         {"second handle", 1, 1, 50, 20, kRelease, 6, false, true},
         {"one pixel", 0.5, 0.5, 1, 1, kRelease, 1, false, false},
-        {"Esc", 0.5, 0.5, 60, 40, kEsc, 1, false, false},
+        {"a key", 0.5, 0.5, -60, -40, kKey, 1, true, true},
         {"cancelled mode", 1, 1, 50, 20, kCancelMode, 6, false, false},
         {"capture lost", 0.5, 0.5, 60, 40, kCaptureLost, 1, false, false},
     };
@@ -120,7 +121,7 @@ TEST_F(ChartModify, DragsOfATrendLine) {
         // A dragged handle shows its value beside the scale.
         EXPECT_EQ(chart->GetValueCaptionText().IsEmpty(), c.mode == 1);
         if (c.end == kRelease) Send(WM_LBUTTONUP, to);
-        if (c.end == kEsc) chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+        if (c.end == kKey) chart->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
         if (c.end == kCancelMode) chart->SendMessage(WM_CANCELMODE, 0, 0);
         if (c.end == kCaptureLost) {
             ::ReleaseCapture();

@@ -404,11 +404,10 @@ int CModifyTool::EndDrag(CToolPaneBase* pane, BOOL keep) {
 
 int CModifyTool::OnKeyMessage(CToolPaneBase* pane, UINT msg, UINT key, UINT, UINT) {
     if (!pane || !pane->GetPaneData()) return kToolIgnored;
-    // While a figure is dragged, Esc puts it back; any other key ends the
-    // drag where it is.
+    // While a figure is dragged, a key ends the drag where it is and stores it.
     if (pane->IsToolTracking()) {
         if (msg != WM_KEYDOWN) return kToolConsumed;
-        return EndDrag(pane, key != VK_ESCAPE);
+        return EndDrag(pane, true);
     }
     // The Delete key only: a typed full stop has the same code as a
     // character and must not delete.
