@@ -6,7 +6,9 @@
 #include "app/appwnd.h"
 #include "app/framemgr.h"
 #include "common/fontmgr.h"
+#include "pages/defaultpanerecord.h"
 #include "pages/modedata.h"
+#include "pages/panerecord.h"
 #include "resources/strings.h"
 #include "win32/sync.h"
 #include "win32/winerror.h"
@@ -242,6 +244,29 @@ BOOL CModePropertySheet::AskApply()
 {
     const CString text = Formatted(kAskFormat, CStrUtil::LoadResourceString(kCmdSaveDefault));
     return ShowMessageStr(this, text, MB_YESNO | MB_ICONEXCLAMATION) != IDNO;
+}
+
+CModeData* CModePropertySheet::AskRestoreDefaults(int mode, UINT style)
+{
+    const CString text = Formatted(kAskFormat, CStrUtil::LoadResourceString(kCmdRestoreDefault));
+    if (ShowMessageStr(this, text, MB_YESNO | style) == IDNO)
+        return nullptr;
+    return GetDefaultPaneRecord()->GetModeData(mode);
+}
+
+CModeData* CModePropertySheet::ApplyAndAskSaveDefaults(int mode)
+{
+    if (!ApplyAllPages() || !AskApply())
+        return nullptr;
+    return GetDefaultPaneRecord()->GetModeData(mode);
+}
+
+void CModePropertySheet::RefreshOpenedPages()
+{
+    for (int i = 0; i < GetPageCount(); ++i)
+        if (auto* page = dynamic_cast<CModePropertyPage*>(GetPage(i)))
+            if (page->IsInitialized())
+                page->InitControls();
 }
 
 void CModePropertySheet::OnRestoreDefault() {}

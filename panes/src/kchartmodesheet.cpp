@@ -868,28 +868,18 @@ void CKChartModeSheet::OnPageAccelerator(UINT id)
 
 void CKChartModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<CKChartModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CKChartModeData*>(AskRestoreDefaults(kMode, 0));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    for (int i = 0; i < GetPageCount(); ++i)
-        if (auto* page = dynamic_cast<CModePropertyPage*>(GetPage(i)))
-            if (page->IsInitialized())
-                page->InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL CKChartModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<CKChartModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CKChartModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

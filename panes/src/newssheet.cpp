@@ -194,27 +194,18 @@ void CNewsModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<int>
 
 void CNewsModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<CNewsModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CNewsModeData*>(AskRestoreDefaults(kMode));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    for (CModePropertyPage* page : {static_cast<CModePropertyPage*>(&m_display), static_cast<CModePropertyPage*>(&m_filter)})
-        if (page->IsInitialized())
-            page->InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL CNewsModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<CNewsModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CNewsModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

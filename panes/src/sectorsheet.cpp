@@ -540,26 +540,18 @@ BOOL CSectorModeSheet::OnInitDialog()
 
 void CSectorModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<CSectorModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CSectorModeData*>(AskRestoreDefaults(kMode));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    if (m_general.IsInitialized())
-        m_general.InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL CSectorModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<CSectorModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CSectorModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

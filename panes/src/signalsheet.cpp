@@ -398,28 +398,18 @@ void CSignalModeSheet::OnPageAccelerator(UINT id) { SetActivePage(static_cast<in
 
 void CSignalModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<CSignalModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CSignalModeData*>(AskRestoreDefaults(kMode));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    CModePropertyPage* pages[] = {&m_display, &m_alertLists, &m_conditions, &m_filter};
-    for (CModePropertyPage* page : pages)
-        if (page->IsInitialized())
-            page->InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL CSignalModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<CSignalModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CSignalModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

@@ -357,29 +357,18 @@ void CTickModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id -
 
 void CTickModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<CTickModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CTickModeData*>(AskRestoreDefaults(kMode));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    for (CModePropertyPage* page : {static_cast<CModePropertyPage*>(&m_general),
-                                    static_cast<CModePropertyPage*>(&m_chart),
-                                    static_cast<CModePropertyPage*>(&m_rotate)})
-        if (page->IsInitialized())
-            page->InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL CTickModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<CTickModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<CTickModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

@@ -561,27 +561,18 @@ void RAZModeSheet::OnSelectPage(UINT id) { SetActivePage(static_cast<int>(id - 1
 
 void RAZModeSheet::OnRestoreDefault()
 {
-    CString question;
-    question.Format(CStrUtil::LoadResourceString(36044).GetString(),
-                    CStrUtil::LoadResourceString(kCmdRestoreDefault).GetString());
-    if (ShowMessageStr(this, question, MB_YESNO | MB_ICONEXCLAMATION) == IDNO)
-        return;
-    auto* defaults = dynamic_cast<RAZModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<RAZModeData*>(AskRestoreDefaults(kMode));
     if (!defaults)
         return;
     m_record.Assign(*defaults);
     m_record = *defaults;
     m_record.Normalize();
-    for (CModePropertyPage* page : {static_cast<CModePropertyPage*>(&m_display), static_cast<CModePropertyPage*>(&m_fields)})
-        if (page->IsInitialized())
-            page->InitControls();
+    RefreshOpenedPages();
 }
 
 BOOL RAZModeSheet::OnSaveAsDefault()
 {
-    if (!ApplyAllPages() || !AskApply())
-        return FALSE;
-    auto* defaults = dynamic_cast<RAZModeData*>(GetDefaultPaneRecord()->GetModeData(kMode));
+    auto* defaults = dynamic_cast<RAZModeData*>(ApplyAndAskSaveDefaults(kMode));
     if (!defaults)
         return FALSE;
     defaults->Assign(m_record);

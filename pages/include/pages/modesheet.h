@@ -79,6 +79,15 @@ public:
     BOOL ApplyAllPages();
     // "確定要存為預設值嗎?" with Yes / No; FALSE only on No.
     BOOL AskApply();
+    // Restore default: asks with Yes / No (`style` adds the icon) and gives
+    // the default pane record's settings of `mode`; null on No or when the
+    // default record has none.
+    CModeData* AskRestoreDefaults(int mode, UINT style = MB_ICONEXCLAMATION);
+    // Save as default: applies every opened page, asks, and gives the default
+    // pane record's settings of `mode` to copy into; null on a refusal or No.
+    CModeData* ApplyAndAskSaveDefaults(int mode);
+    // InitControls of every opened page, after the record changed under them.
+    void RefreshOpenedPages();
 
     virtual void OnRestoreDefault();
     virtual BOOL OnSaveAsDefault();
