@@ -11,6 +11,8 @@
 //                        round trip's wait
 //   BM_DecodeAnswer      of that work: gunzip, "M1" decipherment and the code page
 //   BM_ParseAnswer       of that work: the XML parse, the row parse and the result XML
+//   BM_WireFloor         gunzip and "M1" RC4 of the answer alone: what the wire format
+//                        costs before any of the library's choices, the floor of own work
 //   BM_PlainParseFloor   the same decoded answer parsed by plain pugixml into nothing:
 //                        the floor of BM_ParseAnswer, whose counter "xFloor" is its
 //                        time over this floor's
@@ -437,6 +439,20 @@ static void BM_DecodeAnswer(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeAnswer)->Arg(1)->Arg(50)->Arg(500);
 
+// The wire format's own cost: the answer gunzipped and deciphered, nothing
+// else (no code page, no parse). Whatever the library does, its own work on an
+// answer is at least this.
+static void BM_WireFloor(benchmark::State& state) {
+    Fixture& f = Fix();
+    const std::string& body = f.bodies[RowIndex(state.range(0))];
+    const CString key(f.keyHeader.c_str());
+    std::string out;
+    TimeCalls(state, "wire/" + std::to_string(state.range(0)), [&] {
+        return RAZHttpSender::DecodeBytes(std::string_view(body), "gzip", "M1", key, out) == RAZ_FAIL_NONE;
+    });
+}
+BENCHMARK(BM_WireFloor)->Arg(1)->Arg(50)->Arg(500)->UseManualTime()->MeasureProcessCPUTime();
+
 
 // The decoded answer's way to the result XML.
 static void BM_ParseAnswer(benchmark::State& state) {
@@ -613,6 +629,13 @@ void PrintTargets() {
     if (own.ran && rt.ran)
         std::printf("own work at 50 rows under 10%% of the fastest round trip: %s\n",
                     Verdict(own.thread < 0.1 * rt.min));
+    // gunzip and RC4 alone are fixed by the wire format: when they take a tenth
+    // of the trip by themselves, no reading of the answer can meet the aim.
+    Figure wire = FigureOf("wire/50");
+    if (wire.ran && rt.ran)
+        std::printf("  the wire format alone at 50 rows (gunzip and \"M1\" RC4, nothing else): %.1f us cpu, "
+                    "%.1f%% of the fastest round trip\n",
+                    wire.thread * 1e6, 100 * wire.thread / rt.min);
     auto it = AllPairs().find("50");
     if (own.ran && it != AllPairs().end() && !it->second.thread.empty())
         std::printf("service call over the round trip within 1.3 x own work at 50 rows: %s\n",
