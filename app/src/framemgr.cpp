@@ -16,6 +16,7 @@
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/strategyhistory.h"
 #include "trade/tradesvcconfig.h"
 #include "win32/sysinfo.h"
 
@@ -68,8 +69,15 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
 END_MESSAGE_MAP()
 
-CFrameMgr::CFrameMgr() : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()) {
+CFrameMgr::CFrameMgr()
+    : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
+      m_pStrategyHistory(std::make_unique<CStrategyHistory>()) {
     InstallWndHooks();
+}
+
+void CFrameMgr::ReloadUserStores(const CString& folder) {
+    if (m_pStrategyHistory && !folder.IsEmpty())
+        m_pStrategyHistory->Load(folder);
 }
 
 CFrameMgr::~CFrameMgr() {
@@ -274,6 +282,11 @@ void CFrameMgr::OnDestroy() {
     // The report library no longer reads a configuration of the cache.
     QVSetReportConfigUtil(nullptr);
     m_pTradeSvcConfigs.reset();
+    // The entered strategies go to the file they were read from.
+    if (m_pStrategyHistory) {
+        m_pStrategyHistory->Save();
+        m_pStrategyHistory.reset();
+    }
     // 8. The managers' termination.
     if (m_bManagersUp) {
         if (CQvcMgr* mgr = GetQvcMgr()) mgr->Term();

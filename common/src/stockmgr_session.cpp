@@ -163,6 +163,8 @@ void CStockMgr::OnLogin() {
         std::string error;
         if (!sorvik::res::WriteDefaultUserFiles(sorvik::res::CurrentEdition(), m_userDataFolder.GetString(), &error))
             g_log.Write(QVLOG_ERROR, "default user files not written: %s", error.c_str());
+        // the user's own stores (entered strategies) from the user's folder
+        if (CFrameMgr* frameMgr = GetFrameMgr()) frameMgr->ReloadUserStores(m_userDataFolder);
     }
     PrepareSystemFiles();
     RegisterSpreadsheetAddIn();

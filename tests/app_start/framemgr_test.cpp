@@ -7,6 +7,7 @@
 #include "qvcommon/qvcommon.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
+#include "trade/strategyhistory.h"
 #include "win32/wndtest.h"
 
 #include "scoped_responder.h"
@@ -15,6 +16,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -144,3 +147,29 @@ TEST_F(FrameMgrFrames, ClosingKeepsTheRecentSymbolsInTheProfile) {
     EXPECT_STREQ(history.GetAt(0).GetString(), "2330.tw");
     history.Clear();
 }
+
+namespace {
+
+TEST_F(FrameMgrFrames, StrategyStoreIsReadAfterLoginAndSavedAtClose) {
+    const std::filesystem::path data = home_.path() / "Data";
+    std::filesystem::create_directories(data);
+    CStrategyHistory* store = mgr_->GetStrategyHistory();
+    ASSERT_NE(store, nullptr);
+    mgr_->ReloadUserStores(CString(data.string().c_str()));  // no file yet: empty
+    EXPECT_EQ(store->GetCount(), 0);
+    auto record = std::make_unique<CStrategyRecord>(20261218, 0, 0);
+    record->AddUnit("TXO20000L6", -1, 88);
+    const CString key = store->Add(std::move(record));
+    mgr_->DestroyWindow();  // deletes itself; TearDown gets a fresh one
+    mgr_ = new CAllowanceFrameMgr;
+    ASSERT_TRUE(mgr_->Create(nullptr, "", 0, CFrameWnd::rectDefault, nullptr, nullptr));
+    thread_->m_pMainWnd = mgr_;
+
+    mgr_->ReloadUserStores(CString(data.string().c_str()));
+    const CStrategyRecord* read = mgr_->GetStrategyHistory()->FindByKey(key);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->GetUnitCount(), 1);
+    EXPECT_EQ(read->GetUnit(0)->m_volume, -1);
+}
+
+} // namespace

@@ -23,6 +23,7 @@
 
 class CMainFrame;
 class CTradeSvcConfigCache;
+class CStrategyHistory;
 class CShellCmd;
 struct COPYDATASTRUCT;
 
@@ -140,6 +141,11 @@ public:
     // The trading services' configurations (made with the frame manager,
     // gone with its window); null after that.
     CTradeSvcConfigCache* GetTradeSvcConfigCache() const { return m_pTradeSvcConfigs.get(); }
+    // The one store of the option strategies the user entered (made with the
+    // frame manager, saved and gone with its window); null after that.
+    CStrategyHistory* GetStrategyHistory() const { return m_pStrategyHistory.get(); }
+    // After a login: the user's stores read again from the user's data folder.
+    void ReloadUserStores(const CString& folder);
 
     BOOL PreCreateWindow(CREATESTRUCT& cs) override;
     BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -174,6 +180,7 @@ protected:
     int m_nServerDate = 0;
     int m_nServerTime = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
+    std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
 
     DECLARE_MESSAGE_MAP()
 };

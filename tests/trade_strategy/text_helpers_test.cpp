@@ -1,0 +1,84 @@
+// Splitting settings texts into tokens, and building long texts in blocks.
+#include "info/stringappender.h"
+#include "trade/tokeniterator.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<std::string> Tokens(const std::string& text, const char* delimiters) {
+    std::vector<std::string> out;
+    for (TokenIterator it(text.data(), text.data() + text.size(), delimiters); !it.IsEnd(); it.Advance())
+        out.push_back(it.GetToken().GetString());
+    return out;
+}
+
+TEST(TokenIterator, SplitsOnAnyDelimiterWithoutEmptyTokens) {
+    struct Case {
+        const char* text;
+        const char* delimiters;
+        std::vector<std::string> tokens;
+    } cases[] = {
+        {",a,,b,", ",", {"a", "b"}},
+        {"", ",", {}},
+        {",,,", ",", {}},
+        {"abc", ",", {"abc"}},
+        {"1;2, 3", ";, ", {"1", "2", "3"}},
+        {"\"a,b\"", ",", {"\"a", "b\""}},             // quotes mean nothing
+        {"台積電,聯發科", ",", {"台積電", "聯發科"}},  // multi-byte text passes through
+        {"a b", "", {"a b"}},                          // no delimiters: the whole range
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Tokens(c.text, c.delimiters), c.tokens) << c.text;
+}
+
+TEST(TokenIterator, EndMarkerAndSkip) {
+    EXPECT_TRUE(TokenIterator().IsEnd());
+    const char text[] = ",, x";
+    EXPECT_EQ(SkipDelimiters(text, text + 4, ", "), text + 3);
+    EXPECT_EQ(SkipDelimiters(text, text + 2, ","), text + 2);
+}
+
+TEST(StringAppender, GrowsInBlocks) {
+    CString target;
+    CStringAppender out(target);
+    EXPECT_TRUE(out.GetText().IsEmpty());  // nothing appended yet
+    const std::string piece(341, 'x');
+    for (int i = 0; i < 3; ++i)
+        ASSERT_EQ(out.Append(piece.c_str()), 1);
+    EXPECT_EQ(out.GetLength(), 1023);
+    EXPECT_EQ(out.GetCapacity(), 1024);
+    ASSERT_EQ(out.Append("y"), 1);
+    EXPECT_EQ(out.GetLength(), 1024);
+    EXPECT_EQ(out.GetCapacity(), 2048);
+    EXPECT_EQ(out.GetText().GetLength(), 1024);
+}
+
+TEST(StringAppender, TargetHoldsExactlyTheTextAfterward) {
+    CString target;
+    {
+        CStringAppender out(target);
+        out.Append("[");
+        for (int i = 0; i < 500; ++i)
+            out.Append(i ? ",{\"id\":1}" : "{\"id\":1}");
+        out.Append("]");
+    }
+    std::string expected = "[";
+    for (int i = 0; i < 500; ++i)
+        expected += i ? ",{\"id\":1}" : "{\"id\":1}";
+    expected += "]";
+    EXPECT_EQ(std::string(target.GetString()), expected);
+
+    CString again;
+    CStringAppender out(again);
+    out.Append("2330:");
+    out.Release();
+    EXPECT_STREQ(again.GetString(), "2330:");
+    EXPECT_EQ(out.GetLength(), 0);
+}
+
+} // namespace
