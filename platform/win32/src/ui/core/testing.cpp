@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <thread>
+#include <clocale>
 
 namespace win32ui {
 
@@ -22,6 +23,10 @@ void EnsureTestApplication() {
     static char name[] = "win32ui-test";
     static char* argv[] = {name, nullptr};
     new QApplication(argc, argv);
+    // Qt takes the user's locale for the C library; numbers are written to and
+    // read from files and wire texts with a decimal point whatever the user's
+    // language, as the C runtime's own "C" locale does.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     CurrentThread();
 }

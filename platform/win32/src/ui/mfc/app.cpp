@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <mutex>
+#include <clocale>
 
 using namespace win32ui;
 
@@ -487,6 +488,10 @@ int AfxWinMain(int argc, char** argv) {
     for (auto& a : s_args) s_argv.push_back(a.data());
     s_argv.push_back(nullptr);
     if (!QCoreApplication::instance()) new QApplication(s_argc, s_argv.data());
+    // Qt takes the user's locale for the C library; numbers are written to and
+    // read from files and wire texts with a decimal point whatever the user's
+    // language, as the C runtime's own "C" locale does.
+    std::setlocale(LC_NUMERIC, "C");
     QApplication::setQuitOnLastWindowClosed(false);
     // Other instances of the program find this one's windows by class name.
     win32::ipc::ShareWindows();
