@@ -1,5 +1,6 @@
 // CLoginDlg: the login window (dialog template 371).
 #include "app/logindlg.h"
+#include "info/refreshdlg.h"
 
 #include "app/appwnd.h"
 #include "app/connsettingsdlg.h"
@@ -349,12 +350,19 @@ LRESULT CLoginDlg::OnSessionNotify(WPARAM wParam, LPARAM lParam) {
         settings->Password(m_strPassword);
     }
     SetStatus(Text(IDS_LOGGED_IN));
-    // Without the data-set refresh and component download dialogs the data
-    // set counts as ready: the quotes come up now.
-    if (settings) settings->UpdateRealtimeFlag();
-    if (MgrVD* vd = GetMgrVD()) {
-        vd->SetReconnect(0);
-        vd->Connect(1, 3);
+    if (settings && settings->DataRefreshDone == 0) {
+        // The user's reference data are refreshed first; the refresh dialog
+        // reports the program's state and brings the quotes up when it ends.
+        CLoginRefreshDlg refresh(this, TRUE, TRUE);
+        refresh.DoModal();
+        if (!refresh.HasEnded()) {
+            // The dialog could not run: the refresh waits for the next login,
+            // the quotes come up now.
+            mgr->SetAppInitState(3);
+            ConnectQuotes(settings);
+        }
+    } else {
+        ConnectQuotes(settings);
     }
     Finish();
     return 1;
@@ -373,13 +381,17 @@ LRESULT CLoginDlg::OnDataSetRefreshed(WPARAM wParam, LPARAM) {
         SetStatus(Text(IDS_DATA_SET) + Text(IDS_REFRESH_FAILED));
     }
     m_btnOK.SetWindowText(Text(IDS_STOP));
+    ConnectQuotes(settings);
+    Finish();
+    return 1;
+}
+
+void CLoginDlg::ConnectQuotes(CUserSettings* settings) {
     if (settings) settings->UpdateRealtimeFlag();
     if (MgrVD* vd = GetMgrVD()) {
         vd->SetReconnect(0);
         vd->Connect(1, 3);
     }
-    Finish();
-    return 1;
 }
 
 void CLoginDlg::Finish() {

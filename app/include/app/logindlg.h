@@ -8,6 +8,8 @@
 #include "kit/xtcontrols.h"
 #include "kit/xtresize.h"
 
+class CUserSettings;
+
 class MgrQvs;
 
 // Data-set refresh finished: wParam 1 success, 0 failure, 2 progress.
@@ -58,6 +60,8 @@ protected:
     // message when it cannot be used.
     BOOL ValidateHost();
     void Finish();
+    // The manual-real-time flag recomputed, then the quote service connects.
+    void ConnectQuotes(CUserSettings* settings);
 
     DECLARE_MESSAGE_MAP()
 
