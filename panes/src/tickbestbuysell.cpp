@@ -126,8 +126,10 @@ int CTickBestBuySellWnd::GetFieldValueText(int field, CString& text) {
         const int v = ReadFieldString(field, text);
         const int scale = ReadField(128);
         if (v != kMissing && v != 0) {
+            // Without a scale the quote's own text stands.
             CString out;
-            FormatQuoteValue(key->GetID(), type, sub, &out, v, field, ReadField(13), scale, nullptr, 0);
+            if (scale != kMissing)
+                FormatQuoteValue(key->GetID(), type, sub, &out, v, field, ReadField(13), scale, nullptr, 0);
             if (!out.IsEmpty()) text = out;
         } else {
             text = "0";

@@ -128,11 +128,12 @@ int CTickBestBuySellExWnd::GetFieldValueText(int field, CString& text) {
     }
     if (field == 259 || field == 260) {
         const int v = ReadFieldString(field, text);
+        const int scale = ReadField(128);
         if (v == 0 || v == kMissing) {
             text = "0";
-        } else {
+        } else if (scale != kMissing) {
             CString out;
-            FormatQuoteValue(key->GetID(), type, sub, &out, v, field, ReadField(13), ReadField(128), nullptr, 0);
+            FormatQuoteValue(key->GetID(), type, sub, &out, v, field, ReadField(13), scale, nullptr, 0);
             if (!out.IsEmpty()) text = out;
         }
         return v;

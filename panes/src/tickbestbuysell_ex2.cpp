@@ -7,6 +7,7 @@
 
 #include "common/colorset.h"
 #include "dizi/fontref.h"
+#include "pages/modedata.h"
 #include "panes/tickmodedata.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -117,6 +118,7 @@ void CTickBestBuySellExWnd2::UpdateScrollBar() {
     m_scrollBar.SetScrollInfo(&info, TRUE);
     m_scrollBar.EnableWindow(all ? FALSE : TRUE);
     CRect bar(area.right - kBar, area.top, area.right, area.bottom - kBar);
+    if (GetHostModeData() && IsFullScreenBare(this)) bar.OffsetRect(17, 0);
     m_scrollBar.MoveWindow(&bar, FALSE);
     m_scrollBar.ShowWindow(SW_SHOW);
 }
