@@ -285,6 +285,17 @@ TEST_F(BidAskWindow, AQuoteRepaintsOnlyTheRowsItChanges) {
     book->book[36] = 500;
     book->OnVDDataNotify(VDS_QUOTE, 0, TRUE);
     EXPECT_EQ(pending(), client);
+    book->ValidateRect(nullptr);
+    Paint(book);
+
+    // While the pane holds painting (a menu open) the repaint waits in the pane.
+    pane->HoldRepaint(TRUE);
+    pane->SetRepaintPending(FALSE);
+    book->book[17] = 57900;
+    book->OnVDDataNotify(VDS_QUOTE, 0, TRUE);
+    EXPECT_TRUE(pending().IsRectEmpty());
+    EXPECT_TRUE(pane->IsRepaintPending());
+    pane->HoldRepaint(FALSE);
 }
 
 } // namespace

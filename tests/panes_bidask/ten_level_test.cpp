@@ -63,6 +63,16 @@ public:
 };
 IMPLEMENT_DYNCREATE(CScriptedTenLevelPane, CTickPaneWnd)
 
+// The extended window itself as kind 30.
+class CExtendedBookPane : public CTickPaneWnd {
+    DECLARE_DYNCREATE(CExtendedBookPane)
+public:
+    CRuntimeClass* GetChildClass(int kind) override {
+        return kind == 30 ? RUNTIME_CLASS(CTickBestBuySellExWnd) : CTickPaneWnd::GetChildClass(kind);
+    }
+};
+IMPLEMENT_DYNCREATE(CExtendedBookPane, CTickPaneWnd)
+
 namespace {
 
 class TenLevelWindow : public TickPaneFixture {
@@ -134,6 +144,32 @@ TEST_F(TenLevelWindow, LadderStacksTotalsAsksAndBidsAndColumnsSplitTheSides) {
         EXPECT_GT(Rect(book, 27 + level).left, client.Width() / 2);
     }
     EXPECT_EQ(Rect(book, 251).top, Rect(book, 252).top) << "the totals head both sides";
+}
+
+TEST_F(TenLevelWindow, OtherSymbolsGetTheFiveLevelTablesWithoutButton) {
+    paneClass = RUNTIME_CLASS(CExtendedBookPane);
+    struct Case {
+        const char* symbol;
+        int layout;
+    } cases[] = {{"2330.TW", 1}, {"0700.HK", 2}};
+    for (const Case& c : cases) {
+        auto* book = Open<CTickBestBuySellExWnd>(c.symbol);
+        ASSERT_NE(book, nullptr) << c.symbol;
+        Run(2);
+        EXPECT_EQ(book->GetCurrentLayout(), c.layout) << c.symbol;
+        EXPECT_FALSE(book->GetLayoutButton().GetStyle() & WS_VISIBLE) << c.symbol;
+        EXPECT_FALSE(book->GetScrollBar().GetStyle() & WS_VISIBLE) << c.symbol;
+        // Wide: volume bars beside the volumes; narrow: the four text columns.
+        for (int width : {600, 160}) {
+            book->MoveWindow(0, 0, width, 300, FALSE);
+            Paint(book);
+            EXPECT_EQ(book->GetLastColumns(), width == 600 ? 6 : 4) << c.symbol << " " << width;
+            EXPECT_EQ(Rect(book, 106).top, Rect(book, 107).top);
+            EXPECT_GT(Rect(book, 17).top, Rect(book, 106).top);
+            EXPECT_LT(Rect(book, 17).right, Rect(book, 27).left);
+        }
+        TearDownPane();
+    }
 }
 
 TEST_F(TenLevelWindow, TenLevelsNeedTheExchangeRight) {
