@@ -11,6 +11,7 @@
 #include "dizi/fontref.h"
 #include "pages/modedata.h"
 #include "panes/tickmodedata.h"
+#include "panes/tickpanewnd.h"
 #include "qvs/qvsapi.h"
 #include "qvstock/qvstock.h"
 #include "resources/strings.h"
@@ -292,7 +293,11 @@ void CTickBestBuySellExWnd::OnToggleQdtType() {
     UpdateScrollBar();
     InvalidateRect(nullptr, FALSE);
     UpdateWindow();
-    if (CTickModeData* data = GetHostModeData()) data->SetBestBuySellQdtType(value);
+    if (CTickModeData* data = GetHostModeData()) {
+        data->SetBestBuySellQdtType(value);
+        // The page keeps the choice when it is saved.
+        if (CTickPaneWnd* pane = FindHostTickPane(nullptr)) pane->SetPageModified(2, 0, 0);
+    }
     if (m_button.GetSafeHwnd()) m_button.SetCheck(value == 3 ? BST_CHECKED : BST_UNCHECKED);
 }
 

@@ -138,6 +138,17 @@ TEST_F(BidAskWindow, IsOfferedAsKindThirtyAndDrawsTheLadderLiveWithBars) {
     Picture("bidask-ladder.png");
 }
 
+TEST_F(BidAskWindow, SymbolsWithoutABookShowOnlyTheBackground) {
+    CTickBestBuySellExWnd2* book = Open("TSE.TW");
+    ASSERT_NE(book, nullptr);
+    Run(1);
+    Paint(book);
+    EXPECT_EQ(book->GetCurrentLayout(), 0);
+    EXPECT_TRUE(book->GetPaintedCells().empty());
+    EXPECT_FALSE(book->GetLayoutButton().GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(book->GetScrollBar().GetStyle() & WS_VISIBLE);
+}
+
 TEST_F(BidAskWindow, TheButtonSwitchesToTheTableKeepsTheSettingAndChangesItsTip) {
     CTickBestBuySellExWnd2* book = Open("2330.TW");
     ASSERT_NE(book, nullptr);
