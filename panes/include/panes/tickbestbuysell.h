@@ -147,7 +147,6 @@ protected:
     int m_barWidths[6] = {0, 0, 0, 0, 0, 0};   // bid volume, bid bar, bid price, ask price, ask bar, ask volume
     std::vector<PaintedCell> m_cells;
     std::vector<PaintedBar> m_bars;
-    std::vector<CRect> m_labelRows;
     int m_lastColumns = 0;
     int m_lastLimitUp = kMissing;
     int m_lastLimitDown = kMissing;
