@@ -2,6 +2,7 @@
 // painting. Notifications are in tickpanewnd_notify.cpp, the symbol and the
 // settings in tickpanewnd_symbol.cpp, the title strip in tickpanewnd_title.cpp.
 #include "panes/tickpanewnd.h"
+#include "panes/tickbestbuysell.h"
 #include "panes/tickquotewnd.h"
 #include "panes/ticktswnd.h"
 
@@ -120,6 +121,7 @@ CRuntimeClass* CTickPaneWnd::GetChildClass(int kind) {
     if (kind == tickpane::kTickChartKind) return RUNTIME_CLASS(CTickChartWnd);
     if (kind == tickpane::kQuoteTableKind) return RUNTIME_CLASS(CTickQuoteWnd);
     if (kind == 3) return RUNTIME_CLASS(CTickTSWnd);
+    if (kind == 30) return RUNTIME_CLASS(CTickBestBuySellExWnd2);
     return RUNTIME_CLASS(CTickPendingChildWnd);
 }
 

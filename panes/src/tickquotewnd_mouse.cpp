@@ -117,10 +117,14 @@ void CTickQuoteWnd::OnToggleMarket(UINT id) {
 // ---- order entry ----
 
 BOOL CTickQuoteWnd::OpenOrderEntry(CStockKey* key, int field, BOOL query) {
+    return OpenOrderEntryFrom(this, key, field, query);
+}
+
+BOOL CTickQuoteWnd::OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BOOL query) {
     MgrVD* quotes = GetMgrVD();
     const int state = quotes ? quotes->GetConnState() : 0;
     if (!key || (state != 2 && state != 3)) return FALSE;
-    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(this));
+    auto* main = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(from));
     auto* manager = main ? dynamic_cast<CTradePaneManager*>(main->GetTradeDockManager()) : nullptr;
     CTradePane* pane = manager ? manager->FindTradePane(-1) : nullptr;
     CTradeBar* bar = pane ? pane->GetTradeBar() : nullptr;

@@ -84,6 +84,8 @@ public:
     // Order entry for the symbol at the price of a field, through the main
     // frame's trade panes; with `query` only whether it is possible there.
     virtual BOOL OpenOrderEntry(CStockKey* key, int field, BOOL query);
+    // The same for any quote window: `from` finds the main frame.
+    static BOOL OpenOrderEntryFrom(CWnd* from, CStockKey* key, int field, BOOL query);
 
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnSize(UINT type, int cx, int cy);
