@@ -365,6 +365,7 @@ TEST_F(IndicatorRadioPairs, TheChoiceDialogKeepsEachPagesChoice) {
                       select(kdj);
                       EXPECT_TRUE(Checked(h, 1179));
                       EXPECT_FALSE(Checked(h, 1178));
+                      Picture(h, "indicator-select-kdj.png");
                       win32ui::ClickDlgItem(h, IDOK);
                   }),
               IDOK);
