@@ -464,6 +464,42 @@ TEST_F(IndicatorSymbol, EnterLooksTheTypedSymbolUp) {
     EXPECT_EQ(r.GetSubChart(kFreq, 0)->GetParam(0), 2);
 }
 
+// Leaving the symbol edit for another control looks the text up: a known
+// symbol is taken, an unknown one brings the focus back; leaving it for
+// Cancel looks nothing up.
+TEST_F(IndicatorSymbol, LeavingTheEditLooksTheSymbolUp) {
+    CKChartModeData r = Record(0, 37, {1, 2, 2, 2}, "2330.TW");
+    CIndicatorParamDlg dlg;
+    dlg.SetData(&r, 0);
+    int searches = 0;
+    ASSERT_EQ(Run(
+                  dlg,
+                  [&](HWND h) {
+                      HWND edit = ::GetDlgItem(h, CIndicatorParamDlg::kCodeEdit);
+                      HWND other = ::GetDlgItem(h, CIndicatorParamDlg::kRadioB1);
+                      ::SetFocus(edit);
+                      ::SetWindowText(edit, "2317");
+                      ::SetFocus(other);
+                      EXPECT_STREQ(dlg.GetCode().GetString(), "2317.TW");
+                      EXPECT_EQ(::GetFocus(), other);
+                      ::SetFocus(edit);
+                      ::SetWindowText(edit, "無此商品");
+                      ::SetFocus(other);
+                      EXPECT_EQ(searches, 1);
+                      EXPECT_EQ(::GetFocus(), edit);
+                      EXPECT_STREQ(dlg.GetCode().GetString(), "2317.TW");
+                      ::SetFocus(::GetDlgItem(h, IDCANCEL));
+                      EXPECT_EQ(searches, 1) << "leaving for Cancel looks nothing up";
+                      win32ui::ClickDlgItem(h, IDCANCEL);
+                  },
+                  [&](const win32ui::DialogEvent& ev) {
+                      ++searches;
+                      win32ui::ClickDlgItem(ev.hDlg, IDCANCEL);
+                  }),
+              IDCANCEL);
+    EXPECT_STREQ(r.GetSubChart(kFreq, 0)->GetParamText().GetString(), "2330.TW");
+}
+
 // The search button lets the user pick the compared symbol in the symbol
 // search; a cancelled search keeps the symbol.
 TEST_F(IndicatorSymbol, TheSearchButtonPicksTheSymbol) {
