@@ -1,10 +1,12 @@
 // The sub chart's indicator dialogs: the parameter dialog and the numbered
-// indicator choice.
+// indicator choice, with the code search and the two radio pairs.
 #include "panes/indicatordlg.h"
 
 #include "chart/indicatorcatalog.h"
 #include "common/symbolinput.h"
+#include "common/texthelpers.h"
 #include "panes/kchartmodesheet.h"
+#include "qvsymbol/qvsymbol.h"
 #include "win32/afxwin.h"
 #include "win32/commctrl.h"
 
@@ -29,6 +31,29 @@ constexpr int kCategoryCodes[] = {1000, 2000, 0, 100, 200};
 constexpr int kUnusedParam = 2;
 // The indicator whose text parameter is a symbol the user types.
 constexpr int kSymbolIndicator = 37;
+// KDJ, whose fourth number is the choice of J.
+constexpr int kKdjIndicator = 1030;
+constexpr UINT kSearchTip = 43610;
+constexpr UINT kSearchBitmap = 55;
+constexpr UINT kMacroSearchTitle = 41450;
+constexpr UINT kMacroSearchPrompt = 41451;
+
+// The info table of the codes an indicator takes (0 for the others).
+int CodeTableOf(int indicator) {
+    switch (indicator) {
+    case 38: return 8;
+    case 39: return 10;
+    case 40: return 11;
+    case 46: return 24;
+    default: return 0;
+    }
+}
+
+CString InfoName(const CString& code, int table) {
+    CString name;
+    GetInfoNameByCode(&name, code, table);
+    return name;
+}
 
 // Where an indicator stands in the catalogue: its category's list index,
 // its position there and the category code. FALSE when it is not listed.
@@ -106,7 +131,55 @@ void CIndicatorListBox::TypeChar(UINT ch) {
 
 // ---- the parameter dialog ----
 
+BEGIN_MESSAGE_MAP(CIndicatorParamDlg, CDialog)
+    ON_BN_CLICKED(CIndicatorParamDlg::kSearchButton, OnSearch)
+    ON_CONTROL(EN_KILLFOCUS, CIndicatorParamDlg::kCodeEdit, OnCodeKillFocus)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
 CIndicatorParamDlg::CIndicatorParamDlg(CWnd* parent, UINT templateId) : CDialog(templateId, parent) {}
+
+CIndicatorParamDlg::~CIndicatorParamDlg() = default;
+
+void CIndicatorParamDlg::OnDestroy() {
+    if (m_tip && m_tip->GetSafeHwnd()) {
+        m_tip->Pop();
+        m_tip->DestroyWindow();
+    }
+    m_tip.reset();
+    CDialog::OnDestroy();
+}
+
+void CIndicatorParamDlg::InitSearchButton() {
+    for (UINT id : {kRadioA1, kRadioA2, kRadioB1, kRadioB2})
+        if (CWnd* w = GetDlgItem(static_cast<int>(id))) w->ShowWindow(SW_HIDE);
+    if (!m_search.GetSafeHwnd()) return;
+    m_search.SetBitmap(kSearchBitmap, 16, 16, 2, RGB(192, 192, 192));
+    m_tip = std::make_unique<CQVToolTip>();
+    if (m_tip->Create(this)) m_tip->AddWindowTool(&m_search, LoadText(kSearchTip).GetString());
+    else m_tip.reset();
+}
+
+void CIndicatorParamDlg::SetRadioA(int value) {
+    if (value != 1 && value != 2) return;
+    CheckDlgButton(kRadioA1, value == 1 ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(kRadioA2, value == 2 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CIndicatorParamDlg::GetRadioA() const {
+    if (IsDlgButtonChecked(kRadioA1) == BST_CHECKED) return 1;
+    if (IsDlgButtonChecked(kRadioA2) == BST_CHECKED) return 2;
+    return 0;
+}
+
+void CIndicatorParamDlg::SetRadioB(int value) {
+    CheckDlgButton(kRadioB1, value == 2 ? BST_UNCHECKED : BST_CHECKED);
+    CheckDlgButton(kRadioB2, value == 2 ? BST_CHECKED : BST_UNCHECKED);
+}
+
+int CIndicatorParamDlg::GetRadioB() const {
+    return IsDlgButtonChecked(kRadioB2) == BST_CHECKED && IsDlgButtonChecked(kRadioB1) != BST_CHECKED ? 2 : 1;
+}
 
 void CIndicatorParamDlg::SetData(CKChartModeData* record, int index) {
     m_record = record;
@@ -122,6 +195,7 @@ void CIndicatorParamDlg::GetData(CKChartModeData* record) const {
 void CIndicatorParamDlg::DoDataExchange(CDataExchange* pDX) {
     CDialog::DoDataExchange(pDX);
     for (int r = 0; r < kRows; ++r) DDX_Control(pDX, static_cast<int>(kFirstSpin) + r, m_spin[static_cast<size_t>(r)]);
+    if (GetDlgItem(kSearchButton)) DDX_Control(pDX, kSearchButton, m_search);
 }
 
 BOOL CIndicatorParamDlg::OnInitDialog() {
@@ -130,6 +204,7 @@ BOOL CIndicatorParamDlg::OnInitDialog() {
         spin.EnsureArrows();
         spin.SetUseInnerMinMax(TRUE);
     }
+    InitSearchButton();
     const int id = m_work.GetIndicatorID(1);
     ShowIndicator(id, m_work);
     SetCaptionFor(id);
@@ -181,23 +256,139 @@ void CIndicatorParamDlg::ShowIndicator(int id, const kchart::KChartSubChart& sub
         m_spin[i].SetValue(std::clamp(sub.GetParam(r), row.minimum, row.maximum));
     }
     m_hasText = h && h->shape == IndicatorParamMap::Shape::Text;
-    // Only the symbol of indicator 37 is typed; the other codes are shown.
+    // Only the symbol of indicator 37 is typed; the other codes are chosen
+    // through the search.
     m_shownText.Empty();
-    if (m_hasText) {
-        m_shownText = sub.GetParamText();
-        CString display;
-        if (id == kSymbolIndicator && !m_shownText.IsEmpty() && GetSymbolInfoName(m_shownText, display))
-            m_shownText = display;
+    m_code.Empty();
+    m_failedText.Empty();
+    for (UINT ctl : {kTextLabel, kTextEdit, kSearchButton})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
+    if (CWnd* w = GetDlgItem(kTextEdit)) w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
+    if (m_hasText) ShowCode(id, sub.GetParamText());
+    else SetDlgItemText(kTextEdit, "");
+    // KDJ's J and the compared symbol's drawing keep their stored choice.
+    for (UINT ctl : {kRadioA1, kRadioA2})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(id == kKdjIndicator ? SW_SHOW : SW_HIDE);
+    for (UINT ctl : {kRadioB1, kRadioB2})
+        if (CWnd* w = GetDlgItem(static_cast<int>(ctl))) w->ShowWindow(id == kSymbolIndicator ? SW_SHOW : SW_HIDE);
+    if (id == kKdjIndicator) {
+        CheckDlgButton(kRadioA1, BST_UNCHECKED);
+        CheckDlgButton(kRadioA2, BST_UNCHECKED);
+        SetRadioA(sub.GetParam(3));
     }
-    if (CWnd* w = GetDlgItem(kTextLabel)) w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
-    if (CWnd* w = GetDlgItem(kTextEdit)) {
-        w->ShowWindow(m_hasText ? SW_SHOW : SW_HIDE);
-        w->SendMessage(EM_SETREADONLY, id == kSymbolIndicator ? FALSE : TRUE);
-        w->SetWindowText(m_shownText);
-    }
+    if (id == kSymbolIndicator) SetRadioB(sub.GetParam(0));
 }
 
-BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub) {
+void CIndicatorParamDlg::ShowCode(int id, const CString& code) {
+    CString display;
+    m_code = code;
+    if (id == kSymbolIndicator) {
+        if (m_code.IsEmpty() || !GetSymbolInfoName(m_code, display)) display = m_code;
+    } else if (const int table = CodeTableOf(id)) {
+        // An empty code, or one the table no longer has, gives way to the
+        // table's first code.
+        if (!m_code.IsEmpty()) display = InfoName(m_code, table);
+        if (display.IsEmpty()) {
+            GetFirstInfoCode(&m_code, table);
+            display = m_code.IsEmpty() ? CString() : InfoName(m_code, table);
+        }
+    } else {
+        display = m_code;
+    }
+    m_shownText = display;
+    SetDlgItemText(kTextEdit, display);
+}
+
+BOOL CIndicatorParamDlg::ResolveTypedSymbol(const CString& text) {
+    CString symbol;
+    m_resolving = TRUE;
+    const BOOL found = ResolveSymbolInput(m_hWnd, text, symbol);
+    m_resolving = FALSE;
+    if (!found) {
+        m_failedText = text;
+        return FALSE;
+    }
+    m_failedText.Empty();
+    ShowCode(kSymbolIndicator, symbol);
+    return TRUE;
+}
+
+void CIndicatorParamDlg::OnSearch() {
+    if (!m_hasText) return;
+    const int id = m_shown;
+    if (id == kSymbolIndicator) {
+        // An empty text lets the user pick the symbol in the search dialog.
+        CString symbol, display;
+        m_resolving = TRUE;
+        const BOOL found = ResolveSymbolInput(m_hWnd, CString(), symbol);
+        m_resolving = FALSE;
+        if (found && GetSymbolInfoName(symbol, display)) {
+            m_code = symbol;
+            m_shownText = display;
+            m_failedText.Empty();
+            SetDlgItemText(kTextEdit, display);
+        }
+        return;
+    }
+    const int table = CodeTableOf(id);
+    if (!table) return;
+    CString name, code, extra;
+    switch (id) {
+    case 38: CQVSymbolListMgr::DoSearchFinIndi(m_hWnd, m_code.GetString(), name, code); break;
+    case 39: CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_code.GetString(), name, code, "", "", table); break;
+    case 40: CQVSymbolListMgr::DoSearchOptionIndi(m_hWnd, m_code.GetString(), name, code, extra); break;
+    case 46: {
+        const CString title = LoadText(kMacroSearchTitle);
+        const CString prompt = LoadText(kMacroSearchPrompt);
+        CQVSymbolListMgr::DoSearchCommIndi(m_hWnd, m_code.GetString(), name, code, title.GetString(), prompt.GetString(),
+                                           table);
+        break;
+    }
+    default: break;
+    }
+    // A search left without a choice changes nothing.
+    if (code.IsEmpty()) return;
+    m_code = code;
+    m_shownText = InfoName(code, table);
+    SetDlgItemText(kTextEdit, m_shownText);
+}
+
+BOOL CIndicatorParamDlg::PreTranslateMessage(MSG* msg) {
+    if (msg->message == WM_SYSKEYDOWN && (msg->wParam == 'X' || msg->wParam == 'x') && m_search.GetSafeHwnd() &&
+        m_search.IsWindowEnabled()) {
+        OnSearch();
+        return TRUE;
+    }
+    // Enter in the compared symbol's edit looks the typed text up and never
+    // closes the dialog.
+    CWnd* edit = GetDlgItem(kTextEdit);
+    if (msg->message == WM_KEYDOWN && msg->wParam == VK_RETURN && edit && msg->hwnd == edit->m_hWnd &&
+        m_shown == kSymbolIndicator && m_hasText) {
+        CString text;
+        GetDlgItemText(kTextEdit, text);
+        text.Trim();
+        if (!text.IsEmpty() && text != m_shownText) ResolveTypedSymbol(text);
+        return TRUE;
+    }
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CIndicatorParamDlg::OnCodeKillFocus() {
+    if (m_resolving || m_shown != kSymbolIndicator || !m_hasText) return;
+    // Only a move to another control of this dialog checks the text; Cancel
+    // leaves without it.
+    CWnd* focus = CWnd::GetFocus();
+    if (!focus || focus->GetParent() != this) return;
+    if (CWnd* cancel = GetDlgItem(IDCANCEL); cancel && focus->m_hWnd == cancel->m_hWnd) return;
+    CString text;
+    GetDlgItemText(kTextEdit, text);
+    text.Trim();
+    if (text.IsEmpty() || text == m_shownText) return;
+    if (!ResolveTypedSymbol(text))
+        if (CWnd* w = GetDlgItem(kTextEdit)) w->SetFocus();
+}
+
+BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub, BOOL resolveTyped) {
     const IndicatorParamMap::Handler* h = HandlerOf(m_shown);
     const int used = h ? h->rowCount : 0;
     for (int r = 0; r < kRows; ++r) {
@@ -213,22 +404,26 @@ BOOL CIndicatorParamDlg::ReadRows(kchart::KChartSubChart& sub) {
         if (r == 1 && (m_shown == 1004 || m_shown == 1009)) low = std::max(low, m_spin[0].GetValue());
         sub.SetParam(r, std::clamp(m_spin[i].GetValue(), low, m_max[i]));
     }
-    if (m_hasText && m_shown == kSymbolIndicator) {
+    if (m_shown == kKdjIndicator && GetRadioA() != 0) sub.SetParam(3, GetRadioA());
+    if (m_shown == kSymbolIndicator) sub.SetParam(0, GetRadioB());
+    if (!m_hasText) return TRUE;
+    if (m_shown == kSymbolIndicator && resolveTyped) {
         CString text;
         GetDlgItemText(kTextEdit, text);
         text.Trim();
-        CString symbol;
         if (text.IsEmpty()) {
-            sub.SetParamText(CString());
+            m_code.Empty();
+            m_shownText.Empty();
         } else if (text != m_shownText) {
-            // A typed symbol must resolve to one symbol id.
-            if (!ResolveSymbolInput(m_hWnd, text, symbol)) {
+            // A typed symbol must resolve to one symbol id; a text already
+            // refused is not asked about again.
+            if (text == m_failedText || !ResolveTypedSymbol(text)) {
                 if (CWnd* w = GetDlgItem(kTextEdit)) w->SetFocus();
                 return FALSE;
             }
-            sub.SetParamText(symbol);
         }
     }
+    sub.SetParamText(m_code);
     return TRUE;
 }
 
@@ -293,6 +488,7 @@ BOOL CIndicatorSelectDlg::OnInitDialog() {
         spin.EnsureArrows();
         spin.SetUseInnerMinMax(TRUE);
     }
+    InitSearchButton();
     SetWindowText(LoadText(m_new ? kNewCaption : kEditCaption));
     FillList();
     int pos = FindListPos(m_work.GetIndicatorID(1));
@@ -311,7 +507,7 @@ void CIndicatorSelectDlg::OnSelChange() {
     // The values of the indicator left are kept for a return to it.
     if (m_shown) {
         kchart::KChartSubChart left = ParamsFor(m_shown);
-        ReadRows(left);
+        ReadRows(left, FALSE);
         m_store[m_shown] = left;
     }
     const int sel = m_list.GetCurSel();

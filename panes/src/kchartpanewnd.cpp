@@ -213,6 +213,7 @@ void CKChartPaneWnd::InitialUpdate() {
         }
     }
     ResubscribeSymbol();
+    ConvertRecordToolData();
     m_chartType = data ? data->GetMainChartType(data->GetFreqType()) : 1;
     FillViewSettings();
     if (!CreateChartWnd(m_chartType)) return;   // the pane stays not ready

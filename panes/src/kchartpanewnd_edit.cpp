@@ -7,12 +7,19 @@
 #include "chart/chartstyledlg.h"
 #include "chart/kchartmodedata.h"
 #include "chart/tachartwnd.h"
+#include "chart/tooldatastore.h"
 #include "chart/toolmgr.h"
+#include "pages/pagerecord.h"
+#include "pages/panerecord.h"
 #include "qvcommon/qvcommon.h"
 #include "qvexcelap/qvexcelap.h"
 #include "win32/afxdlgs.h"
 #include "win32/ole.h"
 #include "zirevu/dbchecker.h"
+
+#include <set>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -232,4 +239,73 @@ void CKChartPaneWnd::OnManageStylesCommand() {
     }
     CKChartGraSetDlg dlg(&m_styles, 0, this);
     qvDoModal(&dlg, 0, 1, 0);
+}
+
+// ---- drawn figures of old pages ----
+
+namespace {
+
+// The tool numbering of format 105 to today's.
+int RenumberOldTool(int kind) {
+    if (kind == 0 || kind == 1) return kind;
+    if (kind == 2) return 12;
+    if (kind >= 3 && kind <= 12) return kind - 1;
+    return 0;
+}
+
+// A compared symbol's sub chart key "37,2[,...]" becomes "37,1[,...]".
+bool RekeyComparedSymbol(CString& key) {
+    const CString head = "37,2";
+    if (key.Left(head.GetLength()) != head) return false;
+    if (key.GetLength() > head.GetLength() && key[head.GetLength()] != ',') return false;
+    key = "37,1" + key.Mid(head.GetLength());
+    return true;
+}
+
+} // namespace
+
+BOOL CKChartPaneWnd::ConvertOldToolData(CString& text, int pageVersion) {
+    if (pageVersion >= 115 || text.IsEmpty()) return FALSE;
+    // The section keys first: rewriting a section moves the ones after it.
+    std::vector<CString> keys;
+    std::set<std::string> seen;
+    for (int at = text.Find('['); at >= 0; at = text.Find('[', at + 1)) {
+        const int close = text.Find(']', at + 1);
+        if (close < 0) break;
+        const CString key = text.Mid(at + 1, close - at - 1);
+        if (!key.IsEmpty() && seen.insert(key.GetString()).second) keys.push_back(key);
+    }
+    BOOL changed = FALSE;
+    for (const CString& key : keys) {
+        ToolDrawObjectList list;
+        if (!CToolDataStore::ParseToolSection(key, text, &list)) continue;
+        bool any = false;
+        for (ToolDrawObject& obj : list) {
+            if (pageVersion == 105) {
+                const int kind = RenumberOldTool(obj.kind);
+                any = any || kind != obj.kind;
+                obj.kind = kind;
+            }
+            if (RekeyComparedSymbol(obj.key)) any = true;
+        }
+        if (!any) continue;
+        text = CToolDataStore::MergeToolSection(key, text, CToolDataStore::FormatTools(list));
+        changed = TRUE;
+    }
+    return changed;
+}
+
+void CKChartPaneWnd::ConvertRecordToolData() {
+    CPaneRecord* pane = GetPaneRecord();
+    CPageRecord* page = GetPageRecord();
+    // Without a page the format is unknown: the figures are taken as they
+    // are. A text that differs from the one read has been converted or
+    // edited already.
+    if (!pane || !page || pane->GetToolDataCommand() != pane->GetLoadedToolDataCommand()) return;
+    CString text = pane->GetToolDataCommand();
+    if (!ConvertOldToolData(text, page->GetVersion())) return;
+    pane->SetToolDataCommand(text);
+    CString key;
+    pane->GetToolDataKey(key);
+    if (!key.IsEmpty()) pane->LoadToolObjects(key);
 }

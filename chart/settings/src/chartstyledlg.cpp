@@ -21,6 +21,52 @@ CString LoadText(UINT id) {
     return s;
 }
 
+// The tip of a style list: always shown, without prefix characters, after
+// 100 ms, at most 500 pixels wide; its text follows the item under the mouse.
+std::unique_ptr<CToolTipCtrl> CreateListTip(CWnd* dlg, CListBox& list) {
+    dlg->EnableToolTips(TRUE);
+    auto tip = std::make_unique<CToolTipCtrl>();
+    if (!tip->Create(dlg, TTS_ALWAYSTIP | TTS_NOPREFIX)) return nullptr;
+    tip->Activate(TRUE);
+    tip->SetDelayTime(100);
+    tip->SetMaxTipWidth(500);
+    tip->AddTool(&list, LPSTR_TEXTCALLBACK);
+    return tip;
+}
+
+// A mouse move the dialog sees: relayed to the tip, which then names the
+// item under the mouse (nothing over the list's empty part).
+void TrackListTip(CToolTipCtrl* tip, CListBox& list, MSG* msg) {
+    if (!tip || !tip->GetSafeHwnd() || !list.GetSafeHwnd() || msg->message != WM_MOUSEMOVE) return;
+    tip->RelayEvent(msg);
+    POINT p{GET_X_LPARAM(msg->lParam), GET_Y_LPARAM(msg->lParam)};
+    ::MapWindowPoints(msg->hwnd, list.m_hWnd, &p, 1);
+    CString text;
+    for (int i = list.GetTopIndex(); i >= 0 && i < list.GetCount(); ++i) {
+        CRect r;
+        if (list.GetItemRect(i, &r) == LB_ERR) break;
+        if (r.PtInRect(p)) {
+            list.GetText(i, text);
+            break;
+        }
+    }
+    CString shown;
+    tip->GetText(shown, &list);
+    if (text == shown) return;
+    if (text.IsEmpty()) {
+        tip->Pop();
+        tip->UpdateTipText("", &list);
+        return;
+    }
+    tip->UpdateTipText(text, &list);
+    tip->Activate(TRUE);
+}
+
+void DestroyListTip(std::unique_ptr<CToolTipCtrl>& tip) {
+    if (tip && tip->GetSafeHwnd()) tip->DestroyWindow();
+    tip.reset();
+}
+
 } // namespace
 
 // ---- the new style's name ----
@@ -86,6 +132,7 @@ void CChartStyleNameDlg::OnOK() {
 
 BEGIN_MESSAGE_MAP(CKChartSelGraDlg, CDialog)
     ON_CONTROL(LBN_DBLCLK, 1225, OnListDblClk)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CKChartSelGraDlg::CKChartSelGraDlg(ChartStyleList* styles, CWnd* parent)
@@ -94,11 +141,22 @@ CKChartSelGraDlg::CKChartSelGraDlg(ChartStyleList* styles, CWnd* parent)
 BOOL CKChartSelGraDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_list.SubclassDlgItem(kListId, this);
+    m_tip = CreateListTip(this, m_list);
     for (int i = 0; m_styles && i < m_styles->GetCount(); ++i) m_list.AddString(m_styles->GetName(i));
     m_index = 0;
     m_list.SetCurSel(0);
     m_list.SetFocus();
     return FALSE;
+}
+
+BOOL CKChartSelGraDlg::PreTranslateMessage(MSG* msg) {
+    TrackListTip(m_tip.get(), m_list, msg);
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CKChartSelGraDlg::OnDestroy() {
+    DestroyListTip(m_tip);
+    CDialog::OnDestroy();
 }
 
 void CKChartSelGraDlg::OnOK() {
@@ -238,6 +296,7 @@ BEGIN_MESSAGE_MAP(CKChartGraSetDlg, CDialog)
     ON_CONTROL(LBN_SELCHANGE, 1226, OnSelChange)
     ON_MESSAGE(CStyleCheckListBox::kValidateMessage, OnValidateName)
     ON_MESSAGE(CStyleCheckListBox::kRenameMessage, OnRenameItem)
+    ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 CKChartGraSetDlg::CKChartGraSetDlg(ChartStyleList* styles, int startIndex, CWnd* parent)
@@ -256,6 +315,7 @@ BOOL CKChartGraSetDlg::OnInitDialog() {
     m_list.SubclassDlgItem(kListId, this);
     m_list.SetFont(GetFont());
     m_list.CreateEditor();
+    m_tip = CreateListTip(this, m_list);
     m_list.ResetContent();
     m_itemHeight = m_list.GetItemHeight(0);
     for (int i = 0; m_styles && i < m_styles->GetCount(); ++i) {
@@ -270,6 +330,16 @@ BOOL CKChartGraSetDlg::OnInitDialog() {
         GetDlgItem(kRename)->EnableWindow(FALSE);
     }
     return TRUE;
+}
+
+BOOL CKChartGraSetDlg::PreTranslateMessage(MSG* msg) {
+    TrackListTip(m_tip.get(), m_list, msg);
+    return CDialog::PreTranslateMessage(msg);
+}
+
+void CKChartGraSetDlg::OnDestroy() {
+    DestroyListTip(m_tip);
+    CDialog::OnDestroy();
 }
 
 void CKChartGraSetDlg::UpdateButtons(int sel) {

@@ -8,9 +8,14 @@
 //     picked; it edits a sub chart or fills a newly added one.
 // The rows shown for an indicator (labels, ranges) come from the indicator
 // page's parameter map; an indicator shown for the first time starts from
-// the record's remembered or default parameters.
+// the record's remembered or default parameters. Both dialogs show the code
+// of the indicators that take one (a compared symbol, or a financial,
+// commodity, option or macro-economic series) with a search button (Alt+X),
+// KDJ's choice of J and the compared symbol's choice of line or candles.
 #include "chart/kchartmodedata.h"
+#include "dizi/qviconbutton.h"
 #include "dizi/qvspinbox.h"
+#include "dizi/qvtooltip.h"
 #include "win32/ctrl.h"
 #include "win32/dlg.h"
 
@@ -18,6 +23,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 
 // The numbered indicator list: digits typed within 2 seconds of the first
 // make one number (leading digits dropped while it exceeds the item count),
@@ -48,7 +54,17 @@ public:
     static constexpr UINT kTemplate = 344;
     static constexpr int kRows = 4;
 
+    static constexpr UINT kSearchButton = 1104;
+    static constexpr UINT kCodeEdit = 1125;
+    // KDJ's J: 3K - 2D (1178) or 3D - 2K (1179).
+    static constexpr UINT kRadioA1 = 1178;
+    static constexpr UINT kRadioA2 = 1179;
+    // The compared symbol drawn as a line (1188) or as candles (1189).
+    static constexpr UINT kRadioB1 = 1188;
+    static constexpr UINT kRadioB2 = 1189;
+
     explicit CIndicatorParamDlg(CWnd* parent = nullptr, UINT templateId = kTemplate);
+    ~CIndicatorParamDlg() override;
 
     // Works on a copy of sub chart `index` of the record's frequency.
     void SetData(CKChartModeData* record, int index);
@@ -58,16 +74,44 @@ public:
     // The indicator whose rows are shown; 0 for none.
     int GetShownIndicator() const { return m_shown; }
 
+    // The code of the shown indicator (a symbol id for the compared symbol).
+    const CString& GetCode() const { return m_code; }
+    CQVToolTip* GetToolTip() const { return m_tip.get(); }
+
     BOOL OnInitDialog() override;
     void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
+
+    // The search of the shown indicator's code (button 1104, Alt+X);
+    // indicators without a code do nothing.
+    void OnSearch();
+
+    // The radio pairs: A is 1 or 2 when one of its buttons is checked, else
+    // 0; B is 2 only for candles, else 1.
+    void SetRadioA(int value);
+    int GetRadioA() const;
+    void SetRadioB(int value);
+    int GetRadioB() const;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
+    void OnCodeKillFocus();
+    void OnDestroy();
+    // The typed symbol of the compared-symbol indicator; TRUE when it
+    // resolved (the edit then shows its name and the code is its id).
+    BOOL ResolveTypedSymbol(const CString& text);
+    // Creates the search button's tip and picture.
+    void InitSearchButton();
+    // Shows the code and its display text in the code edit.
+    void ShowCode(int id, const CString& code);
+    DECLARE_MESSAGE_MAP()
     // Shows the rows of an indicator with the values of `sub`.
     void ShowIndicator(int id, const kchart::KChartSubChart& sub);
-    // Reads the rows back into `sub`; FALSE when a typed symbol does not
-    // resolve (the focus goes to it).
-    BOOL ReadRows(kchart::KChartSubChart& sub);
+    // Reads the rows, the radio choice and the code back into `sub`; with
+    // `resolveTyped`, a typed symbol is looked up first: FALSE when it does
+    // not resolve (the focus goes to it). Without, the last resolved code
+    // is kept.
+    BOOL ReadRows(kchart::KChartSubChart& sub, BOOL resolveTyped = TRUE);
     void SetCaptionFor(int id);
 
     int m_index = -1;
@@ -78,6 +122,12 @@ protected:
     int m_rowCount = 0;
     BOOL m_hasText = FALSE;
     CString m_shownText;
+    CString m_code;
+    CString m_failedText;
+    // Set while a typed symbol is being looked up.
+    BOOL m_resolving = FALSE;
+    CQVIconButton m_search;
+    std::unique_ptr<CQVToolTip> m_tip;
     std::array<CQVSpinBox, kRows> m_spin;
     std::array<int, kRows> m_min{};
     std::array<int, kRows> m_max{};

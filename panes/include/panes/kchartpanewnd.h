@@ -62,6 +62,12 @@ public:
     // The child id of the chart window of a type (100 + type; type 5 is
     // drawn by the K-line window of type 1).
     static UINT GetChartWndId(int type);
+    // Brings the drawn figures of a page saved in an older format up to
+    // date: format 105 numbered the tools differently, and before format
+    // 115 a compared symbol's sub chart was keyed "37,2" where it is now
+    // "37,1". Only the sections that change are written back; TRUE when
+    // the text changed.
+    static BOOL ConvertOldToolData(CString& text, int pageVersion);
 
     // ---- pane operations ----
     void InitialUpdate() override;
@@ -310,6 +316,10 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Converts the pane record's figures when its page is of an older
+    // format (once: a text already edited is left alone) and reloads the
+    // figures of the current symbol.
+    void ConvertRecordToolData();
     void CopyBackViewSettings();
     void TellChartSymbolChanged();
     void InvertSplitter(const CRect& bar);

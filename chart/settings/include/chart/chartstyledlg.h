@@ -7,9 +7,12 @@
 //   - CKChartGraSetDlg (template 25305): renames styles in place, deletes
 //     them, changes their order and ticks those the pane's menu offers.
 //     Nothing reaches the list before OK, which saves it.
+// Both lists show a style's full name as a tool tip over its item, for names
+// wider than the list.
 #include "chart/chartstylelist.h"
 #include "win32/ctrl.h"
 #include "win32/dlg.h"
+#include "win32/tooltip.h"
 
 #include <memory>
 
@@ -48,17 +51,22 @@ public:
     int GetSelIndex() const { return m_index; }
     CString GetSelName() const { return m_name; }
     CListBox& GetList() { return m_list; }
+    // The tip of the list (null when it could not be made).
+    CToolTipCtrl* GetToolTip() const { return m_tip.get(); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
 
 protected:
     void OnListDblClk() { OnOK(); }
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
     ChartStyleList* m_styles;
     CListBox m_list;
+    std::unique_ptr<CToolTipCtrl> m_tip;
     int m_index = -1;
     CString m_name;
 };
@@ -121,9 +129,11 @@ public:
     // The selection at OK.
     int GetStartIndex() const { return m_start; }
     CStyleCheckListBox& GetList() { return m_list; }
+    CToolTipCtrl* GetToolTip() const { return m_tip.get(); }
 
     BOOL OnInitDialog() override;
     void OnOK() override;
+    BOOL PreTranslateMessage(MSG* msg) override;
     void OnRename();
     void OnDelete();
     void OnMoveUp() { Move(-1); }
@@ -135,6 +145,7 @@ protected:
     void OnSelChange() { UpdateButtons(m_list.GetCurSel()); }
     LRESULT OnValidateName(WPARAM wParam, LPARAM lParam);
     LRESULT OnRenameItem(WPARAM wParam, LPARAM lParam);
+    void OnDestroy();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -145,5 +156,6 @@ private:
     ChartStyleList* m_styles;
     int m_start;
     CStyleCheckListBox m_list;
+    std::unique_ptr<CToolTipCtrl> m_tip;
     int m_itemHeight = 0;
 };
