@@ -2,6 +2,7 @@
 // and the heights of the chart areas.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "qvlog/qvlog.h"
