@@ -388,7 +388,7 @@ TEST_F(SymbolNews, ChartNewsAreaFilled) {
     list->GetClientRect(&listRect);
     const int y = placed.top + list->GetRowHeight() / 2;
     EXPECT_EQ(dc->GetPixel(placed.left + listRect.right - 3, y), colors.GetColor(58)) << "first row shaded as an even row";
-    EXPECT_EQ(dc->GetPixel(placed.left + listRect.right - 3, y + list->GetRowHeight()), colors.GetColor(59));
+    EXPECT_EQ(dc->GetPixel(placed.left + listRect.right - 3, y + list->GetRowHeight()), colors.GetColor(20));
     // Hidden news area: no panel.
     pane.settings.newsShown = false;
     chart->OnSettingsChanged(&pane.settings, &pane.settings, 0);
@@ -399,7 +399,8 @@ TEST_F(SymbolNews, ChartNewsAreaFilled) {
 
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         frames->ShowWindow(SW_SHOW);
-        chart->Invalidate(FALSE);
+        chart->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        win32ui::PumpPendingMessages();
         EXPECT_TRUE(win32ui::RenderWindowToPng(chart->GetSafeHwnd(), (std::string(dir) + "/chart_news.png").c_str()));
     }
 }

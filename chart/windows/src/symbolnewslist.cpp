@@ -23,7 +23,9 @@ namespace {
 constexpr int kBackground = 20;
 constexpr int kText = 21;
 constexpr int kRowEven = 58;
-constexpr int kRowOdd = 59;
+// Odd rows keep the list's background: entry 59 of the scheme is the grey of
+// hovered texts, on which the row texts cannot be read.
+constexpr int kRowOdd = kBackground;
 constexpr int kHoverText = 202;
 
 constexpr UINT IDS_NEWS_MARK_COLUMN = 51750;
