@@ -94,6 +94,7 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     case VDS_BAR_DATA:
         ReloadChart(key, freq);
         UpdateScrollBar();
+        RefreshNews(FALSE);
         InvalidateChart(nullptr);
         break;
     case VDS_NEWS:
@@ -290,5 +291,6 @@ void CTAChartWnd::OnLoginNotify(int state) {
 void CTAChartWnd::OnLoginServiceNotify() {
     ReloadChart(GetStockKey(), GetFreq());
     UpdateScrollBar();
+    RefreshNews(FALSE);
     InvalidateChart(nullptr);
 }
