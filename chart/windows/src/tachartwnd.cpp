@@ -2,6 +2,7 @@
 // and the heights of the chart areas.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
 #include "qvlog/qvlog.h"
@@ -54,11 +55,12 @@ CTAChartWnd::CTAChartWnd() : m_engine(std::make_unique<CTAObj>()), m_memDC(std::
     m_scroll.cbSize = sizeof m_scroll;
 }
 
-CTAChartWnd::~CTAChartWnd() = default;
+CTAChartWnd::~CTAChartWnd() { delete m_newsPanel; }
 
 int CTAChartWnd::OnCreate(LPCREATESTRUCT cs) {
     if (CTABaseWnd::OnCreate(cs) == -1) return -1;
     EnsureFonts();
+    if (!CreateNewsPanel()) return -1;
     return 0;
 }
 
@@ -180,7 +182,10 @@ void CTAChartWnd::CalcAreaRects(BOOL forceRatios) {
     m_areaTotal = 1;
     KChartViewSettings* s = GetModeData();
     const int total = Height(m_rcPlot);
-    if (!s) return;
+    if (!s) {
+        PlaceNewsPanel(m_rcNews);
+        return;
+    }
     // Area 0 is the main chart (empty without one), then one area per shown
     // sub-chart slot in order.
     std::vector<int> slots{-1};
@@ -189,7 +194,10 @@ void CTAChartWnd::CalcAreaRects(BOOL forceRatios) {
     const int areas = static_cast<int>(slots.size());
     m_areaTotal = areas;
     for (int k = 0; k < areas; ++k) m_areaSlot[k] = slots[static_cast<size_t>(k)];
-    if (total <= 0) return;
+    if (total <= 0) {
+        PlaceNewsPanel(m_rcNews);
+        return;
+    }
     const bool mainShown = s->IsMainChartShown() || areas == 1;
     std::vector<bool> present(static_cast<size_t>(areas), true);
     present[0] = mainShown;
@@ -275,6 +283,7 @@ void CTAChartWnd::CalcAreaRects(BOOL forceRatios) {
     }
     const int news = AreaOfSlot(kTANewsSlot);
     if (news >= 0) m_rcNews = m_rcArea[news];
+    PlaceNewsPanel(m_rcNews);
 }
 
 void CTAChartWnd::StoreAreaRatios() {

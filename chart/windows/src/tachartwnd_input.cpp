@@ -2,6 +2,8 @@
 // hover), the keys, the scroll bar and the zoom commands.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
+
 #include "chart/taobj.h"
 #include "qvstock/stockkey.h"
 
@@ -74,7 +76,10 @@ void CTAChartWnd::EndBorderDrag(BOOL commit) {
     if (a.bottom == line.top && b.top == line.top + 2) return;
     a.bottom = line.top;
     b.top = line.top + 2;
-    if (m_areaSlot[next] == kTANewsSlot) m_rcNews = b;
+    if (m_areaSlot[next] == kTANewsSlot) {
+        m_rcNews = b;
+        PlaceNewsPanel(m_rcNews);
+    }
     StoreAreaRatios();
     if (CTAChartHost* host = GetKChartPane()) host->SetPageModified(2);
     BOOL changed = FALSE;
@@ -155,6 +160,7 @@ BOOL CTAChartWnd::ScrollBars(int delta) {
     m_span = std::max(m_capacity, m_future + m_blank + total);
     UpdateScrollBar();
     CalcLastBarRect();
+    UpdateNewsQuery(FALSE);
     return TRUE;
 }
 
@@ -190,6 +196,8 @@ BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         ToggleAreaMaximized();
         return TRUE;
     }
+    // The news list takes Enter (open the selected item), Up and Down too.
+    const BOOL newsUsed = m_newsPanel && !IsRectEmpty(&m_rcNews) ? m_newsPanel->OnKey(key) : FALSE;
     if (key == VK_RETURN || key == VK_SPACE) {
         SelectNextArea(TRUE);
         return TRUE;
@@ -202,7 +210,7 @@ BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         case VK_HOME: delta = 1 - total - m_future; break;
         case VK_LEFT: delta = 1 - m_capacity; break;
         case VK_RIGHT: delta = m_capacity - 1; break;
-        default: return FALSE;
+        default: return newsUsed;
         }
     } else {
         switch (key) {
@@ -210,7 +218,7 @@ BOOL CTAChartWnd::OnKeyDown(UINT key, UINT repeat, UINT flags) {
         case VK_NEXT: delta = m_capacity - 1; break;
         case VK_LEFT: delta = -1; break;
         case VK_RIGHT: delta = 1; break;
-        default: return FALSE;
+        default: return newsUsed;
         }
     }
     if (delta != 0 && ScrollBars(delta)) RepaintNow();

@@ -4,6 +4,8 @@
 // bar's strip, the strip of the moving averages and the titles.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
+
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chartwndutil.h"
@@ -32,6 +34,7 @@ bool Names(const char* data, CStockKey* key) {
 } // namespace
 
 void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
+    NotifyNews(kind, data);
     CStockKey* key = GetStockKey();
     if (!handled || !key || !GetKChartPane()) return;
     const int freq = GetFreq();
@@ -91,12 +94,14 @@ void CTAChartWnd::OnVDDataNotify(int kind, const char* data, BOOL handled) {
     case VDS_BAR_DATA:
         ReloadChart(key, freq);
         UpdateScrollBar();
+        RefreshNews(FALSE);
         InvalidateChart(nullptr);
         break;
     case VDS_NEWS:
     case VDS_NEWS_SYNC:
     case VDS_NEWS_DAYS:
         if (data && strnlen(data, 64) > 5) m_newsStartDate = std::atoi(data + 5);
+        RefreshNews(FALSE);
         break;
     default:
         break;
@@ -267,6 +272,11 @@ void CTAChartWnd::OnHistoryReset() {
     CStockKey* key = GetStockKey();
     LoadChart(key, GetFreq(), TRUE);
     UpdateScrollBar();
+    KChartViewSettings* s = GetModeData();
+    if (m_newsPanel && s && s->IsSubChartShown(kTANewsSlot)) {
+        m_newsPanel->ResetNews();
+        UpdateNewsQuery(TRUE);
+    }
     RepaintNow();
 }
 
@@ -281,5 +291,6 @@ void CTAChartWnd::OnLoginNotify(int state) {
 void CTAChartWnd::OnLoginServiceNotify() {
     ReloadChart(GetStockKey(), GetFreq());
     UpdateScrollBar();
+    RefreshNews(FALSE);
     InvalidateChart(nullptr);
 }

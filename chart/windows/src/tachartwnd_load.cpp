@@ -3,6 +3,8 @@
 // settings, symbol and frequency changes and to resizing.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
+
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
 #include "chartwndutil.h"
@@ -299,12 +301,14 @@ void CTAChartWnd::ApplySettings() {
     CalcAreaRects(FALSE);
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar();
+    RefreshNews(FALSE);
     RepaintNow();
 }
 
 void CTAChartWnd::OnSymbolChanged() {
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar();
+    RefreshNews(FALSE);
     RepaintNow();
 }
 
@@ -315,6 +319,7 @@ void CTAChartWnd::OnFreqChanged() {
     CalcAreaRects(TRUE);
     LoadChart(GetStockKey(), GetFreq(), FALSE);
     UpdateScrollBar();
+    RefreshNews(FALSE);
     RepaintNow();
 }
 
@@ -363,6 +368,10 @@ void CTAChartWnd::OnSettingsChanged(KChartViewSettings* oldSettings, KChartViewS
     const int areas = std::max(GetAreaCount(), 1);
     s->selectedArea %= areas;
     if (s->selectedArea == 0 && !s->IsMainChartShown()) s->selectedArea = 1;
+    if (m_newsPanel && s->IsSubChartShown(kTANewsSlot)) {
+        RefreshNews(FALSE);
+        m_newsPanel->OnFontChanged();
+    }
 }
 
 void CTAChartWnd::ResetLayout() {

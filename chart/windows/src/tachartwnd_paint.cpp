@@ -3,6 +3,8 @@
 // only limits what reaches the screen and which steps run.
 #include "chart/tachartwnd.h"
 
+#include "chart/symbolnewspanel.h"
+
 #include "chart/taindicator.h"
 #include "chart/taobj.h"
 #include "chart/toolmgr.h"
@@ -63,6 +65,7 @@ void CTAChartWnd::RepaintNow() {
 
 void CTAChartWnd::OnColorSetChanged() {
     m_engine->SetColorSet(GetColorSet());
+    if (m_newsPanel && !IsRectEmpty(&m_rcNews)) m_newsPanel->OnColorsChanged();
     RepaintNow();
 }
 
@@ -101,12 +104,24 @@ void CTAChartWnd::OnPaint() {
             static_cast<int>(ms));
 }
 
-void CTAChartWnd::PrintToDC(CDC* dc, int) {
+void CTAChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
     if (!dc) return;
     m_printing = TRUE;
     RECT client{};
     GetClientRect(&client);
     DrawChart(dc, client);
+    // The news list is a child window: drawn at its place in the chart.
+    if (m_newsPanel && m_newsPanel->m_hWnd && !IsRectEmpty(&m_rcNews) &&
+        (m_newsPanel->GetStyle() & WS_VISIBLE) != 0) {
+        const int f = std::max(offsetFactor, 1);
+        RECT r{};
+        m_newsPanel->GetWindowRect(&r);
+        ScreenToClient(&r);
+        const CPoint org = dc->GetViewportOrg();
+        dc->SetViewportOrg(org.x + f * r.left, org.y + f * r.top);
+        m_newsPanel->Print(dc, f);
+        dc->SetViewportOrg(org);
+    }
 }
 
 void CTAChartWnd::DrawAreaFrame(CDC* dc, const RECT& rect) {

@@ -16,10 +16,21 @@ class CFont;
 class CMemDC;
 class CQVLog;
 class CToolYValueWnd;
+class CSymbolNewsPanel;
 
 // The window of bars handed to the engine: slots across the plot, bars
 // shown, bars before the window (warm-up), future slots shown and bars after
 // the window.
+// What the news area lists: the symbol's news of `days` days that end with
+// `date`, from the sources of `mode` (SymbolNewsMode).
+struct TANewsQuery {
+    bool valid = false;
+    CString symbol;
+    int date = 0;
+    int days = 0;
+    int mode = 0;
+};
+
 struct TALoadWindow {
     int slots = 0;
     int shown = 0;
@@ -37,6 +48,8 @@ public:
     static constexpr int kUnsizedCapacity = 200;
     // Timer of the symbol caption hover.
     static constexpr UINT_PTR kCaptionTimer = 8996;
+    // Child id of the news panel.
+    static constexpr UINT kNewsPanelId = 9090;
 
     CTAChartWnd();
     ~CTAChartWnd() override;
@@ -182,6 +195,16 @@ public:
     // The pane's scroll bar as the window last set it.
     const SCROLLINFO& GetScrollInfo() const { return m_scroll; }
 
+    // ---- news area ----
+    CSymbolNewsPanel* GetNewsPanel() const { return m_newsPanel; }
+    // The query for the bar at the cursor.
+    TANewsQuery CalcNewsQuery();
+    // Hands the panel the query when it changed (always with force).
+    void UpdateNewsQuery(BOOL force);
+    void RefreshNews(BOOL force);
+    // Moves the panel over the news rectangle (less 2 pixels), hidden when empty.
+    void PlaceNewsPanel(const RECT& rect);
+
 protected:
     DECLARE_MESSAGE_MAP()
     int OnCreate(LPCREATESTRUCT cs);
@@ -285,4 +308,11 @@ private:
     CToolYValueWnd* m_valueWnd = nullptr;   // child windows, deleted with their window
     CToolYValueWnd* m_timeWnd = nullptr;
     BOOL m_tickInvalidAll = FALSE;
+    // News area: the panel (a child window, deleted with the chart) and the
+    // date and day count it was last given.
+    BOOL CreateNewsPanel();
+    void NotifyNews(int kind, const char* data);
+    CSymbolNewsPanel* m_newsPanel = nullptr;
+    int m_newsDate = 0;
+    int m_newsCount = 0;
 };
