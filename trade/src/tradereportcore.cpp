@@ -76,6 +76,12 @@ BOOL CTradeReportCore::Create() {
                       IDC_REPORT_FILLS_BUTTON);
     m_btnCheckMenu.Create(Load(51950), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, none, m_pHost,
                           IDC_REPORT_CHECK_MENU);
+    // The drawn button takes the face of the plain buttons beside it.
+    CFont* font = m_btnQuery.GetFont();
+    if (!font)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (font)
+        m_btnCheckMenu.SetFont(font);
     BuildCheckMenu();
     for (int i = 0; i < 3; ++i)
         m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | BS_PUSHLIKE | BS_AUTORADIOBUTTON, none, m_pHost,
@@ -767,10 +773,25 @@ CCheckMenuButton::Operation CCheckMenuButton::Find(UINT id) const {
 }
 
 void CCheckMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
-    CXTButton::DrawItem(lpDIS);
     CDC* dc = CDC::FromHandle(lpDIS->hDC);
     if (!dc)
         return;
+    // The caption is centred in what the glyph leaves of the button.
+    {
+        CString text;
+        GetWindowText(text);
+        CFont* font = GetFont();
+        CFont* before = font ? dc->SelectObject(font) : nullptr;
+        const CSize size = dc->GetTextExtent(text);
+        if (before)
+            dc->SelectObject(before);
+        const CRect item(lpDIS->rcItem);
+        SetTextAndImagePos(CPoint(0, 0),
+                           CPoint(item.left + std::max(2, (item.Width() - 10 - size.cx) / 2),
+                                  item.top + std::max(0, (item.Height() - size.cy) / 2)),
+                           FALSE);
+    }
+    CXTButton::DrawItem(lpDIS);
     // A tick with a bar under it in the 10 pixels at the right end.
     const CRect rc(lpDIS->rcItem);
     const int x = rc.right - 12, y = rc.top + rc.Height() / 2 - 3;
