@@ -1,5 +1,5 @@
 // Renders the trade report window in its three layouts with orders and
-// fills to PNG files for looking at. Usage: trade_reports_pictures <folder>
+// fills, and its overseas market, to PNG files for looking at. Usage: trade_reports_pictures <folder>
 // (or $SORVIK_PICS). The rows come from records made here, as the service
 // hands them out; nothing is queried.
 #include "qvreport/qvreport.h"
