@@ -5,6 +5,11 @@
 #include "pages/modeclasstable.h"
 #include "trade/quickreportmodedata.h"
 #include "trade/quickreportsheet.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/panerecord.h"
+#include "app/qvcpathmgr.h"
+#include "qvcommon/qvcommon.h"
+#include "test_home.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "win32/dlg.h"
@@ -312,6 +317,45 @@ TEST_F(QuickReportSettings, SheetWritesTheSyncTypeOnlyForTheMiniTrade) {
         EXPECT_EQ(sheet.GetRecord().GetMiniSyncType(), kind == 8 ? 0 : -1) << kind;
         EXPECT_EQ(sheet.GetRecord().GetSyncTradeBar(), kind == 8 ? 1 : 0);
     }
+}
+
+TEST_F(QuickReportSettings, SheetRestoresAndSavesTheDefaults) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::test::TempHome home;
+    ASSERT_TRUE(GetQvcPathMgr().Init());   // the defaults file goes under the test's home
+    auto* defaults = dynamic_cast<CQuickReportModeData*>(GetDefaultPaneRecord()->GetModeData(15));
+    ASSERT_NE(defaults, nullptr);
+    CQuickReportModeData kept;
+    kept.CopyFrom(*defaults);
+    defaults->SetLayout(19);   // normalised to 0 when restored
+    int answer = IDYES;
+    qvSetMessageResponder([&](const QvMessageBox& box) { return (box.type & MB_YESNO) == MB_YESNO ? answer : IDOK; });
+    CQuickReportPropertySheet sheet(nullptr);
+    sheet.GetRecord().SetLayout(1);
+    sheet.GetPage().SetAccountSupport(1 | 2, false);
+    int afterNo = -1, afterYes = -1;
+    UINT radioAfterYes = 0;
+    BOOL saved = FALSE;
+    RunSheet(sheet, [&](CQuickReportPropertyPage& page, HWND dlg) {
+        answer = IDNO;
+        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        afterNo = sheet.GetRecord().GetLayout();
+        answer = IDYES;
+        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        afterYes = sheet.GetRecord().GetLayout();
+        radioAfterYes = static_cast<UINT>(page.GetCheckedRadioButton(1178, 1197));
+        win32ui::ClickDlgItem(page.m_hWnd, 1182);   // open interest becomes the default
+        saved = sheet.OnSaveAsDefault();
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(afterNo, 1) << "No keeps the sheet's kind";
+    EXPECT_EQ(afterYes, 0) << "the default, normalised";
+    EXPECT_EQ(radioAfterYes, 1178u) << "the page shows it";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(defaults->GetLayout(), 4);
+    EXPECT_TRUE(defaults->GetUseUserFont());
+    defaults->CopyFrom(kept);
 }
 
 } // namespace
