@@ -96,11 +96,18 @@ struct Host {
         orders[1] = Orders(10000, true);
         fills[0] = Fills(200);
         fills[1] = Fills(201);
-        Core().GetOrdersController()->LoadList(orders[0]);
-        Core().GetFillsController()->LoadList(fills[0]);
+        Load(0);
         win32ui::PumpPendingMessages();
     }
     CTradeReportCore& Core() { return *dlg->GetCore(); }
+    // What the report does with both answers (as on their completion
+    // messages): the lists loaded and the rows they brought flagged.
+    void Load(int k) {
+        Core().GetOrdersController()->LoadList(orders[k]);
+        Core().FlagNewRows(REPORT_GRID_ORDERS);
+        Core().GetFillsController()->LoadList(fills[k]);
+        Core().FlagNewRows(REPORT_GRID_FILLS);
+    }
     void Paint() {
         Core().GetOrdersGrid().UpdateWindow();
         Core().GetFillsGrid().UpdateWindow();
@@ -118,13 +125,23 @@ void BM_RefreshAfterOneFill(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         k ^= 1;
-        h.Core().GetOrdersController()->LoadList(h.orders[k]);
-        h.Core().GetFillsController()->LoadList(h.fills[k]);
+        h.Load(k);
         h.Paint();
     }
     state.counters["orders"] = h.Core().GetOrdersController()->GetRowCount();
 }
 BENCHMARK(BM_RefreshAfterOneFill)->Unit(benchmark::kMillisecond);
+
+// The report's own work of that refresh, without the painting.
+void BM_OwnWorkAfterOneFill(benchmark::State& state) {
+    Host& h = TheHost();
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        h.Load(k);
+    }
+}
+BENCHMARK(BM_OwnWorkAfterOneFill)->Unit(benchmark::kMillisecond);
 
 // The same grids repainted unchanged.
 void BM_RepaintUnchanged(benchmark::State& state) {
@@ -147,13 +164,27 @@ void BM_RefreshSortedAfterOneFill(benchmark::State& state) {
     int k = 0;
     for (auto _ : state) {
         k ^= 1;
-        c->LoadList(h.orders[k]);
-        h.Core().GetFillsController()->LoadList(h.fills[k]);
+        h.Load(k);
         h.Paint();
     }
     c->Sort(0);
 }
 BENCHMARK(BM_RefreshSortedAfterOneFill)->Unit(benchmark::kMillisecond);
+
+// The own work of the sorted refresh.
+void BM_OwnWorkSortedAfterOneFill(benchmark::State& state) {
+    Host& h = TheHost();
+    CTradeReportController* c = h.Core().GetOrdersController();
+    c->SetSortColumn(6, TRUE);
+    c->Sort(1);
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        h.Load(k);
+    }
+    c->Sort(0);
+}
+BENCHMARK(BM_OwnWorkSortedAfterOneFill)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "resources/strings.h"
 #include "trade/reportcolumns.h"
 #include "trade/reportcontroller.h"
+#include "trade/tradereportdlg.h"
 #include "tshld/tsfutrecords.h"
 #include "tshld/tsstockrecords.h"
 #include "win32/afxwin.h"
@@ -77,6 +78,60 @@ std::unique_ptr<RAZRecord> FutRecord(const char* orderNo, const char* productTyp
     r->Member(R::Qoriginal) = "2";
     r->Member(R::OrderNo) = orderNo;
     r->Member(R::Permissions) = "3";
+    return r;
+}
+
+// The overseas service's records are plain records of their own size.
+class OverseasRecord : public RAZRecord {
+public:
+    explicit OverseasRecord(int members) : RAZRecord(members) {}
+};
+
+struct OverseasRow {
+    const char* orderNo;
+    const char* side;
+    const char* state;
+    const char* time;
+    const char* permissions;
+};
+
+std::unique_ptr<RAZRecord> OverseasOrderRecord(const OverseasRow& o) {
+    auto r = std::make_unique<OverseasRecord>(38);
+    r->Member(1) = "H800051";
+    r->Member(5) = "20261217";
+    r->Member(6) = "HK";
+    r->Member(7) = "0700";
+    r->Member(8) = o.side;
+    r->Member(10) = "L";
+    r->Member(11) = "378.20";
+    r->Member(12) = "300";
+    r->Member(13) = o.orderNo;
+    r->Member(14) = "0";
+    r->Member(15) = "300";
+    r->Member(16) = o.permissions;
+    r->Member(17) = "20261217";
+    r->Member(18) = o.time;
+    r->Member(19) = o.state;
+    r->Member(27) = "HKD";
+    return r;
+}
+
+std::unique_ptr<RAZRecord> OverseasFillRecord(const char* orderNo, const char* price, const char* qty, const char* fee) {
+    auto r = std::make_unique<OverseasRecord>(34);
+    r->Member(1) = "H800051";
+    r->Member(5) = "20261217";
+    r->Member(6) = "HK";
+    r->Member(7) = "0700";
+    r->Member(8) = "B";
+    r->Member(10) = price;
+    r->Member(11) = qty;
+    r->Member(13) = orderNo;
+    r->Member(14) = "20261217";
+    r->Member(15) = "101500";
+    r->Member(17) = fee;
+    r->Member(18) = "12.60";
+    r->Member(26) = "0";
+    r->Member(27) = "HKD";
     return r;
 }
 
@@ -392,6 +447,213 @@ TEST_F(ControllerTest, NoticesOfAnotherAccountChangeNothing) {
         n.value = k.value;
         EXPECT_EQ(n.ListedOrders(), k.listed) << k.value;
     }
+}
+
+TEST_F(ControllerTest, OverseasOrdersListWaitingFirstThenNewestFirst) {
+    owner.kind = VTP_ACC_OVERSEAS;
+    MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS);
+    CHKOrderController c(&grid, &owner);
+    auto* list = new RecordList;
+    const OverseasRow rows[] = {
+        {"H1", "B", "2", "09:30:00", "3"}, {"H2", "S", "5", "09:31:00", "8"}, {"H3", "B", "2", "10:00:00", "3"},
+        {"H4", "B", "5", "09:00:00", "0"}, {"H5", "S", "2", "09:30:00", "3"},
+    };
+    for (const auto& r : rows)
+        list->records.push_back(OverseasOrderRecord(r));
+    ASSERT_TRUE(c.LoadList(list));
+    list->Release();
+    EXPECT_EQ(Rows(c), "H2 H4 H3 H1 H5 ") << "state 5 first; newest first; equal times in arrival order";
+    auto v = c.GetRowValue(4);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(std::string(c.GetCellText(v->order.get(), 8, 0).GetString()), "378.20");
+    EXPECT_EQ(std::string(c.GetCellText(v->order.get(), 7, 0).GetString()), "300");
+    EXPECT_EQ(std::string(c.GetCellText(v->order.get(), 5, 0).GetString()), "HK");
+    // Buttons: cancel (or take back a pre-order) and change quantity.
+    const struct {
+        int row;
+        const char* offered;
+    } cases[] = {{0, "6918 -"}, {1, "- -"}, {2, "6901 6902"}};
+    for (const auto& k : cases) {
+        std::string s;
+        for (int b = 0; b < 2; ++b) {
+            CActionArg entry;
+            s += c.GetActionState(1, b, &entry, *c.GetRowValue(k.row)) == 1 ? std::to_string(entry.nActionID) : "-";
+            s += b == 0 ? " " : "";
+        }
+        EXPECT_EQ(s, k.offered) << k.row;
+    }
+    c.CheckRows(TRUE, FALSE);
+    std::string marks;
+    for (int i = 0; i < c.GetRowCount(); ++i)
+        marks += c.IsRowChecked(i) ? '1' : '0';
+    EXPECT_EQ(marks, "00110") << "checkable buy rows";
+    c.SetSortColumn(3, TRUE);
+    c.Sort(1);
+    EXPECT_EQ(Rows(c), "H1 H2 H3 H4 H5 ");
+    c.Sort(0);
+    EXPECT_EQ(Rows(c), "H2 H4 H3 H1 H5 ") << "list order is the grouped order";
+}
+
+TEST_F(ControllerTest, OverseasFillsShowAmountFeeAndTax) {
+    owner.kind = VTP_ACC_OVERSEAS;
+    MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_FILLS);
+    CHKMatchController c(&grid, &owner);
+    auto* list = new RecordList;
+    list->records.push_back(OverseasFillRecord("H1", "378.2", "100", "45.50"));
+    list->records.push_back(OverseasFillRecord("H2", "1025.125", "2000", "102.00"));
+    c.LoadList(list);
+    list->Release();
+    EXPECT_EQ(Rows(c), "H1 H2 ") << "the answer's order";
+    const struct {
+        int row, column;
+        const char* text;
+    } cells[] = {
+        {0, 1, "37,820.00"}, {1, 1, "2,050,250.00"}, {0, 4, "378.2"}, {1, 4, "1,025.125"},
+        {0, 7, "45.50"},     {0, 8, "13"},           {0, 5, "100"},   {0, 11, "一般"},
+    };
+    for (const auto& k : cells) {
+        auto v = c.GetRowValue(k.row);
+        ASSERT_TRUE(v);
+        EXPECT_EQ(std::string(c.GetCellText(v->order.get(), k.column, 0).GetString()), k.text) << k.row << "," << k.column;
+    }
+    c.SetSortColumn(1, TRUE);
+    c.Sort(-1);
+    EXPECT_EQ(Rows(c), "H2 H1 ") << "by the amount shown";
+    EXPECT_EQ(c.GetRowCheck(0), -1);
+    // A notice of the account re-reads the fills without a fill flag.
+    TradeNotice n {};
+    std::strcpy(n.account, "1111111");
+    EXPECT_FALSE(c.UpdateOrder(&n)) << "another account";
+}
+
+TEST_F(ControllerTest, RowsCarryTheStampOfTheAnswerThatBroughtThem) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CStockOrderController c(&grid, &owner);
+    auto load = [&](std::initializer_list<StockRow> rows) {
+        RecordList* list = Stock(rows);
+        c.LoadList(list);
+        list->Release();
+        std::string s;
+        for (int i = 0; i < c.GetRowCount(); ++i)
+            s += std::to_string(c.GetRowStamp(i));
+        return s;
+    };
+    EXPECT_EQ(load({{"A1", "B", "0", "10", "1000", "3"}, {"A2", "B", "0", "11", "1000", "3"}}), "00")
+        << "the first answer is the starting point";
+    EXPECT_EQ(load({{"A3", "B", "0", "12", "1000", "3"}, {"A1", "B", "0", "10", "1000", "0"},
+                    {"A2", "B", "0", "11", "1000", "3"}}),
+              "100")
+        << "a changed order keeps its stamp";
+    EXPECT_EQ(load({{"A3", "B", "0", "12", "1000", "3"}, {"A1", "B", "0", "10", "1000", "0"},
+                    {"A2", "B", "0", "11", "1000", "3"}}),
+              "100")
+        << "an answer with nothing new takes no stamp";
+    EXPECT_EQ(c.GetLastStamp(), 1u);
+    EXPECT_EQ(load({{"A2", "B", "0", "11", "1000", "3"}, {"A4", "S", "0", "9", "1000", "3"},
+                    {"A3", "B", "0", "12", "1000", "3"}}),
+              "021")
+        << "orders found again out of step";
+    c.ResetNewRows();
+    EXPECT_EQ(load({{"B1", "B", "0", "11", "1000", "3"}}), "0") << "another account starts again";
+}
+
+TEST_F(ControllerTest, NewRowsAreFlaggedAndLetGoOnTheirStamp) {
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 900, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CTradeReportController* orders = core.GetOrdersController();
+    CTradeReportController* fills = core.GetFillsController();
+    auto selected = [&](CDatReportCtrl& g, int n) {
+        std::string s;
+        for (int i = 0; i < n; ++i)
+            s += g.GetSelectedRows()->ContainsIndex(i) ? '1' : '0';
+        return s;
+    };
+    RecordList* first = Stock({{"A1", "B", "0", "10", "1000", "3"}, {"A2", "B", "0", "11", "1000", "3"}});
+    orders->LoadList(first);
+    first->Release();
+    core.FlagNewRows(REPORT_GRID_ORDERS);
+    EXPECT_EQ(selected(core.GetOrdersGrid(), 2), "00") << "nothing is new in the first answer";
+    RecordList* second = Stock({{"A3", "B", "0", "12", "1000", "3"}, {"A1", "B", "0", "10", "1000", "3"},
+                                {"A4", "S", "0", "12", "1000", "3"}, {"A2", "B", "0", "11", "1000", "3"}});
+    orders->LoadList(second);
+    second->Release();
+    core.FlagNewRows(REPORT_GRID_ORDERS);
+    EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "1010") << "the new orders";
+    EXPECT_EQ(core.GetNewRowsMark(REPORT_GRID_ORDERS), 1u);
+    // A fill arrives while the orders are still flagged.
+    auto* fillList = new RecordList;
+    for (const char* no : {"A1", "A2"}) {
+        auto r = std::make_unique<TSMatchRecord>();
+        r->Member(1) = "9801234";
+        r->Member(5) = "20261217";
+        r->Member(11) = "10";
+        r->Member(12) = "1000";
+        r->Member(14) = no;
+        fillList->records.push_back(std::move(r));
+    }
+    fills->LoadList(fillList);
+    fillList->Release();
+    auto* more = new RecordList;
+    for (const char* no : {"A3", "A1", "A2"}) {
+        auto r = std::make_unique<TSMatchRecord>();
+        r->Member(1) = "9801234";
+        r->Member(5) = "20261217";
+        r->Member(11) = "10";
+        r->Member(12) = "1000";
+        r->Member(14) = no;
+        more->records.push_back(std::move(r));
+    }
+    fills->LoadList(more);
+    more->Release();
+    core.FlagNewRows(REPORT_GRID_FILLS);
+    EXPECT_EQ(selected(core.GetFillsGrid(), 3), "100");
+    // Each grid's timer lets its own rows go; the other grid keeps its flags.
+    dlg.SendMessage(WM_TIMER, REPORT_TIMER_FILLS_FLAGS, 0);
+    EXPECT_EQ(selected(core.GetFillsGrid(), 3), "000");
+    EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "1010");
+    dlg.SendMessage(WM_TIMER, REPORT_TIMER_ORDERS_FLAGS, 0);
+    EXPECT_EQ(selected(core.GetOrdersGrid(), 4), "0000");
+    dlg.DestroyWindow();
+}
+
+TEST_F(ControllerTest, CheckMenuChecksBySide) {
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 900, 400)));
+    CTradeReportCore& core = *dlg.GetCore();
+    CTradeReportController* orders = core.GetOrdersController();
+    RecordList* list = Stock({{"B1", "B", "0", "10", "1000", "3"},
+                              {"S1", "S", "0", "10", "1000", "3"},
+                              {"B2", "B", "0", "10", "1000", "0"}});
+    orders->LoadList(list);
+    list->Release();
+    EXPECT_EQ(core.GetCheckMenuButton().GetMenu().GetMenuItemCount(), 4);
+    auto marks = [&] {
+        std::string s;
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            s += orders->IsRowChecked(i) ? '1' : '0';
+        return s;
+    };
+    const struct {
+        UINT chosen;
+        const char* marks;
+    } cases[] = {{ID_REPORT_CHECK_ALL, "110"}, {ID_REPORT_CHECK_SELL, "010"}, {ID_REPORT_CHECK_BUY, "100"},
+                 {ID_REPORT_UNCHECK_ALL, "000"}, {0, "000"}, {12345, "000"}};
+    for (const auto& k : cases) {
+        UINT asked = 0;
+        win32ui::SetPopupMenuResponder([&](HMENU menu) {
+            asked = static_cast<UINT>(::GetMenuItemCount(menu));
+            return k.chosen;
+        });
+        dlg.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_REPORT_CHECK_MENU, BN_CLICKED), 0);
+        win32ui::SetPopupMenuResponder(nullptr);
+        EXPECT_EQ(asked, 4u) << "the button drops the check menu";
+        EXPECT_EQ(marks(), k.marks) << k.chosen;
+    }
+    dlg.DestroyWindow();
 }
 
 } // namespace

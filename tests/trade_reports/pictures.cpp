@@ -1,5 +1,5 @@
 // Renders the trade report window in its three layouts with orders and
-// fills to PNG files for looking at. Usage: trade_reports_pictures <folder>
+// fills, and its overseas market, to PNG files for looking at. Usage: trade_reports_pictures <folder>
 // (or $SORVIK_PICS). The rows come from records made here, as the service
 // hands them out; nothing is queried.
 #include "qvreport/qvreport.h"
@@ -104,6 +104,75 @@ RecordList* Fills() {
     return list;
 }
 
+// The overseas service's own records: plain records of their own size.
+class OverseasRecord : public RAZRecord {
+public:
+    explicit OverseasRecord(int members) : RAZRecord(members) {}
+};
+
+RecordList* OverseasOrders() {
+    const struct {
+        const char *no, *stock, *side, *price, *qty, *matched, *open, *perm, *time, *state, *msg;
+    } rows[] = {
+        {"H000004", "9988", "B", "81.35", "2000", "0", "2000", "3", "10:15:22", "2", "委託成功"},
+        {"H000003", "0700", "S", "380.4", "300", "300", "0", "0", "09:48:10", "3", "全部成交"},
+        {"H000002", "0005", "B", "64.75", "800", "400", "400", "3", "09:31:40", "2", "部分成交"},
+        {"H000001", "1299", "B", "1025.50", "200", "0", "0", "0", "09:30:05", "4", "已刪單"},
+    };
+    auto* list = new RecordList;
+    for (const auto& r : rows) {
+        auto o = std::make_unique<OverseasRecord>(38);
+        o->Member(1) = "H800051";
+        o->Member(5) = "20261217";
+        o->Member(6) = "HK";
+        o->Member(7) = r.stock;
+        o->Member(8) = r.side;
+        o->Member(10) = "L";
+        o->Member(11) = r.price;
+        o->Member(12) = r.qty;
+        o->Member(13) = r.no;
+        o->Member(14) = r.matched;
+        o->Member(15) = r.open;
+        o->Member(16) = r.perm;
+        o->Member(17) = "20261217";
+        o->Member(18) = r.time;
+        o->Member(19) = r.state;
+        o->Member(21) = r.msg;
+        o->Member(23) = "W";
+        o->Member(27) = "HKD";
+        list->records.push_back(std::move(o));
+    }
+    return list;
+}
+
+RecordList* OverseasFills() {
+    auto* list = new RecordList;
+    const struct {
+        const char *no, *stock, *side, *price, *qty, *time, *fee;
+    } rows[] = {{"H000003", "0700", "S", "380.4", "300", "094810", "57.06"},
+                {"H000002", "0005", "B", "64.75", "400", "093140", "25.90"}};
+    for (const auto& r : rows) {
+        auto f = std::make_unique<OverseasRecord>(34);
+        f->Member(1) = "H800051";
+        f->Member(5) = "20261217";
+        f->Member(6) = "HK";
+        f->Member(7) = r.stock;
+        f->Member(8) = r.side;
+        f->Member(10) = r.price;
+        f->Member(11) = r.qty;
+        f->Member(13) = r.no;
+        f->Member(14) = "20261217";
+        f->Member(15) = r.time;
+        f->Member(17) = r.fee;
+        f->Member(18) = "0.00";
+        f->Member(26) = "0";
+        f->Member(27) = "HKD";
+        f->Member(28) = "W";
+        list->records.push_back(std::move(f));
+    }
+    return list;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,5 +209,28 @@ int main(int argc, char** argv) {
         std::printf("%s\n", path.c_str());
         dlg.DestroyWindow();
     }
+    // The overseas market side by side.
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    if (!dlg.Create(nullptr, CRect(0, 0, 1280, 300)))
+        return 1;
+    dlg.ShowWindow(SW_SHOW);
+    CTradeReportCore& core = *dlg.GetCore();
+    core.OnMarketButton(REPORT_MARKET_OVERSEAS);
+    core.GetAccountBox().AddString("H800051 何海外");
+    core.GetAccountBox().SetCurSel(0);
+    RecordList* orders = OverseasOrders();
+    core.GetOrdersController()->LoadList(orders);
+    orders->Release();
+    RecordList* fills = OverseasFills();
+    core.GetFillsController()->LoadList(fills);
+    fills->Release();
+    win32ui::PumpPendingMessages();
+    const std::string path = std::string(dir) + "/trade-report-overseas.png";
+    if (!win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str()))
+        return 1;
+    std::printf("%s\n", path.c_str());
+    dlg.DestroyWindow();
     return 0;
 }

@@ -4,12 +4,24 @@
 // markets without touching the kind that is saved.
 #include "pages/modeclasstable.h"
 #include "trade/quickreportmodedata.h"
+#include "trade/quickreportsheet.h"
+#include "pages/defaultpanerecord.h"
+#include "pages/panerecord.h"
+#include "app/qvcpathmgr.h"
+#include "qvcommon/qvcommon.h"
+#include "test_home.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "win32/dlg.h"
 #include "win32/wndtest.h"
 #include "zirevu/attrset.h"
 #include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -222,6 +234,128 @@ TEST_F(QuickReportSettings, TheFittedKindIsShownNotSaved) {
     auto w = ForWriting();
     ASSERT_TRUE(d.Save(w->set, 0));
     EXPECT_EQ(Attr(*w, "Layout"), "14");
+}
+
+// The settings sheet: runs modally on a copy; `act` works in the page.
+void RunSheet(CQuickReportPropertySheet& sheet, const std::function<void(CQuickReportPropertyPage&, HWND)>& act) {
+    sorvik::res::InstallResourceLoaders();
+    bool ran = false;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& ev) {
+        if (dynamic_cast<CQuickReportPropertySheet*>(ev.dialog) != &sheet)
+            return;
+        ran = true;
+        act(sheet.GetPage(), ev.hDlg);
+    });
+    sheet.DoModal();
+    win32ui::SetDialogResponder(nullptr);
+    EXPECT_TRUE(ran);
+}
+
+bool Shown(CWnd& page, UINT id) {
+    CWnd* w = page.GetDlgItem(id);
+    return w && (w->GetStyle() & WS_VISIBLE) != 0 && w->IsWindowEnabled();
+}
+
+TEST_F(QuickReportSettings, SheetPicksTheKindByRadioAndMarket) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    const struct {
+        int support;
+        bool edit;
+        int kind;          // the record's kind when the sheet opens
+        UINT radio;        // the radio checked at start
+        UINT click;        // then clicked (0 none)
+        int combo, pick;   // a market combo and the entry picked there (-1 none)
+        int result;        // the kind written on OK
+    } cases[] = {
+        {1 | 2 | 16, true, 11, 1178, 0, 1275, 2, 9},     // futures orders -> overseas orders
+        {1 | 2 | 16, true, 0, 1178, 1179, 1276, 1, 12},  // fills of futures
+        {1 | 2, false, 12, 1179, 1181, -1, -1, 3},       // holdings: the combo's selection (stock)
+        {2, false, 4, 1182, 1179, -1, -1, 12},           // futures only: fills of futures
+        {1, false, 1, 1179, 1186, -1, -1, 8},            // the mini trade view
+    };
+    for (const auto& k : cases) {
+        CQuickReportPropertySheet sheet(nullptr);
+        sheet.GetRecord().SetLayout(k.kind);
+        sheet.GetPage().SetAccountSupport(k.support, k.edit);
+        RunSheet(sheet, [&](CQuickReportPropertyPage& page, HWND dlg) {
+            EXPECT_EQ(page.GetCheckedRadioButton(1178, 1197), static_cast<int>(k.radio)) << k.kind;
+            EXPECT_EQ(Shown(page, 1275), k.edit && k.radio == 1178) << "market combos only for the system-page editor";
+            EXPECT_FALSE(Shown(page, 1187)) << "privileges are never offered";
+            EXPECT_EQ(Shown(page, 1182), (k.support & 2) != 0);
+            if (k.click)
+                win32ui::ClickDlgItem(page.m_hWnd, k.click);
+            if (k.combo > 0) {
+                CComboBox* combo = &page.GetCombo(static_cast<UINT>(k.combo));
+                combo->SetCurSel(k.pick);
+                page.SendMessage(WM_COMMAND, MAKEWPARAM(k.combo, CBN_SELCHANGE), reinterpret_cast<LPARAM>(combo->m_hWnd));
+            }
+            EXPECT_EQ(sheet.GetRecord().GetLayout(), k.kind) << "nothing is written before OK";
+            if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir && k.kind == 11) {
+                std::filesystem::create_directories(dir);
+                win32ui::RenderWindowToPng(dlg, (std::string(dir) + "/quick-report-sheet.png").c_str());
+            }
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+        EXPECT_EQ(sheet.GetRecord().GetLayout(), k.result) << k.kind;
+    }
+}
+
+TEST_F(QuickReportSettings, SheetWritesTheSyncTypeOnlyForTheMiniTrade) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    for (int kind : {8, 0}) {
+        CQuickReportPropertySheet sheet(nullptr);
+        sheet.GetRecord().SetLayout(kind);
+        sheet.GetPage().SetAccountSupport(1, false);
+        RunSheet(sheet, [&](CQuickReportPropertyPage& page, HWND dlg) {
+            CComboBox* sync = &page.GetCombo(1279);
+            EXPECT_EQ(sync->GetCount(), 2);
+            EXPECT_EQ(sync->IsWindowEnabled() != FALSE, kind == 8);
+            sync->SetCurSel(1);
+            page.SendMessage(WM_COMMAND, MAKEWPARAM(1279, CBN_SELCHANGE), reinterpret_cast<LPARAM>(sync->m_hWnd));
+            win32ui::ClickDlgItem(dlg, IDOK);
+        });
+        EXPECT_EQ(sheet.GetRecord().GetMiniSyncType(), kind == 8 ? 0 : -1) << kind;
+        EXPECT_EQ(sheet.GetRecord().GetSyncTradeBar(), kind == 8 ? 1 : 0);
+    }
+}
+
+TEST_F(QuickReportSettings, SheetRestoresAndSavesTheDefaults) {
+    sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+    sorvik::test::TempHome home;
+    ASSERT_TRUE(GetQvcPathMgr().Init());   // the defaults file goes under the test's home
+    auto* defaults = dynamic_cast<CQuickReportModeData*>(GetDefaultPaneRecord()->GetModeData(15));
+    ASSERT_NE(defaults, nullptr);
+    CQuickReportModeData kept;
+    kept.CopyFrom(*defaults);
+    defaults->SetLayout(19);   // normalised to 0 when restored
+    int answer = IDYES;
+    qvSetMessageResponder([&](const QvMessageBox& box) { return (box.type & MB_YESNO) == MB_YESNO ? answer : IDOK; });
+    CQuickReportPropertySheet sheet(nullptr);
+    sheet.GetRecord().SetLayout(1);
+    sheet.GetPage().SetAccountSupport(1 | 2, false);
+    int afterNo = -1, afterYes = -1;
+    UINT radioAfterYes = 0;
+    BOOL saved = FALSE;
+    RunSheet(sheet, [&](CQuickReportPropertyPage& page, HWND dlg) {
+        answer = IDNO;
+        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        afterNo = sheet.GetRecord().GetLayout();
+        answer = IDYES;
+        sheet.SendMessage(WM_COMMAND, CModePropertySheet::kCmdRestoreDefault, 0);
+        afterYes = sheet.GetRecord().GetLayout();
+        radioAfterYes = static_cast<UINT>(page.GetCheckedRadioButton(1178, 1197));
+        win32ui::ClickDlgItem(page.m_hWnd, 1182);   // open interest becomes the default
+        saved = sheet.OnSaveAsDefault();
+        win32ui::ClickDlgItem(dlg, IDCANCEL);
+    });
+    qvSetMessageResponder(nullptr);
+    EXPECT_EQ(afterNo, 1) << "No keeps the sheet's kind";
+    EXPECT_EQ(afterYes, 0) << "the default, normalised";
+    EXPECT_EQ(radioAfterYes, 1178u) << "the page shows it";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(defaults->GetLayout(), 4);
+    EXPECT_TRUE(defaults->GetUseUserFont());
+    defaults->CopyFrom(kept);
 }
 
 } // namespace

@@ -6,7 +6,9 @@
 #include "qvreport/reportdefs.h"
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "tshld/tsfutrecords.h"
 #include "tshld/tsobject.h"
+#include "tshld/tsstockrecords.h"
 
 #include <algorithm>
 #include <cstring>
@@ -109,6 +111,7 @@ BOOL CTradeReportController::OnQueryResult() {
 }
 
 void CTradeReportController::ClearRows() {
+    m_bBaseline = TRUE;
     m_slots.clear();
     m_sorted.clear();
     m_keys.clear();
@@ -148,18 +151,88 @@ bool SameRecord(const RAZRecord* a, const RAZRecord* b) {
 
 } // namespace
 
+bool CTradeReportController::SameIdentity(const RAZRecord* a, const RAZRecord* b) const {
+    const int m = IdentityMember();
+    if (m <= 0)
+        return SameRecord(a, b);
+    return m <= a->MemberCount() && m <= b->MemberCount() && a->Member(m) == b->Member(m);
+}
+
+std::uint64_t CTradeReportController::IdentityHash(const RAZRecord* r) const {
+    const int m = IdentityMember();
+    if (m <= 0 || m > r->MemberCount())
+        return RecordHash(r);
+    std::uint64_t h = 1469598103934665603ull;
+    for (const char* c = r->Member(m).GetString(); *c; ++c)
+        h = (h ^ static_cast<unsigned char>(*c)) * 1099511628211ull;
+    return h;
+}
+
+std::vector<int> CTradeReportController::MatchOld(const std::vector<RecordSlot>& old) const {
+    // Answers mostly repeat the last one with an order added or changed:
+    // walk both in step, look a few records ahead where they part, and only
+    // when that fails find the order by its identity.
+    const size_t n = m_slots.size();
+    std::vector<int> oldOf(n, -1);
+    std::vector<char> taken(old.size(), 0);
+    std::unordered_multimap<std::uint64_t, int> byId;
+    bool indexed = false;
+    constexpr size_t kAhead = 8;
+    size_t j = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const RAZRecord* r = m_slots[i].record;
+        while (j < old.size() && taken[j])
+            ++j;
+        int found = -1;
+        if (j < old.size() && SameIdentity(old[j].record, r)) {
+            found = static_cast<int>(j);
+        } else {
+            for (size_t k = j + 1; k < old.size() && k <= j + kAhead; ++k)
+                if (!taken[k] && SameIdentity(old[k].record, r)) {
+                    found = static_cast<int>(k);
+                    break;
+                }
+            if (found < 0 && j < old.size()) {
+                // Is the old record coming a little later (this one is new)?
+                bool later = false;
+                for (size_t k = i + 1; k < n && k <= i + kAhead && !later; ++k)
+                    later = SameIdentity(old[j].record, m_slots[k].record);
+                if (!later) {
+                    if (!indexed) {
+                        byId.reserve(old.size());
+                        for (size_t q = 0; q < old.size(); ++q)
+                            byId.emplace(IdentityHash(old[q].record), static_cast<int>(q));
+                        indexed = true;
+                    }
+                    auto range = byId.equal_range(IdentityHash(r));
+                    for (auto it = range.first; it != range.second; ++it)
+                        if (!taken[static_cast<size_t>(it->second)] &&
+                            SameIdentity(old[static_cast<size_t>(it->second)].record, r)) {
+                            found = it->second;
+                            break;
+                        }
+                }
+            }
+        }
+        if (found >= 0) {
+            oldOf[i] = found;
+            taken[static_cast<size_t>(found)] = 1;
+            if (static_cast<size_t>(found) == j)
+                ++j;
+        }
+    }
+    return oldOf;
+}
+
+unsigned CTradeReportController::GetRowStamp(int row) const {
+    const int record = RecordOfRow(row, nullptr);
+    return record >= 0 ? m_slots[static_cast<size_t>(record)].stamp : 0;
+}
+
 BOOL CTradeReportController::LoadList(ITSResultList* list) {
     if (!list)
         return FALSE;
     list->AddRef();
-    // The rows' checks stay with their orders across a reload.
-    std::vector<CString> checked;
-    for (size_t i = 0; i < m_slots.size(); ++i)
-        if (m_slots[i].checked) {
-            CReportOrder o;
-            if (ImportRecord(static_cast<int>(i), o))
-                checked.push_back(o.OrderNo);
-        }
     std::vector<RecordSlot> old;
     old.swap(m_slots);
     std::vector<int> oldSorted;
@@ -173,19 +246,32 @@ BOOL CTradeReportController::LoadList(ITSResultList* list) {
     m_slots.reserve(static_cast<size_t>(n));
     for (int i = 0; i < n; ++i)
         if (const RAZRecord* r = list->GetRecord(i))
-            m_slots.push_back({0, r});
-    if (!checked.empty())
-        for (size_t i = 0; i < m_slots.size(); ++i) {
-            CReportOrder o;
-            if (!ImportRecord(static_cast<int>(i), o) || !(o.Permissions & 1))
-                continue;
-            for (const auto& c : checked)
-                if (c == o.OrderNo)
-                    m_slots[i].checked = 1;
+            m_slots.push_back({0, r, 0});
+    ArrangeSlots();
+    // Each order keeps its check and its stamp; the records the answer
+    // brings first get the answer's stamp.
+    const std::vector<int> oldOf = MatchOld(old);
+    const unsigned stamp = m_bBaseline ? 0 : m_nStamp + 1;
+    bool fresh = false;
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const int j = oldOf[i];
+        if (j < 0) {
+            m_slots[i].stamp = stamp;
+            fresh = true;
+            continue;
         }
+        const RecordSlot& before = old[static_cast<size_t>(j)];
+        m_slots[i].stamp = before.stamp;
+        // An order that can no longer be cancelled loses its check.
+        if (before.checked && IsCheckableRecord(static_cast<int>(i)))
+            m_slots[i].checked = 1;
+    }
+    if (fresh && !m_bBaseline)
+        m_nStamp = stamp;
+    m_bBaseline = FALSE;
     if (m_nSortStatus != 0 && m_nSortColumn >= 0 && m_nKeyColumn == m_nSortColumn && oldKeys.size() == old.size() &&
         oldSorted.size() == old.size())
-        MergeSorted(old, oldSorted, oldKeys);
+        MergeSorted(old, oldOf, oldSorted, oldKeys);
     else if (m_nSortStatus != 0)
         Sort(m_nSortStatus);
     else {
@@ -197,41 +283,30 @@ BOOL CTradeReportController::LoadList(ITSResultList* list) {
     return TRUE;
 }
 
-void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldSorted,
-                                         const std::vector<ReportSortKey>& oldKeys) {
+void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldOf,
+                                         const std::vector<int>& oldSorted, const std::vector<ReportSortKey>& oldKeys) {
     // Records the new answer repeats unchanged keep their keys and their
     // places; only new or changed records are read, sorted among themselves
     // and merged in (after rows of an equal key).
-    std::unordered_multimap<std::uint64_t, int> byHash;
-    byHash.reserve(old.size());
-    for (size_t j = 0; j < old.size(); ++j)
-        byHash.emplace(RecordHash(old[j].record), static_cast<int>(j));
     const size_t n = m_slots.size();
     m_keys.assign(n, SortTime(0));
     std::vector<int> oldToNew(old.size(), -1);
     std::vector<int> fresh;
     for (size_t i = 0; i < n; ++i) {
         const RAZRecord* r = m_slots[i].record;
-        bool found = false;
-        auto range = byHash.equal_range(RecordHash(r));
-        for (auto it = range.first; it != range.second; ++it) {
-            const int j = it->second;
-            if (oldToNew[static_cast<size_t>(j)] < 0 && SameRecord(old[static_cast<size_t>(j)].record, r)) {
-                oldToNew[static_cast<size_t>(j)] = static_cast<int>(i);
-                m_keys[i] = oldKeys[static_cast<size_t>(j)];
-                found = true;
-                break;
-            }
+        const int j = oldOf[i];
+        if (j >= 0 && (old[static_cast<size_t>(j)].record == r || SameRecord(old[static_cast<size_t>(j)].record, r))) {
+            oldToNew[static_cast<size_t>(j)] = static_cast<int>(i);
+            m_keys[i] = oldKeys[static_cast<size_t>(j)];
+            continue;
         }
-        if (!found) {
-            CReportOrder o;
-            if (ImportRecord(static_cast<int>(i), o)) {
-                if (m_pOwner)
-                    m_pOwner->CompleteOrder(&o);
-                m_keys[i] = GetSortKey(o, m_nSortColumn);
-            }
-            fresh.push_back(static_cast<int>(i));
+        CReportOrder o;
+        if (ImportRecord(static_cast<int>(i), o)) {
+            if (m_pOwner)
+                m_pOwner->CompleteOrder(&o);
+            m_keys[i] = GetSortKey(o, m_nSortColumn);
         }
+        fresh.push_back(static_cast<int>(i));
     }
     const bool up = m_nSortStatus == 1;
     auto less = [&](int a, int b) {
@@ -252,7 +327,7 @@ void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, con
     GiveTemplate();
 }
 
-BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
+BOOL CTradeReportController::RequeryFor(const TradeNotice* notice) {
     if (!notice || !m_pOwner)
         return FALSE;
     VTP_ACCOUNT_INFO account {};
@@ -260,9 +335,13 @@ BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
         return FALSE;
     if (std::strncmp(notice->account, account.tradeId, sizeof notice->account) != 0)
         return FALSE;
-    if (m_nGridTag == REPORT_GRID_FILLS && !notice->fillFlag)
-        return FALSE;
     return Query(TRUE);
+}
+
+BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
+    if (m_nGridTag == REPORT_GRID_FILLS && notice && !notice->fillFlag)
+        return FALSE;
+    return RequeryFor(notice);
 }
 
 BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
@@ -725,3 +804,145 @@ ReportSortKey CFutOptMatchController::GetSortKey(const CReportOrder& o, int colu
     default: return SortTime(0);
     }
 }
+
+// ---- overseas ------------------------------------------------------------------------------
+
+namespace {
+
+BOOL IsOverseasKind(int kind) { return kind == VTP_ACC_ALL || kind == VTP_ACC_OVERSEAS; }
+
+CString OverseasSideKey(const COrder& o) {
+    CString s;
+    s.Format("%d_%c", o.PT, o.BS ? o.BS : ' ');
+    return s;
+}
+
+} // namespace
+
+BOOL CHKOrderController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
+
+ITSRequest* CHKOrderController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 99, quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_HKQueryMergeOrder(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CHKOrderController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_HKQueryMergeOrder(result, list);
+}
+
+BOOL CHKOrderController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportOverseasOrder(record);
+}
+
+CQuickQueryRow* CHKOrderController::MakeTemplate() {
+    return new CQuickOverseasAuthQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+void CHKOrderController::ArrangeSlots() {
+    // Read each record's group and time once; orders of equal times keep
+    // the answer's order.
+    struct Place {
+        bool waiting;
+        std::int64_t when;
+    };
+    std::vector<Place> places(m_slots.size());
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        COrder o;
+        if (o.ImportHKQueryResData(m_slots[i].record))
+            places[i] = {o.ReportCode == 5, static_cast<std::int64_t>(o.OrderTime)};
+        else
+            places[i] = {false, 0};
+    }
+    std::vector<size_t> order(m_slots.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
+        if (places[a].waiting != places[b].waiting)
+            return places[a].waiting;
+        return places[a].when > places[b].when;
+    });
+    std::vector<RecordSlot> slots;
+    slots.reserve(m_slots.size());
+    for (size_t i : order)
+        slots.push_back(m_slots[i]);
+    m_slots.swap(slots);
+}
+
+ReportSortKey CHKOrderController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 2: return SortTime(o.OrderTime);
+    case 3: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 4: return SortText(OverseasSideKey(o));
+    case 5: return SortText(o.MarketName);
+    case 6: return SortText(o.ID);
+    case 7: return SortInt(o.Vol);
+    case 8: return SortPrice(o.Price);
+    case 9: return SortText(o.CurrencyName);
+    case 10: return SortInt(o.CancelVol);
+    case 11: return SortInt(o.MatchVol);
+    case 12: return SortPrice(o.AvgPrice);
+    case 13: return SortText(o.StatusText);
+    case 14: return SortText(o.SourceText);
+    default: return SortTime(0);
+    }
+}
+
+int CHKOrderController::GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const {
+    if (!entry)
+        return -1;
+    const CReportOrder* o = value.order.get();
+    if (!o || column != GetActionColumn())
+        return 0;
+    switch (button) {
+    case 0:
+        if (o->Permissions & 1)
+            return Offer(entry, REPORT_ACT_CANCEL, 4);
+        return (o->Permissions & 8) ? Offer(entry, REPORT_ACT_CANCEL_PREORDER, 6) : 0;
+    case 1: return (o->Permissions & 2) ? Offer(entry, REPORT_ACT_CHANGE_VOL, 5) : 0;
+    default: return 0;
+    }
+}
+
+BOOL CHKMatchController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
+
+ITSRequest* CHKMatchController::CreateRequest(ITSObject* object, BOOL quiet) {
+    VTP_QUERY_INFO info {static_cast<int>(m_pOwner->GetTradingDate(m_nMarket)), 99, quiet ? 1 : 0};
+    ITSRequest* request = nullptr;
+    return VTPRequest_HKQueryMatch(object, &request, &info) ? request : nullptr;
+}
+
+BOOL CHKMatchController::TakeList(ITSResult* result, ITSResultList** list) {
+    return VTPResult_HKQueryMatch(result, list);
+}
+
+BOOL CHKMatchController::Import(CReportOrder& order, const RAZRecord* record) const {
+    return order.ImportOverseasFill(record);
+}
+
+CQuickQueryRow* CHKMatchController::MakeTemplate() {
+    return new CQuickOverseasMatchQuery(new CReportOrder, m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, TRUE);
+}
+
+// Keyed by what the columns show: the amount, the fee and the tax.
+ReportSortKey CHKMatchController::GetSortKey(const CReportOrder& o, int column) const {
+    switch (column) {
+    case 0: return SortText(o.OrderNo.IsEmpty() ? o.OID : o.OrderNo);
+    case 1: return SortInt(o.AmountMicros);
+    case 2: return SortText(o.ID);
+    case 3: return SortText(OverseasSideKey(o));
+    case 4: return SortPrice(o.Price);
+    case 5: return SortInt(o.Vol);
+    case 6: return SortTime(o.OrderTime);
+    case 7: return SortInt(o.FillValue2Micros);
+    case 8: return SortInt(o.FillInt);
+    case 9: return SortText(o.MarketName);
+    case 10: return SortText(o.CurrencyName);
+    case 12: return SortText(o.SourceText);
+    default: return SortTime(0);
+    }
+}
+
+int CStockOrderController::IdentityMember() const { return TSOrderRecord::OrderNo; }
+int CFutOptOrderController::IdentityMember() const { return TSFutOrderRecord::OrderNo; }
+int CHKOrderController::IdentityMember() const { return 13; }

@@ -54,6 +54,21 @@ std::int64_t AmountOf(VTPrice price, std::int64_t units) { return price.Micros()
 // Texts of a stock fill record (the fill list of the fill query).
 enum StockFill : int { kFillPrice = 11, kFillQty = 12, kFillDate = 15, kFillTime = 16 };
 
+// Members of the overseas order record (member 1 the account).
+enum OverseasOrder : int {
+    kHKOPrice = 11, kHKOPermissions = 16, kHKODate = 17, kHKOSource = 23, kHKOAvgPrice = 28,
+};
+// Members of the overseas fill record.
+enum OverseasFill : int {
+    kHKMPrice = 10, kHKMDate = 14, kHKMFee = 17, kHKMTax = 18, kHKMSession = 26, kHKMSource = 28,
+};
+
+// A money text as millionths (0 for no number).
+std::int64_t MoneyMicros(const RAZRecord& r, int n) {
+    VTPrice p;
+    return VTPrice::FromText(Text(r, n).str(), &p) ? p.Micros() : 0;
+}
+
 } // namespace
 
 int CReportOrder::DecimalsOfText(const char* text) {
@@ -140,6 +155,54 @@ BOOL CReportOrder::ImportFutOptFill(const RAZRecord* record) {
     o.SourceText = Text(r, R::Source);
     o.CurrencyName = o.Currency;
     o.AmountMicros = AmountOf(o.Price, o.MatchVol);
+    *this = o;
+    return TRUE;
+}
+
+BOOL CReportOrder::ImportOverseasOrder(const RAZRecord* record) {
+    CReportOrder o;
+    if (!o.ImportHKQueryResData(record))
+        return FALSE;
+    const auto& r = *record;
+    PriceOf(r, kHKOPrice, &o.Price, &o.PriceDecimals);
+    PriceOf(r, kHKOAvgPrice, &o.AvgPrice, &o.AvgDecimals);
+    o.OrderDate = LocalTime(Int(r, kHKODate), 0);
+    o.SourceText = Text(r, kHKOSource);
+    o.SourceCode = SourceCodeOf(o.SourceText);
+    // Bit 0 cancel, bit 1 change, bit 3 take back a pre-order.
+    o.Permissions = static_cast<int>(Int(r, kHKOPermissions));
+    o.MarketName = o.Exchange;
+    o.CurrencyName = o.Currency;
+    o.AmountMicros = AmountOf(o.Price, o.Vol);
+    if (o.TT == VT_TT_GTC) {
+        o.CReportOrder::GTCRule = o.COrder::GTCRule;
+        o.GTCDate = o.GTCParam2 != VT_GTC_NO_DATE ? o.GTCParam2 : 0;
+        o.GTCTime = o.GTCParam1 != VT_GTC_NO_TIME ? o.GTCParam1 : 0;
+        o.CReportOrder::GTCPrice = o.COrder::GTCPrice;
+    }
+    *this = o;
+    return TRUE;
+}
+
+BOOL CReportOrder::ImportOverseasFill(const RAZRecord* record) {
+    CReportOrder o;
+    if (!o.ImportHKMatchResData(record))
+        return FALSE;
+    const auto& r = *record;
+    PriceOf(r, kHKMPrice, &o.Price, &o.PriceDecimals);
+    o.OrderTime = o.TradeTime;
+    o.OrderDate = LocalTime(Int(r, kHKMDate), 0);
+    o.SourceText = Text(r, kHKMSource);
+    o.SourceCode = SourceCodeOf(o.SourceText);
+    o.MarketName = o.Exchange;
+    o.CurrencyName = o.Currency;
+    o.AmountMicros = AmountOf(o.Price, o.MatchVol);
+    // The fee, the tax in whole units and the kind of the fill (0 regular, 1 correction).
+    o.FillValue2Micros = MoneyMicros(r, kHKMFee);
+    const std::int64_t tax = MoneyMicros(r, kHKMTax);
+    o.FillInt = (tax >= 0 ? tax + VTPrice::kScale / 2 : tax - VTPrice::kScale / 2) / VTPrice::kScale;
+    const CString session = Text(r, kHKMSession);
+    o.FillKind = session == "0" ? 0 : session == "1" ? 1 : -1;
     *this = o;
     return TRUE;
 }

@@ -12,6 +12,7 @@
 #include "qvtrade/stockmgr.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "trade/reportcolumns.h"
+#include "trade/tradesvcconfig.h"
 
 #include <algorithm>
 #include <cstring>
@@ -73,6 +74,15 @@ BOOL CTradeReportCore::Create() {
                               IDC_REPORT_CANCEL_CHECKED);
     m_btnFills.Create(Load(50012), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, none, m_pHost,
                       IDC_REPORT_FILLS_BUTTON);
+    m_btnCheckMenu.Create(Load(51950), WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, none, m_pHost,
+                          IDC_REPORT_CHECK_MENU);
+    // The drawn button takes the face of the plain buttons beside it.
+    CFont* font = m_btnQuery.GetFont();
+    if (!font)
+        font = CFont::FromHandle(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+    if (font)
+        m_btnCheckMenu.SetFont(font);
+    BuildCheckMenu();
     for (int i = 0; i < 3; ++i)
         m_btnMarket[i].Create(Load(50013 + i), WS_CHILD | BS_PUSHLIKE | BS_AUTORADIOBUTTON, none, m_pHost,
                               IDC_REPORT_MARKET_STOCK + i);
@@ -91,6 +101,10 @@ void CTradeReportCore::OnDestroy() {
     if (CStockMgr2* mgr = StockMgr())
         if (m_pHost)
             mgr->RemoveNotifyWnd(m_pHost->GetSafeHwnd());
+    if (m_pHost && m_pHost->GetSafeHwnd()) {
+        m_pHost->KillTimer(REPORT_TIMER_ORDERS_FLAGS);
+        m_pHost->KillTimer(REPORT_TIMER_FILLS_FLAGS);
+    }
     m_orders.reset();
     m_fills.reset();
 }
@@ -197,8 +211,22 @@ void CTradeReportCore::BuildGrids(int market) {
         m_fills = std::make_shared<CFutOptMatchController>(&m_gridFills, this);
         break;
     default:
-        // Overseas orders and fills cannot be queried through this service
-        // proxy: the grids show their columns and stay empty.
+        m_orders = std::make_shared<CHKOrderController>(&m_gridOrders, this);
+        m_fills = std::make_shared<CHKMatchController>(&m_gridFills, this);
+        // The overseas fills show the fill's time, side, currency and
+        // symbol first.
+        if (CXTPReportColumns* columns = m_gridFills.GetSafeHwnd() ? m_gridFills.GetColumns() : nullptr) {
+            static const int kShown[] = {6, 3, 9, 2, 5, 4, 1, 10, 11, 7, 8, 0, 12};
+            for (int i = 0; i < columns->GetCount(); ++i)
+                columns->GetAt(i)->SetVisible(FALSE);
+            int pos = 0;
+            for (int item : kShown)
+                if (CXTPReportColumn* c = columns->Find(item)) {
+                    c->SetVisible(TRUE);
+                    columns->ChangeColumnOrder(pos++, columns->IndexOf(c));
+                }
+            m_gridFills.Populate();
+        }
         break;
     }
     m_nShownMarket = market;
@@ -254,6 +282,7 @@ void CTradeReportCore::OnMarketButton(int market) {
         }
     }
     UpdateButtons();
+    ResetMarks();
     Arrange();
     Refresh(TRUE);
 }
@@ -266,6 +295,7 @@ void CTradeReportCore::OnAccountChange() {
         return;
     m_current->info = a;
     ApplyMarketOfSelection();
+    ResetMarks();
     Arrange();
     Refresh(TRUE);
 }
@@ -309,8 +339,8 @@ void CTradeReportCore::OnRequestDone(int gridTag) {
     CTradeReportController* c = gridTag == REPORT_GRID_ORDERS || gridTag == 2 ? m_orders.get()
                                 : gridTag == REPORT_GRID_FILLS              ? m_fills.get()
                                                                             : nullptr;
-    if (c)
-        c->OnQueryResult();
+    if (c && c->OnQueryResult())
+        FlagNewRows(c->GetGridTag());
     if (!IsQueryRunning())
         EnableQueryButtons(TRUE);
 }
@@ -393,6 +423,12 @@ void CTradeReportCore::CompleteOrder(CReportOrder* order) {
         return;
     if (order->TSID.IsEmpty())
         order->TSID = m_tsid;
+    // Overseas markets and currencies by the names the service gives them.
+    if (order->DealType == VT_DEAL_OVERSEAS)
+        if (CTradeSvcConfig* config = GetTradeSvcConfig(m_tsid.IsEmpty() ? nullptr : m_tsid.GetString())) {
+            config->ResolveExchangeName(order);
+            config->ResolveCurrencyName(order);
+        }
     for (const auto& a : m_accounts)
         if (order->Account == a.info.tradeId) {
             order->AccountText2 = a.info.displayUid;
@@ -450,6 +486,7 @@ void CTradeReportCore::Arrange() {
     };
     place(m_comboAccount, 170);
     place(m_btnQuery, 56);
+    place(m_btnCheckMenu, 56);
     place(m_btnCancelChecked, 72);
     place(m_btnFills, 56);
     for (int i = 0; i < 3; ++i)
@@ -520,6 +557,7 @@ BOOL CTradeReportCore::OnLButtonUp(CPoint) {
 BOOL CTradeReportCore::OnCommand(UINT id, UINT code) {
     switch (id) {
     case IDC_REPORT_QUERY: OnQuery(); return TRUE;
+    case IDC_REPORT_CHECK_MENU: ShowCheckMenu(); return TRUE;
     case IDC_REPORT_CANCEL_CHECKED: RunAction(REPORT_ACT_CANCEL, -1); return TRUE;
     case IDC_REPORT_FILLS_BUTTON: SetLayout(GetLayout() == 0 ? 2 : GetLayout() == 2 ? 0 : 1); return TRUE;
     case IDC_REPORT_MARKET_STOCK:
@@ -605,7 +643,7 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
 
 int CTradeReportCore::RunAction(int action, int row) {
     const bool known = action == REPORT_ACT_CANCEL || action == REPORT_ACT_CHANGE_VOL ||
-                       action == REPORT_ACT_CHANGE_PRICE || action == 6906;
+                       action == REPORT_ACT_CHANGE_PRICE || action == 6906 || action == REPORT_ACT_CANCEL_PREORDER;
     if (!m_orders)
         return REPORT_ACTION_NO_ORDER;
     std::vector<std::unique_ptr<CReportOrder>> batch;
@@ -637,7 +675,17 @@ int CTradeReportCore::RunAction(int action, int row) {
         const bool futures = o.DealType == VT_DEAL_FUTURE || o.DealType == VT_DEAL_OPTION ||
                              o.DealType == VT_DEAL_OPTION_COMBO || o.DealType == VT_DEAL_FUTURE_COMBO;
         INT_PTR answer;
-        if (futures) {
+        if (o.DealType == VT_DEAL_OVERSEAS) {
+            // Overseas orders change their quantity in the dialog; a price
+            // change needs none.
+            if (action == REPORT_ACT_CHANGE_VOL) {
+                COrderModify dlg(&o, m_pHost);
+                dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
+                answer = dlg.DoModal();
+            } else {
+                answer = IDOK;
+            }
+        } else if (futures) {
             COrderModifyFutOpt::m_nModifyType = action == REPORT_ACT_CHANGE_VOL ? 1 : 0;
             COrderModifyFutOpt dlg(&o, m_pHost);
             dlg.SetCreditType(DealMgr() ? DealMgr()->GetCreditType() : 0);
@@ -660,6 +708,7 @@ int CTradeReportCore::SendBatch(int action, std::vector<std::unique_ptr<CReportO
     int kind = action == REPORT_ACT_CANCEL        ? AUTH_CANCEL
                : action == REPORT_ACT_CHANGE_VOL  ? AUTH_CHANGE_VOL
                : action == REPORT_ACT_CHANGE_PRICE ? AUTH_CHANGE_PRICE
+               : action == REPORT_ACT_CANCEL_PREORDER ? 6
                : batch.size() == 1                ? AUTH_CANCEL_ONE
                                                   : AUTH_CANCEL;
     COrderArray orders;
@@ -699,4 +748,163 @@ int CTradeReportCore::OnOrderResult(const VTOrderResult* result) {
     if (result && result->code != 0 && !result->message.IsEmpty())
         qvShowMessageStr(GetOwnerHwnd(), result->message, MB_OK | MB_ICONSTOP);
     return m_nWaiting;
+}
+
+// ---- check menu ------------------------------------------------------------------------------------
+
+CCheckMenuButton::CCheckMenuButton() { m_menu.CreatePopupMenu(); }
+
+CCheckMenuButton::~CCheckMenuButton() { m_menu.DestroyMenu(); }
+
+void CCheckMenuButton::ResetMenu() {
+    for (int i = m_menu.GetMenuItemCount() - 1; i >= 0; --i)
+        m_menu.DeleteMenu(static_cast<UINT>(i), MF_BYPOSITION);
+    m_commands.clear();
+}
+
+void CCheckMenuButton::AddCommand(UINT id, const CString& text, Operation op) {
+    m_menu.AppendMenu(MF_STRING, id, text);
+    m_commands[id] = op;
+}
+
+CCheckMenuButton::Operation CCheckMenuButton::Find(UINT id) const {
+    auto it = m_commands.find(id);
+    return it == m_commands.end() ? nullptr : it->second;
+}
+
+void CCheckMenuButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
+    CDC* dc = CDC::FromHandle(lpDIS->hDC);
+    if (!dc)
+        return;
+    // The caption is centred in what the glyph leaves of the button.
+    {
+        CString text;
+        GetWindowText(text);
+        CFont* font = GetFont();
+        CFont* before = font ? dc->SelectObject(font) : nullptr;
+        const CSize size = dc->GetTextExtent(text);
+        if (before)
+            dc->SelectObject(before);
+        const CRect item(lpDIS->rcItem);
+        SetTextAndImagePos(CPoint(0, 0),
+                           CPoint(item.left + std::max(2, (item.Width() - 10 - size.cx) / 2),
+                                  item.top + std::max(0, (item.Height() - size.cy) / 2)),
+                           FALSE);
+    }
+    CXTButton::DrawItem(lpDIS);
+    // A tick with a bar under it in the 10 pixels at the right end.
+    const CRect rc(lpDIS->rcItem);
+    const int x = rc.right - 12, y = rc.top + rc.Height() / 2 - 3;
+    const COLORREF ink = (lpDIS->itemState & ODS_DISABLED) ? ::GetSysColor(COLOR_GRAYTEXT) : RGB(0, 0, 0);
+    CPen pen(PS_SOLID, 1, ink);
+    CPen* old = dc->SelectObject(&pen);
+    dc->MoveTo(x, y + 2);
+    dc->LineTo(x + 2, y + 4);
+    dc->MoveTo(x + 2, y + 4);
+    dc->LineTo(x + 7, y - 1);
+    dc->MoveTo(x + 1, y + 4);
+    dc->LineTo(x + 3, y + 4);
+    dc->MoveTo(x, y + 7);
+    dc->LineTo(x + 8, y + 7);
+    dc->MoveTo(x, y + 8);
+    dc->LineTo(x + 8, y + 8);
+    dc->SelectObject(old);
+}
+
+void CTradeReportCore::BuildCheckMenu() {
+    m_btnCheckMenu.ResetMenu();
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_BUY, Load(58230), &CTradeReportCore::CheckBuyRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_SELL, Load(58231), &CTradeReportCore::CheckSellRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_CHECK_ALL, Load(58232), &CTradeReportCore::CheckAllRows);
+    m_btnCheckMenu.AddCommand(ID_REPORT_UNCHECK_ALL, Load(58233), &CTradeReportCore::UncheckAllRows);
+}
+
+UINT CTradeReportCore::ShowCheckMenu() {
+    if (!m_btnCheckMenu.GetSafeHwnd() || !m_pHost)
+        return 0;
+    CRect rc;
+    m_btnCheckMenu.GetWindowRect(&rc);
+    const UINT chosen = static_cast<UINT>(::TrackPopupMenu(m_btnCheckMenu.GetMenu().GetSafeHmenu(),
+                                                           TPM_RETURNCMD | TPM_NONOTIFY | TPM_RIGHTBUTTON, rc.left,
+                                                           rc.bottom, 0, m_pHost->GetSafeHwnd(), nullptr));
+    if (CCheckMenuButton::Operation op = m_btnCheckMenu.Find(chosen)) {
+        (this->*op)();
+        return chosen;
+    }
+    return 0;
+}
+
+// ---- new rows ----------------------------------------------------------------------------------------
+
+void CTradeReportCore::ResetMarks() {
+    m_nOrdersMark = m_nFillsMark = 0;
+    for (CTradeReportController* c : {m_orders.get(), m_fills.get()})
+        if (c)
+            c->ResetNewRows();
+}
+
+void CTradeReportCore::FlagNewRows(int gridTag) {
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    unsigned& mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd() || c->GetLastStamp() <= mark)
+        return;
+    // The rows the answer brought are selected, the first of them focused;
+    // the stamps are read from the slots, no record is imported.
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    selected->Clear();
+    CXTPReportRow* first = nullptr;
+    const int n = c->GetRowCount();
+    for (int i = 0; i < n; ++i) {
+        if (c->GetRowStamp(i) <= mark)
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i)) {
+            if (!first)
+                first = row;
+            selected->Add(row);
+        }
+    }
+    mark = c->GetLastStamp();
+    if (!first)
+        return;
+    grid.SetFocusedRow(first, TRUE);
+    grid.RedrawControl();
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->SetTimer(fills ? REPORT_TIMER_FILLS_FLAGS : REPORT_TIMER_ORDERS_FLAGS, kReportFlagMillis, nullptr);
+}
+
+void CTradeReportCore::EndFlags(int gridTag) {
+    // The flags end on the stamp they started on: every row flagged up to
+    // the grid's mark is let go.
+    const bool fills = gridTag == REPORT_GRID_FILLS;
+    CTradeReportController* c = fills ? m_fills.get() : m_orders.get();
+    CDatReportCtrl& grid = fills ? m_gridFills : m_gridOrders;
+    const unsigned mark = fills ? m_nFillsMark : m_nOrdersMark;
+    if (!c || !grid.GetSafeHwnd())
+        return;
+    CXTPReportRows* rows = grid.GetRows();
+    CXTPReportSelectedRows* selected = grid.GetSelectedRows();
+    if (!rows || !selected)
+        return;
+    const int n = c->GetRowCount();
+    for (int i = 0; i < n; ++i) {
+        const unsigned stamp = c->GetRowStamp(i);
+        if (stamp == 0 || stamp > mark || !selected->ContainsIndex(i))
+            continue;
+        if (CXTPReportRow* row = rows->GetAt(i))
+            selected->Remove(row);
+    }
+    grid.RedrawControl();
+}
+
+void CTradeReportCore::OnTimer(UINT_PTR id) {
+    if (id != REPORT_TIMER_ORDERS_FLAGS && id != REPORT_TIMER_FILLS_FLAGS)
+        return;
+    if (m_pHost && m_pHost->GetSafeHwnd())
+        m_pHost->KillTimer(id);
+    EndFlags(id == REPORT_TIMER_FILLS_FLAGS ? REPORT_GRID_FILLS : REPORT_GRID_ORDERS);
 }

@@ -25,6 +25,11 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_MOUSEMOVE: return core.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_LBUTTONUP: return core.OnLButtonUp(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
+    case WM_TIMER:
+        if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS)
+            return FALSE;
+        core.OnTimer(static_cast<UINT_PTR>(wParam));
+        return TRUE;
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;
     }

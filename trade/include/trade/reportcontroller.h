@@ -38,6 +38,7 @@ enum : int {
     REPORT_ACT_CHANGE_VOL = 6902,
     REPORT_ACT_CHANGE_PRICE = 6903,
     REPORT_ACT_DETAIL = 6914,
+    REPORT_ACT_CANCEL_PREORDER = 6918,
 };
 
 // A trade notification as the trade connection relays it (message 0x496):
@@ -133,6 +134,13 @@ public:
     BOOL IsQueryRunning() const;
     void ClearRows();
 
+    // ---- new rows: each record carries the stamp of the answer that first
+    // brought it (0: it was there when the account was first listed).
+    // ResetNewRows makes the next answer the new starting point.
+    void ResetNewRows() { m_bBaseline = TRUE; }
+    unsigned GetRowStamp(int row) const;
+    unsigned GetLastStamp() const { return m_nStamp; }
+
     // ---- rows
     int GetRowCount() const;
     int GetRecordCount() const { return static_cast<int>(m_slots.size()); }
@@ -178,6 +186,7 @@ protected:
     struct RecordSlot {
         int checked = 0;
         const RAZRecord* record = nullptr;
+        unsigned stamp = 0;
     };
     struct LegRow {
         int leg = 0;
@@ -192,13 +201,25 @@ protected:
     virtual ReportSortKey GetSortKey(const CReportOrder& order, int column) const = 0;
     virtual BOOL IsTwoLegRecord(const CReportOrder&) const { return FALSE; }
     virtual BOOL HasLegs() const { return FALSE; }
+    // The member that tells a record's order apart from the other orders of
+    // the day (its order number); 0: the whole record tells it.
+    virtual int IdentityMember() const { return 0; }
+    bool SameIdentity(const RAZRecord* a, const RAZRecord* b) const;
+    std::uint64_t IdentityHash(const RAZRecord* r) const;
+    // For each slot of the new answer, the old slot of the same order (-1 new).
+    std::vector<int> MatchOld(const std::vector<RecordSlot>& old) const;
+    // Puts the slots of a new answer in the order the grid lists them
+    // (the answer's own order unless a market lists otherwise).
+    virtual void ArrangeSlots() {}
+    // A notice for this grid's account: a quiet query of the whole list.
+    BOOL RequeryFor(const TradeNotice* notice);
     // A row's permitted actions come from its order.
     BOOL IsCheckableRecord(int record) const;
     BOOL ImportRecord(int record, CReportOrder& order) const;
     int RecordOfRow(int row, int* leg) const;
     void RebuildLegs();
-    void MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldSorted,
-                     const std::vector<ReportSortKey>& oldKeys);
+    void MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldOf,
+                     const std::vector<int>& oldSorted, const std::vector<ReportSortKey>& oldKeys);
     void GiveTemplate();
 
     CDatReportCtrl* m_pGrid;
@@ -216,6 +237,8 @@ protected:
     int m_nSortStatus = 0;
     BOOL m_bQuiet = FALSE;               // the running query is a quiet one
     BOOL m_bAwaiting = FALSE;            // a query was sent and its answer not yet read
+    BOOL m_bBaseline = TRUE;             // the next answer's records are not new
+    unsigned m_nStamp = 0;               // the stamp of the last answer that brought new records
     CQuickQueryRow* m_pTemplate = nullptr;   // owned by the grid
 };
 
@@ -230,6 +253,7 @@ public:
     int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
 
 protected:
+    int IdentityMember() const override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
     BOOL TakeList(ITSResult* result, ITSResultList** list) override;
@@ -249,6 +273,7 @@ public:
     int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
 
 protected:
+    int IdentityMember() const override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
     BOOL TakeList(ITSResult* result, ITSResultList** list) override;
@@ -289,4 +314,45 @@ protected:
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
     BOOL IsTwoLegRecord(const CReportOrder& order) const override { return order.IsTwoLeg(); }
     BOOL HasLegs() const override { return TRUE; }
+};
+
+// Overseas orders: the waiting group (state 5) first, then the others, each
+// newest first.
+class CHKOrderController : public CTradeReportController {
+public:
+    CHKOrderController(CDatReportCtrl* grid, IReportOwner* owner)
+        : CTradeReportController(grid, owner, REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS) {}
+    int GetCheckColumn() const override { return 0; }
+    int GetActionColumn() const override { return 1; }
+    int GetLinkColumn() const override { return 13; }
+    int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
+
+protected:
+    int IdentityMember() const override;
+    BOOL AcceptsAccount(int kind) const override;
+    ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
+    BOOL TakeList(ITSResult* result, ITSResultList** list) override;
+    BOOL Import(CReportOrder& order, const RAZRecord* record) const override;
+    CQuickQueryRow* MakeTemplate() override;
+    ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
+    void ArrangeSlots() override;
+};
+
+// Overseas fills, in the answer's order.
+class CHKMatchController : public CTradeReportController {
+public:
+    CHKMatchController(CDatReportCtrl* grid, IReportOwner* owner)
+        : CTradeReportController(grid, owner, REPORT_MARKET_OVERSEAS, REPORT_GRID_FILLS) {}
+    int GetCheckColumn() const override { return 13; }
+    // Any notice of the account re-reads the fills: the overseas notice
+    // carries no fill flag.
+    BOOL UpdateOrder(const TradeNotice* notice) override { return RequeryFor(notice); }
+
+protected:
+    BOOL AcceptsAccount(int kind) const override;
+    ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
+    BOOL TakeList(ITSResult* result, ITSResultList** list) override;
+    BOOL Import(CReportOrder& order, const RAZRecord* record) const override;
+    CQuickQueryRow* MakeTemplate() override;
+    ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
 };

@@ -30,6 +30,10 @@ public:
     BOOL ImportFutOptOrder(const RAZRecord* record);
     BOOL ImportStockFill(const RAZRecord* record);
     BOOL ImportFutOptFill(const RAZRecord* record);
+    // The overseas service's order and fill records; the market and
+    // currency names are the codes until the service's settings name them.
+    BOOL ImportOverseasOrder(const RAZRecord* record);
+    BOOL ImportOverseasFill(const RAZRecord* record);
 
     // The number of decimals of a price text ("590.50" 2, "17500" 0); -1 for
     // a text that is no price.

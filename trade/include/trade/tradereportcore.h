@@ -19,7 +19,11 @@
 #include "trade/reportcontroller.h"
 #include "trade/reportmodedata.h"
 #include "win32/afxwin.h"
+#include "kit/xtbutton.h"
 #include "win32/ctrl.h"
+#include "win32/menu.h"
+
+#include <map>
 
 #include <functional>
 #include <memory>
@@ -40,6 +44,7 @@ enum : UINT {
     IDC_REPORT_QUERY = 6677,
     IDC_REPORT_CANCEL_CHECKED = 740,
     IDC_REPORT_FILLS_BUTTON = 741,
+    IDC_REPORT_CHECK_MENU = 742,
     IDC_REPORT_MARKET_STOCK = 1178,
     IDC_REPORT_MARKET_FUTOPT = 1179,
     IDC_REPORT_MARKET_OVERSEAS = 1180,
@@ -47,6 +52,34 @@ enum : UINT {
 
 // Check menu commands.
 enum : UINT { ID_REPORT_CHECK_BUY = 58230, ID_REPORT_CHECK_SELL = 58231, ID_REPORT_CHECK_ALL = 58232, ID_REPORT_UNCHECK_ALL = 58233 };
+
+// Timers of the report host: the new-row flags of the orders and fills grids.
+enum : UINT_PTR { REPORT_TIMER_ORDERS_FLAGS = 9240, REPORT_TIMER_FILLS_FLAGS = 9241 };
+// How long new rows stay flagged (ms).
+constexpr UINT kReportFlagMillis = 3000;
+
+class CTradeReportCore;
+
+// The check-menu button: a button with a pop-up menu of commands, each
+// mapped to an operation of the report core; a small tick glyph at its
+// right end tells that it drops a menu.
+class CCheckMenuButton : public CXTButton {
+public:
+    using Operation = void (CTradeReportCore::*)();
+    CCheckMenuButton();
+    ~CCheckMenuButton() override;
+    CMenu& GetMenu() { return m_menu; }
+    // Empties the menu and the command table.
+    void ResetMenu();
+    void AddCommand(UINT id, const CString& text, Operation op);
+    // The operation of a command id, null for another id.
+    Operation Find(UINT id) const;
+    void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+
+private:
+    CMenu m_menu;
+    std::map<UINT, Operation> m_commands;
+};
 
 // Statuses of an order action.
 enum : int {
@@ -120,6 +153,19 @@ public:
     BOOL OnCommand(UINT id, UINT code);
     BOOL OnNotify(NMHDR* hdr, LRESULT* result);
     void OnCheckCommand(UINT id);
+    // The check menu under its button; runs the chosen command. Returns it (0 none).
+    UINT ShowCheckMenu();
+    void CheckBuyRows() { OnCheckCommand(ID_REPORT_CHECK_BUY); }
+    void CheckSellRows() { OnCheckCommand(ID_REPORT_CHECK_SELL); }
+    void CheckAllRows() { OnCheckCommand(ID_REPORT_CHECK_ALL); }
+    void UncheckAllRows() { OnCheckCommand(ID_REPORT_UNCHECK_ALL); }
+    CCheckMenuButton& GetCheckMenuButton() { return m_btnCheckMenu; }
+
+    // ---- new rows: after each answer the rows it brought are selected for a
+    // few seconds (timer 9240 orders, 9241 fills).
+    void FlagNewRows(int gridTag);
+    void OnTimer(UINT_PTR id);
+    unsigned GetNewRowsMark(int gridTag) const { return gridTag == REPORT_GRID_FILLS ? m_nFillsMark : m_nOrdersMark; }
 
     // ---- order actions
     // Runs action 6901, 6902, 6903 or 6906 on the order of an orders-grid
@@ -156,6 +202,9 @@ private:
     void EnableQueryButtons(BOOL enable);
     void ShowMessage(UINT id, UINT flags);
     int SendBatch(int action, std::vector<std::unique_ptr<CReportOrder>>& batch);
+    void BuildCheckMenu();
+    void EndFlags(int gridTag);
+    void ResetMarks();
 
     CWnd* m_pHost;
     CTradeReportModeData* m_pModeData;
@@ -165,6 +214,9 @@ private:
     CButton m_btnQuery;
     CButton m_btnCancelChecked;
     CButton m_btnFills;
+    CCheckMenuButton m_btnCheckMenu;
+    unsigned m_nOrdersMark = 0;         // the newest stamp flagged in each grid
+    unsigned m_nFillsMark = 0;
     CButton m_btnMarket[3];
     std::vector<Account> m_accounts;
     std::unique_ptr<Account> m_current;

@@ -1,0 +1,232 @@
+// The trade report's overseas market on the simulated broker: an overseas
+// order placed is listed by the query button,
+// a fill shows in both grids, a quantity change goes through the dialog and
+// a cancel from the row; the grids and the broker's book agree after each
+// step.
+#include "trade/tradereportdlg.h"
+
+#include "overseas/overseas_books.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/ordermodify.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/dlg.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "E223456781";
+const char* kPassword = "overseas-Rp-7730";
+const char* kHKAccount = "H800051";
+
+std::vector<VTLoginResult> g_logins;
+std::vector<VTOrderResult> g_orders;
+
+LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    if (msg == WM_VT_ORDER_RESULT) {
+        g_orders.push_back(*reinterpret_cast<const VTOrderResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class OverseasEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "何海外"));
+        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin, "HK", "何海外"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
+        QVS_TSINFO ts {};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc {};
+        wc.lpfnWndProc = ResultProc;
+        wc.lpszClassName = "OverseasReportsResults";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8 | 16);
+        results = CreateWindowEx(0, "OverseasReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(results);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        home.reset();
+    }
+    HWND results = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+OverseasEnv* g_env = static_cast<OverseasEnv*>(::testing::AddGlobalTestEnvironment(new OverseasEnv));
+
+VTPrice P(const char* text) {
+    VTPrice p;
+    EXPECT_TRUE(VTPrice::FromText(text, &p));
+    return p;
+}
+
+sim::overseas::Order Book(const CString& orderNo) {
+    for (const auto& o : sim::overseas::OverseasBooks(g_env->broker->Store()).Orders(kHKAccount, "", ""))
+        if (o.orderNo == orderNo.str())
+            return o;
+    return {};
+}
+
+COrder Place(const char* price, std::int64_t shares) {
+    COrder o;
+    o.TSID = kService;
+    o.Account = kHKAccount;
+    o.DealType = VT_DEAL_OVERSEAS;
+    o.Exchange = "HK";
+    o.ID = "0700";
+    o.BS = VT_BS_BUY;
+    o.Vol = shares;
+    o.Price = P(price);
+    COrderArray list;
+    list.Add(&o);
+    g_orders.clear();
+    int sent = 0;
+    EXPECT_NE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, g_env->results, nullptr, FALSE), 0);
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([] { return !g_orders.empty(); }, 20000));
+    return g_orders.empty() ? COrder() : g_orders.front().order;
+}
+
+TEST(OverseasReportOnBroker, OrderListedFilledChangedAndCancelled) {
+    std::vector<std::string> boxTexts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts));
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 520)));
+    CTradeReportCore* core = dlg.GetCore().get();
+    auto settle = [core] {
+        return win32ui::PumpMessagesUntil(
+            [core] {
+                win32ui::PumpPendingMessages();
+                return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+            },
+            20000);
+    };
+    core->ReloadAccounts(kService, TRUE);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(core->GetShownMarket(), REPORT_MARKET_OVERSEAS) << "the overseas account selects its market";
+    EXPECT_FALSE(core->IsMarketButtonShown(REPORT_MARKET_OVERSEAS)) << "one market: no market buttons";
+    CTradeReportController* orders = core->GetOrdersController();
+    CTradeReportController* fills = core->GetFillsController();
+    ASSERT_NE(dynamic_cast<CHKOrderController*>(orders), nullptr);
+    ASSERT_NE(dynamic_cast<CHKMatchController*>(fills), nullptr);
+
+    const COrder first = Place("378.2", 300);
+    const COrder second = Place("1026", 100);
+    ASSERT_FALSE(first.OrderNo.IsEmpty());
+    ASSERT_FALSE(second.OrderNo.IsEmpty());
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(boxTexts.empty()) << (boxTexts.empty() ? "" : boxTexts[0]);
+    auto rowOf = [orders](const CString& no) {
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            if (auto v = orders->GetRowValue(i); v && v->order->OrderNo == no)
+                return i;
+        return -1;
+    };
+    auto cell = [](CTradeReportController* c, int row, int column) {
+        auto v = c->GetRowValue(row);
+        return v ? std::string(c->GetCellText(v->order.get(), column, 0).GetString()) : std::string("?");
+    };
+    ASSERT_EQ(orders->GetRowCount(), 2);
+    int row = rowOf(first.OrderNo);
+    ASSERT_GE(row, 0);
+    ASSERT_GE(rowOf(second.OrderNo), 0);
+    EXPECT_EQ(cell(orders, row, 7), "300");
+    EXPECT_EQ(cell(orders, row, 8), "378.2");
+    EXPECT_EQ(cell(orders, rowOf(second.OrderNo), 8).rfind("1,026", 0), 0u) << "thousands grouped";
+    EXPECT_EQ(cell(orders, row, 6).find("0700") != std::string::npos, true);
+
+    ASSERT_TRUE(sim::overseas::OverseasBooks(g_env->broker->Store()).AddFill(first.OrderNo.str(), 100, "378.2").ok());
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(settle());
+    row = rowOf(first.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(orders, row, 11), "100") << "the fill shows in the order's row";
+    // The buy at 1026 crossed the market when it was placed: its fill is
+    // listed too.
+    int fill = -1;
+    for (int i = 0; i < fills->GetRowCount(); ++i)
+        if (cell(fills, i, 0) == first.OrderNo.str())
+            fill = i;
+    ASSERT_GE(fill, 0) << "and in the fills grid";
+    EXPECT_EQ(fills->GetRowCount(), 2);
+    EXPECT_EQ(cell(fills, fill, 5), "100");
+    EXPECT_EQ(cell(fills, fill, 4), "378.2");
+    EXPECT_EQ(cell(fills, fill, 1), "37,820.00");
+
+    // Cut to 150 shares through the change dialog, then cancel from the row.
+    CActionArg entry;
+    ASSERT_EQ(orders->GetActionState(1, 1, &entry, *orders->GetRowValue(row)), 1);
+    EXPECT_EQ(entry.nActionID, REPORT_ACT_CHANGE_VOL);
+    win32ui::SetDialogResponder([](const win32ui::DialogEvent& ev) {
+        ::SetDlgItemText(ev.hDlg, IDC_VTMOD_NEW, "150");
+        win32ui::ClickDlgItem(ev.hDlg, IDOK);
+    });
+    EXPECT_EQ(core->RunAction(REPORT_ACT_CHANGE_VOL, row), REPORT_ACTION_SENT_NO_FRAME);
+    win32ui::SetDialogResponder(nullptr);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(Book(first.OrderNo).Remaining(), 150) << "the order keeps 150 shares working";
+    row = rowOf(first.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(orders, row, 10), "50") << "what the change took off";
+
+    EXPECT_EQ(core->RunAction(REPORT_ACT_CANCEL, row), REPORT_ACTION_SENT_NO_FRAME);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(Book(first.OrderNo).Remaining(), 0);
+    EXPECT_EQ(Book(first.OrderNo).matched, 100) << "the filled shares stay";
+    row = rowOf(first.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(cell(orders, row, 10), "200");
+    dlg.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+} // namespace
