@@ -1,0 +1,431 @@
+// The quick-trade window and its price ladder on the simulated broker (the
+// real libtshld.so through the trade-service proxy and the deal manager),
+// with the quote layer's symbols. Orders are placed and cancelled by mouse
+// and keys as a customer would, and the broker's book shows each once.
+#include "trade/quicktradewnd.h"
+
+#include "kit/xtbutton.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "D223456786";
+const char* kPassword = "quick-Pw-7730";
+const char* kStockAccount = "9800077";
+const char* kFutAccount = "F900077";
+const char* kSymbol = "2330.TW";
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class BrokerEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳快單"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "陳快單"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "陳快單"}));
+        QVS_TSINFO ts {};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc {};
+        wc.lpfnWndProc = ResultProc;
+        wc.lpszClassName = "QuickTradeResults";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        results = CreateWindowEx(0, "QuickTradeResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(results);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        VDFini();
+        home.reset();
+    }
+    HWND results = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+
+// The dialog the window lives in: it notes WM_CLOSE instead of closing.
+class Host : public CWnd {
+public:
+    int closes = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) {
+            ++closes;
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class QuickTrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return boxAnswer_;
+        });
+        CString title;
+        title.LoadString(52050);
+        ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                   CRect(0, 0, 420, 760), nullptr, 0));
+        CRect rc;
+        host_.GetClientRect(&rc);
+        ASSERT_TRUE(wnd_.Create(&host_, 6631, rc));
+        baseline_ = Books().size();
+    }
+    void TearDown() override {
+        Settle();
+        // Whatever a test left working is cancelled at the broker.
+        for (const auto& o : Books())
+            if (o.qCurrent > o.qMatched) wnd_.CancelSide(VT_BS_NONE);
+        wnd_.DestroyWindow();
+        host_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    void Open(QTModeData& s) {
+        s.SetLastStock(kSymbol, 0);
+        wnd_.LoadSettings(&s);
+        wnd_.GetBar()->SetQuantity(1);
+        ASSERT_EQ(wnd_.GetSymbol(), kSymbol);
+        ladder()->RefreshLadder();  // the full list once both limits are known
+        Settle();
+    }
+    CQTLadderWnd3* ladder() { return wnd_.GetLadder(); }
+    CQTDatReportCtrl3* grid() { return ladder()->GetGrid(); }
+    // Pumps until the queries and answers have come in.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+            win32ui::PumpMessagesUntil([this] { return !wnd_.GetSafeHwnd() || !IsPending(); }, 20000);
+            win32ui::PumpPendingMessages();
+        }
+    }
+    bool IsPending() {
+        win32ui::PumpPendingMessages();
+        return false;
+    }
+    // Shows a row on screen and gives the client point of one of its cells.
+    CPoint CellPoint(int row, int column) {
+        grid()->SetTopRow(std::max(0, row - 5));
+        grid()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid()->GetRows()->GetAt(row);
+        CRect rc = r->GetItemRect(r->GetRecord()->GetItem(column));
+        return rc.CenterPoint();
+    }
+    void Mouse(UINT message, CPoint pt) {
+        grid()->SendMessage(message, message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? MK_RBUTTON : MK_LBUTTON,
+                            MAKELPARAM(pt.x, pt.y));
+    }
+    void DoubleClick(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_LBUTTONDOWN, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Mouse(WM_LBUTTONDBLCLK, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Settle();
+    }
+    void Click(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_LBUTTONDOWN, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Settle();
+    }
+    void RightClick(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_RBUTTONDOWN, pt);
+        Mouse(WM_RBUTTONUP, pt);
+        Settle();
+    }
+    void Key(UINT vk) {
+        MSG msg {grid()->GetSafeHwnd(), WM_KEYDOWN, vk, 0, 0, {}};
+        if (!ladder()->PreTranslateMessage(&msg)) ladder()->SendMessage(WM_KEYDOWN, vk, 0);
+        Settle();
+    }
+    // The trade connection's notification that the account's orders changed.
+    void Notify(int type = 1) {
+        QTTradeNotifyRecord r {};
+        std::strcpy(r.tsid, kService);
+        std::strcpy(r.account, kStockAccount);
+        r.accountKind = 1;
+        SendMessage(StockMgr()->GetSafeHwnd(), WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&r));
+        Settle();
+    }
+    // The broker's orders placed by the test so far.
+    std::vector<sim::stock::Order> NewBooks() {
+        auto all = Books();
+        return std::vector<sim::stock::Order>(all.begin() + static_cast<long>(std::min(baseline_, all.size())), all.end());
+    }
+    // A row some ticks below the current price: a buy there rests.
+    int RestingBuyRow(int below = 8) { return ladder()->GetCurPriceRow() + below; }
+    std::string PriceText(int row) {
+        int p = ladder()->GetRowPrice(row);
+        CStockKey* key = nullptr;
+        (void)key;
+        VTPrice v = VTPrice::FromScaled(p, 2);
+        return v.Text(2);
+    }
+
+    Host host_;
+    CQuickTradeWnd3 wnd_;
+    size_t baseline_ = 0;
+    int boxAnswer_ = IDNO;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(QuickTrade, LadderRowsRunFromTheUpperLimitDownTickByTick) {
+    QTModeData s;
+    s.SetLastStock(kSymbol, 0);
+    wnd_.LoadSettings(&s);
+    CStockKey* key = StockMgr()->GetPoolStockKey(kSymbol);
+    (void)key;
+    // A new ladder shows the 101 rows around the current price first.
+    EXPECT_EQ(ladder()->GetRowCount(), 101);
+    EXPECT_EQ(ladder()->GetCurPriceRow(), 50);
+    EXPECT_EQ(ladder()->GetRowPrice(100), 0);
+    ladder()->RefreshLadder();
+    const int n = ladder()->GetRowCount();
+    ASSERT_GT(n, 3);
+    EXPECT_EQ(ladder()->GetRowPrice(n - 1), 0) << "one empty record ends the list";
+    EXPECT_EQ(grid()->GetRecords()->GetCount(), n);
+    for (int r = 1; r < n - 1; ++r) ASSERT_LT(ladder()->GetRowPrice(r), ladder()->GetRowPrice(r - 1)) << r;
+    const int cur = ladder()->GetCurPriceRow();
+    EXPECT_GT(cur, 0);
+    EXPECT_LT(cur, n - 1);
+    // Deal kind 0: the footer's price-less buttons buy at the upper limit and sell at the lower one.
+    CString cap;
+    grid()->GetFooterButton(25101)->GetWindowText(cap);
+    EXPECT_EQ(std::string(cap.GetString()), "漲停買");
+}
+
+TEST_F(QuickTrade, ADoubleClickOnABidCellBuysOnceAndTheLadderShowsAndCancelsIt) {
+    QTModeData s;
+    Open(s);
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    ASSERT_GT(price, 0);
+    DoubleClick(row, 2);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "one order reached the broker";
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].qOriginal, 1000) << "one lot";
+    EXPECT_EQ(books[0].stockId, "2330");
+    Notify(1);
+    EXPECT_EQ(std::string(ladder()->GetCellText(ladder()->FindRow(price), 1).GetString()), "1(0)");
+    EXPECT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), 'B')), 1);
+    // The cancel cell cancels it.
+    Click(ladder()->FindRow(price), 0);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "nothing new was placed";
+    EXPECT_EQ(books[0].qCurrent, 0) << "cancelled";
+    Notify(1);
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+}
+
+TEST_F(QuickTrade, SingleClickModeRightClickCancelAndASpreadRun) {
+    QTModeData s;
+    s.SetDblClk(0);
+    s.SetRBtnDel(1);
+    Open(s);
+    const int row = RestingBuyRow();
+    DoubleClick(row, 1);
+    EXPECT_EQ(NewBooks().size(), 1u) << "in single-click mode a double click sends one order";
+    Notify(1);
+    RightClick(ladder()->FindRow(ladder()->GetRowPrice(row)), 1);
+    Notify(1);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].qCurrent, 0) << "the right click cancelled it";
+
+    // A spread run: three prices two rows apart in one list.
+    s.SetSpreadOrder(1);
+    s.SetSpreadNum(3);
+    s.SetSpreadPt(2);
+    wnd_.ApplySettings(&s, 0);
+    Click(row, 2);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 4u);
+    std::vector<std::int64_t> prices;
+    for (size_t i = 1; i < books.size(); ++i) prices.push_back(books[i].price);
+    EXPECT_GT(prices[0], prices[1]);
+    EXPECT_GT(prices[1], prices[2]);
+}
+
+TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
+    QTModeData s;
+    s.SetKeyEnable(1);
+    s.SetFiveCenter(0);
+    Open(s);
+    const int cur = ladder()->GetCurPriceRow();
+    EXPECT_EQ(ladder()->GetBuyCursor(), cur) << "the first refresh puts both cursors on the current price";
+    EXPECT_EQ(ladder()->GetSellCursor(), cur);
+    struct Step {
+        UINT vk;
+        int buy, sell;
+    };
+    const Step steps[] = {{VK_UP, cur - 1, cur + 1}, {VK_UP, cur - 2, cur + 2}, {VK_DOWN, cur - 1, cur + 1},
+                          {VK_DOWN, cur, cur},       {VK_DOWN, cur + 1, cur - 1}, {VK_DOWN, cur + 2, cur - 2}};
+    for (const Step& st : steps) {
+        Key(st.vk);
+        EXPECT_EQ(ladder()->GetBuyCursor(), st.buy);
+        EXPECT_EQ(ladder()->GetSellCursor(), st.sell);
+    }
+    // Left buys at the buy cursor's price (two ticks below the current one).
+    const int price = ladder()->GetRowPrice(ladder()->GetBuyCursor());
+    Key(VK_LEFT);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    Notify(1);
+    EXPECT_EQ(std::string(ladder()->GetCellText(ladder()->FindRow(price), 1).GetString()), "1(0)");
+    // '/' cancels the buys; Space both sides.
+    Key(191);
+    Notify(1);
+    EXPECT_EQ(NewBooks()[0].qCurrent, 0);
+    // Keypad 3 picks the third preset.
+    Key(99);
+    EXPECT_EQ(wnd_.GetBar()->GetQuantity(), 3);
+    // Escape closes the dialog.
+    Key(VK_ESCAPE);
+    EXPECT_EQ(host_.closes, 1);
+}
+
+TEST_F(QuickTrade, LeftWithoutACursorPriceSendsNothing) {
+    QTModeData s;
+    s.SetKeyEnable(1);
+    Open(s);
+    // A symbol whose cursors were cleared and not yet placed again.
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    s.SetKeyEnable(1);
+    wnd_.ApplySettings(&s, 0);
+    ASSERT_EQ(ladder()->GetBuyCursor(), -1);
+    Key(VK_LEFT);
+    Key(VK_RIGHT);
+    EXPECT_TRUE(NewBooks().empty());
+}
+
+TEST_F(QuickTrade, TypedPrices) {
+    QTModeData s;
+    Open(s);
+    struct Case {
+        const char* text;
+        bool refused;  // 60518, nothing posted
+    };
+    for (const Case& c : {Case {"12.5.1", true}, Case {"1a", true}, Case {"", true}}) {
+        boxTexts_.clear();
+        grid()->GetPriceBox()->SetWindowText(c.text);
+        grid()->SendMessage(WM_COMMAND, 25106, 0);
+        Settle();
+        ASSERT_EQ(boxTexts_.size(), 1u) << c.text;
+        CString m;
+        m.LoadString(60518);
+        EXPECT_EQ(boxTexts_[0], m.GetString());
+    }
+    // Off the tick grid: more decimals than the symbol's, and outside the limits.
+    const int row = RestingBuyRow();
+    const std::string base = PriceText(row);
+    for (std::string typed : {base + "1", std::string("1.00")}) {
+        boxTexts_.clear();
+        boxAnswer_ = IDNO;
+        grid()->GetPriceBox()->SetWindowText(typed.c_str());
+        grid()->SendMessage(WM_COMMAND, 25106, 0);
+        Settle();
+        ASSERT_EQ(boxTexts_.size(), 1u) << typed;
+        CString m;
+        m.LoadString(60519);
+        EXPECT_EQ(boxTexts_[0], m.GetString());
+    }
+    EXPECT_TRUE(NewBooks().empty()) << "No drops them";
+    // On the grid: sent without a question.
+    boxTexts_.clear();
+    grid()->GetPriceBox()->SetWindowText((" " + base + " ").c_str());
+    grid()->SendMessage(WM_COMMAND, 25106, 0);
+    Settle();
+    EXPECT_TRUE(boxTexts_.empty());
+    ASSERT_EQ(NewBooks().size(), 1u);
+}
+
+TEST_F(QuickTrade, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    QTModeData s;
+    Open(s);
+    DoubleClick(RestingBuyRow(4), 2);
+    DoubleClick(RestingBuyRow(6), 1);
+    Notify(1);
+    ladder()->CentreOnCurrentPrice();
+    ladder()->RefreshLadder();
+    std::string path = dir ? std::string(dir) + "/quick-trade.png" : (g_env->home->path() / "quick-trade.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+} // namespace
