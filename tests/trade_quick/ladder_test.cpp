@@ -164,13 +164,9 @@ protected:
     void Settle() {
         for (int i = 0; i < 3; ++i) {
             win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
-            win32ui::PumpMessagesUntil([this] { return !wnd_.GetSafeHwnd() || !IsPending(); }, 20000);
+            win32ui::PumpMessagesUntil([this] { return !wnd_.GetSafeHwnd() || !wnd_.IsQueryRunning(); }, 20000);
             win32ui::PumpPendingMessages();
         }
-    }
-    bool IsPending() {
-        win32ui::PumpPendingMessages();
-        return false;
     }
     // Shows a row on screen and gives the client point of one of its cells.
     CPoint CellPoint(int row, int column) {
@@ -223,8 +219,14 @@ protected:
         auto all = Books();
         return std::vector<sim::stock::Order>(all.begin() + static_cast<long>(std::min(baseline_, all.size())), all.end());
     }
-    // A row some ticks below the current price: a buy there rests.
-    int RestingBuyRow(int below = 8) { return ladder()->GetCurPriceRow() + below; }
+    // A row some ticks below the broker's reference price (600): a buy there rests.
+    int RestingBuyRow(int below = 8) {
+        for (int r = 0; r < ladder()->GetRowCount() - 1; ++r)
+            if (ladder()->GetRowPrice(r) > 0 && ladder()->GetRowPrice(r) < 60000)
+                return std::min(r + below, ladder()->GetRowCount() - 3);
+        ADD_FAILURE() << "no price below 600 on the ladder";
+        return ladder()->GetCurPriceRow();
+    }
     std::string PriceText(int row) {
         int p = ladder()->GetRowPrice(row);
         CStockKey* key = nullptr;
@@ -339,18 +341,26 @@ TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
         EXPECT_EQ(ladder()->GetBuyCursor(), st.buy);
         EXPECT_EQ(ladder()->GetSellCursor(), st.sell);
     }
-    // Left buys at the buy cursor's price (two ticks below the current one).
+    // Left buys once at the buy cursor's price (two ticks below the current one).
     const int price = ladder()->GetRowPrice(ladder()->GetBuyCursor());
     Key(VK_LEFT);
     auto books = NewBooks();
     ASSERT_EQ(books.size(), 1u);
     EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(price) * 100) << "the broker's prices are in 1/10000";
     Notify(1);
-    EXPECT_EQ(std::string(ladder()->GetCellText(ladder()->FindRow(price), 1).GetString()), "1(0)");
-    // '/' cancels the buys; Space both sides.
+    CString shown;
+    shown.Format("1(%lld)", static_cast<long long>(books[0].qMatched / 1000));
+    EXPECT_EQ(ladder()->GetCellText(ladder()->FindRow(price), 1), shown);
+    // '/' cancels the working buys.
+    DoubleClick(RestingBuyRow(), 2);
+    Notify(1);
+    ASSERT_EQ(NewBooks().size(), 2u);
+    EXPECT_EQ(NewBooks()[1].qCurrent, 1000);
     Key(191);
     Notify(1);
-    EXPECT_EQ(NewBooks()[0].qCurrent, 0);
+    EXPECT_EQ(NewBooks()[1].qCurrent, 0);
+    EXPECT_EQ(NewBooks().size(), 2u);
     // Keypad 3 picks the third preset.
     Key(99);
     EXPECT_EQ(wnd_.GetBar()->GetQuantity(), 3);

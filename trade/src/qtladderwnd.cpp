@@ -665,6 +665,10 @@ void CQTLadderWnd3::PlaceSpreadOrders(char side, int row) {
 }
 
 LRESULT CQTLadderWnd3::OnGridNotify(NMHDR* pHdr) {
+    // Only these notifications carry a row and a column.
+    const UINT code = pHdr->code;
+    if (code != NM_CLICK && code != NM_DBLCLK && code != NM_RCLICK && code != NM_RDBLCLK && code != DAT_NM_ACTIONCLICK)
+        return 0;
     auto* nm = reinterpret_cast<XTP_NM_REPORTRECORDITEM*>(pHdr);
     if (!nm->pRow || !nm->pColumn || !Key()) return 0;
     const int row = nm->pRow->GetIndex();
@@ -672,10 +676,15 @@ LRESULT CQTLadderWnd3::OnGridNotify(NMHDR* pHdr) {
     if (row == GetTotalsRow()) return 0;
     switch (pHdr->code) {
     case NM_CLICK:
-        if (m_nDblClk == 0) OrderFromCell(row, column, FALSE, TRUE);
+        // In single-click mode the release that ends a double click is not a
+        // second click: a double click sends one order.
+        if (m_nDblClk == 0 && !(m_dwDblClkTick && GetTickCount() - m_dwDblClkTick <= GetDoubleClickTime()))
+            OrderFromCell(row, column, FALSE, TRUE);
+        m_dwDblClkTick = 0;
         break;
     case NM_DBLCLK:
         if (m_nDblClk != 0) OrderFromCell(row, column, FALSE, TRUE);
+        else m_dwDblClkTick = std::max<DWORD>(1, GetTickCount());
         break;
     case NM_RCLICK:
         if (m_bRightCancel && m_nDblClk == 0) OrderFromCell(row, column, FALSE, FALSE);

@@ -487,6 +487,7 @@ void CQuickTradeWnd3::RequestQueries() {
     if (!GetSafeHwnd()) return;
     SetTimer(kTimerOrderQuery, 1);
     SetTimer(kTimerPosQuery, 1);
+    m_nQueued |= 3;
 }
 
 int CQuickTradeWnd3::RefreshOrders(int) {
@@ -559,6 +560,7 @@ void CQuickTradeWnd3::RunOrderQuery() {
     if (m_pOrderRequest) m_pOrderRequest->Cancel(), m_pOrderRequest->Release();
     m_pOrderRequest = request;
     m_nOrderKind = static_cast<int>(kind);
+    m_nAwaiting |= 1;
     SetTimer(kTimerOrderTimeout, kOrderTimeoutMs);
 }
 
@@ -579,6 +581,7 @@ void CQuickTradeWnd3::RunPositionQuery() {
     }
     if (m_pPosRequest) m_pPosRequest->Cancel(), m_pPosRequest->Release();
     m_pPosRequest = request;
+    m_nAwaiting |= 2;
     SetTimer(kTimerPosTimeout, kOrderTimeoutMs);
 }
 
@@ -587,15 +590,18 @@ void CQuickTradeWnd3::OnRequestDone(LPARAM kind) {
     if (kind <= 1) {
         KillTimer(kTimerOrderTimeout);
         if (m_pOrderRequest) PostMessage(WM_QT_REQUEST_READ, 0, kind);
+        else m_nAwaiting &= ~1;
     } else {
         KillTimer(kTimerPosTimeout);
         if (m_pPosRequest) PostMessage(WM_QT_REQUEST_READ, 0, 2);
+        else m_nAwaiting &= ~2;
     }
 }
 
 void CQuickTradeWnd3::OnRequestRead(LPARAM kind) {
     ITSRequest* request = kind <= 1 ? m_pOrderRequest : m_pPosRequest;
     if (!request || request->IsPending()) return;
+    m_nAwaiting &= kind <= 1 ? ~1 : ~2;
     // Only the answer of the query sent last is read.
     if (kind <= 1 && kind != m_nOrderKind) return;
     ITSResult* result = nullptr;
@@ -706,6 +712,7 @@ void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
             Log("OnTradeNotify", t);
         }
         SetTimer(kTimerOrderQuery, 1);
+        m_nQueued |= 1;
         break;
     }
     default:
@@ -829,6 +836,7 @@ void CQuickTradeWnd3::OnOrderResult(const VTOrderResult* result) {
     // Whatever came back, what the broker booked is read from the day's
     // orders; nothing is sent again.
     SetTimer(kTimerOrderQuery, 1);
+    m_nQueued |= 1;
 }
 
 // ---- Other context operations
@@ -917,18 +925,22 @@ LRESULT CQuickTradeWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) 
         switch (wParam) {
         case kTimerOrderTimeout:
             KillTimer(kTimerOrderTimeout);
+            m_nAwaiting &= ~1;
             if (m_pOrderRequest) m_pOrderRequest->Cancel();
             return 0;
         case kTimerPosTimeout:
             KillTimer(kTimerPosTimeout);
+            m_nAwaiting &= ~2;
             if (m_pPosRequest) m_pPosRequest->Cancel();
             return 0;
         case kTimerOrderQuery:
             KillTimer(kTimerOrderQuery);
+            m_nQueued &= ~1;
             RunOrderQuery();
             return 0;
         case kTimerPosQuery:
             KillTimer(kTimerPosQuery);
+            m_nQueued &= ~2;
             RunPositionQuery();
             return 0;
         default:

@@ -187,5 +187,6 @@ private:
     int m_nBuyCursorPrice = 0;
     int m_nSellCursorPrice = 0;
     BOOL m_bFirstBuilt = FALSE;
+    DWORD m_dwDblClkTick = 0;  // single-click mode: when the last double click came
     Slot m_slots[14];
 };

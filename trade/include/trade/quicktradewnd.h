@@ -143,7 +143,8 @@ public:
     // Orders filed under a price-side key ("612.0000-66").
     int GetFiledCount(const CString& priceSideKey) const;
     int GetFiledTotal() const;
-    BOOL IsOrderQueryPending() const { return m_pOrderRequest != nullptr; }
+    // A query waits to start or for its answer.
+    BOOL IsQueryRunning() const { return m_nQueued != 0 || m_nAwaiting != 0; }
     // The price-side key of a price and a side.
     static CString PriceSideKey(const VTPrice& price, char side);
 
@@ -194,4 +195,6 @@ private:
     int m_bOrderFirst = 1;
     int m_bPosFirst = 1;
     int m_nTrimMark = 0;
+    int m_nQueued = 0;    // bits: 1 order query, 2 position query waiting for their timers
+    int m_nAwaiting = 0;  // bits: 1 order answer, 2 position answer on its way
 };
