@@ -428,12 +428,16 @@ TEST_F(QuickTrade, TypedPrices) {
 TEST_F(QuickTrade, Picture) {
     const char* dir = std::getenv("SORVIK_PICS");
     QTModeData s;
+    s.SetFiveCenter(0);
     Open(s);
-    DoubleClick(RestingBuyRow(4), 2);
-    DoubleClick(RestingBuyRow(6), 1);
+    const int row = RestingBuyRow(2);
+    DoubleClick(row, 2);
+    DoubleClick(row + 2, 1);
+    DoubleClick(row + 2, 1);
     Notify(1);
-    ladder()->CentreOnCurrentPrice();
+    grid()->SetTopRow(std::max(0, row - 12));
     ladder()->RefreshLadder();
+    EXPECT_TRUE(ladder()->IsCancelShown(row, 0));
     std::string path = dir ? std::string(dir) + "/quick-trade.png" : (g_env->home->path() / "quick-trade.png").string();
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }

@@ -877,6 +877,7 @@ LRESULT CQTLadderWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         if (r == -1) return -1;
         if (!m_pGrid->Create(this, kGridId)) return -1;
         m_pGrid->SetRowHeight(m_nRowHeight);
+        m_pGrid->SelectionEnable(FALSE);
         if (!CCustomReportHeader::InitHeader(m_pGrid.get(), kColumns, 7)) return -1;
         m_pGrid->SendMessage(WM_SIZE);
         RebuildRows();
