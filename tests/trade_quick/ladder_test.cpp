@@ -2,7 +2,7 @@
 // real libtshld.so through the trade-service proxy and the deal manager),
 // with the quote layer's symbols. Orders are placed and cancelled by mouse
 // and keys as a customer would, and the broker's book shows each once.
-#include "trade/quicktradewnd.h"
+#include "trade/quicktradedlg.h"
 
 #include "kit/xtbutton.h"
 #include "kit/xtpreportcolumn.h"
@@ -114,6 +114,8 @@ std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Stor
 class Host : public CWnd {
 public:
     int closes = 0;
+    int closing = 0;                    // 0x5D7 from a quick-trade dialog
+    std::vector<QTModeData> gone;       // 0x5D9: the settings a dialog hands back
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
@@ -121,6 +123,8 @@ protected:
             ++closes;
             return 0;
         }
+        if (message == WM_QT_DIALOG_CLOSING) ++closing;
+        if (message == WM_QT_DIALOG_GONE && lParam) gone.push_back(*reinterpret_cast<const QTModeData*>(lParam));
         return CWnd::WindowProc(message, wParam, lParam);
     }
 };
@@ -423,6 +427,51 @@ TEST_F(QuickTrade, TypedPrices) {
     Settle();
     EXPECT_TRUE(boxTexts_.empty());
     ASSERT_EQ(NewBooks().size(), 1u);
+}
+
+TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
+    ASSERT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "pending at start";
+    boxTexts_.clear();
+    boxAnswer_ = IDCANCEL;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 0);
+    EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending());
+    boxAnswer_ = IDOK;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 1), 1);
+    EXPECT_EQ(boxTexts_.size(), 2u);
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1) << "the second dialog opens without one";
+    EXPECT_EQ(boxTexts_.size(), 2u);
+
+    CQuickTradeDlg3 dlg(nullptr, &host_);
+    ASSERT_TRUE(dlg.CreateDlg(&host_, 1));
+    QTModeData s;
+    s.SetFontSize(2);
+    s.SetTopMost(0);
+    s.SetLastStock(kSymbol, 0);
+    ASSERT_EQ(dlg.OpenWithSettings(&s), 1);
+    dlg.ShowWindow(SW_SHOW);
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 365);
+    EXPECT_EQ(rc.Height(), 410);
+    CString title;
+    dlg.GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), "閃電下單2");
+    Settle();
+    if (const char* dir = std::getenv("SORVIK_PICS"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog.png").c_str()));
+    dlg.SetConnectionState(nullptr, 0);
+    EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "a logout asks again";
+    dlg.SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host_.closing, 1);
+    dlg.DestroyWindow();
+    ASSERT_EQ(host_.gone.size(), 1u);
+    int cx = 0, cy = 0;
+    host_.gone[0].GetDlgSize(cx, cy);
+    EXPECT_EQ(cx, 365);
+    EXPECT_EQ(cy, 410);
+    boxAnswer_ = IDOK;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1);
 }
 
 TEST_F(QuickTrade, Picture) {

@@ -2,6 +2,7 @@
 // the five records read back, damaged files, the shared fields and the
 // legacy registry text.
 #include "trade/qtmodedata.h"
+#include "trade/quicktradewnd.h"
 
 #include "resources/strings.h"
 #include "test_home.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -240,6 +242,43 @@ TEST_F(QuickSettings, LegacyText) {
     EXPECT_EQ(Text(presets), "7,8,0,0,0,0,0,0");
     EXPECT_EQ(s.GetSpreadNum(), 1);
     EXPECT_EQ(s.GetDblClk(), 0);
+}
+
+TEST(QuickTradeNotify, ClassifiedForTheWindowsAccount) {
+    QTTradeNotifyRecord r {};
+    std::strcpy(r.tsid, "tshld");
+    std::strcpy(r.account, "9800077");
+    r.accountKind = 1;
+    QTTradeNotifyRecord other = r;
+    std::strcpy(other.account, "9800078");
+    QTTradeNotifyRecord status = r;
+    status.value = 300;
+    struct Case {
+        int type;
+        const QTTradeNotifyRecord* record;
+        const char* tsid;
+        const char* account;
+        int kind;
+        int expected;
+    };
+    const Case cases[] = {
+        {1, nullptr, "tshld", "9800077", 1, 1},   // no record: query again
+        {1, &r, "tshld", "", 1, 0},               // no account
+        {1, &r, "tshld", "9800077", -1, 0},
+        {1, &r, "other", "9800077", 1, 0},        // another service
+        {1, &r, "tshld", "9800077", 1, 1},
+        {1, &other, "tshld", "9800077", 1, 0},    // another account
+        {0, &status, "tshld", "9800077", 1, 1},
+        {0, &r, "tshld", "9800077", 1, 0},
+        {4, &r, "tshld", "9800077", 1, 2},        // orders changed
+        {4, &r, "tshld", "9800077", 2, 0},
+        {5, &r, "tshld", "9800077", 1, 3},        // filled
+        {5, &other, "tshld", "9800077", 1, 0},
+        {9, &r, "tshld", "9800077", 1, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ClassifyTradeNotify(c.type, c.record, 7, c.tsid, c.account, c.kind), c.expected)
+            << c.type << " " << c.account << " " << c.kind;
 }
 
 } // namespace

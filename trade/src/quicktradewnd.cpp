@@ -233,7 +233,7 @@ void CQuickBarWnd3::RestoreLastStock() {
     if (!m_pSettings) return;
     int vol, offset, cond, tt, ot;
     m_pSettings->GetLastInputs(vol, offset, cond, tt, ot);
-    SetQuantity(vol > 0 ? vol : 0);
+    if (vol > 0) SetQuantity(vol);
 }
 
 void CQuickBarWnd3::SaveLastStock() {
@@ -244,10 +244,8 @@ void CQuickBarWnd3::SaveLastStock() {
     m_pSettings->SetLastInputs(q > 0 && q < 32768 ? static_cast<int>(q) : 0, offset, cond, tt, ot);
 }
 
-int CQuickBarWnd3::GetReportWidth() const {
-    if (!m_pSettings) return 0;
-    return 360 - 20 * std::clamp(m_pSettings->GetFontSize(), 0, 3);
-}
+// The bar asks for no width of its own: the dialog takes its table width.
+int CQuickBarWnd3::GetReportWidth() const { return 0; }
 
 void CQuickBarWnd3::Layout() {
     if (!GetSafeHwnd() || !m_account.GetSafeHwnd()) return;
