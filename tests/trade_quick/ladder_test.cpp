@@ -365,6 +365,13 @@ TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
     Notify(1);
     EXPECT_EQ(NewBooks()[1].qCurrent, 0);
     EXPECT_EQ(NewBooks().size(), 2u);
+    // Space cancels both sides.
+    DoubleClick(RestingBuyRow(3), 2);
+    Notify(1);
+    ASSERT_EQ(NewBooks().size(), 3u);
+    Key(VK_SPACE);
+    Notify(1);
+    EXPECT_EQ(NewBooks()[2].qCurrent, 0);
     // Keypad 3 picks the third preset.
     Key(99);
     EXPECT_EQ(wnd_.GetBar()->GetQuantity(), 3);
@@ -386,6 +393,26 @@ TEST_F(QuickTrade, LeftWithoutACursorPriceSendsNothing) {
     Key(VK_LEFT);
     Key(VK_RIGHT);
     EXPECT_TRUE(NewBooks().empty());
+}
+
+TEST_F(QuickTrade, AnotherDialogsSharedSettingsReachTheLadder) {
+    QTModeData s;
+    s.SetFontSize(3);
+    Open(s);
+    QTModeData other;
+    other.SetDblClk(0);
+    other.SetRBtnDel(1);
+    other.SetFontSize(0);
+    other.SetLastStock("2317.TW", 0);
+    wnd_.MergeSettings(&other);
+    EXPECT_EQ(wnd_.GetSettings()->GetDblClk(), 0);
+    EXPECT_EQ(wnd_.GetSettings()->GetRBtnDel(), 1);
+    EXPECT_EQ(wnd_.GetSettings()->GetFontSize(), 3) << "not shared";
+    EXPECT_EQ(wnd_.GetSymbol(), kSymbol);
+    // The ladder takes the single-click mode at once.
+    const int row = RestingBuyRow();
+    Click(row, 2);
+    EXPECT_EQ(NewBooks().size(), 1u);
 }
 
 TEST_F(QuickTrade, TypedPrices) {
@@ -487,6 +514,14 @@ TEST_F(QuickTrade, Picture) {
     grid()->SetTopRow(std::max(0, row - 12));
     ladder()->RefreshLadder();
     EXPECT_TRUE(ladder()->IsCancelShown(row, 0));
+    // The totals row sums the day's own buys in lots (earlier tests' orders included).
+    long long q = 0, f = 0;
+    for (const auto& o : Books())
+        if (o.side == "B" && o.stockId == "2330") q += o.qCurrent, f += o.qMatched;
+    CString totals;
+    totals.Format("%lld(%lld)", q / 1000, f / 1000);
+    EXPECT_EQ(ladder()->GetCellText(ladder()->GetTotalsRow(), 1), totals);
+    EXPECT_GE(q / 1000, 3);
     std::string path = dir ? std::string(dir) + "/quick-trade.png" : (g_env->home->path() / "quick-trade.png").string();
     EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
 }

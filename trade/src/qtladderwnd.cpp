@@ -230,6 +230,8 @@ int CQTLadderWnd3::ScaledPrice(const COrder* order) const {
 
 void CQTLadderWnd3::AddOwnOrder(const COrder* order) {
     if (!order || order->Vol == 0) return;
+    // An order cancelled whole before any fill leaves nothing at its price.
+    if (order->Vol - order->CancelVol <= 0 && order->MatchVol == 0) return;
     if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL) return;
     int price = ScaledPrice(order);
     if (price == 0) return;

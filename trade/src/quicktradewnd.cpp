@@ -507,10 +507,10 @@ int CQuickTradeWnd3::ResetQueries() {
     return 1;
 }
 
-int CQuickTradeWnd3::TradeDate() const {
+int CQuickTradeWnd3::TradeDate(int tt) const {
     CDealMgr* mgr = DealMgr();
     QVS_TDATE date {};
-    if (mgr && QVSGetTDate(mgr->GetActServiceTSID(), CDealMgr::ConvertTT2TDateType(VT_TT_CASH), &date) &&
+    if (mgr && QVSGetTDate(mgr->GetActServiceTSID(), CDealMgr::ConvertTT2TDateType(tt), &date) &&
         date.Value > 19000101)
         return static_cast<int>(date.Value);
     return Today();
@@ -541,7 +541,7 @@ void CQuickTradeWnd3::RunOrderQuery() {
     LPARAM kind = 0;
     if (acc.kind == 1) {
         // The service's trading date, as the position query takes it.
-        VTP_QUERY_INFO info {TradeDate(), 4, m_bOrderFirst};
+        VTP_QUERY_INFO info {TradeDate(VT_TT_CASH), 4, m_bOrderFirst};
         if (!VTPRequest_QueryAll(object, &request, &info) || !request) return;
     } else if (acc.kind == 2) {
         VTP_TFX_QUERY_INFO info {1, COrderUtil::Transform(7), m_bOrderFirst};
@@ -569,7 +569,7 @@ void CQuickTradeWnd3::RunPositionQuery() {
     CDealMgr* mgr = DealMgr();
     ITSObject* object = mgr ? mgr->GetTSObject(mgr->GetActServiceTSID()) : nullptr;
     if (!object) return;
-    VTP_TFX_QUERYOI_INFO info {TradeDate(), COrderUtil::Transform(7), m_bPosFirst, 0};
+    VTP_TFX_QUERYOI_INFO info {TradeDate(VT_TT_FUTURE), COrderUtil::Transform(7), m_bPosFirst, 0};
     ITSRequest* request = nullptr;
     if (!VTPRequest_TFXQueryMyOI(object, &request, &info) || !request) return;
     m_bPosFirst = 1;

@@ -176,7 +176,8 @@ private:
     int SendNew(std::vector<std::unique_ptr<COrder>>& orders);
     int SendCancels(const std::vector<COrder*>& orders);
     int ScaledDecimals() const;
-    int TradeDate() const;
+    // The service's trading date of a trade type's market; today without one.
+    int TradeDate(int tt) const;
     void Layout(int cx, int cy);
     void EmptyOrders();
 
