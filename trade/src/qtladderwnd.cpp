@@ -258,7 +258,7 @@ int CQTLadderWnd3::UpdatePriceLevel(int nPrice, char side, const std::vector<con
         if (o && o->BS == side && ScaledPrice(o) == nPrice) AddOwnOrder(o);
     int row = FindRow(nPrice);
     if (row >= 0 && m_pGrid->GetSafeHwnd()) {
-        RefreshRow(row, row);
+        RefreshRow(row);
         RefreshTotalsRow();
         m_pGrid->RedrawControl();
     }
@@ -359,14 +359,10 @@ void CQTLadderWnd3::ColourOf(int key, COLORREF& fill, COLORREF& text) const {
     text = 0;
 }
 
-void CQTLadderWnd3::RefreshCell(int row, int column) {
-    RefreshRow(row, row);
-    (void)column;
-}
-
-// Fills record `record` with the content of list row `row` (they differ
-// only for the locked ladder's pinned first and last prices).
-void CQTLadderWnd3::RefreshRow(int row, int record) {
+// Fills the record of list row `row` (the locked ladder's grid shows records
+// 0 and count - 2 in its pinned places).
+void CQTLadderWnd3::RefreshRow(int row) {
+    const int record = row;
     CXTPReportRecords* records = m_pGrid->GetRecords();
     if (record < 0 || record >= records->GetCount()) return;
     auto* rec = dynamic_cast<CQuickTradeRec3*>(records->GetAt(record));
@@ -533,14 +529,12 @@ int CQTLadderWnd3::RefreshLadder() {
         first = std::max(0, first - (m_nSpreadCount - 1) * m_nSpreadStep);
         last = std::min(m_nCount - 1, last + (m_nSpreadCount - 1) * m_nSpreadStep + 1);
     }
-    const int top = m_pGrid->GetTopRowIndex();
-    for (int r = first; r <= last; ++r) RefreshRow(r, r);
+    for (int r = first; r <= last; ++r) RefreshRow(r);
     if (m_bLock && m_nCount >= 2) {
         // The pinned places show the highest and the lowest price.
-        RefreshRow(0, 0);
-        RefreshRow(m_nCount - 2, m_nCount - 2);
+        RefreshRow(0);
+        RefreshRow(m_nCount - 2);
     }
-    (void)top;
     RefreshTotalsRow();
     m_pGrid->EndUpdate();
     if (m_bLock && m_bSpread) {
@@ -789,7 +783,7 @@ void CQTLadderWnd3::MoveCursors(BOOL bUp) {
     m_nSellCursor = std::clamp(m_nSellCursor, 0, maxRow);
     for (int r : {m_nBuyCursor - 1, m_nBuyCursor, m_nBuyCursor + 1, m_nSellCursor - 1, m_nSellCursor,
                   m_nSellCursor + 1})
-        if (r >= 0 && r < m_nCount) RefreshRow(r, r);
+        if (r >= 0 && r < m_nCount) RefreshRow(r);
     RefreshTotalsRow();
     m_pGrid->RedrawControl();
 }

@@ -726,10 +726,8 @@ int CQuickTradeWnd3::ScaledDecimals() const {
 }
 
 int CQuickTradeWnd3::SendOrder(char side, int priceKind, int nPrice) {
-    std::vector<int> one {nPrice};
     auto o = std::make_unique<COrder>();
     std::vector<std::unique_ptr<COrder>> orders;
-    (void)one;
     o->BS = side;
     const int decimals = ScaledDecimals();
     if (decimals < 0) return 0;

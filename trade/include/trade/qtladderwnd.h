@@ -143,8 +143,7 @@ private:
     int BuildPriceRows();
     int BuildRowsAroundPrice(CStockKey* key, int cur);
     void RebuildRows();
-    void RefreshCell(int row, int column);
-    void RefreshRow(int row, int record);
+    void RefreshRow(int row);
     void RefreshTotalsRow();
     void AddOwnOrder(const COrder* order);
     int ScaledPrice(const COrder* order) const;
