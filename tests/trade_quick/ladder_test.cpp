@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -148,8 +149,11 @@ protected:
     void TearDown() override {
         Settle();
         // Whatever a test left working is cancelled at the broker.
-        for (const auto& o : Books())
-            if (o.qCurrent > o.qMatched) wnd_.CancelSide(VT_BS_NONE);
+        const auto books = Books();
+        if (std::any_of(books.begin(), books.end(), [](const auto& o) { return o.qCurrent > o.qMatched; })) {
+            wnd_.CancelSide(VT_BS_NONE);
+            Settle();
+        }
         wnd_.DestroyWindow();
         host_.DestroyWindow();
         win32ui::PumpPendingMessages();
@@ -413,6 +417,27 @@ TEST_F(QuickTrade, AnotherDialogsSharedSettingsReachTheLadder) {
     const int row = RestingBuyRow();
     Click(row, 2);
     EXPECT_EQ(NewBooks().size(), 1u);
+}
+
+TEST_F(QuickTrade, ALogoutEmptiesTheWindow) {
+    QTModeData s;
+    Open(s);
+    DoubleClick(RestingBuyRow(), 2);
+    Notify(1);
+    ASSERT_GT(wnd_.GetFiledTotal(), 0);
+    wnd_.SetConnectionState(nullptr, 0);
+    EXPECT_TRUE(wnd_.GetSymbol().IsEmpty());
+    EXPECT_EQ(wnd_.GetFiledTotal(), 0);
+    EXPECT_EQ(ladder()->GetRowCount(), 0);
+    EXPECT_EQ(grid()->GetRecords()->GetCount(), 0);
+    // Clicks on the empty ladder do nothing.
+    Mouse(WM_LBUTTONDBLCLK, CPoint(100, 100));
+    Settle();
+    EXPECT_EQ(NewBooks().size(), 1u);
+    wnd_.SetConnectionState(nullptr, 1);
+    ASSERT_EQ(wnd_.SetSymbol(kSymbol, 0, 0), 1);
+    Settle();
+    EXPECT_GT(ladder()->GetRowCount(), 0);
 }
 
 TEST_F(QuickTrade, TypedPrices) {

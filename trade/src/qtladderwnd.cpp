@@ -215,7 +215,9 @@ int CQTLadderWnd3::ClearSymbol(int flag) {
         m_pGrid->Populate();
         CentreOnCurrentPrice();
         SetButtonCaptions();
-        m_pGrid->SendMessage(WM_SIZE);
+        CRect rc;
+        m_pGrid->GetClientRect(&rc);
+        m_pGrid->SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(rc.Width(), rc.Height()));
     }
     return 1;
 }
