@@ -1,0 +1,193 @@
+// The order basket store and OrderBucket.xml (with the simulated broker's
+// login of ladder_test.cpp for the accounts and the quote layer for symbols).
+#include "trade/qtbucket.h"
+
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::vector<int> g_codes;
+
+LRESULT CALLBACK SyncProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_BUCKET_SYNC) {
+        g_codes.push_back(reinterpret_cast<const BucketSyncData*>(wp)->code);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+COrder StockOrder(const char* id, const char* price, std::int64_t shares, const char* account = "9800077") {
+    COrder o;
+    o.Account = account;
+    o.ID = id;
+    o.StockID = CString(id) + ".TW";
+    o.BS = VT_BS_BUY;
+    o.Vol = shares;
+    EXPECT_TRUE(VTPrice::FromText(price, &o.Price));
+    return o;
+}
+
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream s;
+    s << f.rdbuf();
+    return s.str();
+}
+
+class Bucket : public ::testing::Test {
+protected:
+    void SetUp() override {
+        WNDCLASS wc {};
+        wc.lpfnWndProc = SyncProc;
+        wc.lpszClassName = "BucketSync";
+        RegisterClass(&wc);
+        wnd_ = CreateWindowEx(0, "BucketSync", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        g_codes.clear();
+        dir_ = home_.str();
+    }
+    void TearDown() override { DestroyWindow(wnd_); }
+    sorvik::test::TempHome home_;
+    std::string dir_;
+    HWND wnd_ = nullptr;
+};
+
+TEST_F(Bucket, TabsAndOrdersRoundTripThroughTheFile) {
+    CBucketOrderMgr store;
+    EXPECT_EQ(store.Save(), 0) << "nothing is written before the first load";
+    EXPECT_EQ(store.Load(dir_.c_str()), 0) << "no file yet";
+    store.RegisterWnd(wnd_);
+    CBucketTab* a = store.AddTab(wnd_, "X", 0, 0, "A'&<B\"");
+    CBucketTab* b = store.AddTab(wnd_, "X", 1, 0, "期貨");
+    ASSERT_TRUE(a && b);
+    CString k1, k2, k3;
+    COrder o1 = StockOrder("2330", "612.5", 2000), o2 = StockOrder("2330", "600", 1000);
+    ASSERT_TRUE(store.AddOrder(wnd_, a->GetKey(), &o1, 2, k1));
+    ASSERT_TRUE(store.AddOrder(wnd_, a->GetKey(), &o2, 1, k2));
+    EXPECT_EQ(std::string(k1.GetString()), "X_0_1");
+    EXPECT_EQ(std::string(k2.GetString()), "X_0_2");
+    EXPECT_EQ(a->FindOrder(k1)->selected, 0) << "a byte other than 0 and 1 is stored as 0";
+    EXPECT_EQ(a->FindOrder(k2)->selected, 1);
+    // An order of an account the service does not offer is kept as it is.
+    COrder stranger = StockOrder("2330", "590", 1000, "0000001");
+    ASSERT_TRUE(store.AddOrder(wnd_, a->GetKey(), &stranger, 0, k3));
+    store.SetKeepOrder(a->GetKey(), 1);
+    store.SetActiveTab("X", 0, 0);
+    EXPECT_EQ(g_codes, (std::vector<int>{BUCKET_TAB_ADDED, BUCKET_TAB_ADDED, BUCKET_ORDER_ADDED, BUCKET_ORDER_ADDED,
+                                         BUCKET_ORDER_ADDED}));
+    ASSERT_EQ(store.Save(), 1);
+    const CString key = a->GetKey();
+
+    CBucketOrderMgr back;
+    ASSERT_EQ(back.Load(dir_.c_str()), 1);
+    CBucketTab* ra = back.FindTab(key);
+    ASSERT_NE(ra, nullptr);
+    EXPECT_EQ(std::string(ra->GetName().GetString()), "A'&<B\"");
+    EXPECT_EQ(ra->GetKeepOrder(), 1);
+    EXPECT_EQ(ra->GetActiveTab(), 1);
+    auto orders = ra->GetOrders();
+    ASSERT_EQ(orders.size(), 3u);
+    EXPECT_EQ(std::string(orders[0]->key.GetString()), "X_0_1");
+    EXPECT_EQ(std::string(orders[1]->key.GetString()), "X_0_2");
+    EXPECT_EQ(orders[0]->order.Price.Text(), "612.5");
+    EXPECT_EQ(orders[0]->order.Vol, 2000);
+    EXPECT_EQ(std::string(orders[0]->order.TSID.GetString()), "tshld") << "the account completed from the service";
+    EXPECT_EQ(std::string(orders[2]->order.Account.GetString()), "0000001") << "kept and written back";
+    ASSERT_EQ(back.Save(), 1);
+    EXPECT_NE(Read(home_.path() / "OrderBucket.xml").find("Account='0000001'"), std::string::npos);
+}
+
+TEST_F(Bucket, GroupsHoldTenTabsAndKeepTogether) {
+    CBucketOrderMgr store;
+    std::vector<CBucketTab*> added;
+    for (int i = 0; i < 10; ++i) added.push_back(store.AddTab(wnd_, "X", 0, 99, "t"));
+    EXPECT_EQ(store.AddTab(wnd_, "X", 0, 0, "eleventh"), nullptr);
+    EXPECT_NE(store.AddTab(wnd_, "X", 1, 0, "other kind"), nullptr);
+    EXPECT_NE(store.AddTab(wnd_, "1", 0, 0, "other window"), nullptr);
+    // Past the end of its group: right after the group's last tab.
+    std::vector<CBucketTab*> group;
+    store.GetTabs("X", 1, group);
+    CBucketTab* late = store.AddTab(wnd_, "X", 1, 50, "late");
+    group.clear();
+    store.GetTabs("X", 1, group);
+    ASSERT_EQ(group.size(), 2u);
+    EXPECT_EQ(group[1], late);
+    EXPECT_TRUE(store.IsTabNameUsed("late", 1, "X"));
+    EXPECT_FALSE(store.IsTabNameUsed("late", 0, "X"));
+    EXPECT_FALSE(store.SetActiveTab("X", 0, -1));
+    std::vector<CBucketTab*> reversed(added.rbegin(), added.rend());
+    EXPECT_TRUE(store.ReorderTabs(wnd_, "X", 0, reversed));
+    group.clear();
+    store.GetTabs("X", 0, group);
+    EXPECT_EQ(group.front(), added.back());
+    EXPECT_FALSE(store.ReorderTabs(wnd_, "X", 0, {added[0]})) << "not the group's tabs";
+}
+
+TEST_F(Bucket, RemovingAnOrderTellsTheWindowsFirst) {
+    CBucketOrderMgr store;
+    store.RegisterWnd(wnd_);
+    CBucketTab* t = store.AddTab(wnd_, "X", 0, 0, "t");
+    CString k;
+    COrder o = StockOrder("2330", "600", 1000);
+    ASSERT_TRUE(store.AddOrder(wnd_, t->GetKey(), &o, 0, k));
+    g_codes.clear();
+    EXPECT_FALSE(store.RemoveOrder(wnd_, t->GetKey(), ""));
+    EXPECT_TRUE(store.RemoveOrder(wnd_, t->GetKey(), k));
+    EXPECT_EQ(g_codes, (std::vector<int>{BUCKET_ORDER_REMOVED, BUCKET_ORDER_REMOVED}));
+    EXPECT_TRUE(t->GetOrders().empty());
+    CString k2;
+    ASSERT_TRUE(store.AddOrder(wnd_, t->GetKey(), &o, 0, k2));
+    EXPECT_EQ(std::string(k2.GetString()), "X_0_2") << "keys are never given twice";
+    EXPECT_TRUE(store.DeleteTab(wnd_, t->GetKey()));
+    EXPECT_EQ(store.GetTabCount(), 0);
+    EXPECT_EQ(g_codes.back(), BUCKET_TAB_DELETED);
+}
+
+TEST_F(Bucket, DamagedFilesAndUnknownSymbols) {
+    const auto file = home_.path() / "OrderBucket.xml";
+    {
+        std::ofstream f(file, std::ios::binary);
+        f << "<BucketTabs><Tab Inst='X' Type='abc' Name='n' Key='k1' >"
+             "<Order ID='NOPE9' StockID='NOPE9.TW' Vol='1000' Price='10' BS='66' />"
+             "<Order ID='2330' StockID='2330.TW' Vol='1000' Price='600' BS='66' />"
+             "<Order ID='2330' StockID='2330.TW' Vol='1x' Price='600' BS='66' />"
+             "</Tab></BucketTabs>";
+    }
+    CBucketOrderMgr store;
+    ASSERT_EQ(store.Load(home_.str().c_str()), 1);
+    CBucketTab* t = store.FindTab("k1");
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->GetType(), 0) << "a Type of abc reads as 0";
+    EXPECT_EQ(t->GetActiveTab(), 0);
+    EXPECT_EQ(t->GetKeepOrder(), 0);
+    ASSERT_EQ(t->GetOrders().size(), 1u) << "the unknown symbol and the unreadable quantity are dropped";
+
+    const std::string junk = "<BucketTabs><Tab Inst='X' ";
+    {
+        std::ofstream f(file, std::ios::binary | std::ios::trunc);
+        f << junk;
+    }
+    CBucketOrderMgr broken;
+    EXPECT_EQ(broken.Load(home_.str().c_str()), 0);
+    EXPECT_EQ(broken.GetTabCount(), 0);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_EQ(Read(home_.path() / "OrderBucket.xml.bad"), junk) << "kept aside, not overwritten";
+    EXPECT_NE(broken.AddTab(wnd_, "X", 0, 0, "new"), nullptr);
+    EXPECT_EQ(broken.Save(), 1);
+    EXPECT_EQ(Read(home_.path() / "OrderBucket.xml.bad"), junk);
+}
+
+TEST(BucketKeys, GuidText) {
+    GUID g {0x0A1B2C3D, 0x4E5F, 0xABCD, {0x01, 0x23, 0x45, 0x67, 0x89, 0xAB, 0xCD, 0xEF}};
+    EXPECT_EQ(std::string(FormatGuidText(g).GetString()), "0A1B2C3D-4E5F-abcd-0123-456789ABCDEF");
+}
+
+} // namespace

@@ -1,0 +1,554 @@
+// The quick-trade window and its price ladder on the simulated broker (the
+// real libtshld.so through the trade-service proxy and the deal manager),
+// with the quote layer's symbols. Orders are placed and cancelled by mouse
+// and keys as a customer would, and the broker's book shows each once.
+#include "trade/quicktradedlg.h"
+
+#include "kit/xtbutton.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportcontrol.h"
+#include "kit/xtpreportrecord.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "D223456786";
+const char* kPassword = "quick-Pw-7730";
+const char* kStockAccount = "9800077";
+const char* kFutAccount = "F900077";
+const char* kSymbol = "2330.TW";
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class BrokerEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "陳快單"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "陳快單"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "陳快單"}));
+        QVS_TSINFO ts {};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc {};
+        wc.lpfnWndProc = ResultProc;
+        wc.lpszClassName = "QuickTradeResults";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        results = CreateWindowEx(0, "QuickTradeResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(results);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        VDFini();
+        home.reset();
+    }
+    HWND results = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+
+// The dialog the window lives in: it notes WM_CLOSE instead of closing.
+class Host : public CWnd {
+public:
+    int closes = 0;
+    int closing = 0;                    // 0x5D7 from a quick-trade dialog
+    std::vector<QTModeData> gone;       // 0x5D9: the settings a dialog hands back
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CLOSE) {
+            ++closes;
+            return 0;
+        }
+        if (message == WM_QT_DIALOG_CLOSING) ++closing;
+        if (message == WM_QT_DIALOG_GONE && lParam) gone.push_back(*reinterpret_cast<const QTModeData*>(lParam));
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class QuickTrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return boxAnswer_;
+        });
+        CString title;
+        title.LoadString(52050);
+        ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), title, WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                   CRect(0, 0, 420, 760), nullptr, 0));
+        CRect rc;
+        host_.GetClientRect(&rc);
+        ASSERT_TRUE(wnd_.Create(&host_, 6631, rc));
+        baseline_ = Books().size();
+    }
+    void TearDown() override {
+        Settle();
+        // Whatever a test left working is cancelled at the broker.
+        const auto books = Books();
+        if (std::any_of(books.begin(), books.end(), [](const auto& o) { return o.qCurrent > o.qMatched; })) {
+            wnd_.CancelSide(VT_BS_NONE);
+            Settle();
+        }
+        wnd_.DestroyWindow();
+        host_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    void Open(QTModeData& s) {
+        s.SetLastStock(kSymbol, 0);
+        wnd_.LoadSettings(&s);
+        wnd_.GetBar()->SetQuantity(1);
+        ASSERT_EQ(wnd_.GetSymbol(), kSymbol);
+        ladder()->RefreshLadder();  // the full list once both limits are known
+        Settle();
+    }
+    CQTLadderWnd3* ladder() { return wnd_.GetLadder(); }
+    CQTDatReportCtrl3* grid() { return ladder()->GetGrid(); }
+    // Pumps until the queries and answers have come in.
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+            win32ui::PumpMessagesUntil([this] { return !wnd_.GetSafeHwnd() || !wnd_.IsQueryRunning(); }, 20000);
+            win32ui::PumpPendingMessages();
+        }
+    }
+    // Shows a row on screen and gives the client point of one of its cells.
+    CPoint CellPoint(int row, int column) {
+        grid()->SetTopRow(std::max(0, row - 5));
+        grid()->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid()->GetRows()->GetAt(row);
+        CRect rc = r->GetItemRect(r->GetRecord()->GetItem(column));
+        return rc.CenterPoint();
+    }
+    void Mouse(UINT message, CPoint pt) {
+        grid()->SendMessage(message, message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? MK_RBUTTON : MK_LBUTTON,
+                            MAKELPARAM(pt.x, pt.y));
+    }
+    void DoubleClick(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_LBUTTONDOWN, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Mouse(WM_LBUTTONDBLCLK, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Settle();
+    }
+    void Click(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_LBUTTONDOWN, pt);
+        Mouse(WM_LBUTTONUP, pt);
+        Settle();
+    }
+    void RightClick(int row, int column) {
+        CPoint pt = CellPoint(row, column);
+        Mouse(WM_RBUTTONDOWN, pt);
+        Mouse(WM_RBUTTONUP, pt);
+        Settle();
+    }
+    void Key(UINT vk) {
+        MSG msg {grid()->GetSafeHwnd(), WM_KEYDOWN, vk, 0, 0, {}};
+        if (!ladder()->PreTranslateMessage(&msg)) ladder()->SendMessage(WM_KEYDOWN, vk, 0);
+        Settle();
+    }
+    // The trade connection's notification that the account's orders changed.
+    void Notify(int type = 1) {
+        QTTradeNotifyRecord r {};
+        std::strcpy(r.tsid, kService);
+        std::strcpy(r.account, kStockAccount);
+        r.accountKind = 1;
+        SendMessage(StockMgr()->GetSafeHwnd(), WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&r));
+        Settle();
+    }
+    // The broker's orders placed by the test so far.
+    std::vector<sim::stock::Order> NewBooks() {
+        auto all = Books();
+        return std::vector<sim::stock::Order>(all.begin() + static_cast<long>(std::min(baseline_, all.size())), all.end());
+    }
+    // A row some ticks below the broker's reference price (600): a buy there rests.
+    int RestingBuyRow(int below = 8) {
+        for (int r = 0; r < ladder()->GetRowCount() - 1; ++r)
+            if (ladder()->GetRowPrice(r) > 0 && ladder()->GetRowPrice(r) < 60000)
+                return std::min(r + below, ladder()->GetRowCount() - 3);
+        ADD_FAILURE() << "no price below 600 on the ladder";
+        return ladder()->GetCurPriceRow();
+    }
+    std::string PriceText(int row) {
+        int p = ladder()->GetRowPrice(row);
+        CStockKey* key = nullptr;
+        (void)key;
+        VTPrice v = VTPrice::FromScaled(p, 2);
+        return v.Text(2);
+    }
+
+    Host host_;
+    CQuickTradeWnd3 wnd_;
+    size_t baseline_ = 0;
+    int boxAnswer_ = IDNO;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(QuickTrade, LadderRowsRunFromTheUpperLimitDownTickByTick) {
+    QTModeData s;
+    s.SetLastStock(kSymbol, 0);
+    wnd_.LoadSettings(&s);
+    CStockKey* key = StockMgr()->GetPoolStockKey(kSymbol);
+    (void)key;
+    // A new ladder shows the 101 rows around the current price first.
+    EXPECT_EQ(ladder()->GetRowCount(), 101);
+    EXPECT_EQ(ladder()->GetCurPriceRow(), 50);
+    EXPECT_EQ(ladder()->GetRowPrice(100), 0);
+    ladder()->RefreshLadder();
+    const int n = ladder()->GetRowCount();
+    ASSERT_GT(n, 3);
+    EXPECT_EQ(ladder()->GetRowPrice(n - 1), 0) << "one empty record ends the list";
+    EXPECT_EQ(grid()->GetRecords()->GetCount(), n);
+    for (int r = 1; r < n - 1; ++r) ASSERT_LT(ladder()->GetRowPrice(r), ladder()->GetRowPrice(r - 1)) << r;
+    const int cur = ladder()->GetCurPriceRow();
+    EXPECT_GT(cur, 0);
+    EXPECT_LT(cur, n - 1);
+    // Deal kind 0: the footer's price-less buttons buy at the upper limit and sell at the lower one.
+    CString cap;
+    grid()->GetFooterButton(25101)->GetWindowText(cap);
+    EXPECT_EQ(std::string(cap.GetString()), "漲停買");
+}
+
+TEST_F(QuickTrade, ADoubleClickOnABidCellBuysOnceAndTheLadderShowsAndCancelsIt) {
+    QTModeData s;
+    Open(s);
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    ASSERT_GT(price, 0);
+    DoubleClick(row, 2);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "one order reached the broker";
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].qOriginal, 1000) << "one lot";
+    EXPECT_EQ(books[0].stockId, "2330");
+    Notify(1);
+    EXPECT_EQ(std::string(ladder()->GetCellText(ladder()->FindRow(price), 1).GetString()), "1(0)");
+    EXPECT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), 'B')), 1);
+    // The cancel cell cancels it.
+    Click(ladder()->FindRow(price), 0);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 1u) << "nothing new was placed";
+    EXPECT_EQ(books[0].qCurrent, 0) << "cancelled";
+    Notify(1);
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+}
+
+TEST_F(QuickTrade, SingleClickModeRightClickCancelAndASpreadRun) {
+    QTModeData s;
+    s.SetDblClk(0);
+    s.SetRBtnDel(1);
+    Open(s);
+    const int row = RestingBuyRow();
+    DoubleClick(row, 1);
+    EXPECT_EQ(NewBooks().size(), 1u) << "in single-click mode a double click sends one order";
+    Notify(1);
+    RightClick(ladder()->FindRow(ladder()->GetRowPrice(row)), 1);
+    Notify(1);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].qCurrent, 0) << "the right click cancelled it";
+
+    // A spread run: three prices two rows apart in one list.
+    s.SetSpreadOrder(1);
+    s.SetSpreadNum(3);
+    s.SetSpreadPt(2);
+    wnd_.ApplySettings(&s, 0);
+    Click(row, 2);
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 4u);
+    std::vector<std::int64_t> prices;
+    for (size_t i = 1; i < books.size(); ++i) prices.push_back(books[i].price);
+    EXPECT_GT(prices[0], prices[1]);
+    EXPECT_GT(prices[1], prices[2]);
+}
+
+TEST_F(QuickTrade, KeysMoveTheCursorsAndTrade) {
+    QTModeData s;
+    s.SetKeyEnable(1);
+    s.SetFiveCenter(0);
+    Open(s);
+    const int cur = ladder()->GetCurPriceRow();
+    EXPECT_EQ(ladder()->GetBuyCursor(), cur) << "the first refresh puts both cursors on the current price";
+    EXPECT_EQ(ladder()->GetSellCursor(), cur);
+    struct Step {
+        UINT vk;
+        int buy, sell;
+    };
+    const Step steps[] = {{VK_UP, cur - 1, cur + 1}, {VK_UP, cur - 2, cur + 2}, {VK_DOWN, cur - 1, cur + 1},
+                          {VK_DOWN, cur, cur},       {VK_DOWN, cur + 1, cur - 1}, {VK_DOWN, cur + 2, cur - 2}};
+    for (const Step& st : steps) {
+        Key(st.vk);
+        EXPECT_EQ(ladder()->GetBuyCursor(), st.buy);
+        EXPECT_EQ(ladder()->GetSellCursor(), st.sell);
+    }
+    // Left buys once at the buy cursor's price (two ticks below the current one).
+    const int price = ladder()->GetRowPrice(ladder()->GetBuyCursor());
+    Key(VK_LEFT);
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 1u);
+    EXPECT_EQ(books[0].side, "B");
+    EXPECT_EQ(books[0].price, static_cast<std::int64_t>(price) * 100) << "the broker's prices are in 1/10000";
+    Notify(1);
+    CString shown;
+    shown.Format("1(%lld)", static_cast<long long>(books[0].qMatched / 1000));
+    EXPECT_EQ(ladder()->GetCellText(ladder()->FindRow(price), 1), shown);
+    // '/' cancels the working buys.
+    DoubleClick(RestingBuyRow(), 2);
+    Notify(1);
+    ASSERT_EQ(NewBooks().size(), 2u);
+    EXPECT_EQ(NewBooks()[1].qCurrent, 1000);
+    Key(191);
+    Notify(1);
+    EXPECT_EQ(NewBooks()[1].qCurrent, 0);
+    EXPECT_EQ(NewBooks().size(), 2u);
+    // Space cancels both sides.
+    DoubleClick(RestingBuyRow(3), 2);
+    Notify(1);
+    ASSERT_EQ(NewBooks().size(), 3u);
+    Key(VK_SPACE);
+    Notify(1);
+    EXPECT_EQ(NewBooks()[2].qCurrent, 0);
+    // Keypad 3 picks the third preset.
+    Key(99);
+    EXPECT_EQ(wnd_.GetBar()->GetQuantity(), 3);
+    // Escape closes the dialog.
+    Key(VK_ESCAPE);
+    EXPECT_EQ(host_.closes, 1);
+}
+
+TEST_F(QuickTrade, LeftWithoutACursorPriceSendsNothing) {
+    QTModeData s;
+    s.SetKeyEnable(1);
+    Open(s);
+    // A symbol whose cursors were cleared and not yet placed again.
+    s.SetKeyEnable(0);
+    wnd_.ApplySettings(&s, 0);
+    s.SetKeyEnable(1);
+    wnd_.ApplySettings(&s, 0);
+    ASSERT_EQ(ladder()->GetBuyCursor(), -1);
+    Key(VK_LEFT);
+    Key(VK_RIGHT);
+    EXPECT_TRUE(NewBooks().empty());
+}
+
+TEST_F(QuickTrade, AnotherDialogsSharedSettingsReachTheLadder) {
+    QTModeData s;
+    s.SetFontSize(3);
+    Open(s);
+    QTModeData other;
+    other.SetDblClk(0);
+    other.SetRBtnDel(1);
+    other.SetFontSize(0);
+    other.SetLastStock("2317.TW", 0);
+    wnd_.MergeSettings(&other);
+    EXPECT_EQ(wnd_.GetSettings()->GetDblClk(), 0);
+    EXPECT_EQ(wnd_.GetSettings()->GetRBtnDel(), 1);
+    EXPECT_EQ(wnd_.GetSettings()->GetFontSize(), 3) << "not shared";
+    EXPECT_EQ(wnd_.GetSymbol(), kSymbol);
+    // The ladder takes the single-click mode at once.
+    const int row = RestingBuyRow();
+    Click(row, 2);
+    EXPECT_EQ(NewBooks().size(), 1u);
+}
+
+TEST_F(QuickTrade, ALogoutEmptiesTheWindow) {
+    QTModeData s;
+    Open(s);
+    DoubleClick(RestingBuyRow(), 2);
+    Notify(1);
+    ASSERT_GT(wnd_.GetFiledTotal(), 0);
+    wnd_.SetConnectionState(nullptr, 0);
+    EXPECT_TRUE(wnd_.GetSymbol().IsEmpty());
+    EXPECT_EQ(wnd_.GetFiledTotal(), 0);
+    EXPECT_EQ(ladder()->GetRowCount(), 0);
+    EXPECT_EQ(grid()->GetRecords()->GetCount(), 0);
+    // Clicks on the empty ladder do nothing.
+    Mouse(WM_LBUTTONDBLCLK, CPoint(100, 100));
+    Settle();
+    EXPECT_EQ(NewBooks().size(), 1u);
+    wnd_.SetConnectionState(nullptr, 1);
+    ASSERT_EQ(wnd_.SetSymbol(kSymbol, 0, 0), 1);
+    Settle();
+    EXPECT_GT(ladder()->GetRowCount(), 0);
+}
+
+TEST_F(QuickTrade, TypedPrices) {
+    QTModeData s;
+    Open(s);
+    struct Case {
+        const char* text;
+        bool refused;  // 60518, nothing posted
+    };
+    for (const Case& c : {Case {"12.5.1", true}, Case {"1a", true}, Case {"", true}}) {
+        boxTexts_.clear();
+        grid()->GetPriceBox()->SetWindowText(c.text);
+        grid()->SendMessage(WM_COMMAND, 25106, 0);
+        Settle();
+        ASSERT_EQ(boxTexts_.size(), 1u) << c.text;
+        CString m;
+        m.LoadString(60518);
+        EXPECT_EQ(boxTexts_[0], m.GetString());
+    }
+    // Off the tick grid: more decimals than the symbol's, and outside the limits.
+    const int row = RestingBuyRow();
+    const std::string base = PriceText(row);
+    for (std::string typed : {base + "1", std::string("1.00")}) {
+        boxTexts_.clear();
+        boxAnswer_ = IDNO;
+        grid()->GetPriceBox()->SetWindowText(typed.c_str());
+        grid()->SendMessage(WM_COMMAND, 25106, 0);
+        Settle();
+        ASSERT_EQ(boxTexts_.size(), 1u) << typed;
+        CString m;
+        m.LoadString(60519);
+        EXPECT_EQ(boxTexts_[0], m.GetString());
+    }
+    EXPECT_TRUE(NewBooks().empty()) << "No drops them";
+    // On the grid: sent without a question.
+    boxTexts_.clear();
+    grid()->GetPriceBox()->SetWindowText((" " + base + " ").c_str());
+    grid()->SendMessage(WM_COMMAND, 25106, 0);
+    Settle();
+    EXPECT_TRUE(boxTexts_.empty());
+    ASSERT_EQ(NewBooks().size(), 1u);
+}
+
+TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
+    ASSERT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "pending at start";
+    boxTexts_.clear();
+    boxAnswer_ = IDCANCEL;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 0);
+    EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending());
+    boxAnswer_ = IDOK;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 1), 1);
+    EXPECT_EQ(boxTexts_.size(), 2u);
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1) << "the second dialog opens without one";
+    EXPECT_EQ(boxTexts_.size(), 2u);
+
+    CQuickTradeDlg3 dlg(nullptr, &host_);
+    ASSERT_TRUE(dlg.CreateDlg(&host_, 1));
+    QTModeData s;
+    s.SetFontSize(2);
+    s.SetTopMost(0);
+    s.SetLastStock(kSymbol, 0);
+    ASSERT_EQ(dlg.OpenWithSettings(&s), 1);
+    dlg.ShowWindow(SW_SHOW);
+    CRect rc;
+    dlg.GetWindowRect(&rc);
+    EXPECT_EQ(rc.Width(), 365);
+    EXPECT_EQ(rc.Height(), 410);
+    CString title;
+    dlg.GetWindowText(title);
+    EXPECT_EQ(std::string(title.GetString()), "閃電下單2");
+    Settle();
+    if (const char* dir = std::getenv("SORVIK_PICS"))
+        EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog.png").c_str()));
+    dlg.SetConnectionState(nullptr, 0);
+    EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "a logout asks again";
+    dlg.SendMessage(WM_CLOSE);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(host_.closing, 1);
+    dlg.DestroyWindow();
+    ASSERT_EQ(host_.gone.size(), 1u);
+    int cx = 0, cy = 0;
+    host_.gone[0].GetDlgSize(cx, cy);
+    EXPECT_EQ(cx, 365);
+    EXPECT_EQ(cy, 410);
+    boxAnswer_ = IDOK;
+    EXPECT_EQ(CQuickTradeDlg3::ShowMsg(&host_, 0), 1);
+}
+
+TEST_F(QuickTrade, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    QTModeData s;
+    s.SetFiveCenter(0);
+    Open(s);
+    const int row = RestingBuyRow(2);
+    DoubleClick(row, 2);
+    DoubleClick(row + 2, 1);
+    DoubleClick(row + 2, 1);
+    Notify(1);
+    grid()->SetTopRow(std::max(0, row - 12));
+    ladder()->RefreshLadder();
+    EXPECT_TRUE(ladder()->IsCancelShown(row, 0));
+    // The totals row sums the day's own buys in lots (earlier tests' orders included).
+    long long q = 0, f = 0;
+    for (const auto& o : Books())
+        if (o.side == "B" && o.stockId == "2330") q += o.qCurrent, f += o.qMatched;
+    CString totals;
+    totals.Format("%lld(%lld)", q / 1000, f / 1000);
+    EXPECT_EQ(ladder()->GetCellText(ladder()->GetTotalsRow(), 1), totals);
+    EXPECT_GE(q / 1000, 3);
+    std::string path = dir ? std::string(dir) + "/quick-trade.png" : (g_env->home->path() / "quick-trade.png").string();
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+} // namespace
