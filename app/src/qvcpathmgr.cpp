@@ -39,6 +39,12 @@ CString WindowsForm(const std::string& path) {
 
 bool FileExists(const CString& path) { return CQvcUtil::IsFile(path) != FALSE; }
 
+// The install folder; before Init, the one Init will take, so that nothing
+// asked for early lands at the root of the file system.
+CString InstallDir(const CString& set) {
+    return set.IsEmpty() ? WindowsForm(win32::HomeProgramFolder()) : set;
+}
+
 } // namespace
 
 CQvcPathMgr::~CQvcPathMgr() {
@@ -62,10 +68,10 @@ CString CQvcPathMgr::Join(LPCSTR a, LPCSTR b) const {
     return s;
 }
 
-CString CQvcPathMgr::GetSystemDir() const { return Join(m_strInstallDir, "\\System"); }
-CString CQvcPathMgr::GetSystemPageDir() const { return Join(m_strInstallDir, "\\System\\Page"); }
-CString CQvcPathMgr::GetSystemLayoutDir() const { return Join(m_strInstallDir, "\\System\\Layout"); }
-CString CQvcPathMgr::GetUsersDir() const { return m_strInstallDir + m_strUsersPart; }
+CString CQvcPathMgr::GetSystemDir() const { return Join(InstallDir(m_strInstallDir), "\\System"); }
+CString CQvcPathMgr::GetSystemPageDir() const { return Join(InstallDir(m_strInstallDir), "\\System\\Page"); }
+CString CQvcPathMgr::GetSystemLayoutDir() const { return Join(InstallDir(m_strInstallDir), "\\System\\Layout"); }
+CString CQvcPathMgr::GetUsersDir() const { return InstallDir(m_strInstallDir) + m_strUsersPart; }
 
 CString CQvcPathMgr::GetUserSubDir(BOOL bWithSlash) const {
     if (bWithSlash && !m_strUserSubDir.IsEmpty()) return "\\" + m_strUserSubDir;
@@ -83,7 +89,7 @@ CString CQvcPathMgr::GetUserFavoriteDir() const { return UserBase() + "\\Favorit
 CString CQvcPathMgr::GetUserRecentDir() const { return UserBase() + "\\Recent"; }
 CString CQvcPathMgr::GetUserDataDir() const { return UserBase() + m_strDataPart; }
 CString CQvcPathMgr::GetUserDslDir() const { return UserBase() + m_strDataPart + "\\Dsl"; }
-CString CQvcPathMgr::GetConfigDir() const { return Join(m_strInstallDir, "\\Config"); }
+CString CQvcPathMgr::GetConfigDir() const { return Join(InstallDir(m_strInstallDir), "\\Config"); }
 
 CString CQvcPathMgr::GetMiniModeFile() const {
     return m_strUsersPart + GetUserSubDir(TRUE) + m_strDataPart + m_strMiniModePart;
@@ -152,7 +158,7 @@ BOOL CQvcPathMgr::LoadSystemXml(CXmlDoc& doc) {
     auto loadDisk = [&] {
         // The install folder's copy is the program's own (and is deleted when
         // corrupt); the installed folder below it is only read.
-        return LoadSystemXmlFile(doc, m_strInstallDir + "\\" + name, true) ||
+        return LoadSystemXmlFile(doc, InstallDir(m_strInstallDir) + "\\" + name, true) ||
                LoadSystemXmlFile(doc, GetProgramDir() + "\\" + name, false);
     };
     CString region;
@@ -169,7 +175,7 @@ BOOL CQvcPathMgr::GetSystemXmlStamp(CString& stamp) const {
     stamp = name + ";" + region + ";";
     stamp += sorvik::res::CurrentEdition() == sorvik::res::Edition::Simplified ? "S;" : "T;";
     // Both files, so that either one appearing, going or changing is seen.
-    const BOOL installSettled = AppendFileStamp(m_strInstallDir + "\\" + name, stamp);
+    const BOOL installSettled = AppendFileStamp(InstallDir(m_strInstallDir) + "\\" + name, stamp);
     const BOOL programSettled = AppendFileStamp(GetProgramDir() + "\\" + name, stamp);
     return installSettled && programSettled;
 }
