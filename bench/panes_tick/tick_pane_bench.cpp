@@ -161,12 +161,13 @@ struct Rig {
         g_scheme = nullptr;
     }
 
-    void RelayToPanes() {
+    // Kept out of line so that a profiler can count each relay on its own.
+    [[gnu::noinline]] void RelayToPanes() {
         for (auto& [code, bytes] : second)
             for (CTickPaneWnd* pane : panes)
                 pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));
     }
-    void RelayToBare() {
+    [[gnu::noinline]] void RelayToBare() {
         for (auto& [code, bytes] : second)
             for (auto& b : bare)
                 SendMessage(b->hwnd, WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()));

@@ -336,6 +336,104 @@ TEST_F(WindowCore, MessageMapsDecodeParametersAndChainToBase) {
     delete w;
 }
 
+// A window with many plain message entries across two maps: every message
+// finds its own handler, the derived entry wins over the base's, and a
+// message with no entry reaches DefWindowProc.
+class CManyBase : public CWnd {
+public:
+    template <int N>
+    LRESULT Base(WPARAM, LPARAM) { return 1000 + N; }
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CManyBase, CWnd)
+    ON_MESSAGE(WM_USER + 0, Base<0>)
+    ON_MESSAGE(WM_USER + 1, Base<1>)
+    ON_MESSAGE(WM_USER + 64, Base<64>)
+    ON_MESSAGE(WM_APP + 3, Base<3>)
+END_MESSAGE_MAP()
+
+class CManyDerived : public CManyBase {
+public:
+    template <int N>
+    LRESULT Own(WPARAM, LPARAM) { return N; }
+    LRESULT Nested(WPARAM wp, LPARAM) {
+        // A message sent while handling another: each handler sees its own
+        // current message, and the outer one is current again afterwards.
+        const MSG* before = GetCurrentMessage();
+        seen.push_back(static_cast<int>(before->wParam));
+        if (wp > 0) SendMessage(WM_APP + 9, wp - 1, 0);
+        seen.push_back(static_cast<int>(GetCurrentMessage()->wParam));
+        return static_cast<LRESULT>(GetCurrentMessage()->message == WM_APP + 9);
+    }
+    std::vector<int> seen;
+    DECLARE_MESSAGE_MAP()
+};
+BEGIN_MESSAGE_MAP(CManyDerived, CManyBase)
+    ON_MESSAGE(WM_USER + 1, Own<1>)
+    ON_MESSAGE(WM_USER + 2, Own<2>)
+    ON_MESSAGE(WM_USER + 3, Own<3>)
+    ON_MESSAGE(WM_USER + 17, Own<17>)
+    ON_MESSAGE(WM_USER + 33, Own<33>)
+    ON_MESSAGE(WM_USER + 65, Own<65>)
+    ON_MESSAGE(WM_USER + 129, Own<129>)
+    ON_MESSAGE(WM_USER + 257, Own<257>)
+    ON_MESSAGE(WM_USER + 513, Own<513>)
+    ON_MESSAGE(WM_USER + 1025, Own<1025>)
+    ON_MESSAGE(WM_USER + 4097, Own<4097>)
+    ON_MESSAGE(WM_APP + 9, Nested)
+END_MESSAGE_MAP()
+
+TEST_F(WindowCore, ManyMapEntriesEachFindTheirHandlerAndNestedMessagesStayApart) {
+    CManyDerived w;
+    ASSERT_TRUE(w.CreateEx(0, nullptr, "many", WS_OVERLAPPED, 0, 0, 20, 20, nullptr, nullptr));
+    const struct {
+        UINT message;
+        LRESULT expected;
+    } cases[] = {
+        {WM_USER + 0, 1000},  {WM_USER + 1, 1},      {WM_USER + 2, 2},       {WM_USER + 3, 3},
+        {WM_USER + 17, 17},   {WM_USER + 33, 33},    {WM_USER + 64, 1064},   {WM_USER + 65, 65},
+        {WM_USER + 129, 129}, {WM_USER + 257, 257},  {WM_USER + 513, 513},   {WM_USER + 1025, 1025},
+        {WM_USER + 4097, 4097}, {WM_APP + 3, 1003},  {WM_USER + 4, 0},       {WM_USER + 16, 0},
+        {WM_APP + 4, 0},      {WM_USER + 8193, 0},
+    };
+    for (const auto& c : cases) EXPECT_EQ(w.SendMessage(c.message), c.expected) << c.message;
+    EXPECT_EQ(w.SendMessage(WM_APP + 9, 2), 1);
+    EXPECT_EQ(w.seen, (std::vector<int>{2, 1, 0, 0, 1, 2}));
+    EXPECT_EQ(CWnd::GetCurrentMessage()->message, 0u);  // outside any handler
+    w.DestroyWindow();
+}
+
+// A WH_CALLWNDPROC hook that destroys the window the message is for: the
+// message is then not delivered, and nothing reads the window's old record.
+HWND g_doomed = nullptr;
+HHOOK g_destroyHook = nullptr;
+LRESULT CALLBACK DestroyingHook(int code, WPARAM wp, LPARAM lp) {
+    auto* cwp = reinterpret_cast<CWPSTRUCT*>(lp);
+    if (code == HC_ACTION && cwp->hwnd == g_doomed && cwp->message == WM_APP + 1) {
+        g_doomed = nullptr;
+        DestroyWindow(cwp->hwnd);
+    }
+    return CallNextHookEx(g_destroyHook, code, wp, lp);
+}
+
+TEST_F(WindowCore, HookThatDestroysTheWindowStopsTheMessage) {
+    Recorder rec;
+    auto* w = new CBaseRec;
+    w->rec = &rec;
+    ASSERT_TRUE(w->CreateEx(0, nullptr, "doomed", WS_OVERLAPPED, 0, 0, 20, 20, nullptr, nullptr));
+    HWND h = w->m_hWnd;
+    g_destroyHook = SetWindowsHookEx(WH_CALLWNDPROC, DestroyingHook, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(g_destroyHook);
+    EXPECT_EQ(w->SendMessage(WM_APP + 1, 1, 2), 12);  // hook set, window kept: delivered
+    rec.events.clear();
+    g_doomed = h;
+    EXPECT_EQ(SendMessage(h, WM_APP + 1, 1, 2), 0);
+    EXPECT_FALSE(IsWindow(h));
+    EXPECT_EQ(rec.Joined(), "");  // the handler never ran
+    EXPECT_TRUE(UnhookWindowsHookEx(g_destroyHook));
+    delete w;
+}
+
 // A control that handles its own notifications (reflection).
 class CSelfNotifying : public CWnd {
 public:

@@ -13,22 +13,12 @@
 
 namespace win32ui {
 
+using namespace handles;
+
+std::array<std::atomic<Slot*>, kMaxChunks> handles::g_chunks{};
+
 namespace {
 
-constexpr uint32_t kChunkBits = 12;
-constexpr uint32_t kChunkSize = 1u << kChunkBits;
-constexpr uint32_t kIndexBits = 16;
-constexpr uint32_t kMaxChunks = (1u << kIndexBits) / kChunkSize;  // 65536 slots, as many as Windows has
-constexpr uint32_t kMaxGen = 0x7FFF;
-constexpr uint64_t kLive = 1ull << 31;
-constexpr uint64_t kTidMask = 0x7FFFFFFFull;
-
-struct Slot {
-    std::atomic<uint64_t> state{0};   // gen << 32 | live | tid
-    WindowRec* rec = nullptr;
-};
-
-std::array<std::atomic<Slot*>, kMaxChunks> g_chunks{};
 std::deque<uint32_t> g_free;       // TreeLock, oldest first
 uint32_t g_next = 0;               // TreeLock
 std::vector<HWND> g_topLevel;      // TreeLock

@@ -29,7 +29,6 @@ std::vector<Hook>& Hooks() {
     static auto* v = new std::vector<Hook>;
     return *v;
 }
-std::atomic<int> g_hookCount{0};
 std::atomic<uintptr_t> g_nextHook{1};
 
 // The chain being run on this thread (for CallNextHookEx).
@@ -64,14 +63,16 @@ void RunChain(int kind, LPARAM data) {
 
 } // namespace
 
+std::atomic<int> g_sendHookCount{0};
+
 void RunSendHooksBefore(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (g_hookCount.load(std::memory_order_relaxed) == 0) return;
+    if (g_sendHookCount.load(std::memory_order_relaxed) == 0) return;
     CWPSTRUCT cwp{lp, wp, msg, h};
     RunChain(WH_CALLWNDPROC, reinterpret_cast<LPARAM>(&cwp));
 }
 
 void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result) {
-    if (g_hookCount.load(std::memory_order_relaxed) == 0) return;
+    if (g_sendHookCount.load(std::memory_order_relaxed) == 0) return;
     CWPRETSTRUCT ret{result, lp, wp, msg, h};
     RunChain(WH_CALLWNDPROCRET, reinterpret_cast<LPARAM>(&ret));
 }
@@ -90,7 +91,7 @@ HHOOK SetWindowsHookEx(int idHook, HOOKPROC lpfn, HINSTANCE, DWORD dwThreadId) {
         std::lock_guard lk(HookLock());
         Hooks().push_back(Hook{id, idHook, lpfn, dwThreadId ? dwThreadId : CurrentThreadId()});
     }
-    g_hookCount.fetch_add(1);
+    g_sendHookCount.fetch_add(1);
     return id;
 }
 
@@ -103,7 +104,7 @@ BOOL UnhookWindowsHookEx(HHOOK hhk) {
         return FALSE;
     }
     hs.erase(it);
-    g_hookCount.fetch_sub(1);
+    g_sendHookCount.fetch_sub(1);
     return TRUE;
 }
 

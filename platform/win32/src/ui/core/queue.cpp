@@ -162,6 +162,14 @@ DWORD CurrentThreadId() {
     return t_tid;
 }
 
+namespace {
+// CurrentThreadId for the sending paths of this file: one thread-local load.
+inline DWORD ThisThreadId() {
+    const DWORD tid = t_tid;
+    return tid ? tid : CurrentThreadId();
+}
+} // namespace
+
 bool QtAvailable() { return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr; }
 
 bool IsUiThread() {
@@ -383,11 +391,8 @@ bool ProcessIncomingSends(ThreadState& me) {
                 WindowRec* rec = Lookup(sm->hwnd);
                 if (sm->msg == MarshalMessage() && sm->lParam)
                     r = RunMarshalled(sm->hwnd, reinterpret_cast<MarshalCall*>(sm->lParam));
-                else if (rec && rec->proc) {
-                    RunSendHooksBefore(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
-                    r = rec->proc(sm->hwnd, sm->msg, sm->wParam, sm->lParam);
-                    RunSendHooksAfter(sm->hwnd, sm->msg, sm->wParam, sm->lParam, r);
-                }
+                else if (rec)
+                    r = CallWindowOf(rec, sm->hwnd, sm->msg, sm->wParam, sm->lParam);
             } catch (...) {
                 me.receiving.pop_back();
                 if (!sm->replied) Reply(*sm, 0);
@@ -506,18 +511,53 @@ LRESULT SendCross(DWORD tid, HWND h, UINT msg, WPARAM wp, LPARAM lp, UINT timeou
 
 } // namespace
 
-LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    DWORD owner = OwnerOf(h);
-    if (owner == 0) return 0;
-    if (owner == CurrentThreadId()) {
-        WindowRec* rec = Lookup(h);
-        if (!rec || !rec->proc) return 0;
-        RunSendHooksBefore(h, msg, wp, lp);
-        LRESULT r = rec->proc(h, msg, wp, lp);
-        RunSendHooksAfter(h, msg, wp, lp, r);
-        return r;
+namespace {
+WNDPROC g_objectProc = nullptr;
+ObjectDispatch g_objectDispatch = nullptr;
+} // namespace
+
+void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch) {
+    g_objectProc = objectProc;
+    g_objectDispatch = dispatch;
+}
+
+LRESULT CallWindowOf(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (!AnySendHooks()) {
+        WNDPROC proc = rec->proc;
+        if (!proc) return 0;
+        // A window of an object: the object is found from the record in hand.
+        if (proc == g_objectProc && g_objectDispatch) return g_objectDispatch(rec, h, msg, wp, lp);
+        return proc(h, msg, wp, lp);
     }
+    if (!rec->proc) return 0;
+    RunSendHooksBefore(h, msg, wp, lp);
+    // A hook may have destroyed the window or changed its procedure.
+    rec = Lookup(h);
+    LRESULT r = rec && rec->proc ? rec->proc(h, msg, wp, lp) : 0;
+    RunSendHooksAfter(h, msg, wp, lp, r);
+    return r;
+}
+
+namespace {
+// The rest of SendToWindow: a hook to run, another thread's window, or none.
+[[gnu::noinline]] LRESULT SendWithHooksOrAcross(WindowRec* rec, DWORD owner, HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (rec) return CallWindowOf(rec, h, msg, wp, lp);
+    if (owner == 0 || owner == ThisThreadId()) return 0;
     return SendCross(owner, h, msg, wp, lp, 0, false, nullptr, false);
+}
+} // namespace
+
+LRESULT SendToWindow(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    DWORD owner = 0;
+    WindowRec* rec = LookupForThread(h, ThisThreadId(), &owner);
+    if (rec && !AnySendHooks()) [[likely]] {
+        // The common case, kept short: a window of this thread and no hook.
+        WNDPROC proc = rec->proc;
+        if (!proc) return 0;
+        if (proc == g_objectProc) return g_objectDispatch(rec, h, msg, wp, lp);
+        return proc(h, msg, wp, lp);
+    }
+    return SendWithHooksOrAcross(rec, owner, h, msg, wp, lp);
 }
 
 bool RunOnUiThreadAndWait(const std::function<void()>& fn) {
@@ -753,7 +793,9 @@ BOOL KillTimer(HWND hWnd, UINT_PTR id) {
 // ----------------------------------------------------------------------------
 // Public message functions
 
-LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+namespace {
+// SendMessage to a window of another process or to every top-level window.
+[[gnu::noinline]] LRESULT SendRemoteOrBroadcast(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::SendRemoteMessage(hWnd, msg, wParam, lParam);
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> tops;
@@ -764,6 +806,15 @@ LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         for (HWND h : tops) SendToWindow(h, msg, wParam, lParam);
         return 0;
     }
+    return SendToWindow(hWnd, msg, wParam, lParam);
+}
+} // namespace
+
+LRESULT SendMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+    // Handles of this process's windows fit in 31 bits (see handles.cpp); only
+    // others can be windows of another process.
+    if ((reinterpret_cast<uintptr_t>(hWnd) >> 31) != 0 || hWnd == HWND_BROADCAST) [[unlikely]]
+        return SendRemoteOrBroadcast(hWnd, msg, wParam, lParam);
     return SendToWindow(hWnd, msg, wParam, lParam);
 }
 
@@ -809,7 +860,8 @@ BOOL SendNotifyMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    if (win32::ipc::IsRemoteWindow(hWnd)) return win32::ipc::PostRemoteMessage(hWnd, msg, wParam, lParam);
+    if ((reinterpret_cast<uintptr_t>(hWnd) >> 31) != 0 && win32::ipc::IsRemoteWindow(hWnd))
+        return win32::ipc::PostRemoteMessage(hWnd, msg, wParam, lParam);
     if (hWnd == nullptr) return PostThreadMessage(CurrentThreadId(), msg, wParam, lParam);
     if (hWnd == HWND_BROADCAST) {
         std::vector<HWND> tops;
@@ -825,9 +877,11 @@ BOOL PostMessage(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         SetLastError(ERROR_INVALID_WINDOW_HANDLE);
         return FALSE;
     }
+    MSG m{hWnd, msg, wParam, lParam, NowTicks(), {}};
+    // A post to one of this thread's own windows needs no search of the threads.
+    if (owner == CurrentThreadId()) return PostToThread(CurrentThread(), m) ? TRUE : FALSE;
     std::shared_ptr<ThreadState> target = FindThread(owner);
     if (!target) return FALSE;
-    MSG m{hWnd, msg, wParam, lParam, NowTicks(), {}};
     return PostToThread(*target, m) ? TRUE : FALSE;
 }
 
@@ -997,12 +1051,14 @@ LRESULT DispatchMessage(const MSG* msg) {
         return 0;
     }
     if (!msg->hwnd) return 0;
-    if (OwnerOf(msg->hwnd) != CurrentThreadId()) return 0;
+    DWORD owner = 0;
+    WindowRec* rec = LookupForThread(msg->hwnd, CurrentThreadId(), &owner);
+    if (!rec) return 0;  // gone, or another thread's window
     if (msg->message == WM_PAINT) {
         PaintNow(msg->hwnd);
         return 0;
     }
-    return SendToWindow(msg->hwnd, msg->message, msg->wParam, msg->lParam);
+    return CallWindowOf(rec, msg->hwnd, msg->message, msg->wParam, msg->lParam);
 }
 
 BOOL InSendMessage() { return CurrentThread().receiving.empty() ? FALSE : TRUE; }

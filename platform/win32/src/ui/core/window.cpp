@@ -1312,6 +1312,14 @@ BOOL GetClientRect(HWND hWnd, LPRECT rect) {
         *rect = RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         return TRUE;
     }
+    // The client rectangle is written only on the window's own thread (moves
+    // and sizes asked by other threads run there), so that thread reads it
+    // without the lock.
+    DWORD owner = 0;
+    if (WindowRec* own = LookupForThread(hWnd, CurrentThreadId(), &owner)) {
+        *rect = RECT{0, 0, own->client.right - own->client.left, own->client.bottom - own->client.top};
+        return TRUE;
+    }
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(hWnd);
     if (!r) {

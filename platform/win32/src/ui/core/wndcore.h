@@ -14,6 +14,7 @@
 #include <QPointer>
 #include <QRegion>
 
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -110,6 +111,43 @@ void RetireHandle(HWND h);
 DWORD OwnerOf(HWND h);
 // The record of a live window, or null. The caller is the owner thread or holds TreeLock.
 WindowRec* Lookup(HWND h);
+
+// The handle table (handles.cpp): a handle is generation << 16 | index into
+// chunks of slots; a slot's state packs generation << 32 | live | owner tid.
+namespace handles {
+struct Slot {
+    std::atomic<uint64_t> state{0};
+    WindowRec* rec = nullptr;
+};
+constexpr uint32_t kChunkBits = 12;
+constexpr uint32_t kChunkSize = 1u << kChunkBits;
+constexpr uint32_t kIndexBits = 16;
+constexpr uint32_t kMaxChunks = (1u << kIndexBits) / kChunkSize;  // 65536 slots, as many as Windows has
+constexpr uint32_t kMaxGen = 0x7FFF;
+constexpr uint64_t kLive = 1ull << 31;
+constexpr uint64_t kTidMask = 0x7FFFFFFFull;
+extern std::array<std::atomic<Slot*>, kMaxChunks> g_chunks;
+} // namespace handles
+
+// One look at the handle for a message sent to it: `*owner` is the owner
+// thread of a live window (0 when `h` is not one), and the window's record is
+// returned when that owner is `tid` (null otherwise). Lock-free.
+inline WindowRec* LookupForThread(HWND h, DWORD tid, DWORD* owner) {
+    using namespace handles;
+    *owner = 0;
+    const uint64_t v = reinterpret_cast<uint64_t>(h);
+    const uint64_t gen = v >> kIndexBits;
+    if (gen == 0 || (v >> 31) != 0) return nullptr;  // no handle of ours
+    const uint32_t index = static_cast<uint32_t>(v) & ((1u << kIndexBits) - 1);
+    Slot* chunk = g_chunks[index >> kChunkBits].load(std::memory_order_acquire);
+    if (!chunk) return nullptr;
+    Slot& s = chunk[index & (kChunkSize - 1)];
+    const uint64_t st = s.state.load(std::memory_order_acquire);
+    if ((st >> 32) != gen || !(st & kLive)) return nullptr;
+    *owner = static_cast<DWORD>(st & kTidMask);
+    // The record is read only by its owner thread, which alone retires it.
+    return *owner == tid ? s.rec : nullptr;
+}
 // All live windows (snapshot); caller holds TreeLock.
 void ForEachWindow(const std::function<void(WindowRec*)>& fn);
 std::vector<HWND>& TopLevelList();   // z-order of top-level windows, topmost first (TreeLock)
@@ -273,6 +311,19 @@ bool ClampToCursorClip(POINT* pt);
 // Thread message hooks around a sent message's window procedure (hooks.cpp).
 void RunSendHooksBefore(HWND h, UINT msg, WPARAM wp, LPARAM lp);
 void RunSendHooksAfter(HWND h, UINT msg, WPARAM wp, LPARAM lp, LRESULT result);
+// Number of such hooks set in the process: while it is 0 a message needs no
+// look at the hook list.
+extern std::atomic<int> g_sendHookCount;
+inline bool AnySendHooks() { return g_sendHookCount.load(std::memory_order_relaxed) != 0; }
+// The window procedure of windows with an attached object (the MFC layer's
+// AfxWndProc) and the call that hands such a window's message to its object
+// given the window's record, so that a message sent on the owner thread finds
+// the window once (cwnd.cpp installs both).
+using ObjectDispatch = LRESULT (*)(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp);
+void SetObjectDispatch(WNDPROC objectProc, ObjectDispatch dispatch);
+// Calls the window procedure of `rec` (the owner thread's window `h`) with
+// the thread's send hooks around it.
+LRESULT CallWindowOf(WindowRec* rec, HWND h, UINT msg, WPARAM wp, LPARAM lp);
 // DefWindowProc's WM_PRINT and WM_PRINTCLIENT (printwindow.cpp).
 LRESULT DefPrint(HWND h, HDC dc, DWORD flags);
 // A window's opacity, shape and colour key (layered.cpp); false when it has

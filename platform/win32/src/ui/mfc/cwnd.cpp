@@ -13,6 +13,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <unordered_map>
 
 using namespace win32ui;
@@ -20,7 +21,15 @@ using namespace win32ui;
 namespace {
 
 thread_local CWnd* t_hookWnd = nullptr;
-thread_local MSG t_lastSent{};
+// The message being handled by an object on this thread (innermost), kept
+// on the stack of AfxCallWndProc; null outside any handler.
+thread_local const MSG* t_current = nullptr;
+const MSG kNoMessage{};
+
+const MSG& CurrentSent() {
+    const MSG* m = t_current;
+    return m ? *m : kNoMessage;
+}
 
 void OnWindowCreated(HWND h, WindowRec* rec) {
     CWnd* pWnd = t_hookWnd;
@@ -34,41 +43,102 @@ void OnWindowCreated(HWND h, WindowRec* rec) {
     }
 }
 
+// A message sent on the owner thread arrives with the window's record: its
+// object is read from there instead of being looked up again.
+LRESULT DispatchToObject(WindowRec* rec, HWND h, UINT msg, WPARAM wParam, LPARAM lParam) {
+    CWnd* pWnd = rec->wnd;
+    if (!pWnd) return ::DefWindowProc(h, msg, wParam, lParam);
+    return AfxCallWndProc(pWnd, h, msg, wParam, lParam);
+}
+
 struct HookInstaller {
-    HookInstaller() { SetCreateHook(&OnWindowCreated); }
+    HookInstaller() {
+        SetCreateHook(&OnWindowCreated);
+        SetObjectDispatch(&AfxWndProc, &DispatchToObject);
+    }
 } g_hookInstaller;
 
-// Lookup table of the plain window messages of a map and its bases.
-using MsgCache = std::unordered_map<UINT, const AFX_MSGMAP_ENTRY*>;
+// Lookup table of the plain window messages of a map and its bases, built
+// once per map: open addressing in a power-of-two table (at most half full)
+// with a multiplicative hash of the message, so a lookup is a multiply, a
+// shift and usually one compare.
+struct MsgTable {
+    struct Slot {
+        UINT message = 0;
+        const AFX_MSGMAP_ENTRY* entry = nullptr;  // null: empty slot
+    };
+    uint32_t shift = 0;
+    uint32_t mask = 0;
+    bool registered = false;  // the map or a base has registered-message entries
+    std::unique_ptr<Slot[]> cells;
 
-const MsgCache* CacheOf(const AFX_MSGMAP* map) {
-    const void* c = map->cache.load(std::memory_order_acquire);
-    if (c) return static_cast<const MsgCache*>(c);
-    auto* cache = new MsgCache;
-    for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr) {
-        for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e) {
-            if (e->pRegistered || e->nCode != 0 || e->nID != 0 || e->nLastID != 0) continue;
-            if (e->nMessage == WM_COMMAND || e->nMessage == WM_NOTIFY) continue;
-            cache->emplace(e->nMessage, e);  // derived classes first: the first one found wins
+    uint32_t Home(UINT message) const { return (message * 2654435769u) >> shift; }
+    const AFX_MSGMAP_ENTRY* Find(UINT message) const {
+        for (uint32_t i = Home(message);; i = (i + 1) & mask) {
+            const Slot& s = cells[i];
+            if (!s.entry) return nullptr;
+            if (s.message == message) return s.entry;
         }
     }
-    const void* expected = nullptr;
-    if (!map->cache.compare_exchange_strong(expected, cache, std::memory_order_acq_rel)) {
-        delete cache;
-        return static_cast<const MsgCache*>(expected);
+    void Add(UINT message, const AFX_MSGMAP_ENTRY* entry) {
+        uint32_t i = Home(message);
+        for (; cells[i].entry; i = (i + 1) & mask)
+            if (cells[i].message == message) return;  // derived classes first: the first one found wins
+        cells[i] = Slot{message, entry};
     }
-    return cache;
+};
+
+bool IsPlainWindowMessage(const AFX_MSGMAP_ENTRY* e) {
+    if (e->pRegistered || e->nCode != 0 || e->nID != 0 || e->nLastID != 0) return false;
+    return e->nMessage != WM_COMMAND && e->nMessage != WM_NOTIFY;
+}
+
+[[gnu::noinline]] const MsgTable* BuildTable(const AFX_MSGMAP* map) {
+    size_t count = 0;
+    bool registered = false;
+    for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr) {
+        for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e) {
+            if (e->pRegistered) registered = true;
+            if (IsPlainWindowMessage(e)) ++count;
+        }
+    }
+    uint32_t bits = 3;
+    while ((size_t{1} << bits) < count * 2) ++bits;
+    auto* table = new MsgTable;
+    table->shift = 32 - bits;
+    table->mask = (1u << bits) - 1;
+    table->registered = registered;
+    table->cells = std::make_unique<MsgTable::Slot[]>(size_t{1} << bits);
+    for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e)
+            if (IsPlainWindowMessage(e)) table->Add(e->nMessage, e);
+    const void* expected = nullptr;
+    if (!map->cache.compare_exchange_strong(expected, table, std::memory_order_acq_rel)) {
+        delete table;
+        return static_cast<const MsgTable*>(expected);
+    }
+    return table;
+}
+
+// Entries of registered messages, whose numbers are known only at run time.
+[[gnu::noinline]] const AFX_MSGMAP_ENTRY* FindRegistered(const AFX_MSGMAP* map, UINT message) {
+    for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr)
+        for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e)
+            if (e->pRegistered && *e->pRegistered == message) return e;
+    return nullptr;
+}
+
+inline const MsgTable* TableOf(const AFX_MSGMAP* map) {
+    const void* c = map->cache.load(std::memory_order_acquire);
+    if (c) [[likely]] return static_cast<const MsgTable*>(c);
+    return BuildTable(map);
 }
 
 const AFX_MSGMAP_ENTRY* FindWindowMessage(const AFX_MSGMAP* map, UINT message) {
-    if (message >= 0xC000 && message <= 0xFFFF) {
-        for (const AFX_MSGMAP* m = map; m; m = m->pfnGetBaseMap ? m->pfnGetBaseMap() : nullptr)
-            for (const AFX_MSGMAP_ENTRY* e = m->lpEntries; e->pfn; ++e)
-                if (e->pRegistered && *e->pRegistered == message) return e;
-    }
-    const MsgCache* cache = CacheOf(map);
-    auto it = cache->find(message);
-    return it == cache->end() ? nullptr : it->second;
+    const MsgTable* table = TableOf(map);
+    if (table->registered && message >= 0xC000 && message <= 0xFFFF) [[unlikely]]
+        if (const AFX_MSGMAP_ENTRY* e = FindRegistered(map, message)) return e;
+    return table->Find(message);
 }
 
 // Enabled state asked of the command routing before a menu or accelerator
@@ -87,10 +157,9 @@ public:
 
 CWnd* PermanentOf(HWND h) {
     if (!h) return nullptr;
-    if (OwnerOf(h) == CurrentThreadId()) {
-        WindowRec* r = Lookup(h);
-        return r ? r->wnd : nullptr;
-    }
+    DWORD owner = 0;
+    if (WindowRec* r = LookupForThread(h, CurrentThreadId(), &owner)) return r->wnd;
+    if (owner == 0) return nullptr;
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(h);
     return r ? r->wnd : nullptr;
@@ -125,15 +194,12 @@ LRESULT CALLBACK AfxWndProc(HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT AfxCallWndProc(CWnd* pWnd, HWND hWnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-    MSG saved = t_lastSent;
-    t_lastSent.hwnd = hWnd;
-    t_lastSent.message = msg;
-    t_lastSent.wParam = wParam;
-    t_lastSent.lParam = lParam;
+    const MSG here{hWnd, msg, wParam, lParam, 0, {}};
     struct Restore {
-        MSG m;
-        ~Restore() { t_lastSent = m; }
-    } restore{saved};
+        const MSG* outer;
+        ~Restore() { t_current = outer; }
+    } restore{t_current};
+    t_current = &here;
     return pWnd->WindowProc(msg, wParam, lParam);
 }
 
@@ -209,6 +275,11 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) { return PermanentOf(hWnd); }
 
 CWnd* CWnd::FromHandle(HWND hWnd) {
     if (!hWnd) return nullptr;
+    // The owner thread reads its window's object as PermanentOf does.
+    DWORD owner = 0;
+    WindowRec* own = LookupForThread(hWnd, CurrentThreadId(), &owner);
+    if (own && own->wnd) return own->wnd;
+    if (owner == 0) return nullptr;
     std::lock_guard lk(TreeLock());
     WindowRec* r = Lookup(hWnd);
     if (!r) return nullptr;
@@ -326,9 +397,13 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return ::DefWindowProc(m_hWnd, message, wParam, lParam);
 }
 
-LRESULT CWnd::Default() { return DefWindowProc(t_lastSent.message, t_lastSent.wParam, t_lastSent.lParam); }
+LRESULT CWnd::Default() {
+    const MSG& m = CurrentSent();
+    return DefWindowProc(m.message, m.wParam, m.lParam);
+}
 
-const MSG* CWnd::GetCurrentMessage() { return &t_lastSent; }
+// Valid while the message is being handled.
+const MSG* CWnd::GetCurrentMessage() { return &CurrentSent(); }
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     LRESULT lResult = 0;
@@ -432,7 +507,7 @@ BOOL CWnd::ReflectChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESUL
 BOOL CWnd::ReflectLastMsg(HWND hWndChild, LRESULT* pResult) {
     CWnd* pWnd = PermanentOf(hWndChild);
     if (!pWnd) return FALSE;
-    const MSG& m = t_lastSent;
+    const MSG& m = CurrentSent();
     return pWnd->OnChildNotify(m.message, m.wParam, m.lParam, pResult);
 }
 
@@ -861,13 +936,13 @@ BOOL CWnd::OnSetCursor(CWnd*, UINT, UINT) { return static_cast<BOOL>(Default());
 void CWnd::OnContextMenu(CWnd*, CPoint) { Default(); }
 
 void CWnd::OnHScroll(UINT, UINT, CScrollBar*) {
-    HWND ctl = reinterpret_cast<HWND>(t_lastSent.lParam);
+    HWND ctl = reinterpret_cast<HWND>(CurrentSent().lParam);
     if (ctl && ReflectLastMsg(ctl)) return;
     Default();
 }
 
 void CWnd::OnVScroll(UINT, UINT, CScrollBar*) {
-    HWND ctl = reinterpret_cast<HWND>(t_lastSent.lParam);
+    HWND ctl = reinterpret_cast<HWND>(CurrentSent().lParam);
     if (ctl && ReflectLastMsg(ctl)) return;
     Default();
 }
