@@ -14,6 +14,7 @@
 #include "pages/unassignedpanewnd.h"
 #include "panes/kchartpanewnd.h"
 #include "panes/newspanewnd.h"
+#include "panes/optionmodedata.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
@@ -33,6 +34,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[3] = RUNTIME_CLASS(CAdvModeData);
     m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
     m_classes[5] = RUNTIME_CLASS(RAZModeData);
+    m_classes[6] = RUNTIME_CLASS(COptionModeData);
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
