@@ -15,6 +15,7 @@
 #include "panes/kchartpanewnd.h"
 #include "panes/newspanewnd.h"
 #include "panes/optionmodedata.h"
+#include "panes/optionpanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
@@ -77,12 +78,12 @@ CRuntimeClass* GetPaneClass(int mode)
         nullptr,
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
-        nullptr,
+        RUNTIME_CLASS(COptionPaneWnd),
         nullptr,
         RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 6, 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
+        // 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

@@ -2,6 +2,7 @@
 // layout, scrolling and page rotation.
 #include "panes/optionpanewnd.h"
 
+#include "app/appwnd.h"
 #include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "dizi/fontref.h"
@@ -82,7 +83,7 @@ COptionModeData* COptionPaneWnd::GetSettings() const
 
 CColorSet* COptionPaneWnd::GetColorSet() const
 {
-    return g_pStockMgr ? g_pStockMgr->GetColorSet() : nullptr;
+    return GetColorSetOfWnd(const_cast<COptionPaneWnd*>(this));
 }
 
 CFontRef* COptionPaneWnd::GetTextFont() const
@@ -670,6 +671,8 @@ void COptionPaneWnd::OnSize(UINT type, int cx, int cy)
     SubscribeVisibleRows(TRUE);
     SubscribeSpots();
     BuildEngines(FALSE, FALSE);
+    // The first size with whole rows is where the money row can be centred.
+    CentreATMRow();
     RefreshAll();
 }
 

@@ -14,6 +14,8 @@
 #include "qvtrade/order.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -33,6 +35,15 @@ void DrawLine(CDC* dc, CFontRef* font, const CString& text, CRect rect, COLORREF
         dc->SelectObject(old);
 }
 
+// `colour`, or black or white when it would not stand out on `back`.
+COLORREF Readable(COLORREF colour, COLORREF back)
+{
+    auto light = [](COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114; };
+    if (std::abs(light(colour) - light(back)) >= 80000)
+        return colour;
+    return light(back) > 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
+}
+
 int Width(CFontRef* font, const CString& text)
 {
     return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
@@ -45,6 +56,11 @@ CString COptionPaneWnd::GetColumnTitle(UINT id) const
     if (id >= 1000)
         return GetDerivedColumnTitle(id);
     CString name;
+    // The option's own values under their own names.
+    if (id == 114 || id == 151) {
+        name.LoadString(id == 114 ? 51810 : 51811);
+        return name;
+    }
     if (g_pStockMgr && g_pStockMgr->GetTitleMgr())
         name = g_pStockMgr->GetTitleMgr()->GetFieldName(static_cast<int>(id));
     if (id == 79)
@@ -210,7 +226,17 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc)
                 label += c->key.szWeek;
         }
         const bool money = !atm.IsEmpty() && label == atm;
-        DrawLine(dc, digit, label, cell, Colour(scheme, money ? 466 : 21), DT_CENTER);
+        const COLORREF back = Colour(scheme, i % 2 == 0 ? 212 : 213);
+        COLORREF colour = Readable(Colour(scheme, 21), back);
+        if (money) {
+            // The money row: its own colour where the scheme gives one that
+            // stands out, and a frame in any case.
+            colour = Readable(Colour(scheme, 466), back);
+            CRect frame = cell;
+            frame.DeflateRect(1, 1);
+            dc->Draw3dRect(&frame, Colour(scheme, 28), Colour(scheme, 28));
+        }
+        DrawLine(dc, digit, label, cell, colour, DT_CENTER);
     }
 }
 
@@ -425,18 +451,32 @@ void COptionQuoteGridWnd::PaintCell(CDC* dc, int visibleRow, int position, const
         const CString value = m_pane->GetArbitrageText(row, field);
         const double v = m_pane->GetArbitrageValue(row, field);
         COptContract* put = m_pane->GetContract(row, FALSE);
-        if (put && position < COptContract::kValueSlots && put->abChanged[position])
-            dc->FillSolidRect(&cell, Colour(scheme, 59));
         int colour = 21;
         if ((field == 1001 || field == 1003) && v != kNoOptionValue)
             colour = v > 0 ? 28 : (v < 0 ? 29 : 27);
-        DrawLine(dc, m_pane->GetDigitFont(), value, textRect, Colour(scheme, colour), DT_RIGHT);
+        COLORREF text = Colour(scheme, colour);
+        if (put && position < COptContract::kValueSlots && put->abChanged[position]) {
+            // A value that just changed: the cell lit until the highlight ends.
+            dc->FillSolidRect(&cell, Colour(scheme, 59));
+            text = Readable(text, Colour(scheme, 59));
+        }
+        DrawLine(dc, m_pane->GetDigitFont(), value, textRect, text, DT_RIGHT);
         return;
     }
     COptContract* contract = m_pane->GetContract(row, m_bCall);
     if (!contract || contract->nIndex < 0 || contract->IsPlaceholder())
         return;
     CStockKey* key = m_pane->GetContractPool().GetPoolStockKey(contract->szSymbolID);
+    if (quotetable::IsDerivedField(static_cast<int>(field))) {
+        // Volatility and Greeks come from the side's engine.
+        CString value = "--";
+        if (CQuoteTableModel* model = m_pane->GetModel(m_bCall))
+            model->GetCellText(static_cast<UINT>(contract->nIndex), static_cast<int>(field), value);
+        if (value.IsEmpty())
+            value = "--";
+        DrawLine(dc, m_pane->GetDigitFont(), value, textRect, Colour(scheme, 21), DT_RIGHT);
+        return;
+    }
     QuoteCellPaint paint;
     paint.pWnd = this;
     paint.pDC = dc;

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -174,9 +175,9 @@ LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)
 {
     if (!IsReady() || code != 3 || !record)
         return 0;
-    int type = 0;
-    std::memcpy(&type, reinterpret_cast<const char*>(record), sizeof type);
-    const char* text = reinterpret_cast<const char*>(record) + kEventTypeOffset;
+    int32_t type = 0;
+    std::memcpy(&type, reinterpret_cast<const char*>(record) + kEventTypeOffset, sizeof type);
+    const char* text = reinterpret_cast<const char*>(record) + kEventTypeOffset + sizeof type;
     if (type == 18) {
         if (std::atoi(text) != 0) {
             SetTimer(kHighlightTimer, 500, nullptr);
