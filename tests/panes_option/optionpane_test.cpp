@@ -7,7 +7,9 @@
 #include "pages/panerecord.h"
 #include "panes/optionmodedata.h"
 #include "panes/optionpanewnd.h"
+#include "panes/optionorder.h"
 #include "panes/quotetablemodel.h"
+#include "qvtrade/order.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
 #include "resources/strings.h"
@@ -279,4 +281,61 @@ TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
     ASSERT_NE(put, nullptr);
     EXPECT_EQ(pane->GetContractPool().GetPoolStockKey(put->szSymbolID), nullptr) << "puts are not subscribed";
     Picture("option_tquote_calls");
+}
+
+TEST_F(OptionPaneTest, OrderLegsAndCellsWithoutAnOrder) {
+    ASSERT_NE(MakePane(1300, 700, 0, 1), nullptr);
+    Run(20);
+    const int top = pane->GetTopRow();
+    COptContract* call = pane->GetContract(top, TRUE);
+    COptContract* put = pane->GetContract(top, FALSE);
+    CStockKey* callKey = pane->GetContractPool().GetPoolStockKey(call->szSymbolID);
+    CStockKey* putKey = pane->GetContractPool().GetPoolStockKey(put->szSymbolID);
+    ASSERT_NE(callKey, nullptr);
+    ASSERT_NE(putKey, nullptr);
+    COrder callLeg, putLeg;
+    // An option leg: deal kind 2 on market 6, at market, never priced.
+    ASSERT_TRUE(optionorder::FillOrderLeg(callKey, 'B', 4, "TS1", callLeg));
+    EXPECT_EQ(callLeg.DealType, 2);
+    EXPECT_EQ(callLeg.MarketNo, 6);
+    EXPECT_EQ(callLeg.BS, 'B');
+    EXPECT_EQ(callLeg.Vol, 4);
+    EXPECT_EQ(callLeg.StockID, CString(call->szSymbolID));
+    EXPECT_FALSE(callLeg.ID.IsEmpty());
+    EXPECT_FALSE(optionorder::FillOrderLeg(callKey, 'X', 1, "", callLeg));
+    EXPECT_FALSE(optionorder::FillOrderLeg(nullptr, 'B', 1, "", callLeg));
+    // 1001 buys the call and sells the put; 1003 the other way round.
+    CString ask, bid;
+    callKey->GetFieldString(50, ask, 0);
+    putKey->GetFieldString(49, bid, 0);
+    if (ask != "--" && bid != "--") {
+        ASSERT_TRUE(optionorder::BuildOptionLegs(callKey, putKey, 1001, 4, "", callLeg, putLeg));
+        EXPECT_EQ(callLeg.BS, 'B');
+        EXPECT_EQ(putLeg.BS, 'S');
+    }
+    EXPECT_FALSE(optionorder::BuildOptionLegs(callKey, putKey, 1000, 4, "", callLeg, putLeg));
+    // The simulated futures id carries no '*': the arbitrage cells order nothing.
+    int position = -1;
+    for (int p = 0; p < pane->GetGrid(FALSE).GetColumnCount(); ++p)
+        if (pane->GetGrid(FALSE).GetColumnID(p) == 1001) position = p;
+    ASSERT_GE(position, 0);
+    CString symbol;
+    UINT field = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    EXPECT_FALSE(pane->BuildOrderFromCell(FALSE, 0, position, symbol, field, legs));
+    EXPECT_TRUE(legs.empty());
+    // A quote column of a quoted contract orders that contract.
+    EXPECT_TRUE(pane->BuildOrderFromCell(TRUE, 0, 0, symbol, field, legs) || ask == "--");
+    EXPECT_EQ(field, 49u);
+}
+
+TEST_F(OptionPaneTest, RememberedSeriesThatNoLongerExistsIsIgnored) {
+    ASSERT_NE(MakePane(900, 500), nullptr);
+    const CString shown = pane->GetRowSet()->strLabel;
+    COptionModeData copy;
+    copy.CopyFrom(*pane->GetSettings());
+    copy.SetActiveItem("1,2099/01");
+    pane->ApplyModeData(&copy);
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_EQ(pane->GetRowSet()->strLabel, shown) << "the default month is shown";
 }
