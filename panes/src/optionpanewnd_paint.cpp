@@ -228,15 +228,16 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc)
         const bool money = !atm.IsEmpty() && label == atm;
         const COLORREF back = Colour(scheme, i % 2 == 0 ? 212 : 213);
         COLORREF colour = Readable(Colour(scheme, 21), back);
+        if (money)
+            colour = Readable(Colour(scheme, 466), back);
+        DrawLine(dc, digit, label, cell, colour, DT_CENTER);
         if (money) {
             // The money row: its own colour where the scheme gives one that
             // stands out, and a frame in any case.
-            colour = Readable(Colour(scheme, 466), back);
             CRect frame = cell;
             frame.DeflateRect(1, 1);
             dc->Draw3dRect(&frame, Colour(scheme, 28), Colour(scheme, 28));
         }
-        DrawLine(dc, digit, label, cell, colour, DT_CENTER);
     }
 }
 
