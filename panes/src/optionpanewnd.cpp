@@ -894,14 +894,21 @@ int COptionPaneWnd::ComputeDaysToExpiry(CStockKey* key) const
     const int today = key->GetTradingDate();
     if (last == static_cast<int>(QV_MISSING) || last <= 0 || today == static_cast<int>(QV_MISSING) || today <= 0)
         return 0;
+    // Every contract of a month asks the same: the answer is kept.
+    if (last == m_daysCache[0] && today == m_daysCache[1])
+        return m_daysCache[2];
     auto dayNumber = [](int date) {
         CTime t(date / 10000, date / 100 % 100, date % 100, 12, 0, 0);
         return static_cast<long long>(t.GetTime() / 86400);
     };
     const long long days = dayNumber(last) - dayNumber(today) + 1;
+    int answer = static_cast<int>(std::max(0LL, days));
     if (days > 3 * 366) {
         PaneLog().Write(QVLOG_WARN, "Last date greater than trade date over 3 years!");
-        return 0;
+        answer = 0;
     }
-    return static_cast<int>(std::max(0LL, days));
+    m_daysCache[0] = last;
+    m_daysCache[1] = today;
+    m_daysCache[2] = answer;
+    return answer;
 }

@@ -77,23 +77,26 @@ void COptionPaneWnd::DrawBackground(CDC* pDC)
 {
     if (!IsReady() || !GetColorSet())
         return;
-    CRect client;
+    CRect client, box;
     GetClientRect(&client);
+    // Only what is to be repainted is painted and copied.
+    if (pDC->GetClipBox(&box) == NULLREGION || box.IsRectEmpty())
+        box = client;
+    box &= client;
     CDC* mem = GetSharedMemDC(client.Width(), client.Height());
     if (!mem) {
-        PaintPane(pDC);
+        PaintPane(pDC, box);
         return;
     }
-    PaintPane(mem);
-    pDC->BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    PaintPane(mem, box);
+    pDC->BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
 }
 
-void COptionPaneWnd::PaintPane(CDC* dc)
+void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
 {
     CColorSet* scheme = GetColorSet();
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, Colour(scheme, 20));
+    dc->FillSolidRect(&box, Colour(scheme, 20));
+    CRect overlap;
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     if (!m_rcTitleText.IsRectEmpty()) {
         CString caption;
@@ -101,11 +104,16 @@ void COptionPaneWnd::PaintPane(CDC* dc)
         COptionModeData* s = GetSettings();
         DrawLine(dc, s ? s->GetLargerFont(0) : nullptr, caption, m_rcTitleText, Colour(scheme, 475), DT_LEFT);
     }
-    DrawQuoteStrip(dc, m_rcSpotQuote, m_poolMain.GetPoolStockKey(m_strSpotID.GetString()));
-    CStockKey* futures = m_poolMain.GetPoolStockKey((m_bArbitrage ? m_strArbFutures : m_strFuturesID).GetString());
-    DrawQuoteStrip(dc, m_rcFuturesQuote, futures);
-    DrawHeaderBand(dc);
-    DrawMiddleColumn(dc);
+    if (overlap.IntersectRect(&box, &m_rcTitle)) {
+        DrawQuoteStrip(dc, m_rcSpotQuote, m_poolMain.GetPoolStockKey(m_strSpotID.GetString()));
+        CStockKey* futures =
+            m_poolMain.GetPoolStockKey((m_bArbitrage ? m_strArbFutures : m_strFuturesID).GetString());
+        DrawQuoteStrip(dc, m_rcFuturesQuote, futures);
+    }
+    if (overlap.IntersectRect(&box, &m_rcHeader))
+        DrawHeaderBand(dc);
+    if (overlap.IntersectRect(&box, &m_rcMiddle))
+        DrawMiddleColumn(dc, box);
     dc->SetBkMode(oldMode);
 }
 
@@ -190,7 +198,7 @@ void COptionPaneWnd::DrawHeaderBand(CDC* dc)
         DrawLine(dc, text, put, m_rcPutHeader, Colour(scheme, 56), DT_CENTER);
 }
 
-void COptionPaneWnd::DrawMiddleColumn(CDC* dc)
+void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
 {
     if (m_rcMiddle.IsRectEmpty())
         return;
@@ -216,6 +224,9 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc)
         if (!c)
             continue;
         const CRect cell = MiddleCellRect(i);
+        CRect overlap;
+        if (!overlap.IntersectRect(&cell, &box))
+            continue;
         dc->FillSolidRect(&cell, Colour(scheme, i % 2 == 0 ? 212 : 213));
         CString label;
         if (m_nType == 1) {
@@ -245,7 +256,9 @@ void COptionPaneWnd::DrawImage(CDC* dc)
 {
     if (!GetColorSet() || !dc)
         return;
-    PaintPane(dc);
+    CRect client;
+    GetClientRect(&client);
+    PaintPane(dc, client);
     for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut}) {
         if (!grid->GetSafeHwnd() || !grid->IsWindowVisible())
             continue;
@@ -253,7 +266,9 @@ void COptionPaneWnd::DrawImage(CDC* dc)
         grid->GetWindowRect(&r);
         ScreenToClient(&r);
         const CPoint old = dc->SetViewportOrg(r.left, r.top);
-        grid->Paint(dc);
+        CRect all;
+        grid->GetClientRect(&all);
+        grid->Paint(dc, all);
         dc->SetViewportOrg(old.x, old.y);
     }
     if (m_cbMonth.GetSafeHwnd() && m_cbMonth.IsWindowVisible()) {
@@ -398,30 +413,34 @@ void COptionQuoteGridWnd::OnPaint()
     GetClientRect(&client);
     if (client.IsRectEmpty())
         return;
+    CRect box = dc.m_ps.rcPaint;
+    box &= client;
+    if (box.IsRectEmpty())
+        box = client;
     CDC* mem = GetSharedMemDC(client.Width(), client.Height());
     if (!mem) {
-        Paint(&dc);
+        Paint(&dc, box);
         return;
     }
-    Paint(mem);
-    dc.BitBlt(0, 0, client.Width(), client.Height(), mem, 0, 0, SRCCOPY);
+    Paint(mem, box);
+    dc.BitBlt(box.left, box.top, box.Width(), box.Height(), mem, box.left, box.top, SRCCOPY);
 }
 
-void COptionQuoteGridWnd::Paint(CDC* dc)
+void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
 {
     if (!m_pane)
         return;
     CColorSet* scheme = m_pane->GetColorSet();
     CFontRef* text = m_pane->GetTextFont();
-    CRect client;
-    GetClientRect(&client);
-    dc->FillSolidRect(&client, Colour(scheme, 20));
+    dc->FillSolidRect(&box, Colour(scheme, 20));
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     // Titles, with the sort mark of the sorted column.
     const CRect header = GetHeaderRect();
-    dc->FillSolidRect(&header, Colour(scheme, 211));
+    CRect overlap;
+    if (overlap.IntersectRect(&header, &box))
+        dc->FillSolidRect(&header, Colour(scheme, 211));
     const int sortSide = m_bCall ? 1 : 0;
-    for (int p = 0; p < GetColumnCount(); ++p) {
+    for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
         CRect cell = GetCellRect(-1, p);
         CString title = m_pane->GetColumnTitle(GetColumnID(p));
         if (m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
@@ -433,6 +452,8 @@ void COptionQuoteGridWnd::Paint(CDC* dc)
     const int visible = m_pane->GetVisibleRowCount();
     for (int i = 0; i < visible; ++i) {
         const CRect row = GetRowRect(i);
+        if (!overlap.IntersectRect(&row, &box))
+            continue;
         if (i % 2 == 0)
             dc->FillSolidRect(&row, Colour(scheme, 58));
         for (int p = 0; p < GetColumnCount(); ++p)

@@ -163,12 +163,23 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
     // The at-the-money row is centred once; its flag changes the title.
     if (!m_bCentred)
         CentreATMRow();
+    if (kind >= VDS_QUOTE && kind <= VDS_TICK_RELOAD && !ConcernsMoneyRow(NotifySymbol(data)))
+        return 0;
     if (IsAtmContractFlagged() == m_rcTitleText.IsRectEmpty() && !m_bMenuOpen) {
         CRect old = m_rcTitleText | m_rcTitle;
         Layout();
         InvalidateRect(&old, TRUE);
     }
     return 0;
+}
+
+BOOL COptionPaneWnd::ConcernsMoneyRow(const CString& id) const
+{
+    // The index moves the money row; the money row's call flags it.
+    if (id.CompareNoCase(m_strSpotID) == 0)
+        return TRUE;
+    COptContract* call = GetContract(GetATMRow(), TRUE);
+    return call && id.CompareNoCase(call->szSymbolID) == 0;
 }
 
 LRESULT COptionPaneWnd::OnSessionNotify(WPARAM code, LPARAM record)

@@ -65,8 +65,9 @@ public:
     // The column position of a header point, -1 outside.
     int HitTestHeader(CPoint point) const;
 
-    // Paints the grid into `dc` with its top-left corner at the origin.
-    void Paint(CDC* dc);
+    // Paints the part `box` of the grid into `dc` (the grid's top-left
+    // corner at the origin).
+    void Paint(CDC* dc, const CRect& box);
 
 protected:
     void OnPaint();
@@ -229,12 +230,13 @@ private:
     BOOL DependsOnUnderlying() const;
     void OnSpotQuoteChanged(const CString& spotId);
     void Invalidated(BOOL held);
+    BOOL ConcernsMoneyRow(const CString& id) const;
 
     // Painting.
-    void PaintPane(CDC* dc);
+    void PaintPane(CDC* dc, const CRect& box);
     void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key);
     void DrawHeaderBand(CDC* dc);
-    void DrawMiddleColumn(CDC* dc);
+    void DrawMiddleColumn(CDC* dc, const CRect& box);
     CRect MiddleCellRect(int visibleRow) const;
 
     // Symbols.
@@ -258,6 +260,7 @@ private:
     BOOL m_bArbitrage = FALSE;
     BOOL m_bCentred = FALSE;
     int m_nDaysValue = 0;
+    mutable int m_daysCache[3] = {0, 0, 0};   // last trading date, trade date, days
 
     // Columns and engines.
     CUIntArray m_arrShownCols, m_arrEngineCols;
