@@ -178,7 +178,8 @@ void COptionPaneWnd::InitialUpdate()
         if (s->GetFirstCol() < 0)
             s->SetFirstCol(0);
     }
-    Reload(TRUE, TRUE, TRUE, FALSE, TRUE);
+    // The remembered series and its first row come back.
+    Reload(TRUE, TRUE, TRUE, TRUE, TRUE);
     CentreATMRow();
     RefreshAll();
 }
@@ -250,7 +251,7 @@ BOOL COptionPaneWnd::LoadSeries(BOOL newSymbol, BOOL reset)
     m_mapContractIDs.clear();
     for (INT_PTR i = 0; i < ids.GetSize(); ++i)
         m_mapContractIDs[ids[i]] = static_cast<int>(i);
-    m_arrVisibleIDs.Copy(ids);   // the product's contracts until rows are shown
+    m_arrProductIDs.Copy(ids);
     FillFuturesCombo();
     return ok && ids.GetSize() > 0;
 }
@@ -264,18 +265,16 @@ BOOL COptionPaneWnd::Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL kee
             m_cbMonth.ResetContent();
         KillTimer(kHighlightTimer);
     }
-    CStringArray ids;
     if (!LoadSeries(newSymbol || newList, newSymbol || rebuild)) {
-        if (!quiet || TRUE)
-            RefreshFrameTabs();
+        // The pane stays empty: frame, header and controls without rows.
+        RefreshFrameTabs();
         m_arrVisibleIDs.RemoveAll();
         Layout();
         RefreshAll();
         return FALSE;
     }
     if (rebuild) {
-        ids.Copy(m_arrVisibleIDs);
-        m_series.BuildContracts(ids);
+        m_series.BuildContracts(m_arrProductIDs);
         FillGroupCombo();
         EnsureSorted();
         ResetSort();
@@ -367,9 +366,9 @@ void COptionPaneWnd::EnsureSorted()
 {
     if (m_nType == 1) {
         if (COptionMonth* m = m_series.MonthAt(m_nMonthSel))
-            const_cast<COptionSeries&>(m_series).SortMonth(*m, m_bStrikeAscending);
+            m_series.SortMonth(*m, m_bStrikeAscending);
     } else if (COptionStrikeGroup* g = m_series.StrikeAt(m_nStrikeSel)) {
-        const_cast<COptionSeries&>(m_series).SortStrikeGroup(*g);
+        m_series.SortStrikeGroup(*g);
     }
 }
 

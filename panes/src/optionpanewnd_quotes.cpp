@@ -85,6 +85,23 @@ LRESULT COptionPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM data)
         Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
         RefreshAll();
         break;
+    case VDS_EXCH_SYMBOL_CHANGE: {
+        // A list of changed symbols: reloaded when it names a contract of ours.
+        const char* text = data ? reinterpret_cast<const char*>(data) + 4 : nullptr;
+        if (!text || !*text)
+            break;
+        bool ours = false;
+        for (const auto& entry : m_mapContractIDs)
+            if (std::strstr(text, entry.first.GetString())) {
+                ours = true;
+                break;
+            }
+        if (ours) {
+            Reload(TRUE, TRUE, TRUE, FALSE, FALSE);
+            RefreshAll();
+        }
+        break;
+    }
     case VDS_QUOTE:
     case VDS_QUOTE_TICK:
     case VDS_TICK:

@@ -247,6 +247,7 @@ private:
     std::map<CString, int> m_mapContractIDs;
     CStringArray m_arrFuturesChoices;
     CStringArray m_arrVisibleIDs;
+    CStringArray m_arrProductIDs;   // every contract of the product
 
     // Series.
     COptionSeries m_series;
