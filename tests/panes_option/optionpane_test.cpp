@@ -339,3 +339,37 @@ TEST_F(OptionPaneTest, RememberedSeriesThatNoLongerExistsIsIgnored) {
     ASSERT_NE(pane->GetRowSet(), nullptr);
     EXPECT_EQ(pane->GetRowSet()->strLabel, shown) << "the default month is shown";
 }
+
+TEST_F(OptionPaneTest, HighlightsEndCellByCell) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    // Cells the quotes of the next seconds changed are lit.
+    auto litCells = [&](BOOL call) {
+        int lit = 0;
+        CQuoteTableModel* model = pane->GetModel(call);
+        for (int i = 0; i < pane->GetVisibleRowCount(); ++i) {
+            COptContract* c = pane->GetContract(pane->GetTopRow() + i, call);
+            if (!c || c->nIndex < 0 || !model) continue;
+            if (CQuoteRowData* row = model->FindRow(static_cast<UINT>(c->nIndex)))
+                for (const CQuoteCellValue& cell : row->m_cells) lit += cell.m_changed;
+        }
+        return lit;
+    };
+    int before = 0;
+    for (int s = 0; s < 120 && before == 0; ++s) {
+        Run(1);
+        before = litCells(TRUE) + litCells(FALSE);
+    }
+    ASSERT_GT(before, 0) << "the market changed some cells";
+    Settle();
+    // Right away nothing ends.
+    pane->ExpireHighlights();
+    EXPECT_EQ(litCells(TRUE) + litCells(FALSE), before);
+    // Some seconds on (the engine stamps a change a second ahead), every
+    // highlight has ended and those cells are repainted.
+    win32::Clock::Advance(3000000);
+    pane->ExpireHighlights();
+    EXPECT_EQ(litCells(TRUE) + litCells(FALSE), 0);
+    CRect dirty;
+    EXPECT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty) || pane->GetGrid(FALSE).GetUpdateRect(&dirty));
+}
