@@ -136,7 +136,8 @@ void COptionPaneWnd::TakeSettings()
     COptionModeData* s = GetSettings();
     if (!s)
         return;
-    m_strSymbolID = s->GetSymbolID();
+    // A new pane without a product shows the first one the quote service lists.
+    s->GetSymbol(m_strSymbolID);
     m_nType = s->GetType() == 2 ? 2 : 1;
     m_nCycleMode = s->GetCycleMode();
     m_nCycleSec = std::clamp(s->GetCycleSec(), 3, 180);

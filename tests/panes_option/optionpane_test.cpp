@@ -373,3 +373,22 @@ TEST_F(OptionPaneTest, HighlightsEndCellByCell) {
     CRect dirty;
     EXPECT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty) || pane->GetGrid(FALSE).GetUpdateRect(&dirty));
 }
+
+TEST_F(OptionPaneTest, ANewPaneShowsTheFirstListedProduct) {
+    record = new CPaneRecord;
+    record->SetModeNo(6);
+    auto* data = new COptionModeData;
+    data->SetInit(1);
+    data->Normalize();
+    record->AddModeData(data, 6);
+    records.push_back(record);
+    frame = new CPaneFrame;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 500), host, 1,
+                                &records));
+    pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+    ASSERT_NE(pane, nullptr);
+    if (!pane->IsReady()) pane->InitialUpdate();
+    EXPECT_EQ(data->GetSymbolID(), CString("TXO"));
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+}
