@@ -193,9 +193,9 @@ void COptionPaneWnd::DrawHeaderBand(CDC* dc)
     call.LoadString(51800);
     put.LoadString(51801);
     if (m_rcCallHeader.Width() > 32)
-        DrawLine(dc, text, call, m_rcCallHeader, Colour(scheme, 56), DT_CENTER);
+        DrawLine(dc, text, call, m_rcCallHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
     if (m_rcPutHeader.Width() > 32)
-        DrawLine(dc, text, put, m_rcPutHeader, Colour(scheme, 56), DT_CENTER);
+        DrawLine(dc, text, put, m_rcPutHeader, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
 }
 
 void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
@@ -212,7 +212,7 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         CString format, label;
         format.LoadString(51808);
         label.Format(format.GetString(), m_nDaysValue);
-        DrawLine(dc, text, label, days, Colour(scheme, 56), DT_CENTER);
+        DrawLine(dc, text, label, days, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
     }
     if (!m_pRowSet)
         return;
@@ -447,7 +447,7 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
             m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
             title += m_pane->GetSortState() == 1 ? "▲" : "▼";
         cell.DeflateRect(2, 0);
-        DrawLine(dc, text, title, cell, Colour(scheme, 56), DT_RIGHT);
+        DrawLine(dc, text, title, cell, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_RIGHT);
     }
     const int visible = m_pane->GetVisibleRowCount();
     for (int i = 0; i < visible; ++i) {
