@@ -14,6 +14,8 @@
 #include "pages/unassignedpanewnd.h"
 #include "panes/kchartpanewnd.h"
 #include "panes/newspanewnd.h"
+#include "panes/optionmodedata.h"
+#include "panes/optionpanewnd.h"
 #include "panes/quotelistmodedata.h"
 #include "panes/quotepanewnd.h"
 #include "panes/sectormodedata.h"
@@ -33,6 +35,7 @@ CModeClassTable::CModeClassTable() : m_classes{}
     m_classes[3] = RUNTIME_CLASS(CAdvModeData);
     m_classes[4] = RUNTIME_CLASS(CQuoteModeData);
     m_classes[5] = RUNTIME_CLASS(RAZModeData);
+    m_classes[6] = RUNTIME_CLASS(COptionModeData);
     m_classes[8] = RUNTIME_CLASS(CSignalModeData);
     m_classes[9] = RUNTIME_CLASS(CSectorModeData);
     m_classes[10] = RUNTIME_CLASS(CKChartModeData);
@@ -75,12 +78,12 @@ CRuntimeClass* GetPaneClass(int mode)
         nullptr,
         RUNTIME_CLASS(CQuotePaneWnd),
         RUNTIME_CLASS(RAZPaneWnd),
-        nullptr,
+        RUNTIME_CLASS(COptionPaneWnd),
         nullptr,
         RUNTIME_CLASS(CSignalPaneWnd),
         RUNTIME_CLASS(CSectorPaneWnd),
         RUNTIME_CLASS(CKChartPaneWnd),
-        // 6, 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
+        // 7, 11..17 and 2, 3: the panes of the other modes join as they are built.
     };
     if (mode < 0 || mode > kMaxPaneMode)
         return nullptr;

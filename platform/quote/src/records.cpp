@@ -79,6 +79,8 @@ void QuoteService::BuildGroups() {
     for (size_t i = 0; i < all.size(); ++i) {
         const sim::Instrument& in = all[i];
         int idx = static_cast<int>(i);
+        // An option product names its contracts; it is no index of the lists.
+        if (in.kind == sim::Kind::Index && !in.product.empty()) continue;
         std::string top;
         std::string sub;
         std::string subCaption;

@@ -446,6 +446,7 @@ private:
     void AddIndexOptions() {
         int32_t level = closeOf_(out_, tse_, date0_);
         int atm = static_cast<int>(std::lround(level / 100.0 / 100.0)) * 100;   // points, multiple of 100
+        const size_t first = out_.size();
         for (size_t n = 0; n < months_.size(); ++n) {
             int ym = months_[n];
             int steps = n == 0 ? 50 : 4;
@@ -456,6 +457,31 @@ private:
                 for (int put = 0; put < 2; ++put) AddIndexOption(ym, strike, put != 0, std::abs(s), steps);
             }
         }
+        AddOptionProduct(first);
+    }
+
+    // The option product itself ("TXO"), listed like an index at the level of
+    // its underlying: it names the product's contracts (its members), its
+    // underlying index and, through the quote service, its futures.
+    void AddOptionProduct(size_t first) {
+        Instrument in;
+        in.id = "TXO";
+        in.code = "TXO";
+        in.name = "臺指選擇權";
+        in.nameEn = "TAIEX Options";
+        in.product = "TXO";
+        in.exch = 4;
+        in.kind = Kind::Index;
+        in.rule = TickRule::Index;
+        in.decimals = 2;
+        TaiwanIndexSession(in);
+        in.underlying = tse_;
+        in.key = HashText(in.id);
+        in.basePrice = out_[static_cast<size_t>(tse_)].basePrice;
+        in.amp = 0.7;
+        in.intraVol = 0.006;
+        for (size_t i = first; i < out_.size(); ++i) in.members.push_back(static_cast<int>(i));
+        Push(std::move(in));
     }
 
     void AddIndexOption(int ym, int strike, bool put, int stepsOut, int steps) {

@@ -1,0 +1,38 @@
+#pragma once
+// Orders from the cells of the option T-quote: the legs of the conversion and
+// reversal columns (call, put and futures) as unsent COrder records that the
+// user confirms in order entry.
+#include "win32/cstring.h"
+
+#include <memory>
+#include <vector>
+
+class CStockKey;
+class COrder;
+
+namespace optionorder {
+
+// The option product code of a contract id: the id cut before its first '0'
+// and then before its first '1' ("TXO18000E4.TF" -> "TXO").
+CString GetProductCode(const CString& optionId);
+// The futures leg's id: the futures id before its '*', the month text and
+// ".TF"; empty when the futures id has no '*' (no futures leg can be named).
+CString FuturesLegID(const CString& futuresId, const CString& monthText);
+// Futures multiplier / option multiplier from information table 12 (entries
+// "product,multiplier,..."), in whole numbers; 0 when either is missing, the
+// futures id has no '*' or the option multiplier is 0.
+int GetLegRatio(const CString& futuresId, const CString& optionId);
+// The same over a given table (rows of texts).
+int LegRatioFromTable(const CString& futuresId, const CString& optionId,
+                      const std::vector<std::vector<CString>>& table);
+// Fills one leg for a symbol: deal kind and market by its symbol type, side
+// 'B' or 'S', limit kind 4, condition 'I', price 0, the quantity, the trade
+// service and the symbol's quote and trade ids. FALSE for a null key, a
+// symbol type no order desk takes or another side.
+BOOL FillOrderLeg(CStockKey* key, char side, int quantity, const CString& tsid, COrder& order);
+// The call and put legs of column 1001 (buy the call at its ask, sell the
+// put at its bid) or 1003 (the reverse). FALSE when either price is "--".
+BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quantity, const CString& tsid,
+                     COrder& callLeg, COrder& putLeg);
+
+} // namespace optionorder

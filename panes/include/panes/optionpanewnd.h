@@ -1,0 +1,283 @@
+#pragma once
+// The option T-quote pane (mode 6) and its two quote grids.
+//
+// The pane shows the calls and puts of one option product: one row per
+// strike of the chosen expiry month (or per month of the chosen strike), the
+// call contracts' quote columns at the left, the strike (or month) in the
+// middle and the put contracts' columns at the right. Above the rows stand
+// the quotes of the underlying index and of the product's futures, and a
+// header band with the side captions and the month choice. The value cells
+// come from one quote-table engine per side (inner and time values, implied
+// volatility and the Greeks through the quote library's option calculator);
+// with the arbitrage columns on, the put side also shows the synthetic
+// futures prices and the conversion and reversal profits against a futures
+// contract.
+//
+// Only the visible rows are subscribed. A contract's quote repaints its own
+// row, an index or futures quote the title strips. While a menu or dialog
+// holds painting, updates only note that a repaint is owed; releasing the
+// hold repaints once. Timer 9160 rotates the pages, timer 9161 ends the
+// highlights of changed cells after a second.
+#include "pages/panewnd.h"
+#include "panes/optionseries.h"
+#include "qvstock/stockkey.h"
+#include "dizi/flatscrollbar.h"
+#include "dizi/qvcombos.h"
+
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+class COptionModeData;
+class COptionPaneWnd;
+class CQuoteTableModel;
+class CColorSet;
+class CFontRef;
+class COrder;
+
+// One side's quote grid: a header row of column titles and a row per visible
+// strike, painted from the pane's engine of that side.
+class COptionQuoteGridWnd : public CWnd {
+    DECLARE_DYNAMIC(COptionQuoteGridWnd)
+public:
+    COptionQuoteGridWnd() = default;
+    BOOL Create(COptionPaneWnd* pane, BOOL callSide, UINT id);
+
+    BOOL IsCallSide() const { return m_bCall; }
+    // Column ids and their widths (pixels), in shown order.
+    void SetColumns(const CUIntArray& ids, const std::vector<int>& widths);
+    int GetColumnCount() const { return static_cast<int>(m_columns.GetSize()); }
+    UINT GetColumnID(int position) const;
+    int GetHeaderHeight() const { return m_nHeaderHeight; }
+    int GetRowHeight() const { return m_nRowHeight; }
+    void SetMetrics(int headerHeight, int rowHeight);
+    // A visible row's rectangle (row 0 the first below the header); one
+    // cell's rectangle; the header's.
+    CRect GetRowRect(int visibleRow) const;
+    CRect GetCellRect(int visibleRow, int position) const;
+    CRect GetHeaderRect() const;
+    void InvalidateRow(int visibleRow);
+    void InvalidateCell(int visibleRow, int position);
+    // The visible row and column position under a client point; FALSE for
+    // the header or outside the cells.
+    BOOL HitTestCell(CPoint point, int& visibleRow, int& position) const;
+    // The column position of a header point, -1 outside.
+    int HitTestHeader(CPoint point) const;
+
+    // Paints the part `box` of the grid into `dc` (the grid's top-left
+    // corner at the origin).
+    void Paint(CDC* dc, const CRect& box);
+
+protected:
+    void OnPaint();
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void PaintCell(CDC* dc, int visibleRow, int position, const CRect& cell);
+
+    COptionPaneWnd* m_pane = nullptr;
+    BOOL m_bCall = TRUE;
+    CUIntArray m_columns;
+    std::vector<int> m_widths;
+    int m_nHeaderHeight = 20;
+    int m_nRowHeight = 18;
+};
+
+class COptionPaneWnd : public CPaneWnd {
+    DECLARE_DYNCREATE(COptionPaneWnd)
+public:
+    static constexpr UINT kCallGridId = 10;
+    static constexpr UINT kPutGridId = 11;
+    static constexpr UINT kMonthComboId = 1275;
+    static constexpr UINT kFuturesComboId = 1279;
+    static constexpr UINT kScrollBarId = 9165;
+    static constexpr UINT kRotationTimer = 9160;
+    static constexpr UINT kHighlightTimer = 9161;
+
+    COptionPaneWnd();
+    ~COptionPaneWnd() override;
+
+    // ---- the pane base's operations ----
+    BOOL PreCreateWindow(CREATESTRUCT& cs) override;
+    void InitialUpdate() override;
+    void DrawBackground(CDC* pDC) override;
+    void ApplyModeData(CModeData* data) override;
+    void GetPaneTitle(CString* out, BOOL withSymbol) override;
+    void HoldRepaint(BOOL hold) override;
+
+    COptionModeData* GetSettings() const;
+
+    // ---- series and rows ----
+    // Loads the product again: newSymbol and rebuild remake the series.
+    BOOL Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet);
+    // Chooses month (or strike group) `index` of the combo and shows it.
+    void SelectGroup(int index);
+    const COptionSeries& GetSeries() const { return m_series; }
+    const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
+    int GetTopRow() const { return m_pRowSet ? std::max(m_pRowSet->nTopRow, 0) : 0; }
+    int GetPageRows() const { return m_nPageRows; }
+    // Visible rows: the smaller of a page and the rows below the top row.
+    int GetVisibleRowCount() const;
+    // Scrolls so that `top` is the first row shown.
+    void ScrollToRow(int top);
+    // The row that the pane centres (nearest the index), -1 without one.
+    int GetATMRow() const;
+    void CentreATMRow();
+    CString GetAtTheMoneyStrike() const;
+    BOOL IsAtmContractFlagged() const;
+    int GetDaysValue() const { return m_nDaysValue; }
+
+    // ---- what the grids ask ----
+    CStockkeyPoolMgr& GetContractPool() { return m_poolContracts; }
+    CStockkeyPoolMgr& GetMainPool() { return m_poolMain; }
+    CQuoteTableModel* GetModel(BOOL callSide) const { return callSide ? m_pCallModel.get() : m_pPutModel.get(); }
+    COptContract* GetContract(int row, BOOL callSide) const;
+    const CUIntArray& GetShownColumns() const { return m_arrShownCols; }
+    CString GetColumnTitle(UINT id) const;
+    CColorSet* GetColorSet() const;
+    CFontRef* GetTextFont() const;
+    CFontRef* GetDigitFont() const;
+    COptionQuoteGridWnd& GetGrid(BOOL callSide) { return callSide ? m_gridCall : m_gridPut; }
+    BOOL IsArbitrage() const { return m_bArbitrage; }
+    int GetShowType() const { return m_nShowType; }
+    CString GetFuturesID() const { return m_strFuturesID; }
+    CString GetArbFuturesID() const { return m_strArbFutures; }
+    const CString& GetSpotID() const { return m_strSpotID; }
+
+    // ---- arbitrage columns ----
+    static CString GetDerivedColumnTitle(UINT id);
+    // The value of an arbitrage cell times 1000; -2147483648.0 without one.
+    double GetArbitrageValue(int row, UINT id) const;
+    // "%.1f" of the cell's value, "--" without one.
+    CString GetArbitrageText(int row, UINT id) const;
+    void ComputeArbitrage(BOOL visibleOnly);
+
+    // ---- sorting ----
+    void ToggleSortByColumn(int side, int position);
+    int GetSortState() const { return m_nAscending; }
+    int GetSortColumn() const { return m_nSortColumn; }
+    int GetSortSide() const { return m_nCallSetting; }
+
+    // ---- order entry from a cell ----
+    // Builds what a double click on (visible row, column) of a grid orders:
+    // the contract for a quote column, the three legs of an arbitrage column
+    // (1001 or 1003, put grid). `legs` receives the orders, unsent; FALSE
+    // when the cell orders nothing.
+    BOOL BuildOrderFromCell(BOOL callSide, int visibleRow, int position, CString& symbol, UINT& field,
+                            std::vector<std::unique_ptr<COrder>>& legs);
+
+    // ---- notifications and painting ----
+    LRESULT OnQuoteNotify(WPARAM kind, LPARAM data);
+    LRESULT OnSessionNotify(WPARAM code, LPARAM record);
+    // Holds painting (a menu or dialog is open); releasing repaints once when
+    // a repaint was owed meanwhile.
+    void SetMenuOpen(BOOL open);
+    BOOL IsRefreshPending() const { return m_bRefreshPending; }
+    void RefreshAll();
+    void ExpireHighlights();
+    // One rotation step of timer 9160.
+    void RotatePage();
+    // The pane as one picture (title, header, grids, middle column).
+    void DrawImage(CDC* dc);
+
+protected:
+    int OnCreate(LPCREATESTRUCT lpcs);
+    void OnDestroy();
+    void OnSize(UINT type, int cx, int cy);
+    void OnTimer(UINT_PTR id);
+    BOOL OnEraseBkgnd(CDC* dc);
+    void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
+    void OnMonthChosen();
+    void OnFuturesChosen();
+    LRESULT OnQuoteNotifyMsg(WPARAM kind, LPARAM data) { return OnQuoteNotify(kind, data); }
+    LRESULT OnSessionNotifyMsg(WPARAM code, LPARAM record) { return OnSessionNotify(code, record); }
+    DECLARE_MESSAGE_MAP()
+
+private:
+    friend class COptionQuoteGridWnd;
+
+    void TakeSettings();
+    BOOL LoadSeries(BOOL newSymbol, BOOL reset);
+    void FillGroupCombo();
+    void EnsureSorted();
+    BOOL BuildRowSet();
+    void SelectAndShow(BOOL reset, BOOL resort);
+    void SaveActiveItem();
+    void RestoreActiveItem();
+    void SaveScrollPos();
+    void RecalcColumns();
+    void Layout();
+    void UpdateScrollBar();
+    void SubscribeVisibleRows(BOOL visibleOnly);
+    void SubscribeSpots();
+    BOOL BuildEngines(BOOL rebuild, BOOL allRows);
+    void GetOptionValues(COptContract* contract, long& inner, CString& innerText, long& timeValue,
+                         CString& timeText);
+    void UpdateContractRow(COptContract* contract, CStockKey* key, BOOL call);
+    BOOL ComputeArbitrageCell(int row, UINT id, int position, BOOL highlight);
+    int UpdateArbitrageRow(int row);
+    void SubscribeFutures();
+    void FillFuturesCombo();
+    void SortRowsByColumn();
+    void RestoreRowOrder();
+    void ResetSort();
+    int GetSortValue(COptContract* contract, BOOL callSide, UINT id) const;
+    int ComputeDaysToExpiry(CStockKey* key) const;
+    BOOL DependsOnUnderlying() const;
+    void OnSpotQuoteChanged(const CString& spotId);
+    void Invalidated(BOOL held);
+    BOOL ConcernsMoneyRow(const CString& id) const;
+
+    // Painting.
+    void PaintPane(CDC* dc, const CRect& box);
+    void DrawQuoteStrip(CDC* dc, const CRect& rect, CStockKey* key);
+    void DrawHeaderBand(CDC* dc);
+    void DrawMiddleColumn(CDC* dc, const CRect& box);
+    CRect MiddleCellRect(int visibleRow) const;
+
+    // Symbols.
+    CString m_strSymbolID, m_strSpotID, m_strFuturesID, m_strArbFutures;
+    CStockkeyPoolMgr m_poolMain, m_poolSpot, m_poolContracts;
+    int m_nContractListID = 0;
+    std::map<CString, CString> m_mapReadID;
+    std::map<CString, int> m_mapContractIDs;
+    CStringArray m_arrFuturesChoices;
+    CStringArray m_arrVisibleIDs;
+    CStringArray m_arrProductIDs;   // every contract of the product
+
+    // Series.
+    COptionSeries m_series;
+    std::unique_ptr<COptionRowSet> m_pRowSet;
+    int m_nMonthSel = -1, m_nStrikeSel = -1;
+    int m_nType = 1;
+    int m_nCycleMode = 1;
+    int m_nCycleSec = 10;
+    int m_nShowType = 1;
+    BOOL m_bStrikeAscending = TRUE;
+    BOOL m_bArbitrage = FALSE;
+    BOOL m_bCentred = FALSE;
+    int m_nDaysValue = 0;
+    mutable int m_daysCache[3] = {0, 0, 0};   // last trading date, trade date, days
+
+    // Columns and engines.
+    CUIntArray m_arrShownCols, m_arrEngineCols;
+    std::unique_ptr<CQuoteTableModel> m_pCallModel, m_pPutModel;
+    std::map<std::pair<int, UINT>, double> m_derivedValues;
+    int m_nCallSetting = 1, m_nAscending = 0, m_nSortColumn = -1;
+
+    // Painting state.
+    BOOL m_bMenuOpen = FALSE, m_bRefreshPending = FALSE, m_bHoldUpdates = FALSE, m_bModalOpen = FALSE;
+    int m_nPageRows = 0;
+    int m_nMiddleWidth = 0;
+    CRect m_rcFrame, m_rcTitle, m_rcSpotQuote, m_rcFuturesQuote, m_rcHeader, m_rcBody, m_rcMiddle;
+    CRect m_rcMiddleHeader, m_rcCallHeader, m_rcPutHeader, m_rcTitleText;
+
+    // Children.
+    COptionQuoteGridWnd m_gridCall, m_gridPut;
+    CQVCustomizeComboBox m_cbMonth, m_cbFutures;
+    CFlatScrollbar m_sbVert;
+};

@@ -1,0 +1,394 @@
+// The option T-quote pane on the simulated exchange with a test clock: the
+// TXO month it lists, what a quote repaints, page rotation, holding, the
+// arbitrage columns and the sort.
+#include "app/framemgr.h"
+#include "common/stockmgr.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/optionmodedata.h"
+#include "panes/optionpanewnd.h"
+#include "panes/optionorder.h"
+#include "panes/quotetablemodel.h"
+#include "qvtrade/order.h"
+#include "qvstock/qvstock.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "pane_test_env.h"
+#include "test_home.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+class OptionPaneTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+        ASSERT_TRUE(scheme.ok());
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        host = new CFrameMgr;
+        ASSERT_TRUE(host->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 1400, 900), nullptr, 0));
+        hostHwnd = host->m_hWnd;
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        mgr = new CStockMgr;
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(host));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+    }
+
+    void TearDown() override {
+        if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
+        else delete frame;
+        frame = nullptr;
+        records.clear();
+        delete record;
+        if (mgr) {
+            g_pStockMgr = nullptr;
+            mgr->Fini();
+            delete mgr;
+        }
+        if (::IsWindow(hostHwnd)) ::DestroyWindow(hostHwnd);
+        win32ui::PumpPendingMessages();
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        win32::Clock::ClearTestTime();
+    }
+
+    COptionPaneWnd* MakePane(int width, int height, int cycleMode = 0, int arbitrage = 0, int showType = 1) {
+        record = new CPaneRecord;
+        record->SetModeNo(6);
+        auto* data = new COptionModeData;
+        data->SetInit(1);
+        data->SetSymbolID("TXO");
+        data->SetCycleMode(cycleMode);
+        data->m_showArbitrage = arbitrage;
+        data->m_showType = showType;
+        CUIntArray titles;
+        for (UINT id : {49u, 50u, 48u, 78u, 52u, 114u, 151u, 141u, 137u}) titles.Add(id);
+        data->SetTitleID(titles);
+        data->SetFontSize(14);
+        data->Normalize();
+        record->AddModeData(data, 6);
+        records.push_back(record);
+        frame = new CPaneFrame;
+        if (!frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, width, height), host,
+                             1, &records)) {
+            ADD_FAILURE() << "the pane frame was not created";
+            return nullptr;
+        }
+        pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+        if (!pane) {
+            ADD_FAILURE() << "no option pane in the frame";
+            return nullptr;
+        }
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->SetSubscribed(TRUE);
+        frame->MoveWindow(0, 0, width, height, FALSE);
+        pane->MoveWindow(0, 0, width, height, TRUE);
+        pane->ShowWindow(SW_SHOW);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(width, height));
+        return pane;
+    }
+
+    void Run(int seconds) {
+        for (int s = 0; s < seconds; ++s) {
+            clock.Advance(1000);
+            win32::Clock::Advance(1000000);
+            VDPump();
+        }
+    }
+
+    // Paints everything that is owed, so that later invalidations stand alone.
+    void Settle() {
+        host->ShowWindow(SW_SHOW);
+        win32ui::PumpPendingMessages();
+        pane->UpdateWindow();
+        pane->GetGrid(TRUE).UpdateWindow();
+        pane->GetGrid(FALSE).UpdateWindow();
+    }
+
+    void Picture(const char* name) {
+        const char* folder = std::getenv("SORVIK_PICTURES");
+        if (!folder || !*folder) return;
+        std::filesystem::create_directories(folder);
+        Settle();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
+    }
+
+    sorvik::test::TempHome home;
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    sorvik::test::TestColorScheme scheme;
+    CFrameMgr* host = nullptr;
+    HWND hostHwnd = nullptr;
+    CStockMgr* mgr = nullptr;
+    CPaneFrame* frame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    COptionPaneWnd* pane = nullptr;
+};
+
+} // namespace
+
+TEST_F(OptionPaneTest, ShowsAFullTxoMonthCentredOnTheMoney) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    const COptionRowSet* rows = pane->GetRowSet();
+    ASSERT_NE(rows, nullptr);
+    EXPECT_GE(rows->GetRowCount(), 100) << "the near month lists about a hundred strikes";
+    // Strikes rise row by row; each row holds the call and the put of one strike.
+    for (int r = 1; r < rows->GetRowCount(); ++r)
+        EXPECT_LT(COptionSeries::CompareStrike(rows->arrCalls[r - 1]->key.szStrike, rows->arrCalls[r]->key.szStrike), 0);
+    for (int r = 0; r < rows->GetRowCount(); ++r)
+        EXPECT_STREQ(rows->arrCalls[r]->key.szStrike, rows->arrPuts[r]->key.szStrike);
+    const int atm = pane->GetATMRow();
+    ASSERT_GE(atm, 0);
+    EXPECT_GE(atm, pane->GetTopRow());
+    EXPECT_LT(atm, pane->GetTopRow() + pane->GetPageRows()) << "the money row is on screen";
+    EXPECT_FALSE(pane->GetAtTheMoneyStrike().IsEmpty());
+    // The engines hold the visible rows' values.
+    COptContract* call = pane->GetContract(atm, TRUE);
+    ASSERT_NE(call, nullptr);
+    CString text;
+    pane->GetModel(TRUE)->GetCellText(static_cast<UINT>(call->nIndex), 48, text);
+    EXPECT_FALSE(text.IsEmpty());
+    Picture("option_tquote_type1");
+}
+
+TEST_F(OptionPaneTest, AContractQuoteRepaintsItsRowOnly) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    const int top = pane->GetTopRow();
+    const int row = 3;
+    COptContract* call = pane->GetContract(top + row, TRUE);
+    ASSERT_NE(call, nullptr);
+    // A quote notice for that contract, as the quote service sends it.
+    char record[64] = {};
+    std::strncpy(record, call->szSymbolID, 19);
+    pane->OnQuoteNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(record));
+    CRect dirty;
+    ASSERT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+    EXPECT_EQ(dirty, pane->GetGrid(TRUE).GetRowRect(row));
+    EXPECT_FALSE(pane->GetGrid(FALSE).GetUpdateRect(&dirty)) << "the put side is not repainted";
+    Settle();
+
+    // A contract below the visible rows changes nothing on screen.
+    COptContract* below = pane->GetContract(top + pane->GetPageRows() + 2, TRUE);
+    ASSERT_NE(below, nullptr);
+    std::strncpy(record, below->szSymbolID, 19);
+    pane->OnQuoteNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(record));
+    EXPECT_FALSE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+    EXPECT_FALSE(pane->GetGrid(FALSE).GetUpdateRect(&dirty));
+
+    // With a menu open nothing is painted; closing it repaints once and the debt is paid.
+    pane->SetMenuOpen(TRUE);
+    std::strncpy(record, call->szSymbolID, 19);
+    pane->OnQuoteNotify(VDS_QUOTE, reinterpret_cast<LPARAM>(record));
+    EXPECT_FALSE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+    EXPECT_TRUE(pane->IsRefreshPending());
+    pane->SetMenuOpen(FALSE);
+    EXPECT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty));
+    EXPECT_FALSE(pane->IsRefreshPending()) << "the pending repaint is cleared once done";
+}
+
+TEST_F(OptionPaneTest, RotationWalksThePagesAndReturnsToTheTop) {
+    ASSERT_NE(MakePane(1300, 700, 1), nullptr);
+    const int rows = pane->GetRowSet()->GetRowCount();
+    const int page = pane->GetPageRows();
+    ASSERT_GT(page, 0);
+    ASSERT_GT(rows, page);
+    pane->ScrollToRow(0);
+    std::vector<int> tops{pane->GetTopRow()};
+    while (tops.size() < 40) {
+        pane->RotatePage();
+        tops.push_back(pane->GetTopRow());
+        if (tops.back() == 0) break;
+    }
+    ASSERT_EQ(tops.back(), 0) << "the rotation comes back to the top";
+    EXPECT_EQ(tops[tops.size() - 2], rows - page) << "the last page is a full page";
+    for (size_t i = 1; i + 2 < tops.size(); ++i) EXPECT_EQ(tops[i], tops[i - 1] + page);
+}
+
+TEST_F(OptionPaneTest, ArbitrageColumnsAndSort) {
+    ASSERT_NE(MakePane(1300, 700, 0, 1), nullptr);
+    Run(30);
+    ASSERT_TRUE(pane->IsArbitrage());
+    const int row = pane->GetATMRow();
+    ASSERT_GE(row, 0);
+    COptContract* call = pane->GetContract(row, TRUE);
+    COptContract* put = pane->GetContract(row, FALSE);
+    CStockKey* callKey = pane->GetContractPool().GetPoolStockKey(call->szSymbolID);
+    CStockKey* putKey = pane->GetContractPool().GetPoolStockKey(put->szSymbolID);
+    ASSERT_NE(callKey, nullptr);
+    ASSERT_NE(putKey, nullptr);
+    CString ask, bid;
+    callKey->GetFieldString(50, ask, 0);
+    putKey->GetFieldString(49, bid, 0);
+    if (ask != "--" && bid != "--" && !pane->IsAtmContractFlagged()) {
+        const double expected = std::atof(call->key.szStrike) + std::atof(ask) - std::atof(bid);
+        EXPECT_NEAR(pane->GetArbitrageValue(row, 1000) / 1000, expected, 1e-6);
+    }
+    // The sort cycle on the call side's bid: descending, ascending, strike order.
+    const UINT bidColumn = 0;
+    pane->ToggleSortByColumn(1, bidColumn);
+    EXPECT_EQ(pane->GetSortState(), 2);
+    pane->ToggleSortByColumn(1, bidColumn);
+    EXPECT_EQ(pane->GetSortState(), 1);
+    pane->ToggleSortByColumn(1, bidColumn);
+    EXPECT_EQ(pane->GetSortState(), 0);
+    const COptionRowSet* rows = pane->GetRowSet();
+    for (int r = 1; r < rows->GetRowCount(); ++r)
+        EXPECT_LT(COptionSeries::CompareStrike(rows->arrCalls[r - 1]->key.szStrike, rows->arrCalls[r]->key.szStrike), 0);
+    EXPECT_EQ(pane->GetSettings()->GetSortColumn(), 49);
+    EXPECT_EQ(pane->GetSettings()->GetAscending(), 0);
+    Picture("option_tquote_arbitrage");
+}
+
+TEST_F(OptionPaneTest, CallsOnlySubscribeAndBuildTheCallSide) {
+    ASSERT_NE(MakePane(900, 500, 0, 0, 2), nullptr);
+    EXPECT_TRUE(pane->GetGrid(TRUE).GetStyle() & WS_VISIBLE);
+    EXPECT_FALSE(pane->GetGrid(FALSE).GetStyle() & WS_VISIBLE);
+    EXPECT_EQ(pane->GetModel(FALSE), nullptr);
+    const int top = pane->GetTopRow();
+    COptContract* put = pane->GetContract(top, FALSE);
+    ASSERT_NE(put, nullptr);
+    EXPECT_EQ(pane->GetContractPool().GetPoolStockKey(put->szSymbolID), nullptr) << "puts are not subscribed";
+    Picture("option_tquote_calls");
+}
+
+TEST_F(OptionPaneTest, OrderLegsAndCellsWithoutAnOrder) {
+    ASSERT_NE(MakePane(1300, 700, 0, 1), nullptr);
+    Run(20);
+    const int top = pane->GetTopRow();
+    COptContract* call = pane->GetContract(top, TRUE);
+    COptContract* put = pane->GetContract(top, FALSE);
+    CStockKey* callKey = pane->GetContractPool().GetPoolStockKey(call->szSymbolID);
+    CStockKey* putKey = pane->GetContractPool().GetPoolStockKey(put->szSymbolID);
+    ASSERT_NE(callKey, nullptr);
+    ASSERT_NE(putKey, nullptr);
+    COrder callLeg, putLeg;
+    // An option leg: deal kind 2 on market 6, at market, never priced.
+    ASSERT_TRUE(optionorder::FillOrderLeg(callKey, 'B', 4, "TS1", callLeg));
+    EXPECT_EQ(callLeg.DealType, 2);
+    EXPECT_EQ(callLeg.MarketNo, 6);
+    EXPECT_EQ(callLeg.BS, 'B');
+    EXPECT_EQ(callLeg.Vol, 4);
+    EXPECT_EQ(callLeg.StockID, CString(call->szSymbolID));
+    EXPECT_FALSE(callLeg.ID.IsEmpty());
+    EXPECT_FALSE(optionorder::FillOrderLeg(callKey, 'X', 1, "", callLeg));
+    EXPECT_FALSE(optionorder::FillOrderLeg(nullptr, 'B', 1, "", callLeg));
+    // 1001 buys the call and sells the put; 1003 the other way round.
+    CString ask, bid;
+    callKey->GetFieldString(50, ask, 0);
+    putKey->GetFieldString(49, bid, 0);
+    if (ask != "--" && bid != "--") {
+        ASSERT_TRUE(optionorder::BuildOptionLegs(callKey, putKey, 1001, 4, "", callLeg, putLeg));
+        EXPECT_EQ(callLeg.BS, 'B');
+        EXPECT_EQ(putLeg.BS, 'S');
+    }
+    EXPECT_FALSE(optionorder::BuildOptionLegs(callKey, putKey, 1000, 4, "", callLeg, putLeg));
+    // The simulated futures id carries no '*': the arbitrage cells order nothing.
+    int position = -1;
+    for (int p = 0; p < pane->GetGrid(FALSE).GetColumnCount(); ++p)
+        if (pane->GetGrid(FALSE).GetColumnID(p) == 1001) position = p;
+    ASSERT_GE(position, 0);
+    CString symbol;
+    UINT field = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    EXPECT_FALSE(pane->BuildOrderFromCell(FALSE, 0, position, symbol, field, legs));
+    EXPECT_TRUE(legs.empty());
+    // A quote column of a quoted contract orders that contract.
+    EXPECT_TRUE(pane->BuildOrderFromCell(TRUE, 0, 0, symbol, field, legs) || ask == "--");
+    EXPECT_EQ(field, 49u);
+}
+
+TEST_F(OptionPaneTest, RememberedSeriesThatNoLongerExistsIsIgnored) {
+    ASSERT_NE(MakePane(900, 500), nullptr);
+    const CString shown = pane->GetRowSet()->strLabel;
+    COptionModeData copy;
+    copy.CopyFrom(*pane->GetSettings());
+    copy.SetActiveItem("1,2099/01");
+    pane->ApplyModeData(&copy);
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_EQ(pane->GetRowSet()->strLabel, shown) << "the default month is shown";
+}
+
+TEST_F(OptionPaneTest, HighlightsEndCellByCell) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    Settle();
+    // Cells the quotes of the next seconds changed are lit.
+    auto litCells = [&](BOOL call) {
+        int lit = 0;
+        CQuoteTableModel* model = pane->GetModel(call);
+        for (int i = 0; i < pane->GetVisibleRowCount(); ++i) {
+            COptContract* c = pane->GetContract(pane->GetTopRow() + i, call);
+            if (!c || c->nIndex < 0 || !model) continue;
+            if (CQuoteRowData* row = model->FindRow(static_cast<UINT>(c->nIndex)))
+                for (const CQuoteCellValue& cell : row->m_cells) lit += cell.m_changed;
+        }
+        return lit;
+    };
+    int before = 0;
+    for (int s = 0; s < 120 && before == 0; ++s) {
+        Run(1);
+        before = litCells(TRUE) + litCells(FALSE);
+    }
+    ASSERT_GT(before, 0) << "the market changed some cells";
+    Settle();
+    // Right away nothing ends.
+    pane->ExpireHighlights();
+    EXPECT_EQ(litCells(TRUE) + litCells(FALSE), before);
+    // Some seconds on (the engine stamps a change a second ahead), every
+    // highlight has ended and those cells are repainted.
+    win32::Clock::Advance(3000000);
+    pane->ExpireHighlights();
+    EXPECT_EQ(litCells(TRUE) + litCells(FALSE), 0);
+    CRect dirty;
+    EXPECT_TRUE(pane->GetGrid(TRUE).GetUpdateRect(&dirty) || pane->GetGrid(FALSE).GetUpdateRect(&dirty));
+}
+
+TEST_F(OptionPaneTest, ANewPaneShowsTheFirstListedProduct) {
+    record = new CPaneRecord;
+    record->SetModeNo(6);
+    auto* data = new COptionModeData;
+    data->SetInit(1);
+    data->Normalize();
+    record->AddModeData(data, 6);
+    records.push_back(record);
+    frame = new CPaneFrame;
+    ASSERT_TRUE(frame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 900, 500), host, 1,
+                                &records));
+    pane = dynamic_cast<COptionPaneWnd*>(frame->GetPaneWnd(0));
+    ASSERT_NE(pane, nullptr);
+    if (!pane->IsReady()) pane->InitialUpdate();
+    EXPECT_EQ(data->GetSymbolID(), CString("TXO"));
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+}
