@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -85,10 +86,16 @@ struct Market {
     // the key and the chart, and the chart paints.
     void Trade(benchmark::State& state) {
         state.PauseTiming();
+        Pump();
+        state.ResumeTiming();
+        Deliver();
+    }
+    void Pump() {
         notes.clear();
         clock.Advance(1000);
         VDPump();
-        state.ResumeTiming();
+    }
+    void Deliver() {
         for (auto [kind, handle] : notes) {
             void* record = nullptr;
             int code = 0;
@@ -134,6 +141,36 @@ void BM_LoadChartAndFullPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadChartAndFullPaint)->Unit(benchmark::kMillisecond);
+
+// Side by side in one loop: a trade on the newest bar to the end of its
+// paint, then a LoadChart and a full paint; the counters give the mean of
+// each and the trade's share of the other.
+void BM_TradeShareOfLoadAndPaint(benchmark::State& state) {
+    Market& m = TheMarket();
+    using Clock = std::chrono::steady_clock;
+    double trade = 0, load = 0;
+    int64_t n = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.Pump();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        m.Deliver();
+        const auto t1 = Clock::now();
+        m.chart->LoadChart(&m.key, 2, FALSE);
+        m.chart->Invalidate(FALSE);
+        m.chart->UpdateWindow();
+        const auto t2 = Clock::now();
+        trade += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        load += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["trade_ms"] = trade / n;
+    state.counters["load_paint_ms"] = load / n;
+    state.counters["share"] = load > 0 ? trade / load : 0;
+}
+BENCHMARK(BM_TradeShareOfLoadAndPaint)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -153,6 +153,11 @@ public:
     void SetLogScale(bool b) { m_bLogScale = b; }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
+    // The box of the title texts of chart `chartIndex` (0 the main chart,
+    // then the sub charts) that the bars as they stand would change against
+    // the last paint, from the first changed text to the end of the line;
+    // empty when every text reads as drawn. `dc` measures the texts.
+    RECT GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex);
     double GetChartMax(int i) const { return i >= 0 && i < 7 ? m_chartMax[i] : kTAMissing; }
     double GetChartMin(int i) const { return i >= 0 && i < 7 ? m_chartMin[i] : kTARangeMin; }
     void SetChartMax(int i, double v) {
