@@ -35,7 +35,8 @@ public:
 };
 
 struct Market {
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 13 * 3600)};
+    // Early in the session: every timed trade falls before the close.
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 9 * 3600 + 300)};
     CTAStockKey key;
     CColorSet colors;
     BenchPane pane;
@@ -90,10 +91,15 @@ struct Market {
         state.ResumeTiming();
         Deliver();
     }
+    // Seconds of the market until one brings a trade (at most ten).
     void Pump() {
         notes.clear();
-        clock.Advance(1000);
-        VDPump();
+        for (int second = 0; second < 10; ++second) {
+            clock.Advance(1000);
+            VDPump();
+            for (auto [kind, handle] : notes)
+                if (kind == VDS_TICK || kind == VDS_QUOTE_TICK) return;
+        }
     }
     void Deliver() {
         for (auto [kind, handle] : notes) {
@@ -103,10 +109,20 @@ struct Market {
             const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
             chart->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
         }
+        const auto paintStart = std::chrono::steady_clock::now();
         chart->UpdateWindow();
-        if (chart->IsTickInvalidAll()) ++full;
+        const auto paintEnd = std::chrono::steady_clock::now();
+        if (chart->IsTickInvalidAll()) {
+            ++full;
+        } else {
+            lastBarPaint += std::chrono::duration<double, std::milli>(paintEnd - paintStart).count();
+            ++lastBarPaints;
+        }
     }
     int full = 0;
+    // Paint time of the trades that repainted only the newest bar's strips.
+    double lastBarPaint = 0;
+    int lastBarPaints = 0;
 };
 
 Market& TheMarket() {
@@ -130,7 +146,7 @@ void BM_TradeToEndOfPaint(benchmark::State& state) {
     for (auto _ : state) m.Trade(state);
     state.counters["whole"] = m.full;
 }
-BENCHMARK(BM_TradeToEndOfPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeToEndOfPaint)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 void BM_LoadChartAndFullPaint(benchmark::State& state) {
     Market& m = TheMarket();
@@ -142,14 +158,17 @@ void BM_LoadChartAndFullPaint(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadChartAndFullPaint)->Unit(benchmark::kMillisecond);
 
-// Side by side in one loop: a trade on the newest bar to the end of its
-// paint, then a LoadChart and a full paint; the counters give the mean of
-// each and the trade's share of the other.
+// Side by side in one loop: a trade to the end of its paint, then a
+// LoadChart and a full paint. The counters give the mean of each, the trades
+// on the newest bar alone (those that moved nothing else and repainted only
+// what they changed) and their share of a load and full paint.
 void BM_TradeShareOfLoadAndPaint(benchmark::State& state) {
     Market& m = TheMarket();
     using Clock = std::chrono::steady_clock;
-    double trade = 0, load = 0;
-    int64_t n = 0;
+    m.lastBarPaint = 0;
+    m.lastBarPaints = 0;
+    double trade = 0, load = 0, lastBar = 0;
+    int64_t n = 0, lastBarCount = 0;
     for (auto _ : state) {
         state.PauseTiming();
         m.Pump();
@@ -157,20 +176,29 @@ void BM_TradeShareOfLoadAndPaint(benchmark::State& state) {
         const auto t0 = Clock::now();
         m.Deliver();
         const auto t1 = Clock::now();
+        const bool whole = m.chart->IsTickInvalidAll() != FALSE;
         m.chart->LoadChart(&m.key, 2, FALSE);
         m.chart->Invalidate(FALSE);
         m.chart->UpdateWindow();
         const auto t2 = Clock::now();
-        trade += std::chrono::duration<double, std::milli>(t1 - t0).count();
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        trade += ms;
+        if (!whole) {
+            lastBar += ms;
+            ++lastBarCount;
+        }
         load += std::chrono::duration<double, std::milli>(t2 - t1).count();
         ++n;
     }
     if (n == 0) return;
     state.counters["trade_ms"] = trade / n;
+    state.counters["last_bar_ms"] = lastBarCount ? lastBar / lastBarCount : 0;
+    state.counters["last_bar_trades"] = static_cast<double>(lastBarCount);
     state.counters["load_paint_ms"] = load / n;
-    state.counters["share"] = load > 0 ? trade / load : 0;
+    state.counters["last_bar_paint_ms"] = m.lastBarPaints ? m.lastBarPaint / m.lastBarPaints : 0;
+    state.counters["share"] = load > 0 && lastBarCount ? (lastBar / lastBarCount) / (load / n) : 0;
 }
-BENCHMARK(BM_TradeShareOfLoadAndPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeShareOfLoadAndPaint)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 

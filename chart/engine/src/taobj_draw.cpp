@@ -349,14 +349,21 @@ void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
     const RECT clip = ClipOf(dc);
+    // The grid lines in the clip's columns, the labels whose boxes meet it.
+    const bool gridShown = Meets(RECT{plot.left, plot.top + 1, plot.right, plot.bottom - 1}, clip);
+    const bool axisShown = Meets(axis, clip);
+    if (!gridShown && !axisShown) return;
     for (const TATimeLabel& l : m_timeLabels) {
         int x = frame.BarX(l.bar);
         if (x < clip.left - 60 || x > clip.right + 60) continue;
-        CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+        if (gridShown && x >= clip.left && x < clip.right)
+            CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+        if (!axisShown) continue;
         dc->SetTextColor(GetColor(l.major ? 24 : 21));
         CSize sz = dc->GetTextExtent(l.text);
         RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 1, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
         if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
+        if (!Meets(RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, clip)) continue;
         dc->DrawText(l.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
@@ -500,6 +507,30 @@ RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
     return out;
 }
 
+void CTAObj::BeginPaintBatch() {
+    m_batch = true;
+    for (BatchScale& b : m_batchScale) b.done = false;
+}
+
+void CTAObj::EndPaintBatch() {
+    m_batch = false;
+    // The scales stay as the drawing of each chart left them, whatever order
+    // the rectangles came in.
+    for (size_t i = 0; i < 7; ++i) {
+        const BatchScale& b = m_batchScale[i];
+        if (!b.done) continue;
+        m_chartMax[i] = b.max;
+        m_chartMin[i] = b.min;
+        if (i == 0 || i > m_subIndicators.size()) continue;
+        auto& ind = m_subIndicators[i - 1];
+        ind->SetScale(b.indMax, b.indMin);
+        if (ind->GetId() == 2001) {
+            m_volMax = b.volMax;
+            m_volMin = b.volMin;
+        }
+    }
+}
+
 void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty()) return;
@@ -519,10 +550,16 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     CPen frame;
     frame.CreatePen(PS_SOLID, 1, GetColor(70));
     CPen* oldPen = dc->SelectObject(&frame);
-    CalcRanges();
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
-    CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+    if (BatchScale& b = m_batchScale[0]; !m_batch || !b.done) {
+        CalcRanges();
+        CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+        b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};
+    } else {
+        m_chartMax[0] = b.max;
+        m_chartMin[0] = b.min;
+    }
     // The time axis is laid out again only when the paint reaches it (a
     // tick's repaint of the newest bars does not).
     const bool axisPainted = Meets(axis, clip);
@@ -574,7 +611,18 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     // its bounds.
     const int labelHeight = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
     double hi = kTAMissing, lo = kTARangeMin;
-    CalcSubChartRange(key, index, plot, labelHeight, &hi, &lo, nullptr);
+    if (BatchScale& b = m_batchScale[index]; !m_batch || !b.done) {
+        CalcSubChartRange(key, index, plot, labelHeight, &hi, &lo, nullptr);
+        b = BatchScale{m_batch, m_chartMax[index], m_chartMin[index], ind->GetScaleMax(), ind->GetScaleMin(), m_volMax, m_volMin};
+    } else {
+        // As the first drawing of this batch left them (a main chart drawn
+        // since may have reset them).
+        m_chartMax[index] = b.max;
+        m_chartMin[index] = b.min;
+        ind->SetScale(b.indMax, b.indMin);
+        m_volMax = b.volMax;
+        m_volMin = b.volMin;
+    }
     TAChartFrame f;
     GetFrame(index, plot, &f);
     const int first = price->GetLead();

@@ -151,7 +151,9 @@ BOOL CTAChartWnd::PaintDirtyRects(CPaintDC* paint, CDC* mem, const RECT& box) {
     for (const RECT& r : rest)
         if (paint->RectVisible(&r)) return FALSE;
     // Each rectangle is drawn with its own clip, so that the drawing skips
-    // whatever lies outside it, and copied to the screen.
+    // whatever lies outside it, and copied to the screen; the engine works
+    // out its ranges once for them all.
+    m_engine->BeginPaintBatch();
     for (const RECT& r : m_dirty) {
         CRgn clip;
         clip.CreateRectRgnIndirect(&r);
@@ -160,6 +162,7 @@ BOOL CTAChartWnd::PaintDirtyRects(CPaintDC* paint, CDC* mem, const RECT& box) {
         mem->SelectClipRgn(nullptr);
         paint->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
     }
+    m_engine->EndPaintBatch();
     return TRUE;
 }
 
