@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -34,7 +35,8 @@ public:
 };
 
 struct Market {
-    sim::ManualClock clock{sim::ExchangeMs(kDate, 13 * 3600)};
+    // Early in the session: every timed trade falls before the close.
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 9 * 3600 + 300)};
     CTAStockKey key;
     CColorSet colors;
     BenchPane pane;
@@ -85,10 +87,21 @@ struct Market {
     // the key and the chart, and the chart paints.
     void Trade(benchmark::State& state) {
         state.PauseTiming();
-        notes.clear();
-        clock.Advance(1000);
-        VDPump();
+        Pump();
         state.ResumeTiming();
+        Deliver();
+    }
+    // Seconds of the market until one brings a trade (at most ten).
+    void Pump() {
+        notes.clear();
+        for (int second = 0; second < 10; ++second) {
+            clock.Advance(1000);
+            VDPump();
+            for (auto [kind, handle] : notes)
+                if (kind == VDS_TICK || kind == VDS_QUOTE_TICK) return;
+        }
+    }
+    void Deliver() {
         for (auto [kind, handle] : notes) {
             void* record = nullptr;
             int code = 0;
@@ -96,10 +109,20 @@ struct Market {
             const BOOL handled = key.OnVDSDataNotify(kind, reinterpret_cast<LPARAM>(record)) ? TRUE : FALSE;
             chart->OnVDDataNotify(static_cast<int>(kind), static_cast<const char*>(record), handled);
         }
+        const auto paintStart = std::chrono::steady_clock::now();
         chart->UpdateWindow();
-        if (chart->IsTickInvalidAll()) ++full;
+        const auto paintEnd = std::chrono::steady_clock::now();
+        if (chart->IsTickInvalidAll()) {
+            ++full;
+        } else {
+            lastBarPaint += std::chrono::duration<double, std::milli>(paintEnd - paintStart).count();
+            ++lastBarPaints;
+        }
     }
     int full = 0;
+    // Paint time of the trades that repainted only the newest bar's strips.
+    double lastBarPaint = 0;
+    int lastBarPaints = 0;
 };
 
 Market& TheMarket() {
@@ -123,7 +146,7 @@ void BM_TradeToEndOfPaint(benchmark::State& state) {
     for (auto _ : state) m.Trade(state);
     state.counters["whole"] = m.full;
 }
-BENCHMARK(BM_TradeToEndOfPaint)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TradeToEndOfPaint)->Unit(benchmark::kMillisecond)->Iterations(1000);
 
 void BM_LoadChartAndFullPaint(benchmark::State& state) {
     Market& m = TheMarket();
@@ -134,6 +157,48 @@ void BM_LoadChartAndFullPaint(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadChartAndFullPaint)->Unit(benchmark::kMillisecond);
+
+// Side by side in one loop: a trade to the end of its paint, then a
+// LoadChart and a full paint. The counters give the mean of each, the trades
+// on the newest bar alone (those that moved nothing else and repainted only
+// what they changed) and their share of a load and full paint.
+void BM_TradeShareOfLoadAndPaint(benchmark::State& state) {
+    Market& m = TheMarket();
+    using Clock = std::chrono::steady_clock;
+    m.lastBarPaint = 0;
+    m.lastBarPaints = 0;
+    double trade = 0, load = 0, lastBar = 0;
+    int64_t n = 0, lastBarCount = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        m.Pump();
+        state.ResumeTiming();
+        const auto t0 = Clock::now();
+        m.Deliver();
+        const auto t1 = Clock::now();
+        const bool whole = m.chart->IsTickInvalidAll() != FALSE;
+        m.chart->LoadChart(&m.key, 2, FALSE);
+        m.chart->Invalidate(FALSE);
+        m.chart->UpdateWindow();
+        const auto t2 = Clock::now();
+        const double ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
+        trade += ms;
+        if (!whole) {
+            lastBar += ms;
+            ++lastBarCount;
+        }
+        load += std::chrono::duration<double, std::milli>(t2 - t1).count();
+        ++n;
+    }
+    if (n == 0) return;
+    state.counters["trade_ms"] = trade / n;
+    state.counters["last_bar_ms"] = lastBarCount ? lastBar / lastBarCount : 0;
+    state.counters["last_bar_trades"] = static_cast<double>(lastBarCount);
+    state.counters["load_paint_ms"] = load / n;
+    state.counters["last_bar_paint_ms"] = m.lastBarPaints ? m.lastBarPaint / m.lastBarPaints : 0;
+    state.counters["share"] = load > 0 && lastBarCount ? (lastBar / lastBarCount) / (load / n) : 0;
+}
+BENCHMARK(BM_TradeShareOfLoadAndPaint)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 } // namespace
 

@@ -11,6 +11,8 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
+#include <cstdint>
 
 namespace {
 
@@ -173,18 +175,22 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
     EXPECT_EQ(chart->GetLast(), last);
     const auto& rects = chart->GetTickInvalidRects();
     ASSERT_FALSE(rects.empty()) << "the trade reached the chart";
-    const RECT plot = chart->GetPlotRect(), main = chart->GetAreaRect(0), bar = chart->GetLastBarRect();
-    const RECT strip{bar.left, plot.top, bar.right, chart->GetTimeAxisRect().bottom};
+    // One strip of the newest bar in each area's plot, and title texts:
+    // no rectangle spans the chart.
+    const RECT main = chart->GetAreaRect(0), bar = chart->GetLastBarRect();
     int strips = 0;
     for (const RECT& r : rects) {
-        const bool isStrip = EqualRect(&r, &strip) != FALSE;
-        const bool isMA = r.left == main.left && r.right == main.right && r.bottom == main.bottom && Height(r) == 9;
-        const bool isTitle = Height(r) <= CTAObj::kTitleHeight + 10;
-        EXPECT_TRUE(isStrip || isMA || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
+        bool isStrip = false;
+        for (int area = 0; area < 2; ++area) {
+            const RECT a = chart->GetAreaRect(area);
+            isStrip = isStrip || (r.right == bar.right && r.left <= bar.left && Width(r) < 30 &&
+                                  r.top == a.top + CTAObj::kTitleHeight && r.bottom == a.bottom);
+        }
+        const bool isTitle = Height(r) <= CTAObj::kTitleHeight + 10 && Width(r) < Width(main) / 2;
+        EXPECT_TRUE(isStrip || isTitle) << r.left << "," << r.top << "," << r.right << "," << r.bottom;
         strips += isStrip;
     }
-    EXPECT_EQ(strips, 1);
-    EXPECT_LT(Width(strip), 30);
+    EXPECT_EQ(strips, 2);
     // The newest minute closes at the last trade, and the averages equal
     // those of a full load.
     CTAObj* engine = chart->GetEngine();
@@ -201,6 +207,73 @@ TEST_F(ChartWindow, TradeOnTheLastBarInvalidatesItsStrip) {
     ASSERT_EQ(after.size(), full.size());
     for (size_t i = 0; i < full.size(); ++i) EXPECT_DOUBLE_EQ(after[i], full[i]) << i;
 }
+
+// The picture after a trade painted only where it changed it equals a full
+// repaint of the same bars, pixel for pixel: overlays, the volume area and
+// a line indicator area, at several bar widths and with the close line.
+struct LiveRepaintCase {
+    const char* name;
+    int zoomStep;
+    int mainType;   // 0 close line, 1 candles, 2 bars
+};
+
+class LiveRepaint : public ChartWindow, public ::testing::WithParamInterface<LiveRepaintCase> {};
+
+TEST_P(LiveRepaint, EqualsAFullRepaint) {
+    const LiveRepaintCase& c = GetParam();
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.chart.showHighLowPrice = false;
+    pane.settings.zoomStep = c.zoomStep;
+    pane.settings.chart.main.type = c.mainType;
+    pane.settings.chart.subs.resize(2);
+    pane.settings.chart.subs[1].indicatorId = 1002;
+    pane.settings.chart.subs[1].params[0] = 9;
+    CreateChart(900, 600, 2);
+    pane.ShowWindow(SW_SHOW);
+    chart->UpdateWindow();
+    // The picture's pixels, rows of `stride` (the bitmap may be wider than
+    // the window).
+    int stride = 1;
+    auto picture = [&] {
+        CDC* dc = chart->GetPictureDC();
+        std::vector<uint32_t> px;
+        if (!dc || !dc->GetCurrentBitmap()) return px;
+        BITMAP info{};
+        dc->GetCurrentBitmap()->GetBitmap(&info);
+        stride = std::max(static_cast<int>(info.bmWidth), 1);
+        px.resize(static_cast<size_t>(info.bmWidth) * info.bmHeight);
+        dc->GetCurrentBitmap()->GetBitmapBits(static_cast<DWORD>(px.size() * 4), px.data());
+        return px;
+    };
+    // Each trade's partial paint against a full repaint of the same bars.
+    int compared = 0;
+    bool changed = false;
+    for (int i = 0; i < 8; ++i) {
+        const std::vector<uint32_t> before = picture();
+        Run(5);
+        chart->UpdateWindow();
+        if (chart->IsTickInvalidAll()) continue;
+        const std::vector<uint32_t> live = picture();
+        ASSERT_FALSE(live.empty());
+        changed = changed || live != before;
+        chart->Invalidate(FALSE);
+        chart->UpdateWindow();
+        const std::vector<uint32_t> full = picture();
+        ASSERT_EQ(live.size(), full.size());
+        size_t differ = 0, firstAt = 0;
+        for (size_t p = 0; p < full.size(); ++p)
+            if (live[p] != full[p] && differ++ == 0) firstAt = p;
+        EXPECT_EQ(differ, 0u) << "trade " << i << ": first at x " << firstAt % stride << ", y " << firstAt / stride;
+        ++compared;
+    }
+    EXPECT_GE(compared, 3) << "the trades stayed in the running minute";
+    EXPECT_TRUE(changed) << "the trades changed the picture";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LiveRepaint,
+                         ::testing::Values(LiveRepaintCase{"Candles", 3, 1}, LiveRepaintCase{"WideCloseLine", 13, 0},
+                                           LiveRepaintCase{"WideBars", 15, 2}, LiveRepaintCase{"OnePixel", 21, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A new minute on a chart without blank slots moves the view one bar.
 TEST_F(ChartWindow, NewBarMovesTheViewOneBar) {

@@ -55,6 +55,29 @@ RECT ClipOf(CDC* dc) {
     return clip;
 }
 
+// Where a dotted line from `from` (8-pixel pattern) may start for a paint
+// clipped at `clipLeft`: the first whole pattern at or left of the clip, so
+// that its dots fall where a full paint puts them.
+int GridStart(int from, int clipLeft) {
+    if (clipLeft <= from) return from;
+    return from + (clipLeft - from) / 8 * 8;
+}
+
+// The bars first..last whose slots (one beyond each side, for the segments
+// that cross the edge) meet columns left..right-1.
+void BarsInColumns(const TAChartFrame& f, int left, int right, int* first, int* last) {
+    const double sw = f.SlotWidth();
+    if (!(sw > 0)) return;
+    *first = std::max(*first, f.first + static_cast<int>(std::floor((left - f.plot.left) / sw)) - 1);
+    *last = std::min(*last, f.first + static_cast<int>(std::ceil((right - f.plot.left) / sw)) + 1);
+}
+
+// The box a title line may paint: its band and the text rows that reach
+// below it.
+RECT TitleInk(const RECT& band, int textHeight) {
+    return RECT{band.left, band.top, band.right, std::max(band.bottom, band.top + 1 + textHeight)};
+}
+
 // The time labels of slots first..last-1 at frequency f: the first slot in
 // full, then month, year, day or hour labels by frequency; a label that would
 // collide with the one before is dropped unless it outranks it. `at(i, &date,
@@ -307,7 +330,8 @@ void CTAObj::DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool g
     if (!GetFrame(0, plot, &frame)) return;
     dc->SetTextColor(GetColor(21));
     const RECT clip = ClipOf(dc);
-    const int gl = std::max(plot.left + 1, static_cast<int>(clip.left)), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
+    // The dotted grid starts on the same dot as in a full paint.
+    const int gl = GridStart(plot.left + 1, clip.left), gr = std::min(plot.right - 1, static_cast<int>(clip.right));
     for (const auto& [v, text] : m_priceLabels) {
         int y = frame.ValueY(v);
         if (y <= plot.top || y >= plot.bottom - 1) continue;
@@ -325,14 +349,21 @@ void CTAObj::DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis) {
     TAChartFrame frame;
     if (!GetFrame(0, plot, &frame)) return;
     const RECT clip = ClipOf(dc);
+    // The grid lines in the clip's columns, the labels whose boxes meet it.
+    const bool gridShown = Meets(RECT{plot.left, plot.top + 1, plot.right, plot.bottom - 1}, clip);
+    const bool axisShown = Meets(axis, clip);
+    if (!gridShown && !axisShown) return;
     for (const TATimeLabel& l : m_timeLabels) {
         int x = frame.BarX(l.bar);
         if (x < clip.left - 60 || x > clip.right + 60) continue;
-        CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+        if (gridShown && x >= clip.left && x < clip.right)
+            CDrawFunc::DrawArtLine(dc, x, plot.top + 1, x, plot.bottom - 1, 170, GetColor(73), GetColor(20));
+        if (!axisShown) continue;
         dc->SetTextColor(GetColor(l.major ? 24 : 21));
         CSize sz = dc->GetTextExtent(l.text);
         RECT r{x - static_cast<int>(sz.cx) / 2, axis.top + 1, x + static_cast<int>(sz.cx) / 2 + 1, axis.bottom};
         if (r.left < axis.left) OffsetRect(&r, axis.left - r.left, 0);
+        if (!Meets(RECT{r.left - 2, r.top - 2, r.right + 2, r.bottom + 2}, clip)) continue;
         dc->DrawText(l.text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
     }
 }
@@ -347,6 +378,17 @@ void CTAObj::DrawCandles(CDC* dc, const TAChartFrame& frame, int first, int last
     flat.CreatePen(PS_SOLID, 1, GetColor(21));
     CPen* old = dc->SelectObject(&flat);
     bool started = false;
+    const int from = first;
+    BarsInColumns(frame, clip.left, clip.right, &first, &last);
+    if (type == 0) {
+        // The close line starts at the last bar drawn before the clip.
+        while (first > from) {
+            const QVHistData& b = m_histCache[static_cast<size_t>(first)];
+            if (b.tradeDate > 0 && b.close > 0 && b.open > 0 && b.high > 0 && b.low > 0) break;
+            --first;
+        }
+    }
+    first = std::max(first, 0);
     for (int i = first; i <= last; ++i) {
         const QVHistData& b = m_histCache[static_cast<size_t>(i)];
         if (b.tradeDate <= 0 || b.close <= 0 || b.open <= 0 || b.high <= 0 || b.low <= 0) continue;
@@ -419,6 +461,76 @@ int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>
     return x;
 }
 
+RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || m_histCache.empty() || chartIndex < 0 || chartIndex > static_cast<int>(m_subIndicators.size()) ||
+        chartIndex >= 7)
+        return RECT{};
+    const RECT band = m_rcTitle[chartIndex];
+    if (IsRectEmpty(&band)) return RECT{};
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    // The texts as the last paint drew them and as the next one would.
+    std::vector<TATitleItem> drawn, next;
+    CFont* oldFont = dc->SelectObject(&LabelFont());
+    if (chartIndex == 0) {
+        const int decimals = key ? std::max(key->GetDecimalPt(), 0) : 0;
+        int x = band.left + 2;
+        for (auto& ind : m_mainIndicators) {
+            ind->GetDrawnTitleItems(&drawn);
+            x = ind->MeasureTitle(dc, x, band.top + 1, band.right - 2, last, decimals, &next);
+        }
+    } else {
+        auto& ind = m_subIndicators[static_cast<size_t>(chartIndex - 1)];
+        ind->GetDrawnTitleItems(&drawn);
+        ind->MeasureTitle(dc, band.left + 2, band.top + 1, band.right - 2, last, key ? key->GetDecimalPt() : 0, &next);
+    }
+    dc->SelectObject(oldFont);
+    size_t same = 0;
+    while (same < drawn.size() && same < next.size() && EqualRect(&drawn[same].rect, &next[same].rect) &&
+           drawn[same].text == next[same].text)
+        ++same;
+    if (same == drawn.size() && same == next.size()) return RECT{};
+    // From the first changed text to the end of the longer line, a pixel
+    // either side for the glyphs' overhang.
+    RECT out{band.right, band.top, band.left, band.bottom};
+    for (const auto* list : {&drawn, &next}) {
+        for (size_t i = same; i < list->size(); ++i) {
+            const RECT& r = (*list)[i].rect;
+            out.left = std::min(out.left, r.left - 1);
+            out.right = std::max(out.right, r.right + 1);
+            out.bottom = std::max(out.bottom, r.bottom);
+        }
+    }
+    out.left = std::max(out.left, band.left);
+    out.right = std::min(out.right, band.right);
+    if (out.right <= out.left) return RECT{};
+    return out;
+}
+
+void CTAObj::BeginPaintBatch() {
+    m_batch = true;
+    for (BatchScale& b : m_batchScale) b.done = false;
+}
+
+void CTAObj::EndPaintBatch() {
+    m_batch = false;
+    // The scales stay as the drawing of each chart left them, whatever order
+    // the rectangles came in.
+    for (size_t i = 0; i < 7; ++i) {
+        const BatchScale& b = m_batchScale[i];
+        if (!b.done) continue;
+        m_chartMax[i] = b.max;
+        m_chartMin[i] = b.min;
+        if (i == 0 || i > m_subIndicators.size()) continue;
+        auto& ind = m_subIndicators[i - 1];
+        ind->SetScale(b.indMax, b.indMin);
+        if (ind->GetId() == 2001) {
+            m_volMax = b.volMax;
+            m_volMin = b.volMin;
+        }
+    }
+}
+
 void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty()) return;
@@ -438,10 +550,16 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     CPen frame;
     frame.CreatePen(PS_SOLID, 1, GetColor(70));
     CPen* oldPen = dc->SelectObject(&frame);
-    CalcRanges();
     TEXTMETRIC tm{};
     dc->GetTextMetrics(&tm);
-    CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+    if (BatchScale& b = m_batchScale[0]; !m_batch || !b.done) {
+        CalcRanges();
+        CalcPriceScale(plot.bottom - plot.top, std::max(static_cast<int>(tm.tmHeight), 10), decimals);
+        b = BatchScale{m_batch, m_chartMax[0], m_chartMin[0]};
+    } else {
+        m_chartMax[0] = b.max;
+        m_chartMin[0] = b.min;
+    }
     // The time axis is laid out again only when the paint reaches it (a
     // tick's repaint of the newest bars does not).
     const bool axisPainted = Meets(axis, clip);
@@ -457,19 +575,23 @@ void CTAObj::DrawMainChart(CDC* dc, CStockKey* key, const RECT& rc) {
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
     const int barWidth = std::max(1, static_cast<int>(f.SlotWidth() * 0.7));
     const int pen = std::max(m_settings.lineWidth, 1);
-    const int saved = dc->SaveDC();
-    dc->IntersectClipRect(plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1);
-    for (auto& ind : m_mainIndicators)
-        if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
-    const int freq = GetFrequency(key);
-    if (m_signalsEnabled && freq == 8 && m_settings.main.type >= 0 && m_settings.main.type <= 2)
-        DrawSignals(dc, key, plot, first, last);
-    DrawCandles(dc, f, first, last, clip);
-    for (auto& ind : m_mainIndicators)
-        if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
-    if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
-    dc->RestoreDC(saved);
-    if (Meets(title, clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
+    const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
+    // Bars, overlays and marks only when the paint reaches inside the plot.
+    if (Meets(inner, clip)) {
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
+        for (auto& ind : m_mainIndicators)
+            if (ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+        const int freq = GetFrequency(key);
+        if (m_signalsEnabled && freq == 8 && m_settings.main.type >= 0 && m_settings.main.type <= 2)
+            DrawSignals(dc, key, plot, first, last);
+        DrawCandles(dc, f, first, last, clip);
+        for (auto& ind : m_mainIndicators)
+            if (!ind->IsDrawnBehindBars()) ind->Draw(dc, f, first, last, barWidth, pen);
+        if (m_settings.showHighLowPrice) DrawHighLowLabels(dc, f, decimals);
+        dc->RestoreDC(saved);
+    }
+    if (Meets(TitleInk(title, tm.tmHeight), clip)) DrawTitles(dc, m_mainIndicators, title, last, decimals);
     dc->SelectObject(oldPen);
     dc->SelectObject(oldFont);
 }
@@ -489,13 +611,25 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
     // its bounds.
     const int labelHeight = std::max(static_cast<int>(dc->GetTextExtent(CString("9")).cy), 1);
     double hi = kTAMissing, lo = kTARangeMin;
-    CalcSubChartRange(key, index, plot, labelHeight, &hi, &lo, nullptr);
+    if (BatchScale& b = m_batchScale[index]; !m_batch || !b.done) {
+        CalcSubChartRange(key, index, plot, labelHeight, &hi, &lo, nullptr);
+        b = BatchScale{m_batch, m_chartMax[index], m_chartMin[index], ind->GetScaleMax(), ind->GetScaleMin(), m_volMax, m_volMin};
+    } else {
+        // As the first drawing of this batch left them (a main chart drawn
+        // since may have reset them).
+        m_chartMax[index] = b.max;
+        m_chartMin[index] = b.min;
+        ind->SetScale(b.indMax, b.indMin);
+        m_volMax = b.volMax;
+        m_volMin = b.volMin;
+    }
     TAChartFrame f;
     GetFrame(index, plot, &f);
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
-    ind->DrawScaleGrid(dc, plot.left + 1, plot.right - 1, plot.bottom - 2, m_settings.showGrid);
     const RECT clip = ClipOf(dc);
+    ind->DrawScaleGrid(dc, GridStart(plot.left + 1, clip.left), std::min(plot.right - 1, static_cast<int>(clip.right)),
+                       plot.bottom - 2, m_settings.showGrid);
     if (ind->IsScaleChanged() || Meets(scale, clip)) {
         CPen tick;
         tick.CreatePen(PS_SOLID, 1, GetColor(70));
@@ -508,11 +642,16 @@ void CTAObj::DrawSubChart(CDC* dc, CStockKey* key, int index, const RECT& rc) {
         ind->DrawScaleLabels(dc, scale.left + 6, scale.right);
     }
     CDrawFunc::DrawChartBorder(dc, plot, GetColor(70), 1);
-    const int saved = dc->SaveDC();
-    dc->IntersectClipRect(plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1);
-    ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)), std::max(m_settings.lineWidth, 1));
-    dc->RestoreDC(saved);
-    ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key ? key->GetDecimalPt() : 0);
+    const RECT inner{plot.left + 1, plot.top + 1, plot.right - 1, plot.bottom - 1};
+    if (Meets(inner, clip)) {
+        const int saved = dc->SaveDC();
+        dc->IntersectClipRect(inner.left, inner.top, inner.right, inner.bottom);
+        ind->Draw(dc, f, first, last, std::max(1, static_cast<int>(f.SlotWidth() * 0.7)),
+                  std::max(m_settings.lineWidth, 1));
+        dc->RestoreDC(saved);
+    }
+    if (Meets(TitleInk(title, labelHeight), clip))
+        ind->DrawTitle(dc, title.left + 2, title.top + 1, title.right - 2, last, key ? key->GetDecimalPt() : 0);
     dc->SelectObject(oldFont);
 }
 

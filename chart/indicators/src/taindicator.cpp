@@ -287,6 +287,22 @@ void CTAIndicator::Draw(CDC* dc, const TAChartFrame& frame, int first, int last,
 }
 
 int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals) {
+    return LayoutTitle(dc, left, top, right, barIndex, decimals, true, nullptr);
+}
+
+int CTAIndicator::MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals,
+                               std::vector<TATitleItem>* items) {
+    return LayoutTitle(dc, left, top, right, barIndex, decimals, false, items);
+}
+
+void CTAIndicator::GetDrawnTitleItems(std::vector<TATitleItem>* items) const {
+    if (!items) return;
+    for (size_t line = 0; line < m_titleRects.size() && line < m_titleTexts.size(); ++line)
+        if (!IsRectEmpty(&m_titleRects[line])) items->push_back(TATitleItem{m_titleRects[line], m_titleTexts[line]});
+}
+
+int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, bool draw,
+                              std::vector<TATitleItem>* items) {
     if (!dc) return left;
     const bool p = barIndex >= 0 && barIndex < GetPointCount();
     const bool prev = p && barIndex >= 1;
@@ -294,7 +310,12 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
     none.LoadString(41169);
     int x = left;
     int n = GetTitleLineCount();
-    dc->SetBkMode(TRANSPARENT);
+    if (draw) {
+        // The items of this paint replace those of the last one.
+        std::fill(m_titleRects.begin(), m_titleRects.end(), RECT{});
+        std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
+        dc->SetBkMode(TRANSPARENT);
+    }
     const CSize nine = dc->GetTextExtent(CString("9"));
     const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
@@ -306,8 +327,10 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
         const CString text = name + " " + value;
         CSize sz = dc->GetTextExtent(text);
         RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
-        dc->SetTextColor(GetLineColor(line));
-        dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        if (draw) {
+            dc->SetTextColor(GetLineColor(line));
+            dc->DrawText(text, &r, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+        }
         x = r.right + u / 4;
         // Against the bar before: an arrow up or down as the shown texts
         // differ, "=" when they read the same.
@@ -316,9 +339,9 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
             if (IsValidValue(pv, line)) {
                 const double a = std::atof(FormatValue(pv, line, decimals).GetString());
                 const double b = std::atof(value.GetString());
-                if (a != b)
+                if (draw && a != b)
                     CDrawFunc::DrawArrow(dc, b > a ? 1 : 0, GetColor(b > a ? 28 : 29), x, top, u, nine.cy, sz.cy);
-                else
+                else if (draw)
                     CDrawFunc::DrawEven(dc, GetColor(21), x, top, u, nine.cy, sz.cy);
                 x += u;
             }
@@ -327,11 +350,15 @@ int CTAIndicator::DrawTitle(CDC* dc, int left, int top, int right, int barIndex,
         if (!unit.IsEmpty() && x < right) {
             const CSize us = dc->GetTextExtent(unit);
             RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
-            dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+            if (draw) dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             x = ur.right;
         }
         r.right = x;
-        if (static_cast<size_t>(line) < m_titleRects.size()) m_titleRects[static_cast<size_t>(line)] = r;
+        if (draw && static_cast<size_t>(line) < m_titleRects.size()) {
+            m_titleRects[static_cast<size_t>(line)] = r;
+            m_titleTexts[static_cast<size_t>(line)] = text + unit;
+        }
+        if (items) items->push_back(TATitleItem{r, text + unit});
         x += u;
     }
     return x;

@@ -8,6 +8,7 @@
 
 #include "chart/tadataseries.h"
 #include "chart/taobj.h"
+#include "chart/tachartview.h"
 #include "chartwndutil.h"
 #include "qvstock/qvdefs.h"
 #include "qvstock/stockkey.h"
@@ -21,9 +22,6 @@ using chartwnd::IsTickFreq;
 using chartwnd::StepTimer;
 
 namespace {
-
-// Bottom rows of the main chart that the moving-average marks use.
-constexpr int kMAStripHeight = 9;
 
 // Whether a notification's symbol text names the key.
 bool Names(const char* data, CStockKey* key) {
@@ -134,8 +132,6 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         SendMessage(WM_SIZE, SIZE_RESTORED, MAKELPARAM(client.right, client.bottom));
     }
     const int oldLast = m_last;
-    RECT maStrip = m_rcArea[0];
-    maStrip.top = std::max(maStrip.top, maStrip.bottom - kMAStripHeight);
     const int freq = GetFreq();
     const bool live = IsTickFreq(freq) || IsMinuteFreq(freq);
     const bool touchesTitles = TickTouchesTitles(key) != FALSE;
@@ -200,7 +196,8 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
         if (unsigned ms = step.Lap(); ms > 2)
             Log("[%s]TAChartWnd DoUpdateTick(CalcKChartInfo) over elapse([%d]millisecs)!", id.GetString(),
                 static_cast<int>(ms));
-        CalcTimeAxisMarks(FALSE);
+        // The time labels stand while the bars keep their places.
+        if (added > 0 || viewReset || changed) CalcTimeAxisMarks(FALSE);
         // What to repaint.
         if (IsPageBusy()) {
             m_repaintPending = TRUE;
@@ -208,35 +205,41 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
             m_tickInvalidAll = TRUE;
             InvalidateChart(nullptr);
         } else {
-            RECT region = m_rcLastBar;
-            if (IsRectEmpty(&region)) region = m_rcPlot;
-            region.top = m_rcPlot.top;
-            region.bottom = m_rcTimeAxis.bottom;
+            // The newest bar's strip of each area, the title texts that
+            // changed, each on its own (their bounding box would cover
+            // most of the chart).
+            std::vector<RECT> strips;
+            CollectLastBarStrips(&strips);
+            if (strips.empty()) {
+                RECT region = m_rcPlot;
+                region.bottom = m_rcTimeAxis.bottom;
+                strips.push_back(region);
+            }
             if (touchesTitles) {
+                // Measured on the picture's own DC (none before the first
+                // paint, which draws everything).
+                CDC* measure = GetPictureDC();
                 for (int area = 0; area < kMaxAreas; ++area) {
                     const int slot = m_areaSlot[area];
                     if (IsRectEmpty(&m_rcArea[area]) || slot >= kTANewsSlot) continue;
                     int index = 0;
                     for (int k = 0; slot >= 0 && k <= slot; ++k)
                         if (s->IsSubChartShown(k)) ++index;
-                    if (!m_engine->IsLastValueChanged(index)) continue;
-                    const RECT& a = m_rcArea[area];
-                    RECT title{a.left, a.top, a.right - CTAObj::kScaleWidth,
-                               std::min(a.top + CTAObj::kTitleHeight, a.bottom)};
+                    if (!m_engine->IsLastValueChanged(index) || !measure) continue;
+                    const RECT title = m_engine->GetChangedTitleRect(measure, key, index);
+                    if (IsRectEmpty(&title)) continue;
                     m_prevTitle[area] = title;
                     m_tickInvalid.push_back(title);
                     InvalidateChart(&title);
                 }
             }
-            if (m_maShown && !IsRectEmpty(&maStrip)) {
-                m_tickInvalid.push_back(maStrip);
-                InvalidateChart(&maStrip);
+            for (const RECT& strip : strips) {
+                m_tickInvalid.push_back(strip);
+                InvalidateChart(&strip);
             }
-            m_tickInvalid.push_back(region);
-            InvalidateChart(&region);
             if (IsLogPerformance())
                 Log("[%s]TAChartWnd DoUpdateTick InvaliateLastKRect(L:%d, R:%d)", id.GetString(),
-                    static_cast<int>(region.left), static_cast<int>(region.right));
+                    static_cast<int>(strips.front().left), static_cast<int>(strips.front().right));
             if (unsigned ms = step.Lap(); ms > 2)
                 Log("[%s]TAChartWnd DoUpdateTick(CalcInvaliateRect) over elapse([%d]millisecs)!", id.GetString(),
                     static_cast<int>(ms));
@@ -256,8 +259,14 @@ void CTAChartWnd::DoUpdateTick(BOOL reset) {
             InvalidateChart(&m_rcArea[0]);
         }
         if (!IsRectEmpty(&m_rcTitle)) {
-            m_tickInvalid.push_back(m_rcTitle);
-            InvalidateChart(&m_rcTitle);
+            // The caption and the status mark ahead of it (the mark may
+            // come or go and move the caption); the rest of the strip is
+            // blank.
+            RECT caption = m_rcTitle;
+            if (!IsRectEmpty(&m_captionRect))
+                caption.right = std::min(caption.right, m_captionRect.right + std::abs(m_titleHeight) + 9);
+            m_tickInvalid.push_back(caption);
+            InvalidateChart(&caption);
         }
     }
     if (unsigned ms = timer.Lap(); ms > 2)

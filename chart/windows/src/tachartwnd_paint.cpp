@@ -50,6 +50,20 @@ void CTAChartWnd::InvalidateChart(const RECT* rect) {
         m_repaintPending = TRUE;
         return;
     }
+    RECT client{};
+    GetClientRect(&client);
+    if (!rect) {
+        m_dirtyAll = TRUE;
+    } else if (RECT r; !m_dirtyAll && IntersectRect(&r, rect, &client)) {
+        // Several small rectangles are painted one by one; a rectangle
+        // inside one already listed adds nothing.
+        bool inside = false;
+        for (const RECT& d : m_dirty) {
+            RECT both;
+            if (IntersectRect(&both, &d, &r) && EqualRect(&both, &r)) inside = true;
+        }
+        if (!inside) m_dirty.push_back(r);
+    }
     InvalidateRect(rect, FALSE);
 }
 
@@ -90,18 +104,69 @@ void CTAChartWnd::OnPaint() {
         region.DeleteObject();
         region.CreateRectRgnIndirect(&box);
     }
-    region.GetRgnBox(&box);
-    mem->SelectClipRgn(&region);
-    DrawChart(mem, box);
-    mem->SelectClipRgn(nullptr);
+    if (!sameSize || !PaintDirtyRects(&paint, mem, box)) {
+        region.GetRgnBox(&box);
+        mem->SelectClipRgn(&region);
+        DrawChart(mem, box);
+        mem->SelectClipRgn(nullptr);
+        paint.BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+    }
     m_paintedSize = SIZE{client.right, client.bottom};
-    paint.BitBlt(box.left, box.top, box.right - box.left, box.bottom - box.top, mem, box.left, box.top, SRCCOPY);
+    m_dirty.clear();
+    m_dirtyAll = FALSE;
     // The drawing tool's tracker and rubber band go over the fresh picture.
     if (!IsNoRubberBandAfterPaint())
         if (CToolMgr* mgr = GetToolMgr(); mgr && mgr->GetToolPane() == this) mgr->DrawRubberBand(this, &paint, FALSE);
     if (unsigned ms = timer.Lap(); ms > 10)
         Log("[%s]TAChartWnd OnPaint() over elapse error([%d]millisecs)!", SymbolIdForLog().GetString(),
             static_cast<int>(ms));
+}
+
+CDC* CTAChartWnd::GetPictureDC() const {
+    if (!m_memDC || m_paintedSize.cx <= 0 || m_paintedSize.cy <= 0) return nullptr;
+    return m_memDC->GetDC(m_paintedSize.cx, m_paintedSize.cy);
+}
+
+BOOL CTAChartWnd::PaintDirtyRects(CPaintDC* paint, CDC* mem, const RECT& box) {
+    if (m_dirtyAll || m_dirty.empty() || m_dirty.size() > 16) return FALSE;
+    // The listed rectangles must hold the whole invalid region (the system
+    // or a caller may have invalidated more): what the paint box keeps
+    // outside them must be outside the paint's clip.
+    std::vector<RECT> rest{box}, next;
+    for (const RECT& d : m_dirty) {
+        next.clear();
+        for (const RECT& r : rest) {
+            RECT both;
+            if (!IntersectRect(&both, &r, &d)) {
+                next.push_back(r);
+                continue;
+            }
+            const RECT pieces[4] = {{r.left, r.top, r.right, both.top},
+                                    {r.left, both.bottom, r.right, r.bottom},
+                                    {r.left, both.top, both.left, both.bottom},
+                                    {both.right, both.top, r.right, both.bottom}};
+            for (const RECT& piece : pieces)
+                if (!IsRectEmpty(&piece)) next.push_back(piece);
+        }
+        rest.swap(next);
+        if (rest.size() > 64) return FALSE;
+    }
+    for (const RECT& r : rest)
+        if (paint->RectVisible(&r)) return FALSE;
+    // Each rectangle is drawn with its own clip, so that the drawing skips
+    // whatever lies outside it, and copied to the screen; the engine works
+    // out its ranges once for them all.
+    m_engine->BeginPaintBatch();
+    for (const RECT& r : m_dirty) {
+        CRgn clip;
+        clip.CreateRectRgnIndirect(&r);
+        mem->SelectClipRgn(&clip);
+        DrawChart(mem, r);
+        mem->SelectClipRgn(nullptr);
+        paint->BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
+    }
+    m_engine->EndPaintBatch();
+    return TRUE;
 }
 
 void CTAChartWnd::PrintToDC(CDC* dc, int offsetFactor) {
@@ -310,4 +375,25 @@ void CTAChartWnd::CalcLastBarRect() {
     const int half = static_cast<int>(frame.SlotWidth()) / 2 + 2;
     m_rcLastBar = RECT{std::max(x - half, static_cast<int>(m_rcPlot.left)), m_rcPlot.top,
                        std::min(x + half + 1, static_cast<int>(plot.right)), m_rcPlot.bottom};
+}
+
+void CTAChartWnd::CollectLastBarStrips(std::vector<RECT>* out) const {
+    if (!out || IsRectEmpty(&m_rcLastBar)) return;
+    auto price = m_engine->GetPriceSeries();
+    const RECT plot = XPlot();
+    TAChartFrame frame;
+    if (!price || !m_engine->GetFrame(0, plot, &frame)) return;
+    // The lines reach the newest bar from the one before it: their segment
+    // and the pen's width on either side.
+    const int bar = price->GetVisibleEnd() - 1;
+    const int pen = std::max(m_engine->GetChartSettings().lineWidth, 1);
+    int left = m_rcLastBar.left;
+    if (bar - 1 >= frame.first) left = std::min(left, frame.BarX(bar - 1) - pen - 1);
+    left = std::max(left, static_cast<int>(plot.left));
+    for (int area = 0; area < kMaxAreas; ++area) {
+        const RECT& a = m_rcArea[area];
+        if (IsRectEmpty(&a) || m_areaSlot[area] >= kTANewsSlot) continue;
+        RECT strip{left, std::min(a.top + CTAObj::kTitleHeight, a.bottom), m_rcLastBar.right, a.bottom};
+        if (!IsRectEmpty(&strip)) out->push_back(strip);
+    }
 }

@@ -153,6 +153,15 @@ public:
     void SetLogScale(bool b) { m_bLogScale = b; }
     RECT GetMainRect() const { return m_rcMain; }
     RECT GetTitleRect(int i) const;
+    // The box of the title texts of chart `chartIndex` (0 the main chart,
+    // then the sub charts) that the bars as they stand would change against
+    // the last paint, from the first changed text to the end of the line;
+    // empty when every text reads as drawn. `dc` measures the texts.
+    RECT GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex);
+    // Between these, the charts drawn several times (one paint of several
+    // rectangles over the same bars) work out their ranges and scales once.
+    void BeginPaintBatch();
+    void EndPaintBatch();
     double GetChartMax(int i) const { return i >= 0 && i < 7 ? m_chartMax[i] : kTAMissing; }
     double GetChartMin(int i) const { return i >= 0 && i < 7 ? m_chartMin[i] : kTARangeMin; }
     void SetChartMax(int i, double v) {
@@ -598,6 +607,16 @@ private:
     bool m_invertScale = false;
     bool m_barAppended = false;
     int m_freq = 8;
+    // The ranges and scales of the paint batch under way: each chart's
+    // once worked out, and the values the drawing leaves behind.
+    struct BatchScale {
+        bool done = false;
+        double max = 0, min = 0;
+        double indMax = 0, indMin = 0;
+        double volMax = 0, volMin = 0;
+    };
+    bool m_batch = false;
+    BatchScale m_batchScale[7];
     bool m_showTSEKData = false;
     bool m_logPerformance = false;
     KChartSettings m_settings;

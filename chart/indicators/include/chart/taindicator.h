@@ -42,6 +42,12 @@ struct TAChartFrame {
     double ValueAt(int y) const;
 };
 
+// One item of an indicator's title line: its box and its text.
+struct TATitleItem {
+    RECT rect{};
+    CString text;
+};
+
 class CTAIndicator {
 public:
     CTAIndicator(const TAIndicatorParam& param, CTAObj* owner);
@@ -214,6 +220,11 @@ public:
     // Draws the title line at (left, top): the line names and values of the
     // bar; returns the right edge reached.
     virtual int DrawTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals);
+    // The items DrawTitle would draw (nothing is drawn): each line's box,
+    // from its name to the end of its arrow and unit, and its text.
+    int MeasureTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, std::vector<TATitleItem>* items);
+    // The items the last DrawTitle drew.
+    void GetDrawnTitleItems(std::vector<TATitleItem>* items) const;
     virtual bool IsDrawnBehindBars() const { return false; }
     virtual COLORREF GetLineColor(int line) const;
     virtual CString GetLineName(int line) const { return CString(); }
@@ -242,6 +253,10 @@ protected:
                       const std::vector<double>& values, COLORREF color, int penWidth) const;
     void DrawLines(CDC* dc, const TAChartFrame& frame, int first, int last, int fromLine, int toLine, int penWidth,
                    bool checkBars);
+    // Lays out (and with `draw` draws) the title line; the items go to
+    // `items` when given.
+    int LayoutTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, bool draw,
+                    std::vector<TATitleItem>* items);
     // Bar of value v at bar i from the scale's bottom.
     void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
 

@@ -14,6 +14,7 @@
 class CTAObj;
 class CFont;
 class CMemDC;
+class CPaintDC;
 class CQVLog;
 class CToolYValueWnd;
 class CSymbolNewsPanel;
@@ -192,6 +193,8 @@ public:
     // whole window (or nothing when IsTickInvalidNone).
     const std::vector<RECT>& GetTickInvalidRects() const { return m_tickInvalid; }
     BOOL IsTickInvalidAll() const { return m_tickInvalidAll; }
+    // The memory picture the window paints into (null before its first paint).
+    CDC* GetPictureDC() const;
     // The pane's scroll bar as the window last set it.
     const SCROLLINFO& GetScrollInfo() const { return m_scroll; }
 
@@ -246,6 +249,12 @@ private:
     int AreaOfSlot(int slot) const;
     int SlotOfArea(int area) const;
     void CalcLastBarRect();
+    // The columns of the newest bar and the segment that joins it to the
+    // bar before, in the plot of each area.
+    void CollectLastBarStrips(std::vector<RECT>* out) const;
+    // Paints the rectangles invalidated through InvalidateChart one by one
+    // when they hold the whole invalid region; FALSE when they do not.
+    BOOL PaintDirtyRects(CPaintDC* paint, CDC* mem, const RECT& box);
     void Log(const char* format, ...) const __attribute__((format(printf, 2, 3)));
     CString SymbolIdForLog() const;
 
@@ -298,6 +307,9 @@ private:
     SCROLLINFO m_scroll{};
     SIZE m_paintedSize{};    // client size of the picture in the memory bitmap
     std::vector<RECT> m_tickInvalid;
+    // What InvalidateChart invalidated since the last paint (all: the window).
+    std::vector<RECT> m_dirty;
+    BOOL m_dirtyAll = FALSE;
     // Value captions of the drawing tools.
     int m_captionArea = -1;
     ToolPoint m_captionPoint{};
