@@ -109,19 +109,8 @@ int CTickBestBuySellWnd::GetFieldValueText(int field, CString& text) {
         if (!IsValidQuoteValue(v, type, sub)) text = "--";
         return v;
     }
-    if (IsVolumeField(field)) {
-        text = "--";
-        const int v = ReadFieldString(field, text);
-        const int scale = GetQuoteScale(key);
-        if (v != kMissing && scale != kMissing) {
-            const bool scaledText = type == 12 || (type == 16 && key->GetExchID() == 12);
-            const double value = scaledText ? static_cast<double>(static_cast<int>(std::atof(text) * scale)) : v;
-            CString out;
-            FormatQuoteValue(key->GetID(), type, sub, &out, value, field, ReadField(13), scale, nullptr, 0);
-            if (!out.IsEmpty()) text = out;
-        }
-        return v;
-    }
+    if (IsVolumeField(field))
+        return ReadVolumeText(key, field, text);
     if (field == 106 || field == 107) {
         const int v = ReadFieldString(field, text);
         const int scale = ReadField(128);
@@ -658,4 +647,20 @@ BOOL CTickBestBuySellWnd::OnSetCursor(CWnd* pWnd, UINT hitTest, UINT message) {
     int field = 0;
     if (HitTestCell(point, field) && OpenOrderEntry(GetStockKey(), field, TRUE)) return TRUE;
     return CWnd::OnSetCursor(pWnd, hitTest, message);
+}
+
+int CTickBestBuySellWnd::ReadVolumeText(CStockKey* key, int field, CString& text) {
+    text = "--";
+    const int v = ReadFieldString(field, text);
+    const int scale = GetQuoteScale(key);
+    if (v != kMissing && scale != kMissing) {
+        const int type = key->GetSymbolType();
+        // Emerging stocks and one exchange's type-16 symbols carry volumes as decimal texts.
+        const bool scaledText = type == 12 || (type == 16 && key->GetExchID() == 12);
+        const double value = scaledText ? static_cast<double>(static_cast<int>(std::atof(text) * scale)) : v;
+        CString out;
+        FormatQuoteValue(key->GetID(), type, key->GetSubType(), &out, value, field, ReadField(13), scale, nullptr, 0);
+        if (!out.IsEmpty()) text = out;
+    }
+    return v;
 }

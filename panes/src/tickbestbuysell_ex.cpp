@@ -39,7 +39,6 @@ bool In(int v, int first, int last) { return v >= first && v <= last; }
 
 bool IsTenLevelPrice(int f) { return In(f, 17, 21) || In(f, 27, 31) || In(f, 231, 235) || In(f, 241, 245); }
 bool IsTenLevelVolume(int f) { return In(f, 22, 26) || In(f, 32, 36) || In(f, 236, 240) || In(f, 246, 250); }
-bool IsTotalRowField(int f) { return f == 251 || f == 252 || f == 259 || f == 260; }
 
 // Bid price fields of levels 1-10, ask price fields of levels 1-10.
 int BidPrice(int level) { return level <= 5 ? 16 + level : 225 + level; }
@@ -103,19 +102,8 @@ int CTickBestBuySellExWnd::GetFieldValueText(int field, CString& text) {
         if (v == 0 || v == kMissing) text = "--";
         return v;
     }
-    if (IsTenLevelVolume(field)) {
-        text = "--";
-        const int v = ReadFieldString(field, text);
-        const int scale = GetQuoteScale(key);
-        if (v != kMissing && scale != kMissing) {
-            const bool scaledText = type == 12 || (type == 16 && key->GetExchID() == 12);
-            const double value = scaledText ? static_cast<double>(static_cast<int>(std::atof(text) * scale)) : v;
-            CString out;
-            FormatQuoteValue(key->GetID(), type, sub, &out, value, field, ReadField(13), scale, nullptr, 0);
-            if (!out.IsEmpty()) text = out;
-        }
-        return v;
-    }
+    if (IsTenLevelVolume(field))
+        return ReadVolumeText(key, field, text);
     if (field == 106 || field == 107) {
         const int v = ReadFieldString(field, text);
         const int scale = GetQuoteScale(key);

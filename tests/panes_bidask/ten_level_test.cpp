@@ -214,7 +214,9 @@ TEST_F(TenLevelWindow, TheScrollBarIsDisabledWhenEveryRowFits) {
             EXPECT_EQ(bar.GetScrollPos(), 1);
             Paint(book);
             const auto* after = book->FindPaintedCell(c.qdt == 3 ? 107 : 22);
-            if (after) EXPECT_LT(after->rect.top, before);
+            if (after) {
+                EXPECT_LT(after->rect.top, before);
+            }
         }
     }
 }

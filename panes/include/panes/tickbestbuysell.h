@@ -96,6 +96,9 @@ public:
     // ---- quote reads; every value the windows show passes here ----
     virtual int ReadField(int field);
     virtual int ReadFieldString(int field, CString& text);
+    // A volume field's raw value and its text in the symbol's unit ("--" when
+    // the field or the unit's scale is missing).
+    int ReadVolumeText(CStockKey* key, int field, CString& text);
 
     // ---- helpers ----
     static BOOL IsTableSymbol(CStockKey* key);
