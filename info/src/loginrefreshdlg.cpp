@@ -11,6 +11,7 @@
 #include "qvstock/qvdefs.h"
 #include "quote/vdapi.h"
 #include "zirevu/qvcutil.h"
+#include "resources/strings.h"
 
 #include <exception>
 #include <stdexcept>
@@ -29,12 +30,6 @@ constexpr UINT kStrInfo = 38983;
 constexpr UINT kStrTickSizes = 37128;
 constexpr UINT kStrSymbols = 37123;
 constexpr UINT kStrGroups = 37124;
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 const QVExchRecord* Exchanges(void* list) { return static_cast<const QVExchRecord*>(list); }
 
@@ -114,7 +109,7 @@ CLoginRefreshDlg::~CLoginRefreshDlg() { ReleaseExchanges(); }
 BOOL CLoginRefreshDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     try {
-        SetWindowText(LoadText(kStrAppTitle));
+        SetWindowText(CStrUtil::LoadResourceString(kStrAppTitle));
         if (CWnd* cancel = GetDlgItem(IDC_REFRESH_CANCEL)) {
             cancel->ShowWindow(SW_HIDE);
             cancel->EnableWindow(FALSE);
@@ -211,10 +206,10 @@ void CLoginRefreshDlg::OnSysCommand(UINT nID, LPARAM lParam) {
 
 CString CLoginRefreshDlg::ProgressText(unsigned code) {
     switch (code) {
-    case kRefreshInfo: return LoadText(kStrInfo);
-    case kRefreshTickSizes: return LoadText(kStrTickSizes);
-    case kRefreshExchanges: return LoadText(kStrExchanges);
-    case kRefreshGroups: return LoadText(kStrGroups);
+    case kRefreshInfo: return CStrUtil::LoadResourceString(kStrInfo);
+    case kRefreshTickSizes: return CStrUtil::LoadResourceString(kStrTickSizes);
+    case kRefreshExchanges: return CStrUtil::LoadResourceString(kStrExchanges);
+    case kRefreshGroups: return CStrUtil::LoadResourceString(kStrGroups);
     default: break;
     }
     if ((code & 0xFFFF0000u) != kRefreshSymbols)
@@ -231,7 +226,7 @@ CString CLoginRefreshDlg::ProgressText(unsigned code) {
     if (name.IsEmpty())
         name.Format("%d", id);
     CString text;
-    text.Format("%s : %s", LoadText(kStrSymbols).GetString(), name.GetString());
+    text.Format("%s : %s", CStrUtil::LoadResourceString(kStrSymbols).GetString(), name.GetString());
     return text;
 }
 

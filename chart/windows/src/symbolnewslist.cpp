@@ -10,6 +10,7 @@
 #include "common/stocknewslist.h"
 #include "info/msghtmlbuilder.h"
 #include "info/newslists.h"
+#include "resources/strings.h"
 #include "win32/tooltip.h"
 
 #include <algorithm>
@@ -33,12 +34,6 @@ constexpr UINT IDS_NEWS_TIME_COLUMN = 51751;
 constexpr UINT IDS_NEWS_TITLE_COLUMN = 51752;
 
 constexpr int kTipLength = 80;
-
-CString Str(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 // Text of a fixed-size field (up to its first NUL).
 CString Field(const char* text, size_t size) { return CString(text, static_cast<int>(strnlen(text, size))); }
@@ -470,9 +465,9 @@ void CSymbolNewsList::AskLayout() {
 
 void CSymbolNewsList::SetupColumns() {
     RemoveAllColumns();
-    AddColumn(Str(IDS_NEWS_MARK_COLUMN), 0);
-    AddColumn(Str(IDS_NEWS_TIME_COLUMN), 0);
-    AddColumn(Str(IDS_NEWS_TITLE_COLUMN), 0);
+    AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_MARK_COLUMN), 0);
+    AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TIME_COLUMN), 0);
+    AddColumn(CStrUtil::LoadResourceString(IDS_NEWS_TITLE_COLUMN), 0);
     SetHeaderShown(FALSE);
     SetResizable(FALSE);
     SetFixedColumnCount(3);
