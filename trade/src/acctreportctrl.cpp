@@ -1,0 +1,363 @@
+// The account-query report grid: drawing with the custom header, column
+// fitting, scrolling through the window's own scroll bar with a notice to
+// the parent, header clicks with the sort hooks, and the record cursor.
+#include "trade/acctreportctrl.h"
+
+#include "qvreport/customheader.h"
+#include "qvreport/datreportctrl.h"
+#include "win32/commctrl.h"
+#include "win32/wnddc.h"
+#include "zirevu/textutil.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+IMPLEMENT_DYNCREATE(CAuthMatchReportCtrl, CXTPReportControl)
+
+BEGIN_MESSAGE_MAP(CAuthMatchReportCtrl, CXTPReportControl)
+    ON_WM_KEYDOWN()
+    ON_WM_VSCROLL()
+    ON_WM_MOUSEWHEEL()
+    ON_WM_LBUTTONUP()
+END_MESSAGE_MAP()
+
+namespace {
+
+// Room for the sort triangle beside a caption.
+constexpr int kSortTriangleRoom = 27;
+// Padding of an auto-size column beyond its widest text.
+constexpr int kAutoSizePadding = 6;
+
+CCustomReportHeader* CustomHeaderOf(const CXTPReportControl* pControl) {
+    return dynamic_cast<CCustomReportHeader*>(pControl->GetReportHeader());
+}
+
+} // namespace
+
+CAuthMatchReportCtrl::CAuthMatchReportCtrl() = default;
+CAuthMatchReportCtrl::~CAuthMatchReportCtrl() = default;
+
+// ---------------------------------------------------------------------------
+// Drawing
+
+void CAuthMatchReportCtrl::OnDraw(CDC* pDC) {
+    if (!pDC) return;
+    GetScreenRowsCount();  // lays the control out when it is due
+    if (GetSafeHwnd() && (GetExStyle() & WS_EX_RTLREADING)) pDC->SetTextAlign(TA_RTLREADING);
+
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    CXTPReportPaintManager* pm = GetPaintManager();
+    pDC->FillSolidRect(&rcClient, pm->GetControlBackColor(this));
+
+    CCustomReportHeader* header = CustomHeaderOf(this);
+    if (header) {
+        if (IsHeaderVisible()) {
+            // The header as wide as its columns, scrolled with the rows.
+            CRect rcHeader = GetHeaderRectangle();
+            rcHeader.left -= GetHScrollPos();
+            rcHeader.right = rcHeader.left + header->GetWidth();
+            header->Draw(pDC, rcHeader, GetHScrollPos());
+        }
+        if (IsGroupByVisible()) header->DrawGroupByControl(pDC, GetGroupByRectangle());
+    }
+    CRect rcRows = GetReportRectangle();
+    DrawRows(pDC, rcRows);
+    CRect rcFooter = GetFooterRectangle();
+    if (header && rcFooter.Height() > 0) header->DrawFooter(pDC, rcFooter, GetHScrollPos());
+    if (GetReportHeader() && GetReportHeader()->GetDropMarkerIndex() != -1) DrawDropMarker(pDC);
+}
+
+CXTPReportRow* CAuthMatchReportCtrl::CreateRow() { return new CDatReportRow; }
+
+// ---------------------------------------------------------------------------
+// Column fitting
+
+std::vector<CXTPReportColumn*> CAuthMatchReportCtrl::GetVisibleColumnList() const {
+    std::vector<CXTPReportColumn*> out;
+    CXTPReportColumns* cols = GetColumns();
+    if (!cols) return out;
+    const int n = cols->GetVisibleColumnsCount();
+    out.reserve(static_cast<size_t>(n));
+    for (int i = 0; i < n; ++i)
+        if (CXTPReportColumn* c = cols->GetVisibleAt(i)) out.push_back(c);
+    return out;
+}
+
+ColumnWidths CAuthMatchReportCtrl::CalcColumnWidths(const std::vector<CXTPReportColumn*>& visibleColumns) {
+    ColumnWidths result;
+    CXTPReportPaintManager* pm = GetPaintManager();
+    CXTPReportRecords* records = GetRecords();
+    if (!pm || !records || visibleColumns.empty()) return result;
+
+    CClientDC dc(GetSafeHwnd() ? this : nullptr);
+    // Header and cells share one font in the report windows: both are
+    // measured in the header font.
+    CFont* oldFont = dc.SelectObject(pm->GetCaptionFont());
+    // Texts repeat across a day's records (prices, kinds, sides): each
+    // distinct text is measured once.
+    std::unordered_map<std::string, int> measured;
+    auto extentOf = [&](const CString& text) -> int {
+        if (text.IsEmpty()) return 0;
+        auto [it, fresh] = measured.try_emplace(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), 0);
+        if (fresh) it->second = dc.GetTextExtent(text).cx;
+        return it->second;
+    };
+
+    const int recordCount = records->GetCount();
+    result.Widths.reserve(visibleColumns.size());
+    for (CXTPReportColumn* col : visibleColumns) {
+        int width = extentOf(col->GetCaption());
+        if (col->GetIconID() != XTP_REPORT_NOICON)
+            width += pm->DrawBitmap(nullptr, this, col->GetRect(), col->GetIconID()).cx + 2;
+        if (col->IsSorted()) width += kSortTriangleRoom;
+        for (int r = 0; r < recordCount; ++r) {
+            CXTPReportRecord* rec = records->GetAt(r);
+            CXTPReportRecordItem* item = rec ? rec->GetItem(col) : nullptr;
+            if (!item) continue;
+            width = std::max(width, extentOf(CNumberUtil::ConvertNumber(item->GetCaption(col), -1)));
+        }
+        if (!col->IsAutoSize() || width == 0) width = std::max(width, col->GetWidth());
+        if (col->IsAutoSize()) {
+            width += kAutoSizePadding;
+            ++result.AutoSizeCount;
+        }
+        result.Widths.push_back(width);
+    }
+    dc.SelectObject(oldFont);
+    return result;
+}
+
+bool CAuthMatchReportCtrl::FitColumns(bool bFill, const std::vector<std::pair<int, int>>& shrinkable, bool bListForm) {
+    std::vector<CXTPReportColumn*> visible = GetVisibleColumnList();
+    ColumnWidths fit = CalcColumnWidths(visible);
+    if (fit.Widths.empty()) return false;
+    CRect rcClient;
+    GetClientRect(&rcClient);
+    int spare = rcClient.Width();
+    for (int w : fit.Widths) spare -= w;
+
+    auto visibleIndexOf = [&](int nItemIndex) -> int {
+        for (size_t i = 0; i < visible.size(); ++i)
+            if (visible[i]->GetItemIndex() == nItemIndex) return static_cast<int>(i);
+        return -1;
+    };
+    if (spare <= 0) {
+        if (!bListForm) {
+            const auto& [item, minimum] = shrinkable.front();
+            int v = visibleIndexOf(item);
+            if (v >= 0) fit.Widths[static_cast<size_t>(v)] = std::max(fit.Widths[static_cast<size_t>(v)] + spare, minimum);
+        } else {
+            for (const auto& [item, minimum] : shrinkable) {
+                int v = visibleIndexOf(item);
+                if (v < 0) continue;
+                int& w = fit.Widths[static_cast<size_t>(v)];
+                spare += w;
+                w = std::max(minimum, spare);
+                spare -= minimum;
+                if (spare >= 0) break;
+            }
+        }
+    } else if (bFill && fit.AutoSizeCount > 0) {
+        const int share = spare / fit.AutoSizeCount;
+        int extra = spare % fit.AutoSizeCount;
+        for (size_t i = 0; i < visible.size(); ++i) {
+            if (!visible[i]->IsAutoSize()) continue;
+            fit.Widths[i] += share + (extra > 0 ? 1 : 0);
+            if (extra > 0) --extra;
+        }
+    }
+
+    BeginUpdate();
+    // The fitted widths are final: the header must not share the width out
+    // again by its own rule.
+    if (CXTPReportHeader* header = GetReportHeader()) header->SetAutoColumnSizing(FALSE);
+    for (size_t i = 0; i < visible.size(); ++i)
+        if (visible[i]->IsAutoSize()) visible[i]->SetWidth(fit.Widths[i]);
+    if (m_bVScrollBarVisible && m_bHScrollBarVisible && spare >= ::GetSystemMetrics(SM_CXVSCROLL)) {
+        // The columns fit beside the vertical bar: the layout that follows
+        // shows again only the bars it needs.
+        for (int bar : {SB_VERT, SB_HORZ}) {
+            EnableScrollBar(bar, ESB_DISABLE_BOTH);
+            ShowScrollBar(static_cast<UINT>(bar), FALSE);
+            (bar == SB_VERT ? m_bVScrollBarVisible : m_bHScrollBarVisible) = FALSE;
+        }
+    }
+    EndUpdate();
+    return true;
+}
+
+void CAuthMatchReportCtrl::AdjustColWidth(bool bFill, const std::vector<std::pair<int, int>>& shrinkable) {
+    CRect rcClient;
+    if (!GetSafeHwnd()) return;
+    GetClientRect(&rcClient);
+    if (rcClient.IsRectEmpty()) return;
+    if (!FitColumns(bFill, shrinkable, true)) return;
+    // Scroll bars that came or went changed the client width: once more.
+    if (GetReportHeader() && GetReportHeader()->GetWidth() != GetReportRectangle().Width())
+        FitColumns(bFill, shrinkable, true);
+}
+
+void CAuthMatchReportCtrl::AdjustColWidth(bool bFill, std::pair<int, int> shrinkable) {
+    CRect rcClient;
+    if (!GetSafeHwnd()) return;
+    GetClientRect(&rcClient);
+    if (rcClient.IsRectEmpty()) return;
+    const std::vector<std::pair<int, int>> one{shrinkable};
+    if (!FitColumns(bFill, one, false)) return;
+    if (GetReportHeader() && GetReportHeader()->GetWidth() != GetReportRectangle().Width())
+        FitColumns(bFill, one, false);
+}
+
+// ---------------------------------------------------------------------------
+// Reset
+
+void CAuthMatchReportCtrl::Clear() {
+    ResetContent(FALSE);
+    GetColumns()->Clear();
+    OnColumnsChanged(0, nullptr);
+    m_nTopRow = 0;
+    if (GetSafeHwnd()) {
+        SCROLLINFO si{};
+        si.cbSize = sizeof(si);
+        si.fMask = SIF_ALL;
+        SetScrollInfo(SB_VERT, &si, TRUE);
+        m_bVScrollBarVisible = FALSE;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Scrolling
+
+void CAuthMatchReportCtrl::NotifyScrolled() {
+    CWnd* parent = GetParent();
+    if (!parent || !parent->GetSafeHwnd()) return;
+    parent->Invalidate(TRUE);
+    parent->PostMessage(WM_AUTHMATCH_SCROLLED, 0, 0);
+}
+
+void CAuthMatchReportCtrl::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
+    UINT message = 0;
+    UINT code = 0;
+    switch (nChar) {
+    case VK_PRIOR: message = WM_VSCROLL, code = SB_PAGEUP; break;
+    case VK_NEXT: message = WM_VSCROLL, code = SB_PAGEDOWN; break;
+    case VK_END: message = WM_VSCROLL, code = SB_BOTTOM; break;
+    case VK_HOME: message = WM_VSCROLL, code = SB_TOP; break;
+    case VK_LEFT: message = WM_HSCROLL, code = SB_LINELEFT; break;
+    case VK_UP: message = WM_VSCROLL, code = SB_LINEUP; break;
+    case VK_RIGHT: message = WM_HSCROLL, code = SB_LINERIGHT; break;
+    case VK_DOWN: message = WM_VSCROLL, code = SB_LINEDOWN; break;
+    default: break;
+    }
+    if (message == 0) {
+        CXTPReportControl::OnKeyDown(nChar, nRepCnt, nFlags);
+        return;
+    }
+    SendMessage(message, MAKEWPARAM(code, 0), 0);
+    // The scroll keys only scroll: the kit's own handling of them would move
+    // the (unshown) focused row and scroll a second time.
+    CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+void CAuthMatchReportCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar) {
+    if (pScrollBar) {
+        CWnd::OnVScroll(nSBCode, nPos, pScrollBar);
+        return;
+    }
+    SCROLLINFO si{};
+    si.cbSize = sizeof(si);
+    si.fMask = SIF_ALL;
+    if (!GetScrollInfo(SB_VERT, &si, SIF_ALL)) return;
+    const int top = GetTopRowIndex();
+    const int limit = std::max(si.nMin, si.nMax - std::max(static_cast<int>(si.nPage) - 1, 0));
+    const int page = static_cast<int>(si.nPage);
+    int next = top;
+    switch (nSBCode) {
+    case SB_LINEUP: next = std::max(top - 1, 0); break;
+    case SB_LINEDOWN: next = std::min(top + 1, limit); break;
+    case SB_PAGEUP: next = std::max(top - page, 0); break;
+    case SB_PAGEDOWN: next = std::min(top + page, limit); break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK:
+        // The message carries 16 bits; the bar's own tracking position is
+        // whole.
+        next = static_cast<int>(nPos);
+        if (si.nTrackPos > 0xFFFF && (si.nTrackPos & 0xFFFF) == static_cast<int>(nPos)) next = si.nTrackPos;
+        break;
+    case SB_TOP: next = 0; break;
+    case SB_BOTTOM: next = limit; break;
+    default: break;
+    }
+    SetTopRow(next);
+    NotifyScrolled();
+    CWnd::OnVScroll(nSBCode, nPos, nullptr);
+}
+
+BOOL CAuthMatchReportCtrl::OnMouseWheel(UINT nFlags, short zDelta, CPoint pt) {
+    BOOL result = CXTPReportControl::OnMouseWheel(nFlags, zDelta, pt);
+    NotifyScrolled();
+    return result;
+}
+
+void CAuthMatchReportCtrl::OnLButtonUp(UINT nFlags, CPoint point) {
+    if (!GetSafeHwnd()) return;
+    if (CCustomReportHeader* header = CustomHeaderOf(this)) header->DoSortPre();
+    CXTPReportControl::OnLButtonUp(nFlags, point);
+    if (!GetSafeHwnd()) return;
+    if (CCustomReportHeader* header = CustomHeaderOf(this)) header->DoSortPos();
+    CXTPReportHeader* header = GetReportHeader();
+    if (header && header->HitTest(point)) SendNotifyMessage(AUTHMATCH_NM_HEADERCLICK);
+}
+
+// ---------------------------------------------------------------------------
+// Record cursor
+
+void CReportRecordCursor::SeekRow(int nFrom) {
+    m_pRow = nullptr;
+    m_pRecord = nullptr;
+    const int n = m_pRows ? m_pRows->GetCount() : 0;
+    for (m_nPos = std::max(nFrom, 0); m_nPos < n; ++m_nPos) {
+        CXTPReportRow* row = m_pRows->GetAt(m_nPos);
+        if (row && row->GetRecord()) {  // group rows hold no record
+            m_pRow = row;
+            m_pRecord = row->GetRecord();
+            return;
+        }
+    }
+}
+
+void CReportRecordCursor::Next() {
+    if (!IsValid()) return;
+    if (m_pRow) {
+        SeekRow(m_nPos + 1);
+        return;
+    }
+    m_pRecord = nullptr;
+    const int n = m_pRecords ? m_pRecords->GetCount() : 0;
+    while (++m_nPos < n)
+        if ((m_pRecord = m_pRecords->GetAt(m_nPos)) != nullptr) return;
+}
+
+CReportRecordCursor BeginRecords(CXTPReportControl* pControl) {
+    CReportRecordCursor c;
+    if (!pControl) return c;
+    c.m_pRows = pControl->GetRows();
+    c.m_pRecords = pControl->GetRecords();
+    if (c.m_pRows && c.m_pRows->GetCount() > 0) {
+        c.SeekRow(0);
+        return c;
+    }
+    const int n = c.m_pRecords ? c.m_pRecords->GetCount() : 0;
+    for (c.m_nPos = 0; c.m_nPos < n; ++c.m_nPos)
+        if ((c.m_pRecord = c.m_pRecords->GetAt(c.m_nPos)) != nullptr) break;
+    return c;
+}
+
+CReportRecordCursor EndRecords(CXTPReportControl* pControl) {
+    CReportRecordCursor c;
+    if (!pControl) return c;
+    c.m_pRows = pControl->GetRows();
+    c.m_pRecords = pControl->GetRecords();
+    return c;
+}
