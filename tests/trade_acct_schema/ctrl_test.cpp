@@ -212,6 +212,16 @@ TEST_F(ReportCtrlTest, ScrollMessagesAndTheWheelTellTheOwner) {
     EXPECT_EQ(owner.Count(Mark::kScrolledMark), 1);
 }
 
+TEST_F(ReportCtrlTest, ThumbPositionsBeyond32767Rows) {
+    CAuthMatchReportCtrl ctrl;
+    CreateControl(ctrl, 300, 200);
+    FillRows(ctrl, 40000);
+    // The message's 16 bits are read unsigned (a signed read would scroll to
+    // the top).
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_THUMBPOSITION, 35000), 0);
+    EXPECT_EQ(TopRow(ctrl), 35000);
+}
+
 TEST_F(ReportCtrlTest, HeaderClickSortsAndNotifiesButNotOverTheEmptyHeader) {
     CAuthMatchReportCtrl ctrl;
     CreateControl(ctrl, 1200, 200);
@@ -362,4 +372,79 @@ TEST_F(ReportCtrlTest, PictureOfAStockFillReport) {
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
     if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
         EXPECT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), (std::string(dir) + "/acct_match_report.png").c_str()));
+}
+
+TEST_F(ReportCtrlTest, HiddenColumnAndHeaderSortSurviveReopening) {
+    CMatchSortData schema;
+    const ReportKeyList& keys = schema.GetColumnKeys();
+    auto open = [&](CAuthMatchReportCtrl& ctrl, const CString& layout, bool bySymbol, UINT id) {
+        CreateControl(ctrl, 1200, 200, id);
+        CString record;
+        FindLayoutRecord(layout, schema.GetName(bySymbol), schema.GetCloseTag(bySymbol), record);
+        const std::vector<SorvikFieldReport> table =
+            MakeAcctColumnTable(AcctReportKind::MatchSort, ReadLayoutVisibility(record, keys));
+        ASSERT_TRUE(CCustomReportHeader::InitHeader(&ctrl, table.data(), static_cast<int>(table.size())));
+        dynamic_cast<CCustomReportHeader*>(ctrl.GetReportHeader())->SetAscendingFirst(FALSE);
+        ApplyLayoutSort(&ctrl, ParseLayoutSort(record, keys));
+        ctrl.AddRecord(Row({"09:01:00", "A0001", "2330"}));
+        ctrl.AddRecord(Row({"09:02:00", "A0002", "2317"}));
+        ctrl.Populate();
+        ctrl.AdjustColWidth(true, {-1, 10});
+        ctrl.UpdateWindow();
+    };
+    auto save = [&](CAuthMatchReportCtrl& ctrl, const CString& layout, bool bySymbol) {
+        return MergeLayoutRecord(layout,
+                                 BuildLayoutRecord(&ctrl, schema.GetName(bySymbol), schema.GetCloseTag(bySymbol), keys),
+                                 schema.GetName(bySymbol), schema.GetCloseTag(bySymbol));
+    };
+
+    // Sorted by time: the column menu hides NOTE, a header click sorts by the
+    // order number (descending first); the layout is saved.
+    CString layout;
+    {
+        CAuthMatchReportCtrl ctrl;
+        open(ctrl, layout, false, 9714);
+        ctrl.GetColumns()->Find(4)->SetVisible(FALSE);
+        ctrl.AdjustColWidth(true, {-1, 10});
+        ctrl.UpdateWindow();
+        const CPoint onNo = ctrl.GetColumns()->Find(1)->GetRect().CenterPoint();
+        win32ui::SimulateMouse(ctrl.m_hWnd, WM_LBUTTONDOWN, onNo.x, onNo.y, MK_LBUTTON);
+        win32ui::SimulateMouse(ctrl.m_hWnd, WM_LBUTTONUP, onNo.x, onNo.y, 0);
+        win32ui::PumpPendingMessages();
+        ASSERT_EQ(owner.events.back(), AUTHMATCH_NM_HEADERCLICK);
+        layout = save(ctrl, layout, false);
+    }
+    // Reopened sorted by time: NOTE hidden, sorted by number descending.
+    {
+        CAuthMatchReportCtrl ctrl;
+        open(ctrl, layout, false, 9714);
+        EXPECT_FALSE(ctrl.GetColumns()->Find(4)->IsVisible());
+        EXPECT_EQ(ctrl.GetColumns()->GetVisibleColumnsCount(), 12);
+        auto* header = dynamic_cast<CCustomReportHeader*>(ctrl.GetReportHeader());
+        EXPECT_EQ(header->GetSortItem(), 1);
+        EXPECT_EQ(header->GetSortStatus(), -1);
+        EXPECT_EQ(ctrl.GetRows()->GetAt(0)->GetRecord()->GetItem(1)->GetCaption(nullptr), "A0002");
+        // The symbol sort has a record of its own: saving it leaves the time
+        // sort's record as it was.
+        ApplyLayoutSort(&ctrl, {2, 1});
+        ctrl.GetColumns()->Find(4)->SetVisible(TRUE);
+        const CString before = layout;
+        layout = save(ctrl, layout, true);
+        EXPECT_EQ(layout.Left(before.GetLength()), before);
+    }
+    // Reopened sorted by symbol: everything shown, sorted by symbol.
+    {
+        CAuthMatchReportCtrl ctrl;
+        open(ctrl, layout, true, 9714);
+        EXPECT_EQ(ctrl.GetColumns()->GetVisibleColumnsCount(), 13);
+        EXPECT_EQ(dynamic_cast<CCustomReportHeader*>(ctrl.GetReportHeader())->GetSortItem(), 2);
+        EXPECT_EQ(ctrl.GetRows()->GetAt(0)->GetRecord()->GetItem(2)->GetCaption(nullptr), "2317");
+    }
+    // A damaged layout text opens with the defaults.
+    {
+        CAuthMatchReportCtrl ctrl;
+        open(ctrl, "CMatchSortDataTime,TIME,0,NO,", false, 9714);
+        EXPECT_EQ(ctrl.GetColumns()->GetVisibleColumnsCount(), 13);
+        EXPECT_EQ(ctrl.GetColumns()->GetSortOrder()->GetCount(), 0);
+    }
 }

@@ -10,6 +10,9 @@
 #include "zirevu/textutil.h"
 
 #include <algorithm>
+#include <array>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 IMPLEMENT_DYNCREATE(CAuthMatchReportCtrl, CXTPReportControl)
@@ -84,6 +87,109 @@ std::vector<CXTPReportColumn*> CAuthMatchReportCtrl::GetVisibleColumnList() cons
     return out;
 }
 
+namespace {
+
+// The shown text of a cell: numbers with thousands separators. Only a text of
+// digits, signs, points and blanks can be a plain number; any other text
+// comes back from the conversion as it is, and so does a number of at most
+// three whole digits without blanks or '+' ("-12.5", "214.50"): neither is
+// converted.
+CString ShownCellText(CString caption) {
+    const int n = caption.GetLength();
+    int wholeDigits = 0;
+    bool seenPoint = false;
+    bool asItIs = n > 0;
+    for (int i = 0; i < n; ++i) {
+        const char c = caption[i];
+        if (c >= '0' && c <= '9') {
+            if (!seenPoint) ++wholeDigits;
+        } else if (c == '.' && !seenPoint && wholeDigits > 0) {
+            seenPoint = true;
+        } else if (c == '-' && i == 0) {
+        } else if (c == '.' || c == '-' || c == '+' || c == ' ' || c == '\t') {
+            asItIs = false;
+        } else {
+            return caption;
+        }
+    }
+    if (asItIs && wholeDigits >= 1 && wholeDigits <= 3 && caption[n - 1] != '.') return caption;
+    return CNumberUtil::ConvertNumber(caption, -1);
+}
+
+// Text widths in one font for the column fitting. A day's report holds
+// thousands of distinct cell texts (times, order numbers, prices); shaping
+// each of them would take far longer than the fitting may. Texts of plain
+// ASCII are first estimated from the advances of their characters (measured
+// ten at a time, so the estimate is within a fraction of a pixel per
+// character); only the texts whose estimate comes near a column's widest are
+// measured whole. Other texts (names, kinds) are few and measured whole,
+// each once.
+class CFitMeasure {
+public:
+    explicit CFitMeasure(CDC& dc) : m_dc(dc) { m_advance10.fill(-1); }
+
+    // The exact width of a text.
+    int Exact(const CString& text) {
+        if (text.IsEmpty()) return 0;
+        auto [it, fresh] = m_exact.try_emplace(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), 0);
+        if (fresh) it->second = m_dc.GetTextExtent(text).cx;
+        return it->second;
+    }
+    // Ten times the estimated width of an ASCII text; false for other texts.
+    bool Estimate10(const CString& text, int& estimate10) {
+        estimate10 = 0;
+        for (int i = 0; i < text.GetLength(); ++i) {
+            const unsigned char c = static_cast<unsigned char>(text[i]);
+            if (c < 0x20 || c >= 0x7F) return false;
+            int& adv = m_advance10[c];
+            if (adv < 0) adv = m_dc.GetTextExtent(CString(static_cast<char>(c), 10)).cx;
+            estimate10 += adv;
+        }
+        return true;
+    }
+
+private:
+    CDC& m_dc;
+    std::array<int, 128> m_advance10{};
+    std::unordered_map<std::string, int> m_exact;
+};
+
+// The widest of a column's cell texts.
+class CWidestText {
+public:
+    explicit CWidestText(CFitMeasure& measure) : m_measure(measure) {}
+
+    void Add(const CString& text) {
+        int est10 = 0;
+        if (!m_measure.Estimate10(text, est10)) {
+            m_widest = std::max(m_widest, m_measure.Exact(text));
+            return;
+        }
+        if (est10 < m_bestEstimate10 - kTolerance10) return;
+        if (est10 > m_bestEstimate10) {
+            m_bestEstimate10 = est10;
+            m_candidates.erase(m_candidates.begin(), m_candidates.lower_bound(est10 - kTolerance10));
+        }
+        // One text per estimate: texts of equal estimate measure the same
+        // but for kerning, which stays far below a pixel per character pair.
+        m_candidates.try_emplace(est10, text);
+    }
+    int Widest() {
+        for (const auto& [est10, text] : m_candidates) m_widest = std::max(m_widest, m_measure.Exact(text));
+        return m_widest;
+    }
+
+private:
+    // Texts estimated within 4 pixels of the widest are measured whole.
+    static constexpr int kTolerance10 = 40;
+    CFitMeasure& m_measure;
+    int m_widest = 0;
+    int m_bestEstimate10 = 0;
+    std::map<int, CString> m_candidates;
+};
+
+} // namespace
+
 ColumnWidths CAuthMatchReportCtrl::CalcColumnWidths(const std::vector<CXTPReportColumn*>& visibleColumns) {
     ColumnWidths result;
     CXTPReportPaintManager* pm = GetPaintManager();
@@ -94,29 +200,21 @@ ColumnWidths CAuthMatchReportCtrl::CalcColumnWidths(const std::vector<CXTPReport
     // Header and cells share one font in the report windows: both are
     // measured in the header font.
     CFont* oldFont = dc.SelectObject(pm->GetCaptionFont());
-    // Texts repeat across a day's records (prices, kinds, sides): each
-    // distinct text is measured once.
-    std::unordered_map<std::string, int> measured;
-    auto extentOf = [&](const CString& text) -> int {
-        if (text.IsEmpty()) return 0;
-        auto [it, fresh] = measured.try_emplace(std::string(text.GetString(), static_cast<size_t>(text.GetLength())), 0);
-        if (fresh) it->second = dc.GetTextExtent(text).cx;
-        return it->second;
-    };
-
+    CFitMeasure measure(dc);
     const int recordCount = records->GetCount();
     result.Widths.reserve(visibleColumns.size());
     for (CXTPReportColumn* col : visibleColumns) {
-        int width = extentOf(col->GetCaption());
+        int width = measure.Exact(col->GetCaption());
         if (col->GetIconID() != XTP_REPORT_NOICON)
             width += pm->DrawBitmap(nullptr, this, col->GetRect(), col->GetIconID()).cx + 2;
         if (col->IsSorted()) width += kSortTriangleRoom;
+        CWidestText widest(measure);
         for (int r = 0; r < recordCount; ++r) {
             CXTPReportRecord* rec = records->GetAt(r);
             CXTPReportRecordItem* item = rec ? rec->GetItem(col) : nullptr;
-            if (!item) continue;
-            width = std::max(width, extentOf(CNumberUtil::ConvertNumber(item->GetCaption(col), -1)));
+            if (item) widest.Add(ShownCellText(item->GetCaption(col)));
         }
+        width = std::max(width, widest.Widest());
         if (!col->IsAutoSize() || width == 0) width = std::max(width, col->GetWidth());
         if (col->IsAutoSize()) {
             width += kAutoSizePadding;
@@ -280,10 +378,10 @@ void CAuthMatchReportCtrl::OnVScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrol
     case SB_PAGEDOWN: next = std::min(top + page, limit); break;
     case SB_THUMBPOSITION:
     case SB_THUMBTRACK:
-        // The message carries 16 bits; the bar's own tracking position is
-        // whole.
-        next = static_cast<int>(nPos);
-        if (si.nTrackPos > 0xFFFF && (si.nTrackPos & 0xFFFF) == static_cast<int>(nPos)) next = si.nTrackPos;
+        // The message carries 16 bits of the position; the bar's tracking
+        // position is whole when it has the same low bits.
+        next = static_cast<int>(nPos & 0xFFFF);
+        if ((si.nTrackPos & 0xFFFF) == next) next = si.nTrackPos;
         break;
     case SB_TOP: next = 0; break;
     case SB_BOTTOM: next = limit; break;
