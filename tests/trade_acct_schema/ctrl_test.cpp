@@ -99,6 +99,19 @@ TEST_F(ReportCtrlTest, CellTextsWidenTheirColumnAndHiddenColumnsAreLeftOut) {
     EXPECT_EQ(fit.Widths, (std::vector<int>{std::max(TextWidth(ctrl, "商品"), TextWidth(ctrl, "聯發科")) + 6,
                                             std::max(TextWidth(ctrl, "成交價"), TextWidth(ctrl, "1,234,567")) + 6}));
     EXPECT_EQ(fit.AutoSizeCount, 2);
+    // The widest text is found among texts of every shape: narrow letters,
+    // wide letters, digits, names.
+    CAuthMatchReportCtrl shapes;
+    CreateControl(shapes, 600, 200, 9716);
+    AddColumn(shapes, 0, "", 40, TRUE);
+    const char* texts[] = {"iiiiiiiiiiii", "WWWWWW", "mmmmmmm", "8888888", "1,111,111", "鴻海"};
+    int widest = 0;
+    for (const char* t : texts) {
+        shapes.AddRecord(Row({t}));
+        widest = std::max(widest, TextWidth(shapes, t));
+    }
+    shapes.Populate();
+    EXPECT_EQ(shapes.CalcColumnWidths(shapes.GetVisibleColumnList()).Widths, std::vector<int>{widest + 6});
     // A sorted column keeps room for its triangle.
     ctrl.GetColumns()->GetSortOrder()->Add(ctrl.GetColumns()->Find(1), TRUE);
     EXPECT_EQ(ctrl.CalcColumnWidths(ctrl.GetVisibleColumnList()).Widths[1],
@@ -447,4 +460,28 @@ TEST_F(ReportCtrlTest, HiddenColumnAndHeaderSortSurviveReopening) {
         EXPECT_EQ(ctrl.GetColumns()->GetVisibleColumnsCount(), 13);
         EXPECT_EQ(ctrl.GetColumns()->GetSortOrder()->GetCount(), 0);
     }
+}
+
+TEST_F(ReportCtrlTest, PictureOfAnInventoryReportWithItsTwoLevelHeader) {
+    CAuthMatchReportCtrl ctrl;
+    CreateControl(ctrl, 1280, 160);
+    ctrl.SetPaintManager(new CReportDatRepPaintMgr);
+    int nTree = 0, nColumns = 0;
+    const TreeReportHeaderField* tree = GetStoreQueryTreeHeader(&nTree);
+    const SorvikFieldReport* columns = GetAcctColumnTable(AcctReportKind::StoreQuery, &nColumns);
+    ASSERT_TRUE(CTreeReportHeader::InitTreeReportHeader(&ctrl, tree, nTree, columns, nColumns));
+    ctrl.AddRecord(Row({"2330 台積電", "1,090.00", "+0.46%", "2,000", "1,000", "0", "3,000", "3,000", "0", "0", "0",
+                        "0", "0", "0", "0", "0", "0", "0", "0"}));
+    ctrl.AddRecord(Row({"2317 鴻海", "215.00", "-0.23%", "0", "0", "0", "0", "0", "5,000", "3,000", "0", "8,000",
+                        "8,000", "0", "0", "0", "0", "0", "0"}));
+    ctrl.Populate();
+    ctrl.AdjustColWidth(true, {-1, 10});
+    ctrl.UpdateWindow();
+    CRect client;
+    ctrl.GetClientRect(&client);
+    EXPECT_EQ(ctrl.GetReportHeader()->GetWidth(), client.Width());
+    const std::string path = home.str() + "/acct_store_report.png";
+    ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+        EXPECT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), (std::string(dir) + "/acct_store_report.png").c_str()));
 }
