@@ -149,6 +149,24 @@ TEST_F(ReportCtrlTest, OverflowIsTakenFromTheShrinkableColumnDownToItsMinimum) {
     EXPECT_FALSE(ctrl.IsHScrollVisible());
 }
 
+TEST_F(ReportCtrlTest, FittingDropsTheHorizontalBarAndKeepsTheVerticalOne) {
+    CAuthMatchReportCtrl ctrl;
+    CreateControl(ctrl, 300, 200);
+    FillRows(ctrl, 100);
+    ctrl.GetReportHeader()->SetAutoColumnSizing(FALSE);
+    ctrl.GetColumns()->GetAt(0)->SetWidth(900);
+    ctrl.UpdateWindow();
+    ASSERT_TRUE(ctrl.IsVScrollVisible());
+    ASSERT_TRUE(ctrl.IsHScrollVisible());
+    ctrl.AdjustColWidth(true, {-1, 10});
+    EXPECT_TRUE(ctrl.IsVScrollVisible());
+    EXPECT_FALSE(ctrl.IsHScrollVisible());
+    EXPECT_EQ(ctrl.GetReportHeader()->GetWidth(), ctrl.GetReportRectangle().Width());
+    // The vertical bar still scrolls.
+    ctrl.SendMessage(WM_VSCROLL, MAKEWPARAM(SB_LINEDOWN, 0), 0);
+    EXPECT_EQ(TopRow(ctrl), 1);
+}
+
 TEST_F(ReportCtrlTest, OverflowIsTakenFromAListOfColumnsInOrder) {
     CAuthMatchReportCtrl ctrl;
     CreateControl(ctrl, 500, 200);
