@@ -214,6 +214,9 @@ TEST_F(SchemaTest, SavingTwiceLeavesOneRecordAtTheEnd) {
     CString found;
     EXPECT_EQ(FindLayoutRecord(layout, query.GetName(), query.GetCloseTag(), found), s1.GetLength());
     EXPECT_EQ(found, q2);
+    // A text holding the kind twice keeps only the new record of it.
+    layout = MergeLayoutRecord(q1 + s1 + q1, q2, query.GetName(), query.GetCloseTag());
+    EXPECT_EQ(Str(layout), Str(s1 + q2));
 }
 
 TEST_F(SchemaTest, OpenInterestKindsKeepSeparateRecords) {

@@ -360,10 +360,12 @@ int FindLayoutRecord(const CString& layout, const CString& name, const CString& 
 
 CString MergeLayoutRecord(const CString& layout, const CString& record, const CString& name, const CString& closeTag) {
     if (layout.IsEmpty()) return record;
-    CString old;
-    int pos = FindLayoutRecord(layout, name, closeTag, old);
+    // Every old record of the kind goes (a text may hold more than one if it
+    // was written elsewhere), so the new record is the one found next time.
     CString out = layout;
-    if (pos >= 0) out = layout.Left(pos) + layout.Mid(pos + old.GetLength());
+    CString old;
+    for (int pos = FindLayoutRecord(out, name, closeTag, old); pos >= 0; pos = FindLayoutRecord(out, name, closeTag, old))
+        out = out.Left(pos) + out.Mid(pos + old.GetLength());
     return out + record;
 }
 

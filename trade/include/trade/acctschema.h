@@ -152,7 +152,7 @@ CString BuildSortPart(CXTPReportControl* pControl, const ReportKeyList& keys);
 // record's text (name to ';' inclusive) in `record`; -1 (record empty) when
 // the text holds no whole record of that kind.
 int FindLayoutRecord(const CString& layout, const CString& name, const CString& closeTag, CString& record);
-// The layout text with the kind's old record taken out and the new record
+// The layout text with the kind's old record(s) taken out and the new record
 // appended at the end.
 CString MergeLayoutRecord(const CString& layout, const CString& record, const CString& name, const CString& closeTag);
 // The sort column of a record: (-1, 0) without a sort part, with ",0_", or
