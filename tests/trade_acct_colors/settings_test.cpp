@@ -23,6 +23,12 @@ TEST(ReportFrameSettings, WithoutAFrameNothingIsKept) {
     settings.SetReportSymbol(nullptr, "2330.TW");
     EXPECT_EQ(settings.GetMatchPage(nullptr), 0);
     EXPECT_TRUE(settings.GetReportSymbol(nullptr).IsEmpty());
+
+    // A window that is not a main frame (the frame manager) counts as none.
+    CWnd other;
+    settings.SetMatchPage(&other, 3);
+    EXPECT_EQ(settings.GetMatchPage(&other), 0);
+    EXPECT_EQ(settings.GetMatchColorSet(&other), 0);
 }
 
 class ReportFrameSettingsOfFrame : public ::testing::Test {

@@ -3,26 +3,40 @@
 
 #include "app/mainframe.h"
 
-int CReportFrameSettings::GetMatchColorSet(const CMainFrame* frame) const {
-    return frame ? frame->GetMatchColorSet() : 0;
+namespace {
+
+CMainFrame* AsMainFrame(CWnd* frame) { return dynamic_cast<CMainFrame*>(frame); }
+
+} // namespace
+
+int CReportFrameSettings::GetMatchColorSet(CWnd* frame) const {
+    const CMainFrame* main = AsMainFrame(frame);
+    return main ? main->GetMatchColorSet() : 0;
 }
 
-int CReportFrameSettings::GetMatchPage(const CMainFrame* frame) const { return frame ? frame->GetMatchPage() : 0; }
-
-void CReportFrameSettings::SetMatchPage(CMainFrame* frame, int page) {
-    if (frame) frame->SetMatchPage(page);
+int CReportFrameSettings::GetMatchPage(CWnd* frame) const {
+    const CMainFrame* main = AsMainFrame(frame);
+    return main ? main->GetMatchPage() : 0;
 }
 
-int CReportFrameSettings::GetFXOIPage(const CMainFrame* frame) const { return frame ? frame->GetFxoiPage() : 0; }
-
-void CReportFrameSettings::SetFXOIPage(CMainFrame* frame, int page) {
-    if (frame) frame->SetFxoiPage(page);
+void CReportFrameSettings::SetMatchPage(CWnd* frame, int page) {
+    if (CMainFrame* main = AsMainFrame(frame)) main->SetMatchPage(page);
 }
 
-CString CReportFrameSettings::GetReportSymbol(const CMainFrame* frame) const {
-    return frame ? frame->GetReportSymbol() : CString();
+int CReportFrameSettings::GetFXOIPage(CWnd* frame) const {
+    const CMainFrame* main = AsMainFrame(frame);
+    return main ? main->GetFxoiPage() : 0;
 }
 
-void CReportFrameSettings::SetReportSymbol(CMainFrame* frame, const CString& symbol) {
-    if (frame) frame->SetReportSymbol(symbol);
+void CReportFrameSettings::SetFXOIPage(CWnd* frame, int page) {
+    if (CMainFrame* main = AsMainFrame(frame)) main->SetFxoiPage(page);
+}
+
+CString CReportFrameSettings::GetReportSymbol(CWnd* frame) const {
+    const CMainFrame* main = AsMainFrame(frame);
+    return main ? main->GetReportSymbol() : CString();
+}
+
+void CReportFrameSettings::SetReportSymbol(CWnd* frame, const CString& symbol) {
+    if (CMainFrame* main = AsMainFrame(frame)) main->SetReportSymbol(symbol);
 }

@@ -10,12 +10,12 @@
 // when it is created (an unreadable value gives 0) and saves them when it
 // closes. The application owns the one CReportFrameSettings
 // (CSorvikApp::GetReportFrameSettings). Every operation takes the main frame
-// of the caller's window (GetMainFrameOfWnd) and accepts none: the getters
+// of the caller's window as GetMainFrameOfWnd gives it; a null window, or one
+// that is not a main frame (the frame manager), counts as none: the getters
 // then answer 0 or an empty text and the setters do nothing. User-interface
 // thread only.
 #include "win32/afxwin.h"
 
-class CMainFrame;
 
 class CReportFrameSettings {
 public:
@@ -23,14 +23,14 @@ public:
     CReportFrameSettings(const CReportFrameSettings&) = delete;
     CReportFrameSettings& operator=(const CReportFrameSettings&) = delete;
 
-    int GetMatchColorSet(const CMainFrame* frame) const;
+    int GetMatchColorSet(CWnd* frame) const;
 
-    int GetMatchPage(const CMainFrame* frame) const;
-    void SetMatchPage(CMainFrame* frame, int page);
+    int GetMatchPage(CWnd* frame) const;
+    void SetMatchPage(CWnd* frame, int page);
 
-    int GetFXOIPage(const CMainFrame* frame) const;
-    void SetFXOIPage(CMainFrame* frame, int page);
+    int GetFXOIPage(CWnd* frame) const;
+    void SetFXOIPage(CWnd* frame, int page);
 
-    CString GetReportSymbol(const CMainFrame* frame) const;
-    void SetReportSymbol(CMainFrame* frame, const CString& symbol);
+    CString GetReportSymbol(CWnd* frame) const;
+    void SetReportSymbol(CWnd* frame, const CString& symbol);
 };
