@@ -25,6 +25,7 @@
 #include "app/qvcpathmgr.h"
 #include "common/fontmgr.h"
 #include "common/stockmgr.h"
+#include "trade/acctsettings.h"
 
 #include "msxml/msxml.h"
 #include "qvcommon/qvcommon.h"
@@ -202,6 +203,7 @@ BOOL CSorvikApp::InitInstance() {
     // 35.
     ::SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_ABOVE_NORMAL);
     m_pSalesMenu = std::make_unique<CSalesMenu>();
+    m_pReportSettings = std::make_unique<CReportFrameSettings>();
     return TRUE;
 }
 
@@ -222,6 +224,7 @@ int CSorvikApp::ExitInstance() {
     FiniMiniTarvel();
     // 5.
     m_pSalesMenu.reset();
+    m_pReportSettings.reset();
     // The stock manager normally goes with the frame manager's window.
     delete g_pStockMgr;
     g_pFontMgr->Term();

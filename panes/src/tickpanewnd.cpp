@@ -140,10 +140,19 @@ BOOL CTickPaneWnd::CreateChildObjects() {
         child->SetHtmlSink(nullptr);
         made[static_cast<size_t>(kind - 1)] = child;
     }
+    ReplaceChildObjects(made);
+    return TRUE;
+}
+
+void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
     std::swap(made, m_children);
+    for (CTickChildWnd* child : m_children) {
+        if (!child || !child->GetSafeHwnd()) continue;
+        child->ShowWindow(SW_HIDE);
+        child->OnPaneActivate(FALSE);
+    }
     DestroyChildObjects(made);
     m_position.fill(-1);
-    return TRUE;
 }
 
 // ---- sub-mode list ----

@@ -80,11 +80,14 @@ class StartupFailTest : public StartupTest, public ::testing::WithParamInterface
 } // namespace
 
 TEST_F(StartupTest, StepsRunInOrderAndTheProgramRuns) {
+    EXPECT_EQ(app_->GetReportFrameSettings(), nullptr);
     ASSERT_TRUE(app_->InitInstance());
     ASSERT_NE(app_->GetSalesMenu(), nullptr);
     EXPECT_EQ(app_->GetSalesMenu()->nKind, 2);
+    EXPECT_NE(app_->GetReportFrameSettings(), nullptr) << "made as the last step of the start-up";
     app_->ExitInstance();
     EXPECT_EQ(app_->GetSalesMenu(), nullptr);
+    EXPECT_EQ(app_->GetReportFrameSettings(), nullptr);
     EXPECT_EQ(app_->steps, kFullOrder);
     EXPECT_TRUE(boxes_.empty());
     // Exit recorded the priority class in the per-application key.

@@ -157,6 +157,9 @@ public:
     void SetFxoiPage(int v) { m_fxoiPage = v; }
     int GetMatchColorSet() const { return m_matchColorSet; }
     void SetMatchColorSet(int v) { m_matchColorSet = v; }
+    // The symbol last clicked in a report (not stored).
+    const CString& GetReportSymbol() const { return m_reportSymbol; }
+    void SetReportSymbol(LPCSTR symbol) { m_reportSymbol = symbol ? symbol : ""; }
     int GetShowSync() const { return m_showSync; }
     // The link display: pane frames draw their link-group colours while set.
     void SetShowSync(int on) { m_showSync = on ? 1 : 0; }
@@ -481,6 +484,7 @@ public:
     int m_matchPage = 0;
     int m_fxoiPage = 0;
     int m_matchColorSet = 0;
+    CString m_reportSymbol;
     int m_helpDocked = 0;
     int m_layoutMode = 0;
     CWnd* m_tradeView = nullptr;

@@ -16,6 +16,7 @@ class CFrameMgr;
 class CMainFrame;
 class CColorSet;
 class CFontSet;
+class CReportFrameSettings;
 
 // The start-up switches of qv.ini ([App], [RT], [User]). The file is only
 // read; a missing file or key, and a value that is not a decimal number,
@@ -92,6 +93,9 @@ public:
     // ran once the main frames were up); TRUE when the program is ready.
     BOOL RefreshAppStartState();
     CSalesMenu* GetSalesMenu() const { return m_pSalesMenu.get(); }
+    // The report settings of the main frames: null before a successful
+    // start-up and after the exit.
+    CReportFrameSettings* GetReportFrameSettings() const { return m_pReportSettings.get(); }
     BOOL SetPrintOrientation(short nOrientation);
     CFrameMgr* GetFrameMgrObject() const { return m_pFrameMgr; }
     int GetLastMonitorOpened() const { return m_nLastMonitorOpened; }
@@ -206,6 +210,7 @@ private:
     unsigned long long m_nCountsPerMs = 1000;
     CFrameMgr* m_pFrameMgr = nullptr;
     std::unique_ptr<CSalesMenu> m_pSalesMenu;
+    std::unique_ptr<CReportFrameSettings> m_pReportSettings;
     int m_nQueryLoginKind = 0;
     std::map<CString, CString> m_userValueCache;
     CString m_strQuentaServer;

@@ -112,7 +112,7 @@ public:
     // lists stored with the symbol when `reload` or when the record's list is
     // empty, else from the record's), and stores them with the symbol.
     // TRUE when both lists were refreshed.
-    BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload);
+    virtual BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload);
     // A symbol of the active benchmark list, while benchmarks are shown.
     BOOL IsBenchmarkSymbol(const CString& id);
     // The benchmark dialog; what it changes is stored with the symbol.
@@ -203,6 +203,12 @@ public:
     void OnUpdateBenchmarks(CCmdUI* pCmdUI);
 
 protected:
+    // Puts a table of new child objects (by kind - 1) in place of the
+    // pane's: any of them that already has a window is hidden and made
+    // inactive, the former children are destroyed and the layout positions
+    // cleared. `made` comes back empty.
+    void ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made);
+
     DECLARE_MESSAGE_MAP()
 
 private:
