@@ -552,3 +552,6 @@ TEST_F(QuickTrade, Picture) {
 }
 
 } // namespace
+
+// The simulated broker of this program's tests (grid_test.cpp uses it too).
+sim::SimBroker& QuickTradeBroker() { return Broker(); }
