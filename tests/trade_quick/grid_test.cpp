@@ -185,6 +185,17 @@ protected:
         ASSERT_TRUE(v->GetRow(row)->KindItem()->SetSelItemData(static_cast<DWORD_PTR>(kind)));
         Notify(v, row, TRADEM_COL_KIND, XTP_NM_REPORT_VALUECHANGED);
     }
+    // A click of the mouse on a cell, as the customer makes it.
+    void ClickCell(CViewTradeM* v, int row, int column) {
+        CDatReportCtrl& grid = v->GetGrid();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(row);
+        ASSERT_NE(r, nullptr);
+        const CPoint pt = r->GetItemRect(r->GetRecord()->GetItem(column)).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    }
     std::string Caption(CViewTradeM* v, int row, int column) {
         CXTPReportColumn* c = v->GetGrid().GetColumns()->Find(column);
         return v->GetRow(row)->GetItem(column)->GetCaption(c).GetString();
@@ -290,6 +301,16 @@ TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
     EXPECT_EQ(books[3].qOriginal, 3000);
     EXPECT_EQ(v->GetRowCount(), 1);
     EXPECT_EQ(tab_->GetOrders().size(), 1u);
+
+    // A row's send button places that order once; accepted, it leaves.
+    v->SetKeepOrders(FALSE);
+    ClickCell(v, 0, TRADEM_COL_SEND);
+    Settle();
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 5u);
+    EXPECT_EQ(books[4].qOriginal, 3000);
+    EXPECT_EQ(v->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
 }
 
 TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
@@ -319,6 +340,16 @@ TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
     EXPECT_EQ(std::string(b->GetRow(1)->GetOrder()->Account.GetString()), kStockAccount);
     // Deleting the ticked rows of one grid empties the other.
     a->DeleteCheckedRows();
+    EXPECT_EQ(a->GetRowCount(), 0);
+    EXPECT_EQ(b->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
+    // A row's delete button asks, then the row leaves both grids and the tab.
+    Put(StockOrder("590", 1000));
+    ASSERT_EQ(a->GetRowCount(), 1);
+    boxTexts_.clear();
+    ClickCell(a, 0, TRADEM_COL_DELETE);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Text(37463).GetString());
     EXPECT_EQ(a->GetRowCount(), 0);
     EXPECT_EQ(b->GetRowCount(), 0);
     EXPECT_TRUE(tab_->GetOrders().empty());

@@ -44,6 +44,7 @@ BEGIN_MESSAGE_MAP(CViewTradeM, CViewTrade)
     ON_MESSAGE(WM_VT_TRADE_CONTEXT, OnTradeContextM)
     ON_MESSAGE(WM_VT_QUOTE_NOTIFY, OnQuoteNotify)
     ON_MESSAGE(WM_VT_ORDER_RESULT, OnOrderResultM)
+    ON_MESSAGE(WM_TRADEM_REMOVE_ROW, OnRemoveRow)
 END_MESSAGE_MAP()
 
 namespace {
@@ -1029,10 +1030,23 @@ void CViewTradeM::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
     } else if (nm->nActionID == DAT_ACTION_DELETE) {
         if (ShowMessageId(this, IDS_TRADEM_ASK_DELETE, MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
+        // The grid is still in the click on the row's cell: the row goes after it.
+        auto* key = new CString(row->GetBasketKey());
+        if (!PostMessage(WM_TRADEM_REMOVE_ROW, 0, reinterpret_cast<LPARAM>(key)))
+            delete key;
+    }
+}
+
+LRESULT CViewTradeM::OnRemoveRow(WPARAM, LPARAM lParam) {
+    std::unique_ptr<CString> key(reinterpret_cast<CString*>(lParam));
+    if (!key)
+        return 0;
+    if (CTradeMRec* row = FindRowByKey(*key)) {
         RemoveBucketOrder(row);
         RemoveRow(row);
         RefreshGrid();
     }
+    return 0;
 }
 
 BOOL CViewTradeM::PreTranslateMessage(MSG* pMsg) {

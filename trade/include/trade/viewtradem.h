@@ -60,6 +60,10 @@ enum : int {
     TRADEM_COL_COUNT = 14,
 };
 
+// Posted by a view to itself: remove the row of a basket key (lParam, a
+// CString the handler deletes) once the grid's click has ended.
+inline constexpr UINT WM_TRADEM_REMOVE_ROW = WM_USER + 0x2E1;
+
 // The most rows the orders handed to a view (0x537 -2 and -14) may fill.
 inline constexpr int kTradeMMaxRows = 500;
 
@@ -170,6 +174,7 @@ protected:
     LRESULT OnTradeContextM(WPARAM wParam, LPARAM lParam);
     LRESULT OnQuoteNotify(WPARAM wParam, LPARAM lParam);
     LRESULT OnOrderResultM(WPARAM wParam, LPARAM lParam);
+    LRESULT OnRemoveRow(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
