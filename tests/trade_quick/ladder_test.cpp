@@ -4,6 +4,8 @@
 // and keys as a customer would, and the broker's book shows each once.
 #include "trade/quicktradedlg.h"
 
+#include "trade/mgrvt2.h"
+
 #include "kit/xtbutton.h"
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportcontrol.h"
@@ -213,13 +215,20 @@ protected:
         if (!ladder()->PreTranslateMessage(&msg)) ladder()->SendMessage(WM_KEYDOWN, vk, 0);
         Settle();
     }
-    // The trade connection's notification that the account's orders changed.
+    // The trade connection's notification that the account's orders changed,
+    // relayed by the trade connection manager to the trade library's stock
+    // manager (listed as the program lists it), which hands it to the window.
     void Notify(int type = 1) {
         QTTradeNotifyRecord r {};
         std::strcpy(r.tsid, kService);
         std::strcpy(r.account, kStockAccount);
         r.accountKind = 1;
-        SendMessage(StockMgr()->GetSafeHwnd(), WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(type), reinterpret_cast<LPARAM>(&r));
+        CMgrVT2 connection;
+        EXPECT_TRUE(connection.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd()));
+        EXPECT_TRUE(connection.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd()));
+        EXPECT_FALSE(connection.RegisterNotifyWnd(WM_VT_QUOTE_NOTIFY, host_.GetSafeHwnd()));
+        EXPECT_EQ(connection.GetNotifyWndCount(), 1) << "listed once, so relayed once";
+        connection.RelayTradeNotify(WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(type), &r);
         Settle();
     }
     // The broker's orders placed by the test so far.
@@ -552,3 +561,6 @@ TEST_F(QuickTrade, Picture) {
 }
 
 } // namespace
+
+// The simulated broker of this program's tests (grid_test.cpp uses it too).
+sim::SimBroker& QuickTradeBroker() { return Broker(); }

@@ -32,6 +32,7 @@
 #include "zirevu/dbchecker.h"
 #include "zirevu/regconfig.h"
 
+#include <algorithm>
 #include <cstring>
 #include <ctime>
 #include <set>
@@ -219,7 +220,32 @@ int CMgrVT2::InitPos(CWnd* pParent) {
     // The trade library's deal manager works on the same service objects;
     // it takes over each login this manager makes.
     CDealMgr::Create();
+    // The trade library's stock manager hands quotes and trade notifications
+    // on to the trade windows registered with it.
+    if (!StockMgr()) {
+        m_bOwnStockMgr = CStockMgr2::Create(m_hWnd, 0) != nullptr;
+    }
+    if (CStockMgr2* stocks = StockMgr())
+        RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, stocks->GetSafeHwnd());
     return 1;
+}
+
+BOOL CMgrVT2::RegisterNotifyWnd(UINT message, HWND wnd) {
+    if (message != WM_VT_TRADE_NOTIFY || !wnd)
+        return FALSE;
+    if (std::find(m_notifyWnds.begin(), m_notifyWnds.end(), wnd) == m_notifyWnds.end())
+        m_notifyWnds.push_back(wnd);
+    return TRUE;
+}
+
+void CMgrVT2::RelayTradeNotify(UINT message, WPARAM wParam, const void* record) {
+    if (message != WM_VT_TRADE_NOTIFY)
+        return;
+    // A copy of the list: a receiver may register another window meanwhile.
+    const std::vector<HWND> windows = m_notifyWnds;
+    for (HWND wnd : windows)
+        if (wnd && ::IsWindow(wnd))
+            ::SendMessage(wnd, message, wParam, reinterpret_cast<LPARAM>(record));
 }
 
 int CMgrVT2::LoadServices() {
@@ -264,6 +290,11 @@ int CMgrVT2::TermPre() {
             dlg->DestroyWindow();
     m_caMsgDlgs.clear();
     CDealMgr::Destroy();
+    if (m_bOwnStockMgr) {
+        m_notifyWnds.clear();
+        CStockMgr2::Destroy();
+        m_bOwnStockMgr = FALSE;
+    }
     m_services.clear();   // each stops its worker
     if (m_bProxyUp)
         VTPFini();

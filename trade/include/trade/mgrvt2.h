@@ -140,6 +140,16 @@ public:
     // change): stays so for the rest of the run.
     BOOL HasSessionSetupFailed() const { return m_bSessionSetupFailed; }
 
+    // ---- trade notifications (0x496)
+    // Lists a window that receives every trade notification (message 0x496
+    // only; a window already listed is not added again). FALSE otherwise.
+    BOOL RegisterNotifyWnd(UINT message, HWND wnd);
+    // Sends a notification record (valid during the call) to every listed
+    // window that still exists, in the order they were listed: wParam as the
+    // notification gives it, lParam the record. Nothing for another message.
+    void RelayTradeNotify(UINT message, WPARAM wParam, const void* record);
+    int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
+
     // Where the proxy reports an answer: this window, the request number.
     VTP_NOTIFYPARAM GetNotifyParam(int request) const;
     CRequestTracker& GetTracker() { return m_tracker; }
@@ -172,4 +182,7 @@ private:
     // The certificate message dialogs by "accountType-uid".
     std::map<CString, std::unique_ptr<CDialog>> m_caMsgDlgs;
     CString m_strCAStatus;
+    // The windows that receive trade notifications.
+    std::vector<HWND> m_notifyWnds;
+    BOOL m_bOwnStockMgr = FALSE;
 };

@@ -1,5 +1,6 @@
 // CFormView: a scroll view holding the controls of a dialog template.
 #include "dlg/template_controls.h"
+#include "win32/commctrl.h"
 #include "win32/dlg.h"
 #include "win32/formview.h"
 
@@ -31,6 +32,9 @@ BOOL CFormView::Create(LPCSTR lpszClassName, LPCSTR lpszWindowName, DWORD dwStyl
                                pParentWnd, nID, pContext))
         return FALSE;
     SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(m_hFormFont), FALSE);
+    // The template's controls need the standard control classes, as a
+    // dialog's do, also when no dialog was made before.
+    InitCommonControls();
     if (!win32ui::CreateTemplateControls(m_hWnd, t, m_hFormFont, base)) {
         DestroyWindow();
         return FALSE;

@@ -1,0 +1,441 @@
+// The multi-order grid on a basket tab, on the simulated broker of
+// ladder_test.cpp: the grid is put on a tab as the basket window does (the
+// store's records of the tab handed to the views), the send checks, the
+// batch send, Keep orders, two grids of one tab kept in step, and the quantity
+// unit switch.
+#include "trade/viewtradem.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradebar.h"
+#include "qvtradeview/datviewinterface.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/dlgtemplate.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+sim::SimBroker& QuickTradeBroker();
+
+namespace {
+
+const char* kStockAccount = "9800077";
+
+std::vector<sim::stock::Order> Books() { return sim::stock::Orders(QuickTradeBroker().Store(), {kStockAccount}); }
+
+CString Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+COrder StockOrder(const char* price, std::int64_t shares, char side = VT_BS_BUY) {
+    COrder o;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.StockID = "2330.TW";
+    o.BS = side;
+    o.Cond = ' ';
+    o.Vol = shares;
+    EXPECT_TRUE(VTPrice::FromText(price, &o.Price));
+    return o;
+}
+
+// What the basket window gives its views.
+class Face : public CDatViewInterface {
+public:
+    CBucketOrderMgr* store = nullptr;
+    CTradeBar* GetTradeBar() override { return nullptr; }
+    CWnd* GetTabCtrl() override { return nullptr; }
+    std::pair<int, int> GetViewTarget(std::pair<int, int>& out, int) override { return out = {-1, -1}; }
+    HWND GetActiveViewWnd() override { return nullptr; }
+    BOOL AddCacheItem(CDatCacheItem*) override { return FALSE; }
+    void FindCacheItemsByName(std::vector<CDatCacheItem*>& out, LPCTSTR) override { out.clear(); }
+    CDatCacheItem* FindCacheItem(LPCTSTR, int, int) override { return nullptr; }
+    void GetViewCaption(CString& out, int) override { out.Empty(); }
+    CViewBase* GetView(int) override { return nullptr; }
+    int GetGroupKind() override { return 0; }
+    BOOL OpenQueryView(int) override { return FALSE; }
+    BOOL PostToMainFrame(WPARAM, LPARAM) override { return FALSE; }
+    BOOL IsScreenFourActive() override { return FALSE; }
+    void SetPendingOrders(COrderPtrArray* p) override {
+        for (INT_PTR i = 0; p && i < p->GetSize(); ++i) delete p->GetAt(i);
+        delete p;
+    }
+    BOOL IsMainFrameJumping() override { return FALSE; }
+    void GetUserDataDir(CString& out) override { out.Empty(); }
+    CFrameWnd* GetMainFrame(CWnd*) override { return nullptr; }
+    CFrameMgr* GetFrameMgr() override { return nullptr; }
+    CBucketOrderMgr* GetBucketOrderMgr() override { return store; }
+    CTradePaneContext* GetTradePaneContext(CWnd*) override { return nullptr; }
+    CString GetMainFrameTradeTSID(CWnd*) override { return "tshld"; }
+    void GetOrderSourceName(CString& out, LPCTSTR, WORD, char) override { out.Empty(); }
+    BOOL ResolveSymbolEntry(CWnd*, CWnd*, LPCTSTR, CString&, CString&) override { return FALSE; }
+    void RunMenuHandler(DWORD_PTR, LPCTSTR, LPCTSTR) override {}
+    CString BuildWebLoginRequest(CString& header, LPCTSTR) override { return header = "", ""; }
+    void RequestAccountRefresh(LPCTSTR, int) override {}
+    int RouteToTargetView(int, LPARAM) override { return 0; }
+    void ShowOrderInGroup(int, int, int, COrder* pOrder) override { delete pOrder; }
+};
+
+// The basket window's part: it is registered with the store and hands the
+// order changes of a tab to the views showing that tab.
+class BasketHost : public CWnd {
+public:
+    std::vector<CViewTradeM*> views;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_BUCKET_SYNC) {
+            auto* data = reinterpret_cast<BucketSyncData*>(wParam);
+            if (data && data->code >= BUCKET_ORDER_ADDED && data->code <= BUCKET_ORDER_REMOVED && data->tab)
+                for (CViewTradeM* v : views)
+                    if (v->GetBucketTabKey() == data->tab->GetKey())
+                        v->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-23), reinterpret_cast<LPARAM>(data));
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class TradeGrid : public ::testing::Test {
+protected:
+    void SetUp() override {
+        // The program's form templates (the grid's is 402).
+        AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+        qvUseWindowMessageBoxes();
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            boxTopMost_.push_back((e.type & MB_TOPMOST) != 0);
+            return boxAnswer_;
+        });
+        ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(0), "籃子", WS_POPUP | WS_VISIBLE, CRect(0, 0, 1400, 620), nullptr, 0));
+        face_.store = &store_;
+        store_.RegisterWnd(host_.GetSafeHwnd());
+        tab_ = store_.AddTab(host_.GetSafeHwnd(), "X", 0, 0, "籃子一");
+        ASSERT_NE(tab_, nullptr);
+        baseline_ = Books().size();
+    }
+    void TearDown() override {
+        Settle();
+        for (CViewTradeM* v : host_.views) v->DestroyWindow();
+        host_.views.clear();
+        store_.UnregisterWnd(host_.GetSafeHwnd());
+        host_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+        AfxSetDialogTemplateLoader(nullptr);
+    }
+    void Put(const COrder& o, int selected = 1) {
+        CString key;
+        ASSERT_TRUE(store_.AddOrder(host_.GetSafeHwnd(), tab_->GetKey(), &o, selected, key));
+    }
+    // A grid for the tab, made and filled as the basket window does.
+    CViewTradeM* Open(CRect rc = CRect(0, 0, 1400, 300)) {
+        auto* view = new CViewTradeM;  // a view deletes itself with its window
+        view->SetDatViewFace(&face_);
+        if (!view->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, &host_, 100 + static_cast<UINT>(host_.views.size()))) {
+            ADD_FAILURE() << "the view was not created";
+            return nullptr;
+        }
+        view->SetBucketTabKey(tab_->GetKey());
+        host_.views.push_back(view);
+        EXPECT_TRUE(view->AddOrders(tab_->GetOrders()));
+        view->OnInitialUpdate();
+        view->SetViewData(0);
+        return view;
+    }
+    void Settle() {
+        win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+        win32ui::PumpPendingMessages();
+    }
+    std::vector<sim::stock::Order> NewBooks() {
+        auto all = Books();
+        return std::vector<sim::stock::Order>(all.begin() + static_cast<long>(std::min(baseline_, all.size())), all.end());
+    }
+    // The grid's notifications as the report control sends them.
+    void Notify(CViewTradeM* v, int row, int column, UINT code) {
+        CDatReportCtrl& grid = v->GetGrid();
+        CXTPReportRow* r = grid.GetRows()->GetAt(row);
+        ASSERT_NE(r, nullptr);
+        CXTPReportColumn* c = grid.GetColumns()->Find(column);
+        grid.SendMessageToParent(r, r->GetRecord()->GetItem(column), c, code, nullptr);
+    }
+    void Tick(CViewTradeM* v, int row, BOOL on) {
+        v->GetRow(row)->CheckItem()->SetChecked(on);
+        Notify(v, row, TRADEM_COL_CHECK, XTP_NM_REPORT_CHECKED);
+    }
+    // A value typed into a cell and committed.
+    void TypeVolume(CViewTradeM* v, int row, double value) {
+        v->GetRow(row)->VolItem()->SetValue(value);
+        Notify(v, row, TRADEM_COL_VOL, XTP_NM_REPORT_VALUECHANGED);
+    }
+    void ChooseKind(CViewTradeM* v, int row, int kind) {
+        ASSERT_TRUE(v->GetRow(row)->KindItem()->SetSelItemData(static_cast<DWORD_PTR>(kind)));
+        Notify(v, row, TRADEM_COL_KIND, XTP_NM_REPORT_VALUECHANGED);
+    }
+    // A click of the mouse on a cell, as the customer makes it.
+    void ClickCell(CViewTradeM* v, int row, int column) {
+        CDatReportCtrl& grid = v->GetGrid();
+        grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        CXTPReportRow* r = grid.GetRows()->GetAt(row);
+        ASSERT_NE(r, nullptr);
+        const CPoint pt = r->GetItemRect(r->GetRecord()->GetItem(column)).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+    }
+    std::string Caption(CViewTradeM* v, int row, int column) {
+        CXTPReportColumn* c = v->GetGrid().GetColumns()->Find(column);
+        return v->GetRow(row)->GetItem(column)->GetCaption(c).GetString();
+    }
+
+    sorvik::test::TempHome home_;
+    CBucketOrderMgr store_;
+    CBucketTab* tab_ = nullptr;
+    Face face_;
+    BasketHost host_;
+    size_t baseline_ = 0;
+    int boxAnswer_ = IDYES;
+    std::vector<std::string> boxTexts_;
+    std::vector<bool> boxTopMost_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(TradeGrid, SixChecksStopTheWholeBatchBeforeAnythingLeaves) {
+    struct Case {
+        const char* what;
+        void (*make)(COrder&);
+        UINT message;
+    };
+    const Case cases[] = {
+        {"order entry stopped", [](COrder& o) { o.OrderFlags = VT_FLAG_NO_SEND; }, 37021},
+        {"no side", [](COrder& o) { o.BS = VT_BS_NONE; }, 37453},
+        {"limit price 0", [](COrder& o) { o.Price = VTPrice(); }, 37452},
+        {"volume 0", [](COrder& o) { o.Vol = 0; }, 37460},
+        {"not whole lots", [](COrder& o) { o.Vol = 1500; }, 59590},
+        {"above 499 lots", [](COrder& o) { o.Vol = 500000; }, 59590},
+        {"emerging 1500 shares", [](COrder& o) { o.DealType = VT_DEAL_EMERGING; o.Vol = 1500; }, 59590},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A good order first: the failing second one stops it too.
+        Put(StockOrder("590", 1000));
+        COrder bad = StockOrder("590", 1000);
+        c.make(bad);
+        Put(bad);
+        CViewTradeM* v = Open();
+        ASSERT_NE(v, nullptr);
+        boxTexts_.clear();
+        UINT failed = 0;
+        EXPECT_FALSE(v->SendCheckedOrders(&failed));
+        EXPECT_EQ(failed, c.message);
+        ASSERT_EQ(boxTexts_.size(), 1u);
+        EXPECT_EQ(boxTexts_[0], Text(c.message).GetString());
+        Settle();
+        EXPECT_TRUE(NewBooks().empty()) << "nothing was sent";
+        EXPECT_EQ(v->GetRowCount(), 2);
+        v->DestroyWindow();
+        host_.views.clear();
+        for (CBucketOrder* o : tab_->GetOrders()) store_.RemoveOrder(host_.GetSafeHwnd(), tab_->GetKey(), o->key);
+    }
+    // An empty grid and a grid with nothing ticked say the same.
+    CViewTradeM* v = Open();
+    boxTexts_.clear();
+    boxTopMost_.clear();
+    UINT failed = 0;
+    EXPECT_FALSE(v->SendCheckedOrders(&failed));
+    EXPECT_EQ(failed, 37462u);
+    ASSERT_EQ(boxTopMost_.size(), 1u);
+    EXPECT_FALSE(boxTopMost_[0]) << "an empty grid: an ordinary box of the view";
+    Put(StockOrder("590", 1000));
+    ASSERT_EQ(v->GetRowCount(), 1) << "the store's new order reached the grid";
+    Tick(v, 0, FALSE);
+    EXPECT_EQ(tab_->GetOrders()[0]->selected, 0) << "the tick is written back";
+    EXPECT_FALSE(v->SendCheckedOrders(&failed));
+    EXPECT_EQ(failed, 37462u);
+    ASSERT_EQ(boxTexts_.size(), 2u);
+    EXPECT_TRUE(boxTopMost_[1]) << "nothing ticked: over every window";
+}
+
+TEST_F(TradeGrid, ABatchSendsEachTickedOrderOnceAndDropsTheAcceptedOnes) {
+    Put(StockOrder("590", 1000));
+    Put(StockOrder("589", 2000));
+    Put(StockOrder("588", 3000));
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), 3);
+    Tick(v, 2, FALSE);
+    boxAnswer_ = IDYES;  // the confirmation
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    auto books = NewBooks();
+    ASSERT_EQ(books.size(), 2u) << "each ticked order once";
+    EXPECT_EQ(books[0].qOriginal + books[1].qOriginal, 3000);
+    ASSERT_EQ(v->GetRowCount(), 1) << "the accepted orders left the grid";
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->Vol, 3000);
+    ASSERT_EQ(tab_->GetOrders().size(), 1u) << "and the tab";
+    EXPECT_EQ(tab_->GetOrders()[0]->order.Vol, 3000);
+
+    // Keep orders: sent rows stay, and the next send places them anew.
+    v->SetKeepOrders(TRUE);
+    EXPECT_EQ(tab_->GetKeepOrder(), 1);
+    Tick(v, 0, TRUE);
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    EXPECT_TRUE(v->SendCheckedOrders());
+    Settle();
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 4u);
+    EXPECT_EQ(books[2].qOriginal, 3000);
+    EXPECT_EQ(books[3].qOriginal, 3000);
+    EXPECT_EQ(v->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+
+    // A row's send button places that order once; accepted, it leaves.
+    v->SetKeepOrders(FALSE);
+    ClickCell(v, 0, TRADEM_COL_SEND);
+    Settle();
+    books = NewBooks();
+    ASSERT_EQ(books.size(), 5u);
+    EXPECT_EQ(books[4].qOriginal, 3000);
+    EXPECT_EQ(v->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
+}
+
+TEST_F(TradeGrid, TwoGridsOnOneTabStayInStep) {
+    Put(StockOrder("590", 1000));
+    CViewTradeM* a = Open(CRect(0, 0, 1400, 300));
+    CViewTradeM* b = Open(CRect(0, 300, 1400, 600));
+    ASSERT_EQ(a->GetRowCount(), 1);
+    ASSERT_EQ(b->GetRowCount(), 1);
+    // A volume typed in one grid reaches the tab and the other grid.
+    TypeVolume(a, 0, 3);
+    EXPECT_EQ(a->GetRow(0)->GetOrder()->Vol, 3000);
+    EXPECT_EQ(tab_->GetOrders()[0]->order.Vol, 3000);
+    EXPECT_EQ(b->GetRow(0)->GetOrder()->Vol, 3000);
+    EXPECT_EQ(Caption(b, 0, TRADEM_COL_VOL), "3");
+    // The side chosen in the second comes back to the first.
+    ASSERT_TRUE(b->GetRow(0)->SideItem()->SetSelItemData('S'));
+    Notify(b, 0, TRADEM_COL_SIDE, XTP_NM_REPORT_VALUECHANGED);
+    EXPECT_EQ(a->GetRow(0)->GetOrder()->BS, VT_BS_SELL);
+    EXPECT_EQ(a->GetRowCount(), 1) << "a change a grid made does not come back to it as a new row";
+    // Orders handed to one grid go into the tab and show in both.
+    COrder given = StockOrder("580", 2000);
+    given.Account.Empty();
+    a->SendMessage(WM_VT_TRADE_CONTEXT, static_cast<WPARAM>(-2), reinterpret_cast<LPARAM>(&given));
+    EXPECT_EQ(a->GetRowCount(), 2);
+    EXPECT_EQ(b->GetRowCount(), 2);
+    EXPECT_EQ(tab_->GetOrders().size(), 2u);
+    EXPECT_EQ(std::string(b->GetRow(1)->GetOrder()->Account.GetString()), kStockAccount);
+    // Deleting the ticked rows of one grid empties the other.
+    a->DeleteCheckedRows();
+    EXPECT_EQ(a->GetRowCount(), 0);
+    EXPECT_EQ(b->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
+    // A row's delete button asks, then the row leaves both grids and the tab.
+    Put(StockOrder("590", 1000));
+    ASSERT_EQ(a->GetRowCount(), 1);
+    boxTexts_.clear();
+    ClickCell(a, 0, TRADEM_COL_DELETE);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Text(37463).GetString());
+    EXPECT_EQ(a->GetRowCount(), 0);
+    EXPECT_EQ(b->GetRowCount(), 0);
+    EXPECT_TRUE(tab_->GetOrders().empty());
+    // The Delete key takes a row out of its grid only.
+    Put(StockOrder("590", 1000));
+    ASSERT_EQ(a->GetRowCount(), 1);
+    a->GetGrid().SetFocusedRow(a->GetGrid().GetRows()->GetAt(0));
+    MSG key {a->GetGrid().GetSafeHwnd(), WM_KEYDOWN, VK_DELETE, 0, 0, {}};
+    EXPECT_TRUE(a->PreTranslateMessage(&key));
+    EXPECT_EQ(a->GetRowCount(), 0);
+    EXPECT_EQ(b->GetRowCount(), 1);
+    EXPECT_EQ(tab_->GetOrders().size(), 1u);
+}
+
+TEST_F(TradeGrid, TheUnitSwitchConvertsTheQuantityOrClearsIt) {
+    struct Case {
+        int from;
+        std::int64_t shares;
+        int to;
+        std::int64_t after;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {VT_TT_ODDLOT, 600, VT_TT_CASH, 0, ""},        // 0.6 lot: cleared, never 600 lots
+        {VT_TT_ODDLOT, 2000, VT_TT_CASH, 2000, "2"},    // two lots
+        {VT_TT_CASH, 5000, VT_TT_ODDLOT, 0, ""},        // an odd-lot order carries under 1000 shares
+        {VT_TT_CASH, 3000, 2, 3000, "3"},               // whole lots after hours
+        {VT_TT_ODDLOT, 400, 2, 0, ""},
+    };
+    for (const Case& c : cases) {
+        COrder o = StockOrder("590", c.shares);
+        o.TT = c.from;
+        Put(o);
+    }
+    CViewTradeM* v = Open();
+    ASSERT_EQ(v->GetRowCount(), static_cast<int>(std::size(cases)));
+    for (int i = 0; i < v->GetRowCount(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(i);
+        ChooseKind(v, i, c.to);
+        EXPECT_EQ(v->GetRow(i)->GetOrder()->TT, c.to);
+        EXPECT_EQ(v->GetRow(i)->GetOrder()->Vol, c.after);
+        EXPECT_EQ(Caption(v, i, TRADEM_COL_VOL), c.shown);
+        EXPECT_EQ(tab_->GetOrders()[static_cast<size_t>(i)]->order.Vol, c.after) << "written back";
+    }
+    // Odd lots take no credit; after-hours orders take no price.
+    EXPECT_FALSE(v->GetRow(2)->CreditItem()->IsEnabled());
+    EXPECT_FALSE(v->GetRow(3)->PriceItem()->IsEditable());
+    EXPECT_TRUE(v->GetRow(3)->GetOrder()->Price.IsZero());
+
+    // A volume with a fraction is refused and the cell shows the order's again.
+    boxTexts_.clear();
+    TypeVolume(v, 1, 1.5);
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Text(59590).GetString());
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 2000);
+    EXPECT_EQ(Caption(v, 1, TRADEM_COL_VOL), "2");
+    TypeVolume(v, 1, 7);
+    EXPECT_EQ(v->GetRow(1)->GetOrder()->Vol, 7000);
+
+    // The market price for every row: no price, market-price type.
+    v->SetMarketPriceAll();
+    EXPECT_EQ(v->GetRow(0)->GetOrder()->PT, VT_PT_MARKET);
+    EXPECT_TRUE(v->GetRow(0)->GetOrder()->Price.IsZero());
+    EXPECT_EQ(tab_->GetOrders()[0]->order.PT, VT_PT_MARKET);
+}
+
+TEST_F(TradeGrid, Picture) {
+    Put(StockOrder("590", 1000));
+    Put(StockOrder("588.5", 3000, VT_BS_SELL));
+    COrder odd = StockOrder("591", 250);
+    odd.TT = VT_TT_ODDLOT;
+    Put(odd, 0);
+    COrder none = StockOrder("0", 2000);
+    none.BS = VT_BS_NONE;
+    Put(none);
+    host_.SetWindowPos(nullptr, 0, 0, 980, 220, SWP_NOMOVE | SWP_NOZORDER);
+    CViewTradeM* v = Open(CRect(0, 0, 980, 220));
+    ASSERT_EQ(v->GetRowCount(), 4);
+    EXPECT_EQ(Caption(v, 0, TRADEM_COL_VOL), "1");
+    EXPECT_EQ(Caption(v, 2, TRADEM_COL_VOL), "250");
+    EXPECT_EQ(Caption(v, 3, TRADEM_COL_SIDE), "") << "no side chosen";
+    const char* dir = std::getenv("SORVIK_PICS");
+    std::string path = dir ? std::string(dir) + "/multi-order-grid.png" : (home_.path() / "multi-order-grid.png").string();
+    v->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+}
+
+} // namespace
