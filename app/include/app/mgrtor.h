@@ -6,4 +6,7 @@
 class MgrTOR : public CMgrBase {
 public:
     MgrTOR();
+    // On connect the account reports' fee and tax schedules are set up from
+    // the login service's user texts "FeeRate" and "TaxRate".
+    int Connect(int on, int mode) override;
 };
