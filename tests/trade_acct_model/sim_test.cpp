@@ -5,6 +5,7 @@
 // buy and a futures fill come back as account-query answers. The quote
 // service on the simulated exchange gives the trading units, symbol ids,
 // price texts and limit prices.
+#include "acct_records.h"
 #include "common/stockmgr.h"
 #include "dizi/feespec.h"
 #include "futures/futures_books.h"
@@ -487,6 +488,16 @@ TEST_F(AcctSim, PricesAndLimitsOnTheQuoteServiceSymbols) {
     EXPECT_FALSE(IsSymbolType6(key));
     EXPECT_EQ(CReportRecordModel::GetLotSize(0, 0, "2330"), 1000);
     EXPECT_EQ(CReportRecordModel::GetLotSize(0, 1, "2330"), 1);
+    // whole lots in shares; a quantity whose shares pass what a report holds is no record
+    accttest::StockRec rec;
+    rec.qty = 3;
+    AuthMatchData d;
+    std::string text = rec.str();
+    ASSERT_TRUE(CReportRecordModel::DecodeMessageRecord(text.data(), 128, d));
+    EXPECT_EQ(d.Qty, 3000);
+    rec.qty = 99999999;
+    text = rec.str();
+    EXPECT_FALSE(CReportRecordModel::DecodeMessageRecord(text.data(), 128, d));
 }
 
 } // namespace

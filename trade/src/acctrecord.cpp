@@ -50,6 +50,13 @@ long long PriceField(const char* rec, int from, int to) {
 
 int SideOf(char c) { return c == 'B' ? 'B' : c == 'S' ? 'S' : 'N'; }
 
+// Quantities add up over a day's records; each stays far below the int range.
+constexpr long long kMaxQty = 1000000000LL;
+
+int Saturated(long long v) {
+    return v > 2147483647LL ? 2147483647 : v < -2147483647LL ? -2147483647 : static_cast<int>(v);
+}
+
 int Cmp(const CString& a, const CString& b) {
     return std::strcmp(a.GetString(), b.GetString());
 }
@@ -87,16 +94,21 @@ bool DecodeStock(const char* rec, int length, AuthMatchData& r) {
     r.Divisor = CReportRecordModel::GetPriceDivisor(r.Market);
     r.PriceUnits = PriceField(rec, 25, 33);
     r.Price = static_cast<double>(r.PriceUnits) / r.Divisor;
-    r.Qty = static_cast<int>(Number(rec, 33, 41));
-    r.Qty2 = static_cast<int>(Number(rec, 41, 49));
+    long long qty = Number(rec, 33, 41);
+    long long qty2 = Number(rec, 41, 49);
     r.NoteChar = RightTrimmed(rec, 54, 55);
     r.Time = CReportRecordModel::MakeTime(static_cast<int>(Number(rec, 55, 63)), static_cast<int>(Number(rec, 63, 69)));
     r.SeqNo = static_cast<int>(Number(rec, 69, 77));
     if (r.TradeClass != 1 && r.TradeClass != 9) {
         const int lot = CReportRecordModel::GetLotSize(r.Market, r.TradeClass, r.Symbol.GetString());
-        r.Qty *= lot;
-        r.Qty2 *= lot;
+        qty *= lot;
+        qty2 *= lot;
     }
+    // quantities beyond what a report can hold are not a record of this stream
+    if (qty > kMaxQty || qty2 > kMaxQty || qty < 0 || qty2 < 0)
+        return false;
+    r.Qty = static_cast<int>(qty);
+    r.Qty2 = static_cast<int>(qty2);
     if (r.Kind == ACCT_KIND_FILL) {
         r.AmountUnits = static_cast<std::int64_t>(r.Qty) * r.PriceUnits;
         r.Amount = static_cast<double>(r.AmountUnits) / r.Divisor;
@@ -202,13 +214,33 @@ int CReportRecordModel::GetMarketOfSymbol(const char* symbolId) {
 time_t CReportRecordModel::MakeTime(int yyyymmdd, int hhmmss) {
     if ((yyyymmdd == 0 && hhmmss == 0) || yyyymmdd / 10000 < 1900)
         return 0;
+    const int hour = hhmmss / 10000, minute = hhmmss / 100 % 100, second = hhmmss % 100;
+    // A day's records share their dates and hours: the local time of the
+    // start of each hour is worked out once (the zone's offsets change on
+    // whole hours), minutes and seconds are added to it.
+    thread_local long long lastKey = -1;
+    thread_local time_t lastStart = 0;
+    const long long key = static_cast<long long>(yyyymmdd) * 100 + hour;
+    if (minute >= 0 && minute < 60 && second >= 0 && second < 60 && hour >= 0 && hour < 24) {
+        if (key != lastKey) {
+            std::tm t{};
+            t.tm_year = yyyymmdd / 10000 - 1900;
+            t.tm_mon = yyyymmdd / 100 % 100 - 1;
+            t.tm_mday = yyyymmdd % 100;
+            t.tm_hour = hour;
+            t.tm_isdst = -1;
+            lastStart = std::mktime(&t);
+            lastKey = key;
+        }
+        return lastStart == static_cast<time_t>(-1) ? lastStart : lastStart + minute * 60 + second;
+    }
     std::tm t{};
     t.tm_year = yyyymmdd / 10000 - 1900;
     t.tm_mon = yyyymmdd / 100 % 100 - 1;
     t.tm_mday = yyyymmdd % 100;
-    t.tm_hour = hhmmss / 10000;
-    t.tm_min = hhmmss / 100 % 100;
-    t.tm_sec = hhmmss % 100;
+    t.tm_hour = hour;
+    t.tm_min = minute;
+    t.tm_sec = second;
     t.tm_isdst = -1;
     return std::mktime(&t);
 }
@@ -284,10 +316,17 @@ void CReportRecordModel::CopySortedRecords(const AuthMatchList& source, bool fil
 bool CReportRecordModel::BuildArrangeList(const AuthMatchList& source, int groupOrder, bool merge,
                                           AuthArrangeList& out) {
     try {
-        AuthMatchList sorted(source);
-        SortRecords(sorted, 5);
+        // sorted by order number and kind through pointers: each record is
+        // copied once, into its group
+        std::vector<const AuthMatchData*> sorted;
+        sorted.reserve(source.size());
+        for (const auto& r : source)
+            sorted.push_back(&r);
+        std::sort(sorted.begin(), sorted.end(),
+                  [](const AuthMatchData* a, const AuthMatchData* b) { return CompareRecords(*a, *b, 5) < 0; });
         std::vector<AuthMatchList> groups;
-        for (const auto& rec : sorted) {
+        for (const AuthMatchData* p : sorted) {
+            const AuthMatchData& rec = *p;
             bool fresh = groups.empty();
             if (!fresh) {
                 const AuthMatchData& head = groups.back().front();
@@ -359,7 +398,7 @@ void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge)
     Fills.clear();
     FillQtys.clear();
     LegPrices.clear();
-    int filled = 0, cancelled = 0;
+    long long filled = 0, cancelled = 0;
     for (const auto& r : group) {
         switch (r.Kind) {
         case ACCT_KIND_ORDER:
@@ -376,7 +415,7 @@ void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge)
                 FillQtys.push_back(r.Qty);
             } else if (!merge) {
                 if (!Fills.empty() && Fills.back().Time == r.Time && Fills.back().PriceUnits == r.PriceUnits) {
-                    FillQtys.back() += r.Qty;
+                    FillQtys.back() = Saturated(static_cast<long long>(FillQtys.back()) + r.Qty);
                 } else {
                     Fills.push_back(r);
                     FillQtys.push_back(r.Qty);
@@ -385,7 +424,8 @@ void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge)
                 auto it = std::find_if(Fills.begin(), Fills.end(),
                                        [&](const AuthMatchData& f) { return f.PriceUnits == r.PriceUnits; });
                 if (it != Fills.end()) {
-                    FillQtys[static_cast<std::size_t>(it - Fills.begin())] += r.Qty;
+                    int& q = FillQtys[static_cast<std::size_t>(it - Fills.begin())];
+                    q = Saturated(static_cast<long long>(q) + r.Qty);
                 } else {
                     Fills.push_back(r);
                     FillQtys.push_back(r.Qty);
@@ -411,8 +451,8 @@ void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge)
             break;
         }
     }
-    Order.Qty -= cancelled;
-    Order.FilledQty = filled;
+    Order.Qty = Saturated(static_cast<long long>(Order.Qty) - cancelled);
+    Order.FilledQty = Saturated(filled);
     if (Order.Qty == 0)
         Order.Status = 0;
     else if (filled == 0)

@@ -5,6 +5,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -99,18 +101,20 @@ void TradeMergerData::Build(const std::vector<AuthMatchData>& group, bool byClas
     Lines.clear();
     Buy = BSTotalData();
     Sell = BSTotalData();
+    // a line per price, side, credit kind and, by the flag, odd-lot class or
+    // order number: found through its key
+    std::unordered_map<std::string, std::size_t> lineOf;
+    std::string key;
     for (const auto& f : group) {
-        AuthMatchData* match = nullptr;
-        for (auto& line : Lines) {
-            if (line.PriceUnits != f.PriceUnits || line.Side != f.Side || line.CreditKind != f.CreditKind)
-                continue;
-            const bool same = byClass ? ((line.TradeClass == 1) == (f.TradeClass == 1))
-                                      : std::strcmp(line.AuthNo.GetString(), f.AuthNo.GetString()) == 0;
-            if (same) {
-                match = &line;
-                break;
-            }
-        }
+        key = std::to_string(f.PriceUnits);
+        key += '|';
+        key += std::to_string(f.Side);
+        key += '|';
+        key += std::to_string(f.CreditKind);
+        key += '|';
+        key += byClass ? (f.TradeClass == 1 ? "1" : "0") : f.AuthNo.GetString();
+        auto [it, added] = lineOf.emplace(key, Lines.size());
+        AuthMatchData* match = added ? nullptr : &Lines[it->second];
         if (match) {
             match->Qty += f.Qty;
             match->AmountUnits += f.AmountUnits;
