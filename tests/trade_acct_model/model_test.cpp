@@ -479,6 +479,22 @@ TEST_F(AcctStats, FeesPerFillPriceAndTheSellTax) {
     EXPECT_NE(s.NetByFills, s.NetByOrders);
 }
 
+TEST_F(AcctStats, FillsWhoseOrderTheStreamHasNotBroughtPayOnTheirOwnAmount) {
+    CReportRecordModel m;
+    StockRec f;
+    f.authNo = "L0001";
+    f.event = "88";
+    f.cls = '2';
+    f.qty = 1000;
+    f.price = 58000;
+    Load(m, {f.str()});
+    BSStatisticsData s;
+    ASSERT_TRUE(m.CalcBSStatistics(s));
+    EXPECT_DOUBLE_EQ(s.BuyByFills, 0) << "no order, no side";
+    EXPECT_DOUBLE_EQ(s.FeeByFills, std::trunc(580000 * 0.001425)) << "the fee of 580,000, not of its hundredths";
+    EXPECT_DOUBLE_EQ(s.FeeByOrders, 0);
+}
+
 TEST_F(AcctStats, MergedFillsPerSymbolAndClass) {
     CReportRecordModel m;
     auto fill = [](const char* no, const char* sym, char side, char cls, long long qty, long long price, int seq) {

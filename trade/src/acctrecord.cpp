@@ -381,9 +381,9 @@ bool CReportRecordModel::BuildArrangeList(const AuthMatchList& source, int group
             });
         out.clear();
         out.reserve(groups.size());
-        for (const auto& g : groups) {
+        for (auto& g : groups) {
             out.emplace_back();
-            out.back().Build(g, merge);
+            out.back().Build(std::move(g), merge);
         }
         return true;
     } catch (const std::exception&) {
@@ -393,32 +393,32 @@ bool CReportRecordModel::BuildArrangeList(const AuthMatchList& source, int group
 
 // ---- orders with their fills ----------------------------------------------------------
 
-void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge) {
+void AuthArrangeData::Build(std::vector<AuthMatchData> group, bool merge) {
     CumQty = -1;
     Fills.clear();
     FillQtys.clear();
     LegPrices.clear();
     long long filled = 0, cancelled = 0;
-    for (const auto& r : group) {
+    for (auto& r : group) {
         switch (r.Kind) {
         case ACCT_KIND_ORDER:
-            Order = r;
+            Order = std::move(r);
             break;
         case ACCT_KIND_FILL:
             filled += r.Qty;
             if (Order.TradeClass == 8 || Order.TradeClass == 10) {
                 LegPrices.push_back(r.Leg1Price);
                 LegPrices.push_back(r.Leg2Price);
-                Fills.push_back(r);
-                Fills.push_back(r);
                 FillQtys.push_back(r.Qty);
                 FillQtys.push_back(r.Qty);
+                Fills.push_back(r);
+                Fills.push_back(std::move(r));
             } else if (!merge) {
                 if (!Fills.empty() && Fills.back().Time == r.Time && Fills.back().PriceUnits == r.PriceUnits) {
                     FillQtys.back() = Saturated(static_cast<long long>(FillQtys.back()) + r.Qty);
                 } else {
-                    Fills.push_back(r);
                     FillQtys.push_back(r.Qty);
+                    Fills.push_back(std::move(r));
                 }
             } else {
                 auto it = std::find_if(Fills.begin(), Fills.end(),
@@ -427,8 +427,8 @@ void AuthArrangeData::Build(const std::vector<AuthMatchData>& group, bool merge)
                     int& q = FillQtys[static_cast<std::size_t>(it - Fills.begin())];
                     q = Saturated(static_cast<long long>(q) + r.Qty);
                 } else {
-                    Fills.push_back(r);
                     FillQtys.push_back(r.Qty);
+                    Fills.push_back(std::move(r));
                 }
             }
             break;
@@ -518,6 +518,8 @@ bool CReportRecordModel::AddRecord(const AuthMatchData& rec) {
     }
     if (!keys->insert(MakeRecordKey(rec).GetString()).second)
         return false;
+    if (list->size() == list->capacity())
+        list->reserve(std::max<std::size_t>(64, list->capacity() * 2));
     list->push_back(rec);
     return true;
 }

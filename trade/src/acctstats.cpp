@@ -45,7 +45,9 @@ bool CReportRecordModel::CalcBSStatistics(BSStatisticsData& out) const {
     std::vector<PriceBucket> buckets;
     for (const auto& a : orders) {
         const AuthMatchData& o = a.Order;
-        const int divisor = o.Divisor > 0 ? o.Divisor : GetPriceDivisor(o.Market);
+        // stock records only (markets 0 and 5): prices in hundredths, also for
+        // fills whose order record the stream has not brought
+        const int divisor = GetPriceDivisor(ACCT_MARKET_TWSTOCK);
         const std::int64_t orderUnits = static_cast<std::int64_t>(o.Qty) * o.PriceUnits;
         if (o.Side == 'B')
             buyOrders += orderUnits;
@@ -141,8 +143,8 @@ std::vector<TradeMergerData>& CReportRecordModel::BuildTradeMerger(bool byClass)
     auto close = [&](std::size_t end) {
         if (end <= start)
             return;
-        AuthMatchList group(fills.begin() + static_cast<std::ptrdiff_t>(start),
-                            fills.begin() + static_cast<std::ptrdiff_t>(end));
+        AuthMatchList group(std::make_move_iterator(fills.begin() + static_cast<std::ptrdiff_t>(start)),
+                            std::make_move_iterator(fills.begin() + static_cast<std::ptrdiff_t>(end)));
         SortRecords(group, byClass ? 10 : 9);
         TradeMerger.emplace_back();
         TradeMerger.back().Build(group, byClass);

@@ -113,7 +113,8 @@ struct AuthArrangeData {
     std::vector<int> FillQtys;
     std::vector<double> LegPrices;
 
-    void Build(const std::vector<AuthMatchData>& group, bool merge);
+    // The group is taken by value: a caller done with it moves it in.
+    void Build(std::vector<AuthMatchData> group, bool merge);
     int GetFillRowCount() const { return static_cast<int>(FillQtys.size()); }
     bool GetFillRow(int index, MatchFillRow& out) const;
 };
