@@ -1,6 +1,7 @@
 #pragma once
 // The account-query service manager. Its service calls are not built yet:
-// it keeps the base behaviour (hidden window in InitPos, nothing to connect).
+// it keeps the base behaviour (hidden window in InitPos); its connect sets up
+// the account reports' fee and tax schedules.
 #include "app/mgrbase.h"
 
 class MgrTOR : public CMgrBase {
