@@ -135,10 +135,13 @@ std::vector<std::pair<std::string, FuturesEventRecord>> FuturesEvents(BrokerStor
             if (a.code == futures::kActionNew) {
                 r.event = "01";
                 r.quantity = o.quantity;
-            } else if (a.code == futures::kActionReduce || a.code == futures::kActionCancel) {
-                r.event = "03";
+            } else if (a.code == futures::kActionCancel) {
+                r.event = "04";
                 r.quantity = a.qtyCancel;
-                r.quantity2 = a.qtyCurrent;
+            } else if (a.code == futures::kActionReduce) {
+                r.event = "03";
+                r.quantity = a.qtyCurrent;                // after the change
+                r.quantity2 = a.qtyCurrent + a.qtyCancel; // before it
             } else if (a.code == futures::kActionPrice) {
                 r.event = "06";
                 r.price = std::atof(a.priceAfter.c_str());
@@ -216,13 +219,17 @@ std::vector<std::pair<std::string, StockEventRecord>> StockEvents(BrokerStore& s
                 r.event = "01";
                 r.price = PriceValue(o.price);
                 r.quantity = o.qOriginal / unit;
-            } else if (a.action == "3" || a.action == "4") {
-                r.event = "03";
+            } else if (a.action == "4") {
+                r.event = "04";
                 r.price = PriceValue(o.price);
                 r.quantity = a.qCancel / unit;
-                r.quantity2 = a.qCurrent / unit;
+            } else if (a.action == "3") {
+                r.event = "03";
+                r.price = PriceValue(o.price);
+                r.quantity = a.qCurrent / unit;                  // after the change
+                r.quantity2 = (a.qCurrent + a.qCancel) / unit;  // before it
             } else if (a.action == "5") {
-                r.event = "04";
+                r.event = "06";
                 r.price = PriceValue(a.price);
                 r.quantity = a.qCurrent / unit;
             } else {

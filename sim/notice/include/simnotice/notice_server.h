@@ -70,7 +70,7 @@ private:
 
 // The 128-byte stream record of a Taiwan stock order event or fill.
 struct StockEventRecord {
-    std::string event;      // "01" new, "03" reduced or cancelled, "04" price changed, "88" fill
+    std::string event;      // "01" new, "03" reduced, "04" cancelled, "06" price changed, "88" fill
     std::string account;
     std::string orderNo;
     std::string tradeType;  // the order's trade type ("0" cash, "1" odd lot, "2" margin, "5" periodic)
@@ -78,7 +78,7 @@ struct StockEventRecord {
     std::string symbol;
     double price = 0;
     std::int64_t quantity = 0;   // trading units, shares for odd lots and periodic purchases
-    std::int64_t quantity2 = 0;  // what the order keeps after a change; the order's filled total after a fill
+    std::int64_t quantity2 = 0;  // of a reduction what the order had before it; the order's filled total after a fill
     std::string time;       // "YYYYMMDD hhmmss"
     std::int64_t seq = 0;
 };
@@ -86,7 +86,7 @@ std::string FormatStockRecord(const StockEventRecord& r);
 
 // The 128-byte stream record of a futures or options order event or fill.
 struct FuturesEventRecord {
-    std::string event;      // "01" new, "03" reduced or cancelled, "06" price changed, "88" fill
+    std::string event;      // "01" new, "03" reduced, "04" cancelled, "06" price changed, "88" fill
     bool option = false;
     std::string account;
     std::string orderNo;
@@ -97,7 +97,7 @@ struct FuturesEventRecord {
     std::string symbol, symbol2, side2;
     double price = 0, price2 = 0;
     std::int64_t quantity = 0;   // contracts
-    std::int64_t quantity2 = 0;  // what the order keeps after a change; the order's filled total after a fill
+    std::int64_t quantity2 = 0;  // of a reduction what the order had before it; the order's filled total after a fill
     std::string time;       // "YYYYMMDD hhmmss"
     std::int64_t seq = 0;
 };
