@@ -165,6 +165,9 @@ public:
     // without a list or record.
     BOOL MergeRecord(const RAZRecord* record);
     BOOL MergeFill(const RAZRecord* record);
+    // Gives the grid the template row and the row count (after merges) and
+    // repopulates it.
+    void GiveTemplate();
     // Whether a query was sent whose answer has not been read yet.
     BOOL IsQueryRunning() const;
     void ClearRows();
@@ -272,7 +275,6 @@ protected:
     void RebuildLegs();
     void MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldOf,
                      const std::vector<int>& oldSorted, const std::vector<ReportSortKey>& oldKeys);
-    void GiveTemplate();
 
     CDatReportCtrl* m_pGrid;
     IReportOwner* m_pOwner;
