@@ -460,8 +460,11 @@ BOOL CTradeReportController::MergeRecord(const RAZRecord* record) {
         // An order that can no longer be cancelled loses its check.
         if (slot.checked && !IsCheckableRecord(i))
             slot.checked = 0;
-        if (m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_keys.size() == m_slots.size())
+        if (m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_keys.size() == m_slots.size() &&
+            m_sorted.size() == m_slots.size())
             PlaceSorted(i);
+        else if (m_nSortStatus != 0)
+            Sort(m_nSortStatus);
     }
     RebuildLegs();
     return TRUE;
@@ -478,8 +481,8 @@ BOOL CTradeReportController::MergeFill(const RAZRecord* record) {
 }
 
 void CTradeReportController::InsertFirst(const RAZRecord* record) {
-    const bool sorted = m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_nKeyColumn == m_nSortColumn &&
-                        m_keys.size() == m_slots.size() && m_sorted.size() == m_slots.size();
+    const bool sorted = m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_keys.size() == m_slots.size() &&
+                        m_sorted.size() == m_slots.size();
     // The new record is the answer's newest: it carries a stamp of its own.
     const unsigned stamp = m_bBaseline ? 0 : m_nStamp + 1;
     if (stamp)
@@ -501,7 +504,7 @@ void CTradeReportController::PlaceSorted(int index) {
     if (ImportRecord(index, o)) {
         if (m_pOwner)
             m_pOwner->CompleteOrder(&o);
-        key = GetSortKey(o, m_nSortColumn);
+        key = GetSortKey(o, m_nKeyColumn);   // the column the sorted view is keyed by
     }
     const size_t at = static_cast<size_t>(index);
     auto it = std::find(m_sorted.begin(), m_sorted.end(), index);
