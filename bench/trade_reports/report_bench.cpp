@@ -84,8 +84,8 @@ struct Host {
     std::unique_ptr<CTradeReportDlg> dlg;
     RecordList* orders[2];
     RecordList* fills[2];
-    // What a fill notice's look-ups give: the first order, filled or not,
-    // and its fill (records of their own, as the proxy hands them out).
+    // What a fill notice's look-ups give: the list's last order, filled or
+    // not, and a fill (records of their own, as the proxy hands them out).
     RecordList* noticed[2];
     RecordList* noticedFill;
     Host() {
@@ -102,7 +102,9 @@ struct Host {
         fills[1] = Fills(201);
         noticed[0] = Orders(1, false);
         noticed[1] = Orders(1, true);
-        noticedFill = Fills(201);
+        for (RecordList* l : noticed)   // the last order of the list: found after a walk of all
+            l->records[0]->Member(TSOrderRecord::OrderNo) = "A109999";
+        noticedFill = Fills(200);   // its last fill: listed at the end
         Load(0);
         win32ui::PumpPendingMessages();
     }
@@ -115,18 +117,18 @@ struct Host {
         Core().GetFillsController()->LoadList(fills[k]);
         Core().FlagNewRows(REPORT_GRID_FILLS);
     }
-    // What the report does with a fill notice of the first order: the
-    // fetched order merged into the orders, its fill into the fills (listed
-    // already after the first round, so the grids keep their size: the
-    // look-up of the fill among the listed ones is the same work), the
-    // grids refilled and new rows flagged.
+    // What the report does with a fill notice: the fetched order merged into
+    // the orders (the last of 10,000), its fill into the fills (the last
+    // listed one, so the grids keep their size; a new fill is found missing
+    // by the same walk and inserted first), the grids refilled and new rows
+    // flagged.
     void Merge(int k) {
         CTradeReportController* o = Core().GetOrdersController();
         CTradeReportController* f = Core().GetFillsController();
         o->MergeRecord(noticed[k]->GetRecord(0));
         o->GiveTemplate();
         Core().FlagNewRows(REPORT_GRID_ORDERS);
-        f->MergeFill(noticedFill->GetRecord(200));
+        f->MergeFill(noticedFill->GetRecord(199));
         f->GiveTemplate();
         Core().FlagNewRows(REPORT_GRID_FILLS);
     }
