@@ -84,6 +84,10 @@ struct Host {
     std::unique_ptr<CTradeReportDlg> dlg;
     RecordList* orders[2];
     RecordList* fills[2];
+    // What a fill notice's look-ups give: the list's last order, filled or
+    // not, and a fill (records of their own, as the proxy hands them out).
+    RecordList* noticed[2];
+    RecordList* noticedFill;
     Host() {
         win32ui::EnsureTestApplication();
         sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
@@ -96,6 +100,11 @@ struct Host {
         orders[1] = Orders(10000, true);
         fills[0] = Fills(200);
         fills[1] = Fills(201);
+        noticed[0] = Orders(1, false);
+        noticed[1] = Orders(1, true);
+        for (RecordList* l : noticed)   // the last order of the list: found after a walk of all
+            l->records[0]->Member(TSOrderRecord::OrderNo) = "A109999";
+        noticedFill = Fills(200);   // its last fill: listed at the end
         Load(0);
         win32ui::PumpPendingMessages();
     }
@@ -106,6 +115,21 @@ struct Host {
         Core().GetOrdersController()->LoadList(orders[k]);
         Core().FlagNewRows(REPORT_GRID_ORDERS);
         Core().GetFillsController()->LoadList(fills[k]);
+        Core().FlagNewRows(REPORT_GRID_FILLS);
+    }
+    // What the report does with a fill notice: the fetched order merged into
+    // the orders (the last of 10,000), its fill into the fills (the last
+    // listed one, so the grids keep their size; a new fill is found missing
+    // by the same walk and inserted first), the grids refilled and new rows
+    // flagged.
+    void Merge(int k) {
+        CTradeReportController* o = Core().GetOrdersController();
+        CTradeReportController* f = Core().GetFillsController();
+        o->MergeRecord(noticed[k]->GetRecord(0));
+        o->GiveTemplate();
+        Core().FlagNewRows(REPORT_GRID_ORDERS);
+        f->MergeFill(noticedFill->GetRecord(199));
+        f->GiveTemplate();
         Core().FlagNewRows(REPORT_GRID_FILLS);
     }
     void Paint() {
@@ -185,6 +209,48 @@ void BM_OwnWorkSortedAfterOneFill(benchmark::State& state) {
     c->Sort(0);
 }
 BENCHMARK(BM_OwnWorkSortedAfterOneFill)->Unit(benchmark::kMillisecond);
+
+// A fill notice merged (the look-up's round trip apart) and both grids painted.
+void BM_MergeFillNotice(benchmark::State& state) {
+    Host& h = TheHost();
+    h.Load(0);
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        h.Merge(k);
+        h.Paint();
+    }
+}
+BENCHMARK(BM_MergeFillNotice)->Unit(benchmark::kMillisecond);
+
+// The own work of the merge, without the painting.
+void BM_OwnWorkMergeFillNotice(benchmark::State& state) {
+    Host& h = TheHost();
+    h.Load(0);
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        h.Merge(k);
+    }
+}
+BENCHMARK(BM_OwnWorkMergeFillNotice)->Unit(benchmark::kMillisecond);
+
+// The merge with the orders sorted by price: the order changes its key and
+// is placed again by it.
+void BM_OwnWorkMergeSortedFillNotice(benchmark::State& state) {
+    Host& h = TheHost();
+    h.Load(0);
+    CTradeReportController* c = h.Core().GetOrdersController();
+    c->SetSortColumn(9, TRUE);
+    c->Sort(1);
+    int k = 0;
+    for (auto _ : state) {
+        k ^= 1;
+        h.Merge(k);
+    }
+    c->Sort(0);
+}
+BENCHMARK(BM_OwnWorkMergeSortedFillNotice)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

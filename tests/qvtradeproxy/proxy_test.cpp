@@ -15,7 +15,9 @@
 #include "simbroker/page.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
+#include "tshld/tsfutrecords.h"
 #include "tshld/tsobject.h"
+#include "tshld/tsstockrecords.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 #include "win32/wndtest.h"
@@ -662,6 +664,143 @@ TEST_F(Proxy, FuturesOrderPlacedReducedAndCancelled) {
     Answer cancelled = Send(4, 2, {{"0", tdate, oid, no}});
     ASSERT_EQ(cancelled.code, 0) << cancelled.desc;
     EXPECT_EQ(current(), 0);
+}
+
+// The account block of a single-order look-up.
+VTP_ACCOUNT_INFO AccountBlock(int type, const char* account, const char* login = kLogin) {
+    VTP_ACCOUNT_INFO a{};
+    a.type = type;
+    Put(a.tradeId, account);
+    Put(a.uid, login);
+    return a;
+}
+
+// What a look-up gave: "-" for a failure, else the order's number and its fills' numbers.
+std::string Found(BOOL ok, ITSResultOrderMatch* m, int orderNoMember, int fillOrderNoMember) {
+    if (!ok)
+        return m ? "- with a result" : "-";
+    std::string s = m->GetOrder()->Member(orderNoMember).GetString();
+    for (int i = 0; i < m->GetMatchCount(); ++i)
+        s += std::string(" ") + m->GetMatch(i)->Member(fillOrderNoMember).GetString();
+    s += m->GetMatch(m->GetMatchCount()) ? " (fill past the end)" : "";
+    m->Release();
+    return s;
+}
+
+TEST_F(Proxy, OneStockOrderAndItsFillsAtOnce) {
+    ASSERT_EQ(Login().code, 0);
+    ASSERT_EQ(Send(2, 1, {{kStockAccount, "0", "0", "1", "2330", "2", "L", "590", "", "P-W"}}).code, 0);
+    const sim::stock::Order resting = StockOrders().back();
+    ASSERT_EQ(Send(2, 1, {{kStockAccount, "0", "0", "1", "1101", "1", "M", "", "", "P-F"}}).code, 0);
+    const sim::stock::Order filled = StockOrders().back();
+    const std::string no = resting.orderNo, oid = std::to_string(resting.id), fno = filled.orderNo;
+    const VTP_ACCOUNT_INFO acc = AccountBlock(VTP_ACC_STOCK, kStockAccount);
+    const VTP_ACCOUNT_INFO other = AccountBlock(VTP_ACC_STOCK, kStockAccount2, kLogin2);
+    struct Case {
+        const char* what;
+        std::string orderNo, oid;
+        int kind;
+        const VTP_ACCOUNT_INFO* account;
+        std::string found;
+    };
+    const Case cases[] = {
+        {"by number", no, "", 1, &acc, no},
+        {"by number and id", no, oid, 1, &acc, no},
+        {"by id", "", oid, 1, &acc, no},
+        {"resting, with fills", no, "", 2, &acc, no},
+        {"filled, with fills", fno, "", 2, &acc, fno + " " + fno},
+        {"filled, order only", fno, "", 1, &acc, fno},
+        {"number and id of two orders", no, std::to_string(filled.id), 1, &acc, "-"},
+        {"unknown number", "Z9999", "", 1, &acc, "-"},
+        {"no key", "", "", 1, &acc, "-"},
+        {"another account's order", no, "", 1, &other, "-"},
+    };
+    for (const Case& c : cases) {
+        VTP_QUERYORDERNO_INFO key{};
+        Put(key.orderNo, c.orderNo);
+        Put(key.oid, c.oid);
+        key.kind = c.kind;
+        ITSResultOrderMatch* m = reinterpret_cast<ITSResultOrderMatch*>(1);
+        BOOL ok = VTPGet_QueryOrderMatch2(obj, c.account, &key, &m);
+        EXPECT_EQ(Found(ok, m, TSOrderRecord::OrderNo, 14), c.found) << c.what;
+        EXPECT_EQ(VTPGetLastMatchError(), 0) << c.what;
+    }
+    // The order-id form.
+    const struct {
+        std::string oid;
+        int kind;
+        std::string found;
+    } byIds[] = {{oid, 1, no}, {std::to_string(filled.id), 2, fno + " " + fno}, {"", 1, "-"}, {"999999", 1, "-"}};
+    for (const auto& c : byIds) {
+        VTP_QUERYOID_INFO key{};
+        Put(key.oid, c.oid);
+        key.kind = c.kind;
+        ITSResultOrderMatch* m = nullptr;
+        const BOOL ok = VTPGet_QueryOrderMatch(obj, &acc, &key, &m);
+        EXPECT_EQ(Found(ok, m, TSOrderRecord::OrderNo, 14), c.found) << c.oid;
+    }
+    // The record is the day's order record: what the order query lists.
+    VTP_QUERYORDERNO_INFO key{};
+    Put(key.orderNo, no);
+    key.kind = 1;
+    ITSResultOrderMatch* m = nullptr;
+    ASSERT_TRUE(VTPGet_QueryOrderMatch2(obj, &acc, &key, &m));
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSOrderRecord::StockID).GetString()), "2330");
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSOrderRecord::Qoriginal).GetString()), "2000");
+    m->Release();
+
+    // A broker's error answer is a failure with the broker's code.
+    Broker().SetFault("eQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+    m = reinterpret_cast<ITSResultOrderMatch*>(1);
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(obj, &acc, &key, &m));
+    EXPECT_EQ(m, nullptr);
+    EXPECT_NE(VTPGetLastMatchError(), 0);
+    Broker().ClearFaults();
+    Broker().SetFault("eMatch.aspx", {sim::BrokerFault::Http500, 0});
+    key.kind = 2;
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(obj, &acc, &key, &m)) << "the fills could not be read";
+    EXPECT_NE(VTPGetLastMatchError(), 0);
+    Broker().ClearFaults();
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(nullptr, &acc, &key, &m));
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(obj, nullptr, &key, &m));
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(obj, &acc, nullptr, &m));
+    EXPECT_FALSE(VTPGet_QueryOrderMatch2(obj, &acc, &key, nullptr));
+}
+
+TEST_F(Proxy, OneFuturesOrderOfTwoLegsAndItsFillsAtOnce) {
+    ASSERT_EQ(Login().code, 0);
+    sim::futures::FuturesBooks books(Broker().Store());
+    Answer spread = Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "L", "10", "1", "0", "0", "TXFG4", "2", "0", "P-SP"}});
+    ASSERT_EQ(spread.code, 0) << spread.desc;
+    const sim::futures::Order two = books.Orders(kFutAccount, "", "").back();
+    ASSERT_EQ(two.commId2, "TXFG4");
+    ASSERT_EQ(Send(4, 1, {{kFutAccount, "", "TXFF4", "1", "M", "", "1", "0", "0", "", "", "0", "P-FM2"}}).code, 0);
+    const sim::futures::Order filled = books.Orders(kFutAccount, "", "").back();
+    const VTP_ACCOUNT_INFO acc = AccountBlock(VTP_ACC_FUTOPT, kFutAccount);
+    VTP_TFX_QUERYORDERNO_INFO key{};
+    Put(key.orderNo, two.orderNo);
+    Put(key.key2, "ignored");
+    key.kind = 2;
+    ITSResultOrderMatch* m = nullptr;
+    ASSERT_TRUE(VTPGet_TFXQueryOrderMatch2(obj, &acc, &key, &m));
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID).GetString()), "TXFF4");
+    EXPECT_EQ(std::string(m->GetOrder()->Member(TSFutOrderRecord::CommID2).GetString()), "TXFG4");
+    // The spread crossed the legs' prices: its fill (and nothing else) is listed with it.
+    ASSERT_EQ(m->GetMatchCount(), 1);
+    EXPECT_EQ(std::string(m->GetMatch(0)->Member(TSFutMatchRecord::OrderNo).GetString()), two.orderNo);
+    m->Release();
+    VTP_TFX_QUERYOID_INFO byId{};
+    Put(byId.oid, std::to_string(filled.id));
+    byId.kind = 2;
+    BOOL ok = VTPGet_TFXQueryOrderMatch(obj, &acc, &byId, &m);
+    EXPECT_EQ(Found(ok, m, TSFutOrderRecord::OrderNo, TSFutMatchRecord::OrderNo), filled.orderNo + " " + filled.orderNo);
+    Put(byId.oid, "999999");
+    ok = VTPGet_TFXQueryOrderMatch(obj, &acc, &byId, &m);
+    EXPECT_EQ(Found(ok, m, 1, 1), "-");
+    Broker().SetFault("efQueryAll.aspx", {sim::BrokerFault::Http500, 0});
+    EXPECT_FALSE(VTPGet_TFXQueryOrderMatch2(obj, &acc, &key, &m));
+    EXPECT_NE(VTPGetLastMatchError(), 0);
+    Broker().ClearFaults();
 }
 
 TEST_F(Proxy, AnOrderWithoutAnAnswerIsReportedAndSentOnce) {

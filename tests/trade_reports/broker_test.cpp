@@ -248,6 +248,90 @@ TEST_F(ReportOnBroker, OrderListedFilledChangedAndCancelled) {
     EXPECT_EQ(Books().size(), booksBefore + 1) << "the order was booked once";
 }
 
+// A notice of the trade connection for the report's stock account.
+TradeNotice NoticeFor(const COrder& order, int fillFlag) {
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, kStockAccount);
+    n.accountKind = VTP_ACC_STOCK;
+    std::strncpy(n.orderNo, order.OrderNo.GetString(), sizeof n.orderNo - 1);
+    std::strncpy(n.oid, order.OID.GetString(), sizeof n.oid - 1);
+    n.fillFlag = fillFlag;
+    return n;
+}
+
+TEST_F(ReportOnBroker, NoticesMergeTheirOrdersAndFillsWithoutQueryingTheLists) {
+    COrder first = Place("582.00", 3000);
+    COrder second = Place("583.00", 2000);
+    ASSERT_FALSE(first.OrderNo.IsEmpty());
+    Query();
+    CTradeReportController* orders = core_->GetOrdersController();
+    CTradeReportController* fills = core_->GetFillsController();
+    // Sorted by price, the second order checked.
+    orders->SetSortColumn(6, TRUE);
+    orders->Sort(-1);
+    ASSERT_TRUE(orders->ToggleRowCheck(RowOf(second.OrderNo)));
+    const int fillRows = fills->GetRowCount();
+    const int orderRows = orders->GetRowCount();
+    auto send = [this](int kind, const TradeNotice& n) {
+        ::SendMessage(dlg_.GetSafeHwnd(), WM_TRADEREPORT_NOTICE, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(&n));
+    };
+
+    // One lot of the first order fills; the notice names the order.
+    ASSERT_TRUE(sim::stock::FillOrder(Broker().Store(), first.OrderNo.str(), 1000, "582.00").Ok());
+    send(TRADE_NOTICE_ONE_ORDER, NoticeFor(first, 1));
+    EXPECT_FALSE(core_->IsQueryRunning()) << "merged, not queried";
+    int row = RowOf(first.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(Cell(orders, row, 9), "1張") << "the order's row shows the fill at once";
+    EXPECT_EQ(orders->GetRowCount(), orderRows);
+    ASSERT_EQ(fills->GetRowCount(), fillRows + 1) << "and the fills grid its fill";
+    EXPECT_EQ(Cell(fills, 0, 5), "1張");
+    EXPECT_EQ(Cell(fills, 0, 4), "582.00");
+    EXPECT_EQ(core_->GetNewRowsMark(REPORT_GRID_FILLS), fills->GetLastStamp()) << "the new fill is flagged";
+    EXPECT_TRUE(orders->IsRowChecked(RowOf(second.OrderNo))) << "the other rows keep their checks";
+    send(TRADE_NOTICE_ONE_ORDER, NoticeFor(first, 1));
+    EXPECT_EQ(fills->GetRowCount(), fillRows + 1) << "a fill is listed once";
+
+    // An order entered elsewhere comes by a several-order notice of its id.
+    COrder third = Place("584.00", 1000);
+    ASSERT_FALSE(third.OID.IsEmpty());
+    TradeNotice several = NoticeFor(third, 0);
+    several.value = 1;
+    several.SetListed(0, 0, third.OID.GetString());
+    send(TRADE_NOTICE_ORDERS, several);
+    EXPECT_FALSE(core_->IsQueryRunning());
+    EXPECT_EQ(orders->GetRowCount(), orderRows + 1);
+    row = RowOf(third.OrderNo);
+    EXPECT_EQ(row, 0) << "placed by its price in the sorted grid: the highest";
+    EXPECT_EQ(RowOf(second.OrderNo), 1);
+    EXPECT_EQ(Cell(orders, row, 6), "584.00");
+    EXPECT_EQ(core_->GetNewRowsMark(REPORT_GRID_ORDERS), orders->GetLastStamp());
+
+    // A cancel from a merged row hits that row's order.
+    const size_t booked = Books().size();
+    EXPECT_EQ(core_->RunAction(REPORT_ACT_CANCEL, RowOf(first.OrderNo)), REPORT_ACTION_SENT_NO_FRAME);
+    ASSERT_TRUE(Settle());
+    EXPECT_FALSE(Book(first.OrderNo).Open());
+    EXPECT_TRUE(Book(second.OrderNo).Open());
+    EXPECT_TRUE(Book(third.OrderNo).Open());
+    EXPECT_EQ(Books().size(), booked);
+
+    // An order the broker cannot find, or a notice without a key: the lists
+    // are queried again, quietly. Another account's notice changes nothing.
+    TradeNotice unknown = NoticeFor(first, 0);
+    std::strcpy(unknown.orderNo, "Z9999");
+    unknown.oid[0] = '\0';
+    send(TRADE_NOTICE_ONE_ORDER, unknown);
+    EXPECT_TRUE(core_->IsQueryRunning()) << "the fallback query";
+    ASSERT_TRUE(Settle());
+    EXPECT_GE(RowOf(third.OrderNo), 0);
+    TradeNotice other = NoticeFor(first, 1);
+    std::strcpy(other.account, "9899999");
+    send(TRADE_NOTICE_ONE_ORDER, other);
+    EXPECT_FALSE(core_->IsQueryRunning());
+}
+
 TEST_F(ReportOnBroker, OnlyAQueryTheUserAskedForMakesOtherReportsQuery) {
     HWND other = CreateWindowEx(0, "TradeReportsResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
     ASSERT_TRUE(StockMgr()->AddNotifyWnd(other));

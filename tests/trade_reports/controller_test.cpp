@@ -449,6 +449,112 @@ TEST_F(ControllerTest, NoticesOfAnotherAccountChangeNothing) {
     }
 }
 
+TEST(TradeNoticeRecord, ListsItsOrdersWhereTheConnectionWritesThem) {
+    TradeNotice n {};
+    const std::string longId(40, '7');
+    n.SetListed(0, 11, "900001");
+    n.SetListed(5, 16, longId.c_str());
+    n.SetListed(6, 17, "outside");
+    EXPECT_EQ(n.ListedValue(0), 11);
+    EXPECT_EQ(std::string(n.ListedId(0).GetString()), "900001");
+    EXPECT_EQ(n.ListedValue(5), 16);
+    EXPECT_EQ(std::string(n.ListedId(5).GetString()), longId.substr(0, 31)) << "at most 31 characters";
+    EXPECT_EQ(n.ListedValue(6), 0);
+    EXPECT_EQ(std::string(n.ListedId(-1).GetString()), "");
+    const auto* bytes = reinterpret_cast<const char*>(&n);
+    int v = 0;
+    std::memcpy(&v, bytes + 76, 4);
+    EXPECT_EQ(v, 11);
+    EXPECT_STREQ(bytes + 100, "900001");
+    EXPECT_EQ(bytes[100 + 5 * 32 + 31], '\0');
+}
+
+TEST_F(ControllerTest, MergedOrdersKeepEveryRowOnItsOrderInASortedGrid) {
+    MakeGrid(REPORT_MARKET_STOCK, REPORT_GRID_ORDERS);
+    CStockOrderController c(&grid, &owner);
+    std::vector<std::unique_ptr<RAZRecord>> kept;   // merged records live while the rows show them
+    auto record = [&](const StockRow& row) {
+        kept.push_back(StockRecord(row));
+        return kept.back().get();
+    };
+    EXPECT_FALSE(c.MergeRecord(record({"D1", "B", "0", "585", "1000", "1"}))) << "nothing listed yet";
+    RecordList* list = Stock({{"A1", "B", "0", "590", "1000", "1"}, {"B1", "S", "0", "580", "1000", "1"},
+                              {"C1", "B", "0", "600", "1000", "1"}});
+    ASSERT_TRUE(c.LoadList(list));
+    list->Release();
+    c.SetSortColumn(6, TRUE);
+    c.Sort(1);
+    ASSERT_EQ(Rows(c), "B1 A1 C1 ");
+    ASSERT_TRUE(c.ToggleRowCheck(1));
+    ASSERT_TRUE(c.ToggleRowCheck(2));
+    const unsigned before = c.GetLastStamp();
+
+    // A new order takes its place by price; the checks stay with their orders.
+    ASSERT_TRUE(c.MergeRecord(record({"D1", "B", "0", "585", "1000", "1"})));
+    EXPECT_EQ(Rows(c), "B1 D1 A1 C1 ");
+    EXPECT_EQ(c.GetRecordCount(), 4);
+    EXPECT_GT(c.GetRowStamp(1), before) << "the new row is flagged";
+    EXPECT_EQ(c.GetRowStamp(2), 0u);
+    std::string marks;
+    for (int i = 0; i < c.GetRowCount(); ++i)
+        marks += c.IsRowChecked(i) ? '1' : '0';
+    EXPECT_EQ(marks, "0011");
+    // A changed order moves with its new price; one that can no longer be
+    // cancelled loses its check; one whose key is unchanged stays put.
+    ASSERT_TRUE(c.MergeRecord(record({"A1", "B", "0", "610", "1000", "0"})));
+    ASSERT_TRUE(c.MergeRecord(record({"B1", "S", "0", "580", "2000", "1"})));
+    EXPECT_EQ(Rows(c), "B1 D1 C1 A1 ");
+    marks.clear();
+    for (int i = 0; i < c.GetRowCount(); ++i)
+        marks += c.IsRowChecked(i) ? '1' : '0';
+    EXPECT_EQ(marks, "0010");
+    std::vector<std::unique_ptr<CReportOrder>> checked;
+    ASSERT_TRUE(c.GetCheckedOrders(checked));
+    ASSERT_EQ(checked.size(), 1u);
+    EXPECT_EQ(std::string(checked[0]->OrderNo.GetString()), "C1") << "an action hits the order its row shows";
+    EXPECT_EQ(c.GetRowValue(0)->order->Vol, 2000);
+    // Descending and list order: the new order came first in the list.
+    c.Sort(-1);
+    EXPECT_EQ(Rows(c), "A1 C1 D1 B1 ");
+    c.Sort(0);
+    EXPECT_EQ(Rows(c), "D1 A1 B1 C1 ");
+    ASSERT_TRUE(c.MergeRecord(record({"E1", "S", "0", "575", "1000", "1"})));
+    EXPECT_EQ(Rows(c), "E1 D1 A1 B1 C1 ");
+    EXPECT_FALSE(c.MergeRecord(nullptr));
+}
+
+TEST_F(ControllerTest, MergedFillsAreAddedOnceAndTwoLegOrdersTakeTheirRows) {
+    owner.kind = VTP_ACC_FUTOPT;
+    MakeGrid(REPORT_MARKET_FUTOPT, REPORT_GRID_ORDERS);
+    CFutOptOrderController c(&grid, &owner);
+    std::vector<std::unique_ptr<RAZRecord>> kept;
+    auto* list = new RecordList;
+    list->records.push_back(FutRecord("F1", "0", "17500"));
+    ASSERT_TRUE(c.LoadList(list));
+    list->Release();
+    kept.push_back(FutRecord("F2", "3", "10"));
+    ASSERT_TRUE(c.MergeRecord(kept.back().get()));
+    EXPECT_EQ(Rows(c), "F2 F2' F1 ") << "a new two-leg order: both lines first";
+    kept.push_back(FutRecord("F1", "3", "12"));
+    ASSERT_TRUE(c.MergeRecord(kept.back().get()));
+    EXPECT_EQ(Rows(c), "F2 F2' F1 F1' ");
+    EXPECT_EQ(c.GetRecordIndex(2), c.GetRecordIndex(3));
+
+    CStockMatchController fills(&grid, &owner);
+    owner.kind = VTP_ACC_STOCK;
+    auto* none = new RecordList;
+    ASSERT_TRUE(fills.LoadList(none));
+    none->Release();
+    kept.push_back(StockRecord({"M1", "B", "0", "590", "1000", "0"}));
+    ASSERT_TRUE(fills.MergeFill(kept.back().get()));
+    kept.push_back(StockRecord({"M1", "B", "0", "590", "1000", "0"}));
+    ASSERT_TRUE(fills.MergeFill(kept.back().get())) << "the same fill again";
+    EXPECT_EQ(fills.GetRecordCount(), 1);
+    kept.push_back(StockRecord({"M1", "B", "0", "591", "1000", "0"}));
+    ASSERT_TRUE(fills.MergeFill(kept.back().get())) << "a second fill of the order";
+    EXPECT_EQ(fills.GetRecordCount(), 2);
+}
+
 TEST_F(ControllerTest, OverseasOrdersListWaitingFirstThenNewestFirst) {
     owner.kind = VTP_ACC_OVERSEAS;
     MakeGrid(REPORT_MARKET_OVERSEAS, REPORT_GRID_ORDERS);

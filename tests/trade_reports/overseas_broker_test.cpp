@@ -114,8 +114,9 @@ sim::overseas::Order Book(const CString& orderNo) {
     return {};
 }
 
-COrder Place(const char* price, std::int64_t shares) {
+COrder Place(const char* price, std::int64_t shares, int orderType = VT_OT_ORDINARY) {
     COrder o;
+    o.OT = orderType;
     o.TSID = kService;
     o.Account = kHKAccount;
     o.DealType = VT_DEAL_OVERSEAS;
@@ -225,6 +226,60 @@ TEST(OverseasReportOnBroker, OrderListedFilledChangedAndCancelled) {
     row = rowOf(first.OrderNo);
     ASSERT_GE(row, 0);
     EXPECT_EQ(cell(orders, row, 10), "200");
+    dlg.DestroyWindow();
+    win32ui::PumpPendingMessages();
+}
+
+// A pre-order waiting for the open is taken back from its row (action
+// 6918) through the broker's pre-order page; an order that already works is
+// not a pre-order and the broker's refusal is told.
+TEST(OverseasReportOnBroker, PreOrderTakenBackFromItsRow) {
+    std::vector<std::string> boxTexts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes(qvSetMessageResponder, sorvik::test::AnswerDefault(&boxTexts));
+    CTradeReportModeData mode;
+    mode.SetLayout(0);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 520)));
+    CTradeReportCore* core = dlg.GetCore().get();
+    auto settle = [core] {
+        return win32ui::PumpMessagesUntil(
+            [core] {
+                win32ui::PumpPendingMessages();
+                return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+            },
+            20000);
+    };
+    core->ReloadAccounts(kService, TRUE);
+    ASSERT_TRUE(settle());
+    const COrder pre = Place("370", 200, VT_OT_PREORDER);
+    const COrder working = Place("371", 100);
+    ASSERT_FALSE(pre.OrderNo.IsEmpty());
+    ASSERT_FALSE(working.OrderNo.IsEmpty());
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(settle());
+    CTradeReportController* orders = core->GetOrdersController();
+    auto rowOf = [orders](const CString& no) {
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            if (auto v = orders->GetRowValue(i); v && v->order->OrderNo == no)
+                return i;
+        return -1;
+    };
+    int row = rowOf(pre.OrderNo);
+    ASSERT_GE(row, 0);
+    ASSERT_GT(Book(pre.OrderNo).Remaining(), 0);
+    boxTexts.clear();
+    EXPECT_EQ(core->RunAction(REPORT_ACT_CANCEL_PREORDER, row), REPORT_ACTION_SENT_NO_FRAME);
+    ASSERT_TRUE(settle());
+    EXPECT_TRUE(boxTexts.empty()) << (boxTexts.empty() ? "" : boxTexts[0]);
+    EXPECT_EQ(Book(pre.OrderNo).Remaining(), 0) << "the broker took the pre-order back";
+    EXPECT_GT(Book(working.OrderNo).Remaining(), 0);
+
+    row = rowOf(working.OrderNo);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(core->RunAction(REPORT_ACT_CANCEL_PREORDER, row), REPORT_ACTION_SENT_NO_FRAME);
+    ASSERT_TRUE(settle());
+    EXPECT_EQ(boxTexts.size(), 1u) << "the broker's refusal is told";
+    EXPECT_EQ(Book(working.OrderNo).Remaining(), 100) << "a working order is not a pre-order";
     dlg.DestroyWindow();
     win32ui::PumpPendingMessages();
 }

@@ -50,6 +50,7 @@ CTradeReportController::~CTradeReportController() {
     }
     if (m_pList)
         m_pList->Release();
+    ReleaseKept();
 }
 
 void CTradeReportController::OnTemplateDestroyed(CQuickQueryRow* row) {
@@ -120,6 +121,7 @@ void CTradeReportController::ClearRows() {
         m_pList->Release();
         m_pList = nullptr;
     }
+    ReleaseKept();
     if (m_pGrid && m_pTemplate) {
         m_pGrid->SetVirtualMode(m_pTemplate, 0);
         m_pGrid->Populate();
@@ -240,6 +242,8 @@ BOOL CTradeReportController::LoadList(ITSResultList* list) {
     std::vector<ReportSortKey> oldKeys;
     oldKeys.swap(m_keys);
     ITSResultList* oldList = m_pList;
+    std::vector<ITSResultOrderMatch*> oldKept;   // records of merged notices the old rows show
+    oldKept.swap(m_kept);
     m_legs.clear();
     m_pList = list;
     const int n = list->GetCount();
@@ -280,6 +284,8 @@ BOOL CTradeReportController::LoadList(ITSResultList* list) {
     }
     if (oldList)
         oldList->Release();
+    for (ITSResultOrderMatch* m : oldKept)
+        m->Release();
     return TRUE;
 }
 
@@ -327,32 +333,195 @@ void CTradeReportController::MergeSorted(const std::vector<RecordSlot>& old, con
     GiveTemplate();
 }
 
+// ---- trade notices -------------------------------------------------------------------
+
+int TradeNotice::ListedValue(int i) const {
+    if (i < 0 || i >= kMaxOrders)
+        return 0;
+    int v = 0;
+    std::memcpy(&v, reinterpret_cast<const char*>(this) + kListValues + i * 4, sizeof v);
+    return v;
+}
+
+CString TradeNotice::ListedId(int i) const {
+    if (i < 0 || i >= kMaxOrders)
+        return CString();
+    const char* id = reinterpret_cast<const char*>(this) + kListIds + i * 32;
+    return CString(std::string(id, strnlen(id, 31)).c_str());
+}
+
+void TradeNotice::SetListed(int i, int listValue, const char* id) {
+    if (i < 0 || i >= kMaxOrders)
+        return;
+    char* base = reinterpret_cast<char*>(this);
+    std::memcpy(base + kListValues + i * 4, &listValue, sizeof listValue);
+    std::memset(base + kListIds + i * 32, 0, 32);
+    if (id)
+        std::memcpy(base + kListIds + i * 32, id, strnlen(id, 31));
+}
+
+BOOL CTradeReportController::IsShownAccount(const TradeNotice* notice, VTP_ACCOUNT_INFO* account) const {
+    if (!notice || !m_pOwner || !m_pOwner->GetCurrentAccount(account))
+        return FALSE;
+    return std::strncmp(notice->account, account->tradeId, sizeof notice->account) == 0;
+}
+
 BOOL CTradeReportController::RequeryFor(const TradeNotice* notice) {
-    if (!notice || !m_pOwner)
-        return FALSE;
     VTP_ACCOUNT_INFO account {};
-    if (!m_pOwner->GetCurrentAccount(&account))
-        return FALSE;
-    if (std::strncmp(notice->account, account.tradeId, sizeof notice->account) != 0)
-        return FALSE;
-    return Query(TRUE);
+    return IsShownAccount(notice, &account) && Query(TRUE);
 }
 
 BOOL CTradeReportController::UpdateOrder(const TradeNotice* notice) {
-    if (m_nGridTag == REPORT_GRID_FILLS && notice && !notice->fillFlag)
+    if (!notice || (m_nGridTag == REPORT_GRID_FILLS && !notice->fillFlag))
         return FALSE;
-    return RequeryFor(notice);
+    VTP_ACCOUNT_INFO account {};
+    if (!IsShownAccount(notice, &account))
+        return FALSE;
+    if (!m_pList)
+        return Query(TRUE);   // nothing listed yet to merge into
+    ITSObject* object = m_pOwner->GetServiceObject();
+    ITSResultOrderMatch* match = object ? FetchOne(object, account, *notice) : nullptr;
+    if (object)
+        object->Release();
+    if (!match || !MergeMatch(match))
+        return Query(TRUE);
+    GiveTemplate();
+    return TRUE;
 }
 
 BOOL CTradeReportController::AddOrders(const TradeNotice* notice) {
-    if (!notice || notice->ListedOrders() == 0 || !m_pOwner)
+    if (!notice || notice->ListedOrders() == 0)
         return FALSE;
     VTP_ACCOUNT_INFO account {};
-    if (!m_pOwner->GetCurrentAccount(&account))
+    if (!IsShownAccount(notice, &account))
         return FALSE;
-    if (std::strncmp(notice->account, account.tradeId, sizeof notice->account) != 0)
+    if (!m_pList)
+        return Query(TRUE);
+    ITSObject* object = m_pOwner->GetServiceObject();
+    bool failed = !object;
+    for (int i = 0; object && i < notice->ListedOrders(); ++i) {
+        ITSResultOrderMatch* match = FetchListed(object, account, *notice, i);
+        if (!match || !MergeMatch(match))
+            failed = true;
+    }
+    if (object)
+        object->Release();
+    if (failed)
+        return Query(TRUE);
+    GiveTemplate();
+    return TRUE;
+}
+
+BOOL CTradeReportController::MergeMatch(ITSResultOrderMatch* match) {
+    BOOL ok = TRUE;
+    if (m_nGridTag == REPORT_GRID_ORDERS) {
+        ok = MergeRecord(match->GetOrder());
+    } else {
+        for (int i = 0; i < match->GetMatchCount() && ok; ++i)
+            ok = MergeFill(match->GetMatch(i));
+    }
+    if (ok)
+        m_kept.push_back(match);   // the rows may show its records
+    else
+        match->Release();
+    return ok;
+}
+
+void CTradeReportController::ReleaseKept() {
+    for (ITSResultOrderMatch* m : m_kept)
+        m->Release();
+    m_kept.clear();
+}
+
+int CTradeReportController::FindRecord(const RAZRecord* record) const {
+    // An order is found by its order number; a fill, or an order still
+    // without a number, by its whole record.
+    const int m = IdentityMember();
+    const bool whole = m <= 0 || m > record->MemberCount() || record->Member(m).IsEmpty();
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        const RAZRecord* r = m_slots[i].record;
+        if (r && (whole ? SameRecord(r, record) : SameIdentity(r, record)))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+BOOL CTradeReportController::MergeRecord(const RAZRecord* record) {
+    if (!record || !m_pList)
         return FALSE;
-    return Query(TRUE);
+    const int i = FindRecord(record);
+    if (i < 0) {
+        InsertFirst(record);
+    } else {
+        RecordSlot& slot = m_slots[static_cast<size_t>(i)];
+        if (slot.record == record)
+            return TRUE;
+        slot.record = record;
+        // An order that can no longer be cancelled loses its check.
+        if (slot.checked && !IsCheckableRecord(i))
+            slot.checked = 0;
+        if (m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_keys.size() == m_slots.size() &&
+            m_sorted.size() == m_slots.size())
+            PlaceSorted(i);
+        else if (m_nSortStatus != 0)
+            Sort(m_nSortStatus);
+    }
+    RebuildLegs();
+    return TRUE;
+}
+
+BOOL CTradeReportController::MergeFill(const RAZRecord* record) {
+    if (!record || !m_pList)
+        return FALSE;
+    if (FindRecord(record) < 0) {
+        InsertFirst(record);
+        RebuildLegs();
+    }
+    return TRUE;
+}
+
+void CTradeReportController::InsertFirst(const RAZRecord* record) {
+    const bool sorted = m_nSortStatus != 0 && m_nKeyColumn >= 0 && m_keys.size() == m_slots.size() &&
+                        m_sorted.size() == m_slots.size();
+    // The new record is the answer's newest: it carries a stamp of its own.
+    const unsigned stamp = m_bBaseline ? 0 : m_nStamp + 1;
+    if (stamp)
+        m_nStamp = stamp;
+    m_slots.insert(m_slots.begin(), RecordSlot {0, record, stamp});
+    if (sorted) {
+        for (int& r : m_sorted)
+            ++r;
+        m_keys.insert(m_keys.begin(), SortTime(0));
+        PlaceSorted(0);
+    } else if (m_nSortStatus != 0) {
+        Sort(m_nSortStatus);
+    }
+}
+
+void CTradeReportController::PlaceSorted(int index) {
+    CReportOrder o;
+    ReportSortKey key = SortTime(0);
+    if (ImportRecord(index, o)) {
+        if (m_pOwner)
+            m_pOwner->CompleteOrder(&o);
+        key = GetSortKey(o, m_nKeyColumn);   // the column the sorted view is keyed by
+    }
+    const size_t at = static_cast<size_t>(index);
+    auto it = std::find(m_sorted.begin(), m_sorted.end(), index);
+    if (it != m_sorted.end()) {
+        const ReportSortKey& was = m_keys[at];
+        if (!ReportSortLess(was, key) && !ReportSortLess(key, was))
+            return;   // same key: the row stays where it is
+        m_sorted.erase(it);
+    }
+    m_keys[at] = key;
+    const bool up = m_nSortStatus == 1;
+    auto pos = std::upper_bound(m_sorted.begin(), m_sorted.end(), index, [&](int a, int b) {
+        const auto& ka = m_keys[static_cast<size_t>(a)];
+        const auto& kb = m_keys[static_cast<size_t>(b)];
+        return up ? ReportSortLess(ka, kb) : ReportSortLess(kb, ka);
+    });
+    m_sorted.insert(pos, index);
 }
 
 void CTradeReportController::RebuildLegs() {
@@ -946,3 +1115,101 @@ ReportSortKey CHKMatchController::GetSortKey(const CReportOrder& o, int column) 
 int CStockOrderController::IdentityMember() const { return TSOrderRecord::OrderNo; }
 int CFutOptOrderController::IdentityMember() const { return TSFutOrderRecord::OrderNo; }
 int CHKOrderController::IdentityMember() const { return 13; }
+
+// ---- single-order look-ups of the notices ----------------------------------------------------
+
+namespace {
+
+template <size_t N, size_t M>
+void CopyKey(char (&dst)[N], const char (&src)[M]) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src, strnlen(src, std::min(N, M) - 1));
+}
+
+template <size_t N>
+void CopyKey(char (&dst)[N], const CString& src) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src.GetString(), std::min(static_cast<size_t>(src.GetLength()), N - 1));
+}
+
+// The one-order key of a notice: orders (kind 1) or the order with its fills (2).
+template <class Key>
+Key OrderNoKey(const TradeNotice& n, bool fills) {
+    Key k {};
+    k.value = n.value;
+    CopyKey(k.orderNo, n.orderNo);
+    CopyKey(k.oid, n.oid);
+    k.kind = fills ? 2 : 1;
+    k.value1 = fills ? n.fillValue1 : 0;
+    k.value2 = fills ? n.fillValue2 : 0;
+    return k;
+}
+
+template <class Key>
+Key ListedKey(const TradeNotice& n, int i, bool fills) {
+    Key k {};
+    k.value = n.ListedValue(i);
+    CopyKey(k.oid, n.ListedId(i));
+    k.kind = fills ? 2 : 1;
+    return k;
+}
+
+} // namespace
+
+ITSResultOrderMatch* CStockOrderController::FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                     const TradeNotice& notice) {
+    auto key = OrderNoKey<VTP_QUERYORDERNO_INFO>(notice, false);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_QueryOrderMatch2(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CStockOrderController::FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                        const TradeNotice& notice, int i) {
+    auto key = ListedKey<VTP_QUERYOID_INFO>(notice, i, false);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_QueryOrderMatch(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CStockMatchController::FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                     const TradeNotice& notice) {
+    auto key = OrderNoKey<VTP_QUERYORDERNO_INFO>(notice, true);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_QueryOrderMatch2(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CStockMatchController::FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                        const TradeNotice& notice, int i) {
+    auto key = ListedKey<VTP_QUERYOID_INFO>(notice, i, true);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_QueryOrderMatch(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CFutOptOrderController::FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                      const TradeNotice& notice) {
+    auto key = OrderNoKey<VTP_TFX_QUERYORDERNO_INFO>(notice, false);
+    CopyKey(key.key2, notice.key2);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_TFXQueryOrderMatch2(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CFutOptOrderController::FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                         const TradeNotice& notice, int i) {
+    auto key = ListedKey<VTP_TFX_QUERYOID_INFO>(notice, i, false);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_TFXQueryOrderMatch(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CFutOptMatchController::FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                      const TradeNotice& notice) {
+    auto key = OrderNoKey<VTP_TFX_QUERYORDERNO_INFO>(notice, true);
+    CopyKey(key.key2, notice.key2);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_TFXQueryOrderMatch2(object, &account, &key, &m) ? m : nullptr;
+}
+
+ITSResultOrderMatch* CFutOptMatchController::FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                                         const TradeNotice& notice, int i) {
+    auto key = ListedKey<VTP_TFX_QUERYOID_INFO>(notice, i, true);
+    ITSResultOrderMatch* m = nullptr;
+    return VTPGet_TFXQueryOrderMatch(object, &account, &key, &m) ? m : nullptr;
+}

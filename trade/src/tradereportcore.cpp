@@ -353,13 +353,20 @@ void CTradeReportCore::OnRequery(HWND sender, int marketCode) {
     Refresh(TRUE);
 }
 
-void CTradeReportCore::OnTradeNotice(const TradeNotice* notice) {
+void CTradeReportCore::OnTradeNotice(int kind, const TradeNotice* notice) {
     if (!notice)
         return;
-    if (m_orders)
-        m_orders->UpdateOrder(notice);
-    if (m_fills && GetLayout() != 0)
-        m_fills->UpdateOrder(notice);
+    // Orders added or changed come as a list of ids, everything else names
+    // one order (or none: then the grids query again). The grids merge what
+    // the notice names; the rows it brought are flagged like a query's.
+    CTradeReportController* grids[] = {m_orders.get(), GetLayout() != 0 ? m_fills.get() : nullptr};
+    for (CTradeReportController* c : grids) {
+        if (!c)
+            continue;
+        const BOOL done = kind == TRADE_NOTICE_ORDERS ? c->AddOrders(notice) : c->UpdateOrder(notice);
+        if (done && !c->IsQueryRunning())
+            FlagNewRows(c->GetGridTag());
+    }
 }
 
 ITSObject* CTradeReportCore::GetServiceObject() {

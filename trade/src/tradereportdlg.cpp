@@ -20,7 +20,9 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
     case WM_SIZE: core.OnSize(LOWORD(lParam), HIWORD(lParam)); return FALSE;
     case WM_TRADEREPORT_DONE: core.OnRequestDone(static_cast<int>(lParam)); return TRUE;
     case WM_TRADEREPORT_REQUERY: core.OnRequery(reinterpret_cast<HWND>(wParam), static_cast<int>(lParam)); return TRUE;
-    case WM_TRADEREPORT_NOTICE: core.OnTradeNotice(reinterpret_cast<const TradeNotice*>(lParam)); return TRUE;
+    case WM_TRADEREPORT_NOTICE:
+        core.OnTradeNotice(static_cast<int>(wParam), reinterpret_cast<const TradeNotice*>(lParam));
+        return TRUE;
     case WM_VT_ORDER_RESULT: core.OnOrderResult(reinterpret_cast<const VTOrderResult*>(lParam)); return TRUE;
     case WM_LBUTTONDOWN: return core.OnLButtonDown(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
     case WM_MOUSEMOVE: return core.OnMouseMove(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));

@@ -858,6 +858,15 @@ bool CDealMgr::Impl::BuildOverseasRows(const COrder& o, int option, const VTPric
         rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
                          Num(current).str(), SideCode(o.BS).str(), ""});
         return true;
+    case AUTH_CANCEL_PREORDER:
+        // Taken back whole through the pre-order page; the broker refuses an
+        // order that no longer waits for the open.
+        if (current <= 0)
+            return refuse(VT_CHECK_NO_QUANTITY);
+        *sub = 23;
+        rows->push_back({o.Account.str(), Num(o.TDate).str(), market.str(), o.OID.str(), o.OrderNo.str(), o.ID.str(),
+                         SideCode(o.BS).str()});
+        return true;
     case AUTH_CHANGE_VOL:
         if (o.NewVol <= 0)
             return refuse(VT_CHECK_NO_QUANTITY);

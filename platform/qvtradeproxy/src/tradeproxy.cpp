@@ -3,7 +3,9 @@
 #include "msxml/msxml.h"
 #include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
+#include "tshld/tsfutrecords.h"
 #include "tshld/tsobject.h"
+#include "tshld/tsstockrecords.h"
 #include "win32/sync.h"
 #include "win32/winuser.h"
 
@@ -938,13 +940,33 @@ private:
         return 0;
     }
 
-    void Run() {
+public:
+    // Runs the request on the caller's thread and gives its answer (with a
+    // reference for the caller); null when the request was already started.
+    Result* RunHere() {
+        {
+            std::lock_guard lock(mu_);
+            if (state_ != State::New)
+                return nullptr;
+            state_ = State::Running;
+        }
+        Result* r = Produce();
+        r->AddRef();
+        std::lock_guard lock(mu_);
+        result_ = r;
+        state_ = State::Done;
+        return r;
+    }
+
+private:
+    void Run() { Finish(Produce()); }
+
+    Result* Produce() {
         auto* r = new Result;
         if (isLogout_) {
             obj_->LoggedOut(loginId_);
             r->code = 0;
-            Finish(r);
-            return;
+            return r;
         }
         r->tdateAccountType = tdateAccountType_;
         RAZTextList credentials = isLogin_      ? RAZTextList(7)
@@ -988,7 +1010,7 @@ private:
             t.Empty();
         if (isLogin_ && r->code == 0)
             obj_->LoggedIn(loginId_, loginPassword_);
-        Finish(r);
+        return r;
     }
 
     // Keeps the answer, tells the caller and ends the worker.
@@ -1111,6 +1133,120 @@ BOOL MakeList(ITSResult* result, ITSResultList** list, const void* filter) {
     if (!result || filter || result->GetResultCode() != 0)
         return FALSE;
     *list = new ResultList(static_cast<Result*>(result));
+    return TRUE;
+}
+
+// ---- single-order look-ups ------------------------------------------------------
+
+thread_local int t_matchError = 0;
+
+// Where an order or fill record keeps its account, order number and order id.
+struct RecordKeys {
+    int account;
+    int orderNo;
+    int oid;
+};
+constexpr RecordKeys kStockOrderKeys{TSOrderRecord::AID, TSOrderRecord::OrderNo, TSOrderRecord::OID};
+constexpr RecordKeys kStockFillKeys{1, 14, 19};   // TSMatchRecord: AID, OrderNo, OID
+constexpr RecordKeys kFutOrderKeys{TSFutOrderRecord::AID, TSFutOrderRecord::OrderNo, TSFutOrderRecord::OID};
+constexpr RecordKeys kFutFillKeys{TSFutMatchRecord::AID, TSFutMatchRecord::OrderNo, TSFutMatchRecord::OID};
+
+bool KeyIs(const RAZRecord* r, int member, const std::string& text) {
+    return member >= 1 && member <= r->MemberCount() && r->Member(member) == text.c_str();
+}
+
+std::string KeyOf(const RAZRecord* r, int member) {
+    return member >= 1 && member <= r->MemberCount() ? r->Member(member).str() : std::string();
+}
+
+// The order and its fills, taken out of the answers they came in (the rest
+// of the day's lists is freed at once).
+class OrderMatch : public RefCounted<ITSResultOrderMatch> {
+public:
+    OrderMatch(std::unique_ptr<RAZRecord> order, std::vector<std::unique_ptr<RAZRecord>> matches)
+        : order_(std::move(order)), matches_(std::move(matches)) {}
+    const RAZRecord* GetOrder() override { return order_.get(); }
+    int GetMatchCount() override { return static_cast<int>(matches_.size()); }
+    const RAZRecord* GetMatch(int index) override {
+        return index >= 0 && index < GetMatchCount() ? matches_[static_cast<size_t>(index)].get() : nullptr;
+    }
+
+private:
+    std::unique_ptr<RAZRecord> order_;
+    std::vector<std::unique_ptr<RAZRecord>> matches_;
+};
+
+struct MatchKey {
+    std::string orderNo;
+    std::string oid;
+    bool withFills = false;
+};
+
+template <size_t N>
+std::string KeyText(const char (&field)[N]) {
+    return std::string(field, strnlen(field, N));
+}
+
+// Reads the day's orders of the service (type 2 stock, 4 futures and
+// options) for the account on this thread and keeps the one the key names;
+// with fills, the day's fills of that order too. The service has no page for
+// one order: its day's lists are read and kept to the key.
+BOOL LookUpOrder(ITSObject* object, const VTP_ACCOUNT_INFO* account, int type, const RecordKeys& orderKeys,
+                 const RecordKeys& fillKeys, const MatchKey& key, ITSResultOrderMatch** out) {
+    t_matchError = 0;
+    if (!out)
+        return FALSE;
+    *out = nullptr;
+    if (!object || !account || (key.orderNo.empty() && key.oid.empty()))
+        return FALSE;
+    auto run = [&](int subCmd) {
+        auto* request = new Request(Impl(object), type, subCmd, {});
+        request->SetAccountInfo(account);
+        Result* r = request->RunHere();
+        request->Release();
+        return r;
+    };
+    const std::string acc = KeyText(account->tradeId);
+    auto ofAccount = [&](const RAZRecord* r, const RecordKeys& k) { return acc.empty() || KeyIs(r, k.account, acc); };
+    Result* orders = run(3);
+    if (!orders)
+        return FALSE;
+    if (orders->code != 0) {
+        t_matchError = orders->code;
+        orders->Release();
+        return FALSE;
+    }
+    std::unique_ptr<RAZRecord> found;
+    for (auto& r : orders->block.records) {
+        if (r && ofAccount(r.get(), orderKeys) && (key.orderNo.empty() || KeyIs(r.get(), orderKeys.orderNo, key.orderNo)) &&
+            (key.oid.empty() || KeyIs(r.get(), orderKeys.oid, key.oid))) {
+            found = std::move(r);
+            break;
+        }
+    }
+    orders->Release();
+    if (!found)
+        return FALSE;
+    std::vector<std::unique_ptr<RAZRecord>> matches;
+    if (key.withFills) {
+        Result* fills = run(4);
+        if (!fills || fills->code != 0) {
+            t_matchError = fills ? fills->code : kCodeNoAnswer;
+            if (fills)
+                fills->Release();
+            return FALSE;
+        }
+        // A fill belongs to the order by its order number (by its order id
+        // while the order has no number).
+        const std::string no = KeyOf(found.get(), orderKeys.orderNo);
+        const std::string oid = KeyOf(found.get(), orderKeys.oid);
+        for (auto& r : fills->block.records)
+            if (r && ofAccount(r.get(), fillKeys) &&
+                (!no.empty() ? KeyIs(r.get(), fillKeys.orderNo, no) : !oid.empty() && KeyIs(r.get(), fillKeys.oid, oid)))
+                matches.push_back(std::move(r));
+        fills->Release();
+    }
+    *out = new OrderMatch(std::move(found), std::move(matches));
     return TRUE;
 }
 
@@ -1477,3 +1613,49 @@ BOOL VTPResult_TDate(ITSResult* result, VTP_TDATE_RESULT* tdate) {
     *tdate = ReadTDates(r->xml, r->block.text[3].str(), r->tdateAccountType);
     return TRUE;
 }
+
+// ---- one order and its fills ------------------------------------------------------
+
+BOOL VTPGet_QueryOrderMatch(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_QUERYOID_INFO* key,
+                            ITSResultOrderMatch** result) {
+    MatchKey k;
+    if (key) {
+        k.oid = KeyText(key->oid);
+        k.withFills = key->kind == 2;
+    }
+    return LookUpOrder(object, key ? account : nullptr, 2, kStockOrderKeys, kStockFillKeys, k, result);
+}
+
+BOOL VTPGet_QueryOrderMatch2(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_QUERYORDERNO_INFO* key,
+                             ITSResultOrderMatch** result) {
+    MatchKey k;
+    if (key) {
+        k.orderNo = KeyText(key->orderNo);
+        k.oid = KeyText(key->oid);
+        k.withFills = key->kind == 2;
+    }
+    return LookUpOrder(object, key ? account : nullptr, 2, kStockOrderKeys, kStockFillKeys, k, result);
+}
+
+BOOL VTPGet_TFXQueryOrderMatch(ITSObject* object, const VTP_ACCOUNT_INFO* account,
+                               const VTP_TFX_QUERYOID_INFO* key, ITSResultOrderMatch** result) {
+    MatchKey k;
+    if (key) {
+        k.oid = KeyText(key->oid);
+        k.withFills = key->kind == 2;
+    }
+    return LookUpOrder(object, key ? account : nullptr, 4, kFutOrderKeys, kFutFillKeys, k, result);
+}
+
+BOOL VTPGet_TFXQueryOrderMatch2(ITSObject* object, const VTP_ACCOUNT_INFO* account,
+                                const VTP_TFX_QUERYORDERNO_INFO* key, ITSResultOrderMatch** result) {
+    MatchKey k;
+    if (key) {
+        k.orderNo = KeyText(key->orderNo);
+        k.oid = KeyText(key->oid);
+        k.withFills = key->kind == 2;
+    }
+    return LookUpOrder(object, key ? account : nullptr, 4, kFutOrderKeys, kFutFillKeys, k, result);
+}
+
+int VTPGetLastMatchError() { return t_matchError; }

@@ -12,6 +12,7 @@
 #include "win32/cstring.h"
 #include "win32/types.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <ctime>
 #include <memory>
@@ -24,6 +25,7 @@ class ITSObject;
 class ITSRequest;
 class ITSResult;
 class ITSResultList;
+class ITSResultOrderMatch;
 class RAZRecord;
 struct CActionArg;
 struct VTP_ACCOUNT_INFO;
@@ -41,26 +43,46 @@ enum : int {
     REPORT_ACT_CANCEL_PREORDER = 6918,
 };
 
-// A trade notification as the trade connection relays it (message 0x496):
-// the service, the account and the orders it names.
+// A trade notification as the trade connection relays it (message 0x496,
+// at most 384 bytes; the notification kind is the message's wParam): the
+// service, the account and the orders it names. A one-order notice (kind 5)
+// names an order by its order number and order id; a several-order notice
+// (kind 4) lists up to six orders by their order ids.
 struct TradeNotice {
     static constexpr int kMaxOrders = 6;   // the id list holds at most six orders
+    static constexpr int kListValues = 76, kListIds = 100;   // where a several-order notice lists its orders
     char tsid[32];
     char account[32];
     int accountKind;
     int reserved;
     int value;          // one-order notices: the query's first value; several: the count of ids
-    char orderNo[20];   // one-order notices: the order number; several: the list of ints
-    char key2[4];
-    char ids[6][32];    // several-order notices: the order ids
+    char orderNo[20];   // one-order notices: the order number
+    char key2[20];      // one-order notices: the second key (futures and options)
+    char oid[32];       // one-order notices: the order id
     int fillFlag;       // one-order notices: the order has fills
     int fillValue1;
     int fillValue2;
+    int reserved2;
+    int action;         // one-order notices: the action code
+    char tail[384 - 168];
 
     // The number of orders a several-order notice names: its count, never
     // more than the id list holds (0 for a negative count).
     int ListedOrders() const { return value < 0 ? 0 : value > kMaxOrders ? kMaxOrders : value; }
+    // The value and the order id (at most 31 characters) of listed order i.
+    int ListedValue(int i) const;
+    CString ListedId(int i) const;
+    // Lists order i of a several-order notice (the count is the caller's).
+    void SetListed(int i, int listValue, const char* id);
 };
+static_assert(sizeof(TradeNotice) == 384);
+static_assert(offsetof(TradeNotice, value) == 72 && offsetof(TradeNotice, orderNo) == 76);
+static_assert(offsetof(TradeNotice, key2) == 96 && offsetof(TradeNotice, oid) == 116);
+static_assert(offsetof(TradeNotice, fillFlag) == 148 && offsetof(TradeNotice, action) == 164);
+
+// Notification kinds of 0x496 that the reports merge: orders added or changed
+// (several, by id) and one order changed or filled.
+enum : int { TRADE_NOTICE_ORDERS = 4, TRADE_NOTICE_ONE_ORDER = 5 };
 
 // A sort key: a time, a text, (unused), an integer, a price in millionths.
 // Keys of different kinds order by kind; the empty key is the time 0.
@@ -126,10 +148,26 @@ public:
     // Loads the records of a list (a reference is taken) and gives the grid
     // its template row and row count; the sort in force is applied again.
     BOOL LoadList(ITSResultList* list);
-    // A trade notice for this grid's account: the list is queried again,
-    // quietly. FALSE when the notice names another account or nothing.
+    // A trade notice for this grid's account. UpdateOrder takes the one order
+    // of the notice (fill grids: its fills, when the notice says it has any),
+    // AddOrders each listed order, from the proxy's single-order look-up and
+    // merges them into the rows; an order that cannot be fetched or merged
+    // makes the grid query its whole list again, quietly. FALSE when the
+    // notice names another account or nothing, or the fills grid is not
+    // concerned; TRUE when the rows were merged or a query sent.
     virtual BOOL UpdateOrder(const TradeNotice* notice);
     virtual BOOL AddOrders(const TradeNotice* notice);
+    // Merges an order record into the rows: it replaces the record of the
+    // same order (which keeps its row's check while it can be cancelled) or
+    // comes first in the list as a new row. Fill grids: MergeFill adds a
+    // fill that is not listed yet. The record must live while the rows show
+    // it. A sorted grid places it by its key; nothing is re-sorted. FALSE
+    // without a list or record.
+    BOOL MergeRecord(const RAZRecord* record);
+    BOOL MergeFill(const RAZRecord* record);
+    // Gives the grid the template row and the row count (after merges) and
+    // repopulates it.
+    void GiveTemplate();
     // Whether a query was sent whose answer has not been read yet.
     BOOL IsQueryRunning() const;
     void ClearRows();
@@ -213,6 +251,23 @@ protected:
     virtual void ArrangeSlots() {}
     // A notice for this grid's account: a quiet query of the whole list.
     BOOL RequeryFor(const TradeNotice* notice);
+    // Whether a notice names the shown account (its block into `account`).
+    BOOL IsShownAccount(const TradeNotice* notice, VTP_ACCOUNT_INFO* account) const;
+    // The single-order look-ups of the market (null: the market has none and
+    // notices query the list again): the notice's one order, or its listed
+    // order i; with fills for fill grids.
+    virtual ITSResultOrderMatch* FetchOne(ITSObject*, const VTP_ACCOUNT_INFO&, const TradeNotice&) { return nullptr; }
+    virtual ITSResultOrderMatch* FetchListed(ITSObject*, const VTP_ACCOUNT_INFO&, const TradeNotice&, int) {
+        return nullptr;
+    }
+    // Merges what a look-up gave: the order (order grids) or its fills.
+    BOOL MergeMatch(ITSResultOrderMatch* match);
+    // Inserts a new record as the first of the list, keyed into a sorted view.
+    void InsertFirst(const RAZRecord* record);
+    // Puts record `index` at the place of its key in the sorted view.
+    void PlaceSorted(int index);
+    int FindRecord(const RAZRecord* record) const;
+    void ReleaseKept();
     // A row's permitted actions come from its order.
     BOOL IsCheckableRecord(int record) const;
     BOOL ImportRecord(int record, CReportOrder& order) const;
@@ -220,7 +275,6 @@ protected:
     void RebuildLegs();
     void MergeSorted(const std::vector<RecordSlot>& old, const std::vector<int>& oldOf,
                      const std::vector<int>& oldSorted, const std::vector<ReportSortKey>& oldKeys);
-    void GiveTemplate();
 
     CDatReportCtrl* m_pGrid;
     IReportOwner* m_pOwner;
@@ -240,6 +294,7 @@ protected:
     BOOL m_bBaseline = TRUE;             // the next answer's records are not new
     unsigned m_nStamp = 0;               // the stamp of the last answer that brought new records
     CQuickQueryRow* m_pTemplate = nullptr;   // owned by the grid
+    std::vector<ITSResultOrderMatch*> m_kept;  // look-up answers whose records the rows show
 };
 
 class CStockOrderController : public CTradeReportController {
@@ -253,6 +308,10 @@ public:
     int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
 
 protected:
+    ITSResultOrderMatch* FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                  const TradeNotice& notice) override;
+    ITSResultOrderMatch* FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account, const TradeNotice& notice,
+                                     int i) override;
     int IdentityMember() const override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
@@ -273,6 +332,10 @@ public:
     int GetActionState(int column, int button, CActionArg* entry, const ReportRowOrder& value) const override;
 
 protected:
+    ITSResultOrderMatch* FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                  const TradeNotice& notice) override;
+    ITSResultOrderMatch* FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account, const TradeNotice& notice,
+                                     int i) override;
     int IdentityMember() const override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
@@ -291,6 +354,10 @@ public:
     int GetCheckColumn() const override { return 8; }
 
 protected:
+    ITSResultOrderMatch* FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                  const TradeNotice& notice) override;
+    ITSResultOrderMatch* FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account, const TradeNotice& notice,
+                                     int i) override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
     BOOL TakeList(ITSResult* result, ITSResultList** list) override;
@@ -306,6 +373,10 @@ public:
     int GetCheckColumn() const override { return 8; }
 
 protected:
+    ITSResultOrderMatch* FetchOne(ITSObject* object, const VTP_ACCOUNT_INFO& account,
+                                  const TradeNotice& notice) override;
+    ITSResultOrderMatch* FetchListed(ITSObject* object, const VTP_ACCOUNT_INFO& account, const TradeNotice& notice,
+                                     int i) override;
     BOOL AcceptsAccount(int kind) const override;
     ITSRequest* CreateRequest(ITSObject* object, BOOL quiet) override;
     BOOL TakeList(ITSResult* result, ITSResultList** list) override;

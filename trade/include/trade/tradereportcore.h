@@ -135,7 +135,8 @@ public:
     void OnQuery();
     void OnRequestDone(int gridTag);
     void OnRequery(HWND sender, int marketCode);
-    void OnTradeNotice(const TradeNotice* notice);
+    // A trade notice (0x496: the kind in wParam, the record in lParam).
+    void OnTradeNotice(int kind, const TradeNotice* notice);
     BOOL IsQueryRunning() const;
 
     // ---- layout: 0 orders only, 1 stacked, 2 side by side

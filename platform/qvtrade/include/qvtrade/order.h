@@ -98,6 +98,7 @@ enum AUTH_OPTION : int {
     AUTH_CANCEL = 1,         // cancel what is left of working orders
     AUTH_CHANGE_VOL = 2,     // cut the quantity of working orders to Vol
     AUTH_CANCEL_ONE = 5,     // cancel one order (as AUTH_CANCEL)
+    AUTH_CANCEL_PREORDER = 6,  // take back an overseas pre-order still waiting for the open
     AUTH_CHANGE_PRICE = 13,  // give working orders the price Price
 };
 

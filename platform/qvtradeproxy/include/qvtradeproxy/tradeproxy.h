@@ -176,6 +176,48 @@ struct VTP_TFX_QUERYOI_INFO {
     int reserved;
 };
 
+// ---- one order and its fills ----------------------------------------------------
+//
+// The key records of the single-order look-ups (VTPGet_*QueryOrderMatch*).
+// `kind` 1 asks for the order, 2 for the order and its fills; `value`,
+// `value1` and `value2` are kept as the caller gives them. Texts are
+// zero-terminated; an empty key text does not take part in the look-up.
+
+// An order named by its order id.
+struct VTP_QUERYOID_INFO {
+    int value;
+    char oid[32];
+    int kind;
+};
+struct VTP_TFX_QUERYOID_INFO {
+    int value;
+    char oid[32];
+    int kind;
+};
+// An order named by its order number and order id (at least one of them).
+struct VTP_QUERYORDERNO_INFO {
+    int value;
+    char orderNo[20];
+    char oid[32];
+    int kind;
+    int value1;
+    int value2;
+};
+// The futures and options form (88 bytes); the second key is the service's
+// and not read by it.
+struct VTP_TFX_QUERYORDERNO_INFO {
+    int value;
+    char orderNo[20];
+    char key2[20];
+    char oid[32];
+    int kind;
+    int value1;
+    int value2;
+};
+static_assert(sizeof(VTP_QUERYOID_INFO) == 40);
+static_assert(sizeof(VTP_QUERYORDERNO_INFO) == 68);
+static_assert(sizeof(VTP_TFX_QUERYORDERNO_INFO) == 88);
+
 // ---- trade dates ---------------------------------------------------------------
 //
 // The broker's trading calendar, by trade-date type: 0 Taiwan stock (the
@@ -399,6 +441,17 @@ public:
     virtual const char* GetSymbol(int index, int leg) = 0;
 };
 
+// The answer of a single-order look-up: the order's record as the day's
+// order query gives it, and its fills as the day's fill query gives them
+// (none unless the key record's kind asked for them). The records live while
+// this object does.
+class ITSResultOrderMatch : public ITSUnknown {
+public:
+    virtual const RAZRecord* GetOrder() = 0;
+    virtual int GetMatchCount() = 0;
+    virtual const RAZRecord* GetMatch(int index) = 0;
+};
+
 using ITSResultQueryOrder = ITSResultList;
 using ITSResultTFXQueryOrder = ITSResultList;
 using ITSResultQueryMatch = ITSResultList;
@@ -483,6 +536,25 @@ BOOL VTPResult_QueryAll(ITSResult* result, ITSResultQueryOrder** list, const voi
 BOOL VTPResult_QueryMatch(ITSResult* result, ITSResultQueryMatch** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryAll(ITSResult* result, ITSResultTFXQueryOrder** list, const void* filter = nullptr);
 BOOL VTPResult_TFXQueryMatch(ITSResult* result, ITSResultTFXQueryMatch** list, const void* filter = nullptr);
+
+// One order of an account and its fills, at once (the caller's thread waits
+// for the broker): the stock service's and the futures and options service's
+// day's orders (and, for kind 2, fills) read for `account` and kept to the
+// order the key names. TRUE with a result (one reference for the caller)
+// when the account's order was found; FALSE with a null result when the key
+// is empty, the broker answers with an error (VTPGetLastMatchError) or no
+// order of the account has that key.
+BOOL VTPGet_QueryOrderMatch(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_QUERYOID_INFO* key,
+                            ITSResultOrderMatch** result);
+BOOL VTPGet_QueryOrderMatch2(ITSObject* object, const VTP_ACCOUNT_INFO* account, const VTP_QUERYORDERNO_INFO* key,
+                             ITSResultOrderMatch** result);
+BOOL VTPGet_TFXQueryOrderMatch(ITSObject* object, const VTP_ACCOUNT_INFO* account,
+                               const VTP_TFX_QUERYOID_INFO* key, ITSResultOrderMatch** result);
+BOOL VTPGet_TFXQueryOrderMatch2(ITSObject* object, const VTP_ACCOUNT_INFO* account,
+                                const VTP_TFX_QUERYORDERNO_INFO* key, ITSResultOrderMatch** result);
+// Why the last VTPGet_*QueryOrderMatch* of this thread failed: the broker's
+// result code (0: it answered, the order was not found or the key was empty).
+int VTPGetLastMatchError();
 
 // The day's overseas orders and fills (the overseas service answers for its
 // trading day; the request's account block names the overseas account).
