@@ -181,6 +181,24 @@ TEST(StrategyRule, NearestStrikeByTruncatedDistanceLowerOnTies) {
     EXPECT_DOUBLE_EQ(CRuleBase::NearestStrike(nullptr, 17000), RULE_UNKNOWN_PRICE);
 }
 
+TEST(StrategyRule, ReferencePriceFromBidAskAndLimits) {
+    constexpr int M = QV_MISSING;
+    struct Case { const char* name; CRuleBase::QuoteSide q; double want; };
+    const Case cases[] = {
+        {"mid of bid and ask", {17049, 17051, 18000, 16000, 6, 0, 0}, 17050.0},
+        {"mid in tenths", {1234, 1237, 2000, 500, 9, 2, 1}, 123.55},
+        {"bid locked at the upper limit", {18000, M, 18000, 16000, 6, 0, 0}, 18000.0},
+        {"bid alone below the limit", {17049, M, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"ask locked at the lower limit", {M, 16000, 18000, 16000, 6, 0, 0}, 16000.0},
+        {"ask alone above the limit", {M, 17051, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"zero bid is not usable", {0, 17051, 18000, 17051, 6, 0, 0}, 17051.0},
+        {"nothing", {M, M, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"spread products take zero and below", {0, 4, 50, -50, 6, 1, 0}, 2.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CRuleBase::ReferencePrice(c.q), c.want) << c.name;
+}
+
 TEST(StrategyRule, SearchesOnAMonthList) {
     auto list = MonthList({"16900", "17000", "17100"});
     struct Case { const char* name; double s; const char* calls; };   // C<=, C>, P<=, P>

@@ -126,26 +126,27 @@ double CRuleBase::GetAtTheMoneyStrike(int month) const {
     const CStockKey* key = GetMonthKey(month);
     if (!key)
         return RULE_UNKNOWN_PRICE;
-    const int type = key->GetSymbolType();
-    const int sub = key->GetSubType();
-    const int decimals = key->GetDecimalPt();
-    const int bid = key->GetField(FID_BID1);
-    const int ask = key->GetField(FID_ASK1);
-    const bool bidUsable = IsValidQuoteValue(bid, type, sub) != FALSE;
-    const bool askUsable = IsValidQuoteValue(ask, type, sub) != FALSE;
-    double reference;
-    if (bidUsable && askUsable)
-        reference = (PriceOf(bid, decimals) + PriceOf(ask, decimals)) * 0.5;
-    else if (bidUsable && bid == key->GetField(FID_LIMIT_UP))
-        reference = PriceOf(bid, decimals);   // locked at the upper limit: no asks
-    else if (askUsable && ask == key->GetField(FID_LIMIT_DOWN))
-        reference = PriceOf(ask, decimals);   // locked at the lower limit: no bids
-    else
+    const double reference =
+        ReferencePrice({key->GetField(FID_BID1), key->GetField(FID_ASK1), key->GetField(FID_LIMIT_UP),
+                        key->GetField(FID_LIMIT_DOWN), key->GetSymbolType(), key->GetSubType(), key->GetDecimalPt()});
+    if (reference == RULE_UNKNOWN_PRICE)
         return RULE_UNKNOWN_PRICE;
     COptSymbolList* list = nullptr;
     if (!GetMonthOptionList(month, &list))
         return RULE_UNKNOWN_PRICE;
     return NearestStrike(list, reference);
+}
+
+double CRuleBase::ReferencePrice(const QuoteSide& q) {
+    const bool bidUsable = IsValidQuoteValue(q.bid, q.symbolType, q.subType) != FALSE;
+    const bool askUsable = IsValidQuoteValue(q.ask, q.symbolType, q.subType) != FALSE;
+    if (bidUsable && askUsable)
+        return (PriceOf(q.bid, q.decimals) + PriceOf(q.ask, q.decimals)) * 0.5;
+    if (bidUsable && q.bid == q.limitUp)
+        return PriceOf(q.bid, q.decimals);   // locked at the upper limit: no asks
+    if (askUsable && q.ask == q.limitDown)
+        return PriceOf(q.ask, q.decimals);   // locked at the lower limit: no bids
+    return RULE_UNKNOWN_PRICE;
 }
 
 double CRuleBase::NearestStrike(const COptSymbolList* list, double price) {

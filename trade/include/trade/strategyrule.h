@@ -89,6 +89,15 @@ public:
     // The computations behind the quote operations, on given values.
     static int DaysBucketOf(int days, int rollDays = 7);
     static int StyleHintOf(const CArray<CStringArray>* table);
+    // The reference price of a month from its quote's integer values and
+    // decimals: the mid of bid and ask when both are usable, else the bid
+    // when it equals the upper limit, else the ask when it equals the lower
+    // limit; unknown otherwise.
+    struct QuoteSide {
+        int bid, ask, limitUp, limitDown;
+        int symbolType, subType, decimals;
+    };
+    static double ReferencePrice(const QuoteSide& quote);
     // The strike nearest to a price by truncated distance (first on ties);
     // unknown for an empty list.
     static double NearestStrike(const COptSymbolList* list, double price);
