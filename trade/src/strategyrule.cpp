@@ -116,7 +116,7 @@ CStockKey* CRuleBase::GetMonthKey(int month) const {
     CStockMgr2* mgr = StockMgr();
     if (!mgr || (month != 0 && month != 1))
         return nullptr;
-    const CString& symbol = GetMonthSymbol(month);
+    const CString symbol = GetMonthSymbol(month);
     return symbol.IsEmpty() ? nullptr : mgr->GetPoolStockKey(symbol);
 }
 

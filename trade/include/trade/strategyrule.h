@@ -57,7 +57,10 @@ public:
     // Moves the quote-pool subscriptions to the new symbols.
     void SetSymbols(const CString& target, const CString& month0, const CString& month1);
     const CString& GetTarget() const { return m_strTarget; }
-    const CString& GetMonthSymbol(int month) const { return month == 0 ? m_strMonth0 : m_strMonth1; }
+    // The month-0 or month-1 symbol; empty for other months.
+    CString GetMonthSymbol(int month) const {
+        return month == 0 ? m_strMonth0 : month == 1 ? m_strMonth1 : CString();
+    }
 
     // The option list of a month (first list for 0, second for 1) and, with
     // `next`, the one after it; FALSE when the target is unknown, the month
