@@ -179,7 +179,24 @@ CSymbolInfoFutOpt* CStrikeMonth::Find(const char* id) const {
     return nullptr;
 }
 
+void CStrikeMonth::AddMonthList(std::unique_ptr<COptSymbolList> list) {
+    if (list)
+        months_.push_back(std::move(list));
+}
+
+void CStrikeMonth::AddFutures(std::unique_ptr<CSymbolInfoFutOpt> contract) {
+    if (contract)
+        futures_.push_back(std::move(contract));
+}
+
 // ---- CFutOptSymbolArray ----------------------------------------------------------------
+
+CStrikeMonth* CFutOptSymbolArray::Add(std::unique_ptr<CStrikeMonth> chain) {
+    if (!chain)
+        return nullptr;
+    chains_.push_back(std::move(chain));
+    return chains_.back().get();
+}
 
 CStrikeMonth* CFutOptSymbolArray::GetAt(int index) const {
     return index >= 0 && index < GetCount() ? chains_[static_cast<size_t>(index)].get() : nullptr;

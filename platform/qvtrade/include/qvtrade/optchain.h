@@ -80,6 +80,10 @@ public:
     CSymbolInfoFutOpt* GetFutures(int index) const;
     // Whether a contract of this chain has the id.
     CSymbolInfoFutOpt* Find(const char* id) const;
+    // Appends a month list (after the later ones) or a futures month; the
+    // chain owns it. For chains the quote layer does not list.
+    void AddMonthList(std::unique_ptr<COptSymbolList> list);
+    void AddFutures(std::unique_ptr<CSymbolInfoFutOpt> contract);
 
 private:
     friend class CFutOptSymbolArray;
@@ -96,6 +100,8 @@ public:
     // Rebuilds the futures chains of the futures on `underlying`.
     BOOL LoadFutures(const char* underlying);
     void RemoveAll() { chains_.clear(); }
+    // Takes a chain in (the array owns it); returns it.
+    CStrikeMonth* Add(std::unique_ptr<CStrikeMonth> chain);
 
     int GetCount() const { return static_cast<int>(chains_.size()); }
     CStrikeMonth* GetAt(int index) const;

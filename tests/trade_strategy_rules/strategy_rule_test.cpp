@@ -1,0 +1,615 @@
+// The strategy rule base: strike steps, days buckets, the at-the-money strike
+// and the search primitives on small hand-made month lists; the frames of
+// Build and ListCandidates through two small rules on the simulated market's
+// TXO chain and on chains made around a real quote's price; the quote-pool
+// subscriptions.
+#include "trade/strategyrule.h"
+
+#include "quote/vdapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/order.h"
+#include "qvtrade/stockmgr.h"
+#include "win32/cobject.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+// ---- test rules ------------------------------------------------------------------------
+
+// One month: sells the call above S and buys the call at or below it.
+// Candidates: for each call c with the call at strike(c) + d: S c+d, B c.
+class BullCallSpread : public CRuleBase {
+public:
+    BOOL UsesStrikeDistance() override { return TRUE; }
+    BOOL Build(int month) override {
+        MonthLists m;
+        if (!BeginBuild(month, false, &m))
+            return FALSE;
+        AddLeg(LowestAbove(m.list, TRUE, m.price), STRATEGY_SIDE_SELL);
+        AddLeg(HighestAtOrBelow(m.list, TRUE, m.price), STRATEGY_SIDE_BUY);
+        return EndBuild(2);
+    }
+    BOOL ListCandidates(int distance, CPtrArray* packs, int month) override {
+        MonthLists m;
+        if (!BeginCandidates(month, false, packs, &m))
+            return FALSE;
+        CandidateList out(packs, m_pack);
+        for (const COptSymbolList::Node* n = m.list->GetHead(); n; n = n->next) {
+            if (!n->info || !n->info->call)
+                continue;
+            CSymbolInfoFutOpt* up = Shifted(m.list, n->info, distance, TRUE, true);
+            auto pack = CandidateList::NewPack();
+            if (!up || !pack)
+                continue;
+            pack->Add(up, STRATEGY_SIDE_SELL);
+            pack->Add(n->info, STRATEGY_SIDE_BUY);
+            out.Append(std::move(pack));
+        }
+        return TRUE;
+    }
+};
+
+// Two months: buys the far call at or below S and sells the near call above it.
+class CallCalendar : public CRuleBase {
+public:
+    BOOL Build(int month) override {
+        MonthLists m;
+        if (!BeginBuild(month, true, &m))
+            return FALSE;
+        AddLeg(HighestAtOrBelow(m.next, TRUE, m.price), STRATEGY_SIDE_BUY);
+        AddLeg(LowestAbove(m.list, TRUE, m.price), STRATEGY_SIDE_SELL);
+        return EndBuild(2);
+    }
+};
+
+// One month: buys the call above S twice and sells the call at or below it.
+class CallRatio : public CRuleBase {
+public:
+    BOOL Build(int month) override {
+        MonthLists m;
+        if (!BeginBuild(month, false, &m))
+            return FALSE;
+        CSymbolInfoFutOpt* above = LowestAbove(m.list, TRUE, m.price);
+        AddLeg(above, STRATEGY_SIDE_BUY);
+        AddLeg(above, STRATEGY_SIDE_BUY);
+        AddLeg(HighestAtOrBelow(m.list, TRUE, m.price), STRATEGY_SIDE_SELL);
+        return EndBuild(3);
+    }
+};
+
+// ---- hand-made month lists ---------------------------------------------------------------
+
+std::unique_ptr<CSymbolInfoFutOpt> Contract(const std::string& strike, bool call, int year, int month) {
+    auto c = std::make_unique<CSymbolInfoFutOpt>();
+    c->id = ("ZZO" + strike + (call ? "C" : "P") + std::to_string(year * 100 + month) + ".TF").c_str();
+    c->name = c->id;
+    c->symbolType = 9;
+    c->year = year;
+    c->month = month;
+    c->call = call ? 1 : 0;
+    c->strike = strike.c_str();
+    return c;
+}
+
+// A month list with a call and a put at each strike.
+std::unique_ptr<COptSymbolList> MonthList(const std::vector<std::string>& strikes, int year = 2026, int month = 12) {
+    auto list = std::make_unique<COptSymbolList>(year, month);
+    for (const std::string& k : strikes) {
+        list->Insert(Contract(k, true, year, month));
+        list->Insert(Contract(k, false, year, month));
+    }
+    return list;
+}
+
+std::string Describe(const CSymbolInfoFutOpt* c) {
+    if (!c)
+        return "none";
+    return std::string(c->strike.GetString()) + (c->call ? "C" : "P");
+}
+
+// ---- tables without the market ----------------------------------------------------------
+
+TEST(StrategyRule, StepStrikeTakesEachStepFromTheValueBeforeIt) {
+    struct Case { double price; int n; double want; };
+    const Case cases[] = {
+        {2950, 2, 3100},     // 50, then 100
+        {3000, -1, 2900},
+        {2999, -1, 2949},
+        {10000, -1, 9800},
+        {9900, 2, 10200},    // 100 to 10000, then 200
+        {17000, 3, 17600},
+        {17000, 0, 17000},
+        {17012.5, 0, 17012.5},
+        {3050, -2, 2900},    // 100 down to 2950, then 50
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CRuleBase::StepStrike(c.price, c.n), c.want) << c.price << " by " << c.n;
+}
+
+TEST(StrategyRule, DaysBucketsByDaysLeft) {
+    struct Case { int days; int want; };
+    const Case cases[] = {{30, 0}, {13, 0}, {12, 1}, {8, 1}, {7, 2}, {1, 2}, {0, 2}, {-1, 3}, {RULE_UNKNOWN_DAYS, 3}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CRuleBase::DaysBucketOf(c.days), c.want) << c.days;
+    CRuleBase rule;
+    EXPECT_EQ(rule.GetRollDays(), 7);
+    EXPECT_EQ(rule.GetDaysBucket(0), 3) << "no month symbol: days unknown";
+}
+
+TEST(StrategyRule, StyleHintFromTheFirstRowOfTheTable) {
+    CArray<CStringArray> table;
+    EXPECT_EQ(CRuleBase::StyleHintOf(nullptr), 2);
+    EXPECT_EQ(CRuleBase::StyleHintOf(&table), 2);
+    CStringArray row;
+    row.Add("A");
+    row.Add("B");
+    table.Add(row);
+    EXPECT_EQ(CRuleBase::StyleHintOf(&table), 2) << "two items only";
+    table[0].Add("1");
+    EXPECT_EQ(CRuleBase::StyleHintOf(&table), 1);
+    table[0][2] = "0";
+    EXPECT_EQ(CRuleBase::StyleHintOf(&table), 0);
+    table[0][2] = "x";
+    EXPECT_EQ(CRuleBase::StyleHintOf(&table), 0);
+}
+
+TEST(StrategyRule, NearestStrikeByTruncatedDistanceLowerOnTies) {
+    auto list = MonthList({"16900", "17000", "17100", "17200"});
+    struct Case { double price; double want; };
+    const Case cases[] = {
+        {17049.9, 17000},   // distances 49 and 50
+        {17050.5, 17100},   // 50 and 49
+        {17050.0, 17000},   // tie: the lower strike comes first
+        {17000.0, 17000},
+        {10.0, 16900},      // below every strike
+        {99999.0, 17200},   // above every strike
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CRuleBase::NearestStrike(list.get(), c.price), c.want) << c.price;
+    COptSymbolList empty(2026, 12);
+    EXPECT_DOUBLE_EQ(CRuleBase::NearestStrike(&empty, 17000), RULE_UNKNOWN_PRICE);
+    EXPECT_DOUBLE_EQ(CRuleBase::NearestStrike(nullptr, 17000), RULE_UNKNOWN_PRICE);
+}
+
+TEST(StrategyRule, ReferencePriceFromBidAskAndLimits) {
+    constexpr int M = QV_MISSING;
+    struct Case { const char* name; CRuleBase::QuoteSide q; double want; };
+    const Case cases[] = {
+        {"mid of bid and ask", {17049, 17051, 18000, 16000, 6, 0, 0}, 17050.0},
+        {"mid in tenths", {1234, 1237, 2000, 500, 9, 2, 1}, 123.55},
+        {"bid locked at the upper limit", {18000, M, 18000, 16000, 6, 0, 0}, 18000.0},
+        {"bid alone below the limit", {17049, M, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"ask locked at the lower limit", {M, 16000, 18000, 16000, 6, 0, 0}, 16000.0},
+        {"ask alone above the limit", {M, 17051, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"zero bid is not usable", {0, 17051, 18000, 17051, 6, 0, 0}, 17051.0},
+        {"nothing", {M, M, 18000, 16000, 6, 0, 0}, RULE_UNKNOWN_PRICE},
+        {"spread products take zero and below", {0, 4, 50, -50, 6, 1, 0}, 2.0},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(CRuleBase::ReferencePrice(c.q), c.want) << c.name;
+}
+
+TEST(StrategyRule, SearchesOnAMonthList) {
+    auto list = MonthList({"16900", "17000", "17100"});
+    struct Case { const char* name; double s; const char* calls; };   // C<=, C>, P<=, P>
+    const Case cases[] = {
+        {"S on a strike", 17000, "17000C 17100C 17000P 17100P"},
+        {"S between strikes", 17050, "17000C 17100C 17000P 17100P"},
+        {"S below every strike", 16000, "none 16900C none 16900P"},
+        {"S above every strike", 18000, "17100C none 17100P none"},
+        {"S zero", 0, "none 16900C none 16900P"},
+    };
+    for (const Case& c : cases) {
+        std::string got = Describe(CRuleBase::HighestAtOrBelow(list.get(), TRUE, c.s)) + " " +
+                          Describe(CRuleBase::LowestAbove(list.get(), TRUE, c.s)) + " " +
+                          Describe(CRuleBase::HighestAtOrBelow(list.get(), FALSE, c.s)) + " " +
+                          Describe(CRuleBase::LowestAbove(list.get(), FALSE, c.s));
+        EXPECT_EQ(got, c.calls) << c.name;
+    }
+
+    // Continuing a walk past a found contract, strictly and inclusively.
+    CSymbolInfoFutOpt* k1 = CRuleBase::HighestAtOrBelow(list.get(), TRUE, 17100);
+    EXPECT_EQ(Describe(CRuleBase::SearchDown(list.get(), TRUE, 17100, false, k1)), "17000C");
+    EXPECT_EQ(Describe(CRuleBase::SearchDown(list.get(), TRUE, 16900, true, k1)), "16900C");
+    CSymbolInfoFutOpt* x = CRuleBase::LowestAbove(list.get(), FALSE, 16950);
+    EXPECT_EQ(Describe(CRuleBase::SearchUp(list.get(), FALSE, 17000, false, x)), "17100P");
+    EXPECT_EQ(Describe(CRuleBase::SearchUp(list.get(), FALSE, 17200, true, x)), "none");
+
+    // Partner, twin in another month, shifted by a distance.
+    CSymbolInfoFutOpt* c17000 = CRuleBase::HighestAtOrBelow(list.get(), TRUE, 17000);
+    EXPECT_EQ(Describe(CRuleBase::Partner(list.get(), c17000)), "17000P");
+    auto far = MonthList({"17000", "17200"}, 2027, 1);
+    CSymbolInfoFutOpt* twin = CRuleBase::Twin(far.get(), c17000);
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->month, 1);
+    EXPECT_TRUE(twin->call);
+    EXPECT_EQ(CRuleBase::Twin(far.get(), CRuleBase::LowestAbove(list.get(), TRUE, 17000)), nullptr) << "no 17100";
+    EXPECT_EQ(Describe(CRuleBase::Shifted(list.get(), c17000, 100, TRUE, true)), "17100C");
+    EXPECT_EQ(Describe(CRuleBase::Shifted(list.get(), c17000, -100, FALSE, true)), "16900P");
+    EXPECT_EQ(Describe(CRuleBase::Shifted(list.get(), c17000, 200, TRUE, true)), "none");
+    EXPECT_EQ(CRuleBase::Shifted(far.get(), c17000, 200, TRUE, true), nullptr) << "another month by year and month";
+    EXPECT_EQ(Describe(CRuleBase::Shifted(far.get(), c17000, 200, TRUE, false)), "17200C");
+}
+
+TEST(StrategyRule, NearestPairIsTheNearestContractAndTheOneAfterIt) {
+    auto list = MonthList({"16900", "17000", "17100"});
+    list->Insert(Contract("17200", true, 2026, 12));   // a call without its put, last in the list
+    CSymbolInfoFutOpt* nearest = nullptr;
+    CSymbolInfoFutOpt* following = nullptr;
+    ASSERT_TRUE(CRuleBase::NearestPair(list.get(), 17020, &nearest, &following));
+    EXPECT_EQ(Describe(nearest), "17000C");
+    EXPECT_EQ(Describe(following), "17000P");
+    // The nearest contract is the last one: nothing follows it.
+    EXPECT_FALSE(CRuleBase::NearestPair(list.get(), 99999, &nearest, &following));
+    EXPECT_EQ(nearest, nullptr);
+    COptSymbolList empty(2026, 12);
+    EXPECT_FALSE(CRuleBase::NearestPair(&empty, 17000, &nearest, &following));
+}
+
+TEST(StrategyRule, TheBaseBuildsNothingAndIsCreatableByName) {
+    std::unique_ptr<CObject> object(CRuntimeClass::CreateObject("CRuleBase"));
+    auto* rule = dynamic_cast<CRuleBase*>(object.get());
+    ASSERT_NE(rule, nullptr);
+    CPtrArray packs;
+    EXPECT_FALSE(rule->UsesStrikeDistance());
+    EXPECT_FALSE(rule->Build(0));
+    EXPECT_FALSE(rule->ListCandidates(50, &packs, 0));
+    EXPECT_FALSE(rule->RunWizard(nullptr, nullptr, -1));
+    EXPECT_EQ(packs.GetSize(), 0);
+    EXPECT_EQ(rule->GetPack().GetCount(), 0);
+    EXPECT_EQ(RUNTIME_CLASS(CRuleBase)->m_wSchema, 0u);
+}
+
+TEST(StrategyPack, LegsAndSideMarksStayParallelAndCompareByContract) {
+    auto list = MonthList({"17000", "17100"});
+    CSymbolInfoFutOpt* c = CRuleBase::HighestAtOrBelow(list.get(), TRUE, 17000);
+    CSymbolInfoFutOpt* p = CRuleBase::Partner(list.get(), c);
+    CStrategyPack a;
+    EXPECT_EQ(a.Add(nullptr, STRATEGY_SIDE_BUY), -1);
+    a.Add(c, STRATEGY_SIDE_BUY);
+    a.Add(c, STRATEGY_SIDE_BUY);   // two lots
+    a.Add(p, STRATEGY_SIDE_SELL);
+    ASSERT_EQ(a.GetCount(), 3);
+    EXPECT_EQ(a.m_arrSides.GetSize(), 3);
+    EXPECT_EQ(a.GetSide(2), 'S');
+    EXPECT_EQ(a.GetSide(3), 0);
+    CString lower = c->id;
+    lower.MakeLower();
+    EXPECT_TRUE(a.FindSymbol(lower));
+    EXPECT_FALSE(a.FindSymbol("TXO1.TF"));
+    CStrategyPack b;
+    b = a;
+    b.m_bRecommend = 1;
+    b.m_strText = "group";
+    EXPECT_TRUE(a == b) << "flag and key are not compared";
+    b.m_arrSides[2] = STRATEGY_SIDE_BUY;
+    EXPECT_FALSE(a == b);
+    b = a;
+    b.RemoveAll();
+    EXPECT_EQ(b.m_arrSides.GetSize(), 0);
+    EXPECT_FALSE(a == b);
+
+    auto* packs = new CStrategyPackVector;
+    packs->Add(new CStrategyPack(a));
+    EXPECT_EQ(packs->GetPack(0)->GetCount(), 3);
+    EXPECT_EQ(packs->GetPack(1), nullptr);
+    delete packs;   // frees its packs (checked by the sanitizer)
+}
+
+// ---- on the simulated market -------------------------------------------------------------
+
+class RulesOnTheSim : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { win32ui::EnsureTestApplication(); }
+    void SetUp() override {
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        mgr = CStockMgr2::Create(nullptr, 1);
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
+        chain = CStockMgr2::arrOption.LookupFromTargetID("TXO");
+        ASSERT_NE(chain, nullptr);
+        ASSERT_GE(chain->GetMonthCount(), 3);
+        // The simulated option product's own quote ("TXO") does not follow
+        // the index level its strikes are listed around, so the rules watch
+        // the index itself as their target.
+        chain->aliases.push_back("TSE.TW");
+    }
+    void TearDown() override {
+        CStockMgr2::Destroy();
+        VDFini();
+    }
+
+    // The exact price of a pooled symbol.
+    VTPrice PriceNow(const char* id) {
+        if (!mgr->GetPoolStockKey(id))
+            mgr->AddPoolStockKey(id);
+        VTPrice price;
+        EXPECT_TRUE(mgr->GetPriceNow(id, &price)) << id;
+        return price;
+    }
+
+    // A one- or two-month chain of "ZZO" whose strikes are the given offsets
+    // (in points) from the price of `target`, found under that target's id.
+    void AddChainAround(const char* target, const std::vector<int>& offsets, int months) {
+        auto made = std::make_unique<CStrikeMonth>();
+        made->product = "ZZO";
+        made->aliases.push_back(target);
+        const VTPrice s = PriceNow(target);
+        for (int m = 0; m < months; ++m) {
+            std::vector<std::string> strikes;
+            for (int d : offsets)
+                strikes.push_back(VTPrice::FromMicros(s.Micros() + d * VTPrice::kScale).Text());
+            made->AddMonthList(MonthList(strikes, 2027, m + 1));
+        }
+        CStockMgr2::arrOption.Add(std::move(made));
+    }
+
+    CStockMgr2* mgr = nullptr;
+    CStrikeMonth* chain = nullptr;
+};
+
+TEST_F(RulesOnTheSim, MonthListsOfTheTargetsChain) {
+    CRuleBase rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    COptSymbolList* list = nullptr;
+    COptSymbolList* next = nullptr;
+    ASSERT_TRUE(rule.GetMonthOptionList(0, &list));
+    EXPECT_EQ(list, chain->GetMonthList(0));
+    ASSERT_TRUE(rule.GetMonthOptionList(1, &list, &next));
+    EXPECT_EQ(list, chain->GetMonthList(1));
+    EXPECT_EQ(next, chain->GetMonthList(2));
+    EXPECT_FALSE(rule.GetMonthOptionList(2, &list));
+    EXPECT_FALSE(rule.GetMonthOptionList(-1, &list));
+    EXPECT_FALSE(rule.GetMonthOptionList(0, nullptr));
+    rule.SetSymbols("NOPE", "TX00.TF", "TX01.TF");
+    EXPECT_FALSE(rule.GetMonthOptionList(0, &list));
+    EXPECT_EQ(list, nullptr);
+}
+
+TEST_F(RulesOnTheSim, ASpreadOfTheNearestCallsAroundTheTargetsPrice) {
+    BullCallSpread rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    const double s = static_cast<double>(PriceNow("TSE.TW").Micros()) / VTPrice::kScale;
+    struct Case { int month; double step; };
+    for (const Case& c : {Case{0, 50}, Case{1, 200}}) {
+        ASSERT_TRUE(rule.Build(c.month)) << c.month;
+        const CStrategyPack& pack = rule.GetPack();
+        ASSERT_EQ(pack.GetCount(), 2);
+        ASSERT_EQ(pack.m_arrSides.GetSize(), 2);
+        EXPECT_EQ(pack.m_bRecommend, 1);
+        const CSymbolInfoFutOpt* sold = pack.GetLeg(0);
+        const CSymbolInfoFutOpt* bought = pack.GetLeg(1);
+        EXPECT_EQ(pack.GetSide(0), 'S');
+        EXPECT_EQ(pack.GetSide(1), 'B');
+        EXPECT_TRUE(sold->call && bought->call);
+        EXPECT_GT(std::atof(sold->strike), s);
+        EXPECT_LE(std::atof(bought->strike), s);
+        EXPECT_DOUBLE_EQ(std::atof(sold->strike) - std::atof(bought->strike), c.step) << "neighbouring strikes";
+        const COptSymbolList* list = chain->GetMonthList(c.month);
+        EXPECT_EQ(sold->year, list->GetYear());
+        EXPECT_EQ(sold->month, list->GetMonth());
+    }
+    // Building again replaces the set: one side mark per leg.
+    ASSERT_TRUE(rule.Build(0));
+    ASSERT_TRUE(rule.Build(0));
+    EXPECT_EQ(rule.GetPack().GetCount(), 2);
+    EXPECT_EQ(rule.GetPack().m_arrSides.GetSize(), 2);
+}
+
+TEST_F(RulesOnTheSim, CandidatesAscendWithOnlyTheRulesOwnSetMarked) {
+    BullCallSpread rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    struct Case { int distance; int month; size_t want; };
+    const COptSymbolList* near = chain->GetMonthList(0);
+    const int nearStrikes = near->GetCount() / 2;
+    const Case cases[] = {
+        {50, 0, static_cast<size_t>(nearStrikes - 1)},
+        {100, 0, static_cast<size_t>(nearStrikes - 2)},
+        {75, 0, 0},   // no strike lies 75 up: every candidate is skipped
+        {200, 1, static_cast<size_t>(chain->GetMonthList(1)->GetCount() / 2 - 1)},
+    };
+    for (const Case& c : cases) {
+        CStrategyPackVector packs;
+        ASSERT_TRUE(rule.ListCandidates(c.distance, &packs, c.month)) << c.distance;
+        ASSERT_EQ(static_cast<size_t>(packs.GetSize()), c.want) << c.distance;
+        int marked = 0;
+        double last = -1;
+        for (INT_PTR i = 0; i < packs.GetSize(); ++i) {
+            const CStrategyPack* p = packs.GetPack(i);
+            ASSERT_EQ(p->GetCount(), 2);
+            const double bought = std::atof(p->GetLeg(1)->strike);
+            EXPECT_GT(bought, last) << "ascending strikes";
+            last = bought;
+            EXPECT_DOUBLE_EQ(std::atof(p->GetLeg(0)->strike) - bought, c.distance);
+            if (p->m_bRecommend) {
+                ++marked;
+                EXPECT_TRUE(*p == rule.GetPack());
+            }
+        }
+        // The rule's own spread is one strike step wide: only that distance finds it.
+        const bool ownWidth = (c.month == 0 && c.distance == 50) || (c.month == 1 && c.distance == 200);
+        EXPECT_EQ(marked, ownWidth ? 1 : 0) << c.distance;
+    }
+}
+
+TEST_F(RulesOnTheSim, TwoMonthRulesTakeTheNearAndTheFarMonth) {
+    CallCalendar rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+    for (int month : {0, 1}) {
+        ASSERT_TRUE(rule.Build(month)) << month;
+        const CSymbolInfoFutOpt* farLeg = rule.GetPack().GetLeg(0);
+        const CSymbolInfoFutOpt* nearLeg = rule.GetPack().GetLeg(1);
+        EXPECT_EQ(farLeg->month, chain->GetMonthList(month + 1)->GetMonth());
+        EXPECT_EQ(nearLeg->month, chain->GetMonthList(month)->GetMonth());
+    }
+}
+
+TEST_F(RulesOnTheSim, MissingPiecesAreRefused) {
+    struct Case { const char* name; const char* target; int month; };
+    const Case cases[] = {
+        {"target unknown to the chain", "NOPE", 0},
+        {"target in the chain but not a quote symbol", "TXO00.TF", 0},
+        {"month out of range", "TSE.TW", 2},
+        {"no target", "", 0},
+    };
+    for (const Case& c : cases) {
+        BullCallSpread rule;
+        rule.SetSymbols(c.target, "TX00.TF", "TX01.TF");
+        CStrategyPackVector packs;
+        EXPECT_FALSE(rule.Build(c.month)) << c.name;
+        EXPECT_EQ(rule.GetPack().GetCount(), 0) << c.name;
+        CallCalendar calendar;
+        calendar.SetSymbols(c.target, "TX00.TF", "TX01.TF");
+        EXPECT_FALSE(calendar.Build(c.month)) << c.name;
+    }
+    // Candidates fail only without the month lists; an unpooled target
+    // leaves the rule's own set unbuilt and nothing marked.
+    BullCallSpread rule;
+    rule.SetSymbols("TXO00.TF", "TX00.TF", "TX01.TF");
+    CStrategyPackVector packs;
+    ASSERT_TRUE(rule.ListCandidates(50, &packs, 0));
+    EXPECT_GT(packs.GetSize(), 0);
+    for (INT_PTR i = 0; i < packs.GetSize(); ++i)
+        EXPECT_EQ(packs.GetPack(i)->m_bRecommend, 0);
+    rule.SetSymbols("NOPE", "TX00.TF", "TX01.TF");
+    CStrategyPackVector none;
+    EXPECT_FALSE(rule.ListCandidates(50, &none, 0));
+    EXPECT_EQ(none.GetSize(), 0);
+    EXPECT_FALSE(rule.ListCandidates(50, nullptr, 0));
+}
+
+TEST_F(RulesOnTheSim, APriceExactlyOnAStrikeCountsAsAtOrBelow) {
+    AddChainAround("2330.TW", {-10, 0, 10}, 1);
+    const std::string onStrike = PriceNow("2330.TW").Text();
+    BullCallSpread spread;
+    spread.SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+    ASSERT_TRUE(spread.Build(0));
+    EXPECT_EQ(std::string(spread.GetPack().GetLeg(1)->strike.GetString()), onStrike) << "bought at S";
+    EXPECT_DOUBLE_EQ(std::atof(spread.GetPack().GetLeg(0)->strike) - std::atof(onStrike.c_str()), 10)
+        << "sold one strike up";
+
+    // A leg taken twice is present twice, each with its side mark.
+    CallRatio ratio;
+    ratio.SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+    ASSERT_TRUE(ratio.Build(0));
+    const CStrategyPack& pack = ratio.GetPack();
+    ASSERT_EQ(pack.GetCount(), 3);
+    EXPECT_EQ(pack.GetLeg(0), pack.GetLeg(1));
+    EXPECT_EQ(std::string(pack.GetSide(0) == 'B' && pack.GetSide(1) == 'B' && pack.GetSide(2) == 'S' ? "BBS" : "?"),
+              "BBS");
+}
+
+TEST_F(RulesOnTheSim, OnlyOneMonthListed) {
+    AddChainAround("2330.TW", {-10, 0, 10}, 1);
+    BullCallSpread spread;
+    spread.SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+    EXPECT_TRUE(spread.Build(0));
+    EXPECT_FALSE(spread.Build(1)) << "no second month";
+    CStrategyPackVector packs;
+    EXPECT_FALSE(spread.ListCandidates(10, &packs, 1));
+    CallCalendar calendar;
+    calendar.SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+    EXPECT_FALSE(calendar.Build(0)) << "no far month";
+}
+
+TEST_F(RulesOnTheSim, APriceBelowEveryStrikeLeavesAPartialSet) {
+    AddChainAround("2330.TW", {10, 20}, 1);
+    BullCallSpread spread;
+    spread.SetSymbols("2330.TW", "TX00.TF", "TX01.TF");
+    EXPECT_FALSE(spread.Build(0)) << "no call at or below S";
+    ASSERT_EQ(spread.GetPack().GetCount(), 1) << "the legs found so far";
+    EXPECT_EQ(spread.GetPack().GetSide(0), 'S');
+}
+
+TEST_F(RulesOnTheSim, QuoteOperationsFromTheQuotesIntegerUnits) {
+    CRuleBase rule;
+    rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+
+    // The at-the-money strike is a listed strike within half a step of the
+    // month futures' mid price.
+    CStockKey* key = rule.GetMonthKey(0);
+    ASSERT_NE(key, nullptr);
+    CString bid, ask;
+    key->GetFieldString(FID_BID1, bid);
+    key->GetFieldString(FID_ASK1, ask);
+    const double mid = (std::atof(bid) + std::atof(ask)) / 2;
+    ASSERT_GT(mid, 0);
+    const double atm = rule.GetAtTheMoneyStrike(0);
+    EXPECT_NE(chain->GetMonthList(0)->GetOptSymbolInfo(atm, TRUE), nullptr) << atm;
+    EXPECT_LE(std::fabs(atm - mid), 25.0 + 1.0) << atm << " " << mid;
+    EXPECT_DOUBLE_EQ(rule.GetAtTheMoneyStrike(2), RULE_UNKNOWN_PRICE);
+
+    // The underlying price is the target's last price.
+    const int last = mgr->GetPoolStockKey("TSE.TW")->GetField(FID_PRICE);
+    if (!QVIsMissing(last) && last > 0)
+        EXPECT_DOUBLE_EQ(rule.GetUnderlyingPrice(),
+                         static_cast<double>(PriceNow("TSE.TW").Micros()) / VTPrice::kScale);
+    const int days = rule.GetDaysLeft(0);
+    EXPECT_TRUE(days == RULE_UNKNOWN_DAYS || days >= 0);
+    EXPECT_EQ(rule.GetDaysBucket(0), CRuleBase::DaysBucketOf(days));
+    EXPECT_EQ(rule.GetDaysLeft(5), RULE_UNKNOWN_DAYS);
+
+    EXPECT_TRUE(rule.RequestQuotes());
+    EXPECT_FALSE(CRuleBase::RequestQuote(""));
+    EXPECT_FALSE(CRuleBase::RequestQuote("2317.TW")) << "not pooled";
+    rule.SetSymbols("TSE.TW", "TX00.TF", "NOPE.TF");
+    EXPECT_FALSE(rule.RequestQuotes());
+    EXPECT_EQ(rule.GetMonthKey(1), nullptr);
+    EXPECT_DOUBLE_EQ(rule.GetAtTheMoneyStrike(1), RULE_UNKNOWN_PRICE);
+}
+
+TEST_F(RulesOnTheSim, SubscriptionsFollowTheSymbolsAndEndWithTheRule) {
+    {
+        CRuleBase rule;
+        rule.SetSymbols("TSE.TW", "TX00.TF", "TX01.TF");
+        EXPECT_NE(mgr->GetPoolStockKey("TX01.TF"), nullptr);
+        rule.SetSymbols("TSE.TW", "TX00.TF", "MTX01.TF");
+        EXPECT_EQ(mgr->GetPoolStockKey("TX01.TF"), nullptr) << "moved to the new symbol";
+        EXPECT_NE(mgr->GetPoolStockKey("MTX01.TF"), nullptr);
+    }
+    EXPECT_EQ(mgr->GetPoolStockKey("TSE.TW"), nullptr);
+    EXPECT_EQ(mgr->GetPoolStockKey("MTX01.TF"), nullptr);
+
+    // Another holder of a symbol keeps it when a rule goes.
+    ASSERT_TRUE(mgr->AddPoolStockKey("TX00.TF"));
+    {
+        CRuleBase rule;
+        rule.SetSymbols("TXO", "TX00.TF", "");
+    }
+    EXPECT_NE(mgr->GetPoolStockKey("TX00.TF"), nullptr);
+    mgr->DelPoolStockKey("TX00.TF");
+}
+
+TEST(StrategyRuleWithoutManager, ARuleMadeBeforeTheManagerTakesNoOneElsesSubscription) {
+    win32ui::EnsureTestApplication();
+    ASSERT_EQ(StockMgr(), nullptr);
+    auto rule = std::make_unique<CRuleBase>();
+    rule->SetSymbols("TXO", "TX00.TF", "TX01.TF");   // nothing to subscribe with yet
+    EXPECT_FALSE(rule->Build(0));
+    EXPECT_FALSE(rule->RequestQuotes());
+    EXPECT_EQ(rule->GetMonthKey(0), nullptr);
+    EXPECT_DOUBLE_EQ(rule->GetUnderlyingPrice(), RULE_UNKNOWN_PRICE);
+    ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+    ASSERT_TRUE(VDInitData("", "test", "TW"));
+    CStockMgr2* mgr = CStockMgr2::Create(nullptr, 1);
+    ASSERT_NE(mgr, nullptr);
+    ASSERT_TRUE(mgr->AddPoolStockKey("TX00.TF"));
+    rule.reset();
+    EXPECT_NE(mgr->GetPoolStockKey("TX00.TF"), nullptr);
+    mgr->DelPoolStockKey("TX00.TF");
+    CStockMgr2::Destroy();
+    VDFini();
+}
+
+} // namespace
