@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/paneservices.h"
 #include "panes/optionmodedata.h"
 #include "panes/optionpanewnd.h"
 #include "panes/optionorder.h"
@@ -450,6 +451,7 @@ TEST_F(OptionPaneTest, ProductComboListsAndChoosesTheAllowedProducts) {
     EXPECT_EQ(combo.GetCurSel(), 0);
     EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TXO")) << "the group choice is kept";
 
+    const CString contract = pane->GetContract(0, TRUE)->szSymbolID;
     // A product without contracts: the pane stays empty, without months.
     Choose(combo, 1);
     EXPECT_EQ(s->GetSymbolID(), CString("TEO"));
@@ -457,9 +459,18 @@ TEST_F(OptionPaneTest, ProductComboListsAndChoosesTheAllowedProducts) {
     EXPECT_EQ(pane->GetRowSet(), nullptr);
     EXPECT_EQ(pane->GetMonthCombo().GetCount(), 0);
 
+    // Another pane names a TXO contract: the pane turns to its product.
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(contract.GetString()), 0);
+    EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    Choose(combo, 1);
+    EXPECT_EQ(s->GetSymbolID(), CString("TEO"));
+
     // Back to TXO: its months, the near month's rows, the money row centred.
     Choose(combo, 0);
     EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
+    Picture("option_tquote_products");
     EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TXO"));
     ASSERT_NE(pane->GetRowSet(), nullptr);
     EXPECT_GE(pane->GetRowSet()->GetRowCount(), 100);
