@@ -580,15 +580,20 @@ TEST_F(OptionPaneTest, SideComboSwitchesBetweenCallsAndPuts) {
 
 TEST_F(OptionPaneTest, BadStoredChoicesFallBackToDefaultsAndAreRewritten) {
     GrantExchange("4");
+    AddProduct("電子選擇權", "TEO");
     struct Case {
         const char* groupInfo;
         const char* activeItem;
         int showType;
+        const char* mended;
     };
-    // A group choice with an empty class, one naming nothing allowed, a month
-    // that no longer exists, a strike choice in the month view, unknown show types.
-    for (const Case& c : {Case{"TXO,,TXO", "1,1999/01", 7}, Case{"XX,YY,ZZ", "2,18000", 0},
-                          Case{"garbage", "", 4}}) {
+    // A group choice with an empty class, one naming nothing allowed, one
+    // without commas, one in other letters; a month that no longer exists, a
+    // strike choice in the month view; show types the pane does not show.
+    for (const Case& c : {Case{"TXO,,TXO", "1,1999/01", 7, "TXO,TXO,TXO"},
+                          Case{"XX,YY,ZZ", "2,18000", 0, "TXO,TXO,TXO"},
+                          Case{"garbage", "", 4, "TXO,TXO,TXO"},
+                          Case{"XX,txo,teo", "", 1, "TXO,TXO,TEO"}}) {
         SCOPED_TRACE(c.groupInfo);
         prepare = [&](COptionModeData& d) {
             d.SetSymbolGroupInfo(c.groupInfo);
@@ -597,12 +602,17 @@ TEST_F(OptionPaneTest, BadStoredChoicesFallBackToDefaultsAndAreRewritten) {
         };
         ASSERT_NE(MakePane(1300, 700), nullptr);
         COptionModeData* s = pane->GetSettings();
-        EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TXO"));
-        EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
-        EXPECT_EQ(pane->GetGroupSel(), 0) << "the first monthly series";
-        EXPECT_EQ(s->GetActiveItem(), "1," + pane->GetSeries().MonthAt(0)->Label());
+        const CString mended(c.mended);
+        EXPECT_EQ(s->GetSymbolGroupInfo(), mended);
+        EXPECT_EQ(s->GetSymbolID(), mended.Mid(mended.ReverseFind(',') + 1));
         EXPECT_EQ(pane->GetShowType(), 1);
-        ASSERT_NE(pane->GetRowSet(), nullptr);
+        if (s->GetSymbolID() == "TXO") {
+            ASSERT_NE(pane->GetRowSet(), nullptr);
+            EXPECT_EQ(pane->GetGroupSel(), 0) << "the first monthly series";
+            EXPECT_EQ(s->GetActiveItem(), "1," + pane->GetSeries().MonthAt(0)->Label());
+        } else {
+            EXPECT_EQ(pane->GetRowSet(), nullptr) << "a product without contracts";
+        }
         frame->DestroyWindow();
         frame = nullptr;
         records.clear();
