@@ -508,8 +508,14 @@ TEST_F(OptionPaneTest, ChoosingAMonthShowsAndRemembersIt) {
     const CString near = pane->GetSeries().MonthAt(0)->Label();
     EXPECT_EQ(s->GetActiveItem(), "1," + near);
 
-    Choose(months, 1);
     const COptionMonth* next = pane->GetSeries().MonthAt(1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, next->Label()), 1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, ""), -1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, "2099/01"), -1);
+    EXPECT_FALSE(pane->HasWeeklyMonth()) << "the market lists monthly series only";
+    int from = 1;
+    EXPECT_EQ(pane->FindStandardMonth(&from), 1);
+    Choose(months, 1);
     EXPECT_EQ(pane->GetGroupSel(), 1);
     EXPECT_EQ(s->GetActiveItem(), "1," + next->Label());
     EXPECT_EQ(pane->GetRowSet()->strLabel, CString(next->szMonth));
