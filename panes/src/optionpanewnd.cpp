@@ -54,7 +54,11 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_WM_TIMER()
     ON_WM_ERASEBKGND()
     ON_WM_VSCROLL()
-    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kMonthComboId, OnMonthChosen)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kMonthComboId, OnSelMonth)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kCallSideComboId, OnSelCallSide)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kPutSideComboId, OnSelPutSide)
+    ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kProductComboId, OnSelProduct)
+    ON_MESSAGE(kMsgPaneSymbol, OnSetSymbol)
     ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kFuturesComboId, OnFuturesChosen)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotifyMsg)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotifyMsg)
@@ -110,6 +114,10 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
         return -1;
     if (!m_cbFutures.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this, kFuturesComboId))
         return -1;
+    if (!m_cbCallSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kCallSideComboId) ||
+        !m_cbPutSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kPutSideComboId) ||
+        !m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this, kProductComboId))
+        return -1;
     CColorSet* scheme = GetColorSet();
     const int style = scheme ? scheme->GetStyle() % 3 : 1;
     if (!m_sbVert.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kScrollBarId, nullptr, style))
@@ -141,13 +149,21 @@ void COptionPaneWnd::TakeSettings()
     m_nType = s->GetType() == 2 ? 2 : 1;
     m_nCycleMode = s->GetCycleMode();
     m_nCycleSec = std::clamp(s->GetCycleSec(), 3, 180);
-    // Show type 4 (spread quotes) is shown as calls and puts.
-    m_nShowType = s->m_showType >= 1 && s->m_showType <= 3 ? s->m_showType : 1;
     m_bStrikeAscending = s->m_priceSortType != 2;
-    m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
     m_nCallSetting = s->GetCall();
     m_nAscending = s->GetAscending();
     m_nSortColumn = s->GetSortColumn();
+    TakeColumns();
+}
+
+void COptionPaneWnd::TakeColumns()
+{
+    COptionModeData* s = GetSettings();
+    if (!s)
+        return;
+    // Show type 4 (spread quotes) is shown as calls and puts.
+    m_nShowType = s->m_showType >= 1 && s->m_showType <= 3 ? s->m_showType : 1;
+    m_bArbitrage = s->m_showArbitrage && m_nShowType == 1;
     // Columns: the settings' fields, then the arbitrage columns.
     m_arrShownCols.RemoveAll();
     m_arrEngineCols.RemoveAll();
@@ -179,6 +195,9 @@ void COptionPaneWnd::InitialUpdate()
         if (s->GetFirstCol() < 0)
             s->SetFirstCol(0);
     }
+    FillSideCombos();
+    // The product list, and the product the stored group choice names.
+    EnsureProductCombo();
     // The remembered series and its first row come back.
     Reload(TRUE, TRUE, TRUE, TRUE, TRUE);
     CentreATMRow();
@@ -195,6 +214,9 @@ void COptionPaneWnd::ApplyModeData(CModeData* data)
     TakeSettings();
     m_bCentred = FALSE;
     Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
+    SyncProductCombo(GetSettings());
+    ResetSideCombo();
+    Layout();
     CentreATMRow();
     RefreshAll();
 }
@@ -335,7 +357,7 @@ void COptionPaneWnd::RestoreActiveItem()
     COptionModeData* s = GetSettings();
     if (!s)
         return;
-    const CString text = s->GetActiveItem();
+    const CString text = GetActiveItemText(s);
     const int comma = text.Find(',');
     int found = -1;
     if (comma > 0 && std::atoi(text.Left(comma)) == m_nType) {
@@ -346,11 +368,13 @@ void COptionPaneWnd::RestoreActiveItem()
         (m_nType == 1 ? m_nMonthSel : m_nStrikeSel) = found;
         return;
     }
-    // A remembered series that no longer exists is ignored.
+    // A remembered series that no longer exists gives way to the first
+    // monthly series, which is remembered instead.
     if (m_nType == 1)
         m_nMonthSel = m_series.FindStandardMonth(0);
     else
         m_nStrikeSel = m_series.Strikes().empty() ? -1 : 0;
+    SaveActiveItem();
 }
 
 void COptionPaneWnd::SaveScrollPos()
@@ -359,7 +383,7 @@ void COptionPaneWnd::SaveScrollPos()
     if (!s || !m_pRowSet)
         return;
     CString text;
-    text.Format("%s,%d", s->GetActiveItem().GetString(), std::max(m_pRowSet->nTopRow, 0));
+    text.Format("%s,%d", GetActiveItemText(s).GetString(), std::max(m_pRowSet->nTopRow, 0));
     s->SetScrollPosInfo(text);
 }
 
@@ -429,7 +453,7 @@ void COptionPaneWnd::SelectGroup(int index)
 {
     const int count = m_nType == 1 ? static_cast<int>(m_series.Months().size())
                                    : static_cast<int>(m_series.Strikes().size());
-    if (index < 0 || index >= count)
+    if (index < 0 || index >= count || index == GetGroupSel())
         return;
     (m_nType == 1 ? m_nMonthSel : m_nStrikeSel) = index;
     if (m_cbMonth.GetSafeHwnd())
@@ -444,10 +468,17 @@ void COptionPaneWnd::SelectGroup(int index)
     RefreshAll();
 }
 
-void COptionPaneWnd::OnMonthChosen()
+void COptionPaneWnd::OnSelMonth()
 {
+    const int sel = m_cbMonth.GetCurSel();
+    if (sel < 0)
+        return;
+    m_cbMonth.SetCurSelString("");
+    m_cbMonth.Invalidate(FALSE);
+    if (sel == GetGroupSel())
+        return;
     SetFocus();
-    SelectGroup(m_cbMonth.GetCurSel());
+    SelectGroup(sel);
 }
 
 int COptionPaneWnd::GetVisibleRowCount() const
@@ -693,6 +724,7 @@ void COptionPaneWnd::Layout()
     const int headerHeight = std::max(h, line + 6);
     m_rcTitle = CRect(m_rcFrame.left, m_rcFrame.top, m_rcFrame.right, m_rcFrame.top + titleHeight + 2);
     m_rcTitleText.SetRectEmpty();
+    PlaceProductCombo();
     if (IsAtmContractFlagged() && larger) {
         CString caption;
         caption.LoadString(51809);
@@ -757,6 +789,8 @@ void COptionPaneWnd::Layout()
                                                             m_rcHeader.bottom);
     if (m_nShowType == 2)
         m_rcCallHeader = CRect(m_rcMiddle.right, m_rcHeader.top, m_rcHeader.right, m_rcHeader.bottom);
+    PlaceSideCombos();
+    ShowSideCombos();
     // The month (or strike) choice stands in the middle header cell.
     if (m_cbMonth.GetSafeHwnd()) {
         CRect combo = m_rcMiddleHeader;

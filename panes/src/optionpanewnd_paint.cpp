@@ -271,20 +271,14 @@ void COptionPaneWnd::DrawImage(CDC* dc)
         grid->Paint(dc, all);
         dc->SetViewportOrg(old.x, old.y);
     }
-    if (m_cbMonth.GetSafeHwnd() && m_cbMonth.IsWindowVisible()) {
+    for (CQVCustomizeComboBox* combo : {&m_cbProduct, &m_cbMonth, &m_cbFutures, &m_cbCallSide, &m_cbPutSide}) {
+        if (!combo->GetSafeHwnd() || !combo->IsWindowVisible())
+            continue;
         CRect r;
-        m_cbMonth.GetWindowRect(&r);
+        combo->GetWindowRect(&r);
         ScreenToClient(&r);
         const CPoint old = dc->SetViewportOrg(r.left, r.top);
-        m_cbMonth.Printing(dc);
-        dc->SetViewportOrg(old.x, old.y);
-    }
-    if (m_cbFutures.GetSafeHwnd() && m_cbFutures.IsWindowVisible()) {
-        CRect r;
-        m_cbFutures.GetWindowRect(&r);
-        ScreenToClient(&r);
-        const CPoint old = dc->SetViewportOrg(r.left, r.top);
-        m_cbFutures.Printing(dc);
+        combo->Printing(dc);
         dc->SetViewportOrg(old.x, old.y);
     }
     if (m_sbVert.GetSafeHwnd() && m_sbVert.IsWindowVisible())

@@ -5,6 +5,7 @@
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
+#include "pages/paneservices.h"
 #include "panes/optionmodedata.h"
 #include "panes/optionpanewnd.h"
 #include "panes/optionorder.h"
@@ -12,6 +13,7 @@
 #include "qvtrade/order.h"
 #include "qvstock/qvstock.h"
 #include "quote/vdapi.h"
+#include "qvs/qvsapi.h"
 #include "resources/strings.h"
 #include "resources/ui.h"
 #include "sim/exchange.h"
@@ -19,11 +21,15 @@
 #include "test_home.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
+#include "msxml/com.h"
+#include "zirevu/attrset.h"
+#include "zirevu/xmldoc.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -65,6 +71,9 @@ protected:
     }
 
     void TearDown() override {
+        if (loggedIn) QVSDefaultLogin("<Result><Data/></Result>");
+        // The product table comes back from the quote service as listed.
+        CStockKey::RemoveInfoData(17);
         if (frame && frame->GetSafeHwnd()) frame->DestroyWindow();
         else delete frame;
         frame = nullptr;
@@ -96,6 +105,7 @@ protected:
         for (UINT id : {49u, 50u, 48u, 78u, 52u, 114u, 151u, 141u, 137u}) titles.Add(id);
         data->SetTitleID(titles);
         data->SetFontSize(14);
+        if (prepare) prepare(*data);
         data->Normalize();
         record->AddModeData(data, 6);
         records.push_back(record);
@@ -144,6 +154,40 @@ protected:
         EXPECT_TRUE(win32ui::RenderWindowToPng(pane->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
     }
 
+    // The user's login rights: the exchanges of these ids.
+    void GrantExchange(const char* id) {
+        const std::string xml = std::string("<Result><Data><ExchAuth><Exch ID=\"") + id +
+                                "\" Valid=\"Y\"/></ExchAuth></Data></Result>";
+        ASSERT_TRUE(QVSDefaultLogin(xml.c_str()));
+        loggedIn = true;
+    }
+
+    // One more option product of the futures exchange's TXO class in the
+    // product table (one the simulated market lists no contracts of).
+    static void AddProduct(const char* name, const char* id) {
+        auto* table = const_cast<CArray<CStringArray>*>(CStockKey::GetInfoArray(17));
+        ASSERT_NE(table, nullptr);
+        CStringArray row;
+        for (const char* t : {"TF", "TXO", "TXO", name, id, "0"}) row.Add(t);
+        table->Add(row);
+    }
+
+    // Chooses item `index` of one of the pane's combos as the user does.
+    void Choose(CComboBox& combo, int index) {
+        combo.SetCurSel(index);
+        pane->SendMessage(WM_COMMAND, MAKEWPARAM(combo.GetDlgCtrlID(), CBN_SELENDOK),
+                          reinterpret_cast<LPARAM>(combo.m_hWnd));
+    }
+
+    static bool Shown(CWnd& wnd) { return (wnd.GetStyle() & WS_VISIBLE) != 0; }
+
+    bool AtmOnScreen() const {
+        const int atm = pane->GetATMRow();
+        return atm >= pane->GetTopRow() && atm < pane->GetTopRow() + pane->GetPageRows();
+    }
+
+    std::function<void(COptionModeData&)> prepare;
+    bool loggedIn = false;
     sorvik::test::TempHome home;
     sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
     sorvik::test::TestColorScheme scheme;
@@ -391,4 +435,233 @@ TEST_F(OptionPaneTest, ANewPaneShowsTheFirstListedProduct) {
     EXPECT_EQ(data->GetSymbolID(), CString("TXO"));
     ASSERT_NE(pane->GetRowSet(), nullptr);
     EXPECT_GT(pane->GetRowSet()->GetRowCount(), 0);
+}
+
+TEST_F(OptionPaneTest, ProductComboListsAndChoosesTheAllowedProducts) {
+    GrantExchange("4");
+    AddProduct("電子選擇權", "TEO");
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    CComboBox& combo = pane->GetProductCombo();
+    ASSERT_EQ(combo.GetCount(), 2);
+    EXPECT_TRUE(Shown(combo));
+    ASSERT_EQ(pane->GetProducts().GetSize(), 2);
+    EXPECT_EQ(pane->GetProducts()[0], CString("TXO"));
+    EXPECT_EQ(pane->GetProducts()[1], CString("TEO"));
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TXO")) << "the group choice is kept";
+
+    const CString contract = pane->GetContract(0, TRUE)->szSymbolID;
+    // A product without contracts: the pane stays empty, without months.
+    Choose(combo, 1);
+    EXPECT_EQ(s->GetSymbolID(), CString("TEO"));
+    EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TEO"));
+    EXPECT_EQ(pane->GetRowSet(), nullptr);
+    EXPECT_EQ(pane->GetMonthCombo().GetCount(), 0);
+
+    // Another pane names a TXO contract: the pane turns to its product.
+    pane->SendMessage(kMsgPaneSymbol, reinterpret_cast<WPARAM>(contract.GetString()), 0);
+    EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
+    EXPECT_EQ(combo.GetCurSel(), 0);
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    Choose(combo, 1);
+    EXPECT_EQ(s->GetSymbolID(), CString("TEO"));
+
+    // Back to TXO: its months, the near month's rows, the money row centred.
+    Choose(combo, 0);
+    EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
+    Picture("option_tquote_products");
+    EXPECT_EQ(s->GetSymbolGroupInfo(), CString("TXO,TXO,TXO"));
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_GE(pane->GetRowSet()->GetRowCount(), 100);
+    EXPECT_GT(pane->GetMonthCombo().GetCount(), 1);
+    EXPECT_TRUE(AtmOnScreen());
+
+    // Choosing the product on show does nothing, not even a reload.
+    pane->ScrollToRow(0);
+    const COptionRowSet* rows = pane->GetRowSet();
+    Choose(combo, 0);
+    EXPECT_EQ(pane->GetRowSet(), rows);
+    EXPECT_EQ(pane->GetTopRow(), 0) << "no new centring";
+    EXPECT_FALSE(pane->ChangeSymbol("txo"));
+    EXPECT_FALSE(pane->ChangeSymbol(""));
+    EXPECT_FALSE(pane->ChangeSymbol("2330.TW")) << "not an option product";
+    EXPECT_EQ(s->GetSymbolID(), CString("TXO"));
+}
+
+TEST_F(OptionPaneTest, WithoutRightsOnItsExchangeNoProductIsListed) {
+    GrantExchange("1");
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    EXPECT_EQ(pane->GetProductCombo().GetCount(), 0);
+    EXPECT_FALSE(Shown(pane->GetProductCombo()));
+    EXPECT_TRUE(pane->GetProducts().GetSize() == 0);
+    // The stored product is still shown.
+    ASSERT_NE(pane->GetRowSet(), nullptr);
+    EXPECT_EQ(pane->GetSettings()->GetSymbolID(), CString("TXO"));
+}
+
+TEST_F(OptionPaneTest, ChoosingAMonthShowsAndRemembersIt) {
+    ASSERT_NE(MakePane(1300, 700), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    CComboBox& months = pane->GetMonthCombo();
+    ASSERT_GE(months.GetCount(), 2);
+    const CString near = pane->GetSeries().MonthAt(0)->Label();
+    EXPECT_EQ(s->GetActiveItem(), "1," + near);
+
+    const COptionMonth* next = pane->GetSeries().MonthAt(1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, next->Label()), 1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, ""), -1);
+    EXPECT_EQ(COptionPaneWnd::FindComboItem(&months, "2099/01"), -1);
+    EXPECT_FALSE(pane->HasWeeklyMonth()) << "the market lists monthly series only";
+    int from = 1;
+    EXPECT_EQ(pane->FindStandardMonth(&from), 1);
+    Choose(months, 1);
+    EXPECT_EQ(pane->GetGroupSel(), 1);
+    EXPECT_EQ(s->GetActiveItem(), "1," + next->Label());
+    EXPECT_EQ(pane->GetRowSet()->strLabel, CString(next->szMonth));
+    EXPECT_EQ(pane->GetRowSet()->GetRowCount(), static_cast<int>(next->arrCalls.size()));
+
+    Choose(months, 0);
+    EXPECT_TRUE(AtmOnScreen()) << "the money row is centred again";
+    EXPECT_EQ(s->GetScrollPosInfo().Left(s->GetActiveItem().GetLength() + 1), s->GetActiveItem() + ",");
+    // Choosing the month on show does nothing.
+    pane->ScrollToRow(0);
+    Choose(months, 0);
+    EXPECT_EQ(pane->GetTopRow(), 0);
+}
+
+TEST_F(OptionPaneTest, SideComboSwitchesBetweenCallsAndPuts) {
+    ASSERT_NE(MakePane(1300, 700, 0, 0, 2), nullptr);
+    COptionModeData* s = pane->GetSettings();
+    CComboBox& callCombo = pane->GetSideCombo(TRUE);
+    CComboBox& putCombo = pane->GetSideCombo(FALSE);
+    ASSERT_EQ(callCombo.GetCount(), 2);
+    ASSERT_EQ(putCombo.GetCount(), 2);
+    CString text;
+    callCombo.GetLBText(0, text);
+    EXPECT_EQ(text, CString("買權 Call"));
+    putCombo.GetLBText(0, text);
+    EXPECT_EQ(text, CString("賣權 Put"));
+    EXPECT_TRUE(Shown(callCombo));
+    EXPECT_FALSE(Shown(putCombo));
+    EXPECT_TRUE(Shown(pane->GetGrid(TRUE)));
+    EXPECT_FALSE(Shown(pane->GetGrid(FALSE)));
+    EXPECT_TRUE(AtmOnScreen());
+
+    // The call side's own item changes nothing.
+    Choose(callCombo, 0);
+    EXPECT_EQ(pane->GetShowType(), 2);
+
+    // Puts: the put grid with its engine, the money row still on screen.
+    Choose(callCombo, 1);
+    EXPECT_EQ(pane->GetShowType(), 3);
+    EXPECT_EQ(s->m_showType, 3);
+    EXPECT_FALSE(Shown(pane->GetGrid(TRUE)));
+    EXPECT_TRUE(Shown(pane->GetGrid(FALSE)));
+    EXPECT_FALSE(Shown(callCombo));
+    EXPECT_TRUE(Shown(putCombo));
+    EXPECT_EQ(putCombo.GetCurSel(), 0);
+    EXPECT_EQ(callCombo.GetCurSel(), 0);
+    ASSERT_TRUE(AtmOnScreen());
+    COptContract* put = pane->GetContract(pane->GetATMRow(), FALSE);
+    ASSERT_NE(put, nullptr);
+    ASSERT_NE(pane->GetModel(FALSE), nullptr);
+    pane->GetModel(FALSE)->GetCellText(static_cast<UINT>(put->nIndex), 48, text);
+    EXPECT_FALSE(text.IsEmpty());
+    // The combo stands in the put side's header, clear of the middle column.
+    CRect comboRect, gridRect;
+    putCombo.GetWindowRect(&comboRect);
+    pane->GetGrid(FALSE).GetWindowRect(&gridRect);
+    EXPECT_GE(comboRect.left, gridRect.left + 16);
+    EXPECT_LT(comboRect.top, gridRect.top);
+    Picture("option_tquote_puts");
+
+    // And back to the calls.
+    Choose(putCombo, 1);
+    EXPECT_EQ(pane->GetShowType(), 2);
+    EXPECT_EQ(s->m_showType, 2);
+    EXPECT_TRUE(Shown(pane->GetGrid(TRUE)));
+    EXPECT_TRUE(Shown(callCombo));
+}
+
+TEST_F(OptionPaneTest, BadStoredChoicesFallBackToDefaultsAndAreRewritten) {
+    GrantExchange("4");
+    AddProduct("電子選擇權", "TEO");
+    struct Case {
+        const char* groupInfo;
+        const char* activeItem;
+        int showType;
+        const char* mended;
+    };
+    // A group choice with an empty class, one naming nothing allowed, one
+    // without commas, one in other letters; a month that no longer exists, a
+    // strike choice in the month view; show types the pane does not show.
+    for (const Case& c : {Case{"TXO,,TXO", "1,1999/01", 7, "TXO,TXO,TXO"},
+                          Case{"XX,YY,ZZ", "2,18000", 0, "TXO,TXO,TXO"},
+                          Case{"garbage", "", 4, "TXO,TXO,TXO"},
+                          Case{"XX,txo,teo", "", 1, "TXO,TXO,TEO"}}) {
+        SCOPED_TRACE(c.groupInfo);
+        prepare = [&](COptionModeData& d) {
+            d.SetSymbolGroupInfo(c.groupInfo);
+            d.SetActiveItem(c.activeItem);
+            d.m_showType = c.showType;
+        };
+        ASSERT_NE(MakePane(1300, 700), nullptr);
+        COptionModeData* s = pane->GetSettings();
+        const CString mended(c.mended);
+        EXPECT_EQ(s->GetSymbolGroupInfo(), mended);
+        EXPECT_EQ(s->GetSymbolID(), mended.Mid(mended.ReverseFind(',') + 1));
+        EXPECT_EQ(pane->GetShowType(), 1);
+        if (s->GetSymbolID() == "TXO") {
+            ASSERT_NE(pane->GetRowSet(), nullptr);
+            EXPECT_EQ(pane->GetGroupSel(), 0) << "the first monthly series";
+            EXPECT_EQ(s->GetActiveItem(), "1," + pane->GetSeries().MonthAt(0)->Label());
+        } else {
+            EXPECT_EQ(pane->GetRowSet(), nullptr) << "a product without contracts";
+        }
+        frame->DestroyWindow();
+        frame = nullptr;
+        records.clear();
+        delete record;
+        record = nullptr;
+    }
+}
+
+TEST_F(OptionPaneTest, TheChoicesSurviveTheSettingsRecord) {
+    GrantExchange("4");
+    ASSERT_NE(MakePane(1300, 700, 0, 0, 3), nullptr);
+    Choose(pane->GetMonthCombo(), 1);
+    Choose(pane->GetSideCombo(FALSE), 1);
+    COptionModeData* s = pane->GetSettings();
+    CXmlDoc doc;
+    ASSERT_TRUE(doc.LoadString("<Mode/>"));
+    IAttrSetPtr out;
+    out.Attach(CXmlAttrSet::Create(doc.GetRoot(), TRUE));
+    ASSERT_TRUE(s->Save(out, 116));
+    const CString xml = out->GetXml();
+    CXmlDoc back;
+    ASSERT_TRUE(back.LoadString(xml));
+    IAttrSetPtr in;
+    in.Attach(CXmlAttrSet::Create(back.GetRoot(), FALSE));
+    COptionModeData loaded;
+    ASSERT_TRUE(loaded.Load(in, 116)) << xml.GetString();
+    EXPECT_EQ(loaded.GetSymbolID(), CString("TXO"));
+    EXPECT_EQ(loaded.GetSymbolGroupInfo(), CString("TXO,TXO,TXO"));
+    EXPECT_EQ(loaded.GetActiveItem(), "1," + pane->GetSeries().MonthAt(1)->Label());
+    EXPECT_EQ(loaded.m_showType, 2);
+
+    // A pane made from that record shows the same month and side.
+    frame->DestroyWindow();
+    frame = nullptr;
+    records.clear();
+    delete record;
+    record = nullptr;
+    prepare = [&](COptionModeData& d) {
+        d.SetSymbolGroupInfo(loaded.GetSymbolGroupInfo());
+        d.SetActiveItem(loaded.GetActiveItem());
+    };
+    ASSERT_NE(MakePane(1300, 700, 0, 0, loaded.m_showType), nullptr);
+    EXPECT_EQ(pane->GetGroupSel(), 1);
+    EXPECT_EQ(pane->GetShowType(), 2);
+    EXPECT_TRUE(Shown(pane->GetSideCombo(TRUE)));
 }

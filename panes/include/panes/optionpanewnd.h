@@ -93,6 +93,9 @@ public:
     static constexpr UINT kCallGridId = 10;
     static constexpr UINT kPutGridId = 11;
     static constexpr UINT kMonthComboId = 1275;
+    static constexpr UINT kCallSideComboId = 1276;
+    static constexpr UINT kPutSideComboId = 1277;
+    static constexpr UINT kProductComboId = 1278;
     static constexpr UINT kFuturesComboId = 1279;
     static constexpr UINT kScrollBarId = 9165;
     static constexpr UINT kRotationTimer = 9160;
@@ -114,8 +117,41 @@ public:
     // ---- series and rows ----
     // Loads the product again: newSymbol and rebuild remake the series.
     BOOL Reload(BOOL newSymbol, BOOL rebuild, BOOL newList, BOOL keepCombos, BOOL quiet);
-    // Chooses month (or strike group) `index` of the combo and shows it.
+    // Chooses month (or strike group) `index` of the combo and shows it;
+    // choosing the one on show does nothing.
     void SelectGroup(int index);
+    // The chosen month (type 1) or strike group (type 2).
+    int GetGroupSel() const { return m_nType == 1 ? m_nMonthSel : m_nStrikeSel; }
+
+    // ---- product, month and side choice ----
+    // Shows option product `id` (any product the settings accept); FALSE for
+    // an empty id, the product on show or one the settings refuse.
+    BOOL ChangeSymbol(const CString& id);
+    // The product ids listed in the product combo, in its order.
+    const CStringArray& GetProducts() const { return m_arrProducts; }
+    CQVCustomizeComboBox& GetProductCombo() { return m_cbProduct; }
+    CQVCustomizeComboBox& GetMonthCombo() { return m_cbMonth; }
+    CQVCustomizeComboBox& GetSideCombo(BOOL callSide) { return callSide ? m_cbCallSide : m_cbPutSide; }
+    // Lays the pane out again for the settings' show type (1 both sides,
+    // 2 calls, 3 puts) and rebuilds what the shown rows need.
+    void ApplyShowType();
+    // The settings' "ActiveItem" as this view reads it: in the spread view a
+    // weekly month is read as its month.
+    CString GetActiveItemText(COptionModeData* settings) const;
+    BOOL HasWeeklyMonth() const;
+    // The first monthly series from *index on when the month there is weekly.
+    int FindStandardMonth(int* index) const;
+    // The first item whose text is `text`, -1 for none or an empty text.
+    static int FindComboItem(CComboBox* combo, const CString& text);
+    // "group,class,product id": the first product the user may see.
+    CString DefaultSymbolGroupInfo() const;
+    // Mends a stored "group,class,product id" against the products the
+    // user may see (stored back when the pane has settings).
+    void FixSymbolGroupInfo(CString& text);
+    // The (exchange name, product group) pairs of the option products, in
+    // table order, less the exchanges the user has no right to.
+    static void GetExchangeGroups(CStringArray& names, CStringArray& groups);
+    static void FilterGroupsByRights(CStringArray& names, CStringArray& groups);
     const COptionSeries& GetSeries() const { return m_series; }
     const COptionRowSet* GetRowSet() const { return m_pRowSet.get(); }
     int GetTopRow() const { return m_pRowSet ? std::max(m_pRowSet->nTopRow, 0) : 0; }
@@ -191,7 +227,11 @@ protected:
     void OnTimer(UINT_PTR id);
     BOOL OnEraseBkgnd(CDC* dc);
     void OnVScroll(UINT code, UINT pos, CScrollBar* bar);
-    void OnMonthChosen();
+    void OnSelMonth();
+    void OnSelCallSide();
+    void OnSelPutSide();
+    void OnSelProduct();
+    LRESULT OnSetSymbol(WPARAM text, LPARAM);
     void OnFuturesChosen();
     LRESULT OnQuoteNotifyMsg(WPARAM kind, LPARAM data) { return OnQuoteNotify(kind, data); }
     LRESULT OnSessionNotifyMsg(WPARAM code, LPARAM record) { return OnSessionNotify(code, record); }
@@ -201,6 +241,8 @@ private:
     friend class COptionQuoteGridWnd;
 
     void TakeSettings();
+    // The show type, the arbitrage switch and the columns from the settings.
+    void TakeColumns();
     BOOL LoadSeries(BOOL newSymbol, BOOL reset);
     void FillGroupCombo();
     void EnsureSorted();
@@ -208,6 +250,21 @@ private:
     void SelectAndShow(BOOL reset, BOOL resort);
     void SaveActiveItem();
     void RestoreActiveItem();
+    // The product combo and the side combos.
+    BOOL FillProductCombo(const CString& symbol, CQVCustomizeComboBox& combo);
+    void SyncProductCombo(COptionModeData* settings);
+    void SelectProductInCombo();
+    void EnsureProductCombo();
+    void ValidateSymbolGroupInfo();
+    void SetGroupInfoSymbol(const CString& id);
+    void FillSideCombos();
+    void ResetSideCombo();
+    void PlaceSideCombos();
+    void ShowSideCombos();
+    void PlaceProductCombo();
+    void RefreshCombos();
+    BOOL FindProductOfSymbol(CString& id) const;
+    void OnSideChosen(BOOL callCombo);
     void SaveScrollPos();
     void RecalcColumns();
     void Layout();
@@ -248,6 +305,7 @@ private:
     CStringArray m_arrFuturesChoices;
     CStringArray m_arrVisibleIDs;
     CStringArray m_arrProductIDs;   // every contract of the product
+    CStringArray m_arrProducts;     // the product ids of the product combo
 
     // Series.
     COptionSeries m_series;
@@ -260,6 +318,7 @@ private:
     BOOL m_bStrikeAscending = TRUE;
     BOOL m_bArbitrage = FALSE;
     BOOL m_bCentred = FALSE;
+    int m_nHitMiddleRow = 0;
     int m_nDaysValue = 0;
     mutable int m_daysCache[3] = {0, 0, 0};   // last trading date, trade date, days
 
@@ -278,6 +337,6 @@ private:
 
     // Children.
     COptionQuoteGridWnd m_gridCall, m_gridPut;
-    CQVCustomizeComboBox m_cbMonth, m_cbFutures;
+    CQVCustomizeComboBox m_cbMonth, m_cbFutures, m_cbCallSide, m_cbPutSide, m_cbProduct;
     CFlatScrollbar m_sbVert;
 };
