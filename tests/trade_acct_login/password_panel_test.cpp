@@ -202,6 +202,7 @@ protected:
         const char* dir = std::getenv("SORVIK_PICS");
         if (!dir || !*dir)
             return;
+        ::UpdateWindow(wnd);
         win32ui::PumpPendingMessages();
         EXPECT_TRUE(win32ui::RenderWindowToPng(wnd, (std::string(dir) + "/" + name).c_str()));
     }
@@ -236,6 +237,15 @@ TEST(QueryIdNormalising, DigitsArePaddedToSevenOthersStayAsTyped) {
 
 TEST_F(PasswordPanel, VerifiesTheNormalisedIdAndKeepsTheLoginInTheFrame) {
     CQueryPasswordPanel& p = VerifyPanel();
+    p.UpdateWindow();
+    Edit(p, CQueryPasswordPanel::IDC_ID_EDIT)->SetWindowText("0000123");
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText("Qp-1");
+    p.Invalidate();
+    p.UpdateWindow();
+    win32ui::PumpPendingMessages();
+    CString typed;
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->GetWindowText(typed);
+    EXPECT_STREQ(typed, "Qp-1") << "a repaint leaves what is being typed";
     Picture(host->GetSafeHwnd(), "acct_password_verify.png");
 
     Submit(p, "123", "wrong-1");
@@ -389,6 +399,11 @@ TEST_F(PasswordPanel, TheChangeViewChangesThePasswordOfTheRememberedId) {
     frame->SetQueryLogin(kQueryId, kQueryPassword);
     CLoginChDataView& v = ChangeView();
     CQueryPasswordPanel& p = v.GetPanel();
+    p.UpdateWindow();
+    CString shownId;
+    Edit(p, CQueryPasswordPanel::IDC_ID_EDIT)->GetWindowText(shownId);
+    EXPECT_STREQ(shownId, kQueryId) << "an empty id field shows the remembered id";
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText("old-pw");
     EXPECT_EQ(p.GetMode(), 1);
     EXPECT_STREQ(p.GetTitle(), Text(42163));
     Picture(v.GetSafeHwnd(), "acct_password_change.png");

@@ -129,6 +129,7 @@ BEGIN_MESSAGE_MAP(CQueryPasswordPanel, CWnd)
     ON_WM_ERASEBKGND()
     ON_WM_SIZE()
     ON_WM_KEYDOWN()
+    ON_WM_CTLCOLOR()
     ON_CONTROL(EN_CHANGE, IDC_ID_EDIT, OnIdChange)
     ON_CONTROL_RANGE(EN_KILLFOCUS, IDC_ID_EDIT, IDC_CONFIRM_EDIT, OnEditKillFocus)
     ON_COMMAND(IDC_LEFT_BUTTON, OnOK)
@@ -255,17 +256,28 @@ void CQueryPasswordPanel::CalcLayout(CDC* dc) {
     for (int i = 0; i < 4; ++i)
         label[i] = TextSize(dc, m_labels[i].IsEmpty() ? CString(" ") : m_labels[i]);
     const CSize title = TextSize(dc, m_title.IsEmpty() ? CString(" ") : m_title);
+    // an edit shows a whole password of the longest kind
+    const int fieldWidth = TextSize(dc, CString('0', kPasswordLength)).cx;
     if (old)
         dc->SelectObject(old);
-    const int w = std::max(label[0].cx, label[1].cx);
     const int h = std::max(label[0].cy, label[1].cy);
+    // every shown label fits beside its edit (the change mode's labels can be
+    // wider than the first two)
+    int w = std::max(label[0].cx, label[1].cx);
+    if (m_mode == 1)
+        w = std::max({w, label[2].cx, label[3].cx});
+    const int gap = h / 4;
+    const int editWidth = std::max(w, fieldWidth + gap);
     m_lineHeight = h;
+    m_titleTextWidth = title.cx;
     m_titleRect.SetRect(client.left, client.top + h, client.right, client.top + 2 * h + title.cy);
     int bottom = m_titleRect.bottom;
     for (int i = 0; i < 4; ++i) {
         const int top = bottom + h;
-        m_labelRects[i].SetRect(centre - w, top, centre, top + label[i].cy);
-        m_editRects[i].SetRect(centre, top, centre + w, top + label[i].cy);
+        m_labelRects[i].SetRect(centre - w - gap, top, centre - gap, top + label[i].cy);
+        // the field is a little taller than its label, so that the edit's own
+        // margins leave room for text of the label's size
+        m_editRects[i].SetRect(centre, top - gap, centre + editWidth, top + label[i].cy + gap);
         bottom = m_labelRects[i].bottom;
     }
 }
@@ -284,6 +296,11 @@ void CQueryPasswordPanel::PlaceControls(CDC* dc) {
     const int ch = caption[2].cy;
     m_titleRect.left = m_labelRects[0].left;
     m_titleRect.right = m_editRects[0].right;
+    // a title wider than the fields gets its frame widened around it
+    if (const int spare = m_titleTextWidth + m_lineHeight - m_titleRect.Width(); spare > 0) {
+        m_titleRect.left -= spare / 2;
+        m_titleRect.right += spare - spare / 2;
+    }
     const CRect& last = m_editRects[m_mode == 1 ? 3 : 1];
     const int top = 2 * last.bottom - last.top;
     const int height = 2 * ch;
@@ -315,7 +332,8 @@ void CQueryPasswordPanel::PlaceControls(CDC* dc) {
         m_frames[i].MoveWindow(frame);
         m_frames[i].ShowWindow(SW_SHOW);
         edit.MoveWindow(m_editRects[i]);
-        edit.SetWindowPos(&m_frames[i], 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+        // the frame lies behind its edit, so only its border shows
+        m_frames[i].SetWindowPos(&edit, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         edit.ShowWindow(SW_SHOW);
     }
 }
@@ -357,17 +375,22 @@ void CQueryPasswordPanel::OnPaint() {
     }
 
     CFont* old = m_font ? dc.SelectObject(m_font->GetFont()) : nullptr;
-    CRect title = m_titleRect;
+    CRect title = frame;
     dc.DrawText(m_title, title, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     const int shown = m_mode == 1 ? 4 : 2;
     for (int i = 0; i < shown; ++i) {
         CRect r = m_labelRects[i];
-        dc.DrawText(m_labels[i], r, DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+        dc.DrawText(m_labels[i], r, DT_RIGHT | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     }
     if (old)
         dc.SelectObject(old);
 
-    // the fields show the texts last read; an empty id field the remembered id
+    // The fields show the texts last read (an empty id the remembered id)
+    // after the program changed them; a plain repaint leaves what is being
+    // typed alone.
+    if (!m_pushTexts)
+        return;
+    m_pushTexts = FALSE;
     CString id = m_id;
     if (id.IsEmpty())
         if (auto* frameWnd = dynamic_cast<CMainFrame*>(MainFrame())) {
@@ -390,6 +413,16 @@ void CQueryPasswordPanel::OnPaint() {
 
 void CQueryPasswordPanel::OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags) {
     CWnd::OnKeyDown(nChar, nRepCnt, nFlags);
+}
+
+HBRUSH CQueryPasswordPanel::OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor) {
+    // the fields are plain input boxes: dark text on the window colour
+    if (nCtlColor == CTLCOLOR_EDIT) {
+        pDC->SetTextColor(GetSysColor(COLOR_WINDOWTEXT));
+        pDC->SetBkColor(GetSysColor(COLOR_WINDOW));
+        return GetSysColorBrush(COLOR_WINDOW);
+    }
+    return CWnd::OnCtlColor(pDC, pWnd, nCtlColor);
 }
 
 LRESULT CQueryPasswordPanel::OnColorsChanged(WPARAM, LPARAM) {
@@ -546,6 +579,7 @@ void CQueryPasswordPanel::ClearTexts() {
     Wipe(m_password);
     Wipe(m_newPassword);
     Wipe(m_confirm);
+    m_pushTexts = TRUE;
     Invalidate();
 }
 

@@ -309,6 +309,8 @@ LRESULT CQueryPasswordPanel::OnQueryNotify(WPARAM wParam, LPARAM lParam) {
             Wipe(m_confirm);
             for (int i = 1; i <= 4; ++i)
                 EditOf(i).SetWindowText("");
+            m_pushTexts = TRUE;
+            Invalidate();
             break;
         case 7: ShowMessageId(this, IDS_STATUS_7); break;
         case 8:

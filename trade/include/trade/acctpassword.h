@@ -116,6 +116,7 @@ public:
     BOOL OnEraseBkgnd(CDC* pDC);
     void OnSize(UINT nType, int cx, int cy);
     void OnKeyDown(UINT nChar, UINT nRepCnt, UINT nFlags);
+    HBRUSH OnCtlColor(CDC* pDC, CWnd* pWnd, UINT nCtlColor);
     void OnIdChange();
     void OnEditKillFocus(UINT nID);
     void OnOK();
@@ -168,6 +169,7 @@ private:
     CRect m_editRects[4];
     CRect m_titleRect;
     int m_lineHeight = 0;
+    int m_titleTextWidth = 0;
     int m_mode = 0;
     TORParamVerify m_verify{};
     TORParamChangePwd m_change{};
@@ -175,4 +177,5 @@ private:
     int m_typed = 0;
     BOOL m_busy = FALSE;
     int m_currentField = 1;
+    BOOL m_pushTexts = TRUE;  // the next paint puts the stored texts into the fields
 };
