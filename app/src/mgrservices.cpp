@@ -5,10 +5,8 @@
 #include "app/mgrmsg.h"
 #include "app/mgrquoteapi.h"
 #include "app/mgrrtd.h"
-#include "app/mgrtor.h"
 
 MgrMsg::MgrMsg() { m_strName = "MgrMsg"; }
-MgrTOR::MgrTOR() = default;
 MgrRTD::MgrRTD() = default;
 MgrDDE::MgrDDE() { m_strName = "MgrDDE"; }
 MgrAlert::MgrAlert() { m_strName = "MgrAlert"; }

@@ -7,6 +7,7 @@
 
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
+#include "app/mgrtor.h"
 #include "app/qvcpathmgr.h"
 #include "pane_test_env.h"
 #include "qvcommon/qvcommon.h"
@@ -233,6 +234,49 @@ TEST(QueryIdNormalising, DigitsArePaddedToSevenOthersStayAsTyped) {
     };
     for (const auto& c : cases)
         EXPECT_STREQ(CQueryPasswordPanel::NormalizeQueryId(c.typed), c.sent) << c.typed;
+}
+
+TEST(AccountQueryManager, ServerTextGivesHostAndPath) {
+    const struct {
+        const char* text;
+        const char* host;
+        const char* path;
+    } cases[] = {
+        {"10.1.2.3:7001\\TDS2", "10.1.2.3:7001", "TDS2"},
+        {"10.1.2.3:7001/TDS2", "10.1.2.3:7001", "TDS2"},
+        {"10.1.2.3:7001\\a/b", "10.1.2.3:7001", "a/b"},
+        {"10.1.2.3:7001", "10.1.2.3:7001", "TDS"},
+        {"\\TDS2", "\\TDS2", "TDS"},
+        {"/TDS2", "/TDS2", "TDS"},
+    };
+    for (const auto& c : cases) {
+        CString host, path;
+        MgrTOR::SplitServerText(c.text, host, path);
+        EXPECT_STREQ(host, c.host) << c.text;
+        EXPECT_STREQ(path, c.path) << c.text;
+    }
+}
+
+TEST_F(PasswordPanel, TheAccountQueryManagerTakesTheServiceNotifications) {
+    MgrTOR mgr;
+    int goOn = 0;
+    ASSERT_EQ(mgr.InitPre(&goOn), 1);
+    EXPECT_EQ(goOn, 1);
+    ASSERT_EQ(mgr.InitPos(frame), 1);
+    ASSERT_TRUE(mgr.GetSafeHwnd());
+    // the service now answers to the manager's window, not to the test's relay
+    CQueryPasswordPanel& p = VerifyPanel();
+    Edit(p, CQueryPasswordPanel::IDC_ID_EDIT)->SetWindowText(kQueryId);
+    Edit(p, CQueryPasswordPanel::IDC_PASSWORD_EDIT)->SetWindowText(kQueryPassword);
+    p.SendMessage(WM_COMMAND, CQueryPasswordPanel::IDC_LEFT_BUTTON);
+    ASSERT_TRUE(p.IsBusy());
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return !p.IsBusy(); }, 1500))
+        << "the answer went to the manager (no stock manager to relay it here)";
+    EXPECT_EQ(mgr.TermPre(), 1);
+    mgr.DestroyWindow();
+    ASSERT_TRUE(qvQueryProxyInit(relay, 1, "test", ""));
+    p.SendMessage(WM_COMMAND, ID_QUERY_LOGOUT);
+    EXPECT_FALSE(p.IsBusy());
 }
 
 TEST_F(PasswordPanel, VerifiesTheNormalisedIdAndKeepsTheLoginInTheFrame) {
