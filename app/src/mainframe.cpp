@@ -77,6 +77,7 @@ CMainFrame::CMainFrame() {
 }
 
 CMainFrame::~CMainFrame() {
+    SetQueryLogin("", "");
     delete m_toolMgr;
     delete m_menuBuilder;
     delete m_busyAnimation;

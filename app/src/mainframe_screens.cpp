@@ -20,6 +20,7 @@
 #include "common/stockmgr.h"
 #include "pages/pagenumbers.h"
 #include "qvs/qvsapi.h"
+#include "win32/winbase.h"
 
 namespace {
 
@@ -233,8 +234,19 @@ void CMainFrame::UpdateIdleUI(BOOL bSendUpdate)
 
 void CMainFrame::SetQueryLogin(LPCSTR account, LPCSTR password)
 {
-    m_queryAccount = account;
-    m_queryPassword = password;
+    std::string& old = m_queryPassword.str();
+    SecureZeroMemory(old.data(), old.size());
+    old.clear();
+    m_queryAccount = account ? account : "";
+    m_queryPassword = password ? password : "";
+}
+
+int CMainFrame::GetReportMapId() const
+{
+    char info[1024] = {};
+    if (!QVSGetUserInfo(kUserInfoChangePwd, info, sizeof info, "ChangePwd"))
+        info[0] = '\0';
+    return GetQueryGroupId(info);
 }
 
 void CMainFrame::GetQueryLogin(CString& account, CString& password) const

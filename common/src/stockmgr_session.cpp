@@ -347,3 +347,27 @@ void CStockMgr::RegisterSpreadsheetAddIn() {
     if (!reg.Init(key)) return;
     reg.Save("", "UserDataPath", m_userDataFolder);
 }
+
+BOOL CStockMgr::GetQueryAccount(CString& account, CString& userId, int kind, BOOL loggedIn) const {
+    if (loggedIn && !QVSIsLogin()) return FALSE;
+    QVS_TORINFO info{};
+    if (!QVSGetTORInfo(&info)) return FALSE;
+    userId = CString(info.UserName, static_cast<int>(strnlen(info.UserName, sizeof info.UserName)));
+    BOOL found = FALSE;
+    if (kind == 0) {
+        account = CString(info.Account, static_cast<int>(strnlen(info.Account, sizeof info.Account)));
+        found = TRUE;
+    } else {
+        account.Empty();
+        for (int i = 0; info.Branches && i < info.BranchCount; ++i) {
+            const QVS_TORBRANCH& b = info.Branches[i];
+            if (static_cast<int>(b.Branch) == kind) {
+                account = CString(b.Account, static_cast<int>(strnlen(b.Account, sizeof b.Account)));
+                found = TRUE;
+                break;
+            }
+        }
+    }
+    QVSFreeTORInfo(&info);
+    return found;
+}

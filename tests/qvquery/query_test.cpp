@@ -44,7 +44,7 @@ struct Received {
 std::vector<Received> g_got;
 
 LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
-    if (msg == WM_QUERY_NOTIFY || msg == WM_MSG_NOTIFY) {
+    if (msg == WM_QUERY_NOTIFY || msg == WM_MSG_NOTIFY || msg == WM_MSG_DIRECT_NOTIFY) {
         g_got.push_back({msg, wp, lp});
         return 0;
     }
@@ -73,6 +73,7 @@ protected:
         ASSERT_TRUE(broker->Store().AddAccount({"F900001", kLogin, "F", "張台股"}));
         sim::NoticeOptions no;
         no.books = &broker->Store();
+        no.verifiedStreamsOnly = true;
         notices = std::make_unique<sim::NoticeServer>(no);
         ASSERT_TRUE(notices->Start(&error)) << error;
         sim::QueryOptions qo;
@@ -381,6 +382,59 @@ TEST_F(Query, QueriesNeedAVerifiedIdOnTheConnection) {
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
     TORParamQueryTDF empty = QueryParam("");
     EXPECT_FALSE(TORQueryTDF(&empty, &h));
+}
+
+// The message service's account streams of a query id stay shut until the
+// query server has verified the id's password: a query of the stream fails,
+// a subscription gets no rows; after the verification both work, and the
+// subscription made earlier receives what the stream holds.
+TEST_F(Query, AnUnverifiedQueryIdsStreamsAreRefusedByTheService) {
+    VTMInit(wnd);
+    ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", notices->Port()));
+    ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return qvmsg::Engine::Get().IsConnected("TOR"); }));
+    ASSERT_EQ(notices->Push("TQ", kAccount, "held"), 1);
+    ASSERT_TRUE(VTAddMsg("TQ", kAccount, 0));
+    auto queryStatus = [&] {
+        MSGParamQuery q{};
+        Put(q.msgId, "TQ");
+        Put(q.msgKey, kAccount);
+        DWORD h = 0;
+        if (!VDMQuery(&q, &h))
+            return -100;
+        int status = -1;
+        win32ui::PumpMessagesUntil([&] {
+            for (const auto& r : g_got)
+                if (r.msg == WM_MSG_DIRECT_NOTIFY && static_cast<DWORD>(r.lp) == h) {
+                    IMSGData* a = nullptr;
+                    status = VDMGetInterfaceQuery(h, &a) && a ? a->GetStatus() : -2;
+                    return true;
+                }
+            return false;
+        });
+        VDMRelease(h);
+        return status;
+    };
+    auto rowsHeld = [] {
+        void* sym = VTGetMsgSymbol("TQ", kAccount);
+        int n = sym ? VTGetMsgSymbolCount(sym) : 0;
+        if (sym)
+            VTReleaseMsgSymbol(sym);
+        return n;
+    };
+    EXPECT_NE(queryStatus(), 0) << "the stream of an unverified id";
+    EXPECT_FALSE(win32ui::PumpMessagesUntil([&] { return rowsHeld() > 0; }, 400)) << "no rows before verification";
+    EXPECT_FALSE(notices->IsAuthorised(kAccount));
+
+    EXPECT_EQ(VerifyStatus(kAccount, "wrong"), TOR_STATUS_WRONG_PASSWORD);
+    EXPECT_FALSE(notices->IsAuthorised(kAccount)) << "a wrong password opens nothing";
+    EXPECT_NE(queryStatus(), 0);
+
+    ASSERT_EQ(VerifyStatus(kAccount, kQueryPassword), TOR_STATUS_OK);
+    EXPECT_TRUE(notices->IsAuthorised(kAccount));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return rowsHeld() == 1; })) << "the earlier subscription is served";
+    EXPECT_EQ(queryStatus(), 0);
+    EXPECT_FALSE(notices->IsAuthorised("9800002")) << "only the verified id";
 }
 
 TEST_F(Query, ServerFaultsEndTheRequestWithAFailure) {

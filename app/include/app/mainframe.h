@@ -270,8 +270,20 @@ public:
     void RegisterChildFrame(CChildFrame* pFrame) { AddScreenFrame(pFrame); }
     BOOL UnregisterChildFrame(CChildFrame* pFrame) { return RemoveScreenFrame(pFrame); }
     void UpdateIdleUI(BOOL bSendUpdate);
+    // The verified account-query login shared by the frame's report views:
+    // query id and password, kept in memory only (the old password is wiped
+    // when replaced and when the frame goes).
     void SetQueryLogin(LPCSTR account, LPCSTR password);
     void GetQueryLogin(CString& account, CString& password) const;
+    // Set after a verification or a login from page parameters, cleared by a logout.
+    int GetQueryLoginFlag() const { return m_queryLoginFlag; }
+    void SetQueryLoginFlag(int flag) { m_queryLoginFlag = flag; }
+    // Whether the report views show their tick pane (inverted by the views).
+    int GetReportTickPane() const { return m_reportTickPane; }
+    void SetReportTickPane(int flag) { m_reportTickPane = flag; }
+    // The URL map of the account-query reports: 1505 when the user's
+    // "ChangePwd" information is "0", else 1500.
+    int GetReportMapId() const;
     BOOL IsQueryPageNo(int pageNo) const;
 
     // ---- screen switching and start pages ----
@@ -505,6 +517,8 @@ public:
     // Account-query login pair handed between the account-query views.
     CString m_queryAccount;
     CString m_queryPassword;
+    int m_queryLoginFlag = 0;
+    int m_reportTickPane = 0;
     int m_shown = 1;
     int m_active = 0;
     CDialog* m_hostedDialog = nullptr;

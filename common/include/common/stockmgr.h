@@ -207,6 +207,11 @@ public:
     int GetAuthorisedExchangeCount() const { return static_cast<int>(m_authExch.size()); }
 
     BOOL IsLogin() const;
+    // The account-query login record of the session service: the user id and,
+    // for kind 0, the branch code, else the first account of that kind.
+    // FALSE without a record, when `loggedIn` is set and the session is not
+    // logged in, or when no account has the kind (the account is emptied).
+    BOOL GetQueryAccount(CString& account, CString& userId, int kind, BOOL loggedIn) const;
     CString GetHtmlServer() const { return m_htmlServer; }
     void SetHtmlServer(const char* host) { m_htmlServer = host ? host : ""; }
     CString GetUserID() const { return m_userId; }

@@ -289,6 +289,7 @@ struct NoticeServer::Impl {
     mutable std::mutex mu;  // streams and connections; sends happen under it, so rows go out in order
     std::map<std::pair<std::string, std::string>, Stream> streams;
     std::vector<std::shared_ptr<Conn>> conns;
+    std::set<std::string> authorised;  // query ids whose account streams are open
     bool closeMidAnswer = false;
 
     Stream& StreamOf(const std::string& id, const std::string& key) {
@@ -314,7 +315,16 @@ struct NoticeServer::Impl {
         } while (at < s.rows.size());
     }
 
+    static bool IsAccountStream(const std::string& id) { return id == "TS" || id == "TF" || id == "TQ"; }
+
+    // Whether a stream may be read (mu held).
+    bool Open(const std::string& id, const std::string& key) const {
+        return !options.verifiedStreamsOnly || !IsAccountStream(id) || authorised.count(key) != 0;
+    }
+
     void Fanout(const std::string& id, const std::string& key, const Stream& s, std::size_t from) {
+        if (!Open(id, key))
+            return;
         for (auto& c : conns)
             if (!c->done && c->subs.count({id, key}))
                 SendRows(*c, id, key, s, from);
@@ -350,7 +360,7 @@ struct NoticeServer::Impl {
         std::set<std::pair<std::string, std::string>> streams;
         for (auto& c : conns)
             for (const auto& sub : c->subs)
-                if (IsBookStream(sub.first))
+                if (IsBookStream(sub.first) && Open(sub.first, sub.second))
                     streams.insert(sub);
         for (const auto& [id, account] : streams)
             PollAccount(id, account);
@@ -393,6 +403,11 @@ struct NoticeServer::Impl {
                     continue;
                 }
                 c->subs.insert({id, key});
+                if (!Open(id, key)) {
+                    // kept, so that the rows come once the id is verified
+                    c->link.Send(qvmsg::Frame{'E', {"stream not verified"}});
+                    continue;
+                }
                 if (IsBookStream(id))
                     PollAccount(id, key);
                 SendRows(*c, id, key, StreamOf(id, key), 0);
@@ -405,6 +420,10 @@ struct NoticeServer::Impl {
                 if (!qvmsg::ParseInt(handle, h) || !ValidStream(qid, qkey) || !qvmsg::ParseInt(f.Field(3), m0) ||
                     !qvmsg::ParseInt(f.Field(4), m1) || !qvmsg::ParseInt(f.Field(5), m2)) {
                     c->link.Send(qvmsg::Frame{'D', {handle, "1", "0", "0", "0", "0", "0", ""}});
+                    continue;
+                }
+                if (!Open(qid, qkey)) {
+                    c->link.Send(qvmsg::Frame{'D', {handle, "9", "0", "0", "0", "0", "0", ""}});
                     continue;
                 }
                 if (IsBookStream(qid))
@@ -511,6 +530,30 @@ void NoticeServer::RestartStream(const std::string& msgId, const std::string& ms
     s.seen.clear();
     s.generation++;
     s.date = TodayNumber();
+}
+
+void NoticeServer::AuthoriseKey(const std::string& queryId) {
+    if (queryId.empty() || queryId.size() > kMaxKey)
+        return;
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    if (!impl_->authorised.insert(queryId).second)
+        return;
+    for (auto& c : impl_->conns) {
+        if (c->done)
+            continue;
+        for (const auto& [id, key] : c->subs) {
+            if (key != queryId || !Impl::IsAccountStream(id))
+                continue;
+            if (Impl::IsBookStream(id))
+                impl_->PollAccount(id, key);
+            Impl::SendRows(*c, id, key, impl_->StreamOf(id, key), 0);
+        }
+    }
+}
+
+bool NoticeServer::IsAuthorised(const std::string& queryId) const {
+    std::lock_guard<std::mutex> lock(impl_->mu);
+    return impl_->authorised.count(queryId) != 0;
 }
 
 void NoticeServer::PollBooks() { impl_->PollAll(); }

@@ -23,7 +23,7 @@ constexpr int kMaxTries = 5;
 constexpr std::size_t kMaxId = 10;
 constexpr std::size_t kMaxPassword = 10;
 
-enum Status { kOk = 6, kWrong = 7, kUnknown = 8, kLocked = 9, kBadInput = 10, kServerError = 12 };
+enum Status { kOk = 6, kUnknown = 7, kWrong = 8, kLocked = 9, kBadInput = 10, kServerError = 12 };
 
 const char* kSchema = R"SQL(
 CREATE TABLE IF NOT EXISTS tor_users(
@@ -196,8 +196,11 @@ struct QueryServer::Impl {
         case 'V': {  // handle, user, branch, query id, login name, password
             const std::string& id = f.Field(3);
             int status = Check(id, f.Field(5));
-            if (status == kOk)
+            if (status == kOk) {
                 c.verified.insert(id);
+                if (options.notices)
+                    options.notices->AuthoriseKey(id);
+            }
             c.link.Send(qvmsg::Frame{'v', {handle, std::to_string(status), "", id.substr(0, kMaxId)}});
             return;
         }

@@ -57,6 +57,7 @@ int main(int argc, char** argv) {
     sim::NoticeOptions no;
     no.port = noticePort;
     no.books = &books;
+    no.verifiedStreamsOnly = true;
     if (!keyFile.empty()) {
         std::ifstream in(keyFile);
         if (!std::getline(in, no.authKey) || no.authKey.empty()) {

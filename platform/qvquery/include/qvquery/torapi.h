@@ -40,8 +40,8 @@ enum : int {
 enum : int {
     TOR_STATUS_ASYNC_OK = 0,
     TOR_STATUS_OK = 6,
-    TOR_STATUS_WRONG_PASSWORD = 7,
-    TOR_STATUS_UNKNOWN_ID = 8,
+    TOR_STATUS_UNKNOWN_ID = 7,
+    TOR_STATUS_WRONG_PASSWORD = 8,
     TOR_STATUS_LOCKED = 9,         // too many wrong passwords, or the id is not verified on this connection
     TOR_STATUS_BAD_INPUT = 10,
     TOR_STATUS_SERVER_ERROR = 12,

@@ -12,6 +12,7 @@
 //                        price changed) and per fill
 //   ("TF",   <account>)  the account's futures and options order and fill
 //                        messages, likewise
+//   ("TQ",   <query id>) readiness texts of asynchronous account queries
 // and any other stream a caller pushes to (Push), e.g. the account-query
 // server's readiness texts.
 #include <cstdint>
@@ -28,6 +29,11 @@ struct NoticeOptions {
     std::string authKey;        // the key a channel must present; empty: any
     BrokerStore* books = nullptr;
     int pollMs = 200;           // how often the books are read for subscribed accounts
+    // The account streams ("TS", "TF", "TQ") of a query id are refused until
+    // the id has been verified (AuthoriseKey, called by the account-query
+    // server on a correct query password): a subscription gets an error and
+    // no rows, a query a failed answer (status 9).
+    bool verifiedStreamsOnly = false;
 };
 
 class NoticeServer {
@@ -51,6 +57,10 @@ public:
     void SetInstance(const std::string& msgId, const std::string& msgKey, const std::string& text);
     // Starts a stream again (a new generation, no rows).
     void RestartStream(const std::string& msgId, const std::string& msgKey);
+    // Opens the account streams of a verified query id: subscriptions made
+    // while it was refused get the stream's rows now.
+    void AuthoriseKey(const std::string& queryId);
+    bool IsAuthorised(const std::string& queryId) const;
     // Reads the books for every subscribed account now.
     void PollBooks();
     std::vector<std::string> Rows(const std::string& msgId, const std::string& msgKey);
