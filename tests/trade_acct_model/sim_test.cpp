@@ -350,6 +350,8 @@ TEST_F(AcctSim, ARefusedQueryOrAFailedAnswerLetsTheNextPushSendAgain) {
     ASSERT_TRUE(VTAddMsg("TS", kAccount, 0));
     Place("0", "1", "1", "L", "580");
     ASSERT_TRUE(PumpUntil(q, model, [&] { return model.StockRecords.size() == 1 && !q.IsOutstanding(); }));
+    EXPECT_FALSE(q.OnNoticePush(MSGN_ROW, "TS", "9999999", model)) << "another stream";
+    EXPECT_FALSE(q.OnNoticePush(MSGN_STATUS, "TS", kAccount, model)) << "not a data event";
     EXPECT_TRUE(q.OnNoticePush(MSGN_ROW, "TS", kAccount, model));
     EXPECT_FALSE(q.OnNoticePush(MSGN_ROW, "TS", kAccount, model)) << "one query outstanding at a time";
     ASSERT_TRUE(PumpUntil(q, model, [&] { return !q.IsOutstanding(); }));
