@@ -75,6 +75,18 @@ void CTickChartWnd::ResetMarks() {
     m_bMaxMinVolSet = FALSE;
     m_rcMaxMinVol.SetRectEmpty();
     m_rcMaxMinVolShown.SetRectEmpty();
+    FollowMarkMove();
+}
+
+void CTickChartWnd::FollowMarkMove() {
+    // A notification of any symbol repaints a moved mark (OnVDDataNotify):
+    // while one waits, with the mark shown, the chart hears them all.
+    bool waiting = m_bMaxMinVolSet && (m_rcMaxMinVol != m_rcMaxMinVolShown || m_nMaxMinVol != m_nMaxMinVolShown);
+    if (waiting) {
+        CTickModeData* data = GetHostModeData();
+        waiting = data && data->GetShowMaxMinuteVol();
+    }
+    SetHearsAllSymbols(waiting);
 }
 
 void CTickChartWnd::TimedStep(CStockKey* key, const char* step, const std::function<void()>& run) {
@@ -444,7 +456,10 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
     // The pane tells only the children of its current layout.
     if (!GetSafeHwnd()) return;
     CRect r;
-    if (forThisSymbol) r = OnQuoteNotify(kind, data);
+    if (forThisSymbol)
+        r = OnQuoteNotify(kind, data);
+    else
+        OtherSymbols().Refresh();   // a benchmark set up again is looked for under its new ids
     // Most notifications concern other symbols: without benchmark keys and
     // with the largest-volume mark where it was shown there is nothing to
     // look up.
@@ -465,6 +480,7 @@ void CTickChartWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol)
             r.UnionRect(&r, &m_rcMaxMinVolShown);
             m_rcMaxMinVolShown = m_rcMaxMinVol;
         }
+        FollowMarkMove();
     }
     if (r.IsRectEmpty()) return;
     if (!md) md = GetHostModeData();

@@ -79,6 +79,7 @@ int CTickChartWnd::GetBenchmarkKind() {
 }
 
 void CTickChartWnd::ClearBenchmarks() {
+    OtherSymbols().Clear();
     for (auto& keys : m_arrBenchKeys) keys.clear();
     m_benchState.clear();
 }
@@ -112,6 +113,9 @@ void CTickChartWnd::LoadBenchmarks() {
         keys.push_back(std::move(key));
     }
     m_benchState.assign(keys.size(), TickChartDrawState::Curve{});
+    // The benchmarks' notifications reach the chart through its pane.
+    for (const auto& list : m_arrBenchKeys)
+        for (const auto& bench : list) OtherSymbols().Add(bench.get());
 }
 
 int CTickChartWnd::ScaleBenchmarkPrice(CStockKey* bench, int price, int chartRef, int benchRef) {

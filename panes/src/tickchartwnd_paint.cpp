@@ -183,6 +183,7 @@ void CTickChartWnd::PaintChart(CDC* pDC, const CRect& client, BOOL forPrint) {
         !a[kPrice].IsRectEmpty())
         DrawPriceCurves(pDC, a[kPrice]);
     DrawMaxMinVol(pDC, a);
+    FollowMarkMove();
 }
 
 void CTickChartWnd::DrawStatusText(CDC* pDC, const CRect& area) {

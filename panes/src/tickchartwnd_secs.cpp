@@ -65,6 +65,9 @@ struct TickChartWorkJob {
 };
 
 CTickChartWnd::CTickChartWnd() {
+    // Of other symbols' notifications the chart needs its benchmarks' and,
+    // while its largest-volume mark moves, any one.
+    SetHearsAllSymbols(false);
     m_aPriceLabels.fill(QV_MISSING);
     m_nLastField10 = m_nLastField11 = QV_MISSING;
     ResetMarks();

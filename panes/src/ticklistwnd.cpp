@@ -236,9 +236,11 @@ BOOL CTickListWnd::MeasureColumnWidths(BOOL titles, BOOL cells, int lo, int hi, 
     WidthStamp stamp;
     stamp.generation = m_rows.GetGeneration();
     stamp.layout = m_layout;
-    stamp.digit = data->GetSmallerFont(1);
-    stamp.text = data->GetSmallerFont(0);
-    stamp.title = data->GetFont(0);
+    // Asking the record for the fonts themselves costs a lookup each, and a
+    // new trade measures again.
+    stamp.fontSize = data->GetFontSize();
+    stamp.textFace = data->GetTextFontFace();
+    stamp.digitFace = data->GetDigitFontFace();
     if (key) {
         stamp.symbolType = key->GetSymbolType();
         stamp.volumeRef = key->GetField(kQuoteVolumeRef);

@@ -76,7 +76,10 @@ constexpr UINT kStrKindBase = 39050;
 
 CTickPaneWnd::CTickPaneWnd() : m_pool(std::make_unique<CStockkeyPoolMgr>()) { m_position.fill(-1); }
 
-CTickPaneWnd::~CTickPaneWnd() { DestroyChildObjects(m_children); }
+CTickPaneWnd::~CTickPaneWnd() {
+    m_shownCount = 0;
+    DestroyChildObjects(m_children);
+}
 
 void CTickPaneWnd::DestroyChildObjects(std::array<CTickChildWnd*, 50>& table) {
     for (CTickChildWnd*& child : table) {
@@ -145,6 +148,8 @@ BOOL CTickPaneWnd::CreateChildObjects() {
 }
 
 void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
+    m_position.fill(-1);
+    RememberShownChildren();
     std::swap(made, m_children);
     for (CTickChildWnd* child : m_children) {
         if (!child || !child->GetSafeHwnd()) continue;
@@ -152,7 +157,12 @@ void CTickPaneWnd::ReplaceChildObjects(std::array<CTickChildWnd*, 50>& made) {
         child->OnPaneActivate(FALSE);
     }
     DestroyChildObjects(made);
-    m_position.fill(-1);
+}
+
+void CTickPaneWnd::RememberShownChildren() {
+    m_shownCount = 0;
+    for (int p = 0; p < tickpane::kPositionCount; ++p)
+        if (CTickChildWnd* child = GetChildAt(p)) m_shown[static_cast<size_t>(m_shownCount++)] = ShownChild{p, child};
 }
 
 // ---- sub-mode list ----
@@ -264,6 +274,7 @@ void CTickPaneWnd::ShowKindAtSubModePosition(int kind) {
         old->OnShowChild(FALSE);
     }
     m_position[position] = kind - 1;
+    RememberShownChildren();
     if (CTickChildWnd* child = GetChild(kind); child && child->EnsureCreated(this, kind - 1)) {
         child->OnShowChild(TRUE);
         child->ShowWindow(SW_SHOW);
@@ -312,6 +323,7 @@ void CTickPaneWnd::SelectChildren(int layout) {
         }
         m_position[static_cast<size_t>(p)] = -1;
     }
+    RememberShownChildren();
     CTickModeData* data = GetTickModeData(1);
     if (!data) return;
     const int sub = ResolveSubMode(data->GetSubchart(), layout) - 1;
@@ -325,6 +337,7 @@ void CTickPaneWnd::SelectChildren(int layout) {
         m_position[1] = 1;
         m_position[2] = sub;
     }
+    RememberShownChildren();
     for (int p = 0; p < tickpane::kPositionCount; ++p) {
         const int index = m_position[static_cast<size_t>(p)];
         CTickChildWnd* child = GetChildAt(p);
@@ -450,6 +463,7 @@ void CTickPaneWnd::OnDestroy() {
         if (child && child->GetSafeHwnd()) child->DestroyWindow();
     if (m_tabStrip && m_tabStrip->GetSafeHwnd()) m_tabStrip->DestroyWindow();
     m_stockKey = nullptr;
+    m_keySymbols.Clear();
     m_pool->ClearPoolStockKey();
     m_poolSymbol.Empty();
 }

@@ -53,8 +53,30 @@ struct CTickPaneWnd::NotifyScope {
 
 LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
     if (!IsPaneReady()) return 0;
-    const NotifyScope scope(*this);
     const int kind = static_cast<int>(wParam);
+    // Nearly every notification is about another symbol, or about none.
+    // The head of a record's symbol tells that at once, without the key's
+    // look at the id; then the pane has nothing to do, and only the children
+    // that follow other symbols are told. Symbol tables, exchanges' symbol
+    // changes, reloads and lists take the whole way below.
+    const bool symbolRecord = lParam && CTickNoticeFilter::IsSymbolRecordKind(kind);
+    const uint64_t head = symbolRecord ? CTickNoticeFilter::HeadOf(reinterpret_cast<const void*>(lParam)) : 0;
+    if (m_stockKey && kind != VDS_SYMBOL_TABLE && kind != VDS_EXCH_SYMBOL_CHANGE && kind != VDS_TICK_RELOAD &&
+        kind != VDS_GROUP) {
+        if (!symbolRecord) return TellOthers(wParam, lParam, false, 0);
+        if (!m_keySymbols.HoldsOnly(m_stockKey)) {
+            m_keySymbols.Clear();
+            m_keySymbols.Add(m_stockKey);
+        }
+        if (!m_keySymbols.MayConcern(head)) return TellOthers(wParam, lParam, true, head);
+        m_keySymbols.Refresh();
+    }
+    return HandleQuoteNotify(wParam, lParam, symbolRecord, head);
+}
+
+LRESULT CTickPaneWnd::HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
+    const int kind = static_cast<int>(wParam);
+    const NotifyScope scope(*this);
     // The settings record is looked up only where a notification needs it:
     // most notifications concern another pane's symbol.
     CTickModeData* data = nullptr;
@@ -123,10 +145,34 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
         }
     }
     if (concerns && (kind == VDS_GROUP_TYPE || kind == VDS_GROUP) && m_watchList) ReloadWatchList();
+    NotifyChildren(wParam, lParam, concerns, symbolRecord, head);
+    return concerns;
+}
+
+LRESULT CTickPaneWnd::TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head) {
+    const int kind = static_cast<int>(wParam);
+    bool anyHears = false;
+    for (int i = 0; i < m_shownCount && !anyHears; ++i) {
+        const CTickChildWnd* child = m_shown[static_cast<size_t>(i)].child;
+        anyHears = child->GetSafeHwnd() && ChildHears(*child, kind, FALSE, symbolRecord, head);
+    }
+    if (!anyHears) return FALSE;
+    const NotifyScope scope(*this);
+    // The list stays alive while the children handle it.
+    CStockList* list = m_watchList;
+    if (list) list->AddRef();
+    NotifyChildren(wParam, lParam, FALSE, symbolRecord, head);
+    if (list) list->Release();
+    return FALSE;
+}
+
+void CTickPaneWnd::NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head) {
+    const int kind = static_cast<int>(wParam);
     const bool timed = LogPerformance();
-    for (int p = 0; p < tickpane::kPositionCount; ++p) {
-        CTickChildWnd* child = GetChildAt(p);
-        if (!child || !child->GetSafeHwnd()) continue;
+    for (int i = 0; i < m_shownCount; ++i) {
+        const ShownChild shown = m_shown[static_cast<size_t>(i)];
+        CTickChildWnd* child = shown.child;
+        if (!child->GetSafeHwnd() || !ChildHears(*child, kind, concerns, symbolRecord, head)) continue;
         if (!timed) {
             child->OnVDDataNotify(wParam, lParam, concerns);
             continue;
@@ -137,9 +183,8 @@ LRESULT CTickPaneWnd::OnQuoteNotify(WPARAM wParam, LPARAM lParam) {
             std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
         if (ms > kSlowChildMs)
             PaneLog().Write(QVLOG_INFO, "TickPaneWnd Child(%d) OnVDDataNotify over elapse([%d]millisecs, message=[%d])!",
-                            p, static_cast<int>(ms), kind);
+                            shown.position, static_cast<int>(ms), kind);
     }
-    return concerns;
 }
 
 LRESULT CTickPaneWnd::OnListNotify(WPARAM wParam, LPARAM lParam) {

@@ -67,6 +67,7 @@ BOOL CTickPaneWnd::SubscribeSymbol(BOOL) {
     if (!m_poolSymbol.IsEmpty()) m_pool->DelPoolStockKey(m_poolSymbol);
     m_poolSymbol = id;
     m_stockKey = nullptr;
+    m_keySymbols.Clear();
     if (id.IsEmpty()) return FALSE;
     m_pool->AddPoolStockKey(id, false, true, true);
     m_stockKey = m_pool->GetPoolStockKey(static_cast<const char*>(id));
@@ -247,6 +248,7 @@ void CTickPaneWnd::SetSubscribed(BOOL active) {
         if (data) SetSymbol(data->GetSymbolID(), TRUE, TRUE);
     } else {
         m_stockKey = nullptr;
+        m_keySymbols.Clear();
         m_pool->ClearPoolStockKey();
         m_poolSymbol.Empty();
     }

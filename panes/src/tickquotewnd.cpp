@@ -46,7 +46,10 @@ constexpr UINT kStrSingleRowSymbol = 60085;
 
 } // namespace
 
-CTickQuoteWnd::CTickQuoteWnd() { LoadLayoutTable(); }
+CTickQuoteWnd::CTickQuoteWnd() {
+    LoadLayoutTable();
+    SetHearsAllSymbols(false);   // the table shows its pane's symbol only
+}
 
 CTickQuoteWnd::~CTickQuoteWnd() = default;
 

@@ -38,7 +38,10 @@ int SchemeStyle(CColorSet* scheme) { return scheme ? scheme->GetStyle() : 0; }
 
 } // namespace
 
-CTickTSWnd::CTickTSWnd() : m_limitUp(QV_MISSING), m_limitDown(QV_MISSING) { m_rows.SetLogName("CTickTSWnd"); }
+CTickTSWnd::CTickTSWnd() : m_limitUp(QV_MISSING), m_limitDown(QV_MISSING) {
+    m_rows.SetLogName("CTickTSWnd");
+    SetHearsAllSymbols(false);   // the list follows its pane's symbol only
+}
 
 CTickTSWnd::~CTickTSWnd() {
     if (m_toolTip && m_toolTip->GetSafeHwnd()) m_toolTip->DestroyWindow();
@@ -242,12 +245,19 @@ void CTickTSWnd::RepaintAll() {
 }
 
 BOOL CTickTSWnd::IsOtherSymbol(LPARAM data) {
-    auto* pane = dynamic_cast<CTickPaneWnd*>(FindHostTickPane(nullptr));
-    if (!data || !pane) return FALSE;
-    CString symbol;
-    if (!pane->GetSymbolID(symbol) || symbol.IsEmpty()) return FALSE;
+    CTickPaneWnd* pane = FindHostTickPane(nullptr);
+    CStockKey* key = pane ? pane->GetStockKey() : nullptr;
+    const qv::SymbolData* symbol = key ? key->GetData() : nullptr;
+    if (!data || !symbol || symbol->Id().empty()) return FALSE;
+    // The record's id against the key's id, in any letter case.
+    const std::string& id = symbol->Id();
     const char* record = reinterpret_cast<const char*>(data);
-    return symbol.CompareNoCase(CString(record, static_cast<int>(strnlen(record, 24)))) != 0;
+    const size_t length = strnlen(record, 24);
+    if (length != id.size()) return TRUE;
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    for (size_t i = 0; i < length; ++i)
+        if (lower(record[i]) != lower(id[i])) return TRUE;
+    return FALSE;
 }
 
 void CTickTSWnd::OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol) {

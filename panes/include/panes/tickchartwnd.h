@@ -242,6 +242,9 @@ private:
     int FoldTradeTicks(int first, int count);
     void ReleaseWorkJob();
     void ResetMarks();
+    // Whether the chart hears every notification: while its moved
+    // largest-volume mark waits for the repaint one brings.
+    void FollowMarkMove();
     int PriceTickKind() const { return m_bTickMode ? m_nTradeTickKind : m_nMinuteTickKind; }
     int MinuteHigh(CStockKey* key, int i);
     int MinuteLow(CStockKey* key, int i);

@@ -17,8 +17,10 @@
 //
 // Children never erase their background and paint their whole client area
 // in OnDraw, normally through the program's shared memory DC (GetMemDC).
+#include "panes/ticknoticefilter.h"
 #include "win32/afxwin.h"
 
+#include <cstdint>
 #include <vector>
 
 class CColorSet;
@@ -43,9 +45,20 @@ public:
     virtual void OnPostPaint(CDC* pDC);
     virtual void OnDraw(CDC* pDC);
     virtual void OnSymbolChanged();
-    // Every quote notification the pane receives; forThisSymbol when it
-    // concerned the pane's symbol.
+    // The quote notifications the pane receives: all that concerned the
+    // pane's symbol (forThisSymbol), symbol tables and exchanges' symbol
+    // changes, those of other symbols that HearsOtherSymbol lets through and
+    // those about no symbol while HearsAllSymbols.
     virtual void OnVDDataNotify(WPARAM kind, LPARAM data, BOOL forThisSymbol);
+    // Whether the pane tells this child of a notification about another
+    // symbol than its own, the record's symbol head being `head`
+    // (CTickNoticeFilter::HeadOf). A child hears them all unless it says
+    // otherwise (SetHearsAllSymbols).
+    bool HearsOtherSymbol(uint64_t head) const { return m_hearsAllSymbols || m_otherSymbols.MayConcern(head); }
+    // Whether the child hears every notification, those about no symbol
+    // too (but for symbol tables and exchanges' symbol changes, which every
+    // child hears).
+    bool HearsAllSymbols() const { return m_hearsAllSymbols; }
     virtual void OnFontChanged();
     virtual void OnColorChanged();
     virtual void OnShowChild(BOOL shown);
@@ -135,6 +148,11 @@ protected:
     // pane found is kept for as long as the window lives: the lookups made
     // for every quote notification cost no window query.
     CTickPaneWnd* GetDirectHostPane();
+    // A child that reacts to its pane's symbol only, and to the keys it puts
+    // in OtherSymbols, passes FALSE; TRUE brings back every notification
+    // (for as long as it has something to do on any of them).
+    void SetHearsAllSymbols(bool all) { m_hearsAllSymbols = all; }
+    CTickNoticeFilter& OtherSymbols() { return m_otherSymbols; }
 
     DECLARE_MESSAGE_MAP()
 
@@ -142,6 +160,8 @@ private:
     CWnd* m_pParentBeforeCreate = nullptr;
     HWND m_hHostOf = nullptr;                 // the window GetDirectHostPane looked up for
     CTickPaneWnd* m_pDirectHost = nullptr;    // its parent as a tick pane, or null
+    bool m_hearsAllSymbols = true;
+    CTickNoticeFilter m_otherSymbols;
     CColorSet* m_pColorSet = nullptr;
     CFontRef* m_pTextFont = nullptr;    // owned references taken at creation
     CFontRef* m_pDigitFont = nullptr;

@@ -128,9 +128,12 @@ private:
     struct WidthStamp {
         unsigned generation = 0;
         int layout = -1;
-        const CFontRef* digit = nullptr;
-        const CFontRef* text = nullptr;
-        const CFontRef* title = nullptr;
+        // The fonts measured with, by what chooses them: the settings'
+        // size and faces (a change of the program's fonts resets the widths
+        // through OnFontChanged).
+        int fontSize = 0;
+        CString textFace;
+        CString digitFace;
         int symbolType = 0;
         int volumeRef = 0;
         int unit = 0;

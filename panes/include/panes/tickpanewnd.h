@@ -22,10 +22,13 @@
 // quote line (time, price with a status mark, change, change in percent,
 // volume).
 #include "pages/panewnd.h"
+#include "panes/tickchildwnd.h"
+#include "panes/ticknoticefilter.h"
 #include "panes/tickpanerules.h"
 #include "win32/afxwin.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -214,6 +217,24 @@ protected:
 private:
     tickpane::LayoutMetrics MeasureLayout(CDC* pDC);
     void RepaintRect(const CRect* rect);
+    // A notification that does not concern the pane: about another symbol
+    // (a record whose symbol head is `head`) or about none. Told to the
+    // shown children that hear it, if any; FALSE.
+    LRESULT TellOthers(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Tells the shown children that hear a notification (ChildHears).
+    void NotifyChildren(WPARAM wParam, LPARAM lParam, BOOL concerns, bool symbolRecord, uint64_t head);
+    // The whole handling of a notification that may concern the pane.
+    LRESULT HandleQuoteNotify(WPARAM wParam, LPARAM lParam, bool symbolRecord, uint64_t head);
+    // Whether a child hears a notification: every one that concerns the
+    // pane's symbol, others by what the child follows.
+    static bool ChildHears(const CTickChildWnd& child, int kind, BOOL concerns, bool symbolRecord, uint64_t head) {
+        if (concerns) return true;
+        if (symbolRecord) return child.HearsOtherSymbol(head);
+        // A symbol table or an exchange's symbol changes may concern any key.
+        return kind == VDS_SYMBOL_TABLE || kind == VDS_EXCH_SYMBOL_CHANGE || child.HearsAllSymbols();
+    }
+    // Keeps m_shown in step with the positions; after every change of them.
+    void RememberShownChildren();
     void InvalidateShownChildren();
     int SubModePosition(int layout) const;
     void DestroyChildObjects(std::array<CTickChildWnd*, 50>& table);
@@ -223,8 +244,17 @@ private:
     std::vector<UINT> m_rotationKinds;
     std::array<int, tickpane::kPositionCount> m_position{};
     std::array<CTickChildWnd*, 50> m_children{};
+    // The children at the positions in use, in order of position: what a
+    // quote notification walks.
+    struct ShownChild {
+        int position = 0;
+        CTickChildWnd* child = nullptr;
+    };
+    std::array<ShownChild, tickpane::kPositionCount> m_shown{};
+    int m_shownCount = 0;
     CWnd* m_toolTarget = nullptr;
     CStockKey* m_stockKey = nullptr;
+    CTickNoticeFilter m_keySymbols;   // the ids of m_stockKey, for quote notifications
     CStockList* m_watchList = nullptr;
     CString m_menuSymbol;
     std::unique_ptr<CStockkeyPoolMgr> m_pool;

@@ -1,0 +1,162 @@
+// The filter with which a tick pane and its children pass over quote
+// notifications of other symbols: it never refuses a record that its key
+// takes, it refuses other symbols, and a key set up again is looked for
+// under its new ids.
+#include "tick_pane_fixture.h"
+
+#include "panes/tickbenchmark.h"
+#include "panes/tickchartwnd.h"
+#include "panes/ticknoticefilter.h"
+#include "panes/tickquotewnd.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace ticktest;
+
+namespace {
+
+class NoticeFilter : public TickPaneFixture {};
+
+// A record of kind 4 naming `id` (its first 20 bytes), the rest as `fill`.
+std::vector<unsigned char> Record(const std::string& id, unsigned char fill = 0) {
+    std::vector<unsigned char> bytes(512, fill);
+    std::memset(bytes.data(), 0, 20);
+    std::memcpy(bytes.data(), id.data(), std::min<size_t>(id.size(), 19));
+    return bytes;
+}
+
+std::string Lower(std::string s) {
+    for (char& c : s)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return s;
+}
+
+TEST_F(NoticeFilter, NeverRefusesARecordTheKeyTakes) {
+    // A listed stock, an index and a continuous futures month, which the
+    // service reads under its contract's id.
+    std::vector<std::unique_ptr<CStockKey>> keys;
+    for (const char* id : {"2330.TW", "TSE.TW", "TX00.TF", "2317.TW"}) {
+        keys.push_back(std::make_unique<CStockKey>(id));
+        ASSERT_TRUE(keys.back()->IsBound()) << id;
+    }
+    ASSERT_NE(keys[2]->GetReadID(), keys[2]->GetID());
+
+    clock.Advance(20000);
+    relayed.clear();
+    VDPump();
+    std::vector<std::pair<int, std::vector<unsigned char>>> records;
+    for (auto& [code, bytes] : relayed)
+        if (CTickNoticeFilter::IsSymbolRecordKind(code)) records.emplace_back(code, bytes);
+    ASSERT_FALSE(records.empty()) << "the keys' symbols traded";
+    for (const auto& key : keys) {
+        const std::string id(key->GetID()), readId(key->GetReadID());
+        for (const std::string& name : {id, Lower(id), readId, Lower(readId)})
+            for (unsigned char fill : {0, 0x20, 0xFF}) records.emplace_back(VDS_QUOTE_TICK, Record(name, fill));
+    }
+
+    for (const auto& key : keys) {
+        CTickNoticeFilter filter;
+        filter.Add(key.get());
+        int taken = 0;
+        for (const auto& [code, bytes] : records) {
+            if (!key->OnVDSDataNotify(static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(bytes.data()))) continue;
+            ++taken;
+            EXPECT_TRUE(filter.MayConcern(CTickNoticeFilter::HeadOf(bytes.data())))
+                << key->GetID().GetString() << " takes " << reinterpret_cast<const char*>(bytes.data());
+        }
+        EXPECT_GE(taken, 4) << key->GetID().GetString();
+    }
+}
+
+TEST_F(NoticeFilter, RefusesOtherSymbols) {
+    CStockKey key("2330.TW");
+    ASSERT_TRUE(key.IsBound());
+    CTickNoticeFilter filter;
+    EXPECT_FALSE(filter.MayConcern(CTickNoticeFilter::HeadOf(Record("2330.TW").data()))) << "an empty filter";
+    filter.Add(&key);
+    struct Case {
+        const char* id;
+        bool mayConcern;
+    } cases[] = {
+        {"2330.TW", true}, {"2330.tw", true}, {"2317.TW", false}, {"2330", false},
+        {"2330.T", false}, {"2330.TWO", false}, {"", false},      {"1101.TW", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(filter.MayConcern(CTickNoticeFilter::HeadOf(Record(c.id, 0x41).data())), c.mayConcern) << c.id;
+
+    CStockKey unbound;
+    CTickNoticeFilter none;
+    none.Add(&unbound);
+    EXPECT_FALSE(none.MayConcern(CTickNoticeFilter::HeadOf(Record("2330.TW").data()))) << "an unbound key names no symbol";
+}
+
+TEST_F(NoticeFilter, AKeySetUpAgainIsLookedForUnderItsNewIds) {
+    CStockKey key("2330.TW");
+    CTickNoticeFilter filter;
+    filter.Add(&key);
+    const uint64_t before = CTickNoticeFilter::HeadOf(Record("2330.TW").data());
+    const uint64_t after = CTickNoticeFilter::HeadOf(Record("2317.TW").data());
+    const uint64_t other = CTickNoticeFilter::HeadOf(Record("1101.TW").data());
+    ASSERT_FALSE(filter.MayConcern(after));
+    ASSERT_TRUE(key.Setup("2317.TW"));
+    EXPECT_TRUE(filter.MayConcern(other)) << "until refreshed, the key decides";
+    filter.Refresh();
+    EXPECT_TRUE(filter.MayConcern(after));
+    EXPECT_FALSE(filter.MayConcern(before));
+    EXPECT_FALSE(filter.MayConcern(other));
+}
+
+// The pane's own children follow its symbol; the chart follows its
+// benchmarks too, and a benchmark's trade told to the pane reaches it.
+TEST_F(NoticeFilter, ChildrenHearOtherSymbolsByWhatTheyFollow) {
+    ASSERT_TRUE(MakePane("2330.TW", 5, false));
+    auto* chart = dynamic_cast<CTickChartWnd*>(pane->GetChildAt(0));
+    auto* table = dynamic_cast<CTickQuoteWnd*>(pane->GetChildAt(1));
+    CTickChildWnd* list = pane->GetChildAt(2);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(table, nullptr);
+    ASSERT_NE(list, nullptr);
+    const uint64_t index = CTickNoticeFilter::HeadOf(Record("TSE.TW").data());
+    for (CTickChildWnd* child : {static_cast<CTickChildWnd*>(chart), static_cast<CTickChildWnd*>(table), list}) {
+        EXPECT_FALSE(child->HearsAllSymbols());
+        EXPECT_FALSE(child->HearsOtherSymbol(index));
+    }
+
+    CTickModeData* data = pane->GetTickModeData(1);
+    data->SetShowBenchmark(true);
+    CTickBenchmarkList* related = data->GetBenchmarkList(1);
+    ASSERT_NE(related, nullptr);
+    related->GetItems().assign({CTickBenchmarkItem{"TSE.TW", true}});
+    data->SetBenchmarkListIndex(1);
+    chart->OnBenchmarkChanged();
+    ASSERT_EQ(chart->GetBenchmarkCount(), 1);
+    EXPECT_TRUE(chart->HearsOtherSymbol(index));
+    EXPECT_FALSE(chart->HearsOtherSymbol(CTickNoticeFilter::HeadOf(Record("2317.TW").data())));
+    EXPECT_FALSE(table->HearsOtherSymbol(index));
+
+    // The index's next trades, told to the pane, move the chart's benchmark
+    // curve: the chart is invalidated, the list is not.
+    host.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    std::vector<unsigned char> trade;
+    int kind = 0;
+    for (int step = 0; step < 20 && trade.empty(); ++step) {
+        clock.Advance(3000);
+        relayed.clear();
+        VDPump();
+        for (auto& [code, bytes] : relayed)
+            if ((code == VDS_QUOTE_TICK || code == VDS_TICK) && std::string(reinterpret_cast<const char*>(bytes.data())) == "TSE.TW")
+                trade = bytes, kind = code;
+    }
+    ASSERT_FALSE(trade.empty()) << "the index traded";
+    chart->ValidateRect(nullptr);
+    list->ValidateRect(nullptr);
+    EXPECT_FALSE(pane->SendMessage(WM_QUOTE_NOTIFY, static_cast<WPARAM>(kind), reinterpret_cast<LPARAM>(trade.data())));
+    CRect r;
+    EXPECT_TRUE(chart->GetUpdateRect(&r) && !r.IsRectEmpty()) << "the benchmark's trade repaints the chart";
+    EXPECT_FALSE(list->GetUpdateRect(&r) && !r.IsRectEmpty());
+}
+
+} // namespace
