@@ -16,6 +16,7 @@
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/quicktradedlg.h"
 #include "trade/strategyhistory.h"
 #include "trade/tradesvcconfig.h"
 #include "win32/sysinfo.h"
@@ -67,9 +68,9 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
     ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
-    ON_MESSAGE(WM_FRAMEMGR_QT_SETTINGS, OnQuickTradeSettings)
-    ON_MESSAGE(WM_FRAMEMGR_QT_CLOSING, OnQuickTradeClosing)
-    ON_MESSAGE(WM_FRAMEMGR_QT_GONE, OnQuickTradeGone)
+    ON_MESSAGE(WM_QT_SETTINGS_CHANGED, OnQuickTradeSettings)
+    ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
+    ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr()

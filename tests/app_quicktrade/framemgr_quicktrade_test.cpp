@@ -213,15 +213,15 @@ TEST_P(FrameQuickTradeRecords, TakesTheRecordAndHandsTheSharedFieldsOn) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, FrameQuickTradeRecords,
-    ::testing::Values(RecordCase{"changed_3", WM_FRAMEMGR_QT_SETTINGS, 3, 3, true},
-                      RecordCase{"changed_1_own_dialog", WM_FRAMEMGR_QT_SETTINGS, 1, 1, true},
-                      RecordCase{"changed_unknown_id", WM_FRAMEMGR_QT_SETTINGS, 7, -1, true},
-                      RecordCase{"gone_3", WM_FRAMEMGR_QT_GONE, 3, 3, true},
-                      RecordCase{"gone_unknown_id", WM_FRAMEMGR_QT_GONE, 7, -1, false}),
+    ::testing::Values(RecordCase{"changed_3", WM_QT_SETTINGS_CHANGED, 3, 3, true},
+                      RecordCase{"changed_1_own_dialog", WM_QT_SETTINGS_CHANGED, 1, 1, true},
+                      RecordCase{"changed_unknown_id", WM_QT_SETTINGS_CHANGED, 7, -1, true},
+                      RecordCase{"gone_3", WM_QT_DIALOG_GONE, 3, 3, true},
+                      RecordCase{"gone_unknown_id", WM_QT_DIALOG_GONE, 7, -1, false}),
     [](const ::testing::TestParamInfo<RecordCase>& info) { return std::string(info.param.name); });
 
 TEST_F(FrameQuickTrade, MessagesWithoutARecordChangeNothing) {
-    for (UINT message : {WM_FRAMEMGR_QT_SETTINGS, WM_FRAMEMGR_QT_GONE, WM_FRAMEMGR_QT_CLOSING})
+    for (UINT message : {WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_GONE, WM_QT_DIALOG_CLOSING})
         EXPECT_EQ(mgr->SendMessage(message, 0, 0), 1);
     for (int i = 0; i < CFrameMgr::kQuickTradeSlots; ++i) EXPECT_EQ(mgr->GetQuickTradeRecord(i)->GetDblClk(), 1);
 }
@@ -256,10 +256,10 @@ TEST_F(FrameQuickTrade, AChangePostedByADialogThatHasGoneIsDropped) {
     const HWND hDlg = Dlg(0)->GetSafeHwnd();
     const QTModeData* settings = WindowSettings(0);
     ASSERT_NE(settings, nullptr);
-    EXPECT_EQ(mgr->SendMessage(WM_FRAMEMGR_QT_CLOSING, reinterpret_cast<WPARAM>(hDlg), 0), 1);
+    EXPECT_EQ(mgr->SendMessage(WM_QT_DIALOG_CLOSING, reinterpret_cast<WPARAM>(hDlg), 0), 1);
     ASSERT_EQ(Dlg(0), nullptr);
     // The record it pointed at went with the dialog: it is not read.
-    EXPECT_EQ(mgr->SendMessage(WM_FRAMEMGR_QT_SETTINGS, reinterpret_cast<WPARAM>(hDlg),
+    EXPECT_EQ(mgr->SendMessage(WM_QT_SETTINGS_CHANGED, reinterpret_cast<WPARAM>(hDlg),
                                reinterpret_cast<LPARAM>(settings)),
               1);
 }

@@ -17,6 +17,8 @@
 //   0x5D6        a quick-trade dialog's settings changed (lParam its record)
 //   0x5D7        a quick-trade dialog is closing (wParam the dialog)
 //   0x5D9        a quick-trade dialog is gone (lParam its last settings)
+//                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
+//                WM_QT_DIALOG_GONE of the quick-trade headers)
 #include "kit/xtpframe.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
@@ -39,10 +41,6 @@ enum : UINT {
     // The server time of a quote-service timer event (wParam yyyymmdd,
     // lParam hhmmss), posted to itself.
     WM_FRAMEMGR_SERVERTIME = 0x5C0,
-    // The quick-trade dialogs: settings changed, closing, gone.
-    WM_FRAMEMGR_QT_SETTINGS = 0x5D6,
-    WM_FRAMEMGR_QT_CLOSING = 0x5D7,
-    WM_FRAMEMGR_QT_GONE = 0x5D9,
 };
 
 // Period of the quote service's timer event that drives the frame manager's
