@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -111,6 +112,10 @@ TEST_F(FrameQuickTrade, OpensTheSlotsInTurnReusesAHiddenOneAndStopsWhenAllAreSho
         EXPECT_EQ(Dlg(slot)->GetParent(), mgr) << "the frame manager owns it";
     }
     EXPECT_EQ(asked.size(), 1u) << "the warning only before the first";
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(Dlg(4)->GetSafeHwnd(), (std::string(dir) + "/quick-trade-slot5.png").c_str()));
+    }
 
     EXPECT_EQ(mgr->OpenNextQuickTradeBar(nullptr), 0) << "all five shown";
     EXPECT_EQ(asked.size(), 1u);
