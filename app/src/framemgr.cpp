@@ -16,6 +16,7 @@
 #include "qvcommon/qvwindows.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "trade/quicktradedlg.h"
 #include "trade/strategyhistory.h"
 #include "trade/tradesvcconfig.h"
 #include "win32/sysinfo.h"
@@ -67,12 +68,16 @@ BEGIN_MESSAGE_MAP(CFrameMgr, CXTPFrameWnd)
     ON_MESSAGE(WM_FRAMEMGR_NEWMAINFRAME, OnNewMainFrame)
     ON_MESSAGE(WM_QVS_NOTIFY, OnSessionNotify)
     ON_MESSAGE(WM_FRAMEMGR_SERVERTIME, OnServerTime)
+    ON_MESSAGE(WM_QT_SETTINGS_CHANGED, OnQuickTradeSettings)
+    ON_MESSAGE(WM_QT_DIALOG_CLOSING, OnQuickTradeClosing)
+    ON_MESSAGE(WM_QT_DIALOG_GONE, OnQuickTradeGone)
 END_MESSAGE_MAP()
 
 CFrameMgr::CFrameMgr()
     : m_pTradeSvcConfigs(std::make_unique<CTradeSvcConfigCache>()),
       m_pStrategyHistory(std::make_unique<CStrategyHistory>()) {
     InstallWndHooks();
+    CreateQuickTradeRecords();
 }
 
 void CFrameMgr::ReloadUserStores(const CString& folder) {
@@ -81,6 +86,8 @@ void CFrameMgr::ReloadUserStores(const CString& folder) {
 }
 
 CFrameMgr::~CFrameMgr() {
+    // Without a window nothing was shown or changed: nothing is written.
+    DestroyQuickTradeBars(FALSE);
     if (m_pTradeSvcConfigs)
         QVSetReportConfigUtil(nullptr);
 }
@@ -121,6 +128,8 @@ BOOL CFrameMgr::Init(int extraFrames) {
     GetSymbolHistory().Load();
     //    The default settings of every pane mode, from the user's def.xml.
     GetQvcPathMgr().LoadDefaultPaneRecord();
+    //    The quick-trade dialogs' settings, from the user's file.
+    LoadQuickTradeBars();
     // 6. Every start begins in the simplified interface.
     m_nSimpleMode = 1;
     // 7-13. Trade colours, trade library, order basket, strategy store,
@@ -236,9 +245,9 @@ void CFrameMgr::SetSimpleMode(int value) {
 
 void CFrameMgr::ApplyLoginState(int state, LPCSTR text) {
     if (state != FRAMEMGR_LOGGED_OUT && state != FRAMEMGR_LOGGED_IN) return;
-    // The dialog bar, the trade windows, the trade bars and the order basket
-    // follow the login state; they come with the trade library.
-    (void)text;
+    // The dialog bar, the trade windows and the order basket follow the login
+    // state; they come with the trade library.
+    ApplyQuickTradeLoginState(state, text);
 }
 
 BOOL CFrameMgr::PreTranslateMessage(MSG* pMsg) {
@@ -261,6 +270,9 @@ void CFrameMgr::SaveExitSettings() {
 void CFrameMgr::OnDestroy() {
     CTimeCostLog scope("CFrameMgr::OnDestroy");
     StopClockEvents();
+    // The quick-trade dialogs go first and their settings are written while
+    // the user's folder is still known.
+    DestroyQuickTradeBars(TRUE);
     // 1-5. Other timers, notice pop-up, plug-ins, symbol alerts and the trade
     //      library: with those parts.
     // 6. Menu configuration, then the stock manager.

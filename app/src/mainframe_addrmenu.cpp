@@ -17,6 +17,8 @@
 // 9450 + screen).
 #include "app/mainframe.h"
 
+#include "app/appwnd.h"
+#include "app/framemgr.h"
 #include "app/mainstatusbar.h"
 #include "app/menuconfig.h"
 #include "app/menuurltable.h"
@@ -49,6 +51,7 @@ constexpr IdRange kViewScreenTabIds{9242, 9252};
 constexpr IdRange kScreenTabIds2{9254, 9262};
 constexpr UINT kCmdFavourites = 6432;
 constexpr UINT kCmdNewsEmbed = 26078;
+constexpr UINT kCmdQuickTrade = 6264;
 constexpr int kFavouritesMapId = 2000;
 constexpr int kRichContentScreen = 5;
 
@@ -178,6 +181,20 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 {
     if (CXTPMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    // Quick trade: the frame manager opens one more of its dialogs.
+    if (nID == kCmdQuickTrade) {
+        if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI)) {
+            if (pExtra)
+                static_cast<CCmdUI*>(pExtra)->Enable(TRUE);
+            return TRUE;
+        }
+        if (nCode != CN_COMMAND)
+            return FALSE;
+        if (!pHandlerInfo)
+            if (CFrameMgr* mgr = GetFrameMgr())
+                mgr->OpenNextQuickTradeBar(this);
+        return TRUE;
+    }
     if (nCode == static_cast<int>(CN_UPDATE_COMMAND_UI))
         return OnUpdateAddressCommand(nID, static_cast<CCmdUI*>(pExtra));
     if (nCode != CN_COMMAND)

@@ -94,8 +94,12 @@ void CMainFrame::OnConnectionStateEvent(int state, const CString& tsid) {
         else
             m_statusBar->SetConnectionState(indicator);
     }
-    if (state == 2 || state == 0)
+    if (state == 2 || state == 0) {
         OnLoginStateChanged(state);
+        // The frame manager's own windows follow the login too.
+        if (CFrameMgr* mgr = GetFrameMgr())
+            mgr->ApplyLoginState(state, tsid);
+    }
 }
 
 void CMainFrame::OnLoginStateChanged(int state) {

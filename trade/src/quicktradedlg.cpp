@@ -49,6 +49,8 @@ BOOL CQuickTradeDlg3::CreateDlg(CWnd* pParent, int slot) {
 
 BOOL CQuickTradeDlg3::IsWarningPending() { return g_warningPending != 0; }
 
+void CQuickTradeDlg3::ArmRiskWarning() { g_warningPending = 1; }
+
 int CQuickTradeDlg3::ShowMsg(CWnd* owner, int hotKeys) {
     if (!g_warningPending) return 1;
     CString text, title;

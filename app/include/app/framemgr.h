@@ -14,6 +14,11 @@
 //   0x5BB        a received shell command, posted to itself (wParam: heap text)
 //   0x784        new-window request of a second instance
 //   1134         session notifications (through the stock manager)
+//   0x5D6        a quick-trade dialog's settings changed (lParam its record)
+//   0x5D7        a quick-trade dialog is closing (wParam the dialog)
+//   0x5D9        a quick-trade dialog is gone (lParam its last settings)
+//                (WM_QT_SETTINGS_CHANGED, WM_QT_DIALOG_CLOSING and
+//                WM_QT_DIALOG_GONE of the quick-trade headers)
 #include "kit/xtpframe.h"
 #include "win32/afxcoll.h"
 #include "win32/cstring.h"
@@ -22,6 +27,8 @@
 #include <vector>
 
 class CMainFrame;
+class CQuickTradeDlg3;
+class QTModeData;
 class CTradeSvcConfigCache;
 class CStrategyHistory;
 class CShellCmd;
@@ -135,6 +142,32 @@ public:
     int GetLastServerDate() const { return m_nServerDate; }
     int GetLastServerTime() const { return m_nServerTime; }
 
+    // ---- quick-trade dialogs (framemgr_quicktrade.cpp) ----
+    // Five settings records (ids 0-4) and five dialog slots; slot i shows
+    // record i.
+    static constexpr int kQuickTradeSlots = 5;
+    // Opens the first quick-trade dialog slot that is empty or hidden, after
+    // the risk warning. 1 when a dialog opened, when trading is not connected
+    // (after saying so) or when the customer refused the warning; 0 when all
+    // five dialogs are shown or the dialog cannot be made.
+    int OpenNextQuickTradeBar(CWnd* owner);
+    // Writes the five records to "QTBarSetting.xml" in the user's data folder
+    // (or to `path`). FALSE when nothing was written.
+    BOOL SaveQuickTradeBars(LPCTSTR path = nullptr);
+    // Reads each record again from the user's file (or from `path`).
+    void LoadQuickTradeBars(LPCTSTR path = nullptr);
+    // Trade login (2) or logout (0) at a service: every open dialog is hidden
+    // and told; a login reads the records again, a logout after a login
+    // writes them; every logout arms the risk warning. Only a change of state
+    // or service acts.
+    void ApplyQuickTradeLoginState(int state, LPCSTR service);
+    // The record of an id (null outside 0-4) and the dialog of a slot.
+    QTModeData* GetQuickTradeRecord(int index) const;
+    CQuickTradeDlg3* GetQuickTradeDlg(int slot) const;
+    LRESULT OnQuickTradeSettings(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQuickTradeClosing(WPARAM wParam, LPARAM lParam);
+    LRESULT OnQuickTradeGone(WPARAM wParam, LPARAM lParam);
+
     // Runs a parsed shell command in the active main frame.
     void RunShellCommand(const CShellCmd& cmd);
 
@@ -167,6 +200,15 @@ protected:
     void ActivateMainFrame(CMainFrame* frame);
     // Settings/"VerType" and "TarvelAPType" at exit.
     void SaveExitSettings();
+    // A changed record taken in: the record of its id takes all of it; the
+    // others, and their open dialogs, the shared fields (all of them, or only
+    // when a record of that id exists).
+    void TakeQuickTradeRecord(const QTModeData& record, BOOL othersOnlyOnMatch);
+    // The five records with their ids and default values.
+    void CreateQuickTradeRecords();
+    // Closes the quick-trade dialogs, writes the records (with `save`) and
+    // frees them.
+    void DestroyQuickTradeBars(BOOL save);
 
     std::vector<CMainFrame*> m_mainFrames;
     int m_nExtraFrames = 0;
@@ -181,6 +223,10 @@ protected:
     int m_nServerTime = 0;
     std::unique_ptr<CTradeSvcConfigCache> m_pTradeSvcConfigs;
     std::unique_ptr<CStrategyHistory> m_pStrategyHistory;
+    std::vector<QTModeData*> m_quickTradeRecords;   // owned, ids 0-4
+    std::vector<CQuickTradeDlg3*> m_quickTradeDlgs;  // owned, 5 slots once used
+    int m_nQuickTradeLogin = -1;                    // last trade login state acted on
+    CString m_strQuickTradeService;                 // and its service
 
     DECLARE_MESSAGE_MAP()
 };

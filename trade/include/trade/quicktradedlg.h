@@ -30,6 +30,8 @@ public:
     // Whether the next opening shows the risk warning (at start and after a
     // trade logout).
     static BOOL IsWarningPending();
+    // A trade logout: the next opening shows the risk warning again.
+    static void ArmRiskWarning();
 
     int OpenWithSettings(const QTModeData* settings);
     int MergeSettings(const QTModeData* settings);
