@@ -310,6 +310,21 @@ TEST_F(StrategyAnalysis, StepTextsAndOutOfRangeStep) {
     dlg.SetStatDlg(nullptr);
 }
 
+// The pane's message: a colour for a series, and a recalculation.
+TEST_F(StrategyAnalysis, SeriesColourAndRecalculateMessage) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 0, RGB(1, 2, 3)), 1);
+    EXPECT_EQ(dlg.GetModel().m_total.m_crColor, RGB(1, 2, 3));
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 1, RGB(4, 5, 6)), 1);
+    EXPECT_EQ(dlg.GetModel().GetLeg(0).series->m_crColor, RGB(4, 5, 6));
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 7, RGB(7, 8, 9)), 1) << "no such leg: nothing changes";
+    dlg.GetModel().Reset();
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 0x10000, 0), 1);
+    EXPECT_GT(dlg.GetModel().m_total.GetCount(), 0);
+}
+
 TEST_F(StrategyAnalysis, LegColoursAreNeverGivenBack) {
     CStrategyLegModel m;
     CStrategyLegModel::Item item{};

@@ -291,7 +291,7 @@ CStrategyStatDlg::~CStrategyStatDlg() {
 
 BOOL CStrategyStatDlg::Create(CWnd* parent, const RECT& rect) {
     return CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW)), "",
-                    WS_CHILD | WS_VISIBLE, rect, parent, IDD);
+                    WS_CHILD | WS_VISIBLE, rect, parent, kChildId);
 }
 
 double CStrategyStatDlg::GetStep() const { return m_hWnd ? m_dStep : 2.0; }
@@ -390,7 +390,7 @@ CStrategyAnalysisDlg::~CStrategyAnalysisDlg() {
 
 BOOL CStrategyAnalysisDlg::Create(CWnd* parent, const RECT& rect) {
     if (!CreateEx(0, AfxRegisterWndClass(CS_HREDRAW | CS_VREDRAW, ::LoadCursor(nullptr, IDC_ARROW)), "",
-                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, IDD))
+                  WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, rect, parent, kChildId))
         return FALSE;
     CRect client;
     GetClientRect(&client);

@@ -384,6 +384,17 @@ LRESULT CStrategyPLChart::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
         return 0;
     case WM_GETDLGCODE:
         return DLGC_WANTARROWS;
+    case WM_KEYDOWN:
+        // The arrow keys move the mouse cursor by one pixel.
+        if (wParam >= VK_LEFT && wParam <= VK_DOWN) {
+            CPoint at;
+            ::GetCursorPos(&at);
+            at.x += wParam == VK_LEFT ? -1 : wParam == VK_RIGHT ? 1 : 0;
+            at.y += wParam == VK_UP ? -1 : wParam == VK_DOWN ? 1 : 0;
+            ::SetCursorPos(at.x, at.y);
+            return 0;
+        }
+        break;
     case WM_MOUSEMOVE:
         if (wParam == 0 && m_bHover) HoverAt(CPoint(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)));
         break;

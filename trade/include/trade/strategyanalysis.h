@@ -125,7 +125,7 @@ class CStrategyStatDlg : public CWnd {
 public:
     static constexpr int kRows = 10;
     static constexpr int kCols = 4;
-    static constexpr int IDD = 346;
+    static constexpr int kChildId = 346;   // child id on the owning view
 
     explicit CStrategyStatDlg(CWnd* parent = nullptr);
     ~CStrategyStatDlg() override;
@@ -163,7 +163,7 @@ private:
 // over the legs its owner hands it, with the days and series choices.
 class CStrategyAnalysisDlg : public CWnd {
 public:
-    static constexpr int IDD = 347;
+    static constexpr int kChildId = 347;   // child id on the owning view
 
     explicit CStrategyAnalysisDlg(CWnd* parent = nullptr);
     ~CStrategyAnalysisDlg() override;
