@@ -353,6 +353,12 @@ TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
     const char* folder = std::getenv("SORVIK_PICS");
     const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-payoff.png";
     EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+    // The value list tab, opened by a click on its tab.
+    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(120, 10));
+    EXPECT_EQ(dlg.GetTab(), 1);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const std::string list = (folder ? std::string(folder) : home.str()) + "/strategy-values.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), list.c_str()));
     dlg.SetStatDlg(nullptr);
 }
 

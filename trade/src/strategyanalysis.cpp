@@ -394,6 +394,7 @@ BOOL CStrategyAnalysisDlg::Create(CWnd* parent, const RECT& rect) {
         return FALSE;
     CRect client;
     GetClientRect(&client);
+    client.top += m_nTabHeight;
     if (!m_pChart->Create(this, client)) return FALSE;
     SelectTab(0);
     return TRUE;
@@ -403,11 +404,110 @@ void CStrategyAnalysisDlg::Layout() {
     if (!m_hWnd || !m_pChart->GetSafeHwnd()) return;
     CRect client;
     GetClientRect(&client);
+    client.top += m_nTabHeight;
     m_pChart->MoveWindow(&client);
+}
+
+void CStrategyAnalysisDlg::ScrollList(int rows) {
+    const int last = std::max(0, m_pList->GetItemCount() - 1);
+    m_nFirstRow = std::clamp(m_nFirstRow + rows, 0, last);
+    if (m_hWnd) Invalidate();
+}
+
+void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
+    constexpr COLORREF kBack = 0xFFF5E1, kText = 0x6E1500, kLine = 0xC2C2C2;
+    if (!m_font.GetSafeHandle()) {
+        LOGFONT lf{};
+        ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+        lf.lfHeight = -12;
+        m_font.CreateFontIndirect(&lf);
+    }
+    dc->FillSolidRect(&client, kBack);
+    CFont* oldFont = dc->SelectObject(&m_font);
+    dc->SetBkMode(TRANSPARENT);
+    const int h = dc->GetTextExtent("99999").cy;
+    CPen line(PS_SOLID, 1, kLine);
+    CPen* oldPen = dc->SelectObject(&line);
+    // Tab strip.
+    int x = client.left + 2;
+    for (int t = 0; t < 2; ++t) {
+        const CString caption = Load(t == 0 ? 37349 : 37350);
+        const int w = dc->GetTextExtent(caption).cx + 16;
+        CRect tab(x, client.top + 2, x + w, client.top + m_nTabHeight);
+        dc->FillSolidRect(&tab, t == m_nTab ? RGB(255, 255, 255) : RGB(0xE6, 0xE6, 0xE6));
+        dc->Draw3dRect(&tab, kLine, kLine);
+        dc->SetTextColor(kText);
+        dc->DrawText(caption, &tab, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        x += w + 2;
+    }
+    if (m_nTab == 1) {
+        // The value list: price, profit or loss and the five Greeks.
+        CRect area(client.left, client.top + m_nTabHeight, client.right, client.bottom);
+        dc->FillSolidRect(&area, RGB(255, 255, 255));
+        const int cols = CStrategyValueList::kColumns;
+        const int colW = std::max(1, area.Width() / cols);
+        const int headH = 2 * (h + 2);
+        CRect head(area.left, area.top, area.right, area.top + headH);
+        dc->FillSolidRect(&head, RGB(0xEE, 0xEE, 0xEE));
+        dc->SetTextColor(kText);
+        CRect greekCaption(area.left + 2 * colW, area.top, area.left + cols * colW, area.top + h + 2);
+        dc->DrawText(Load(37362), &greekCaption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->MoveTo(greekCaption.left, greekCaption.bottom);
+        dc->LineTo(greekCaption.right, greekCaption.bottom);
+        for (int c = 0; c < cols; ++c) {
+            CRect cap(area.left + c * colW + 4, area.top + h + 2, area.left + (c + 1) * colW - 4, head.bottom);
+            dc->DrawText(CStrategyValueList::ColumnCaption(c), &cap, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            dc->MoveTo(area.left + (c + 1) * colW - 1, c >= 2 && c < cols - 1 ? greekCaption.bottom : area.top);
+            dc->LineTo(area.left + (c + 1) * colW - 1, area.bottom);
+        }
+        const int rowH = h + 4;
+        int y = head.bottom;
+        for (int r = m_nFirstRow; r < m_pList->GetItemCount() && y < area.bottom; ++r, y += rowH) {
+            if (r == m_pList->GetSelected()) {
+                CRect sel(area.left, y, area.right, y + rowH);
+                dc->FillSolidRect(&sel, RGB(0xCC, 0xE8, 0xFF));
+            }
+            const double value = std::strtod(m_pList->GetItemText(r, 1).str().c_str(), nullptr);
+            for (int c = 0; c < cols; ++c) {
+                CRect cell(area.left + c * colW + 4, y, area.left + (c + 1) * colW - 4, y + rowH);
+                dc->SetTextColor(c == 1 ? (value > 0 ? RGB(0xE0, 0, 0) : value < 0 ? RGB(0, 0x99, 0) : RGB(0, 0, 0))
+                                        : RGB(0, 0, 0));
+                dc->DrawText(m_pList->GetItemText(r, c), &cell, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
+            }
+            dc->MoveTo(area.left, y + rowH - 1);
+            dc->LineTo(area.right, y + rowH - 1);
+        }
+    }
+    dc->SelectObject(oldPen);
+    dc->SelectObject(oldFont);
 }
 
 LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_SIZE) Layout();
+    if (message == WM_ERASEBKGND) return 1;
+    if (message == WM_PAINT) {
+        CPaintDC dc(this);
+        CRect client;
+        GetClientRect(&client);
+        Draw(&dc, client);
+        return 0;
+    }
+    if (message == WM_LBUTTONDOWN) {
+        const CPoint at(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        if (at.y < m_nTabHeight) {
+            CClientDC dc(this);
+            CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
+            const int w0 = dc.GetTextExtent(Load(37349)).cx + 16;
+            if (old) dc.SelectObject(old);
+            if (at.x >= 2 && at.x < 2 + w0) SelectTab(0);
+            else if (at.x >= 2 + w0) SelectTab(1);
+            return 0;
+        }
+    }
+    if (message == WM_MOUSEWHEEL && m_nTab == 1) {
+        ScrollList(GET_WHEEL_DELTA_WPARAM(wParam) > 0 ? -3 : 3);
+        return 0;
+    }
     if (message == kMsgStrategyAnalysis) {
         if (wParam < 0x10000) {
             const int which = LOWORD(wParam);
@@ -518,6 +618,7 @@ void CStrategyAnalysisDlg::SetSeriesChoice(int choice) {
         if (m_pChart->GetSafeHwnd()) m_pChart->Invalidate();
     } else {
         m_pList->Fill(m_model, FALSE);
+        if (m_hWnd) Invalidate();
     }
 }
 
@@ -530,6 +631,7 @@ void CStrategyAnalysisDlg::SetValueKind(int kind) {
 void CStrategyAnalysisDlg::SelectTab(int tab) {
     m_nTab = tab == 1 ? 1 : 0;
     if (m_pChart->GetSafeHwnd()) m_pChart->ShowWindow(m_nTab == 0 ? SW_SHOW : SW_HIDE);
+    if (m_hWnd) Invalidate();
     Recalculate(TRUE, TRUE);
 }
 
@@ -605,8 +707,19 @@ void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
     }
     if (!redraw) return;
     FillStatList(S, priceText);
-    if (m_nTab == 1) m_pList->Fill(m_model, rebuildList);
-    else if (m_pChart->GetSafeHwnd()) m_pChart->Invalidate();
+    if (m_nTab == 1) {
+        m_pList->Fill(m_model, rebuildList);
+        if (rebuildList) {
+            // The selected row, else the row at the underlying's price, shows near the top.
+            int row = m_pList->GetSelected();
+            for (int i = 0; row < 0 && i < m_pList->GetItemCount(); ++i)
+                if (m_model.m_total.GetAt(i)->price >= static_cast<int>(S + 0.5)) row = i;
+            m_nFirstRow = std::max(0, row - 3);
+        }
+        if (m_hWnd) Invalidate();
+    } else if (m_pChart->GetSafeHwnd()) {
+        m_pChart->Invalidate();
+    }
     if (m_model.GetLegCount() == 0 && m_pStatDlg) {
         for (int r : {0, 1, 2, 3, 4, 6}) m_pStatDlg->SetCell(r, 3, "0");
     }

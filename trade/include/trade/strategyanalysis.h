@@ -198,11 +198,21 @@ public:
     // Side and name of a leg as the chart, tip and choices show them.
     static CString LegSideName(const COrder* order);
 
+    // The pane's own drawing: the tab strip and, on tab 1, the value list
+    // under its two-row header from the first shown row on.
+    void Draw(CDC* dc, const CRect& client);
+    int GetTabHeight() const { return m_nTabHeight; }
+    void ScrollList(int rows);
+    int GetFirstRow() const { return m_nFirstRow; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     void Layout();
 
 private:
+    int m_nTabHeight = 22;
+    int m_nFirstRow = 0;
+    CFont m_font;
     int FindLeg(const COrder* order) const;
     void AfterLegsChanged();
     void FillStatList(double S, const CString& priceText);
