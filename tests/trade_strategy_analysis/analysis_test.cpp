@@ -1,0 +1,365 @@
+// The strategy analysis panes on the simulated market's index options:
+// payoffs at expiry worked out by hand, the value tip and list at a price,
+// a strategy without legs, the step checks and a picture of the chart.
+#include "trade/strategyanalysis.h"
+#include "trade/strategyplchart.h"
+
+#include "qvtrade/stockmgr.h"
+#include "quote/vdapi.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class StrategyAnalysis : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { win32ui::EnsureTestApplication(); }
+    void SetUp() override {
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        mgr = CStockMgr2::Create(nullptr, 1);
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_TRUE(mgr->LoadChains("TSE.TW"));
+        ASSERT_TRUE(mgr->AddPoolStockKey("TSE.TW"));
+        VTPrice now;
+        ASSERT_TRUE(mgr->GetPriceNow("TSE.TW", &now));
+        S = now.ToDouble();
+        ASSERT_GT(S, 0);
+        // The near month's strike closest to the index.
+        COptSymbolList* near = CStockMgr2::arrOption.LookupFromTargetID("TXO")->GetMonthList(0);
+        double best = 1e18;
+        for (COptSymbolList::Node* n = near->GetHead(); n; n = n->next) {
+            const double k = CStockMgr2::Str2Dbl(n->info->strike);
+            if (std::fabs(k - S) < best) {
+                best = std::fabs(k - S);
+                K = static_cast<int>(k);
+            }
+        }
+        month = near;
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "strategy", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                    CRect(0, 0, 900, 340), nullptr, 0));
+    }
+    void TearDown() override {
+        if (parent.GetSafeHwnd()) parent.DestroyWindow();
+        mgr->DelPoolStockKey("TSE.TW");
+        CStockMgr2::Destroy();
+        VDFini();
+    }
+    // An order on the near month's contract at a strike, at a limit price.
+    COrder* Leg(bool call, int strike, char side, double price, int volume) {
+        auto o = std::make_unique<COrder>();
+        CSymbolInfoFutOpt* info = month->GetOptSymbolInfo(static_cast<double>(strike), call ? TRUE : FALSE);
+        EXPECT_NE(info, nullptr) << strike;
+        if (!info) return nullptr;
+        o->DealType = VT_DEAL_OPTION;
+        o->StockID = info->id;
+        o->ID = info->id.str().substr(0, info->id.str().find('.')).c_str();
+        o->BS = side;
+        o->PT = VT_PT_LIMIT;
+        o->Price = VTPrice::FromDouble(price);
+        o->Vol = volume;
+        orders.push_back(std::move(o));
+        return orders.back().get();
+    }
+    const CStrategyPoint* PointAt(CStrategySeries& s, int price) {
+        for (int i = 0; i < s.GetCount(); ++i)
+            if (s.GetAt(i)->price == price) return s.GetAt(i);
+        return nullptr;
+    }
+
+    CStockMgr2* mgr = nullptr;
+    double S = 0;
+    int K = 0;
+    COptSymbolList* month = nullptr;
+    CWnd parent;
+    std::vector<std::unique_ptr<COrder>> orders;
+    sorvik::test::TempHome home;
+};
+
+struct LegSpec {
+    bool call;
+    int strikeOffset;
+    char side;
+    double price;
+    int volume;
+};
+struct PayoffCase {
+    const char* name;
+    std::vector<LegSpec> legs;
+    std::vector<std::pair<int, double>> points;   // price offset from K, total value at expiry
+    std::vector<double> breakEvens;               // offsets from K
+    double minValue;                              // the worst value over the range
+};
+
+// At expiry the total is (payoff - premium) x volume x 50 per point of TXO.
+TEST_F(StrategyAnalysis, PayoffAtExpiryBreakEvensAndExtremes) {
+    const std::vector<PayoffCase> cases = {
+        {"bull call spread",
+         {{true, 0, 'B', 120, 1}, {true, 100, 'S', 60, 1}},
+         {{-200, -3000}, {0, -3000}, {60, 0}, {100, 2000}, {250, 2000}},
+         {60},
+         -3000},
+        {"straddle of two lots",
+         {{true, 0, 'B', 100, 2}, {false, 0, 'B', 90, 2}},
+         {{-300, 2 * 110 * 50}, {-190, 0}, {0, -2 * 190 * 50}, {190, 0}, {300, 2 * 110 * 50}},
+         {-190, 190},
+         -2 * 190 * 50},
+    };
+    for (const PayoffCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        CStrategyStatDlg stat(&parent);
+        ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+        stat.SetStep(4.0);   // +-4% of the index covers the points
+        CStrategyAnalysisDlg dlg(&parent);
+        ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+        dlg.SetStatDlg(&stat);
+        stat.SetAnalysisWnd(&dlg);
+        for (const LegSpec& l : c.legs) {
+            COrder* o = Leg(l.call, K + l.strikeOffset, l.side, l.price, l.volume);
+            ASSERT_NE(o, nullptr);
+            EXPECT_EQ(dlg.AddLeg(o), 1);
+        }
+        CStrategyLegModel& m = dlg.GetModel();
+        ASSERT_EQ(m.GetLegCount(), static_cast<int>(c.legs.size()));
+        for (size_t i = 0; i < c.legs.size(); ++i) {
+            EXPECT_EQ(m.GetItems()[i].volume, c.legs[i].volume);
+            EXPECT_EQ(m.GetItems()[i].strike, K + c.legs[i].strikeOffset);
+            EXPECT_EQ(m.GetItems()[i].dps, 50.0);
+        }
+        ASSERT_GT(m.m_total.GetCount(), 0);
+        for (auto [offset, value] : c.points) {
+            const CStrategyPoint* p = PointAt(m.m_total, K + offset);
+            ASSERT_NE(p, nullptr) << offset;
+            EXPECT_NEAR(p->value, value, 1e-6) << offset;
+        }
+        ASSERT_EQ(m.m_breakEvens.size(), c.breakEvens.size());
+        for (size_t i = 0; i < c.breakEvens.size(); ++i) EXPECT_NEAR(m.m_breakEvens[i], K + c.breakEvens[i], 1e-6);
+        EXPECT_NEAR(m.m_dStat[5], c.minValue, 1e-6);
+        EXPECT_NEAR(m.m_dMinPL, std::min(c.minValue, m.m_dMinPL), 1e-9);
+        // Each leg's own series sums to the total at every point.
+        for (int i = 0; i < m.m_total.GetCount(); ++i) {
+            double sum = 0;
+            for (int l = 0; l < m.GetLegCount(); ++l) sum += m.GetLeg(l).series->GetAt(i)->value;
+            EXPECT_NEAR(sum, m.m_total.GetAt(i)->value, 1e-6);
+        }
+        // The statistics column shows the break-evens and the worst value.
+        std::string be = stat.GetCell(3, 1).str();
+        EXPECT_NE(be.find(std::to_string(K + static_cast<int>(c.breakEvens[0])) + ".00"), std::string::npos) << be;
+        char worst[32];
+        std::snprintf(worst, sizeof worst, "%.0f", c.minValue);
+        EXPECT_EQ(stat.GetCell(7, 1), worst);
+        // Choices: all, total, then one per leg.
+        EXPECT_EQ(dlg.GetSeriesTexts().size(), c.legs.size() + 2);
+        dlg.SetStatDlg(nullptr);
+        stat.SetAnalysisWnd(nullptr);
+    }
+}
+
+// Before expiry the value is the calculator's today value: between the
+// payoff at expiry and the premium paid for a long call.
+TEST_F(StrategyAnalysis, DaysBeforeExpiryValueAboveThePayoff) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
+    CStrategyLegModel& m = dlg.GetModel();
+    if (dlg.GetDaysMax() < 2) GTEST_SKIP() << "the near month expires today";
+    const double atExpiry = PointAt(m.m_total, K)->value;
+    EXPECT_NEAR(atExpiry, -100 * 50, 1e-6);
+    // One day from now the call keeps its time value.
+    dlg.SetDays(1);
+    const double tomorrow = PointAt(m.m_total, K)->value;
+    EXPECT_GT(tomorrow, atExpiry);
+    // Days above the range leave the model's days alone.
+    dlg.SetDays(dlg.GetDaysMax() + 1);
+    EXPECT_EQ(m.m_nDays, 1);
+}
+
+TEST_F(StrategyAnalysis, ValueTipAndListAtAPrice) {
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K + 100, 'S', 60, 1)), 1);
+    CStrategyPLChart* chart = dlg.GetChart();
+    CClientDC dc(chart);
+    CRect client;
+    chart->GetClientRect(&client);
+    chart->Draw(&dc, client);
+    ASSERT_FALSE(chart->GetPlotRect().IsRectEmpty());
+
+    CStrategyLegModel& m = dlg.GetModel();
+    const CStrategyPoint* p = PointAt(m.m_total, K + 100);
+    ASSERT_NE(p, nullptr);
+    const CPoint at(p->xy[0][0], chart->GetPlotRect().top + chart->GetPlotRect().Height() / 4);
+    ASSERT_TRUE(chart->HoverAt(at));
+    CStrategyChartTip& tip = chart->GetTip();
+    EXPECT_EQ(tip.GetPrice(), K + 100);
+    EXPECT_GT(tip.GetValue(), 0) << "above the mid line is a profit";
+    ASSERT_EQ(tip.GetRows().size(), 3u) << "the total and both legs";
+    EXPECT_EQ(tip.GetRows()[0], CString("合計,2000.0000,255"));
+    EXPECT_NE(tip.GetRows()[2].str().find("賣出-"), std::string::npos) << tip.GetRows()[2].str();
+    // Outside the plot the tip goes.
+    EXPECT_FALSE(chart->HoverAt(CPoint(0, 0)));
+    EXPECT_EQ(chart->GetCursor(), CPoint(-1, -1));
+
+    dlg.SelectTab(1);
+    CStrategyValueList* list = dlg.GetValueList();
+    ASSERT_EQ(list->GetItemCount(), m.m_total.GetCount());
+    int row = -1;
+    for (int i = 0; i < list->GetItemCount(); ++i)
+        if (list->GetItemText(i, 0) == CString(std::to_string(K + 100).c_str())) row = i;
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(list->GetItemText(row, 1), "2000");
+    EXPECT_EQ(list->GetItemText(row, 7), "");
+    // The selected price stays selected when the list is filled again.
+    list->Select(row);
+    dlg.Recalculate(TRUE, TRUE);
+    EXPECT_EQ(list->GetSelected(), row);
+    // One leg's series in the list: the bought call, (100 - 120) x 50.
+    dlg.SetSeriesChoice(2);
+    EXPECT_EQ(list->GetItemText(row, 1), "-1000");
+    dlg.SetStatDlg(nullptr);
+}
+
+TEST_F(StrategyAnalysis, NoLegsDrawsAnEmptyChart) {
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    dlg.Recalculate(TRUE, TRUE);
+    EXPECT_EQ(dlg.GetModel().m_total.GetCount(), 0);
+    for (int r : {0, 1, 2, 3, 4, 6}) EXPECT_EQ(stat.GetCell(r, 3), "0") << r;
+    CClientDC dc(dlg.GetChart());
+    dlg.GetChart()->Draw(&dc, CRect(0, 0, 600, 300));
+    EXPECT_TRUE(dlg.GetChart()->GetPlotRect().IsRectEmpty());
+    EXPECT_FALSE(dlg.GetChart()->HoverAt(CPoint(300, 150)));
+    // Adding and removing the only leg leaves the days range empty.
+    COrder* o = Leg(true, K, 'B', 100, 1);
+    ASSERT_EQ(dlg.AddLeg(o), 1);
+    EXPECT_EQ(dlg.RemoveLeg(o), 1);
+    EXPECT_EQ(dlg.GetDaysMax(), 0);
+    EXPECT_EQ(dlg.GetModel().GetLegCount(), 0);
+    EXPECT_TRUE(dlg.GetSeriesTexts().empty());
+    EXPECT_EQ(stat.GetCell(0, 3), "0");
+    // An order on no listed contract gives no leg.
+    COrder stock;
+    stock.StockID = "2330.TW";
+    EXPECT_EQ(dlg.AddLeg(&stock), 0);
+    dlg.SetStatDlg(nullptr);
+}
+
+// Series whose every value is zero draw without dividing by zero, and the
+// hover still finds its point.
+TEST_F(StrategyAnalysis, AllZeroValuesDraw) {
+    CStrategyLegModel m;
+    COrder order;
+    m.AddLeg(&order, CStrategyLegModel::Item{});
+    for (CStrategySeries* s : {&m.m_total, m.GetLeg(0).series.get()})
+        for (int i = 0; i < 50; ++i) {
+            auto p = std::make_unique<CStrategyPoint>();
+            p->index = i;
+            p->price = 17000 + i;
+            s->m_points.push_back(std::move(p));
+        }
+    m.m_dFirstPrice = 17000;
+    m.m_dLastPrice = 17049;
+    ASSERT_EQ(m.GetScale(0), 0.0);
+    CStrategyPLChart chart;
+    ASSERT_TRUE(chart.Create(&parent, CRect(0, 0, 600, 300)));
+    chart.SetModel(&m);
+    CClientDC dc(&chart);
+    chart.Draw(&dc, CRect(0, 0, 600, 300));
+    ASSERT_FALSE(chart.GetPlotRect().IsRectEmpty());
+    const int mid = chart.GetPlotRect().top + chart.GetPlotRect().Height() / 2;
+    EXPECT_EQ(m.m_total.GetAt(10)->xy[0][1], mid);
+    EXPECT_TRUE(chart.HoverAt(chart.GetPlotRect().CenterPoint()));
+    EXPECT_EQ(chart.GetTip().GetValue(), 0.0);
+}
+
+TEST_F(StrategyAnalysis, StepTextsAndOutOfRangeStep) {
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 300)));
+    const struct {
+        const char* typed;
+        const char* kept;
+    } cases[] = {{"20", "20"}, {"25", "20"}, {"0", "0.5"}, {"-3", "0.5"}, {"3.5", "3.5"}, {"3.55", "3.5"}};
+    for (const auto& c : cases) EXPECT_EQ(stat.OnStepTextChanged(c.typed), c.kept) << c.typed;
+    EXPECT_EQ(stat.GetStep(), 3.5);
+
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    dlg.SetStatDlg(&stat);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
+    const int points = dlg.GetModel().m_total.GetCount();
+    stat.SetStep(25);
+    dlg.Recalculate(TRUE, FALSE);
+    EXPECT_NE(dlg.GetLastMessage().str().find("20"), std::string::npos);
+    EXPECT_EQ(stat.GetStep(), 3.5) << "the last accepted step is put back";
+    EXPECT_EQ(dlg.GetModel().m_total.GetCount(), points) << "no calculation";
+    dlg.SetStatDlg(nullptr);
+}
+
+// The pane's message: a colour for a series, and a recalculation.
+TEST_F(StrategyAnalysis, SeriesColourAndRecalculateMessage) {
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 300)));
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 100, 1)), 1);
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 0, RGB(1, 2, 3)), 1);
+    EXPECT_EQ(dlg.GetModel().m_total.m_crColor, RGB(1, 2, 3));
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 1, RGB(4, 5, 6)), 1);
+    EXPECT_EQ(dlg.GetModel().GetLeg(0).series->m_crColor, RGB(4, 5, 6));
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 7, RGB(7, 8, 9)), 1) << "no such leg: nothing changes";
+    dlg.GetModel().Reset();
+    EXPECT_EQ(dlg.SendMessage(kMsgStrategyAnalysis, 0x10000, 0), 1);
+    EXPECT_GT(dlg.GetModel().m_total.GetCount(), 0);
+}
+
+TEST_F(StrategyAnalysis, LegColoursAreNeverGivenBack) {
+    CStrategyLegModel m;
+    CStrategyLegModel::Item item{};
+    std::vector<COrder> o(31);
+    for (int i = 0; i < 31; ++i) {
+        m.AddLeg(&o[i], item);
+        if (i == 0) m.RemoveLeg(0), m.AddLeg(&o[i], item);
+    }
+    EXPECT_EQ(m.GetLeg(0).series->m_crColor, CStrategyLegModel::kPalette[1]) << "the removed leg's colour stays used";
+    EXPECT_EQ(m.GetLeg(29).series->m_crColor, CStrategyLegModel::kPalette[0]);
+    EXPECT_EQ(m.GetLeg(30).series->m_crColor, CStrategyLegModel::kPalette[1]);
+}
+
+TEST_F(StrategyAnalysis, PictureOfThePayoffChart) {
+    parent.MoveWindow(0, 0, 900, 340);
+    CStrategyStatDlg stat(&parent);
+    ASSERT_TRUE(stat.Create(&parent, CRect(620, 0, 900, 340)));
+    CStrategyAnalysisDlg dlg(&parent);
+    ASSERT_TRUE(dlg.Create(&parent, CRect(0, 0, 620, 340)));
+    dlg.SetStatDlg(&stat);
+    stat.SetStep(4.0);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K, 'B', 120, 1)), 1);
+    ASSERT_EQ(dlg.AddLeg(Leg(true, K + 100, 'S', 60, 1)), 1);
+    parent.ShowWindow(SW_SHOW);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-payoff.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+    // The value list tab, opened by a click on its tab.
+    dlg.SendMessage(WM_LBUTTONDOWN, 0, MAKELPARAM(120, 10));
+    EXPECT_EQ(dlg.GetTab(), 1);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const std::string list = (folder ? std::string(folder) : home.str()) + "/strategy-values.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), list.c_str()));
+    dlg.SetStatDlg(nullptr);
+}
+
+} // namespace
