@@ -101,10 +101,45 @@ TEST(LineSets, SameValuesAsPointRecords) {
             points[static_cast<size_t>(i)].SetDate(bars[static_cast<size_t>(i)].date);
             points[static_cast<size_t>(i)].ResetValues(4);
         }
+        lines.TakeWrittenFrom();
         lines.Realign(bars.data(), static_cast<size_t>(n - 2), static_cast<size_t>(n));
         ASSERT_TRUE(c.f(bars, &points, nullptr, n - 2, n));
         ASSERT_TRUE(c.f(bars, nullptr, &lines, n - 2, n));
         ExpectSame(points, lines, n, c.what);
+        // What read the points before the tail may keep what it found.
+        EXPECT_EQ(lines.TakeWrittenFrom(), static_cast<size_t>(n - 2)) << c.what;
+        EXPECT_EQ(lines.TakeWrittenFrom(), TALineSet::kNoneWritten) << c.what;
+    }
+}
+
+// The first point written since the last look, by the calls that write.
+TEST(LineSets, FirstPointWrittenSinceTheLastLook) {
+    struct Case {
+        const char* what;
+        std::function<void(TALineSet&)> write;
+        size_t from;
+    };
+    const std::vector<TAKData> bars = GapBars();
+    const Case cases[] = {
+        {"nothing", [](TALineSet&) {}, TALineSet::kNoneWritten},
+        {"a value", [](TALineSet& l) { l.SetValue(70, 1, 3.5); }, 70},
+        {"two values", [](TALineSet& l) { l.SetValue(90, 0, 1); l.SetValue(40, 2, 1); }, 40},
+        {"a column from a point", [](TALineSet& l) { l.ColumnFrom(0, 60)[60] = 2; }, 60},
+        {"a column", [](TALineSet& l) { l.Column(0)[99] = 2; }, 0},
+        {"fewer points", [](TALineSet& l) { l.Resize(50); }, 50},
+        {"more points", [](TALineSet& l) { l.Resize(150); }, 100},
+        {"realigned from a point", [&](TALineSet& l) { l.Realign(bars.data(), 80, 100); }, 80},
+        {"cleared", [](TALineSet& l) { l.clear(); }, 0},
+    };
+    for (const Case& c : cases) {
+        TALineSet lines;
+        lines.Realign(bars.data(), 0, 100);
+        EXPECT_EQ(lines.TakeWrittenFrom(), 0u) << c.what;
+        const double* column = static_cast<const TALineSet&>(lines).Column(0);
+        ASSERT_NE(column, nullptr);
+        EXPECT_EQ(lines.TakeWrittenFrom(), TALineSet::kNoneWritten) << c.what << ": reading writes nothing";
+        c.write(lines);
+        EXPECT_EQ(lines.TakeWrittenFrom(), c.from) << c.what;
     }
 }
 

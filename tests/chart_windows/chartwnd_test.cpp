@@ -9,6 +9,7 @@
 #include "win32/gdi.h"
 #include "win32/wndtest.h"
 
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -274,6 +275,92 @@ INSTANTIATE_TEST_SUITE_P(Cases, LiveRepaint,
                          ::testing::Values(LiveRepaintCase{"Candles", 3, 1}, LiveRepaintCase{"WideCloseLine", 13, 0},
                                            LiveRepaintCase{"WideBars", 15, 2}, LiveRepaintCase{"OnePixel", 21, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The ranges a live chart works out trade by trade (keeping what it found
+// for the bars before the newest) equal those worked out afresh from the
+// same bars: after a run of trades, after a new high and volume on the
+// newest bar and after it falls back inside; the bar cache equals one
+// filled afresh.
+TEST_F(ChartWindow, LiveRangesEqualARecompute) {
+    OpenMarket(12 * 3600 + 5);
+    pane.settings.chart.showHighLowPrice = false;
+    pane.settings.chart.subs.resize(2);
+    pane.settings.chart.subs[1].indicatorId = 1002;
+    pane.settings.chart.subs[1].params[0] = 9;
+    CreateChart(900, 600, 2);
+    pane.ShowWindow(SW_SHOW);
+    chart->UpdateWindow();
+    CTAObj* engine = chart->GetEngine();
+    struct Ranges {
+        std::vector<double> max, min;
+        int high = -1, low = -1;
+        std::vector<std::array<double, 9>> bars;
+    };
+    auto ranges = [&] {
+        Ranges r;
+        EXPECT_TRUE(engine->CalcRanges());
+        for (int i = 0; i < 7; ++i) {
+            r.max.push_back(engine->GetChartMax(i));
+            r.min.push_back(engine->GetChartMin(i));
+        }
+        r.high = engine->GetHighBar();
+        r.low = engine->GetLowBar();
+        for (const QVHistData& b : engine->GetCachedBars())
+            r.bars.push_back({double(b.tradeDate), double(b.date), double(b.time), b.volume, double(b.seq),
+                              double(b.open), double(b.high), double(b.low), double(b.close)});
+        return r;
+    };
+    // The indicators computed in full and the cache filled in full.
+    auto recompute = [&] {
+        auto price = engine->GetPriceSeries();
+        const int to = price->GetDataCount() - 1;
+        EXPECT_TRUE(engine->CacheBars(price->GetBars(), price->GetRecordCount(), &key, price->GetDataCount()));
+        EXPECT_TRUE(engine->CalcMainChartIndicators(&key, 0, to));
+        EXPECT_TRUE(engine->CalcSubChartIndicators(&key, 0, to));
+        return ranges();
+    };
+    auto expectSame = [](const Ranges& live, const Ranges& full, const char* when) {
+        EXPECT_EQ(live.max, full.max) << when;
+        EXPECT_EQ(live.min, full.min) << when;
+        EXPECT_EQ(live.high, full.high) << when;
+        EXPECT_EQ(live.low, full.low) << when;
+        EXPECT_TRUE(live.bars == full.bars) << when;
+    };
+    const int bars = chart->GetTotalBars();
+    for (int i = 0; i < 4; ++i) {
+        Run(5);
+        chart->UpdateWindow();
+    }
+    ASSERT_EQ(chart->GetTotalBars(), bars) << "the trades stay in the running minute";
+    expectSame(ranges(), recompute(), "after the trades");
+
+    // The newest bar as a trade would leave it: its record, the cache from
+    // that slot on and the indicators' newest values.
+    auto price = engine->GetPriceSeries();
+    const int n = price->GetDataCount();
+    QVHistData* newest = price->GetBars() + (n - 1);
+    const QVHistData saved = *newest;
+    auto trade = [&](const QVHistData& bar) {
+        *newest = bar;
+        ASSERT_TRUE(engine->CacheBarsFrom(price->GetBars(), price->GetRecordCount(), &key, n, n - 1));
+        ASSERT_TRUE(engine->UpdateMainChartIndicators(&key, 0, n - 1, 0));
+        ASSERT_TRUE(engine->UpdateSubChartIndicators(&key, 0, n - 1, 0));
+    };
+    const double top = engine->GetChartMax(0);
+    QVHistData high = saved;
+    high.high = high.close = static_cast<int>(top * 2);
+    high.volume = saved.volume * 50 + 1000;
+    trade(high);
+    const Ranges peak = ranges();
+    EXPECT_EQ(peak.high, n - 1) << "the newest bar holds the high";
+    EXPECT_GE(peak.max[0], top * 2);
+    trade(saved);
+    const Ranges back = ranges();
+    EXPECT_LT(back.max[0], top * 2) << "the high went with the bar";
+    expectSame(back, recompute(), "after the fall back inside");
+    trade(high);
+    expectSame(ranges(), recompute(), "after a new high");
+}
 
 // A new minute on a chart without blank slots moves the view one bar.
 TEST_F(ChartWindow, NewBarMovesTheViewOneBar) {

@@ -44,7 +44,8 @@ int CTAObj::GetFrequency(CStockKey* key) const {
     }
     if (m_pModeData && tafreq::IsTick(f) && (m_settings.main.type == 4 || m_settings.main.type == 6))
         return 8;
-    if (key && !key->IsAdjustDataAvailable() && tafreq::IsAdjustDWM(f)) return f - 3;
+    // Only the adjusted frequencies ask the quote source (a slow look-up).
+    if (key && tafreq::IsAdjustDWM(f) && !key->IsAdjustDataAvailable()) return f - 3;
     return f;
 }
 
@@ -124,7 +125,9 @@ void CTAObj::ClearSeries(CStockKey* key, bool unregister) {
 void CTAObj::ResetData(CStockKey* key, bool unregister) {
     ClearSeries(key, unregister);
     m_priceLabels.clear();
+    m_priceScaleKey = PriceScaleKey{};
     m_timeLabels.clear();
+    m_timeAxisKey = TimeAxisKey{};
     m_totalBars = 0;
 }
 
@@ -342,6 +345,18 @@ bool CTAObj::MergeLiveIntoSeries(CStockKey* key, QVHistData* bars, int nSlots, i
     return true;
 }
 
+// A bar's missing prices from the close before it; a missing volume is none.
+template <class Valid>
+static void FillMissingPrices(QVHistData& b, int previousClose, Valid valid) {
+    if (!valid(b.open)) b.open = previousClose;
+    if (!valid(b.close)) b.close = b.open;
+    if (!valid(b.high)) b.high = b.close;
+    b.high = std::max({b.open, b.high, b.close, b.low});
+    if (!valid(b.low)) b.low = b.close;
+    b.low = std::min({b.open, b.high, b.close, b.low});
+    if (!IsValidNonNegative(b.volume)) b.volume = 0.0;
+}
+
 bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd) {
     if (!records || count < 1 || !attr) return false;
     const int type = attr->GetSymbolType();
@@ -357,6 +372,12 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
     if (static_cast<int>(m_histCache.size()) > count) m_histCache.clear();
     m_histCache.reserve(static_cast<size_t>(std::max(count, 500)));
     m_histCache.assign(records, records + count);
+    ++m_cacheGeneration;
+    m_cacheWrittenFrom = 0;
+    m_cachedRecords = records;
+    m_cachedDataEnd = dataEnd;
+    m_cachedType = type;
+    m_cachedSubType = sub;
     if (dataEnd >= 0 && dataEnd < count) {
         // Slots after the loaded bars carry only the calendar days ahead.
         for (auto it = m_histCache.begin() + dataEnd; it != m_histCache.end(); ++it) {
@@ -373,17 +394,66 @@ bool CTAObj::CacheBars(const QVHistData* records, int count, const CStockAttr* a
             allZero = false;
             continue;
         }
-        if (!valid(b.open)) b.open = p;
-        if (!valid(b.close)) b.close = b.open;
-        if (!valid(b.high)) b.high = b.close;
-        b.high = std::max({b.open, b.high, b.close, b.low});
-        if (!valid(b.low)) b.low = b.close;
-        b.low = std::min({b.open, b.high, b.close, b.low});
-        if (!IsValidNonNegative(b.volume)) b.volume = 0.0;
+        FillMissingPrices(b, p, valid);
         if (b.volume != 0.0) allZero = false;
         p = b.close;
     }
     m_hasVolume = allZero ? 0 : 1;
+    return true;
+}
+
+bool CTAObj::CacheBarsFrom(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd, int from) {
+    if (!records || !attr || from < 0 || from >= count || records != m_cachedRecords ||
+        count != static_cast<int>(m_histCache.size()) ||
+        dataEnd != m_cachedDataEnd || attr->GetSymbolType() != m_cachedType || attr->GetSubType() != m_cachedSubType)
+        return CacheBars(records, count, attr, dataEnd);
+    const int type = m_cachedType;
+    const int sub = m_cachedSubType;
+    auto valid = [&](int v) { return IsValidQuoteValue(v, type, sub) != FALSE; };
+    auto isBar = [&](int i, const QVHistData& b) { return IsValidPositive(b.tradeDate) && (dataEnd < 0 || i < dataEnd); };
+    // The close carried into the slot: that of the bar before it, else the
+    // first valid close of the records (as a full pass would carry it).
+    int p = 0;
+    bool found = false;
+    for (int i = from - 1; i >= 0 && !found; --i) {
+        if (isBar(i, m_histCache[static_cast<size_t>(i)])) {
+            p = m_histCache[static_cast<size_t>(i)].close;
+            found = true;
+        }
+    }
+    for (int i = 0; i < count && !found; ++i) {
+        if (IsValidPositive(records[i].tradeDate) && valid(records[i].close)) {
+            p = records[i].close;
+            found = true;
+        }
+    }
+    bool allZero = true, labelsMoved = false;
+    m_cacheWrittenFrom = std::min(m_cacheWrittenFrom, from);
+    for (int i = from; i < count; ++i) {
+        const QVHistData& old = m_histCache[static_cast<size_t>(i)];
+        QVHistData b = records[i];
+        if (dataEnd >= 0 && i >= dataEnd) {
+            QVHistData blank{};
+            blank.tradeDate = b.tradeDate;
+            blank.date = b.date;
+            b = blank;
+        }
+        if (!isBar(i, b)) {
+            allZero = false;
+        } else {
+            FillMissingPrices(b, p, valid);
+            if (b.volume != 0.0) allZero = false;
+            p = b.close;
+        }
+        if (b.tradeDate != old.tradeDate || b.date != old.date || b.time != old.time || (b.close > 0) != (old.close > 0))
+            labelsMoved = true;
+        m_histCache[static_cast<size_t>(i)] = b;
+    }
+    // Whether any slot has volume depends on the bars before as well: a
+    // full pass settles the one case the new slots cannot.
+    if (allZero) return CacheBars(records, count, attr, dataEnd);
+    m_hasVolume = 1;
+    if (labelsMoved) ++m_cacheGeneration;
     return true;
 }
 

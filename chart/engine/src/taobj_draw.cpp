@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <limits>
 
 namespace {
 
@@ -175,23 +176,46 @@ bool CTAObj::CalcRanges() {
     const int lead = price->GetLead();
     const int start = lead > 0 ? lead - 1 : lead;
     const int end = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
-    double hi = kNoTop, lo = kNoBottom;
-    m_volMax = -1.0;
-    m_highBar = m_lowBar = -1;
-    for (int i = std::max(start, 0); i <= end; ++i) {
-        const QVHistData& b = m_histCache[static_cast<size_t>(i)];
-        if (b.tradeDate <= 0 || b.high == kTAMissingInt || b.low == kTAMissingInt || b.high <= 0 || b.low <= 0) continue;
-        if (b.high >= hi) {
-            hi = b.high;
-            if (i >= lead) m_highBar = i;
+    // The bars in order; a run of bars folds into the running state.
+    struct Fold {
+        double hi = kNoTop, lo = kNoBottom, volMax = -1.0, volMin = std::numeric_limits<double>::infinity();
+        int highBar = -1, lowBar = -1;
+    };
+    auto fold = [&](Fold& f, int from, int to) {
+        for (int i = from; i < to; ++i) {
+            const QVHistData& b = m_histCache[static_cast<size_t>(i)];
+            if (b.tradeDate <= 0 || b.high == kTAMissingInt || b.low == kTAMissingInt || b.high <= 0 || b.low <= 0)
+                continue;
+            if (b.high >= f.hi) {
+                f.hi = b.high;
+                if (i >= lead) f.highBar = i;
+            }
+            if (b.low <= f.lo) {
+                f.lo = b.low;
+                if (i >= lead) f.lowBar = i;
+            }
+            f.volMax = std::max(f.volMax, b.volume);
+            f.volMin = std::min(f.volMin, b.volume);
         }
-        if (b.low <= lo) {
-            lo = b.low;
-            if (i >= lead) m_lowBar = i;
-        }
-        m_volMax = std::max(m_volMax, b.volume);
-        m_volMin = std::min(m_volMin, b.volume);
+    };
+    // The bars before the last one come from the last look while none of
+    // them was written since (a trade changes the newest bar only).
+    const int first = std::max(start, 0);
+    PriceRangeMemo& memo = m_priceRangeMemo;
+    if (m_cacheWrittenFrom < memo.upTo || memo.start != first || memo.lead != lead || memo.upTo > end + 1)
+        memo = PriceRangeMemo{first, lead, first, kNoTop, kNoBottom, -1.0, std::numeric_limits<double>::infinity(), -1, -1};
+    m_cacheWrittenFrom = std::numeric_limits<int>::max();
+    Fold f{memo.hi, memo.lo, memo.volMax, memo.volMin, memo.highBar, memo.lowBar};
+    if (end > memo.upTo) {
+        fold(f, memo.upTo, end);
+        memo = PriceRangeMemo{first, lead, end, f.hi, f.lo, f.volMax, f.volMin, f.highBar, f.lowBar};
     }
+    fold(f, std::max(memo.upTo, first), end + 1);
+    double hi = f.hi, lo = f.lo;
+    m_volMax = f.volMax;
+    m_volMin = std::min(m_volMin, f.volMin);
+    m_highBar = f.highBar;
+    m_lowBar = f.lowBar;
     if (hi == kNoTop || lo == kNoBottom) return false;
     // Overlays may raise the top by a tenth and lower the bottom by 8 % of
     // the price range.
@@ -232,9 +256,12 @@ bool CTAObj::CalcRanges() {
 }
 
 void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
-    m_priceLabels.clear();
     double hi = m_chartMax[0], lo = m_chartMin[0];
-    if (plotHeight <= 0 || labelHeight <= 0 || hi == kTAMissing || lo == kTARangeMin) return;
+    if (plotHeight <= 0 || labelHeight <= 0 || hi == kTAMissing || lo == kTARangeMin) {
+        m_priceLabels.clear();
+        m_priceScaleKey = PriceScaleKey{};
+        return;
+    }
     // Margin: half the range below 10 units, a tenth to 40, 3 % beyond.
     double d = hi - lo;
     if (d <= 0.00000001) d = 1;
@@ -244,6 +271,11 @@ void CTAObj::CalcPriceScale(int plotHeight, int labelHeight, int decimals) {
     if (lo < 0 && m_chartMin[0] >= 0) lo = 0;
     m_chartMax[0] = hi;
     m_chartMin[0] = lo;
+    // The labels stand while the scale and the plot do.
+    const PriceScaleKey scale{true, hi, lo, plotHeight, labelHeight, decimals};
+    if (scale == m_priceScaleKey) return;
+    m_priceScaleKey = scale;
+    m_priceLabels.clear();
     StepLabels(hi, lo, plotHeight, labelHeight, decimals, m_priceLabels);
 }
 
@@ -305,12 +337,20 @@ int CTAObj::FindBarByTime(int freq, int date, int time) const {
 }
 
 void CTAObj::CalcTimeAxis(CStockKey* key, int plotWidth, int labelWidth) {
-    m_timeLabels.clear();
     auto price = GetPriceSeries();
-    if (!price || plotWidth <= 0) return;
+    if (!price || plotWidth <= 0) {
+        m_timeLabels.clear();
+        m_timeAxisKey = TimeAxisKey{};
+        return;
+    }
     const int f = GetFrequency(key);
     const int first = price->GetLead();
     const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    // The labels stand while the slots keep their dates and times.
+    const TimeAxisKey layout{m_cacheGeneration, f, first, last, price->GetSlots(), plotWidth, labelWidth};
+    if (layout == m_timeAxisKey) return;
+    m_timeAxisKey = layout;
+    m_timeLabels.clear();
     const double slot = static_cast<double>(plotWidth) / std::max(price->GetSlots(), 1);
     CollectTimeLabels(f, first, last, slot, plotWidth, labelWidth,
                       [&](int i, int* d, int* t) {
@@ -662,6 +702,7 @@ void CTAObj::CalcLineChartTimeAxis(CDC* dc, CStockKey* key, const std::vector<st
     m_gridX.clear();
     m_timeLabelRects.clear();
     m_timeLabels.clear();
+    m_timeAxisKey = TimeAxisKey{};
     const RECT plot = LineChartPlot(area, candleWidth);
     const int width = plot.right - plot.left;
     const int first = std::max(a, 0), last = std::min(b, static_cast<int>(pairs.size()) - 1);
@@ -714,6 +755,7 @@ void CTAObj::DrawLineChartTimeLabels(CDC* dc) const {
 
 void CTAObj::DrawLineChartScale(CDC* dc, CStockKey* key, const RECT& plot, const RECT& scale, BOOL grid) {
     m_priceLabels.clear();
+    m_priceScaleKey = PriceScaleKey{};
     m_lineScaleYs.clear();
     const double hi = m_chartMax[0], lo = m_chartMin[0];
     const int height = plot.bottom - plot.top;

@@ -229,11 +229,14 @@ int CTAObj::BuildQuoteBar(CStockKey* key) {
     return 0;
 }
 
-bool CTAObj::RecacheSeries(CStockKey* key) {
+bool CTAObj::RecacheSeries(CStockKey* key, int from) {
     auto price = GetPriceSeries();
     if (!price || !key) return false;
-    // The newest bar may have moved on: date the blank slots after it again.
+    // The newest bar may have moved on: date the blank slots after it again
+    // (their old dates are cleared first, from wherever they began).
+    if (from >= 0 && price->GetDatedFrom() > 0) from = std::min(from, price->GetDatedFrom());
     price->ExtendDates();
+    if (from >= 0) return CacheBarsFrom(price->GetBars(), price->GetRecordCount(), key, price->GetDataCount(), from);
     return CacheBars(price->GetBars(), price->GetRecordCount(), key, price->GetDataCount());
 }
 
@@ -256,7 +259,7 @@ bool CTAObj::ReloadBars(CStockKey* key, int newCount, int nSlots, int nShown, in
         if (tafreq::IsQHY(f)) MergeQuotePeriod(key, newCount, false);
         else if (tafreq::IsWAdjustW(f) || tafreq::IsMAdjustM(f)) MergeQuotePeriod(key, newCount, true);
         else if (tafreq::IsDAdjustD(f)) MergeQuoteDay(key);
-        else MergeLiveBars(key, newCount, nSlots, nShown, nLead, nFuture, nAfter);
+        else if (MergeLiveBars(key, newCount, nSlots, nShown, nLead, nFuture, nAfter)) return true;   // cached
         return RecacheSeries(key);
     }
     int n = CTADataSeries::ArraySize(nSlots, nShown, nLead, nAfter);
@@ -373,8 +376,9 @@ bool CTAObj::MergeLiveBars(CStockKey* key, int newCount, int nSlots, int nShown,
     if (d <= 0) return false;
     QVHistData* bars = price->GetBars();
     if (newCount < 1) {
+        // The newest bar alone changed.
         bars[d - 1] = m_curBars[static_cast<size_t>(m_liveCount - 1)];
-        return RecacheSeries(key);
+        return RecacheSeries(key, d - 1);
     }
     if (nShown != price->GetShown()) return RemapLiveBars(key, newCount, nSlots, nShown, nLead, nFuture, nAfter);
     if (nLead != price->GetLead() || nAfter != price->GetAfter()) return false;

@@ -151,17 +151,18 @@ inline bool NextCloseSum(const TAKData* b, int i, int n, const Carry& c, double*
     return FreshSum(b, i, n, 0, sum);
 }
 
-std::vector<double*> Columns(TALineSet& out, unsigned count) {
+// Slots 0..count-1 for writing the points from `from` on.
+std::vector<double*> Columns(TALineSet& out, unsigned count, int from) {
     out.EnsureSlots(count);
     std::vector<double*> cols(count);
-    for (unsigned k = 0; k < count; ++k) cols[k] = out.Column(k);
+    for (unsigned k = 0; k < count; ++k) cols[k] = out.ColumnFrom(k, static_cast<size_t>(std::max(from, 0)));
     return cols;
 }
 
 bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
-    double* v = out.Column(0);
-    double* s = out.Column(1);
+    double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
+    double* s = out.ColumnFrom(1, static_cast<size_t>(std::max(from, 0)));
     const double rn = 1.0 / n;
     Carry c;
     for (int i = from; i < end; ++i) {
@@ -190,7 +191,7 @@ bool SmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
 
 bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
     out.EnsureSlots(3);
-    double* v = out.Column(0);
+    double* v = out.ColumnFrom(0, static_cast<size_t>(std::max(from, 0)));
     const EmaStep step(n);
     Carry c;
     for (int i = from; i < end; ++i) {
@@ -221,7 +222,7 @@ bool EmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int 
 }
 
 bool WmaLines(const TAKData* b, TALineSet& out, int n, int price, int from, int end) {
-    const std::vector<double*> col = Columns(out, 5);
+    const std::vector<double*> col = Columns(out, 5, from);
     Carry cw, cs;
     const double rw = 1.0 / (n * (n + 1) / 2);
     for (int i = from; i < end; ++i) {
@@ -280,7 +281,7 @@ inline double AlligatorStep(const TAKData* b, int i, const SmoothStep& step, int
 bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
     static const int kN[3] = {13, 8, 5};
     static const int kS[3] = {8, 5, 3};
-    const std::vector<double*> col = Columns(out, 3);
+    const std::vector<double*> col = Columns(out, 3, from);
     const SmoothStep steps[3] = {SmoothStep(kN[0]), SmoothStep(kN[1]), SmoothStep(kN[2])};
     auto median = [&](int k) { return (static_cast<double>(b[k].high) + b[k].low) * 0.5; };
     // Up to the seed of the slowest line (bar 20) each line takes its own
@@ -340,7 +341,7 @@ bool AlligatorLines(const TAKData* b, TALineSet& out, int from, int end) {
 }
 
 bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1));
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
     const double rn = 1.0 / n;
     std::vector<double> factor(static_cast<size_t>(2 * k + 1), 1.0);
     for (int j = 0; j < k; ++j) factor[static_cast<size_t>(j)] = ChannelUp(k, j, up);
@@ -379,7 +380,7 @@ bool ChannelLines(const TAKData* b, TALineSet& out, int n, int up, int down, int
 }
 
 bool BandLines(const TAKData* b, TALineSet& out, int n, int up, int down, int k, int from, int end) {
-    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1));
+    const std::vector<double*> col = Columns(out, static_cast<unsigned>(2 * k + 1), from);
     const double rn = 1.0 / n;
     // Line j's multiple of the deviation (negative below the average).
     std::vector<double> coef(static_cast<size_t>(2 * k + 1), 0.0);
@@ -537,7 +538,7 @@ struct VolumeRun {
 };
 
 bool VolumeLines(const TAKData* b, TALineSet& out, const std::vector<int>& params, int from, int end) {
-    const std::vector<double*> col = Columns(out, 10);
+    const std::vector<double*> col = Columns(out, 10, from);
     int len[5];
     for (unsigned k = 0; k < 5; ++k) len[k] = Param(params, k);
     Carry cv[5], cs[5];

@@ -146,12 +146,37 @@ int CTAIndicator::GetPeriod() const {
 
 void CTAIndicator::GetLineRange(int first, int last, int line, double* max, double* min) const {
     double hi = kTAMissing, lo = kTARangeMin;
-    int end = std::min(last, std::min(GetPointCount(), m_nBarCount) - 1);
-    for (int i = std::max(first, 0); i <= end; ++i) {
-        double v = m_values[static_cast<size_t>(i)].GetValue(static_cast<unsigned>(line));
-        if (!IsValidValue(v, line)) continue;
-        hi = std::max(hi, v);
-        lo = std::min(lo, v);
+    const int end = std::min(last, std::min(GetPointCount(), m_nBarCount) - 1);
+    auto fold = [&](int from, int to, double* h, double* l) {
+        for (int i = from; i < to; ++i) {
+            const double v = m_values.GetValue(static_cast<size_t>(i), static_cast<unsigned>(line));
+            if (!IsValidValue(v, line)) continue;
+            *h = std::max(*h, v);
+            *l = std::min(*l, v);
+        }
+    };
+    // Forget what was worked out from points written since.
+    if (const size_t written = m_values.TakeWrittenFrom(); written != TALineSet::kNoneWritten)
+        for (LineRangeMemo& m : m_rangeMemo)
+            if (m.first >= 0 && written < static_cast<size_t>(m.upTo)) m.first = -1;
+    const int start = std::max(first, 0);
+    if (line < 0 || end < start) {
+        *max = hi;
+        *min = lo;
+        return;
+    }
+    if (static_cast<size_t>(line) >= m_rangeMemo.size()) m_rangeMemo.resize(static_cast<size_t>(line) + 1);
+    LineRangeMemo& m = m_rangeMemo[static_cast<size_t>(line)];
+    if (m.first != start) m = LineRangeMemo{start, start, kTAMissing, kTARangeMin};
+    if (m.upTo <= end) {
+        // Points before the last one into the memo, then the last one.
+        fold(m.upTo, end, &m.max, &m.min);
+        m.upTo = end;
+        hi = m.max;
+        lo = m.min;
+        fold(end, end + 1, &hi, &lo);
+    } else {
+        fold(start, end + 1, &hi, &lo);
     }
     *max = hi;
     *min = lo;
@@ -316,7 +341,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         std::fill(m_titleTexts.begin(), m_titleTexts.end(), CString());
         dc->SetBkMode(TRANSPARENT);
     }
-    const CSize nine = dc->GetTextExtent(CString("9"));
+    const CSize nine = TitleExtent(dc, CString("9"));
     const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
         if (!IsLineShown(line)) continue;
@@ -325,7 +350,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         const double v = p ? GetValue(barIndex, line) : kTAMissing;
         const CString value = FormatValue(v, line, decimals);
         const CString text = name + " " + value;
-        CSize sz = dc->GetTextExtent(text);
+        CSize sz = TitleExtent(dc, text);
         RECT r{x, top, std::min(x + static_cast<int>(sz.cx), right), top + static_cast<int>(sz.cy)};
         if (draw) {
             dc->SetTextColor(GetLineColor(line));
@@ -348,7 +373,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         }
         const CString unit = value != none ? GetUnitText(line) : CString();
         if (!unit.IsEmpty() && x < right) {
-            const CSize us = dc->GetTextExtent(unit);
+            const CSize us = TitleExtent(dc, unit);
             RECT ur{x, top, std::min(x + static_cast<int>(us.cx), right), top + static_cast<int>(us.cy)};
             if (draw) dc->DrawText(unit, &ur, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
             x = ur.right;
@@ -362,6 +387,28 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         x += u;
     }
     return x;
+}
+
+CSize CTAIndicator::TitleExtent(CDC* dc, const CString& text) {
+    const HGDIOBJ font = ::GetCurrentObject(dc->GetSafeHdc(), OBJ_FONT);
+    if (!font) return dc->GetTextExtent(text);
+    if (font != m_extentFont) {
+        m_titleExtents.clear();
+        m_nextTitleExtent = 0;
+        m_extentFont = font;
+    }
+    for (const auto& [known, size] : m_titleExtents)
+        if (known == text) return size;
+    // The lines' texts and the values they took lately (a price moves
+    // among a few ticks): the oldest makes room.
+    const CSize size = dc->GetTextExtent(text);
+    if (m_titleExtents.size() < 64) {
+        m_titleExtents.emplace_back(text, size);
+    } else {
+        m_titleExtents[m_nextTitleExtent] = {text, size};
+        m_nextTitleExtent = (m_nextTitleExtent + 1) % m_titleExtents.size();
+    }
+    return size;
 }
 
 CString CTAIndicator::GetUnitText(int) const {

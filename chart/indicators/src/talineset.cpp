@@ -9,12 +9,14 @@ size_t TALineSet::StrideFor(size_t capacity) {
 }
 
 void TALineSet::clear() {
+    MarkWritten(0);
     m_dates.clear();
     m_times.clear();
 }
 
 void TALineSet::Resize(size_t count) {
     const size_t have = m_dates.size();
+    MarkWritten(std::min(have, count));
     if (count > m_stride) {
         // Grow by half again, so that bars added one by one copy rarely.
         const size_t stride = StrideFor(std::max(count, m_stride + m_stride / 2));
@@ -37,6 +39,7 @@ void TALineSet::Realign(const TAKData* bars, size_t first, size_t count) {
     EnsureSlots(kBaseSlots);
     // Points added now are dated too, also those before `first`.
     const size_t from = std::min(first, m_dates.size());
+    MarkWritten(std::min(from, first));
     Resize(count);
     for (size_t i = from; i < count; ++i) {
         m_dates[i] = bars[i].date;

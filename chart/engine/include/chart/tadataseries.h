@@ -94,6 +94,8 @@ public:
     int GetShownEnd() const { return m_nLead + m_nShown; }
     int GetDataEnd() const { return CalcDataEnd(m_nShown, m_nLead, m_nAfter); }
     int GetDatedEnd() const { return m_nLead + m_nShown + m_nFuture; }
+    // The first blank slot the last ExtendDates dated (0 when none).
+    int GetDatedFrom() const { return m_datedTo > m_datedFrom ? m_datedFrom : 0; }
     // Slots the window spans (the buffer's size when built for it).
     int GetSpanEnd() const { return CalcSpanEnd(m_nSlots, m_nShown, m_nLead, m_nAfter); }
     // Date of the record at index i (its trade date for bars); 0 outside.

@@ -195,6 +195,9 @@ public:
     // Copies the records into the bar cache, filling missing prices. Slots
     // from `dataEnd` on (default: none) are blank: only their dates are kept.
     bool CacheBars(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd = -1);
+    // As CacheBars when only the records from `from` on changed since the
+    // last caching of as many records: the slots before keep their entries.
+    bool CacheBarsFrom(const QVHistData* records, int count, const CStockAttr* attr, int dataEnd, int from);
     static bool TicksToBars(QVHistTick** ticks, QVHistData** bars, int count);
 
     // ---- fetching and fitting bars around an anchor ----
@@ -556,7 +559,9 @@ private:
     int QuoteDate(CStockKey* key) const;
     int FetchBars(CStockKey* key, int count, QVHistData** out, bool forLoad);
     void ShiftBarsLeft(QVHistData* bars, int count, int by);
-    bool RecacheSeries(CStockKey* key);
+    // The bar cache from the price series again; `from` >= 0 when only the
+    // records from there on changed.
+    bool RecacheSeries(CStockKey* key, int from = -1);
     bool AllocLive(int n);
     void DrawPriceScale(CDC* dc, const RECT& plot, const RECT& scale, bool grid);
     void DrawTimeAxis(CDC* dc, const RECT& plot, const RECT& axis);
@@ -572,6 +577,38 @@ private:
     std::vector<std::shared_ptr<CTAIndicator>> m_mainIndicators;
     std::vector<std::shared_ptr<CTAIndicator>> m_subIndicators;
     std::vector<QVHistData> m_histCache;
+    // What the bar cache was last filled for; the generation moves when a
+    // slot's date, time or presence of a close changes (the time labels).
+    unsigned m_cacheGeneration = 0;
+    // The first slot of the bar cache written since CalcRanges last looked.
+    int m_cacheWrittenFrom = 0;
+    // The price range of slots start..upTo-1 as CalcRanges found it (kept
+    // while none of them is written).
+    struct PriceRangeMemo {
+        int start = -1, lead = -1, upTo = 0;
+        double hi = 0, lo = 0, volMax = 0, volMin = 0;
+        int highBar = -1, lowBar = -1;
+    };
+    PriceRangeMemo m_priceRangeMemo;
+    const QVHistData* m_cachedRecords = nullptr;
+    int m_cachedDataEnd = -1;
+    int m_cachedType = -1;
+    int m_cachedSubType = -1;
+    // The inputs the time labels were laid out from.
+    struct TimeAxisKey {
+        unsigned generation = 0;
+        int frequency = -1, first = -1, last = -1, slots = -1, plotWidth = -1, labelWidth = -1;
+        bool operator==(const TimeAxisKey&) const = default;
+    };
+    TimeAxisKey m_timeAxisKey;
+    // The scale the price labels were made for.
+    struct PriceScaleKey {
+        bool made = false;
+        double hi = 0, lo = 0;
+        int plotHeight = 0, labelHeight = 0, decimals = 0;
+        bool operator==(const PriceScaleKey&) const = default;
+    };
+    PriceScaleKey m_priceScaleKey;
     std::vector<TAKData> m_kData;
     std::vector<QVHistData> m_curBars;   // live bars (capacity m_curCapacity)
     int m_curCapacity = 0;

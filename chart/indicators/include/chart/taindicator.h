@@ -257,6 +257,9 @@ protected:
     // `items` when given.
     int LayoutTitle(CDC* dc, int left, int top, int right, int barIndex, int decimals, bool draw,
                     std::vector<TATitleItem>* items);
+    // The extent of a title text in the DC's font, from the texts measured
+    // before in that font where it is one of them.
+    CSize TitleExtent(CDC* dc, const CString& text);
     // Bar of value v at bar i from the scale's bottom.
     void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
 
@@ -271,8 +274,23 @@ protected:
     std::vector<CString> m_titleTexts;
     std::vector<CString> m_valueTexts;
     std::vector<RECT> m_titleRects;
+    // Title texts measured in the font m_extentFont (a live update changes
+    // one or two of them at a time).
+    std::vector<std::pair<CString, CSize>> m_titleExtents;
+    HGDIOBJ m_extentFont = nullptr;
+    size_t m_nextTitleExtent = 0;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
+    // Per line, the range of points first..upTo-1 (kept while none of them
+    // is written), so that the range over a window that grew or whose last
+    // point changed scans only the points from upTo on.
+    struct LineRangeMemo {
+        int first = -1;
+        int upTo = 0;
+        double max = kTAMissing;
+        double min = kTARangeMin;
+    };
+    mutable std::vector<LineRangeMemo> m_rangeMemo;
     std::vector<CString> m_scaleTexts;
     std::vector<int> m_scaleYs;
     CString m_strScaleFirst;

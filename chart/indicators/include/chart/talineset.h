@@ -55,10 +55,30 @@ public:
     void SetValue(size_t i, unsigned k, double v) {
         if (k >= m_slots) GrowSlots(k + 1);
         m_cols[k][i] = v;
+        MarkWritten(i);
     }
     // The array of slot k over all points (null for a slot never written).
     const double* Column(unsigned k) const { return k < m_slots ? m_cols[k] : nullptr; }
-    double* Column(unsigned k) { return k < m_slots ? m_cols[k] : nullptr; }
+    // For writing: any point may change.
+    double* Column(unsigned k) {
+        MarkWritten(0);
+        return k < m_slots ? m_cols[k] : nullptr;
+    }
+    // For writing points `from` on only.
+    double* ColumnFrom(unsigned k, size_t from) {
+        MarkWritten(from);
+        return k < m_slots ? m_cols[k] : nullptr;
+    }
+
+    // The first point whose values may have changed since the last call
+    // (kNoneWritten when none); the next call starts over. Lets a reader
+    // keep what it worked out from the points before.
+    static constexpr size_t kNoneWritten = static_cast<size_t>(-1);
+    size_t TakeWrittenFrom() const {
+        const size_t from = m_writtenFrom;
+        m_writtenFrom = kNoneWritten;
+        return from;
+    }
 
     // Point i as a record of its own (date, time and every slot).
     void CopyPoint(size_t i, TAValueData* out) const;
@@ -80,6 +100,11 @@ private:
     size_t m_stride = 0;
     std::vector<double*> m_cols;
     unsigned m_slots = 0;
+    mutable size_t m_writtenFrom = 0;
+
+    void MarkWritten(size_t from) {
+        if (from < m_writtenFrom) m_writtenFrom = from;
+    }
 };
 
 inline int TAPointRef::GetDate() const { return m_set->GetDate(m_i); }
