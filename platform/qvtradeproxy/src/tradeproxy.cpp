@@ -1,5 +1,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 
+#include "notify.h"
+
 #include "msxml/msxml.h"
 #include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
@@ -678,12 +680,14 @@ public:
                     Wipe(it->second);
                     further_.erase(it);
                 }
+                tradeproxy::DropNotifications(id_, &uid);
                 return;
             }
             for (auto& [id, pw] : further_)
                 Wipe(pw);
             further_.clear();
         }
+        tradeproxy::DropNotifications(id_, nullptr);
         SetLoginInfo("", "");
         ClearAccounts();
     }
@@ -988,6 +992,19 @@ private:
             t.Empty();
         if (isLogin_ && r->code == 0)
             obj_->LoggedIn(loginId_, loginPassword_);
+        if (!isLogin_ && r->code == 0 && tradeproxy::IsOrderOperation(type_, sub_)) {
+            // The broker took the orders: the windows are told.
+            tradeproxy::OrderOperation op;
+            op.tsid = obj_->GetID();
+            op.uid = hasAccount_ ? GetText(account_.uid) : std::string();
+            op.type = type_;
+            op.sub = sub_;
+            op.rows = &rows_;
+            op.account = hasAccount_ ? &account_ : nullptr;
+            op.block = &r->block;
+            op.xml = &r->xml;
+            tradeproxy::OnOrderOperationDone(op);
+        }
         Finish(r);
     }
 
@@ -1169,7 +1186,10 @@ BOOL VTSetTSServiceType(const char* tsId, int type) {
 
 // ---- the proxy -----------------------------------------------------------------
 
-BOOL VTPInit(HWND, const char*, int) { return TRUE; }
+BOOL VTPInit(HWND notifyWnd, const char*, int) {
+    tradeproxy::SetNotifyWindow(notifyWnd);
+    return TRUE;
+}
 
 BOOL VTPFini() {
     Proxy& p = Proxy::Get();
@@ -1177,6 +1197,7 @@ BOOL VTPFini() {
         std::unique_lock lock(p.workMu);
         p.workDone.wait(lock, [&] { return p.running == 0; });
     }
+    tradeproxy::SetNotifyWindow(nullptr);
     std::lock_guard lock(p.mu);
     for (auto& [id, obj] : p.objects)
         obj->Release();
