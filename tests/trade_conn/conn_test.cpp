@@ -22,6 +22,7 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "overseas/overseas_books.h"
 #include "stock/stock_books.h"
 #include "test_ca.h"
 #include "test_home.h"
@@ -53,6 +54,9 @@ const char* kStockAccount = "9800021";
 const char* kFutAccount = "F900021";
 const char* kLogin2 = "C198765432";
 const char* kPassword2 = "second-Pw-8812";
+const char* kLogin3 = "E198765437";
+const char* kPassword3 = "third-Pw-6630";
+const char* kHKAccount = "H800023";
 
 class ConnEnv : public ::testing::Environment {
 public:
@@ -70,6 +74,9 @@ public:
         ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林交易"}));
         ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
         ASSERT_TRUE(s.AddAccount({"9800022", kLogin2, "S", "林二號"}));
+        ASSERT_TRUE(s.AddUser(kLogin3, kPassword3, "林海外"));
+        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin3, "HK", "林海外"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
         QVS_TSINFO ts{};
         std::strcpy(ts.ID, kService);
         std::strcpy(ts.Name, "豪利達證券");
@@ -1031,6 +1038,66 @@ TEST_F(Notify, AFuturesOrderIsOfTheFuturesKind) {
     EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
     EXPECT_NE(r.orderNo[0], 0);
     EXPECT_NE(r.oid[0], 0);
+}
+
+TEST_F(Conn, AnOverseasOrderAndItsCancelAreOfTheOverseasKind) {
+    SetUser(kLogin3, kPassword3);
+    {
+        // The overseas market is one of the service's products.
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        config->SetProductMask(1 | 2 | 4 | 8 | 16);
+        config->Release();
+        obj->Release();
+    }
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    NoticeWatcher watcher;
+    ASSERT_TRUE(watcher.Make());
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
+    auto send = [&](COrder& o, int option) {
+        COrderArray list;
+        list.Add(&o);
+        int sent = 0;
+        ASSERT_TRUE(DealMgr()->SendOrder(list, option, &sent, nullptr, nullptr, FALSE))
+            << (texts.empty() ? "" : texts.back());
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+        win32ui::PumpPendingMessages();
+    };
+    COrder o;
+    o.TSID = kService;
+    o.Account = kHKAccount;
+    o.DealType = VT_DEAL_OVERSEAS;
+    o.Exchange = "HK";
+    o.ID = "0700";
+    o.BS = VT_BS_BUY;
+    o.Vol = 100;
+    ASSERT_TRUE(VTPrice::FromText("300", &o.Price));
+    send(o, AUTH_NEW);
+    const auto books = sim::overseas::OverseasBooks(Broker().Store()).Orders(kHKAccount, "", "");
+    ASSERT_EQ(books.size(), 1u);
+    ASSERT_EQ(watcher.got.size(), 1u);
+    const VTP_TRADE_NOTIFY r = watcher.got[0].record;
+    EXPECT_EQ(watcher.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_OVERSEAS_ORDER));
+    EXPECT_STREQ(r.account, kHKAccount);
+    EXPECT_EQ(r.accountKind, VTP_ACC_OVERSEAS);
+    EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
+    EXPECT_EQ(std::string(r.orderNo), books[0].orderNo);
+    EXPECT_NE(r.oid[0], 0);
+    EXPECT_GT(r.value, 19000101);
+
+    COrder c = o;
+    c.OrderNo = r.orderNo;
+    c.OID = r.oid;
+    c.TDate = r.value;
+    send(c, AUTH_CANCEL);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[1].wParam, static_cast<WPARAM>(VTP_NOTIFY_OVERSEAS_ORDER));
+    EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
+    EXPECT_STREQ(watcher.got[1].record.oid, r.oid);
+    EXPECT_STREQ(watcher.got[1].record.account, kHKAccount);
+    watcher.DestroyWindow();
 }
 
 TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
