@@ -991,7 +991,18 @@ TEST_F(Notify, AnOrderAndItsCancelReachEveryListedWindowOnceWithTheirRecords) {
     EXPECT_EQ(std::to_string(r.value), booked.tradeDate);
     EXPECT_EQ(r.fillFlag, 0);
 
-    // The cancel of that order, named as the notification names it.
+    // A price change of that order, named as the notification names it.
+    COrder m = StockBuy("579");
+    m.OrderNo = r.orderNo;
+    m.OID = r.oid;
+    m.TDate = r.value;
+    Send(m, AUTH_CHANGE_PRICE);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[1].record.action, VTP_NOTIFY_ACT_CHANGE_PRICE);
+    EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
+    watcher.got.pop_back();
+
+    // Its cancel.
     COrder c = StockBuy("580");
     c.OrderNo = r.orderNo;
     c.OID = r.oid;
