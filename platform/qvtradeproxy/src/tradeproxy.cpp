@@ -992,24 +992,12 @@ private:
             t.Empty();
         if (isLogin_ && r->code == 0)
             obj_->LoggedIn(loginId_, loginPassword_);
-        if (!isLogin_ && r->code == 0 && tradeproxy::IsOrderOperation(type_, sub_)) {
-            // The broker took the orders: the windows are told.
-            tradeproxy::OrderOperation op;
-            op.tsid = obj_->GetID();
-            op.uid = hasAccount_ ? GetText(account_.uid) : std::string();
-            op.type = type_;
-            op.sub = sub_;
-            op.rows = &rows_;
-            op.account = hasAccount_ ? &account_ : nullptr;
-            op.block = &r->block;
-            op.xml = &r->xml;
-            tradeproxy::OnOrderOperationDone(op);
-        }
         Finish(r);
     }
 
     // Keeps the answer, tells the caller and ends the worker.
     void Finish(Result* r) {
+        AnnounceOrders(r);
         VTP_NOTIFYPARAM target{};
         bool tell = false;
         {
@@ -1035,6 +1023,22 @@ private:
             --p.running;
         }
         p.workDone.notify_all();
+    }
+
+    // An order operation the broker took: the windows are told of its orders.
+    void AnnounceOrders(const Result* r) {
+        if (isLogin_ || isLogout_ || r->code != 0 || !tradeproxy::IsOrderOperation(type_, sub_))
+            return;
+        tradeproxy::OrderOperation op;
+        op.tsid = obj_->GetID();
+        op.uid = hasAccount_ ? GetText(account_.uid) : std::string();
+        op.type = type_;
+        op.sub = sub_;
+        op.rows = &rows_;
+        op.account = hasAccount_ ? &account_ : nullptr;
+        op.block = &r->block;
+        op.xml = &r->xml;
+        tradeproxy::OnOrderOperationDone(op);
     }
 
     TSObject* obj_;
