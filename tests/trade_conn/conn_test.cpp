@@ -11,6 +11,7 @@
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcommon/qvcommon.h"
 #include "qvlog/qvlog.h"
@@ -21,6 +22,7 @@
 #include "resources/ui.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "overseas/overseas_books.h"
 #include "stock/stock_books.h"
 #include "test_ca.h"
 #include "test_home.h"
@@ -52,6 +54,9 @@ const char* kStockAccount = "9800021";
 const char* kFutAccount = "F900021";
 const char* kLogin2 = "C198765432";
 const char* kPassword2 = "second-Pw-8812";
+const char* kLogin3 = "E198765437";
+const char* kPassword3 = "third-Pw-6630";
+const char* kHKAccount = "H800023";
 
 class ConnEnv : public ::testing::Environment {
 public:
@@ -69,6 +74,9 @@ public:
         ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林交易"}));
         ASSERT_TRUE(s.AddUser(kLogin2, kPassword2, "林二號"));
         ASSERT_TRUE(s.AddAccount({"9800022", kLogin2, "S", "林二號"}));
+        ASSERT_TRUE(s.AddUser(kLogin3, kPassword3, "林海外"));
+        ASSERT_TRUE(s.AddAccount({kHKAccount, kLogin3, "HK", "林海外"}));
+        ASSERT_TRUE(sim::overseas::OverseasBooks(s).SetBalance(kHKAccount, "HKD", 100000000));
         QVS_TSINFO ts{};
         std::strcpy(ts.ID, kService);
         std::strcpy(ts.Name, "豪利達證券");
@@ -888,6 +896,279 @@ TEST(ConnCA, ANoticeIsShownAndATextToSignOpensTheSignDialog) {
     Broker().SetTrustedCA("");
     qvcert::SetPasswordPrompt(nullptr);
     qvcert::SetCertStoreFolder("");
+}
+
+// ---- trade notifications ------------------------------------------------------
+
+// A window that keeps what reaches it with 0x496: the trade connection's
+// relay (wParam the kind, lParam the record) or, listed with the proxy
+// itself, the proxy's announcements (wParam the length, lParam the id).
+class NoticeWatcher : public CWnd {
+public:
+    struct Got {
+        WPARAM wParam = 0;
+        LPARAM lParam = 0;
+        VTP_TRADE_NOTIFY record{};
+    };
+    std::vector<Got> got;
+    bool raw = false;   // announcements: nothing to copy
+
+    BOOL Make() { return CreateEx(0, AfxRegisterWndClass(0), "", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0); }
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == VTP_WM_TRADE_NOTIFY) {
+            Got g;
+            g.wParam = wParam;
+            g.lParam = lParam;
+            if (!raw && lParam)
+                std::memcpy(&g.record, reinterpret_cast<const void*>(lParam), sizeof g.record);
+            got.push_back(g);
+            return 0;
+        }
+        return CWnd::WindowProc(message, wParam, lParam);
+    }
+};
+
+class Notify : public Conn {
+protected:
+    void SetUp() override {
+        Conn::SetUp();
+        ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+        ASSERT_TRUE(watcher.Make());
+    }
+    void TearDown() override {
+        watcher.DestroyWindow();
+        Conn::TearDown();
+    }
+    // Sends one order action of the deal manager and waits for its answer.
+    void Send(COrder& o, int option) {
+        COrderArray list;
+        list.Add(&o);
+        int sent = 0;
+        ASSERT_TRUE(DealMgr()->SendOrder(list, option, &sent, nullptr, nullptr, FALSE))
+            << (texts.empty() ? "" : texts.back());
+        ASSERT_EQ(sent, 1);
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+        win32ui::PumpPendingMessages();
+    }
+    static COrder StockBuy(const char* price) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kStockAccount;
+        o.ID = "2330";
+        o.BS = VT_BS_BUY;
+        o.Vol = 1000;
+        EXPECT_TRUE(VTPrice::FromText(price, &o.Price));
+        return o;
+    }
+    std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+    NoticeWatcher watcher;
+};
+
+TEST_F(Notify, AnOrderAndItsCancelReachEveryListedWindowOnceWithTheirRecords) {
+    // Listed twice, relayed once; the trade library's stock manager is listed too.
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
+    EXPECT_EQ(mgr.GetNotifyWndCount(), 2);
+    const size_t before = Books().size();
+    COrder o = StockBuy("580");
+    Send(o, AUTH_NEW);
+    const auto books = Books();
+    ASSERT_EQ(books.size(), before + 1);
+    const sim::stock::Order& booked = books.back();
+    ASSERT_EQ(watcher.got.size(), 1u);
+    const NoticeWatcher::Got placed = watcher.got[0];
+    EXPECT_EQ(placed.wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER)) << "the windows get the kind";
+    const VTP_TRADE_NOTIFY& r = placed.record;
+    EXPECT_STREQ(r.tsid, kService);
+    EXPECT_STREQ(r.account, kStockAccount);
+    EXPECT_EQ(r.accountKind, VTP_ACC_STOCK);
+    EXPECT_EQ(r.kind, VTP_NOTIFY_STOCK_ORDER);
+    EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
+    EXPECT_EQ(std::string(r.orderNo), booked.orderNo);
+    EXPECT_EQ(std::string(r.oid), std::to_string(booked.id));
+    EXPECT_EQ(std::to_string(r.value), booked.tradeDate);
+    EXPECT_EQ(r.fillFlag, 0);
+
+    // A price change of that order, named as the notification names it.
+    COrder m = StockBuy("579");
+    m.OrderNo = r.orderNo;
+    m.OID = r.oid;
+    m.TDate = r.value;
+    Send(m, AUTH_CHANGE_PRICE);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[1].record.action, VTP_NOTIFY_ACT_CHANGE_PRICE);
+    EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
+    watcher.got.pop_back();
+
+    // Its cancel.
+    COrder c = StockBuy("580");
+    c.OrderNo = r.orderNo;
+    c.OID = r.oid;
+    c.TDate = r.value;
+    Send(c, AUTH_CANCEL);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[1].wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER));
+    EXPECT_EQ(watcher.got[1].record.action, VTP_NOTIFY_ACT_CANCEL);
+    EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
+    EXPECT_STREQ(watcher.got[1].record.oid, r.oid);
+    EXPECT_STREQ(watcher.got[1].record.account, kStockAccount);
+
+    // An order the broker refuses changes nothing there: no notification.
+    COrder bad = StockBuy("580");
+    bad.ID = "9999";
+    COrderArray list;
+    list.Add(&bad);
+    int sent = 0;
+    if (DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE)) {
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_EQ(Books().size(), before + 1);
+    EXPECT_EQ(watcher.got.size(), 2u);
+}
+
+TEST_F(Notify, AFuturesOrderIsOfTheFuturesKind) {
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
+    COrder o;
+    o.TSID = kService;
+    o.Account = kFutAccount;
+    o.DealType = VT_DEAL_FUTURE;
+    o.TT = VT_TT_FUTURE;
+    o.ID = "TXFF4";
+    o.BS = VT_BS_SELL;
+    o.Vol = 1;
+    ASSERT_TRUE(VTPrice::FromText("17500", &o.Price));
+    Send(o, AUTH_NEW);
+    ASSERT_EQ(watcher.got.size(), 1u) << (texts.empty() ? "" : texts.back());
+    const VTP_TRADE_NOTIFY& r = watcher.got[0].record;
+    EXPECT_EQ(watcher.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_FUTOPT_ORDER));
+    EXPECT_STREQ(r.account, kFutAccount);
+    EXPECT_EQ(r.accountKind, VTP_ACC_FUTOPT);
+    EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
+    EXPECT_NE(r.orderNo[0], 0);
+    EXPECT_NE(r.oid[0], 0);
+}
+
+TEST_F(Conn, AnOverseasOrderAndItsCancelAreOfTheOverseasKind) {
+    SetUser(kLogin3, kPassword3);
+    {
+        // The overseas market is one of the service's products.
+        ITSObject* obj = nullptr;
+        ASSERT_TRUE(VTPGetTSObject(kService, &obj, nullptr));
+        ITSConfig* config = nullptr;
+        ASSERT_TRUE(obj->GetConfig(&config));
+        config->SetProductMask(1 | 2 | 4 | 8 | 16);
+        config->Release();
+        obj->Release();
+    }
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1) << mgr.GetLastErrorText().GetString();
+    NoticeWatcher watcher;
+    ASSERT_TRUE(watcher.Make());
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, watcher.GetSafeHwnd()));
+    auto send = [&](COrder& o, int option) {
+        COrderArray list;
+        list.Add(&o);
+        int sent = 0;
+        ASSERT_TRUE(DealMgr()->SendOrder(list, option, &sent, nullptr, nullptr, FALSE))
+            << (texts.empty() ? "" : texts.back());
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+        win32ui::PumpPendingMessages();
+    };
+    COrder o;
+    o.TSID = kService;
+    o.Account = kHKAccount;
+    o.DealType = VT_DEAL_OVERSEAS;
+    o.Exchange = "HK";
+    o.ID = "0700";
+    o.BS = VT_BS_BUY;
+    o.Vol = 100;
+    ASSERT_TRUE(VTPrice::FromText("300", &o.Price));
+    send(o, AUTH_NEW);
+    const auto books = sim::overseas::OverseasBooks(Broker().Store()).Orders(kHKAccount, "", "");
+    ASSERT_EQ(books.size(), 1u);
+    ASSERT_EQ(watcher.got.size(), 1u);
+    const VTP_TRADE_NOTIFY r = watcher.got[0].record;
+    EXPECT_EQ(watcher.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_OVERSEAS_ORDER));
+    EXPECT_STREQ(r.account, kHKAccount);
+    EXPECT_EQ(r.accountKind, VTP_ACC_OVERSEAS);
+    EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
+    EXPECT_EQ(std::string(r.orderNo), books[0].orderNo);
+    EXPECT_NE(r.oid[0], 0);
+    EXPECT_GT(r.value, 19000101);
+
+    COrder c = o;
+    c.OrderNo = r.orderNo;
+    c.OID = r.oid;
+    c.TDate = r.value;
+    send(c, AUTH_CANCEL);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[1].wParam, static_cast<WPARAM>(VTP_NOTIFY_OVERSEAS_ORDER));
+    EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
+    EXPECT_STREQ(watcher.got[1].record.oid, r.oid);
+    EXPECT_STREQ(watcher.got[1].record.account, kHKAccount);
+    watcher.DestroyWindow();
+}
+
+TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
+    // The proxy tells the watcher instead of the manager: the records wait.
+    watcher.raw = true;
+    ASSERT_TRUE(VTPInit(watcher.GetSafeHwnd(), "", 1));
+    NoticeWatcher relayed;
+    ASSERT_TRUE(relayed.Make());
+    EXPECT_TRUE(mgr.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, relayed.GetSafeHwnd()));
+    COrder a = StockBuy("575");
+    Send(a, AUTH_NEW);
+    COrder b = StockBuy("574");
+    Send(b, AUTH_NEW);
+    ASSERT_EQ(watcher.got.size(), 2u);
+    EXPECT_EQ(watcher.got[0].wParam, sizeof(VTP_TRADE_NOTIFY)) << "announced with its length";
+    EXPECT_NE(watcher.got[0].lParam, watcher.got[1].lParam);
+
+    alignas(VTP_TRADE_NOTIFY) unsigned char buffer[sizeof(VTP_TRADE_NOTIFY)];
+    int length = 100;
+    EXPECT_FALSE(VTGetNotify(watcher.got[0].lParam, buffer, &length)) << "no room";
+    EXPECT_EQ(length, 0);
+    EXPECT_FALSE(VTGetNotify(watcher.got[0].lParam, buffer, nullptr));
+    length = sizeof buffer;
+    ASSERT_TRUE(VTGetNotify(watcher.got[0].lParam, buffer, &length));
+    EXPECT_EQ(length, static_cast<int>(sizeof buffer));
+    EXPECT_STREQ(reinterpret_cast<const VTP_TRADE_NOTIFY*>(buffer)->account, kStockAccount);
+    length = sizeof buffer;
+    EXPECT_FALSE(VTGetNotify(watcher.got[0].lParam, buffer, &length)) << "fetched once";
+    EXPECT_EQ(length, 0);
+    length = sizeof buffer;
+    EXPECT_FALSE(VTGetNotify(987654321, buffer, &length)) << "never announced";
+
+    // The manager: an announcement it cannot fetch, or of another length,
+    // reaches no window; the right one does, with its kind.
+    EXPECT_EQ(mgr.OnTradeNotify(sizeof(VTP_TRADE_NOTIFY), watcher.got[0].lParam), 0);
+    EXPECT_EQ(mgr.OnTradeNotify(sizeof(VTP_TRADE_NOTIFY) - 4, watcher.got[1].lParam), 0);
+    EXPECT_TRUE(relayed.got.empty());
+    COrder c = StockBuy("573");
+    Send(c, AUTH_NEW);
+    ASSERT_EQ(watcher.got.size(), 3u);
+    EXPECT_EQ(mgr.OnTradeNotify(watcher.got[2].wParam, watcher.got[2].lParam), 0);
+    ASSERT_EQ(relayed.got.size(), 1u);
+    EXPECT_EQ(relayed.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER));
+
+    // A logout drops the records of the service that were not fetched.
+    COrder d = StockBuy("572");
+    Send(d, AUTH_NEW);
+    ASSERT_EQ(watcher.got.size(), 4u);
+    ASSERT_EQ(mgr.Connect(0, 0, &silent), 1);
+    length = sizeof buffer;
+    EXPECT_FALSE(VTGetNotify(watcher.got[3].lParam, buffer, &length)) << "dropped at logout";
+    relayed.DestroyWindow();
+
+    // Without a window to tell, the proxy keeps nothing.
+    ASSERT_TRUE(VTPInit(nullptr, "", 1));
+    ASSERT_EQ(mgr.Connect(0, 1, &silent), 1);
+    COrder e = StockBuy("571");
+    Send(e, AUTH_NEW);
+    EXPECT_EQ(watcher.got.size(), 4u);
+    ASSERT_TRUE(VTPInit(mgr.GetSafeHwnd(), "", 1));
 }
 
 } // namespace

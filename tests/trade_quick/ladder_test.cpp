@@ -5,6 +5,7 @@
 #include "trade/quicktradedlg.h"
 
 #include "trade/mgrvt2.h"
+#include "trade/tradesvcloginreg.h"
 
 #include "kit/xtbutton.h"
 #include "kit/xtpreportcolumn.h"
@@ -308,6 +309,59 @@ TEST_F(QuickTrade, ADoubleClickOnABidCellBuysOnceAndTheLadderShowsAndCancelsIt) 
     EXPECT_EQ(books[0].qCurrent, 0) << "cancelled";
     Notify(1);
     EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+}
+
+// As the program runs: the trade-service proxy announces each order the
+// broker took to the trade connection manager's window, which fetches the
+// record and relays it through the stock manager to the window. Nothing is
+// injected. An order placed from another window (the deal manager answers
+// that window, not this one) and its cancel reach the ladder this way only.
+TEST_F(QuickTrade, OrdersSentShowOnTheirLevelsThroughTheProxysOwnNotifications) {
+    CMgrVT2 connection;
+    ASSERT_TRUE(connection.InitPos(nullptr));
+    ASSERT_EQ(connection.GetNotifyWndCount(), 1) << "the stock manager is listed";
+    QTModeData s;
+    Open(s);
+    const int row = RestingBuyRow();
+    const int price = ladder()->GetRowPrice(row);
+    ASSERT_GT(price, 0);
+    auto levelText = [&](int p) { return std::string(ladder()->GetCellText(ladder()->FindRow(p), 1).GetString()); };
+    // The window's own order.
+    DoubleClick(row, 2);
+    ASSERT_EQ(NewBooks().size(), 1u) << "one order reached the broker";
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return levelText(price) == "1(0)"; }, 20000)) << levelText(price);
+
+    // An order of the same account from elsewhere, two rows lower.
+    const int other = ladder()->GetRowPrice(row + 2);
+    ASSERT_GT(other, 0);
+    COrder o;
+    o.TSID = kService;
+    o.Account = kStockAccount;
+    o.ID = "2330";
+    o.BS = VT_BS_BUY;
+    o.Vol = 1000;
+    o.Price = VTPrice::FromScaled(other, 2);
+    COrderArray list;
+    list.Add(&o);
+    int sent = 0;
+    ASSERT_TRUE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return levelText(other) == "1(0)"; }, 20000)) << levelText(other);
+    ASSERT_EQ(NewBooks().size(), 2u);
+    // Its cancel from elsewhere clears the level.
+    COrder c = o;
+    c.OrderNo = NewBooks()[1].orderNo.c_str();
+    c.OID = std::to_string(NewBooks()[1].id).c_str();
+    c.TDate = std::atol(NewBooks()[1].tradeDate.c_str());
+    COrderArray cancels;
+    cancels.Add(&c);
+    ASSERT_TRUE(DealMgr()->SendOrder(cancels, AUTH_CANCEL, &sent, nullptr, nullptr, FALSE));
+    EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return !ladder()->IsCancelShown(ladder()->FindRow(other), 0); },
+                                           20000));
+    EXPECT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0)) << "the window's own order stays";
+    Settle();
+    ASSERT_TRUE(VTPInit(nullptr, "", 1));
+    connection.DestroyWindow();
+    GetTradeSvcLoginRegistry().RemoveAll();
 }
 
 TEST_F(QuickTrade, SingleClickModeRightClickCancelAndASpreadRun) {

@@ -155,6 +155,7 @@ CString UserID() {
 BEGIN_MESSAGE_MAP(CMgrVT2, CMgrBase)
     ON_MESSAGE(CMgrVT2::WM_VT_REQUEST_DONE, OnRequestDone)
     ON_MESSAGE(CMgrVT2::WM_VT_CA_NOTICE, OnCANotice)
+    ON_MESSAGE(WM_VT_TRADE_NOTIFY, OnTradeNotify)
 END_MESSAGE_MAP()
 
 CMgrVT2::CMgrVT2() { m_strName = "MgrVT2"; }
@@ -246,6 +247,19 @@ void CMgrVT2::RelayTradeNotify(UINT message, WPARAM wParam, const void* record) 
     for (HWND wnd : windows)
         if (wnd && ::IsWindow(wnd))
             ::SendMessage(wnd, message, wParam, reinterpret_cast<LPARAM>(record));
+}
+
+LRESULT CMgrVT2::OnTradeNotify(WPARAM wParam, LPARAM lParam) {
+    // The proxy announces a record by its length and id; one it no longer
+    // has, or of another length, is dropped. The windows get the record's
+    // kind, which is what they tell the notifications apart by.
+    alignas(VTP_TRADE_NOTIFY) unsigned char record[sizeof(VTP_TRADE_NOTIFY)];
+    int length = static_cast<int>(sizeof record);
+    if (!VTGetNotify(lParam, record, &length) || length != static_cast<int>(wParam))
+        return 0;
+    const auto* notice = reinterpret_cast<const VTP_TRADE_NOTIFY*>(record);
+    RelayTradeNotify(WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(notice->kind), record);
+    return 0;
 }
 
 int CMgrVT2::LoadServices() {

@@ -1,5 +1,7 @@
 #include "qvtradeproxy/tradeproxy.h"
 
+#include "notify.h"
+
 #include "msxml/msxml.h"
 #include "qvcert/caplugin.h"
 #include "qvs/qvsapi.h"
@@ -680,12 +682,14 @@ public:
                     Wipe(it->second);
                     further_.erase(it);
                 }
+                tradeproxy::DropNotifications(id_, &uid);
                 return;
             }
             for (auto& [id, pw] : further_)
                 Wipe(pw);
             further_.clear();
         }
+        tradeproxy::DropNotifications(id_, nullptr);
         SetLoginInfo("", "");
         ClearAccounts();
     }
@@ -1015,6 +1019,7 @@ private:
 
     // Keeps the answer, tells the caller and ends the worker.
     void Finish(Result* r) {
+        AnnounceOrders(r);
         VTP_NOTIFYPARAM target{};
         bool tell = false;
         {
@@ -1040,6 +1045,22 @@ private:
             --p.running;
         }
         p.workDone.notify_all();
+    }
+
+    // An order operation the broker took: the windows are told of its orders.
+    void AnnounceOrders(const Result* r) {
+        if (isLogin_ || isLogout_ || r->code != 0 || !tradeproxy::IsOrderOperation(type_, sub_))
+            return;
+        tradeproxy::OrderOperation op;
+        op.tsid = obj_->GetID();
+        op.uid = hasAccount_ ? GetText(account_.uid) : std::string();
+        op.type = type_;
+        op.sub = sub_;
+        op.rows = &rows_;
+        op.account = hasAccount_ ? &account_ : nullptr;
+        op.block = &r->block;
+        op.xml = &r->xml;
+        tradeproxy::OnOrderOperationDone(op);
     }
 
     TSObject* obj_;
@@ -1305,7 +1326,10 @@ BOOL VTSetTSServiceType(const char* tsId, int type) {
 
 // ---- the proxy -----------------------------------------------------------------
 
-BOOL VTPInit(HWND, const char*, int) { return TRUE; }
+BOOL VTPInit(HWND notifyWnd, const char*, int) {
+    tradeproxy::SetNotifyWindow(notifyWnd);
+    return TRUE;
+}
 
 BOOL VTPFini() {
     Proxy& p = Proxy::Get();
@@ -1313,6 +1337,7 @@ BOOL VTPFini() {
         std::unique_lock lock(p.workMu);
         p.workDone.wait(lock, [&] { return p.running == 0; });
     }
+    tradeproxy::SetNotifyWindow(nullptr);
     std::lock_guard lock(p.mu);
     for (auto& [id, obj] : p.objects)
         obj->Release();

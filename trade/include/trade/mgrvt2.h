@@ -148,6 +148,11 @@ public:
     // window that still exists, in the order they were listed: wParam as the
     // notification gives it, lParam the record. Nothing for another message.
     void RelayTradeNotify(UINT message, WPARAM wParam, const void* record);
+    // The proxy's announcement of a trade notification (0x496 on this
+    // window: wParam the record's length, lParam its id): the record is
+    // fetched and, when its length is the announced one, relayed with its
+    // kind as wParam. Returns 0.
+    LRESULT OnTradeNotify(WPARAM wParam, LPARAM lParam);
     int GetNotifyWndCount() const { return static_cast<int>(m_notifyWnds.size()); }
 
     // Where the proxy reports an answer: this window, the request number.

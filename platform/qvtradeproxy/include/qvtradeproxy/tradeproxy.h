@@ -472,7 +472,8 @@ BOOL VTSetTDate(const char* tsId, int type, long tdate);
 BOOL VTGetTSServiceType(const char* tsId, int* type);
 BOOL VTSetTSServiceType(const char* tsId, int type);
 
-// The proxy. `notifyWnd` receives nothing by itself; requests name their own targets.
+// The proxy. Requests name their own targets; `notifyWnd` receives the trade
+// notifications (VTP_WM_TRADE_NOTIFY, below). VTPFini forgets it.
 BOOL VTPInit(HWND notifyWnd, const char* text, int option);
 BOOL VTPFini();
 
@@ -579,3 +580,60 @@ BOOL VTPResult_TFXQueryMyOI(ITSResult* result, ITSResultHolding** holding);
 // answer).
 BOOL VTPRequest_TDate(ITSObject* object, ITSRequest** request, const VTP_TDATE_Param* param);
 BOOL VTPResult_TDate(ITSResult* result, VTP_TDATE_RESULT* tdate);
+
+// ---- trade notifications ---------------------------------------------------------
+//
+// When an order operation of a service (a new order, a change or a cancel,
+// sent as a service request) has been taken by the broker, the proxy keeps
+// one notification record per order and posts VTP_WM_TRADE_NOTIFY to the
+// window given to VTPInit: wParam the record's length, lParam its id. The
+// window fetches the record with VTGetNotify (once; a record not fetched
+// within a minute, or beyond the last 256, is freed). Records of a login
+// that logs out are dropped. The record carries its kind (byte 68), which the
+// trade connection hands to the windows it relays the record to.
+inline constexpr UINT VTP_WM_TRADE_NOTIFY = 0x496;
+
+// Notification kinds: one order of a stock, futures and options, or
+// overseas account.
+enum : int {
+    VTP_NOTIFY_STOCK_ORDER = 1,
+    VTP_NOTIFY_FUTOPT_ORDER = 2,
+    VTP_NOTIFY_OVERSEAS_ORDER = 3,
+};
+// What happened to the order (VTP_TRADE_NOTIFY::action).
+enum : int {
+    VTP_NOTIFY_ACT_NEW = 1,
+    VTP_NOTIFY_ACT_CANCEL = 2,
+    VTP_NOTIFY_ACT_CHANGE_VOL = 3,     // quantity cut (an overseas cancel cuts it all)
+    VTP_NOTIFY_ACT_CHANGE_PRICE = 6,
+};
+
+// A notification record (384 bytes; texts zero-terminated UTF-8).
+struct VTP_TRADE_NOTIFY {
+    char tsid[32];       // 0: the service
+    char account[32];    // 32: the account number
+    int accountKind;     // 64: VTP_ACC_*
+    int kind;            // 68: VTP_NOTIFY_*
+    int value;           // 72: the order's trading date (yyyymmdd; 0 when not known)
+    char orderNo[20];    // 76: the broker's order number
+    char key2[20];       // 96: a second key (not used by this service)
+    char oid[32];        // 116: the order id
+    int fillFlag;        // 148: 1 when the order has fills
+    int fillValue1;      // 152
+    int fillValue2;      // 156
+    int reserved;        // 160
+    int action;          // 164: VTP_NOTIFY_ACT_*
+    char tail[384 - 168];
+};
+static_assert(sizeof(VTP_TRADE_NOTIFY) == 384);
+static_assert(offsetof(VTP_TRADE_NOTIFY, value) == 72);
+static_assert(offsetof(VTP_TRADE_NOTIFY, orderNo) == 76);
+static_assert(offsetof(VTP_TRADE_NOTIFY, oid) == 116);
+static_assert(offsetof(VTP_TRADE_NOTIFY, fillFlag) == 148);
+static_assert(offsetof(VTP_TRADE_NOTIFY, action) == 164);
+
+// Copies notification `id` into `buffer`, whose room in bytes `*length`
+// gives on entry, and sets `*length` to the record's length; the record is
+// then gone. FALSE with `*length` 0 for an id the proxy no longer has (or a
+// buffer too small for the record).
+BOOL VTGetNotify(LPARAM id, void* buffer, int* length);
