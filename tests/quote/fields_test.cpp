@@ -75,7 +75,10 @@ TEST_F(QuoteFields, ContinuousMonthFollowsItsCurrentContract) {
             CStockKey m(static_cast<const SymbolInfo*>(recs)[i].id);
             int expiry = m.GetField(FID_LAST_TRADING_DATE);
             std::string code = m.GetID().str();
-            if (code.find("00.") == std::string::npos && code.find("01.") == std::string::npos && expiry >= kDate)
+            // continuous months: "TX00", "TX01" and the quote service's "FITX*1"
+            const bool continuous = code.find("00.") != std::string::npos || code.find("01.") != std::string::npos ||
+                                    code.find('*') != std::string::npos;
+            if (!continuous && expiry >= kDate)
                 months.emplace_back(expiry, code);
         }
         VDFree(recs);
