@@ -155,4 +155,19 @@ TEST_F(QuoteFields, SameMomentSameValuesHoweverWatched) {
     EXPECT_GT(watched[1].trialRows, 100) << "opening and closing auctions";
 }
 
+// The names the broker's quote service uses for the option product and the
+// continuous futures months quote as the symbols they stand for.
+TEST_F(QuoteFields, QuoteServiceNamesQuoteAsTheirSymbols) {
+    struct Case { const char* name; const char* same; };
+    for (const Case& c : {Case{"TXO00.TF", "TSE.TW"}, Case{"TXO", "TSE.TW"}, Case{"FITX*1.TF", "TX00.TF"},
+                          Case{"FITX*2.TF", "TX01.TF"}, Case{"FIMTX00.TF", "MTX00.TF"}}) {
+        CStockKey a(c.name), b(c.same);
+        ASSERT_TRUE(a.IsBound()) << c.name;
+        Run(30);
+        ASSERT_NE(b.GetField(FID_PRICE), QV_MISSING) << c.same;
+        EXPECT_EQ(a.GetField(FID_PRICE), b.GetField(FID_PRICE)) << c.name;
+        EXPECT_EQ(a.GetField(FID_REF), b.GetField(FID_REF)) << c.name;
+    }
+}
+
 } // namespace
