@@ -366,7 +366,7 @@ TEST(QvsBrokerSchedules, DefaultFeeAndTaxOfTaiwanStockTrades) {
     ASSERT_EQ(fee.Setup(simsession::kDefaultFeeRate, "FeeRate"), 2);
     struct Case {
         const char* what;
-        const CFeeSpec& spec;
+        const CFeeSpec& schedule;
         double amount;
         int deal, side;
         const char* symbol;
@@ -384,7 +384,7 @@ TEST(QvsBrokerSchedules, DefaultFeeAndTaxOfTaiwanStockTrades) {
         {"nothing on nothing", tax, 0, 99, 'N', "2330", 0},
     };
     for (const Case& c : cases)
-        EXPECT_NEAR(c.spec.Calculate(c.amount, c.deal, c.side, c.symbol), c.expected, 1e-6) << c.what;
+        EXPECT_NEAR(c.schedule.Calculate(c.amount, c.deal, c.side, c.symbol), c.expected, 1e-6) << c.what;
 }
 
 TEST_F(QvsSession, WrongPasswordsInARowLockTheUser) {
