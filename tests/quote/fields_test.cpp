@@ -75,7 +75,10 @@ TEST_F(QuoteFields, ContinuousMonthFollowsItsCurrentContract) {
             CStockKey m(static_cast<const SymbolInfo*>(recs)[i].id);
             int expiry = m.GetField(FID_LAST_TRADING_DATE);
             std::string code = m.GetID().str();
-            if (code.find("00.") == std::string::npos && code.find("01.") == std::string::npos && expiry >= kDate)
+            // continuous months: "TX00", "TX01" and the quote service's "FITX*1"
+            const bool continuous = code.find("00.") != std::string::npos || code.find("01.") != std::string::npos ||
+                                    code.find('*') != std::string::npos;
+            if (!continuous && expiry >= kDate)
                 months.emplace_back(expiry, code);
         }
         VDFree(recs);
@@ -150,6 +153,21 @@ TEST_F(QuoteFields, SameMomentSameValuesHoweverWatched) {
     EXPECT_GT(watched[0].statRows, 3000) << "a statistics row every five seconds";
     EXPECT_GT(watched[1].fields[0], 0) << "odd lots traded";
     EXPECT_GT(watched[1].trialRows, 100) << "opening and closing auctions";
+}
+
+// The names the broker's quote service uses for the option product and the
+// continuous futures months quote as the symbols they stand for.
+TEST_F(QuoteFields, QuoteServiceNamesQuoteAsTheirSymbols) {
+    struct Case { const char* name; const char* same; };
+    for (const Case& c : {Case{"TXO00.TF", "TSE.TW"}, Case{"TXO", "TSE.TW"}, Case{"FITX*1.TF", "TX00.TF"},
+                          Case{"FITX*2.TF", "TX01.TF"}, Case{"FIMTX00.TF", "MTX00.TF"}}) {
+        CStockKey a(c.name), b(c.same);
+        ASSERT_TRUE(a.IsBound()) << c.name;
+        Run(30);
+        ASSERT_NE(b.GetField(FID_PRICE), QV_MISSING) << c.same;
+        EXPECT_EQ(a.GetField(FID_PRICE), b.GetField(FID_PRICE)) << c.name;
+        EXPECT_EQ(a.GetField(FID_REF), b.GetField(FID_REF)) << c.name;
+    }
 }
 
 } // namespace

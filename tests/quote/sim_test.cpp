@@ -5,7 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -213,6 +216,68 @@ TEST(SimExchange, HistoryReachesYearsBack) {
     EXPECT_GT(old.close, 0);
     EXPECT_EQ(ex.Daily(idx, 20100104).close, old.close) << "generated again the same";
     EXPECT_EQ(ex.Daily(idx, 20100103).date, 0) << "a Sunday has no bar";
+}
+
+// The option product's quote is its underlying index's, the level its strike
+// ladder is listed around, on the listing date and on the days after it.
+TEST(SimExchange, OptionProductQuotesAtTheLevelOfItsStrikes) {
+    sim::Exchange ex(3, kDate);
+    const int txo = ex.Find("TXO"), tse = ex.Find("TSE.TW");
+    ASSERT_GE(txo, 0);
+    ASSERT_GE(tse, 0);
+    EXPECT_EQ(ex.Find("TXO00.TF"), txo) << "the quote service's name of the product";
+    for (int date : {kDate, 20240606, 20240611}) {
+        EXPECT_EQ(ex.ClosePrice(txo, date), ex.ClosePrice(tse, date)) << date;
+        EXPECT_EQ(ex.RefPrice(txo, date), ex.RefPrice(tse, date)) << date;
+        auto a = ex.Tape(txo, date), b = ex.Tape(tse, date);
+        ASSERT_TRUE(a && b) << date;
+        ASSERT_EQ(a->trades.size(), b->trades.size()) << date;
+        EXPECT_EQ(a->daily.close, b->daily.close) << date;
+        EXPECT_EQ(ex.Daily(txo, date).close, b->daily.close) << date;
+    }
+    // the nearest month's strikes: centred within one step of the product's level
+    int nearest = 0;
+    std::vector<int> strikes;
+    for (int m : ex.At(txo).members) {
+        const sim::Instrument& o = ex.At(m);
+        if (nearest == 0 || o.expiry < nearest) {
+            nearest = o.expiry;
+            strikes.clear();
+        }
+        if (o.expiry == nearest && o.right == 'C') strikes.push_back(o.strike / 10);
+    }
+    ASSERT_GT(strikes.size(), 20u);
+    std::sort(strikes.begin(), strikes.end());
+    const double level = ex.ClosePrice(txo, kDate) / 100.0;
+    const int centre = strikes[strikes.size() / 2];
+    EXPECT_LE(std::abs(centre - level), 100.0) << "centre " << centre << " level " << level;
+    EXPECT_LT(strikes.front(), level);
+    EXPECT_GT(strikes.back(), level);
+}
+
+// The broker's quote service names the continuous futures months "FITX*1.TF",
+// "FITX*2.TF", "FIMTX00.TF", "FIMTX*1.TF": each trades as the month it stands for.
+TEST(SimExchange, QuoteServiceFuturesNamesTradeAsTheirMonth) {
+    sim::Exchange ex(3, kDate);
+    struct Case { const char* name; const char* same; };
+    const Case cases[] = {{"FITX*1.TF", "TX00.TF"}, {"fitx*2.tf", "TX01.TF"},
+                          {"FIMTX00.TF", "MTX00.TF"}, {"FIMTX*1.TF", "MTX00.TF"}};
+    for (const Case& c : cases) {
+        const int a = ex.Find(c.name), b = ex.Find(c.same);
+        ASSERT_GE(a, 0) << c.name;
+        ASSERT_GE(b, 0) << c.same;
+        EXPECT_NE(a, b) << c.name << " is a symbol of its own";
+        EXPECT_EQ(ex.At(a).kind, sim::Kind::Future) << c.name;
+        EXPECT_EQ(ex.At(a).product, ex.At(b).product) << c.name;
+        EXPECT_EQ(ex.At(a).underlying, ex.At(b).underlying) << c.name;
+        EXPECT_EQ(ex.CurrentContract(a, kDate), ex.CurrentContract(b, kDate)) << c.name;
+        EXPECT_GE(ex.CurrentContract(a, kDate), 0) << c.name;
+        auto ta = ex.Tape(a, kDate), tb = ex.Tape(b, kDate);
+        ASSERT_TRUE(ta && tb) << c.name;
+        EXPECT_EQ(ta->daily.close, tb->daily.close) << c.name;
+        EXPECT_EQ(ta->trades.size(), tb->trades.size()) << c.name;
+    }
+    EXPECT_EQ(ex.Find("FITE*1.TF"), -1) << "the market lists no sector futures";
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The session library against the simulated session server on loopback:
 // login and what it hands out, the refused logins, failover to the backup,
 // forced logout, relogin, broken servers, and the family calls.
+#include "dizi/feespec.h"
 #include "qvlog/qvlog.h"
 #include "qvs/netio.h"
 #include "qvs/qvsapi.h"
@@ -338,6 +339,53 @@ INSTANTIATE_TEST_SUITE_P(
                       Refusal{"PasswordTooLong", "alice", std::string(65, 'p'), QVS_RESULT_BAD_REQUEST},
                       Refusal{"EmptyPassword", "alice", "", QVS_RESULT_BAD_REQUEST}),
     [](const auto& info) { return info.param.name; });
+
+// The simulator's brokerage schedules reach every user as user information
+// 24; an operator's own value in the store outlives a restart's seeding.
+TEST_F(QvsSession, FeeAndTaxSchedulesAreServedToEveryUser) {
+    const std::string discount = "FeeRate.0=0.000855,20";
+    ASSERT_TRUE(primary->GetStore().SetUserInfo("", 24, "FeeRate", discount));
+    std::string error;
+    ASSERT_EQ(simsession::SeedDefaults(primary->GetStore(), home.str() + "/simsession/default-user.ini", &error), "demo")
+        << error;
+    ASSERT_EQ(Login("alice", kPassword, primary->Address()), QVS_RESULT_OK) << QVSLastError().GetString();
+    char buf[4096];
+    ASSERT_TRUE(QVSGetUserInfo(24, buf, sizeof buf, "FeeRate"));
+    EXPECT_EQ(std::string(buf), discount) << "the operator's schedule is kept";
+    ASSERT_TRUE(QVSGetUserInfo(24, buf, sizeof buf, "TaxRate"));
+    EXPECT_STREQ(buf, simsession::kDefaultTaxRate);
+}
+
+// What the default schedules take, read the way the account reports read them:
+// fees by the order's market code and side, taxes with deal 99 and side N.
+TEST(QvsBrokerSchedules, DefaultFeeAndTaxOfTaiwanStockTrades) {
+    CFeeSpec fee, tax;
+    ASSERT_EQ(fee.Setup(simsession::kDefaultFeeRate, "FeeRate"), 2);
+    ASSERT_EQ(tax.Setup(simsession::kDefaultTaxRate, "TaxRate"), 3);
+    ASSERT_EQ(fee.Setup(simsession::kDefaultTaxRate, "FeeRate"), 0) << "the tax text holds no fee";
+    ASSERT_EQ(fee.Setup(simsession::kDefaultFeeRate, "FeeRate"), 2);
+    struct Case {
+        const char* what;
+        const CFeeSpec& schedule;
+        double amount;
+        int deal, side;
+        const char* symbol;
+        double expected;
+    };
+    const Case cases[] = {
+        {"fee on 1 lot at 600", fee, 600000, 0, 'B', "2330", 855},
+        {"sell pays the same fee", fee, 600000, 0, 'S', "2330", 855},
+        {"small trade pays the minimum", fee, 5000, 0, 'B', "1101", 20},
+        {"emerging stock", fee, 100000, 5, 'S', "6411", 142.5},
+        {"no fee on a futures deal", fee, 100000, 1, 'B', "TXFA6", 0},
+        {"stock sell tax", tax, 600000, 99, 'N', "2330", 1800},
+        {"exchange-traded fund", tax, 150000, 99, 'N', "0050", 150},
+        {"warrant", tax, 10000, 99, 'N', "030001", 10},
+        {"nothing on nothing", tax, 0, 99, 'N', "2330", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(c.schedule.Calculate(c.amount, c.deal, c.side, c.symbol), c.expected, 1e-6) << c.what;
+}
 
 TEST_F(QvsSession, WrongPasswordsInARowLockTheUser) {
     for (int i = 0; i < 3; ++i)

@@ -214,6 +214,11 @@ TEST_F(StockManager, FuturesChainsByMonth) {
     EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("TXF"), tx);
     EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("TX01.TF"), tx);
     EXPECT_NE(CStockMgr2::arrFutures.LookupFromTargetID("MTX00.TF"), tx);
+    // the quote service's names of the continuous months find the same chains
+    EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("FITX*1.TF"), tx);
+    EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("FITX*2.TF"), tx);
+    EXPECT_NE(CStockMgr2::arrFutures.LookupFromTargetID("FIMTX00.TF"), nullptr);
+    EXPECT_EQ(CStockMgr2::arrFutures.LookupFromTargetID("FIMTX00.TF"), CStockMgr2::arrFutures.LookupFromTargetID("MTX00.TF"));
     ASSERT_EQ(tx->GetFuturesCount(), 3);
     EXPECT_FALSE(tx->IsOption());
     for (int i = 0; i < 3; ++i) {

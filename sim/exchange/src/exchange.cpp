@@ -229,6 +229,10 @@ struct Exchange::Impl {
             int32_t s = CloseOf(inst[in.underlying], date);
             return DerivativePrice(in, s, date, 86400);
         }
+        case Kind::Index:
+            // an option product stands at the level of its underlying index
+            if (in.underlying >= 0) return CloseOf(inst[static_cast<size_t>(in.underlying)], date);
+            [[fallthrough]];
         default: {
             double raw = BaseRaw(in, date);
             return RoundToTick(in.rule, static_cast<int>(std::lround(raw)));
@@ -427,6 +431,8 @@ std::shared_ptr<const DayTape> Exchange::Impl::Generate(int idx, int date) const
         int c = CurrentContract(in, date);
         if (c >= 0) return GetTape(c, date);
     }
+    // an option product trades as the index its contracts are listed on
+    if (in.kind == Kind::Index && in.underlying >= 0) return GetTape(in.underlying, date);
     return GenerateBase(idx, date);
 }
 
@@ -442,6 +448,8 @@ bool Exchange::Impl::DayLimits(int idx, int date, int32_t* ref, int32_t* up, int
     } else if (in.rollRank >= 0) {
         int c = CurrentContract(in, date);
         if (c >= 0) return DayLimits(c, date, ref, up, down);
+    } else if (in.kind == Kind::Index && in.underlying >= 0) {
+        return DayLimits(in.underlying, date, ref, up, down);
     }
     *ref = RefOf(in, date);
     LimitsOf(in, date, *ref, up, down);
@@ -678,12 +686,16 @@ Exchange::Exchange(uint64_t seed, int listingDate) : impl_(std::make_unique<Impl
     auto next = [](int cal, int date) { return NextTrading(static_cast<Calendar>(cal), date); };
     impl_->inst = detail::BuildUniverse(listingDate, closeOf, next);
     for (size_t i = 0; i < impl_->inst.size(); ++i) impl_->byId.emplace(Upper(impl_->inst[i].id), static_cast<int>(i));
+    // the quote service's name of the option product's quote
+    if (auto txo = impl_->byId.find("TXO"); txo != impl_->byId.end()) impl_->byId.emplace("TXO00.TF", txo->second);
     // continuous months and the month contracts they roll through
     auto& all = impl_->inst;
     for (Instrument& c : all) {
         if (c.kind != Kind::Future || c.listDate || c.code.size() < 2) continue;
-        std::string tail = c.code.substr(c.code.size() - 2);
-        c.rollRank = tail == "00" ? 0 : (tail == "01" ? 1 : -1);
+        if (c.rollRank < 0) {   // the quote service's own names come with their rank
+            std::string tail = c.code.substr(c.code.size() - 2);
+            c.rollRank = tail == "00" ? 0 : (tail == "01" ? 1 : -1);
+        }
         if (c.rollRank < 0) continue;
         for (size_t i = 0; i < all.size(); ++i)
             if (all[i].kind == Kind::Future && all[i].listDate && all[i].product == c.product)

@@ -169,6 +169,7 @@ public:
         AddIndexOptions();
         AddWarrants();
         AddEmerging();
+        AddQuoteServiceNames();
         return std::move(out_);
     }
 
@@ -441,6 +442,28 @@ private:
         }
     }
 
+    // The continuous months under the names the broker's quote service gives
+    // them ("FI" and the product, then "*1"/"*2" for the first and second
+    // month or "00" for the first): symbols of their own that trade as the
+    // month contract they stand for, like TX00.TF. Listed last, so the
+    // instruments before them keep their places.
+    void AddQuoteServiceNames() {
+        struct Name { const char* id; const char* product; int rank; };
+        constexpr Name kNames[] = {{"FITX*1.TF", "TX", 0}, {"FITX*2.TF", "TX", 1},
+                                   {"FIMTX00.TF", "MTX", 0}, {"FIMTX*1.TF", "MTX", 0}};
+        for (const Name& n : kNames) {
+            std::string same = std::string(n.product) + (n.rank == 0 ? "00" : "01") + ".TF";
+            auto it = std::find_if(out_.begin(), out_.end(), [&](const Instrument& in) { return in.id == same; });
+            if (it == out_.end()) continue;
+            Instrument in = *it;
+            in.id = n.id;
+            in.code = in.id.substr(0, in.id.find('.'));
+            in.key = HashText(in.id);
+            in.rollRank = n.rank;
+            Push(std::move(in));
+        }
+    }
+
     // Index options (TXO) around the index level of the listing date: the near
     // month lists a full ladder of strikes 50 points apart, later months fewer.
     void AddIndexOptions() {
@@ -460,8 +483,9 @@ private:
         AddOptionProduct(first);
     }
 
-    // The option product itself ("TXO"), listed like an index at the level of
-    // its underlying: it names the product's contracts (its members), its
+    // The option product itself ("TXO", also found as "TXO00.TF"), listed
+    // like an index that trades as its underlying, the level its strikes are
+    // listed around: it names the product's contracts (its members), its
     // underlying index and, through the quote service, its futures.
     void AddOptionProduct(size_t first) {
         Instrument in;

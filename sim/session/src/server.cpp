@@ -591,6 +591,9 @@ bool ReadDefaultUser(const std::string& file, std::string* userId, std::string* 
     return !userId->empty() && !password->empty();
 }
 
+const char* const kDefaultFeeRate = "FeeRate.0=0.001425,20;FeeRate.5=0.001425,20";
+const char* const kDefaultTaxRate = "TaxRate.99.N=0.003;TaxRate.99.N:00=0.001;TaxRate.99.N:03=0.001";
+
 std::string SeedDefaults(Store& store, const std::string& passwordFile, std::string* error) {
     std::string user, password;
     if (!ReadDefaultUser(passwordFile, &user, &password)) {
@@ -630,6 +633,13 @@ std::string SeedDefaults(Store& store, const std::string& passwordFile, std::str
         store.AddRight(user, {1, provider, "20200101", "20991231", true, "", "News", ""});
     store.AddRight(user, {2, "SORVIK", "20200101", "20991231", true, "", "Terminal", ""});
     store.SetLoginItem(user, 0, "", "1,2,3,4,12,13");
+    // Fee and tax schedules of every user; an operator's own values are kept.
+    if (!store.AddUserInfoDefault("", 24, "FeeRate", kDefaultFeeRate) ||
+        !store.AddUserInfoDefault("", 24, "TaxRate", kDefaultTaxRate)) {
+        if (error)
+            *error = store.LastError();
+        return {};
+    }
     if (store.Setting("html_host").empty()) {
         store.SetSetting("html_host", "127.0.0.1");
         store.AddServerGroup({"G1", "Group 1", "127.0.0.1", "127.0.0.1", "127.0.0.1", "127.0.0.1", 0, true});

@@ -147,9 +147,11 @@ bool Store::ClearRights(const std::string& userId) {
 }
 
 static bool PutItem(Store::Impl& impl, const std::string& userId, const char* scope, int item, const std::string& key,
-                    const std::string& value) {
+                    const std::string& value, bool keepExisting = false) {
     std::lock_guard lock(impl.mutex);
-    return impl.db.Execute("INSERT OR REPLACE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)",
+    return impl.db.Execute(keepExisting
+                               ? "INSERT OR IGNORE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)"
+                               : "INSERT OR REPLACE INTO items(user_id, scope, item, key, value) VALUES(?, ?, ?, ?, ?)",
                            userId, scope, item, key, value);
 }
 
@@ -158,6 +160,9 @@ bool Store::SetLoginItem(const std::string& u, int item, const std::string& key,
 }
 bool Store::SetUserInfo(const std::string& u, int item, const std::string& key, const std::string& value) {
     return PutItem(*impl_, u, "user", item, key, value);
+}
+bool Store::AddUserInfoDefault(const std::string& u, int item, const std::string& key, const std::string& value) {
+    return PutItem(*impl_, u, "user", item, key, value, true);
 }
 bool Store::SetExtraValue(const std::string& u, const std::string& key, const std::string& value) {
     return PutItem(*impl_, u, "extra", 0, key, value);

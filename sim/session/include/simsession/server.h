@@ -57,6 +57,9 @@ public:
     // gives every user the value unless the user has one of its own.
     bool SetLoginItem(const std::string& userId, int item, const std::string& key, const std::string& value);
     bool SetUserInfo(const std::string& userId, int item, const std::string& key, const std::string& value);
+    // As SetUserInfo, but keeps a value the store already has for that user,
+    // item and key: for defaults that an operator may have changed.
+    bool AddUserInfoDefault(const std::string& userId, int item, const std::string& key, const std::string& value);
     bool SetExtraValue(const std::string& userId, const std::string& key, const std::string& value);
     bool SetQueryInfo(const std::string& userId, const std::string& account, const std::string& userName, int type,
                       const std::string& accounts);
@@ -78,9 +81,19 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
+// The brokerage schedules every user gets unless the store holds other
+// values (user information 24, keys "FeeRate" and "TaxRate"): a Taiwan
+// broker's stock commission of 0.1425 % with a NT$20 minimum on listed, OTC
+// and emerging stocks (deal codes 0 and 5), and the securities transaction
+// tax on sells (deal 99, side N) of 0.3 %, 0.1 % for exchange-traded funds
+// (codes starting "00") and warrants ("03").
+extern const char* const kDefaultFeeRate;
+extern const char* const kDefaultTaxRate;
+
 // Fills an empty store with a server group, the trading date, the HTML host
 // and the default user, whose password is read from (or, on first start,
-// written to) `passwordFile` (mode 0600). Returns the default user id.
+// written to) `passwordFile` (mode 0600); adds the fee and tax schedules
+// where the store has none. Returns the default user id.
 std::string SeedDefaults(Store& store, const std::string& passwordFile, std::string* error);
 
 // <home>/simsession/default-user.ini: "UserID=..." and "Password=..." lines.
