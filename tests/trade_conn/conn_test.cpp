@@ -979,12 +979,12 @@ TEST_F(Notify, AnOrderAndItsCancelReachEveryListedWindowOnceWithTheirRecords) {
     const sim::stock::Order& booked = books.back();
     ASSERT_EQ(watcher.got.size(), 1u);
     const NoticeWatcher::Got placed = watcher.got[0];
-    EXPECT_EQ(placed.wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER)) << "the windows get the kind";
+    EXPECT_EQ(placed.wParam, static_cast<WPARAM>(VTP_NOTIFY_ONE_ORDER)) << "the windows get the kind";
     const VTP_TRADE_NOTIFY& r = placed.record;
     EXPECT_STREQ(r.tsid, kService);
     EXPECT_STREQ(r.account, kStockAccount);
     EXPECT_EQ(r.accountKind, VTP_ACC_STOCK);
-    EXPECT_EQ(r.kind, VTP_NOTIFY_STOCK_ORDER);
+    EXPECT_EQ(r.kind, VTP_NOTIFY_ONE_ORDER);
     EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
     EXPECT_EQ(std::string(r.orderNo), booked.orderNo);
     EXPECT_EQ(std::string(r.oid), std::to_string(booked.id));
@@ -1009,7 +1009,7 @@ TEST_F(Notify, AnOrderAndItsCancelReachEveryListedWindowOnceWithTheirRecords) {
     c.TDate = r.value;
     Send(c, AUTH_CANCEL);
     ASSERT_EQ(watcher.got.size(), 2u);
-    EXPECT_EQ(watcher.got[1].wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER));
+    EXPECT_EQ(watcher.got[1].wParam, static_cast<WPARAM>(VTP_NOTIFY_ONE_ORDER));
     EXPECT_EQ(watcher.got[1].record.action, VTP_NOTIFY_ACT_CANCEL);
     EXPECT_STREQ(watcher.got[1].record.orderNo, r.orderNo);
     EXPECT_STREQ(watcher.got[1].record.oid, r.oid);
@@ -1043,7 +1043,7 @@ TEST_F(Notify, AFuturesOrderIsOfTheFuturesKind) {
     Send(o, AUTH_NEW);
     ASSERT_EQ(watcher.got.size(), 1u) << (texts.empty() ? "" : texts.back());
     const VTP_TRADE_NOTIFY& r = watcher.got[0].record;
-    EXPECT_EQ(watcher.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_FUTOPT_ORDER));
+    EXPECT_EQ(watcher.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_ONE_ORDER));
     EXPECT_STREQ(r.account, kFutAccount);
     EXPECT_EQ(r.accountKind, VTP_ACC_FUTOPT);
     EXPECT_EQ(r.action, VTP_NOTIFY_ACT_NEW);
@@ -1151,7 +1151,7 @@ TEST_F(Notify, ARecordIsFetchedOnceAndAStaleOrMismatchedOneIsNotRelayed) {
     ASSERT_EQ(watcher.got.size(), 3u);
     EXPECT_EQ(mgr.OnTradeNotify(watcher.got[2].wParam, watcher.got[2].lParam), 0);
     ASSERT_EQ(relayed.got.size(), 1u);
-    EXPECT_EQ(relayed.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_STOCK_ORDER));
+    EXPECT_EQ(relayed.got[0].wParam, static_cast<WPARAM>(VTP_NOTIFY_ONE_ORDER));
 
     // A logout drops the records of the service that were not fetched.
     COrder d = StockBuy("572");

@@ -222,9 +222,7 @@ void OnOrderOperationDone(const OrderOperation& op) {
         if (!s.wnd)
             return;   // nobody to tell
     }
-    const int kind = op.type == 2 ? VTP_NOTIFY_STOCK_ORDER
-                     : op.type == 4 ? VTP_NOTIFY_FUTOPT_ORDER
-                                    : VTP_NOTIFY_OVERSEAS_ORDER;
+    const int kind = op.type == 2 || op.type == 4 ? VTP_NOTIFY_ONE_ORDER : VTP_NOTIFY_OVERSEAS_ORDER;
     int refused = 0;
     std::vector<Item> items;
     if (op.type == 5)

@@ -593,12 +593,13 @@ BOOL VTPResult_TDate(ITSResult* result, VTP_TDATE_RESULT* tdate);
 // trade connection hands to the windows it relays the record to.
 inline constexpr UINT VTP_WM_TRADE_NOTIFY = 0x496;
 
-// Notification kinds: one order of a stock, futures and options, or
-// overseas account.
+// Notification kinds: one order of a stock or futures and options account
+// (the account kind tells which; the windows look that order up by its
+// keys), or an order of an overseas account (the windows read the day's
+// overseas orders again).
 enum : int {
-    VTP_NOTIFY_STOCK_ORDER = 1,
-    VTP_NOTIFY_FUTOPT_ORDER = 2,
     VTP_NOTIFY_OVERSEAS_ORDER = 3,
+    VTP_NOTIFY_ONE_ORDER = 5,
 };
 // What happened to the order (VTP_TRADE_NOTIFY::action).
 enum : int {
