@@ -900,16 +900,6 @@ int CStockOrderController::GetActionState(int column, int button, CActionArg* en
     }
 }
 
-void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
-    if (order.ReportCode == 1)
-        return;
-    CString code, text;
-    code.Format("%d", order.ReportCode);
-    text.Format("%s:%s\n%s:%s", LoadText(37438).GetString(), code.GetString(), LoadText(37439).GetString(),
-                order.StatusText.GetString());
-    qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
-}
-
 // futures and options orders
 
 BOOL CFutOptOrderController::AcceptsAccount(int kind) const { return IsFutOptKind(kind); }
@@ -1066,6 +1056,16 @@ CString OverseasSideKey(const COrder& o) {
 }
 
 } // namespace
+
+void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
+    if (order.ReportCode == 1)
+        return;
+    CString code, text;
+    code.Format("%d", order.ReportCode);
+    text.Format("%s:%s\n%s:%s", LoadText(37438).GetString(), code.GetString(), LoadText(37439).GetString(),
+                order.StatusText.GetString());
+    qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
+}
 
 BOOL CHKOrderController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
 
