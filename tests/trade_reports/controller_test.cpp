@@ -2,11 +2,15 @@
 // records: rows in virtual mode, sorting by what a column shows, checks,
 // two-leg rows, the actions a row offers and reloads that keep each row's
 // order.
+#include "qvcommon/qvcommon.h"
 #include "qvreport/qvreport.h"
+#include "qvtradeview/qvtradeview.h"
+#include "scoped_responder.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/reportcolumns.h"
 #include "trade/reportcontroller.h"
+#include "trade/reportorderview.h"
 #include "trade/tradereportdlg.h"
 #include "tshld/tsfutrecords.h"
 #include "tshld/tsstockrecords.h"
@@ -760,6 +764,165 @@ TEST_F(ControllerTest, CheckMenuChecksBySide) {
         EXPECT_EQ(marks(), k.marks) << k.chosen;
     }
     dlg.DestroyWindow();
+}
+
+// Link cells and the detail button, clicked in the grid as the customer
+// clicks them: the mouse goes to the orders grid, the grid tells the report.
+class ReportLinksTest : public ControllerTest {
+protected:
+    void SetUp() override {
+        ControllerTest::SetUp();
+        boxes.Install(qvSetMessageResponder, sorvik::test::AnswerDefault(&texts));
+        mode.SetLayout(0);
+        ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1500, 400)));
+        core = dlg.GetCore().get();
+    }
+    void TearDown() override {
+        while (CWnd* w = qvTradeViewLastWindow())
+            w->DestroyWindow();
+        dlg.DestroyWindow();
+        ControllerTest::TearDown();
+    }
+    // A point inside the cell of a grid row and column (item index).
+    static bool CellPoint(CDatReportCtrl* grid, int row, int column, CPoint* out) {
+        CRect rc;
+        grid->GetClientRect(&rc);
+        for (int y = rc.top; y < rc.bottom; y += 2)
+            for (int x = rc.left; x < rc.right; x += 3) {
+                CXTPReportHitTestInfo info;
+                if (grid->HitTest(CPoint(x, y), &info) && info.pRow && info.pColumn &&
+                    info.pRow->GetIndex() == row && info.pColumn->GetItemIndex() == column) {
+                    // the middle of the cell, where its text starts and its button sits
+                    auto inCell = [&](int px, int py) {
+                        CXTPReportHitTestInfo at;
+                        return grid->HitTest(CPoint(px, py), &at) && at.pRow && at.pColumn &&
+                               at.pRow->GetIndex() == row && at.pColumn->GetItemIndex() == column;
+                    };
+                    int right = x, bottom = y;
+                    while (right + 1 < rc.right && inCell(right + 1, y))
+                        ++right;
+                    while (bottom + 1 < rc.bottom && inCell(x, bottom + 1))
+                        ++bottom;
+                    *out = CPoint(column == 11 || column == 10 || column == 13 ? x + 6 : (x + right) / 2,
+                                  (y + bottom) / 2);
+                    return true;
+                }
+            }
+        return false;
+    }
+    bool Click(int row, int column) {
+        CDatReportCtrl* grid = core->GetOrdersController()->GetGrid();
+        grid->RedrawControl();
+        grid->UpdateWindow();
+        CPoint pt;
+        if (!CellPoint(grid, row, column, &pt))
+            return false;
+        grid->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+        grid->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+        win32ui::PumpPendingMessages();
+        return true;
+    }
+    static std::string Title() {
+        CWnd* w = qvTradeViewLastWindow();
+        CString s;
+        if (w)
+            w->GetWindowText(s);
+        return s.GetString();
+    }
+
+    std::vector<std::string> texts;
+    sorvik::test::ScopedResponder<QvMessageResponder> boxes;
+    CTradeReportModeData mode;
+    CTradeReportDlg dlg {&mode};
+    CTradeReportCore* core = nullptr;
+};
+
+TEST_F(ReportLinksTest, RefusedStockOrderOpensItsMessageAndAnAcceptedOneHasNoLink) {
+    auto* list = new RecordList;
+    list->records.push_back(StockRecord({"R1", "B", "0", "590", "1000", "0"}));
+    list->records[0]->Member(TSOrderRecord::StateMsg) = "價格超過漲跌停";
+    list->records.push_back(StockRecord({"A2", "B", "0", "590", "1000", "3"}));
+    list->records[1]->Member(TSOrderRecord::State) = "1";
+    CTradeReportController* orders = core->GetOrdersController();
+    ASSERT_TRUE(orders->LoadList(list));
+    list->Release();
+
+    EXPECT_TRUE(orders->IsLinkCell(11, 0));
+    EXPECT_FALSE(orders->IsLinkCell(11, 1)) << "result state 1: no link";
+    EXPECT_FALSE(orders->IsLinkCell(10, 0)) << "only the state column links";
+    CPoint pt;
+    ASSERT_TRUE(CellPoint(orders->GetGrid(), 0, 11, &pt));
+    EXPECT_TRUE(orders->HitTestLink(pt));
+    ASSERT_TRUE(CellPoint(orders->GetGrid(), 1, 11, &pt));
+    EXPECT_FALSE(orders->HitTestLink(pt));
+
+    ASSERT_TRUE(Click(1, 11));
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), 0) << "an accepted order's state is no link";
+    ASSERT_TRUE(Click(0, 11));
+    ASSERT_EQ(qvTradeViewOpenWindowCount(), 1);
+    EXPECT_EQ(Title(), "委託訊息");
+    EXPECT_TRUE(texts.empty());
+
+    // What the message window lists for the order.
+    auto v = orders->GetRowValue(0);
+    ASSERT_TRUE(v);
+    CReportOrderText text;
+    CTradeViewLines lines;
+    ASSERT_TRUE(text.Describe(TRADEVIEW_ERRMSG, 1, "SIM", v->order.get(), nullptr, lines));
+    std::string all;
+    for (const auto& [item, value] : lines)
+        all += std::string(item.GetString()) + "=" + value.GetString() + ";";
+    EXPECT_EQ(all, "委託書號=R1;商品=2330;錯誤代碼=2;錯誤訊息=價格超過漲跌停;");
+    CReportOrder empty;
+    lines.clear();
+    EXPECT_FALSE(text.Describe(TRADEVIEW_ERRMSG, 1, "SIM", &empty, nullptr, lines)) << "nothing to show";
+}
+
+TEST_F(ReportLinksTest, DetailButtonOpensTheOrderOfStockAndFuturesRows) {
+    CTradeReportController* orders = core->GetOrdersController();
+    RecordList* stock = Stock({{"D1", "B", "0", "590.50", "3000", "0"}});
+    ASSERT_TRUE(orders->LoadList(stock));
+    stock->Release();
+    ASSERT_TRUE(Click(0, 18));
+    ASSERT_EQ(qvTradeViewOpenWindowCount(), 1) << "the stock detail button works on any row";
+    EXPECT_EQ(Title(), "委託明細");
+    qvTradeViewLastWindow()->DestroyWindow();
+
+    core->OnMarketButton(REPORT_MARKET_FUTOPT);
+    orders = core->GetOrdersController();
+    auto* fut = new RecordList;
+    fut->records.push_back(FutRecord("F1", "3", "35"));   // a two-leg order: two rows
+    ASSERT_TRUE(orders->LoadList(fut));
+    fut->Release();
+    ASSERT_EQ(orders->GetRowCount(), 2);
+    ASSERT_TRUE(Click(1, 16));
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), 0) << "the second leg's line has no detail";
+    ASSERT_TRUE(Click(0, 16));
+    ASSERT_EQ(qvTradeViewOpenWindowCount(), 1);
+    EXPECT_EQ(Title(), "委託明細");
+
+    core->OnMarketButton(REPORT_MARKET_OVERSEAS);
+    EXPECT_FALSE(core->GetOrdersController()->OpenOrderDetail(0)) << "overseas orders have no detail window";
+    EXPECT_TRUE(texts.empty());
+}
+
+TEST_F(ReportLinksTest, OverseasLinkShowsStateCodeAndText) {
+    core->OnMarketButton(REPORT_MARKET_OVERSEAS);
+    CTradeReportController* orders = core->GetOrdersController();
+    auto* list = new RecordList;
+    list->records.push_back(OverseasOrderRecord({"H1", "B", "1", "101500", "3"}));
+    list->records.push_back(OverseasOrderRecord({"H2", "B", "4", "101000", "0"}));
+    list->records[1]->Member(21) = "餘額不足";
+    ASSERT_TRUE(orders->LoadList(list));
+    list->Release();
+    ASSERT_EQ(orders->GetRowCount(), 2);
+    const int refused = orders->GetRowValue(0)->order->OrderNo == "H2" ? 0 : 1;
+    ASSERT_TRUE(Click(1 - refused, 13));
+    EXPECT_TRUE(texts.empty()) << "result state 1: no link";
+    ASSERT_TRUE(Click(refused, 13));
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "錯誤代碼:4\n錯誤訊息:餘額不足");
+    EXPECT_EQ(qvTradeViewOpenWindowCount(), 0);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // (or $SORVIK_PICS). The rows come from records made here, as the service
 // hands them out; nothing is queried.
 #include "qvreport/qvreport.h"
+#include "qvtradeview/qvtradeview.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "resources/strings.h"
 #include "trade/tradereportdlg.h"
@@ -207,6 +208,17 @@ int main(int argc, char** argv) {
         if (!win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), path.c_str()))
             return 1;
         std::printf("%s\n", path.c_str());
+        if (layout == 0) {
+            // The detail and the message windows of the first order.
+            if (!core.GetOrdersController()->OpenOrderDetail(0) || !qvTradeViewLastWindow())
+                return 1;
+            win32ui::PumpPendingMessages();
+            path = std::string(dir) + "/trade-report-detail.png";
+            if (!win32ui::RenderWindowToPng(qvTradeViewLastWindow()->GetSafeHwnd(), path.c_str()))
+                return 1;
+            std::printf("%s\n", path.c_str());
+            qvTradeViewLastWindow()->DestroyWindow();
+        }
         dlg.DestroyWindow();
     }
     // The overseas market side by side.

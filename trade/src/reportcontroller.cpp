@@ -4,6 +4,12 @@
 
 #include "qvreport/datreportctrl.h"
 #include "qvreport/reportdefs.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtradeview/qvtradeview.h"
+#include "trade/reportorderview.h"
 #include "qvtrade/orderutil.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "tshld/tsfutrecords.h"
@@ -743,6 +749,69 @@ BOOL CTradeReportController::IsLinkCell(int column, int row) {
     return v && v->code == 0 && v->order->ReportCode != 1;
 }
 
+BOOL CTradeReportController::HitTestLink(CPoint point) {
+    if (!m_pGrid || !m_pGrid->GetSafeHwnd())
+        return FALSE;
+    CXTPReportHitTestInfo info;
+    if (!m_pGrid->HitTest(point, &info) || !info.pRow || !info.pColumn)
+        return FALSE;
+    return IsLinkCell(info.pColumn->GetItemIndex(), info.pRow->GetIndex());
+}
+
+void CTradeReportController::OnLinkClick(const XTP_NM_REPORTRECORDITEM* item) {
+    if (!item || !item->pRow || !item->pColumn || !dynamic_cast<CStockTradeRec*>(item->pRow->GetRecord()))
+        return;
+    const int row = item->pRow->GetIndex();
+    if (!IsLinkCell(item->pColumn->GetItemIndex(), row))
+        return;
+    auto v = GetRowValue(row);
+    if (!v || !v->order)
+        return;
+    CReportOrder order(*v->order);
+    order.Row = nullptr;
+    ShowOrderMessage(order);
+}
+
+namespace {
+
+// The trading service the order windows name: the active one, else the order's.
+CString ActiveServiceId(const COrder& order) {
+    CString id = DealMgr() ? DealMgr()->GetActServiceTSID() : CString();
+    return id.IsEmpty() ? order.TSID : id;
+}
+
+CString LoadText(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+} // namespace
+
+void CTradeReportController::ShowOrderMessage(CReportOrder& order) {
+    EnsureReportOrderText();
+    HWND host = m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr;
+    qvTradeViewOpenErrMsg(1, ActiveServiceId(order), &order, host ? CWnd::FromHandle(host) : nullptr);
+}
+
+BOOL CTradeReportController::OpenOrderDetail(int row) {
+    int kind;
+    if (m_nMarket == REPORT_MARKET_STOCK)
+        kind = 0;
+    else if (m_nMarket == REPORT_MARKET_FUTOPT)
+        kind = 2;
+    else
+        return FALSE;   // overseas orders have no detail window
+    auto v = GetRowValue(row);
+    auto* copy = v && v->order ? new CReportOrder(*v->order) : new CReportOrder;
+    copy->Row = nullptr;   // the template row is refilled for every row
+    EnsureReportOrderText();
+    HWND host = m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr;
+    const CString service = ActiveServiceId(*copy);
+    // The library keeps the copy and gives it back when its window closes.
+    return qvTradeViewOpenDetail(kind, service, copy, host ? CWnd::FromHandle(host) : nullptr);
+}
+
 // ---- the market's controllers -----------------------------------------------------------
 
 namespace {
@@ -987,6 +1056,16 @@ CString OverseasSideKey(const COrder& o) {
 }
 
 } // namespace
+
+void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
+    if (order.ReportCode == 1)
+        return;
+    CString code, text;
+    code.Format("%d", order.ReportCode);
+    text.Format("%s:%s\n%s:%s", LoadText(37438).GetString(), code.GetString(), LoadText(37439).GetString(),
+                order.StatusText.GetString());
+    qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
+}
 
 BOOL CHKOrderController::AcceptsAccount(int kind) const { return IsOverseasKind(kind); }
 

@@ -79,6 +79,67 @@ CString FutOptType(const COrder& o, char bs) {
     return offset.IsEmpty() ? side : side + offset;
 }
 
+// A text cell that may show a link. The cell belongs to the one template row
+// of a virtual grid, so whether it is a link is asked of the row source for
+// the row painted or clicked; a click on a link cell is announced to the
+// grid's parent as the kit's link notification.
+class CReportLinkItem : public CRecordItemVirtualText {
+public:
+    using CRecordItemVirtualText::CRecordItemVirtualText;
+
+    // Marks the whole text of the painted row's cell as a link, or nothing.
+    void ShowLink(BOOL link, int length) {
+        CXTPReportHyperlinks* links = GetHyperlinks();
+        if (!links)
+            return;
+        const bool shown = link && length > 0;
+        if (!shown) {
+            if (links->GetSize() > 0)
+                links->RemoveAll();
+            return;
+        }
+        CXTPReportHyperlink* first = links->GetSize() == 1 ? links->GetAt(0) : nullptr;
+        if (first && first->m_nHyperTextBegin == 0 && first->m_nHyperTextLen == length)
+            return;
+        links->RemoveAll();
+        links->Add(new CXTPReportHyperlink(0, length));
+    }
+
+    void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
+        if (!args || !args->pControl || !args->pRow || !args->pColumn)
+            return;
+        auto* row = dynamic_cast<CQuickQueryRow*>(GetRecord());
+        IReportRowSource* source = row ? row->GetRowSource() : nullptr;
+        if (!source || !source->IsRowLink(args->pRow->GetIndex(), args->pColumn->GetItemIndex()))
+            return;
+        CPoint pt = args->ptClient;
+        args->pControl->SendMessageToParent(args->pRow, this, args->pColumn, XTP_NM_REPORT_HYPERLINK, &pt, 0);
+    }
+};
+
+// The action buttons of the template row. Which buttons a row offers is the
+// row source's answer for that row; the cell is shared by every row, so its
+// enabled flags are refreshed for the clicked row before the click is taken.
+class CReportButtonItem : public CRecordItemVirtualButton {
+public:
+    using CRecordItemVirtualButton::CRecordItemVirtualButton;
+
+    void OnClick(XTP_REPORTRECORDITEM_CLICKARGS* args) override {
+        auto* row = dynamic_cast<CQuickQueryRow*>(GetRecord());
+        IReportRowSource* source = row ? row->GetRowSource() : nullptr;
+        if (args && args->pRow && args->pColumn && source) {
+            CActionArgs* list = GetActions();
+            for (int i = 0; list && i < list->GetSize(); ++i) {
+                CActionArg offered;
+                if (CActionArg* entry = list->GetAt(i))
+                    entry->bEnabled =
+                        source->GetRowAction(args->pRow->GetIndex(), args->pColumn->GetItemIndex(), i, &offered) == 1;
+            }
+        }
+        CRecordItemVirtualButton::OnClick(args);
+    }
+};
+
 } // namespace
 
 // ---- CQuickQueryRow ---------------------------------------------------------
@@ -166,18 +227,18 @@ void CQuickQueryRow::AddButton(std::initializer_list<std::pair<int, int>> action
     auto* list = new CActionArgs;
     for (auto [id, image] : actions)
         list->Add(id, image, TRUE, 0);
-    AddItem(new CRecordItemVirtualButton(list, 19, 0));
+    AddItem(new CReportButtonItem(list, 19, 0));
 }
 void CQuickQueryRow::AddProdID() { AddItem(new CReportRecordItemProdID("", "")); }
 void CQuickQueryRow::AddNumber() { AddItem(new CQuickRecordItemNumber(0.0, TRUE)); }
 void CQuickQueryRow::AddNumberReport() { AddItem(new CReportRecordItemNumber(0.0, -1, "", "", 0)); }
-void CQuickQueryRow::AddVirtualText() { AddItem(new CRecordItemVirtualText("", m_hHost)); }
+void CQuickQueryRow::AddVirtualText() { AddItem(new CReportLinkItem("", m_hHost)); }
 // The kit has no date cell: the time columns are text cells whose text the row makes.
 void CQuickQueryRow::AddDateTime() { AddItem(new CXTPReportRecordItemText("")); }
 void CQuickQueryRow::AddIconButton(int nAction, int nImage) {
     auto* list = new CActionArgs;
     list->Add(nAction, nImage, TRUE, 0);
-    AddItem(new CRecordItemVirtualButton(list, 74, 0));
+    AddItem(new CReportButtonItem(list, 74, 0));
 }
 
 void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XTP_REPORTRECORDITEM_METRICS* pMetrics) {
@@ -208,6 +269,9 @@ void CQuickQueryRow::GetItemMetrics(XTP_REPORTRECORDITEM_DRAWARGS* pDrawArgs, XT
     }
     CWnd* host = pDrawArgs->pControl ? pDrawArgs->pControl->GetParent() : nullptr;
     pMetrics->strText = GetItemString(host, pDrawArgs->pRow, column);
+    if (auto* link = dynamic_cast<CReportLinkItem*>(cell))
+        link->ShowLink(m_pSource && pDrawArgs->pRow && m_pSource->IsRowLink(pDrawArgs->pRow->GetIndex(), column),
+                       pMetrics->strText.GetLength());
     if (CXTPReportRecordItem* item = GetItem(column))
         if (item->GetTextColor() != XTP_REPORT_COLOR_DEFAULT)
             pMetrics->clrForeground = item->GetTextColor();

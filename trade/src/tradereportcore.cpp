@@ -621,6 +621,10 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
             return TRUE;
         }
         return FALSE;
+    case XTP_NM_REPORT_HYPERLINK:
+        if (orders && c)
+            c->OnLinkClick(item);
+        return TRUE;
     case XTP_NM_REPORT_CHECKED:
         if (orders && c && item->pRow) {
             c->ToggleRowCheck(item->pRow->GetIndex());
@@ -635,8 +639,9 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
             CActionArg entry;
             if (value && c->GetActionState(item->pColumn->GetItemIndex(), action->nActionIndex, &entry, *value) == 1) {
                 if (entry.nActionID == REPORT_ACT_DETAIL)
-                    return TRUE;   // order details are not built
-                RunAction(entry.nActionID, row);
+                    c->OpenOrderDetail(row);
+                else
+                    RunAction(entry.nActionID, row);
             }
             if (result)
                 *result = 1;
@@ -644,6 +649,18 @@ BOOL CTradeReportCore::OnNotify(NMHDR* hdr, LRESULT* result) {
         }
         return FALSE;
     }
+}
+
+LRESULT CTradeReportCore::OnRowHit(int code, const POINT* point) {
+    // Both grids ask their common parent; only the orders grid has links,
+    // so the question counts only while the cursor is over that grid. A
+    // click on a link comes as the grid's link notification.
+    if (code != DAT_HIT_CURSOR || !point || !m_orders || !m_gridOrders.GetSafeHwnd())
+        return 0;
+    POINT cursor;
+    if (!::GetCursorPos(&cursor) || ::WindowFromPoint(cursor) != m_gridOrders.GetSafeHwnd())
+        return 0;
+    return m_orders->HitTestLink(CPoint(*point)) ? 1 : 0;
 }
 
 // ---- order actions ------------------------------------------------------------------------------

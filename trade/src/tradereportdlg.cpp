@@ -2,6 +2,7 @@
 // content.
 #include "trade/tradereportdlg.h"
 
+#include "qvreport/reportdefs.h"
 #include "qvtrade/dealmgr.h"
 
 namespace {
@@ -31,6 +32,9 @@ static BOOL ForwardToCore(CTradeReportCore& core, UINT message, WPARAM wParam, L
         if (wParam != REPORT_TIMER_ORDERS_FLAGS && wParam != REPORT_TIMER_FILLS_FLAGS)
             return FALSE;
         core.OnTimer(static_cast<UINT_PTR>(wParam));
+        return TRUE;
+    case WM_DATREPORT_ROWHIT:
+        *result = core.OnRowHit(static_cast<int>(wParam), reinterpret_cast<const POINT*>(lParam));
         return TRUE;
     case WM_DESTROY: core.OnDestroy(); return FALSE;
     default: return FALSE;

@@ -219,6 +219,16 @@ public:
     // the cell, measured in buttons of `buttonWidth`): its command id, 0 none.
     int HitTestAction(int row, int column, int x, int buttonWidth);
     BOOL IsLinkCell(int column, int row);
+    BOOL IsRowLink(int row, int column) override { return IsLinkCell(column, row); }
+    // Whether the point (grid client coordinates) lies on a link cell.
+    BOOL HitTestLink(CPoint point);
+    // A click on a link cell (the grid's notification -54): opens the
+    // message of the row's order; nothing for a cell that is no link.
+    void OnLinkClick(const XTP_NM_REPORTRECORDITEM* item);
+    // The order detail of a row (action 6914): opens the trade-view
+    // library's detail window on a copy of the row's order. FALSE when the
+    // market has no order detail or nothing was opened.
+    BOOL OpenOrderDetail(int row);
 
 protected:
     struct RecordSlot {
@@ -238,6 +248,9 @@ protected:
     virtual CQuickQueryRow* MakeTemplate() = 0;
     virtual ReportSortKey GetSortKey(const CReportOrder& order, int column) const = 0;
     virtual BOOL IsTwoLegRecord(const CReportOrder&) const { return FALSE; }
+    // Shows the message of the order of a link cell; by default in the
+    // trade-view library's message window.
+    virtual void ShowOrderMessage(CReportOrder& order);
     virtual BOOL HasLegs() const { return FALSE; }
     // The member that tells a record's order apart from the other orders of
     // the day (its order number); 0: the whole record tells it.
@@ -407,6 +420,8 @@ protected:
     CQuickQueryRow* MakeTemplate() override;
     ReportSortKey GetSortKey(const CReportOrder& order, int column) const override;
     void ArrangeSlots() override;
+    // Overseas orders: a message box with the state code and text.
+    void ShowOrderMessage(CReportOrder& order) override;
 };
 
 // Overseas fills, in the answer's order.

@@ -31,6 +31,8 @@ public:
     // Whether button `nButton` of an action cell is offered on a row: 1 and
     // the entry filled when it is, 0 when not.
     virtual int GetRowAction(int nRow, int nColumn, int nButton, struct CActionArg* pEntry) { return 0; }
+    // Whether a cell of a row shows a link (an order's message to open).
+    virtual BOOL IsRowLink(int nRow, int nColumn) { return FALSE; }
 
 protected:
     virtual ~IReportRowSource() = default;

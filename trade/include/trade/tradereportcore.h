@@ -153,6 +153,9 @@ public:
     // ---- commands and grid events
     BOOL OnCommand(UINT id, UINT code);
     BOOL OnNotify(NMHDR* hdr, LRESULT* result);
+    // A grid's question whether the point (its client coordinates) takes a
+    // hit: 1 over a link cell of the orders grid (the hand cursor).
+    LRESULT OnRowHit(int code, const POINT* point);
     void OnCheckCommand(UINT id);
     // The check menu under its button; runs the chosen command. Returns it (0 none).
     UINT ShowCheckMenu();
