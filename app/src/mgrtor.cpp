@@ -1,6 +1,7 @@
 // MgrTOR: binds the account-query library to the manager passes; its connect
 // also sets up the account reports' fee and tax schedules.
 #include "app/mgrtor.h"
+#include "resources/strings.h"
 
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr UINT kTextInit1 = 10019;
 constexpr UINT kTextInit2 = 10020;
-
-CString LoadText(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CString AppId() { return GetVersionTexts()[8]; }
 
@@ -61,7 +56,7 @@ MgrTOR::MgrTOR() = default;
 int MgrTOR::InitPre(int* pContinue) {
     CTimeCostLog cost("MgrTOR InitPre");
     CWinApp* app = AfxGetApp();
-    const CString text1 = LoadText(kTextInit1), text2 = LoadText(kTextInit2);
+    const CString text1 = CStrUtil::LoadResourceString(kTextInit1), text2 = CStrUtil::LoadResourceString(kTextInit2);
     if (!app || text1.IsEmpty() || text2.IsEmpty())
         return 0;
     if (!TORInit(AfxGetInstanceHandle(), win32::ProgramFolder().c_str(), text1, text2))
@@ -75,7 +70,7 @@ int MgrTOR::InitPre(int* pContinue) {
 
 int MgrTOR::InitPos(CWnd* pParent) {
     CMgrBase::InitPos(pParent);
-    const CString text2 = LoadText(kTextInit2);
+    const CString text2 = CStrUtil::LoadResourceString(kTextInit2);
     if (text2.IsEmpty() || !GetSafeHwnd())
         return 0;
     return qvQueryProxyInit(m_hWnd, 1, AppId(), text2) ? 1 : 0;

@@ -1,6 +1,7 @@
 // The data controllers of the order and fill report grids: queries, raw
 // records, the template row, sorting, checks and actions.
 #include "trade/reportcontroller.h"
+#include "resources/strings.h"
 
 #include "qvreport/datreportctrl.h"
 #include "qvreport/reportdefs.h"
@@ -780,12 +781,6 @@ CString ActiveServiceId(const COrder& order) {
     return id.IsEmpty() ? order.TSID : id;
 }
 
-CString LoadText(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
-
 } // namespace
 
 void CTradeReportController::ShowOrderMessage(CReportOrder& order) {
@@ -1062,7 +1057,7 @@ void CHKOrderController::ShowOrderMessage(CReportOrder& order) {
         return;
     CString code, text;
     code.Format("%d", order.ReportCode);
-    text.Format("%s:%s\n%s:%s", LoadText(37438).GetString(), code.GetString(), LoadText(37439).GetString(),
+    text.Format("%s:%s\n%s:%s", CStrUtil::LoadResourceString(37438).GetString(), code.GetString(), CStrUtil::LoadResourceString(37439).GetString(),
                 order.StatusText.GetString());
     qvShowMessageStr(m_pOwner ? m_pOwner->GetOwnerHwnd() : nullptr, text, MB_ICONSTOP);
 }

@@ -1,5 +1,6 @@
 // The strategy analysis model and its two panes.
 #include "trade/strategyanalysis.h"
+#include "resources/strings.h"
 
 #include "qvcommon/qvcommon.h"
 #include "qvstock/qvdefs.h"
@@ -29,12 +30,6 @@ constexpr UINT IDS_LEG_TEMPLATE = 37361;
 constexpr UINT IDS_DELTA_RATIO = 37371;
 constexpr UINT IDS_ALL = 37372;
 constexpr UINT IDS_STEP_RANGE = 39000;
-
-CString Load(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CString Fmt(const char* format, double v) {
     char buf[64];
@@ -280,9 +275,9 @@ BOOL StrategyItemFromOrder(const COrder& order, Item* item) {
 // Statistics pane
 
 CStrategyStatDlg::CStrategyStatDlg(CWnd*) {
-    for (int r = 0; r < kRows; ++r) m_cells[r][0] = Load(IDS_STAT_LABEL0 + r);
-    for (int r = 0; r < 5; ++r) m_cells[r][2] = Load(37354 + r);
-    m_cells[6][2] = Load(IDS_DELTA_RATIO);
+    for (int r = 0; r < kRows; ++r) m_cells[r][0] = CStrUtil::LoadResourceString(IDS_STAT_LABEL0 + r);
+    for (int r = 0; r < 5; ++r) m_cells[r][2] = CStrUtil::LoadResourceString(37354 + r);
+    m_cells[6][2] = CStrUtil::LoadResourceString(IDS_DELTA_RATIO);
 }
 
 CStrategyStatDlg::~CStrategyStatDlg() {
@@ -431,7 +426,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
     // Tab strip.
     int x = client.left + 2;
     for (int t = 0; t < 2; ++t) {
-        const CString caption = Load(t == 0 ? 37349 : 37350);
+        const CString caption = CStrUtil::LoadResourceString(t == 0 ? 37349 : 37350);
         const int w = dc->GetTextExtent(caption).cx + 16;
         CRect tab(x, client.top + 2, x + w, client.top + m_nTabHeight);
         dc->FillSolidRect(&tab, t == m_nTab ? RGB(255, 255, 255) : RGB(0xE6, 0xE6, 0xE6));
@@ -451,7 +446,7 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
         dc->FillSolidRect(&head, RGB(0xEE, 0xEE, 0xEE));
         dc->SetTextColor(kText);
         CRect greekCaption(area.left + 2 * colW, area.top, area.left + cols * colW, area.top + h + 2);
-        dc->DrawText(Load(37362), &greekCaption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+        dc->DrawText(CStrUtil::LoadResourceString(37362), &greekCaption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
         dc->MoveTo(greekCaption.left, greekCaption.bottom);
         dc->LineTo(greekCaption.right, greekCaption.bottom);
         for (int c = 0; c < cols; ++c) {
@@ -497,7 +492,7 @@ LRESULT CStrategyAnalysisDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lPa
         if (at.y < m_nTabHeight) {
             CClientDC dc(this);
             CFont* old = m_font.GetSafeHandle() ? dc.SelectObject(&m_font) : nullptr;
-            const int w0 = dc.GetTextExtent(Load(37349)).cx + 16;
+            const int w0 = dc.GetTextExtent(CStrUtil::LoadResourceString(37349)).cx + 16;
             if (old) dc.SelectObject(old);
             if (at.x >= 2 && at.x < 2 + w0) SelectTab(0);
             else if (at.x >= 2 + w0) SelectTab(1);
@@ -533,9 +528,9 @@ CString CStrategyAnalysisDlg::LegSideName(const COrder* order) {
     CFutOptSymbolArray& chains = order->DealType == VT_DEAL_FUTURE ? CStockMgr2::arrFutures : CStockMgr2::arrOption;
     if (chains.GetStrikeMonth(id, &info) && info && !info->name.IsEmpty()) name = info->name;
     else name = order->ID.IsEmpty() ? id : order->ID;
-    const CString side = Load(order->BS == VT_BS_BUY ? IDS_BUY : IDS_SELL);
+    const CString side = CStrUtil::LoadResourceString(order->BS == VT_BS_BUY ? IDS_BUY : IDS_SELL);
     char buf[256];
-    std::snprintf(buf, sizeof buf, Load(IDS_LEG_TEMPLATE).str().c_str(), side.str().c_str(), name.str().c_str());
+    std::snprintf(buf, sizeof buf, CStrUtil::LoadResourceString(IDS_LEG_TEMPLATE).str().c_str(), side.str().c_str(), name.str().c_str());
     return buf;
 }
 
@@ -593,8 +588,8 @@ void CStrategyAnalysisDlg::OnSymbolQuote(const char* symbol) {
 void CStrategyAnalysisDlg::AfterLegsChanged() {
     m_seriesTexts.clear();
     if (m_model.GetLegCount() > 0) {
-        m_seriesTexts.push_back(Load(IDS_ALL));
-        m_seriesTexts.push_back(Load(IDS_TOTAL));
+        m_seriesTexts.push_back(CStrUtil::LoadResourceString(IDS_ALL));
+        m_seriesTexts.push_back(CStrUtil::LoadResourceString(IDS_TOTAL));
         for (int i = 0; i < m_model.GetLegCount(); ++i) m_seriesTexts.push_back(LegSideName(m_model.GetLeg(i).order));
     }
     if (m_model.m_nSeriesChoice >= static_cast<int>(m_seriesTexts.size())) m_model.m_nSeriesChoice = 0;
@@ -649,14 +644,14 @@ void CStrategyAnalysisDlg::FillStatList(double S, const CString& priceText) {
     m_pStatDlg->SetCell(3, 1, be);
     m_pStatDlg->SetCell(4, 1, Fmt("%.2f%%", st[2] * 100));
     for (int r = 5; r <= 8; ++r) m_pStatDlg->SetCell(r, 1, Fmt("%.0f", st[r - 2]));
-    m_pStatDlg->SetCell(9, 1, st[5] == 0 ? Load(IDS_RATIO_NONE) : Fmt("%.2f", std::fabs(st[3] / st[5])));
+    m_pStatDlg->SetCell(9, 1, st[5] == 0 ? CStrUtil::LoadResourceString(IDS_RATIO_NONE) : Fmt("%.2f", std::fabs(st[3] / st[5])));
 }
 
 void CStrategyAnalysisDlg::Recalculate(BOOL redraw, BOOL rebuildList) {
     const double step = m_pStatDlg ? m_pStatDlg->GetStep() : 2.0;
     if (step <= 0 || step > 20) {
         char buf[256];
-        std::snprintf(buf, sizeof buf, Load(IDS_STEP_RANGE).str().c_str(), 0, 20);
+        std::snprintf(buf, sizeof buf, CStrUtil::LoadResourceString(IDS_STEP_RANGE).str().c_str(), 0, 20);
         m_strLastMessage = buf;
         if (m_hWnd && IsWindowVisible()) qvShowMessageStr(m_hWnd, buf);
         if (m_pStatDlg) m_pStatDlg->SetStep(m_dLastStep);

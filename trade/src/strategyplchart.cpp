@@ -1,5 +1,6 @@
 // The payoff chart, its value tip and the value list of the analysis pane.
 #include "trade/strategyplchart.h"
+#include "resources/strings.h"
 
 #include <algorithm>
 #include <climits>
@@ -20,12 +21,6 @@ constexpr COLORREF kRise = RGB(0xE0, 0x00, 0x00);
 constexpr COLORREF kFall = RGB(0x00, 0x99, 0x00);
 constexpr UINT_PTR kHoverTimer = 1;
 constexpr UINT kHoverMs = 55;
-
-CString Load(UINT id) {
-    CString s;
-    s.LoadString(id);
-    return s;
-}
 
 CString Fmt(const char* format, double v) {
     char buf[64];
@@ -50,10 +45,10 @@ double ValueOf(const CStrategyPoint& p, int kind) { return kind >= 1 && kind <= 
 // Tip
 
 CStrategyChartTip::CStrategyChartTip() {
-    for (int i = 0; i < 6; ++i) m_labels[i] = Load(37353 + i);
-    m_labels[6] = Load(37352);
-    m_labels[7] = Load(37363);
-    m_labels[8] = Load(37362);
+    for (int i = 0; i < 6; ++i) m_labels[i] = CStrUtil::LoadResourceString(37353 + i);
+    m_labels[6] = CStrUtil::LoadResourceString(37352);
+    m_labels[7] = CStrUtil::LoadResourceString(37363);
+    m_labels[8] = CStrUtil::LoadResourceString(37362);
 }
 
 BOOL CStrategyChartTip::Create(CWnd* parent) {
@@ -355,11 +350,11 @@ BOOL CStrategyPLChart::HoverAt(CPoint client) {
     };
     const int choice = m_pModel->m_nSeriesChoice;
     if (choice == 0) {
-        addRow(Load(37360), m_pModel->m_total);
+        addRow(CStrUtil::LoadResourceString(37360), m_pModel->m_total);
         for (int i = 0; i < m_pModel->GetLegCount(); ++i)
             addRow(CStrategyAnalysisDlg::LegSideName(m_pModel->GetLeg(i).order), *m_pModel->GetLeg(i).series);
     } else if (choice == 1) {
-        addRow(Load(37360), m_pModel->m_total);
+        addRow(CStrUtil::LoadResourceString(37360), m_pModel->m_total);
     } else {
         addRow(CStrategyAnalysisDlg::LegSideName(m_pModel->GetLeg(choice - 2).order), *chosen);
     }
@@ -453,5 +448,5 @@ void CStrategyValueList::Select(int row) {
 }
 
 CString CStrategyValueList::ColumnCaption(int col) {
-    return col == 0 ? Load(37352) : col >= 1 && col <= 6 ? Load(37352 + col) : CString();
+    return col == 0 ? CStrUtil::LoadResourceString(37352) : col >= 1 && col <= 6 ? CStrUtil::LoadResourceString(37352 + col) : CString();
 }

@@ -1,5 +1,6 @@
 // The multi-order grid of a basket tab.
 #include "trade/viewtradem.h"
+#include "resources/strings.h"
 
 #include "app/appwnd.h"
 #include "kit/xtbutton.h"
@@ -64,12 +65,6 @@ enum : UINT {
 constexpr int kTemplate = 402;
 constexpr UINT kButtonIds[7] = {IDC_TRADEM_CHECK_ALL, IDC_TRADEM_CLEAR_ALL, IDC_TRADEM_MARKET_ALL, IDC_TRADEM_SEND,
                                 IDC_TRADEM_DELETE, IDC_TRADEM_IMPORT, IDC_TRADEM_EXPORT};
-
-CString LoadText(UINT id) {
-    CString text;
-    text.LoadString(id);
-    return text;
-}
 
 // The columns of the Taiwan stock grid.
 const SorvikFieldReport kColumns[TRADEM_COL_COUNT] = {
@@ -680,10 +675,10 @@ void CViewTradeM::DeleteCheckedRows() {
     COrderArray orders;
     CViewStrategyTitleBase::CollectCheckedOrders(&m_grid, orders, TRADEM_COL_CHECK);
     if (orders.GetSize() == 0) {
-        ShowTopMostMessage(LoadText(IDS_TRADEM_NONE_TICKED), MB_ICONWARNING);
+        ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_NONE_TICKED), MB_ICONWARNING);
         return;
     }
-    if (ShowTopMostMessage(LoadText(IDS_TRADEM_ASK_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
+    if (ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_ASK_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     std::vector<CTradeMRec*> rows;
     for (INT_PTR i = 0; i < orders.GetSize(); ++i)
@@ -699,7 +694,7 @@ void CViewTradeM::DeleteCheckedRows() {
 // ---- sending ---------------------------------------------------------------------------
 
 void CViewTradeM::FailCheck(LPCTSTR lpszKey, UINT nMessageId, BOOL bTopMost, CTradeMRec* pRow) {
-    const CString text = LoadText(nMessageId);
+    const CString text = CStrUtil::LoadResourceString(nMessageId);
     if (bTopMost)
         ShowTopMostMessage(text, MB_ICONWARNING);
     else
@@ -788,7 +783,7 @@ BOOL CViewTradeM::SendRow(CTradeMRec* pRow) {
     order->Row = pRow;
     CStockMgr2* pool = StockMgr();
     auto refuse = [](UINT id) {
-        ShowTopMostMessage(LoadText(id), MB_ICONWARNING);
+        ShowTopMostMessage(CStrUtil::LoadResourceString(id), MB_ICONWARNING);
         return FALSE;
     };
     if (order->BS != VT_BS_BUY && order->BS != VT_BS_SELL)
@@ -901,7 +896,7 @@ void CViewTradeM::CommitVolume(CTradeMRec* pRow) {
     const int unit = pRow->VolUnit();
     const double value = cell->GetValue();
     if (value < 0 || value != std::floor(value) || value * unit > 9.0e15) {
-        ShowTopMostMessage(LoadText(IDS_TRADEM_BAD_VOLUME), MB_ICONWARNING);
+        ShowTopMostMessage(CStrUtil::LoadResourceString(IDS_TRADEM_BAD_VOLUME), MB_ICONWARNING);
         cell->SetValue(static_cast<double>(order->Vol / unit));
         return;
     }
