@@ -110,7 +110,7 @@ TEST_F(StyleDialogs, NameDialogRefusesEmptyInvalidAndUsedNames) {
             messages.clear();
             ::SetDlgItemText(h, CChartStyleNameDlg::kNameEdit, c.text.c_str());
             EXPECT_EQ(dlg.ValidateName(), c.taken) << c.text;
-            if (c.message) EXPECT_TRUE(Said(c.message)) << c.text;
+            if (c.message) { EXPECT_TRUE(Said(c.message)) << c.text; }
         }
         ::SetDlgItemText(h, CChartStyleNameDlg::kNameEdit, "  Mine ");
         Picture(h, "chartstyle-name.png");

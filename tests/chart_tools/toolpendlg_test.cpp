@@ -215,8 +215,9 @@ TEST_F(PenDialogs, Pictures) {
     Run(colour, [&](HWND h) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(h, (base + "/tool_color_dlg.png").c_str()));
         ::SendMessage(::GetDlgItem(h, CToolColorDlg::kLinePicker), XTWM_COLORPICKER_DROPDOWN, 0, 0);
-        if (HWND popup = ::GetFocus())
+        if (HWND popup = ::GetFocus()) {
             EXPECT_TRUE(win32ui::RenderWindowToPng(popup, (base + "/tool_color_popup.png").c_str()));
+        }
         win32ui::ClickDlgItem(h, IDCANCEL);
     });
 }

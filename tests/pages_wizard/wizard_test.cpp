@@ -185,7 +185,7 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
             CModeData* edited = sheet.GetModeData(c.mode);
             ASSERT_NE(edited, nullptr);
             const int before = ShownFlag(c.mode, edited);
-            if (c.box) ASSERT_EQ(ShownFlag(c.mode, own), before) << "both start from the defaults";
+            if (c.box) { ASSERT_EQ(ShownFlag(c.mode, own), before) << "both start from the defaults"; }
 
             int shownPages = -1, activeAtStart = -1;
             bool bound = true, backShown = false;
@@ -214,7 +214,7 @@ TEST_F(Wizard, EachModeShowsItsSettingPagesAndFinishApplies) {
                 EXPECT_TRUE(backShown);
             }
             EXPECT_EQ(result, finish ? ID_WIZFINISH : IDCANCEL);
-            if (finish) ASSERT_TRUE(sheet.Apply(c.mode));
+            if (finish) { ASSERT_TRUE(sheet.Apply(c.mode)); }
             EXPECT_EQ(record.GetModeData(c.mode), own) << "the pane's settings are changed in place";
             if (c.box) {
                 EXPECT_EQ(ShownFlag(c.mode, own), finish ? !before : before);

@@ -173,7 +173,7 @@ TEST_F(KChartSheet, RefusedValuesKeepTheSheetOpen) {
         EXPECT_TRUE(keptOpen);
         EXPECT_TRUE(defaultRefused);
         ASSERT_FALSE(messages.empty());
-        if (c.message) EXPECT_EQ(messages.back(), CStrUtil::LoadResourceString(c.message).GetString());
+        if (c.message) { EXPECT_EQ(messages.back(), CStrUtil::LoadResourceString(c.message).GetString()); }
     }
     // With SAR unchecked the same values pass and are not written.
     CKChartModeSheet sheet(nullptr, 3);
@@ -318,7 +318,7 @@ TEST_F(KChartSheet, IndicatorParamMapTable) {
         for (int e = 0; e < GetIndicatorCategoryCount(c); ++e) {
             const IndicatorParamMap::Handler* h = map.Find(IndicatorParamMap::Key(c + 1, e + 1));
             ASSERT_NE(h, nullptr) << c << "/" << e;
-            if (h->indicator) EXPECT_EQ(h->indicator, GetIndicatorEntry(kBases[c], e).id) << c << "/" << e;
+            if (h->indicator) { EXPECT_EQ(h->indicator, GetIndicatorEntry(kBases[c], e).id) << c << "/" << e; }
         }
     EXPECT_EQ(CKChartIndicatorPage::GetIndicatorId(0, 29), 1030);
     EXPECT_EQ(CKChartIndicatorPage::GetIndicatorId(-1, 3), 1001);

@@ -100,7 +100,7 @@ TEST_F(QuoteTableMouse, AStockShowsNoToggleAndItsValueCellsOpenOrderEntry) {
     auto* table = dynamic_cast<CRecordingQuoteWnd*>(Paint());
     ASSERT_NE(table, nullptr) << "the pane made the recording quote table";
     for (int i = 0; i < 2; ++i)
-        if (CQVTwoStateBtn* button = table->GetToggleButton(i)) EXPECT_FALSE(button->GetStyle() & WS_VISIBLE);
+        if (CQVTwoStateBtn* button = table->GetToggleButton(i)) { EXPECT_FALSE(button->GetStyle() & WS_VISIBLE); }
     table->SendMessage(WM_COMMAND, 6000, 0);   // nothing for other commands
 
     const CTickQuoteWnd::PaintedCell* bid = table->FindPaintedCell(17);

@@ -47,7 +47,7 @@ TEST_P(PreviewBarResource, HoldsTheControlsThePreviewReplacesInOneRow) {
         EXPECT_EQ(c.className, kControls[i].cls) << i;
         EXPECT_GE(c.x, right + 2) << c.id;  // room for a separator line between them
         EXPECT_LE(c.x + c.cx, t.cx) << c.id;
-        if (c.className == "Button") EXPECT_LE(c.y + c.cy, t.cy) << c.id;
+        if (c.className == "Button") { EXPECT_LE(c.y + c.cy, t.cy) << c.id; }
         right = c.x + c.cx;
     }
     EXPECT_EQ(t.items[0].style & 3u, static_cast<DWORD>(CBS_DROPDOWNLIST));

@@ -111,7 +111,7 @@ TEST(MatchColorSet, EveryGroupedIdHasAColourOfItsGroup) {
             continue;
         }
         const bool blackByTable = id == 1 || id == 205 || id == 206 || id == 229 || id == 230 || id == 256 || id == 257;
-        if (!blackByTable) EXPECT_NE(CMatchColorSet::LookupColor(id, false), kBlack) << id;
+        if (!blackByTable) { EXPECT_NE(CMatchColorSet::LookupColor(id, false), kBlack) << id; }
     }
     int grouped = 0;
     for (int id = -5; id <= 300; ++id) grouped += CMatchColorSet::IsGroupedId(id) ? 1 : 0;

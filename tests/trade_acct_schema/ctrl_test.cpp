@@ -401,8 +401,9 @@ TEST_F(ReportCtrlTest, PictureOfAStockFillReport) {
     const std::string path = home.str() + "/acct_match_report.png";
     ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
     EXPECT_GT(std::filesystem::file_size(path), 1000u);
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), (std::string(dir) + "/acct_match_report.png").c_str()));
+    }
 }
 
 TEST_F(ReportCtrlTest, HiddenColumnAndHeaderSortSurviveReopening) {
@@ -500,6 +501,7 @@ TEST_F(ReportCtrlTest, PictureOfAnInventoryReportWithItsTwoLevelHeader) {
     EXPECT_EQ(ctrl.GetReportHeader()->GetWidth(), client.Width());
     const std::string path = home.str() + "/acct_store_report.png";
     ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
-    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir)
+    if (const char* dir = std::getenv("SORVIK_PICS_DIR"); dir && *dir) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), (std::string(dir) + "/acct_store_report.png").c_str()));
+    }
 }

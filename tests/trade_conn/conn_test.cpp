@@ -766,8 +766,9 @@ TEST(ConnCA, TheBrokersCertificatesAreCheckedAndSignTheirAccountsOrders) {
         texts.clear();
         EXPECT_EQ(mgr.SetupCA(0), c.state);
         EXPECT_EQ(texts.size(), c.words ? c.messages : 0u);
-        if (c.words)
+        if (c.words) {
             EXPECT_NE(std::string(mgr.GetCAStatusText().GetString()).find(c.words), std::string::npos);
+        }
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_STOCK), c.stockSigned ? TRUE : FALSE);
         EXPECT_EQ(DealMgr()->IsOrderSigned(kService, VTP_ACC_FUTOPT), c.futuresSigned ? TRUE : FALSE);
         if (c.stockSigned) {
@@ -849,8 +850,9 @@ TEST(ConnCA, ANoticeIsShownAndATextToSignOpensTheSignDialog) {
     // The sign dialog runs its check by itself and ends when it passes.
     auto previous = win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
         dialogs.push_back(e.templateId);
-        if (auto* sign = dynamic_cast<CCASignDlg*>(e.dialog))
+        if (auto* sign = dynamic_cast<CCASignDlg*>(e.dialog)) {
             EXPECT_TRUE(win32ui::PumpMessagesUntil([sign] { return sign->IsFinished(); }, 20000));
+        }
     });
     std::vector<std::string> texts;
     sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;

@@ -572,8 +572,9 @@ TEST_F(QuickTrade, TheRiskWarningComesBeforeTheFirstDialogAndAfterALogout) {
     dlg.GetWindowText(title);
     EXPECT_EQ(std::string(title.GetString()), "閃電下單2");
     Settle();
-    if (const char* dir = std::getenv("SORVIK_PICS"))
+    if (const char* dir = std::getenv("SORVIK_PICS")) {
         EXPECT_TRUE(win32ui::RenderWindowToPng(dlg.GetSafeHwnd(), (std::string(dir) + "/quick-trade-dialog.png").c_str()));
+    }
     dlg.SetConnectionState(nullptr, 0);
     EXPECT_TRUE(CQuickTradeDlg3::IsWarningPending()) << "a logout asks again";
     dlg.SendMessage(WM_CLOSE);
