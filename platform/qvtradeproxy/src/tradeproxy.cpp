@@ -671,6 +671,16 @@ public:
         }
         SetLoginInfo(uid.c_str(), password.c_str());
     }
+    // The notification records a logout of `uid` drops: every record of the
+    // service for the main login, a further login's own.
+    void DropNotificationsOf(const std::string& uid) {
+        bool further;
+        {
+            std::lock_guard lock(mu_);
+            further = !uid.empty() && uid != loginId_;
+        }
+        tradeproxy::DropNotifications(id_, further ? &uid : nullptr);
+    }
     // Logging out the main login forgets every login and the accounts; a
     // further login forgets only itself.
     void LoggedOut(const std::string& uid) {
@@ -932,6 +942,11 @@ private:
             std::lock_guard lock(p.workMu);
             ++p.running;
         }
+        // A logout drops the waiting notification records when it is sent,
+        // so none is fetched after the caller let the login go (and again
+        // when it has run, for records of answers that came meanwhile).
+        if (isLogout_)
+            obj_->DropNotificationsOf(loginId_);
         AddRef();   // the worker's
         if (!p.Dispatch([this] { Run(); })) {
             Release();
