@@ -513,6 +513,54 @@ TEST_F(Report, ItemsFormatTheirValues) {
     EXPECT_LT(text.Compare(nullptr, &other), 0);
 }
 
+// Header captions: placed by the column's header alignment unless the paint
+// manager is told otherwise; a sorted column's caption gives way to the sort
+// mark unless told to keep the whole width.
+TEST_F(Report, HeaderCaptionsFollowAlignmentAndMakeRoomForTheSortMark) {
+    CreateGrid();
+    CXTPReportPaintManager* pm = report.GetPaintManager();
+    pm->m_clrCaptionText.SetCustomValue(RGB(0, 0, 0));
+    pm->m_clrHeaderSeparator.SetCustomValue(RGB(255, 255, 255));
+    CXTPReportColumn* col = report.AddColumn(new CXTPReportColumn(0, "WWWWWWWWWWWWWWWWWWWW", 200, FALSE));
+    CClientDC screen(&report);
+    CDC dc;
+    ASSERT_TRUE(dc.CreateCompatibleDC(&screen));
+    CBitmap bmp;
+    ASSERT_TRUE(bmp.CreateCompatibleBitmap(&screen, 200, 24));
+    CBitmap* old = dc.SelectObject(&bmp);
+    // the leftmost and rightmost columns of black caption pixels
+    auto inked = [&](int width) {
+        dc.FillSolidRect(0, 0, 200, 24, RGB(255, 255, 255));
+        pm->DrawColumn(&dc, col, report.GetReportHeader(), CRect(0, 0, width, 24));
+        int first = -1, last = -1;
+        for (int x = 0; x < width; ++x)
+            for (int y = 0; y < 24; ++y)
+                if (dc.GetPixel(x, y) == RGB(0, 0, 0)) {
+                    if (first < 0) first = x;
+                    last = x;
+                    break;
+                }
+        return std::make_pair(first, last);
+    };
+    col->SetCaption("WW");
+    col->SetHeaderAlignment(DT_CENTER);
+    const int centred = inked(200).first;
+    EXPECT_GT(centred, 60);
+    pm->m_bColumnCaptionAlign = FALSE;
+    EXPECT_LT(inked(200).first, 20) << "left when the captions do not follow the alignment";
+    pm->m_bColumnCaptionAlign = TRUE;
+
+    col->SetHeaderAlignment(DT_LEFT);
+    col->SetCaption("WWWWWWWWWWWWWWWWWWWW");
+    report.GetColumns()->GetSortOrder()->Add(col, TRUE);
+    ASSERT_TRUE(col->IsSorted());
+    const int kept = inked(80).second;
+    pm->m_bSortTriangleKeepsRoom = FALSE;
+    const int whole = inked(80).second;
+    EXPECT_LT(kept, whole) << "the caption stops short of the sort mark";
+    dc.SelectObject(old);
+}
+
 // A picture of a grid as a person sees it (groups, sort mark, selection, check
 // boxes, a link, Chinese text). Kept in the test's home; with
 // SORVIK_SCREENSHOT_DIR set it is also written there as kit-report.png.

@@ -102,6 +102,10 @@ public:
     CString m_strNoGroupBy;                     // shown in the empty group-by area
     BOOL m_bShadeSortColumn = FALSE;            // tint the cells of the sorted column
     BOOL m_bHideSelection = FALSE;              // no selection colours without the focus
+    BOOL m_bColumnCaptionAlign = TRUE;          // header captions follow the column's header alignment
+                                                // (FALSE: always at the left)
+    BOOL m_bSortTriangleKeepsRoom = TRUE;       // a sorted column's caption gives way to the sort triangle
+                                                // (FALSE: the caption keeps the whole width)
 
 protected:
     void RebuildBoldFont();

@@ -391,13 +391,13 @@ void CXTPReportPaintManager::DrawColumn(CDC* pDC, CXTPReportColumn* pColumn, CXT
     CRect rcTriangle;
     if (sorted && rc.Width() > 12) {
         rcTriangle = CRect(rc.right - 9, rc.top, rc.right, rc.bottom);
-        rc.right -= 13;
+        if (m_bSortTriangleKeepsRoom) rc.right -= 13;
     }
     pDC->SetBkMode(TRANSPARENT);
     pDC->SetTextColor(m_clrCaptionText);
     CFont* old = pDC->SelectObject(&m_fontCaption);
     CString caption = pColumn->GetCaption();
-    int align = pColumn->GetHeaderAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT);
+    int align = m_bColumnCaptionAlign ? pColumn->GetHeaderAlignment() & (DT_LEFT | DT_CENTER | DT_RIGHT) : DT_LEFT;
     if (rc.right > rc.left)
         pDC->DrawText(caption.GetString(), caption.GetLength(), &rc,
                       static_cast<UINT>(align) | DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_END_ELLIPSIS);

@@ -1,0 +1,201 @@
+// The stock fill rows on the quote service of the simulated exchange: the
+// symbol's name with a link, live price cells, limit marks by value and by
+// quote, the change colour; and pictures of a fill report in both colour
+// sets.
+#include "fixture.h"
+
+#include "common/stockmgr.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvlog/qvlog.h"
+#include "qvreport/customheader.h"
+#include "qvstock/stockkey.h"
+#include "quote/vdapi.h"
+#include "sim/exchange.h"
+#include "trade/acctschema.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+
+namespace {
+
+constexpr int kQuoteDate = 20240605;
+
+void QuoteRelay(void*, UINT, WPARAM, LPARAM) {}
+
+class AcctRowsQuote : public AcctRowsTest {
+protected:
+    void SetUp() override {
+        QVLogInit((home.str() + "/Log").c_str(), 4, 0xFFFFFFFF, FALSE, FALSE, 0);
+        ASSERT_TRUE(notify.CreateEx(0, nullptr, "frame", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+        VDSetSimulation(kQuoteDate, kQuoteDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&QuoteRelay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        mgr = new CStockMgr();
+        g_pStockMgr = mgr;
+        ASSERT_TRUE(mgr->CreateNotifyWnd(&notify));
+        mgr->SetUserDataFolder(home.str().c_str());
+        ASSERT_TRUE(mgr->Init());
+        VDPump();
+    }
+    void TearDown() override {
+        AcctRowsTest::TearDown();
+        keys.clear();
+        if (g_pStockMgr == mgr)
+            delete mgr;
+        g_pStockMgr = nullptr;
+        VDFini();
+        VDSetNotifyCallback(nullptr, nullptr);
+        VDSetClock(nullptr);
+        notify.DestroyWindow();
+        QVLogFini();
+    }
+    // The subscribed key of a symbol id, its quote in.
+    CStockKey* Key(const char* id) {
+        auto found = keys.find(id);
+        if (found != keys.end())
+            return found->second.get();
+        CStockKey* key = nullptr;
+        if (!mgr->NewStockKey(id, &key, 0) || !key)
+            return nullptr;
+        keys[id].reset(key);
+        for (int i = 0; i < 5 && !key->IsQuoteValid(); ++i) {
+            clock.Advance(1000);
+            VDPump();
+        }
+        return key;
+    }
+
+    sim::ManualClock clock{sim::ExchangeMs(kQuoteDate, 10 * 3600)};
+    CStockMgr* mgr = nullptr;
+    CWnd notify;
+    std::map<std::string, std::unique_ptr<CStockKey>> keys;
+};
+
+TEST_F(AcctRowsQuote, SymbolCellsLinkTheNameAndPricesAreMarkedAtTheLimits) {
+    CStockKey* key = Key("2330.TW");
+    ASSERT_NE(key, nullptr);
+    ASSERT_TRUE(key->IsQuoteValid());
+    const int up = key->GetField(10), down = key->GetField(11);
+    ASSERT_NE(up, QuoteValueText::kMissing);
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CSorvikReportPaintManager* pm = CreateControl(900, 200, *colors);
+
+    AuthMatchData rec;
+    rec.AuthNo = "A0100";
+    rec.Symbol = "2330";
+    rec.Market = ACCT_MARKET_TWSTOCK;
+    rec.TradeClass = 0;
+    rec.Side = 'B';
+    rec.Status = ACCT_STATUS_PARTLY;
+    rec.Price = UnitsToPrice(key, up);
+    rec.Qty = 2000;
+    rec.FillPrice = UnitsToPrice(key, down);
+    rec.FilledQty = 1000;
+    rec.Time = 1717551000;
+    auto* row = new CMatchSortRec(rec, key, colors);
+    ctrl.AddRecord(row);
+    AuthMatchData plain = rec;
+    plain.AuthNo = "A0101";
+    plain.Price = UnitsToPrice(key, up - 5);
+    plain.FillPrice = 0;
+    plain.FilledQty = 0;
+    plain.Status = ACCT_STATUS_PENDING;
+    auto* row2 = new CMatchSortRec(plain, key, colors);
+    ctrl.AddRecord(row2);
+    for (int i = 0; i < MSC_COUNT; ++i) ctrl.AddColumn(new CXTPReportColumn(i, "欄", 60, FALSE));
+    ctrl.Populate();
+
+    // the symbol's name, linked, sorting by the symbol id
+    auto* symbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(row->GetItem(MSC_ID));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetCaption(nullptr), key->GetName());
+    EXPECT_EQ(symbol->GetCompareKey(), key->GetID(0));
+    EXPECT_EQ(symbol->GetTooltip(), CString("2330.TW"));
+    ASSERT_EQ(symbol->GetHyperlinksCount(), 1);
+    EXPECT_EQ(symbol->GetHyperlinks()->GetAt(0)->m_nHyperTextLen, key->GetName().GetLength());
+    // a linked name is drawn in its cell's colour
+    CXTPReportRow* shown = ctrl.GetRows()->GetAt(0);
+    ASSERT_EQ(shown->GetRecord(), row);
+    EXPECT_EQ(Metrics(shown, MSC_ID).clrForeground, colors->GetColor(23));
+    EXPECT_EQ(pm->m_clrHyperlink.GetValue(), colors->GetColor(23));
+
+    // the asked price at limit-up, the fill price at limit-down
+    XTP_REPORTRECORDITEM_METRICS m = Metrics(shown, MSC_ASKPRICE);
+    EXPECT_EQ(m.clrBackground, colors->GetCellBkColor(kMatchClrLimitUpBack));
+    EXPECT_EQ(m.clrForeground, colors->GetColor(kMatchClrContrastText));
+    m = Metrics(shown, MSC_BIDPRICE);
+    EXPECT_EQ(m.clrBackground, colors->GetCellBkColor(kMatchClrLimitDownBack));
+    EXPECT_EQ(m.clrForeground, colors->GetColor(kMatchClrContrastText));
+    // a price off the limits: the row's colours
+    CXTPReportRow* shown2 = ctrl.GetRows()->GetAt(1);
+    m = Metrics(shown2, MSC_ASKPRICE);
+    EXPECT_EQ(m.clrBackground, colors->GetColor(20));
+    EXPECT_EQ(m.clrForeground, colors->GetColor(29)) << "buy, pending";
+    // the current price follows the quote: the limit marks or the change colour
+    const QuoteValueText last = GetLastPriceText(key);
+    EXPECT_EQ(row->GetItem(MSC_PRICE)->GetCaption(nullptr), last.Text);
+    m = Metrics(shown, MSC_PRICE);
+    const int change = key->GetField(78);
+    if (IsAtLimitUp(key)) {
+        EXPECT_EQ(m.clrBackground, colors->GetCellBkColor(kMatchClrLimitUpBack));
+        EXPECT_EQ(m.clrForeground, colors->GetColor(1));
+    } else if (IsAtLimitDown(key)) {
+        EXPECT_EQ(m.clrBackground, colors->GetCellBkColor(kMatchClrLimitDownBack));
+    } else {
+        EXPECT_EQ(m.clrBackground, colors->GetColor(19));
+        EXPECT_EQ(m.clrForeground, colors->GetColor(change == 0 ? 40 : (change > 0 ? 39 : 41)));
+    }
+    // a live price rewritten into the cell
+    row->GetItem(MSC_PRICE)->SetCaption("x");
+    row->UpdateQuote();
+    EXPECT_EQ(row->GetItem(MSC_PRICE)->GetCaption(nullptr), last.Text);
+    // the quantity unit of the symbol's board lot
+    EXPECT_EQ(CAuthMatchReportRec::GetUnit(rec), CReportRecordModel::GetLotSize(0, 0, "2330.TW"));
+}
+
+TEST_F(AcctRowsQuote, PictureOfFillRowsInBothColourSets) {
+    for (int set : {1, 0}) {
+        auto colors = std::make_shared<CMatchColorSet>(set);
+        CreateControl(1000, 240, *colors);
+        ctrl.Clear();
+        int n = 0;
+        const SorvikFieldReport* table = GetAcctColumnTable(AcctReportKind::MatchSort, &n);
+        ASSERT_TRUE(CCustomReportHeader::InitHeader(&ctrl, table, n));
+        std::vector<AuthMatchData> lines = DayLines();
+        // a line at the symbol's limit-up price
+        CStockKey* key = Key("2330.TW");
+        ASSERT_NE(key, nullptr);
+        AuthMatchData atLimit = lines.front();
+        atLimit.AuthNo = "A0006";
+        atLimit.Price = UnitsToPrice(key, key->GetField(10));
+        atLimit.SubLines.clear();
+        atLimit.FillPrice = 0;
+        atLimit.FilledQty = 0;
+        atLimit.Status = ACCT_STATUS_PENDING;
+        lines.push_back(atLimit);
+        for (const auto& l : lines) ctrl.AddRecord(new CMatchSortRec(l, Key(l.Symbol.GetString()), colors));
+        ApplyLayoutSort(&ctrl, {0, 1});
+        ctrl.Populate();
+        ctrl.ExpandAll();
+        ctrl.AdjustColWidth(true, {-1, 10});
+        ctrl.UpdateWindow();
+        const std::string name = set == 0 ? "acct_fill_rows_dark.png" : "acct_fill_rows_light.png";
+        const std::string path = home.str() + "/" + name;
+        ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
+        EXPECT_GT(std::filesystem::file_size(path), 1000u);
+        if (const char* dir = std::getenv("SORVIK_PICS"); dir && *dir) {
+            EXPECT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), (std::string(dir) + "/" + name).c_str()));
+        }
+        AcctRowsTest::TearDown();
+    }
+}
+
+} // namespace

@@ -1,0 +1,253 @@
+// The row base (markets, quantities, cell colours while painting) and the
+// stock fill rows made from the record model's display lines, without the
+// quote service: symbol cells from the record, no links, no limit marks.
+#include "fixture.h"
+
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace {
+
+TEST_F(AcctRowsTest, MarketsAndTradeClasses) {
+    for (int market = -1; market <= 99; ++market)
+        EXPECT_EQ(CAuthMatchReportRec::IsTwoLegMarket(market), market == 3 || market == 6) << market;
+    for (int cls = -1; cls <= 999; ++cls)
+        EXPECT_EQ(CAuthMatchReportRec::IsShareQuantityClass(cls), cls == 1 || cls == 9) << cls;
+}
+
+TEST_F(AcctRowsTest, RemainQuantityCountsSubLinesAndHalvesTwoLegFills) {
+    struct Case {
+        int market, qty, filled;
+        std::vector<int> subLines;
+        int want;
+    };
+    const Case cases[] = {
+        {ACCT_MARKET_FUTSPREAD, 2, 1, {1}, 1},       // (2 - (1 + 1) / 2) / 1
+        {ACCT_MARKET_OPTCOMBO, 3, 1, {}, 3},         // one leg of a fill counts for nothing
+        {ACCT_MARKET_FUTURES, 5, 2, {1, 1}, 1},
+        {ACCT_MARKET_TWSTOCK, 3000, 1000, {1000}, 1000},  // no trading unit known: 1
+        {ACCT_MARKET_TWSTOCK, 1000, 1000, {}, 0},
+    };
+    for (const Case& c : cases) {
+        AuthMatchData rec;
+        rec.Market = c.market;
+        rec.Symbol = "2330";
+        rec.TradeClass = 0;
+        rec.Qty = c.qty;
+        rec.FilledQty = c.filled;
+        for (int s : c.subLines) {
+            AuthMatchData sub;
+            sub.FilledQty = s;
+            rec.SubLines.push_back(sub);
+        }
+        EXPECT_EQ(CAuthMatchReportRec::GetRemainQuantity(rec), c.want) << c.market << " " << c.qty;
+    }
+}
+
+TEST_F(AcctRowsTest, SortRowsFromTheDaysLinesWithoutASymbol) {
+    const std::vector<AuthMatchData> lines = DayLines();
+    ASSERT_EQ(lines.size(), 5u);
+    auto colors = std::make_shared<CMatchColorSet>(1);
+
+    // an order filled in two lines: the first fill in the row, the second a child
+    CMatchSortRec filled(*Line(lines, "A0001"), nullptr, colors);
+    ASSERT_EQ(filled.GetItemCount(), MSC_COUNT);
+    auto caption = [](CXTPReportRecord& r, int i) { return std::string(r.GetItem(i)->GetCaption(nullptr).GetString()); };
+    EXPECT_EQ(caption(filled, MSC_TIME), "09:00:00");
+    EXPECT_EQ(caption(filled, MSC_NO), "A0001");
+    EXPECT_EQ(caption(filled, MSC_TYPE), "現股買進");
+    EXPECT_EQ(caption(filled, MSC_ASKPRICE), "580.00");
+    EXPECT_EQ(caption(filled, MSC_ASKAMOUNT), "3,000");
+    EXPECT_EQ(caption(filled, MSC_STATE), "完全成交");
+    EXPECT_EQ(caption(filled, MSC_BIDPRICE), "580.00");
+    EXPECT_EQ(caption(filled, MSC_BIDAMOUNT), "1,000");
+    EXPECT_EQ(caption(filled, MSC_VOLREMAIN), "0");
+    EXPECT_EQ(caption(filled, MSC_PRICE), "--") << "no quote";
+    EXPECT_EQ(caption(filled, MSC_SOURCE), "--") << "no source table";
+    // without a symbol the cell works from the quote id, without link
+    auto* symbol = dynamic_cast<CAuthMatchReportRecordItemProdID*>(filled.GetItem(MSC_ID));
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->GetCompareKey(), filled.GetSymbolID());
+    EXPECT_EQ(symbol->GetCaption(nullptr), filled.GetSymbolID());
+    EXPECT_EQ(symbol->GetTooltip(), filled.GetSymbolID());
+    EXPECT_EQ(symbol->GetHyperlinksCount(), 0);
+    EXPECT_EQ(filled.GetMarket(), ACCT_MARKET_TWSTOCK);
+    // prices sort by value, the time by its date value
+    auto* price = dynamic_cast<CXTPReportRecordItemNumber*>(filled.GetItem(MSC_ASKPRICE));
+    ASSERT_NE(price, nullptr);
+    EXPECT_DOUBLE_EQ(price->GetValue(), 580.0);
+    EXPECT_NE(dynamic_cast<CXTPReportRecordItemDateTime*>(filled.GetItem(MSC_TIME)), nullptr);
+    EXPECT_EQ(filled.GetItem(MSC_TIME)->GetTooltip().Right(8), CString("09:00:00"));
+
+    ASSERT_TRUE(filled.HasChildren());
+    ASSERT_EQ(filled.GetChilds()->GetCount(), 1);
+    auto* child = dynamic_cast<CMatchSortRec*>(filled.GetChilds()->GetAt(0));
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->GetItemCount(), MSC_COUNT);
+    for (int i = 0; i < MSC_COUNT; ++i) {
+        if (i == MSC_BIDPRICE || i == MSC_BIDAMOUNT)
+            continue;
+        EXPECT_EQ(caption(*child, i), "") << i;
+    }
+    EXPECT_EQ(caption(*child, MSC_BIDPRICE), "579.00");
+    EXPECT_EQ(caption(*child, MSC_BIDAMOUNT), "2,000");
+    EXPECT_EQ(child->GetRecord().AuthNo, CString("A0001")) << "a child carries its parent's record";
+    EXPECT_EQ(child->GetColorSet(), colors);
+
+    // pending order: blank fill cells, the whole quantity remains
+    CMatchSortRec pending(*Line(lines, "A0003"), nullptr, colors);
+    EXPECT_EQ(caption(pending, MSC_BIDPRICE), "");
+    EXPECT_EQ(caption(pending, MSC_BIDAMOUNT), "");
+    EXPECT_EQ(caption(pending, MSC_STATE), "委託中");
+    EXPECT_EQ(caption(pending, MSC_VOLREMAIN), "1,000");
+    EXPECT_FALSE(pending.HasChildren());
+    // cancelled: the change code's text, a blank status
+    CMatchSortRec cancelled(*Line(lines, "A0004"), nullptr, colors);
+    EXPECT_EQ(caption(cancelled, MSC_NOTE), "刪單");
+    EXPECT_EQ(caption(cancelled, MSC_TYPE), "現股賣出");
+    EXPECT_EQ(caption(cancelled, MSC_STATE), " ");
+    // trade class 1: quantities in shares with the prefix, a unit of 1
+    CMatchSortRec odd(*Line(lines, "A0005"), nullptr, colors);
+    const std::string prefix = CStrUtil::LoadResourceString(IDS_ACCT_SHARE_QTY_PREFIX).GetString();
+    EXPECT_EQ(caption(odd, MSC_ASKAMOUNT), prefix + "500");
+    EXPECT_EQ(caption(odd, MSC_VOLREMAIN), prefix + "500");
+    // a time of 0 shows "--"
+    AuthMatchData noTime = *Line(lines, "A0003");
+    noTime.Time = 0;
+    CMatchSortRec untimed(noTime, nullptr, colors);
+    EXPECT_EQ(caption(untimed, MSC_TIME), "--");
+}
+
+TEST_F(AcctRowsTest, SortRowColours) {
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    struct Case {
+        int side, status;
+        int typeId, stateId, sideId;
+    };
+    const Case cases[] = {
+        {'B', 500, 29, 34, 36}, {'B', 501, 31, 35, 36}, {'B', 502, 31, 35, 36}, {'S', 500, 30, 34, 37},
+        {'S', 501, 32, 35, 37}, {'S', 502, 32, 35, 37}, {'S', 0, 1, 34, 37},    {'N', 501, 1, 35, 1},
+    };
+    CXTPReportRow row;  // any row will do for the text colours
+    for (const Case& c : cases) {
+        AuthMatchData rec;
+        rec.AuthNo = "A0009";
+        rec.Symbol = "2330";
+        rec.Market = 0;
+        rec.Side = c.side;
+        rec.Status = c.status;
+        rec.Price = 580;
+        CMatchSortRec r(rec, nullptr, colors);
+        auto text = [&](int i) { return r.GetItemTextColor(r.GetItem(i), &row, RGB(1, 1, 1)); };
+        EXPECT_EQ(text(MSC_TYPE), colors->GetColor(c.typeId)) << c.side << c.status;
+        EXPECT_EQ(text(MSC_ASKPRICE), colors->GetColor(c.typeId)) << c.side << c.status;
+        EXPECT_EQ(text(MSC_STATE), colors->GetColor(c.stateId)) << c.side << c.status;
+        EXPECT_EQ(text(MSC_BIDPRICE), colors->GetColor(c.sideId)) << c.side << c.status;
+        EXPECT_EQ(text(MSC_TIME), colors->GetColor(21));
+        EXPECT_EQ(text(MSC_BIDAMOUNT), colors->GetColor(38));
+        EXPECT_EQ(text(MSC_PRICE), colors->GetColor(1)) << "no quote: no change colour";
+        // no symbol: no limit marks, every cell on the row background
+        EXPECT_EQ(r.GetItemBkColor(r.GetItem(MSC_ASKPRICE), RGB(7, 7, 7)), RGB(7, 7, 7));
+        EXPECT_EQ(r.GetItemBkColor(r.GetItem(MSC_PRICE), RGB(7, 7, 7)), RGB(7, 7, 7));
+        EXPECT_EQ(r.GetItemTextColor(nullptr, &row, RGB(1, 1, 1)), RGB(1, 1, 1));
+        EXPECT_EQ(r.GetItemTextColor(r.GetItem(0), nullptr, RGB(1, 1, 1)), RGB(1, 1, 1));
+    }
+    CMatchSortRec r;
+    EXPECT_EQ(r.GetRowBkColor(TRUE), colors->GetColor(19));
+    EXPECT_EQ(r.GetRowBkColor(FALSE), colors->GetColor(20));
+}
+
+TEST_F(AcctRowsTest, QueryAndMergedRows) {
+    const std::vector<AuthMatchData> lines = DayLines();
+    auto colors = std::make_shared<CMatchColorSet>(0);
+    auto caption = [](CXTPReportRecord& r, int i) { return std::string(r.GetItem(i)->GetCaption(nullptr).GetString()); };
+
+    AuthMatchData fill = *Line(lines, "A0002");
+    fill.Kind = ACCT_KIND_FILL;
+    fill.Qty = 1000;
+    fill.Amount = 581000;
+    CMatchQueryRec q(fill, nullptr, colors);
+    ASSERT_EQ(q.GetItemCount(), MQC_COUNT);
+    EXPECT_FALSE(q.HasChildren());
+    EXPECT_EQ(caption(q, MQC_TYPE), "現股賣出");
+    EXPECT_EQ(caption(q, MQC_BIDAMOUNT), "1,000");
+    EXPECT_EQ(caption(q, MQC_BIDPRICE), "581.00");
+    EXPECT_EQ(caption(q, MQC_BIDTOTAL), "581,000");
+    EXPECT_EQ(caption(q, MQC_PRICE), "--");
+    EXPECT_EQ(caption(q, MQC_PRICEFLUCTUATION), "--");
+    EXPECT_EQ(caption(q, MQC_VOLUME), "--");
+    CXTPReportRow row;
+    EXPECT_EQ(q.GetItemTextColor(q.GetItem(MQC_NO), &row, 0), colors->GetColor(59));
+    EXPECT_EQ(q.GetItemTextColor(q.GetItem(MQC_PRICE), &row, 0), colors->GetColor(1));
+    EXPECT_EQ(q.GetRowBkColor(TRUE), colors->GetColor(56));
+    EXPECT_EQ(q.GetRowBkColor(FALSE), colors->GetColor(57));
+
+    const std::vector<AuthMatchData> merged = DayLines(true);
+    CMatchTradeMergerRec m(*Line(merged, "A0001"), nullptr, colors);
+    ASSERT_EQ(m.GetItemCount(), MMC_COUNT);
+    EXPECT_EQ(caption(m, MMC_BIDAMOUNT), "1,000");
+    EXPECT_EQ(caption(m, MMC_BIDPRICE), "580.00");
+    EXPECT_EQ(caption(m, MMC_BIDTOTAL), "580,000");
+    EXPECT_EQ(caption(m, MMC_BIDTIME), "09:01:00");
+    EXPECT_EQ(caption(m, MMC_ADDUPAMOUNT), "1,000");
+    ASSERT_EQ(m.GetChilds()->GetCount(), 1);
+    auto* child = dynamic_cast<CMatchTradeMergerRec*>(m.GetChilds()->GetAt(0));
+    ASSERT_NE(child, nullptr);
+    const int filledCells[] = {MMC_BIDAMOUNT, MMC_ADDUPAMOUNT, MMC_BIDPRICE, MMC_BIDTOTAL, MMC_BIDTIME};
+    for (int i = 0; i < MMC_COUNT; ++i) {
+        if (std::find(std::begin(filledCells), std::end(filledCells), i) == std::end(filledCells)) {
+            EXPECT_EQ(caption(*child, i), "") << i;
+        }
+    }
+    EXPECT_EQ(caption(*child, MMC_BIDAMOUNT), "2,000");
+    EXPECT_EQ(caption(*child, MMC_ADDUPAMOUNT), "3,000");
+    EXPECT_EQ(caption(*child, MMC_BIDPRICE), "579.00");
+    EXPECT_EQ(caption(*child, MMC_BIDTOTAL), "1,158,000");
+    EXPECT_EQ(caption(*child, MMC_BIDTIME), "09:02:00");
+    // an order without fills: blank fill cells, a single space for the fill time
+    CMatchTradeMergerRec pending(*Line(lines, "A0003"), nullptr, colors);
+    for (int i : filledCells)
+        EXPECT_EQ(caption(pending, i), i == MMC_BIDTIME ? " " : "") << i;
+    EXPECT_EQ(m.GetItemTextColor(m.GetItem(MMC_TYPE), &row, 0), colors->GetColor(88));
+    EXPECT_EQ(m.GetItemTextColor(m.GetItem(MMC_BIDTOTAL), &row, 0), colors->GetColor(94));
+    EXPECT_EQ(m.GetRowBkColor(TRUE), colors->GetColor(77));
+}
+
+TEST_F(AcctRowsTest, PaintedRowsTakeTheirColoursAndLoseTheSelection) {
+    auto colors = std::make_shared<CMatchColorSet>(1);
+    CreateControl(900, 200, *colors);
+    int n = 0;
+    for (int i = 0; i < MSC_COUNT; ++i) ctrl.AddColumn(new CXTPReportColumn(i, "欄", 60, FALSE));
+    const std::vector<AuthMatchData> lines = DayLines();
+    for (const auto& l : lines) {
+        ctrl.AddRecord(new CMatchSortRec(l, nullptr, colors));
+        ++n;
+    }
+    ctrl.Populate();
+    ctrl.ExpandAll();
+    ASSERT_GT(ctrl.GetRows()->GetCount(), n) << "the child rows are shown";
+    CXTPReportRow* row0 = ctrl.GetRows()->GetAt(0);
+    CXTPReportRow* row1 = ctrl.GetRows()->GetAt(1);
+    EXPECT_EQ(Metrics(row0, MSC_NO).clrBackground, colors->GetColor(19)) << "row 0 is even";
+    EXPECT_EQ(Metrics(row1, MSC_NO).clrBackground, colors->GetColor(20));
+    EXPECT_EQ(Metrics(row0, MSC_NO).clrForeground, colors->GetColor(22));
+
+    // a selected row is no longer selected once it was painted
+    row1->SetSelected(TRUE);
+    ASSERT_TRUE(row1->IsSelected());
+    const std::string path = home.str() + "/rows.png";
+    ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
+    EXPECT_FALSE(row1->IsSelected());
+
+    // a colour-set switch reaches every row and child row
+    auto* first = dynamic_cast<CAuthMatchReportRec*>(row0->GetRecord());
+    ASSERT_NE(first, nullptr);
+    first->ApplyColorSetIndex(0);
+    EXPECT_EQ(colors->GetColorSetIndex(), 0);
+    EXPECT_EQ(Metrics(row0, MSC_NO).clrBackground, CMatchColorSet::LookupColor(19, true));
+}
+
+} // namespace
