@@ -535,7 +535,7 @@ TEST_F(Report, HeaderCaptionsFollowAlignmentAndMakeRoomForTheSortMark) {
         int first = -1, last = -1;
         for (int x = 0; x < width; ++x)
             for (int y = 0; y < 24; ++y)
-                if (dc.GetPixel(x, y) == RGB(0, 0, 0)) {
+                if (COLORREF c = dc.GetPixel(x, y); GetRValue(c) < 100 && GetGValue(c) < 100 && GetBValue(c) < 100) {
                     if (first < 0) first = x;
                     last = x;
                     break;
@@ -547,7 +547,9 @@ TEST_F(Report, HeaderCaptionsFollowAlignmentAndMakeRoomForTheSortMark) {
     const int centred = inked(200).first;
     EXPECT_GT(centred, 60);
     pm->m_bColumnCaptionAlign = FALSE;
-    EXPECT_LT(inked(200).first, 20) << "left when the captions do not follow the alignment";
+    const int leftAligned = inked(200).first;
+    EXPECT_GE(leftAligned, 0);
+    EXPECT_LT(leftAligned, 20) << "left when the captions do not follow the alignment";
     pm->m_bColumnCaptionAlign = TRUE;
 
     col->SetHeaderAlignment(DT_LEFT);
@@ -555,6 +557,7 @@ TEST_F(Report, HeaderCaptionsFollowAlignmentAndMakeRoomForTheSortMark) {
     report.GetColumns()->GetSortOrder()->Add(col, TRUE);
     ASSERT_TRUE(col->IsSorted());
     const int kept = inked(80).second;
+    EXPECT_GT(kept, 0);
     pm->m_bSortTriangleKeepsRoom = FALSE;
     const int whole = inked(80).second;
     EXPECT_LT(kept, whole) << "the caption stops short of the sort mark";
