@@ -72,7 +72,8 @@ protected:
         return pm;
     }
 
-    // The display lines of a day: an order filled in two lines, one partly
+    // The display lines of a day (quantities in lots; shares where the
+    // quote service knows the symbol's board lot): an order filled in two lines, one partly
     // filled, one pending, one cancelled and one of trade class 1 (an odd
     // lot, sent as class '2'); merged as for the merged-fills view.
     static std::vector<AuthMatchData> DayLines(bool merge = false) {
@@ -92,14 +93,14 @@ protected:
             return r.str();
         };
         const std::vector<std::string> recs = {
-            stock("A0001", "01", 3000, 0, 1, "090000"),
-            stock("A0001", "88", 1000, 1000, 2, "090100"),
-            stock("A0001", "88", 2000, 3000, 3, "090200", 57900),
-            stock("A0002", "01", 2000, 0, 4, "090300", 58100, 'S'),
-            stock("A0002", "88", 1000, 1000, 5, "090400", 58100, 'S'),
-            stock("A0003", "01", 1000, 0, 6, "090500", 57000),
-            stock("A0004", "01", 1000, 0, 7, "090600", 57500, 'S'),
-            stock("A0004", "04", 1000, 0, 8, "090700", 57500, 'S'),
+            stock("A0001", "01", 3, 0, 1, "090000"),
+            stock("A0001", "88", 1, 1, 2, "090100"),
+            stock("A0001", "88", 2, 3, 3, "090200", 57900),
+            stock("A0002", "01", 2, 0, 4, "090300", 58100, 'S'),
+            stock("A0002", "88", 1, 1, 5, "090400", 58100, 'S'),
+            stock("A0003", "01", 1, 0, 6, "090500", 57000),
+            stock("A0004", "01", 1, 0, 7, "090600", 57500, 'S'),
+            stock("A0004", "04", 1, 0, 8, "090700", 57500, 'S'),
             stock("A0005", "01", 500, 0, 9, "090800", 58000, 'B', '2'),
         };
         std::string block;

@@ -60,10 +60,10 @@ TEST_F(AcctRowsTest, SortRowsFromTheDaysLinesWithoutASymbol) {
     EXPECT_EQ(caption(filled, MSC_NO), "A0001");
     EXPECT_EQ(caption(filled, MSC_TYPE), "現股買進");
     EXPECT_EQ(caption(filled, MSC_ASKPRICE), "580.00");
-    EXPECT_EQ(caption(filled, MSC_ASKAMOUNT), "3,000");
+    EXPECT_EQ(caption(filled, MSC_ASKAMOUNT), "3");
     EXPECT_EQ(caption(filled, MSC_STATE), "完全成交");
     EXPECT_EQ(caption(filled, MSC_BIDPRICE), "580.00");
-    EXPECT_EQ(caption(filled, MSC_BIDAMOUNT), "1,000");
+    EXPECT_EQ(caption(filled, MSC_BIDAMOUNT), "1");
     EXPECT_EQ(caption(filled, MSC_VOLREMAIN), "0");
     EXPECT_EQ(caption(filled, MSC_PRICE), "--") << "no quote";
     EXPECT_EQ(caption(filled, MSC_SOURCE), "--") << "no source table";
@@ -93,7 +93,7 @@ TEST_F(AcctRowsTest, SortRowsFromTheDaysLinesWithoutASymbol) {
         EXPECT_EQ(caption(*child, i), "") << i;
     }
     EXPECT_EQ(caption(*child, MSC_BIDPRICE), "579.00");
-    EXPECT_EQ(caption(*child, MSC_BIDAMOUNT), "2,000");
+    EXPECT_EQ(caption(*child, MSC_BIDAMOUNT), "2");
     EXPECT_EQ(child->GetRecord().AuthNo, CString("A0001")) << "a child carries its parent's record";
     EXPECT_EQ(child->GetColorSet(), colors);
 
@@ -102,7 +102,7 @@ TEST_F(AcctRowsTest, SortRowsFromTheDaysLinesWithoutASymbol) {
     EXPECT_EQ(caption(pending, MSC_BIDPRICE), "");
     EXPECT_EQ(caption(pending, MSC_BIDAMOUNT), "");
     EXPECT_EQ(caption(pending, MSC_STATE), "委託中");
-    EXPECT_EQ(caption(pending, MSC_VOLREMAIN), "1,000");
+    EXPECT_EQ(caption(pending, MSC_VOLREMAIN), "1");
     EXPECT_FALSE(pending.HasChildren());
     // cancelled: the change code's text, a blank status
     CMatchSortRec cancelled(*Line(lines, "A0004"), nullptr, colors);
@@ -188,11 +188,11 @@ TEST_F(AcctRowsTest, QueryAndMergedRows) {
     const std::vector<AuthMatchData> merged = DayLines(true);
     CMatchTradeMergerRec m(*Line(merged, "A0001"), nullptr, colors);
     ASSERT_EQ(m.GetItemCount(), MMC_COUNT);
-    EXPECT_EQ(caption(m, MMC_BIDAMOUNT), "1,000");
+    EXPECT_EQ(caption(m, MMC_BIDAMOUNT), "1");
     EXPECT_EQ(caption(m, MMC_BIDPRICE), "580.00");
-    EXPECT_EQ(caption(m, MMC_BIDTOTAL), "580,000");
+    EXPECT_EQ(caption(m, MMC_BIDTOTAL), "580");
     EXPECT_EQ(caption(m, MMC_BIDTIME), "09:01:00");
-    EXPECT_EQ(caption(m, MMC_ADDUPAMOUNT), "1,000");
+    EXPECT_EQ(caption(m, MMC_ADDUPAMOUNT), "1");
     ASSERT_EQ(m.GetChilds()->GetCount(), 1);
     auto* child = dynamic_cast<CMatchTradeMergerRec*>(m.GetChilds()->GetAt(0));
     ASSERT_NE(child, nullptr);
@@ -202,10 +202,10 @@ TEST_F(AcctRowsTest, QueryAndMergedRows) {
             EXPECT_EQ(caption(*child, i), "") << i;
         }
     }
-    EXPECT_EQ(caption(*child, MMC_BIDAMOUNT), "2,000");
-    EXPECT_EQ(caption(*child, MMC_ADDUPAMOUNT), "3,000");
+    EXPECT_EQ(caption(*child, MMC_BIDAMOUNT), "2");
+    EXPECT_EQ(caption(*child, MMC_ADDUPAMOUNT), "3");
     EXPECT_EQ(caption(*child, MMC_BIDPRICE), "579.00");
-    EXPECT_EQ(caption(*child, MMC_BIDTOTAL), "1,158,000");
+    EXPECT_EQ(caption(*child, MMC_BIDTOTAL), "1,158");
     EXPECT_EQ(caption(*child, MMC_BIDTIME), "09:02:00");
     // an order without fills: blank fill cells, a single space for the fill time
     CMatchTradeMergerRec pending(*Line(lines, "A0003"), nullptr, colors);
