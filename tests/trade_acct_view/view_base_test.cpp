@@ -347,6 +347,19 @@ TEST(ReportViewModules, PageParametersSplitAtCommasWithoutEmptyItems) {
     }
 }
 
+TEST(ReportViewModules, ReportPanesTakeTheSymbolKindsOfTheirQuotes) {
+    const struct {
+        int kind;
+        long group;
+        bool accepted;
+    } cases[] = {
+        {1, 0, true},  {3, 1, true},  {5, 2, true},   {12, 0, true},  {4, 1, false}, {4, 2, false},
+        {4, 3, true},  {4, 0, true},  {0, 0, false},  {13, 0, false}, {-1, 0, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CReportViewBase::IsReportSymbolKind(c.kind, c.group), c.accepted) << c.kind << "/" << c.group;
+}
+
 TEST(MessageStreamUsers, TheFirstUserSubscribesAndTheLastUnsubscribes) {
     MgrMsg mgr;
     EXPECT_EQ(mgr.AddMsgRef("9800", kQueryId, 0), 1);
@@ -647,6 +660,29 @@ TEST_F(ReportView, PaneClicksMoveTheFocusPaneAndReportSymbolsNeedTheLogin) {
     v.SendMessage(WM_REPORT_SYMBOL, reinterpret_cast<WPARAM>("NOSUCH.TW"), 0);
     v.SendMessage(WM_REPORT_SYMBOL, reinterpret_cast<WPARAM>(""), 0);
     EXPECT_TRUE(registry.LoadString(CReportViewBase::kSection, "LFocusSymbol", "").IsEmpty());
+
+    // with the symbol table: a stock goes to the focus pane and is kept for it
+    CWnd notify;
+    ASSERT_TRUE(notify.CreateEx(0, nullptr, "stock", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr));
+    ASSERT_TRUE(stockMgr->CreateNotifyWnd(&notify));
+    stockMgr->SetUserDataFolder(home.str().c_str());
+    ASSERT_TRUE(stockMgr->Init());
+    VDPump();
+    frame->SetReportTickPane(1);
+    v.RecalcLayout();
+    v.GetLeftPane().InitialUpdate();
+    v.GetRightPane().InitialUpdate();
+    ASSERT_TRUE(PanesShown());
+    v.SendMessage(kMsgReportTickPaneClicked, 2, kMsgReportTickPaneClicked);
+    v.SendMessage(WM_REPORT_SYMBOL, reinterpret_cast<WPARAM>("2330.TW"), 0);
+    EXPECT_STREQ(registry.LoadString(CReportViewBase::kSection, "RFocusSymbol", ""), "2330.TW");
+    EXPECT_TRUE(registry.LoadString(CReportViewBase::kSection, "LFocusSymbol", "").IsEmpty());
+    CString symbol;
+    EXPECT_TRUE(v.GetCurrentSymbol(symbol));
+    EXPECT_STREQ(symbol, "2330.TW") << "the right pane, the focus pane, shows it";
+    EXPECT_EQ(v.GetLeftPane().GetTickModeData(1)->GetSymbolID(), "TSE.TW");
+    stockMgr->DestroyWindow();
+    notify.DestroyWindow();
 }
 
 TEST_F(ReportView, ConnectionStateEventsAskTheReportAgain) {

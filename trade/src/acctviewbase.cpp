@@ -618,6 +618,10 @@ bool CReportViewBase::IsReportSymbol(const CString& symbol) {
     if (!g_pStockMgr->LookUpSymbolGetValue(111, symbol, "", &kindGroup) ||
         !g_pStockMgr->LookUpSymbolGetInt(110, symbol, "", &kind))
         return false;
+    return IsReportSymbolKind(kind, kindGroup);
+}
+
+bool CReportViewBase::IsReportSymbolKind(int kind, long kindGroup) {
     if ((kind >= 1 && kind <= 3) || (kind >= 5 && kind <= 12))
         return true;
     return kind == 4 && kindGroup != 1 && kindGroup != 2;

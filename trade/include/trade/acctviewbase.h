@@ -177,6 +177,9 @@ public:
     void LayoutTickPanes(const CRect& client, const CRect& report);
     // Whether the symbol table accepts a symbol as one a report pane shows.
     static bool IsReportSymbol(const CString& symbol);
+    // The decision on the symbol table's kind (field 110) and kind group
+    // (field 111): kinds 1 to 3 and 5 to 12, and 4 outside groups 1 and 2.
+    static bool IsReportSymbolKind(int kind, long kindGroup);
     // The module after `current` in the report module list (see the .cpp).
     static int NextModuleId(const std::vector<UINT>& list, int current);
     // "a,,b" -> {"a", "b"}.
