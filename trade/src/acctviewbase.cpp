@@ -134,8 +134,8 @@ int CReportViewBase::LoadFontSize() {
     int size = fallback;
     if (!m_registry.Load(kSection, info.fontSizeValue, size))
         return fallback;
-    // a size the font table cannot step from would leave the commands stuck
-    if (size <= 0 || size > 200)
+    // 0 stands for the system default size; a negative size is unusable
+    if (size <= 0)
         return fallback;
     return size;
 }
