@@ -239,11 +239,12 @@ protected:
         win32ui::PumpPendingMessages();
         return *view;
     }
-    void Key(char c, HWND target = nullptr) {
+    void Key(char c, HWND target = nullptr) { KeyCode(static_cast<unsigned char>(c), target); }
+    void KeyCode(WPARAM code, HWND target = nullptr) {
         MSG msg{};
         msg.hwnd = target ? target : view->GetSafeHwnd();
         msg.message = WM_CHAR;
-        msg.wParam = static_cast<unsigned char>(c);
+        msg.wParam = code;
         lastKeyHandled = view->PreTranslateMessage(&msg);
     }
     CString Remembered(CString* password = nullptr) {
@@ -642,6 +643,8 @@ TEST_F(ReportView, KeysAndCommandsActOnlyOnTheVerifiedReport) {
 
     Key('a');
     EXPECT_FALSE(lastKeyHandled) << "other characters go on";
+    KeyCode(0x12A);  // a character whose low byte is "*"
+    EXPECT_FALSE(lastKeyHandled);
 }
 
 TEST_F(ReportView, PaneClicksMoveTheFocusPaneAndReportSymbolsNeedTheLogin) {

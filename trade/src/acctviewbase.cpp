@@ -550,7 +550,7 @@ BOOL CReportViewBase::PreTranslateMessage(MSG* pMsg) {
     const bool inPanel = m_panel.GetSafeHwnd() && pMsg->hwnd &&
                          (pMsg->hwnd == m_panel.GetSafeHwnd() || ::IsChild(m_panel.GetSafeHwnd(), pMsg->hwnd));
     if (pMsg->message == WM_CHAR && !inPanel) {
-        switch (static_cast<char>(pMsg->wParam)) {
+        switch (pMsg->wParam) {
         case '*':
             ClearReport();
             ClearPasswordPanel(true);
