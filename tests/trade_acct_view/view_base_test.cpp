@@ -8,6 +8,7 @@
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
 #include "app/mgrmsg.h"
+#include "app/pageurl.h"
 #include "app/qvcpathmgr.h"
 #include "common/stockmgr.h"
 #include "pane_test_env.h"
@@ -359,6 +360,31 @@ TEST(ReportViewModules, ReportPanesTakeTheSymbolKindsOfTheirQuotes) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(CReportViewBase::IsReportSymbolKind(c.kind, c.group), c.accepted) << c.kind << "/" << c.group;
+}
+
+TEST(ReportViewModules, TheAddressLosesItsParameters) {
+    const struct {
+        const char* address;
+        BOOL taken;
+        const char* left;
+        std::vector<std::string> items;
+    } cases[] = {
+        {"module://8?0000123", TRUE, "module://8", {"0000123"}},
+        {"module://11?123,x", TRUE, "module://11", {"123", "x"}},
+        {"module://8?,,", TRUE, "module://8", {}},
+        {"module://8", FALSE, "module://8", {}},
+    };
+    for (const auto& c : cases) {
+        CPageUrl url;
+        ASSERT_TRUE(url.Parse(c.address)) << c.address;
+        CStringArray items;
+        EXPECT_EQ(CReportViewBase::StripPageParameters(url, items), c.taken) << c.address;
+        EXPECT_STREQ(url.GetUrl(), c.left) << c.address;
+        EXPECT_TRUE(url.GetQuery().IsEmpty());
+        ASSERT_EQ(items.GetSize(), static_cast<INT_PTR>(c.items.size())) << c.address;
+        for (std::size_t i = 0; i < c.items.size(); ++i)
+            EXPECT_STREQ(items.GetAt(static_cast<INT_PTR>(i)), c.items[i].c_str());
+    }
 }
 
 TEST(MessageStreamUsers, TheFirstUserSubscribesAndTheLastUnsubscribes) {

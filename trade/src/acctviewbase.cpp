@@ -499,13 +499,21 @@ BOOL CReportViewBase::TakePageParameters() {
     if (!doc)
         return FALSE;
     CPageUrl url = doc->GetPageUrl();
-    const CString parameters = url.GetQuery();
-    if (parameters.IsEmpty())
+    if (!StripPageParameters(url, m_pageParameters))
+        return FALSE;
+    doc->RestoreAddress(url, doc->GetModifiedLevel());
+    return TRUE;
+}
+
+BOOL CReportViewBase::StripPageParameters(CPageUrl& url, CStringArray& parameters) {
+    parameters.RemoveAll();
+    const CString query = url.GetQuery();
+    if (query.IsEmpty())
         return FALSE;
     CPageUrl stripped = url;
     if (stripped.Set(url.GetKind(), url.GetAddress()))
-        doc->RestoreAddress(stripped, doc->GetModifiedLevel());
-    SplitParameters(parameters, m_pageParameters);
+        url = stripped;
+    SplitParameters(query, parameters);
     return TRUE;
 }
 

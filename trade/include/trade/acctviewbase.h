@@ -34,6 +34,7 @@
 #include <vector>
 
 class CMainFrame;
+class CPageUrl;
 
 // Messages of the report views and their report windows.
 enum : UINT {
@@ -170,6 +171,9 @@ public:
     // the address without it), split at "," into the page parameters, empty
     // items left out. FALSE when the address has no parameter part.
     BOOL TakePageParameters();
+    // The same on an address: its parameter part, split, and the address
+    // without it. FALSE, nothing changed, without a parameter part.
+    static BOOL StripPageParameters(CPageUrl& url, CStringArray& parameters);
     // The first page parameter is a query id: the report opens at once only
     // when the main frame holds that id verified; otherwise the panel shows
     // with the id filled in and the password still to be typed.
