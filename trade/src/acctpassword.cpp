@@ -583,6 +583,15 @@ void CQueryPasswordPanel::ClearTexts() {
     Invalidate();
 }
 
+void CQueryPasswordPanel::SetQueryId(const CString& id) {
+    m_id = id;
+    m_pushTexts = TRUE;
+    if (GetSafeHwnd()) {
+        m_idEdit.SetWindowText(id);
+        Invalidate();
+    }
+}
+
 void CQueryPasswordPanel::ClearAll() {
     ClearTexts();
     for (int i = 1; i <= 4; ++i)

@@ -93,6 +93,8 @@ public:
     void ClearAll();
     // Empties the four texts only.
     void ClearTexts();
+    // Puts a query id into the id field; the password is still to be typed.
+    void SetQueryId(const CString& id);
 
     // "123" -> "0000123": an all-digit id that is not 7 long and not 0 is
     // padded with leading zeros; any other id stays as typed.
