@@ -119,30 +119,45 @@ int CSummaryGrid::Draw(const CRect& rect, CDC* dc, CFontRef* labelFont, CFontRef
 
     const int columnWidth = rect.Width() / c;
     const int divisor = std::max(m_nDivisor, 1);
+    // Where each column's label starts and how wide its areas are. A column
+    // starts at its share of the panel, or further right when the values of
+    // the column before it reach that far: columns never overlap.
+    struct Column {
+        int left = 0, labelWidth = 0, firstWidth = 0, secondWidth = 0;
+    };
+    std::vector<Column> cols(static_cast<std::size_t>(c));
+    int previousEnd = rect.left;
+    for (int k = 0; k < c; ++k) {
+        Column& col = cols[static_cast<std::size_t>(k)];
+        const auto at = static_cast<std::size_t>(k);
+        col.left = rect.left + k * columnWidth;
+        if (k > 0) col.left = std::max(col.left, previousEnd + labelUnit);
+        col.labelWidth = wideLabel[at] + labelUnit;
+        if (!m_bNoFirst) {
+            col.firstWidth = m_bNoSecond ? columnWidth - col.labelWidth - valueUnit - labelUnit
+                                         : (columnWidth - divisor * valueUnit - col.labelWidth - labelUnit) / divisor;
+            col.firstWidth = std::max(col.firstWidth, wideFirst[at]);
+        }
+        col.secondWidth = m_bNoSecond ? 0 : wideSecond[at] + (m_bNoFirst ? 0 : 2 * valueUnit);
+        previousEnd = col.left + col.labelWidth + col.firstWidth;
+        if (!m_bNoSecond) previousEnd += (m_bNoFirst ? 0 : valueUnit) + col.secondWidth;
+    }
+
     const int oldMode = dc->SetBkMode(TRANSPARENT);
     const COLORREF oldColor = dc->GetTextColor();
     for (int i = 0; i < n; ++i) {
         Entry& e = m_entries[static_cast<std::size_t>(i)];
         const int column = columnOf(i);
-        const auto col = static_cast<std::size_t>(column);
+        const Column& col = cols[static_cast<std::size_t>(column)];
         const int row = i - column * perColumn;
-        const int left = rect.left + column * columnWidth;
         const int top = rect.top + row * rowHeight;
-        const int labelWidth = wideLabel[col] + labelUnit;
         const int ownLabel = static_cast<int>(Extent(dc, labelFont, e.Label).cx);
 
-        e.LabelRect = CRect(left, top, left + labelWidth, top + rowHeight);
-        e.SeparatorRect = CRect(left + ownLabel, top, left + ownLabel + labelUnit, top + rowHeight);
-        int firstWidth = 0;
-        if (!m_bNoFirst) {
-            firstWidth = m_bNoSecond ? columnWidth - labelWidth - valueUnit - labelUnit
-                                     : (columnWidth - divisor * valueUnit - labelWidth - labelUnit) / divisor;
-            firstWidth = std::max(firstWidth, wideFirst[col]);
-        }
-        e.FirstRect = CRect(e.LabelRect.right, top, e.LabelRect.right + firstWidth, top + rowHeight);
+        e.LabelRect = CRect(col.left, top, col.left + col.labelWidth, top + rowHeight);
+        e.SeparatorRect = CRect(col.left + ownLabel, top, col.left + ownLabel + labelUnit, top + rowHeight);
+        e.FirstRect = CRect(e.LabelRect.right, top, e.LabelRect.right + col.firstWidth, top + rowHeight);
         const int secondLeft = m_bNoFirst ? e.LabelRect.right : e.FirstRect.right + valueUnit;
-        const int secondWidth = wideSecond[col] + (m_bNoFirst ? 0 : 2 * valueUnit);
-        e.SecondRect = CRect(secondLeft, top, secondLeft + secondWidth, top + rowHeight);
+        e.SecondRect = CRect(secondLeft, top, secondLeft + col.secondWidth, top + rowHeight);
         // The sixth entry of a six-entry grid sits one pixel lower.
         if (i == 5 && n <= 6) Offset(e, 0, 1);
         DrawEntry(rect, dc, labelFont, valueFont, i, valueUnit);

@@ -13,11 +13,13 @@
 #include "pane_test_env.h"
 #include "panes/captionvaluegrid.h"
 #include "qvquery/torapi.h"
+#include "qvreport/customheader.h"
 #include "qvstock/stockkey.h"
 #include "sim/exchange.h"
 #include "trade/acctanswers.h"
 #include "trade/acctbands.h"
 #include "trade/acctformat.h"
+#include "trade/acctschema.h"
 #include "trade/acctstats.h"
 
 #include <cmath>
@@ -114,6 +116,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, NetRuleText,
                                            NetRuleCase{"empty_tags", "<NetRule></NetRule>", 0},
                                            NetRuleCase{"word", "<NetRule>yes</NetRule>", 0}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+TEST(NetRule, WithoutALoginThereIsNoRule) {
+    EXPECT_EQ(CReportBandPainter::ReadNetRule(), 0);
+}
 
 TEST(NetRule, OnlyRuleOneTurnsTheDifferenceAndNetSigns) {
     for (int rule : {0, 1, 2, -1}) {
@@ -489,6 +495,32 @@ TEST_F(ColumnMenu, AColumnItemTogglesItAndFitLeavesVisibility) {
     CRect client;
     ctrl.GetClientRect(&client);
     EXPECT_GE(total, client.Width() - 4);
+}
+
+TEST_F(BandsTest, ColumnMenuOfATreeHeaderShowsTheColumnPaths) {
+    CAuthMatchReportCtrl ctrl;
+    CreateControl(ctrl, 900, 160);
+    int nTree = 0, nColumns = 0;
+    const TreeReportHeaderField* tree = GetStoreQueryTreeHeader(&nTree);
+    const SorvikFieldReport* columns = GetAcctColumnTable(AcctReportKind::StoreQuery, &nColumns);
+    ASSERT_TRUE(CTreeReportHeader::InitTreeReportHeader(&ctrl, tree, nTree, columns, nColumns));
+    auto* header = dynamic_cast<CTreeReportHeader*>(ctrl.GetReportHeader());
+    ASSERT_NE(header, nullptr);
+    CXTPReportColumn* deep = nullptr;
+    for (int i = 0; i < ctrl.GetColumns()->GetCount() && !deep; ++i)
+        if (header->GetColumnPath(ctrl.GetColumns()->GetAt(i)).Find(" - ") >= 0) deep = ctrl.GetColumns()->GetAt(i);
+    ASSERT_NE(deep, nullptr) << "the inventory header has grouped columns";
+    const int index = deep->GetIndex();
+    CString shown;
+    xtpkit::SetPopupBarResponder([&](CXTPPopupBar* bar) {
+        if (CXTPControl* item = bar->FindControl(ID_ACCT_COLUMN_FIRST + index)) shown = item->GetCaption();
+        return 0;
+    });
+    LRESULT result = -1;
+    CReportBandPainter::ShowColumnMenu(nullptr, &result, &ctrl, {});
+    xtpkit::SetPopupBarResponder(nullptr);
+    EXPECT_EQ(shown, header->GetColumnPath(deep));
+    EXPECT_EQ(result, 0);
 }
 
 TEST_F(ColumnMenu, WithoutAControlNothingHappens) {

@@ -2,6 +2,7 @@
 // placement of the cells and the abbreviation of values in short room.
 #include "fixture.h"
 
+#include "dizi/fontref.h"
 #include "info/summarygrid.h"
 #include "panes/captionvaluegrid.h"
 #include "trade/acctbands.h"
@@ -65,6 +66,27 @@ TEST_F(BandsTest, SixEntriesRunDownThreeColumns) {
     EXPECT_GT(e[0].SecondRect.left, e[0].FirstRect.right);
     EXPECT_EQ(e[0].Label, "買進金額");
     EXPECT_EQ(e[3].Label, "交易稅");
+}
+
+TEST_F(BandsTest, SummaryColumnsNeverOverlapAndTheEdgeAbbreviates) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 2);
+    const std::vector<CString> first(6, CString("123,456,789")), second(6, CString("987,654,321"));
+    grid.SetTexts(&first, &second, nullptr);
+    const CRect narrow(0, 0, 300, 60);
+    grid.Draw(narrow, &dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_TOTAL_BUY);
+    const auto& e = grid.GetEntries();
+    EXPECT_GT(e[2].LabelRect.left, e[0].SecondRect.right) << "column 2 starts after column 1's values";
+    EXPECT_GT(e[4].LabelRect.left, e[2].SecondRect.right);
+    CFont* old = dc.SelectObject(fonts.GetFont(1)->GetFont());
+    const int textWidth = dc.GetTextExtent(CString("123,456,789")).cx;
+    dc.SelectObject(old);
+    for (const auto& entry : e) EXPECT_GE(entry.FirstRect.Width(), textWidth) << "areas keep their text's room";
+    // The third column is past the panel's edge: nothing of it fits.
+    EXPECT_GE(e[4].LabelRect.left, narrow.right);
 }
 
 TEST_F(BandsTest, SummaryLabelIdZeroLeavesEveryLabelEmpty) {
