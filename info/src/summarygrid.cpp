@@ -4,8 +4,10 @@
 
 #include "dizi/fontref.h"
 #include "win32/gdi.h"
+#include "win32/msgbox.h"
 
 #include <algorithm>
+#include <new>
 
 namespace {
 
@@ -48,7 +50,12 @@ int CSummaryGrid::SetTexts(const std::vector<CString>* firstValues, const std::v
                            const std::vector<COLORREF>* colors) {
     const int n = std::max(m_nEntries, 3);
     const int asked = m_nAskedEntries;
-    m_entries.resize(static_cast<std::size_t>(n));
+    try {
+        m_entries.resize(static_cast<std::size_t>(n));
+    } catch (const std::bad_alloc&) {
+        AfxMessageBox("Error : Insufficient memory", MB_OK);
+        return 0;
+    }
     m_bNoFirst = firstValues == nullptr;
     m_bNoSecond = secondValues == nullptr;
     for (int i = 0; i < n; ++i) {

@@ -32,7 +32,7 @@ public:
     // The values and colours of the entries (each argument may be null). A
     // missing value array hides that kind of value; missing colours make
     // every entry blue. Entries added to reach three are empty and blue.
-    // Returns 1.
+    // Returns 1; 0 (after telling the user) when memory runs out.
     int SetTexts(const std::vector<CString>* firstValues, const std::vector<CString>* secondValues,
                  const std::vector<COLORREF>* colors);
     // Paints the grid into the rectangle with labels from consecutive string
