@@ -281,6 +281,8 @@ public:
     // Whether the report views show their tick pane (inverted by the views).
     int GetReportTickPane() const { return m_reportTickPane; }
     void SetReportTickPane(int flag) { m_reportTickPane = flag; }
+    // Whether the account reports query and show the futures account summary.
+    bool GetShowFutureFin() const { return m_showFutureFin; }
     // The URL map of the account-query reports: 1505 when the user's
     // "ChangePwd" information is "0", else 1500.
     int GetReportMapId() const;

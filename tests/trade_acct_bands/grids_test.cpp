@@ -1,0 +1,163 @@
+// The caption-value grid and the summary grid: layouts, default colours,
+// placement of the cells and the abbreviation of values in short room.
+#include "fixture.h"
+
+#include "dizi/fontref.h"
+#include "info/summarygrid.h"
+#include "panes/captionvaluegrid.h"
+#include "trade/acctbands.h"
+#include "trade/acctformat.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr COLORREF kBlue = RGB(0, 0, 255);
+
+TEST(SummaryGrid, OneEntryBecomesThreeInThreeColumns) {
+    CSummaryGrid grid;
+    EXPECT_EQ(grid.SetLayout(1, 1, 1), 1);
+    const std::vector<CString> first = {"100", "200", "300"};
+    const std::vector<COLORREF> colors = {RGB(255, 0, 0), RGB(0, 255, 0), RGB(0, 0, 0)};
+    EXPECT_EQ(grid.SetTexts(&first, nullptr, &colors), 1);
+    ASSERT_EQ(grid.GetEntries().size(), 3u);
+    EXPECT_EQ(grid.GetColumnCount(), 3);
+    EXPECT_EQ(grid.GetEntries()[0].First, "100");
+    EXPECT_EQ(grid.GetEntries()[0].Color, RGB(255, 0, 0));
+    for (int i : {1, 2}) {
+        EXPECT_EQ(grid.GetEntries()[static_cast<std::size_t>(i)].First, "") << i;
+        EXPECT_EQ(grid.GetEntries()[static_cast<std::size_t>(i)].Color, kBlue) << i;
+    }
+    EXPECT_TRUE(grid.HasFirstValues());
+    EXPECT_FALSE(grid.HasSecondValues());
+}
+
+TEST(SummaryGrid, MissingColoursAreBlue) {
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 2);
+    const std::vector<CString> values(6, CString("1"));
+    grid.SetTexts(&values, &values, nullptr);
+    for (const auto& e : grid.GetEntries()) EXPECT_EQ(e.Color, kBlue);
+}
+
+TEST_F(BandsTest, SixEntriesRunDownThreeColumns) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 2);
+    const std::vector<CString> first = {"1", "2", "3", "4", "5", "6"}, second = {"7", "8", "9", "10", "11", "12"};
+    grid.SetTexts(&first, &second, nullptr);
+    EXPECT_EQ(grid.Draw(CRect(0, 0, 600, 60), &dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_TOTAL_BUY), 1);
+    const auto& e = grid.GetEntries();
+    ASSERT_EQ(e.size(), 6u);
+    // Two rows per column, columns left to right.
+    EXPECT_EQ(e[0].LabelRect.left, 0);
+    EXPECT_EQ(e[1].LabelRect.left, 0);
+    EXPECT_EQ(e[2].LabelRect.left, 200);
+    EXPECT_EQ(e[4].LabelRect.left, 400);
+    EXPECT_LT(e[0].LabelRect.top, e[1].LabelRect.top);
+    EXPECT_EQ(e[0].LabelRect.top, e[2].LabelRect.top);
+    EXPECT_EQ(e[1].LabelRect.top, e[3].LabelRect.top);
+    EXPECT_EQ(e[5].LabelRect.top, e[3].LabelRect.top + 1) << "the sixth entry sits one pixel lower";
+    // The values of a column start at one edge, the second after the first.
+    EXPECT_EQ(e[0].FirstRect.left, e[1].FirstRect.left);
+    EXPECT_GT(e[0].SecondRect.left, e[0].FirstRect.right);
+    EXPECT_EQ(e[0].Label, "買進金額");
+    EXPECT_EQ(e[3].Label, "交易稅");
+}
+
+TEST_F(BandsTest, SummaryColumnsNeverOverlapAndTheEdgeAbbreviates) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 2);
+    const std::vector<CString> first(6, CString("123,456,789")), second(6, CString("987,654,321"));
+    grid.SetTexts(&first, &second, nullptr);
+    const CRect narrow(0, 0, 300, 60);
+    grid.Draw(narrow, &dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_TOTAL_BUY);
+    const auto& e = grid.GetEntries();
+    EXPECT_GT(e[2].LabelRect.left, e[0].SecondRect.right) << "column 2 starts after column 1's values";
+    EXPECT_GT(e[4].LabelRect.left, e[2].SecondRect.right);
+    CFont* old = dc.SelectObject(fonts.GetFont(1)->GetFont());
+    const int textWidth = dc.GetTextExtent(CString("123,456,789")).cx;
+    dc.SelectObject(old);
+    for (const auto& entry : e) EXPECT_GE(entry.FirstRect.Width(), textWidth) << "areas keep their text's room";
+    // The third column is past the panel's edge: nothing of it fits.
+    EXPECT_GE(e[4].LabelRect.left, narrow.right);
+}
+
+TEST_F(BandsTest, SummaryLabelIdZeroLeavesEveryLabelEmpty) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CSummaryGrid grid;
+    grid.SetLayout(3, 6, 1);
+    const std::vector<CString> first(6, CString("5"));
+    grid.SetTexts(&first, nullptr, nullptr);
+    grid.Draw(CRect(0, 0, 600, 60), &dc, nullptr, nullptr, 0);
+    for (const auto& e : grid.GetEntries()) EXPECT_EQ(e.Label, "");
+}
+
+struct FitCase {
+    const char* name;
+    int textWidth, room;
+    const char* shown;
+};
+
+class SummaryFit : public ::testing::TestWithParam<FitCase> {};
+
+// With a unit of 10 pixels: a wide value (30 or more) shows "..", then ".",
+// then nothing as the room shrinks; a narrow one skips "..".
+TEST_P(SummaryFit, ValueThenDotsThenNothing) {
+    const FitCase& c = GetParam();
+    EXPECT_EQ(CSummaryGrid::FitFirstValue("123,456", c.textWidth, c.room, 10), c.shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SummaryFit,
+                         ::testing::Values(FitCase{"wide_roomy", 50, 60, "123,456"},
+                                           FitCase{"wide_four_units", 50, 40, "123,456"},
+                                           FitCase{"wide_three_units", 50, 30, ".."},
+                                           FitCase{"wide_just_over_two", 50, 21, ".."},
+                                           FitCase{"wide_two_units", 50, 20, "."},
+                                           FitCase{"wide_one_unit", 50, 10, "."},
+                                           FitCase{"wide_under_a_unit", 50, 8, ""},
+                                           FitCase{"narrow_roomy", 20, 11, "123,456"},
+                                           FitCase{"narrow_one_unit", 20, 10, "."},
+                                           FitCase{"narrow_nine", 20, 9, "."},
+                                           FitCase{"narrow_under", 20, 8, ""}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(CaptionValueGrid, TextsFillTheCellsAndColoursDefaultToBlue) {
+    CCaptionValueGrid grid;
+    grid.SetLayout(3, 4, 1);
+    const std::vector<CString> values = {"a", "b"};
+    grid.SetTexts(&values);
+    ASSERT_EQ(grid.GetValues().size(), 4u);
+    EXPECT_EQ(grid.GetValues()[1], "b");
+    EXPECT_EQ(grid.GetValues()[3], "");
+    for (COLORREF c : grid.GetColors()) EXPECT_EQ(c, kBlue);
+}
+
+TEST_F(BandsTest, CaptionValueCellsRunAcrossRowsWithAlignedValues) {
+    CreateCanvas(600, 100);
+    CClientDC dc(&canvas);
+    CReportFontSet fonts;
+    CCaptionValueGrid grid(&canvas);
+    grid.SetLayout(3, 8, 1);
+    const std::vector<CString> values(8, CString("1,000"));
+    grid.SetTexts(&values);
+    grid.Draw(CRect(0, 0, 600, 90), &dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_SUMMARY_FIRST, 1);
+    // Three rows of three cells (the last row has two).
+    EXPECT_EQ(grid.GetCaptionRect(0).top, grid.GetCaptionRect(2).top);
+    EXPECT_LT(grid.GetCaptionRect(0).top, grid.GetCaptionRect(3).top);
+    EXPECT_LT(grid.GetCaptionRect(3).top, grid.GetCaptionRect(6).top);
+    EXPECT_LT(grid.GetCaptionRect(0).left, grid.GetCaptionRect(1).left);
+    // Values of a grid column start at one edge, past its widest caption.
+    EXPECT_EQ(grid.GetValueRect(0).left, grid.GetValueRect(3).left);
+    EXPECT_EQ(grid.GetValueRect(0).left, grid.GetValueRect(6).left);
+    EXPECT_TRUE(grid.GetValueRect(8).IsRectEmpty());
+}
+
+} // namespace
