@@ -5,6 +5,7 @@
 
 #include "kit/xtpreportcolumn.h"
 #include "kit/xtpreportrow.h"
+#include "trade/acctbands.h"
 
 #include <algorithm>
 #include <iterator>
@@ -242,10 +243,9 @@ TEST_F(AcctRowsTest, PaintedRowsTakeTheirColoursAndLoseTheSelection) {
     ASSERT_TRUE(win32ui::RenderWindowToPng(ctrl.GetSafeHwnd(), path.c_str()));
     EXPECT_FALSE(row1->IsSelected());
 
-    // a colour-set switch reaches every row and child row
-    auto* first = dynamic_cast<CAuthMatchReportRec*>(row0->GetRecord());
-    ASSERT_NE(first, nullptr);
-    first->ApplyColorSetIndex(0);
+    // the window's colour-set switch reaches every row and child row
+    CReportBandPainter bands;
+    bands.ApplyColorSetIndex(ctrl, std::make_shared<CMatchColorSet>(0));
     EXPECT_EQ(colors->GetColorSetIndex(), 0);
     EXPECT_EQ(Metrics(row0, MSC_NO).clrBackground, CMatchColorSet::LookupColor(19, true));
 }

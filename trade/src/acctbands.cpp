@@ -17,6 +17,7 @@
 #include "trade/acctarranger.h"
 #include "trade/acctformat.h"
 #include "trade/acctreportctrl.h"
+#include "trade/acctrow.h"
 #include "trade/acctanswers.h"
 #include "trade/acctstats.h"
 #include "win32/menu.h"
@@ -232,6 +233,16 @@ void CReportBandPainter::DrawStatistics(CDC* dc, CReportArranger& arranger, CSum
 
     grid.SetTexts(&fills, &orders, &rowColors);
     grid.Draw(rect, dc, fonts.GetFont(0), fonts.GetFont(1), IDS_ACCT_TOTAL_BUY);
+}
+
+void CReportBandPainter::ApplyColorSetIndex(CXTPReportControl& control, const CMatchColorSetPtr& colors) {
+    CXTPReportRecords* records = control.GetRecords();
+    if (!colors || !records)
+        return;
+    const int index = colors->GetColorSetIndex();
+    for (int i = 0; i < records->GetCount(); ++i)
+        if (auto* row = dynamic_cast<CAuthMatchReportRec*>(records->GetAt(i)))
+            row->ApplyColorSetIndex(index);
 }
 
 void CReportBandPainter::ShowColumnMenu(const XTP_NM_REPORTRECORDITEM* notify, LRESULT* result,
