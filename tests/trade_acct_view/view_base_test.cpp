@@ -312,8 +312,9 @@ TEST(ReportViewModules, EachReportModuleHasItsValuesPageAndTitle) {
         EXPECT_STREQ(info.fieldLayoutValue, c.layout) << c.module;
         EXPECT_EQ(info.servicePage, c.page) << c.module;
         EXPECT_EQ(info.titleId, c.title) << c.module;
-        if (c.title)
+        if (c.title) {
             EXPECT_FALSE(CStrUtil::LoadResourceString(c.title).IsEmpty()) << c.title;
+        }
     }
 }
 
