@@ -556,6 +556,14 @@ TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
     EXPECT_EQ(Leg(4)->Vol, 3);
     EXPECT_NE(view_->GetLeg(2)->m_strUniqueKey, view_->GetLeg(3)->m_strUniqueKey);
 
+    // Kept by strategy: one record per order, its legs together.
+    ASSERT_TRUE(view_->SaveToHistory());
+    ASSERT_EQ(history_.GetCount(), 2);
+    EXPECT_EQ(history_.GetAt(0)->GetUnitCount(), 2);
+    EXPECT_EQ(history_.GetAt(0)->GetUnit(1)->m_volume, -2);
+    EXPECT_EQ(history_.GetAt(1)->GetUnitCount(), 1);
+    EXPECT_EQ(history_.GetAt(1)->GetUnit(0)->m_volume, -3);
+
     // The ticked legs go after the question.
     boxTexts_.clear();
     Press(IDC_STRATEGYDEAL_DELETE);

@@ -1057,13 +1057,13 @@ BOOL CViewStrategyDeal::SaveToHistory() {
         CQvLogMgr::WriteLog("CViewStrategyDeal", "SaveToHistory", Text(IDS_DEAL_NO_HISTORY));
         return FALSE;
     }
-    // One record per group key; legs without a group key make one record
-    // together.
+    // One record per group key; a leg without a group key is a record of
+    // its own.
     std::map<CString, CString> records;
     for (CStrategyDealRec* row : rows) {
         const COrder& order = *row->GetOrder();
         CStrategyRecord* record = nullptr;
-        auto it = records.find(row->m_strGroupKey);
+        auto it = row->m_strGroupKey.IsEmpty() ? records.end() : records.find(row->m_strGroupKey);
         if (it != records.end())
             record = history->FindByKey(it->second);
         if (!record) {
