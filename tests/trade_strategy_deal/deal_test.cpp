@@ -571,6 +571,25 @@ TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
     EXPECT_EQ(view_->GetLegCount(), 2);
 }
 
+TEST_F(StrategyDeal, TheRowButtonDeletesItsLegAfterTheQuestion) {
+    SendSpread();
+    const CString kept = Leg(1)->StockID;
+    CDatReportCtrl& grid = view_->GetGrid();
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* r = grid.GetRows()->GetAt(0);
+    ASSERT_NE(r, nullptr);
+    const CPoint pt = r->GetItemRect(r->GetRecord()->GetItem(STRATEGYDEAL_COL_ACTION)).CenterPoint();
+    boxTexts_.clear();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(37463).GetString());
+    ASSERT_EQ(view_->GetLegCount(), 1);
+    EXPECT_EQ(Leg(0)->StockID, kept);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
+}
+
 TEST_F(StrategyDeal, MarketLegsTakeNoRod) {
     SendSpread();
     EXPECT_TRUE(view_->SetAllPriceKind(TRUE));

@@ -1298,16 +1298,20 @@ void CViewStrategyDeal::OnRowAction(NMHDR* pNMHDR, LRESULT* pResult) {
         if (ShowTopMostMessage(Text(IDS_DEAL_ASK_DELETE), MB_YESNO | MB_ICONQUESTION) != IDYES)
             return;
         // The grid is still in the click on the row's cell: the row goes after it.
-        PostMessage(WM_STRATEGYDEAL_DELETE_LEG, 0, reinterpret_cast<LPARAM>(row));
+        auto* key = new CString(row->m_strUniqueKey);
+        if (!PostMessage(WM_STRATEGYDEAL_DELETE_LEG, 0, reinterpret_cast<LPARAM>(key)))
+            delete key;
     }
 }
 
 LRESULT CViewStrategyDeal::OnDeleteLegMsg(WPARAM, LPARAM lParam) {
-    auto* wanted = reinterpret_cast<CStrategyDealRec*>(lParam);
-    // Only a row still in the grid.
+    std::unique_ptr<CString> key(reinterpret_cast<CString*>(lParam));
+    if (!key)
+        return 0;
+    // Only a leg still in the grid.
     for (int i = 0; i < GetLegCount(); ++i)
-        if (GetLeg(i) == wanted) {
-            DeleteLeg(wanted);
+        if (CStrategyDealRec* row = GetLeg(i); row && row->m_strUniqueKey == *key) {
+            DeleteLeg(row);
             RefreshGrid();
             break;
         }

@@ -73,8 +73,8 @@ enum : int {
 
 inline constexpr std::int64_t kStrategyLegMaxVolume = 1000;
 
-// Posted by the view to itself: delete the leg of a row (lParam, the
-// CStockTradeRec) once the grid's click on its button has ended.
+// Posted by the view to itself: delete the leg of a unique order key (lParam,
+// a CString the handler deletes) once the grid's click on its button has ended.
 inline constexpr UINT WM_STRATEGYDEAL_DELETE_LEG = WM_USER + 0x2E2;
 
 // A leg row: its cells built from the order, which the view owns.
