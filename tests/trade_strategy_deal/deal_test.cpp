@@ -448,6 +448,29 @@ TEST_F(StrategyDeal, KeptLegsStayAndASecondSendPlacesNewOrders) {
     EXPECT_EQ(history_.GetCount(), 2) << "each send keeps its strategy";
 }
 
+TEST_F(StrategyDeal, ALegTheBrokerRefusesStaysInTheGrid) {
+    // A put the broker's books do not list.
+    CSymbolInfoFutOpt* info = nullptr;
+    CStrikeMonth* chain = CStockMgr2::arrOption.GetStrikeMonth(calls_.low->id, &info);
+    ASSERT_TRUE(chain && info);
+    CSymbolInfoFutOpt* put = chain->GetStrikeListOnMonth(info->year, info->month)->GetOptSymbolInfo(info->strike, FALSE);
+    ASSERT_NE(put, nullptr);
+    auto* packs = new CStrategyPackVector;
+    auto* pack = new CStrategyPack;
+    pack->Add(put, VT_BS_BUY);
+    packs->Add(pack);
+    page_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 1, reinterpret_cast<LPARAM>(packs));
+    ASSERT_EQ(view_->GetLegCount(), 1);
+    const size_t before = FutBooks().size();
+    boxTexts_.clear();
+    ASSERT_TRUE(view_->SendCheckedOrders());
+    Settle();
+    EXPECT_EQ(FutBooks().size(), before);
+    EXPECT_EQ(boxTexts_.size(), 2u) << "the confirmation and the broker's refusal";
+    ASSERT_EQ(view_->GetLegCount(), 1) << "a refused leg is not lost";
+    EXPECT_TRUE(Leg(0)->CID.IsEmpty());
+}
+
 TEST_F(StrategyDeal, NothingTickedOrNoSideSendsNothing) {
     SendSpread();
     const size_t before = FutBooks().size();
