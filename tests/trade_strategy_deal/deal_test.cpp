@@ -471,6 +471,24 @@ TEST_F(StrategyDeal, ALegTheBrokerRefusesStaysInTheGrid) {
     EXPECT_TRUE(Leg(0)->CID.IsEmpty());
 }
 
+TEST_F(StrategyDeal, DealingOffEmptiesTheGridAndTheAccounts) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    CWnd* send = view_->GetDlgItem(IDC_STRATEGYDEAL_SEND);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    view_->EnableDeal(kService, FALSE);
+    EXPECT_EQ(view_->GetLegCount(), 0);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 0);
+    EXPECT_EQ(view_->GetAccountSelector().GetCount(), 0);
+    EXPECT_FALSE(send->IsWindowEnabled());
+    view_->EnableDeal(kService, TRUE);
+    ASSERT_EQ(view_->GetAccountSelector().GetCount(), 1) << "only the futures and options account";
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);
+    EXPECT_TRUE(send->IsWindowEnabled());
+}
+
 TEST_F(StrategyDeal, NothingTickedOrNoSideSendsNothing) {
     SendSpread();
     const size_t before = FutBooks().size();
