@@ -1,6 +1,7 @@
 // The trade page: groups of trade views under tabs, the shared order-entry
 // bar, and the host interface of its views.
 #include "trade/datview.h"
+#include "trade/strategydeal.h"
 
 #include "app/appwnd.h"
 #include "app/framemgr.h"
@@ -594,14 +595,14 @@ LRESULT CDatView::OnTradeContext(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDatView::OnStrategyPacks(WPARAM wParam, LPARAM lParam) {
-    // The option-strategy views are not part of the program yet: the packs
-    // are dropped with their array.
-    auto* packs = reinterpret_cast<CPtrArray*>(lParam);
+    // The packs go to the strategy order-entry view of the tab; the list
+    // (a CStrategyPackVector, which deletes its packs) is freed here.
+    std::unique_ptr<CPtrArray> packs(reinterpret_cast<CPtrArray*>(lParam));
     if (!packs)
         return 1;
-    if (m_tab.m_hWnd)
-        m_tab.SetCurSel(static_cast<int>(wParam));
-    delete packs;
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))))
+        deal->AddStrategyPacks(packs.get(), FALSE, TRUE);
     return 1;
 }
 
@@ -613,10 +614,20 @@ LRESULT CDatView::OnStrategyObject(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CDatView::OnStrategyOrders(WPARAM wParam, LPARAM lParam) {
-    delete reinterpret_cast<std::vector<COrder>*>(lParam);
-    if (m_tab.m_hWnd)
-        m_tab.SetCurSel(static_cast<int>(wParam));
+    std::unique_ptr<std::vector<COrder>> orders(reinterpret_cast<std::vector<COrder>*>(lParam));
+    SelectStrategyTab(static_cast<int>(wParam));
+    if (auto* deal = dynamic_cast<CViewStrategyDeal*>(GetView(static_cast<int>(wParam))); deal && orders)
+        deal->AddOrders(orders.get(), FALSE, TRUE);
     return 1;
+}
+
+void CDatView::SelectStrategyTab(int nTab) {
+    if (!m_tab.m_hWnd || nTab < 0 || nTab >= m_tab.GetItemCount())
+        return;
+    if (m_tab.GetCurSel() != nTab) {
+        m_tab.SetCurSel(nTab);
+        OnActivateTab();
+    }
 }
 
 LRESULT CDatView::OnStrategyRefresh(WPARAM, LPARAM lParam) {

@@ -16,7 +16,7 @@
 //   0x55E  activate the selected tab (posted by the view after a switch)
 //   0x5C3  select tab lParam
 //   0x537  trade-context command of the shared bar, passed to the shown view
-//   0x560  tab wParam, CPtrArray of strategy packs      (owned)
+//   0x560  tab wParam, CStrategyPackVector               (owned)
 //   0x562  tab wParam, CObject* or null                 (owned)
 //   0x563  tab wParam, std::vector<COrder>*             (owned)
 //   0x564  CObject* or null                             (owned)
@@ -131,6 +131,8 @@ protected:
     LRESULT OnStrategyObject(WPARAM wParam, LPARAM lParam);
     LRESULT OnStrategyOrders(WPARAM wParam, LPARAM lParam);
     LRESULT OnStrategyRefresh(WPARAM wParam, LPARAM lParam);
+    // Shows a tab (its view made on first activation) for the strategy messages.
+    void SelectStrategyTab(int nTab);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -1,0 +1,665 @@
+// The strategy order-entry view on the trade page: legs arrive from strategy
+// packs (0x560) and orders (0x563), the analysis panes show their payoff, the
+// send button places each ticked leg once after the confirmation, the order
+// report lists the orders and the strategy history keeps the strategy.
+#include "trade/strategydeal.h"
+
+#include "trade/datview.h"
+#include "trade/strategyanalysis.h"
+#include "trade/strategyhistory.h"
+#include "trade/tradegroupdoc.h"
+#include "trade/tradepanes.h"
+#include "trade/tradereportcore.h"
+#include "trade/tradereportdlg.h"
+#include "trade/reportcontroller.h"
+#include "trade/reportmodedata.h"
+
+#include "app/qvcpathmgr.h"
+#include "kit/xtppropexchange.h"
+#include "kit/xtpreportcolumn.h"
+#include "kit/xtpreportrow.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvdefs.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/optchain.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/strategypack.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "futures/futures_books.h"
+#include "sqlite/sqlite.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/dlgtemplate.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "D323456782";
+const char* kPassword = "deal-Pw-5521";
+const char* kStockAccount = "9800041";
+const char* kFutAccount = "F900041";
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class DealEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        // The program's form templates (the view's is 421).
+        AfxSetDialogTemplateLoader(&sorvik_dialog_template);
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "吳策略"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "吳策略"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "吳策略"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = LoginProc;
+        wc.lpszClassName = "StrategyDealLogin";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ASSERT_TRUE(StockMgr()->LoadChains("TSE.TW"));
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        owner = CreateWindowEx(0, "StrategyDealLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, owner));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(owner);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        VDFini();
+        AfxSetDialogTemplateLoader(nullptr);
+        home.reset();
+    }
+    HWND owner = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+DealEnv* g_env = static_cast<DealEnv*>(::testing::AddGlobalTestEnvironment(new DealEnv));
+
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+CString Str(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s;
+}
+
+// The trade page's frame: it takes the jumps the page asks for and deletes
+// the orders they carry, as a main frame does.
+class HostFrame : public CFrameWnd {
+public:
+    int jumps = 0;
+
+protected:
+    LRESULT OnJump(WPARAM, LPARAM lParam) {
+        delete reinterpret_cast<COrder*>(lParam);
+        ++jumps;
+        return 1;
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HostFrame, CFrameWnd)
+    ON_MESSAGE(WM_MAINFRAME_TRADEJUMP, OnJump)
+END_MESSAGE_MAP()
+
+// Sets an attribute of view element i of a group in the trade layout store.
+void SetViewAttr(CXTPPropExchange* store, DWORD group, int view, const char* name, const char* value) {
+    store->SetLoading(TRUE);
+    CXTPPropExchangeEnumeratorPtr groups(store->GetEnumerator("GroupDoc"));
+    POSITION pos = groups->GetPosition(0, TRUE);
+    while (pos) {
+        std::unique_ptr<CXTPPropExchange> g(groups->GetNext(pos));
+        DWORD id = 0;
+        PX_DWord(g.get(), "ID", id, 0);
+        if (id != group)
+            continue;
+        g->SetLoading(FALSE);
+        std::unique_ptr<CXTPPropExchange> at(g->GetSection(CTradeGroupDoc::ViewElementName(view)));
+        at->SetLoading(FALSE);
+        if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(at.get()))
+            node->SetCompactMode(TRUE);
+        CString v = value;
+        PX_String(at.get(), name, v);
+        return;
+    }
+    FAIL() << "no group " << group;
+}
+
+// The near month's call at the strike closest to the index, and the call
+// `above` points higher.
+struct Calls {
+    CSymbolInfoFutOpt* low = nullptr;
+    CSymbolInfoFutOpt* high = nullptr;
+};
+Calls NearCalls(int above) {
+    Calls c;
+    CStrikeMonth* chain = CStockMgr2::arrOption.LookupFromTargetID("TXO");
+    COptSymbolList* near = chain ? chain->GetMonthList(0) : nullptr;
+    VTPrice index;
+    if (!near || !StockMgr()->AddPoolStockKey("TSE.TW") || !StockMgr()->GetPriceNow("TSE.TW", &index))
+        return c;
+    StockMgr()->DelPoolStockKey("TSE.TW");
+    double best = 1e18, strike = 0;
+    for (COptSymbolList::Node* n = near->GetHead(); n; n = n->next) {
+        const double k = CStockMgr2::Str2Dbl(n->info->strike);
+        if (n->info->call && std::fabs(k - index.ToDouble()) < best) {
+            best = std::fabs(k - index.ToDouble());
+            strike = k;
+        }
+    }
+    c.low = near->GetOptSymbolInfo(strike, TRUE);
+    c.high = near->GetOptSymbolInfo(strike + above, TRUE);
+    return c;
+}
+
+// The broker lists a contract of the quote layer (its books hold only a few
+// contracts of their own), at the quote's current price.
+void ListContract(const CSymbolInfoFutOpt& info) {
+    sim::futures::FuturesBooks books(Broker().Store());
+    (void)books.Contracts();
+    char code[64] = {};
+    ASSERT_TRUE(VDGetTradeID(info.id, code, sizeof code));
+    StockMgr()->AddPoolStockKey(info.id);
+    VTPrice price;
+    StockMgr()->GetPriceNow(info.id, &price);
+    StockMgr()->DelPoolStockKey(info.id);
+    const long long ref = std::llround(std::max(price.ToDouble(), 1.0) * sim::kPriceScale);
+    const std::string id = code, name = info.name.str();
+    ASSERT_TRUE(Broker().Store().WithDatabase([&](sqlite::Database& db) {
+        return db.Execute("INSERT OR REPLACE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                          "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, '1', 'TWD', ?, 50, 3500000, 2700000)",
+                          id, name, name, ref);
+    }));
+}
+
+std::vector<sim::futures::Order> FutBooks() {
+    sim::futures::FuturesBooks books(Broker().Store());
+    return books.Orders(kFutAccount, "", "");
+}
+
+class StrategyDeal : public ::testing::Test {
+protected:
+    void SetUp() override {
+        auto answer = [this](const auto& e) {
+            boxTexts_.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+        };
+        boxes_.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes_.Install(qvSetMessageResponder, answer);
+        frame_ = new HostFrame;
+        ASSERT_TRUE(frame_->Create(nullptr, "trade", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(0, 0, 1100, 640)));
+        CTradePanes* panes = CTradePanes::Of(frame_, TRUE);
+        ASSERT_NE(panes, nullptr);
+        ASSERT_TRUE(panes->ActivateTradePane(CTradePanes::kFirstPaneId));
+        CTradePaneContext* store = GetTradePaneContext(frame_, "");
+        ASSERT_NE(store, nullptr);
+        // The strategy order-entry view on the second tab of the first group.
+        SetViewAttr(store, 500, 1, "Class", "CViewStrategyDeal");
+        SetViewAttr(store, 500, 1, "Description", "策略下單");
+        page_ = new CDatView;
+        CRect rc;
+        frame_->GetClientRect(&rc);
+        ASSERT_TRUE(page_->Create(nullptr, "", WS_CHILD | WS_VISIBLE, rc, frame_, AFX_IDW_PANE_FIRST, nullptr));
+        page_->SendMessage(WM_INITIALUPDATE);
+        win32ui::PumpPendingMessages();
+        ASSERT_TRUE(page_->SwitchGroup(0));
+        win32ui::PumpPendingMessages();
+        page_->SendMessage(WM_DATVIEW_SELECTTAB, 0, 1);
+        win32ui::PumpPendingMessages();
+        view_ = dynamic_cast<CViewStrategyDeal*>(page_->GetView(1));
+        ASSERT_NE(view_, nullptr);
+        view_->SetStrategyHistory(&history_);
+        calls_ = NearCalls(100);
+        ASSERT_NE(calls_.low, nullptr);
+        ASSERT_NE(calls_.high, nullptr);
+    }
+    void TearDown() override {
+        Settle();
+        if (frame_ && ::IsWindow(frame_->GetSafeHwnd()))
+            frame_->DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    void Settle() {
+        win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+        win32ui::PumpPendingMessages();
+    }
+    // The two legs of a bull call spread, as the strategy cards hand them over.
+    void SendSpread(int tab = 1) {
+        auto* packs = new CStrategyPackVector;
+        auto* pack = new CStrategyPack;
+        pack->Add(calls_.low, VT_BS_BUY);
+        pack->Add(calls_.high, VT_BS_SELL);
+        pack->m_strText = "spread-1";
+        packs->Add(pack);
+        EXPECT_EQ(page_->SendMessage(WM_DATVIEW_STRATEGYPACKS, static_cast<WPARAM>(tab), reinterpret_cast<LPARAM>(packs)), 1);
+        win32ui::PumpPendingMessages();
+    }
+    COrder* Leg(int i) { return view_->GetLeg(i) ? view_->GetLeg(i)->GetOrder() : nullptr; }
+    void Notify(int row, int column, UINT code) {
+        CDatReportCtrl& grid = view_->GetGrid();
+        CXTPReportRow* r = grid.GetRows()->GetAt(row);
+        ASSERT_NE(r, nullptr);
+        grid.SendMessageToParent(r, r->GetRecord()->GetItem(column), grid.GetColumns()->Find(column), code, nullptr);
+    }
+    void Press(UINT id) {
+        view_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(::GetDlgItem(view_->GetSafeHwnd(), static_cast<int>(id))));
+    }
+
+    HostFrame* frame_ = nullptr;
+    CDatView* page_ = nullptr;
+    CViewStrategyDeal* view_ = nullptr;
+    CStrategyHistory history_;
+    Calls calls_;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
+};
+
+TEST_F(StrategyDeal, ASpreadFromTheCardsIsAnalysedSentOnceReportedAndKept) {
+    ListContract(*calls_.low);
+    ListContract(*calls_.high);
+    const size_t before = FutBooks().size();
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    COrder* buy = Leg(0);
+    COrder* sell = Leg(1);
+    ASSERT_TRUE(buy && sell);
+    EXPECT_EQ(buy->StockID, calls_.low->id);
+    EXPECT_EQ(buy->BS, VT_BS_BUY);
+    EXPECT_EQ(sell->StockID, calls_.high->id);
+    EXPECT_EQ(sell->BS, VT_BS_SELL);
+    EXPECT_EQ(buy->Vol, 1);
+    EXPECT_EQ(sell->Vol, 1);
+    EXPECT_EQ(buy->DealType, VT_DEAL_OPTION);
+    // The order prices are the quotes' own prices.
+    VTPrice low, high;
+    ASSERT_TRUE(StockMgr()->GetPriceNow(calls_.low->id, &low));
+    ASSERT_TRUE(StockMgr()->GetPriceNow(calls_.high->id, &high));
+    EXPECT_EQ(buy->Price, low);
+    EXPECT_EQ(sell->Price, high);
+    ASSERT_GT(low.ToDouble(), high.ToDouble());
+
+    // The panes show the spread at expiry: the debit is the most it loses,
+    // the strikes' distance less the debit the most it earns (50 per point).
+    CStrategyAnalysisDlg* pane = view_->GetAnalysisPane();
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->GetModel().GetLegCount(), 2);
+    const double debit = low.ToDouble() - high.ToDouble();
+    const CStrategySeries& total = pane->GetModel().m_total;
+    ASSERT_GT(total.GetCount(), 0);
+    double worst = 1e18, best = -1e18;
+    for (int i = 0; i < total.GetCount(); ++i) {
+        worst = std::min(worst, total.GetAt(i)->value);
+        best = std::max(best, total.GetAt(i)->value);
+    }
+    EXPECT_NEAR(worst, -debit * 50, 1e-6);
+    EXPECT_NEAR(best, (100 - debit) * 50, 1e-6);
+    EXPECT_FALSE(view_->GetStatPane()->GetCell(0, 1).IsEmpty());
+
+    // The futures and options account is chosen.
+    const AccInfo* account = view_->GetSelectedAccount();
+    ASSERT_NE(account, nullptr);
+    EXPECT_EQ(account->account, kFutAccount);
+
+    {
+        const char* folder = std::getenv("SORVIK_PICS");
+        const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/strategy-deal.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), path.c_str()));
+    }
+
+    boxTexts_.clear();
+    Press(IDC_STRATEGYDEAL_SEND);
+    ASSERT_EQ(boxTexts_.size(), 1u) << "the confirmation the order settings ask for";
+    EXPECT_NE(boxTexts_[0].find(Str(57803).GetString()), std::string::npos) << boxTexts_[0];
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([this] { return view_->GetLegCount() == 0; }, 20000))
+        << "accepted legs leave the grid";
+    Settle();
+
+    // Each leg reached the broker once.
+    const std::vector<sim::futures::Order> books = FutBooks();
+    ASSERT_EQ(books.size(), before + 2);
+    std::vector<sim::futures::Order> placed(books.begin() + static_cast<long>(before), books.end());
+    char lowCode[64] = {}, highCode[64] = {};
+    VDGetTradeID(calls_.low->id, lowCode, sizeof lowCode);
+    VDGetTradeID(calls_.high->id, highCode, sizeof highCode);
+    int seenLow = 0, seenHigh = 0;
+    for (const auto& o : placed) {
+        EXPECT_EQ(o.quantity, 1);
+        if (o.commId == lowCode && o.side == "B")
+            ++seenLow;
+        if (o.commId == highCode && o.side == "S")
+            ++seenHigh;
+    }
+    EXPECT_EQ(seenLow, 1);
+    EXPECT_EQ(seenHigh, 1);
+
+    // The history holds the strategy: one record, volumes 1 and -1.
+    ASSERT_EQ(history_.GetCount(), 1);
+    CStrategyRecord* record = history_.GetAt(0);
+    ASSERT_EQ(record->GetUnitCount(), 2);
+    EXPECT_EQ(record->GetUnit(0)->m_volume, 1);
+    EXPECT_EQ(record->GetUnit(1)->m_volume, -1);
+    EXPECT_DOUBLE_EQ(record->GetUnit(0)->m_price, low.ToDouble());
+    const std::string file = g_env->home->str() + "/" + CStrategyHistory::kFileName;
+    ASSERT_TRUE(history_.Save(file.c_str()));
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_NE(text.str().find("Vol='1'"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("Vol='-1'"), std::string::npos) << text.str();
+    CStrategyHistory reread;
+    ASSERT_TRUE(reread.Load(g_env->home->str().c_str()));
+    EXPECT_EQ(reread.GetCount(), 1);
+
+    // The order report lists both orders.
+    CTradeReportModeData mode;
+    mode.SetLayout(2);
+    CTradeReportDlg dlg(&mode);
+    ASSERT_TRUE(dlg.Create(nullptr, CRect(0, 0, 1200, 520)));
+    CTradeReportCore* core = dlg.GetCore().get();
+    core->ReloadAccounts(kService, TRUE);
+    auto settled = [core] {
+        win32ui::PumpPendingMessages();
+        return !core->IsQueryRunning() && core->GetWaitingAnswers() == 0;
+    };
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(settled, 20000));
+    core->OnMarketButton(REPORT_MARKET_FUTOPT);
+    core->OnCommand(IDC_REPORT_QUERY, BN_CLICKED);
+    ASSERT_TRUE(win32ui::PumpMessagesUntil(settled, 20000));
+    CTradeReportController* orders = core->GetOrdersController();
+    for (const auto& o : placed) {
+        bool listed = false;
+        for (int i = 0; i < orders->GetRowCount(); ++i)
+            if (auto v = orders->GetRowValue(i); v && v->order->OrderNo == o.orderNo.c_str())
+                listed = true;
+        EXPECT_TRUE(listed) << o.orderNo;
+    }
+    dlg.DestroyWindow();
+}
+
+TEST_F(StrategyDeal, KeptLegsStayAndASecondSendPlacesNewOrders) {
+    ListContract(*calls_.low);
+    ListContract(*calls_.high);
+    view_->GetKeepCheck().SetCheck(BST_CHECKED);
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    const size_t before = FutBooks().size();
+    ASSERT_TRUE(view_->SendCheckedOrders());
+    Settle();
+    ASSERT_EQ(FutBooks().size(), before + 2);
+    ASSERT_EQ(view_->GetLegCount(), 2) << "kept";
+    EXPECT_TRUE(Leg(0)->CID.IsEmpty()) << "a kept leg is a prepared order again";
+    EXPECT_TRUE(Leg(0)->OrderNo.IsEmpty());
+    EXPECT_NE(Leg(0)->OrderFlags & VT_FLAG_STRATEGY, 0);
+    ASSERT_TRUE(view_->SendCheckedOrders());
+    Settle();
+    EXPECT_EQ(FutBooks().size(), before + 4);
+    EXPECT_EQ(history_.GetCount(), 2) << "each send keeps its strategy";
+}
+
+TEST_F(StrategyDeal, ALegTheBrokerRefusesStaysInTheGrid) {
+    // A put the broker's books do not list.
+    CSymbolInfoFutOpt* info = nullptr;
+    CStrikeMonth* chain = CStockMgr2::arrOption.GetStrikeMonth(calls_.low->id, &info);
+    ASSERT_TRUE(chain && info);
+    CSymbolInfoFutOpt* put = chain->GetStrikeListOnMonth(info->year, info->month)->GetOptSymbolInfo(info->strike, FALSE);
+    ASSERT_NE(put, nullptr);
+    auto* packs = new CStrategyPackVector;
+    auto* pack = new CStrategyPack;
+    pack->Add(put, VT_BS_BUY);
+    packs->Add(pack);
+    page_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 1, reinterpret_cast<LPARAM>(packs));
+    ASSERT_EQ(view_->GetLegCount(), 1);
+    const size_t before = FutBooks().size();
+    boxTexts_.clear();
+    ASSERT_TRUE(view_->SendCheckedOrders());
+    Settle();
+    EXPECT_EQ(FutBooks().size(), before);
+    EXPECT_EQ(boxTexts_.size(), 2u) << "the confirmation and the broker's refusal";
+    ASSERT_EQ(view_->GetLegCount(), 1) << "a refused leg is not lost";
+    EXPECT_TRUE(Leg(0)->CID.IsEmpty());
+}
+
+TEST_F(StrategyDeal, DealingOffEmptiesTheGridAndTheAccounts) {
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    CWnd* send = view_->GetDlgItem(IDC_STRATEGYDEAL_SEND);
+    ASSERT_NE(send, nullptr);
+    EXPECT_TRUE(send->IsWindowEnabled());
+    view_->EnableDeal(kService, FALSE);
+    EXPECT_EQ(view_->GetLegCount(), 0);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 0);
+    EXPECT_EQ(view_->GetAccountSelector().GetCount(), 0);
+    EXPECT_FALSE(send->IsWindowEnabled());
+    view_->EnableDeal(kService, TRUE);
+    ASSERT_EQ(view_->GetAccountSelector().GetCount(), 1) << "only the futures and options account";
+    ASSERT_NE(view_->GetSelectedAccount(), nullptr);
+    EXPECT_EQ(view_->GetSelectedAccount()->account, kFutAccount);
+    EXPECT_TRUE(send->IsWindowEnabled());
+}
+
+TEST_F(StrategyDeal, NothingTickedOrNoSideSendsNothing) {
+    SendSpread();
+    const size_t before = FutBooks().size();
+    view_->CheckAllLegs(FALSE);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 0) << "unticked legs leave the analysis";
+    UINT failed = 0;
+    EXPECT_FALSE(view_->SendCheckedOrders(&failed));
+    EXPECT_EQ(failed, 37462u);
+    view_->CheckAllLegs(TRUE);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+    Leg(1)->BS = VT_BS_NONE;
+    EXPECT_FALSE(view_->SendCheckedOrders(&failed));
+    EXPECT_EQ(failed, 37453u);
+    Settle();
+    EXPECT_EQ(FutBooks().size(), before);
+    EXPECT_EQ(history_.GetCount(), 0);
+}
+
+TEST_F(StrategyDeal, TypedVolumesStayWholeFromOneToAThousand) {
+    SendSpread();
+    struct Case {
+        const char* typed;
+        std::int64_t volume;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"3", 3, false}, {"0", 1, false},    {"-5", 1, false}, {"5000", 1000, false},
+        {"7", 7, false}, {"2.5", 7, true},   {"abc", 7, false}, {"1000", 1000, false},
+    };
+    CStrategyDealRec* row = view_->GetLeg(0);
+    for (const Case& c : cases) {
+        boxTexts_.clear();
+        row->VolItem()->OnEditChanged(nullptr, c.typed);
+        Notify(0, STRATEGYDEAL_COL_VOL, XTP_NM_REPORT_VALUECHANGED);
+        EXPECT_EQ(Leg(0)->Vol, c.volume) << c.typed;
+        EXPECT_EQ(row->VolItem()->GetValue(), static_cast<double>(c.volume)) << c.typed;
+        EXPECT_EQ(boxTexts_.size(), c.refused ? 1u : 0u) << c.typed;
+    }
+    // The analysis follows the volume: the spread's worst case scales with it.
+    Leg(1)->Vol = 1000;
+    view_->MultiplyVolumes(3);
+    EXPECT_EQ(Leg(0)->Vol, 1000) << "never above 1000";
+    view_->MultiplyVolumes(1);
+    EXPECT_EQ(Leg(0)->Vol, 1);
+    EXPECT_EQ(Leg(1)->Vol, 1);
+}
+
+TEST_F(StrategyDeal, TypedStepsAreCheckedAsTheyAreTyped) {
+    CStrategyStatDlg* stat = view_->GetStatPane();
+    ASSERT_NE(stat, nullptr);
+    const std::pair<const char*, const char*> cases[] = {
+        {"3", "3"}, {"0", "0.5"}, {"25", "20"}, {"1.25", "20"}, {"4.5", "4.5"},
+    };
+    for (const auto& [typed, kept] : cases)
+        EXPECT_EQ(stat->OnStepTextChanged(typed), kept) << typed;
+}
+
+TEST_F(StrategyDeal, OnlyIndexOptionsAndFuturesBecomeLegs) {
+    const std::pair<CString, bool> symbols[] = {
+        {calls_.low->id, true}, {"TX00.TF", true},  {"MTX00.TF", true}, {"2330.TW", false},
+        {"TSE.TW", false},      {"TXO", false},     {"NOSUCH.TF", false},
+    };
+    for (const auto& [symbol, ok] : symbols)
+        EXPECT_EQ(CViewStrategyDeal::IsStrategySymbol(symbol) != FALSE, ok) << symbol.GetString();
+
+    // A pack naming a stock among its legs gives legs only for the options.
+    CSymbolInfoFutOpt stock;
+    stock.id = "2330.TW";
+    stock.name = "台積電";
+    stock.symbolType = 9;
+    auto* packs = new CStrategyPackVector;
+    auto* pack = new CStrategyPack;
+    pack->Add(calls_.low, VT_BS_BUY);
+    pack->Add(&stock, VT_BS_SELL);
+    packs->Add(pack);
+    boxTexts_.clear();
+    page_->SendMessage(WM_DATVIEW_STRATEGYPACKS, 1, reinterpret_cast<LPARAM>(packs));
+    EXPECT_EQ(view_->GetLegCount(), 1);
+    EXPECT_TRUE(boxTexts_.empty()) << "a refused symbol makes no message";
+}
+
+TEST_F(StrategyDeal, OrdersFromTheTrackingViewShareAGroupPerOrder) {
+    auto* orders = new std::vector<COrder>(2);
+    COrder& combo = (*orders)[0];
+    combo.DealType = VT_DEAL_OPTION_COMBO;
+    combo.StockID = calls_.low->id;
+    combo.Leg1BS = VT_BS_BUY;
+    combo.Leg2StockID = calls_.high->id;
+    combo.Leg2BS = VT_BS_SELL;
+    combo.Vol = 2;
+    COrder& fut = (*orders)[1];
+    fut.DealType = VT_DEAL_FUTURE;
+    fut.StockID = "TX00.TF";
+    fut.BS = VT_BS_SELL;
+    fut.Vol = 3;
+    SendSpread();
+    ASSERT_EQ(view_->GetLegCount(), 2);
+    page_->SendMessage(WM_DATVIEW_STRATEGYORDERS, 1, reinterpret_cast<LPARAM>(orders));
+    ASSERT_EQ(view_->GetLegCount(), 5);
+    EXPECT_FALSE(view_->GetLeg(0)->CheckItem()->IsChecked()) << "the legs there before are unticked";
+    EXPECT_EQ(view_->GetLeg(2)->m_strGroupKey, view_->GetLeg(3)->m_strGroupKey);
+    EXPECT_NE(view_->GetLeg(2)->m_strGroupKey, view_->GetLeg(4)->m_strGroupKey);
+    EXPECT_EQ(Leg(3)->BS, VT_BS_SELL);
+    EXPECT_EQ(Leg(3)->Vol, 2);
+    EXPECT_EQ(Leg(4)->DealType, VT_DEAL_FUTURE);
+    EXPECT_EQ(Leg(4)->Vol, 3);
+    EXPECT_NE(view_->GetLeg(2)->m_strUniqueKey, view_->GetLeg(3)->m_strUniqueKey);
+
+    // Kept by strategy: one record per order, its legs together.
+    ASSERT_TRUE(view_->SaveToHistory());
+    ASSERT_EQ(history_.GetCount(), 2);
+    EXPECT_EQ(history_.GetAt(0)->GetUnitCount(), 2);
+    EXPECT_EQ(history_.GetAt(0)->GetUnit(1)->m_volume, -2);
+    EXPECT_EQ(history_.GetAt(1)->GetUnitCount(), 1);
+    EXPECT_EQ(history_.GetAt(1)->GetUnit(0)->m_volume, -3);
+
+    // The ticked legs go after the question.
+    boxTexts_.clear();
+    Press(IDC_STRATEGYDEAL_DELETE);
+    EXPECT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(view_->GetLegCount(), 2);
+}
+
+TEST_F(StrategyDeal, TheRowButtonDeletesItsLegAfterTheQuestion) {
+    SendSpread();
+    const CString kept = Leg(1)->StockID;
+    CDatReportCtrl& grid = view_->GetGrid();
+    grid.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    CXTPReportRow* r = grid.GetRows()->GetAt(0);
+    ASSERT_NE(r, nullptr);
+    const CPoint pt = r->GetItemRect(r->GetRecord()->GetItem(STRATEGYDEAL_COL_ACTION)).CenterPoint();
+    boxTexts_.clear();
+    grid.SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(pt.x, pt.y));
+    grid.SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(pt.x, pt.y));
+    win32ui::PumpPendingMessages();
+    ASSERT_EQ(boxTexts_.size(), 1u);
+    EXPECT_EQ(boxTexts_[0], Str(37463).GetString());
+    ASSERT_EQ(view_->GetLegCount(), 1);
+    EXPECT_EQ(Leg(0)->StockID, kept);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 1);
+}
+
+TEST_F(StrategyDeal, MarketLegsTakeNoRod) {
+    SendSpread();
+    EXPECT_TRUE(view_->SetAllPriceKind(TRUE));
+    EXPECT_EQ(Leg(0)->PT, VT_PT_MARKET);
+    EXPECT_EQ(Leg(0)->Cond, VT_COND_IOC);
+    EXPECT_TRUE(Leg(0)->Price.IsZero());
+    view_->SetAllOrderType(VT_COND_FOK);
+    EXPECT_EQ(Leg(1)->Cond, VT_COND_FOK);
+    EXPECT_TRUE(view_->SetAllPriceKind(FALSE));
+    EXPECT_EQ(Leg(0)->PT, VT_PT_LIMIT);
+    EXPECT_EQ(Leg(0)->Cond, VT_COND_ROD);
+    EXPECT_FALSE(Leg(0)->Price.IsZero());
+}
+
+TEST_F(StrategyDeal, StrikesShiftUntilALegReachesTheEdge) {
+    SendSpread();
+    const CString before = Leg(0)->StockID;
+    ASSERT_TRUE(view_->ShiftStrikes(TRUE));
+    EXPECT_NE(Leg(0)->StockID, before);
+    EXPECT_EQ(view_->GetAnalysisPane()->GetModel().GetLegCount(), 2);
+    ASSERT_TRUE(view_->ShiftStrikes(FALSE));
+    EXPECT_EQ(Leg(0)->StockID, before);
+    int moves = 0;
+    while (view_->ShiftStrikes(TRUE) && moves < 200)
+        ++moves;
+    EXPECT_LT(moves, 200);
+    const CString top = Leg(1)->StockID;
+    EXPECT_FALSE(view_->ShiftStrikes(TRUE)) << "the upper leg sits at the last strike";
+    EXPECT_EQ(Leg(1)->StockID, top);
+}
+
+} // namespace
