@@ -7,6 +7,9 @@
 
 #include "app/framemgr.h"
 #include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/menuconfigservices.h"
+#include "zirevu/xmldoc.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
@@ -354,6 +357,16 @@ TEST_F(QuickDialog, PictureWithOwnOrdersAndAHoveredButton) {
 
 // ---- the main frame's trade context opening the frame manager's dialogs ----
 
+class FrameServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override {
+        return doc.LoadString("<Configuration><Module><Map ID='1700' Name='Start' Col='2'>"
+                              "<Node Name='Home' Url='module://0'/></Map></Module></Configuration>");
+    }
+    CString GetUserFavoriteDir() override { return CString(); }
+    CString GetUserExtraValue(LPCTSTR) override { return CString(); }
+};
+
 class QuickTradeFrameApp : public CSorvikApp {
 public:
     QuickTradeFrameApp() {
@@ -383,11 +396,25 @@ protected:
         ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
         mgrHwnd_ = mgr_->m_hWnd;
         app_->m_pMainWnd = mgr_;
+        g_pMenuConfig->SetServices(&services_);
+        ASSERT_TRUE(g_pMenuConfig->Load());
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        frame_ = mgr_->GetMainFrame(0);
+        ASSERT_NE(frame_, nullptr);
+        hFrame_ = frame_->GetSafeHwnd();
+        win32ui::PumpPendingMessages();
+        asked_.clear();
     }
     void TearDown() override {
+        if (::IsWindow(hFrame_) && ::IsWindow(mgrHwnd_)) {
+            mgr_->SetClosing(TRUE);
+            ::SendMessage(hFrame_, WM_CLOSE, 0, 0);
+        }
         win32ui::PumpPendingMessages();
         if (::IsWindow(mgrHwnd_)) ::DestroyWindow(mgrHwnd_);
         win32ui::PumpPendingMessages();
+        g_pMenuConfig->Clear();
+        g_pMenuConfig->SetServices(nullptr);
         SetPrimaryConnState(0);
         kitBoxes_.Restore();
         qvBoxes_.Restore();
@@ -395,11 +422,7 @@ protected:
         app_.reset();
         CQuickTradeDlg3::ArmRiskWarning();
     }
-    LRESULT TradeContext(int code) {
-        LRESULT result = 0;
-        EXPECT_TRUE(frame_.OnWndMsg(0x537, static_cast<WPARAM>(code), 0, &result));
-        return result;
-    }
+    LRESULT TradeContext(int code) { return ::SendMessage(hFrame_, 0x537, static_cast<WPARAM>(code), 0); }
     int Shown() const {
         int n = 0;
         for (int i = 0; i < CFrameMgr::kQuickTradeSlots; ++i)
@@ -413,7 +436,9 @@ protected:
     std::vector<std::string> asked_;
     CFrameMgr* mgr_ = nullptr;
     HWND mgrHwnd_ = nullptr;
-    CMainFrame frame_;
+    FrameServices services_;
+    CMainFrame* frame_ = nullptr;
+    HWND hFrame_ = nullptr;
 };
 
 TEST_F(QuickFrame, CodeMinusNineOpensDialogsUpToFiveOnTheBroker) {
@@ -422,7 +447,7 @@ TEST_F(QuickFrame, CodeMinusNineOpensDialogsUpToFiveOnTheBroker) {
     ASSERT_TRUE(IsPrimaryConnected());
     for (int n = 1; n <= CFrameMgr::kQuickTradeSlots; ++n) {
         EXPECT_EQ(TradeContext(-9), 1);
-        EXPECT_EQ(Shown(), n);
+        ASSERT_EQ(Shown(), n);
         CString title;
         mgr_->GetQuickTradeDlg(n - 1)->GetWindowText(title);
         EXPECT_EQ(std::string(title.GetString()), "閃電下單" + std::to_string(n));
@@ -434,13 +459,13 @@ TEST_F(QuickFrame, CodeMinusNineOpensDialogsUpToFiveOnTheBroker) {
 
     // Other codes are not the quick trade's.
     LRESULT result = 0;
-    EXPECT_FALSE(frame_.OnQuickTradeContext(static_cast<WPARAM>(-1), 0, &result));
-    EXPECT_FALSE(frame_.OnQuickTradeContext(static_cast<WPARAM>(-19), 0, &result));
+    EXPECT_FALSE(frame_->OnQuickTradeContext(static_cast<WPARAM>(-1), 0, &result));
+    EXPECT_FALSE(frame_->OnQuickTradeContext(static_cast<WPARAM>(-19), 0, &result));
     // A code passed as a 32-bit number is the same code.
     mgr_->GetQuickTradeDlg(3)->ShowWindow(SW_HIDE);
-    EXPECT_TRUE(frame_.OnQuickTradeContext(static_cast<WPARAM>(static_cast<unsigned>(-9)), 0, &result));
-    EXPECT_EQ(result, 1);
+    EXPECT_EQ(::SendMessage(hFrame_, 0x537, static_cast<WPARAM>(static_cast<unsigned>(-9)), 0), 1);
     EXPECT_EQ(Shown(), CFrameMgr::kQuickTradeSlots);
+    EXPECT_EQ(asked_.size(), 1u);
 }
 
 TEST_F(QuickFrame, CodeMinusNineWithoutTheConnectionSaysSo) {
