@@ -13,6 +13,7 @@
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
 #include "app/sorvikapp.h"
+#include "dizi/qvtooltip.h"
 #include "qvcommon/qvcommon.h"
 #include "qvtrade/dealmgr.h"
 #include "resources/strings.h"
@@ -200,6 +201,33 @@ TEST_F(QuickDialog, TheTopMostButtonTogglesAndTwiceLeavesItAsItWas) {
     EXPECT_FALSE(dlg_.GetExStyle() & WS_EX_TOPMOST);
     EXPECT_FALSE(MenuChecked(CQuickTradeDlg3::kCmdTopMost));
     EXPECT_EQ(Window(), CRect(40, 60, 489, 502)) << "neither moved nor sized";
+}
+
+TEST_F(QuickDialog, EachButtonHasItsTipAndTheTopMostTipFollowsTheSetting) {
+    using D = CQuickTradeDlg3;
+    CQVToolTip* tip = dlg_.GetCaptionToolTip();
+    ASSERT_NE(tip, nullptr);
+    auto tipText = [&](UINT_PTR id) {
+        CString text;
+        tip->GetText(text, &dlg_, id);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(tipText(D::kTipSettings), Text(62724));
+    EXPECT_EQ(tipText(D::kTipHelp), Text(62723));
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
+    // The tool covers the button, in client coordinates.
+    TOOLINFO ti {};
+    ASSERT_TRUE(tip->GetToolInfo(ti, &dlg_, D::kTipHelp));
+    CRect client;
+    dlg_.GetClientRect(&client);
+    dlg_.ClientToScreen(&client);
+    CRect help = dlg_.GetCaptionButtonRect(D::kHelpButton);
+    help.OffsetRect(Window().left - client.left, Window().top - client.top);
+    EXPECT_EQ(CRect(ti.rect), help);
+    NcPress(ButtonPoint(D::kTopMostButton));
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62722));
+    dlg_.SendMessage(WM_SYSCOMMAND, D::kCmdTopMost, 0);
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
 }
 
 TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {

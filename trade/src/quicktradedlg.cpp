@@ -37,9 +37,6 @@ constexpr int kButtonSize = 16;
 constexpr int kButtonGap = 19;  // from one button's right edge to the next one's
 constexpr int kRightMargin = 3;
 
-// Tool ids of the caption buttons' tips.
-constexpr UINT_PTR kTipTopMost = 0xE111, kTipHelp = 0xE112, kTipSettings = 0xE113;
-
 struct FontSize {
     int height, width, depth;
 };

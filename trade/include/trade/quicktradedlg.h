@@ -29,6 +29,8 @@ public:
     enum CaptionButton { kNoButton = 0, kSettingsButton = 1, kHelpButton = 2, kTopMostButton = 3 };
     // Cells of a caption button's bitmap (16 pixels wide each).
     static constexpr int kCellNormal = 0, kCellHot = 16, kCellOn = 32;
+    // Tool ids of the caption buttons' tips.
+    static constexpr UINT_PTR kTipTopMost = 0xE111, kTipHelp = 0xE112, kTipSettings = 0xE113;
     // How near the top or bottom edge (pixels) a press starts resizing.
     static constexpr int kEdgeBand = 4;
 
