@@ -200,34 +200,27 @@ int CQuickTradeDlg3::ShowHelp() {
 
 // ---- caption buttons ----
 
-void CQuickTradeDlg3::LayoutCaptionButtons() {
-    m_rcSettings.SetRectEmpty();
-    m_rcHelp.SetRectEmpty();
-    m_rcTopMost.SetRectEmpty();
-    if (!GetSafeHwnd()) return;
+CRect CQuickTradeDlg3::GetCaptionButtonRect(int button) const {
+    if (!GetSafeHwnd() || button < kSettingsButton || button > kTopMostButton) return CRect(0, 0, 0, 0);
     CCaptionRect caption(*this);
-    if (caption.IsRectEmpty()) return;
+    if (caption.IsRectEmpty()) return CRect(0, 0, 0, 0);
+    // Right to left: settings, help, always on top.
+    const int right = caption.right - kRightMargin - (button - kSettingsButton) * kButtonGap;
+    if (right - kButtonSize < caption.left) return CRect(0, 0, 0, 0);
     const int top = caption.top + std::max(0, (caption.Height() - kButtonSize) / 2);
-    int right = caption.right - kRightMargin;
-    for (CRect* rc : {&m_rcSettings, &m_rcHelp, &m_rcTopMost}) {
-        if (right - kButtonSize >= caption.left) rc->SetRect(right - kButtonSize, top, right, top + kButtonSize);
-        right -= kButtonGap;
-    }
+    return CRect(right - kButtonSize, top, right, top + kButtonSize);
 }
 
-CRect CQuickTradeDlg3::GetCaptionButtonRect(int button) const {
-    const_cast<CQuickTradeDlg3*>(this)->LayoutCaptionButtons();
-    switch (button) {
-    case kSettingsButton: return m_rcSettings;
-    case kHelpButton: return m_rcHelp;
-    case kTopMostButton: return m_rcTopMost;
-    default: return CRect(0, 0, 0, 0);
-    }
+void CQuickTradeDlg3::LayoutCaptionButtons() {
+    m_rcSettings = GetCaptionButtonRect(kSettingsButton);
+    m_rcHelp = GetCaptionButtonRect(kHelpButton);
+    m_rcTopMost = GetCaptionButtonRect(kTopMostButton);
 }
 
 int CQuickTradeDlg3::CaptionButtonAt(CPoint windowPoint) const {
-    for (int b : {kSettingsButton, kHelpButton, kTopMostButton})
-        if (GetCaptionButtonRect(b).PtInRect(windowPoint)) return b;
+    if (m_rcSettings.PtInRect(windowPoint)) return kSettingsButton;
+    if (m_rcHelp.PtInRect(windowPoint)) return kHelpButton;
+    if (m_rcTopMost.PtInRect(windowPoint)) return kTopMostButton;
     return kNoButton;
 }
 
@@ -238,7 +231,7 @@ int CQuickTradeDlg3::GetButtonCell(int button) const {
 }
 
 void CQuickTradeDlg3::DrawCaptionButton(CDC* pDC, int button) {
-    const CRect rc = GetCaptionButtonRect(button);
+    const CRect& rc = button == kSettingsButton ? m_rcSettings : button == kHelpButton ? m_rcHelp : m_rcTopMost;
     if (rc.IsRectEmpty()) return;
     const UINT id = button == kSettingsButton ? IDB_SETTINGS : button == kHelpButton ? IDB_HELP : IDB_TOPMOST;
     CBitmap bitmap;
@@ -253,6 +246,7 @@ void CQuickTradeDlg3::DrawCaptionButton(CDC* pDC, int button) {
 void CQuickTradeDlg3::DrawTitleBarDetail(CDC* pDC) {
     COwnerDrawCaptionDlg::DrawTitleBarDetail(pDC);
     if (!pDC) return;
+    LayoutCaptionButtons();
     for (int b : {kSettingsButton, kHelpButton, kTopMostButton}) DrawCaptionButton(pDC, b);
 }
 
@@ -260,6 +254,7 @@ void CQuickTradeDlg3::SetToolTips() {
     COwnerDrawCaptionDlg::SetToolTips();
     CQVToolTip* tip = GetCaptionToolTip();
     if (!tip || !GetSafeHwnd()) return;
+    LayoutCaptionButtons();
     CRect wr, cr;
     GetWindowRect(&wr);
     GetClientRect(&cr);
@@ -275,7 +270,7 @@ void CQuickTradeDlg3::SetToolTips() {
                         {kHelpButton, IDS_TIP_HELP, kTipHelp},
                         {kTopMostButton, s && s->GetTopMost() ? IDS_TIP_TOPMOST_ON : IDS_TIP_TOPMOST_OFF, kTipTopMost}};
     for (const Tip& t : tips) {
-        CRect rc = GetCaptionButtonRect(t.button);
+        CRect rc = t.button == kSettingsButton ? m_rcSettings : t.button == kHelpButton ? m_rcHelp : m_rcTopMost;
         if (rc.IsRectEmpty()) continue;
         rc.OffsetRect(shift);
         CString text;
@@ -294,6 +289,7 @@ int CQuickTradeDlg3::EdgeAt(CPoint screen) const {
 }
 
 void CQuickTradeDlg3::OnNcMouseMoveDlg(CPoint screen) {
+    LayoutCaptionButtons();
     CRect wr;
     GetWindowRect(&wr);
     const int hot = CaptionButtonAt(CPoint(screen.x - wr.left, screen.y - wr.top));
@@ -313,6 +309,7 @@ void CQuickTradeDlg3::FocusQuickWnd() {
 }
 
 void CQuickTradeDlg3::OnNcLButtonDownDlg(WPARAM hit, CPoint screen, LPARAM lParam) {
+    LayoutCaptionButtons();
     CRect wr;
     GetWindowRect(&wr);
     const int button = CaptionButtonAt(CPoint(screen.x - wr.left, screen.y - wr.top));

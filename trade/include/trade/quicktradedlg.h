@@ -60,8 +60,10 @@ public:
     CQuickTradeWnd3* GetQuickWnd() const { return m_pWnd.get(); }
 
     // A caption button's rectangle in window coordinates (empty before the
-    // dialog has a caption), the button under a window point, the button the
-    // mouse is over and the bitmap cell each is drawn with.
+    // dialog has a caption or when the caption is too narrow for it), the
+    // button under a window point (as the caption was last drawn or the
+    // mouse last moved over it), the button the mouse is over and the bitmap
+    // cell each is drawn with.
     CRect GetCaptionButtonRect(int button) const;
     int CaptionButtonAt(CPoint windowPoint) const;
     int GetHotButton() const { return m_nHotButton; }
