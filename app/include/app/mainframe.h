@@ -384,6 +384,10 @@ public:
     // Message 0x55F: the trade page at a group and tab (wParam (tab << 16) |
     // (group id - 500)), with an order (lParam, the frame's) or 0.
     LRESULT OnTradeViewJump(WPARAM wParam, LPARAM lParam);
+    // Message 0x537 (trade context), code -9: the frame manager opens one
+    // more quick-trade dialog for this frame; the result is 1. FALSE for
+    // the other codes, which go on as before.
+    BOOL OnQuickTradeContext(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
     // Message 0x46E (the session's notifications, relayed by the stock
     // manager): wParam 3 with event 18 ("state service-id") updates the
     // connection and trade indicators of the status bar; 0.

@@ -1,0 +1,508 @@
+// The floating quick-trade dialog by mouse messages: its caption buttons
+// (place, hover, clicks, the system menu's twins), dragging its top and
+// bottom edges within the least height, and the main frame's trade-context
+// message with code -9 opening the frame manager's dialogs on the simulated
+// broker (five at most).
+#include "trade/quicktradedlg.h"
+
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/menuconfigservices.h"
+#include "zirevu/xmldoc.h"
+#include "app/qvcmgr.h"
+#include "app/qvcpathmgr.h"
+#include "app/sorvikapp.h"
+#include "dizi/qvtooltip.h"
+#include "qvcommon/qvcommon.h"
+#include "qvtrade/dealmgr.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "win32/afxwin.h"
+#include "win32/fileapi.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kSymbol = "2330.TW";
+
+// The parent of a dialog made by the test (the frame manager's place).
+class DialogParent : public CWnd {};
+
+// WM_COMMAND ids sent to one window, seen by a thread hook.
+HWND g_watched = nullptr;
+std::vector<UINT> g_commands;
+HHOOK g_hook = nullptr;
+
+LRESULT CALLBACK WatchCommands(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && lParam) {
+        const auto* cwp = reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (cwp->hwnd == g_watched && cwp->message == WM_COMMAND) g_commands.push_back(LOWORD(cwp->wParam));
+    }
+    return CallNextHookEx(g_hook, code, wParam, lParam);
+}
+
+std::string Text(UINT id) {
+    CString s;
+    s.LoadString(id);
+    return s.GetString();
+}
+
+class QuickDialog : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            asked_.push_back(e);
+            return answer_;
+        });
+        ASSERT_TRUE(parent_.CreateEx(0, AfxRegisterWndClass(0), "parent", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
+        ASSERT_TRUE(dlg_.CreateDlg(&parent_, 0));
+        settings_.SetFontSize(1);
+        settings_.SetTopMost(0);
+        ASSERT_EQ(dlg_.OpenWithSettings(&settings_), 1);
+        dlg_.ShowWindow(SW_SHOW);
+        dlg_.MoveWindow(40, 60, 449, 442);
+        win32ui::PumpPendingMessages();
+    }
+    void TearDown() override {
+        if (g_hook) UnhookWindowsHookEx(g_hook);
+        g_hook = nullptr;
+        if (dlg_.GetSafeHwnd()) dlg_.DestroyWindow();
+        parent_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    QTModeData* Settings() { return dlg_.GetQuickWnd()->GetSettings(); }
+    CRect Window() const {
+        CRect rc;
+        dlg_.GetWindowRect(&rc);
+        return rc;
+    }
+    // A button's centre on the screen.
+    CPoint ButtonPoint(int button) const {
+        CPoint p = dlg_.GetCaptionButtonRect(button).CenterPoint();
+        const CRect wr = Window();
+        return CPoint(wr.left + p.x, wr.top + p.y);
+    }
+    LRESULT HitTest(CPoint screen) { return dlg_.SendMessage(WM_NCHITTEST, 0, MAKELPARAM(screen.x, screen.y)); }
+    void NcMove(CPoint screen) { dlg_.SendMessage(WM_NCMOUSEMOVE, HitTest(screen), MAKELPARAM(screen.x, screen.y)); }
+    void NcPress(CPoint screen) { dlg_.SendMessage(WM_NCLBUTTONDOWN, HitTest(screen), MAKELPARAM(screen.x, screen.y)); }
+    // A mouse move or release while the dialog holds the mouse: client coordinates.
+    void Client(UINT message, CPoint screen) {
+        CPoint c = screen;
+        dlg_.ScreenToClient(&c);
+        dlg_.SendMessage(message, message == WM_MOUSEMOVE ? MK_LBUTTON : 0, MAKELPARAM(c.x, c.y));
+    }
+    void Watch(HWND hwnd) {
+        g_watched = hwnd;
+        g_commands.clear();
+        g_hook = SetWindowsHookEx(WH_CALLWNDPROC, WatchCommands, nullptr, 0);
+        ASSERT_NE(g_hook, nullptr);
+    }
+    BOOL MenuChecked(UINT id) {
+        CMenu* menu = dlg_.GetSystemMenu(FALSE);
+        return menu && (menu->GetMenuState(id, MF_BYCOMMAND) & MF_CHECKED) != 0;
+    }
+
+    DialogParent parent_;
+    CQuickTradeDlg3 dlg_ {nullptr, &parent_};
+    QTModeData settings_;
+    int answer_ = IDOK;
+    std::vector<win32ui::MessageBoxEvent> asked_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+TEST_F(QuickDialog, ThreeButtonsSitAtTheRightOfTheCaption) {
+    CCaptionRect caption(dlg_);
+    ASSERT_FALSE(caption.IsRectEmpty());
+    const CRect settings = dlg_.GetCaptionButtonRect(CQuickTradeDlg3::kSettingsButton);
+    const CRect help = dlg_.GetCaptionButtonRect(CQuickTradeDlg3::kHelpButton);
+    const CRect top = dlg_.GetCaptionButtonRect(CQuickTradeDlg3::kTopMostButton);
+    for (const CRect& rc : {settings, help, top}) {
+        EXPECT_EQ(rc.Width(), 16);
+        EXPECT_EQ(rc.Height(), 16);
+        EXPECT_EQ(rc.top, caption.top + (caption.Height() - 16) / 2) << "vertically centred";
+    }
+    // Each bitmap holds the three cells: normal, under the mouse, pressed in.
+    for (UINT id : {25145u, 25146u, 25147u}) {
+        CBitmap bitmap;
+        ASSERT_TRUE(bitmap.LoadBitmap(id)) << id;
+        BITMAP bm {};
+        ASSERT_TRUE(bitmap.GetBitmap(&bm));
+        EXPECT_EQ(bm.bmWidth, 48);
+        EXPECT_EQ(bm.bmHeight, 16);
+    }
+    EXPECT_EQ(settings.right, caption.right - 3);
+    EXPECT_EQ(help.right, settings.right - 19);
+    EXPECT_EQ(top.right, help.right - 19);
+    // The dialog's own buttons are part of the caption; the close button stays the base's.
+    EXPECT_EQ(HitTest(ButtonPoint(CQuickTradeDlg3::kHelpButton)), HTCAPTION);
+    const CRect close = dlg_.GetButtonRect(HTCLOSE);
+    ASSERT_FALSE(close.IsRectEmpty());
+    EXPECT_LE(settings.right, close.left);
+    EXPECT_EQ(HitTest(CPoint(Window().left + close.CenterPoint().x, Window().top + close.CenterPoint().y)), HTCLOSE);
+}
+
+TEST_F(QuickDialog, HoverLightsTheButtonUnderTheMouse) {
+    using D = CQuickTradeDlg3;
+    struct Case {
+        int over;  // the button the mouse is moved to (none: the caption's middle)
+        int settingsCell, helpCell, topCell;
+    };
+    const Case cases[] = {
+        {D::kHelpButton, D::kCellNormal, D::kCellHot, D::kCellNormal},
+        {D::kSettingsButton, D::kCellHot, D::kCellNormal, D::kCellNormal},
+        {D::kTopMostButton, D::kCellNormal, D::kCellNormal, D::kCellHot},
+        {D::kNoButton, D::kCellNormal, D::kCellNormal, D::kCellNormal},
+    };
+    const CRect wr = Window();
+    const CPoint middle(wr.left + 60, wr.top + 14);
+    for (const Case& c : cases) {
+        NcMove(c.over == D::kNoButton ? middle : ButtonPoint(c.over));
+        EXPECT_EQ(dlg_.GetHotButton(), c.over);
+        EXPECT_EQ(dlg_.GetButtonCell(D::kSettingsButton), c.settingsCell) << c.over;
+        EXPECT_EQ(dlg_.GetButtonCell(D::kHelpButton), c.helpCell) << c.over;
+        EXPECT_EQ(dlg_.GetButtonCell(D::kTopMostButton), c.topCell) << c.over;
+    }
+    // Into the client area: nothing is lit.
+    NcMove(ButtonPoint(D::kHelpButton));
+    dlg_.SendMessage(WM_MOUSEMOVE, 0, MAKELPARAM(20, 20));
+    EXPECT_EQ(dlg_.GetHotButton(), D::kNoButton);
+    // While on top, the top-most button shows its pressed cell, hovered or not.
+    Settings()->SetTopMost(1);
+    EXPECT_EQ(dlg_.GetButtonCell(D::kTopMostButton), D::kCellOn);
+    NcMove(ButtonPoint(D::kTopMostButton));
+    EXPECT_EQ(dlg_.GetButtonCell(D::kTopMostButton), D::kCellOn);
+}
+
+TEST_F(QuickDialog, TheTopMostButtonTogglesAndTwiceLeavesItAsItWas) {
+    ASSERT_EQ(Settings()->GetTopMost(), 0);
+    EXPECT_FALSE(dlg_.GetExStyle() & WS_EX_TOPMOST);
+    NcPress(ButtonPoint(CQuickTradeDlg3::kTopMostButton));
+    EXPECT_EQ(Settings()->GetTopMost(), 1);
+    EXPECT_TRUE(dlg_.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_TRUE(MenuChecked(CQuickTradeDlg3::kCmdTopMost));
+    EXPECT_FALSE(dlg_.IsResizing()) << "a click on a button starts no drag";
+
+    // The system menu's entry does the same.
+    dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdTopMost, 0);
+    EXPECT_EQ(Settings()->GetTopMost(), 0);
+    EXPECT_FALSE(dlg_.GetExStyle() & WS_EX_TOPMOST);
+    EXPECT_FALSE(MenuChecked(CQuickTradeDlg3::kCmdTopMost));
+    EXPECT_EQ(Window(), CRect(40, 60, 489, 502)) << "neither moved nor sized";
+}
+
+TEST_F(QuickDialog, EachButtonHasItsTipAndTheTopMostTipFollowsTheSetting) {
+    using D = CQuickTradeDlg3;
+    CQVToolTip* tip = dlg_.GetCaptionToolTip();
+    ASSERT_NE(tip, nullptr);
+    auto tipText = [&](UINT_PTR id) {
+        CString text;
+        tip->GetText(text, &dlg_, id);
+        return std::string(text.GetString());
+    };
+    EXPECT_EQ(tipText(D::kTipSettings), Text(62724));
+    EXPECT_EQ(tipText(D::kTipHelp), Text(62723));
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
+    // The tool covers the button, in client coordinates.
+    TOOLINFO ti {};
+    ASSERT_TRUE(tip->GetToolInfo(ti, &dlg_, D::kTipHelp));
+    CRect client;
+    dlg_.GetClientRect(&client);
+    dlg_.ClientToScreen(&client);
+    CRect help = dlg_.GetCaptionButtonRect(D::kHelpButton);
+    help.OffsetRect(Window().left - client.left, Window().top - client.top);
+    EXPECT_EQ(CRect(ti.rect), help);
+    NcPress(ButtonPoint(D::kTopMostButton));
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62722));
+    dlg_.SendMessage(WM_SYSCOMMAND, D::kCmdTopMost, 0);
+    EXPECT_EQ(tipText(D::kTipTopMost), Text(62721));
+}
+
+TEST_F(QuickDialog, TheHelpButtonShowsOneButtonHelpAndOkCountsAsAccepted) {
+    for (bool byMenu : {false, true}) {
+        CQuickTradeDlg3::ArmRiskWarning();
+        asked_.clear();
+        if (byMenu) dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdHelp, 0);
+        else NcPress(ButtonPoint(CQuickTradeDlg3::kHelpButton));
+        ASSERT_EQ(asked_.size(), 1u);
+        EXPECT_EQ(asked_[0].caption, Text(59694));
+        EXPECT_EQ(asked_[0].text, Text(53120));
+        EXPECT_EQ(asked_[0].type & MB_TYPEMASK, static_cast<UINT>(MB_OK)) << "one button";
+        EXPECT_EQ(asked_[0].owner, dlg_.GetSafeHwnd());
+        EXPECT_FALSE(CQuickTradeDlg3::IsWarningPending()) << "read and confirmed";
+    }
+    CQuickTradeDlg3::ArmRiskWarning();
+}
+
+TEST_F(QuickDialog, TheSettingsButtonAndMenuAskTheWindowForItsSettings) {
+    Watch(dlg_.GetQuickWnd()->GetSafeHwnd());
+    NcPress(ButtonPoint(CQuickTradeDlg3::kSettingsButton));
+    dlg_.SendMessage(WM_SYSCOMMAND, CQuickTradeDlg3::kCmdSettings, 0);
+    EXPECT_EQ(g_commands, (std::vector<UINT> {CQuickTradeDlg3::kCmdWndSettings, CQuickTradeDlg3::kCmdWndSettings}));
+    EXPECT_TRUE(asked_.empty());
+    EXPECT_EQ(Settings()->GetTopMost(), 0);
+    // The menu holds the three entries, in the edition's words.
+    CMenu* menu = dlg_.GetSystemMenu(FALSE);
+    ASSERT_NE(menu, nullptr);
+    for (UINT id : {16u, 32u, 48u}) {
+        CString text;
+        EXPECT_GT(menu->GetMenuString(id, text, MF_BYCOMMAND), 0) << id;
+    }
+}
+
+TEST_F(QuickDialog, DraggingTheTopOrBottomEdgeStopsAtTheLeastHeight) {
+    // The dialog starts 442 high at y 60; the press is 2 pixels above the
+    // bottom (bottom edge) or 1 below the top (top edge), and the edge goes
+    // where the cursor is: a bottom move dy gives 440 + dy, a top move 441 - dy.
+    const int base = GetSystemMetrics(SM_CYFRAME) + GetSystemMetrics(SM_CYSIZE);
+    const int least[4] = {base + 80, base + 75, base + 70, base + 75};
+    struct Case {
+        int fontSize;
+        int edge;             // 1 top, 0 bottom
+        std::vector<int> dy;  // cursor moves from the press point, in turn
+        int height;           // the dialog's height after them
+    };
+    const Case cases[] = {
+        {1, 0, {30}, 470},
+        {1, 0, {-100, -142}, 298},
+        {1, 0, {least[1] - 440}, least[1]},       // down to exactly the least height
+        {1, 0, {-200, -440, -5000}, 240},         // past it: the last height allowed stays
+        {0, 0, {least[0] - 1 - 440}, 442},        // a pixel below font size 0's least: nothing moves
+        {2, 0, {least[2] - 440}, least[2]},
+        {1, 1, {-40}, 481},
+        {1, 1, {100, 5000}, 341},                 // the top past the bottom is refused
+        {3, 1, {441 - least[3]}, least[3]},
+        {3, 1, {441 - least[3] + 1}, 442},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "font size " << c.fontSize << " edge " << c.edge << " first move " << c.dy[0]);
+        Settings()->SetFontSize(c.fontSize);
+        dlg_.MoveWindow(40, 60, 449, 442);
+        EXPECT_EQ(dlg_.MinHeight(), least[c.fontSize]);
+        const CRect start = Window();
+        const CPoint press(start.left + 200, c.edge ? start.top + 1 : start.bottom - 2);
+        EXPECT_EQ(HitTest(press), HTBORDER) << "no system move or sizing there";
+        NcPress(press);
+        ASSERT_TRUE(dlg_.IsResizing());
+        EXPECT_EQ(dlg_.GetResizeEdge(), c.edge);
+        EXPECT_EQ(CWnd::GetCapture(), &dlg_);
+        for (int dy : c.dy) Client(WM_MOUSEMOVE, CPoint(press.x, press.y + dy));
+        Client(WM_LBUTTONUP, CPoint(press.x, press.y + c.dy.back()));
+        EXPECT_FALSE(dlg_.IsResizing());
+        EXPECT_NE(CWnd::GetCapture(), &dlg_);
+        const CRect end = Window();
+        EXPECT_EQ(end.Height(), c.height);
+        EXPECT_EQ(end.left, start.left);
+        EXPECT_EQ(end.Width(), start.Width()) << "vertically only";
+        if (c.edge) EXPECT_EQ(end.bottom, start.bottom);
+        else EXPECT_EQ(end.top, start.top);
+        CRect client;
+        dlg_.GetQuickWnd()->GetWindowRect(&client);
+        CRect dlgClient;
+        dlg_.GetClientRect(&dlgClient);
+        EXPECT_EQ(client.Height(), dlgClient.Height()) << "the window follows";
+    }
+}
+
+TEST_F(QuickDialog, APressAwayFromTheEdgesStartsNoDragAndMovesDoNothingAfterwards) {
+    const CRect start = Window();
+    const CPoint caption(start.left + 60, start.top + 14);
+    EXPECT_EQ(HitTest(caption), HTCAPTION);
+    NcPress(caption);
+    EXPECT_FALSE(dlg_.IsResizing());
+    Client(WM_MOUSEMOVE, CPoint(caption.x, caption.y + 50));
+    EXPECT_EQ(Window(), start);
+    // After a drag ends, a move changes nothing.
+    const CPoint bottom(start.left + 100, start.bottom - 1);
+    NcPress(bottom);
+    Client(WM_LBUTTONUP, bottom);
+    Client(WM_MOUSEMOVE, CPoint(bottom.x, bottom.y + 30));
+    EXPECT_EQ(Window(), start);
+    // The least height holds for the system's sizing too.
+    MINMAXINFO mmi {};
+    dlg_.SendMessage(WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(&mmi));
+    EXPECT_EQ(mmi.ptMinTrackSize.y, dlg_.MinHeight());
+}
+
+TEST_F(QuickDialog, PictureWithOwnOrdersAndAHoveredButton) {
+    QTModeData s;
+    s.SetFontSize(1);
+    s.SetFiveCenter(0);
+    s.SetLastStock(kSymbol, 0);
+    ASSERT_EQ(dlg_.OpenWithSettings(&s), 1);
+    dlg_.MoveWindow(40, 60, 449, 600);
+    CQuickTradeWnd3* wnd = dlg_.GetQuickWnd();
+    ASSERT_EQ(wnd->GetSymbol(), kSymbol);
+    wnd->GetBar()->SetQuantity(1);
+    CQTLadderWnd3* ladder = wnd->GetLadder();
+    ladder->RefreshLadder();
+    auto settle = [wnd] {
+        for (int i = 0; i < 3; ++i) {
+            win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+            win32ui::PumpMessagesUntil([wnd] { return !wnd->IsQueryRunning(); }, 20000);
+            win32ui::PumpPendingMessages();
+        }
+    };
+    settle();
+    // Two buys resting a few ticks below the reference price (600).
+    int row = -1;
+    for (int r = 0; r < ladder->GetRowCount() - 1 && row < 0; ++r)
+        if (ladder->GetRowPrice(r) > 0 && ladder->GetRowPrice(r) < 60000) row = r;
+    ASSERT_GE(row, 0);
+    const int first = ladder->GetRowPrice(row + 3), second = ladder->GetRowPrice(row + 5);
+    ASSERT_GT(second, 0);
+    const int before = wnd->GetFiledTotal();
+    wnd->SendOrder('B', QT_PRICE_LIMIT, first);
+    wnd->SendOrder('B', QT_PRICE_LIMIT, second);
+    wnd->SendOrder('B', QT_PRICE_LIMIT, second);
+    settle();
+    EXPECT_EQ(wnd->GetFiledTotal(), before + 3) << "the broker's answers are filed on the ladder";
+    ladder->GetGrid()->SetTopRow(std::max(0, row - 8));
+    ladder->RefreshLadder();
+    NcMove(ButtonPoint(CQuickTradeDlg3::kHelpButton));
+    EXPECT_EQ(dlg_.GetButtonCell(CQuickTradeDlg3::kHelpButton), CQuickTradeDlg3::kCellHot);
+    win32ui::PumpPendingMessages();
+    const char* dir = std::getenv("SORVIK_PICS");
+    const char* home = std::getenv("SORVIK_HOME");
+    ASSERT_TRUE(dir || home);
+    const std::string path = std::string(dir ? dir : home) + "/quick-trade-dialog-buttons.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(dlg_.GetSafeHwnd(), path.c_str()));
+    wnd->CancelSide('N');
+    settle();
+}
+
+// ---- the main frame's trade context opening the frame manager's dialogs ----
+
+class FrameServices : public CMenuServices {
+public:
+    BOOL LoadSystemXml(CXmlDoc& doc) override {
+        return doc.LoadString("<Configuration><Module><Map ID='1700' Name='Start' Col='2'>"
+                              "<Node Name='Home' Url='module://0'/></Map></Module></Configuration>");
+    }
+    CString GetUserFavoriteDir() override { return CString(); }
+    CString GetUserExtraValue(LPCTSTR) override { return CString(); }
+};
+
+class QuickTradeFrameApp : public CSorvikApp {
+public:
+    QuickTradeFrameApp() {
+        SetRegistryKey("Velmora\\QuickDialogTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+class QuickFrame : public ::testing::Test {
+protected:
+    void SetUp() override {
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        app_ = std::make_unique<QuickTradeFrameApp>();
+        ASSERT_TRUE(GetQvcPathMgr().Init());
+        win32::CreateFolders(std::string(GetQvcPathMgr().GetUserDataDir()));
+        CQuickTradeDlg3::ArmRiskWarning();
+        qvBoxes_.Install(qvSetMessageResponder, [this](const QvMessageBox& box) {
+            asked_.push_back(box.text);
+            return IDOK;
+        });
+        kitBoxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            asked_.push_back(e.text);
+            return IDOK;
+        });
+        mgr_ = new CFrameMgr;
+        ASSERT_TRUE(mgr_->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        mgrHwnd_ = mgr_->m_hWnd;
+        app_->m_pMainWnd = mgr_;
+        g_pMenuConfig->SetServices(&services_);
+        ASSERT_TRUE(g_pMenuConfig->Load());
+        ASSERT_TRUE(mgr_->CreateMainFrames(1, 0));
+        frame_ = mgr_->GetMainFrame(0);
+        ASSERT_NE(frame_, nullptr);
+        hFrame_ = frame_->GetSafeHwnd();
+        win32ui::PumpPendingMessages();
+        asked_.clear();
+    }
+    void TearDown() override {
+        if (::IsWindow(hFrame_) && ::IsWindow(mgrHwnd_)) {
+            mgr_->SetClosing(TRUE);
+            ::SendMessage(hFrame_, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        if (::IsWindow(mgrHwnd_)) ::DestroyWindow(mgrHwnd_);
+        win32ui::PumpPendingMessages();
+        g_pMenuConfig->Clear();
+        g_pMenuConfig->SetServices(nullptr);
+        SetPrimaryConnState(0);
+        kitBoxes_.Restore();
+        qvBoxes_.Restore();
+        app_->m_pMainWnd = nullptr;
+        app_.reset();
+        CQuickTradeDlg3::ArmRiskWarning();
+    }
+    LRESULT TradeContext(int code) { return ::SendMessage(hFrame_, 0x537, static_cast<WPARAM>(code), 0); }
+    int Shown() const {
+        int n = 0;
+        for (int i = 0; i < CFrameMgr::kQuickTradeSlots; ++i)
+            if (CQuickTradeDlg3* d = mgr_->GetQuickTradeDlg(i); d && d->GetSafeHwnd() && d->IsWindowVisible()) ++n;
+        return n;
+    }
+
+    std::unique_ptr<QuickTradeFrameApp> app_;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> kitBoxes_;
+    std::vector<std::string> asked_;
+    CFrameMgr* mgr_ = nullptr;
+    HWND mgrHwnd_ = nullptr;
+    FrameServices services_;
+    CMainFrame* frame_ = nullptr;
+    HWND hFrame_ = nullptr;
+};
+
+TEST_F(QuickFrame, CodeMinusNineOpensDialogsUpToFiveOnTheBroker) {
+    ASSERT_NE(DealMgr()->TradeConnState(), 0) << "logged in at the simulated broker";
+    SetPrimaryConnState(2);
+    ASSERT_TRUE(IsPrimaryConnected());
+    for (int n = 1; n <= CFrameMgr::kQuickTradeSlots; ++n) {
+        EXPECT_EQ(TradeContext(-9), 1);
+        ASSERT_EQ(Shown(), n);
+        CString title;
+        mgr_->GetQuickTradeDlg(n - 1)->GetWindowText(title);
+        EXPECT_EQ(std::string(title.GetString()), "閃電下單" + std::to_string(n));
+    }
+    EXPECT_EQ(asked_.size(), 1u) << "the risk warning before the first only";
+    EXPECT_EQ(TradeContext(-9), 1);
+    EXPECT_EQ(Shown(), CFrameMgr::kQuickTradeSlots) << "no sixth";
+    for (int i = 0; i < CFrameMgr::kQuickTradeSlots; ++i) EXPECT_NE(mgr_->GetQuickTradeDlg(i), nullptr);
+
+    // Other codes are not the quick trade's.
+    LRESULT result = 0;
+    EXPECT_FALSE(frame_->OnQuickTradeContext(static_cast<WPARAM>(-1), 0, &result));
+    EXPECT_FALSE(frame_->OnQuickTradeContext(static_cast<WPARAM>(-19), 0, &result));
+    // A code passed as a 32-bit number is the same code.
+    mgr_->GetQuickTradeDlg(3)->ShowWindow(SW_HIDE);
+    EXPECT_EQ(::SendMessage(hFrame_, 0x537, static_cast<WPARAM>(static_cast<unsigned>(-9)), 0), 1);
+    EXPECT_EQ(Shown(), CFrameMgr::kQuickTradeSlots);
+    EXPECT_EQ(asked_.size(), 1u);
+}
+
+TEST_F(QuickFrame, CodeMinusNineWithoutTheConnectionSaysSo) {
+    SetPrimaryConnState(0);
+    ASSERT_FALSE(IsPrimaryConnected());
+    EXPECT_EQ(TradeContext(-9), 1);
+    EXPECT_EQ(Shown(), 0);
+    ASSERT_EQ(asked_.size(), 1u);
+    EXPECT_EQ(asked_[0], Text(57602));
+}
+
+} // namespace
