@@ -609,4 +609,6 @@ void COptionPaneWnd::ApplyShowType()
     BuildEngines(TRUE, FALSE);
     ComputeArbitrage(TRUE);
     ResetSideCombo();
+    PassShowTypeToContractWnd();
+    SendContractsToQuotePanel(TRUE, TRUE);
 }
