@@ -215,6 +215,7 @@ void COptionPaneWnd::ApplyModeData(CModeData* data)
         return;
     const CString oldSymbol = m_strSymbolID;
     TakeSettings();
+    ApplyQuotePanelSettings();
     m_bCentred = FALSE;
     Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
     SyncProductCombo(GetSettings());

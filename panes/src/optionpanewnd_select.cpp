@@ -609,6 +609,6 @@ void COptionPaneWnd::ApplyShowType()
     BuildEngines(TRUE, FALSE);
     ComputeArbitrage(TRUE);
     ResetSideCombo();
-    PassShowTypeToContractWnd();
+    ApplyQuotePanelSettings();
     SendContractsToQuotePanel(TRUE, TRUE);
 }

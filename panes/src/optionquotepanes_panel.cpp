@@ -43,6 +43,12 @@ void COptionPaneWnd::InitQuotePanel() {
 
 void COptionPaneWnd::PassShowTypeToContractWnd() { m_wndContract.SetMode(m_nShowType); }
 
+void COptionPaneWnd::ApplyQuotePanelSettings() {
+    if (!m_bQuotePanelReady) return;
+    PassShowTypeToContractWnd();
+    ApplyQuotePanelFonts();
+}
+
 void COptionPaneWnd::ApplyQuotePanelFonts() {
     COptionModeData* s = GetSettings();
     if (!s || !m_wndCallQuote.GetSafeHwnd() || !m_wndPutQuote.GetSafeHwnd() || !m_wndContract.GetSafeHwnd()) return;

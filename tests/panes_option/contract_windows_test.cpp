@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -325,7 +326,9 @@ TEST_F(QuotePanelTest, ShowTypesAndSwitchingThePanelOff) {
     COptionModeData with;
     with.CopyFrom(*pane->GetSettings());
     with.m_showQuote = 1;
+    with.SetFontSize(16);
     pane->ApplyModeData(&with);
+    EXPECT_EQ(pane->GetCallQuotePane().GetOwnSettings().GetFontSize(), 16) << "the panes take the new font";
     EXPECT_TRUE(Shown(pane->GetContractWnd()));
     EXPECT_LT(pane->GetPageRows(), rowsWithout) << "the panel takes room from the rows";
 }
@@ -352,6 +355,21 @@ TEST_F(QuotePanelTest, ComparisonFollowsTheContractsAndTheirQuotes) {
         if (call) EXPECT_TRUE(delta > 0 && delta < 1) << delta;
         else EXPECT_TRUE(delta < 0 && delta > -1) << delta;
         ExpectQuoteRows(wnd, call, call ? wnd.GetCallKey() : wnd.GetPutKey());
+    }
+    // The days to the month's last trading date, both days counted, as the
+    // middle header shows them.
+    {
+        CStockKey* k = wnd.GetCallKey();
+        const int last = k->GetField(FID_LAST_TRADING_DATE), today = k->GetTradingDate();
+        ASSERT_GT(last, today);
+        auto dayNumber = [](int d) {
+            using namespace std::chrono;
+            return sys_days(year_month_day(year(d / 10000), month(static_cast<unsigned>(d / 100 % 100)),
+                                           day(static_cast<unsigned>(d % 100))))
+                .time_since_epoch()
+                .count();
+        };
+        EXPECT_EQ(pane->GetDaysValue(), dayNumber(last) - dayNumber(today) + 1);
     }
     // The market moves on: the texts follow the contracts' quotes.
     Run(60);

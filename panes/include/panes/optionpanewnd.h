@@ -245,6 +245,8 @@ public:
     void LoadSplitterRect();
     CRect DefaultSplitterRect() const;
     void PassShowTypeToContractWnd();
+    // The show type and the fonts of the settings to the panel's windows.
+    void ApplyQuotePanelSettings();
     // Repaints the shown panel windows; sends them 0x605.
     void RefreshQuotePanel();
     void RefreshQuotePanelData();
