@@ -114,8 +114,12 @@ void COptCallPutContractWnd::InitPool() { m_pool.Init(kPoolName); }
 
 int COptCallPutContractWnd::OnCreate(LPCREATESTRUCT lpcs) {
     if (CWnd::OnCreate(lpcs) == -1) return -1;
-    if (!g_pStockMgr || !g_pStockMgr->AddNotifyWnd(m_hWnd)) return -1;
-    m_bRegistered = TRUE;
+    // Quotes come through the stock manager; one that refuses the window
+    // fails its creation (without one, as in tools, there are no quotes).
+    if (g_pStockMgr) {
+        if (!g_pStockMgr->AddNotifyWnd(m_hWnd)) return -1;
+        m_bRegistered = TRUE;
+    }
     return 0;
 }
 

@@ -249,6 +249,24 @@ TEST_F(QuotePanelTest, PanelShowsTheFirstContractsInThirdsBelowTheRows) {
     ASSERT_NE(table, nullptr);
     EXPECT_NE(dynamic_cast<CCallReportTickQuoteWnd*>(table), nullptr);
     EXPECT_NE(dynamic_cast<CPutReportTickQuoteWnd*>(putPane.GetChildAt(0)), nullptr);
+    // A quote of the contract repaints the call pane's table; one of another
+    // symbol does not.
+    host->ShowWindow(SW_SHOW);
+    win32ui::PumpPendingMessages();
+    table->UpdateWindow();
+    CRect dirty;
+    char record[64] = {};
+    std::strncpy(record, "2330.TW", 19);
+    callPane.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record));
+    EXPECT_FALSE(table->GetUpdateRect(&dirty));
+    std::strncpy(record, firstCall.GetString(), 19);
+    callPane.SendMessage(WM_QUOTE_NOTIFY, VDS_QUOTE, reinterpret_cast<LPARAM>(record));
+    EXPECT_TRUE(table->GetUpdateRect(&dirty));
+    table->UpdateWindow();
+    // Without a main frame no cell of the table offers order entry.
+    auto* quotes = dynamic_cast<CCallReportTickQuoteWnd*>(table);
+    ASSERT_FALSE(quotes->GetPaintedCells().empty());
+    EXPECT_FALSE(quotes->SetCursorAt(quotes->GetPaintedCells().front().rect.CenterPoint()));
     Picture(pane->m_hWnd, "option_tquote_quote_panel");
 }
 

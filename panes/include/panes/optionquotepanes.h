@@ -42,8 +42,6 @@ public:
     CRuntimeClass* GetChildClass(int kind) override;
     BOOL CreateChildObjects() override;
     BOOL LoadBenchmarkLists(CTickModeData* data, CStockKey* key, BOOL reload) override;
-    // No page split ever holds these panes' painting.
-    int GetSplitState() const { return 0; }
 
     // ---- what the option pane calls ----
     // Stores the font size and faces; a size above 0 takes effect in the
