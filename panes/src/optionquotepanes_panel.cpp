@@ -93,10 +93,17 @@ void COptionPaneWnd::LayoutQuotePanel(CRect* area) {
     }
     if (m_rcSplitter.IsRectEmpty()) LoadSplitterRect();
     const CRect a = *area;
-    m_dSplitRatio = m_rcSplitter.top - a.top > 0 && a.Height() > 0
-                        ? static_cast<double>(m_rcSplitter.top - a.top) / a.Height()
-                        : 0.0;
-    int y = a.top + static_cast<int>(a.Height() * m_dSplitRatio);
+    // The split's share of the area comes from the splitter's place (loaded,
+    // or moved by a drag); when the pane is resized the share is kept and
+    // the splitter moves with it.
+    const bool resized = m_nSplitAreaHeight > 0 && a.Height() != m_nSplitAreaHeight && m_dSplitRatio > 0;
+    if (!resized)
+        m_dSplitRatio = m_rcSplitter.top - a.top > 0 && a.Height() > 0
+                            ? static_cast<double>(m_rcSplitter.top - a.top) / a.Height()
+                            : 0.0;
+    m_nSplitAreaHeight = a.Height();
+    int y = a.top + static_cast<int>(a.Height() * m_dSplitRatio + 1e-9);
+    if (resized) m_rcSplitter = CRect(m_rcSplitter.left, y, m_rcSplitter.right, y + 2);
     const int h = m_gridCall.GetHeaderHeight();
     const int t = m_rcTitle.Height();
     if (y == a.top && a.top > 0) y = a.top + h + 4;

@@ -230,6 +230,16 @@ TEST_F(QuotePanelTest, PanelShowsTheFirstContractsInThirdsBelowTheRows) {
     EXPECT_EQ(c.top, p.top);
     EXPECT_LE(ChildRect(*pane, pane->GetGrid(TRUE)).bottom, c.top);
     EXPECT_GT(pane->GetPageRows(), 0);
+    // A taller pane keeps the split's share: rows and panel both grow.
+    const CRect split = pane->GetSplitterRect();
+    pane->MoveWindow(0, 0, 1300, 1000, TRUE);
+    const CRect c2 = ChildRect(*pane, callPane);
+    EXPECT_GT(pane->GetSplitterRect().top, split.top);
+    EXPECT_GT(c2.top, c.top);
+    EXPECT_GT(c2.Height(), c.Height());
+    EXPECT_EQ(ChildRect(*pane, pane->GetGrid(TRUE)).bottom, c2.top - 4);
+    pane->MoveWindow(0, 0, 1300, 800, TRUE);
+    EXPECT_EQ(ChildRect(*pane, callPane), c) << "back to the first size, back to the first split";
     // With nothing remembered, the first call and put of the month, remembered now.
     const CString firstCall = FirstContract(TRUE), firstPut = FirstContract(FALSE);
     ASSERT_FALSE(firstCall.IsEmpty());

@@ -390,5 +390,6 @@ private:
     BOOL m_bQuotePanelReady = FALSE;
     CRect m_rcSplitter;
     double m_dSplitRatio = 0.0;
+    int m_nSplitAreaHeight = 0;
     CRect m_rcCallPanel, m_rcContractPanel, m_rcPutPanel;
 };
