@@ -340,6 +340,7 @@ TEST_F(QuotePanelTest, ShowTypesAndSwitchingThePanelOff) {
         EXPECT_EQ(m.left, s.right + 2) << "the side's pane takes two thirds, the contract window the rest";
         EXPECT_NEAR(s.Width(), 2 * (s.Width() + m.Width() + 2) / 3, 3);
         EXPECT_EQ(pane->GetContractWnd().GetMode(), k.showType);
+        if (k.showType == 2) Picture(pane->m_hWnd, "option_tquote_quote_panel_calls");
         frame->DestroyWindow();
         frame = nullptr;
         records.clear();
