@@ -122,6 +122,8 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     const int style = scheme ? scheme->GetStyle() % 3 : 1;
     if (!m_sbVert.Create(nullptr, nullptr, WS_CHILD | SBS_VERT, none, this, kScrollBarId, nullptr, style))
         return -1;
+    if (!CreateQuotePanel())
+        return -1;
     return 0;
 }
 
@@ -201,6 +203,7 @@ void COptionPaneWnd::InitialUpdate()
     // The remembered series and its first row come back.
     Reload(TRUE, TRUE, TRUE, TRUE, TRUE);
     CentreATMRow();
+    InitQuotePanel();
     RefreshAll();
 }
 
@@ -212,6 +215,7 @@ void COptionPaneWnd::ApplyModeData(CModeData* data)
         return;
     const CString oldSymbol = m_strSymbolID;
     TakeSettings();
+    ApplyQuotePanelSettings();
     m_bCentred = FALSE;
     Reload(oldSymbol != m_strSymbolID, TRUE, TRUE, FALSE, FALSE);
     SyncProductCombo(GetSettings());
@@ -447,6 +451,7 @@ void COptionPaneWnd::SelectAndShow(BOOL reset, BOOL resort)
     BuildEngines(TRUE, FALSE);
     if (m_nAscending)
         SortRowsByColumn();
+    SendContractsToQuotePanel(TRUE, TRUE);
 }
 
 void COptionPaneWnd::SelectGroup(int index)
@@ -750,6 +755,7 @@ void COptionPaneWnd::Layout()
     m_rcBody.top = m_rcTitle.bottom + headerHeight + 1;
     if (m_rcBody.bottom < m_rcBody.top)
         m_rcBody.bottom = m_rcBody.top;
+    LayoutQuotePanel(&m_rcBody);
     const int gridHeader = m_gridCall.GetHeaderHeight();
     const int rowHeight = std::max(1, m_gridCall.GetRowHeight());
     m_nPageRows = std::max(0, (m_rcBody.Height() - gridHeader) / rowHeight);

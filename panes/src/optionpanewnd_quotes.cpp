@@ -67,6 +67,7 @@ void COptionPaneWnd::RefreshAll()
         m_cbFutures.Invalidate(TRUE);
     m_gridCall.Invalidate(FALSE);
     m_gridPut.Invalidate(FALSE);
+    RefreshQuotePanel();
 }
 
 // ---- notifications ----

@@ -609,4 +609,6 @@ void COptionPaneWnd::ApplyShowType()
     BuildEngines(TRUE, FALSE);
     ComputeArbitrage(TRUE);
     ResetSideCombo();
+    ApplyQuotePanelSettings();
+    SendContractsToQuotePanel(TRUE, TRUE);
 }

@@ -19,6 +19,8 @@
 // hold repaints once. Timer 9160 rotates the pages, timer 9161 ends the
 // highlights of changed cells after a second.
 #include "pages/panewnd.h"
+#include "panes/optioncompare.h"
+#include "panes/optionquotepanes.h"
 #include "panes/optionseries.h"
 #include "qvstock/stockkey.h"
 #include "dizi/flatscrollbar.h"
@@ -220,6 +222,46 @@ public:
     // The pane as one picture (title, header, grids, middle column).
     void DrawImage(CDC* dc);
 
+    // ---- the quote panel below the rows (optionquotepanes_panel.cpp) ----
+    // With "ShowQuote" on, the lower part of the pane shows the call quote
+    // pane, the contract comparison window and the put quote pane (9140,
+    // 9142, 9141) under a splitter kept as "Separator".
+    static constexpr UINT kCallQuoteId = 9140;
+    static constexpr UINT kPutQuoteId = 9141;
+    static constexpr UINT kContractWndId = 9142;
+    BOOL CreateQuotePanel();
+    // After the first load: the windows' own initial updates, pool, fonts,
+    // show type, splitter and the remembered contracts.
+    void InitQuotePanel();
+    // Cuts the panel from `area` (the rows' part is left in it) and places
+    // or hides the three windows.
+    void LayoutQuotePanel(CRect* area);
+    // The first call and/or put row's contract to the panel.
+    void SendContractsToQuotePanel(BOOL calls, BOOL puts);
+    void ShowContractsInQuotePanel(const CString& call, const CString& put);
+    void RestoreQuotePanelContracts();
+    void ApplyQuotePanelFonts();
+    BOOL IsContractOfProduct(const CString& id) const;
+    void LoadSplitterRect();
+    CRect DefaultSplitterRect() const;
+    void PassShowTypeToContractWnd();
+    // The show type and the fonts of the settings to the panel's windows.
+    void ApplyQuotePanelSettings();
+    // Repaints the shown panel windows; sends them 0x605.
+    void RefreshQuotePanel();
+    void RefreshQuotePanelData();
+    // The middle cell at visible row `m_nHitMiddleRow` was clicked: its
+    // row's contracts go to the panel and are remembered.
+    void OnMiddleCellClicked();
+    // Draws the shown panel windows at their places into the pane's image.
+    void DrawQuotePanelImage(CDC* dc);
+    BOOL IsQuotePanelShown() const { return m_bShowQuote; }
+    CCallQuotePaneWnd& GetCallQuotePane() { return m_wndCallQuote; }
+    CPutQuotePaneWnd& GetPutQuotePane() { return m_wndPutQuote; }
+    COptCallPutContractWnd& GetContractWnd() { return m_wndContract; }
+    const CRect& GetSplitterRect() const { return m_rcSplitter; }
+    void SetHitMiddleRow(int row) { m_nHitMiddleRow = row; }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -339,4 +381,15 @@ private:
     COptionQuoteGridWnd m_gridCall, m_gridPut;
     CQVCustomizeComboBox m_cbMonth, m_cbFutures, m_cbCallSide, m_cbPutSide, m_cbProduct;
     CFlatScrollbar m_sbVert;
+
+    // The quote panel.
+    CCallQuotePaneWnd m_wndCallQuote;
+    CPutQuotePaneWnd m_wndPutQuote;
+    COptCallPutContractWnd m_wndContract;
+    BOOL m_bShowQuote = FALSE;
+    BOOL m_bQuotePanelReady = FALSE;
+    CRect m_rcSplitter;
+    double m_dSplitRatio = 0.0;
+    int m_nSplitAreaHeight = 0;
+    CRect m_rcCallPanel, m_rcContractPanel, m_rcPutPanel;
 };
