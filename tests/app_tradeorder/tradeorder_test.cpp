@@ -409,7 +409,10 @@ TEST_F(TradeOrder, AQuoteCellFillsTheOrderEntryAndSendsNothing) {
     for (const Case c : {Case{49, 'B'}, Case{50, 'S'}}) {
         const int position = Position(TRUE, c.field);
         ASSERT_GE(position, 0);
-        EXPECT_TRUE(optionorder::OpenOrderFromCell(pane, TRUE, row, position)) << c.field;
+        // The user's double click on the cell.
+        COptionQuoteGridWnd& grid = pane->GetGrid(TRUE);
+        const CPoint at = grid.GetCellRect(row, position).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
         CTradePane* tradePane = manager->FindTradePane(-1);
         ASSERT_NE(tradePane, nullptr);
         CTradeBar* bar = tradePane->GetTradeBar();
@@ -430,6 +433,49 @@ TEST_F(TradeOrder, AQuoteCellFillsTheOrderEntryAndSendsNothing) {
     win32ui::PumpPendingMessages();
     EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
     EXPECT_EQ(FuturesBook().size(), booked) << "order entry only fills the fields";
+}
+
+// With the trade settings' route 2 the order reaches the frame as a posted
+// ready order, which the frame puts into the trade pane.
+TEST_F(TradeOrder, RouteTwoPassesThroughTheFrame) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const int route = setting->route;
+    setting->route = 2;
+    EXPECT_TRUE(frame->OpenOrderEntry(key, 49, FALSE));
+    setting->route = route;
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    EXPECT_TRUE(tradePane->GetTradeBar() == nullptr || tradePane->GetTradeBar()->GetOrder().ID.IsEmpty())
+        << "not in the pane before the frame handles it";
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'B');
+}
+
+// Fields 226-228 mark one order as trade type 1; the next is back to 999.
+TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    ASSERT_TRUE(manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), key->GetID(), 100.0));
+    manager->SetPendingTradeType(227);
+    EXPECT_EQ(manager->GetPendingTradeType(), 1);
+    COrder first;
+    ASSERT_TRUE(manager->BuildContextOrder(CTradePaneManager::SideCommandOfField(227), first, 0, TRUE));
+    EXPECT_EQ(first.TT, 1);
+    EXPECT_EQ(first.BS, 'S');
+    EXPECT_EQ(first.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(first.Price.Micros(), 100 * VTPrice::kScale);
+    EXPECT_EQ(manager->GetPendingTradeType(), 999);
+    // A symbol type no order desk takes.
+    EXPECT_FALSE(manager->SetContextOrder(3, 0, key->GetID(), 100.0));
 }
 
 // What keeps a cell from opening order entry.
