@@ -20,6 +20,7 @@
 #include "trade/viewtradem.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace {
@@ -95,6 +96,23 @@ BOOL CMainFrame::OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int 
         return FALSE;
     manager->SetPendingTradeType(field);
     return manager->RouteOrderToTradePane(CTradePaneManager::SideCommandOfField(field), nullptr, extra, TRUE);
+}
+
+BOOL CMainFrame::OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route) {
+    if (!key || !QuoteConnected())
+        return FALSE;
+    const CString symbol = SymbolOf(key);
+    if (price == 0.0 || price == kNoPrice || !std::isfinite(price))
+        price = PriceOfField(key, 48);
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!manager || !manager->IsSymbolMarketSupported(symbol))
+        return FALSE;
+    if (cursorOnly)
+        return manager->CanTradeSymbol(key->GetSymbolType(), key->GetSubType(), symbol, 48);
+    if (!manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), symbol, price))
+        return FALSE;
+    manager->SetPendingTradeType(48);
+    return manager->RouteOrderToTradePane(commandId, nullptr, route, TRUE);
 }
 
 BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,

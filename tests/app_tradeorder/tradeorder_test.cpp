@@ -459,6 +459,31 @@ TEST_F(TradeOrder, RouteTwoPassesThroughTheFrame) {
     EXPECT_EQ(shown.BS, 'B');
 }
 
+// A price the caller gives: used as given; 0 takes the last price.
+TEST_F(TradeOrder, OrderEntryAtACallersPrice) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 123.5, CTradePaneManager::kCmdSell, FALSE, 0));
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    COrder shown = tradePane->GetTradeBar()->GetOrder();
+    EXPECT_EQ(shown.BS, 'S');
+    EXPECT_EQ(shown.Price.Micros(), 123500000);
+    CString last;
+    key->GetFieldString(48, last, 0);
+    if (last != "--") {
+        EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 0.0, CTradePaneManager::kCmdBuy, FALSE, 0));
+        shown = tradePane->GetTradeBar()->GetOrder();
+        VTPrice expected;
+        ASSERT_TRUE(VTPrice::FromText(last.GetString(), &expected));
+        EXPECT_EQ(shown.Price.Micros(), expected.Micros());
+        EXPECT_EQ(shown.BS, 'B');
+    }
+    EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 0.0, 0, TRUE));
+}
+
 // Fields 226-228 mark one order as trade type 1; the next is back to 999.
 TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
     ASSERT_NE(MakeOptionPane(), nullptr);

@@ -448,6 +448,12 @@ public:
     // cursor. FALSE without a quote connection (state 2 or 3), trade panes,
     // a market the current service trades or an order field.
     BOOL OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int extra = -1);
+    // Order entry for a symbol at a price the caller gives (0 or missing:
+    // the last price, else the reference price), routed with the command
+    // `commandId` (6621 buy, 6622 sell, 0 the entry's side) and the route
+    // setting `route` (-1: the trade settings'). With `cursorOnly` it only
+    // tests as OpenOrderEntry does for the last price.
+    BOOL OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route = -1);
     // A multi-leg order from a quote cell (fields 1001 and 1003): `text` is
     // the cell's text ("--" opens nothing). With `cursorOnly` it tests as
     // OpenOrderEntry. Otherwise the legs are posted to the frame, which shows
