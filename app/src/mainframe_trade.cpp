@@ -8,6 +8,8 @@
 #include "app/appwnd.h"
 #include "app/mgrvd.h"
 #include "app/qvcmgr.h"
+#include "pages/pageviewwnd.h"
+#include "pages/panewnd.h"
 #include "qvlog/qvlog.h"
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
@@ -148,6 +150,18 @@ BOOL CMainFrame::OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, c
         m_pendingLegLists.pop_back();
     return FALSE;
 }
+
+void CMainFrame::OnOrderSideCommand(UINT nID) {
+    CTradePaneManager* manager = GetTradePaneManager();
+    if (!manager || !manager->RouteOrderToTradePane(nID, nullptr, -1, FALSE))
+        return;
+    const CString symbol = manager->GetContextSymbol();
+    if (auto* page = dynamic_cast<CPageViewWnd*>(GetActiveViewWnd()); page && !symbol.IsEmpty())
+        if (CPaneWnd* pane = page->GetActivePane())
+            pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
+}
+
+void CMainFrame::OnUpdateOrderSideCommand(CCmdUI* pCmdUI) { pCmdUI->Enable(TRUE); }
 
 LRESULT CMainFrame::OnMultiLegOrders(WPARAM wParam, LPARAM lParam) {
     // Only a list this frame posted is ever read; another value is ignored.

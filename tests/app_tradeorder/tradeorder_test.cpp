@@ -484,6 +484,36 @@ TEST_F(TradeOrder, OrderEntryAtACallersPrice) {
     EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 0.0, 0, TRUE));
 }
 
+// A quote window's context menu gets buy and sell for a tradable symbol;
+// choosing one routes the symbol with that side.
+TEST_F(TradeOrder, ContextMenuBuyAndSell) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    EXPECT_FALSE(manager->AppendOrderItems(3, 0, key->GetID(), &menu)) << "no order desk takes type 3";
+    EXPECT_EQ(menu.GetMenuItemCount(), 0);
+    ASSERT_TRUE(manager->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), key->GetID(), &menu));
+    ASSERT_EQ(menu.GetMenuItemCount(), 4);
+    EXPECT_EQ(menu.GetMenuItemID(1), 6621u);
+    EXPECT_EQ(menu.GetMenuItemID(2), 6622u);
+    CString text;
+    menu.GetMenuString(1, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "買進");
+    menu.GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "賣出");
+    frame->SendMessage(WM_COMMAND, 6622, 0);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'S');
+}
+
 // Fields 226-228 mark one order as trade type 1; the next is back to 999.
 TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
     ASSERT_NE(MakeOptionPane(), nullptr);

@@ -12,6 +12,7 @@
 #include "quote/vdapi.h"
 #include "trade/tradesvcconfig.h"
 #include "win32/afxwin.h"
+#include "win32/menu.h"
 
 #include <cmath>
 #include <memory>
@@ -136,6 +137,19 @@ BOOL CTradePaneManager::CanTradeSymbol(int kind, int subKind, LPCSTR symbol, int
         return FALSE;
     if (HCURSOR cursor = ::LoadCursor(AfxGetResourceHandle(), MAKEINTRESOURCE(kOrderCursor)))
         ::SetCursor(cursor);
+    return TRUE;
+}
+
+BOOL CTradePaneManager::AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu) {
+    if (!pMenu || !pMenu->GetSafeHmenu() || !SetContextOrder(kind, subKind, symbol, kNoPrice))
+        return FALSE;
+    CString buy, sell;
+    buy.LoadString(kCmdBuy);
+    sell.LoadString(kCmdSell);
+    pMenu->AppendMenu(MF_SEPARATOR);
+    pMenu->AppendMenu(MF_STRING, kCmdBuy, buy);
+    pMenu->AppendMenu(MF_STRING, kCmdSell, sell);
+    pMenu->AppendMenu(MF_SEPARATOR);
     return TRUE;
 }
 

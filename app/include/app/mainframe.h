@@ -462,6 +462,11 @@ public:
     // Returns FALSE except for a cursor test that passes.
     BOOL OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,
                            std::unique_ptr<COrderLegList> legs);
+    // Commands 6621 (buy) and 6622 (sell) of a quote window's context menu
+    // (always enabled): the trade pane manager's context order routed with
+    // that side; the active page's pane is then told the symbol.
+    void OnOrderSideCommand(UINT nID);
+    void OnUpdateOrderSideCommand(CCmdUI* pCmdUI);
     // Message kMsgMultiLegOrders: only a list this frame posted is taken.
     LRESULT OnMultiLegOrders(WPARAM wParam, LPARAM lParam);
     // Message 0x537 (trade context) with code -22: an order (lParam, owned by

@@ -167,6 +167,10 @@ public:
     // (0x537 with -22 and a copy it owns). Nothing is sent. FALSE when no
     // surface took it.
     BOOL RouteOrderToTradePane(UINT commandId, const COrder* pOrder, int routeSetting, BOOL fromQuote);
+    // A quote window's context menu: when the symbol can be the context
+    // order, a separator, the buy and sell items and a separator are
+    // appended; FALSE (menu unchanged) otherwise.
+    BOOL AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu);
     const CString& GetContextSymbol() const { return m_strContextID; }
     const CString& GetContextSymbol2() const { return m_strContextID2; }
     double GetContextPrice() const { return m_dContextPrice; }
