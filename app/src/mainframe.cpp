@@ -34,6 +34,7 @@
 #include "trade/tradepanemanager.h"
 #include "app/tradepaneswitch.h"
 #include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
 
 IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 
@@ -504,6 +505,10 @@ BEGIN_MESSAGE_MAP(CMainFrame, CXTPMDIFrameWnd)
     ON_UPDATE_COMMAND_UI_RANGE(kCmdColorPresetFirst, kCmdColorPresetLast, OnUpdateColorPreset)
     ON_COMMAND_RANGE(kCmdTradeGroupFirst, kCmdTradeGroupLast, OnTradeGroupCommand)
     ON_MESSAGE(0x55F, OnTradeViewJump)
+    ON_MESSAGE(kMsgMultiLegOrders, OnMultiLegOrders)
+    ON_COMMAND_RANGE(6621, 6622, OnOrderSideCommand)
+    ON_UPDATE_COMMAND_UI_RANGE(6621, 6622, OnUpdateOrderSideCommand)
+    ON_MESSAGE(0x537, OnTradeContextMessage)
     ON_MESSAGE(0x46E, OnLoginNotify)
     ON_COMMAND(CTradePaneSwitchWnd::kCmdTrade, OnToggleTradePane)
     ON_COMMAND(CTradePaneSwitchWnd::kCmdReport, OnToggleReportPane)

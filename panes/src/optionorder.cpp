@@ -1,11 +1,17 @@
 // Orders from the cells of the option T-quote.
 #include "panes/optionorder.h"
 
+#include "app/appwnd.h"
+#include "app/mainframe.h"
+#include "panes/optionpanewnd.h"
+
 #include "qvstock/stockkey.h"
 #include "qvtrade/order.h"
 #include "qvtrade/orderutil.h"
 
 #include <cstdlib>
+#include <memory>
+#include <vector>
 
 namespace optionorder {
 
@@ -133,6 +139,30 @@ BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quanti
     if (callText.IsEmpty() || putText.IsEmpty() || callText == "--" || putText == "--")
         return FALSE;
     return FillOrderLeg(call, callSide, quantity, tsid, callLeg) && FillOrderLeg(put, putSide, quantity, tsid, putLeg);
+}
+
+BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position)
+{
+    if (!pane)
+        return FALSE;
+    auto* frame = dynamic_cast<CMainFrame*>(GetMainFrameOfWnd(pane));
+    if (!frame)
+        return FALSE;
+    CString symbol;
+    UINT field = 0;
+    std::vector<std::unique_ptr<COrder>> legs;
+    if (!pane->BuildOrderFromCell(callSide, visibleRow, position, symbol, field, legs))
+        return FALSE;
+    CStockKey* key = pane->GetContractPool().GetPoolStockKey(symbol.GetString());
+    if (!key)
+        return FALSE;
+    if (field < 1000)
+        return frame->OpenOrderEntry(key, static_cast<int>(field), FALSE, -1);
+    const int row = pane->GetTopRow() + visibleRow;
+    auto list = std::make_unique<COrderLegList>(std::move(legs));
+    // The frame owns the legs from here; they open unsent in its multi-order view.
+    return frame->OpenMultiLegOrder(key, static_cast<int>(field), FALSE, pane->GetArbitrageText(row, field),
+                                    std::move(list));
 }
 
 } // namespace optionorder

@@ -1,6 +1,7 @@
 // The option T-quote pane's painting: title strips, header band, middle
 // column; and the quote grids of the two sides.
 #include "panes/optionpanewnd.h"
+#include "panes/optionorder.h"
 
 #include "common/colorset.h"
 #include "common/quotecell.h"
@@ -527,10 +528,9 @@ void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
 {
     int row = -1, position = -1;
     if (m_pane && HitTestCell(point, row, position)) {
-        CString symbol;
-        UINT field = 0;
-        std::vector<std::unique_ptr<COrder>> legs;
-        if (m_pane->BuildOrderFromCell(m_bCall, row, position, symbol, field, legs))
+        const COptContract* contract = m_pane->GetContract(m_pane->GetTopRow() + row, m_bCall);
+        const CString symbol = contract ? CString(contract->szSymbolID) : CString();
+        if (optionorder::OpenOrderFromCell(m_pane, m_bCall, row, position) && !symbol.IsEmpty())
             m_pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
     }
     CWnd::OnLButtonDblClk(flags, point);

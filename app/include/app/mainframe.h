@@ -23,6 +23,7 @@
 #include "win32/menu.h"
 #include "zirevu/regconfig.h"
 
+#include <memory>
 #include <vector>
 
 class CChildFrame;
@@ -41,6 +42,14 @@ class CXTPDockingPaneManager;
 class CXTPEdit;
 class CDialog;
 class COrder;
+class CStockKey;
+class CTradePaneManager;
+
+// The legs of a multi-leg order that a quote window builds (the conversion
+// and reversal columns of the option T-quote): unsent orders, owned by the
+// list; the main frame hands them to the multi-order view, which the
+// customer sends from.
+using COrderLegList = std::vector<std::unique_ptr<COrder>>;
 
 // Frame number kept in a main-frame window's extra bytes; 0 for any window of
 // another class (compared without regard to case) or no window.
@@ -430,6 +439,49 @@ public:
     // The menu bar's pop-ups made afresh from the menu configuration.
     BOOL RecreateMenuBar();
 
+    // ---- order entry from quotes (mainframe_trade.cpp) ----
+    // Message of a multi-leg order list: wParam (tab << 16) | group kind of
+    // the trade page, lParam the list the frame posted to itself.
+    static constexpr UINT kMsgMultiLegOrders = 0x561;
+    // The futures-and-options group, tab 2, where the layout names no
+    // multi-order view for that group.
+    static constexpr WPARAM kMultiLegDefaultTarget = 0x20001;
+    CTradePaneManager* GetTradePaneManager() const;
+    // Order entry for a quote cell: the symbol of the key, priced from the
+    // field (else field 48, else 6; "--" in all three: no price), routed to
+    // the current trade pane with the field's side. With `cursorOnly` it only
+    // tests whether the cell can start an order and then sets the order
+    // cursor. FALSE without a quote connection (state 2 or 3), trade panes,
+    // a market the current service trades or an order field.
+    BOOL OpenOrderEntry(CStockKey* key, int field, BOOL cursorOnly, int extra = -1);
+    // Order entry for a symbol at a price the caller gives (0 or missing:
+    // the last price, else the reference price), routed with the command
+    // `commandId` (6621 buy, 6622 sell, 0 the entry's side) and the route
+    // setting `route` (-1: the trade settings'). With `cursorOnly` it only
+    // tests as OpenOrderEntry does for the last price.
+    BOOL OpenOrderEntryAtPrice(CStockKey* key, double price, UINT commandId, BOOL cursorOnly, int route = -1);
+    // A multi-leg order from a quote cell (fields 1001 and 1003): `text` is
+    // the cell's text ("--" opens nothing). With `cursorOnly` it tests as
+    // OpenOrderEntry. Otherwise the legs are posted to the frame, which shows
+    // the trade page's multi-order view with them, filled and unsent; the
+    // frame owns the list from the call on and frees what no view takes.
+    // Returns FALSE except for a cursor test that passes.
+    BOOL OpenMultiLegOrder(CStockKey* key, int field, BOOL cursorOnly, const CString& text,
+                           std::unique_ptr<COrderLegList> legs);
+    // Commands 6621 (buy) and 6622 (sell) of a quote window's context menu
+    // (always enabled): the trade pane manager's context order routed with
+    // that side; the active page's pane is then told the symbol.
+    void OnOrderSideCommand(UINT nID);
+    void OnUpdateOrderSideCommand(CCmdUI* pCmdUI);
+    // Message kMsgMultiLegOrders: only a list this frame posted is taken.
+    LRESULT OnMultiLegOrders(WPARAM wParam, LPARAM lParam);
+    // Message 0x537 (trade context) with code -22: an order (lParam, owned by
+    // the frame) routed as a ready order to the current trade pane; other
+    // codes go to the trade pane manager. The order is always deleted.
+    LRESULT OnTradeContextMessage(WPARAM wParam, LPARAM lParam);
+    // Lists posted and not yet handled.
+    int GetPendingLegListCount() const { return static_cast<int>(m_pendingLegLists.size()); }
+
 protected:
     int OnCreate(LPCREATESTRUCT lpCreateStruct);
     void OnClose();
@@ -536,6 +588,9 @@ public:
     // Bars hidden while a print preview shows, to be shown again after it.
     std::vector<CXTPToolBar*> m_previewHiddenToolBars;
     std::vector<CControlBar*> m_previewHiddenControlBars;
+    // Multi-leg order lists posted to the frame and not yet handled (freed
+    // with the frame when it goes first).
+    std::vector<std::unique_ptr<COrderLegList>> m_pendingLegLists;
 };
 
 // ---- address dispatch helpers ----

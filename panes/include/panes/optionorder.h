@@ -9,6 +9,7 @@
 
 class CStockKey;
 class COrder;
+class COptionPaneWnd;
 
 namespace optionorder {
 
@@ -34,5 +35,14 @@ BOOL FillOrderLeg(CStockKey* key, char side, int quantity, const CString& tsid, 
 // put at its bid) or 1003 (the reverse). FALSE when either price is "--".
 BOOL BuildOptionLegs(CStockKey* call, CStockKey* put, unsigned field, int quantity, const CString& tsid,
                      COrder& callLeg, COrder& putLeg);
+
+// A double click on a cell of the pane's call or put grid: a quote column
+// opens the main frame's order entry for the contract, priced from the
+// column; an arbitrage column (put grid) hands its three legs, unsent, to the
+// main frame's multi-leg order entry. TRUE when order entry opened for a
+// quote column (the contract is then the page's symbol). Without a main
+// frame, or for a cell that orders nothing, nothing opens and any legs built
+// are freed.
+BOOL OpenOrderFromCell(COptionPaneWnd* pane, BOOL callSide, int visibleRow, int position);
 
 } // namespace optionorder

@@ -128,6 +128,54 @@ public:
     void ShowPaneDocked(int direction, BOOL bReportPane);
     BOOL IsPaneShown(CXTPDockingPane* pPane) const;
 
+    // ---- orders from quotes (tradepanerouting.cpp) ----
+    // Commands that start an order: buy and sell of the context symbol, and
+    // a ready order (7125 from quotes, 7126 from the symbol input).
+    enum : UINT { kCmdBuy = 6621, kCmdSell = 6622, kCmdReadyOrder = 7125, kCmdReadyOrderInput = 7126 };
+    // Quote fields whose cells start an order when clicked.
+    static BOOL IsOrderField(int field);
+    // The side command of a clicked field: kCmdBuy, kCmdSell or 0 (the side
+    // the order entry shows).
+    static UINT SideCommandOfField(int field);
+    // The deal kind (VT_DEAL) of a quote symbol type and sub-type; 99 for a
+    // symbol no order desk takes.
+    static int DealTypeOfSymbol(int kind, int subKind);
+    // Whether the current pane's service takes orders on the symbol's market
+    // (the text after its last '.'): the Taiwan markets by the service's
+    // product kinds, any other by the service's market list.
+    BOOL IsSymbolMarketSupported(LPCSTR symbol) const;
+    // Whether the current pane's service trades symbols of that type.
+    BOOL IsSupportedTradeSymbolType(int kind, int subKind) const;
+    // Keeps the clicked symbol (split into its legs when it is a two-month
+    // futures id) and price as the context order; FALSE when the service
+    // cannot trade it.
+    BOOL SetContextOrder(int kind, int subKind, LPCSTR symbol, double price);
+    // Whether a cell of that symbol and field can start an order; sets the
+    // order cursor when it can.
+    BOOL CanTradeSymbol(int kind, int subKind, LPCSTR symbol, int field);
+    // Fields 226-228 mark the next order as the special trade type 1.
+    void SetPendingTradeType(int field);
+    // The context order into `order` for a command (side, symbols, price,
+    // trade type, condition, quantity); FALSE when the symbol has no deal kind.
+    BOOL BuildContextOrder(UINT commandId, COrder& order, int routeSetting, BOOL fromQuote);
+    // The quantity the order entry already shows for the same symbols and
+    // side (route 0), else none.
+    BOOL FillDefaultQuantity(UINT commandId, COrder& order, int routeSetting);
+    // Builds the order of a command (or copies the ready order of 7125 and
+    // 7126) and hands it to where the trade settings route orders (-1: their
+    // choice): 0 the current trade pane, shown first; 1 and 2 the main frame
+    // (0x537 with -22 and a copy it owns). Nothing is sent. FALSE when no
+    // surface took it.
+    BOOL RouteOrderToTradePane(UINT commandId, const COrder* pOrder, int routeSetting, BOOL fromQuote);
+    // A quote window's context menu: when the symbol can be the context
+    // order, a separator, the buy and sell items and a separator are
+    // appended; FALSE (menu unchanged) otherwise.
+    BOOL AppendOrderItems(int kind, int subKind, LPCSTR symbol, CMenu* pMenu);
+    const CString& GetContextSymbol() const { return m_strContextID; }
+    const CString& GetContextSymbol2() const { return m_strContextID2; }
+    double GetContextPrice() const { return m_dContextPrice; }
+    int GetPendingTradeType() const { return m_nPendingTradeType; }
+
     CXTPDockingPaneBase* OnCreatePane(XTPDockingPaneType type, CXTPDockingPaneLayout* pLayout) override;
     // Trade panes dock at the top or the bottom only.
     BOOL CanDockAt(CXTPDockingPane* pPane, XTPDockingPaneDirection direction) override;
@@ -149,6 +197,13 @@ private:
     int m_nCurrentPane = 6600;
     std::unique_ptr<CTradeReportModeData> m_pReportMode;
     std::unique_ptr<CTradeReportDlg> m_pReportDlg;
+    // The context order of the last clicked quote.
+    CString m_strContextID;
+    CString m_strContextID2;
+    int m_nContextKind = 0;
+    int m_nContextSubKind = 0;
+    double m_dContextPrice = 0.0;
+    int m_nPendingTradeType = 999;
 };
 
 // Puts a service's home view group (a "GroupDoc" element, XML text) into a

@@ -1,0 +1,643 @@
+// Orders started from quotes in a main frame, on the simulated exchange (TXO)
+// and the simulated broker (the real libtshld.so through the proxy and the
+// deal manager): a T-quote cell fills the current trade pane's order entry,
+// a multi-leg list reaches the trade page's multi-order view filled and
+// unsent, and only the customer's send places its legs.
+#include "app/framemgr.h"
+#include "app/mainframe.h"
+#include "app/menuconfig.h"
+#include "app/mgrvd.h"
+#include "app/qvcmgr.h"
+#include "app/sorvikapp.h"
+#include "common/stockmgr.h"
+#include "kit/xtppropexchange.h"
+#include "pages/paneframe.h"
+#include "pages/panerecord.h"
+#include "panes/optionmodedata.h"
+#include "panes/optionorder.h"
+#include "panes/optionpanewnd.h"
+#include "qvcommon/qvcommon.h"
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvstock/qvstock.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/order.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtrade/tradebar.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "resources/ui.h"
+#include "scoped_responder.h"
+#include "sim/exchange.h"
+#include "simbroker/broker.h"
+#include "futures/futures_books.h"
+#include "pane_test_env.h"
+#include "test_home.h"
+#include "trade/datview.h"
+#include "trade/tradegroupdoc.h"
+#include "trade/tradepanemanager.h"
+#include "trade/tradepanes.h"
+#include "trade/viewtradem.h"
+#include "win32/msgbox.h"
+#include "win32/timeutil.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kDate = 20240605;
+const char* kService = "tshld";
+const char* kLogin = "D123456781";
+const char* kPassword = "order-Pw-5518";
+const char* kStockAccount = "9800051";
+const char* kFutAccount = "F900051";
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK LoginProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+void Relay(void*, UINT message, WPARAM kind, LPARAM handle) {
+    if (message != WM_QUOTE_NOTIFY) return;
+    void* rec = nullptr;
+    int code = -1;
+    if (!VDGetNotify(handle, &rec, &code, kind) || code == VDS_INVALID) return;
+    RelayToStockMgr(WM_QUOTE_NOTIFY, static_cast<WPARAM>(code), reinterpret_cast<LPARAM>(rec));
+}
+
+class OrderTestApp : public CSorvikApp {
+public:
+    OrderTestApp() {
+        SetRegistryKey("Velmora\\TradeOrderTest");
+        m_pszProfileName = "SORVIKTEST";
+    }
+};
+
+// The broker, the trade library and the quote layer, once for all tests.
+class TradeOrderEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        sorvik::res::InstallResourceLoaders();
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        win32::Clock::SetTestTime(clock.NowMs() * 1000);
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(&clock);
+        VDSetNotifyCallback(&Relay, nullptr);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林選擇"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林選擇"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林選擇"}));
+        QVS_TSINFO ts{};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc{};
+        wc.lpfnWndProc = LoginProc;
+        wc.lpszClassName = "TradeOrderLogin";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        login = CreateWindowEx(0, "TradeOrderLogin", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, login));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(login);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+        win32::Clock::ClearTestTime();
+        home.reset();
+    }
+    sim::ManualClock clock{sim::ExchangeMs(kDate, 10 * 3600)};
+    HWND login = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+TradeOrderEnv* g_env = static_cast<TradeOrderEnv*>(::testing::AddGlobalTestEnvironment(new TradeOrderEnv));
+
+std::vector<sim::futures::Order> FuturesBook() {
+    sim::futures::FuturesBooks books(g_env->broker->Store());
+    return books.Orders(kFutAccount, "", "");
+}
+
+// A main frame made the way the program makes them, with an option T-quote
+// pane of TXO on it.
+class TradeOrder : public ::testing::Test {
+protected:
+    void SetUp() override {
+        app = std::make_unique<OrderTestApp>();
+        GetMenuConfig()->Load();
+        auto answer = [this](const auto& e) {
+            boxes.push_back(e.text);
+            return (e.type & MB_YESNO) == MB_YESNO ? IDYES : IDOK;
+        };
+        winBoxes.Install(win32ui::SetMessageBoxResponder, answer);
+        qvBoxes.Install(qvSetMessageResponder, answer);
+        fm = new CFrameMgr;
+        ASSERT_TRUE(fm->CreateEx(0, nullptr, "FrameMgr", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        fmHwnd = fm->m_hWnd;
+        app->m_pMainWnd = fm;
+        // The quote manager's window lives apart: the frame manager goes
+        // with its last frame.
+        stockHost = std::make_unique<CWnd>();
+        ASSERT_TRUE(stockHost->CreateEx(0, nullptr, "StockHost", WS_OVERLAPPED, CRect(0, 0, 10, 10), nullptr, 0));
+        stocks = new CStockMgr;
+        g_pStockMgr = stocks;
+        ASSERT_TRUE(stocks->CreateNotifyWnd(stockHost.get()));
+        stocks->SetUserDataFolder(g_env->home->str().c_str());
+        ASSERT_TRUE(stocks->Init());
+        GetMgrVD()->SetConnState(2);
+        ASSERT_TRUE(fm->CreateMainFrames(1, 0));
+        frame = fm->GetMainFrame(0);
+        ASSERT_NE(frame, nullptr);
+        win32ui::PumpPendingMessages();
+        manager = frame->GetTradePaneManager();
+        ASSERT_NE(manager, nullptr) << "the frame has trade panes with the trade library";
+        ASSERT_EQ(manager->GetActiveTSID(), kService);
+    }
+    void TearDown() override {
+        if (paneFrame && paneFrame->GetSafeHwnd()) paneFrame->DestroyWindow();
+        paneFrame = nullptr;
+        records.clear();
+        delete record;
+        record = nullptr;
+        if (::IsWindow(fmHwnd)) {
+            fm->SetClosing(TRUE);
+            std::vector<HWND> frames;
+            for (int i = 0; i < fm->GetMainFrameCount(); ++i) frames.push_back(fm->GetMainFrame(i)->m_hWnd);
+            for (HWND h : frames)
+                if (::IsWindow(h)) ::SendMessage(h, WM_CLOSE, 0, 0);
+        }
+        win32ui::PumpPendingMessages();
+        // The frame manager takes the stock manager with it when it goes.
+        if (::IsWindow(fmHwnd)) ::DestroyWindow(fmHwnd);
+        if (g_pStockMgr == stocks && stocks) {
+            g_pStockMgr = nullptr;
+            stocks->Fini();
+            delete stocks;
+        }
+        stocks = nullptr;
+        if (stockHost && stockHost->GetSafeHwnd()) stockHost->DestroyWindow();
+        stockHost.reset();
+        win32ui::PumpPendingMessages();
+        GetMgrVD()->SetConnState(5);
+        app->m_pMainWnd = nullptr;
+        GetMenuConfig()->Clear();
+        app.reset();
+    }
+
+    COptionPaneWnd* MakeOptionPane() {
+        record = new CPaneRecord;
+        record->SetModeNo(6);
+        auto* data = new COptionModeData;
+        data->SetInit(1);
+        data->SetSymbolID("TXO");
+        data->m_showArbitrage = 1;
+        data->m_showType = 1;
+        CUIntArray titles;
+        for (UINT id : {49u, 50u, 48u}) titles.Add(id);
+        data->SetTitleID(titles);
+        data->Normalize();
+        record->AddModeData(data, 6);
+        records.push_back(record);
+        paneFrame = new CPaneFrame;
+        if (!paneFrame->CreateEx(0, nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 1100, 600),
+                                 frame, 1, &records)) {
+            ADD_FAILURE() << "the pane frame was not created";
+            return nullptr;
+        }
+        pane = dynamic_cast<COptionPaneWnd*>(paneFrame->GetPaneWnd(0));
+        if (!pane) return nullptr;
+        if (!pane->IsReady()) pane->InitialUpdate();
+        pane->SetSubscribed(TRUE);
+        pane->MoveWindow(0, 0, 1100, 600, TRUE);
+        pane->SendMessage(WM_SIZE, 0, MAKELPARAM(1100, 600));
+        for (int s = 0; s < 20; ++s) {
+            g_env->clock.Advance(1000);
+            win32::Clock::Advance(1000000);
+            VDPump();
+        }
+        win32ui::PumpPendingMessages();
+        return pane;
+    }
+
+    // The first visible row whose call is quoted on both sides.
+    int QuotedCallRow(CStockKey** key) {
+        for (int v = 0; v < pane->GetVisibleRowCount(); ++v) {
+            COptContract* c = pane->GetContract(pane->GetTopRow() + v, TRUE);
+            CStockKey* k = c && !c->IsPlaceholder() ? pane->GetContractPool().GetPoolStockKey(c->szSymbolID) : nullptr;
+            if (!k) continue;
+            CString bid, ask;
+            k->GetFieldString(49, bid, 0);
+            k->GetFieldString(50, ask, 0);
+            if (bid != "--" && ask != "--" && !bid.IsEmpty() && !ask.IsEmpty()) {
+                *key = k;
+                return v;
+            }
+        }
+        return -1;
+    }
+
+    int Position(BOOL callSide, UINT field) {
+        COptionQuoteGridWnd& grid = pane->GetGrid(callSide);
+        for (int p = 0; p < grid.GetColumnCount(); ++p)
+            if (grid.GetColumnID(p) == field) return p;
+        return -1;
+    }
+
+    // The layout names the program's multi-order view as the futures and
+    // options group's batch tab.
+    void UseMultiOrderView() {
+        CTradePanes* panes = CTradePanes::Of(frame, TRUE);
+        ASSERT_NE(panes, nullptr);
+        CTradePaneContext* store = panes->Find(-1);
+        ASSERT_NE(store, nullptr);
+        if (!store->IsLoaded()) {
+            ASSERT_TRUE(store->LoadAppProp());
+        }
+        auto group = CTradeGroupDoc::Load(store, 501);
+        ASSERT_NE(group, nullptr);
+        const auto [groupId, tab] = group->targets[CTradeGroupDoc::OrderBucket];
+        ASSERT_EQ(groupId, 501);
+        store->SetLoading(TRUE);
+        CXTPPropExchangeEnumeratorPtr groups(store->GetEnumerator("GroupDoc"));
+        POSITION pos = groups->GetPosition(0, TRUE);
+        while (pos) {
+            std::unique_ptr<CXTPPropExchange> g(groups->GetNext(pos));
+            DWORD id = 0;
+            PX_DWord(g.get(), "ID", id, 0);
+            if (id != 501) continue;
+            g->SetLoading(FALSE);
+            std::unique_ptr<CXTPPropExchange> view(g->GetSection(CTradeGroupDoc::ViewElementName(tab)));
+            view->SetLoading(FALSE);
+            if (auto* node = dynamic_cast<CXTPPropExchangeXMLNode*>(view.get())) node->SetCompactMode(TRUE);
+            CString cls = "CViewTradeM";
+            PX_String(view.get(), "Class", cls);
+            return;
+        }
+        FAIL() << "no group 501";
+    }
+
+    // Three legs of a conversion on the 17500 strike of June 2024 (the
+    // contracts the simulated broker lists): buy the call, sell the put, sell
+    // the month's futures; unsent, at market.
+    std::unique_ptr<COrderLegList> ConversionLegs() {
+        const char* ids[] = {"TXO17500F4.TF", "TXO17500R4.TF", "TXFF4.TF"};
+        const char sides[] = {'B', 'S', 'S'};
+        futuresId = ids[2];
+        auto legs = std::make_unique<COrderLegList>();
+        for (int i = 0; i < 3; ++i) {
+            CStockKey* key = nullptr;
+            if (!g_pStockMgr->NewStockKey(ids[i], &key, 1) || !key) return nullptr;
+            key->UpdateQuote();
+            legs->push_back(std::make_unique<COrder>());
+            const BOOL ok = optionorder::FillOrderLeg(key, sides[i], 1, "", *legs->back());
+            delete key;
+            if (!ok) return nullptr;
+        }
+        return legs;
+    }
+
+    CDatView* TradePage() { return dynamic_cast<CDatView*>(frame->GetTradeView()); }
+
+    void Picture(CWnd* wnd, const char* name) {
+        const char* folder = std::getenv("SORVIK_PICTURES");
+        if (!folder || !*folder || !wnd) return;
+        std::filesystem::create_directories(folder);
+        wnd->UpdateWindow();
+        win32ui::PumpPendingMessages();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(wnd->m_hWnd, (std::string(folder) + "/" + name + ".png").c_str()));
+    }
+
+    sorvik::test::TestColorScheme scheme;
+    std::unique_ptr<OrderTestApp> app;
+    std::vector<std::string> boxes;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> winBoxes;
+    sorvik::test::ScopedResponder<QvMessageResponder> qvBoxes;
+    CFrameMgr* fm = nullptr;
+    HWND fmHwnd = nullptr;
+    std::unique_ptr<CWnd> stockHost;
+    CStockMgr* stocks = nullptr;
+    CMainFrame* frame = nullptr;
+    CTradePaneManager* manager = nullptr;
+    CPaneFrame* paneFrame = nullptr;
+    CPaneRecord* record = nullptr;
+    CPaneRecordList records;
+    COptionPaneWnd* pane = nullptr;
+    CString futuresId;
+};
+
+// Which quote fields start an order, and on which side.
+TEST(OrderFields, SideOfEachField) {
+    struct Case {
+        int field;
+        bool order;
+        UINT side;
+    };
+    const Case cases[] = {
+        {6, true, 6621},    {9, true, 6621},    {10, true, 0},     {11, true, 0},     {12, false, 0},
+        {17, true, 6621},   {21, true, 6621},   {22, false, 0},    {27, true, 6622},  {31, true, 6622},
+        {44, true, 0},      {48, true, 6621},   {49, true, 6621},  {50, true, 6622},  {51, false, 0},
+        {82, true, 0},      {85, true, 0},      {143, true, 0},    {170, true, 0},    {171, true, 0},
+        {226, true, 6621},  {227, true, 6622},  {228, true, 6621}, {229, false, 0},   {1000, false, 0},
+        {1001, true, 0},    {1002, false, 0},   {1003, true, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(CTradePaneManager::IsOrderField(c.field), c.order ? TRUE : FALSE) << c.field;
+        EXPECT_EQ(CTradePaneManager::SideCommandOfField(c.field), c.side) << c.field;
+    }
+}
+
+// The deal kind of a quote symbol type; 99 for none.
+TEST(OrderFields, DealKindOfSymbolType) {
+    const int cases[][3] = {{1, 0, 0}, {6, 0, 1}, {6, 1, 6}, {9, 0, 2}, {12, 0, 5}, {16, 2, 4}, {3, 0, 99}, {0, 0, 99}};
+    for (const auto& c : cases) EXPECT_EQ(CTradePaneManager::DealTypeOfSymbol(c[0], c[1]), c[2]) << c[0];
+}
+
+// A double click on a call's bid or ask fills the trade pane's order entry
+// with the contract, the side of the field and its price; nothing leaves.
+TEST_F(TradeOrder, AQuoteCellFillsTheOrderEntryAndSendsNothing) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0) << "a quoted call in view";
+    const size_t booked = FuturesBook().size();
+    struct Case {
+        UINT field;
+        char side;
+    };
+    for (const Case c : {Case{49, 'B'}, Case{50, 'S'}}) {
+        const int position = Position(TRUE, c.field);
+        ASSERT_GE(position, 0);
+        // The user's double click on the cell.
+        COptionQuoteGridWnd& grid = pane->GetGrid(TRUE);
+        const CPoint at = grid.GetCellRect(row, position).CenterPoint();
+        grid.SendMessage(WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM(at.x, at.y));
+        CTradePane* tradePane = manager->FindTradePane(-1);
+        ASSERT_NE(tradePane, nullptr);
+        CTradeBar* bar = tradePane->GetTradeBar();
+        ASSERT_NE(bar, nullptr);
+        EXPECT_TRUE(manager->IsPaneShown(tradePane));
+        const COrder shown = bar->GetOrder();
+        CString price;
+        key->GetFieldString(static_cast<int>(c.field), price, 0);
+        EXPECT_EQ(bar->GetTrade(), VT_DEAL_OPTION);
+        EXPECT_EQ(shown.BS, c.side) << c.field;
+        VTPrice expected;
+        ASSERT_TRUE(VTPrice::FromText(price.GetString(), &expected));
+        EXPECT_EQ(shown.Price.Micros(), expected.Micros()) << price.GetString();
+        char trade[64] = {};
+        ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+        EXPECT_EQ(shown.ID, CString(trade));
+    }
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(DealMgr()->GetPendingCount(), 0);
+    EXPECT_EQ(FuturesBook().size(), booked) << "order entry only fills the fields";
+}
+
+// With the trade settings' route 2 the order reaches the frame as a posted
+// ready order, which the frame puts into the trade pane.
+TEST_F(TradeOrder, RouteTwoPassesThroughTheFrame) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePriceSetting* setting = DealMgr()->GetTradeSetting();
+    const int route = setting->route;
+    setting->route = 2;
+    EXPECT_TRUE(frame->OpenOrderEntry(key, 49, FALSE));
+    setting->route = route;
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    EXPECT_TRUE(tradePane->GetTradeBar() == nullptr || tradePane->GetTradeBar()->GetOrder().ID.IsEmpty())
+        << "not in the pane before the frame handles it";
+    win32ui::PumpPendingMessages();
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'B');
+}
+
+// A price the caller gives: used as given; 0 takes the last price.
+TEST_F(TradeOrder, OrderEntryAtACallersPrice) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 123.5, CTradePaneManager::kCmdSell, FALSE, 0));
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    COrder shown = tradePane->GetTradeBar()->GetOrder();
+    EXPECT_EQ(shown.BS, 'S');
+    EXPECT_EQ(shown.Price.Micros(), 123500000);
+    CString last;
+    key->GetFieldString(48, last, 0);
+    if (last != "--") {
+        EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 0.0, CTradePaneManager::kCmdBuy, FALSE, 0));
+        shown = tradePane->GetTradeBar()->GetOrder();
+        VTPrice expected;
+        ASSERT_TRUE(VTPrice::FromText(last.GetString(), &expected));
+        EXPECT_EQ(shown.Price.Micros(), expected.Micros());
+        EXPECT_EQ(shown.BS, 'B');
+    }
+    EXPECT_TRUE(frame->OpenOrderEntryAtPrice(key, 0.0, 0, TRUE));
+}
+
+// A quote window's context menu gets buy and sell for a tradable symbol;
+// choosing one routes the symbol with that side.
+TEST_F(TradeOrder, ContextMenuBuyAndSell) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    CMenu menu;
+    ASSERT_TRUE(menu.CreatePopupMenu());
+    EXPECT_FALSE(manager->AppendOrderItems(3, 0, key->GetID(), &menu)) << "no order desk takes type 3";
+    EXPECT_EQ(menu.GetMenuItemCount(), 0);
+    ASSERT_TRUE(manager->AppendOrderItems(key->GetSymbolType(), key->GetSubType(), key->GetID(), &menu));
+    ASSERT_EQ(menu.GetMenuItemCount(), 4);
+    EXPECT_EQ(menu.GetMenuItemID(1), 6621u);
+    EXPECT_EQ(menu.GetMenuItemID(2), 6622u);
+    CString text;
+    menu.GetMenuString(1, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "買進");
+    menu.GetMenuString(2, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "賣出");
+    frame->SendMessage(WM_COMMAND, 6622, 0);
+    CTradePane* tradePane = manager->FindTradePane(-1);
+    ASSERT_NE(tradePane, nullptr);
+    ASSERT_NE(tradePane->GetTradeBar(), nullptr);
+    const COrder shown = tradePane->GetTradeBar()->GetOrder();
+    char trade[64] = {};
+    ASSERT_TRUE(VDGetTradeID(key->GetID(), trade, sizeof trade));
+    EXPECT_EQ(shown.ID, CString(trade));
+    EXPECT_EQ(shown.BS, 'S');
+}
+
+// Fields 226-228 mark one order as trade type 1; the next is back to 999.
+TEST_F(TradeOrder, TheSpecialFieldsMarkOneOrder) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    ASSERT_TRUE(manager->SetContextOrder(key->GetSymbolType(), key->GetSubType(), key->GetID(), 100.0));
+    manager->SetPendingTradeType(227);
+    EXPECT_EQ(manager->GetPendingTradeType(), 1);
+    COrder first;
+    ASSERT_TRUE(manager->BuildContextOrder(CTradePaneManager::SideCommandOfField(227), first, 0, TRUE));
+    EXPECT_EQ(first.TT, 1);
+    EXPECT_EQ(first.BS, 'S');
+    EXPECT_EQ(first.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(first.Price.Micros(), 100 * VTPrice::kScale);
+    EXPECT_EQ(manager->GetPendingTradeType(), 999);
+    // A symbol type no order desk takes.
+    EXPECT_FALSE(manager->SetContextOrder(3, 0, key->GetID(), 100.0));
+}
+
+// What keeps a cell from opening order entry.
+TEST_F(TradeOrder, NoOrderWithoutQuoteConnectionMarketOrOrderField) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    ASSERT_GE(QuotedCallRow(&key), 0);
+    EXPECT_FALSE(frame->OpenOrderEntry(nullptr, 49, FALSE));
+    EXPECT_FALSE(frame->OpenOrderEntry(key, 22, FALSE)) << "a volume is no order field";
+    EXPECT_TRUE(frame->OpenOrderEntry(key, 49, TRUE)) << "the cursor test passes";
+    GetMgrVD()->SetConnState(5);
+    EXPECT_FALSE(frame->OpenOrderEntry(key, 49, FALSE));
+    EXPECT_FALSE(frame->OpenOrderEntry(key, 49, TRUE));
+    GetMgrVD()->SetConnState(2);
+    // A market the service neither trades at home nor lists.
+    EXPECT_TRUE(manager->IsSymbolMarketSupported("2330.TW"));
+    EXPECT_TRUE(manager->IsSymbolMarketSupported("TXFF4.TF"));
+    EXPECT_TRUE(manager->IsSymbolMarketSupported("0005.HK"));
+    EXPECT_FALSE(manager->IsSymbolMarketSupported("7203.T"));
+    EXPECT_FALSE(manager->IsSymbolMarketSupported(""));
+}
+
+// The legs of an arbitrage cell reach the multi-order view ticked and unsent;
+// the customer's send places each leg once with the broker.
+TEST_F(TradeOrder, AThreeLegListOpensFilledAndLeavesOnlyOnSend) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    UseMultiOrderView();
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    auto legs = ConversionLegs();
+    ASSERT_NE(legs, nullptr);
+    const size_t booked = FuturesBook().size();
+    EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, FALSE, "12.5", std::move(legs)));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+    CDatView* page = TradePage();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->GetCurrentKind(), 1);
+    auto* view = dynamic_cast<CViewTradeM*>(page->GetActiveView());
+    ASSERT_NE(view, nullptr) << "the futures and options group's multi-order view";
+    ASSERT_EQ(view->GetRowCount(), 3);
+    const char sides[] = {'B', 'S', 'S'};
+    for (int i = 0; i < 3; ++i) {
+        const COrder* o = view->GetRow(i)->GetOrder();
+        ASSERT_NE(o, nullptr);
+        EXPECT_EQ(o->BS, sides[i]) << i;
+        EXPECT_EQ(o->TSID, kService);
+        EXPECT_TRUE(view->GetRow(i)->IsChecked());
+    }
+    EXPECT_EQ(view->GetRow(2)->GetOrder()->StockID, futuresId);
+    Picture(page, "tradeorder_multileg_list");
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FuturesBook().size(), booked) << "nothing leaves before the customer sends";
+
+    UINT failed = 0;
+    ASSERT_TRUE(view->SendCheckedOrders(&failed)) << failed << " " << (boxes.empty() ? "" : boxes.back());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
+    const std::vector<sim::futures::Order> book = FuturesBook();
+    ASSERT_EQ(book.size(), booked + 3) << "each leg placed once";
+    const std::pair<const char*, const char*> placed[] = {{"TXO17500F4", "B"}, {"TXO17500R4", "S"}, {"TXFF4", "S"}};
+    for (const auto& [commId, side] : placed) {
+        const bool found = std::any_of(book.begin() + static_cast<long>(booked), book.end(),
+                                       [&](const sim::futures::Order& o) { return o.commId == commId && o.side == side; });
+        EXPECT_TRUE(found) << commId;
+    }
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.front().find("TXO17500F4"), std::string::npos) << "the customer confirmed the legs";
+}
+
+// A list no view takes is freed: the group's tab is no multi-order view, the
+// frame goes before the list is handled, or the cell reads "--".
+TEST_F(TradeOrder, AListNoViewTakesIsFreed) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    CStockKey* key = nullptr;
+    const int row = QuotedCallRow(&key);
+    ASSERT_GE(row, 0);
+    const size_t booked = FuturesBook().size();
+    // The broker's own layout names a batch view the program does not have.
+    EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, FALSE, "12.5", ConversionLegs()));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+    ASSERT_NE(TradePage(), nullptr);
+    EXPECT_EQ(dynamic_cast<CViewTradeM*>(TradePage()->GetActiveView()), nullptr);
+    // "--" builds nothing and frees the list at once.
+    EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1003, FALSE, "--", ConversionLegs()));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+    // A value the frame did not post is never read.
+    EXPECT_EQ(frame->SendMessage(CMainFrame::kMsgMultiLegOrders, CMainFrame::kMultiLegDefaultTarget, 0x1234), 1);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(FuturesBook().size(), booked);
+    // Posted, then the frame closes (TearDown) before handling it.
+    EXPECT_FALSE(frame->OpenMultiLegOrder(key, 1001, FALSE, "12.5", ConversionLegs()));
+    EXPECT_EQ(frame->GetPendingLegListCount(), 1);
+}
+
+// The grid's arbitrage cell on the simulated exchange: TXO's futures id
+// there has no '*', so no futures leg can be named and nothing opens.
+TEST_F(TradeOrder, AnArbitrageCellWithoutAFuturesMonthOpensNothing) {
+    ASSERT_NE(MakeOptionPane(), nullptr);
+    const int position = Position(FALSE, 1001);
+    ASSERT_GE(position, 0);
+    for (int v = 0; v < pane->GetVisibleRowCount(); ++v)
+        EXPECT_FALSE(optionorder::OpenOrderFromCell(pane, FALSE, v, position));
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(frame->GetPendingLegListCount(), 0);
+}
+
+} // namespace
