@@ -41,7 +41,6 @@ IMPLEMENT_DYNCREATE(CMainFrame, CXTPMDIFrameWnd)
 namespace {
 
 constexpr UINT kStrAppTitle = 57344;
-constexpr UINT kTradeContextMessage = 0x537;
 constexpr UINT kStrAskClose = 230;
 constexpr UINT kStrAskCloseChoice = 44310;
 constexpr UINT kStrCreateFailed = 35021;
@@ -136,7 +135,6 @@ BOOL CMainFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext*) {
 HMENU CMainFrame::GetWindowMenuPopup(HMENU) { return nullptr; }
 
 BOOL CMainFrame::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
-    if (message == kTradeContextMessage && OnQuickTradeContext(wParam, lParam, pResult)) return TRUE;
     // The kit frame hands the command bars every message first.
     return CXTPMDIFrameWnd::OnWndMsg(message, wParam, lParam, pResult);
 }

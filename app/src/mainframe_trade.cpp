@@ -196,6 +196,9 @@ LRESULT CMainFrame::OnMultiLegOrders(WPARAM wParam, LPARAM lParam) {
 }
 
 LRESULT CMainFrame::OnTradeContextMessage(WPARAM wParam, LPARAM lParam) {
+    LRESULT opened = 0;
+    if (OnQuickTradeContext(wParam, lParam, &opened))
+        return opened;
     CTradePaneManager* manager = GetTradePaneManager();
     const int code = static_cast<int>(wParam);
     if (code != kTradeContextOrder && code != kTradeContextEntry)
