@@ -480,7 +480,7 @@ BOOL CViewStrategyDeal::AddLeg(const CString& symbol, const CString& name, char 
     order->TT = bOption ? VT_TT_OPTION : VT_TT_FUTURE;
     order->StockID = symbol;
     order->ID = TradeIdOf(symbol);
-    order->BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : VT_BS_NONE;
+    order->BS = side == VT_BS_BUY || side == VT_BS_SELL ? side : static_cast<char>(VT_BS_NONE);
     order->Vol = volume > 0 ? std::min<std::int64_t>(volume, kStrategyLegMaxVolume) : 1;
     // The broker decides opening or closing unless the customer chooses.
     order->Offset = VT_OFFSET_AUTO;
