@@ -293,6 +293,31 @@ TEST_F(DataRefresh, CancelClosesWithoutAReportAndTheRefreshIsClosedOnce) {
     EXPECT_FALSE(VDRefreshEnd());
 }
 
+// A worker not waited for: the dialog goes on at once, the worker ends on its
+// own holding its job, closes its refresh once and tells nobody.
+TEST_F(DataRefresh, AWorkerNotWaitedForEndsOnItsOwn) {
+    CDataRefreshDlg dlg(nullptr);
+    std::weak_ptr<CDataRefreshJob> worker;
+    win32ui::SetDialogResponder([&](const win32ui::DialogEvent& e) {
+        if (e.templateId == kRefreshProgressDlgTemplate) {
+            worker = dlg.GetJob();
+            dlg.Abort(0);
+            EXPECT_EQ(dlg.GetJob(), nullptr);
+            win32ui::ClickDlgItem(e.hDlg, 6679);
+            return;
+        }
+        Select(dlg, 1);
+        win32ui::ClickDlgItem(e.hDlg, 6677);
+        win32ui::ClickDlgItem(e.hDlg, IDOK);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    for (int i = 0; i < 3000 && !worker.expired(); ++i) win32ui::PumpMessagesUntil([] { return false; }, 1);
+    EXPECT_TRUE(worker.expired());
+    EXPECT_TRUE(dlg.GetReport().IsEmpty());
+    EXPECT_TRUE(VDRefreshBegin("", "", ""));
+    EXPECT_TRUE(VDRefreshEnd());
+}
+
 // A worker told to stop between calls: it leaves the remaining exchanges,
 // closes its refresh itself, and ends on its own.
 TEST_F(DataRefresh, TheWorkerHonoursTheAbortBetweenCalls) {
