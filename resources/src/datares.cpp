@@ -10,6 +10,7 @@
 #include <string>
 
 extern "C" bool sorvik_sound_resource(unsigned id, const char* name, const unsigned char** data, std::size_t* size);
+extern "C" bool sorvik_anigif_resource(unsigned id, const char* name, const unsigned char** data, std::size_t* size);
 
 namespace sorvik::res {
 
@@ -42,6 +43,13 @@ bool DataResource(win32::ResourceKey type, win32::ResourceKey name, const void**
         if (typeKnown) *typeKnown = true;
         const unsigned char* bytes = nullptr;
         if (!sorvik_sound_resource(name.id, name.name, &bytes, size)) return false;
+        *data = bytes;
+        return true;
+    }
+    if (IsType(type, "ANIGIF")) {
+        if (typeKnown) *typeKnown = true;
+        const unsigned char* bytes = nullptr;
+        if (!sorvik_anigif_resource(name.id, name.name, &bytes, size)) return false;
         *data = bytes;
         return true;
     }

@@ -187,6 +187,8 @@ public:
     BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyData);
     BOOL OnShellCmdCopyData(const COPYDATASTRUCT* pCopyData);
     LRESULT OnShellCommand(WPARAM wParam, LPARAM lParam);
+    // Command 1932 (tray menu): the data refresh on request.
+    void OnDataRefresh();
     LRESULT OnNewMainFrame(WPARAM wParam, LPARAM lParam);
     // Session notifications relayed by the stock manager: a completed login
     // runs the pending shell command.

@@ -49,6 +49,10 @@ public:
     // ","; "1,2,3,4,5,6,7,8,9" when the file gives none.
     static CString ReadDefaultExchanges();
     static CString ReadDefaultExchanges(const char* path);
+    // The data refresh on the user's request: runs the tabbed refresh dialog
+    // modally (one settings dialog at a time); its result, or IDCANCEL when
+    // another settings dialog is open.
+    INT_PTR ShowQuoteSettingsDialog(CWnd* pOwner);
 
     void SetRTVersion(int version) { m_nRTVersion = version; }
     int GetRTVersion() const { return m_nRTVersion; }

@@ -26,6 +26,10 @@ public:
     void Stop();
     BOOL IsPlaying() const { return m_bPlaying; }
     int GetFrameCount() const { return static_cast<int>(m_frames.size()); }
+    // Size of the picture (of its first frame); 0 x 0 when none is loaded.
+    CSize GetSize() const {
+        return m_frames.empty() ? CSize(0, 0) : CSize(m_frames.front().width, m_frames.front().height);
+    }
     int GetCurrentFrame() const { return m_nFrame; }
     // Delay of a frame in milliseconds (at least 20).
     int GetFrameDelay(int frame) const;

@@ -1,0 +1,22 @@
+// The data refresh on the user's request, opened from the frame manager.
+#include "app/appwnd.h"
+#include "app/framemgr.h"
+#include "app/mgrvd.h"
+#include "app/qvcmgr.h"
+#include "info/datarefresh.h"
+#include "win32/afxdlgs.h"
+#include "zirevu/dbchecker.h"
+
+INT_PTR MgrVD::ShowQuoteSettingsDialog(CWnd* pOwner) {
+    CSingleDBChecker checker;
+    if (!checker.Check(pOwner))
+        return IDCANCEL;
+    CDataRefreshDlg dlg(pOwner);
+    return qvDoModal(&dlg);
+}
+
+void CFrameMgr::OnDataRefresh() {
+    if (MgrVD* vd = GetMgrVD()) {
+        vd->ShowQuoteSettingsDialog(GetMainFrameOfWnd(nullptr));
+    }
+}
