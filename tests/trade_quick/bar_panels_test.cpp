@@ -17,6 +17,8 @@
 #include "resources/strings.h"
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
+#include "sqlite/sqlite.h"
+#include "futures/futures_books.h"
 #include "stock/stock_books.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
@@ -128,7 +130,10 @@ std::vector<std::string> Items(CComboBox& c) {
 class QuickBar : public ::testing::Test {
 protected:
     void SetUp() override {
-        boxes_.Install(win32ui::SetMessageBoxResponder, [](const win32ui::MessageBoxEvent&) { return IDNO; });
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return IDNO;
+        });
         ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "閃電下單", WS_POPUP | WS_CAPTION | WS_VISIBLE,
                                    CRect(0, 0, 460, 640), nullptr, 0));
         CRect rc;
@@ -218,6 +223,7 @@ protected:
     CWnd host_;
     CQuickTradeWnd3 wnd_;
     QTModeData settings_;
+    std::vector<std::string> boxTexts_;
     sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
 };
 
@@ -475,6 +481,85 @@ TEST_F(QuickBar, AOneOrderNoticeUpdatesItsLevelWithoutReadingTheDay) {
     EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
     EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), 'B')), 1)
         << "the order stays filed once, now cancelled";
+}
+
+// A futures order: the futures panel's inputs reach the broker, and its
+// notifications are looked up as futures orders; a price change moves it
+// from its old level to the new one.
+TEST_F(QuickBar, AFuturesOrderIsLookedUpAndMovesWithItsPrice) {
+    ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
+    Settle();
+    ladder()->RefreshLadder();
+    const int cur = ladder()->GetCurPriceRow();
+    const int price = ladder()->GetRowPrice(cur + 8), moved = ladder()->GetRowPrice(cur + 10);
+    ASSERT_GT(price, 0);
+    ASSERT_GT(moved, 0);
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    panel->KindCombo().SetCurSel(1);  // open
+    panel->CondCombo().SetCurSel(0);  // ROD
+    panel->SetQuantity(2);
+    // Completed by the panel, sent as another window would.
+    COrder o;
+    o.BS = VT_BS_BUY;
+    o.PT = VT_PT_LIMIT;
+    o.Price = VTPrice::FromScaled(price, 0);
+    ASSERT_TRUE(bar()->FillOrder(o));
+    // The broker lists the month the quote layer trades today.
+    sim::futures::FuturesBooks books(Broker().Store());
+    ASSERT_FALSE(books.Contracts().empty());
+    const std::string month = o.ID.GetString();
+    ASSERT_TRUE(Broker().Store().WithDatabase([&](sqlite::Database& db) {
+        return db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                          "ref_price, multiplier, margin, keep) VALUES(?, '臺指期', '臺股期貨', '0', 'TWD', ?, 200, "
+                          "18400000, 14100000)",
+                          month, static_cast<std::int64_t>(ladder()->GetRowPrice(cur)) * sim::kPriceScale);
+    }));
+    Send(o, AUTH_NEW);
+    Settle();
+    const auto all = books.Orders(kFutAccount, "", "");
+    ASSERT_FALSE(all.empty()) << (boxTexts_.empty() ? std::string("no message") : boxTexts_.back());
+    const sim::futures::Order booked = all.back();
+    EXPECT_EQ(booked.quantity, 2);
+    EXPECT_EQ(booked.offset, "0");
+    EXPECT_EQ(booked.cond, "R");
+    EXPECT_EQ(booked.side, "B");
+
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, kFutAccount);
+    n.accountKind = 2;
+    n.value = std::atoi(booked.tradeDate.c_str());
+    std::strncpy(n.orderNo, booked.orderNo.c_str(), sizeof n.orderNo - 1);
+    std::strncpy(n.oid, std::to_string(booked.id).c_str(), sizeof n.oid - 1);
+    n.action = VTP_NOTIFY_ACT_NEW;
+    const std::size_t n0 = Broker().RequestCount();
+    Relay(n);
+    EXPECT_EQ(LevelText(price), "2(0)");
+    EXPECT_EQ(Broker().RequestCount() - n0, 1u);
+    EXPECT_FALSE(wnd_.IsQueryRunning());
+
+    // Repriced from elsewhere: the notification moves it.
+    COrder change = o;
+    change.OrderNo = booked.orderNo.c_str();
+    change.OID = std::to_string(booked.id).c_str();
+    change.TDate = std::atol(booked.tradeDate.c_str());
+    change.Price = VTPrice::FromScaled(moved, 0);
+    Send(change, AUTH_CHANGE_PRICE);
+    Settle();
+    n.action = VTP_NOTIFY_ACT_CHANGE_PRICE;
+    Relay(n);
+    EXPECT_EQ(LevelText(price), "");
+    EXPECT_EQ(LevelText(moved), "2(0)");
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 0), 'B')), 0);
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(moved, 0), 'B')), 1);
+
+    // Cancelled: the level keeps no working order.
+    change.Price = VTPrice::FromScaled(moved, 0);
+    Send(change, AUTH_CANCEL);
+    Settle();
+    n.action = VTP_NOTIFY_ACT_CANCEL;
+    Relay(n);
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(moved), 0));
 }
 
 // A look-up that finds nothing (or fails) falls back to reading the day's

@@ -648,7 +648,7 @@ void CQuickTradeWnd3::OnOrderAnswer(ITSResult* result, int kind) {
         BOOL imported = kind == 0 ? o->ImportQueryResData(list->GetRecord(i)) : o->ImportQueryFutOptData(list->GetRecord(i));
         if (!imported) continue;
         if (kind == 0 && o->TT == VT_TT_ODDLOT) continue;  // odd lots are not on the ladder
-        if (o->StockID.CompareNoCase(m_strSymbol) != 0) continue;
+        if (!IsOfSymbol(*o)) continue;
         Stamp(*o);
         // The day's book keeps its order: the position is the order's sequence.
         orders.push_back({std::move(o), i + 1});
@@ -719,6 +719,16 @@ void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
     default:
         break;
     }
+}
+
+BOOL CQuickTradeWnd3::IsOfSymbol(const COrder& o) const {
+    if (m_strSymbol.IsEmpty()) return FALSE;
+    if (o.StockID.CompareNoCase(m_strSymbol) == 0) return TRUE;
+    // A continuous month (TX00) is ordered as the month it stands for today:
+    // the broker's orders name that month.
+    char tradeId[32] = {};
+    return !o.ID.IsEmpty() && VDGetTradeID(m_strSymbol, tradeId, sizeof tradeId) && tradeId[0] &&
+           o.ID.CompareNoCase(tradeId) == 0;
 }
 
 void CQuickTradeWnd3::RequeryOrders() {
@@ -849,7 +859,7 @@ BOOL CQuickTradeWnd3::UpdateOneOrder(int accountKind, const RAZRecord* record, i
     auto o = std::make_unique<COrder>();
     if (!(accountKind == 1 ? o->ImportQueryResData(record) : o->ImportQueryFutOptData(record))) return FALSE;
     // An order of another symbol, or an odd-lot order, is not on the ladder.
-    if (m_strSymbol.IsEmpty() || o->StockID.CompareNoCase(m_strSymbol) != 0) return TRUE;
+    if (!IsOfSymbol(*o)) return TRUE;
     if (accountKind == 1 && o->TT == VT_TT_ODDLOT) return TRUE;
     Stamp(*o);
     if (accountKind == 2 && action == VTP_NOTIFY_ACT_CHANGE_PRICE) {

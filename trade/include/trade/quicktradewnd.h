@@ -188,6 +188,9 @@ private:
     void FileOne(std::unique_ptr<COrder> order);
     void RedrawLevel(const std::string& priceSideKey, const VTPrice& price, char side);
     void RequeryOrders();
+    // The order is of the window's symbol: the same quote id, or the month a
+    // continuous futures symbol is traded as.
+    BOOL IsOfSymbol(const COrder& order) const;
     void OnOrderResult(const VTOrderResult* result);
     int SendNew(std::vector<std::unique_ptr<COrder>>& orders);
     int SendCancels(const std::vector<COrder*>& orders);
