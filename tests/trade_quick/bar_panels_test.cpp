@@ -562,6 +562,36 @@ TEST_F(QuickBar, AFuturesOrderIsLookedUpAndMovesWithItsPrice) {
     EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(moved), 0));
 }
 
+// The broker's answer to the window's own order is merged the same way: the
+// order sent shows on its level, while an order placed elsewhere (and not
+// announced) stays unseen, as the day's orders were not read again.
+TEST_F(QuickBar, TheWindowsOwnOrderIsLookedUpFromTheBrokersAnswer) {
+    const int elsewhere = RestingPrice(12), own = RestingPrice(14);
+    ASSERT_GT(elsewhere, 0);
+    ASSERT_GT(own, 0);
+    COrder o = StockOrder(elsewhere / 100);
+    o.Price = VTPrice::FromScaled(elsewhere, 2);
+    Send(o, AUTH_NEW);
+    Settle();
+    const std::size_t before = Books().size();
+    bar()->GetCurrentBar()->SetQuantity(2);
+    EXPECT_EQ(wnd_.SendOrder(VT_BS_BUY, QT_PRICE_LIMIT, own), 1);
+    Settle();
+    ASSERT_EQ(Books().size(), before + 1);
+    EXPECT_EQ(Books().back().qOriginal, 2000) << "two lots from the stock panel";
+    EXPECT_EQ(LevelText(own), "2(0)");
+    // Both rows on screen, every row shows what the ladder holds.
+    ladder()->GetGrid()->SetTopRow(std::max(0, ladder()->FindRow(elsewhere) - 3));
+    ladder()->RefreshLadder();
+    EXPECT_EQ(LevelText(own), "2(0)");
+    EXPECT_EQ(LevelText(elsewhere), "") << "the day's orders were not read again";
+    // A refresh reads them: now both show.
+    wnd_.RefreshOrders(1);
+    Settle();
+    ladder()->RefreshLadder();
+    EXPECT_EQ(LevelText(elsewhere), "1(0)");
+}
+
 // A look-up that finds nothing (or fails) falls back to reading the day's
 // orders, which brings the order in all the same.
 TEST_F(QuickBar, AFailedLookUpReadsTheDayAgain) {

@@ -1022,16 +1022,32 @@ int CQuickTradeWnd3::CancelSide(char side) {
 
 void CQuickTradeWnd3::OnOrderResult(const VTOrderResult* result) {
     if (!result) return;
+    AccInfo acc;
+    const COrder& o = result->order;
+    if (!result->answerLost && result->code == 0 && (!o.OrderNo.IsEmpty() || !o.OID.IsEmpty()) && m_pBar &&
+        m_pBar->GetAccount(acc) && o.Account == acc.account) {
+        // Booked: that one order is looked up and merged into its level, as
+        // its notification would have it.
+        TradeNotice n {};
+        n.accountKind = acc.kind;
+        n.value = static_cast<int>(o.TDate);
+        std::memcpy(n.orderNo, o.OrderNo.GetString(), std::min<size_t>(o.OrderNo.GetLength(), sizeof n.orderNo - 1));
+        std::memcpy(n.oid, o.OID.GetString(), std::min<size_t>(o.OID.GetLength(), sizeof n.oid - 1));
+        n.action = result->option == AUTH_CHANGE_PRICE ? VTP_NOTIFY_ACT_CHANGE_PRICE
+                   : result->option == AUTH_NEW        ? VTP_NOTIFY_ACT_NEW
+                                                       : VTP_NOTIFY_ACT_CANCEL;
+        QueryOneOrder(acc.kind, &n);
+        return;
+    }
     if (result->answerLost || result->code != 0) {
         CString t;
         t.Format("order answer %d %s%s", result->code, result->errorCode.GetString(),
                  result->answerLost ? " (lost: the day's orders are read again)" : "");
         Log("OnOrderResult", t);
     }
-    // Whatever came back, what the broker booked is read from the day's
-    // orders; nothing is sent again.
-    SetTimer(kTimerOrderQuery, 1);
-    m_nQueued |= 1;
+    // Otherwise what the broker booked is read from the day's orders;
+    // nothing is sent again.
+    RequeryOrders();
 }
 
 // ---- Other context operations
