@@ -352,6 +352,22 @@ TEST_F(QuickBar, SwitchingPanels) {
     EXPECT_EQ(Text(stock->SymbolEdit()), "2330");
 }
 
+// With hot keys on, a symbol entered in the panel sends the keyboard to the
+// ladder; with them off it stays in the panel.
+TEST_F(QuickBar, HotKeysTakeTheFocusToTheLadderAfterASymbol) {
+    for (int hotKeys : {0, 1}) {
+        SCOPED_TRACE(hotKeys);
+        wnd_.GetSettings()->SetKeyEnable(hotKeys);
+        CQuickBarBase3* panel = bar()->GetCurrentBar();
+        panel->SymbolEdit().SetFocus();
+        panel->SymbolEdit().SetWindowText(hotKeys ? "TX00" : "2330");
+        panel->SymbolEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(wnd_.GetSymbol(), hotKeys ? kFuture : kStock);
+        if (hotKeys) EXPECT_EQ(::GetFocus(), ladder()->GetGrid()->GetSafeHwnd());
+        else EXPECT_EQ(::GetFocus(), panel->SymbolEdit().GetSafeHwnd());
+    }
+}
+
 TEST_F(QuickBar, BadInputsCompleteNoOrder) {
     CQuickBarBase3* panel = bar()->GetCurrentBar();
     ASSERT_NE(panel, nullptr);
