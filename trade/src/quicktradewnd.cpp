@@ -883,7 +883,8 @@ BOOL CQuickTradeWnd3::UpdateOneOrder(int accountKind, const RAZRecord* record, i
             }
         }
     }
-    filled = o->MatchVol != 0 ? 1 : 0;
+    // Fills change the open positions of a futures and options account.
+    filled = accountKind == 2 && o->MatchVol != 0 ? 1 : 0;
     FileOne(std::move(o));
     return TRUE;
 }
