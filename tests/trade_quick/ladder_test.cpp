@@ -347,6 +347,9 @@ TEST_F(QuickTrade, OrdersSentShowOnTheirLevelsThroughTheProxysOwnNotifications) 
     ASSERT_TRUE(DealMgr()->SendOrder(list, AUTH_NEW, &sent, nullptr, nullptr, FALSE));
     EXPECT_TRUE(win32ui::PumpMessagesUntil([&] { return levelText(other) == "1(0)"; }, 20000)) << levelText(other);
     ASSERT_EQ(NewBooks().size(), 2u);
+    // The level may show the order (looked up on its notification) before
+    // the deal manager has the broker's answer to the send.
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000));
     // Its cancel from elsewhere clears the level.
     COrder c = o;
     c.OrderNo = NewBooks()[1].orderNo.c_str();

@@ -10,6 +10,7 @@
 #include "qvtrade/tradecolor.h"
 #include "quote/vdapi.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "trade/reportcontroller.h"
 
 #include <algorithm>
 #include <cstring>
@@ -72,239 +73,249 @@ int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid
 // ---------------------------------------------------------------------------
 // The bar
 
+IMPLEMENT_DYNAMIC(CQuickBarWnd3, CWnd)
+
+namespace {
+// The context ids of the panels of slots 0-2 (stock, futures, options).
+constexpr int kBarCtxIds[3] = {30315, 30316, 30317};
+}
+
 CQuickBarWnd3::CQuickBarWnd3() {
     for (UINT v : {1u, 2u, 3u, 5u, 10u, 15u, 20u, 50u}) m_presets.Add(v);
 }
 
 CQuickBarWnd3::~CQuickBarWnd3() {
     if (GetSafeHwnd()) DestroyWindow();
+    FreeSlots();
 }
 
 BOOL CQuickBarWnd3::Create(CWnd* pParent, UINT nID) {
     return CWnd::Create(nullptr, "", WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN, CRect(0, 0, 0, 0), pParent, nID);
 }
 
-void CQuickBarWnd3::ReloadAccounts() {
-    CString current;
-    int sel = m_account.GetSafeHwnd() ? m_account.GetCurSel() : -1;
-    if (sel >= 0 && sel < static_cast<int>(m_accounts.size())) current = m_accounts[static_cast<size_t>(sel)].account;
-    m_accounts.clear();
-    if (m_account.GetSafeHwnd()) m_account.ResetContent();
-    CDealMgr* mgr = DealMgr();
-    CTradeServiceDat* ts = mgr ? mgr->GetTradeService() : nullptr;
-    if (!ts) return;
-    for (int i = 0; i < ts->GetAccCount(); ++i) {
-        const AccInfo* a = ts->GetAccount(i);
-        if (!a || a->kind != AccountKindOfDeal()) continue;
-        m_accounts.push_back(*a);
-        CString text;
-        text.Format("%s %s", a->account.GetString(), a->text2.GetString());
-        if (m_account.GetSafeHwnd()) m_account.AddString(text);
+void CQuickBarWnd3::FreeSlots() {
+    for (QTBarCtx3* ctx : m_slots) {
+        if (!ctx) continue;
+        if (ctx->pBar) {
+            if (ctx->pBar->GetSafeHwnd()) ctx->pBar->DestroyWindow();
+            delete ctx->pBar;
+        }
+        delete ctx;
     }
-    int pick = 0;
-    for (size_t i = 0; i < m_accounts.size(); ++i)
-        if (m_accounts[i].account == current) pick = static_cast<int>(i);
-    if (m_account.GetSafeHwnd() && !m_accounts.empty()) m_account.SetCurSel(pick);
+    m_slots.clear();
 }
 
-BOOL CQuickBarWnd3::GetAccount(AccInfo& account) const {
-    int sel = m_account.GetSafeHwnd() ? m_account.GetCurSel() : -1;
-    if (sel < 0 || sel >= static_cast<int>(m_accounts.size())) return FALSE;
-    account = m_accounts[static_cast<size_t>(sel)];
-    return TRUE;
+CQuickBarBase3* CQuickBarWnd3::GetBarOfSlot(int slot) const {
+    if (slot < 0 || slot >= static_cast<int>(m_slots.size()) || !m_slots[static_cast<size_t>(slot)]) return nullptr;
+    return m_slots[static_cast<size_t>(slot)]->pBar;
 }
 
-long long CQuickBarWnd3::GetQuantity() const {
-    if (!m_qty.GetSafeHwnd()) return 0;
-    CString text;
-    m_qty.GetWindowText(text);
-    text.Trim();
-    if (text.IsEmpty() || text.GetLength() > 9) return 0;
-    long long v = 0;
-    for (int i = 0; i < text.GetLength(); ++i) {
-        if (text[i] < '0' || text[i] > '9') return 0;
-        v = v * 10 + (text[i] - '0');
+CQuickBarBase3* CQuickBarWnd3::GetCurrentBar() const { return GetBarOfSlot(m_nCurSlot); }
+
+int CQuickBarWnd3::GetDeal() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetDeal() : 99;
+}
+
+void CQuickBarWnd3::SelectBar(UINT id) {
+    if (id < kFirstBarCmd || id >= kFirstBarCmd + kSlots || m_slots.empty()) return;
+    if (CQuickBarBase3* shown = GetCurrentBar(); shown && shown->GetSafeHwnd()) shown->ShowWindow(SW_HIDE);
+    const int slot = static_cast<int>(id - kFirstBarCmd);
+    // A slot without a panel shows nothing, and nothing hidden orders.
+    m_nCurSlot = slot;
+    QTBarCtx3* ctx = m_slots[static_cast<size_t>(slot)];
+    if (!ctx) return;
+    if (!ctx->pBar) {
+        CObject* made = ctx->pClass ? ctx->pClass->CreateObject() : nullptr;
+        auto* panel = made && made->IsKindOf(RUNTIME_CLASS(CQuickBarBase3)) ? static_cast<CQuickBarBase3*>(made) : nullptr;
+        if (!panel) {
+            delete made;
+            return;
+        }
+        if (!panel->CtxCreate(ctx->nCtxId, this)) {
+            delete panel;
+            return;
+        }
+        CRect rc;
+        GetClientRect(&rc);
+        panel->SetWindowPos(nullptr, 0, 0, rc.Width(), rc.Height(), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        ctx->pBar = panel;
+        panel->InitBar();
     }
-    return v;
-}
-
-void CQuickBarWnd3::SetQuantity(long long qty) {
-    CString text;
-    if (qty > 0) text.Format("%lld", qty);
-    if (m_qty.GetSafeHwnd()) m_qty.SetWindowText(text);
+    ctx->pBar->ShowWindow(SW_SHOW);
+    ctx->pBar->SetVolArray(m_presets);
+    Relayout();
+    if (GetSafeHwnd()) Invalidate();
 }
 
 BOOL CQuickBarWnd3::FillOrder(COrder& order) {
-    AccInfo acc;
-    if (!GetAccount(acc)) return FALSE;
-    CDealMgr* mgr = DealMgr();
-    order.TSID = mgr ? mgr->GetActServiceTSID() : CString();
-    order.Account = acc.account;
-    order.AccountText2 = acc.text2;
-    order.AccountText3 = acc.text3;
-    order.UID = acc.uid;
-    if (m_strSymbol.IsEmpty()) return FALSE;
-    char tradeId[32] = {};
-    if (!VDGetTradeID(m_strSymbol, tradeId, sizeof tradeId) || !tradeId[0]) return FALSE;
-    order.ID = tradeId;
-    order.StockID = m_strSymbol;
-    order.DealType = m_nDeal;
-    if (m_nDeal == VT_DEAL_STOCK) {
-        order.TT = VT_TT_CASH;
-        order.Cond = VT_COND_ROD;
-    } else {
-        order.TT = m_nDeal == VT_DEAL_OPTION ? VT_TT_OPTION : VT_TT_FUTURE;
-        order.Offset = VT_OFFSET_AUTO;
-        order.Cond = VT_COND_ROD;
-    }
-    // The quantity is whole lots (stocks) or contracts, as typed: an integer
-    // all the way to the order.
-    const long long qty = GetQuantity();
-    if (qty <= 0) return FALSE;
-    order.Vol = static_cast<std::int64_t>(qty) * order.GetVolUnit();
-    return TRUE;
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->FillOrder(order) : FALSE;
+}
+
+BOOL CQuickBarWnd3::GetAccount(AccInfo& account) const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetAccount(account) : FALSE;
 }
 
 BOOL CQuickBarWnd3::ResolveSymbol(CString& symbol, int& deal) const {
-    CString s = symbol;
-    s.Trim();
-    s.MakeUpper();
-    if (s.IsEmpty()) return FALSE;
-    char quoteId[32] = {};
-    if (s.Find('.') < 0) {
-        if (!VDGetTarvelID(-1, s, quoteId) || !quoteId[0]) return FALSE;
-        s = quoteId;
-    }
-    CStockkeyPoolMgr pool;
-    pool.Init("QuickTradeCheck");
-    if (!pool.AddPoolStockKey(s, false, false, true)) return FALSE;
-    CStockKey* key = pool.GetPoolStockKey(s.GetString());
-    if (!key) return FALSE;
-    int kind = key->GetSymbolType(), sub = key->GetSubType();
-    int d = kind == 1 ? 0 : kind == 6 ? (sub == 1 ? 6 : 1) : kind == 9 ? 2 : kind == 12 ? 5 : kind == 16 ? 4 : 99;
-    if (d != 0 && d != 1 && d != 2) return FALSE;
-    symbol = key->GetID();
-    deal = d;
-    return TRUE;
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->CheckSymbol(symbol, deal) : FALSE;
 }
 
 void CQuickBarWnd3::ShowSymbol(int deal, const CString& symbol) {
     if (deal < 0 || deal > 2) return;
-    const bool kindChanged = (deal == 0) != (m_nDeal == 0);
-    m_nDeal = deal;
-    m_strSymbol = symbol;
-    if (kindChanged) ReloadAccounts();
-    if (m_symbol.GetSafeHwnd()) m_symbol.SetWindowText(symbol);
+    SelectBar(kFirstBarCmd + static_cast<UINT>(deal));
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->ShowSymbol(symbol);
 }
 
 void CQuickBarWnd3::ClearBar() {
-    m_strSymbol.Empty();
-    if (m_symbol.GetSafeHwnd()) m_symbol.SetWindowText("");
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->ClearBar();
+}
+
+long long CQuickBarWnd3::GetQuantity() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    return bar ? bar->GetQuantity() : 0;
+}
+
+void CQuickBarWnd3::SetQuantity(long long qty) {
+    if (CQuickBarBase3* bar = GetCurrentBar()) bar->SetQuantity(qty);
 }
 
 int CQuickBarWnd3::SetVolArray(const CUIntArray& presets) {
     m_presets.Copy(presets);
-    for (size_t i = 0; i < m_presetButtons.size(); ++i) {
-        CString t;
-        if (static_cast<INT_PTR>(i) < m_presets.GetSize()) t.Format("%u", m_presets[static_cast<INT_PTR>(i)]);
-        m_presetButtons[i]->SetWindowText(t);
-        m_presetButtons[i]->EnableWindow(!t.IsEmpty());
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i))) {
+            bar->SetVolArray(m_presets);
+            Relayout();
+        }
     }
     return 0;
 }
 
 int CQuickBarWnd3::SelectQuantityPreset(int digit) {
-    // Keypad 1-8 take the presets in order; 0 and 9 have none.
-    const int at = digit - 1;
-    if (at < 0 || at >= m_presets.GetSize()) return 0;
-    SetQuantity(m_presets[at]);
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar) return 0;
+    bar->SelectPreset(digit);
     return 1;
 }
 
-void CQuickBarWnd3::NotifyBars(const void*, int flag) {
-    ReloadAccounts();
-    if (!flag) ClearBar();
-    Relayout();
+void CQuickBarWnd3::NotifyBars(const void* login, int flag) {
+    for (size_t i = 0; i < m_slots.size(); ++i) {
+        if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i))) {
+            bar->NotifyLogin(login, flag, 0);
+            Relayout();
+        }
+    }
 }
 
-void CQuickBarWnd3::Relayout() { Layout(); }
+void CQuickBarWnd3::Relayout() {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar) return;
+    if (m_pSettings) bar->ChangeFontAndShowHide(m_pSettings->GetSideBar(), m_pSettings->GetFontSize());
+    else bar->ChangeFontAndShowHide(1, 1);
+}
 
 void CQuickBarWnd3::RestoreLastStock() {
-    if (!m_pSettings) return;
-    int vol, offset, cond, tt, ot;
-    m_pSettings->GetLastInputs(vol, offset, cond, tt, ot);
-    if (vol > 0) SetQuantity(vol);
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return;
+    QTBarLastInputs in;
+    m_pSettings->GetLastInputs(in.vol, in.offset, in.cond, in.tt, in.ot);
+    bar->SetLastInputs(in);
 }
 
 void CQuickBarWnd3::SaveLastStock() {
-    if (!m_pSettings) return;
-    int vol, offset, cond, tt, ot;
-    m_pSettings->GetLastInputs(vol, offset, cond, tt, ot);
-    long long q = GetQuantity();
-    m_pSettings->SetLastInputs(q > 0 && q < 32768 ? static_cast<int>(q) : 0, offset, cond, tt, ot);
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return;
+    QTBarLastInputs out;  // 0, 4, 32, 999, 0 unless the panel has a value
+    bar->GetLastInputs(out);
+    m_pSettings->SetLastInputs(out.vol > 0 && out.vol < 32768 ? out.vol : 0, out.offset, out.cond, out.tt, out.ot);
 }
 
-// The bar asks for no width of its own: the dialog takes its table width.
-int CQuickBarWnd3::GetReportWidth() const { return 0; }
+int CQuickBarWnd3::GetReportWidth() const {
+    CQuickBarBase3* bar = GetCurrentBar();
+    if (!bar || !m_pSettings) return 0;
+    return bar->GetShowReportWidth(m_pSettings->GetFontSize());
+}
 
-void CQuickBarWnd3::Layout() {
-    if (!GetSafeHwnd() || !m_account.GetSafeHwnd()) return;
-    CRect rc;
-    GetClientRect(&rc);
-    const int h = 24, y1 = 4, y2 = y1 + h + 6;
-    int x = 4;
-    m_account.MoveWindow(x, y1, 170, 200);
-    x += 174;
-    m_symbol.MoveWindow(x, y1, 96, h);
-    x += 100;
-    m_qty.MoveWindow(x, y1, 56, h);
-    const int n = static_cast<int>(m_presetButtons.size());
-    const int w = std::max(24, (rc.Width() - 8) / std::max(1, n));
-    for (int i = 0; i < n; ++i) m_presetButtons[static_cast<size_t>(i)]->MoveWindow(4 + i * w, y2, w - 2, h);
+LRESULT CQuickBarWnd3::OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (!m_pOwner) return 1;
+    if (message == WM_QTBAR_SIDEPANEL) {
+        m_pOwner->ToggleInfoPanel(0);
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    }
+    if (message == WM_QTBAR_FOCUS) {
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    }
+    switch (wParam) {
+    case 0: {
+        CQuickBarBase3* bar = GetCurrentBar();
+        CString symbol;
+        int deal = 99;
+        if (!bar || !bar->GetSymbol(symbol, deal)) return 1;
+        if (lParam) symbol.Empty();
+        m_pOwner->SetSymbol(symbol, deal, lParam ? 1 : 0);
+        if (m_pSettings && m_pSettings->GetKeyEnable() && !lParam) m_pOwner->FocusLadder(1);
+        return 1;
+    }
+    case 1:
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    case 2:
+        m_pOwner->RefreshOrders(1);
+        m_pOwner->FocusLadderIfHotKeys();
+        return 1;
+    default:
+        return 1;
+    }
 }
 
 LRESULT CQuickBarWnd3::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE: {
         if (CWnd::WindowProc(message, wParam, lParam) == -1) return -1;
-        if (!m_account.Create(WS_CHILD | WS_VISIBLE | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 0), this, kAccountId) ||
-            !m_symbol.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, CRect(0, 0, 0, 0), this, kSymbolId) ||
-            !m_qty.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_NUMBER | ES_RIGHT, CRect(0, 0, 0, 0), this, kQtyId))
-            return -1;
-        for (int i = 0; i < 8; ++i) {
-            auto b = std::make_unique<CButton>();
-            if (!b->Create("", WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON, CRect(0, 0, 0, 0), this, kPresetFirst + i))
-                return -1;
-            m_presetButtons.push_back(std::move(b));
-        }
-        SetVolArray(m_presets);
-        SetQuantity(1);
-        ReloadAccounts();
+        FreeSlots();
+        for (int deal = 0; deal < 3; ++deal) m_slots.push_back(QTBarCtxHelper::GetQTBarCtx3(deal, kBarCtxIds[deal]));
+        m_slots.push_back(nullptr);  // slot 3 has no panel
+        SelectBar(kFirstBarCmd + static_cast<UINT>(m_nCurSlot));
         return 0;
     }
-    case WM_SIZE:
-        Layout();
+    case WM_DESTROY:
+        FreeSlots();
         break;
-    case WM_ERASEBKGND: {
-        CDC* dc = CDC::FromHandle(reinterpret_cast<HDC>(wParam));
-        CRect rc;
-        GetClientRect(&rc);
-        dc->FillSolidRect(&rc, GetColor(VTC_PANEL_BK));
-        return 1;
+    case WM_SIZE:
+        if (LOWORD(lParam) && HIWORD(lParam)) {
+            for (size_t i = 0; i < m_slots.size(); ++i)
+                if (CQuickBarBase3* bar = GetBarOfSlot(static_cast<int>(i)); bar && bar->GetSafeHwnd())
+                    bar->SetWindowPos(nullptr, 0, 0, LOWORD(lParam), HIWORD(lParam), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        }
+        break;
+    case WM_PAINT: {
+        CPaintDC dc(this);
+        return 0;
     }
+    case WM_ERASEBKGND:
+        return 1;
     case WM_COMMAND: {
-        const UINT id = LOWORD(wParam), code = HIWORD(wParam);
-        if (id >= kPresetFirst && id < kPresetFirst + 8 && code == BN_CLICKED) {
-            SelectQuantityPreset(static_cast<int>(id - kPresetFirst) + 1);
-            if (m_pOwner) m_pOwner->FocusLadderIfHotKeys();
+        const UINT id = LOWORD(wParam);
+        if (lParam == 0 && id >= kFirstBarCmd && id < kFirstBarCmd + kSlots) {
+            if (static_cast<int>(id - kFirstBarCmd) != m_nCurSlot) SelectBar(id);
             return 0;
         }
         break;
     }
-    case WM_KEYDOWN:
+    case WM_QTBAR_REQUEST:
+    case WM_QTBAR_SIDEPANEL:
+    case WM_QTBAR_FOCUS:
+        return OnPanelRequest(message, wParam, lParam);
+    case WM_KEYDOWN: {
+        LRESULT r = CWnd::WindowProc(message, wParam, lParam);
         if ((wParam == VK_ESCAPE || wParam == VK_HOME || wParam == VK_INSERT) && m_pOwner)
             m_pOwner->HandleKey(static_cast<int>(wParam));
-        break;
+        return r;
+    }
     default:
         break;
     }
@@ -637,7 +648,7 @@ void CQuickTradeWnd3::OnOrderAnswer(ITSResult* result, int kind) {
         BOOL imported = kind == 0 ? o->ImportQueryResData(list->GetRecord(i)) : o->ImportQueryFutOptData(list->GetRecord(i));
         if (!imported) continue;
         if (kind == 0 && o->TT == VT_TT_ODDLOT) continue;  // odd lots are not on the ladder
-        if (o->StockID.CompareNoCase(m_strSymbol) != 0) continue;
+        if (!IsOfSymbol(*o)) continue;
         Stamp(*o);
         // The day's book keeps its order: the position is the order's sequence.
         orders.push_back({std::move(o), i + 1});
@@ -700,22 +711,211 @@ void CQuickTradeWnd3::OnTradeNotify(int type, const void* record) {
         RequestQueries();
         break;
     case 2:
-    case 3: {
-        // The orders the notification names are read again with the day's
-        // orders (at most the six entries the record holds).
-        const auto* r = static_cast<const QTTradeNotifyRecord*>(record);
-        if (type == 4 && (r->value < 0 || r->value > 6)) {
-            CString t;
-            t.Format("notification with %d entries, six read", r->value);
-            Log("OnTradeNotify", t);
-        }
-        SetTimer(kTimerOrderQuery, 1);
-        m_nQueued |= 1;
+        QueryMultiOrders(acc.kind, record);
         break;
-    }
+    case 3:
+        QueryOneOrder(acc.kind, record);
+        break;
     default:
         break;
     }
+}
+
+BOOL CQuickTradeWnd3::IsOfSymbol(const COrder& o) const {
+    if (m_strSymbol.IsEmpty()) return FALSE;
+    if (o.StockID.CompareNoCase(m_strSymbol) == 0) return TRUE;
+    // A continuous month (TX00) is ordered as the month it stands for today:
+    // the broker's orders name that month.
+    char tradeId[32] = {};
+    return !o.ID.IsEmpty() && VDGetTradeID(m_strSymbol, tradeId, sizeof tradeId) && tradeId[0] &&
+           o.ID.CompareNoCase(tradeId) == 0;
+}
+
+void CQuickTradeWnd3::RequeryOrders() {
+    if (!GetSafeHwnd()) return;
+    SetTimer(kTimerOrderQuery, 1);
+    m_nQueued |= 1;
+}
+
+namespace {
+
+template <size_t N>
+void CopyKeyText(char (&dst)[N], const char* src, size_t srcSize) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, src, strnlen(src, std::min(N - 1, srcSize)));
+}
+
+} // namespace
+
+void CQuickTradeWnd3::QueryMultiOrders(int accountKind, const void* record) {
+    if (accountKind != 1 && accountKind != 2) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
+    VTP_ACCOUNT_INFO account;
+    if (!object || !AccountPart(object, account)) return;
+    const auto& n = *static_cast<const TradeNotice*>(record);
+    // At most the six orders the record holds.
+    if (n.value < 0 || n.value > TradeNotice::kMaxOrders) {
+        CString t;
+        t.Format("notification with %d entries, %d read", n.value, n.ListedOrders());
+        Log("QueryMultiOrders", t);
+    }
+    int failed = 0, filled = 0;
+    for (int i = 0; i < n.ListedOrders(); ++i) {
+        const CString id = n.ListedId(i);
+        ITSResultOrderMatch* match = nullptr;
+        BOOL ok;
+        if (accountKind == 1) {
+            VTP_QUERYOID_INFO key {};
+            key.value = n.ListedValue(i);
+            CopyKeyText(key.oid, id.GetString(), static_cast<size_t>(id.GetLength()));
+            key.kind = 1;
+            ok = VTPGet_QueryOrderMatch(object, &account, &key, &match);
+        } else {
+            VTP_TFX_QUERYOID_INFO key {};
+            key.value = n.ListedValue(i);
+            CopyKeyText(key.oid, id.GetString(), static_cast<size_t>(id.GetLength()));
+            key.kind = 1;
+            ok = VTPGet_TFXQueryOrderMatch(object, &account, &key, &match);
+        }
+        if (!ok || !match) {
+            CString t;
+            t.Format("%s fail (%d) OID:%s", accountKind == 1 ? "VTPGet_QueryOrderMatch" : "VTPGet_TFXQueryOrderMatch",
+                     VTPGetLastMatchError(), id.GetString());
+            Log("QueryMultiOrders", t);
+            ++failed;
+            continue;
+        }
+        int f = 0;
+        if (!UpdateOneOrder(accountKind, match->GetOrder(), n.action, f)) {
+            Log("QueryMultiOrders", "update fail");
+            ++failed;
+        }
+        filled |= f;
+        match->Release();
+    }
+    if (filled) {
+        SetTimer(kTimerPosQuery, 1);
+        m_nQueued |= 2;
+    }
+    if (failed) RequeryOrders();
+}
+
+void CQuickTradeWnd3::QueryOneOrder(int accountKind, const void* record) {
+    if (accountKind != 1 && accountKind != 2) return;
+    CDealMgr* mgr = DealMgr();
+    ITSObject* object = mgr ? mgr->GetTSObject() : nullptr;
+    VTP_ACCOUNT_INFO account;
+    if (!object || !AccountPart(object, account)) return;
+    const auto& n = *static_cast<const TradeNotice*>(record);
+    ITSResultOrderMatch* match = nullptr;
+    BOOL ok;
+    if (accountKind == 1) {
+        VTP_QUERYORDERNO_INFO key {};
+        key.value = n.value;
+        CopyKeyText(key.orderNo, n.orderNo, sizeof n.orderNo);
+        CopyKeyText(key.oid, n.oid, sizeof n.oid);
+        key.kind = 1;
+        ok = VTPGet_QueryOrderMatch2(object, &account, &key, &match);
+    } else {
+        VTP_TFX_QUERYORDERNO_INFO key {};
+        key.value = n.value;
+        CopyKeyText(key.orderNo, n.orderNo, sizeof n.orderNo);
+        CopyKeyText(key.key2, n.key2, sizeof n.key2);
+        CopyKeyText(key.oid, n.oid, sizeof n.oid);
+        key.kind = 1;
+        ok = VTPGet_TFXQueryOrderMatch2(object, &account, &key, &match);
+    }
+    if (!ok || !match) {
+        CString no(n.orderNo, static_cast<int>(strnlen(n.orderNo, sizeof n.orderNo)));
+        CString k2(n.key2, static_cast<int>(strnlen(n.key2, sizeof n.key2)));
+        CString oid(n.oid, static_cast<int>(strnlen(n.oid, sizeof n.oid)));
+        CString t;
+        t.Format("%s fail (%d) ID1:%s ID2:%s OrderNo:%s",
+                 accountKind == 1 ? "VTPGet_QueryOrderMatch2" : "VTPGet_TFXQueryOrderMatch2", VTPGetLastMatchError(),
+                 no.GetString(), k2.GetString(), oid.GetString());
+        Log("QueryOneOrder", t);
+        RequeryOrders();
+        return;
+    }
+    int filled = 0;
+    const BOOL updated = UpdateOneOrder(accountKind, match->GetOrder(), n.action, filled);
+    match->Release();
+    if (!updated) {
+        Log("QueryOneOrder", "update fail");
+        RequeryOrders();
+        return;
+    }
+    if (filled) {
+        // A fill changes the open positions: they are read again.
+        SetTimer(kTimerPosQuery, 1);
+        m_nQueued |= 2;
+    }
+}
+
+BOOL CQuickTradeWnd3::UpdateOneOrder(int accountKind, const RAZRecord* record, int action, int& filled) {
+    filled = 0;
+    if (!record) return FALSE;
+    auto o = std::make_unique<COrder>();
+    if (!(accountKind == 1 ? o->ImportQueryResData(record) : o->ImportQueryFutOptData(record))) return FALSE;
+    // An order of another symbol, or an odd-lot order, is not on the ladder.
+    if (!IsOfSymbol(*o)) return TRUE;
+    if (accountKind == 1 && o->TT == VT_TT_ODDLOT) return TRUE;
+    Stamp(*o);
+    if (accountKind == 2 && action == VTP_NOTIFY_ACT_CHANGE_PRICE) {
+        // A changed price moves the order: it leaves its old level first.
+        const std::string key = OrderKey(*o), alt = AltOrderKey(*o);
+        bool found = false;
+        for (int pass = 0; pass < 2 && !found; ++pass) {
+            if (pass == 1 && o->OrderNo.IsEmpty()) break;
+            const std::string& k = pass == 0 ? key : alt;
+            for (auto it = m_orders.begin(); it != m_orders.end(); ++it) {
+                auto hit = it->second.find(k);
+                if (hit == it->second.end()) continue;
+                const VTPrice oldPrice = hit->second->Price;
+                const char oldSide = hit->second->BS;
+                it->second.erase(hit);
+                const std::string levelKey = it->first;
+                if (it->second.empty()) m_orders.erase(it);
+                RedrawLevel(levelKey, oldPrice, oldSide);
+                found = true;
+                break;
+            }
+        }
+    }
+    // Fills change the open positions of a futures and options account.
+    filled = accountKind == 2 && o->MatchVol != 0 ? 1 : 0;
+    FileOne(std::move(o));
+    return TRUE;
+}
+
+void CQuickTradeWnd3::FileOne(std::unique_ptr<COrder> o) {
+    const VTPrice price = o->Price;
+    const char side = o->BS;
+    const std::string levelKey = PriceSideKey(price, side).GetString();
+    Level& level = m_orders[levelKey];
+    const std::string key = OrderKey(*o);
+    if (!level.count(key) && !o->OrderNo.IsEmpty()) level.erase(AltOrderKey(*o));
+    level[key] = std::move(o);
+    RedrawLevel(levelKey, price, side);
+}
+
+void CQuickTradeWnd3::RedrawLevel(const std::string& levelKey, const VTPrice& price, char side) {
+    if (!m_pLadder) return;
+    const int decimals = ScaledDecimals();
+    std::int64_t scaled = 0;
+    if (decimals < 0 || !price.ToScaled(decimals, &scaled) || scaled <= 0 || scaled > 0x7FFFFFFF) {
+        // A price off the symbol's units: the whole ladder takes the orders again.
+        std::vector<const COrder*> filed;
+        for (const auto& [k, lv] : m_orders)
+            for (const auto& [ok, ord] : lv) filed.push_back(ord.get());
+        m_pLadder->SetOrders(&filed);
+        return;
+    }
+    std::vector<const COrder*> orders;
+    if (auto it = m_orders.find(levelKey); it != m_orders.end())
+        for (const auto& [k, ord] : it->second) orders.push_back(ord.get());
+    m_pLadder->UpdatePriceLevel(static_cast<int>(scaled), side, orders);
 }
 
 // ---- Orders
@@ -823,16 +1023,32 @@ int CQuickTradeWnd3::CancelSide(char side) {
 
 void CQuickTradeWnd3::OnOrderResult(const VTOrderResult* result) {
     if (!result) return;
+    AccInfo acc;
+    const COrder& o = result->order;
+    if (!result->answerLost && result->code == 0 && (!o.OrderNo.IsEmpty() || !o.OID.IsEmpty()) && m_pBar &&
+        m_pBar->GetAccount(acc) && o.Account == acc.account) {
+        // Booked: that one order is looked up and merged into its level, as
+        // its notification would have it.
+        TradeNotice n {};
+        n.accountKind = acc.kind;
+        n.value = static_cast<int>(o.TDate);
+        std::memcpy(n.orderNo, o.OrderNo.GetString(), std::min<size_t>(o.OrderNo.GetLength(), sizeof n.orderNo - 1));
+        std::memcpy(n.oid, o.OID.GetString(), std::min<size_t>(o.OID.GetLength(), sizeof n.oid - 1));
+        n.action = result->option == AUTH_CHANGE_PRICE ? VTP_NOTIFY_ACT_CHANGE_PRICE
+                   : result->option == AUTH_NEW        ? VTP_NOTIFY_ACT_NEW
+                                                       : VTP_NOTIFY_ACT_CANCEL;
+        QueryOneOrder(acc.kind, &n);
+        return;
+    }
     if (result->answerLost || result->code != 0) {
         CString t;
         t.Format("order answer %d %s%s", result->code, result->errorCode.GetString(),
                  result->answerLost ? " (lost: the day's orders are read again)" : "");
         Log("OnOrderResult", t);
     }
-    // Whatever came back, what the broker booked is read from the day's
-    // orders; nothing is sent again.
-    SetTimer(kTimerOrderQuery, 1);
-    m_nQueued |= 1;
+    // Otherwise what the broker booked is read from the day's orders;
+    // nothing is sent again.
+    RequeryOrders();
 }
 
 // ---- Other context operations

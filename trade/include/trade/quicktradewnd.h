@@ -9,6 +9,7 @@
 
 #include "qvtrade/dealmgr.h"
 #include "qvtrade/order.h"
+#include "qvtrade/quickbar.h"
 #include "win32/afxwin.h"
 #include "win32/ctrl.h"
 
@@ -43,40 +44,48 @@ static_assert(sizeof(QTTradeNotifyRecord) == 384);
 int ClassifyTradeNotify(int type, const void* record, int mask, const char* tsid, const char* account,
                         int accountKind);
 
-// The bar of the quick-trade window: account, symbol, quantity and its eight
-// presets. It completes the orders the window sends.
+// The bar of the quick-trade window: it hosts the trade library's order
+// panels, one per deal kind (stock, futures, options), one shown at a time,
+// and completes the orders the window sends with the shown panel's inputs.
 class CQuickBarWnd3 : public CWnd {
+    DECLARE_DYNAMIC(CQuickBarWnd3)
 public:
-    static constexpr UINT kAccountId = 30340, kSymbolId = 30341, kQtyId = 30342, kPresetFirst = 30350;
+    static constexpr UINT kFirstBarCmd = 30330;   // 30330 + slot selects a panel
+    static constexpr int kSlots = 4;
 
     CQuickBarWnd3();
     ~CQuickBarWnd3() override;
-    BOOL Create(CWnd* pParent, UINT nID);
+    virtual BOOL Create(CWnd* pParent, UINT nID);
 
     void SetOwner(IQuickTradeContext* pOwner) { m_pOwner = pOwner; }
     void SetSettings(QTModeData* pSettings) { m_pSettings = pSettings; }
-    // Completes an order with the account, symbol and quantity; FALSE (the
-    // order unchanged in what counts) when one of them is missing or wrong.
+    // Shows the panel of a slot (command id 30330-30333), made on first use.
+    void SelectBar(UINT id);
+    // Completes an order with the shown panel's inputs; FALSE when one of
+    // them is missing or wrong, or there is no panel.
     BOOL FillOrder(COrder& order);
     BOOL GetAccount(AccInfo& account) const;
-    // Shows a symbol of a deal kind (0 stock, 1 futures, 2 options); the
-    // accounts offered follow the kind. Other kinds do nothing.
+    // Shows a symbol of a deal kind (0 stock, 1 futures, 2 options) in the
+    // panel of that kind. Other kinds do nothing.
     void ShowSymbol(int deal, const CString& symbol);
-    // Checks a typed symbol: a quote id the quote service knows, its deal
-    // kind from the symbol's kind. FALSE when refused.
+    // The shown panel's check of a typed symbol (may rewrite both).
     BOOL ResolveSymbol(CString& symbol, int& deal) const;
     void ClearBar();
     int SetVolArray(const CUIntArray& presets);
-    int SelectQuantityPreset(int digit);
+    virtual int SelectQuantityPreset(int digit);
     void NotifyBars(const void* login, int flag);
     void Relayout();
     void RestoreLastStock();
     void SaveLastStock();
     int GetReportWidth() const;
-    int GetDeal() const { return m_nDeal; }
-    // Reloads the accounts of the active trading service.
-    void ReloadAccounts();
-    // The quantity shown (in lots for stocks, contracts otherwise; 0 none).
+
+    // The shown panel (null when its slot has none) and its slot.
+    CQuickBarBase3* GetCurrentBar() const;
+    CQuickBarBase3* GetBarOfSlot(int slot) const;
+    int GetCurrentSlot() const { return m_nCurSlot; }
+    // The deal kind of the shown panel (99 without one).
+    int GetDeal() const;
+    // The shown panel's quantity (lots for stocks, contracts otherwise; 0 none).
     long long GetQuantity() const;
     void SetQuantity(long long qty);
 
@@ -84,19 +93,14 @@ protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void Layout();
-    int AccountKindOfDeal() const { return m_nDeal == 0 ? 1 : 2; }
+    void FreeSlots();
+    LRESULT OnPanelRequest(UINT message, WPARAM wParam, LPARAM lParam);
 
+    std::vector<QTBarCtx3*> m_slots;   // owned records; their panels owned too
     IQuickTradeContext* m_pOwner = nullptr;
-    QTModeData* m_pSettings = nullptr;
-    int m_nDeal = 0;
-    CString m_strSymbol;
+    int m_nCurSlot = 0;
     CUIntArray m_presets;
-    std::vector<AccInfo> m_accounts;
-    CComboBox m_account;
-    CEdit m_symbol;
-    CEdit m_qty;
-    std::vector<std::unique_ptr<CButton>> m_presetButtons;
+    QTModeData* m_pSettings = nullptr;
 };
 
 class CQuickTradeWnd3 : public CWnd, public IQuickTradeContext {
@@ -172,6 +176,21 @@ private:
     void FileOrders(std::vector<Filed>& orders);
     void Stamp(COrder& order) const;
     void OnTradeNotify(int type, const void* record);
+    // The orders a notification names, looked up one by one and merged into
+    // their price levels; a failed look-up reads the day's orders again.
+    void QueryMultiOrders(int accountKind, const void* record);
+    void QueryOneOrder(int accountKind, const void* record);
+    // Merges one looked-up order: FALSE when the record is not an order.
+    // `filled` is set for a futures or options order with fills.
+    BOOL UpdateOneOrder(int accountKind, const RAZRecord* record, int action, int& filled);
+    // Files one order in its level (replacing its earlier self) and has the
+    // ladder redraw the level.
+    void FileOne(std::unique_ptr<COrder> order);
+    void RedrawLevel(const std::string& priceSideKey, const VTPrice& price, char side);
+    void RequeryOrders();
+    // The order is of the window's symbol: the same quote id, or the month a
+    // continuous futures symbol is traded as.
+    BOOL IsOfSymbol(const COrder& order) const;
     void OnOrderResult(const VTOrderResult* result);
     int SendNew(std::vector<std::unique_ptr<COrder>>& orders);
     int SendCancels(const std::vector<COrder*>& orders);

@@ -1,0 +1,662 @@
+// The quick-trade bar's order panels, one per deal kind, on the simulated
+// broker's stock and futures accounts: which panel and inputs show for each
+// kind, the values they put into an order, the switch between them; and the
+// window's look-ups of the single orders that the proxy's notifications name.
+#include "trade/quicktradedlg.h"
+
+#include "trade/mgrvt2.h"
+#include "trade/reportcontroller.h"
+
+#include "qvreport/qvreport.h"
+#include "qvs/qvsapi.h"
+#include "qvtrade/dealmgr.h"
+#include "qvtrade/quickbar.h"
+#include "qvtrade/stockmgr.h"
+#include "qvtradeproxy/tradeproxy.h"
+#include "quote/vdapi.h"
+#include "resources/strings.h"
+#include "scoped_responder.h"
+#include "simbroker/broker.h"
+#include "sqlite/sqlite.h"
+#include "futures/futures_books.h"
+#include "stock/stock_books.h"
+#include "test_home.h"
+#include "win32/afxwin.h"
+#include "win32/msgbox.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* kService = "tshld";
+const char* kLogin = "E223456781";
+const char* kPassword = "quick-Bar-4410";
+const char* kStockAccount = "9800088";
+const char* kFutAccount = "F900088";
+const char* kStock = "2330.TW";
+const char* kFuture = "TX00.TF";
+
+std::vector<VTLoginResult> g_logins;
+
+LRESULT CALLBACK ResultProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_VT_LOGIN_RESULT) {
+        g_logins.push_back(*reinterpret_cast<const VTLoginResult*>(lp));
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+class BrokerEnv : public ::testing::Environment {
+public:
+    void SetUp() override {
+        win32ui::EnsureTestApplication();
+        sorvik::res::SelectEdition(sorvik::res::Edition::Traditional);
+        qvReportInit();
+        home = std::make_unique<sorvik::test::TempHome>();
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        broker = std::make_unique<sim::SimBroker>();
+        std::string error;
+        ASSERT_TRUE(broker->Start(&error)) << error;
+        sim::BrokerStore& s = broker->Store();
+        ASSERT_TRUE(s.AddUser(kLogin, kPassword, "林快板"));
+        ASSERT_TRUE(s.AddAccount({kStockAccount, kLogin, "S", "林快板"}));
+        ASSERT_TRUE(s.AddAccount({kFutAccount, kLogin, "F", "林快板"}));
+        QVS_TSINFO ts {};
+        std::strcpy(ts.ID, kService);
+        std::strcpy(ts.Name, "豪利達證券");
+        ASSERT_TRUE(QVSAddTS(&ts));
+        ASSERT_TRUE(VTInit(nullptr, "", TSHLD_LIBRARY_DIR, nullptr));
+        ASSERT_TRUE(VTPInit(nullptr, "", 1));
+        WNDCLASS wc {};
+        wc.lpfnWndProc = ResultProc;
+        wc.lpszClassName = "QuickBarResults";
+        RegisterClass(&wc);
+        ASSERT_NE(CDealMgr::Create(), nullptr);
+        ASSERT_NE(CStockMgr2::Create(nullptr, 0), nullptr);
+        ITSConfig* config = DealMgr()->GetConfigObject(kService);
+        ASSERT_NE(config, nullptr);
+        ASSERT_EQ(config->SetInitData(broker->SetupXml(1, 10).c_str()), 1);
+        config->SetProductMask(1 | 2 | 4 | 8);
+        results = CreateWindowEx(0, "QuickBarResults", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+        ASSERT_TRUE(DealMgr()->Login(kService, kLogin, kPassword, results));
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return !g_logins.empty(); }, 20000));
+        ASSERT_EQ(g_logins.front().code, 0);
+    }
+    void TearDown() override {
+        DestroyWindow(results);
+        CStockMgr2::Destroy();
+        CDealMgr::Destroy();
+        VTPFini();
+        broker->Stop();
+        broker.reset();
+        VDFini();
+        home.reset();
+    }
+    HWND results = nullptr;
+    std::unique_ptr<sorvik::test::TempHome> home;
+    std::unique_ptr<sim::SimBroker> broker;
+};
+
+BrokerEnv* g_env = static_cast<BrokerEnv*>(::testing::AddGlobalTestEnvironment(new BrokerEnv));
+sim::SimBroker& Broker() { return *g_env->broker; }
+
+std::vector<sim::stock::Order> Books() { return sim::stock::Orders(Broker().Store(), {kStockAccount}); }
+
+std::string Text(CWnd& w) {
+    CString t;
+    w.GetWindowText(t);
+    return t.GetString();
+}
+
+std::vector<std::string> Items(CComboBox& c) {
+    std::vector<std::string> out;
+    for (int i = 0; i < c.GetCount(); ++i) {
+        CString t;
+        c.GetLBText(i, t);
+        out.emplace_back(t.GetString());
+    }
+    return out;
+}
+
+class QuickBar : public ::testing::Test {
+protected:
+    void SetUp() override {
+        boxes_.Install(win32ui::SetMessageBoxResponder, [this](const win32ui::MessageBoxEvent& e) {
+            boxTexts_.push_back(e.text);
+            return IDNO;
+        });
+        ASSERT_TRUE(host_.CreateEx(0, AfxRegisterWndClass(CS_DBLCLKS), "閃電下單", WS_POPUP | WS_CAPTION | WS_VISIBLE,
+                                   CRect(0, 0, 460, 640), nullptr, 0));
+        CRect rc;
+        host_.GetClientRect(&rc);
+        ASSERT_TRUE(wnd_.Create(&host_, 6631, rc));
+        settings_.SetLastStock(kStock, 0);
+        wnd_.LoadSettings(&settings_);
+        ASSERT_EQ(wnd_.GetSymbol(), kStock);
+        Settle();
+    }
+    void TearDown() override {
+        Settle();
+        const auto books = Books();
+        if (std::any_of(books.begin(), books.end(), [](const auto& o) { return o.qCurrent > o.qMatched; })) {
+            for (const auto& o : books) {
+                if (o.qCurrent <= o.qMatched) continue;
+                COrder c = StockOrder(static_cast<int>(o.price / 100));
+                c.OrderNo = o.orderNo.c_str();
+                c.OID = std::to_string(o.id).c_str();
+                c.TDate = std::atol(o.tradeDate.c_str());
+                Send(c, AUTH_CANCEL);
+            }
+            Settle();
+        }
+        wnd_.DestroyWindow();
+        host_.DestroyWindow();
+        win32ui::PumpPendingMessages();
+    }
+    void Settle() {
+        for (int i = 0; i < 3; ++i) {
+            win32ui::PumpMessagesUntil([] { return DealMgr()->GetPendingCount() == 0; }, 20000);
+            win32ui::PumpMessagesUntil([this] { return !wnd_.GetSafeHwnd() || !wnd_.IsQueryRunning(); }, 20000);
+            win32ui::PumpPendingMessages();
+        }
+    }
+    CQuickBarWnd3* bar() { return wnd_.GetBar(); }
+    CQTLadderWnd3* ladder() { return wnd_.GetLadder(); }
+    // A stock order of the account at a price in whole dollars, as another window sends it.
+    static COrder StockOrder(int dollars) {
+        COrder o;
+        o.TSID = kService;
+        o.Account = kStockAccount;
+        o.ID = "2330";
+        o.StockID = kStock;
+        o.BS = VT_BS_BUY;
+        o.Vol = 1000;
+        o.Price = VTPrice::FromScaled(dollars * 100, 2);
+        return o;
+    }
+    static void Send(COrder& o, int auth) {
+        COrderArray list;
+        list.Add(&o);
+        int sent = 0;
+        ASSERT_TRUE(DealMgr()->SendOrder(list, auth, &sent, nullptr, nullptr, FALSE));
+    }
+    // The trade connection relays one notification record to the window, as
+    // it does with the proxy's own (through the trade library's stock manager).
+    static void Relay(const TradeNotice& n) {
+        CMgrVT2 connection;
+        EXPECT_TRUE(connection.RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, StockMgr()->GetSafeHwnd()));
+        connection.RelayTradeNotify(WM_VT_TRADE_NOTIFY, static_cast<WPARAM>(TRADE_NOTICE_ONE_ORDER), &n);
+    }
+    static TradeNotice OneOrderNotice(const sim::stock::Order& o) {
+        TradeNotice n {};
+        std::strcpy(n.tsid, kService);
+        std::strcpy(n.account, kStockAccount);
+        n.accountKind = 1;
+        n.value = std::atoi(o.tradeDate.c_str());
+        std::strncpy(n.orderNo, o.orderNo.c_str(), sizeof n.orderNo - 1);
+        std::strncpy(n.oid, std::to_string(o.id).c_str(), sizeof n.oid - 1);
+        n.action = VTP_NOTIFY_ACT_NEW;
+        return n;
+    }
+    // A price some ticks below the reference (600): a buy there rests.
+    int RestingPrice(int below) {
+        ladder()->RefreshLadder();
+        for (int r = 0; r < ladder()->GetRowCount() - 1; ++r)
+            if (ladder()->GetRowPrice(r) > 0 && ladder()->GetRowPrice(r) < 60000) return ladder()->GetRowPrice(r + below);
+        ADD_FAILURE() << "no price below 600 on the ladder";
+        return 0;
+    }
+    std::string LevelText(int price) {
+        const int row = ladder()->FindRow(price);
+        return row < 0 ? std::string("(no row)") : std::string(ladder()->GetCellText(row, 1).GetString());
+    }
+
+    CWnd host_;
+    CQuickTradeWnd3 wnd_;
+    QTModeData settings_;
+    std::vector<std::string> boxTexts_;
+    sorvik::test::ScopedResponder<win32ui::MessageBoxResponder> boxes_;
+};
+
+// Each deal kind shows its own panel: the accounts of its kind, its own
+// choice list and unit; the order it completes carries its inputs.
+TEST_F(QuickBar, EachDealKindShowsItsPanelAndFillsTheOrder) {
+    struct Case {
+        const char* symbol;
+        int deal;
+        const CRuntimeClass* panel;
+        const char* account;
+        std::vector<std::string> kinds;
+        const char* unit;
+        int pick;           // item of the choice list
+        char cond;
+        long long qty;
+        int tt, offset;     // what the order carries
+        long long vol;
+    };
+    const Case cases[] = {
+        {kStock, 0, RUNTIME_CLASS(CQuickBarStock3), kStockAccount, {"現股", "融資", "融券"}, "張", 1, VT_COND_IOC, 3,
+         VT_TT_MARGIN, VT_OFFSET_OPEN, 3000},
+        {kFuture, 1, RUNTIME_CLASS(CQuickBarFuture3), kFutAccount, {"自動", "新倉", "平倉"}, "口", 2, VT_COND_FOK, 2,
+         VT_TT_FUTURE, VT_OFFSET_CLOSE, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        ASSERT_EQ(wnd_.SetSymbol(c.symbol, c.deal, 0), 1);
+        EXPECT_EQ(wnd_.GetDeal(), c.deal);
+        ASSERT_EQ(bar()->GetCurrentSlot(), c.deal);
+        CQuickBarBase3* panel = bar()->GetCurrentBar();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_TRUE(panel->IsKindOf(c.panel));
+        EXPECT_TRUE(panel->IsWindowVisible());
+        for (int slot = 0; slot < 3; ++slot)
+            if (slot != c.deal && bar()->GetBarOfSlot(slot)) EXPECT_FALSE(bar()->GetBarOfSlot(slot)->IsWindowVisible());
+        AccInfo acc;
+        ASSERT_TRUE(bar()->GetAccount(acc));
+        EXPECT_EQ(acc.account, c.account);
+        EXPECT_EQ(panel->GetAccountCount(), 1) << "only the accounts of the kind";
+        EXPECT_EQ(Items(panel->KindCombo()), c.kinds);
+        EXPECT_EQ(Text(*panel->GetDlgItem(CQuickBarBase3::kUnitId)), c.unit);
+        EXPECT_EQ(Items(panel->CondCombo()), (std::vector<std::string> {"ROD", "IOC", "FOK"}));
+
+        panel->KindCombo().SetCurSel(c.pick);
+        panel->CondCombo().SetCurSel(c.cond == VT_COND_IOC ? 1 : 2);
+        panel->SetQuantity(c.qty);
+        COrder o;
+        ASSERT_TRUE(bar()->FillOrder(o));
+        EXPECT_EQ(o.DealType, c.deal);
+        EXPECT_EQ(o.Account, c.account);
+        EXPECT_EQ(o.StockID, c.symbol);
+        EXPECT_FALSE(o.ID.IsEmpty());
+        EXPECT_EQ(o.TT, c.tt);
+        if (c.deal != 0) EXPECT_EQ(o.Offset, c.offset);
+        EXPECT_EQ(o.Cond, c.cond);
+        EXPECT_EQ(o.Vol, c.vol);
+    }
+}
+
+// The options panel is the futures panel ordering options.
+TEST_F(QuickBar, OptionsHaveTheirOwnPanel) {
+    void* records = nullptr;
+    int count = 0;
+    ASSERT_TRUE(VDGetSymbolRelation(kFuture, 6, &records, &count) || count == 0);
+    CString option;
+    int deal = 0;
+    // The first option of the index futures' product that the bar accepts.
+    for (int i = 0; i < count && option.IsEmpty(); ++i) {
+        const char* id = static_cast<const char*>(records) + static_cast<size_t>(i) * 94 + 2;
+        CString s(id, static_cast<int>(strnlen(id, 20)));
+        if (bar()->GetCurrentBar()->CheckSymbol(s, deal) && deal == VT_DEAL_OPTION) option = s;
+    }
+    VDFree(records);
+    if (option.IsEmpty()) GTEST_SKIP() << "the quote layer lists no option of the product";
+    ASSERT_EQ(wnd_.SetSymbol(option, VT_DEAL_OPTION, 0), 1);
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    ASSERT_NE(panel, nullptr);
+    EXPECT_TRUE(panel->IsKindOf(RUNTIME_CLASS(CQuickBarOption3)));
+    EXPECT_EQ(bar()->GetCurrentSlot(), 2);
+    COrder o;
+    ASSERT_TRUE(bar()->FillOrder(o));
+    EXPECT_EQ(o.DealType, VT_DEAL_OPTION);
+    EXPECT_EQ(o.TT, VT_TT_OPTION);
+    EXPECT_EQ(o.Account, kFutAccount);
+}
+
+TEST_F(QuickBar, SwitchingPanels) {
+    CQuickBarBase3* stock = bar()->GetCurrentBar();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
+    CQuickBarBase3* futures = bar()->GetCurrentBar();
+    ASSERT_NE(futures, stock);
+    EXPECT_FALSE(stock->IsWindowVisible());
+    // Deal kind 5 changes nothing at all.
+    bar()->ShowSymbol(5, "1234.TWO");
+    EXPECT_EQ(bar()->GetCurrentBar(), futures);
+    EXPECT_EQ(futures->GetShownSymbol(), kFuture);
+    // Slot 3 has no panel: the current one is hidden and nothing shows.
+    bar()->SendMessage(WM_COMMAND, CQuickBarWnd3::kFirstBarCmd + 3, 0);
+    EXPECT_EQ(bar()->GetCurrentBar(), nullptr);
+    EXPECT_FALSE(futures->IsWindowVisible());
+    AccInfo acc;
+    EXPECT_FALSE(bar()->GetAccount(acc));
+    COrder o;
+    EXPECT_FALSE(bar()->FillOrder(o));
+    // Back to the stock slot: the panel made before is shown again.
+    bar()->SendMessage(WM_COMMAND, CQuickBarWnd3::kFirstBarCmd, 0);
+    EXPECT_EQ(bar()->GetCurrentBar(), stock);
+    EXPECT_TRUE(stock->IsWindowVisible());
+    ASSERT_TRUE(bar()->GetAccount(acc));
+    EXPECT_EQ(acc.account, kStockAccount);
+
+    ASSERT_EQ(wnd_.SetSymbol(kStock, VT_DEAL_STOCK, 0), 1);
+    // A futures code typed into the stock panel moves the window, and the
+    // bar, to futures.
+    stock->SymbolEdit().SetWindowText("TX00");
+    stock->SymbolEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(wnd_.GetSymbol(), kFuture);
+    EXPECT_EQ(bar()->GetCurrentBar(), futures);
+    // And a stock code typed into the futures panel back.
+    futures->SymbolEdit().SetWindowText("2330");
+    futures->SymbolEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+    EXPECT_EQ(wnd_.GetSymbol(), kStock);
+    EXPECT_EQ(bar()->GetCurrentBar(), stock);
+    EXPECT_EQ(Text(stock->SymbolEdit()), "2330");
+}
+
+// With hot keys on, a symbol entered in the panel sends the keyboard to the
+// ladder; with them off it stays in the panel.
+TEST_F(QuickBar, HotKeysTakeTheFocusToTheLadderAfterASymbol) {
+    for (int hotKeys : {0, 1}) {
+        SCOPED_TRACE(hotKeys);
+        wnd_.GetSettings()->SetKeyEnable(hotKeys);
+        CQuickBarBase3* panel = bar()->GetCurrentBar();
+        panel->SymbolEdit().SetFocus();
+        panel->SymbolEdit().SetWindowText(hotKeys ? "TX00" : "2330");
+        panel->SymbolEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(wnd_.GetSymbol(), hotKeys ? kFuture : kStock);
+        if (hotKeys) EXPECT_EQ(::GetFocus(), ladder()->GetGrid()->GetSafeHwnd());
+        else EXPECT_EQ(::GetFocus(), panel->SymbolEdit().GetSafeHwnd());
+    }
+}
+
+TEST_F(QuickBar, BadInputsCompleteNoOrder) {
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    ASSERT_NE(panel, nullptr);
+    for (const char* qty : {"", "0", "12a", "-3", "1234567"}) {
+        SCOPED_TRACE(qty);
+        panel->GetDlgItem(CQuickBarBase3::kQtyId)->SetWindowText(qty);
+        COrder o;
+        EXPECT_FALSE(bar()->FillOrder(o));
+    }
+    // A symbol the quote layer does not know is refused; the window keeps its own.
+    for (const char* text : {"ZZZZ9", "", "2330.XX", "TSE.TW"}) {
+        SCOPED_TRACE(text);
+        panel->SymbolEdit().SetWindowText(text);
+        panel->SymbolEdit().SendMessage(WM_KEYDOWN, VK_RETURN, 0);
+        EXPECT_EQ(wnd_.GetSymbol(), kStock);
+    }
+}
+
+TEST_F(QuickBar, LastInputsRoundTripThroughTheSettings) {
+    QTModeData* s = wnd_.GetSettings();
+    ASSERT_NE(s, nullptr);
+    struct Case {
+        const char* symbol;
+        int deal;
+        int pick;
+        int cond;
+        int qty;
+        int vol, offset, condOut, tt;
+    };
+    const Case cases[] = {
+        {kStock, 0, 2, 2, 7, 7, 4, 'F', VT_TT_SHORT},
+        {kFuture, 1, 1, 1, 4, 4, VT_OFFSET_OPEN, 'I', 999},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.symbol);
+        ASSERT_EQ(wnd_.SetSymbol(c.symbol, c.deal, 0), 1);
+        CQuickBarBase3* panel = bar()->GetCurrentBar();
+        panel->KindCombo().SetCurSel(c.pick);
+        panel->CondCombo().SetCurSel(c.cond);
+        panel->SetQuantity(c.qty);
+        s->SetLastInputs(0, 4, 32, 999, 0);
+        wnd_.SaveLastStock();
+        int vol, offset, cond, tt, ot;
+        s->GetLastInputs(vol, offset, cond, tt, ot);
+        EXPECT_EQ(vol, c.vol);
+        EXPECT_EQ(offset, c.offset);
+        EXPECT_EQ(cond, c.condOut);
+        EXPECT_EQ(tt, c.tt);
+        EXPECT_EQ(ot, 0);
+        // Other inputs, then the saved ones back.
+        panel->KindCombo().SetCurSel(0);
+        panel->CondCombo().SetCurSel(0);
+        panel->SetQuantity(1);
+        bar()->RestoreLastStock();
+        EXPECT_EQ(panel->KindCombo().GetCurSel(), c.pick);
+        EXPECT_EQ(panel->CondCombo().GetCurSel(), c.cond);
+        EXPECT_EQ(panel->GetQuantity(), c.qty);
+    }
+    // Nothing chosen keeps the defaults 0, 4, 32, 999, 0.
+    ASSERT_EQ(wnd_.SetSymbol(kStock, 0, 0), 1);
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    panel->KindCombo().SetCurSel(-1);
+    panel->CondCombo().SetCurSel(-1);
+    panel->SetQuantity(0);
+    wnd_.SaveLastStock();
+    int vol, offset, cond, tt, ot;
+    s->GetLastInputs(vol, offset, cond, tt, ot);
+    EXPECT_EQ(vol, 0);
+    EXPECT_EQ(offset, 4);
+    EXPECT_EQ(cond, 32);
+    EXPECT_EQ(tt, 999);
+    EXPECT_EQ(ot, 0);
+}
+
+// Presets 1-8 set the quantity; keys without a preset change nothing.
+TEST_F(QuickBar, PresetsSetTheQuantity) {
+    CUIntArray presets;
+    for (UINT v : {2u, 4u, 6u}) presets.Add(v);
+    bar()->SetVolArray(presets);
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    panel->SetQuantity(9);
+    EXPECT_EQ(wnd_.SelectQuantityPreset(2), 1);
+    EXPECT_EQ(panel->GetQuantity(), 4);
+    wnd_.SelectQuantityPreset(5);
+    wnd_.SelectQuantityPreset(0);
+    EXPECT_EQ(panel->GetQuantity(), 4);
+    panel->SendMessage(WM_COMMAND, MAKEWPARAM(CQuickBarBase3::kPresetFirst + 2, BN_CLICKED), 0);
+    EXPECT_EQ(panel->GetQuantity(), 6);
+    EXPECT_EQ(Text(*panel->GetDlgItem(CQuickBarBase3::kPresetFirst + 3)), "");
+}
+
+// A one-order notification is answered by looking that order up: its level
+// shows it at once, and the day's orders are not read again.
+TEST_F(QuickBar, AOneOrderNoticeUpdatesItsLevelWithoutReadingTheDay) {
+    const int price = RestingPrice(6);
+    ASSERT_GT(price, 0);
+    const size_t before = Books().size();
+    COrder o = StockOrder(price / 100);
+    o.Price = VTPrice::FromScaled(price, 2);
+    Send(o, AUTH_NEW);
+    Settle();
+    const auto books = Books();
+    ASSERT_EQ(books.size(), before + 1);
+    EXPECT_EQ(LevelText(price), "") << "sent from elsewhere: the window has not heard of it";
+
+    const std::size_t n0 = Broker().RequestCount();
+    Relay(OneOrderNotice(books.back()));
+    // Merged while the notification was handled, by one look-up.
+    EXPECT_EQ(LevelText(price), "1(0)");
+    EXPECT_TRUE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    const std::size_t n1 = Broker().RequestCount();
+    EXPECT_EQ(n1 - n0, 1u) << "one look-up of the day's orders";
+    EXPECT_FALSE(wnd_.IsQueryRunning()) << "no full query waits";
+    Settle();
+    EXPECT_EQ(Broker().RequestCount(), n1) << "nothing read again";
+
+    // Its cancel, announced the same way, leaves the level without a cancel.
+    COrder c = o;
+    c.OrderNo = books.back().orderNo.c_str();
+    c.OID = std::to_string(books.back().id).c_str();
+    c.TDate = std::atol(books.back().tradeDate.c_str());
+    Send(c, AUTH_CANCEL);
+    Settle();
+    TradeNotice cancel = OneOrderNotice(Books().back());
+    cancel.action = VTP_NOTIFY_ACT_CANCEL;
+    Relay(cancel);
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(price), 0));
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 2), 'B')), 1)
+        << "the order stays filed once, now cancelled";
+}
+
+// A futures order: the futures panel's inputs reach the broker, and its
+// notifications are looked up as futures orders; a price change moves it
+// from its old level to the new one.
+TEST_F(QuickBar, AFuturesOrderIsLookedUpAndMovesWithItsPrice) {
+    ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
+    Settle();
+    ladder()->RefreshLadder();
+    const int cur = ladder()->GetCurPriceRow();
+    const int price = ladder()->GetRowPrice(cur + 8), moved = ladder()->GetRowPrice(cur + 10);
+    ASSERT_GT(price, 0);
+    ASSERT_GT(moved, 0);
+    CQuickBarBase3* panel = bar()->GetCurrentBar();
+    panel->KindCombo().SetCurSel(1);  // open
+    panel->CondCombo().SetCurSel(0);  // ROD
+    panel->SetQuantity(2);
+    // Completed by the panel, sent as another window would.
+    COrder o;
+    o.BS = VT_BS_BUY;
+    o.PT = VT_PT_LIMIT;
+    o.Price = VTPrice::FromScaled(price, 0);
+    ASSERT_TRUE(bar()->FillOrder(o));
+    // The broker lists the month the quote layer trades today.
+    sim::futures::FuturesBooks books(Broker().Store());
+    ASSERT_FALSE(books.Contracts().empty());
+    const std::string month = o.ID.GetString();
+    ASSERT_TRUE(Broker().Store().WithDatabase([&](sqlite::Database& db) {
+        return db.Execute("INSERT OR IGNORE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                          "ref_price, multiplier, margin, keep) VALUES(?, '臺指期', '臺股期貨', '0', 'TWD', ?, 200, "
+                          "18400000, 14100000)",
+                          month, static_cast<std::int64_t>(ladder()->GetRowPrice(cur)) * sim::kPriceScale);
+    }));
+    Send(o, AUTH_NEW);
+    Settle();
+    const auto all = books.Orders(kFutAccount, "", "");
+    ASSERT_FALSE(all.empty()) << (boxTexts_.empty() ? std::string("no message") : boxTexts_.back());
+    const sim::futures::Order booked = all.back();
+    EXPECT_EQ(booked.quantity, 2);
+    EXPECT_EQ(booked.offset, "0");
+    EXPECT_EQ(booked.cond, "R");
+    EXPECT_EQ(booked.side, "B");
+
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, kFutAccount);
+    n.accountKind = 2;
+    n.value = std::atoi(booked.tradeDate.c_str());
+    std::strncpy(n.orderNo, booked.orderNo.c_str(), sizeof n.orderNo - 1);
+    std::strncpy(n.oid, std::to_string(booked.id).c_str(), sizeof n.oid - 1);
+    n.action = VTP_NOTIFY_ACT_NEW;
+    const std::size_t n0 = Broker().RequestCount();
+    Relay(n);
+    EXPECT_EQ(LevelText(price), "2(0)");
+    EXPECT_EQ(Broker().RequestCount() - n0, 1u);
+    EXPECT_FALSE(wnd_.IsQueryRunning());
+
+    // Repriced from elsewhere: the notification moves it.
+    COrder change = o;
+    change.OrderNo = booked.orderNo.c_str();
+    change.OID = std::to_string(booked.id).c_str();
+    change.TDate = std::atol(booked.tradeDate.c_str());
+    change.Price = VTPrice::FromScaled(moved, 0);
+    Send(change, AUTH_CHANGE_PRICE);
+    Settle();
+    n.action = VTP_NOTIFY_ACT_CHANGE_PRICE;
+    Relay(n);
+    EXPECT_EQ(LevelText(price), "");
+    EXPECT_EQ(LevelText(moved), "2(0)");
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(price, 0), 'B')), 0);
+    EXPECT_EQ(wnd_.GetFiledCount(CQuickTradeWnd3::PriceSideKey(VTPrice::FromScaled(moved, 0), 'B')), 1);
+
+    // Cancelled: the level keeps no working order.
+    change.Price = VTPrice::FromScaled(moved, 0);
+    Send(change, AUTH_CANCEL);
+    Settle();
+    n.action = VTP_NOTIFY_ACT_CANCEL;
+    Relay(n);
+    EXPECT_FALSE(ladder()->IsCancelShown(ladder()->FindRow(moved), 0));
+}
+
+// The broker's answer to the window's own order is merged the same way: the
+// order sent shows on its level, while an order placed elsewhere (and not
+// announced) stays unseen, as the day's orders were not read again.
+TEST_F(QuickBar, TheWindowsOwnOrderIsLookedUpFromTheBrokersAnswer) {
+    const int elsewhere = RestingPrice(12), own = RestingPrice(14);
+    ASSERT_GT(elsewhere, 0);
+    ASSERT_GT(own, 0);
+    COrder o = StockOrder(elsewhere / 100);
+    o.Price = VTPrice::FromScaled(elsewhere, 2);
+    Send(o, AUTH_NEW);
+    Settle();
+    const std::size_t before = Books().size();
+    bar()->GetCurrentBar()->SetQuantity(2);
+    EXPECT_EQ(wnd_.SendOrder(VT_BS_BUY, QT_PRICE_LIMIT, own), 1);
+    Settle();
+    ASSERT_EQ(Books().size(), before + 1);
+    EXPECT_EQ(Books().back().qOriginal, 2000) << "two lots from the stock panel";
+    EXPECT_EQ(LevelText(own), "2(0)");
+    // Both rows on screen, every row shows what the ladder holds.
+    ladder()->GetGrid()->SetTopRow(std::max(0, ladder()->FindRow(elsewhere) - 3));
+    ladder()->RefreshLadder();
+    EXPECT_EQ(LevelText(own), "2(0)");
+    EXPECT_EQ(LevelText(elsewhere), "") << "the day's orders were not read again";
+    // A refresh reads them: now both show.
+    wnd_.RefreshOrders(1);
+    Settle();
+    ladder()->RefreshLadder();
+    EXPECT_EQ(LevelText(elsewhere), "1(0)");
+}
+
+// A look-up that finds nothing (or fails) falls back to reading the day's
+// orders, which brings the order in all the same.
+TEST_F(QuickBar, AFailedLookUpReadsTheDayAgain) {
+    const int price = RestingPrice(9);
+    ASSERT_GT(price, 0);
+    COrder o = StockOrder(price / 100);
+    o.Price = VTPrice::FromScaled(price, 2);
+    Send(o, AUTH_NEW);
+    Settle();
+    EXPECT_EQ(LevelText(price), "");
+    TradeNotice n = OneOrderNotice(Books().back());
+    std::strcpy(n.orderNo, "ZZ999");
+    std::strcpy(n.oid, "999999999");
+    const std::size_t n0 = Broker().RequestCount();
+    Relay(n);
+    EXPECT_EQ(LevelText(price), "") << "nothing found to merge";
+    EXPECT_TRUE(wnd_.IsQueryRunning()) << "the day's orders are asked for";
+    Settle();
+    EXPECT_GE(Broker().RequestCount() - n0, 2u) << "the look-up, then the day's orders";
+    // The ladder refreshes the rows on screen after a full read.
+    ladder()->GetGrid()->SetTopRow(std::max(0, ladder()->FindRow(price) - 5));
+    ladder()->RefreshLadder();
+    EXPECT_EQ(LevelText(price), "1(0)");
+}
+
+// Another account's notice is not this window's business.
+TEST_F(QuickBar, AnotherAccountsNoticeIsIgnored) {
+    TradeNotice n {};
+    std::strcpy(n.tsid, kService);
+    std::strcpy(n.account, "9899999");
+    n.accountKind = 1;
+    std::strcpy(n.orderNo, "A0001");
+    const std::size_t n0 = Broker().RequestCount();
+    Relay(n);
+    EXPECT_FALSE(wnd_.IsQueryRunning());
+    EXPECT_EQ(Broker().RequestCount(), n0);
+}
+
+TEST_F(QuickBar, Picture) {
+    const char* dir = std::getenv("SORVIK_PICS");
+    auto shot = [&](const char* name) {
+        std::string path = dir ? std::string(dir) + "/" + name : (g_env->home->path() / name).string();
+        EXPECT_TRUE(win32ui::RenderWindowToPng(host_.GetSafeHwnd(), path.c_str()));
+    };
+    bar()->GetCurrentBar()->SetQuantity(2);
+    shot("quick-bar-stock.png");
+    ASSERT_EQ(wnd_.SetSymbol(kFuture, VT_DEAL_FUTURE, 0), 1);
+    Settle();
+    shot("quick-bar-futures.png");
+}
+
+} // namespace
