@@ -406,6 +406,15 @@ TEST_F(MatchWindow, OrdersPlacedThroughTheTradePathShowInTheFiveViews) {
     const QuoteValueText last = GetLastPriceText(key);
     EXPECT_NE(last.Value, QuoteValueText::kMissing) << "the simulated market trades 2330";
     EXPECT_EQ(Caption(b, MSC_PRICE), last.Text.GetString());
+    // the market moves on: the quotes reach the rows through the view
+    for (int i = 0; i < 5; ++i) {
+        clock.Advance(60 * 1000);
+        VDPump();
+        win32ui::PumpPendingMessages();
+    }
+    EXPECT_NE(GetLastPriceText(key).Text, last.Text) << "the simulated price moved";
+    EXPECT_EQ(Caption(b, MSC_PRICE), GetLastPriceText(key).Text.GetString());
+    EXPECT_EQ(Caption(s, MSC_PRICE), GetLastPriceText(key).Text.GetString());
 
     // fees per fill price and the sell tax
     BSStatisticsData st;
@@ -447,7 +456,7 @@ TEST_F(MatchWindow, OrdersPlacedThroughTheTradePathShowInTheFiveViews) {
     EXPECT_EQ(rows[0][3], "575.50");
     EXPECT_EQ(rows[0][4], "1");
     EXPECT_EQ(rows[0][5], "575,500");
-    EXPECT_EQ(rows[0][6], last.Text.GetString()) << "live price";
+    EXPECT_EQ(rows[0][6], GetLastPriceText(key).Text.GetString()) << "live price";
     EXPECT_EQ(rows[1][3], "580.00");
     EXPECT_EQ(rows[2][0], Last5(sell));
     EXPECT_EQ(rows[3], (std::vector<std::string>{subtotal, buyText, "", "577.7500", "2", "1,155,500", ""}));
