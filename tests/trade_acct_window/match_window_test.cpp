@@ -563,6 +563,22 @@ TEST_F(MatchWindow, ColumnMenuAndHeaderSortAreSavedPerViewAndComeBackOnReopen) {
     EXPECT_GE(after.Find(bySymbol), 0) << "the symbol sort's record stays as it was";
 }
 
+TEST_F(MatchWindow, TabMovesTheFocusPaneAndTheWheelReachesTheReportBeforeTheLogin) {
+    CReportView& v = OpenView();
+    EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
+    EXPECT_FALSE(v.GetLeftPane().IsWindowVisible());
+    const int pane = v.GetFocusPane();
+    v.SendMessage(WM_KEYDOWN, VK_TAB, 0);
+    EXPECT_EQ(v.GetFocusPane(), pane == 1 ? 2 : 1) << "also while the panes are hidden";
+    int stored = 0;
+    ASSERT_TRUE(v.GetRegistry().Load(CReportViewBase::kSection, "FocusWnd", stored));
+    EXPECT_EQ(stored, v.GetFocusPane());
+    EXPECT_EQ(v.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(-120)), 0), 1);
+    EXPECT_EQ(v.SendMessage(WM_MOUSEWHEEL, MAKEWPARAM(0, 120), 0), 1);
+    // a push before the login is not the report's: it has no stream yet
+    EXPECT_EQ(v.GetReportWindow().OnStreamPush(MSGN_ROWS, "TS", kAccount), 0);
+}
+
 // ---- without the servers ---------------------------------------------------
 
 TEST(MatchWindowRules, ScrollDecisionsKeepTheLastPageAtTheBottom) {
