@@ -572,11 +572,14 @@ CString CqvDoc::GetModuleTitle(int nModule)
     return CString();
 }
 
-CRuntimeClass* CqvDoc::GetModuleViewClass(int)
+CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
 {
-    // The module view classes are built with their own subsystems (later);
-    // until then a module document shows no window.
-    return nullptr;
+    // The module view classes live with their own subsystems and are found
+    // by name; a module without one (yet) shows no window.
+    switch (module) {
+    case 8: return CRuntimeClass::FromName("CReportView");  // the day's stock orders and fills
+    default: return nullptr;
+    }
 }
 
 CString CqvDoc::EmptyModuleAddress() { return BuildUrlText(URL_MODULE, "0", CString()); }

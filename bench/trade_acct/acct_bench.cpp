@@ -2,10 +2,15 @@
 // day of 5,000 stock records (decoded, merged without repeats, orders
 // rebuilt with their display lines, statistics and merged fills), and a
 // whole stream of 5,000 or 10,000 records loaded and rebuilt (the second
-// should take at most 2.5 times the first).
+// should take at most 2.5 times the first). The same push into the stock
+// fill window: the records merged, the rows of the orders view rebuilt, the
+// columns fitted and the window painted.
 #include "acct_records.h"
+#include "trade/acctmatchwnd.h"
 #include "trade/acctrecord.h"
 #include "trade/acctstats.h"
+#include "win32/afxwin.h"
+#include "win32/wndtest.h"
 
 #include <benchmark/benchmark.h>
 
@@ -121,6 +126,46 @@ void BM_LoadAndRebuild(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAndRebuild)->Arg(5000)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The fill window's own steps, without a hosting view or services.
+class CBenchMatchWnd : public CReportMatchWnd {
+public:
+    using CReportWindowFrame::InstallArranger;
+    using CReportWindowFrame::LoadModel;
+};
+
+void BM_TwentyFillsIntoTheFillWindow(benchmark::State& state) {
+    win32ui::EnsureTestApplication();
+    SetupFeeSpec("FeeRate=0.001425,20");
+    SetupTaxSpec("TaxRate=0.003");
+    CWnd host;
+    CBenchMatchWnd window;
+    if (!host.CreateEx(0, nullptr, "host", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 1100, 700, nullptr, nullptr) ||
+        !window.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 1060, 660), &host, 9701)) {
+        state.SkipWithError("no window");
+        return;
+    }
+    window.InstallArranger(window.MakeArranger(static_cast<int>(state.range(0))));
+    const std::string day = Day(5000);
+    const std::string fills = Fills(5000);
+    CReportRecordModel& model = window.GetModel();
+    for (auto _ : state) {
+        state.PauseTiming();
+        model.ClearStock();
+        model.LoadRecords(day.data(), 5000, 128);
+        window.LoadModel(true);
+        window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        state.ResumeTiming();
+        model.LoadRecords(fills.data(), 20, 128);
+        window.LoadModel(true);
+        window.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    }
+    if (model.StockRecords.size() != 5020)
+        state.SkipWithError("the fills were not added");
+    window.DestroyWindow();
+    host.DestroyWindow();
+}
+BENCHMARK(BM_TwentyFillsIntoTheFillWindow)->Arg(0)->Arg(4)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

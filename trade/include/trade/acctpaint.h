@@ -23,7 +23,11 @@
 
 // Sent to the view that hosts a report window when the user picks a symbol in
 // a report (wParam: the symbol id text, valid during the call; lParam 0).
+// (acctviewbase.h declares the same message; whichever comes first does.)
+#ifndef SORVIK_WM_REPORT_SYMBOL
+#define SORVIK_WM_REPORT_SYMBOL
 constexpr UINT WM_REPORT_SYMBOL = 0x601;
+#endif
 
 class CSorvikReportPaintManager : public CReportDatRepPaintMgr {
     DECLARE_DYNCREATE(CSorvikReportPaintManager)

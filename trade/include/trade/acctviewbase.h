@@ -37,8 +37,13 @@ class CMainFrame;
 class CPageUrl;
 
 // Messages of the report views and their report windows.
+// A symbol picked in a report (wParam the symbol text); acctpaint.h declares
+// the same message, whichever comes first does.
+#ifndef SORVIK_WM_REPORT_SYMBOL
+#define SORVIK_WM_REPORT_SYMBOL
+constexpr UINT WM_REPORT_SYMBOL = 0x601;
+#endif
 enum : UINT {
-    WM_REPORT_SYMBOL = 0x601,   // a symbol picked in a report (wParam the symbol text)
     WM_REPORT_REQUERY = 0x605,  // to a report window: ask everything again
 };
 
