@@ -13,6 +13,7 @@
 #include "pages/pagerecord.h"
 #include "pages/pagesetrecord.h"
 #include "pages/sysparam.h"
+#include "trade/acctcompositeview.h"
 
 #include "inet/wininet.h"
 #include "msxml/com.h"
@@ -574,10 +575,11 @@ CString CqvDoc::GetModuleTitle(int nModule)
 
 CRuntimeClass* CqvDoc::GetModuleViewClass(int module)
 {
-    // The module view classes live with their own subsystems and are found
-    // by name; a module without one (yet) shows no window.
+    // The module view classes live with their own subsystems; a module
+    // without one (yet) shows no window. Naming the class links it into the
+    // program.
     switch (module) {
-    case 8: return CRuntimeClass::FromName("CReportView");  // the day's stock orders and fills
+    case 8: return RUNTIME_CLASS(CReportView);  // the day's stock orders and fills
     default: return nullptr;
     }
 }
