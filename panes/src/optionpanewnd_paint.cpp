@@ -112,8 +112,10 @@ void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
     }
     if (overlap.IntersectRect(&box, &m_rcHeader))
         DrawHeaderBand(dc);
-    if (overlap.IntersectRect(&box, &m_rcMiddle))
+    if (overlap.IntersectRect(&box, &m_rcMiddle)) {
         DrawMiddleColumn(dc, box);
+        DrawRowButtons(dc);
+    }
     dc->SetBkMode(oldMode);
 }
 
@@ -223,11 +225,14 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         COptContract* c = GetContract(top + i, m_nShowType != 3);
         if (!c)
             continue;
-        const CRect cell = MiddleCellRect(i);
+        CRect cell = MiddleCellRect(i);
         CRect overlap;
         if (!overlap.IntersectRect(&cell, &box))
             continue;
         dc->FillSolidRect(&cell, Colour(scheme, i % 2 == 0 ? 212 : 213));
+        // Both sides shown: the text stands between the two row buttons.
+        if (m_nShowType == 1)
+            cell.DeflateRect(GetRowButtonWidth(), 0);
         CString label;
         if (m_nType == 1) {
             label = c->key.szStrike;
@@ -283,6 +288,14 @@ void COptionPaneWnd::DrawImage(CDC* dc)
     }
     if (m_sbVert.GetSafeHwnd() && m_sbVert.IsWindowVisible())
         m_sbVert.Printing(dc);
+    for (COptArrowButton& arrow : m_btnArrow) {
+        if (!arrow.GetSafeHwnd() || !(arrow.GetStyle() & WS_VISIBLE))
+            continue;
+        CRect r;
+        arrow.GetWindowRect(&r);
+        ScreenToClient(&r);
+        arrow.Draw(dc, r, arrow.IsWindowEnabled());
+    }
 }
 
 // ---- the quote grids ----
@@ -309,6 +322,7 @@ void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<in
     m_columns.Copy(ids);
     m_widths = widths;
     m_widths.resize(static_cast<size_t>(ids.GetSize()), 60);
+    SetScrollColumn(m_nScrollCol);
 }
 
 UINT COptionQuoteGridWnd::GetColumnID(int position) const
@@ -337,21 +351,82 @@ CRect COptionQuoteGridWnd::GetRowRect(int visibleRow) const
     return CRect(0, top, client.right, top + m_nRowHeight);
 }
 
-// Columns start at the left; the call side's stand against the middle
-// column at the right.
+// Columns start at the scroll column, at the left edge; the call side's
+// stand against the middle column at the right while they all fit. Columns
+// before the scroll column have empty rectangles.
 CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
 {
     CRect client;
     GetClientRect(&client);
-    int total = 0;
-    for (int w : m_widths)
-        total += w;
-    int x = m_bCall ? std::max(0, client.right - total) : 0;
-    for (int p = 0; p < position && p < static_cast<int>(m_widths.size()); ++p)
-        x += m_widths[static_cast<size_t>(p)];
-    const int w = position >= 0 && position < static_cast<int>(m_widths.size()) ? m_widths[static_cast<size_t>(position)] : 0;
+    const int count = static_cast<int>(m_widths.size());
     const CRect row = visibleRow < 0 ? GetHeaderRect() : GetRowRect(visibleRow);
-    return CRect(x, row.top, x + w, row.bottom);
+    if (position < 0 || position >= count || position < m_nScrollCol)
+        return CRect(0, row.top, 0, row.bottom);
+    int total = 0;
+    for (int p = m_nScrollCol; p < count; ++p)
+        total += m_widths[static_cast<size_t>(p)];
+    int x = m_bCall ? std::max(0, client.right - total) : 0;
+    for (int p = m_nScrollCol; p < position; ++p)
+        x += m_widths[static_cast<size_t>(p)];
+    return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
+}
+
+void COptionQuoteGridWnd::SetScrollColumn(int column)
+{
+    // Before the columns are set the stored column is kept as it is.
+    m_nScrollCol = std::max(0, column);
+    if (GetColumnCount() > 0)
+        m_nScrollCol = std::min(m_nScrollCol, GetColumnCount() - 1);
+}
+
+BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return FALSE;
+    if (command == 1452) {
+        if (IsColumnFullyShown(count - 1) || m_nScrollCol >= count - 1)
+            return FALSE;
+        ++m_nScrollCol;
+    } else if (command == 1453) {
+        if (m_nScrollCol <= 0)
+            return FALSE;
+        --m_nScrollCol;
+    } else {
+        return FALSE;
+    }
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+    return TRUE;
+}
+
+int COptionQuoteGridWnd::GetFirstShownColumn() const
+{
+    return GetColumnCount() > 0 ? m_nScrollCol : -1;
+}
+
+int COptionQuoteGridWnd::GetLastShownColumn() const
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    int last = m_nScrollCol;
+    for (int p = m_nScrollCol; p < count; ++p)
+        if (GetCellRect(-1, p).left < client.right)
+            last = p;
+    return last;
+}
+
+BOOL COptionQuoteGridWnd::IsColumnFullyShown(int position) const
+{
+    if (position < m_nScrollCol || position >= GetColumnCount())
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const CRect cell = GetCellRect(-1, position);
+    return cell.left >= 0 && cell.right <= client.right;
 }
 
 void COptionQuoteGridWnd::InvalidateRow(int visibleRow)
@@ -436,6 +511,8 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
     const int sortSide = m_bCall ? 1 : 0;
     for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
         CRect cell = GetCellRect(-1, p);
+        if (cell.IsRectEmpty())
+            continue;
         CString title = m_pane->GetColumnTitle(GetColumnID(p));
         if (m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
             m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
@@ -450,8 +527,11 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
             continue;
         if (i % 2 == 0)
             dc->FillSolidRect(&row, Colour(scheme, 58));
-        for (int p = 0; p < GetColumnCount(); ++p)
-            PaintCell(dc, i, p, GetCellRect(i, p));
+        for (int p = 0; p < GetColumnCount(); ++p) {
+            const CRect cell = GetCellRect(i, p);
+            if (!cell.IsRectEmpty())
+                PaintCell(dc, i, p, cell);
+        }
     }
     dc->SetBkMode(oldMode);
 }
