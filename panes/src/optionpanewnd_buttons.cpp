@@ -1,80 +1,18 @@
-// The option T-quote pane's column arrows (1102 to 1105), the small buttons
-// of each row, their painting, mouse handling and tool tips.
+// The option T-quote pane's column arrows (1102 to 1105) and the small
+// buttons of each row: placement, clicks, mouse states and tool tips.
 #include "panes/optionpanewnd.h"
 
-#include "common/colorset.h"
 #include "dizi/fontref.h"
 #include "pages/paneservices.h"
 #include "panes/optionmodedata.h"
 #include "qvstock/qvdefs.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 namespace {
 
-COLORREF Colour(CColorSet* scheme, int entry)
-{
-    return scheme ? scheme->GetColor(entry) : RGB(0, 0, 0);
-}
-
-// `colour`, or black or white when it would not stand out on `back`.
-COLORREF Readable(COLORREF colour, COLORREF back)
-{
-    auto light = [](COLORREF c) { return GetRValue(c) * 299 + GetGValue(c) * 587 + GetBValue(c) * 114; };
-    if (std::abs(light(colour) - light(back)) >= 80000)
-        return colour;
-    return light(back) > 128000 ? RGB(0, 0, 0) : RGB(255, 255, 255);
-}
-
 constexpr UINT kNextColumnCmd = 1452;
 constexpr UINT kPrevColumnCmd = 1453;
-
-// The box a glyph is drawn in: `rect` less 3 pixels each side, with odd
-// sides, neither side below half the other plus one.
-CRect GlyphBox(const CRect& rect)
-{
-    CRect box = rect;
-    box.DeflateRect(3, 3);
-    if (box.Height() % 2 == 0)
-        box.bottom += 1;
-    if (box.Width() % 2 == 0)
-        box.right += 1;
-    if (box.Width() < box.Height() / 2 + 1)
-        box.right = box.left + box.Height() / 2 + 1;
-    if (box.Height() < box.Width() / 2 + 1)
-        box.bottom = box.top + box.Width() / 2 + 1;
-    return box;
-}
-
-// A triangle of vertical bars pointing left or right: the first bar stands
-// over the whole height at the side away from the point, each further bar a
-// bar width nearer the point and `step` pixels shorter at either end.
-void DrawTriangleGlyph(CDC* dc, const CRect& box, BOOL right, COLORREF colour)
-{
-    const int w = box.Width();
-    const int h = box.Height();
-    if (w <= 0 || h <= 0)
-        return;
-    int bars = w / 3;
-    int barWidth = 3;
-    if (bars <= 9) {
-        bars = h / 2 + 1;
-        barWidth = 1;
-    }
-    const int step = std::max(1, (h - 1) / (2 * bars));
-    int top = box.top;
-    int bottom = box.bottom;
-    int x = right ? box.left : box.right - barWidth;
-    for (int i = 0; i < bars && top < bottom; ++i) {
-        if (x < box.left || x + barWidth > box.right)
-            break;
-        dc->FillSolidRect(x, top, barWidth, bottom - top, colour);
-        x += right ? barWidth : -barWidth;
-        top += step;
-        bottom -= step;
-    }
-}
 
 } // namespace
 
@@ -101,18 +39,6 @@ BOOL COptArrowButton::PointsRight() const
     return m_nID == kNextCallId || m_nID == kNextPutId;
 }
 
-void COptArrowButton::Draw(CDC* dc, const CRect& rect, BOOL enabled)
-{
-    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
-    dc->FillSolidRect(&rect, Colour(scheme, 211));
-    // The disabled look: the glyph in the muted text colour, no frame.
-    const COLORREF back = Colour(scheme, 211);
-    const COLORREF glyph = enabled ? Readable(Colour(scheme, 56), back) : Colour(scheme, 27);
-    DrawTriangleGlyph(dc, GlyphBox(rect), PointsRight(), glyph);
-    if (enabled)
-        dc->Draw3dRect(&rect, Colour(scheme, 52), Colour(scheme, 53));
-}
-
 void COptArrowButton::DrawItem(LPDRAWITEMSTRUCT dis)
 {
     if (!dis || !dis->hDC)
@@ -124,11 +50,8 @@ void COptArrowButton::DrawItem(LPDRAWITEMSTRUCT dis)
 void COptArrowButton::OnLButtonDown(UINT flags, CPoint point)
 {
     CButton::OnLButtonDown(flags, point);
-    CRect client;
-    GetClientRect(&client);
     CClientDC dc(this);
-    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
-    dc.Draw3dRect(&client, Colour(scheme, 53), Colour(scheme, 52));
+    DrawFrame(&dc, TRUE);
 }
 
 void COptArrowButton::OnLButtonUp(UINT flags, CPoint point)
@@ -136,11 +59,8 @@ void COptArrowButton::OnLButtonUp(UINT flags, CPoint point)
     CButton::OnLButtonUp(flags, point);
     if (!GetSafeHwnd())
         return;
-    CRect client;
-    GetClientRect(&client);
     CClientDC dc(this);
-    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
-    dc.Draw3dRect(&client, Colour(scheme, 52), Colour(scheme, 53));
+    DrawFrame(&dc, FALSE);
     if (CWnd* parent = GetParent())
         parent->SetFocus();
 }
@@ -430,34 +350,6 @@ void COptionPaneWnd::InvalidateButton(const COptRowButton& button)
 {
     if (GetSafeHwnd() && !button.rc.IsRectEmpty())
         InvalidateRect(&button.rc, FALSE);
-}
-
-void COptionPaneWnd::DrawRowButtons(CDC* dc)
-{
-    if (!m_pRowSet || m_nPageRows <= 0)
-        return;
-    CColorSet* scheme = GetColorSet();
-    const BOOL framesHot = !m_bPressedButton && GetCapture() != this;
-    for (const auto* list : {&m_arrCallButtons, &m_arrPutButtons}) {
-        for (size_t i = 0; i < list->size(); ++i) {
-            const COptRowButton& b = (*list)[i];
-            if (b.nID < 0 || b.rc.IsRectEmpty())
-                continue;
-            dc->FillSolidRect(&b.rc, Colour(scheme, i % 2 == 0 ? 212 : 213));
-            const BOOL isHot = b.nID == m_hotButton.nID;
-            CRect frame = b.rc;
-            frame.DeflateRect(1, 1);
-            if (isHot && m_bPressedButton)
-                dc->Draw3dRect(&frame, Colour(scheme, 53), Colour(scheme, 52));
-            else if (isHot && m_bHotButton && framesHot)
-                dc->Draw3dRect(&frame, Colour(scheme, 52), Colour(scheme, 53));
-            // The call button points to the calls: left beside them (both
-            // sides shown), right when the calls stand right of the middle.
-            const BOOL right = b.bCallSide ? m_nShowType == 2 : TRUE;
-            DrawTriangleGlyph(dc, GlyphBox(b.rc), right,
-                              Readable(Colour(scheme, 21), Colour(scheme, i % 2 == 0 ? 212 : 213)));
-        }
-    }
 }
 
 void COptionPaneWnd::SendRowButtonCommand()

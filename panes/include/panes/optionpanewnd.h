@@ -65,6 +65,8 @@ public:
     void DrawItem(LPDRAWITEMSTRUCT dis) override;
     // The button's look in `rect` of `dc` (also used for the pane's picture).
     void Draw(CDC* dc, const CRect& rect, BOOL enabled);
+    // The raised (released) or sunken (held) frame on the button.
+    void DrawFrame(CDC* dc, BOOL sunken);
 
 protected:
     void OnLButtonDown(UINT flags, CPoint point);
