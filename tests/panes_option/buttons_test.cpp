@@ -3,6 +3,7 @@
 // clicks scroll, what a row button press keeps, hover and tip texts, and a
 // pane whose tip control cannot be made.
 #include "app/framemgr.h"
+#include "common/colorset.h"
 #include "common/stockmgr.h"
 #include "pages/paneframe.h"
 #include "pages/panerecord.h"
@@ -445,6 +446,8 @@ TEST_F(OptionButtonsTest, AFailedTipControlStillMakesTheLaterControls) {
         ASSERT_NE(arrow, nullptr) << id;
         EXPECT_TRUE(::IsWindow(arrow->m_hWnd));
     }
+    EXPECT_NE(bare->GetDlgItem(static_cast<int>(COptionPaneWnd::kScrollBarId)), nullptr)
+        << "the scroll bar, made after the arrows";
     bare->UpdateRowTips();
     bare->DestroyWindow();
 }
@@ -465,4 +468,49 @@ TEST_F(OptionButtonsTest, Pictures) {
     Mouse(WM_LBUTTONDOWN, pane->GetRowButtons(TRUE)[2].rc.CenterPoint());
     Picture("option_buttons_calls_only");
     Mouse(WM_LBUTTONUP, pane->GetRowButtons(TRUE)[2].rc.CenterPoint());
+}
+
+// The arrow's look: enabled in a raised frame with the triangle pointing its
+// way; disabled without a frame.
+TEST_F(OptionButtonsTest, ArrowLookEnabledAndDisabled) {
+    ASSERT_NE(MakePane(700, 600), nullptr);
+    CColorSet* colours = pane->GetColorSet();
+    ASSERT_NE(colours, nullptr);
+    CClientDC screen(pane);
+    CDC mem;
+    mem.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    const CRect box(0, 0, 16, 23);
+    bitmap.CreateCompatibleBitmap(&screen, box.right, box.bottom);
+    CBitmap* old = mem.SelectObject(&bitmap);
+    const COLORREF back = colours->GetColor(211);
+    // The glyph's pixels per column, from the left.
+    auto glyphColumns = [&]() {
+        std::vector<int> heights;
+        for (int x = 1; x < box.right - 1; ++x) {
+            int n = 0;
+            for (int y = 1; y < box.bottom - 1; ++y)
+                if (mem.GetPixel(x, y) != back) ++n;
+            if (n > 0) heights.push_back(n);
+        }
+        return heights;
+    };
+    for (int i : {0, 2}) {
+        SCOPED_TRACE(testing::Message() << "arrow " << 1102 + i);
+        COptArrowButton& arrow = pane->GetArrowButton(i);
+        arrow.Draw(&mem, box, TRUE);
+        EXPECT_EQ(mem.GetPixel(0, 0), colours->GetColor(52)) << "raised: light top-left";
+        EXPECT_EQ(mem.GetPixel(15, 22), colours->GetColor(53)) << "dark bottom-right";
+        const std::vector<int> heights = glyphColumns();
+        ASSERT_GE(heights.size(), 3u);
+        if (arrow.PointsRight()) {
+            EXPECT_GT(heights.front(), heights.back()) << "the bars shorten towards the point at the right";
+        } else {
+            EXPECT_LT(heights.front(), heights.back());
+        }
+        arrow.Draw(&mem, box, FALSE);
+        EXPECT_EQ(mem.GetPixel(0, 0), back) << "no frame while disabled";
+        EXPECT_EQ(mem.GetPixel(15, 22), back);
+    }
+    mem.SelectObject(old);
 }
