@@ -62,6 +62,13 @@ BEGIN_MESSAGE_MAP(COptionPaneWnd, CPaneWnd)
     ON_CONTROL(CBN_SELENDOK, COptionPaneWnd::kFuturesComboId, OnFuturesChosen)
     ON_MESSAGE(WM_QUOTE_NOTIFY, OnQuoteNotifyMsg)
     ON_MESSAGE(WM_SESSION_NOTIFY, OnSessionNotifyMsg)
+    ON_COMMAND_RANGE(COptArrowButton::kNextCallId, COptArrowButton::kPrevPutId, OnScrollColumns)
+    ON_COMMAND_RANGE(100, 299, OnRowButton)
+    ON_WM_LBUTTONDOWN()
+    ON_WM_LBUTTONUP()
+    ON_WM_LBUTTONDBLCLK()
+    ON_WM_MOUSEMOVE()
+    ON_WM_MOUSELEAVE()
 END_MESSAGE_MAP()
 
 COptionPaneWnd::COptionPaneWnd() = default;
@@ -117,6 +124,8 @@ int COptionPaneWnd::OnCreate(LPCREATESTRUCT lpcs)
     if (!m_cbCallSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kCallSideComboId) ||
         !m_cbPutSide.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 60), this, kPutSideComboId) ||
         !m_cbProduct.Create(WS_CHILD | WS_VSCROLL | CBS_DROPDOWNLIST, CRect(0, 0, 0, 200), this, kProductComboId))
+        return -1;
+    if (!CreateArrowsAndTips())
         return -1;
     CColorSet* scheme = GetColorSet();
     const int style = scheme ? scheme->GetStyle() % 3 : 1;
@@ -196,6 +205,16 @@ void COptionPaneWnd::InitialUpdate()
         s->SetGridAlign(1);
         if (s->GetFirstCol() < 0)
             s->SetFirstCol(0);
+        // The grids come back scrolled to the stored first column.
+        for (COptionQuoteGridWnd* grid : {&m_gridCall, &m_gridPut}) {
+            grid->SetAlignMode(1);
+            grid->SetScrollColumn(s->GetFirstCol());
+        }
+    }
+    if (m_pToolTip && m_cbMonth.GetSafeHwnd()) {
+        CString tip;
+        tip.LoadString(m_nType == 2 ? 43404 : 43403);
+        m_pToolTip->UpdateTipText(tip.GetString(), &m_cbMonth);
     }
     FillSideCombos();
     // The product list, and the product the stored group choice names.
@@ -566,6 +585,8 @@ void COptionPaneWnd::ScrollToRow(int top)
     }
     UpdateScrollBar();
     SaveScrollPos();
+    RebuildRowButtons();
+    UpdateRowTips();
     SubscribeVisibleRows(TRUE);
     SubscribeSpots();
     BuildEngines(FALSE, FALSE);
@@ -694,8 +715,10 @@ void COptionPaneWnd::RecalcColumns()
     days.LoadString(51808);
     CString sample;
     sample.Format(days.GetString(), 999);
-    m_nMiddleWidth = std::max({TextWidth(digit, widest) + 30, TextWidth(text, sample) + 10,
-                               TextWidth(digit, "0000/00W0 ") + 30});
+    // Room for the row buttons at both ends.
+    const int buttons = 2 * GetRowButtonWidth();
+    m_nMiddleWidth = std::max({TextWidth(digit, widest) + 30, TextWidth(digit, widest) + buttons + 8,
+                               TextWidth(text, sample) + 10, TextWidth(digit, "0000/00W0 ") + 30});
 }
 
 void COptionPaneWnd::OnSize(UINT type, int cx, int cy)
@@ -815,6 +838,9 @@ void COptionPaneWnd::Layout()
         }
     }
     UpdateScrollBar();
+    RebuildRowButtons();
+    UpdateRowTips();
+    PlaceArrowButtons();
 }
 
 CRect COptionPaneWnd::MiddleCellRect(int visibleRow) const

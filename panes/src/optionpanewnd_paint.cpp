@@ -1,5 +1,5 @@
 // The option T-quote pane's painting: title strips, header band, middle
-// column; and the quote grids of the two sides.
+// column, row buttons and column arrows; and the quote grids of the two sides.
 #include "panes/optionpanewnd.h"
 #include "panes/optionorder.h"
 
@@ -48,6 +48,52 @@ COLORREF Readable(COLORREF colour, COLORREF back)
 int Width(CFontRef* font, const CString& text)
 {
     return font ? font->CalcTextSizeCached(nullptr, text).cx : text.GetLength() * 8;
+}
+
+// The box a glyph is drawn in: `rect` less 3 pixels each side, with odd
+// sides, neither side below half the other plus one.
+CRect GlyphBox(const CRect& rect)
+{
+    CRect box = rect;
+    box.DeflateRect(3, 3);
+    if (box.Height() % 2 == 0)
+        box.bottom += 1;
+    if (box.Width() % 2 == 0)
+        box.right += 1;
+    if (box.Width() < box.Height() / 2 + 1)
+        box.right = box.left + box.Height() / 2 + 1;
+    if (box.Height() < box.Width() / 2 + 1)
+        box.bottom = box.top + box.Width() / 2 + 1;
+    return box;
+}
+
+// A triangle of vertical bars pointing left or right: the first bar stands
+// over the whole height at the side away from the point, each further bar a
+// bar width nearer the point and `step` pixels shorter at either end.
+void DrawTriangleGlyph(CDC* dc, const CRect& box, BOOL right, COLORREF colour)
+{
+    const int w = box.Width();
+    const int h = box.Height();
+    if (w <= 0 || h <= 0)
+        return;
+    int bars = w / 3;
+    int barWidth = 3;
+    if (bars <= 9) {
+        bars = h / 2 + 1;
+        barWidth = 1;
+    }
+    const int step = std::max(1, (h - 1) / (2 * bars));
+    int top = box.top;
+    int bottom = box.bottom;
+    int x = right ? box.left : box.right - barWidth;
+    for (int i = 0; i < bars && top < bottom; ++i) {
+        if (x < box.left || x + barWidth > box.right)
+            break;
+        dc->FillSolidRect(x, top, barWidth, bottom - top, colour);
+        x += right ? barWidth : -barWidth;
+        top += step;
+        bottom -= step;
+    }
 }
 
 } // namespace
@@ -113,8 +159,10 @@ void COptionPaneWnd::PaintPane(CDC* dc, const CRect& box)
     }
     if (overlap.IntersectRect(&box, &m_rcHeader))
         DrawHeaderBand(dc);
-    if (overlap.IntersectRect(&box, &m_rcMiddle))
+    if (overlap.IntersectRect(&box, &m_rcMiddle)) {
         DrawMiddleColumn(dc, box);
+        DrawRowButtons(dc);
+    }
     dc->SetBkMode(oldMode);
 }
 
@@ -224,11 +272,14 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         COptContract* c = GetContract(top + i, m_nShowType != 3);
         if (!c)
             continue;
-        const CRect cell = MiddleCellRect(i);
+        CRect cell = MiddleCellRect(i);
         CRect overlap;
         if (!overlap.IntersectRect(&cell, &box))
             continue;
         dc->FillSolidRect(&cell, Colour(scheme, i % 2 == 0 ? 212 : 213));
+        // Both sides shown: the text stands between the two row buttons.
+        if (m_nShowType == 1)
+            cell.DeflateRect(GetRowButtonWidth(), 0);
         CString label;
         if (m_nType == 1) {
             label = c->key.szStrike;
@@ -284,6 +335,14 @@ void COptionPaneWnd::DrawImage(CDC* dc)
     }
     if (m_sbVert.GetSafeHwnd() && m_sbVert.IsWindowVisible())
         m_sbVert.Printing(dc);
+    for (COptArrowButton& arrow : m_btnArrow) {
+        if (!arrow.GetSafeHwnd() || !(arrow.GetStyle() & WS_VISIBLE))
+            continue;
+        CRect r;
+        arrow.GetWindowRect(&r);
+        ScreenToClient(&r);
+        arrow.Draw(dc, r, arrow.IsWindowEnabled());
+    }
 }
 
 // ---- the quote grids ----
@@ -310,6 +369,7 @@ void COptionQuoteGridWnd::SetColumns(const CUIntArray& ids, const std::vector<in
     m_columns.Copy(ids);
     m_widths = widths;
     m_widths.resize(static_cast<size_t>(ids.GetSize()), 60);
+    SetScrollColumn(m_nScrollCol);
 }
 
 UINT COptionQuoteGridWnd::GetColumnID(int position) const
@@ -338,21 +398,82 @@ CRect COptionQuoteGridWnd::GetRowRect(int visibleRow) const
     return CRect(0, top, client.right, top + m_nRowHeight);
 }
 
-// Columns start at the left; the call side's stand against the middle
-// column at the right.
+// Columns start at the scroll column, at the left edge; the call side's
+// stand against the middle column at the right while they all fit. Columns
+// before the scroll column have empty rectangles.
 CRect COptionQuoteGridWnd::GetCellRect(int visibleRow, int position) const
 {
     CRect client;
     GetClientRect(&client);
-    int total = 0;
-    for (int w : m_widths)
-        total += w;
-    int x = m_bCall ? std::max(0, client.right - total) : 0;
-    for (int p = 0; p < position && p < static_cast<int>(m_widths.size()); ++p)
-        x += m_widths[static_cast<size_t>(p)];
-    const int w = position >= 0 && position < static_cast<int>(m_widths.size()) ? m_widths[static_cast<size_t>(position)] : 0;
+    const int count = static_cast<int>(m_widths.size());
     const CRect row = visibleRow < 0 ? GetHeaderRect() : GetRowRect(visibleRow);
-    return CRect(x, row.top, x + w, row.bottom);
+    if (position < 0 || position >= count || position < m_nScrollCol)
+        return CRect(0, row.top, 0, row.bottom);
+    int total = 0;
+    for (int p = m_nScrollCol; p < count; ++p)
+        total += m_widths[static_cast<size_t>(p)];
+    int x = m_bCall ? std::max(0, client.right - total) : 0;
+    for (int p = m_nScrollCol; p < position; ++p)
+        x += m_widths[static_cast<size_t>(p)];
+    return CRect(x, row.top, x + m_widths[static_cast<size_t>(position)], row.bottom);
+}
+
+void COptionQuoteGridWnd::SetScrollColumn(int column)
+{
+    // Before the columns are set the stored column is kept as it is.
+    m_nScrollCol = std::max(0, column);
+    if (GetColumnCount() > 0)
+        m_nScrollCol = std::min(m_nScrollCol, GetColumnCount() - 1);
+}
+
+BOOL COptionQuoteGridWnd::ScrollColumn(UINT command)
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return FALSE;
+    if (command == 1452) {
+        if (IsColumnFullyShown(count - 1) || m_nScrollCol >= count - 1)
+            return FALSE;
+        ++m_nScrollCol;
+    } else if (command == 1453) {
+        if (m_nScrollCol <= 0)
+            return FALSE;
+        --m_nScrollCol;
+    } else {
+        return FALSE;
+    }
+    if (GetSafeHwnd())
+        Invalidate(FALSE);
+    return TRUE;
+}
+
+int COptionQuoteGridWnd::GetFirstShownColumn() const
+{
+    return GetColumnCount() > 0 ? m_nScrollCol : -1;
+}
+
+int COptionQuoteGridWnd::GetLastShownColumn() const
+{
+    const int count = GetColumnCount();
+    if (count == 0)
+        return -1;
+    CRect client;
+    GetClientRect(&client);
+    int last = m_nScrollCol;
+    for (int p = m_nScrollCol; p < count; ++p)
+        if (GetCellRect(-1, p).left < client.right)
+            last = p;
+    return last;
+}
+
+BOOL COptionQuoteGridWnd::IsColumnFullyShown(int position) const
+{
+    if (position < m_nScrollCol || position >= GetColumnCount())
+        return FALSE;
+    CRect client;
+    GetClientRect(&client);
+    const CRect cell = GetCellRect(-1, position);
+    return cell.left >= 0 && cell.right <= client.right;
 }
 
 void COptionQuoteGridWnd::InvalidateRow(int visibleRow)
@@ -437,6 +558,8 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
     const int sortSide = m_bCall ? 1 : 0;
     for (int p = 0; p < GetColumnCount() && overlap.IntersectRect(&header, &box); ++p) {
         CRect cell = GetCellRect(-1, p);
+        if (cell.IsRectEmpty())
+            continue;
         CString title = m_pane->GetColumnTitle(GetColumnID(p));
         if (m_pane->GetSortState() && m_pane->GetSortSide() == sortSide &&
             m_pane->GetSortColumn() == static_cast<int>(GetColumnID(p)))
@@ -451,8 +574,11 @@ void COptionQuoteGridWnd::Paint(CDC* dc, const CRect& box)
             continue;
         if (i % 2 == 0)
             dc->FillSolidRect(&row, Colour(scheme, 58));
-        for (int p = 0; p < GetColumnCount(); ++p)
-            PaintCell(dc, i, p, GetCellRect(i, p));
+        for (int p = 0; p < GetColumnCount(); ++p) {
+            const CRect cell = GetCellRect(i, p);
+            if (!cell.IsRectEmpty())
+                PaintCell(dc, i, p, cell);
+        }
     }
     dc->SetBkMode(oldMode);
 }
@@ -534,4 +660,55 @@ void COptionQuoteGridWnd::OnLButtonDblClk(UINT flags, CPoint point)
             m_pane->NotifyPageSymbol(symbol, FALSE, TRUE, CString(), 0);
     }
     CWnd::OnLButtonDblClk(flags, point);
+}
+
+// ---- the row buttons and the column arrows ----
+
+void COptionPaneWnd::DrawRowButtons(CDC* dc)
+{
+    if (!m_pRowSet || m_nPageRows <= 0)
+        return;
+    CColorSet* scheme = GetColorSet();
+    const BOOL framesHot = !m_bPressedButton && GetCapture() != this;
+    for (const auto* list : {&m_arrCallButtons, &m_arrPutButtons}) {
+        for (size_t i = 0; i < list->size(); ++i) {
+            const COptRowButton& b = (*list)[i];
+            if (b.nID < 0 || b.rc.IsRectEmpty())
+                continue;
+            dc->FillSolidRect(&b.rc, Colour(scheme, i % 2 == 0 ? 212 : 213));
+            const BOOL isHot = b.nID == m_hotButton.nID;
+            CRect frame = b.rc;
+            frame.DeflateRect(1, 1);
+            if (isHot && m_bPressedButton)
+                dc->Draw3dRect(&frame, Colour(scheme, 53), Colour(scheme, 52));
+            else if (isHot && m_bHotButton && framesHot)
+                dc->Draw3dRect(&frame, Colour(scheme, 52), Colour(scheme, 53));
+            // The call button points to the calls: left beside them (both
+            // sides shown), right when the calls stand right of the middle.
+            const BOOL right = b.bCallSide ? m_nShowType == 2 : TRUE;
+            DrawTriangleGlyph(dc, GlyphBox(b.rc), right,
+                              Readable(Colour(scheme, 21), Colour(scheme, i % 2 == 0 ? 212 : 213)));
+        }
+    }
+}
+
+void COptArrowButton::Draw(CDC* dc, const CRect& rect, BOOL enabled)
+{
+    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
+    dc->FillSolidRect(&rect, Colour(scheme, 211));
+    // The disabled look: the glyph in the muted text colour, no frame.
+    const COLORREF back = Colour(scheme, 211);
+    const COLORREF glyph = enabled ? Readable(Colour(scheme, 56), back) : Colour(scheme, 27);
+    DrawTriangleGlyph(dc, GlyphBox(rect), PointsRight(), glyph);
+    if (enabled)
+        dc->Draw3dRect(&rect, Colour(scheme, 52), Colour(scheme, 53));
+}
+
+void COptArrowButton::DrawFrame(CDC* dc, BOOL sunken)
+{
+    CRect client;
+    GetClientRect(&client);
+    CColorSet* scheme = m_pane ? m_pane->GetColorSet() : nullptr;
+    const COLORREF light = Colour(scheme, 52), dark = Colour(scheme, 53);
+    dc->Draw3dRect(&client, sunken ? dark : light, sunken ? light : dark);
 }

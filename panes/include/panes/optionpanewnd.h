@@ -25,6 +25,8 @@
 #include "qvstock/stockkey.h"
 #include "dizi/flatscrollbar.h"
 #include "dizi/qvcombos.h"
+#include "win32/ctrl.h"
+#include "win32/tooltip.h"
 
 #include <map>
 #include <memory>
@@ -37,6 +39,47 @@ class CQuoteTableModel;
 class CColorSet;
 class CFontRef;
 class COrder;
+
+// A row's small button at one end of its middle cell: the call button (ids
+// 100 + visible row) faces the calls, the put button (200 + visible row) the
+// puts. A press opens the row's contracts; the tool tip names the contract.
+struct COptRowButton {
+    int nID = -1;
+    CRect rc;
+    BOOL bCallSide = FALSE;
+};
+
+// The column-scroll arrows of the header cells: 1102 and 1103 show the next
+// column of the call and the put grid, 1104 and 1105 the previous one. The
+// button is owner drawn: a triangle in a raised frame, greyed without a frame
+// while disabled.
+class COptArrowButton : public CButton {
+    DECLARE_DYNAMIC(COptArrowButton)
+public:
+    static constexpr UINT kNextCallId = 1102;
+    static constexpr UINT kNextPutId = 1103;
+    static constexpr UINT kPrevCallId = 1104;
+    static constexpr UINT kPrevPutId = 1105;
+
+    BOOL Create(COptionPaneWnd* pane, UINT id);
+    // 1102 and 1103 point right, 1104 and 1105 left.
+    BOOL PointsRight() const;
+    void DrawItem(LPDRAWITEMSTRUCT dis) override;
+    // The button's look in `rect` of `dc` (also used for the pane's picture).
+    void Draw(CDC* dc, const CRect& rect, BOOL enabled);
+    // The raised (released) or sunken (held) frame on the button.
+    void DrawFrame(CDC* dc, BOOL sunken);
+
+protected:
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    BOOL OnEraseBkgnd(CDC* dc);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    COptionPaneWnd* m_pane = nullptr;
+    UINT m_nID = 0;
+};
 
 // One side's quote grid: a header row of column titles and a row per visible
 // strike, painted from the pane's engine of that side.
@@ -54,6 +97,22 @@ public:
     int GetHeaderHeight() const { return m_nHeaderHeight; }
     int GetRowHeight() const { return m_nRowHeight; }
     void SetMetrics(int headerHeight, int rowHeight);
+    // Column scrolling: columns before the scroll column are not shown; the
+    // rest start at the grid's left edge (the call grid's stand against the
+    // middle column while they all fit). 1452 scrolls to the next column
+    // while the last one is cut, 1453 to the previous one; TRUE when the
+    // scroll column moved.
+    void SetScrollColumn(int column);
+    int GetScrollColumn() const { return m_nScrollCol; }
+    BOOL ScrollColumn(UINT command);
+    // 1 left, 2 right: the direction of the last column scroll, kept for
+    // the settings' "GridAlign".
+    void SetAlignMode(int mode) { m_nAlignMode = mode; }
+    int GetAlignMode() const { return m_nAlignMode; }
+    // First and last (partly) shown column, -1 without columns.
+    int GetFirstShownColumn() const;
+    int GetLastShownColumn() const;
+    BOOL IsColumnFullyShown(int position) const;
     // A visible row's rectangle (row 0 the first below the header); one
     // cell's rectangle; the header's.
     CRect GetRowRect(int visibleRow) const;
@@ -87,6 +146,8 @@ private:
     std::vector<int> m_widths;
     int m_nHeaderHeight = 20;
     int m_nRowHeight = 18;
+    int m_nScrollCol = 0;
+    int m_nAlignMode = 1;
 };
 
 class COptionPaneWnd : public CPaneWnd {
@@ -102,6 +163,8 @@ public:
     static constexpr UINT kScrollBarId = 9165;
     static constexpr UINT kRotationTimer = 9160;
     static constexpr UINT kHighlightTimer = 9161;
+    static constexpr int kArrowWidth = 16;
+    static constexpr UINT kRowOpenMsg = 0x5ac;
 
     COptionPaneWnd();
     ~COptionPaneWnd() override;
@@ -262,6 +325,32 @@ public:
     const CRect& GetSplitterRect() const { return m_rcSplitter; }
     void SetHitMiddleRow(int row) { m_nHitMiddleRow = row; }
 
+    // ---- column arrows, row buttons and tool tips ----
+    // Arrow button 1102 + i (i 0 to 3).
+    COptArrowButton& GetArrowButton(int i) { return m_btnArrow[i]; }
+    // Places, shows and hides the arrows by what the grids can scroll.
+    void PlaceArrowButtons();
+    // One column back or on in both grids (settings "GridAlign" 1 or 2,
+    // "FirstCol" the call grid's scroll column).
+    void ScrollColumnsPrev(BOOL thenRefresh);
+    void ScrollColumnsNext(BOOL thenRefresh);
+    int GetFirstShownCol() const { return m_nFirstShownCol; }
+    int GetLastShownCol() const { return m_nLastShownCol; }
+    const std::vector<COptRowButton>& GetRowButtons(BOOL callSide) const
+    {
+        return callSide ? m_arrCallButtons : m_arrPutButtons;
+    }
+    int GetRowButtonWidth() const;
+    // The row button under a client point.
+    BOOL HitTestRowButton(CPoint point, COptRowButton* out) const;
+    const COptRowButton& GetHotButton() const { return m_hotButton; }
+    BOOL IsHotButton() const { return m_bHotButton; }
+    BOOL IsPressedButton() const { return m_bPressedButton; }
+    // The pane's tool-tip control; null when it could not be made.
+    CToolTipCtrl* GetToolTip() const { return m_pToolTip.get(); }
+    // The tips of the row buttons, remade for the rows on show.
+    void UpdateRowTips();
+
 protected:
     int OnCreate(LPCREATESTRUCT lpcs);
     void OnDestroy();
@@ -277,10 +366,33 @@ protected:
     void OnFuturesChosen();
     LRESULT OnQuoteNotifyMsg(WPARAM kind, LPARAM data) { return OnQuoteNotify(kind, data); }
     LRESULT OnSessionNotifyMsg(WPARAM code, LPARAM record) { return OnSessionNotify(code, record); }
+    void OnScrollColumns(UINT id);
+    void OnRowButton(UINT id);
+    void OnLButtonDown(UINT flags, CPoint point);
+    void OnLButtonUp(UINT flags, CPoint point);
+    void OnLButtonDblClk(UINT flags, CPoint point);
+    void OnMouseMove(UINT flags, CPoint point);
+    void OnMouseLeave();
+    // The tool-tip control the pane makes when it is created.
+    virtual std::unique_ptr<CToolTipCtrl> NewToolTipCtrl();
     DECLARE_MESSAGE_MAP()
 
 private:
     friend class COptionQuoteGridWnd;
+
+    // The controls of the header and the tips: a failed tip control leaves
+    // the pane without tips, the other controls are still made.
+    BOOL CreateArrowsAndTips();
+    void RebuildRowButtons();
+    void PlaceLeftArrows();
+    void PlaceArrow(int i, const CRect& cell, BOOL next, int minLeft);
+    void ShowArrow(int i, BOOL show);
+    void SetGridsAlign(int mode);
+    void SendRowButtonCommand();
+    void SendRowButtonDblClk();
+    void InvalidateButton(const COptRowButton& button);
+    void DrawRowButtons(CDC* dc);
+    CString RowTipText(COptContract* contract);
 
     void TakeSettings();
     // The show type, the arbitrage switch and the columns from the settings.
@@ -392,4 +504,16 @@ private:
     double m_dSplitRatio = 0.0;
     int m_nSplitAreaHeight = 0;
     CRect m_rcCallPanel, m_rcContractPanel, m_rcPutPanel;
+
+    COptArrowButton m_btnArrow[4];
+    std::unique_ptr<CToolTipCtrl> m_pToolTip;
+
+    // Column arrows and row buttons.
+    int m_nFirstShownCol = -1, m_nLastShownCol = -1;
+    int m_nCallFirstShownCol = -1, m_nCallLastShownCol = -1;
+    std::vector<COptRowButton> m_arrCallButtons, m_arrPutButtons;
+    COptRowButton m_hotButton;
+    BOOL m_bHotButton = FALSE, m_bPressedButton = FALSE;
+    BOOL m_bTrackingLeave = FALSE;
+    int m_nRowTipCount = 0;   // row tools added: ids 100.. and 200..
 };
