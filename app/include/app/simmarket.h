@@ -32,6 +32,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace sim {
+class SimBroker;
+struct FuturesContract;
+}
 
 class CSimMarket {
 public:
@@ -105,6 +111,13 @@ public:
     CSimMarket(const CSimMarket&) = delete;
     CSimMarket& operator=(const CSimMarket&) = delete;
 
+    // The simulated broker once PrepareLogin has started it (null before).
+    sim::SimBroker* GetBroker() const;
+    // The futures and option contracts of the quote service's exchange as the
+    // broker lists them: the month contracts and the options listed on the
+    // trade date, at its reference prices (empty before the quote service).
+    static std::vector<sim::FuturesContract> ExchangeContracts();
+
     // Starts the simulated web sites and broker once (the silent login does
     // before it logs in, after the first paint, so their files are not
     // written while the window first shows).
@@ -114,6 +127,7 @@ private:
     BOOL DoStart(CString* error);
     void StartBroker(const std::string& id, const std::string& password);
     void StartWebSites();
+    void ListExchangeContracts(sim::SimBroker& broker);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
