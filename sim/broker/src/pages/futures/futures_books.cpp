@@ -299,12 +299,10 @@ std::string Numbered(const char* prefix, std::int64_t id) {
 int Sign(const std::string& side) { return side == "B" ? 1 : -1; }
 std::string Opposite(const std::string& side) { return side == "B" ? "S" : "B"; }
 
-std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& commId) {
-    sqlite::Statement q = db.Query("SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, "
-                                   "margin, keep FROM fut_contracts WHERE comm_id = ?",
-                                   commId);
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
+const char* kContractSelect =
+    "SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, margin, keep FROM fut_contracts";
+
+Contract ReadContract(const sqlite::Statement& q) {
     Contract c;
     c.commId = q.GetText(0);
     c.name = q.GetText(1);
@@ -316,6 +314,10 @@ std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& co
     c.marginCents = q.GetInt64(7);
     c.keepCents = q.GetInt64(8);
     return c;
+}
+
+std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& commId) {
+    return pages::FirstRow(db, std::string(kContractSelect) + " WHERE comm_id = ?", ReadContract, commId);
 }
 
 const char* kOrderSelect =
@@ -1056,6 +1058,15 @@ FuturesBooks::Listing FuturesBooks::ListContracts(const std::vector<Contract>& c
     pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
         Listing done;
         sqlite::Transaction tx(db);
+        // The contracts the books know, read at once.
+        std::map<std::string, Contract> known;
+        {
+            sqlite::Statement q = db.Query(kContractSelect);
+            while (q && q.Step() == sqlite::StepResult::Row) {
+                Contract c = ReadContract(q);
+                known.emplace(c.commId, c);
+            }
+        }
         std::set<std::string> seen;
         for (std::size_t n = 0; n < contracts.size(); ++n) {
             const Contract& row = contracts[n];
@@ -1065,8 +1076,8 @@ FuturesBooks::Listing FuturesBooks::ListContracts(const std::vector<Contract>& c
                 done.refused.push_back(name);
                 continue;
             }
-            const std::optional<Contract> known = LoadContract(db, c->commId);
-            if (!known) {
+            const auto was = known.find(c->commId);
+            if (was == known.end()) {
                 if (!db.Execute("INSERT INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
                                 "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
                                 c->commId, c->name, c->longName, c->productType, c->currency,
@@ -1076,13 +1087,13 @@ FuturesBooks::Listing FuturesBooks::ListContracts(const std::vector<Contract>& c
                 ++done.added;
                 continue;
             }
-            if (known->productType != c->productType || known->currency != c->currency ||
-                known->multiplier != c->multiplier) {
+            const Contract& k = was->second;
+            if (k.productType != c->productType || k.currency != c->currency || k.multiplier != c->multiplier) {
                 done.refused.push_back(name);
                 continue;
             }
-            if (known->name == c->name && known->longName == c->longName && known->refPrice == c->refPrice &&
-                known->marginCents == c->marginCents && known->keepCents == c->keepCents)
+            if (k.name == c->name && k.longName == c->longName && k.refPrice == c->refPrice &&
+                k.marginCents == c->marginCents && k.keepCents == c->keepCents)
                 continue;
             if (!db.Execute("UPDATE fut_contracts SET name = ?, long_name = ?, ref_price = ?, margin = ?, keep = ? "
                             "WHERE comm_id = ?",
