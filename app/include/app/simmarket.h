@@ -13,7 +13,9 @@
 // process. After the main frames exist the default user is logged in
 // silently, without the login dialog. The simulated broker runs beside the
 // session server with the default user as its customer (a stock and a futures
-// account); once the session login is done the trade connection logs in to it
+// account) and lists every futures and option contract of the quote service's
+// exchange, at the day's reference prices, so that orders on them are taken;
+// once the session login is done the trade connection logs in to it
 // silently.
 //
 // Offscreen runs (no display, or --offscreen / --png FILE): once the login has
