@@ -385,7 +385,8 @@ void CSimMarket::ListExchangeContracts(sim::SimBroker& broker) {
         return;
     }
     const sim::FuturesListing done = broker.ListFuturesContracts(contracts);
-    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count();
+    const auto spent = std::chrono::steady_clock::now() - started;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
     if (!done.ok) {
         Log().Write(QVLOG_ERROR, "simulated broker: the exchange contracts could not be listed");
         return;

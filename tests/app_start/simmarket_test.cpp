@@ -163,7 +163,8 @@ TEST(SimMarket, TheBrokerTakesOrdersOnTheExchangesFuturesAndOptions) {
     }
     const std::vector<sim::FuturesContract> listed = CSimMarket::ExchangeContracts();
     auto find = [&](const std::string& id) {
-        return std::find_if(listed.begin(), listed.end(), [&](const sim::FuturesContract& c) { return c.commId == id; });
+        return std::find_if(listed.begin(), listed.end(),
+                            [&](const sim::FuturesContract& c) { return c.commId == id; });
     };
     // The continuous months trade as month contracts that are listed.
     for (const char* month : {"TX00.TF", "TX01.TF", "MTX00.TF"}) {
