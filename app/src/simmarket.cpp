@@ -10,18 +10,21 @@
 #include "app/qvcmgr.h"
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
+#include "quote/simexchange.h"
 #include "httpd/http_server.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
 #include "simbroker/broker.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
+#include "sim/exchange.h"
 #include "trade/mgrvt2.h"
 #include "win32/encoding.h"
 #include "win32/files.h"
 #include "win32/timeutil.h"
 #include "win32/wndtest.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -75,7 +78,79 @@ int ListedPort(const std::string& listPath) {
     return port >= 1024 ? port : 0;
 }
 
+// Margins of the contracts the broker lists from the exchange, per point of
+// the contract's multiplier, as the broker's own contracts are sized (TWD
+// 184,000 initial and 141,000 maintenance for a 200-point index future; TWD
+// 35,000 and 27,000 for a 50-point index option).
+constexpr std::int64_t kFutureMarginPerPointCents = 92000;
+constexpr std::int64_t kFutureKeepPerPointCents = 70500;
+constexpr std::int64_t kOptionMarginPerPointCents = 70000;
+constexpr std::int64_t kOptionKeepPerPointCents = 54000;
+
+// "2026/12" of a yyyymmdd date.
+std::string MonthText(int date) {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%04d/%02d", date / 10000 % 10000, date / 100 % 100);
+    return buf;
+}
+
+// The exchange's price units (the price times 10^decimals) in the broker's
+// units; 0 when they do not convert exactly.
+std::int64_t BrokerUnits(std::int32_t price, int decimals) {
+    std::int64_t scale = sim::kPriceScale;
+    for (int i = 0; i < decimals; ++i) {
+        if (scale % 10 != 0) return 0;
+        scale /= 10;
+    }
+    return static_cast<std::int64_t>(price) * scale;
+}
+
 } // namespace
+
+std::vector<sim::FuturesContract> CSimMarket::ExchangeContracts() {
+    std::vector<sim::FuturesContract> out;
+    const sim::Exchange* exchange = VDGetSimExchange();
+    if (!exchange) return out;
+    const std::int64_t now = VDGetSimNowMs();
+    for (int i = 0; i < exchange->Count(); ++i) {
+        const sim::Instrument& in = exchange->At(i);
+        const bool option = in.kind == sim::Kind::Option;
+        // Continuous months trade as the month contract they stand for.
+        if ((in.kind != sim::Kind::Future && !option) || in.rollRank >= 0) continue;
+        const int date = exchange->TradeDateAt(i, now);
+        if (!exchange->IsListed(i, date)) continue;
+        const std::int32_t ref = exchange->RefPrice(i, date);
+        const std::int64_t units = ref == sim::kNone || ref <= 0 ? 0 : BrokerUnits(ref, in.decimals);
+        if (units <= 0) continue;
+        sim::FuturesContract c;
+        c.commId = in.code;
+        c.name = in.name;
+        c.productType = option ? "1" : "0";
+        c.currency = "TWD";
+        c.refPrice = units;
+        c.multiplier = in.multiplier;
+        if (option) {
+            // "臺指選擇權 2026/12 23500 買權": the product's name, month, strike and right.
+            const int product = exchange->Find(in.product);
+            const std::string productName = product >= 0 ? exchange->At(product).name : in.product;
+            int strike = in.strike;
+            for (int d = 0; d < in.decimals; ++d) strike /= 10;
+            c.longName = productName + " " + MonthText(in.expiry) + " " + std::to_string(strike) + " " +
+                         (in.right == 'P' ? "賣權" : "買權");
+            c.marginCents = in.multiplier * kOptionMarginPerPointCents;
+            c.keepCents = in.multiplier * kOptionKeepPerPointCents;
+        } else {
+            // "臺股期貨 2026/12": the name without its month digits, and the month.
+            std::string base = in.name;
+            while (!base.empty() && base.back() >= '0' && base.back() <= '9') base.pop_back();
+            c.longName = (base.empty() ? in.name : base) + " " + MonthText(in.expiry);
+            c.marginCents = in.multiplier * kFutureMarginPerPointCents;
+            c.keepCents = in.multiplier * kFutureKeepPerPointCents;
+        }
+        out.push_back(std::move(c));
+    }
+    return out;
+}
 
 struct CSimMarket::Impl {
     std::thread starter;
@@ -289,12 +364,37 @@ void CSimMarket::StartBroker(const std::string& id, const std::string& password)
         broker->Stop();
         return;
     }
+    ListExchangeContracts(*broker);
     QVS_TSINFO ts{};
     win32::CopyUtf8Field(ts.ID, sizeof ts.ID, kTradeService);
     win32::CopyUtf8Field(ts.Name, sizeof ts.Name, kTradeServiceName);
     QVSAddTS(&ts);
     m_impl->brokerSetup = broker->SetupXml();
     m_impl->broker = std::move(broker);
+}
+
+// The broker takes orders on every futures and option contract the quote
+// service's exchange lists, at the reference prices of the trade date (one
+// transaction: the start stays quick). Without the quote service the broker
+// keeps the contracts it has.
+void CSimMarket::ListExchangeContracts(sim::SimBroker& broker) {
+    const auto started = std::chrono::steady_clock::now();
+    const std::vector<sim::FuturesContract> contracts = ExchangeContracts();
+    if (contracts.empty()) {
+        Log().Write(QVLOG_ERROR, "simulated broker: no exchange contracts to list");
+        return;
+    }
+    const sim::FuturesListing done = broker.ListFuturesContracts(contracts);
+    const auto spent = std::chrono::steady_clock::now() - started;
+    const long long ms = std::chrono::duration_cast<std::chrono::milliseconds>(spent).count();
+    if (!done.ok) {
+        Log().Write(QVLOG_ERROR, "simulated broker: the exchange contracts could not be listed");
+        return;
+    }
+    Log().Write(done.refused.empty() ? QVLOG_INFO : QVLOG_ERROR,
+                "simulated broker lists %zu exchange contracts (%zu new, %zu changed, %zu refused%s%s) in %lld ms",
+                contracts.size(), done.added, done.changed, done.refused.size(), done.refused.empty() ? "" : ", first ",
+                done.refused.empty() ? "" : done.refused.front().c_str(), ms);
 }
 
 void CSimMarket::Stop() {
@@ -314,6 +414,10 @@ void CSimMarket::Stop() {
     // Overwrite the copy of the password before it goes.
     std::fill(m_impl->password.begin(), m_impl->password.end(), '\0');
     m_impl->password.clear();
+}
+
+sim::SimBroker* CSimMarket::GetBroker() const {
+    return m_impl->broker.get();
 }
 
 BOOL CSimMarket::IsRunning() const {

@@ -2,7 +2,11 @@
 // it starts with the default user, and the login-server list naming it.
 #include "app/loginserverlist.h"
 #include "app/simmarket.h"
+#include "futures_books.h"
+#include "quote/simexchange.h"
+#include "quote/vdapi.h"
 #include "qvs/qvsapi.h"
+#include "simbroker/broker.h"
 #include "simsession/server.h"
 #include "win32/files.h"
 
@@ -10,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -144,6 +149,97 @@ TEST(SimMarket, TakesTheListedPortAgainWhenFree) {
     EXPECT_STREQ(list.GetAt(0).Host, other.GetServerAddress());
     other.Stop();
     again.Stop();
+}
+
+// The program's start lists every futures and option contract of the quote
+// service's exchange in the simulated broker, by the trade ids orders send,
+// so an order on a TXO contract of the option chain is taken; a start again
+// lists nothing new.
+TEST(SimMarket, TheBrokerTakesOrdersOnTheExchangesFuturesAndOptions) {
+    sorvik::test::TempHome home;
+    if (!VDGetSimExchange()) {
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+    }
+    const std::vector<sim::FuturesContract> listed = CSimMarket::ExchangeContracts();
+    auto find = [&](const std::string& id) {
+        return std::find_if(listed.begin(), listed.end(),
+                            [&](const sim::FuturesContract& c) { return c.commId == id; });
+    };
+    // The continuous months trade as month contracts that are listed.
+    for (const char* month : {"TX00.TF", "TX01.TF", "MTX00.TF"}) {
+        char code[20] = {};
+        ASSERT_TRUE(VDGetTradeID(month, code, sizeof code)) << month;
+        auto it = find(code);
+        ASSERT_NE(it, listed.end()) << code;
+        EXPECT_EQ(it->productType, "0");
+        EXPECT_EQ(it->marginCents, it->multiplier * 92000) << code;
+        EXPECT_EQ(it->keepCents, it->multiplier * 70500) << code;
+    }
+    size_t options = 0;
+    const sim::FuturesContract* call = nullptr;
+    for (const sim::FuturesContract& c : listed) {
+        SCOPED_TRACE(c.commId);
+        // Every contract is the trade id of a symbol of the quote service.
+        char code[20] = {};
+        ASSERT_TRUE(VDGetTradeID((c.commId + ".TF").c_str(), code, sizeof code));
+        EXPECT_EQ(c.commId, code);
+        EXPECT_GT(c.refPrice, 0);
+        EXPECT_FALSE(c.name.empty());
+        if (c.productType == "1") {
+            ++options;
+            EXPECT_EQ(c.multiplier, 50);
+            EXPECT_EQ(c.marginCents, 3500000);
+            EXPECT_EQ(c.keepCents, 2700000);
+            const std::string strike = std::to_string(std::stoi(c.commId.substr(3, 5)));
+            EXPECT_NE(c.longName.find(" " + strike + " "), std::string::npos) << c.longName;
+            if (!call && c.commId.rfind("TXO", 0) == 0 && c.longName.find("買權") != std::string::npos) call = &c;
+        }
+    }
+    EXPECT_GT(options, 200u) << "the near month's ladder of strikes, calls and puts";
+    ASSERT_TRUE(call);
+
+    CString error;
+    size_t books = 0;
+    for (int start = 0; start < 2; ++start) {
+        CSimMarket market;
+        ASSERT_TRUE(market.Start(&error)) << error.GetString();
+        EXPECT_FALSE(market.GetBroker());
+        market.PrepareLogin();
+        ASSERT_TRUE(market.GetBroker());
+        sim::futures::FuturesBooks futures(market.GetBroker()->Store());
+        const std::vector<sim::futures::Contract> held = futures.Contracts();
+        if (start == 0) {
+            books = held.size();
+            EXPECT_GE(books, listed.size() + 7) << "the broker's own contracts stay";
+        } else {
+            EXPECT_EQ(held.size(), books);
+        }
+        const std::optional<sim::futures::Contract> got = futures.FindContract(call->commId);
+        ASSERT_TRUE(got);
+        EXPECT_EQ(got->refPrice, call->refPrice);
+        EXPECT_EQ(got->name, call->name);
+        if (start == 0) {
+            // A limit buy at the reference price fills at once.
+            sim::futures::FuturesBooks::NewOrder order;
+            order.accountId = "F900001";
+            order.productType = "1";
+            order.commId = call->commId;
+            order.side = "B";
+            order.priceType = "L";
+            order.price = sim::futures::PriceText(call->refPrice);
+            order.quantity = "1";
+            order.offset = "0";
+            order.cond = "R";
+            order.orderType = "0";
+            sim::futures::Order placed;
+            const sim::futures::Outcome outcome = futures.PlaceOrder(order, &placed);
+            ASSERT_TRUE(outcome.ok()) << outcome.code << " " << outcome.message;
+            EXPECT_EQ(placed.state, sim::futures::kStateFilled);
+            EXPECT_EQ(placed.commName, call->name);
+        }
+        market.Stop();
+    }
 }
 
 TEST(SimMarket, SilentLoginNeedsTheRunningMarket) {

@@ -32,7 +32,6 @@
 #include "scoped_responder.h"
 #include "simbroker/broker.h"
 #include "futures/futures_books.h"
-#include "sqlite/sqlite.h"
 #include "test_home.h"
 #include "win32/afxwin.h"
 #include "win32/dlgtemplate.h"
@@ -207,20 +206,22 @@ Calls NearCalls(int above) {
 // contracts of their own), at the quote's current price.
 void ListContract(const CSymbolInfoFutOpt& info) {
     sim::futures::FuturesBooks books(Broker().Store());
-    (void)books.Contracts();
     char code[64] = {};
     ASSERT_TRUE(VDGetTradeID(info.id, code, sizeof code));
     StockMgr()->AddPoolStockKey(info.id);
     VTPrice price;
     StockMgr()->GetPriceNow(info.id, &price);
     StockMgr()->DelPoolStockKey(info.id);
-    const long long ref = std::llround(std::max(price.ToDouble(), 1.0) * sim::kPriceScale);
-    const std::string id = code, name = info.name.str();
-    ASSERT_TRUE(Broker().Store().WithDatabase([&](sqlite::Database& db) {
-        return db.Execute("INSERT OR REPLACE INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
-                          "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, '1', 'TWD', ?, 50, 3500000, 2700000)",
-                          id, name, name, ref);
-    }));
+    sim::futures::Contract c;
+    c.commId = code;
+    c.name = info.name.str();
+    c.productType = "1";
+    c.refPrice = std::llround(std::max(price.ToDouble(), 1.0) * sim::kPriceScale);
+    c.multiplier = 50;
+    c.marginCents = 3500000;
+    c.keepCents = 2700000;
+    const sim::futures::FuturesBooks::Listing listed = books.ListContracts({c});
+    ASSERT_TRUE(listed.ok && listed.refused.empty());
 }
 
 std::vector<sim::futures::Order> FutBooks() {

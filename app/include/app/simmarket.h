@@ -13,7 +13,9 @@
 // process. After the main frames exist the default user is logged in
 // silently, without the login dialog. The simulated broker runs beside the
 // session server with the default user as its customer (a stock and a futures
-// account); once the session login is done the trade connection logs in to it
+// account) and lists every futures and option contract of the quote service's
+// exchange, at the day's reference prices, so that orders on them are taken;
+// once the session login is done the trade connection logs in to it
 // silently.
 //
 // Offscreen runs (no display, or --offscreen / --png FILE): once the login has
@@ -32,6 +34,12 @@
 
 #include <memory>
 #include <string>
+#include <vector>
+
+namespace sim {
+class SimBroker;
+struct FuturesContract;
+}
 
 class CSimMarket {
 public:
@@ -105,6 +113,13 @@ public:
     CSimMarket(const CSimMarket&) = delete;
     CSimMarket& operator=(const CSimMarket&) = delete;
 
+    // The simulated broker once PrepareLogin has started it (null before).
+    sim::SimBroker* GetBroker() const;
+    // The futures and option contracts of the quote service's exchange as the
+    // broker lists them: the month contracts and the options listed on the
+    // trade date, at its reference prices (empty before the quote service).
+    static std::vector<sim::FuturesContract> ExchangeContracts();
+
     // Starts the simulated web sites and broker once (the silent login does
     // before it logs in, after the first paint, so their files are not
     // written while the window first shows).
@@ -114,6 +129,7 @@ private:
     BOOL DoStart(CString* error);
     void StartBroker(const std::string& id, const std::string& password);
     void StartWebSites();
+    void ListExchangeContracts(sim::SimBroker& broker);
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;

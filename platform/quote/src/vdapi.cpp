@@ -1,5 +1,6 @@
 // The quote service calls.
 #include "quote/vdapi.h"
+#include "quote/simexchange.h"
 
 #include "service.h"
 #include "sim/fixpages.h"
@@ -1274,6 +1275,10 @@ void VDSetClock(sim::Clock* clock) {
     G().clock = clock;
     if (G().service) G().service->SetClock(clock);
 }
+
+const sim::Exchange* VDGetSimExchange() { return G().service ? &G().service->Exchange() : nullptr; }
+
+int64_t VDGetSimNowMs() { return G().service ? G().service->NowMs() : 0; }
 
 int VDPump() { return G().service ? G().service->Pump() : 0; }
 

@@ -2,6 +2,7 @@
 
 #include "gzip/gzip.h"
 #include "httpd/http_server.h"
+#include "pages/futures/futures_books.h"
 #include "pages/overseas/overseas_books.h"
 #include "qvcert/certstore.h"
 #include "tshld/razcrypto.h"
@@ -430,6 +431,31 @@ std::string SimBroker::SetupXml(int encrypt, int httpTimeoutSeconds) const {
 }
 
 BrokerStore& SimBroker::Store() { return impl_->store; }
+
+FuturesListing SimBroker::ListFuturesContracts(const std::vector<FuturesContract>& contracts) {
+    std::vector<futures::Contract> rows;
+    rows.reserve(contracts.size());
+    for (const FuturesContract& c : contracts) {
+        futures::Contract row;
+        row.commId = c.commId;
+        row.name = c.name;
+        row.longName = c.longName;
+        row.productType = c.productType;
+        row.currency = c.currency;
+        row.refPrice = c.refPrice;
+        row.multiplier = c.multiplier;
+        row.marginCents = c.marginCents;
+        row.keepCents = c.keepCents;
+        rows.push_back(std::move(row));
+    }
+    futures::FuturesBooks::Listing done = futures::FuturesBooks(impl_->store).ListContracts(rows);
+    FuturesListing out;
+    out.ok = done.ok;
+    out.added = done.added;
+    out.changed = done.changed;
+    out.refused = std::move(done.refused);
+    return out;
+}
 const RAZSecrets& SimBroker::Secrets() const { return impl_->secrets; }
 
 void SimBroker::SetPage(const BrokerPageInfo& page) {

@@ -7,9 +7,11 @@
 #include "simbroker/page.h"
 #include "tshld/razsecrets.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace sim {
 
@@ -40,6 +42,28 @@ struct BrokerFaultSpec {
     int delayMs = 0;
 };
 
+// A futures or options contract an exchange lists, as the broker's futures
+// books take it.
+struct FuturesContract {
+    std::string commId;          // the trade id orders name ("TXFL6", "TXO23500L6")
+    std::string name;
+    std::string longName;        // empty: the name
+    std::string productType;     // "0" futures, "1" options
+    std::string currency;        // empty: "TWD"
+    std::int64_t refPrice = 0;   // units of 1/kPriceScale
+    std::int64_t multiplier = 1; // currency units per point
+    std::int64_t marginCents = 0;  // initial margin per contract (futures; short options)
+    std::int64_t keepCents = 0;    // maintenance margin per contract
+};
+
+// What a listing of contracts did.
+struct FuturesListing {
+    bool ok = false;                   // the rows were examined and the good ones stored
+    std::size_t added = 0;             // contracts the books did not know
+    std::size_t changed = 0;           // known contracts whose names, price or margins changed
+    std::vector<std::string> refused;  // ids of the rows refused ("#n" for the n-th row without an id)
+};
+
 class SimBroker {
 public:
     explicit SimBroker(BrokerOptions options = {});
@@ -57,6 +81,13 @@ public:
     std::string SetupXml(int encrypt = 1, int httpTimeoutSeconds = 30) const;
 
     BrokerStore& Store();
+
+    // Lists contracts in the futures books, in one transaction, so that
+    // orders on them are taken: a new id is added, a known one takes the
+    // row's names, reference price and margins. Bad rows are refused and the
+    // others listed; a row may not change a known contract's product type,
+    // currency or multiplier. Listing the same rows again changes nothing.
+    FuturesListing ListFuturesContracts(const std::vector<FuturesContract>& contracts);
     const RAZSecrets& Secrets() const;
 
     // Adds or replaces a page at run time (tests).

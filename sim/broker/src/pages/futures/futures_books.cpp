@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <set>
 
 namespace sim::futures {
 
@@ -298,12 +299,10 @@ std::string Numbered(const char* prefix, std::int64_t id) {
 int Sign(const std::string& side) { return side == "B" ? 1 : -1; }
 std::string Opposite(const std::string& side) { return side == "B" ? "S" : "B"; }
 
-std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& commId) {
-    sqlite::Statement q = db.Query("SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, "
-                                   "margin, keep FROM fut_contracts WHERE comm_id = ?",
-                                   commId);
-    if (!q || q.Step() != sqlite::StepResult::Row)
-        return std::nullopt;
+const char* kContractSelect =
+    "SELECT comm_id, name, long_name, product_type, currency, ref_price, multiplier, margin, keep FROM fut_contracts";
+
+Contract ReadContract(const sqlite::Statement& q) {
     Contract c;
     c.commId = q.GetText(0);
     c.name = q.GetText(1);
@@ -315,6 +314,10 @@ std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& co
     c.marginCents = q.GetInt64(7);
     c.keepCents = q.GetInt64(8);
     return c;
+}
+
+std::optional<Contract> LoadContract(sqlite::Database& db, const std::string& commId) {
+    return pages::FirstRow(db, std::string(kContractSelect) + " WHERE comm_id = ?", ReadContract, commId);
 }
 
 const char* kOrderSelect =
@@ -965,6 +968,147 @@ bool FuturesBooks::SetRefPrice(const std::string& commId, const std::string& pri
                           commId) &&
                db.Changes() == 1;
     });
+}
+
+namespace {
+
+// Bounds of a listed contract's values.
+constexpr std::size_t kMaxCommIdLength = 20;
+constexpr std::size_t kMaxNameLength = 128;                            // bytes
+constexpr std::int64_t kMaxRefPrice = 999999999LL * kPriceScale;       // nine integer digits, as orders
+constexpr std::int64_t kMaxMultiplier = 1000000;
+constexpr std::int64_t kMaxMarginCents = 10000000000000LL;             // 100 billion
+
+bool IsCommId(const std::string& id) {
+    if (id.empty() || id.size() > kMaxCommIdLength)
+        return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+    });
+}
+
+// Well-formed UTF-8 without control characters, at most kMaxNameLength bytes.
+bool IsName(const std::string& text) {
+    if (text.size() > kMaxNameLength)
+        return false;
+    for (std::size_t i = 0; i < text.size();) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f)
+                return false;
+            ++i;
+            continue;
+        }
+        std::size_t more = 0;
+        std::uint32_t cp = 0;
+        if (c >= 0xc2 && c <= 0xdf) {
+            more = 1;
+            cp = c & 0x1f;
+        } else if (c >= 0xe0 && c <= 0xef) {
+            more = 2;
+            cp = c & 0x0f;
+        } else if (c >= 0xf0 && c <= 0xf4) {
+            more = 3;
+            cp = c & 0x07;
+        } else {
+            return false;
+        }
+        if (text.size() - i <= more)
+            return false;
+        for (std::size_t k = 1; k <= more; ++k) {
+            const unsigned char d = static_cast<unsigned char>(text[i + k]);
+            if ((d & 0xc0) != 0x80)
+                return false;
+            cp = (cp << 6) | (d & 0x3f);
+        }
+        // overlong forms, surrogates and values past U+10FFFF
+        if ((more == 2 && cp < 0x800) || (more == 3 && (cp < 0x10000 || cp > 0x10ffff)) ||
+            (cp >= 0xd800 && cp <= 0xdfff) || (cp >= 0x80 && cp <= 0x9f))
+            return false;
+        i += more + 1;
+    }
+    return true;
+}
+
+bool IsCurrency(const std::string& text) {
+    return text.size() == 3 && std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+// The row as the books keep it, or nothing when it is bad.
+std::optional<Contract> ListingRow(const Contract& row) {
+    Contract c = row;
+    if (c.longName.empty())
+        c.longName = c.name;
+    if (c.currency.empty())
+        c.currency = "TWD";
+    if (!IsCommId(c.commId) || c.name.empty() || !IsName(c.name) || !IsName(c.longName) ||
+        (c.productType != "0" && c.productType != "1") || !IsCurrency(c.currency))
+        return std::nullopt;
+    if (c.refPrice <= 0 || c.refPrice > kMaxRefPrice || c.multiplier <= 0 || c.multiplier > kMaxMultiplier)
+        return std::nullopt;
+    if (c.marginCents < 0 || c.marginCents > kMaxMarginCents || c.keepCents < 0 || c.keepCents > c.marginCents)
+        return std::nullopt;
+    return c;
+}
+
+} // namespace
+
+FuturesBooks::Listing FuturesBooks::ListContracts(const std::vector<Contract>& contracts) {
+    Listing out;
+    pages::WithTables(store_, EnsureSchema, [&](sqlite::Database& db) {
+        Listing done;
+        sqlite::Transaction tx(db);
+        // The contracts the books know, read at once.
+        std::map<std::string, Contract> known;
+        {
+            sqlite::Statement q = db.Query(kContractSelect);
+            while (q && q.Step() == sqlite::StepResult::Row) {
+                Contract c = ReadContract(q);
+                known.emplace(c.commId, c);
+            }
+        }
+        std::set<std::string> seen;
+        for (std::size_t n = 0; n < contracts.size(); ++n) {
+            const Contract& row = contracts[n];
+            const std::string name = row.commId.empty() ? "#" + std::to_string(n + 1) : row.commId;
+            std::optional<Contract> c = ListingRow(row);
+            if (!c || !seen.insert(c->commId).second) {
+                done.refused.push_back(name);
+                continue;
+            }
+            const auto was = known.find(c->commId);
+            if (was == known.end()) {
+                if (!db.Execute("INSERT INTO fut_contracts(comm_id, name, long_name, product_type, currency, "
+                                "ref_price, multiplier, margin, keep) VALUES(?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                c->commId, c->name, c->longName, c->productType, c->currency,
+                                static_cast<long long>(c->refPrice), static_cast<long long>(c->multiplier),
+                                static_cast<long long>(c->marginCents), static_cast<long long>(c->keepCents)))
+                    return false;
+                ++done.added;
+                continue;
+            }
+            const Contract& k = was->second;
+            if (k.productType != c->productType || k.currency != c->currency || k.multiplier != c->multiplier) {
+                done.refused.push_back(name);
+                continue;
+            }
+            if (k.name == c->name && k.longName == c->longName && k.refPrice == c->refPrice &&
+                k.marginCents == c->marginCents && k.keepCents == c->keepCents)
+                continue;
+            if (!db.Execute("UPDATE fut_contracts SET name = ?, long_name = ?, ref_price = ?, margin = ?, keep = ? "
+                            "WHERE comm_id = ?",
+                            c->name, c->longName, static_cast<long long>(c->refPrice),
+                            static_cast<long long>(c->marginCents), static_cast<long long>(c->keepCents), c->commId))
+                return false;
+            ++done.changed;
+        }
+        if (!tx.Commit())
+            return false;
+        out = std::move(done);
+        out.ok = true;
+        return true;
+    });
+    return out;
 }
 
 Outcome FuturesBooks::PlaceOrder(const NewOrder& order, Order* placed) {

@@ -26,6 +26,7 @@
 // fill. Fees and taxes are booked at each fill.
 #include "simbroker/store.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -270,6 +271,26 @@ public:
     // text ("17500", "120.5") or whole points.
     bool SetRefPrice(const std::string& commId, const std::string& price);
     bool SetRefPrice(const std::string& commId, std::int64_t points);
+
+    // What ListContracts did.
+    struct Listing {
+        bool ok = false;                   // the rows were examined and the good ones stored
+        std::size_t added = 0;             // contracts the books did not know
+        std::size_t changed = 0;           // known contracts whose names, price or margins changed
+        std::vector<std::string> refused;  // ids of the rows refused ("#n" for the n-th row without an id)
+    };
+    // Lists the contracts an exchange trades, in one transaction: a new id is
+    // added; a known one takes the row's names, reference price and margins
+    // (its orders, fills and positions stay as they are). The good rows are
+    // listed and the bad ones refused: an id that is not 1 to 20 letters and
+    // digits or that an earlier row already gave, an empty name or one with
+    // control characters or broken UTF-8 (the long name defaults to the
+    // name), a product type other than "0" or "1", a currency that is not
+    // three capital letters (empty: "TWD"), a reference price or multiplier
+    // that is not positive, a negative margin or a maintenance margin above
+    // the initial one, and a row that would change a known contract's product
+    // type, currency or multiplier (its open positions are valued with them).
+    Listing ListContracts(const std::vector<Contract>& contracts);
 
     // Orders.
     struct NewOrder {
