@@ -83,6 +83,26 @@ CColorSet* FallbackColors() {
     return colors;
 }
 
+// The frequency button's picture: two small candles, a rising red one and a
+// falling green one, on the mask colour.
+HBITMAP MakeButtonPicture() {
+    CClientDC screen(nullptr);
+    CDC dc;
+    dc.CreateCompatibleDC(&screen);
+    CBitmap bitmap;
+    bitmap.CreateCompatibleBitmap(&screen, CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize);
+    CBitmap* old = dc.SelectObject(&bitmap);
+    RECT all{0, 0, CStrategyKChart::kButtonSize, CStrategyKChart::kButtonSize};
+    dc.FillSolidRect(&all, RGB(127, 127, 127));
+    const RECT wick1{4, 2, 5, 13}, body1{2, 4, 7, 11}, wick2{11, 4, 12, 15}, body2{9, 6, 14, 12};
+    dc.FillSolidRect(&wick1, RGB(230, 0, 0));
+    dc.FillSolidRect(&body1, RGB(230, 0, 0));
+    dc.FillSolidRect(&wick2, RGB(0, 160, 0));
+    dc.FillSolidRect(&body2, RGB(0, 160, 0));
+    dc.SelectObject(old);
+    return static_cast<HBITMAP>(bitmap.Detach());
+}
+
 } // namespace
 
 StrategyKChartLayout CStrategyKChart::CalcLayout(const RECT& client, int w, int h) {
@@ -313,9 +333,23 @@ void CStrategyKChart::InvalidatePart(const RECT& r) {
     if (m_hWnd) InvalidateRect(&r, FALSE);
 }
 
+RECT CStrategyKChart::ButtonRect() const {
+    // The engine writes the chart's title line (the averages and their values)
+    // from the top-left corner of the price area, so the button sits at the
+    // right end of that line, beside the price scale.
+    const RECT& b = m_layout.button;
+    if (Empty(b)) return b;
+    const int right = m_layout.chart.right - 2;
+    return RECT{right - kButtonSize, b.top - 2, right, b.top - 2 + kButtonSize};
+}
+
+void CStrategyKChart::InvalidateParts(const std::vector<RECT>& rects) {
+    for (const RECT& r : rects) InvalidatePart(r);
+}
+
 void CStrategyKChart::MoveButton() {
     if (!m_btnFreq.GetSafeHwnd()) return;
-    const RECT& b = m_layout.button;
+    const RECT b = ButtonRect();
     m_btnFreq.MoveWindow(b.left, b.top, b.right - b.left, b.bottom - b.top, FALSE);
 }
 
@@ -445,7 +479,7 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
                 m_titleRects[chart] = title;
             }
         }
-        for (const RECT& r : m_lastUpdateRects) InvalidatePart(r);
+        InvalidateParts(m_lastUpdateRects);
         break;
     }
     case VDS_TICK_RELOAD:
@@ -507,7 +541,7 @@ void CStrategyKChart::OnFrequencyButton() {
     CMenu menu;
     CMenu* popup = nullptr;
     if (!BuildFrequencyMenu(&menu, &popup)) return;
-    CRect r(m_layout.button);
+    CRect r(ButtonRect());
     ClientToScreen(&r);
     HWND self = m_hWnd;
     const UINT chosen = CXTPCommandBars::TrackPopupMenu(popup, TPM_RIGHTBUTTON | TPM_RETURNCMD, r.left, r.top, this);
@@ -569,6 +603,7 @@ int CStrategyKChart::OnCreateChart() {
         return -1;
     m_btnFreq.SetDisplayStyle(2, FALSE);
     m_btnFreq.SetNoFocus(TRUE);
+    m_btnFreq.SetBitmap(MakeButtonPicture(), kButtonSize, kButtonSize, 0, RGB(127, 127, 127));
     CStockMgr2* mgr = StockMgr();
     if (!mgr || !mgr->AddNotifyWnd(m_hWnd)) return -1;
     m_bRegistered = true;

@@ -154,6 +154,9 @@ public:
     // What the last quote update invalidated: everything, or these rectangles.
     BOOL WasLastUpdateFull() const { return m_bLastUpdateFull; }
     const std::vector<RECT>& GetLastUpdateRects() const { return m_lastUpdateRects; }
+    // Repaints only these rectangles at the next paint (drawn from the bars
+    // as they stand, each under its own clip).
+    void InvalidateParts(const std::vector<RECT>& rects);
     // The newest bar's column over both areas from the last drawing.
     RECT GetLastBarRect() const;
 
@@ -171,6 +174,7 @@ private:
     void RepaintAll(BOOL now);
     void InvalidatePart(const RECT& r);
     void MoveButton();
+    RECT ButtonRect() const;
     CFont* DigitFont();
     RECT MainEngineRect() const;
     RECT SubEngineRect() const;
