@@ -110,6 +110,24 @@ void BM_TickRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TickRepaint)->Unit(benchmark::kMicrosecond);
 
+// One rectangle of the tick's repaint: 0 and 1 the newest column, then the labels.
+void BM_TickRepaintPart(benchmark::State& state) {
+    Market& m = TheMarket();
+    const size_t i = static_cast<size_t>(state.range(0));
+    if (i >= m.tickRects.size()) {
+        state.SkipWithError("no such rectangle");
+        return;
+    }
+    const RECT r = m.tickRects[i];
+    state.counters["width"] = r.right - r.left;
+    state.counters["height"] = r.bottom - r.top;
+    for (auto _ : state) {
+        m.chart->InvalidateParts({r});
+        m.chart->UpdateWindow();
+    }
+}
+BENCHMARK(BM_TickRepaintPart)->DenseRange(0, 3)->Unit(benchmark::kMicrosecond);
+
 // Both repaints timed side by side; the ratio must stay at most 0.2.
 void BM_TickAgainstFullRepaint(benchmark::State& state) {
     Market& m = TheMarket();

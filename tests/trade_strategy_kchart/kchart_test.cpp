@@ -248,8 +248,8 @@ TEST_F(StrategyKChartMarket, TradeWithoutNewBarRepaintsOnlyTheNewestColumnAndLab
     EXPECT_EQ(rects.front().right, column.right);
     RECT client;
     chart->GetClientRect(&client);
-    // The column and the title labels of the two areas: a small part of the chart.
-    EXPECT_LE(rects.size(), 3u);
+    // The column of each area and their title labels: a small part of the chart.
+    EXPECT_LE(rects.size(), 4u);
     long area = 0;
     for (const RECT& r : rects) area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
     EXPECT_LT(area * 4, static_cast<long>(client.right) * client.bottom);

@@ -467,7 +467,16 @@ LRESULT CStrategyKChart::OnQuoteNotify(WPARAM wParam, LPARAM lParam, const char*
             RepaintAll(FALSE);
             break;
         }
-        m_lastUpdateRects.push_back(column);
+        // The column in each area's plot: the price area above the time
+        // axis, the volume area below its title line.
+        const RECT mainPlot = m_pEngine->GetMainRect();
+        m_lastUpdateRects.push_back(RECT{column.left, column.top, column.right, mainPlot.bottom});
+        const RECT sub = SubEngineRect();
+        if (!Empty(sub)) {
+            const RECT subColumn{column.left, std::min(sub.top + CTAObj::kTitleHeight, sub.bottom), column.right,
+                                 column.bottom};
+            if (!Empty(subColumn)) m_lastUpdateRects.push_back(subColumn);
+        }
         if (m_pMemDC && m_paintedSize.cx > 0) {
             CDC* measure = m_pMemDC->GetDC(m_paintedSize.cx, m_paintedSize.cy);
             for (int chart = 0; chart < 2; ++chart) {
@@ -640,14 +649,23 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     const int fontHeight = std::max(static_cast<int>(tm.tmHeight), 1);
     dc->SelectObject(oldFont);
     const bool roomy = (l.price.bottom - l.price.top) >= fontHeight && (l.chart.right - l.chart.left) > 15;
-    if (m_btnFreq.GetSafeHwnd())
-        m_btnFreq.ShowWindow(roomy && l.chart.right - l.chart.left >= kButtonSize ? SW_SHOWNA : SW_HIDE);
-    RECT fill;
-    if (IntersectRect(&fill, &client, &clip)) dc->FillSolidRect(&fill, colors->GetColor(20));
-    if (IntersectRect(&fill, &l.chart, &clip)) dc->FillSolidRect(&fill, colors->GetColor(41));
-    m_nBarXOffset = CalcBarXOffset(m_pEngine->GetTotalBarCount(), m_nCapacity, l.chart, m_bars.first, m_bars.last);
+    if (m_btnFreq.GetSafeHwnd()) {
+        const bool show = roomy && l.chart.right - l.chart.left >= kButtonSize;
+        if (show != (m_btnFreq.IsWindowVisible() != FALSE)) m_btnFreq.ShowWindow(show ? SW_SHOWNA : SW_HIDE);
+    }
+    // The engine fills what it draws; the background is filled where the
+    // paint reaches beyond the engine's rectangles.
+    const RECT main = MainEngineRect(), sub = SubEngineRect();
+    RECT inside{}, fill;
+    const bool covered = (IntersectRect(&inside, &clip, &main) && EqualRect(&inside, &clip)) ||
+                         (IntersectRect(&inside, &clip, &sub) && EqualRect(&inside, &clip));
     CStockKey* key = GetStockKey();
     const bool data = key && m_pEngine->GetPriceSeries();
+    if (!(roomy && data && covered)) {
+        if (IntersectRect(&fill, &client, &clip)) dc->FillSolidRect(&fill, colors->GetColor(20));
+        if (IntersectRect(&fill, &l.chart, &clip)) dc->FillSolidRect(&fill, colors->GetColor(41));
+    }
+    m_nBarXOffset = CalcBarXOffset(m_pEngine->GetTotalBarCount(), m_nCapacity, l.chart, m_bars.first, m_bars.last);
     auto frame = [&](const RECT& r) {
         if (Empty(r) || !Meets(r, clip)) return;
         CBrush brush(colors->GetColor(70));
@@ -655,7 +673,6 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     };
     if (roomy && data) {
         m_pEngine->SetColorSet(colors);
-        const RECT main = MainEngineRect(), sub = SubEngineRect();
         if (Meets(main, clip)) m_pEngine->DrawMainChart(dc, key, main);
         if (m_pEngine->GetSubIndicators().size() >= 1 && Meets(sub, clip)) m_pEngine->DrawSubChart(dc, key, 1, sub);
     } else {
