@@ -252,7 +252,8 @@ void CStrategyKChart::LayoutClient() {
     // The engine keeps its own scale column at the right of each area: the
     // strip is as wide as that column or the measured text, whichever is wider.
     const int w = std::max(static_cast<int>(size.cx), CTAObj::kScaleWidth - 2);
-    m_layout = CalcLayout(client, w, std::max(static_cast<int>(size.cy), 1));
+    m_nFontHeight = std::max(static_cast<int>(size.cy), 1);
+    m_layout = CalcLayout(client, w, m_nFontHeight);
 }
 
 // The engine's rectangles: each area takes its title band above it and the
@@ -642,12 +643,7 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     RECT client{0, 0, m_nClientWidth, m_nClientHeight};
     CColorSet* colors = ColorSet();
     const StrategyKChartLayout& l = m_layout;
-    CFont* font = DigitFont();
-    CFont* oldFont = dc->SelectObject(font);
-    TEXTMETRIC tm{};
-    dc->GetTextMetrics(&tm);
-    const int fontHeight = std::max(static_cast<int>(tm.tmHeight), 1);
-    dc->SelectObject(oldFont);
+    const int fontHeight = std::max(m_nFontHeight, 1);
     const bool roomy = (l.price.bottom - l.price.top) >= fontHeight && (l.chart.right - l.chart.left) > 15;
     if (m_btnFreq.GetSafeHwnd()) {
         const bool show = roomy && l.chart.right - l.chart.left >= kButtonSize;

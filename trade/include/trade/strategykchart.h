@@ -191,6 +191,7 @@ private:
     StrategyKChartLayout m_layout;
     int m_nClientWidth = 0;
     int m_nClientHeight = 0;
+    int m_nFontHeight = 1;     // the digit font's height, measured by the layout
     double m_dPriceMax = 0, m_dPriceMin = 0;
     double m_dVolMax = 0, m_dVolMin = 0;
     std::vector<RECT> m_titleRects;        // title labels drawn last (main, volume)
