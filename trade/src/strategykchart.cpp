@@ -669,8 +669,19 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     };
     if (roomy && data) {
         m_pEngine->SetColorSet(colors);
+        // A paint within one title line (a trade changed its texts) draws
+        // that line alone.
+        const bool subShown = !m_pEngine->GetSubIndicators().empty();
+        for (int chart = 0; chart < (subShown ? 2 : 1); ++chart) {
+            const RECT band = m_pEngine->GetTitleRect(chart);
+            if (!Empty(band) && m_paintedSize.cx > 0 && IntersectRect(&inside, &clip, &band) &&
+                EqualRect(&inside, &clip)) {
+                m_pEngine->DrawTitleLine(dc, key, chart);
+                return;
+            }
+        }
         if (Meets(main, clip)) m_pEngine->DrawMainChart(dc, key, main);
-        if (m_pEngine->GetSubIndicators().size() >= 1 && Meets(sub, clip)) m_pEngine->DrawSubChart(dc, key, 1, sub);
+        if (subShown && Meets(sub, clip)) m_pEngine->DrawSubChart(dc, key, 1, sub);
     } else {
         frame(l.price);
         frame(l.volume);
