@@ -641,7 +641,7 @@ void CStrategyKChart::OnDestroyChart() {
 void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     if (!dc) return;
     RECT client{0, 0, m_nClientWidth, m_nClientHeight};
-    CColorSet* colors = ColorSet();
+    CColorSet* colors = m_pPaintColors ? m_pPaintColors : ColorSet();
     const StrategyKChartLayout& l = m_layout;
     const int fontHeight = std::max(m_nFontHeight, 1);
     const bool roomy = (l.price.bottom - l.price.top) >= fontHeight && (l.chart.right - l.chart.left) > 15;
@@ -655,7 +655,7 @@ void CStrategyKChart::Draw(CDC* dc, const RECT& clip) {
     RECT inside{}, fill;
     const bool covered = (IntersectRect(&inside, &clip, &main) && EqualRect(&inside, &clip)) ||
                          (IntersectRect(&inside, &clip, &sub) && EqualRect(&inside, &clip));
-    CStockKey* key = GetStockKey();
+    CStockKey* key = m_pPaintColors ? m_pPaintKey : GetStockKey();
     const bool data = key && m_pEngine->GetPriceSeries();
     if (!(roomy && data && covered)) {
         if (IntersectRect(&fill, &client, &clip)) dc->FillSolidRect(&fill, colors->GetColor(20));
@@ -701,6 +701,9 @@ void CStrategyKChart::OnPaintChart() {
         // The partial update: each rectangle drawn under its own clip and
         // copied; the engine works out its ranges once for them all.
         m_pEngine->BeginPaintBatch();
+        // The scheme and the key once for all the rectangles.
+        m_pPaintKey = GetStockKey();
+        m_pPaintColors = ColorSet();
         for (const RECT& r : m_dirty) {
             CRgn clip;
             clip.CreateRectRgnIndirect(&r);
@@ -709,6 +712,8 @@ void CStrategyKChart::OnPaintChart() {
             mem->SelectClipRgn(nullptr);
             paint.BitBlt(r.left, r.top, r.right - r.left, r.bottom - r.top, mem, r.left, r.top, SRCCOPY);
         }
+        m_pPaintColors = nullptr;
+        m_pPaintKey = nullptr;
         m_pEngine->EndPaintBatch();
     } else {
         Draw(dc, client);

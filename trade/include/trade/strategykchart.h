@@ -206,4 +206,6 @@ private:
     BOOL m_bLastUpdateFull = FALSE;
     std::vector<RECT> m_lastUpdateRects;
     CFont m_digitFont;
+    CColorSet* m_pPaintColors = nullptr;   // set while a partial paint draws its rectangles
+    CStockKey* m_pPaintKey = nullptr;
 };
