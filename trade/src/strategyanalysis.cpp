@@ -443,16 +443,19 @@ void CStrategyAnalysisDlg::Draw(CDC* dc, const CRect& client) {
         const int colW = std::max(1, area.Width() / cols);
         const int headH = 2 * (h + 2);
         CRect head(area.left, area.top, area.right, area.top + headH);
-        dc->FillSolidRect(&head, RGB(0xEE, 0xEE, 0xEE));
-        dc->SetTextColor(kText);
-        CRect greekCaption(area.left + 2 * colW, area.top, area.left + cols * colW, area.top + h + 2);
-        dc->DrawText(CStrUtil::LoadResourceString(37362), &greekCaption, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
-        dc->MoveTo(greekCaption.left, greekCaption.bottom);
-        dc->LineTo(greekCaption.right, greekCaption.bottom);
+        // The two-row header: the Greeks' caption over columns 2 to the last.
+        m_headerTheme.SetHeaderHeight(headH);
+        int widths[CStrategyValueList::kColumns];
+        CString captions[CStrategyValueList::kColumns];
+        UINT aligns[CStrategyValueList::kColumns];
         for (int c = 0; c < cols; ++c) {
-            CRect cap(area.left + c * colW + 4, area.top + h + 2, area.left + (c + 1) * colW - 4, head.bottom);
-            dc->DrawText(CStrategyValueList::ColumnCaption(c), &cap, DT_RIGHT | DT_VCENTER | DT_SINGLELINE);
-            dc->MoveTo(area.left + (c + 1) * colW - 1, c >= 2 && c < cols - 1 ? greekCaption.bottom : area.top);
+            widths[c] = colW;
+            captions[c] = CStrategyValueList::ColumnCaption(c);
+            aligns[c] = DT_RIGHT;
+        }
+        m_headerTheme.DrawHeader(dc, head, widths, cols, captions, aligns, CStrUtil::LoadResourceString(37362));
+        for (int c = 0; c < cols; ++c) {
+            dc->MoveTo(area.left + (c + 1) * colW - 1, head.bottom);
             dc->LineTo(area.left + (c + 1) * colW - 1, area.bottom);
         }
         const int rowH = h + 4;

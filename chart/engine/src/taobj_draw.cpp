@@ -501,6 +501,28 @@ int CTAObj::DrawTitles(CDC* dc, const std::vector<std::shared_ptr<CTAIndicator>>
     return x;
 }
 
+void CTAObj::DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex) {
+    auto price = GetPriceSeries();
+    if (!dc || !price || m_histCache.empty() || chartIndex < 0 || chartIndex >= 7 ||
+        chartIndex > static_cast<int>(m_subIndicators.size()))
+        return;
+    const RECT band = m_rcTitle[chartIndex];
+    if (IsRectEmpty(&band)) return;
+    const int last = std::min(price->GetVisibleEnd(), static_cast<int>(m_histCache.size())) - 1;
+    CFont* oldFont = dc->SelectObject(&LabelFont());
+    dc->SetBkMode(TRANSPARENT);
+    RECT fill;
+    const RECT clip = ClipOf(dc);
+    if (IntersectRect(&fill, &band, &clip)) dc->FillSolidRect(&fill, GetColor(20));
+    if (chartIndex == 0) {
+        DrawTitles(dc, m_mainIndicators, band, last, key ? std::max(key->GetDecimalPt(), 0) : 0);
+    } else {
+        auto& ind = m_subIndicators[static_cast<size_t>(chartIndex - 1)];
+        ind->DrawTitle(dc, band.left + 2, band.top + 1, band.right - 2, last, key ? key->GetDecimalPt() : 0);
+    }
+    dc->SelectObject(oldFont);
+}
+
 RECT CTAObj::GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex) {
     auto price = GetPriceSeries();
     if (!dc || !price || m_histCache.empty() || chartIndex < 0 || chartIndex > static_cast<int>(m_subIndicators.size()) ||

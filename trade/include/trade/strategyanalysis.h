@@ -12,6 +12,7 @@
 // statistics and holds the range step handed to the calculator.
 #include "qvtrade/optioncalc.h"
 #include "qvtrade/order.h"
+#include "trade/strategyheadertheme.h"
 #include "win32/afxwin.h"
 #include "win32/cstring.h"
 
@@ -191,6 +192,7 @@ public:
     CStrategyLegModel& GetModel() { return m_model; }
     CStrategyPLChart* GetChart() { return m_pChart.get(); }
     CStrategyValueList* GetValueList() { return m_pList.get(); }
+    CStrategyHeaderTheme& GetHeaderTheme() { return m_headerTheme; }
 
     // The message that a step out of range showed (empty when none).
     const CString& GetLastMessage() const { return m_strLastMessage; }
@@ -213,6 +215,7 @@ private:
     int m_nTabHeight = 22;
     int m_nFirstRow = 0;
     CFont m_font;
+    CStrategyHeaderTheme m_headerTheme{0};
     int FindLeg(const COrder* order) const;
     void AfterLegsChanged();
     void FillStatList(double S, const CString& priceText);

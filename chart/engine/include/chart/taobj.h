@@ -158,6 +158,10 @@ public:
     // the last paint, from the first changed text to the end of the line;
     // empty when every text reads as drawn. `dc` measures the texts.
     RECT GetChangedTitleRect(CDC* dc, CStockKey* key, int chartIndex);
+    // Draws only the title line of chart `chartIndex` (0 the main chart, then
+    // the sub charts) into the band of the last drawing, on the background
+    // colour: what a repaint of changed title texts needs.
+    void DrawTitleLine(CDC* dc, CStockKey* key, int chartIndex);
     // Between these, the charts drawn several times (one paint of several
     // rectangles over the same bars) work out their ranges and scales once.
     void BeginPaintBatch();

@@ -1,0 +1,299 @@
+// The strategy K chart: the bar window it keeps, its layout, its area keys,
+// and on the simulated market the index chart that follows the quotes: a
+// trade that adds no bar repaints only the newest column and the labels, a
+// trade that opens a bar repaints the chart.
+#include "trade/strategykchart.h"
+
+#include "chart/tadataseries.h"
+#include "chart/taobj.h"
+#include "qvstock/qvdefs.h"
+#include "qvstock/stockkey.h"
+#include "qvtrade/stockmgr.h"
+#include "quote/vdapi.h"
+#include "resources/ui.h"
+#include "sim/exchange.h"
+#include "test_home.h"
+#include "win32/wndtest.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kDate = 20240605;
+
+TEST(StrategyKChartBars, WindowTable) {
+    struct Case {
+        const char* name;
+        int chartWidth;
+        bool tick;
+        int total;
+        int capacity, margin, first, last, xOffset;
+    };
+    const RECT chart{0, 0, 800, 200};
+    const Case cases[] = {
+        {"thirty bars of history", 800, false, 30, 100, 2, 0, 99, 8},
+        {"five hundred bars", 800, false, 500, 100, 2, 402, 501, 0},
+        {"tick frequency keeps a fifth empty", 800, true, 500, 100, 20, 420, 519, 0},
+        {"a width that rounds up", 804, false, 500, 101, 2, 401, 501, 0},
+        {"two slots", 16, false, 10, 2, 1, 9, 10, 800 - 2 * 8 - 2},
+        {"one slot", 3, false, 10, 1, 0, 9, 9, 800 - 8 - 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int capacity = CStrategyKChart::CalcBarCapacity(c.chartWidth);
+        EXPECT_EQ(capacity, c.capacity);
+        const int margin = CStrategyKChart::CalcRightMargin(capacity, c.tick);
+        EXPECT_EQ(margin, c.margin);
+        const StrategyKChartBars b = CStrategyKChart::CalcReloadBars(capacity, c.total, margin);
+        EXPECT_EQ(b.first, c.first);
+        EXPECT_EQ(b.last, c.last);
+        EXPECT_EQ(CStrategyKChart::CalcBarXOffset(c.total, capacity, chart, b.first, b.last), c.xOffset);
+    }
+    EXPECT_EQ(CStrategyKChart::CalcBarCapacity(0), 1);
+}
+
+TEST(StrategyKChartBars, LoadRange) {
+    int count = 0, lead = 0;
+    CStrategyKChart::CalcLoadRange(100, 402, 501, 20, 500, &count, &lead);
+    EXPECT_EQ(count, 98) << "the two empty slots after the newest bar load nothing";
+    EXPECT_EQ(lead, 19);
+    CStrategyKChart::CalcLoadRange(100, 0, 99, 20, 30, &count, &lead);
+    EXPECT_EQ(count, 30);
+    EXPECT_EQ(lead, 0);
+    CStrategyKChart::CalcLoadRange(100, 5, 104, 20, 500, &count, &lead);
+    EXPECT_EQ(count, 100);
+    EXPECT_EQ(lead, 5);
+}
+
+TEST(StrategyKChartBars, FollowingTheQuotes) {
+    struct Case {
+        const char* name;
+        int freq, total, added;
+        StrategyKChartBars before, after;
+    };
+    const Case cases[] = {
+        {"a day bar updated in place", 8, 500, 0, {402, 501, 2}, {402, 501, 2}},
+        {"a new day bar moves the window", 8, 501, 1, {402, 501, 2}, {403, 502, 2}},
+        {"a new minute bar takes an empty slot", 2, 501, 1, {402, 501, 2}, {402, 501, 1}},
+        {"the slots used up: the margin starts again", 2, 503, 3, {402, 501, 2}, {405, 504, 2}},
+        {"a tick bar past the margin", 1, 521, 21, {420, 519, 20}, {441, 540, 20}},
+        {"fewer bars than slots: nothing moves", 8, 30, 1, {0, 99, 2}, {0, 99, 2}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(CStrategyKChart::FollowQuote(c.before, 100, c.total, c.added, c.freq), c.after);
+    }
+}
+
+TEST(StrategyKChartLayout, AreasAndButton) {
+    const StrategyKChartLayout l = CStrategyKChart::CalcLayout(RECT{0, 0, 400, 300}, 60, 12);
+    EXPECT_EQ(l.priceScale.left, 338);
+    EXPECT_EQ(l.priceScale.right, 398);
+    EXPECT_EQ(l.timeScale.top, 298 - (6 + 12 + 2));
+    EXPECT_EQ(l.chart.left, 2);
+    EXPECT_EQ(l.chart.top, 2 + 6);
+    EXPECT_EQ(l.chart.right, 398 - 62);
+    EXPECT_EQ(l.chart.bottom, l.timeScale.top);
+    const int height = l.chart.bottom - l.chart.top;
+    EXPECT_EQ(l.price.bottom, l.chart.bottom - height / 4);
+    EXPECT_EQ(l.volume.top, l.price.bottom);
+    EXPECT_EQ(l.volume.bottom, l.chart.bottom);
+    EXPECT_EQ(l.button.left, l.chart.left + 2);
+    EXPECT_EQ(l.button.right - l.button.left, 16);
+    // Too narrow for the button; an empty client lays out nothing.
+    const StrategyKChartLayout narrow = CStrategyKChart::CalcLayout(RECT{0, 0, 78, 300}, 60, 12);
+    EXPECT_TRUE(IsRectEmpty(&narrow.button));
+    EXPECT_FALSE(IsRectEmpty(&narrow.chart));
+    const StrategyKChartLayout none = CStrategyKChart::CalcLayout(RECT{0, 0, 0, 0}, 60, 12);
+    EXPECT_TRUE(IsRectEmpty(&none.chart));
+    EXPECT_TRUE(IsRectEmpty(&none.price));
+}
+
+TEST(StrategyKChartTools, AreaKeysAndNoTool) {
+    CStrategyKChart chart;
+    CString key;
+    ASSERT_TRUE(chart.GetAreaKey(0, &key));
+    EXPECT_EQ(key, "2");
+    ASSERT_TRUE(chart.GetAreaKey(1, &key));
+    EXPECT_EQ(key, "2001,5,10,2,1");
+    const std::pair<const char*, int> finds[] = {{"2", 0}, {"2001,5,10,2,1", 1}, {"2001,5,10,2", 0}, {"x", 0},
+                                                 {"2001,5,10,2,3", 3}};
+    for (auto [text, area] : finds) EXPECT_EQ(chart.FindAreaByKey(text, FALSE), area) << text;
+    CString trimmed = "2001,5,10,2,1";
+    chart.NormaliseKey(&trimmed);
+    EXPECT_EQ(trimmed, "2001,5,10,2");
+    CString two = "2";
+    chart.NormaliseKey(&two);
+    EXPECT_EQ(two, "2");
+    EXPECT_FALSE(chart.CanUseTool(1));
+    EXPECT_EQ(chart.GetSupportedToolFlags(), 0x1001);
+}
+
+TEST(StrategyKChartModeData, StartsAtDayAndCopies) {
+    CStrategyKChartModeData a;
+    EXPECT_EQ(a.GetFreqType(), 8);
+    EXPECT_EQ(a.GetChartStyle(), 1);
+    a.SetFreqType(2);
+    a.m_nChartStyle = 2;
+    CStrategyKChartModeData b(a);
+    EXPECT_EQ(b.GetFreqType(), 2);
+    EXPECT_EQ(b.GetChartStyle(), 2);
+    CStrategyKChartModeData c;
+    c = a;
+    EXPECT_EQ(c.GetFreqType(), 2);
+    EXPECT_EQ(c.GetChartStyle(), 2);
+}
+
+// The chart on the simulated market at 10:00 of a trading day.
+class StrategyKChartMarket : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        win32ui::EnsureTestApplication();
+        sorvik::res::InstallResourceLoaders();
+    }
+    void SetUp() override {
+        clock = std::make_unique<sim::ManualClock>(sim::ExchangeMs(kDate, 10 * 3600));
+        VDSetSimulation(kDate, kDate);
+        VDSetClock(clock.get());
+        VDSetNotifyCallback(&StrategyKChartMarket::Relay, this);
+        ASSERT_TRUE(VDInit(nullptr, "", "", ""));
+        ASSERT_TRUE(VDInitData("", "test", "TW"));
+        VDRTConnectInfo info;
+        ASSERT_TRUE(VDRTConnect(&info));
+        VDPump();
+        mgr = CStockMgr2::Create(nullptr, 1);
+        ASSERT_NE(mgr, nullptr);
+        ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "kchart", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                    CRect(0, 0, 600, 320), nullptr, 0));
+    }
+    void TearDown() override {
+        chart.reset();
+        if (parent.GetSafeHwnd()) parent.DestroyWindow();
+        CStockMgr2::Destroy();
+        mgr = nullptr;
+        VDFini();
+        VDSetClock(nullptr);
+        VDSetNotifyCallback(nullptr, nullptr);
+    }
+    // The quote service's notifications reach the stock manager as the
+    // program's quote window hands them on: the record, kind in wParam.
+    static void Relay(void* ctx, UINT msg, WPARAM kind, LPARAM handle) {
+        auto* self = static_cast<StrategyKChartMarket*>(ctx);
+        if (msg != WM_QUOTE_NOTIFY || !self->mgr) return;
+        void* record = nullptr;
+        int code = 0;
+        if (!VDGetNotify(handle, &record, &code, kind) || code == VDS_INVALID) return;
+        ++self->kinds[static_cast<int>(kind)];
+        ::SendMessage(self->mgr->GetSafeHwnd(), WM_VT_QUOTE_NOTIFY, kind, reinterpret_cast<LPARAM>(record));
+    }
+    void Open(int freq) {
+        chart = std::make_unique<CStrategyKChart>();
+        chart->GetModeData().SetFreqType(freq);
+        ASSERT_TRUE(chart->Create(&parent, CRect(0, 0, 580, 280)));
+        VDPump();
+        ASSERT_TRUE(chart->Reload());
+        parent.ShowWindow(SW_SHOW);
+        chart->UpdateWindow();
+    }
+    void Run(int seconds) {
+        clock->Advance(static_cast<int64_t>(seconds) * 1000);
+        VDPump();
+    }
+    sorvik::test::TempHome home;
+    std::unique_ptr<sim::ManualClock> clock;
+    CStockMgr2* mgr = nullptr;
+    CWnd parent;
+    std::unique_ptr<CStrategyKChart> chart;
+    std::map<int, int> kinds;
+};
+
+TEST_F(StrategyKChartMarket, LoadsTheIndexAndKeepsTheNewestBarInView) {
+    Open(8);
+    CTAObj* engine = chart->GetEngine();
+    const int total = engine->GetTotalBarCount();
+    ASSERT_GT(total, 0);
+    const int capacity = chart->GetCapacity();
+    ASSERT_GT(capacity, 1);
+    const StrategyKChartBars& b = chart->GetBars();
+    if (total < capacity) {
+        EXPECT_EQ(b.last, capacity - 1);
+    } else {
+        EXPECT_EQ(b.last, total + b.margin - 1);
+        EXPECT_EQ(b.margin, 2);
+    }
+    EXPECT_EQ(b.first, std::max(b.last - capacity + 1, 0));
+    auto price = engine->GetPriceSeries();
+    ASSERT_TRUE(price);
+    EXPECT_EQ(price->GetBars()[price->GetVisibleEnd() - 1].tradeDate, kDate) << "today's bar is the newest shown";
+}
+
+TEST_F(StrategyKChartMarket, TradeWithoutNewBarRepaintsOnlyTheNewestColumnAndLabels) {
+    Open(8);
+    chart->UpdateWindow();
+    const int total = chart->GetEngine()->GetTotalBarCount();
+    kinds.clear();
+    for (int i = 0; i < 60 && kinds[VDS_QUOTE_TICK] + kinds[VDS_TICK] == 0; ++i) Run(1);
+    ASSERT_GT(kinds[VDS_QUOTE_TICK] + kinds[VDS_TICK], 0) << "the index traded";
+    EXPECT_EQ(chart->GetEngine()->GetTotalBarCount(), total);
+    if (chart->WasLastUpdateFull()) GTEST_SKIP() << "the trade moved the visible price range";
+    const auto& rects = chart->GetLastUpdateRects();
+    ASSERT_FALSE(rects.empty());
+    const RECT column = chart->GetLastBarRect();
+    EXPECT_EQ(rects.front().left, column.left);
+    EXPECT_EQ(rects.front().right, column.right);
+    RECT client;
+    chart->GetClientRect(&client);
+    // The column of each area and their title labels: a small part of the chart.
+    EXPECT_LE(rects.size(), 4u);
+    long area = 0;
+    for (const RECT& r : rects) area += static_cast<long>(r.right - r.left) * (r.bottom - r.top);
+    EXPECT_LT(area * 4, static_cast<long>(client.right) * client.bottom);
+    chart->UpdateWindow();
+}
+
+TEST_F(StrategyKChartMarket, TradeOpeningANewMinuteBarRepaintsAll) {
+    Open(2);   // one-minute bars
+    chart->UpdateWindow();
+    const int total = chart->GetEngine()->GetTotalBarCount();
+    const StrategyKChartBars before = chart->GetBars();
+    Run(61);
+    EXPECT_GT(chart->GetEngine()->GetTotalBarCount(), total);
+    EXPECT_TRUE(chart->WasLastUpdateFull());
+    EXPECT_GE(chart->GetBars().last, before.last) << "the newest bar stays in view";
+}
+
+TEST_F(StrategyKChartMarket, OtherNotificationsChangeNothing) {
+    Open(8);
+    const StrategyKChartBars before = chart->GetBars();
+    CStockKey* key = chart->GetStockKey();
+    EXPECT_EQ(chart->SendMessage(CStrategyKChart::kQuoteNotifyMsg, 7, reinterpret_cast<LPARAM>(key->GetID().GetString())), 0);
+    EXPECT_EQ(chart->OnQuoteNotify(VDS_TICK, reinterpret_cast<LPARAM>("2330.TW"), "2330.TW"), 0);
+    EXPECT_EQ(chart->GetBars(), before);
+}
+
+TEST_F(StrategyKChartMarket, TooSmallForALineDrawsFramesOnly) {
+    Open(8);
+    chart->MoveWindow(0, 0, 200, 40);
+    chart->UpdateWindow();
+    const StrategyKChartLayout& l = chart->GetLayout();
+    EXPECT_LT(l.price.bottom - l.price.top, 14);
+    CWnd* button = chart->GetDlgItem(CStrategyKChart::kFreqButtonId);
+    ASSERT_NE(button, nullptr);
+    EXPECT_FALSE(button->IsWindowVisible());
+}
+
+TEST_F(StrategyKChartMarket, Picture) {
+    Open(8);
+    Run(5);
+    win32ui::PumpMessagesUntil([] { return false; }, 50);
+    const char* folder = std::getenv("SORVIK_PICS");
+    const std::string path = (folder ? std::string(folder) : home.str()) + "/strategy-kchart.png";
+    EXPECT_TRUE(win32ui::RenderWindowToPng(parent.GetSafeHwnd(), path.c_str()));
+}
+
+} // namespace
