@@ -455,27 +455,32 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point)
         if (onButton)
             SendRowButtonCommand();
     }
-    if (m_bShowQuote && m_bMouseDown) {
-        CClientDC dc(this);
-        DrawSplitterTrack(&dc);   // the track goes
-        if (m_bDragging) {
-            m_bMenuOpen = FALSE;
-            if (COptionModeData* s = GetSettings())
-                s->SetSeparator(m_rcSplitter);
-            m_bMouseDown = FALSE;
-            m_bDragging = FALSE;
-            Layout();
-            SubscribeVisibleRows(TRUE);
-            SubscribeSpots();
-            BuildEngines(FALSE, FALSE);
-            RefreshAll();
-            // The windows the band crossed are repainted in the new places.
-            RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
-        }
-    }
+    if (m_bShowQuote && m_bMouseDown)
+        EndSplitterDrag();
     m_bMouseDown = FALSE;
     m_bDragging = FALSE;
     CPaneWnd::OnLButtonUp(flags, point);
+}
+
+void COptionPaneWnd::EndSplitterDrag()
+{
+    CClientDC dc(this);
+    DrawSplitterTrack(&dc);   // the track goes
+    const BOOL moved = m_bDragging;
+    m_bMouseDown = FALSE;
+    m_bDragging = FALSE;
+    if (!moved)
+        return;
+    m_bMenuOpen = FALSE;
+    if (COptionModeData* s = GetSettings())
+        s->SetSeparator(m_rcSplitter);
+    Layout();
+    SubscribeVisibleRows(TRUE);
+    SubscribeSpots();
+    BuildEngines(FALSE, FALSE);
+    RefreshAll();
+    // The windows the band crossed are repainted in the new places.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point)
@@ -527,7 +532,11 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         InvalidateButton(m_hotButton);
     }
     if (m_bShowQuote) {
-        if (m_bMouseDown) {
+        if (m_bMouseDown && !(flags & MK_LBUTTON)) {
+            // The release never came (the capture was taken away): the drag
+            // ends here, so that painting is not held on.
+            EndSplitterDrag();
+        } else if (m_bMouseDown) {
             m_bDragging = TRUE;
             DragSplitter(point.y);
         }

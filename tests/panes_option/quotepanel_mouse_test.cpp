@@ -391,6 +391,24 @@ TEST_F(QuotePanelMouseTest, SplitterDragsAreKeptAndLaidOut) {
         else EXPECT_GT(pane->GetPageRows(), rows);
         EXPECT_EQ(static_cast<int>(pane->GetMiddleCells().size()), pane->GetVisibleRowCount());
     }
+    // A drag whose release never came (the button is up at the next move)
+    // ends there and keeps what it reached; painting is not held on.
+    {
+        const CRect before = pane->GetSplitterRect();
+        const int x = before.left + 200;
+        const int middle = before.top + 1;
+        Mouse(WM_LBUTTONDOWN, CPoint(x, before.top));
+        Mouse(WM_MOUSEMOVE, CPoint(x, middle - 40));
+        held = false;
+        ::ReleaseCapture();
+        Mouse(WM_MOUSEMOVE, CPoint(x, middle - 80));
+        EXPECT_FALSE(pane->IsSplitterPressed());
+        EXPECT_FALSE(pane->IsDraggingSplitter());
+        EXPECT_EQ(pane->GetSplitterRect().top, before.top - 40);
+        EXPECT_EQ(s->GetSeparator(), pane->GetSplitterRect());
+        pane->RefreshAll();
+        EXPECT_FALSE(pane->IsRefreshPending());
+    }
     // The mouse over the band shows the up-down cursor, elsewhere the arrow.
     const CRect band = pane->GetSplitterRect();
     Mouse(WM_MOUSEMOVE, CPoint(band.left + 10, band.top));

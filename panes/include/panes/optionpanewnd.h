@@ -414,6 +414,9 @@ private:
     void ShowArrow(int i, BOOL show);
     void SetGridsAlign(int mode);
     void SendRowButtonCommand();
+    // Takes the splitter's track away; after a move, keeps the band as
+    // "Separator" and lays the pane out again.
+    void EndSplitterDrag();
     void SendRowButtonDblClk();
     void InvalidateButton(const COptRowButton& button);
     void DrawRowButtons(CDC* dc);
