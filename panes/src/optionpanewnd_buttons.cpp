@@ -294,6 +294,7 @@ int COptionPaneWnd::GetRowButtonWidth() const
 
 void COptionPaneWnd::RebuildRowButtons()
 {
+    RebuildMiddleCells();
     m_arrCallButtons.clear();
     m_arrPutButtons.clear();
     if (!m_pRowSet || m_rcMiddle.IsRectEmpty())
@@ -365,7 +366,8 @@ void COptionPaneWnd::SendRowButtonDblClk()
 }
 
 // A row button pressed: the row's contracts are announced to the page's
-// linked panes and kept as the settings' "CallProdID" and "PutProdID".
+// linked panes, kept as the settings' "CallProdID" and "PutProdID" and
+// shown in the quote panel.
 void COptionPaneWnd::OnRowButton(UINT id)
 {
     if (!m_pRowSet || id < 100 || id > 299)
@@ -386,10 +388,13 @@ void COptionPaneWnd::OnRowButton(UINT id)
         announced = call;
     if (usable(announced))
         NotifyPageSymbol(CString(announced->szSymbolID), FALSE, TRUE, CString(), 0);
+    const CString callId = usable(call) ? CString(call->szSymbolID) : CString();
+    const CString putId = usable(put) ? CString(put->szSymbolID) : CString();
     if (COptionModeData* s = GetSettings()) {
-        s->SetCallProdID(usable(call) ? CString(call->szSymbolID) : CString());
-        s->SetPutProdID(usable(put) ? CString(put->szSymbolID) : CString());
+        s->SetCallProdID(callId);
+        s->SetPutProdID(putId);
     }
+    ShowContractsInQuotePanel(callId, putId);
     SetFocus();
 }
 
@@ -397,6 +402,15 @@ void COptionPaneWnd::OnRowButton(UINT id)
 
 void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point)
 {
+    CRect cell;
+    if (HitTestMiddleCell(point, &cell)) {
+        InvalidateCell(m_rcPressedCell);
+        m_rcPressedCell = cell;
+        m_bPressedCell = TRUE;
+        InvalidateCell(m_rcPressedCell);
+    } else {
+        m_bPressedCell = FALSE;
+    }
     COptRowButton hit;
     if (HitTestRowButton(point, &hit)) {
         InvalidateButton(m_hotButton);
@@ -407,6 +421,15 @@ void COptionPaneWnd::OnLButtonDown(UINT flags, CPoint point)
         m_bPressedButton = FALSE;
     }
     SetCapture();
+    if (m_bShowQuote) {
+        if (!m_rcSplitter.IsRectEmpty() && m_rcSplitter.PtInRect(point)) {
+            CClientDC dc(this);
+            DrawSplitterTrack(&dc);
+            m_bMouseDown = TRUE;
+            m_bDragging = FALSE;
+        }
+        UpdateSplitterCursor(point.x, point.y);
+    }
     CPaneWnd::OnLButtonDown(flags, point);
 }
 
@@ -414,6 +437,15 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point)
 {
     if (GetCapture() == this)
         ReleaseCapture();
+    if (m_bPressedCell && !m_rcPressedCell.IsRectEmpty()) {
+        // The panel follows the row only when the release is still on a cell.
+        CRect cell;
+        const BOOL onCell = HitTestMiddleCell(point, &cell);
+        m_bPressedCell = FALSE;
+        InvalidateCell(m_rcPressedCell);
+        if (m_bShowQuote && onCell)
+            OnMiddleCellClicked();
+    }
     if (m_bPressedButton && !m_hotButton.rc.IsRectEmpty()) {
         COptRowButton hit;
         // The command goes out only when the release is still on the button.
@@ -423,7 +455,32 @@ void COptionPaneWnd::OnLButtonUp(UINT flags, CPoint point)
         if (onButton)
             SendRowButtonCommand();
     }
+    if (m_bShowQuote && m_bMouseDown)
+        EndSplitterDrag();
+    m_bMouseDown = FALSE;
+    m_bDragging = FALSE;
     CPaneWnd::OnLButtonUp(flags, point);
+}
+
+void COptionPaneWnd::EndSplitterDrag()
+{
+    CClientDC dc(this);
+    DrawSplitterTrack(&dc);   // the track goes
+    const BOOL moved = m_bDragging;
+    m_bMouseDown = FALSE;
+    m_bDragging = FALSE;
+    if (!moved)
+        return;
+    m_bMenuOpen = FALSE;
+    if (COptionModeData* s = GetSettings())
+        s->SetSeparator(m_rcSplitter);
+    Layout();
+    SubscribeVisibleRows(TRUE);
+    SubscribeSpots();
+    BuildEngines(FALSE, FALSE);
+    RefreshAll();
+    // The windows the band crossed are repainted in the new places.
+    RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
 }
 
 void COptionPaneWnd::OnLButtonDblClk(UINT flags, CPoint point)
@@ -446,6 +503,19 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         tme.hwndTrack = m_hWnd;
         m_bTrackingLeave = ::TrackMouseEvent(&tme);
     }
+    CRect cell;
+    if (HitTestMiddleCell(point, &cell)) {
+        if (cell != m_rcHotCell || !m_bHotCell) {
+            if (m_bHotCell)
+                InvalidateCell(m_rcHotCell);
+            m_rcHotCell = cell;
+            m_bHotCell = TRUE;
+            InvalidateCell(m_rcHotCell);
+        }
+    } else if (m_bHotCell) {
+        m_bHotCell = FALSE;
+        InvalidateCell(m_rcHotCell);
+    }
     COptRowButton hit;
     if (HitTestRowButton(point, &hit)) {
         if (hit.rc != m_hotButton.rc || !m_bHotButton) {
@@ -461,12 +531,27 @@ void COptionPaneWnd::OnMouseMove(UINT flags, CPoint point)
         m_bHotButton = FALSE;
         InvalidateButton(m_hotButton);
     }
+    if (m_bShowQuote) {
+        if (m_bMouseDown && !(flags & MK_LBUTTON)) {
+            // The release never came (the capture was taken away): the drag
+            // ends here, so that painting is not held on.
+            EndSplitterDrag();
+        } else if (m_bMouseDown) {
+            m_bDragging = TRUE;
+            DragSplitter(point.y);
+        }
+        UpdateSplitterCursor(point.x, point.y);
+    }
     CPaneWnd::OnMouseMove(flags, point);
 }
 
 void COptionPaneWnd::OnMouseLeave()
 {
     m_bTrackingLeave = FALSE;
+    if (m_bHotCell) {
+        m_bHotCell = FALSE;
+        InvalidateCell(m_rcHotCell);
+    }
     if (m_bHotButton) {
         m_bHotButton = FALSE;
         InvalidateButton(m_hotButton);

@@ -263,13 +263,16 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         label.Format(format.GetString(), m_nDaysValue);
         DrawLine(dc, text, label, days, Readable(Colour(scheme, 56), Colour(scheme, 211)), DT_CENTER);
     }
+    RebuildMiddleCells();
     if (!m_pRowSet)
         return;
     const CString atm = GetAtTheMoneyStrike();
-    const int top = GetTopRow();
-    const int visible = GetVisibleRowCount();
-    for (int i = 0; i < visible; ++i) {
-        COptContract* c = GetContract(top + i, m_nShowType != 3);
+    const int buttons = GetRowButtonWidth();
+    // A held splitter or a drag shows no hover frame.
+    const bool hover = m_bHotCell && !m_bMouseDown && !m_bDragging;
+    for (size_t n = 0; n < m_arrMiddleCells.size(); ++n) {
+        const int i = m_arrMiddleRows[n];
+        COptContract* c = MiddleCellContract(i);
         if (!c)
             continue;
         CRect cell = MiddleCellRect(i);
@@ -279,7 +282,7 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
         dc->FillSolidRect(&cell, Colour(scheme, i % 2 == 0 ? 212 : 213));
         // Both sides shown: the text stands between the two row buttons.
         if (m_nShowType == 1)
-            cell.DeflateRect(GetRowButtonWidth(), 0);
+            cell.DeflateRect(buttons, 0);
         CString label;
         if (m_nType == 1) {
             label = c->key.szStrike;
@@ -301,7 +304,78 @@ void COptionPaneWnd::DrawMiddleColumn(CDC* dc, const CRect& box)
             frame.DeflateRect(1, 1);
             dc->Draw3dRect(&frame, Colour(scheme, 28), Colour(scheme, 28));
         }
+        if (cell.Width() <= 0 || cell.Height() <= 0)
+            continue;
+        // The cell under the mouse stands out raised, a held one sunken.
+        auto frameOn = [&](const CRect& state, int light, int dark) {
+            CRect frame;
+            if (!frame.IntersectRect(&state, &cell))
+                return;
+            frame.DeflateRect(1, 1);
+            if (!frame.IsRectEmpty())
+                dc->Draw3dRect(&frame, Colour(scheme, light), Colour(scheme, dark));
+        };
+        if (hover && m_rcHotCell == m_arrMiddleCells[n])
+            frameOn(m_rcHotCell, 52, 53);
+        if (m_bPressedCell && m_rcPressedCell == m_arrMiddleCells[n])
+            frameOn(m_rcPressedCell, 53, 52);
     }
+}
+
+COptContract* COptionPaneWnd::MiddleCellContract(int visibleRow) const
+{
+    COptContract* c = GetContract(GetTopRow() + visibleRow, m_nShowType != 3);
+    // With one side shown, a row without a contract of that side has no cell.
+    if (c && (m_nShowType == 2 || m_nShowType == 3) && c->nIndex < 0)
+        return nullptr;
+    return c;
+}
+
+void COptionPaneWnd::RebuildMiddleCells()
+{
+    m_arrMiddleCells.clear();
+    m_arrMiddleRows.clear();
+    if (!m_pRowSet || m_rcMiddle.IsRectEmpty() || m_nShowType == 4 || m_nPageRows <= 0)
+        return;
+    const int buttons = GetRowButtonWidth();
+    const int visible = GetVisibleRowCount();
+    for (int i = 0; i < visible; ++i) {
+        if (!MiddleCellContract(i))
+            continue;
+        CRect cell = MiddleCellRect(i);
+        cell.DeflateRect(buttons, 0);
+        if (cell.right < cell.left)
+            cell.right = cell.left;
+        m_arrMiddleCells.push_back(cell);
+        m_arrMiddleRows.push_back(i);
+    }
+    // A hot or held cell that is gone is let go.
+    auto present = [&](const CRect& r) {
+        return std::find(m_arrMiddleCells.begin(), m_arrMiddleCells.end(), r) != m_arrMiddleCells.end();
+    };
+    if (m_bHotCell && !present(m_rcHotCell))
+        m_bHotCell = FALSE;
+    if (m_bPressedCell && !present(m_rcPressedCell))
+        m_bPressedCell = FALSE;
+}
+
+BOOL COptionPaneWnd::HitTestMiddleCell(CPoint point, CRect* out)
+{
+    for (size_t n = 0; n < m_arrMiddleCells.size(); ++n) {
+        if (!m_arrMiddleCells[n].PtInRect(point))
+            continue;
+        m_nHitMiddleRow = m_arrMiddleRows[n];
+        if (out)
+            *out = m_arrMiddleCells[n];
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void COptionPaneWnd::InvalidateCell(const CRect& cell)
+{
+    if (GetSafeHwnd() && !cell.IsRectEmpty())
+        InvalidateRect(&cell, FALSE);
 }
 
 void COptionPaneWnd::DrawImage(CDC* dc)
@@ -343,6 +417,7 @@ void COptionPaneWnd::DrawImage(CDC* dc)
         ScreenToClient(&r);
         arrow.Draw(dc, r, arrow.IsWindowEnabled());
     }
+    DrawQuotePanelImage(dc);
 }
 
 // ---- the quote grids ----

@@ -111,6 +111,13 @@ void COptionPaneWnd::LayoutQuotePanel(CRect* area) {
         if (y <= a.top + h + 4) y = a.top + h + 4;
         else if (y > a.bottom - t - 5) y = a.bottom - t - 5;
     }
+    // The band stands where the split fell, in the gap above the panel, so
+    // that the mouse finds it there.
+    if (!m_bDragging) {
+        const int left = m_rcSplitter.IsRectEmpty() ? a.left : m_rcSplitter.left;
+        const int right = m_rcSplitter.IsRectEmpty() ? a.right : m_rcSplitter.right;
+        m_rcSplitter = CRect(left, y, right, y + 2);
+    }
     const int top = y + 4;
     const int bottom = top >= a.bottom ? top : a.bottom;
     const int w = a.Width();
@@ -272,4 +279,74 @@ void COptionPaneWnd::DrawQuotePanelImage(CDC* dc) {
     drawAt(m_wndCallQuote, [&] { m_wndCallQuote.DrawToDC(dc, 1); });
     drawAt(m_wndContract, [&] { m_wndContract.Draw(dc); });
     drawAt(m_wndPutQuote, [&] { m_wndPutQuote.DrawToDC(dc, 1); });
+}
+
+// ---- the splitter ----
+
+void COptionPaneWnd::DrawSplitterTrack(CDC* dc) {
+    if (!dc || m_rcSplitter.IsRectEmpty()) return;
+    // A half-tone band XORed on: drawn twice it is gone. It crosses the
+    // pane and every shown window below it, as a band drawn on the screen
+    // would.
+    static const WORD kHalftone[8] = {0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA};
+    CBitmap pattern;
+    CBrush brush;
+    if (!pattern.CreateBitmap(8, 8, 1, 1, kHalftone) || !brush.CreatePatternBrush(&pattern))
+        brush.CreateSolidBrush(RGB(128, 128, 128));
+    auto invert = [&](CDC* target, const CRect& band) {
+        const COLORREF oldText = target->SetTextColor(RGB(0, 0, 0));
+        const COLORREF oldBack = target->SetBkColor(RGB(255, 255, 255));
+        CBrush* old = target->SelectObject(&brush);
+        target->PatBlt(band.left, band.top, band.Width(), band.Height(), PATINVERT);
+        target->SelectObject(old);
+        target->SetTextColor(oldText);
+        target->SetBkColor(oldBack);
+    };
+    invert(dc, m_rcSplitter);
+    CRect screenBand = m_rcSplitter;
+    ClientToScreen(&screenBand);
+    auto children = [&](HWND parent, auto&& self) -> void {
+        for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+            if (!::IsWindowVisible(child)) continue;
+            CRect r;
+            ::GetWindowRect(child, &r);
+            CRect part;
+            if (!part.IntersectRect(&r, &screenBand)) continue;
+            CWnd* wnd = CWnd::FromHandle(child);
+            {
+                CClientDC childDC(wnd);
+                wnd->ScreenToClient(&part);
+                invert(&childDC, part);
+            }
+            self(child, self);
+        }
+    };
+    children(m_hWnd, children);
+}
+
+void COptionPaneWnd::DragSplitter(int y) {
+    if (!m_bMouseDown || !m_bDragging) return;
+    // Painting waits until the release lays the pane out, so the track
+    // XORed on stays as drawn and drawing it again restores the band.
+    m_bMenuOpen = TRUE;
+    int highest = m_rcBody.top + 2;
+    if (m_cbMonth.GetSafeHwnd()) {
+        CRect combo;
+        m_cbMonth.GetWindowRect(&combo);
+        ScreenToClient(&combo);
+        if (combo.Height() > 0) highest = combo.bottom + 2;
+    }
+    const int lowest = m_rcContractPanel.bottom - m_rcSpotQuote.Height() - 2;
+    if (y < highest || y > lowest) return;
+    CClientDC dc(this);
+    DrawSplitterTrack(&dc);
+    m_rcSplitter.top = y - 1;
+    m_rcSplitter.bottom = y + 1;
+    DrawSplitterTrack(&dc);
+}
+
+void COptionPaneWnd::UpdateSplitterCursor(int x, int y) {
+    if (m_rcSplitter.IsRectEmpty()) return;
+    const BOOL over = m_bDragging || m_rcSplitter.PtInRect(CPoint(x, y));
+    ::SetCursor(::LoadCursor(nullptr, over ? IDC_SIZENS : IDC_ARROW));
 }

@@ -357,12 +357,14 @@ TEST_F(OptionButtonsTest, PressingARowButtonKeepsTheRowsContracts) {
     COptionModeData* s = pane->GetSettings();
     const int top = pane->GetTopRow();
     const COptRowButton put = pane->GetRowButtons(FALSE)[3];
-    // Released off the button: nothing happens.
+    // Released off the button: nothing happens (the quote panel keeps the
+    // first contracts it was given).
+    const CString callBefore = s->GetCallProdID();
     Mouse(WM_LBUTTONDOWN, put.rc.CenterPoint());
     EXPECT_TRUE(pane->IsPressedButton());
     Mouse(WM_LBUTTONUP, CPoint(put.rc.right + 40, put.rc.top + 1));
     EXPECT_FALSE(pane->IsPressedButton());
-    EXPECT_TRUE(s->GetCallProdID().IsEmpty());
+    EXPECT_EQ(s->GetCallProdID(), callBefore);
     // Pressed and released on it: the row's call and put are kept.
     Mouse(WM_LBUTTONDOWN, put.rc.CenterPoint());
     Mouse(WM_LBUTTONUP, put.rc.CenterPoint());

@@ -324,6 +324,31 @@ public:
     COptCallPutContractWnd& GetContractWnd() { return m_wndContract; }
     const CRect& GetSplitterRect() const { return m_rcSplitter; }
     void SetHitMiddleRow(int row) { m_nHitMiddleRow = row; }
+    int GetHitMiddleRow() const { return m_nHitMiddleRow; }
+    // The splitter's drag: a press on the band starts it, each move places
+    // the band at `y` (kept between the month choice and the panel's bottom
+    // strip) with its track inverted on the pane, the release stores the
+    // band as "Separator" and lays the pane out again.
+    void DrawSplitterTrack(CDC* dc);
+    void DragSplitter(int y);
+    // The up-down cursor over the band and during a drag, else the arrow.
+    void UpdateSplitterCursor(int x, int y);
+    BOOL IsSplitterPressed() const { return m_bMouseDown; }
+    BOOL IsDraggingSplitter() const { return m_bDragging; }
+
+    // ---- the middle cells ----
+    // The middle cells of the visible rows that show a strike (or month),
+    // each without the row buttons' width at either end, with the visible
+    // row each belongs to.
+    const std::vector<CRect>& GetMiddleCells() const { return m_arrMiddleCells; }
+    const std::vector<int>& GetMiddleCellRows() const { return m_arrMiddleRows; }
+    // The middle cell under a client point; its visible row becomes the
+    // hit row that a click shows in the quote panel.
+    BOOL HitTestMiddleCell(CPoint point, CRect* out);
+    BOOL IsHotCell() const { return m_bHotCell; }
+    BOOL IsPressedCell() const { return m_bPressedCell; }
+    const CRect& GetHotCell() const { return m_rcHotCell; }
+    const CRect& GetPressedCell() const { return m_rcPressedCell; }
 
     // ---- column arrows, row buttons and tool tips ----
     // Arrow button 1102 + i (i 0 to 3).
@@ -389,6 +414,9 @@ private:
     void ShowArrow(int i, BOOL show);
     void SetGridsAlign(int mode);
     void SendRowButtonCommand();
+    // Takes the splitter's track away; after a move, keeps the band as
+    // "Separator" and lays the pane out again.
+    void EndSplitterDrag();
     void SendRowButtonDblClk();
     void InvalidateButton(const COptRowButton& button);
     void DrawRowButtons(CDC* dc);
@@ -449,6 +477,10 @@ private:
     void DrawHeaderBand(CDC* dc);
     void DrawMiddleColumn(CDC* dc, const CRect& box);
     CRect MiddleCellRect(int visibleRow) const;
+    // The contract whose strike (or month) a visible row's middle cell shows.
+    COptContract* MiddleCellContract(int visibleRow) const;
+    void RebuildMiddleCells();
+    void InvalidateCell(const CRect& cell);
 
     // Symbols.
     CString m_strSymbolID, m_strSpotID, m_strFuturesID, m_strArbFutures;
@@ -504,6 +536,14 @@ private:
     double m_dSplitRatio = 0.0;
     int m_nSplitAreaHeight = 0;
     CRect m_rcCallPanel, m_rcContractPanel, m_rcPutPanel;
+    BOOL m_bMouseDown = FALSE;   // the splitter band is held
+    BOOL m_bDragging = FALSE;    // and the mouse moved since
+
+    // Middle cells and their mouse states.
+    std::vector<CRect> m_arrMiddleCells;
+    std::vector<int> m_arrMiddleRows;
+    CRect m_rcHotCell, m_rcPressedCell;
+    BOOL m_bHotCell = FALSE, m_bPressedCell = FALSE;
 
     COptArrowButton m_btnArrow[4];
     std::unique_ptr<CToolTipCtrl> m_pToolTip;
