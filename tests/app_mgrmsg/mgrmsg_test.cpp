@@ -7,6 +7,8 @@
 
 #include "common/stockmgr.h"
 #include "qvlog/qvlog.h"
+#include "qvs/qvsapi.h"
+#include "simsession/server.h"
 #include "qvnotice/msgengine.h"
 #include "qvnotice/qvnotice.h"
 #include "qvtrademsg/vtmsg.h"
@@ -34,6 +36,15 @@ struct Seen {
     long status;   // event 0: the channel's status; event 7: lParam
 };
 std::vector<Seen> g_seen;
+
+long g_loginResult = -1;
+LRESULT CALLBACK SessionProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY && wp == QVS_NOTIFY_LOGIN && lp <= 255) {
+        g_loginResult = static_cast<long>(lp);
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
 
 LRESULT CALLBACK ListenProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
     if (msg == WM_MSG_NOTIFY) {
@@ -212,7 +223,63 @@ TEST_F(MgrMsgTest, AStreamStartingAgainIsRelayedEmptied) {
     EXPECT_EQ(g_seen[1].rows, (std::vector<std::string>{"again"}));
 }
 
-TEST_F(MgrMsgTest, ListenersAreListedOnceAndTheDirectTargetIsOne) {
+// The account-query channels follow the login service's record: opened on
+// connect, their status kept per channel, closed on disconnect with the
+// streams told to start again.
+TEST_F(MgrMsgTest, TheAccountQueryChannelsOfTheLoginAreOpenedAndClosed) {
+    const char* login = "S120000001";
+    const char* password = "Ses-pw-3318";
+    simsession::Options so;
+    so.dbPath = home.str() + "/session.db";
+    so.iterations = 1000;
+    simsession::Server sessionServer(so);
+    std::string error;
+    ASSERT_TRUE(sessionServer.Start(&error)) << error;
+    simsession::Store& store = sessionServer.GetStore();
+    ASSERT_TRUE(store.AddUser(login, password, "張台股"));
+    ASSERT_TRUE(store.SetQueryInfo(login, "9A00", login, 3, "9800001"));
+    ASSERT_TRUE(store.AddQueryChannel(login, "TOR7", "127.0.0.1", notices->Port()));
+    WNDCLASS wc{};
+    wc.lpfnWndProc = SessionProc;
+    wc.lpszClassName = "MgrMsgSessionTest";
+    RegisterClass(&wc);
+    HWND session = CreateWindowEx(0, "MgrMsgSessionTest", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+    ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+    g_loginResult = -1;
+    ASSERT_TRUE(QVSLogin(session, login, password, sessionServer.Address().c_str(), "qvssvr", "", ""));
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([] { return g_loginResult != -1; }, 8000));
+    ASSERT_EQ(g_loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+
+    ASSERT_EQ(mgr.Connect(1, -1), 1);
+    const CMsgConnection* conn = mgr.FindConnection("TOR7");
+    ASSERT_NE(conn, nullptr);
+    EXPECT_EQ(conn->m_nDataMode, MSG_CONN_QUERY);
+    EXPECT_EQ(conn->m_nChannel, -1);
+    EXPECT_EQ(conn->m_nPort, notices->Port());
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return conn->m_bConnected == 1; }));
+    EXPECT_EQ(conn->m_nStatus, MSGS_CONNECTED);
+    EXPECT_EQ(mgr.Connect(1, -2), 0) << "no such channels";
+
+    ASSERT_EQ(mgr.AddMsgRef("TS", "9800001", 0), 1);
+    g_seen.clear();
+    ASSERT_EQ(mgr.Connect(0, -1), 1);
+    EXPECT_EQ(mgr.FindConnection("TOR7"), nullptr);
+    ASSERT_GE(g_seen.size(), 2u);
+    EXPECT_EQ(g_seen[0].event, MSGN_HEADER);
+    EXPECT_EQ(g_seen[0].msgKey, "9800001");
+    EXPECT_EQ(g_seen[1].event, 7);
+    EXPECT_EQ(g_seen[1].status, 0);
+    EXPECT_FALSE(qvmsg::Engine::Get().IsConnected("TOR7"));
+
+    QVSLogout(nullptr);
+    QVSPFini();
+    QVSFiniData();
+    QVSFini();
+    DestroyWindow(session);
+}
+
+TEST_F(MgrMsgTest, ListenersAreListedOnce) {
     mgr.RegisterNotifyWnd(WM_MSG_NOTIFY, listener);
     EXPECT_EQ(mgr.GetNotifyWndCount(), 1);
     mgr.UnregisterNotifyWnd(WM_MSG_NOTIFY, reinterpret_cast<HWND>(0x1234));
