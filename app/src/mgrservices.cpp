@@ -2,11 +2,9 @@
 // window for those whose libraries take none.
 #include "app/mgralert.h"
 #include "app/mgrdde.h"
-#include "app/mgrmsg.h"
 #include "app/mgrquoteapi.h"
 #include "app/mgrrtd.h"
 
-MgrMsg::MgrMsg() { m_strName = "MgrMsg"; }
 MgrRTD::MgrRTD() = default;
 MgrDDE::MgrDDE() { m_strName = "MgrDDE"; }
 MgrAlert::MgrAlert() { m_strName = "MgrAlert"; }

@@ -2,6 +2,8 @@
 // the five service notifications; creation and release of the services.
 #include "common/stockmgr.h"
 
+#include "app/msgsymbol.h"
+
 #include "app/qvcmgr.h"
 #include "info/newscage.h"
 #include "pages/sysparam.h"
@@ -26,10 +28,8 @@ CStockMgr* g_pStockMgr = nullptr;
 namespace {
 CQVLog g_log("StockMgr");
 
-// Message-service data block of kind 2: the item array, the index of the
-// first new item and the number of new items.
+// The message service's event of new rows (lParam the stream's CMsgSymbol).
 constexpr WPARAM kMsgNotifyNewItems = 2;
-constexpr size_t kMsgItemsOffset = 76, kMsgFirstNewOffset = 112, kMsgNewCountOffset = 116;
 
 // The quote service's clock runs in exchange time.
 constexpr long long kExchangeUtcOffsetSeconds = 8 * 3600;
@@ -254,12 +254,11 @@ LRESULT CStockMgr::OnMsgServiceNotify(WPARAM wParam, LPARAM lParam) {
         // account-query answer; a ticket the account-query service takes is
         // consumed here. The range is read again after every item, since the
         // call may add items to the block.
+        const auto* symbol = reinterpret_cast<const CMsgSymbol*>(lParam);
         for (int k = 0;; ++k) {
-            const auto* items = ReadAt<const CString*>(lParam, kMsgItemsOffset);
-            const int32_t first = ReadAt<int32_t>(lParam, kMsgFirstNewOffset);
-            const int32_t count = ReadAt<int32_t>(lParam, kMsgNewCountOffset);
-            if (!items || first < 0 || k >= count) break;
-            const CString& item = items[first + k];
+            const int first = symbol->m_nUpdateStart;
+            if (first < 0 || k >= symbol->m_nUpdateCount || first + k >= symbol->m_arrRows.GetSize()) break;
+            const CString& item = symbol->m_arrRows.GetAt(first + k);
             if (item.GetLength() < 2 || item[0] != '1' || item[1] != '2') continue;
             // a ticket shorter than 16 characters is taken as it is, never
             // read beyond the end of the item

@@ -4,6 +4,7 @@
 // simulated market through the relay.
 #include "common/stocklist.h"
 #include "common/stockmgr.h"
+#include "app/msgsymbol.h"
 #include "qvlog/qvlog.h"
 #include "qvnotice/qvnotice.h"
 #include "win32/timeutil.h"
@@ -257,35 +258,40 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---- message service -----------------------------------------------------------------------
 
-// The message service's data block of kind 2: item array at 76, first new
-// item at 112, number of new items at 116.
+// The stream record the message manager relays with kind 2: the stream's
+// rows, the first new row and the number of new rows.
 struct MsgBlock {
-    unsigned char bytes[120] = {};
-    void Set(const CString* items, int32_t first, int32_t count) {
-        std::memcpy(bytes + 76, &items, sizeof items);
-        std::memcpy(bytes + 112, &first, sizeof first);
-        std::memcpy(bytes + 116, &count, sizeof count);
+    CMsgSymbol symbol{"TDF", "9800001"};
+    void Set(const std::vector<CString>& rows, int32_t first, int32_t count) {
+        symbol.m_arrRows.RemoveAll();
+        for (const CString& row : rows)
+            symbol.m_arrRows.Add(row);
+        symbol.m_nUpdateStart = first;
+        symbol.m_nUpdateCount = count;
     }
+    LPARAM Param() { return reinterpret_cast<LPARAM>(&symbol); }
 };
 
 TEST_F(RelayKinds, MessageItemsThatTheQueryServiceDoesNotTakeAreRelayed) {
     // no account-query answer is pending: every ticket is refused
     const std::vector<CString> items = {"hello", "12ABCDEFGHIJKLMNOP", "12AB", "12", "1"};
     for (size_t i = 0; i < items.size(); ++i) {
-        // each item on its own in a block of its exact size, so that a read
-        // past its end would leave the item
-        auto* one = new CString[1]{items[i]};
         MsgBlock block;
-        block.Set(one, 0, 1);
+        block.Set({items[i]}, 0, 1);
         g_seen.clear();
-        EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, 2, reinterpret_cast<LPARAM>(block.bytes)), 1);
+        EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, 2, block.Param()), 1);
         EXPECT_EQ(CountKind(WM_MSG_NOTIFY, 2), 1u) << items[i];
-        delete[] one;
     }
+    // a count that reaches past the rows held reads no further than the rows
+    MsgBlock past;
+    past.Set({"hello"}, 0, 5);
+    g_seen.clear();
+    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, 2, past.Param()), 1);
+    EXPECT_EQ(CountKind(WM_MSG_NOTIFY, 2), 1u);
     // other kinds are never examined
     MsgBlock empty;
     g_seen.clear();
-    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_ROWS, reinterpret_cast<LPARAM>(empty.bytes)), 1);
+    EXPECT_EQ(RelayToStockMgr(WM_MSG_NOTIFY, MSGN_ROWS, empty.Param()), 1);
     EXPECT_EQ(CountKind(WM_MSG_NOTIFY, MSGN_ROWS), 1u);
 }
 

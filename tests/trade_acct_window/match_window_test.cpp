@@ -7,9 +7,11 @@
 
 #include "app/mainframe.h"
 #include "app/menuconfig.h"
+#include "app/mgrmsg.h"
 #include "app/msgsymbol.h"
 #include "app/qvcpathmgr.h"
 #include "app/qvdoc.h"
+#include "app/qvcmgr.h"
 #include "common/stockmgr.h"
 #include "dizi/feespec.h"
 #include "kit/xtpcommandbars.h"
@@ -504,6 +506,45 @@ TEST_F(MatchWindow, AFailedAnswerLetsTheNextPushSendAgain) {
     EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), 0);
     EXPECT_EQ(w.OnStreamPush(MSGN_ROWS, "TS", kAccount), 0);
     EXPECT_TRUE(v.GetPasswordPanel().IsWindowVisible());
+}
+
+// Nothing posted by hand: the program's message manager takes the service's
+// notifications, relays the stream's events to the stock manager, and the
+// stock manager to the view and its window.
+TEST_F(MatchWindow, TheMessageManagerRelaysTheStreamToTheWindow) {
+    g_view = nullptr;   // the test's own relay stays out
+    MgrMsg* msg = GetMgrMsg();
+    ASSERT_NE(msg, nullptr);
+    ASSERT_EQ(msg->InitPos(&notify), 1) << "binds the message service to the manager";
+    msg->RegisterNotifyWnd(WM_MSG_NOTIFY, stockMgr->GetSafeHwnd());
+    struct Done {
+        MgrMsg* msg;
+        ~Done() {
+            msg->TermPre();   // the streams and listeners go with the test
+            msg->DestroyWindow();
+        }
+    } done{msg};
+
+    PlaceTheDay();
+    CReportView& v = OpenView();
+    CReportMatchWnd& w = v.GetReportWindow();
+    ASSERT_TRUE(Verify(v)) << (shown.empty() ? "" : shown.front());
+    EXPECT_EQ(msg->GetMsgRefCount("TS", kAccount), 1) << "the window follows the account's stream";
+    ASSERT_TRUE(WaitRecords(w, 7)) << w.GetModel().StockRecords.size();
+    const CMsgSymbol* symbol = msg->FindMsgSymbol("TS", kAccount);
+    ASSERT_NE(symbol, nullptr);
+    EXPECT_EQ(symbol->m_arrRows.GetSize(), 7) << "one row per order event and fill";
+
+    // a new order reaches the window by the same road
+    Place("1", "1", "579");
+    ASSERT_TRUE(WaitRecords(w, 8)) << w.GetModel().StockRecords.size();
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(w.GetReportControl().GetRecords()->GetCount(), 4);
+
+    // leaving the login releases the stream
+    v.SendMessage(WM_COMMAND, ID_QUERY_LOGOUT);
+    win32ui::PumpPendingMessages();
+    EXPECT_EQ(msg->FindMsgSymbol("TS", kAccount), nullptr);
 }
 
 TEST_F(MatchWindow, ColumnMenuAndHeaderSortAreSavedPerViewAndComeBackOnReopen) {
