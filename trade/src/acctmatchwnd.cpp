@@ -94,7 +94,7 @@ bool CReportMatchWnd::SetupView() {
 }
 
 void CReportMatchWnd::StartQuery() {
-    m_pool.Init(AfxGetApp() && AfxGetApp()->m_pszAppName ? AfxGetApp()->m_pszAppName : "sorvikhld");
+    m_pool.Init(QuotePoolName());
     RebuildFontSet();
     if (!SetupView())
         return;

@@ -15,12 +15,6 @@
 
 namespace {
 
-// The pool name the windows' quote pools are made with.
-const char* PoolName() {
-    CWinApp* app = AfxGetApp();
-    return app && app->m_pszAppName ? app->m_pszAppName : "sorvikhld";
-}
-
 // Places a band of `height` at the top (or bottom) of `area`: the band gets
 // the part made smaller by `inset` at its two edges and `area` loses it; a
 // band that does not fit takes the whole area, which becomes empty.
@@ -41,6 +35,11 @@ void TakeBand(CRect& area, CRect& band, int height, int inset, bool bottom) {
 }
 
 } // namespace
+
+const char* CReportWindowFrame::QuotePoolName() {
+    CWinApp* app = AfxGetApp();
+    return app && app->m_pszAppName ? app->m_pszAppName : "sorvikhld";
+}
 
 CReportFrameSettings& GetReportSettings() {
     if (CSorvikApp* app = GetSorvikApp())

@@ -79,6 +79,8 @@ public:
     // The fonts from the hosting view: its text face in slots 0 and 2, its
     // digit face in 1 and 3, its size in all four.
     void RebuildFontSet();
+    // The name the windows' quote pools are made with: the application's.
+    static const char* QuotePoolName();
 
     // ---- messages (public for the hosting view and the tests) ----
     int OnCreate(LPCREATESTRUCT lpcs);
