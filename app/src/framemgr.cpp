@@ -17,6 +17,7 @@
 #include "qvlog/qvlog.h"
 #include "qvs/qvsapi.h"
 #include "trade/quicktradedlg.h"
+#include "trade/mgrvt2.h"
 #include "trade/strategyhistory.h"
 #include "trade/tradesvcconfig.h"
 #include "win32/sysinfo.h"
@@ -122,6 +123,9 @@ BOOL CFrameMgr::Init(int extraFrames) {
     // 5. Stock manager, menu configuration, default pane modes.
     if (!g_pStockMgr || !g_pStockMgr->CreateNotifyWnd(this) || !g_pStockMgr->Init()) return InitFailed("stock manager");
     g_pStockMgr->AddNotifyWnd(m_hWnd);
+    //    The trade library's stock manager hears the quotes through it
+    //    (registered already when the relay existed at the managers' pass).
+    CMgrVT2::JoinQuoteRelay();
     if (!GetMenuConfig()->Load()) return InitFailed("menu configuration");
     m_bMenuConfigLoaded = TRUE;
     //    The recent symbols, before the login reads the symbol table (ids

@@ -351,8 +351,9 @@ LRESULT MgrVD::OnServiceNotify(WPARAM code, LPARAM data) {
 }
 
 LRESULT MgrVD::Relay(WPARAM code, LPARAM block) {
+    // The trade library's stock manager is one of the windows the relay
+    // sends to (the trade manager registers it).
     RelayToStockMgr(WM_QUOTE_NOTIFY, code, block);
-    // The trade library's stock manager follows the quotes once it exists.
     return 0;
 }
 

@@ -7,6 +7,8 @@
 #include "trade/datview.h"
 #include "trade/strategyanalysis.h"
 #include "trade/strategyhistory.h"
+#include "trade/strategykchart.h"
+#include "chart/taobj.h"
 #include "trade/tradegroupdoc.h"
 #include "trade/tradepanes.h"
 #include "trade/tradereportcore.h"
@@ -661,6 +663,60 @@ TEST_F(StrategyDeal, StrikesShiftUntilALegReachesTheEdge) {
     const CString top = Leg(1)->StockID;
     EXPECT_FALSE(view_->ShiftStrikes(TRUE)) << "the upper leg sits at the last strike";
     EXPECT_EQ(Leg(1)->StockID, top);
+}
+
+// The index's K chart fills the left column under the statistics pane, beside
+// the analysis pane, keeps its place when the view is resized, and leaves the
+// trade library's stock manager with the view.
+TEST_F(StrategyDeal, TheKChartSitsUnderTheStatisticsPaneAndGoesWithTheView) {
+    CStrategyKChart* chart = view_->GetKChartPane();
+    ASSERT_NE(chart, nullptr);
+    ASSERT_TRUE(::IsWindow(chart->GetSafeHwnd()));
+    EXPECT_EQ(chart->GetDlgCtrlID(), static_cast<int>(CStrategyKChart::kChildId));
+    EXPECT_EQ(chart->GetParent(), view_);
+    EXPECT_NE(StockMgr()->GetPoolStockKey(CStrategyKChart::kSymbol), nullptr) << "the chart pools the index";
+
+    auto rectOf = [this](CWnd* w) {
+        CRect r;
+        w->GetWindowRect(&r);
+        view_->ScreenToClient(&r);
+        return r;
+    };
+    for (CSize size : {CSize(1100, 640), CSize(900, 760)}) {
+        SCOPED_TRACE(size.cx);
+        frame_->SetWindowPos(nullptr, 0, 0, size.cx, size.cy, SWP_NOZORDER | SWP_NOMOVE);
+        win32ui::PumpPendingMessages();
+        const CRect stat = rectOf(view_->GetStatPane());
+        const CRect analysis = rectOf(view_->GetAnalysisPane());
+        const CRect k = rectOf(chart);
+        EXPECT_GT(stat.Height(), 0);
+        EXPECT_GT(k.Height(), stat.Height() / 4) << "the chart has room for its bars";
+        EXPECT_EQ(k.left, stat.left);
+        EXPECT_EQ(k.right, stat.right);
+        EXPECT_EQ(k.top, stat.bottom);
+        EXPECT_EQ(k.bottom, analysis.bottom);
+        EXPECT_EQ(stat.top, analysis.top);
+        EXPECT_EQ(k.right, analysis.left);
+        EXPECT_GT(chart->GetCapacity(), 0);
+        EXPECT_GT(chart->GetEngine()->GetTotalBarCount(), 0) << "the chart loaded the index's bars";
+    }
+
+    // The view with two legs, on a page of a usual size.
+    frame_->SetWindowPos(nullptr, 0, 0, 1100, 820, SWP_NOZORDER | SWP_NOMOVE);
+    SendSpread();
+    win32ui::PumpPendingMessages();
+    {
+        const char* folder = std::getenv("SORVIK_PICS");
+        const std::string path = (folder ? std::string(folder) : g_env->home->str()) + "/strategy-deal-kchart.png";
+        EXPECT_TRUE(win32ui::RenderWindowToPng(frame_->GetSafeHwnd(), path.c_str()));
+    }
+
+    const HWND chartWnd = chart->GetSafeHwnd();
+    frame_->DestroyWindow();   // the frame deletes itself
+    frame_ = nullptr;
+    win32ui::PumpPendingMessages();
+    EXPECT_FALSE(::IsWindow(chartWnd));
+    EXPECT_FALSE(StockMgr()->RemoveNotifyWnd(chartWnd)) << "the chart left the stock manager's list";
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "app/sorvikapp.h"
 #include "app/qvcmgr.h"
 #include "app/qvcpathmgr.h"
+#include "common/stockmgr.h"
 #include "info/usersettings.h"
 #include "qvcert/cadialogs.h"
 #include "qvcert/caplugin.h"
@@ -226,9 +227,39 @@ int CMgrVT2::InitPos(CWnd* pParent) {
     if (!StockMgr()) {
         m_bOwnStockMgr = CStockMgr2::Create(m_hWnd, 0) != nullptr;
     }
-    if (CStockMgr2* stocks = StockMgr())
+    if (CStockMgr2* stocks = StockMgr()) {
         RegisterNotifyWnd(WM_VT_TRADE_NOTIFY, stocks->GetSafeHwnd());
+        JoinQuoteRelay();
+    }
     return 1;
+}
+
+BOOL CMgrVT2::JoinQuoteRelay() {
+    // The program's quote relay sends every quote notification on to the
+    // windows registered with it; the trade library's stock manager is one of
+    // them: it updates its pool and tells the trade windows. The relay sends
+    // on the thread of its own window, so the trade library's window must
+    // belong to that thread (the thread of the managers' second pass, which
+    // also makes the relay's window when it does not exist yet).
+    CStockMgr* relay = g_pStockMgr;
+    CStockMgr2* stocks = StockMgr();
+    HWND wnd = stocks ? stocks->GetSafeHwnd() : nullptr;
+    if (!relay || !wnd || !::IsWindow(wnd))
+        return FALSE;
+    HWND relayWnd = relay->GetSafeHwnd();
+    const DWORD relayThread =
+        relayWnd && ::IsWindow(relayWnd) ? ::GetWindowThreadProcessId(relayWnd, nullptr) : ::GetCurrentThreadId();
+    if (::GetWindowThreadProcessId(wnd, nullptr) != relayThread) {
+        g_log.Write(kLogError, "CMgrVT::JoinQuoteRelay() the trade stock manager belongs to another thread.");
+        return FALSE;
+    }
+    relay->AddNotifyWnd(wnd);   // FALSE when it is registered already
+    return TRUE;
+}
+
+void CMgrVT2::LeaveQuoteRelay() {
+    if (CStockMgr2* stocks = StockMgr(); stocks && g_pStockMgr)
+        g_pStockMgr->RemoveNotifyWnd(stocks->GetSafeHwnd());
 }
 
 BOOL CMgrVT2::RegisterNotifyWnd(UINT message, HWND wnd) {
@@ -305,6 +336,7 @@ int CMgrVT2::TermPre() {
     m_caMsgDlgs.clear();
     CDealMgr::Destroy();
     if (m_bOwnStockMgr) {
+        LeaveQuoteRelay();
         m_notifyWnds.clear();
         CStockMgr2::Destroy();
         m_bOwnStockMgr = FALSE;

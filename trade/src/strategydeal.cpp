@@ -23,6 +23,7 @@
 #include "trade/qtbucket.h"
 #include "trade/strategyanalysis.h"
 #include "trade/strategyhistory.h"
+#include "trade/strategykchart.h"
 #include "trade/viewtrade.h"
 #include "win32/afxwin.h"
 #include "win32/menu.h"
@@ -289,6 +290,12 @@ void CViewStrategyDeal::OnInitialUpdate() {
         m_pAnalysis->Create(this, CRect(0, 0, 0, 0));
         m_pAnalysis->SetStatDlg(m_pStat.get());
         m_pStat->SetAnalysisWnd(m_pAnalysis.get());
+        // The K chart follows the index's quotes on its own (it registers
+        // with the trade library's stock manager while it has a window); a
+        // chart that cannot be made leaves its place to the statistics pane.
+        m_pKChart = std::make_unique<CStrategyKChart>();
+        if (!m_pKChart->Create(this, CRect(0, 0, 0, 0), CStrategyKChart::kChildId))
+            m_pKChart.reset();
         for (int i = 0; i < GetLegCount(); ++i)
             if (CStrategyDealRec* row = GetLeg(i); row && IsRowChecked(row))
                 m_pAnalysis->AddLeg(row->GetOrder());
@@ -297,9 +304,10 @@ void CViewStrategyDeal::OnInitialUpdate() {
     RefreshGrid();
 }
 
-// The grid from the placeholder's top down to the panes; below it the
-// statistics pane on the left and the analysis pane (half the width) on the
-// right, together three fifths of the client height above the footer.
+// The grid from the placeholder's top down to the panes; below it, three
+// fifths of the client height above the footer: the analysis pane on the right
+// (half the width), on the left the statistics pane at its own height with the
+// K chart below it.
 void CViewStrategyDeal::LayoutPanes() {
     CRect client;
     GetClientRect(&client);
@@ -314,10 +322,30 @@ void CViewStrategyDeal::LayoutPanes() {
     if (!m_pAnalysis || !m_pAnalysis->m_hWnd || !m_pStat || !m_pStat->m_hWnd)
         return;
     const int half = client.Width() / 2;
-    m_pStat->SetWindowPos(nullptr, client.left, paneTop, client.Width() - half, paneHeight,
+    const bool chart = m_pKChart && m_pKChart->m_hWnd;
+    const int statHeight = chart ? std::min(paneHeight, StatPaneHeight()) : paneHeight;
+    m_pStat->SetWindowPos(nullptr, client.left, paneTop, client.Width() - half, statHeight,
                           SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    if (chart)
+        m_pKChart->SetWindowPos(nullptr, client.left, paneTop + statHeight, client.Width() - half,
+                                paneHeight - statHeight, SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
     m_pAnalysis->SetWindowPos(nullptr, client.right - half, paneTop, half, paneHeight,
                               SWP_NOZORDER | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+}
+
+// The statistics pane's own height: its ten rows and the step line, in the
+// font it draws with.
+int CViewStrategyDeal::StatPaneHeight() const {
+    CClientDC dc(m_pStat.get());
+    LOGFONT lf{};
+    ::GetObject(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
+    lf.lfHeight = -12;
+    CFont font;
+    font.CreateFontIndirect(&lf);
+    CFont* old = dc.SelectObject(&font);
+    const int rowHeight = dc.GetTextExtent("99999").cy + 4;
+    dc.SelectObject(old);
+    return (CStrategyStatDlg::kRows + 1) * rowHeight + 8;
 }
 
 void CViewStrategyDeal::OnSize(UINT nType, int cx, int cy) {
@@ -339,8 +367,11 @@ void CViewStrategyDeal::OnDestroy() {
         m_pAnalysis->DestroyWindow();
     if (m_pStat && m_pStat->m_hWnd)
         m_pStat->DestroyWindow();
+    if (m_pKChart && m_pKChart->m_hWnd)
+        m_pKChart->DestroyWindow();   // leaves the stock manager's list
     m_pAnalysis.reset();
     m_pStat.reset();
+    m_pKChart.reset();
     CViewStrategyTitleReport::OnDestroy();
 }
 

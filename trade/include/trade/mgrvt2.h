@@ -140,6 +140,15 @@ public:
     // change): stays so for the rest of the run.
     BOOL HasSessionSetupFailed() const { return m_bSessionSetupFailed; }
 
+    // ---- quote notifications (0x464)
+    // Registers the trade library's stock manager with the program's quote
+    // relay (g_pStockMgr) when both exist; called again by whichever comes
+    // later (registering twice keeps one entry). FALSE when either is missing
+    // or their windows belong to different threads.
+    static BOOL JoinQuoteRelay();
+    // Takes it off the relay again (before the stock manager goes).
+    static void LeaveQuoteRelay();
+
     // ---- trade notifications (0x496)
     // Lists a window that receives every trade notification (message 0x496
     // only; a window already listed is not added again). FALSE otherwise.

@@ -26,6 +26,7 @@
 
 class CStrategyAnalysisDlg;
 class CStrategyStatDlg;
+class CStrategyKChart;
 class CStrategyHistory;
 struct SymbolInfo;
 struct VTOrderResult;
@@ -158,6 +159,8 @@ public:
 
     CStrategyStatDlg* GetStatPane() const { return m_pStat.get(); }
     CStrategyAnalysisDlg* GetAnalysisPane() const { return m_pAnalysis.get(); }
+    // The K chart of the index below the statistics pane (child 348).
+    CStrategyKChart* GetKChartPane() const { return m_pKChart.get(); }
     CColorCheckButton& GetKeepCheck() { return m_btnKeep; }
     CComboBox& GetAccountSelector() { return m_cbAccount; }
     CDatReportCtrl& GetGrid() const { return *m_pReport; }
@@ -194,6 +197,7 @@ protected:
 private:
     void PickSymbol(int nDeal);
     void LayoutPanes();
+    int StatPaneHeight() const;
     void RefreshGrid();
     void UpdateLegQuotes(const CString& symbol);
     void AnalysisAdd(CStrategyDealRec* pRow);
@@ -212,6 +216,7 @@ private:
     CColorCheckButton m_btnSave;
     std::unique_ptr<CStrategyStatDlg> m_pStat;
     std::unique_ptr<CStrategyAnalysisDlg> m_pAnalysis;
+    std::unique_ptr<CStrategyKChart> m_pKChart;
     CStrategyHistory* m_pHistory = nullptr;
     BOOL m_bBusy = FALSE;
     BYTE m_bCheckToggle = 1;
