@@ -401,6 +401,7 @@ void CSimMarket::PrepareLogin() {
 // server when new (a password changed by the user stays). Without them the
 // program runs without account queries.
 void CSimMarket::StartAccountServers() {
+    const auto started = std::chrono::steady_clock::now();
     const std::string& user = m_userId.str();
     simsession::Store& session = m_impl->server->GetStore();
     // No channels of an earlier start: their ports are gone.
@@ -451,8 +452,10 @@ void CSimMarket::StartAccountServers() {
         notices->Stop();
         return;
     }
-    Log().Write(QVLOG_INFO, "message server at 127.0.0.1:%d, account-query server at %s, query id %s",
-                notices->Port(), address.c_str(), kStockAccount);
+    const auto spent = std::chrono::steady_clock::now() - started;
+    Log().Write(QVLOG_INFO, "message server at 127.0.0.1:%d, account-query server at %s, query id %s, in %lld ms",
+                notices->Port(), address.c_str(), kStockAccount,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
     m_impl->notices = std::move(notices);
     m_impl->queries = std::move(queries);
 }

@@ -328,6 +328,8 @@ TEST(SimMarket, RunsTheMessageAndQueryServersForTheDefaultUser) {
         ASSERT_TRUE(market.GetBroker());
         ASSERT_TRUE(market.GetNoticeServer());
         ASSERT_TRUE(market.GetQueryServer());
+        EXPECT_TRUE(market.GetQueryServer()->HasQueryPassword(queryId));
+        EXPECT_FALSE(market.GetQueryServer()->HasQueryPassword("F900001")) << "only the default query id";
         const int noticePort = market.GetNoticeServer()->Port();
         const int queryPort = market.GetQueryServer()->Port();
 
