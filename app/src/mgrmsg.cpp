@@ -41,6 +41,18 @@ int RecordInt(const MsgNotifyRecord& rec, size_t offset) {
 
 CString FixedText(const char* p, size_t width) { return CString(p, static_cast<int>(strnlen(p, width))); }
 
+// The host a channel's messages come from: a channel address may name the
+// account-query server as well ("host:port\path"); the message server is
+// on the same host, at the channel's port.
+CString ChannelHost(const CString& address) {
+    CString host = address;
+    const int cut = host.FindOneOf("\\/");
+    if (cut >= 0) host = host.Left(cut);
+    const int colon = host.Find(':');
+    if (colon >= 0) host = host.Left(colon);
+    return host;
+}
+
 } // namespace
 
 BEGIN_MESSAGE_MAP(MgrMsg, CMgrBase)
@@ -245,7 +257,7 @@ int MgrMsg::ConnectQueryChannels(int on) {
     if (on) {
         for (const QVS_TORCHANNEL& ch : channels) {
             const CString key = FixedText(ch.Key, sizeof ch.Key);
-            const CString address = FixedText(ch.Address, sizeof ch.Address);
+            const CString address = ChannelHost(FixedText(ch.Address, sizeof ch.Address));
             if (key.IsEmpty())
                 continue;
             if (!FindConnection(key)) {

@@ -14,7 +14,10 @@
 #include "httpd/http_server.h"
 #include "info/usersettings.h"
 #include "qvtradeproxy/tradeproxy.h"
+#include "crypt/crypto.h"
 #include "simbroker/broker.h"
+#include "simnotice/notice_server.h"
+#include "simquery/query_server.h"
 #include "simsession/server.h"
 #include "simweb/website.h"
 #include "sim/exchange.h"
@@ -31,6 +34,8 @@
 #include <string>
 #include <thread>
 
+#include <sys/stat.h>
+
 namespace {
 
 // Server name in Qvs.cfg (the same in both editions: it is a host label).
@@ -46,6 +51,16 @@ constexpr char kTradeService[] = "tshld";
 constexpr char kTradeServiceName[] = "豪利達證券";
 constexpr char kStockAccount[] = "9800001";
 constexpr char kFutAccount[] = "F900001";
+// The account-query login of the default user: the stock account is its
+// query id, its branch the account's first four digits; stream kind 1 (the
+// stock order and fill messages) is the message id "TS".
+constexpr char kQueryBranch[] = "9800";
+constexpr char kQueryChannelKey[] = "TOR";
+constexpr char kQueryServicePath[] = "TDS";
+constexpr char kStockStreamId[] = "TS";
+// The default user's file line that holds the query password.
+constexpr char kQueryPasswordKey[] = "QueryPassword=";
+constexpr size_t kQueryPasswordLength = 10;
 // How often and how long the trade connection waits for the session login.
 constexpr UINT kTradeWaitPeriodMs = 200;
 constexpr DWORD kTradeWaitMs = 60000;
@@ -105,6 +120,61 @@ std::int64_t BrokerUnits(std::int32_t price, int decimals) {
     return static_cast<std::int64_t>(price) * scale;
 }
 
+// A new query password: letters and digits from the system's random source;
+// empty when it has none.
+std::string NewQueryPassword() {
+    static const char kChars[] = "ABCDEFGHJKLMNPQRSTUVWXYZabcdefghijkmnopqrstuvwxyz23456789";
+    unsigned char raw[kQueryPasswordLength];
+    if (!crypto::RandomBytes(raw, sizeof raw)) return {};
+    std::string out;
+    for (unsigned char b : raw) out += kChars[b % (sizeof kChars - 1)];
+    std::fill(std::begin(raw), std::end(raw), 0);
+    return out;
+}
+
+// The query password of the default user's file; when the file has none, a
+// new one is added to it (the file stays the user's alone) and `made` is set.
+// Empty when it can be neither read nor written.
+std::string DefaultQueryPassword(const std::string& file, bool* made, std::string* error) {
+    *made = false;
+    std::string text;
+    if (!win32::ReadWholeFile(file, text)) {
+        if (error) *error = "the default user's file cannot be read";
+        return {};
+    }
+    std::string password;
+    size_t pos = 0;
+    while (pos < text.size()) {
+        size_t end = text.find('\n', pos);
+        std::string line = text.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? text.size() : end + 1;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.rfind(kQueryPasswordKey, 0) == 0) password = line.substr(sizeof kQueryPasswordKey - 1);
+        std::fill(line.begin(), line.end(), '\0');
+    }
+    if (!password.empty()) {
+        std::fill(text.begin(), text.end(), '\0');
+        return password;
+    }
+    password = NewQueryPassword();
+    if (password.empty()) {
+        if (error) *error = "no random source";
+        return {};
+    }
+    if (!text.empty() && text.back() != '\n') text += '\n';
+    text += kQueryPasswordKey + password + "\n";
+    std::string why;
+    const bool saved = win32::AtomicSave(file, text, &why) && ::chmod(file.c_str(), 0600) == 0;
+    std::fill(text.begin(), text.end(), '\0');
+    if (!saved) {
+        if (error) *error = "the default user's file cannot be written: " + why;
+        std::fill(password.begin(), password.end(), '\0');
+        return {};
+    }
+    *made = true;
+    return password;
+}
+
 } // namespace
 
 std::vector<sim::FuturesContract> CSimMarket::ExchangeContracts() {
@@ -159,6 +229,10 @@ struct CSimMarket::Impl {
     std::unique_ptr<simsession::Server> server;
     std::unique_ptr<sim::SimBroker> broker;
     std::string brokerSetup;  // the set-up text naming the broker
+    // The message and account-query servers over the broker's books; stopped
+    // before the broker.
+    std::unique_ptr<sim::NoticeServer> notices;
+    std::unique_ptr<sim::QueryServer> queries;
     UINT_PTR tradeTimer = 0;
     DWORD tradeWaitStart = 0;
     // The simulated web sites; stopped after the session server.
@@ -314,6 +388,76 @@ void CSimMarket::PrepareLogin() {
     if (!IsRunning()) return;
     if (!m_impl->web) StartWebSites();
     if (!m_impl->broker) StartBroker(m_userId.GetString(), m_impl->password);
+    if (m_impl->broker && !m_impl->queries) StartAccountServers();
+}
+
+// The message server and the account-query server over the broker's books
+// (the broker's store is shared: every call on it takes its lock), on free
+// loopback ports. Account streams open only to a query id verified by its
+// password. The session names them to the default user: one channel whose
+// address is the query server's ("127.0.0.1:<port>\TDS") and whose port is
+// the message server's. The default user's query id is its stock account;
+// its query password is kept in the default user's 0600 file and set on the
+// server when new (a password changed by the user stays). Without them the
+// program runs without account queries.
+void CSimMarket::StartAccountServers() {
+    const auto started = std::chrono::steady_clock::now();
+    const std::string& user = m_userId.str();
+    simsession::Store& session = m_impl->server->GetStore();
+    // No channels of an earlier start: their ports are gone.
+    if (!session.ClearQueryInfo(user)) {
+        Log().Write(QVLOG_ERROR, "account-query servers not started: the session's query record cannot be changed");
+        return;
+    }
+    sim::BrokerStore& books = m_impl->broker->Store();
+    std::string why;
+    sim::NoticeOptions no;
+    no.books = &books;
+    no.verifiedStreamsOnly = true;
+    auto notices = std::make_unique<sim::NoticeServer>(no);
+    if (!notices->Start(&why)) {
+        Log().Write(QVLOG_ERROR, "message server not started: %s", why.c_str());
+        return;
+    }
+    sim::QueryOptions qo;
+    qo.books = &books;
+    qo.notices = notices.get();
+    qo.path = kQueryServicePath;
+    auto queries = std::make_unique<sim::QueryServer>(qo);
+    if (!queries->Start(&why)) {
+        Log().Write(QVLOG_ERROR, "account-query server not started: %s", why.c_str());
+        notices->Stop();
+        return;
+    }
+    bool made = false;
+    std::string password = DefaultQueryPassword(simsession::DefaultUserFile(), &made, &why);
+    const bool passwordSet =
+        !password.empty() && ((!made && queries->HasQueryPassword(kStockAccount)) ||
+                              queries->SetQueryPassword(kStockAccount, password));
+    std::fill(password.begin(), password.end(), '\0');
+    if (!passwordSet) {
+        Log().Write(QVLOG_ERROR, "account-query servers not started: no query password for %s%s%s", kStockAccount,
+                    why.empty() ? "" : ": ", why.c_str());
+        queries->Stop();
+        notices->Stop();
+        return;
+    }
+    const std::string address = queries->Host() + "\\" + kQueryServicePath;
+    if (!session.SetQueryInfo(user, kQueryBranch, user, 3, kStockAccount) ||
+        !session.AddQueryChannel(user, kQueryChannelKey, address, notices->Port()) ||
+        !session.AddQueryBranch(user, kStockStreamId, 1)) {
+        Log().Write(QVLOG_ERROR, "account-query servers not started: the session's query record cannot be written");
+        session.ClearQueryInfo(user);
+        queries->Stop();
+        notices->Stop();
+        return;
+    }
+    const auto spent = std::chrono::steady_clock::now() - started;
+    Log().Write(QVLOG_INFO, "message server at 127.0.0.1:%d, account-query server at %s, query id %s, in %lld ms",
+                notices->Port(), address.c_str(), kStockAccount,
+                static_cast<long long>(std::chrono::duration_cast<std::chrono::milliseconds>(spent).count()));
+    m_impl->notices = std::move(notices);
+    m_impl->queries = std::move(queries);
 }
 
 // The maker's and broker's web sites on a free loopback port; the session's
@@ -398,6 +542,16 @@ void CSimMarket::ListExchangeContracts(sim::SimBroker& broker) {
 }
 
 void CSimMarket::Stop() {
+    // The query server reports to the message server; both read the broker's
+    // books.
+    if (m_impl->queries) {
+        m_impl->queries->Stop();
+        m_impl->queries.reset();
+    }
+    if (m_impl->notices) {
+        m_impl->notices->Stop();
+        m_impl->notices.reset();
+    }
     if (m_impl->broker) {
         m_impl->broker->Stop();
         m_impl->broker.reset();
@@ -418,6 +572,18 @@ void CSimMarket::Stop() {
 
 sim::SimBroker* CSimMarket::GetBroker() const {
     return m_impl->broker.get();
+}
+
+const char* CSimMarket::DefaultQueryId() {
+    return kStockAccount;
+}
+
+sim::NoticeServer* CSimMarket::GetNoticeServer() const {
+    return m_impl->notices.get();
+}
+
+sim::QueryServer* CSimMarket::GetQueryServer() const {
+    return m_impl->queries.get();
 }
 
 BOOL CSimMarket::IsRunning() const {

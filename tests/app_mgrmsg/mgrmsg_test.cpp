@@ -239,6 +239,9 @@ TEST_F(MgrMsgTest, TheAccountQueryChannelsOfTheLoginAreOpenedAndClosed) {
     ASSERT_TRUE(store.AddUser(login, password, "張台股"));
     ASSERT_TRUE(store.SetQueryInfo(login, "9A00", login, 3, "9800001"));
     ASSERT_TRUE(store.AddQueryChannel(login, "TOR7", "127.0.0.1", notices->Port()));
+    // an address that names the account-query server too: the messages come
+    // from its host at the channel's port
+    ASSERT_TRUE(store.AddQueryChannel(login, "TOR8", "127.0.0.1:7001\\TDS", notices->Port()));
     WNDCLASS wc{};
     wc.lpfnWndProc = SessionProc;
     wc.lpszClassName = "MgrMsgSessionTest";
@@ -259,12 +262,17 @@ TEST_F(MgrMsgTest, TheAccountQueryChannelsOfTheLoginAreOpenedAndClosed) {
     EXPECT_EQ(conn->m_nPort, notices->Port());
     ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return conn->m_bConnected == 1; }));
     EXPECT_EQ(conn->m_nStatus, MSGS_CONNECTED);
+    const CMsgConnection* named = mgr.FindConnection("TOR8");
+    ASSERT_NE(named, nullptr);
+    EXPECT_STREQ(named->m_strAddress, "127.0.0.1");
+    ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return named->m_bConnected == 1; }));
     EXPECT_EQ(mgr.Connect(1, -2), 0) << "no such channels";
 
     ASSERT_EQ(mgr.AddMsgRef("TS", "9800001", 0), 1);
     g_seen.clear();
     ASSERT_EQ(mgr.Connect(0, -1), 1);
     EXPECT_EQ(mgr.FindConnection("TOR7"), nullptr);
+    EXPECT_EQ(mgr.FindConnection("TOR8"), nullptr);
     ASSERT_GE(g_seen.size(), 2u);
     EXPECT_EQ(g_seen[0].event, MSGN_HEADER);
     EXPECT_EQ(g_seen[0].msgKey, "9800001");

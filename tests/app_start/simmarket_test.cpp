@@ -1,25 +1,39 @@
 // The embedded simulated market: its command-line options, the session server
 // it starts with the default user, and the login-server list naming it.
 #include "app/loginserverlist.h"
+#include "app/mgrtor.h"
 #include "app/simmarket.h"
 #include "futures_books.h"
 #include "quote/simexchange.h"
 #include "quote/vdapi.h"
+#include "qvnotice/qvnotice.h"
+#include "qvquery/torapi.h"
 #include "qvs/qvsapi.h"
+#include "qvtrademsg/vtmsg.h"
 #include "simbroker/broker.h"
+#include "simnotice/notice_server.h"
+#include "simquery/query_server.h"
 #include "simsession/server.h"
+#include "stock/stock_books.h"
 #include "win32/files.h"
+#include "win32/winuser.h"
+#include "win32/wndtest.h"
 
 #include "test_home.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -240,6 +254,229 @@ TEST(SimMarket, TheBrokerTakesOrdersOnTheExchangesFuturesAndOptions) {
         }
         market.Stop();
     }
+}
+
+// What the servers' client windows are sent: the session's login result,
+// account-query answers and message-service answers.
+struct Got {
+    UINT msg;
+    WPARAM wp;
+    LPARAM lp;
+};
+std::vector<Got> g_got;
+LRESULT CALLBACK ClientProc(HWND h, UINT msg, WPARAM wp, LPARAM lp) {
+    if (msg == WM_QVS_NOTIFY || msg == WM_QUERY_NOTIFY || msg == WM_MSG_NOTIFY || msg == WM_MSG_DIRECT_NOTIFY) {
+        g_got.push_back({msg, wp, lp});
+        return 0;
+    }
+    return DefWindowProc(h, msg, wp, lp);
+}
+
+template <std::size_t N>
+void Put(char (&dst)[N], const std::string& s) {
+    std::memset(dst, 0, N);
+    std::memcpy(dst, s.data(), std::min(s.size(), N - 1));
+}
+
+std::string FileLine(const std::string& file, const std::string& key) {
+    std::string text;
+    if (!win32::ReadWholeFile(file, text)) return {};
+    const size_t at = text.find("\n" + key);
+    if (at == std::string::npos) return {};
+    const size_t from = at + 1 + key.size();
+    return text.substr(from, text.find('\n', from) - from);
+}
+
+bool Accepts(int port) {
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_port = htons(static_cast<uint16_t>(port));
+    ::inet_pton(AF_INET, "127.0.0.1", &addr.sin_addr);
+    const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// The embedded market runs the message and account-query servers over the
+// broker's books and the session's login answer names them: the default
+// user's query id takes the password kept in its file, and the day's orders
+// of that id stream once it is verified. The servers stop with the market;
+// a later start keeps the query password.
+TEST(SimMarket, RunsTheMessageAndQueryServersForTheDefaultUser) {
+    sorvik::test::TempHome home;
+    win32ui::EnsureTestApplication();
+    static bool registered = false;
+    if (!registered) {
+        WNDCLASS wc{};
+        wc.lpfnWndProc = ClientProc;
+        wc.lpszClassName = "SimMarketClient";
+        RegisterClass(&wc);
+        registered = true;
+    }
+    HWND wnd = CreateWindowEx(0, "SimMarketClient", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
+    ASSERT_TRUE(wnd);
+    const char* queryId = CSimMarket::DefaultQueryId();
+    std::string queryPassword;
+    for (int start = 0; start < 2; ++start) {
+        SCOPED_TRACE(start);
+        CSimMarket market;
+        CString error;
+        ASSERT_TRUE(market.Start(&error)) << error.GetString();
+        EXPECT_FALSE(market.GetQueryServer()) << "started with the broker, after the first paint";
+        market.PrepareLogin();
+        ASSERT_TRUE(market.GetBroker());
+        ASSERT_TRUE(market.GetNoticeServer());
+        ASSERT_TRUE(market.GetQueryServer());
+        EXPECT_TRUE(market.GetQueryServer()->HasQueryPassword(queryId));
+        EXPECT_FALSE(market.GetQueryServer()->HasQueryPassword("F900001")) << "only the default query id";
+        const int noticePort = market.GetNoticeServer()->Port();
+        const int queryPort = market.GetQueryServer()->Port();
+
+        // The query password is kept beside the login password in the
+        // user's 0600 file, and stays from one start to the next.
+        const std::string userFile = simsession::DefaultUserFile();
+        const std::string password = FileLine(userFile, "QueryPassword=");
+        ASSERT_GE(password.size(), 8u);
+        ASSERT_LE(password.size(), 10u);
+        if (start == 0)
+            queryPassword = password;
+        EXPECT_EQ(password, queryPassword);
+        struct stat st {};
+        ASSERT_EQ(::stat(userFile.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0600u);
+        std::string id, loginPassword;
+        ASSERT_TRUE(simsession::ReadDefaultUser(userFile, &id, &loginPassword));
+
+        // The session login names the servers to the default user.
+        g_got.clear();
+        ASSERT_TRUE(QVSInit(nullptr, "a", "b"));
+        ASSERT_TRUE(QVSInitData2("7.2.0,7.2,SORVIK", "127.0.0.1", FALSE, "7.2.0,TW,SORVIK"));
+        ASSERT_TRUE(QVSLogin(wnd, id.c_str(), loginPassword.c_str(), market.GetServerAddress().GetString(), "qvssvr",
+                             "", ""));
+        long loginResult = -1;
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] {
+            for (const Got& g : g_got)
+                if (g.msg == WM_QVS_NOTIFY && g.wp == QVS_NOTIFY_LOGIN && g.lp <= 255) loginResult = static_cast<long>(g.lp);
+            return loginResult != -1;
+        }, 8000));
+        ASSERT_EQ(loginResult, QVS_RESULT_OK) << QVSLastError().GetString();
+        QVS_TORINFO info{};
+        ASSERT_TRUE(QVSGetTORInfo(&info));
+        EXPECT_STREQ(info.Account, "9800");
+        EXPECT_EQ(info.Type, 3);
+        EXPECT_STREQ(info.AccountList, queryId);
+        ASSERT_EQ(info.ChannelCount, 1) << "no channel of an earlier start";
+        const CString server = info.Channels[0].Address;
+        const int channelPort = info.Channels[0].Port;
+        ASSERT_EQ(info.BranchCount, 1);
+        EXPECT_STREQ(info.Branches[0].Account, "TS");
+        EXPECT_EQ(static_cast<int>(info.Branches[0].Branch), 1);
+        QVSFreeTORInfo(&info);
+        EXPECT_EQ(channelPort, noticePort) << "the channel's messages come from the message server";
+        CString host, path;
+        MgrTOR::SplitServerText(server, host, path);
+        EXPECT_STREQ(host, ("127.0.0.1:" + std::to_string(queryPort)).c_str());
+        EXPECT_STREQ(path, "TDS");
+
+        // The query password check through the account-query service.
+        ASSERT_TRUE(TORInit(nullptr, "", "", ""));
+        ASSERT_TRUE(qvQueryProxyInit(wnd, 1, "test", ""));
+        ASSERT_TRUE(TORConnect(host, path));
+        auto verify = [&](const std::string& pw) {
+            TORParamVerify v{};
+            Put(v.userId, id);
+            Put(v.queryId, queryId);
+            Put(v.loginName, id);
+            Put(v.password, pw);
+            DWORD h = 0;
+            g_got.clear();
+            if (!TORVerify(&v, &h) || h == 0) return -1;
+            int answered = -1;
+            win32ui::PumpMessagesUntil([&] {
+                for (const Got& g : g_got)
+                    if (g.msg == WM_QUERY_NOTIFY && static_cast<DWORD>(g.lp) == h) answered = static_cast<int>(g.wp);
+                return answered != -1;
+            }, 8000);
+            ITORVerify* a = nullptr;
+            const int status = answered == 0 && TORGetInterfaceVerify(h, &a) && a ? a->GetResult()->status : -1;
+            TORRelease(h);
+            return status;
+        };
+
+        // An order of the day in the stock books.
+        sim::stock::OrderRequest r;
+        r.account = queryId;
+        r.tt = "0";
+        r.ot = "0";
+        r.side = "B";
+        r.stockId = "2330";
+        r.quantity = "2";
+        r.priceType = "L";
+        r.price = "1";  // far below the market: rests
+        const auto placed = sim::stock::PlaceOrder(market.GetBroker()->Store(), r);
+        ASSERT_TRUE(placed.Ok()) << placed.message;
+        const std::string orderNo = placed.order.orderNo.substr(placed.order.orderNo.size() - 5);
+
+        // The message channel as the message manager opens it.
+        VTMInit(wnd);
+        ASSERT_TRUE(VDMsgAddConnectInfo("TOR", "127.0.0.1", "", channelPort));
+        ASSERT_TRUE(VDMsgConnect("TOR", MSG_CONN_QUERY));
+        auto streamed = [&] {
+            MSGParamQuery q{};
+            Put(q.msgId, "TS");
+            Put(q.msgKey, queryId);
+            std::vector<std::string> rows;
+            DWORD h = 0;
+            g_got.clear();
+            if (!VDMQuery(&q, &h) || h == 0) return rows;
+            bool answered = false;
+            win32ui::PumpMessagesUntil([&] {
+                for (const Got& g : g_got)
+                    if (g.msg == WM_MSG_DIRECT_NOTIFY && g.wp == 0 && static_cast<DWORD>(g.lp) == h) answered = true;
+                return answered;
+            }, 8000);
+            IMSGData* a = nullptr;
+            if (answered && VDMGetInterfaceQuery(h, &a) && a && a->GetStatus() == 0) {
+                std::string buf(static_cast<size_t>(a->GetCount() * a->GetLength()), '\0');
+                if (a->ReadRecords(buf.data()))
+                    for (int i = 0; i < a->GetCount(); ++i) rows.push_back(buf.substr(i * a->GetLength(), a->GetLength()));
+            } else {
+                rows.push_back("refused");
+            }
+            VDMRelease(h);
+            return rows;
+        };
+        // (the channel comes up on its own thread)
+        ASSERT_TRUE(win32ui::PumpMessagesUntil([&] { return !streamed().empty(); }, 8000));
+        EXPECT_EQ(streamed(), std::vector<std::string>{"refused"}) << "the stream of an unverified query id";
+        EXPECT_EQ(verify("wrong-pw"), TOR_STATUS_WRONG_PASSWORD);
+        EXPECT_EQ(verify(queryPassword), TOR_STATUS_OK);
+        const std::vector<std::string> rows = streamed();
+        ASSERT_EQ(rows.size(), static_cast<size_t>(start + 1)) << "the day's orders";
+        EXPECT_EQ(rows.back().substr(0, 4), "1001");
+        EXPECT_EQ(rows.back().substr(4, 7), queryId);
+        EXPECT_EQ(rows.back().substr(11, 5), orderNo);
+
+        VDMsgDisconnect("TOR");
+        VDMsgRemoveConnectInfo("TOR");
+        VDMsgShutdown();
+        TORDisConnect();
+        TORFini();
+        QVSLogout(nullptr);
+        QVSFiniData();
+        QVSFini();
+
+        // The servers stop with the market.
+        EXPECT_TRUE(Accepts(queryPort));
+        EXPECT_TRUE(Accepts(noticePort));
+        market.Stop();
+        EXPECT_FALSE(market.GetQueryServer());
+        EXPECT_FALSE(market.GetNoticeServer());
+        EXPECT_FALSE(Accepts(queryPort));
+        EXPECT_FALSE(Accepts(noticePort));
+    }
+    DestroyWindow(wnd);
 }
 
 TEST(SimMarket, SilentLoginNeedsTheRunningMarket) {

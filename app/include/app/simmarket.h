@@ -16,7 +16,10 @@
 // account) and lists every futures and option contract of the quote service's
 // exchange, at the day's reference prices, so that orders on them are taken;
 // once the session login is done the trade connection logs in to it
-// silently.
+// silently. Beside the broker run the message server and the account-query
+// server over its books; the session's query record names them to the
+// default user, whose query id is its stock account and whose query password
+// is kept in the default user's file with its login password.
 //
 // Offscreen runs (no display, or --offscreen / --png FILE): once the login has
 // completed and the main frame has painted, the main window is written to a
@@ -37,6 +40,8 @@
 #include <vector>
 
 namespace sim {
+class NoticeServer;
+class QueryServer;
 class SimBroker;
 struct FuturesContract;
 }
@@ -115,12 +120,20 @@ public:
 
     // The simulated broker once PrepareLogin has started it (null before).
     sim::SimBroker* GetBroker() const;
+    // The message and account-query servers over the broker's books once
+    // PrepareLogin has started them (null before).
+    sim::NoticeServer* GetNoticeServer() const;
+    sim::QueryServer* GetQueryServer() const;
+    // The default user's account-query id (its stock account).
+    static const char* DefaultQueryId();
+
     // The futures and option contracts of the quote service's exchange as the
     // broker lists them: the month contracts and the options listed on the
     // trade date, at its reference prices (empty before the quote service).
     static std::vector<sim::FuturesContract> ExchangeContracts();
 
-    // Starts the simulated web sites and broker once (the silent login does
+    // Starts the simulated web sites, the broker and its message and
+    // account-query servers once (the silent login does
     // before it logs in, after the first paint, so their files are not
     // written while the window first shows).
     void PrepareLogin();
@@ -129,6 +142,7 @@ private:
     BOOL DoStart(CString* error);
     void StartBroker(const std::string& id, const std::string& password);
     void StartWebSites();
+    void StartAccountServers();
     void ListExchangeContracts(sim::SimBroker& broker);
 
     struct Impl;

@@ -331,6 +331,18 @@ bool QueryServer::SetQueryPassword(const std::string& queryId, const std::string
     return impl_->SetPassword(queryId, password);
 }
 
+bool QueryServer::HasQueryPassword(const std::string& queryId) {
+    bool found = false;
+    impl_->options.books->WithDatabase([&](sqlite::Database& db) {
+        if (!db.Exec(kSchema))
+            return false;
+        auto q = db.Prepare("SELECT 1 FROM tor_users WHERE query_id = ?");
+        found = q && q.BindAll(queryId) && q.Step() == sqlite::StepResult::Row;
+        return true;
+    });
+    return found;
+}
+
 bool QueryServer::IsLocked(const std::string& queryId) {
     bool locked = false;
     impl_->options.books->WithDatabase([&](sqlite::Database& db) {

@@ -193,6 +193,11 @@ bool Store::AddQueryBranch(const std::string& userId, const std::string& account
     return PutItem(*impl_, userId, "tor", n, "br", account + '\x1f' + std::to_string(branch));
 }
 
+bool Store::ClearQueryInfo(const std::string& userId) {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->db.Execute("DELETE FROM items WHERE user_id=? AND scope='tor'", userId);
+}
+
 bool Store::AddServerGroup(const ServerGroup& g) {
     std::lock_guard lock(impl_->mutex);
     return impl_->db.Execute(

@@ -50,6 +50,8 @@ public:
 
     // Sets a query id's password (the id must be an account of the books).
     bool SetQueryPassword(const std::string& queryId, const std::string& password);
+    // Whether a password has been set for the query id.
+    bool HasQueryPassword(const std::string& queryId);
     bool IsLocked(const std::string& queryId);
     void SetFault(QueryFault fault);
 

@@ -67,6 +67,8 @@ public:
     // branch accounts (account text, branch number).
     bool AddQueryChannel(const std::string& userId, const std::string& key, const std::string& address, int port);
     bool AddQueryBranch(const std::string& userId, const std::string& account, int branch);
+    // Removes the user's account-query information, channels and branches.
+    bool ClearQueryInfo(const std::string& userId);
     bool AddServerGroup(const ServerGroup& group);
     bool SetSetting(const std::string& name, const std::string& value);
     std::string Setting(const std::string& name, const std::string& fallback = "");
