@@ -258,8 +258,11 @@ TEST_F(QuickBar, EachDealKindShowsItsPanelAndFillsTheOrder) {
         ASSERT_NE(panel, nullptr);
         EXPECT_TRUE(panel->IsKindOf(c.panel));
         EXPECT_TRUE(panel->IsWindowVisible());
-        for (int slot = 0; slot < 3; ++slot)
-            if (slot != c.deal && bar()->GetBarOfSlot(slot)) EXPECT_FALSE(bar()->GetBarOfSlot(slot)->IsWindowVisible());
+        for (int slot = 0; slot < 3; ++slot) {
+            if (slot != c.deal && bar()->GetBarOfSlot(slot)) {
+                EXPECT_FALSE(bar()->GetBarOfSlot(slot)->IsWindowVisible());
+            }
+        }
         AccInfo acc;
         ASSERT_TRUE(bar()->GetAccount(acc));
         EXPECT_EQ(acc.account, c.account);
@@ -278,7 +281,9 @@ TEST_F(QuickBar, EachDealKindShowsItsPanelAndFillsTheOrder) {
         EXPECT_EQ(o.StockID, c.symbol);
         EXPECT_FALSE(o.ID.IsEmpty());
         EXPECT_EQ(o.TT, c.tt);
-        if (c.deal != 0) EXPECT_EQ(o.Offset, c.offset);
+        if (c.deal != 0) {
+            EXPECT_EQ(o.Offset, c.offset);
+        }
         EXPECT_EQ(o.Cond, c.cond);
         EXPECT_EQ(o.Vol, c.vol);
     }
