@@ -2,6 +2,7 @@
 
 #include "chart/taobj.h"
 #include "ridaravir/drawfunc.h"
+#include "win32/encoding.h"
 #include "win32/gdi.h"
 
 #include <algorithm>
@@ -345,7 +346,7 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
     const int u = std::max(static_cast<int>(nine.cx), 4);
     for (int line = 0; line < n && x < right; ++line) {
         if (!IsLineShown(line)) continue;
-        CString name = GetLineName(line);
+        const CString& name = TitleNameOf(line);
         if (name.IsEmpty()) continue;
         const double v = p ? GetValue(barIndex, line) : kTAMissing;
         // A valid value reads as a number; any other as the no-value text.
@@ -389,6 +390,28 @@ int CTAIndicator::LayoutTitle(CDC* dc, int left, int top, int right, int barInde
         x += u;
     }
     return x;
+}
+
+const CString& CTAIndicator::TitleNameOf(int line) {
+    // The names come from the parameters and the string tables; selecting
+    // the other edition switches the code page with the tables.
+    const UINT codePage = win32::GetACP();
+    if (m_titleNameParams != m_param.params || m_titleNameId != m_param.id || m_titleNameLines != m_nLineCount ||
+        m_titleNameCodePage != codePage) {
+        m_titleNames.clear();
+        m_titleNameId = m_param.id;
+        m_titleNameParams = m_param.params;
+        m_titleNameLines = m_nLineCount;
+        m_titleNameCodePage = codePage;
+    }
+    const size_t i = static_cast<size_t>(std::max(line, 0));
+    if (m_titleNames.size() <= i) m_titleNames.resize(i + 1);
+    auto& [known, name] = m_titleNames[i];
+    if (!known) {
+        name = GetLineName(line);
+        known = true;
+    }
+    return name;
 }
 
 const CTAIndicator::TitleValue& CTAIndicator::TitleValueOf(int line, int slot, double v, int decimals) {

@@ -275,6 +275,10 @@ protected:
         double number = 0.0;
     };
     const TitleValue& TitleValueOf(int line, int slot, double v, int decimals);
+    // A line's name as GetLineName gives it, asked again only when the
+    // id, the parameters, the line count or the edition's code page
+    // changed.
+    const CString& TitleNameOf(int line);
     // Bar of value v at bar i from the scale's bottom.
     void DrawValueBar(CDC* dc, const TAChartFrame& frame, int bar, double v, int barWidth, COLORREF color) const;
 
@@ -296,6 +300,12 @@ protected:
     size_t m_nextTitleExtent = 0;
     // Per title line: the shown bar's value and the bar before's.
     std::vector<std::array<TitleValue, 2>> m_titleValues;
+    // The line names and what they were asked under.
+    std::vector<std::pair<bool, CString>> m_titleNames;
+    std::vector<int> m_titleNameParams;
+    int m_titleNameId = -1;
+    int m_titleNameLines = -1;
+    UINT m_titleNameCodePage = 0;
     std::vector<double> m_lineMax;
     std::vector<double> m_lineMin;
     // Per line, the range of points first..upTo-1 (kept while none of them
